@@ -1,0 +1,48 @@
+# Set-up, build and test in one command each; see README.md.
+JOBS  ?= $(shell nproc)
+CMAKE ?= cmake
+
+.PHONY: all deps build run test tsan bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+build-release/build.ninja:
+	$(CMAKE) -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYQ_BUILD_TESTS=OFF -DZYQ_BUILD_BENCH=OFF
+
+build: deps build-release/build.ninja
+	$(CMAKE) --build build-release -j $(JOBS)
+
+# Starts the editor; on a machine without a display it runs under a virtual one.
+run: build
+	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then ./build-release/bin/ZyqEditor; \
+	else xvfb-run -a ./build-release/bin/ZyqEditor; fi
+
+build/build.ninja:
+	$(CMAKE) -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYQ_SANITIZE=address,undefined
+
+# Every unit test, built with AddressSanitizer and UndefinedBehaviorSanitizer, in build/.
+test: deps build/build.ninja
+	$(CMAKE) --build build -j $(JOBS)
+	cd build && ctest -LE bench --output-on-failure -j $(JOBS)
+
+build-tsan/build.ninja:
+	$(CMAKE) -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYQ_SANITIZE=thread -DZYQ_BUILD_BENCH=OFF
+
+# The same tests under ThreadSanitizer, for threaded code.
+tsan: deps build-tsan/build.ninja
+	$(CMAKE) --build build-tsan -j $(JOBS)
+	cd build-tsan && ctest -LE bench --output-on-failure -j $(JOBS)
+
+build-bench/build.ninja:
+	$(CMAKE) -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYQ_BUILD_TESTS=OFF
+
+# Optimised benchmarks; each fails when it misses its bar.
+bench: deps build-bench/build.ninja
+	$(CMAKE) --build build-bench -j $(JOBS)
+	cd build-bench && ctest -L bench --output-on-failure
+
+clean:
+	rm -rf build build-release build-tsan build-bench

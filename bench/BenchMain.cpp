@@ -1,0 +1,72 @@
+#include "BenchBars.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+// Prints as usual and keeps each benchmark's time per iteration for the bar check.
+class BarReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                fNanos[run.benchmark_name()] = run.GetAdjustedRealTime() * ToNanos(run.time_unit);
+    }
+    std::map<std::string, double> fNanos;
+
+private:
+    static double ToNanos(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond: return 1;
+        case benchmark::kMicrosecond: return 1e3;
+        case benchmark::kMillisecond: return 1e6;
+        default: return 1e9;
+        }
+    }
+};
+
+bool CheckBar(const BenchBar& bar, const std::map<std::string, double>& nanos)
+{
+    auto it = nanos.find(bar.name);
+    auto ref = bar.relativeTo ? nanos.find(bar.relativeTo) : nanos.end();
+    if (it == nanos.end() || (bar.relativeTo && ref == nanos.end())) {
+        std::printf("BAR %s: not run\n", bar.name);
+        return false;
+    }
+    if (!bar.relativeTo) {
+        const bool ok = it->second <= bar.max;
+        std::printf("BAR %s: %.1f ns (bar %.1f ns) %s\n", bar.name, it->second, bar.max, ok ? "ok" : "MISSED");
+        return ok;
+    }
+    const double ratio = ref->second > 0 ? it->second / ref->second : 0;
+    const bool ok = ratio <= bar.max;
+    std::printf("BAR %s: %.2fx of %s (bar %.2fx) %s\n", bar.name, ratio, bar.relativeTo, bar.max,
+                ok ? "ok" : "MISSED");
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    BarReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    int count = 0;
+    const BenchBar* bars = ZyqBenchBars(&count);
+    int missed = 0;
+    for (int i = 0; i < count; ++i)
+        missed += CheckBar(bars[i], reporter.fNanos) ? 0 : 1;
+    return missed == 0 ? 0 : 1;
+}
