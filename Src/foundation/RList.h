@@ -1,0 +1,104 @@
+#pragma once
+
+#include "RTypes.h"
+
+#include <algorithm>
+#include <memory>
+
+// Capacity after an insert into a full array: First for an empty one, else twice the old one.
+// Throws std::length_error when the result does not fit an int.
+int R_GrowListCapacity(int Capacity, int First);
+
+// Capacity that makes room for NewCount items: starts at Capacity (First when 0) and doubles while
+// it is at most NewCount, so it ends above NewCount. Throws std::length_error when no int capacity
+// can hold NewCount items.
+int R_FitListCapacity(int Capacity, int First, Rint64 NewCount);
+
+// The array mechanics shared by the list classes; each class checks its indices before calling.
+// A new array is fully built before the old one is let go, so a failed allocation changes nothing.
+
+template <class T> void R_ResizeListArray(std::unique_ptr<T[]>& List, int& Count, int& Capacity, int NewCapacity)
+{
+    std::unique_ptr<T[]> fresh(NewCapacity == 0 ? nullptr : new T[NewCapacity]);
+    const int kept = std::min(Count, NewCapacity);
+    std::copy(List.get(), List.get() + kept, fresh.get());
+    List = std::move(fresh);
+    Capacity = NewCapacity;
+    Count = kept;
+}
+
+template <class T>
+void R_InsertListItem(std::unique_ptr<T[]>& List, int& Count, int& Capacity, int First, int Index, const T& Item)
+{
+    const T value = Item; // Item may be one of the slots that move
+    if (Count == Capacity) {
+        const int grown = R_GrowListCapacity(Capacity, First);
+        std::unique_ptr<T[]> fresh(new T[grown]);
+        std::copy(List.get(), List.get() + Index, fresh.get());
+        std::copy(List.get() + Index, List.get() + Count, fresh.get() + Index + 1);
+        fresh[Index] = value;
+        List = std::move(fresh);
+        Capacity = grown;
+    } else {
+        std::copy_backward(List.get() + Index, List.get() + Count, List.get() + Count + 1);
+        List[Index] = value;
+    }
+    ++Count;
+}
+
+template <class T>
+void R_OpenListGap(std::unique_ptr<T[]>& List, int& Count, int& Capacity, int First, int Index, int n)
+{
+    const Rint64 newCount = Rint64(Count) + n;
+    if (newCount >= Capacity)
+        R_ResizeListArray(List, Count, Capacity, R_FitListCapacity(Capacity, First, newCount));
+    std::copy_backward(List.get() + Index, List.get() + Count, List.get() + Count + n);
+    Count += n;
+}
+
+template <class T> void R_CloseListGap(T* List, int& Count, int Index, int n)
+{
+    std::copy(List + Index + n, List + Count, List + Index);
+    Count -= n;
+}
+
+// A growable array of untyped pointers. The list owns its array, never the items. Not thread-safe:
+// a caller that shares one between threads locks it itself.
+class RList
+{
+public:
+    RList() = default;
+    virtual ~RList();
+    RList(const RList&) = delete;
+    RList& operator=(const RList&) = delete;
+
+    int GetCount() const { return Count; }
+    int GetCapacity() const { return Capacity; }
+    bool IsEmpty() const { return Count == 0; }
+    void** Items() const { return List.get(); }
+    void* Get(int Index) const;
+    void Set(int Index, void* Item);
+
+    void SetCapacity(int NewCapacity);
+    // Slots above the old count are not cleared.
+    void SetCount(int NewCount);
+
+    // Index -1 appends.
+    void Insert(int Index, void* Item);
+    void Add(void* Item) { Insert(Count, Item); }
+    // Opens a gap of n slots at Index; the caller fills it.
+    void InsertRange(int Index, int n);
+    virtual void Delete(int Index);
+    void DeleteRange(int Index, int n);
+    virtual void Clear();
+
+    int Find(const void* Item) const;
+    // Returns the index the item had, or -1.
+    int Remove(const void* Item);
+    void Sort(int (*Compare)(const void*, const void*));
+
+protected:
+    std::unique_ptr<void*[]> List;
+    int Count = 0;
+    int Capacity = 0;
+};

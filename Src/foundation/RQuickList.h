@@ -1,0 +1,31 @@
+#pragma once
+
+#include "RHashTable.h"
+#include "RList.h"
+
+// A list of data pointers in insertion order with a hash index from names to the same pointers.
+// Names are not copied (see RHashTable); the list owns neither names nor data.
+class RQuickList : public RList
+{
+public:
+    RQuickList() = default;
+    ~RQuickList() override;
+
+    // The data is appended to the list even when Replace replaced the name's table entry.
+    void Add(const char* Name, void* Data, bool Replace);
+    using RList::Add;
+    // The newest data under the name, or null.
+    void* Find(const char* Name) const;
+    using RList::Find;
+    // Removes the name's table entry and the list slot Index, which must hold the same item. Index
+    // -1 removes the table entry only and returns 0; 0 too when the name is unknown.
+    int Remove(const char* Name, int Index);
+    using RList::Remove;
+    // Empties the index as well, so that no name leads to data the caller is about to free.
+    void Clear() override;
+
+    RHashTable* GetTable() const { return Table.get(); }
+
+private:
+    std::unique_ptr<RHashTable> Table;
+};

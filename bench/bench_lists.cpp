@@ -1,0 +1,62 @@
+#include "BenchBars.h"
+#include "RHashTable.h"
+#include "RList.h"
+#include "RListUInt64.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+void BM_RListAppend(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        RList list;
+        for (int i = 0; i < n; ++i)
+            list.Add(reinterpret_cast<void*>(std::uintptr_t(i + 1)));
+        benchmark::DoNotOptimize(list.GetCount());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_RListAppend)->Arg(100000);
+
+void BM_RHashTableFind(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    std::vector<std::string> keys;
+    keys.reserve(n);
+    for (int i = 0; i < n; ++i)
+        keys.push_back("symbol_" + std::to_string(i));
+    RHashTable table(4);
+    for (int i = 0; i < n; ++i)
+        table.Add(keys[i].c_str(), &keys[i], 0);
+    int at = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(table.Find(keys[at].c_str()));
+        at = (at + 1) % n;
+    }
+}
+BENCHMARK(BM_RHashTableFind)->Arg(10000);
+
+void BM_RListUInt64QuickFind(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    RListUInt64 list;
+    for (int i = 0; i < n; ++i)
+        list.Add(Ruint64(i) * 0x4000);
+    Ruint64 value = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(list.QuickFind(value));
+        value = (value + 0x1234567) % (Ruint64(n) * 0x4000);
+    }
+}
+BENCHMARK(BM_RListUInt64QuickFind)->Arg(1 << 20);
+
+} // namespace
+
+// Generous bars: they catch a lost doubling or a degenerate hash, not a few percent.
+ZYQ_BENCH_BARS({"BM_RListAppend/100000", 2.0e6},
+               {"BM_RHashTableFind/10000", 400.0},
+               {"BM_RListUInt64QuickFind/1048576", 500.0})

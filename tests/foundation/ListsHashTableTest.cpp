@@ -1,0 +1,242 @@
+#include "RHashTable.h"
+#include "RQuickList.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+void* P(std::intptr_t v)
+{
+    return reinterpret_cast<void*>(v);
+}
+
+int ChainLength(const RHashTable& table, int bucket)
+{
+    int n = 0;
+    for (const RHashEntry* e = table.GetChain(bucket); e; e = e->Next)
+        ++n;
+    return n;
+}
+
+int EntryCount(const RHashTable& table)
+{
+    int n = 0;
+    for (int i = 0; i < table.GetSize(); ++i)
+        n += ChainLength(table, i);
+    return n;
+}
+
+TEST(ListsHashTable, ByteTableStartsWithTheSeedAndStaysBelowTheTopBit)
+{
+    EXPECT_EQ(gHashTable[0], 0xB97F85u);
+    for (std::uint32_t v : gHashTable)
+        EXPECT_LT(v, 0x80000000u);
+    EXPECT_EQ(RHashTable::Hash(""), 0xB97F85u);
+    // Bytes above 0x7F index the top half of the table rather than before it.
+    EXPECT_EQ(RHashTable::Hash("\xFF\x80"), 0xB97F85u ^ gHashTable[0xFF] ^ gHashTable[0x80]);
+}
+
+TEST(ListsHashTable, BucketCountIsAPowerOfTwoAboveOneOrElseTwo)
+{
+    const std::pair<int, int> cases[] = {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 4}, {6, 2}, {16, 16}, {128, 128}, {-8, 2}};
+    for (auto [n, size] : cases) {
+        RHashTable table(n);
+        EXPECT_EQ(table.GetSize(), size) << n;
+        EXPECT_EQ(EntryCount(table), 0);
+    }
+}
+
+TEST(ListsHashTable, ThresholdsAreAboutSizeTimesLog2Size)
+{
+    const std::pair<int, int> cases[] = {{2, 2}, {4, 8}, {8, 23}, {16, 64}, {32, 160}, {1024, 10240}};
+    for (auto [size, threshold] : cases)
+        EXPECT_EQ(RHashTable(size).GetThreshold(), threshold) << size;
+}
+
+TEST(ListsHashTable, DoublesWhenTheAddCountReachesTheThreshold)
+{
+    std::vector<std::string> keys;
+    for (int i = 0; i < 100; ++i)
+        keys.push_back("k" + std::to_string(i));
+    RHashTable table(2);
+    std::vector<int> sizes;
+    for (int i = 0; i < 100; ++i) {
+        table.Add(keys[i].c_str(), P(i + 1), false);
+        sizes.push_back(table.GetSize());
+    }
+    // 2 adds fit 2 buckets, 8 fit 4, 23 fit 8, 64 fit 16.
+    for (int i = 0; i < 100; ++i) {
+        const int want = i < 2 ? 2 : i < 8 ? 4 : i < 23 ? 8 : i < 64 ? 16 : 32;
+        EXPECT_EQ(sizes[i], want) << "after " << i + 1 << " adds";
+    }
+    EXPECT_EQ(table.GetAddCount(), 100);
+    EXPECT_EQ(EntryCount(table), 100);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(table.Find(keys[i].c_str()), P(i + 1)) << keys[i];
+}
+
+TEST(ListsHashTable, RemoveAndClearDoNotLowerTheAddCount)
+{
+    RHashTable table(4);
+    const char* keys[] = {"a", "b", "c"};
+    for (const char* key : keys)
+        table.Add(key, P(1), false);
+    EXPECT_EQ(table.Remove("b"), 1);
+    EXPECT_EQ(table.Remove("b"), 0);
+    EXPECT_EQ(table.GetAddCount(), 3);
+    table.Clear();
+    EXPECT_EQ(table.GetAddCount(), 3);
+    EXPECT_EQ(table.GetSize(), 4);
+    EXPECT_EQ(EntryCount(table), 0);
+    EXPECT_EQ(table.Find("a"), nullptr);
+}
+
+TEST(ListsHashTable, PermutedKeysShareAChainAndAreStillTold)
+{
+    RHashTable table(16);
+    table.Add("ab", P(1), false);
+    table.Add("ba", P(2), false);
+    EXPECT_EQ(RHashTable::Hash("ab"), RHashTable::Hash("ba"));
+    const int bucket = table.Bucket("ab");
+    EXPECT_EQ(ChainLength(table, bucket), 2);
+    EXPECT_EQ(table.Find("ab"), P(1));
+    EXPECT_EQ(table.Find("ba"), P(2));
+    EXPECT_EQ(table.Find("aab"), nullptr);
+}
+
+TEST(ListsHashTable, DuplicateKeysShadowUntilRemoved)
+{
+    RHashTable table(2);
+    // Separate buffers: entries compare key text, not key pointers.
+    char first[] = "x";
+    char second[] = "x";
+    table.Add(first, P(1), false);
+    table.Add(second, P(2), false);
+    EXPECT_EQ(EntryCount(table), 2);
+    EXPECT_EQ(table.Find("x"), P(2));
+    EXPECT_EQ(table.Remove("x"), 1);
+    EXPECT_EQ(table.Find("x"), P(1));
+    EXPECT_EQ(table.FindRec("x")->Key, first);
+    EXPECT_EQ(table.Remove("x"), 1);
+    EXPECT_EQ(table.Find("x"), nullptr);
+}
+
+TEST(ListsHashTable, ShadowingSurvivesGrowth)
+{
+    RHashTable table(2);
+    table.Add("x", P(1), false);
+    table.Add("x", P(2), false);
+    std::vector<std::string> fillers;
+    for (int i = 0; i < 30; ++i)
+        fillers.push_back("f" + std::to_string(i));
+    for (const std::string& key : fillers)
+        table.Add(key.c_str(), P(9), false);
+    ASSERT_EQ(table.GetSize(), 16);
+    EXPECT_EQ(table.Find("x"), P(2));
+    table.Remove("x");
+    EXPECT_EQ(table.Find("x"), P(1));
+}
+
+TEST(ListsHashTable, ReplaceTakesTheNewKeyAndDataWithoutANewEntry)
+{
+    RHashTable table(2);
+    char first[] = "name";
+    char second[] = "name";
+    table.Add(first, P(1), true); // nothing to replace: a new entry
+    table.Add(second, P(2), true);
+    EXPECT_EQ(table.GetAddCount(), 1);
+    EXPECT_EQ(EntryCount(table), 1);
+    EXPECT_EQ(table.FindRec("name")->Key, second);
+    EXPECT_EQ(table.Find("name"), P(2));
+}
+
+// Random adds and removes of short keys (many collide) against a multimap of stacks.
+TEST(ListsHashTable, RandomAddsAndRemovesMatchAModel)
+{
+    std::mt19937 rng(7);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 200; ++i) {
+        std::string key;
+        for (int n = 1 + int(rng() % 3); n > 0; --n)
+            key += char('a' + rng() % 4);
+        keys.push_back(key);
+    }
+    std::map<std::string, std::vector<std::intptr_t>> model;
+    RHashTable table(2);
+    for (int step = 0; step < 3000; ++step) {
+        const std::string& key = keys[rng() % keys.size()];
+        if (rng() % 3 != 0) {
+            const bool replace = rng() % 4 == 0;
+            table.Add(key.c_str(), P(step + 1), replace);
+            auto& stack = model[key];
+            if (replace && !stack.empty())
+                stack.back() = step + 1;
+            else
+                stack.push_back(step + 1);
+        } else {
+            auto& stack = model[key];
+            EXPECT_EQ(table.Remove(key.c_str()), stack.empty() ? 0 : 1);
+            if (!stack.empty())
+                stack.pop_back();
+        }
+        for (const auto& [name, stack] : model)
+            ASSERT_EQ(table.Find(name.c_str()), stack.empty() ? nullptr : P(stack.back())) << name << " step " << step;
+    }
+}
+
+TEST(ListsQuickList, IndexesTheListByName)
+{
+    RQuickList list;
+    EXPECT_EQ(list.Find("a"), nullptr);
+    EXPECT_EQ(list.GetTable(), nullptr);
+    EXPECT_EQ(list.Remove("a", 0), 0);
+
+    list.Add("a", P(1), false);
+    ASSERT_NE(list.GetTable(), nullptr);
+    EXPECT_EQ(list.GetTable()->GetSize(), 4);
+    list.Add("b", P(2), false);
+    list.Add("a", P(3), true); // replaces in the table, still appended to the list
+    EXPECT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.Get(2), P(3));
+    EXPECT_EQ(list.Find("a"), P(3));
+    EXPECT_EQ(list.Find("b"), P(2));
+}
+
+TEST(ListsQuickList, RemoveTakesTheNameAndTheGivenSlot)
+{
+    RQuickList list;
+    list.Add("a", P(1), false);
+    list.Add("b", P(2), false);
+    list.Add("c", P(3), false);
+
+    EXPECT_EQ(list.Remove("b", 1), 1);
+    EXPECT_EQ(list.Find("b"), nullptr);
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.Get(1), P(3));
+
+    // -1: the name goes, the slot stays, and the result says nothing was removed from the list.
+    EXPECT_EQ(list.Remove("a", -1), 0);
+    EXPECT_EQ(list.Find("a"), nullptr);
+    EXPECT_EQ(list.GetCount(), 2);
+
+    EXPECT_EQ(list.Remove("zz", 0), 0);
+    EXPECT_EQ(list.GetCount(), 2);
+}
+
+TEST(ListsQuickList, ClearEmptiesTheIndexToo)
+{
+    RQuickList list;
+    list.Add("a", P(1), false);
+    list.Clear();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.Find("a"), nullptr);
+    list.Add("a", P(2), false);
+    EXPECT_EQ(list.Find("a"), P(2));
+    EXPECT_EQ(list.Find(P(2)), 0); // the list's own pointer search is still there
+}
+
+} // namespace
