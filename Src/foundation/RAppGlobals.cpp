@@ -1,0 +1,5 @@
+#include "RAppGlobals.h"
+
+bool gSuppressErrors = false;
+int gExitCode = 0;
+bool gIsAdminUser = false;

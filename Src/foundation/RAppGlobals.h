@@ -1,0 +1,10 @@
+#pragma once
+
+// Process-wide switches set from the command line by the main window.
+
+// "-nowarnings": no message box is shown; errors set the exit code.
+extern bool gSuppressErrors;
+// The exit code the process returns.
+extern int gExitCode;
+// The program runs with administrator rights.
+extern bool gIsAdminUser;

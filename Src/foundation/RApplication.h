@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object. Its name and organisation form the per-user data locations.
+class RApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    RApplication(int& argc, char** argv);
+
+    // Full path of the running program; tests may set another one.
+    static QString GetApplicationFilePath();
+    static void SetApplicationFilePathForTest(const QString& path);
+    // True when "portable.dat" lies beside the program; computed once per program path.
+    static bool IsPortable();
+};

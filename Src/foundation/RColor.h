@@ -1,0 +1,56 @@
+#pragma once
+
+#include "RTypes.h"
+
+#include <QColor>
+
+// Colour values are plain 32-bit numbers (see RTypes.h); they become QColor only for painting.
+// Special values: -1 no colour, -2..-5 desktop palette roles, top byte 0xFD a theme style reference.
+
+extern const RColor gColorNone;
+extern const RColor gColorRed;
+extern const RColor gColorBlue;
+extern const RColor gColorGreen;
+extern const RColor gColorWhite;
+extern const RColor gColorLightGray;
+extern const RColor gColorMedGray;
+extern const RColor gColorDarkGray;
+extern const RColor gColorBlack;
+
+// A foreground and background pair, as carried by ranges and cells.
+class RTextColor
+{
+public:
+    RTextColor() = default;
+    RTextColor(RColor foreground, RColor background) : fore(foreground), back(background) {}
+
+    // Lays the other pair over this one: -1 keeps this colour, a style reference takes the theme's colour.
+    void ApplyColor(const RTextColor& other);
+
+    int Write(FILE* file) const;
+    int Read(FILE* file);
+
+    bool operator==(const RTextColor&) const = default;
+
+    RColor fore = 0;
+    RColor back = 0;
+};
+
+// The theme lives in a higher layer; it installs these look-ups when it exists. Each returns the colour of a
+// template style (1..20) and stores 0 in the status, or -1 with a status of -1 for a style it does not define.
+using RStyleColorLookup = RColor (*)(int style, int* status);
+void R_SetStyleColorLookups(RStyleColorLookup fore, RStyleColorLookup back);
+RColor R_LookupStyleForeColor(int style, int* status);
+RColor R_LookupStyleBackColor(int style, int* status);
+
+RColor R_MakeRColor(const QColor& color);
+RColor R_MapPaletteColor(RColor value);
+QColor R_MakeQColor(RColor value, int alpha = 255);
+RColor R_ScaleColor(RColor value, double factor);
+RColor R_BlendColor(RColor first, RColor second, double factor);
+bool R_IsColorGrayscale(RColor value);
+int R_GetAlpha(RColor value);
+RColor R_MakeStyledColor(int style);
+bool R_IsStyledColor(RColor value);
+int R_ExtractStyle(RColor value);
+QString R_ColorToString(RColor value);

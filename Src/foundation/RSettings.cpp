@@ -1,0 +1,74 @@
+#include "RSettings.h"
+
+#include "RStandardPaths.h"
+#include "RUtilCore.h"
+#include "RUtilFile.h"
+#include "RUtilPath.h"
+
+namespace {
+RSettings gDefaultSettings;
+}
+
+RSettings* gSettings = &gDefaultSettings;
+
+QString RSettings::GetDefaultDateFormat() const
+{
+    return dateFormat.isEmpty() ? QStringLiteral("MM/dd/yyyy") : dateFormat;
+}
+
+QString RSettings::GetDefaultTimeFormat() const
+{
+    return timeFormat.isEmpty() ? QStringLiteral("hh:mm:ss") : timeFormat;
+}
+
+QString RSettings::GetDefaultDateTimeFormat() const
+{
+    return GetDefaultDateFormat() + QLatin1Char(' ') + GetDefaultTimeFormat();
+}
+
+namespace {
+
+// alwaysCreate: the template and script folders are made even when the stored text is asked for.
+QString FolderSetting(const QString& stored, QString (*standard)(), int expand, bool alwaysCreate)
+{
+    QString dir = stored.isEmpty() ? standard() : stored;
+    if (expand && R_ExpandEnv(dir, &dir) != 0)
+        return QString();
+    R_EnsureSlash(dir, true);
+    // Text still holding a path variable names no real folder yet.
+    if ((expand || alwaysCreate) && !dir.contains(QLatin1String("($")) && !R_DirectoryExists(dir))
+        R_ForceDirectories(dir);
+    return dir;
+}
+
+} // namespace
+
+QString RSettings::GetTemplateDir(int expand) const
+{
+    return FolderSetting(templateDir, &RStandardPaths::GetDefaultTemplateDir, expand, true);
+}
+
+QString RSettings::GetScriptDir(int expand) const
+{
+    return FolderSetting(scriptDir, &RStandardPaths::GetDefaultScriptDir, expand, true);
+}
+
+QString RSettings::GetTemplateReposDir(int expand) const
+{
+    return FolderSetting(templateReposDir, &RStandardPaths::GetDefaultTemplateReposDir, expand, false);
+}
+
+QString RSettings::GetScriptReposDir(int expand) const
+{
+    return FolderSetting(scriptReposDir, &RStandardPaths::GetDefaultScriptReposDir, expand, false);
+}
+
+QString RSettings::GetSyntaxDir(int expand) const
+{
+    return FolderSetting(syntaxDir, &RStandardPaths::GetDefaultSyntaxDir, expand, false);
+}
+
+QString RSettings::GetSyntaxDLLDir(int expand) const
+{
+    return FolderSetting(syntaxDLLDir, &RStandardPaths::GetDefaultSyntaxDLLDir, expand, false);
+}
