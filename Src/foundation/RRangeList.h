@@ -1,0 +1,131 @@
+#pragma once
+
+#include "RColor.h"
+#include "RTypes.h"
+
+#include <mutex>
+#include <QString>
+#include <vector>
+
+// One coloured byte range, start .. start + size - 1. What data points to depends on the owning list's kind.
+struct RRangeRecord
+{
+    Rint64 start = 0;
+    Rint64 size = 0;
+    RTextColor color;
+    void* data = nullptr;
+
+    Rint64 End() const { return start + size; }
+};
+
+// A list of non-overlapping coloured ranges in start order, kept true while bytes are inserted, deleted and
+// overwritten. Kind 1: a record may own a copy of a text (find hits); kind 2: a record may carry an unowned user
+// pointer (template colours pointing back to their variable); any other kind: records carry nothing.
+//
+// Threads: the find and highlight threads fill and edit lists that the main thread paints from. Every member
+// marked "locked" holds the list's recursive mutex for its whole run and may be called from any thread. The
+// others (Get, SetAllColors, Compare, the extents and the other list of Copy/CopyToList/PasteFromList) rely on
+// the caller, who can hold a Locker around them or around several calls that must appear as one edit.
+class RRangeList
+{
+public:
+    explicit RRangeList(int kind = 0);
+    ~RRangeList();
+    RRangeList(const RRangeList&) = delete;
+    RRangeList& operator=(const RRangeList&) = delete;
+
+    class Locker
+    {
+    public:
+        explicit Locker(const RRangeList& list) : fList(list) { fList.Lock(); }
+        ~Locker() { fList.Unlock(); }
+        Locker(const Locker&) = delete;
+        Locker& operator=(const Locker&) = delete;
+
+    private:
+        const RRangeList& fList;
+    };
+
+    // For callers that need several calls to act as one edit; prefer Locker.
+    void Lock() const;
+    void Unlock() const;
+
+    int GetKind() const { return fKind; }
+
+    int GetCount() const; // locked
+    bool IsEmpty() const { return GetCount() == 0; }
+    // Pointers stay valid only until the next edit of the list.
+    RRangeRecord* Get(int index);
+    const RRangeRecord* Get(int index) const;
+    // The record's text in a kind-1 list, else null.
+    const QString* GetText(int index) const;
+
+    // Locked. Frees every record and what it owns; keeps the array's capacity.
+    void Clear();
+    // Locked. -1 for an empty list; else the last record whose start is at most position (0 before the first).
+    int FindRange(Rint64 position) const;
+    // Locked. Inserts at index without sorting (-1 appends); copies text in kind 1, stores user in kind 2.
+    int AddRange(Rint64 start, Rint64 size, const RTextColor& color, int index = -1, const QString* text = nullptr,
+                 void* user = nullptr);
+    // Locked.
+    int DeleteRange(int index);
+
+    // Not locked: true when index names a record that covers position.
+    bool IsInRange(Rint64 position, int index) const;
+    // Locked over both the look-up and the test, so a concurrent edit cannot slip in between.
+    bool IsInRange(Rint64 position) const;
+
+    // Locked. Colour the cells start .. start + count - 1 (array index 0 is the byte at start) that ranges cover.
+    // Pairs are laid over with RTextColor::ApplyColor, which resolves theme styles.
+    int ColorArea(Rint64 start, Rint64 count, RTextColor* colors) const;
+    // Raw values: a record's fore/back other than -1 replace the cell's; no style resolution.
+    int ColorArea(Rint64 start, Rint64 count, RColor* fore, RColor* back) const;
+    // As above with color in place of every record's own pair.
+    int ColorArea(Rint64 start, Rint64 count, RColor* fore, RColor* back, const RTextColor& color) const;
+    // Locked. ORs insideBits into covered cells, firstBits into a range's first cell when it starts in the area,
+    // lastBits into its last cell (and the cell before when width > 1) when it ends in the area.
+    int ApplyMask(Rint64 start, Rint64 count, int* flags, int insideBits, int firstBits, int lastBits, int width) const;
+
+    // Locked. Ranges that straddle position grow, ranges at or after it move up.
+    int InsertBytes(Rint64 position, Rint64 size, int unused = 0);
+    // Locked. Removes what lies in the area, trimming or splitting ranges (or, with wholeRanges, deleting every
+    // range that touches it). True when a record was deleted.
+    bool ClearBytes(Rint64 start, Rint64 size, bool wholeRanges = false, bool keepEmpty = false);
+    // Locked. ClearBytes, then later ranges move down by size.
+    bool DeleteBytes(Rint64 start, Rint64 size, bool wholeRanges = false, bool keepEmpty = false);
+    // Locked. Marks the area with one colour pair, optionally joining it to neighbouring ranges.
+    int ChangeBytes(Rint64 start, Rint64 size, const RTextColor& color, bool join = false, bool sameColorOnly = false,
+                    bool noneToZero = false);
+
+    // Locked on this list only. Appends the parts of ranges in the area to target, rebased to 0, without data.
+    int CopyToList(Rint64 start, Rint64 size, RRangeList& target) const;
+    // Locked on this list only. Puts ranges saved by CopyToList back at start.
+    int PasteFromList(Rint64 start, Rint64 size, const RRangeList& source);
+    // Locked on this list only. Replaces the records by copies of other's.
+    int Copy(const RRangeList& other);
+
+    void SetAllColors(const RTextColor& color);
+    void SetAllColors(const RTextColor& oldColor, const RTextColor& newColor);
+    bool Compare(int index, Rint64 start, Rint64 size) const;
+    // True when the list holds exactly these two ranges, in either order.
+    bool Compare(Rint64 start1, Rint64 size1, Rint64 start2, Rint64 size2) const;
+
+    // An extent is a start and size; size -1 means no extent yet.
+    bool ComputeExtents(Rint64* start, Rint64* size) const;
+    static void AddRangeToExtent(const RRangeRecord& record, Rint64* start, Rint64* size);
+    // The extent of the records that differ in start or size between the two lists. The caller sets size to -1.
+    bool ComputeChangedExtents(const RRangeList& other, Rint64* start, Rint64* size) const;
+    bool EnlargeExtents(Rint64* start, Rint64* size) const;
+
+private:
+    int FindRangeLocked(Rint64 position) const;
+    int LowerBound(Rint64 position) const;
+    template <typename Fn> void WalkArea(Rint64 start, Rint64 count, Fn fn) const;
+    void FreeData(RRangeRecord& record);
+    void* CopyData(const RRangeRecord& record, int fromKind) const;
+
+    // Guarded by fMutex.
+    std::vector<RRangeRecord> fRecords;
+    mutable std::recursive_mutex fMutex;
+    const int fKind;
+};
