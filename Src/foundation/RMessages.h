@@ -19,9 +19,8 @@
 // Esc presses the first reject-role button, or the first button when there is none. The text is plain text; an
 // empty title means the program's name.
 int R_MessageBox(QMessageBox::Icon icon, const QString& text, const QString& button1, int role1,
-                 const QString& button2 = QString(), int role2 = -1, const QString& button3 = QString(),
-                 int role3 = -1, const QString& button4 = QString(), int role4 = -1,
-                 const QString& title = QString());
+                 const QString& button2 = QString(), int role2 = -1, const QString& button3 = QString(), int role3 = -1,
+                 const QString& button4 = QString(), int role4 = -1, const QString& title = QString());
 
 // One "&OK" button; the text gets the prefix "Warning: ", "Error: " or "Fatal Error: " (none for information).
 void R_ShowInfo(const QString& text);
