@@ -72,3 +72,12 @@ QString RSettings::GetSyntaxDLLDir(int expand) const
 {
     return FolderSetting(syntaxDLLDir, &RStandardPaths::GetDefaultSyntaxDLLDir, expand, false);
 }
+
+QString RSettings::GetSwapDirectory(int expand) const
+{
+    QString dir = swapDir.isEmpty() ? RStandardPaths::GetDefaultTempDir(0, 0) : swapDir;
+    if (expand && R_ExpandEnv(dir, &dir) != 0)
+        return QString();
+    R_EnsureSlash(dir, false);
+    return dir;
+}

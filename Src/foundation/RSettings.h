@@ -25,6 +25,17 @@ public:
     QString syntaxDir;
     QString syntaxDLLDir;
 
+    // Character sets: the id the next custom set takes (RCharSetList::TakeNextCustomID counts it up).
+    int nextCustomCharSetID = 1000;
+
+    // Block cache of the file engine. The swap folder as stored (empty: the default temporary folder; may hold
+    // path variables). The memory limit is memPercent % of physical memory in percentage mode, else
+    // memMegabytes MiB.
+    QString swapDir;
+    int memPercentMode = 1;
+    int memMegabytes = 0;
+    int memPercent = 25;
+
     QString GetDefaultDateFormat() const;
     QString GetDefaultTimeFormat() const;
     QString GetDefaultDateTimeFormat() const;
@@ -38,6 +49,12 @@ public:
     virtual QString GetScriptReposDir(int expand) const;
     virtual QString GetSyntaxDir(int expand) const;
     virtual QString GetSyntaxDLLDir(int expand) const;
+
+    // The swap folder without a trailing "/"; with expand set its path variables are replaced (empty when they
+    // cannot be). Nothing is created here.
+    virtual QString GetSwapDirectory(int expand) const;
+    // True while the swap folder follows the default: a per-user folder in a shared place.
+    bool IsDefaultSwapDirectory() const { return swapDir.isEmpty(); }
 };
 
 // Never null: starts as an object with the defaults.
