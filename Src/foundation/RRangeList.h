@@ -3,8 +3,8 @@
 #include "RColor.h"
 #include "RTypes.h"
 
-#include <mutex>
 #include <QString>
+#include <mutex>
 #include <vector>
 
 // One coloured byte range, start .. start + size - 1. What data points to depends on the owning list's kind.

@@ -8,7 +8,8 @@
 class ScopedEnv
 {
 public:
-    ScopedEnv(const char* name, const char* value) : fName(name), fOld(qgetenv(name)), fHad(qEnvironmentVariableIsSet(name))
+    ScopedEnv(const char* name, const char* value)
+        : fName(name), fOld(qgetenv(name)), fHad(qEnvironmentVariableIsSet(name))
     {
         if (value)
             qputenv(name, value);

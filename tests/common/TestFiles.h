@@ -26,7 +26,7 @@ class MemStream
 {
 public:
     explicit MemStream(const QByteArray& bytes);
-    MemStream();   // an empty stream for writing
+    MemStream(); // an empty stream for writing
     ~MemStream();
     MemStream(const MemStream&) = delete;
     MemStream& operator=(const MemStream&) = delete;

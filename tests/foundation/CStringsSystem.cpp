@@ -11,7 +11,9 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <future>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -134,21 +136,22 @@ TEST_F(CStringsMainThread, ComparesWithTheWindowThread)
     EXPECT_TRUE(R_InMainThread());
     EXPECT_FALSE(InMainThreadOnWorker());
 
-    // The window's thread decides, not the thread that registered it.
-    QThread other;
-    other.start();
-    auto* elsewhere = new QObject;
-    elsewhere->moveToThread(&other);
-    R_SetMainWindowObject(elsewhere);
+    // The window's thread decides, not the thread that registered it. Futures, not Qt's queue, hand results
+    // over so that ThreadSanitizer sees the ordering.
+    std::promise<bool> onOther;
+    std::promise<void> mainChecked;
+    std::unique_ptr<QThread> other(QThread::create([&] {
+        QObject elsewhere;
+        R_SetMainWindowObject(&elsewhere);
+        onOther.set_value(R_InMainThread());
+        mainChecked.get_future().wait();
+        R_SetMainWindowObject(nullptr);
+    }));
+    other->start();
+    EXPECT_TRUE(onOther.get_future().get());
     EXPECT_FALSE(R_InMainThread());
-    bool onOther = false;
-    QMetaObject::invokeMethod(
-        elsewhere, [&] { onOther = R_InMainThread(); }, Qt::BlockingQueuedConnection);
-    EXPECT_TRUE(onOther);
-    R_SetMainWindowObject(nullptr);
-    other.quit();
-    other.wait();
-    delete elsewhere;
+    mainChecked.set_value();
+    other->wait();
 }
 
 TEST(CStringsSystem, ExitApplicationEndsTheEventLoopWithTheCode)

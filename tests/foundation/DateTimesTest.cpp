@@ -19,7 +19,6 @@ namespace {
 constexpr Rint64 kFileTime1970 = 116444736000000000LL;
 constexpr Rint64 kLastFileTime = 0x24C85A5ED127A980LL; // 9999-12-31 23:59:59
 
-
 // Runs tzset() once the variables are back, being destroyed last.
 struct ZoneReset
 {

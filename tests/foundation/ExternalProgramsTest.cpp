@@ -1,7 +1,7 @@
 #include "RApplication.h"
 #include "RUtilProcess.h"
-#include "TestFiles.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QFileDevice>
@@ -12,7 +12,6 @@
 #include <signal.h>
 
 namespace {
-
 
 class ScopedWaitLimit
 {

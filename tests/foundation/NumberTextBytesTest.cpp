@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -197,9 +198,7 @@ TEST(NumberTextBytes, QuickSwapIntoTargetOrThreadBuffer)
     unsigned char* mine = R_QuickSwapBytes(source, 4, nullptr);
     const unsigned char other[2] = {9, 8};
     unsigned char* theirs = nullptr;
-    std::unique_ptr<QThread> thread(QThread::create([&] { theirs = R_QuickSwapBytes(other, 2, nullptr); }));
-    thread->start();
-    thread->wait();
+    std::thread([&] { theirs = R_QuickSwapBytes(other, 2, nullptr); }).join();
     EXPECT_NE(mine, theirs);
     EXPECT_EQ(Bytes(mine, mine + 4), (Bytes{4, 3, 2, 1}));
 }

@@ -2,8 +2,8 @@
 #include "RMainWindowLink.h"
 #include "RSettings.h"
 #include "RStandardPaths.h"
-#include "TestFiles.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
 
 // Stands in for the main window's status bar.
 class StatusLink : public RMainWindowLink
