@@ -1,10 +1,16 @@
 #include "RApplication.h"
+#include "RCharSetList.h"
+#include "RCodecs.h"
 
 #include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     RApplication app(argc, argv);
+    // Before anything asks the codec registry for a name: it remembers its first answer.
+    R_InitializeCustomCodecs();
+    // Until the configuration store reads its list, the built-in sets.
+    R_InitializeCharSets();
 
     // The main window frame arrives with its own subsystem; until then an empty window.
     QMainWindow window;
