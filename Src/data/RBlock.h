@@ -1,0 +1,80 @@
+#pragma once
+
+#include "RTypes.h"
+
+#include <memory>
+
+class RFile;
+class RProgress;
+
+// One piece of an RFile's piece table. What it holds follows from sourceID and fillByte:
+//   source block (sourceID >= 0): the bytes of file sourceID at [sourceOffset, sourceOffset + size);
+//   fill block (sourceID -1, fillByte 0..255): size copies of fillByte, nothing stored;
+//   memory block (both -1): the bytes exist only in data, which is then always loaded.
+// Any block may also have its bytes loaded in data.
+//
+// Threads: the list fields, the description and data belong to the owning file and are guarded by its byte
+// lock; cacheNext/cachePrevious belong to gCache and are guarded by the cache's lock. A block leaves the
+// cache's ring (and its byte count) only with both held, so data is never freed under a reader's feet.
+class RBlock
+{
+public:
+    RBlock() = default;
+    // Joins its neighbours to each other, then Clear.
+    ~RBlock();
+    RBlock(const RBlock&) = delete;
+    RBlock& operator=(const RBlock&) = delete;
+
+    static constexpr Rint64 kPieceSize = 0x4000;
+    static constexpr Rint64 kMaxLoadSize = 0xFFFFF;
+
+    bool IsLoaded() const { return data != nullptr; }
+    bool IsInCache() const { return cacheNext != nullptr; }
+    bool IsMemoryBlock() const { return sourceID < 0 && fillByte < 0; }
+    Rint64 End() const { return position + size; }
+
+    // Leaves the cache, frees data; source, offset and fill become -1 and size 0.
+    void Clear();
+    // Keeps the cache's byte count true when a loaded block in the ring changes size.
+    void SetSize(Rint64 newSize);
+    // Cuts the block so that it covers exactly [start, start + count) within its old range (new blocks take the
+    // front and the tail, loaded bytes go with them); returns this.
+    RBlock* Split(Rint64 start, Rint64 count);
+    // Links block right after this one.
+    void Insert(RBlock* block);
+    // Describes [start, start + count) of this block in target, sharing its source; copies memory bytes.
+    void CopyToBlock(RBlock* target, Rint64 start, Rint64 count);
+
+    // Loads the whole block; 0 or -101.
+    int Read();
+    // Reads bytes of an unloaded block straight from its source or fill byte, without loading; 0 or a code.
+    int Read(Rint64 start, Rint64 count, unsigned char* buffer);
+    // Writes the block's bytes into target at start; 0, -90 when cancelled, or the source's code.
+    int Write(Rint64 start, RFile* target, RProgress* progress);
+    // Drops the loaded bytes, swapping memory bytes out first; 0 or the negative result of a failed swap.
+    int Release();
+    // Loads when needed and turns the block into a memory block; 0 or the load's code.
+    int SetModified();
+
+    // Allocates data of size bytes (at least one) when there is none.
+    void AllocateData();
+    void FreeData() { data.reset(); }
+
+    // A 0x4000-byte scratch buffer of the calling thread, kept for the thread's life.
+    static unsigned char* GetTempBuffer();
+
+    Rint64 position = -1;
+    Rint64 size = -1;
+    int sourceID = -1;
+    Rint64 sourceOffset = -1;
+    int fillByte = -1;
+    std::unique_ptr<unsigned char[]> data;
+    Rint64 savedOffset = -1;
+    RBlock* next = nullptr;
+    RBlock* previous = nullptr;
+    RBlock* cacheNext = nullptr;
+    RBlock* cachePrevious = nullptr;
+    // The file whose list holds the block; the cache needs it to take that file's byte lock before it frees
+    // the bytes.
+    RFile* file = nullptr;
+};

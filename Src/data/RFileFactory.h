@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class RFile;
+
+// The one place where file objects are made.
+class RFileFactory
+{
+public:
+    RFileFactory() = delete;
+
+    // An RFileUnix for source kind 0; null for any other kind (drives come later; processes have no file object).
+    static RFile* NewFile(int type, int sourceKind);
+    // 0 disk file, 1 logical drive ("Drive <name>:"), 2 physical drive ("Physical Drive <n>:"), 3 process
+    // ("Process: <name> (<pid>)"); the bare drive name or pid goes to bareName when given.
+    static int DetermineFileSource(const QString& name, QString* bareName = nullptr);
+};

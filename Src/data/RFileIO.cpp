@@ -1,0 +1,72 @@
+#include "RFileIO.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+RFileIO gSystemIO;
+std::atomic<RFileIO*> gFileIO{&gSystemIO};
+
+} // namespace
+
+int RFileIO::Open(const char* path, int flags, int mode)
+{
+    int fd;
+    do {
+        fd = ::open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int RFileIO::Close(int fd)
+{
+    return ::close(fd);
+}
+
+Rint64 RFileIO::PRead(int fd, void* buffer, Rint64 count, Rint64 offset)
+{
+    return ::pread(fd, buffer, size_t(count), off_t(offset));
+}
+
+Rint64 RFileIO::PWrite(int fd, const void* buffer, Rint64 count, Rint64 offset)
+{
+    return ::pwrite(fd, buffer, size_t(count), off_t(offset));
+}
+
+int RFileIO::FSync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int RFileIO::FTruncate(int fd, Rint64 size)
+{
+    return ::ftruncate(fd, off_t(size));
+}
+
+int RFileIO::Rename(const char* from, const char* to)
+{
+    return ::rename(from, to);
+}
+
+int RFileIO::FStat(int fd, struct stat* info)
+{
+    return ::fstat(fd, info);
+}
+
+int RFileIO::Stat(const char* path, struct stat* info)
+{
+    return ::stat(path, info);
+}
+
+RFileIO* R_GetFileIO()
+{
+    return gFileIO.load(std::memory_order_acquire);
+}
+
+void R_SetFileIO(RFileIO* io)
+{
+    gFileIO.store(io ? io : &gSystemIO, std::memory_order_release);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "RTypes.h"
+
+#include <sys/stat.h>
+
+// The system calls behind disk sources and the swap file, in one replaceable object so that tests can count
+// reads or make writes fail (a disk that fills up, a file that cannot be opened). Each call behaves like the
+// POSIX call of the same name: -1 with errno set on failure. Any thread may call; an installed object must be
+// safe for concurrent calls.
+class RFileIO
+{
+public:
+    virtual ~RFileIO() = default;
+
+    virtual int Open(const char* path, int flags, int mode);
+    virtual int Close(int fd);
+    virtual Rint64 PRead(int fd, void* buffer, Rint64 count, Rint64 offset);
+    virtual Rint64 PWrite(int fd, const void* buffer, Rint64 count, Rint64 offset);
+    virtual int FSync(int fd);
+    virtual int FTruncate(int fd, Rint64 size);
+    virtual int Rename(const char* from, const char* to);
+    virtual int FStat(int fd, struct stat* info);
+    virtual int Stat(const char* path, struct stat* info);
+};
+
+// The object in use; never null. Installing null restores the plain system calls. The caller keeps ownership
+// and must keep the object alive until it is replaced.
+RFileIO* R_GetFileIO();
+void R_SetFileIO(RFileIO* io);

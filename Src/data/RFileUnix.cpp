@@ -1,0 +1,275 @@
+#include "RFileUnix.h"
+
+#include "RFileIO.h"
+#include "RUtilDate.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Native(const QString& name)
+{
+    return QFile::encodeName(name);
+}
+
+time_t ToLocalClock(time_t t)
+{
+    struct tm local;
+    struct tm utc;
+    localtime_r(&t, &local);
+    gmtime_r(&t, &utc);
+    local.tm_isdst = 0;
+    utc.tm_isdst = 0;
+    return t + (mktime(&local) - mktime(&utc));
+}
+
+} // namespace
+
+bool RFileUnix::Identity::operator==(const Identity& o) const
+{
+    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec;
+}
+
+RFileUnix::RFileUnix(int type) : RFile(type) {}
+
+RFileUnix::~RFileUnix()
+{
+    BeginDestroy();
+    CloseHandle();
+}
+
+int RFileUnix::Open(const QString& name, int readOnly)
+{
+    fName = name;
+    if (OpenHandle(1, 0) == 0) {
+        fWritable = 1;
+        CloseHandle();
+    } else {
+        fWritable = 0;
+    }
+    if (OpenHandle(0, 0) != 0)
+        return -1;
+    CheckFileTime(0);
+    SetSize(GetFileSize());
+    return RFile::Open(name, readOnly);
+}
+
+int RFileUnix::OpenHandle(int forWriting, int create)
+{
+    CloseHandle();
+    const QByteArray name = Native(fName);
+    RFileIO* io = R_GetFileIO();
+    int fd;
+    if (create) {
+        // A bare name would be made in whatever the working folder happens to be.
+        if (!fName.contains(QLatin1Char('/')))
+            return -104;
+        if (fType == kSwapFile) {
+            // Document bytes: private, never someone else's file, and marked as ours while we live.
+            fd = io->Open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                io->Close(fd);
+                fd = -1;
+            }
+        } else {
+            fd = io->Open(name.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        }
+        if (fd < 0)
+            return -104;
+    } else {
+        fd = io->Open(name.constData(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC, 0);
+        if (fd < 0)
+            return -99;
+    }
+    fDescriptor = fd;
+    fHighestWritten = 0;
+    return 0;
+}
+
+int RFileUnix::CloseHandle()
+{
+    const int fd = fDescriptor.exchange(-1);
+    if (fd >= 0)
+        R_GetFileIO()->Close(fd);
+    return 0;
+}
+
+int RFileUnix::ReleaseHandle()
+{
+    if (fDescriptor.load() >= 0)
+        fReleased = true;
+    return 0;
+}
+
+int RFileUnix::GrabHandle()
+{
+    if (!fReleased.exchange(false))
+        return 1;
+    if (fDescriptor.load() < 0)
+        return -1;
+    fDeleted = 0;
+    return 0;
+}
+
+int RFileUnix::ReadDataFromSource(unsigned char* buffer, Rint64 position, Rint64 count, Rint64* got)
+{
+    const int fd = fDescriptor.load();
+    RFileIO* io = R_GetFileIO();
+    Rint64 done = 0;
+    while (fd >= 0 && done < count) {
+        const Rint64 n = io->PRead(fd, buffer + done, count - done, position + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    if (got)
+        *got = done;
+    if (done == count)
+        return 0;
+    std::memset(buffer, 0, size_t(count));
+    return -101;
+}
+
+int RFileUnix::WriteDataToSource(const unsigned char* buffer, Rint64 position, Rint64 count, Rint64* written)
+{
+    const int fd = fDescriptor.load();
+    RFileIO* io = R_GetFileIO();
+    Rint64 done = 0;
+    while (fd >= 0 && done < count) {
+        const Rint64 n = io->PWrite(fd, buffer + done, count - done, position + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    if (written)
+        *written = done;
+    if (done > 0) {
+        Rint64 highest = fHighestWritten.load();
+        while (position + done > highest && !fHighestWritten.compare_exchange_weak(highest, position + done)) {
+        }
+    }
+    return done == count ? 0 : -102;
+}
+
+int RFileUnix::SetEndOfFile(Rint64 size)
+{
+    if (size == -1)
+        size = fHighestWritten.load();
+    const int fd = fDescriptor.load();
+    if (fd < 0 || R_GetFileIO()->FTruncate(fd, size) != 0)
+        return -106;
+    return 0;
+}
+
+Rint64 RFileUnix::GetFileSize()
+{
+    const int fd = fDescriptor.load();
+    struct stat info;
+    if (fd >= 0 && R_GetFileIO()->FStat(fd, &info) == 0)
+        return Rint64(info.st_size);
+    return fd >= 0 ? Rint64(::lseek(fd, 0, SEEK_END)) : 0;
+}
+
+Rint64 RFileUnix::GetWriteTimestamp()
+{
+    if (fNew)
+        return 0;
+    return Rint64(fLastSeen.modified.tv_sec) * 1000;
+}
+
+bool RFileUnix::CheckForChange()
+{
+    if (fDescriptor.load() < 0 || fSourceKind != kDiskFile || fLastSeen.modified.tv_sec == 0)
+        return false;
+    struct stat info;
+    if (R_GetFileIO()->Stat(Native(fName).constData(), &info) != 0)
+        return false;
+    const Identity now{info.st_dev, info.st_ino, Rint64(info.st_size), info.st_mtim};
+    const bool changed = !(now == fLastSeen);
+    fLastSeen = now;
+    return changed;
+}
+
+bool RFileUnix::IsGoneFromDisk()
+{
+    const int fd = fDescriptor.load();
+    struct stat held;
+    if (fd < 0 || R_GetFileIO()->FStat(fd, &held) != 0)
+        return false;
+    if (held.st_nlink == 0)
+        return true;
+    struct stat named;
+    if (R_GetFileIO()->Stat(Native(fName).constData(), &named) != 0)
+        return true;
+    return named.st_dev != held.st_dev || named.st_ino != held.st_ino;
+}
+
+void RFileUnix::CheckFileTime(int keep)
+{
+    const int fd = fDescriptor.load();
+    if (fd < 0 || fSourceKind != kDiskFile)
+        return;
+    RFileIO* io = R_GetFileIO();
+    if (fKeepTime && keep && fModifiedTime != 0) {
+        const struct timespec times[2] = {fAccessedNs, fModifiedNs};
+        ::futimens(fd, times); // failure only loses the old stamps
+    }
+    struct stat info;
+    if (io->FStat(fd, &info) != 0)
+        return;
+    fCreated = info.st_ctime ? info.st_ctime : info.st_mtime;
+    fAccessed = info.st_atime;
+    fModifiedTime = info.st_mtime;
+    fAccessedNs = info.st_atim;
+    fModifiedNs = info.st_mtim;
+    // The change check compares what is found under the name with this.
+    fLastSeen = Identity{info.st_dev, info.st_ino, Rint64(info.st_size), info.st_mtim};
+}
+
+void RFileUnix::ClearFileTime()
+{
+    fCreated = fAccessed = fModifiedTime = 0;
+    fAccessedNs = fModifiedNs = {0, 0};
+    fLastSeen = Identity();
+}
+
+QString RFileUnix::GetTimeString(const QString& format, int which)
+{
+    const int fd = fDescriptor.load();
+    struct stat info;
+    if (fd < 0 || R_GetFileIO()->FStat(fd, &info) != 0)
+        return QString();
+    time_t t = which == 0   ? (info.st_ctime ? info.st_ctime : info.st_mtime)
+               : which == 1 ? info.st_mtime
+                            : info.st_atime;
+    if (t == 0)
+        return QString();
+    return R_Time64TToQDateTime(Rint64(ToLocalClock(t))).toString(format);
+}
+
+QString RFileUnix::GetCreateTimeLocalString(const QString& format)
+{
+    return GetTimeString(format, 0);
+}
+
+QString RFileUnix::GetWriteTimeLocalString(const QString& format)
+{
+    return GetTimeString(format, 1);
+}
+
+QString RFileUnix::GetAccessTimeLocalString(const QString& format)
+{
+    return GetTimeString(format, 2);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "RFile.h"
+
+#include <sys/stat.h>
+
+// An RFile over a file on disk, through positioned reads and writes on a descriptor (see RFileIO).
+//
+// The descriptor stays open for the file's life, also across ReleaseHandle: a held descriptor keeps reading
+// the bytes the blocks were built over even when another program replaces the file by rename, where reopening
+// by name would silently serve another file's bytes under old offsets.
+class RFileUnix : public RFile
+{
+public:
+    explicit RFileUnix(int type);
+    ~RFileUnix() override;
+
+    QString GetCreateTimeLocalString(const QString& format) override;
+    QString GetWriteTimeLocalString(const QString& format) override;
+    QString GetAccessTimeLocalString(const QString& format) override;
+    // 0, or -1 when the file cannot be opened for reading.
+    int Open(const QString& name, int readOnly) override;
+    // True once after the file under the name changed: modification time (ns), size or inode.
+    bool CheckForChange() override;
+    Rint64 GetWriteTimestamp() override;
+    // Keeps the descriptor (see the class comment) and only notes the release; 0.
+    int ReleaseHandle() override;
+    // After a release: clears the deleted flag and returns 0 (-1 when the descriptor was closed meanwhile).
+    // Otherwise 1, nothing to do.
+    int GrabHandle() override;
+    bool HasValidHandle() override { return fDescriptor.load() >= 0; }
+    int ReadDataFromSource(unsigned char* buffer, Rint64 position, Rint64 count, Rint64* got) override;
+    int WriteDataToSource(const unsigned char* buffer, Rint64 position, Rint64 count, Rint64* written) override;
+    // create: makes or truncates the file read-write (the umask applies; the swap file is made exclusively,
+    // 0600, and locked); 0, -99 when it cannot be opened, -104 when it cannot be created.
+    int OpenHandle(int forWriting, int create) override;
+    int CloseHandle() override;
+    void CheckFileTime(int keep) override;
+    void ClearFileTime() override;
+    // size -1: just after the highest byte written through the descriptor. 0 or -106.
+    int SetEndOfFile(Rint64 size) override;
+    bool IsGoneFromDisk() override;
+    virtual Rint64 GetFileSize();
+
+    int GetHandle() const { return fDescriptor.load(); }
+
+private:
+    struct Identity
+    {
+        dev_t device = 0;
+        ino_t inode = 0;
+        Rint64 size = -1;
+        struct timespec modified = {0, 0};
+
+        bool operator==(const Identity& o) const;
+    };
+
+    QString GetTimeString(const QString& format, int which);
+
+    std::atomic<int> fDescriptor{-1};
+    std::atomic<bool> fReleased{false};
+    time_t fCreated = 0;
+    time_t fAccessed = 0;
+    time_t fModifiedTime = 0;
+    struct timespec fAccessedNs = {0, 0};
+    struct timespec fModifiedNs = {0, 0};
+    // What the last change check saw under the name; modified 0 means no check is possible yet.
+    Identity fLastSeen;
+    std::atomic<Rint64> fHighestWritten{0};
+};
