@@ -2,6 +2,10 @@
 JOBS  ?= $(shell nproc)
 CMAKE ?= cmake
 
+# Let ccache share results between clones of the tree (CI builds a fresh clone each time).
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
 .PHONY: all deps build run test tsan bench clean
 
 all: build
