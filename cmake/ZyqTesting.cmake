@@ -12,6 +12,8 @@ function(zyq_add_test_area AREA)
   set(_target ${AREA}_tests)
   add_executable(${_target} ${_sources})
   target_link_libraries(${_target} PRIVATE ${ARG_LIBS} zyq_test_main GTest::gtest GTest::gmock)
+  # Where the area's fixture files lie; __FILE__ may be relative under ccache.
+  target_compile_definitions(${_target} PRIVATE ZYQ_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(${_target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -7,7 +7,6 @@
 #include "RSettingsStream.h"
 #include "TestFiles.h"
 
-#include <QFileInfo>
 #include <QTextCodec>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -30,7 +29,7 @@ namespace {
 
 QString FixturePath(const QString& name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/fixtures/" + name;
+    return QStringLiteral(ZYQ_TEST_SOURCE_DIR "/fixtures/") + name;
 }
 
 RCharSet* FindByEncoding(const char* encoding)

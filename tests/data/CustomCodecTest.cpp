@@ -3,7 +3,6 @@
 #include "ROEMCodec.h"
 #include "TestFiles.h"
 
-#include <QFileInfo>
 #include <QTextCodec>
 #include <gtest/gtest.h>
 
@@ -11,7 +10,7 @@ namespace {
 
 QString FixturePath(const char* name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/fixtures/" + name;
+    return QStringLiteral(ZYQ_TEST_SOURCE_DIR "/fixtures/") + name;
 }
 
 // Code points of bytes 0 to 255 as iconv decoded them.
