@@ -25,6 +25,10 @@ public:
     QString syntaxDir;
     QString syntaxDLLDir;
 
+    // Template language. The hex display format that language values hand the number formatter when they are shown
+    // as text (0 "FFh", 1 "0xFF", 2 "FF").
+    int numberFormatOption = 0;
+
     // Character sets: the id the next custom set takes (RCharSetList::TakeNextCustomID counts it up).
     int nextCustomCharSetID = 1000;
 
@@ -35,6 +39,9 @@ public:
     int memPercentMode = 1;
     int memMegabytes = 0;
     int memPercent = 25;
+
+    // Undo history of the file engine: records kept on a file's undo list before the oldest are trimmed.
+    int undoRecordLimit = 50000;
 
     QString GetDefaultDateFormat() const;
     QString GetDefaultTimeFormat() const;

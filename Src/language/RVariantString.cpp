@@ -1,0 +1,306 @@
+#include "RSettings.h"
+#include "RUtilCharBuffer.h"
+#include "RUtilTyped.h"
+#include "RVariant.h"
+#include "RVariantBits.h"
+
+#include <QByteArray>
+#include <QStringView>
+#include <algorithm>
+
+using namespace rvariant;
+
+namespace {
+
+const unsigned char* Bytes(const RVariant& v)
+{
+    return static_cast<const unsigned char*>(v.data.p);
+}
+
+const char16_t* Units(const RVariant& v)
+{
+    return static_cast<const char16_t*>(v.data.p);
+}
+
+unsigned char AsciiLower(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+int Sign(int value)
+{
+    return value < 0 ? -1 : value > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int RVariant::Strlen() const
+{
+    if (!IsString())
+        return -1;
+    if (length <= 0)
+        return length;
+    const void* zero = std::memchr(data.p, 0, static_cast<size_t>(length));
+    return zero ? int(static_cast<const unsigned char*>(zero) - Bytes(*this)) : length;
+}
+
+int RVariant::WStrlen() const
+{
+    if (!IsWString())
+        return -1;
+    if (length <= 0)
+        return length;
+    const char16_t* units = Units(*this);
+    for (int i = 0; i < length; ++i)
+        if (units[i] == 0)
+            return i;
+    return length;
+}
+
+int RVariant::Strcmp(const RVariant* other, int ignoreCase, int n) const
+{
+    if (!other || !IsString() || !other->IsString())
+        return -2;
+    int la = std::max(Strlen(), 0);
+    int lb = std::max(other->Strlen(), 0);
+    if (n > 0) {
+        la = std::min(la, n);
+        lb = std::min(lb, n);
+    }
+    const unsigned char* a = Bytes(*this);
+    const unsigned char* b = Bytes(*other);
+    for (int i = 0, end = std::min(la, lb); i < end; ++i) {
+        const unsigned char ca = ignoreCase ? AsciiLower(a[i]) : a[i];
+        const unsigned char cb = ignoreCase ? AsciiLower(b[i]) : b[i];
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return la < lb ? -1 : la > lb ? 1 : 0;
+}
+
+int RVariant::WStrcmp(const RVariant* other, int ignoreCase, int n) const
+{
+    if (!other || !IsWString() || !other->IsWString())
+        return -2;
+    int la = std::max(WStrlen(), 0);
+    int lb = std::max(other->WStrlen(), 0);
+    if (n > 0) {
+        la = std::min(la, n);
+        lb = std::min(lb, n);
+    }
+    const QStringView a(Units(*this), la);
+    const QStringView b(Units(*other), lb);
+    return Sign(a.compare(b, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive));
+}
+
+int RVariant::Strcpy(const RVariant* source, int n)
+{
+    if (!source || !source->IsString())
+        return -1;
+    int count = std::max(source->Strlen(), 0);
+    if (n >= 0)
+        count = std::min(count, n);
+    if (IsString() && OwnsStorage() && (count < length || (n >= 0 && count == length))) {
+        unsigned char* target = static_cast<unsigned char*>(data.p);
+        std::memmove(target, Bytes(*source), count);
+        if (count < length)
+            target[count] = 0;
+        return 0;
+    }
+    auto* storage = static_cast<unsigned char*>(AllocateElements(Rint64(count) + 1, 1));
+    std::memcpy(storage, Bytes(*source), count);
+    TakeStorage(kString, count + 1, storage);
+    return 2;
+}
+
+int RVariant::WStrcpy(const RVariant* source, int n)
+{
+    if (!source || !source->IsWString())
+        return -1;
+    int count = std::max(source->WStrlen(), 0);
+    if (n >= 0)
+        count = std::min(count, n);
+    if (IsWString() && OwnsStorage() && (count < length || (n >= 0 && count == length))) {
+        auto* target = static_cast<char16_t*>(data.p);
+        std::memmove(target, Units(*source), static_cast<size_t>(count) * 2);
+        if (count < length)
+            target[count] = 0;
+        return 0;
+    }
+    auto* storage = static_cast<char16_t*>(AllocateElements(Rint64(count) + 1, 2));
+    std::memcpy(storage, Units(*source), static_cast<size_t>(count) * 2);
+    TakeStorage(kWString, count + 1, storage);
+    return 2;
+}
+
+int RVariant::CopyString(const RVariant* source)
+{
+    if (!source || !source->IsArray() || source->length < 0)
+        return -1;
+    if (source == this)
+        return 0;
+    const int n = source->length;
+    if (n == 0) {
+        ReleaseStorage();
+        data.uq = 0;
+        length = 0;
+        return 0;
+    }
+    // In place only while the storage holds n bytes.
+    if (!OwnsStorage() || length < n || SizeOf() < n) {
+        void* storage = AllocateElements(n, 1);
+        std::memcpy(storage, source->data.p, n);
+        TakeStorage(kString, n, storage);
+        return 2;
+    }
+    std::memcpy(data.p, source->data.p, n);
+    length = n;
+    return 0;
+}
+
+int RVariant::CopyWString(const RVariant* source)
+{
+    if (!source || !source->IsArray() || ArrayElementSize(source->type) < 2 || source->length <= 0)
+        return -1;
+    if (source == this)
+        return 0;
+    const int n = source->length;
+    const size_t bytes = static_cast<size_t>(n) * 2;
+    if (!OwnsStorage() || length < n || SizeOf() < Rint64(bytes)) {
+        void* storage = AllocateElements(n, 2);
+        std::memcpy(storage, source->data.p, bytes);
+        TakeStorage(kWString, n, storage);
+        return 2;
+    }
+    std::memcpy(data.p, source->data.p, bytes);
+    length = n;
+    return 0;
+}
+
+char* RVariant::CopyString() const
+{
+    char* copy = new char[std::max(length, 0) + 1];
+    const int n = std::max(Strlen(), 0);
+    if (n > 0)
+        std::memcpy(copy, data.p, n);
+    copy[n] = 0;
+    return copy;
+}
+
+void RVariant::CopyWString(unsigned short* target, const unsigned short* source, int n)
+{
+    if (n > 0)
+        std::memcpy(target, source, static_cast<size_t>(n) * 2);
+}
+
+int RVariant::ConcatenateStrings(const RVariant* right)
+{
+    const Rint64 a = Strlen();
+    const Rint64 b = right->Strlen();
+    if (a < 0 || b < 0 || a + b > 2147483646)
+        return -1;
+    if (OwnsStorage() && a + b < length) {
+        auto* text = static_cast<unsigned char*>(data.p);
+        std::memmove(text + a, Bytes(*right), static_cast<size_t>(b));
+        text[a + b] = 0;
+        return 0;
+    }
+    auto* storage = static_cast<unsigned char*>(AllocateElements(a + b + 1, 1));
+    if (a > 0)
+        std::memcpy(storage, data.p, static_cast<size_t>(a));
+    if (b > 0)
+        std::memcpy(storage + a, right->data.p, static_cast<size_t>(b));
+    TakeStorage(kString, int(a + b + 1), storage);
+    return 2;
+}
+
+int RVariant::ConcatenateWStrings(const RVariant* right)
+{
+    const Rint64 a = WStrlen();
+    const Rint64 b = right->WStrlen();
+    if (a < 0 || b < 0 || a + b > 2147483646)
+        return -1;
+    if (OwnsStorage() && a + b < length) {
+        auto* text = static_cast<char16_t*>(data.p);
+        std::memmove(text + a, Units(*right), static_cast<size_t>(b) * 2);
+        text[a + b] = 0;
+        return 0;
+    }
+    auto* storage = static_cast<char16_t*>(AllocateElements(a + b + 1, 2));
+    if (a > 0)
+        std::memcpy(storage, data.p, static_cast<size_t>(a) * 2);
+    if (b > 0)
+        std::memcpy(storage + a, right->data.p, static_cast<size_t>(b) * 2);
+    TakeStorage(kWString, int(a + b + 1), storage);
+    return 2;
+}
+
+void RVariant::SetString(const char* text)
+{
+    SetByteArray(reinterpret_cast<const unsigned char*>(text), text ? int(std::strlen(text)) : 0, 1);
+}
+
+void RVariant::SetString(const QString& text)
+{
+    const Rint64 count = Rint64(text.size()) + 1;
+    void* storage = AllocateElements(count, 2);
+    std::memcpy(storage, text.utf16(), static_cast<size_t>(text.size()) * 2);
+    TakeStorage(kWString, int(count), storage);
+}
+
+void RVariant::SetStringUTF8(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    SetByteArray(reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()), 1);
+}
+
+void RVariant::SetByteArray(const unsigned char* bytes, int len, int terminate)
+{
+    len = std::max(len, 0);
+    const Rint64 count = Rint64(len) + (terminate ? 1 : 0);
+    if (count == 0) {
+        InitArray(kString, 0);
+        return;
+    }
+    // Allocated before the old storage goes: bytes may point into it.
+    auto* storage = static_cast<unsigned char*>(AllocateElements(count, 1));
+    if (bytes && len > 0)
+        std::memcpy(storage, bytes, len);
+    TakeStorage(kString, int(count), storage);
+}
+
+QString RVariant::ToQString(int charSet, int formatNumbers, int displayKind) const
+{
+    if (IsString()) {
+        const int n = Strlen();
+        return n > 0 ? R_CStringToQString(static_cast<const char*>(data.p), charSet, n) : QString();
+    }
+    if (IsWString()) {
+        const int n = WStrlen();
+        return n > 0 ? QString::fromUtf16(Units(*this), n) : QString();
+    }
+    if (!formatNumbers)
+        return QString();
+    char buffer[kTypeTextSize];
+    WriteToString(buffer, displayKind, 1, gSettings->numberFormatOption);
+    return QString::fromUtf8(buffer);
+}
+
+QString RVariant::ToQStringFromUTF8() const
+{
+    const int n = Strlen();
+    return n > 0 ? QString::fromUtf8(static_cast<const char*>(data.p), n) : QString();
+}
+
+int RVariant::ReadFromString(const QString& text, int defaultFormat)
+{
+    if (!IsNumberCode(type))
+        return -1;
+    return R_StringToType(text, type, data.bytes, nullptr, 0, defaultFormat);
+}
+
+int RVariant::WriteToString(char* buffer, int displayKind, int addMarker, int hexDisplayFormat) const
+{
+    return R_TypeToStringC(type, data.bytes, ScalarWidth(type), buffer, nullptr, 0, displayKind, addMarker,
+                           hexDisplayFormat);
+}
