@@ -25,10 +25,14 @@ private:
     static double ToNanos(benchmark::TimeUnit unit)
     {
         switch (unit) {
-        case benchmark::kNanosecond: return 1;
-        case benchmark::kMicrosecond: return 1e3;
-        case benchmark::kMillisecond: return 1e6;
-        default: return 1e9;
+        case benchmark::kNanosecond:
+            return 1;
+        case benchmark::kMicrosecond:
+            return 1e3;
+        case benchmark::kMillisecond:
+            return 1e6;
+        default:
+            return 1e9;
         }
     }
 };
@@ -48,8 +52,7 @@ bool CheckBar(const BenchBar& bar, const std::map<std::string, double>& nanos)
     }
     const double ratio = ref->second > 0 ? it->second / ref->second : 0;
     const bool ok = ratio <= bar.max;
-    std::printf("BAR %s: %.2fx of %s (bar %.2fx) %s\n", bar.name, ratio, bar.relativeTo, bar.max,
-                ok ? "ok" : "MISSED");
+    std::printf("BAR %s: %.2fx of %s (bar %.2fx) %s\n", bar.name, ratio, bar.relativeTo, bar.max, ok ? "ok" : "MISSED");
     return ok;
 }
 

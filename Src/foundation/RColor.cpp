@@ -33,9 +33,18 @@ RColor LookupStyle(const std::atomic<RStyleColorLookup>& lookup, int style, int*
     return gColorNone;
 }
 
-int Red(RColor c) { return c & 0xFF; }
-int Green(RColor c) { return (c >> 8) & 0xFF; }
-int Blue(RColor c) { return (c >> 16) & 0xFF; }
+int Red(RColor c)
+{
+    return c & 0xFF;
+}
+int Green(RColor c)
+{
+    return (c >> 8) & 0xFF;
+}
+int Blue(RColor c)
+{
+    return (c >> 16) & 0xFF;
+}
 
 RColor FromChannels(int red, int green, int blue)
 {

@@ -27,12 +27,9 @@ TEST(ColorsArithmetic, MakeScaleBlendAndText)
     EXPECT_EQ(R_ScaleColor(0x0000FF, 0.5), 0x00007F) << "truncated, not rounded";
 
     const BlendCase blends[] = {
-        {0x000000, 0xFFFFFF, 0.5, 0x7F7F7F},
-        {gColorNone, 0x123456, 0.0, 0x123456},
-        {gColorNone, 0x123456, 0.7, 0x123456},
-        {0x102030, 0x102030, 0.3, 0x102030},
-        {0x0000FF, 0x000000, 0.25, 0x0000BF},
-        {0x000000, 0xFFFFFF, 1.5, 0xFFFFFF},
+        {0x000000, 0xFFFFFF, 0.5, 0x7F7F7F},   {gColorNone, 0x123456, 0.0, 0x123456},
+        {gColorNone, 0x123456, 0.7, 0x123456}, {0x102030, 0x102030, 0.3, 0x102030},
+        {0x0000FF, 0x000000, 0.25, 0x0000BF},  {0x000000, 0xFFFFFF, 1.5, 0xFFFFFF},
     };
     for (const BlendCase& c : blends)
         EXPECT_EQ(R_BlendColor(c.first, c.second, c.factor), c.expected) << std::hex << c.first << " " << c.second;
