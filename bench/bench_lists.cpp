@@ -4,10 +4,19 @@
 #include "RListUInt64.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Keep freed arrays in the heap: otherwise every iteration's growth faults in fresh pages, and on a virtual
+// machine those faults cost far more than the list, so the figure would measure the machine.
+const bool kHeapKept = [] {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    return true;
+}();
 
 void BM_RListAppend(benchmark::State& state)
 {
@@ -27,8 +36,15 @@ void BM_RHashTableFind(benchmark::State& state)
     const int n = int(state.range(0));
     std::vector<std::string> keys;
     keys.reserve(n);
-    for (int i = 0; i < n; ++i)
-        keys.push_back("symbol_" + std::to_string(i));
+    // Identifier-like names from a fixed generator; numbered names would be a worst case for an order-free hash.
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int i = 0; i < n; ++i) {
+        std::string key(4 + next() % 9, 'a');
+        for (char& c : key)
+            c = char('a' + next() % 26);
+        keys.push_back(key);
+    }
     RHashTable table(4);
     for (int i = 0; i < n; ++i)
         table.Add(keys[i].c_str(), &keys[i], 0);
