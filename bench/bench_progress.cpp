@@ -1,5 +1,5 @@
 #include "BenchBars.h"
-#include "RMainWindowLink.h"
+#include "NullMainWindowLink.h"
 #include "RProgress.h"
 
 #include <QObject>
@@ -7,27 +7,6 @@
 #include <ctime>
 
 namespace {
-
-// A registered window, so that the update path goes as far as reading the clock, as it does in the program.
-class BenchLink : public RMainWindowLink
-{
-public:
-    QObject object;
-    QObject* GetObject() override { return &object; }
-    QWidget* GetFrameWindow() override { return nullptr; }
-    void ShowStatusMessage(const QString&, int) override {}
-    void ShowStatusWarning(const QString&, int, int) override {}
-    void ShowStatusOverride(const QString&) override {}
-    void ReplaceStatusMessage(const QString&, int) override {}
-    void ClearStatusMessage() override {}
-    QString GetStatusMessage() override { return QString(); }
-    bool GetHighlightStatusBar() override { return false; }
-    void SaveFocus() override {}
-    void RestoreFocus(int) override {}
-    bool IsProgressVisible() override { return false; }
-    void On_UpdateProgressBar() override {}
-    void EnableTitleBarMasks(bool) override {}
-};
 
 void BM_ClockGettime(benchmark::State& state)
 {
@@ -41,7 +20,8 @@ BENCHMARK(BM_ClockGettime);
 
 void BM_UpdateProgressWorker(benchmark::State& state)
 {
-    BenchLink link;
+    // A registered window, so that the update path goes as far as reading the clock, as it does in the program.
+    NullMainWindowLink link;
     R_SetMainWindowLink(&link);
     {
         RProgress progress(0);

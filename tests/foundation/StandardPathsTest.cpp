@@ -1,5 +1,5 @@
+#include "NullMainWindowLink.h"
 #include "RApplication.h"
-#include "RMainWindowLink.h"
 #include "RSettings.h"
 #include "RStandardPaths.h"
 #include "TestEnv.h"
@@ -18,33 +18,19 @@
 namespace {
 
 // Stands in for the main window's status bar.
-class StatusLink : public RMainWindowLink
+class StatusLink : public NullMainWindowLink
 {
 public:
-    QObject object;
     QStringList warnings;
     int lastHold = 0;
     int lastWait = 1;
 
-    QObject* GetObject() override { return &object; }
-    QWidget* GetFrameWindow() override { return nullptr; }
-    void ShowStatusMessage(const QString&, int) override {}
     void ShowStatusWarning(const QString& text, int holdMs, int wait) override
     {
         warnings << text;
         lastHold = holdMs;
         lastWait = wait;
     }
-    void ShowStatusOverride(const QString&) override {}
-    void ReplaceStatusMessage(const QString&, int) override {}
-    void ClearStatusMessage() override {}
-    QString GetStatusMessage() override { return QString(); }
-    bool GetHighlightStatusBar() override { return false; }
-    void SaveFocus() override {}
-    void RestoreFocus(int) override {}
-    bool IsProgressVisible() override { return false; }
-    void On_UpdateProgressBar() override {}
-    void EnableTitleBarMasks(bool) override {}
 };
 
 QString Uid()
