@@ -25,9 +25,10 @@ run: build
 	else xvfb-run -a ./build-release/bin/ZyqEditor; fi
 
 build/build.ninja:
-	$(CMAKE) -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYQ_SANITIZE=address,undefined
+	$(CMAKE) -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYQ_SANITIZE=address,undefined
 
-# Every unit test, built with AddressSanitizer and UndefinedBehaviorSanitizer, in build/.
+# Every unit test, built optimised with AddressSanitizer and UndefinedBehaviorSanitizer, in build/. The
+# benchmarks built there run too, for their relative bars; absolute figures come from `make bench`.
 test: deps build/build.ninja
 	$(CMAKE) --build build -j $(JOBS)
 	cd build && ctest -LE bench --output-on-failure -j $(JOBS)

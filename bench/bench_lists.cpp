@@ -31,6 +31,20 @@ void BM_RListAppend(benchmark::State& state)
 }
 BENCHMARK(BM_RListAppend)->Arg(100000);
 
+// The same growth through the standard library, as the reference for the list's bar.
+void BM_VectorAppend(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        std::vector<void*> list;
+        for (int i = 0; i < n; ++i)
+            list.push_back(reinterpret_cast<void*>(std::uintptr_t(i + 1)));
+        benchmark::DoNotOptimize(list.size());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_VectorAppend)->Arg(100000);
+
 void BM_RHashTableFind(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -73,5 +87,5 @@ BENCHMARK(BM_RListUInt64QuickFind)->Arg(1 << 20);
 } // namespace
 
 // Generous bars: they catch a lost doubling or a degenerate hash, not a few percent.
-ZYQ_BENCH_BARS({"BM_RListAppend/100000", 2.0e6}, {"BM_RHashTableFind/10000", 400.0},
+ZYQ_BENCH_BARS({"BM_RListAppend/100000", 4.0, "BM_VectorAppend/100000"}, {"BM_RHashTableFind/10000", 400.0},
                {"BM_RListUInt64QuickFind/1048576", 500.0})
