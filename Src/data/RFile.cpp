@@ -1,14 +1,18 @@
 #include "RFile.h"
 
+#include "RAddressMap.h"
 #include "RAssert.h"
 #include "RBlock.h"
 #include "RCache.h"
+#include "RDataEngine.h"
 #include "RFileViewBase.h"
 #include "RList.h"
 #include "RMessages.h"
+#include "RProgress.h"
 #include "RRangeList.h"
 #include "RRecoveryEntry.h"
 #include "RRecoveryManager.h"
+#include "RUndoStack.h"
 #include "RUtilCore.h"
 #include "RUtilFile.h"
 #include "RUtilPath.h"
@@ -69,6 +73,8 @@ RFile::RFile(int type) : fType(type)
         }
     }
     ClearFile();
+    if (type == kDocument)
+        EnableUndo();
 }
 
 RFile::~RFile()
@@ -91,6 +97,8 @@ void RFile::BeginDestroy()
     if (fRecoveryEntry && fRecoveryEntry->manager)
         fRecoveryEntry->manager->CloseFile(this);
     // A reused id would otherwise serve this file's bytes to blocks of other files.
+    // The history's data files read through this file: drop them rather than copy their bytes out.
+    fUndoStack.reset();
     if (fType != kSwapFile)
         UnlinkOthers();
 }
@@ -255,11 +263,6 @@ int RFile::Rename(const QString& newName)
     fName = newName;
     OpenHandle(0, 0);
     return 0;
-}
-
-void RFile::CreateUID()
-{
-    fUniqueID = std::make_unique<QUuid>(QUuid::createUuid());
 }
 
 bool RFile::HasRecovery() const
@@ -452,7 +455,11 @@ void RFile::SetModified(uint8_t flag)
 {
     const bool changed = fModified != flag;
     fModified = flag;
-    if (changed)
+    if (!changed)
+        return;
+    if (fHoldViews > 0)
+        fPendingViews.push_back({3, 0, 0, 0});
+    else
         UpdateAllTitles();
 }
 
@@ -507,4 +514,732 @@ int RFile::GetBlockCount() const
         block = block->next;
     } while (block != fFirstBlock);
     return count;
+}
+
+void RFile::EnableUndo()
+{
+    if (fUndoStack)
+        return;
+    fUndoStack = std::make_unique<RUndoStack>();
+    fUndoStack->SetFileID(fID);
+}
+
+void RFile::DisableUndo()
+{
+    fUndoStack.reset();
+}
+
+void RFile::ClearEditStack()
+{
+    if (fUndoStack)
+        fUndoStack->ClearEditStack();
+}
+
+int RFile::Undo()
+{
+    if (!fUndoStack)
+        return 0;
+    int result;
+    {
+        std::lock_guard<std::recursive_mutex> lock(fByteLock);
+        HoldViews();
+        result = fUndoStack->Undo();
+    }
+    ReleaseViews();
+    return result;
+}
+
+int RFile::Redo()
+{
+    if (!fUndoStack)
+        return 0;
+    int result;
+    {
+        std::lock_guard<std::recursive_mutex> lock(fByteLock);
+        HoldViews();
+        result = fUndoStack->Redo();
+    }
+    ReleaseViews();
+    return result;
+}
+
+void RFile::ReleaseViews()
+{
+    std::vector<PendingView> pending;
+    {
+        std::lock_guard<std::recursive_mutex> lock(fByteLock);
+        if (--fHoldViews > 0)
+            return;
+        pending.swap(fPendingViews);
+    }
+    for (const PendingView& p : pending) {
+        switch (p.what) {
+        case 0:
+            UpdateEditors(p.kind, p.a, p.b);
+            break;
+        case 1:
+            UpdateAllCursors(p.a, p.kind);
+            break;
+        case 2:
+            UpdateAllSelections(p.a, p.b);
+            break;
+        case 3:
+            UpdateAllTitles();
+            break;
+        case 4:
+            for (RFileViewBase* view : GetViews()) {
+                view->SetEndian(p.kind);
+                break;
+            }
+            break;
+        }
+    }
+}
+
+void RFile::NotifyEditors(int kind, Rint64 position, Rint64 count)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(fByteLock);
+        if (fHoldViews > 0) {
+            fPendingViews.push_back({0, kind, position, count});
+            return;
+        }
+    }
+    UpdateEditors(kind, position, count);
+}
+
+void RFile::AfterEdit(int kind, Rint64 position, Rint64 count, int undoMode)
+{
+    NotifyEditors(kind, position, count);
+    if (undoMode == -1 || !fUndoStack)
+        return;
+    NotifyUndoAdded();
+    if (undoMode == 1) {
+        SetModified(1);
+        const std::vector<RFileViewBase*> views = GetViews();
+        if (!views.empty())
+            views.front()->UpdateInspector();
+    }
+}
+
+void RFile::NotifyUndoAdded()
+{
+    const std::vector<RFileViewBase*> views = GetViews();
+    if (views.empty())
+        return;
+    views.front()->UpdateMenuEditUndo();
+    if (fAutoRecovery)
+        views.front()->TriggerAutoRecovery();
+}
+
+void RFile::Renumber(RBlock* from)
+{
+    if (!from) {
+        from = fFirstBlock;
+        from->position = 0;
+    }
+    for (RBlock* block = from; block->next != fFirstBlock; block = block->next)
+        block->next->position = block->End();
+}
+
+void RFile::CarvePieces(RBlock* block)
+{
+    // One pass: splitting piece by piece would move the tail once per piece.
+    const Rint64 pieces = (block->size - 2 * RBlock::kPieceSize - 1) / RBlock::kPieceSize + 1;
+    const Rint64 front = pieces * RBlock::kPieceSize;
+    const Rint64 rest = block->size - front;
+    std::lock_guard<std::recursive_mutex> cacheLock(gCache->GetLock());
+    const bool inCache = block->IsInCache();
+    for (Rint64 i = 0; i < pieces; ++i) {
+        auto* piece = new RBlock;
+        piece->file = this;
+        piece->position = block->position + i * RBlock::kPieceSize;
+        piece->size = RBlock::kPieceSize;
+        piece->AllocateData();
+        std::memcpy(piece->data.get(), block->data.get() + i * RBlock::kPieceSize, size_t(RBlock::kPieceSize));
+        block->previous->Insert(piece);
+        if (inCache)
+            gCache->MoveToTop(piece, false);
+    }
+    std::unique_ptr<unsigned char[]> tail(new unsigned char[size_t(rest)]);
+    std::memcpy(tail.get(), block->data.get() + front, size_t(rest));
+    block->data = std::move(tail);
+    block->position += front;
+    if (inCache)
+        gCache->AdjustBytes(-front);
+    block->size = rest;
+}
+
+void RFile::FixFirstBlock()
+{
+    // Blocks before the old first one were split off its front and still carry true positions.
+    while (fFirstBlock->position != 0)
+        fFirstBlock = fFirstBlock->previous;
+}
+
+Rint64 RFile::ChangeBytes(Rint64 position, Rint64 count, const unsigned char* bytes, int fill, int undoMode)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(fByteLock);
+        if (fReadOnly) {
+            R_ShowStatusWarning(QStringLiteral("File is read only."));
+            return -1;
+        }
+        if (position < 0)
+            position = 0;
+        const Rint64 size = GetSize();
+        if (position >= size || count <= 0)
+            return -1;
+        count = std::min(count, size - position);
+        if (!bytes && fill < 0)
+            fill = 0;
+        if (undoMode != -1 && fUndoStack)
+            fUndoStack->AddUndoChange(position, count, UndoStatus(undoMode), bytes, bytes ? -1 : fill);
+
+        const Rint64 end = position + count;
+        RBlock* block = FindBlock(position);
+        Rint64 at = position;
+        while (at < end) {
+            while (at >= block->End())
+                block = block->next;
+            if (!bytes && !block->IsLoaded() && block->position == at && block->End() <= end) {
+                block->sourceID = -1;
+                block->sourceOffset = -1;
+                block->fillByte = fill;
+                at = block->End();
+                continue;
+            }
+            block = AccessBlock(block, at);
+            const Rint64 n = std::min(end - at, block->End() - at);
+            if (bytes)
+                std::memcpy(block->data.get() + (at - block->position), bytes + (at - position), size_t(n));
+            else
+                std::memset(block->data.get() + (at - block->position), fill, size_t(n));
+            block->SetModified();
+            at += n;
+        }
+        fFindHint = block;
+        if (undoMode != -1 && fModifiedRanges)
+            fModifiedRanges->ChangeBytes(position, count, R_GetModifiedColor(), true);
+    }
+    AfterEdit(3, position, count, undoMode);
+    return count;
+}
+
+Rint64 RFile::InsertBytes(Rint64 position, Rint64 count, const unsigned char* bytes, int fill, int undoMode,
+                          int skipCheck)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(fByteLock);
+        if (fReadOnly) {
+            R_ShowStatusWarning(QStringLiteral("File is read only."));
+            return -1;
+        }
+        if (!skipCheck && !CheckCanInsertBytes(0))
+            return -1;
+        position = std::clamp<Rint64>(position, 0, GetSize());
+        if (count <= 0)
+            return -1;
+        if (!bytes && fill < 0)
+            fill = 0;
+        if (undoMode != -1 && fUndoStack)
+            fUndoStack->AddUndoInsert(position, count, UndoStatus(undoMode), bytes, nullptr, bytes ? -1 : fill);
+
+        RBlock* block = FindBlock(position);
+        if (!bytes && count > 2 * RBlock::kPieceSize) {
+            // A big fill stores nothing: it becomes a block of its own.
+            if (block->size != 0)
+                block = block->Split(position, 0);
+            gCache->RemoveBlock(block);
+            block->FreeData();
+            block->size = count;
+            block->sourceID = -1;
+            block->sourceOffset = -1;
+            block->fillByte = fill;
+            FixFirstBlock();
+        } else {
+            block = AccessBlock(block, position);
+            const Rint64 offset = position - block->position;
+            const Rint64 oldSize = block->size;
+            std::unique_ptr<unsigned char[]> data(new unsigned char[size_t(oldSize + count)]);
+            std::memcpy(data.get(), block->data.get(), size_t(offset));
+            if (bytes)
+                std::memcpy(data.get() + offset, bytes, size_t(count));
+            else
+                std::memset(data.get() + offset, fill, size_t(count));
+            std::memcpy(data.get() + offset + count, block->data.get() + offset, size_t(oldSize - offset));
+            block->data = std::move(data);
+            block->SetSize(oldSize + count);
+            block->SetModified();
+            FixFirstBlock();
+            if (block->size > 2 * RBlock::kPieceSize) {
+                CarvePieces(block);
+                FixFirstBlock();
+            }
+        }
+        Renumber(block);
+        fFindHint = block->next;
+        if (undoMode != -1 && fModifiedRanges) {
+            fModifiedRanges->InsertBytes(position, count);
+            fModifiedRanges->ChangeBytes(position, count, R_GetModifiedColor(), true);
+        }
+        SetSize(GetSize() + count);
+    }
+    AfterEdit(2, position, count, undoMode);
+    return count;
+}
+
+Rint64 RFile::InsertFromFile(Rint64 position, Rint64 count, RFile* other, int undoMode, int skipCheck)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(fByteLock);
+        if (fReadOnly) {
+            R_ShowStatusWarning(QStringLiteral("File is read only."));
+            return -1;
+        }
+        if (!skipCheck && !CheckCanInsertBytes(0))
+            return -1;
+        position = std::clamp<Rint64>(position, 0, GetSize());
+        if (count <= 0 || !other)
+            return -1;
+        std::lock_guard<std::recursive_mutex> otherLock(other->fByteLock);
+        count = std::min(count, other->GetSize());
+        if (count <= 0)
+            return -1;
+        if (count < 1024 && other->fFirstBlock->size >= count) {
+            unsigned char buffer[1024];
+            other->ReadBytes(0, count, buffer, 1);
+            return InsertBytes(position, count, buffer, -1, undoMode, skipCheck);
+        }
+        if (undoMode != -1 && fUndoStack)
+            fUndoStack->AddUndoInsert(position, count, UndoStatus(undoMode), nullptr, other, -1);
+
+        // Describe the other file's blocks first, so that inserting a file into itself reads a stable list.
+        RBlock* head = nullptr;
+        RBlock* tail = nullptr;
+        Rint64 covered = 0;
+        RBlock* source = other->fFirstBlock;
+        do {
+            const Rint64 n = std::min(source->size, count - covered);
+            if (n > 0) {
+                auto* copy = new RBlock;
+                copy->file = this;
+                source->CopyToBlock(copy, source->position, n);
+                if (!head) {
+                    head = tail = copy;
+                    copy->next = copy->previous = copy;
+                } else {
+                    tail->Insert(copy);
+                    tail = copy;
+                }
+                covered += n;
+            }
+            source = source->next;
+        } while (covered < count && source != other->fFirstBlock);
+
+        const Rint64 size = GetSize();
+        RBlock* block = FindBlock(position);
+        RBlock* empty = size == 0 ? fFirstBlock : nullptr;
+        RBlock* before; // the chain goes after this block
+        if (position > block->position && position < block->End()) {
+            const bool wasFirst = block == fFirstBlock;
+            block = block->Split(position, block->End() - position);
+            if (wasFirst)
+                fFirstBlock = block->previous;
+        }
+        if (position == size && size > 0)
+            before = fFirstBlock->previous;
+        else
+            before = block->previous;
+        // Splice head..tail in after before.
+        RBlock* after = before->next;
+        before->next = head;
+        head->previous = before;
+        tail->next = after;
+        after->previous = tail;
+        if (position == 0)
+            fFirstBlock = head;
+        if (empty) {
+            delete empty;
+            fFirstBlock = head;
+        }
+        Renumber(nullptr);
+        fFindHint = fFirstBlock;
+        if (undoMode != -1 && fModifiedRanges) {
+            fModifiedRanges->InsertBytes(position, count);
+            fModifiedRanges->ChangeBytes(position, count, R_GetModifiedColor(), true);
+        }
+        SetSize(size + count);
+    }
+    AfterEdit(2, position, count, undoMode);
+    return count;
+}
+
+Rint64 RFile::DeleteBytes(Rint64 position, Rint64 count, int undoMode, int skipCheck)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(fByteLock);
+        if (fReadOnly) {
+            R_ShowStatusWarning(QStringLiteral("File is read only."));
+            return -1;
+        }
+        if (!skipCheck && !CheckCanDeleteBytes(0))
+            return -1;
+        if (position < 0)
+            position = 0;
+        const Rint64 size = GetSize();
+        if (position >= size || count <= 0)
+            return -1;
+        count = std::min(count, size - position);
+        if (undoMode != -1 && fUndoStack)
+            fUndoStack->AddUndoDelete(position, count, UndoStatus(undoMode));
+
+        if (position == 0 && count == size) {
+            ClearFile();
+        } else {
+            RBlock* block = FindBlock(position);
+            Rint64 offset = position - block->position;
+            // The last block whose position stays true; null when even the first block changes.
+            RBlock* anchor = offset > 0 ? block : (block == fFirstBlock ? nullptr : block->previous);
+            Rint64 remaining = count;
+            while (remaining > 0) {
+                if (offset > 0) {
+                    if (offset + remaining >= block->size) {
+                        remaining -= block->size - offset;
+                        block->SetSize(offset);
+                        block = block->next;
+                        offset = 0;
+                        continue;
+                    }
+                    if (block->IsLoaded()) {
+                        unsigned char* data = block->data.get();
+                        std::memmove(data + offset, data + offset + remaining,
+                                     size_t(block->size - offset - remaining));
+                        block->SetModified();
+                        block->SetSize(block->size - remaining);
+                    } else {
+                        const bool wasFirst = block == fFirstBlock;
+                        block->Split(block->position + offset, remaining);
+                        if (wasFirst)
+                            fFirstBlock = block->previous;
+                        anchor = block->previous;
+                        delete block;
+                    }
+                    break;
+                }
+                if (remaining < block->size) {
+                    if (block->IsLoaded()) {
+                        unsigned char* data = block->data.get();
+                        std::memmove(data, data + remaining, size_t(block->size - remaining));
+                        block->SetModified();
+                        block->SetSize(block->size - remaining);
+                    } else {
+                        if (block->sourceID >= 0)
+                            block->sourceOffset += remaining;
+                        block->size -= remaining;
+                    }
+                    break;
+                }
+                remaining -= block->size;
+                RBlock* next = block->next;
+                if (next == block) {
+                    block->SetSize(0);
+                    break;
+                }
+                if (block == fFirstBlock)
+                    fFirstBlock = next;
+                delete block;
+                block = next;
+            }
+            if (!anchor)
+                fFirstBlock->position = 0;
+            Renumber(anchor);
+            fFindHint = anchor ? anchor : fFirstBlock;
+            SetSize(size - count);
+        }
+        if (undoMode != -1 && fModifiedRanges)
+            fModifiedRanges->DeleteBytes(position, count);
+    }
+    AfterEdit(1, position, count, undoMode);
+    return count;
+}
+
+Rint64 RFile::CopyToFile(Rint64 position, Rint64 count, RFile* target, int lock)
+{
+    std::unique_lock<std::recursive_mutex> ownLock(fByteLock, std::defer_lock);
+    if (lock)
+        ownLock.lock();
+    if (position < 0)
+        position = 0;
+    std::lock_guard<std::recursive_mutex> targetLock(target->fByteLock);
+    target->ClearFile();
+    const Rint64 size = GetSize();
+    if (position >= size || count <= 0)
+        return -1;
+    count = std::min(count, size - position);
+    if (count < RBlock::kPieceSize) {
+        RBlock* block = target->fFirstBlock;
+        block->size = count;
+        block->AllocateData();
+        ReadBytes(position, count, block->data.get(), 1);
+        target->SetSize(count);
+        return count;
+    }
+    delete target->fFirstBlock;
+    target->fFirstBlock = target->fFindHint = nullptr;
+    RBlock* head = nullptr;
+    RBlock* tail = nullptr;
+    const Rint64 end = position + count;
+    Rint64 at = position;
+    RBlock* block = FindBlock(position);
+    while (at < end) {
+        while (at >= block->End())
+            block = block->next;
+        const Rint64 n = std::min(end, block->End()) - at;
+        auto* copy = new RBlock;
+        copy->file = target;
+        // Link first: the cache may release the copy as soon as it enters the ring.
+        if (!head) {
+            head = tail = copy;
+            copy->next = copy->previous = copy;
+            target->fFirstBlock = target->fFindHint = head;
+        } else {
+            tail->Insert(copy);
+            tail = copy;
+        }
+        block->CopyToBlock(copy, at, n);
+        copy->position = at - position;
+        at += n;
+    }
+    target->SetSize(count);
+    return count;
+}
+
+void RFile::MarkUndoEndRecord(int type)
+{
+    if (fUndoStack) {
+        std::lock_guard<std::recursive_mutex> lock(fByteLock);
+        if (type != -1)
+            fUndoStack->SetUndoType(type);
+        fUndoStack->SetUndoStatus(fModified);
+    }
+    const std::vector<RFileViewBase*> views = GetViews();
+    if (!views.empty())
+        views.front()->UpdateMenuEditUndo();
+    SetModified(1);
+}
+
+bool RFile::CheckCanInsertDeleteBytes(int insert, int dialog)
+{
+    QString text;
+    if (fSourceKind == kLogicalDrive || fSourceKind == kPhysicalDrive)
+        text = insert ? QStringLiteral("Cannot insert bytes into a drive. The drive size is fixed.")
+                      : QStringLiteral("Cannot delete bytes from a drive. The drive size is fixed.");
+    else if (fSourceKind == kProcess)
+        text = insert ? QStringLiteral("Cannot insert bytes into a process.")
+                      : QStringLiteral("Cannot delete bytes from a process.");
+    else
+        return true;
+    if (dialog)
+        R_ShowError(text);
+    else
+        R_ShowStatusWarning(text);
+    return false;
+}
+
+bool RFile::CheckReadOnly(int mode)
+{
+    QString text;
+    int id = 0;
+    if (AreEditsLockedForOperation(&id))
+        text = QStringLiteral("Could not edit file while operation %1 is running.").arg(GetOperationName(id));
+    else if (fReadOnly)
+        text = QStringLiteral("File is read only.");
+    else
+        return false;
+    if (mode > 0)
+        R_ShowError(text);
+    else if (mode == 0)
+        R_ShowStatusWarning(text);
+    return true;
+}
+
+void RFile::SetReadOnly(uint8_t flag)
+{
+    if (fReadOnly == flag)
+        return;
+    if (!flag && !fWritable) {
+        R_ShowError(QStringLiteral("Cannot switch to write mode for file '") + fName +
+                    QStringLiteral("'. File may be marked as read only on disk, file may be on a non-writable media "
+                                   "such as a CD, or another program may be accessing this file."));
+        return;
+    }
+    fReadOnly = flag;
+    UpdateAllTitles();
+}
+
+void RFile::LockEditsForOperation(int id)
+{
+    std::unique_lock<std::shared_mutex> lock(fOperationLock);
+    fOperations.push_back(id);
+}
+
+void RFile::UnlockEditsForOperation(int id)
+{
+    std::unique_lock<std::shared_mutex> lock(fOperationLock);
+    for (auto it = fOperations.rbegin(); it != fOperations.rend(); ++it) {
+        if (*it == id) {
+            fOperations.erase(std::next(it).base());
+            return;
+        }
+    }
+}
+
+bool RFile::AreEditsLockedForOperation(int* id)
+{
+    std::shared_lock<std::shared_mutex> lock(fOperationLock);
+    if (fOperations.empty())
+        return false;
+    if (id)
+        *id = fOperations.back();
+    return true;
+}
+
+QString RFile::GetOperationName(int id)
+{
+    return id == 0 ? QStringLiteral("sort") : QStringLiteral("unknown");
+}
+
+bool RFile::IsFileLinked(int id)
+{
+    std::lock_guard<std::recursive_mutex> lock(fByteLock);
+    if (fClosing || id == fID)
+        return false;
+    RBlock* block = fFirstBlock;
+    do {
+        if (block->sourceID == id && !block->IsLoaded())
+            return true;
+        block = block->next;
+    } while (block != fFirstBlock);
+    return false;
+}
+
+bool RFile::IsFileLinked()
+{
+    for (RFile* file : GetOpenFiles()) {
+        if (file != this && file->IsFileLinked(fID))
+            return true;
+    }
+    return false;
+}
+
+Rint64 RFile::BytesToUnlinkFile(int id)
+{
+    std::lock_guard<std::recursive_mutex> lock(fByteLock);
+    if (fClosing)
+        return 0;
+    Rint64 total = fUndoStack ? fUndoStack->BytesToUnlinkFile(id) : 0;
+    if (id != fID) {
+        RBlock* block = fFirstBlock;
+        do {
+            if (block->sourceID == id)
+                total += block->size;
+            block = block->next;
+        } while (block != fFirstBlock);
+    }
+    return total;
+}
+
+Rint64 RFile::BytesToUnlinkFile()
+{
+    Rint64 total = 0;
+    for (RFile* file : GetOpenFiles()) {
+        if (file->fType != kUndoStore)
+            total += file->BytesToUnlinkFile(fID);
+    }
+    return total;
+}
+
+int RFile::UnlinkFileID(int id, RProgress* progress)
+{
+    if (fClosing)
+        return 0;
+    std::lock_guard<std::recursive_mutex> lock(fByteLock);
+    if (fUndoStack)
+        fUndoStack->UnlinkFile(id);
+    if (id == fID)
+        return 1;
+    RBlock* block = fFirstBlock;
+    do {
+        if (block->sourceID == id) {
+            if (gCache->GetBytesInMemory() + block->size > gCache->GetMemLimit()) {
+                if (gCache->AddToSwap(block, progress) < 0)
+                    return -1;
+            } else {
+                block = AccessBlock(block, block->position);
+                if (block->SetModified() != 0)
+                    return -1;
+                if (progress) {
+                    progress->UpdateProgress(block->size);
+                    if (progress->ProgressCancelled())
+                        return -1;
+                }
+            }
+        }
+        block = block->next;
+    } while (block != fFirstBlock);
+    return 1;
+}
+
+int RFile::UnlinkFile(int showProgress)
+{
+    RProgress* progress = showProgress ? RProgress::StartProgress(BytesToUnlinkFile()) : nullptr;
+    int result = 0;
+    for (RFile* file : GetOpenFiles()) {
+        if (file->fType == kUndoStore)
+            continue;
+        if (file->UnlinkFileID(fID, progress) == -1) {
+            result = -1;
+            break;
+        }
+    }
+    if (progress)
+        progress->EndProgress();
+    if (result == 0)
+        gCache->CalculateUsedRanges();
+    return result;
+}
+
+void RFile::CalculateUsedRanges(RRangeList& list, int id)
+{
+    std::lock_guard<std::recursive_mutex> lock(fByteLock);
+    RBlock* block = fFirstBlock;
+    do {
+        if (block->sourceID == id && block->size > 0)
+            list.ChangeBytes(block->sourceOffset, block->size, RTextColor(), true);
+        block = block->next;
+    } while (block != fFirstBlock);
+}
+
+int RFile::SetStartingAddress(Rint64 address)
+{
+    if (address == fStartingAddress)
+        return 0;
+    fAddressMap.reset();
+    if (address != 0) {
+        fAddressMap = std::make_unique<RAddressMap>();
+        fAddressMap->AddRange(0, address);
+    }
+    fStartingAddress = address;
+    return 1;
+}
+
+Rint64 RFile::LocalToVirtualAddress(Rint64 address) const
+{
+    return fAddressMap ? fAddressMap->LocalToVirtualAddress(address) : address;
+}
+
+Rint64 RFile::VirtualToLocalAddress(Rint64 address) const
+{
+    return fAddressMap ? fAddressMap->VirtualToLocalAddress(address) : address;
 }

@@ -8,9 +8,13 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
+class RAddressMap;
 class RBlock;
+class RProgress;
+class RUndoStack;
 class RFileViewBase;
 class RList;
 class RRangeList;
@@ -92,9 +96,73 @@ public:
     int ClearFile();
     int CloseFile();
     int Rename(const QString& newName);
-    void EnableUndo() {}
-    void DisableUndo() {}
+    // A document gets its undo stack at construction; other purposes have none until enabled.
+    void EnableUndo();
+    void DisableUndo();
+    RUndoStack* GetUndoStack() const { return fUndoStack.get(); }
+    void ClearEditStack();
+    // The undo stack's Undo and Redo under the byte lock, with the views told after it is released. 1 or 0.
+    int Undo();
+    int Redo();
+
+    // Edits. Undo mode -1 records nothing and leaves the modified marks alone (applying undo records); 1 records
+    // a complete user edit; any other value (0) one edit of a larger operation closed by MarkUndoEndRecord.
+    // Each returns the count edited, or -1 when refused or out of range (callers test <= 0).
+    Rint64 ChangeBytes(Rint64 position, Rint64 count, const unsigned char* bytes, int fill, int undoMode);
+    Rint64 InsertBytes(Rint64 position, Rint64 count, const unsigned char* bytes, int fill, int undoMode,
+                       int skipCheck = 0);
+    // Inserts all of other (count is its size); large files are shared as block descriptions, which links this
+    // file to other. The caller keeps owning other.
+    Rint64 InsertFromFile(Rint64 position, Rint64 count, RFile* other, int undoMode, int skipCheck = 0);
+    Rint64 DeleteBytes(Rint64 position, Rint64 count, int undoMode, int skipCheck = 0);
+    // Replaces target's contents by [position, position + count); from 0x4000 bytes on the blocks are shared.
+    Rint64 CopyToFile(Rint64 position, Rint64 count, RFile* target, int lock);
+    void MarkUndoEndRecord(int type);
+
+    bool CheckCanInsertDeleteBytes(int insert, int dialog);
+    bool CheckCanInsertBytes(int dialog) { return CheckCanInsertDeleteBytes(1, dialog); }
+    bool CheckCanDeleteBytes(int dialog) { return CheckCanInsertDeleteBytes(0, dialog); }
+    // True when edits are refused now; mode > 0 error box, 0 status warning, < 0 silent.
+    bool CheckReadOnly(int mode);
+    void SetReadOnly(uint8_t flag);
+    // A running operation (0 the sort) that locks edits; the newest registered is the one reported.
+    void LockEditsForOperation(int id);
+    void UnlockEditsForOperation(int id);
+    bool AreEditsLockedForOperation(int* id);
+    static QString GetOperationName(int id);
+
+    // On file A: A reads bytes through file id. Without an id: some open file reads through this one.
+    bool IsFileLinked(int id);
+    bool IsFileLinked();
+    Rint64 BytesToUnlinkFile(int id);
+    Rint64 BytesToUnlinkFile();
+    // Makes this file independent of file id: 1, 0 when closing, -1 on failure or cancel.
+    int UnlinkFileID(int id, RProgress* progress);
+    // Makes every open file independent of this one; 0 or -1.
+    int UnlinkFile(int showProgress);
+    // Marks in list the source ranges of file id that this file's blocks use.
+    void CalculateUsedRanges(RRangeList& list, int id);
+
     void CreateUID();
+    void SetUID(const QUuid& uuid);
+    void ClearUID();
+    QString GetFilenameWithUID() const;
+    static bool ContainsUID(const QString& text);
+    static QString ParseUID(const QString& text, QUuid* uuid);
+
+    // -1 empty, 0 text, 1 hex, 2 tagged; endian 0 little / 1 big and character set 4 Unicode / 20 UTF-8 when
+    // found, else -1.
+    int AutoDetectFileType(int* endian, int* charSet);
+    static QString OpMessage(const char* name, Rint64 count, Rint64 lines);
+    static QString RangeMessage(const char* label, Rint64 start, Rint64 end);
+    static QString CountMessage(Rint64 count);
+    static QString DateToString(Rint64 milliseconds);
+
+    // 1 when it changed, 0 when it already was that address.
+    int SetStartingAddress(Rint64 address);
+    Rint64 LocalToVirtualAddress(Rint64 address) const;
+    Rint64 VirtualToLocalAddress(Rint64 address) const;
+    RAddressMap* GetAddressMap() const { return fAddressMap.get(); }
 
     void Lock() { fByteLock.lock(); }
     void Unlock() { fByteLock.unlock(); }
@@ -156,11 +224,9 @@ public:
     RRangeList* GetModifiedRanges() const { return fModifiedRanges.get(); }
     const QUuid* GetUniqueID() const { return fUniqueID.get(); }
     Rint64 GetStartingAddress() const { return fStartingAddress; }
-    void SetStartingAddress(Rint64 address) { fStartingAddress = address; }
 
     uint8_t IsModified() const { return fModified; }
     uint8_t IsReadOnly() const { return fReadOnly; }
-    void SetReadOnly(uint8_t flag) { fReadOnly = flag; }
     uint8_t IsWritable() const { return fWritable; }
     uint8_t IsNew() const { return fNew; }
     void SetNew(uint8_t flag) { fNew = flag; }
@@ -185,6 +251,36 @@ protected:
     // Turns every block of another file that reads through this one into memory (or swap) bytes.
     void UnlinkOthers();
 
+private:
+    // Between HoldViews and ReleaseViews (byte lock held) what the views should hear is queued, so that they
+    // are told after the lock is released.
+    struct PendingView
+    {
+        int what; // 0 UpdateEditors, 1 cursor, 2 selection, 3 titles, 4 endian
+        int kind;
+        Rint64 a, b;
+    };
+    void HoldViews() { ++fHoldViews; }
+    void ReleaseViews();
+    void NotifyEditors(int kind, Rint64 position, Rint64 count);
+    void AfterEdit(int kind, Rint64 position, Rint64 count, int undoMode);
+    void NotifyUndoAdded();
+    // A complete edit records the modified flag to restore; a part of a larger operation continues it.
+    int UndoStatus(int undoMode) const { return undoMode == 1 ? fModified : 255; }
+    void Renumber(RBlock* from);
+    void FixFirstBlock();
+    // Cuts a loaded block longer than 0x8000 bytes into 0x4000-byte pieces and a last one of at most 0x8000.
+    void CarvePieces(RBlock* block);
+    friend class RUndoStack;
+
+    std::unique_ptr<RUndoStack> fUndoStack;
+    std::unique_ptr<RAddressMap> fAddressMap;
+    mutable std::shared_mutex fOperationLock;
+    std::vector<int> fOperations;
+    int fHoldViews = 0;
+    std::vector<PendingView> fPendingViews;
+
+protected:
     QString fName;
     const int fType;
     int fSourceKind = kDiskFile;
