@@ -2,4 +2,5 @@
 
 bool gSuppressErrors = false;
 int gExitCode = 0;
+bool gErrorsOccurred = false;
 bool gIsAdminUser = false;

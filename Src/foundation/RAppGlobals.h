@@ -6,5 +6,7 @@
 extern bool gSuppressErrors;
 // The exit code the process returns.
 extern int gExitCode;
+// A template or script run failed (or ended itself with a negative exit code); the command line's exit checks read it.
+extern bool gErrorsOccurred;
 // The program runs with administrator rights.
 extern bool gIsAdminUser;

@@ -28,6 +28,17 @@ public:
     // Template language. The hex display format that language values hand the number formatter when they are shown
     // as text (0 "FFh", 1 "0xFF", 2 "FF").
     int numberFormatOption = 0;
+    // Interpreter warnings: the master switch, and the mask of enabled kinds (bit per kind; kind 0 is always on).
+    int showCompileWarnings = 1;
+    int compileWarningMask = 0x7F;
+    // Default for arrays of structures laid out element by element: they get a collapsible parent row.
+    int unoptimizedArraysCollapsible = 1;
+    int GetShowCompileWarningType(int kind) const { return kind == 0 || (compileWarningMask & kind) != 0; }
+    // Off clears the kind's bits; kind 0 changes nothing.
+    void SetShowCompileWarningType(int kind, int on)
+    {
+        compileWarningMask = on ? (compileWarningMask | kind) : (compileWarningMask & ~kind);
+    }
 
     // Character sets: the id the next custom set takes (RCharSetList::TakeNextCustomID counts it up).
     int nextCustomCharSetID = 1000;

@@ -1,0 +1,19 @@
+#include "RCompile.h"
+
+RCompileNameHooks gCompileNameHooks;
+
+RCompile::RCompile() = default;
+
+RCompile::~RCompile() = default;
+
+void RCompile::MapLine(int line, int* sourceLine, int* fileIndex) const
+{
+    if (line >= 1 && line <= GetNumLines()) {
+        const RLineMapEntry& entry = lineMap[size_t(line - 1)];
+        *sourceLine = entry.line + 1;
+        *fileIndex = entry.fileIndex;
+        return;
+    }
+    *sourceLine = line;
+    *fileIndex = 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <condition_variable>
+#include <mutex>
+
+// The interpreter thread's bridge to the main thread. The interpreter emits a request and, where it needs the
+// answer (or needs the request carried out first), calls WaitForSlot, which blocks until the receiving slot calls
+// FinishSlot. Receivers live on the main thread, so the signals are queued when emitted from the interpreter thread
+// and direct when emitted on the main thread, where WaitForSlot returns at once.
+//
+// Receiver contract: call FinishSlot exactly once for every request the interpreter waits for: onMessageBox,
+// onMessageBoxWithCheck, and onShowErrorLine when its cancelled argument is 0. The other requests are not waited for.
+class RCompileConnect : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RCompileConnect(QObject* parent = nullptr);
+
+    // Any thread but the main thread blocks without a time-out until FinishSlot; the main thread returns at once.
+    void WaitForSlot();
+    // Called by the receiving slot, on the main thread, when the request is done and its answers are written.
+    void FinishSlot();
+
+signals:
+    // show: -1 never shows the panel, 1 shows it, 0 lets the configuration decide; runStart non-zero starts a run's
+    // output.
+    void onLogOutput(const QString& text, int show, int html, int scriptMode, int runStart);
+    // Output queued before this appears before whatever follows.
+    void onFlushOutput();
+    // fileIndex 0 the main file, 1 an include file; finalRequest 0 for the request that only shows the main file at the
+    // #include line; column -1 for none; answer (may be null) receives 1 when the run is to break at the error.
+    void onShowErrorLine(int fileIndex, int scriptMode, const QString& fileName, int cancelled, int finalRequest,
+                         int line, int column, int reserved, int* answer, int outputStart);
+    // icon: QMessageBox::Icon; up to four buttons with their result codes (empty text for none); answer receives the
+    // pressed button's code.
+    void onMessageBox(int icon, const QString& text, const QString& button1, int result1, const QString& button2,
+                      int result2, const QString& button3, int result3, const QString& button4, int result4,
+                      int* answer);
+    void onMessageBoxWithCheck(int icon, const QString& text, const QString& checkText, int* checkResult,
+                               const QString& button1, int result1, const QString& button2, int result2,
+                               const QString& button3, int result3, const QString& button4, int result4, int* answer);
+    void onHelpTopic(const QString& topic, const QString& anchor);
+
+private:
+    std::mutex mutex;
+    std::condition_variable finished;
+    // Guarded by mutex: slots finished and not yet waited for.
+    int pending = 0;
+};

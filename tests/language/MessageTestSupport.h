@@ -1,0 +1,175 @@
+#pragma once
+
+// A headless stand-in for the windows the interpreter talks to: the output panel as plain text, the error-line
+// requests, scripted answers to questions, and the status bar.
+
+#include "RCompile.h"
+#include "RCompileConnect.h"
+#include "RMainWindowLink.h"
+#include "RNode.h"
+#include "RSettings.h"
+#include "RUtilText.h"
+
+#include <QObject>
+#include <QStringList>
+#include <deque>
+#include <gtest/gtest.h>
+#include <vector>
+
+struct ErrorLineRequest
+{
+    int fileIndex;
+    int scriptMode;
+    QString fileName;
+    int cancelled;
+    int finalRequest;
+    int line;
+    int column;
+    bool hasAnswer;
+    int outputStart;
+
+    bool operator==(const ErrorLineRequest& o) const
+    {
+        return fileIndex == o.fileIndex && scriptMode == o.scriptMode && fileName == o.fileName &&
+               cancelled == o.cancelled && finalRequest == o.finalRequest && line == o.line && column == o.column &&
+               hasAnswer == o.hasAnswer && outputStart == o.outputStart;
+    }
+    friend void PrintTo(const ErrorLineRequest& r, std::ostream* os)
+    {
+        *os << "(" << r.fileIndex << ", " << r.scriptMode << ", " << r.fileName.toStdString() << ", " << r.cancelled
+            << ", " << r.finalRequest << ", " << r.line << ", " << r.column << ", answer " << r.hasAnswer << ", "
+            << r.outputStart << ")";
+    }
+};
+
+struct LogEntry
+{
+    QString text; // as sent
+    int show;
+    int html;
+    int scriptMode;
+    int runStart;
+
+    QString Plain() const { return html ? R_HTMLToPlainText(text) : text; }
+};
+
+struct ScriptedAnswer
+{
+    int button;
+    int check;
+};
+
+class HeadlessReceiver : public QObject
+{
+public:
+    explicit HeadlessReceiver(RCompileConnect* connect) : bridge(connect)
+    {
+        QObject::connect(connect, &RCompileConnect::onLogOutput, this,
+                         [this](const QString& text, int show, int html, int scriptMode, int runStart) {
+                             log.push_back({text, show, html, scriptMode, runStart});
+                         });
+        QObject::connect(connect, &RCompileConnect::onFlushOutput, this, [this] { ++flushes; });
+        QObject::connect(connect, &RCompileConnect::onShowErrorLine, this,
+                         [this](int fileIndex, int scriptMode, const QString& fileName, int cancelled, int finalRequest,
+                                int line, int column, int, int* answer, int outputStart) {
+                             errorLines.push_back({fileIndex, scriptMode, fileName, cancelled, finalRequest, line,
+                                                   column, answer != nullptr, outputStart});
+                             if (answer && finalRequest)
+                                 *answer = debugAnswer;
+                             if (!cancelled)
+                                 bridge->FinishSlot();
+                         });
+        QObject::connect(connect, &RCompileConnect::onMessageBoxWithCheck, this,
+                         [this](int, const QString& text, const QString& checkText, int* checkResult, const QString&,
+                                int, const QString&, int, const QString&, int, const QString&, int, int* answer) {
+                             questions << text;
+                             checkTexts << checkText;
+                             ScriptedAnswer next = answers.empty() ? ScriptedAnswer{0, 0} : answers.front();
+                             if (!answers.empty())
+                                 answers.pop_front();
+                             *answer = next.button;
+                             *checkResult = next.check;
+                             bridge->FinishSlot();
+                         });
+        QObject::connect(connect, &RCompileConnect::onHelpTopic, this,
+                         [this](const QString& topic, const QString& anchor) { helpTopics << topic + "#" + anchor; });
+    }
+
+    // The output panel's text.
+    QString PlainOutput() const
+    {
+        QString all;
+        for (const LogEntry& entry : log)
+            all += entry.Plain();
+        return all;
+    }
+
+    RCompileConnect* bridge;
+    std::vector<LogEntry> log;
+    std::vector<ErrorLineRequest> errorLines;
+    std::deque<ScriptedAnswer> answers;
+    QStringList questions;
+    QStringList checkTexts;
+    QStringList helpTopics;
+    int flushes = 0;
+    int debugAnswer = 0;
+};
+
+class FakeStatusWindow : public RMainWindowLink
+{
+public:
+    QObject object;
+    QStringList statusWarnings;
+    QStringList statusMessages;
+
+    QObject* GetObject() override { return &object; }
+    QWidget* GetFrameWindow() override { return nullptr; }
+    void ShowStatusMessage(const QString& text, int) override { statusMessages << text; }
+    void ShowStatusWarning(const QString& text, int, int) override { statusWarnings << text; }
+    void ShowStatusOverride(const QString&) override {}
+    void ReplaceStatusMessage(const QString&, int) override {}
+    void ClearStatusMessage() override {}
+    QString GetStatusMessage() override { return QString(); }
+    bool GetHighlightStatusBar() override { return false; }
+    void SaveFocus() override {}
+    void RestoreFocus(int) override {}
+    bool IsProgressVisible() override { return false; }
+    void On_UpdateProgressBar() override {}
+    void EnableTitleBarMasks(bool) override {}
+};
+
+// A compile wired to the headless windows, with the warning settings restored afterwards.
+class MessageFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedSettings = {gSettings->showCompileWarnings, gSettings->compileWarningMask};
+        R_SetMainWindowLink(&window);
+        compile.connect = &bridge;
+        compile.fileName = QStringLiteral("main.bt");
+        compile.scriptMode = 0;
+    }
+    void TearDown() override
+    {
+        R_SetMainWindowLink(nullptr);
+        gSettings->showCompileWarnings = savedSettings.first;
+        gSettings->compileWarningMask = savedSettings.second;
+    }
+
+    _node* Node(int line)
+    {
+        nodes.push_back(std::make_unique<_node>());
+        _node* node = nodes.back().get();
+        *node = _node{};
+        R_SetNodeLine(node, line);
+        return node;
+    }
+
+    RCompileConnect bridge;
+    HeadlessReceiver receiver{&bridge};
+    FakeStatusWindow window;
+    RCompile compile;
+    std::vector<std::unique_ptr<_node>> nodes;
+    std::pair<int, int> savedSettings;
+};
