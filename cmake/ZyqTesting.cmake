@@ -11,6 +11,7 @@ function(zyq_add_test_area AREA)
   endif()
   set(_target ${AREA}_tests)
   add_executable(${_target} ${_sources})
+  zyq_watch_sources(${_target} ${_sources})
   target_link_libraries(${_target} PRIVATE ${ARG_LIBS} zyq_test_main GTest::gtest GTest::gmock)
   # Where the area's fixture files lie; __FILE__ may be relative under ccache.
   target_compile_definitions(${_target} PRIVATE ZYQ_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")

@@ -1,0 +1,22 @@
+# zyq_watch_sources(TARGET SOURCES...): a source added to or removed from a globbed folder re-runs moc and uic.
+# Without it an existing build tree never scans the new file and misses its Q_OBJECT or form.
+function(zyq_watch_sources TARGET)
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_sources.txt)
+  string(REPLACE ";" "\n" _text "${ARGN}")
+  # Rewritten only when the list changes.
+  file(CONFIGURE OUTPUT ${_list} CONTENT "${_text}\n")
+  set_property(TARGET ${TARGET} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${_list})
+endfunction()
+
+# zyq_add_area_library(TARGET): a static library of every .cpp and .h in the calling folder.
+function(zyq_add_area_library TARGET)
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT _sources)
+    # Nothing built here yet: an empty library keeps the targets that name it valid.
+    set(_sources ${CMAKE_SOURCE_DIR}/Src/foundation/RTypes.h)
+  endif()
+  add_library(${TARGET} STATIC ${_sources})
+  set_target_properties(${TARGET} PROPERTIES LINKER_LANGUAGE CXX)
+  target_include_directories(${TARGET} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  zyq_watch_sources(${TARGET} ${_sources})
+endfunction()
