@@ -537,19 +537,16 @@ void RFile::ClearEditStack()
 
 int RFile::Undo()
 {
-    if (!fUndoStack)
-        return 0;
-    int result;
-    {
-        std::lock_guard<std::recursive_mutex> lock(fByteLock);
-        HoldViews();
-        result = fUndoStack->Undo();
-    }
-    ReleaseViews();
-    return result;
+    return RunWithViewsHeld(&RUndoStack::Undo);
 }
 
 int RFile::Redo()
+{
+    return RunWithViewsHeld(&RUndoStack::Redo);
+}
+
+// Views hear of the changes once the byte lock is released.
+int RFile::RunWithViewsHeld(int (RUndoStack::*operation)())
 {
     if (!fUndoStack)
         return 0;
@@ -557,7 +554,7 @@ int RFile::Redo()
     {
         std::lock_guard<std::recursive_mutex> lock(fByteLock);
         HoldViews();
-        result = fUndoStack->Redo();
+        result = (fUndoStack.get()->*operation)();
     }
     ReleaseViews();
     return result;

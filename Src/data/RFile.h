@@ -262,6 +262,7 @@ private:
     };
     void HoldViews() { ++fHoldViews; }
     void ReleaseViews();
+    int RunWithViewsHeld(int (RUndoStack::*operation)());
     void NotifyEditors(int kind, Rint64 position, Rint64 count);
     void AfterEdit(int kind, Rint64 position, Rint64 count, int undoMode);
     void NotifyUndoAdded();
