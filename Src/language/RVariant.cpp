@@ -383,7 +383,8 @@ int RVariant::Cast(const RVariant* source, int targetType, int utf8)
     }
 }
 
-int RVariant::CastQuad(Rint64 value)
+// Integer payload into this value's number code; the conversion to floating point keeps the source's sign.
+template <typename Integer> int RVariant::CastInteger(Integer value)
 {
     switch (type) {
     case kTypeFloat:
@@ -404,25 +405,14 @@ int RVariant::CastQuad(Rint64 value)
     }
 }
 
+int RVariant::CastQuad(Rint64 value)
+{
+    return CastInteger(value);
+}
+
 int RVariant::CastUQuad(Ruint64 value)
 {
-    switch (type) {
-    case kTypeFloat:
-        data.f = static_cast<float>(value);
-        return 0;
-    case kTypeDouble:
-    case kTypeOleTime:
-        data.d = static_cast<double>(value);
-        return 0;
-    case kTypeHalfFloat:
-        data.us = R_Double2HFloat(static_cast<double>(value));
-        return 0;
-    default:
-        if (!IsNumberCode(type))
-            return -1;
-        StoreBits(*this, value);
-        return 0;
-    }
+    return CastInteger(value);
 }
 
 int RVariant::CastDouble(double d)

@@ -186,6 +186,7 @@ public:
     Ruint64 ConvertToDllArgument(int byReference, int* size);
 
 private:
+    template <typename Integer> int CastInteger(Integer value);
     bool OwnsStorage() const { return IsArray() && length > 0; }
     void ReleaseStorage();
     void TakeStorage(int arrayType, int count, void* storage);

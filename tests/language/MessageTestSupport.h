@@ -3,9 +3,9 @@
 // A headless stand-in for the windows the interpreter talks to: the output panel as plain text, the error-line
 // requests, scripted answers to questions, and the status bar.
 
+#include "NullMainWindowLink.h"
 #include "RCompile.h"
 #include "RCompileConnect.h"
-#include "RMainWindowLink.h"
 #include "RNode.h"
 #include "RSettings.h"
 #include "RUtilText.h"
@@ -115,27 +115,14 @@ public:
     int debugAnswer = 0;
 };
 
-class FakeStatusWindow : public RMainWindowLink
+class FakeStatusWindow : public NullMainWindowLink
 {
 public:
-    QObject object;
     QStringList statusWarnings;
     QStringList statusMessages;
 
-    QObject* GetObject() override { return &object; }
-    QWidget* GetFrameWindow() override { return nullptr; }
     void ShowStatusMessage(const QString& text, int) override { statusMessages << text; }
     void ShowStatusWarning(const QString& text, int, int) override { statusWarnings << text; }
-    void ShowStatusOverride(const QString&) override {}
-    void ReplaceStatusMessage(const QString&, int) override {}
-    void ClearStatusMessage() override {}
-    QString GetStatusMessage() override { return QString(); }
-    bool GetHighlightStatusBar() override { return false; }
-    void SaveFocus() override {}
-    void RestoreFocus(int) override {}
-    bool IsProgressVisible() override { return false; }
-    void On_UpdateProgressBar() override {}
-    void EnableTitleBarMasks(bool) override {}
 };
 
 // A compile wired to the headless windows, with the warning settings restored afterwards.
