@@ -1,0 +1,48 @@
+#pragma once
+
+#include "RColor.h"
+#include "RVariableFlags.h"
+#include "RVariant.h"
+
+#include <string>
+
+class RQuickList;
+struct _node;
+
+// One variable of a run: a file variable covering bytes of the target file, a local that owns a value, or a
+// short-lived temporary. A variable owns its children (the RVariable members, unless FLAG_REFERENCE is set) and its
+// value (unless it is a reference that wraps another's value); deleting it frees them.
+class RVariable
+{
+public:
+    RVariable() = default;
+    ~RVariable();
+    RVariable(const RVariable&) = delete;
+    RVariable& operator=(const RVariable&) = delete;
+
+    bool IsReference() const { return (flags & FLAG_REFERENCE) != 0; }
+    bool IsLocal() const { return (flags & FLAG_LOCAL) != 0; }
+    bool IsTemporary() const { return (flags & FLAG_TEMPORARY) != 0; }
+
+    std::string name; // "__" for a temporary that wraps a value
+    Rint64 start = 0; // absolute file offset; for an element of a local array, its index
+    Rint64 size = 0;
+    Rint64 count = -1; // array elements; -1 a scalar or single structure
+    RQuickList* children = nullptr;
+    RVariable* parent = nullptr;  // borrowed
+    RVariant* value = nullptr;    // locals and temporaries only; file variables are read on each use
+    _node* declaration = nullptr; // borrowed
+    Ruint64 flags = 0;
+    int duplicate = -1; // index among same-named siblings; -1 when the name is unique
+    int commentRef = 0; // bit 30 set: text pool number; else a comment function; 0 none, -1 removed
+    int nameRef = 0;    // display name, coded like commentRef
+    RTextColor color{gColorNone, gColorNone}; // a pending colour function keeps its index here
+    int disasmMode = 0;
+    unsigned short typeId = 0; // see RTypedef.h
+    unsigned short readFunction = 0;
+    unsigned short writeFunction = 0;
+    unsigned short sizeFunction = 0;
+    unsigned short hiddenFunction = 0;
+    unsigned char bitWidth = 0; // 0 unless a bitfield
+    unsigned char bitOffset = 0;
+};
