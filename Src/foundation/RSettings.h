@@ -24,6 +24,9 @@ public:
     QString scriptReposDir;
     QString syntaxDir;
     QString syntaxDLLDir;
+    // Extra folders the template include search tries last: separated by blanks or tabs, a name holding blanks
+    // in double quotes. Used as written (no path variables).
+    QString includeDirs;
 
     // Template language. The hex display format that language values hand the number formatter when they are shown
     // as text (0 "FFh", 1 "0xFF", 2 "FF").
