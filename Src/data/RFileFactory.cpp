@@ -1,11 +1,14 @@
 #include "RFileFactory.h"
 
 #include "RFileUnix.h"
+#include "RFileUnixDrive.h"
 
 RFile* RFileFactory::NewFile(int type, int sourceKind)
 {
     if (sourceKind == RFile::kDiskFile)
         return new RFileUnix(type);
+    if (sourceKind == RFile::kLogicalDrive || sourceKind == RFile::kPhysicalDrive)
+        return new RFileUnixDrive(type);
     return nullptr;
 }
 
