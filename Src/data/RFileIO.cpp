@@ -61,6 +61,31 @@ int RFileIO::Stat(const char* path, struct stat* info)
     return ::stat(path, info);
 }
 
+int RFileIO::Unlink(const char* path)
+{
+    return ::unlink(path);
+}
+
+int RFileIO::FChmod(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode);
+}
+
+int RFileIO::FChown(int fd, uid_t owner, gid_t group)
+{
+    return ::fchown(fd, owner, group);
+}
+
+int RFileIO::FUTimens(int fd, const struct timespec times[2])
+{
+    return ::futimens(fd, times);
+}
+
+int RFileIO::StatVFS(const char* path, struct statvfs* info)
+{
+    return ::statvfs(path, info);
+}
+
 RFileIO* R_GetFileIO()
 {
     return gFileIO.load(std::memory_order_acquire);

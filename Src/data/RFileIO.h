@@ -3,6 +3,8 @@
 #include "RTypes.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/types.h>
 
 // The system calls behind disk sources and the swap file, in one replaceable object so that tests can count
 // reads or make writes fail (a disk that fills up, a file that cannot be opened). Each call behaves like the
@@ -22,6 +24,22 @@ public:
     virtual int Rename(const char* from, const char* to);
     virtual int FStat(int fd, struct stat* info);
     virtual int Stat(const char* path, struct stat* info);
+    virtual int Unlink(const char* path);
+    virtual int FChmod(int fd, mode_t mode);
+    virtual int FChown(int fd, uid_t owner, gid_t group);
+    virtual int FUTimens(int fd, const struct timespec times[2]);
+    virtual int StatVFS(const char* path, struct statvfs* info);
+
+    // Points that saving passes, in order, so that a test can stop the process there. Does nothing here.
+    enum
+    {
+        kSaveJournalSealed = 1, // in place: the journal is durable, nothing overwritten yet
+        kSaveMidWrite,          // half of the new bytes written (in place or into the sibling file)
+        kSaveInPlaceWritten,    // in place: every byte written and synced, the journal not yet removed
+        kSaveBeforeRename,      // the sibling file is complete and synced
+        kSaveAfterRename        // the sibling file has replaced the target, its folder not yet synced
+    };
+    virtual void Reached(int point) { (void)point; }
 };
 
 // The object in use; never null. Installing null restores the plain system calls. The caller keeps ownership

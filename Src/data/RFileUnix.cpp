@@ -1,6 +1,7 @@
 #include "RFileUnix.h"
 
 #include "RFileIO.h"
+#include "RSaveJournal.h"
 #include "RUtilDate.h"
 
 #include <QFile>
@@ -49,6 +50,9 @@ RFileUnix::~RFileUnix()
 int RFileUnix::Open(const QString& name, int readOnly)
 {
     fName = name;
+    // A save in place that was interrupted is rolled back before anything is read.
+    if (fType != kSwapFile && RSaveJournal::Recover(this) < 0)
+        return -1;
     if (OpenHandle(1, 0) == 0) {
         fWritable = 1;
         CloseHandle();
@@ -180,6 +184,52 @@ Rint64 RFileUnix::GetFileSize()
     if (fd >= 0 && R_GetFileIO()->FStat(fd, &info) == 0)
         return Rint64(info.st_size);
     return fd >= 0 ? Rint64(::lseek(fd, 0, SEEK_END)) : 0;
+}
+
+int RFileUnix::SyncSource()
+{
+    const int fd = fDescriptor.load();
+    return fd >= 0 && R_GetFileIO()->FSync(fd) == 0 ? 0 : -102;
+}
+
+int RFileUnix::StatSource(struct stat* info)
+{
+    const int fd = fDescriptor.load();
+    return fd >= 0 && R_GetFileIO()->FStat(fd, info) == 0 ? 0 : -1;
+}
+
+int RFileUnix::ReopenHandle(int forWriting)
+{
+    RFileIO* io = R_GetFileIO();
+    const int old = fDescriptor.load();
+    const int fd = io->Open(Native(fName).constData(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC, 0);
+    if (fd < 0)
+        return -99;
+    struct stat held;
+    struct stat named;
+    if (old >= 0 && io->FStat(old, &held) == 0 &&
+        (io->FStat(fd, &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino)) {
+        io->Close(fd);
+        return -99;
+    }
+    fDescriptor = fd;
+    fHighestWritten = 0;
+    if (old >= 0)
+        io->Close(old);
+    return 0;
+}
+
+int RFileUnix::CreateExclusive(const QString& name, int mode)
+{
+    CloseHandle();
+    fName = name;
+    const int fd =
+        R_GetFileIO()->Open(Native(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0)
+        return -104;
+    fDescriptor = fd;
+    fHighestWritten = 0;
+    return 0;
 }
 
 Rint64 RFileUnix::GetWriteTimestamp()

@@ -41,6 +41,15 @@ public:
     int SetEndOfFile(Rint64 size) override;
     bool IsGoneFromDisk() override;
     virtual Rint64 GetFileSize();
+    // fsync; 0 or -102.
+    int SyncSource() override;
+    int StatSource(struct stat* info) override;
+    // Opens the name anew and takes the new descriptor only when it is the file already held: a file replaced
+    // on disk meanwhile must not receive writes meant for the old one. 0, or -99 keeping the old descriptor.
+    int ReopenHandle(int forWriting) override;
+    // Creates name exclusively (O_EXCL, never through a link) with mode under the umask and takes it as the
+    // source; 0, or -104 with errno set.
+    int CreateExclusive(const QString& name, int mode);
 
     int GetHandle() const { return fDescriptor.load(); }
 

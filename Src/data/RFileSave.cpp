@@ -1,0 +1,477 @@
+#include "RBlock.h"
+#include "RCache.h"
+#include "RFile.h"
+#include "RFileFactory.h"
+#include "RFileIO.h"
+#include "RFileUnix.h"
+#include "RProgress.h"
+#include "RRangeList.h"
+#include "RSaveJournal.h"
+#include "RUndoStack.h"
+#include "RUtilPath.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr Rint64 kChunk = RSaveJournal::kCopyChunk;
+
+// A stretch that a save writes: its position in the file, where it goes in the target, its length.
+struct Piece
+{
+    Rint64 position;
+    Rint64 target;
+    Rint64 length;
+};
+
+void AddPiece(std::vector<Piece>& pieces, Rint64 position, Rint64 target, Rint64 length)
+{
+    if (!pieces.empty()) {
+        Piece& last = pieces.back();
+        if (last.position + last.length == position && last.target + last.length == target) {
+            last.length += length;
+            return;
+        }
+    }
+    pieces.push_back({position, target, length});
+}
+
+void MergeRanges(std::vector<RSaveJournal::Range>& ranges)
+{
+    std::sort(ranges.begin(), ranges.end(),
+              [](const RSaveJournal::Range& a, const RSaveJournal::Range& b) { return a.offset < b.offset; });
+    std::vector<RSaveJournal::Range> merged;
+    for (const RSaveJournal::Range& range : ranges) {
+        if (range.length <= 0)
+            continue;
+        if (!merged.empty() && range.offset <= merged.back().offset + merged.back().length) {
+            RSaveJournal::Range& last = merged.back();
+            last.length = std::max(last.offset + last.length, range.offset + range.length) - last.offset;
+        } else {
+            merged.push_back(range);
+        }
+    }
+    ranges.swap(merged);
+}
+
+// The target bytes that a stream wrote, so that a roll-back restores no more than was touched.
+struct Span
+{
+    Rint64 from = LLONG_MAX;
+    Rint64 to = -1;
+};
+
+// Writes the file's current bytes of each piece into target. The bytes come through ReadBytes, so that blocks
+// that views split or the cache releases meanwhile (the progress lets events run) still read right.
+// 0, -90 (only when cancel is allowed), -101, or the code of the failed write.
+int Stream(RFile* file, RFile* target, const std::vector<Piece>& pieces, RProgress* progress, bool cancel,
+           Span* written)
+{
+    Rint64 total = 0;
+    for (const Piece& piece : pieces)
+        total += piece.length;
+    unsigned char* buffer = RSaveJournal::GetCopyBuffer();
+    Rint64 done = 0;
+    bool halfway = false;
+    for (const Piece& piece : pieces) {
+        for (Rint64 at = 0; at < piece.length;) {
+            const Rint64 n = std::min(kChunk, piece.length - at);
+            if (file->ReadBytes(piece.position + at, n, buffer, 0) != n)
+                return -101;
+            Rint64 moved = 0;
+            const int result = target->WriteDataToSource(buffer, piece.target + at, n, &moved);
+            if (moved > 0) {
+                written->from = std::min(written->from, piece.target + at);
+                written->to = std::max(written->to, piece.target + at + moved);
+            }
+            if (result != 0)
+                return result;
+            at += n;
+            done += n;
+            if (!halfway && done * 2 >= total) {
+                halfway = true;
+                R_GetFileIO()->Reached(RFileIO::kSaveMidWrite);
+            }
+            if (progress) {
+                progress->UpdateProgress(n);
+                if (cancel && progress->ProgressCancelled())
+                    return -90;
+            }
+        }
+    }
+    return 0;
+}
+
+// The bytes of file's own source as opened, into target from 0.
+int StreamOriginal(RFile* file, RFile* target, RProgress* progress)
+{
+    unsigned char* buffer = RSaveJournal::GetCopyBuffer();
+    const Rint64 size = file->GetSizeAtOpen();
+    file->GrabHandle();
+    for (Rint64 at = 0; at < size;) {
+        const Rint64 n = std::min(kChunk, size - at);
+        const int read = file->ReadDataFromSource(buffer, at, n, nullptr);
+        if (read != 0)
+            return read;
+        const int written = target->WriteDataToSource(buffer, at, n, nullptr);
+        if (written != 0)
+            return written;
+        at += n;
+        if (progress) {
+            progress->UpdateProgress(n);
+            if (progress->ProgressCancelled())
+                return -90;
+        }
+    }
+    return 0;
+}
+
+// The file a path names after following its links; a link to a missing file gives the name to create.
+QString ResolveLinks(const QString& path)
+{
+    QString current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat info;
+        if (::lstat(QFile::encodeName(current).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        const QString next = QFileInfo(current).symLinkTarget();
+        if (next.isEmpty())
+            return current;
+        current = next;
+    }
+    return current;
+}
+
+} // namespace
+
+int RFile::ReopenHandle(int forWriting)
+{
+    CloseHandle();
+    return OpenHandle(forWriting, 0);
+}
+
+int RFile::UnlinkForSave(RProgress* progress)
+{
+    // Other files and the history read bytes through this one that the save is about to move; the history
+    // also learns that the saved state is no longer the one on disk.
+    for (RFile* file : GetOpenFiles()) {
+        if (file->fType == kUndoStore)
+            continue;
+        if (file->UnlinkFileID(fID, progress) == -1)
+            return progress && progress->ProgressCancelled() ? -90 : -105;
+    }
+    gCache->CalculateUsedRanges();
+    return 0;
+}
+
+Rint64 RFile::BytesForQuickSave()
+{
+    std::lock_guard<std::recursive_mutex> lock(fByteLock);
+    Rint64 total = 0;
+    Rint64 position = 0;
+    RBlock* block = fFirstBlock;
+    do {
+        if (!block->IsLoaded() && block->sourceID == fID && block->sourceOffset != MapLocalToPhysical(position))
+            total += block->size;
+        position += block->size;
+        block = block->next;
+    } while (block != fFirstBlock);
+    return total;
+}
+
+int RFile::QuickSave(const QString& tempPath, RProgress* progress)
+{
+    int result = UnlinkForSave(progress);
+    if (result != 0)
+        return result;
+    std::lock_guard<std::recursive_mutex> lock(fByteLock);
+    if (progress && progress->ProgressCancelled())
+        return -90;
+    auto reopenForReading = [this]() {
+        if (ReopenHandle(0) != 0 && !HasValidHandle())
+            OpenHandle(0, 0);
+    };
+    if (ReopenHandle(1) != 0) {
+        if (!HasValidHandle())
+            OpenHandle(0, 0);
+        return -104;
+    }
+    int locked = 0;
+    if (fSourceKind == kLogicalDrive || fSourceKind == kPhysicalDrive) {
+        locked = LockVolume();
+        if (locked < 0) {
+            reopenForReading();
+            return locked;
+        }
+    }
+    result = SaveInPlace(tempPath.isEmpty() ? QString() : R_GetPathName(tempPath, false), progress);
+    if (locked == 1)
+        UnlockVolume();
+    if (result == 0)
+        CheckFileTime(1);
+    reopenForReading();
+    if (result == 0)
+        CheckFileTime(0);
+    return result;
+}
+
+int RFile::SaveInPlace(const QString& tempFolder, RProgress* progress)
+{
+    if (fSaveJournal) {
+        // A journal kept by a save that could not roll back describes this file too: applied now, so that a
+        // second journal never meets it at the next open.
+        if (fSaveJournal->RollBack(this, 0, LLONG_MAX) != 0 || fSaveJournal->Remove() != 0)
+            return -105;
+        PointBack(fSaveJournal.get());
+        fSaveJournal.reset();
+    }
+    const Rint64 size = GetSize();
+    struct stat info;
+    std::memset(&info, 0, sizeof info);
+    const bool identified = StatSource(&info) == 0;
+    const Rint64 diskSize = identified && S_ISREG(info.st_mode) ? Rint64(info.st_size) : fSizeAtOpen;
+
+    // What the rewrite writes, and what the journal keeps: the old bytes of every range written, cut off or
+    // moved. A loaded block that still sits on its own bytes needs no write either.
+    std::vector<Piece> writes;
+    std::vector<RSaveJournal::Range> keep;
+    Rint64 position = 0;
+    RBlock* block = fFirstBlock;
+    do {
+        const Rint64 physical = MapLocalToPhysical(position);
+        const bool own = block->sourceID == fID;
+        if (block->size > 0 && !(own && block->sourceOffset == physical)) {
+            if (own && block->sourceOffset + block->size > diskSize)
+                return -101; // the file shrank on disk: these bytes are gone
+            AddPiece(writes, position, physical, block->size);
+            if (own)
+                keep.push_back({block->sourceOffset, block->size});
+        }
+        position += block->size;
+        block = block->next;
+    } while (block != fFirstBlock);
+    if (writes.empty() && size == diskSize)
+        return SetEndOfFile(size);
+    for (const Piece& piece : writes) {
+        const Rint64 end = std::min(piece.target + piece.length, diskSize);
+        if (piece.target < end)
+            keep.push_back({piece.target, end - piece.target});
+    }
+    if (size < diskSize)
+        keep.push_back({size, diskSize - size});
+    MergeRanges(keep);
+    // Without an identity no journal could be found again after a crash.
+    if (!identified)
+        return -105;
+
+    std::unique_ptr<RSaveJournal> journal;
+    int result = RSaveJournal::Create(this, info, diskSize, size, std::move(keep), tempFolder, &journal);
+    if (result != 0)
+        return result;
+    result = journal->Fill(this, progress);
+    if (result != 0) {
+        journal->Remove();
+        return result;
+    }
+    R_GetFileIO()->Reached(RFileIO::kSaveJournalSealed);
+
+    // Blocks out of place read from the journal from now on, loaded or not, so that nothing is read back from
+    // bytes already overwritten.
+    const int journalID = journal->GetFile()->GetID();
+    position = 0;
+    block = fFirstBlock;
+    do {
+        block->savedOffset = -1;
+        if (block->sourceID == fID && block->size > 0 && block->sourceOffset != MapLocalToPhysical(position)) {
+            block->savedOffset = block->sourceOffset;
+            block->sourceID = journalID;
+            block->sourceOffset = journal->JournalOffset(block->savedOffset);
+        }
+        position += block->size;
+        block = block->next;
+    } while (block != fFirstBlock);
+
+    if (progress)
+        progress->CancelEnabled(false);
+    Span written;
+    result = Stream(this, this, writes, progress, false, &written);
+    const bool allWritten = result == 0;
+    if (result == 0)
+        result = SetEndOfFile(size);
+    if (result == 0)
+        result = SyncSource();
+    if (result == 0) {
+        R_GetFileIO()->Reached(RFileIO::kSaveInPlaceWritten);
+        if (journal->Remove() != 0)
+            result = -105;
+    }
+
+    position = 0;
+    block = fFirstBlock;
+    if (result != 0) {
+        // Back to the old file; once the disk holds it again the moved blocks read it there.
+        const Rint64 from = allWritten ? 0 : written.from;
+        const Rint64 to = allWritten ? LLONG_MAX : written.to;
+        if (journal->RollBack(this, from, to) == 0 && journal->Remove() == 0) {
+            PointBack(journal.get());
+        } else {
+            // The file on disk is neither old nor new until the journal is applied at the next open; the
+            // blocks keep reading the old bytes from it.
+            fSaveJournal = std::move(journal);
+        }
+    } else {
+        do {
+            const Rint64 physical = MapLocalToPhysical(position);
+            if (block->size > 0 && !(block->sourceID == fID && block->sourceOffset == physical)) {
+                block->sourceID = fID;
+                block->sourceOffset = physical;
+                block->fillByte = -1;
+            }
+            block->savedOffset = -1;
+            position += block->size;
+            block = block->next;
+        } while (block != fFirstBlock);
+    }
+    if (progress)
+        progress->CancelEnabled(true);
+    return result;
+}
+
+void RFile::PointBack(RSaveJournal* journal)
+{
+    const int journalID = journal->GetFile()->GetID();
+    RBlock* block = fFirstBlock;
+    do {
+        if (block->sourceID == journalID) {
+            block->sourceID = fID;
+            block->sourceOffset = journal->OriginalOffset(block->sourceOffset);
+        }
+        block->savedOffset = -1;
+        block = block->next;
+    } while (block != fFirstBlock);
+}
+
+int RFile::SaveFile(const QString& path, RProgress* progress)
+{
+    return ReplaceFile(path, progress, false);
+}
+
+int RFile::SaveOriginalToFile(const QString& path, RProgress* progress)
+{
+    if (fSourceKind != kDiskFile)
+        return -98;
+    return ReplaceFile(path, progress, true);
+}
+
+int RFile::ReplaceFile(const QString& path, RProgress* progress, bool original)
+{
+    const int kind = RFileFactory::DetermineFileSource(path);
+    std::unique_ptr<RFile> target(RFileFactory::NewFile(kSaveTarget, kind));
+    if (!target)
+        return -98;
+    std::lock_guard<std::recursive_mutex> lock(fByteLock);
+    auto write = [&]() {
+        if (original)
+            return StreamOriginal(this, target.get(), progress);
+        Span written;
+        std::vector<Piece> all;
+        if (GetSize() > 0)
+            all.push_back({0, 0, GetSize()});
+        return Stream(this, target.get(), all, progress, true, &written);
+    };
+
+    auto* disk = dynamic_cast<RFileUnix*>(target.get());
+    if (kind != kDiskFile || !disk) {
+        // A drive cannot be replaced, only written where it is.
+        if (target->Create(path, 1) != 0)
+            return -104;
+        int result = write();
+        if (result == 0)
+            result = target->SetEndOfFile(-1);
+        if (result == 0)
+            result = target->SyncSource();
+        return result;
+    }
+
+    // Never truncated in place: the new bytes go to a sibling that replaces the file only once complete.
+    const QString real = ResolveLinks(path);
+    const QByteArray realName = QFile::encodeName(real);
+    RFileIO* io = R_GetFileIO();
+    struct stat existing;
+    const bool exists = io->Stat(realName.constData(), &existing) == 0;
+    if (RSaveJournal::CreateSibling(disk, real, 0666) != 0)
+        return -104;
+    const QByteArray sibling = QFile::encodeName(RSaveJournal::SiblingName(real));
+    const int fd = disk->GetHandle();
+    if (exists) {
+        // Where permitted the replacement keeps the replaced file's owner and mode.
+        if ((existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&
+            io->FChown(fd, existing.st_uid, existing.st_gid) != 0)
+            io->FChown(fd, uid_t(-1), existing.st_gid);
+        io->FChmod(fd, existing.st_mode & 07777);
+    }
+    int result = write();
+    if (result == 0)
+        result = disk->SetEndOfFile(-1);
+    if (result == 0 && exists && fKeepTime) {
+        struct stat own;
+        if (StatSource(&own) == 0 && own.st_dev == existing.st_dev && own.st_ino == existing.st_ino) {
+            const struct timespec times[2] = {existing.st_atim, existing.st_mtim};
+            io->FUTimens(fd, times);
+        }
+    }
+    if (result == 0)
+        result = disk->SyncSource();
+    if (result == 0) {
+        io->Reached(RFileIO::kSaveBeforeRename);
+        if (io->Rename(sibling.constData(), realName.constData()) != 0)
+            result = -104;
+    }
+    if (result != 0) {
+        io->Unlink(sibling.constData());
+        return result;
+    }
+    io->Reached(RFileIO::kSaveAfterRename);
+    // A journal kept for the file just replaced would only roll back some other file under its identity.
+    struct stat own;
+    if (fSaveJournal && exists && StatSource(&own) == 0 && own.st_dev == existing.st_dev &&
+        own.st_ino == existing.st_ino)
+        fSaveJournal->Remove();
+    // The new name is in place; a failed folder sync only leaves its durability to the system.
+    RSaveJournal::SyncFolder(R_GetPathName(real, false));
+    return 0;
+}
+
+int RFile::ReopenFile(int clear)
+{
+    if (clear) {
+        if (fUndoStack)
+            fUndoStack->Clear();
+        if (fModifiedRanges)
+            fModifiedRanges->Clear();
+    }
+    ClearFile();
+    // Nothing reads through a kept journal any more; its file stays for Open to apply.
+    fSaveJournal.reset();
+    CloseFile();
+    return Open(fName, fReadOnly);
+}
+
+QString RFile::GetSaveAsSelectionFilename(Rint64 start, Rint64 size, int hex)
+{
+    QString base = GetSaveAsFilename();
+    if (size <= 0)
+        return base;
+    const QString extension = R_GetExtension(base);
+    base.chop(extension.size());
+    if (hex)
+        return base + QLatin1Char('_') + QString::number(start, 16).toUpper() + QStringLiteral("h_") +
+               QString::number(size, 16).toUpper() + QLatin1Char('h') + extension;
+    return base + QLatin1Char('_') + QString::number(start) + QLatin1Char('_') + QString::number(size) + extension;
+}

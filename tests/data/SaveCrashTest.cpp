@@ -1,0 +1,242 @@
+#include "SaveFixture.h"
+
+#include <chrono>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+class SaveCrash : public SaveFixture
+{
+protected:
+    // Runs save in a child process, which leaves through _exit with the save's code negated; parent, when
+    // given, runs in this process meanwhile. Returns the child's wait status.
+    int RunChild(const std::function<int()>& save, const std::function<void(pid_t)>& parent = nullptr)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int result = save();
+            ::_exit(result < 0 ? -result : 0);
+        }
+        EXPECT_GT(pid, 0);
+        if (parent)
+            parent(pid);
+        int status = 0;
+        EXPECT_EQ(pid, ::waitpid(pid, &status, 0));
+        return status;
+    }
+
+    // A big original made fast: one random MiB repeated, each copy marked with its number.
+    void WriteBig(Rint64 size)
+    {
+        const QByteArray unit = RandomBytes(1 << 20, 3);
+        fOriginal.clear();
+        fOriginal.reserve(qsizetype(size));
+        for (Rint64 i = 0; fOriginal.size() < size; ++i) {
+            fOriginal += unit;
+            fOriginal[fOriginal.size() - 1] = char(i);
+        }
+        fOriginal.truncate(qsizetype(size));
+        fDir.Write(QStringLiteral("data.bin"), fOriginal);
+    }
+
+    QStringList Leftovers() { return Strays(fDir.Path(QString()), {QStringLiteral("data.bin")}); }
+};
+
+TEST_F(SaveCrash, RealDiskFullFailsAndKeepsTheOriginal)
+{
+    constexpr Rint64 kSize = 64 << 20;
+    constexpr rlim_t kLimit = 16 << 20;
+    const QString fresh = fDir.Path(QStringLiteral("fresh.bin"));
+    struct Case
+    {
+        const char* name;
+        Rint64 editAt; // an overwrite there, or -1 for an insert at the start
+        bool inPlace;
+        int code;
+    };
+    const Case cases[] = {
+        {"save as a new file", -1, false, 102},
+        {"journal of an insert at the start", -1, true, 105},
+        {"rewrite beyond the limit", 40 << 20, true, 102},
+    };
+    WriteBig(kSize);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RFile* file = OpenFile(fPath);
+        const unsigned char bytes[4] = {1, 2, 3, 4};
+        if (c.editAt < 0)
+            ASSERT_EQ(4, file->InsertBytes(0, 4, bytes, -1, 1));
+        else
+            ASSERT_EQ(4, file->ChangeBytes(c.editAt, 4, bytes, -1, 1));
+        const int status = RunChild([&]() {
+            const struct rlimit limit = {kLimit, kLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN);
+            return c.inPlace ? file->QuickSave(QString(), nullptr) : file->SaveFile(fresh, nullptr);
+        });
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(c.code, WEXITSTATUS(status));
+        EXPECT_TRUE(ReadAll(fPath) == fOriginal);
+        EXPECT_FALSE(QFile::exists(fresh));
+        EXPECT_EQ(QStringList(), Leftovers());
+        Close(file);
+    }
+}
+
+enum Way
+{
+    kInPlace,
+    kReplace
+};
+
+TEST_F(SaveCrash, KilledSaveLeavesTheOldOrTheNewFile)
+{
+    // Small by default for the sanitizer build; ZYQ_SAVE_KILL_MIB=256 runs it at full size.
+    const Rint64 kSize = qEnvironmentVariableIntValue("ZYQ_SAVE_KILL_MIB") > 0
+                             ? Rint64(qEnvironmentVariableIntValue("ZYQ_SAVE_KILL_MIB")) << 20
+                             : Rint64(2) << 20;
+    struct Case
+    {
+        int way;
+        int point;       // kill when the save reaches it, or
+        double fraction; // kill after this part of the time an unkilled save took
+    };
+    const Case cases[] = {
+        {kInPlace, RFileIO::kSaveJournalSealed, 0},
+        {kInPlace, RFileIO::kSaveMidWrite, 0},
+        {kInPlace, RFileIO::kSaveInPlaceWritten, 0},
+        {kReplace, RFileIO::kSaveMidWrite, 0},
+        {kReplace, RFileIO::kSaveBeforeRename, 0},
+        {kReplace, RFileIO::kSaveAfterRename, 0},
+        {kInPlace, 0, 0.05},
+        {kInPlace, 0, 0.25},
+        {kInPlace, 0, 0.45},
+        {kInPlace, 0, 0.6},
+        {kInPlace, 0, 0.75},
+        {kInPlace, 0, 0.9},
+        {kInPlace, 0, 3},
+        {kReplace, 0, 0.05},
+        {kReplace, 0, 0.25},
+        {kReplace, 0, 0.45},
+        {kReplace, 0, 0.6},
+        {kReplace, 0, 0.75},
+        {kReplace, 0, 0.9},
+        {kReplace, 0, 3},
+    };
+    auto save = [this](RFile* file, int way) {
+        return way == kInPlace ? file->QuickSave(QString(), nullptr) : file->SaveFile(fPath, nullptr);
+    };
+    // How long a save takes here and now, from fork to exit.
+    double nanos[2] = {0, 0};
+    for (int way : {kInPlace, kReplace}) {
+        RFile* file = Prepare(kInsertAtStart, kSize);
+        const auto start = std::chrono::steady_clock::now();
+        const int status = RunChild([&]() { return save(file, way); });
+        nanos[way] = double(std::chrono::nanoseconds(std::chrono::steady_clock::now() - start).count());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(ModelBytes() == ReadAll(fPath));
+        Close(file);
+    }
+
+    int thirdValues = 0;
+    int newFiles = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.way == kInPlace ? "in place" : "replace") << ", point " << c.point
+                                        << ", after " << c.fraction);
+        RFile* file = Prepare(kInsertAtStart, kSize);
+        const int status = RunChild(
+            [&]() {
+                fFault.onPoint = [&](int point) {
+                    if (point == c.point)
+                        ::kill(::getpid(), SIGKILL);
+                };
+                return save(file, c.way);
+            },
+            [&](pid_t pid) {
+                if (c.fraction > 0) {
+                    std::this_thread::sleep_for(std::chrono::nanoseconds(Rint64(c.fraction * nanos[c.way])));
+                    ::kill(pid, SIGKILL);
+                }
+            });
+        if (c.point != 0) {
+            EXPECT_TRUE(WIFSIGNALED(status));
+        }
+        Close(file);
+
+        const QByteArray killed = ReadAll(fPath);
+        if (killed != fOriginal && killed != ModelBytes()) {
+            // Only a half-rewritten file in place, and then its journal is there to undo it.
+            EXPECT_EQ(kInPlace, c.way);
+            EXPECT_EQ(1, Leftovers().size());
+            ++thirdValues;
+        }
+        RFile* again = OpenFile(fPath);
+        const QByteArray opened = ReadAll(fPath);
+        EXPECT_TRUE(opened == fOriginal || opened == ModelBytes());
+        newFiles += opened == ModelBytes() ? 1 : 0;
+        if (c.point == RFileIO::kSaveMidWrite && c.way == kInPlace) {
+            EXPECT_TRUE(opened == fOriginal);
+        }
+        if (c.point == RFileIO::kSaveAfterRename) {
+            EXPECT_TRUE(opened == ModelBytes());
+        }
+        EXPECT_TRUE(ToVector(opened) == Read(again));
+        EXPECT_EQ(QStringList(), Leftovers());
+        EXPECT_EQ(QStringList(), Strays(fFallback.Path(QString()), {}));
+        Close(again);
+    }
+    EXPECT_GE(thirdValues, 1);
+    EXPECT_GE(newFiles, 2);
+}
+
+TEST_F(SaveCrash, StaleOrDamagedJournals)
+{
+    struct Case
+    {
+        const char* name;
+        bool shrinkFile; // another program rewrote the file after the crash
+        bool damage;     // a byte of the journal's table is wrong
+    };
+    const Case cases[] = {{"stale", true, false}, {"damaged", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RFile* file = Prepare(kScatteredOverwrites, 1 << 20);
+        RunChild([&]() {
+            fFault.onPoint = [&](int point) {
+                if (point == RFileIO::kSaveMidWrite)
+                    ::kill(::getpid(), SIGKILL);
+            };
+            return file->QuickSave(QString(), nullptr);
+        });
+        Close(file);
+        const QStringList journals = Leftovers();
+        ASSERT_EQ(1, journals.size());
+        const QString journal = fDir.Path(journals.first());
+        const QByteArray killed = ReadAll(fPath);
+        if (c.shrinkFile)
+            fDir.Write(QStringLiteral("data.bin"), QByteArray("rewritten"));
+        if (c.damage) {
+            QFile damaged(journal);
+            ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+            damaged.seek(RSaveJournal::kHeaderSize + 3);
+            damaged.write("\x7F", 1);
+        }
+        std::unique_ptr<RFile> again(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
+        if (c.shrinkFile) {
+            EXPECT_EQ(0, again->Open(fPath, 0));
+            EXPECT_EQ(QByteArray("rewritten"), ReadAll(fPath));
+            EXPECT_EQ(QStringList(), Leftovers());
+        } else {
+            EXPECT_EQ(-1, again->Open(fPath, 0));
+            EXPECT_TRUE(killed == ReadAll(fPath));
+            EXPECT_TRUE(QFile::exists(journal));
+            QFile::remove(journal);
+        }
+    }
+}
+
+} // namespace
