@@ -7,11 +7,15 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <fcntl.h>
+#include <malloc.h>
 #include <memory>
 #include <random>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -56,24 +60,85 @@ EditFiles& Files()
     return files;
 }
 
+Rint64 ResidentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return Rint64(resident) * ::sysconf(_SC_PAGESIZE);
+}
+
+// Runs first, before other benchmarks fill the heap. 1 GiB changed in 64 KiB steps with undo: the history and
+// the journal keep every old and new byte, and must do so through the cache (and the swap file), not in RAM.
+void BM_ChangeGiBUnderLimit(benchmark::State& state)
+{
+    const Rint64 limit = 64 * kMiB;
+    const Rint64 total = 1024 * kMiB;
+    const Rint64 step = 64 * 1024;
+    std::vector<unsigned char> bytes(static_cast<size_t>(step));
+    std::mt19937 random(3);
+    for (unsigned char& c : bytes)
+        c = static_cast<unsigned char>(random());
+    Files(); // starts the engine
+    Rint64 peak = 0;
+    const Rint64 oldLimit = gCache->GetMemLimit();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<RFile> file = Files().Open(total);
+        gCache->SetMemLimit(limit);
+        ::malloc_trim(0);
+        state.counters["startRSS_MiB"] = double(ResidentBytes()) / double(kMiB);
+        state.ResumeTiming();
+        for (Rint64 at = 0; at < total; at += step) {
+            bytes[0] = static_cast<unsigned char>(at / step); // no two edits alike
+            if (file->ChangeBytes(at, step, bytes.data(), -1, 1) != step) {
+                state.SkipWithError("a change failed");
+                break;
+            }
+            if ((at & (64 * kMiB - 1)) == 0)
+                peak = std::max(peak, ResidentBytes());
+        }
+        peak = std::max(peak, ResidentBytes());
+        state.PauseTiming();
+        file.reset();
+        state.ResumeTiming();
+    }
+    gCache->SetMemLimit(oldLimit);
+    state.counters["peakRSS_MiB"] = double(peak) / double(kMiB);
+    if (peak > limit + 64 * kMiB)
+        state.SkipWithError("resident memory above the limit + 64 MiB");
+}
+BENCHMARK(BM_ChangeGiBUnderLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 // 10,000 one-byte inserts and 10,000 one-byte deletes at random places, each recorded for undo.
 void BM_RandomEdits(benchmark::State& state)
 {
     const Rint64 size = state.range(0) * kMiB;
     std::mt19937_64 random(1);
     const unsigned char byte = 0x41;
+    Rint64 growth = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<RFile> file = Files().Open(size);
+        ::malloc_trim(0); // what earlier runs freed is not these edits'
+        const Rint64 before = ResidentBytes();
         state.ResumeTiming();
         for (int i = 0; i < 10000; ++i)
             file->InsertBytes(Rint64(random() % Ruint64(file->GetSize())), 1, &byte, -1, 1);
         for (int i = 0; i < 10000; ++i)
             file->DeleteBytes(Rint64(random() % Ruint64(file->GetSize())), 1, 1);
         state.PauseTiming();
+        growth = std::max(growth, ResidentBytes() - before);
         file.reset();
         state.ResumeTiming();
     }
+    state.counters["RSSgrowth_MiB"] = double(growth) / double(kMiB);
+    if (growth > 32 * kMiB)
+        state.SkipWithError("resident memory grew by more than 32 MiB");
 }
 BENCHMARK(BM_RandomEdits)->Arg(16)->Arg(16384)->Unit(benchmark::kMillisecond);
 
@@ -114,6 +179,8 @@ BENCHMARK(BM_UndoRedoInsertFile)->Arg(1)->Arg(1000)->Unit(benchmark::kMicrosecon
 
 } // namespace
 
-ZYQ_BENCH_BARS({"BM_RandomEdits/16384", 2.0, "BM_RandomEdits/16"},
+// A run that misses its memory bound ends with an error, which counts as a missed bar.
+ZYQ_BENCH_BARS({"BM_ChangeGiBUnderLimit/iterations:1/real_time", 300.0e9},
+               {"BM_RandomEdits/16384", 2.0, "BM_RandomEdits/16"},
                {"BM_EditsAtPieces/100000", 12.0, "BM_EditsAtPieces/10000"},
                {"BM_UndoRedoInsertFile/1000", 2.0, "BM_UndoRedoInsertFile/1"});

@@ -10,6 +10,8 @@
 
 RBlock::~RBlock()
 {
+    if (fIndex)
+        fIndex->Remove(this);
     if (previous && previous != this)
         previous->next = next;
     if (next && next != this)
@@ -27,7 +29,7 @@ void RBlock::Clear()
     sourceID = -1;
     sourceOffset = -1;
     fillByte = -1;
-    size = 0;
+    SetSize(0);
 }
 
 void RBlock::SetSize(Rint64 newSize)
@@ -37,9 +39,11 @@ void RBlock::SetSize(Rint64 newSize)
         if (IsInCache())
             gCache->AdjustBytes(newSize - size);
         size = newSize;
-        return;
+    } else {
+        size = newSize;
     }
-    size = newSize;
+    if (fIndex)
+        RBlockIndex::Resized(this);
 }
 
 void RBlock::AllocateData()
@@ -53,17 +57,15 @@ void RBlock::AllocateData()
 
 RBlock* RBlock::Split(Rint64 start, Rint64 count)
 {
-    if (start > position) {
-        const Rint64 front = start - position;
+    const Rint64 begin = GetPosition();
+    if (start > begin) {
+        const Rint64 front = start - begin;
         auto* block = new RBlock;
         block->file = file;
-        block->position = position;
         block->size = front;
         block->sourceID = sourceID;
         block->sourceOffset = sourceOffset;
         block->fillByte = fillByte;
-        previous->Insert(block);
-        position = start;
         if (sourceOffset >= 0)
             sourceOffset += front;
         if (IsLoaded()) {
@@ -81,17 +83,17 @@ RBlock* RBlock::Split(Rint64 start, Rint64 count)
         } else {
             size -= front;
         }
+        // Indexing the front part recounts the bytes from it up to the root, past this block's new size.
+        InsertBefore(block);
     }
     if (size > count) {
         const Rint64 tailSize = size - count;
         auto* block = new RBlock;
         block->file = file;
-        block->position = position + count;
         block->size = tailSize;
         block->sourceID = sourceID;
         block->sourceOffset = sourceOffset >= 0 ? sourceOffset + count : -1;
         block->fillByte = fillByte;
-        Insert(block);
         if (IsLoaded()) {
             block->AllocateData();
             std::memcpy(block->data.get(), data.get() + count, size_t(tailSize));
@@ -104,6 +106,7 @@ RBlock* RBlock::Split(Rint64 start, Rint64 count)
         } else {
             size = count;
         }
+        Insert(block);
     }
     return this;
 }
@@ -114,12 +117,26 @@ void RBlock::Insert(RBlock* block)
     block->next = next;
     next->previous = block;
     next = block;
+    if (fIndex)
+        fIndex->InsertAfter(this, block);
+}
+
+void RBlock::InsertBefore(RBlock* block)
+{
+    block->next = this;
+    block->previous = previous;
+    previous->next = block;
+    previous = block;
+    if (fIndex)
+        fIndex->InsertBefore(this, block);
 }
 
 void RBlock::CopyToBlock(RBlock* target, Rint64 start, Rint64 count)
 {
-    target->position = start;
+    const Rint64 offset = start - GetPosition();
     target->size = count;
+    if (target->fIndex)
+        RBlockIndex::Resized(target);
     target->sourceID = sourceID;
     if (sourceID < 0) {
         target->fillByte = fillByte;
@@ -127,11 +144,11 @@ void RBlock::CopyToBlock(RBlock* target, Rint64 start, Rint64 count)
         if (fillByte < 0) {
             target->data.reset();
             target->AllocateData();
-            std::memcpy(target->data.get(), data.get() + (start - position), size_t(count));
+            std::memcpy(target->data.get(), data.get() + offset, size_t(count));
             gCache->MoveToTop(target);
         }
     } else {
-        target->sourceOffset = sourceOffset + (start - position);
+        target->sourceOffset = sourceOffset + offset;
     }
 }
 
@@ -186,7 +203,7 @@ int RBlock::Read(Rint64 start, Rint64 count, unsigned char* buffer)
         return -101;
     }
     source->GrabHandle();
-    return source->ReadDataFromSource(buffer, sourceOffset + (start - position), count, nullptr);
+    return source->ReadDataFromSource(buffer, sourceOffset + (start - GetPosition()), count, nullptr);
 }
 
 int RBlock::Write(Rint64 start, RFile* target, RProgress* progress)
@@ -239,8 +256,8 @@ int RBlock::Release()
         return 0;
     if (sourceID < 0) {
         const unsigned char first = data[0];
-        const bool oneValue = size <= 1 || std::all_of(data.get() + 1, data.get() + size,
-                                                       [first](unsigned char c) { return c == first; });
+        // Every byte equals the one before it.
+        const bool oneValue = size <= 1 || std::memcmp(data.get(), data.get() + 1, size_t(size - 1)) == 0;
         if (oneValue) {
             // A lone fill block of size 0 has nothing to describe; its byte is as good as any.
             fillByte = first;

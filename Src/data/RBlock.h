@@ -1,7 +1,9 @@
 #pragma once
 
+#include "RBlockIndex.h"
 #include "RTypes.h"
 
+#include <cstdint>
 #include <memory>
 
 class RFile;
@@ -31,18 +33,25 @@ public:
     bool IsLoaded() const { return data != nullptr; }
     bool IsInCache() const { return cacheNext != nullptr; }
     bool IsMemoryBlock() const { return sourceID < 0 && fillByte < 0; }
-    Rint64 End() const { return position + size; }
+    bool IsIndexed() const { return fIndex != nullptr; }
+    // Offset of the block's first byte in its file, from the file's position index: O(log n) in the number of
+    // blocks, so loops over neighbouring blocks carry a running position instead. 0 for a detached block.
+    Rint64 GetPosition() const { return RBlockIndex::PositionOf(this); }
+    Rint64 End() const { return GetPosition() + size; }
 
     // Leaves the cache, frees data; source, offset and fill become -1 and size 0.
     void Clear();
-    // Keeps the cache's byte count true when a loaded block in the ring changes size.
+    // Keeps the cache's byte count and the file's position index true when the block changes size. A block in a
+    // file's list changes size only through this (or Split).
     void SetSize(Rint64 newSize);
     // Cuts the block so that it covers exactly [start, start + count) within its old range (new blocks take the
     // front and the tail, loaded bytes go with them); returns this.
     RBlock* Split(Rint64 start, Rint64 count);
-    // Links block right after this one.
+    // Links block right after / right before this one, in the list and, when this block is indexed, in the index.
     void Insert(RBlock* block);
-    // Describes [start, start + count) of this block in target, sharing its source; copies memory bytes.
+    void InsertBefore(RBlock* block);
+    // Describes [start, start + count) of this block (file positions) in target, sharing its source; copies memory
+    // bytes. The target's place in a list is the caller's.
     void CopyToBlock(RBlock* target, Rint64 start, Rint64 count);
 
     // Loads the whole block; 0 or -101.
@@ -63,7 +72,6 @@ public:
     // A 0x4000-byte scratch buffer of the calling thread, kept for the thread's life.
     static unsigned char* GetTempBuffer();
 
-    Rint64 position = -1;
     Rint64 size = -1;
     int sourceID = -1;
     Rint64 sourceOffset = -1;
@@ -77,4 +85,15 @@ public:
     // The file whose list holds the block; the cache needs it to take that file's byte lock before it frees
     // the bytes.
     RFile* file = nullptr;
+
+private:
+    friend class RBlockIndex;
+    // The position index the block is in (its file's), or null.
+    RBlockIndex* fIndex = nullptr;
+    RBlock* fUp = nullptr;
+    RBlock* fLeft = nullptr;
+    RBlock* fRight = nullptr;
+    // Bytes of the subtree under and including this block.
+    Rint64 fBytes = 0;
+    uint32_t fPriority = 0;
 };

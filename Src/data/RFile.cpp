@@ -3,6 +3,7 @@
 #include "RAddressMap.h"
 #include "RAssert.h"
 #include "RBlock.h"
+#include "RBlockIndex.h"
 #include "RCache.h"
 #include "RDataEngine.h"
 #include "RFileViewBase.h"
@@ -12,6 +13,7 @@
 #include "RRangeList.h"
 #include "RRecoveryEntry.h"
 #include "RRecoveryManager.h"
+#include "RSaveJournal.h"
 #include "RUndoStack.h"
 #include "RUtilCore.h"
 #include "RUtilFile.h"
@@ -25,6 +27,9 @@ RList* gFileList = nullptr;
 namespace {
 
 std::mutex gFileListMutex;
+// No slot below this is free; a new file looks for a free slot from here. Guarded by gFileListMutex.
+int gFirstFreeSlot = 1;
+std::atomic<int> gBlockIndexRepairs{0};
 // Slot 0 holds this while there is no swap file, so that no ordinary file ever takes it.
 char gPlaceholderTag;
 
@@ -57,8 +62,9 @@ RFile::RFile(int type) : fType(type)
                 gFileList->Set(0, this);
             fID = 0;
         } else {
+            // The first free slot; undo and journal stores can make the list long.
             const int count = gFileList->GetCount();
-            for (int i = 1; i < count && fID < 0; ++i) {
+            for (int i = std::max(gFirstFreeSlot, 1); i < count && fID < 0; ++i) {
                 if (!gFileList->Get(i)) {
                     gFileList->Set(i, this);
                     fID = i;
@@ -70,6 +76,7 @@ RFile::RFile(int type) : fType(type)
                 fID = gFileList->GetCount();
                 gFileList->Add(this);
             }
+            gFirstFreeSlot = fID + 1;
         }
     }
     ClearFile();
@@ -85,8 +92,16 @@ RFile::~RFile()
         DestroyBlocks();
     }
     std::lock_guard<std::mutex> lock(gFileListMutex);
-    if (gFileList && fID >= 0 && fID < gFileList->GetCount() && gFileList->Get(fID) == this)
+    if (gFileList && fID >= 0 && fID < gFileList->GetCount() && gFileList->Get(fID) == this) {
         gFileList->Set(fID, fID == 0 ? R_FileListPlaceholder() : nullptr);
+        if (fID > 0)
+            gFirstFreeSlot = std::min(gFirstFreeSlot, fID);
+        // Free slots at the end go, so that walks over the open files do not grow with the most ever open; a new
+        // file takes the same id either way.
+        int count = gFileList->GetCount();
+        while (count > 1 && !gFileList->Get(count - 1))
+            gFileList->Delete(--count);
+    }
 }
 
 void RFile::BeginDestroy()
@@ -99,7 +114,12 @@ void RFile::BeginDestroy()
     // A reused id would otherwise serve this file's bytes to blocks of other files.
     // The history's data files read through this file: drop them rather than copy their bytes out.
     fUndoStack.reset();
-    if (fType != kSwapFile)
+    // Nothing reads through the swap file's id once it goes, nor ever through a store of undo or journal data:
+    // a store's blocks are descriptions copied from other files, which keep their sources' ids, or memory
+    // blocks. Stores are the files destroyed in the middle of edits, with the editing file's byte lock held, so
+    // skipping them also keeps that thread from taking the locks of unrelated files (a lock-order cycle with a
+    // thread editing one of those).
+    if (fType != kSwapFile && fType != kUndoStore && fType != kEditStore)
         UnlinkOthers();
 }
 
@@ -108,10 +128,13 @@ void RFile::DestroyBlocks()
     RBlock* block = fFirstBlock;
     if (!block)
         return;
+    // The whole list goes: forgetting the index is cheaper than taking each block out of it.
+    fBlockIndex.Reset();
     block->previous->next = nullptr;
     while (block) {
         RBlock* following = block->next;
         block->next = block->previous = nullptr;
+        RBlockIndex::Forget(block);
         delete block;
         block = following;
     }
@@ -128,7 +151,7 @@ void RFile::UnlinkOthers()
         do {
             if (block->sourceID == fID) {
                 if (!block->IsLoaded())
-                    block = other->AccessBlock(block, block->position);
+                    block = other->AccessBlock(block, block->GetPosition());
                 block->SetModified();
             }
             block = block->next;
@@ -162,7 +185,7 @@ int RFile::Open(const QString& name, int readOnly)
     if (!fModifiedRanges)
         fModifiedRanges = std::make_unique<RRangeList>(1);
     CreateBlockStructure(fFirstBlock);
-    fFindHint = fFirstBlock;
+    ReindexBlocks();
     return 0;
 }
 
@@ -205,8 +228,7 @@ QString RFile::GetSaveAsFilename()
 
 void RFile::CreateBlockStructure(RBlock* block)
 {
-    block->position = 0;
-    block->size = GetSize();
+    block->SetSize(GetSize());
     block->sourceID = fID;
     block->sourceOffset = 0;
     block->fillByte = -1;
@@ -238,10 +260,10 @@ int RFile::ClearFile()
     DestroyBlocks();
     auto* block = new RBlock;
     block->file = this;
-    block->position = 0;
     block->size = 0;
     block->next = block->previous = block;
     fFirstBlock = fFindHint = block;
+    fBlockIndex.Build(block);
     SetSize(0);
     return 0;
 }
@@ -277,17 +299,47 @@ int RFile::GetRecoveryState() const
 
 RBlock* RFile::FindBlock(Rint64 position)
 {
-    RBlock* block = fFindHint ? fFindHint : fFirstBlock;
-    if (position >= GetSize()) {
+    CheckBlockIndex();
+    const Rint64 size = GetSize();
+    RBlock* block = nullptr;
+    if (position >= size) {
         block = fFirstBlock->previous;
     } else {
-        while (block->position > position)
-            block = block->previous;
-        while (position >= block->End())
-            block = block->next;
+        position = std::max<Rint64>(position, 0);
+        // The last block found or the one after it: sequential reading, and an edit that first saves the bytes
+        // it is about to change, look up the same place again. Its path to the root is still in the CPU cache.
+        if (fFindHint && fFindHint->IsIndexed()) {
+            const Rint64 begin = fFindHint->GetPosition();
+            if (position >= begin && position < begin + fFindHint->size)
+                block = fFindHint;
+            else if (position >= begin + fFindHint->size && position < begin + fFindHint->size + fFindHint->next->size)
+                block = fFindHint->next;
+        }
+        if (!block)
+            block = fBlockIndex.Find(position);
     }
     fFindHint = block;
     return block;
+}
+
+void RFile::ReindexBlocks()
+{
+    fBlockIndex.Build(fFirstBlock);
+    fFindHint = fFirstBlock;
+}
+
+void RFile::CheckBlockIndex()
+{
+    if (fFirstBlock->IsIndexed() && fBlockIndex.GetTotal() == GetSize())
+        return;
+    // A list built or resized by hand: still correct, but every such repair costs a walk over the whole list.
+    ++gBlockIndexRepairs;
+    ReindexBlocks();
+}
+
+int RFile::GetBlockIndexRepairs()
+{
+    return gBlockIndexRepairs.load();
 }
 
 RBlock* RFile::AccessBlock(RBlock* block, Rint64 position)
@@ -297,11 +349,11 @@ RBlock* RFile::AccessBlock(RBlock* block, Rint64 position)
         return block;
     }
     if (block->size > RBlock::kPieceSize) {
-        const Rint64 offset = (position - block->position) & ~(RBlock::kPieceSize - 1);
+        const Rint64 begin = block->GetPosition();
+        const Rint64 offset = (position - begin) & ~(RBlock::kPieceSize - 1);
         const Rint64 length = std::min(RBlock::kPieceSize, block->size - offset);
-        const bool wasFirst = block == fFirstBlock;
-        block->Split(block->position + offset, length);
-        if (wasFirst && block->position != 0)
+        block->Split(begin + offset, length);
+        if (block == fFirstBlock && offset > 0)
             fFirstBlock = block->previous;
     }
     block->Read();
@@ -321,15 +373,22 @@ Rint64 RFile::ReadBytes(Rint64 position, Rint64 count, unsigned char* buffer, in
     Rint64 result = count;
     Rint64 done = 0;
     RBlock* block = FindBlock(position);
+    Rint64 begin = block->GetPosition();
     while (done < count) {
         const Rint64 at = position + done;
-        while (at >= block->End())
+        while (at >= begin + block->size) {
+            begin += block->size;
             block = block->next;
-        if (useCache)
+        }
+        if (useCache) {
+            const bool cut = !block->IsLoaded() && block->size > RBlock::kPieceSize;
             block = AccessBlock(block, at);
-        const Rint64 length = std::min(count - done, block->End() - at);
+            if (cut)
+                begin = block->GetPosition();
+        }
+        const Rint64 length = std::min(count - done, begin + block->size - at);
         if (block->IsLoaded()) {
-            std::memcpy(buffer + done, block->data.get() + (at - block->position), size_t(length));
+            std::memcpy(buffer + done, block->data.get() + (at - begin), size_t(length));
         } else if (block->Read(at, length, buffer + done) != 0) {
             result = 0;
         }
@@ -629,16 +688,6 @@ void RFile::NotifyUndoAdded()
         views.front()->TriggerAutoRecovery();
 }
 
-void RFile::Renumber(RBlock* from)
-{
-    if (!from) {
-        from = fFirstBlock;
-        from->position = 0;
-    }
-    for (RBlock* block = from; block->next != fFirstBlock; block = block->next)
-        block->next->position = block->End();
-}
-
 void RFile::CarvePieces(RBlock* block)
 {
     // One pass: splitting piece by piece would move the tail once per piece.
@@ -650,28 +699,23 @@ void RFile::CarvePieces(RBlock* block)
     for (Rint64 i = 0; i < pieces; ++i) {
         auto* piece = new RBlock;
         piece->file = this;
-        piece->position = block->position + i * RBlock::kPieceSize;
         piece->size = RBlock::kPieceSize;
         piece->AllocateData();
         std::memcpy(piece->data.get(), block->data.get() + i * RBlock::kPieceSize, size_t(RBlock::kPieceSize));
-        block->previous->Insert(piece);
+        block->InsertBefore(piece);
         if (inCache)
             gCache->MoveToTop(piece, false);
     }
     std::unique_ptr<unsigned char[]> tail(new unsigned char[size_t(rest)]);
     std::memcpy(tail.get(), block->data.get() + front, size_t(rest));
     block->data = std::move(tail);
-    block->position += front;
-    if (inCache)
-        gCache->AdjustBytes(-front);
-    block->size = rest;
+    block->SetSize(rest);
 }
 
 void RFile::FixFirstBlock()
 {
-    // Blocks before the old first one were split off its front and still carry true positions.
-    while (fFirstBlock->position != 0)
-        fFirstBlock = fFirstBlock->previous;
+    // Blocks split off the front of the old first block came before it.
+    fFirstBlock = fBlockIndex.GetFirst();
 }
 
 Rint64 RFile::ChangeBytes(Rint64 position, Rint64 count, const unsigned char* bytes, int fill, int undoMode)
@@ -695,23 +739,29 @@ Rint64 RFile::ChangeBytes(Rint64 position, Rint64 count, const unsigned char* by
 
         const Rint64 end = position + count;
         RBlock* block = FindBlock(position);
+        Rint64 begin = block->GetPosition();
         Rint64 at = position;
         while (at < end) {
-            while (at >= block->End())
+            while (at >= begin + block->size) {
+                begin += block->size;
                 block = block->next;
-            if (!bytes && !block->IsLoaded() && block->position == at && block->End() <= end) {
+            }
+            if (!bytes && !block->IsLoaded() && begin == at && begin + block->size <= end) {
                 block->sourceID = -1;
                 block->sourceOffset = -1;
                 block->fillByte = fill;
-                at = block->End();
+                at = begin + block->size;
                 continue;
             }
+            const bool cut = !block->IsLoaded() && block->size > RBlock::kPieceSize;
             block = AccessBlock(block, at);
-            const Rint64 n = std::min(end - at, block->End() - at);
+            if (cut)
+                begin = block->GetPosition();
+            const Rint64 n = std::min(end - at, begin + block->size - at);
             if (bytes)
-                std::memcpy(block->data.get() + (at - block->position), bytes + (at - position), size_t(n));
+                std::memcpy(block->data.get() + (at - begin), bytes + (at - position), size_t(n));
             else
-                std::memset(block->data.get() + (at - block->position), fill, size_t(n));
+                std::memset(block->data.get() + (at - begin), fill, size_t(n));
             block->SetModified();
             at += n;
         }
@@ -749,14 +799,14 @@ Rint64 RFile::InsertBytes(Rint64 position, Rint64 count, const unsigned char* by
                 block = block->Split(position, 0);
             gCache->RemoveBlock(block);
             block->FreeData();
-            block->size = count;
+            block->SetSize(count);
             block->sourceID = -1;
             block->sourceOffset = -1;
             block->fillByte = fill;
             FixFirstBlock();
         } else {
             block = AccessBlock(block, position);
-            const Rint64 offset = position - block->position;
+            const Rint64 offset = position - block->GetPosition();
             const Rint64 oldSize = block->size;
             std::unique_ptr<unsigned char[]> data(new unsigned char[size_t(oldSize + count)]);
             std::memcpy(data.get(), block->data.get(), size_t(offset));
@@ -774,7 +824,6 @@ Rint64 RFile::InsertBytes(Rint64 position, Rint64 count, const unsigned char* by
                 FixFirstBlock();
             }
         }
-        Renumber(block);
         fFindHint = block->next;
         if (undoMode != -1 && fModifiedRanges) {
             fModifiedRanges->InsertBytes(position, count);
@@ -821,7 +870,7 @@ Rint64 RFile::InsertFromFile(Rint64 position, Rint64 count, RFile* other, int un
             if (n > 0) {
                 auto* copy = new RBlock;
                 copy->file = this;
-                source->CopyToBlock(copy, source->position, n);
+                source->CopyToBlock(copy, source->GetPosition(), n);
                 if (!head) {
                     head = tail = copy;
                     copy->next = copy->previous = copy;
@@ -837,30 +886,27 @@ Rint64 RFile::InsertFromFile(Rint64 position, Rint64 count, RFile* other, int un
         const Rint64 size = GetSize();
         RBlock* block = FindBlock(position);
         RBlock* empty = size == 0 ? fFirstBlock : nullptr;
-        RBlock* before; // the chain goes after this block
-        if (position > block->position && position < block->End()) {
-            const bool wasFirst = block == fFirstBlock;
-            block = block->Split(position, block->End() - position);
-            if (wasFirst)
-                fFirstBlock = block->previous;
+        const Rint64 begin = block->GetPosition();
+        if (position > begin && position < begin + block->size)
+            block = block->Split(position, begin + block->size - position);
+        // The copies keep their order: after the last block when appending, else right before the block at the
+        // position.
+        RBlock* last = position == size && size > 0 ? fFirstBlock->previous : nullptr;
+        for (RBlock* copy = head;;) {
+            RBlock* following = copy->next;
+            if (last) {
+                last->Insert(copy);
+                last = copy;
+            } else {
+                block->InsertBefore(copy);
+            }
+            if (copy == tail)
+                break;
+            copy = following;
         }
-        if (position == size && size > 0)
-            before = fFirstBlock->previous;
-        else
-            before = block->previous;
-        // Splice head..tail in after before.
-        RBlock* after = before->next;
-        before->next = head;
-        head->previous = before;
-        tail->next = after;
-        after->previous = tail;
-        if (position == 0)
-            fFirstBlock = head;
-        if (empty) {
+        if (empty)
             delete empty;
-            fFirstBlock = head;
-        }
-        Renumber(nullptr);
+        FixFirstBlock();
         fFindHint = fFirstBlock;
         if (undoMode != -1 && fModifiedRanges) {
             fModifiedRanges->InsertBytes(position, count);
@@ -895,8 +941,8 @@ Rint64 RFile::DeleteBytes(Rint64 position, Rint64 count, int undoMode, int skipC
             ClearFile();
         } else {
             RBlock* block = FindBlock(position);
-            Rint64 offset = position - block->position;
-            // The last block whose position stays true; null when even the first block changes.
+            Rint64 offset = position - block->GetPosition();
+            // Where the find hint lands: the block before the deleted bytes; null when they start the file.
             RBlock* anchor = offset > 0 ? block : (block == fFirstBlock ? nullptr : block->previous);
             Rint64 remaining = count;
             while (remaining > 0) {
@@ -916,7 +962,7 @@ Rint64 RFile::DeleteBytes(Rint64 position, Rint64 count, int undoMode, int skipC
                         block->SetSize(block->size - remaining);
                     } else {
                         const bool wasFirst = block == fFirstBlock;
-                        block->Split(block->position + offset, remaining);
+                        block->Split(block->GetPosition() + offset, remaining);
                         if (wasFirst)
                             fFirstBlock = block->previous;
                         anchor = block->previous;
@@ -933,7 +979,7 @@ Rint64 RFile::DeleteBytes(Rint64 position, Rint64 count, int undoMode, int skipC
                     } else {
                         if (block->sourceID >= 0)
                             block->sourceOffset += remaining;
-                        block->size -= remaining;
+                        block->SetSize(block->size - remaining);
                     }
                     break;
                 }
@@ -948,9 +994,6 @@ Rint64 RFile::DeleteBytes(Rint64 position, Rint64 count, int undoMode, int skipC
                 delete block;
                 block = next;
             }
-            if (!anchor)
-                fFirstBlock->position = 0;
-            Renumber(anchor);
             fFindHint = anchor ? anchor : fFirstBlock;
             SetSize(size - count);
         }
@@ -976,7 +1019,7 @@ Rint64 RFile::CopyToFile(Rint64 position, Rint64 count, RFile* target, int lock)
     count = std::min(count, size - position);
     if (count < RBlock::kPieceSize) {
         RBlock* block = target->fFirstBlock;
-        block->size = count;
+        block->SetSize(count);
         block->AllocateData();
         ReadBytes(position, count, block->data.get(), 1);
         target->SetSize(count);
@@ -989,10 +1032,13 @@ Rint64 RFile::CopyToFile(Rint64 position, Rint64 count, RFile* target, int lock)
     const Rint64 end = position + count;
     Rint64 at = position;
     RBlock* block = FindBlock(position);
+    Rint64 begin = block->GetPosition();
     while (at < end) {
-        while (at >= block->End())
+        while (at >= begin + block->size) {
+            begin += block->size;
             block = block->next;
-        const Rint64 n = std::min(end, block->End()) - at;
+        }
+        const Rint64 n = std::min(end, begin + block->size) - at;
         auto* copy = new RBlock;
         copy->file = target;
         // Link first: the cache may release the copy as soon as it enters the ring.
@@ -1005,9 +1051,9 @@ Rint64 RFile::CopyToFile(Rint64 position, Rint64 count, RFile* target, int lock)
             tail = copy;
         }
         block->CopyToBlock(copy, at, n);
-        copy->position = at - position;
         at += n;
     }
+    target->ReindexBlocks();
     target->SetSize(count);
     return count;
 }
@@ -1173,7 +1219,7 @@ int RFile::UnlinkFileID(int id, RProgress* progress)
                 if (gCache->AddToSwap(block, progress) < 0)
                     return -1;
             } else {
-                block = AccessBlock(block, block->position);
+                block = AccessBlock(block, block->GetPosition());
                 if (block->SetModified() != 0)
                     return -1;
                 if (progress) {

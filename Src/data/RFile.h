@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RBlockIndex.h"
 #include "RTypes.h"
 
 #include <QString>
@@ -18,7 +19,9 @@ class RUndoStack;
 class RFileViewBase;
 class RList;
 class RRangeList;
+class RSaveJournal;
 struct RRecoveryEntry;
+struct stat;
 
 // One open file: its bytes as a piece table, a circular list of RBlock pieces in position order, each saying
 // where its bytes come from. Opening reads nothing; bytes are loaded on demand in pieces of at most 0x4000
@@ -26,6 +29,8 @@ struct RRecoveryEntry;
 //
 // Threads: the byte lock (recursive) guards the block list, the size and the find hint; take it before the
 // cache's lock, never after. Files are created and destroyed on the main, interpreter and find threads.
+// Destroying a file takes the byte lock of every other open file in turn (to unlink them), so destroy one while
+// holding no byte lock; only stores of undo and journal data, which nothing reads through, may go inside an edit.
 // Views are told of changes on the editing thread after the byte lock is released.
 class RFile
 {
@@ -89,6 +94,35 @@ public:
     }
     // True when the source is gone: deleted, or replaced by another file under the name.
     virtual bool IsGoneFromDisk() { return false; }
+    // Saving: forces the bytes written so far onto the medium (0, or -102); the identity of the open source
+    // (0, or -1 when it has none); opens the source again, keeping the old handle when the name no longer names
+    // the same source (0, or the code of OpenHandle).
+    virtual int SyncSource() { return 0; }
+    virtual int StatSource(struct stat* info)
+    {
+        (void)info;
+        return -1;
+    }
+    virtual int ReopenHandle(int forWriting);
+
+    // Saving (RFileSave.cpp), main thread. Results: 0, -90 cancelled, -98 no file object for the target, -101 a
+    // source read short, -102 a write or sync failed, -104 the target could not be created or opened for
+    // writing, -105 the journal or temporary file could not be made, -106 truncating failed. On failure the
+    // target on disk is as it was and the block list still reads the edited bytes.
+    //
+    // Writes the whole file to path through a sibling file that then replaces it.
+    int SaveFile(const QString& path, RProgress* progress);
+    // The bytes an in-place save must move aside first: unloaded blocks of this file that are out of place.
+    Rint64 BytesForQuickSave();
+    // Saves in place behind a rollback journal (beside the file, else in the temporary folder). The commit
+    // phase cannot be cancelled.
+    int QuickSave(const QString& tempPath, RProgress* progress);
+    // Writes the bytes as opened, whatever the edits.
+    int SaveOriginalToFile(const QString& path, RProgress* progress);
+    // Rebuilds the block list over the source; with clear also drops the history and the modified marks.
+    int ReopenFile(int clear);
+    // "name_start_size.ext", or with hex "name_<start>h_<size>h.ext"; the plain name for a size of 0 or less.
+    QString GetSaveAsSelectionFilename(Rint64 start, Rint64 size, int hex);
 
     // Makes the object a new, empty file under name; with openHandle also creates it on disk.
     int Create(const QString& name, int openHandle);
@@ -174,8 +208,14 @@ public:
     void SetRecoveryEntry(RRecoveryEntry* entry) { fRecoveryEntry = entry; }
     RRecoveryEntry* GetRecoveryEntry() const { return fRecoveryEntry; }
 
-    // The block holding position; the last block when position is at or beyond the end. Byte lock held.
+    // The block holding position; the last block when position is at or beyond the end. O(log n) in the number
+    // of blocks, through the position index. Byte lock held.
     RBlock* FindBlock(Rint64 position);
+    // Indexes the block list again; for code that built or resized blocks of the list by hand. Byte lock held.
+    void ReindexBlocks();
+    // How often FindBlock found the index out of step with the list and rebuilt it (each time a walk over the
+    // whole list): edits keep it in step, so this stays put unless a list was changed by hand.
+    static int GetBlockIndexRepairs();
     // Makes the aligned 0x4000-byte piece of block that holds position a block of its own, loads it and returns
     // it. Byte lock held.
     RBlock* AccessBlock(RBlock* block, Rint64 position);
@@ -268,14 +308,24 @@ private:
     void NotifyUndoAdded();
     // A complete edit records the modified flag to restore; a part of a larger operation continues it.
     int UndoStatus(int undoMode) const { return undoMode == 1 ? fModified : 255; }
-    void Renumber(RBlock* from);
+    void CheckBlockIndex();
     void FixFirstBlock();
     // Cuts a loaded block longer than 0x8000 bytes into 0x4000-byte pieces and a last one of at most 0x8000.
     void CarvePieces(RBlock* block);
     friend class RUndoStack;
 
+    // Saving helpers (RFileSave.cpp).
+    int UnlinkForSave(RProgress* progress);
+    int SaveInPlace(const QString& tempPath, RProgress* progress);
+    // Blocks that read from the journal read this file again, which holds the old bytes once more.
+    void PointBack(RSaveJournal* journal);
+    int ReplaceFile(const QString& path, RProgress* progress, bool original);
+
     std::unique_ptr<RUndoStack> fUndoStack;
     std::unique_ptr<RAddressMap> fAddressMap;
+    // The journal of an in-place save that could not roll back; its file stays until the next open applies it,
+    // and blocks read through it until then.
+    std::unique_ptr<RSaveJournal> fSaveJournal;
     mutable std::shared_mutex fOperationLock;
     std::vector<int> fOperations;
     int fHoldViews = 0;
@@ -303,6 +353,8 @@ protected:
     uint8_t fIgnoreChanges = 0;
     RBlock* fFirstBlock = nullptr;
     RBlock* fFindHint = nullptr;
+    // The positions of the blocks of the list; guarded by the byte lock.
+    RBlockIndex fBlockIndex;
     std::unique_ptr<RRangeList> fModifiedRanges;
     mutable std::mutex fViewsLock;
     std::vector<RFileViewBase*> fViews; // not owned

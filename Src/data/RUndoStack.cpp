@@ -21,6 +21,9 @@ std::atomic<Ruint64> gNextSerial{1};
 
 // Below this the journal keeps bytes in memory; from here on in a file whose blocks the cache may swap out.
 constexpr Rint64 kJournalFileSize = 0x4000;
+// The memory blocks of a journal store are as long as an edit leaves a block (two pieces): each costs its
+// description for as long as the record lives, which a long journal of big edits feels.
+constexpr Rint64 kStorePiece = 2 * RBlock::kPieceSize;
 constexpr int kMaxBigOperationRecords = 1024;
 // Operation types run from 0 to 59; any other type does nothing and has no name.
 constexpr int kTypeCount = 60;
@@ -57,7 +60,7 @@ RFile* RUndoStack::MakeStore(int type, const unsigned char* bytes, Rint64 size)
     std::lock_guard<std::recursive_mutex> lock(file->GetByteLock());
     RBlock* first = file->GetFirstBlock();
     RBlock* last = first;
-    for (Rint64 at = 0; at < size; at += RBlock::kPieceSize) {
+    for (Rint64 at = 0; at < size; at += kStorePiece) {
         RBlock* block = first;
         if (at > 0) {
             block = new RBlock;
@@ -65,8 +68,7 @@ RFile* RUndoStack::MakeStore(int type, const unsigned char* bytes, Rint64 size)
             last->Insert(block);
             last = block;
         }
-        block->position = at;
-        block->size = std::min(RBlock::kPieceSize, size - at);
+        block->SetSize(std::min(kStorePiece, size - at));
         block->sourceID = -1;
         block->sourceOffset = -1;
         block->fillByte = -1;
@@ -274,7 +276,9 @@ RUndoRecord* RUndoStack::AddRecord(int type, uint32_t sequence, Rint64 position,
     if ((op == 1 || op == 3) && file) {
         RRangeList* modified = file->GetModifiedRanges();
         if (size == 1) {
-            file->ReadBytes(position, 1, &record->byte, 1);
+            // Around the cache for a big file, as its other readers do: loading a piece for one byte would turn
+            // a delete inside an unloaded block, which only splits it, into a rewrite of the loaded piece.
+            file->ReadBytes(position, 1, &record->byte, file->IsBigFile() ? 0 : 1);
             record->byteWasModified = modified && modified->IsInRange(position) ? 1 : 0;
         } else {
             if (size < RBlock::kPieceSize) {
@@ -285,8 +289,11 @@ RUndoRecord* RUndoStack::AddRecord(int type, uint32_t sequence, Rint64 position,
                 file->CopyToFile(position, size, record->dataFile.get(), 1);
             }
             if (modified) {
+                // Without marks inside the range, applying the record clears the range's marks all the same.
                 record->ranges = std::make_unique<RRangeList>(1);
                 modified->CopyToList(position, size, *record->ranges);
+                if (record->ranges->IsEmpty())
+                    record->ranges.reset();
             }
         }
     }

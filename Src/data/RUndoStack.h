@@ -81,7 +81,7 @@ public:
     static constexpr Rint64 kUnlinkLimit = 52428800;
 
 private:
-    // A file of the given purpose holding a copy of bytes as memory blocks of at most 0x4000 bytes, each entered
+    // A file of the given purpose holding a copy of bytes as memory blocks of at most 0x8000 bytes, each entered
     // into the cache so that it can be swapped out.
     static RFile* MakeStore(int type, const unsigned char* bytes, Rint64 size);
     RFile* GetFile() const;

@@ -44,7 +44,7 @@ TEST_F(BlockCacheLimit, StaysUnderTheLimitAndReleasesTheOldestFirst)
         for (size_t k = 0; k < loadedOrder.size(); ++k) {
             const Rint64 start = loadedOrder[k];
             RBlock* block = file->FindBlock(start);
-            ASSERT_EQ(start, block->position);
+            ASSERT_EQ(start, block->GetPosition());
             ASSERT_EQ(k >= loadedOrder.size() - std::min(loaded, loadedOrder.size()), block->IsLoaded())
                 << "piece " << start << " at age " << loadedOrder.size() - k;
         }

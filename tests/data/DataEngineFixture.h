@@ -109,11 +109,11 @@ protected:
     static void ExpectValidList(RFile* file)
     {
         RBlock* first = file->GetFirstBlock();
-        ASSERT_EQ(0, first->position);
+        ASSERT_EQ(0, first->GetPosition());
         Rint64 position = 0;
         RBlock* block = first;
         do {
-            ASSERT_EQ(position, block->position);
+            ASSERT_EQ(position, block->GetPosition());
             ASSERT_GE(block->size, 0);
             ASSERT_EQ(block, block->next->previous);
             ASSERT_EQ(file, block->file);

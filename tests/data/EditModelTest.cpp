@@ -43,6 +43,7 @@ TEST_F(ByteEditsModel, RandomEditsUndoAndRedoMatchAVectorModel)
     RFile* small = OpenBytes(QStringLiteral("small.bin"), RandomBytes(10, 13));
     std::unique_ptr<RFile> scratch(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
     gCache->SetMemLimit(1 << 20);
+    const int indexRepairs = RFile::GetBlockIndexRepairs();
 
     Bytes model(initial.begin(), initial.end());
     const Bytes original = model;
@@ -208,6 +209,8 @@ TEST_F(ByteEditsModel, RandomEditsUndoAndRedoMatchAVectorModel)
     EXPECT_EQ(finalModified, file->IsModified());
     ASSERT_EQ(final, ReadFile(file, 0, file->GetSize()));
     ExpectValidList(file);
+    // Every edit kept the position index in step with the list by itself.
+    EXPECT_EQ(indexRepairs, RFile::GetBlockIndexRepairs());
 }
 
 } // namespace

@@ -1,6 +1,12 @@
 #include "EditFixture.h"
 #include "RRangeList.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
 namespace {
 
 using LinkedFiles = EditFixture;
@@ -71,6 +77,52 @@ TEST_F(LinkedFiles, DestroyedSourceAndReusedIdNeverChangeTheLinkedBytes)
     EXPECT_EQ(1, file->Undo());
     EXPECT_EQ(1, file->Redo());
     EXPECT_EQ(expect, Read(file));
+}
+
+// Each edit below makes stores of undo and journal data and each undo destroys some, with the editing file's
+// byte lock held. Were destroying a store to visit the other open files, the thread editing a would take b's
+// lock inside a's, and the one editing b a's inside b's: a deadlock, or a lock-order report under
+// ThreadSanitizer.
+TEST_F(LinkedFiles, TwoThreadsEditTwoLinkedFilesWithoutDeadlock)
+{
+    RFile* a = OpenBytes(QStringLiteral("a.bin"), RandomBytes(0x40000, 8));
+    RFile* b = OpenBytes(QStringLiteral("b.bin"), RandomBytes(0x10000, 9));
+    ASSERT_EQ(0x40000, b->InsertFromFile(0x8000, 0x40000, a, 1));
+    ASSERT_TRUE(b->IsFileLinked(a->GetID()));
+    const std::vector<uint8_t> aBytes = Read(a);
+    const std::vector<uint8_t> bBytes = Read(b);
+
+    auto edit = [](RFile* file, unsigned seed) {
+        const QByteArray bytes = RandomBytes(0x6000, seed);
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+        std::mt19937 random(seed);
+        for (int i = 0; i < 200; ++i) {
+            const Rint64 at = Rint64(random() % Ruint64(file->GetSize() - bytes.size()));
+            if (file->ChangeBytes(at, bytes.size(), data, -1, 1) != bytes.size() || file->Undo() != 1)
+                return false;
+        }
+        return true;
+    };
+    std::packaged_task<bool()> editA([&] { return edit(a, 10); });
+    std::packaged_task<bool()> editB([&] { return edit(b, 11); });
+    std::future<bool> doneA = editA.get_future();
+    std::future<bool> doneB = editB.get_future();
+    std::thread threadA(std::move(editA));
+    std::thread threadB(std::move(editB));
+    for (std::future<bool>* done : {&doneA, &doneB}) {
+        if (done->wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
+            // Deadlocked threads cannot be joined; end here rather than hang.
+            std::fprintf(stderr, "the two editing threads deadlocked\n");
+            std::abort();
+        }
+    }
+    threadA.join();
+    threadB.join();
+    EXPECT_TRUE(doneA.get());
+    EXPECT_TRUE(doneB.get());
+    EXPECT_EQ(aBytes, Read(a));
+    EXPECT_EQ(bBytes, Read(b));
+    EXPECT_TRUE(b->IsFileLinked(a->GetID()));
 }
 
 TEST_F(LinkedFiles, CalculateUsedRangesMarksTheSharedSourceRanges)

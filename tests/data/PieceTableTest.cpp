@@ -5,6 +5,7 @@
 #include "RRecoveryManager.h"
 
 #include <QThread>
+#include <algorithm>
 #include <fcntl.h>
 #include <set>
 #include <thread>
@@ -19,7 +20,7 @@ TEST_F(PieceTableOpen, OneBlockOverTheSourceAndNothingRead)
     RFile* file = OpenBytes(QStringLiteral("a.bin"), RandomBytes(3 * 0x4000 + 7, 1));
     ASSERT_EQ(1, file->GetBlockCount());
     RBlock* block = file->GetFirstBlock();
-    EXPECT_EQ(0, block->position);
+    EXPECT_EQ(0, block->GetPosition());
     EXPECT_EQ(3 * 0x4000 + 7, block->size);
     EXPECT_EQ(file->GetID(), block->sourceID);
     EXPECT_EQ(0, block->sourceOffset);
@@ -388,6 +389,27 @@ TEST_F(PieceTableRegistry, ThreadsGetUniqueIdsAndFreedSlotsAreReused)
     for (auto& list : made)
         for (RFile* file : list)
             delete file;
+}
+
+TEST_F(PieceTableRegistry, NewFilesTakeTheLowestFreeId)
+{
+    std::vector<std::unique_ptr<RFile>> files;
+    for (int i = 0; i < 6; ++i)
+        files.emplace_back(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
+    std::vector<int> freed;
+    for (int i : {4, 1, 5}) { // the last one too
+        freed.push_back(files[size_t(i)]->GetID());
+        files[size_t(i)].reset();
+    }
+    std::sort(freed.begin(), freed.end());
+    for (int id : freed) {
+        files.emplace_back(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
+        EXPECT_EQ(id, files.back()->GetID());
+    }
+    const int last = files.back()->GetID();
+    files.pop_back();
+    files.emplace_back(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
+    EXPECT_EQ(last, files.back()->GetID());
 }
 
 TEST_F(PieceTableRegistry, DestroyingASourceFileKeepsTheBytesOfFilesThatReadThroughIt)
