@@ -147,9 +147,9 @@ void BM_EditsAtPieces(benchmark::State& state)
 {
     const Rint64 pieces = state.range(0);
     std::unique_ptr<RFile> file = Files().Open(Rint64(4096) * kMiB);
-    const Rint64 step = file->GetSize() / (pieces / 2 + 1);
+    const Rint64 step = file->GetSize() / pieces;
     // Each one-byte delete inside an unloaded block adds a piece; from the end down, so that positions hold.
-    for (Rint64 at = step * (pieces / 2); at > 0; at -= step)
+    for (Rint64 at = step * (pieces - 1); at > 0; at -= step)
         file->DeleteBytes(at, 1, -1, 0);
     std::mt19937_64 random(2);
     const unsigned char byte = 0x42;
@@ -161,7 +161,8 @@ void BM_EditsAtPieces(benchmark::State& state)
     }
     state.counters["pieces"] = double(file->GetBlockCount());
 }
-BENCHMARK(BM_EditsAtPieces)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Each iteration adds at most 300 pieces; few iterations keep the count near the argument.
+BENCHMARK(BM_EditsAtPieces)->Arg(10000)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // Undo and redo of inserting a whole file: block descriptions, no byte copies.
 void BM_UndoRedoInsertFile(benchmark::State& state)
@@ -182,5 +183,5 @@ BENCHMARK(BM_UndoRedoInsertFile)->Arg(1)->Arg(1000)->Unit(benchmark::kMicrosecon
 // A run that misses its memory bound ends with an error, which counts as a missed bar.
 ZYQ_BENCH_BARS({"BM_ChangeGiBUnderLimit/iterations:1/real_time", 300.0e9},
                {"BM_RandomEdits/16384", 2.0, "BM_RandomEdits/16"},
-               {"BM_EditsAtPieces/100000", 12.0, "BM_EditsAtPieces/10000"},
+               {"BM_EditsAtPieces/100000/iterations:10", 12.0, "BM_EditsAtPieces/10000/iterations:10"},
                {"BM_UndoRedoInsertFile/1000", 2.0, "BM_UndoRedoInsertFile/1"});
