@@ -6,7 +6,7 @@ CMAKE ?= cmake
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps build run test tsan bench clean
+.PHONY: all deps build run test tsan bench fuzz clean
 
 all: build
 
@@ -49,5 +49,21 @@ bench: deps build-bench/build.ninja
 	$(CMAKE) --build build-bench -j $(JOBS)
 	cd build-bench && ctest -L bench --output-on-failure
 
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME  ?= 600
+
+$(FUZZ_BUILD)/build.ninja:
+	$(CMAKE) -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+		-DCMAKE_CXX_COMPILER=clang++-14 -DZYQ_FUZZ=ON -DZYQ_SANITIZE=address,undefined
+
+# Fuzzes the template compiler for FUZZ_TIME seconds (default ten minutes), starting from the stored corpus; new
+# inputs collect in $(FUZZ_BUILD)/corpus, findings in $(FUZZ_BUILD)/findings.
+fuzz: deps $(FUZZ_BUILD)/build.ninja
+	$(CMAKE) --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_template_compile
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
+	QT_QPA_PLATFORM=offscreen ./$(FUZZ_BUILD)/fuzz/fuzz_template_compile -max_total_time=$(FUZZ_TIME) -timeout=10 \
+		-rss_limit_mb=2048 -dict=fuzz/template_compile.dict -artifact_prefix=$(FUZZ_BUILD)/findings/ \
+		$(FUZZ_BUILD)/corpus fuzz/corpus/template_compile
+
 clean:
-	rm -rf build build-release build-tsan build-bench
+	rm -rf build build-release build-tsan build-bench build-fuzz

@@ -4,7 +4,10 @@ RCompileNameHooks gCompileNameHooks;
 
 RCompile::RCompile() = default;
 
-RCompile::~RCompile() = default;
+RCompile::~RCompile()
+{
+    Clear(1);
+}
 
 void RCompile::MapLine(int line, int* sourceLine, int* fileIndex) const
 {

@@ -1,15 +1,32 @@
 #pragma once
 
+#include "RCallFrame.h"
+#include "RColor.h"
+#include "RCommentPool.h"
+#include "RCustomFunction.h"
+#include "RExtraVarData.h"
+#include "RQuickList.h"
+#include "RRangeList.h"
+#include "RTypedef.h"
+#include "RUserFunction.h"
 #include "RVariant.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+class RBreakpointControl;
+class RCompile;
 class RCompileConnect;
+class RDocumentLink;
+class RFile;
 class RList;
+class RProgress;
+class RQuickList;
 class RResultsRow;
 class RUserFunction;
 class RVariable;
@@ -22,15 +39,26 @@ struct RLineMapEntry
     int fileIndex; // into includeFiles; 0 the main file
 };
 
-// One source file that preprocessing opened; index 0 is the main file.
+// One source file that preprocessing opened; index 0 is the main file. The preprocessor reads and closes every
+// file itself, so no record holds an open handle.
 struct RIncludeFile
 {
-    FILE* file = nullptr; // null once closed
     QString fileName;     // as the #include named it, after the search
-    QString tempFileName; // a saved copy of a modified open document, else empty
+    QString tempFileName; // a saved copy of a modified open document, else empty; deleted once read
     int savedLine = 0;    // this file's line counter while an include inside it is read
     int parentIndex = -1; // the file that included this one; -1 for the main file
     int mainLine = 0;     // line of the main file (from 0) whose #include led here, directly or through other includes
+};
+
+// One #link block: the library that the prototypes between #link and #endlink call into. Preprocessing only
+// records it; nothing is loaded then.
+struct RLinkFile
+{
+    QString name;      // as the #link named it
+    QString path;      // located, cleaned
+    int shared = 0;    // an earlier record has the same path and owns the library
+    int startLine = 0; // number of output lines when #link was read
+    int endLine = 0;   // number of output lines when #endlink was read; 0 while the block is open
 };
 
 // Names of records that higher or later layers own (variables, user functions, results rows); each installs its
@@ -43,6 +71,62 @@ struct RCompileNameHooks
     QString (*rowViewName)(const RResultsRow* row) = nullptr;
 };
 extern RCompileNameHooks gCompileNameHooks;
+
+// The walkers of statements, expressions and structures that a run calls; the interpreter installs them. Unset, a
+// run executes nothing and an on-demand structure stays empty.
+struct RCompileRunHooks
+{
+    // Runs a program's statement list.
+    void (*doStatement)(RCompile* compile, _node* statements) = nullptr;
+    // Evaluates an expression into value; asReference keeps a variable as a reference (watches).
+    void (*evaluate)(RCompile* compile, _node* expression, RVariant* value, int asReference) = nullptr;
+    // Turns a break or continue still pending after the walk into an error.
+    void (*checkInvalidBreakCodes)(RCompile* compile) = nullptr;
+    // Creates the members of an on-demand structure.
+    void (*loadVariableChildren)(RCompile* compile, RVariable* variable, int checkSize) = nullptr;
+};
+extern RCompileRunHooks gCompileRunHooks;
+
+// One watch of a watch compile; the expression is the name of the top-level variable at the same index.
+struct RWatch
+{
+    int status = 0; // -1 the expression did not parse, 0 otherwise
+    QString value;
+};
+
+// The execution context of a run that a nested evaluation (an on-demand structure, an attached function) replaces
+// for its own length; SaveState and RestoreState bracket it.
+struct RRunContext
+{
+    int running = 0;
+    RCompile* parent = nullptr;
+    RDocumentLink* targetDocument = nullptr;
+    RFile* targetFile = nullptr;
+    int scriptMode = 0;
+    RDocumentLink* templateDocument = nullptr;
+    Rint64 position = 0;
+    int inUnion = 0;
+    int displayFormat = 0;
+    RVariable* currentStruct = nullptr;
+    _node* sizeofNode = nullptr;
+    int simpleStruct = 0;
+    RVariable* loadTarget = nullptr;
+    int inspectorRun = 0;
+    int bookmarkRun = 0;
+    RUserFunction* customFunction = nullptr;
+    RResultsRow* functionRow = nullptr;
+    int calculatorRun = 0;
+    int watchRun = 0;
+    int breakCode = 0;
+    _node* breakNode = nullptr;
+    int bitfieldType = 0;
+    int bitfieldBits = 0;
+    int warningCount = 0;
+    int variableCount = 0;
+    RBreakpointControl* breakpointControl = nullptr;
+    int disasmMode = 0;
+    RProgress* runProgress = nullptr;
+};
 
 // One template or script: its source, parse tree, types, variables and every piece of run state. Compiled on the
 // main thread; run on the interpreter thread, which reaches the main thread only through connect.
@@ -94,6 +178,85 @@ public:
     QString startupMessage;
     int warningCount = 0;
 
+    // Run cycle. Compile and ExecuteVariable run on the main thread, Start on the interpreter thread or at once on
+    // the caller's. running, paused and finished are read across threads (ExecuteVariable refuses while another
+    // thread runs the program).
+    int Compile(const QString& name, int isScript, const QString& sourcePath, RDocumentLink* document,
+                RCompile* parentCompile, int byteOrder, int permissionBits, int kind, const QStringList& args,
+                Rint64 start, Rint64 size, int resetPositions, Rint64 skipLines);
+    int Start();
+    // Runs the first program node after *node (from the start when node or *node is null) and stores it back.
+    void Execute(int returnValues, _node** node);
+    int ExecuteVariable(RVariable* variable, RDocumentLink* document, int kind);
+    void UpdateProgress(const _node* node, Rint64 bytes);
+    // The snapshot of the open documents; with reset, each one's remembered script position becomes 0.
+    void CreateFileList(int resetPositions);
+    // Empties the compile for the next source (the variables too when clearVariables is set).
+    void Clear(int clearVariables);
+    // Frees the top-level variables.
+    void ClearVariables();
+    // The two halves of Compile: a source file through the preprocessor and the parser (0, -1 or -2), or each watch
+    // expression on its own (0; a watch that does not parse gets status -1).
+    int CompileSource(const QString& sourcePath, int isScript, Rint64 skipLines);
+    int CompileWatches();
+    int GetReturnValInteger(int* value) const;
+    QString GetReturnValCopyString() const;
+    void SetWatchValue(int index, const QString& text);
+    RWatch* GetWatch(int index);
+    bool HasWatches() const { return !watches.empty(); }
+    // The caller keeps the saved context, so nested evaluations each restore their own.
+    RRunContext SaveState() const;
+    void RestoreState(const RRunContext& context);
+
+    RFile* targetFile = nullptr;               // borrowed
+    RDocumentLink* targetDocument = nullptr;   // borrowed
+    RDocumentLink* templateDocument = nullptr; // borrowed; null for a script
+    RCompile* parent = nullptr;                // borrowed
+    std::vector<RDocumentLink*> documents;     // borrowed elements
+    QStringList arguments;
+    std::vector<RWatch> watches;
+    int startResult = 0;
+    std::atomic<int> running{0};
+    std::atomic<int> paused{0};
+    std::atomic<int> finished{0};
+    Rint64 offsetStart = 0; // start of the data window
+    Rint64 limitSize = 0;   // size of the data window; 0 none
+    Rint64 position = 0;    // the read position, absolute in targetFile
+    int bigEndian = 0;
+    int displayFormat = 1;
+    RVariable* currentStruct = nullptr; // borrowed
+    int inUnion = 0;
+    int simpleStruct = 0;
+    int firstMember = 0;
+    int bitfieldType = 0;
+    int bitfieldBits = 0;
+    int bitfieldRightToLeftBig = 0;
+    int bitfieldRightToLeftLittle = 0;
+    int bitfieldPadding = 0;
+    int bitfieldCheckBoxes = 0;
+    int breakCode = 0;          // 0 none, 1 return, 2 break, 3 continue
+    _node* breakNode = nullptr; // borrowed
+    int fileClosed = 0;
+    int permissions = 0;
+    float colorScale = 1.0f;
+    int highlightLineFunction = -1;
+    int highlightBytesFunction = -1;
+    int instanceSharing = 0;
+    RTextColor color{0, 0};
+    int stringExpanded = 0;
+    int colourNewRanges = 0;
+    int rangesAdded = 0;
+    int projectOpened = 0;
+    QString projectName;
+    int arraysCollapsible = 1;
+    int randomSeeded = 0;
+    int variableCount = 0;
+    int disasmMode = 0;
+    RBreakpointControl* breakpointControl = nullptr; // borrowed
+    QString breakFile;
+    int breakLine = -1;
+    RProgress* runProgress = nullptr; // borrowed: the progress of the thread that runs Start or ExecuteVariable
+
     // Output and messages, on whichever thread runs the compile: the window is reached only through connect, and
     // the caller blocks where an answer is needed. Callers pass template-supplied text as an argument ("%s"), never
     // as the format. RuntimeError shows the message and throws ERuntimeError.
@@ -115,6 +278,22 @@ public:
     void MapLine(int line, int* sourceLine, int* fileIndex) const;
     int GetNumLines() const { return int(lineMap.size()); }
 
+    // Preprocessor (RPreprocessor fills includeFiles, lineMap and linkedFiles; they live until the next compile).
+    std::vector<RLinkFile> linkedFiles;
+    // For an output line from 1 to GetNumLines: the line in its source file (from 0), with name set to fileName or
+    // the include's path. Any other line comes back unchanged and name is left alone.
+    int CalculateBaseLineNumber(int line, QString* name) const;
+    // Full, cleaned path of an include or link file by the include search; empty when none is a regular file.
+    QString LocateIncludeFile(const QString& name) const;
+    // Ends the include files' part in a compile. The preprocessor has already closed every file and deleted the
+    // temporary copies of open documents; this forgets the copies' names.
+    void CloseIncludeFiles();
+    bool IsLinkedFileOpen() const { return !linkedFiles.empty() && linkedFiles.back().endLine == 0; }
+    // The first #link block holding the output line (start at or before it, end 0 or at or after it); null if none.
+    RLinkFile* LocateLinkFile(int line);
+    // The record of the path (exact comparison), or null.
+    RLinkFile* LocateLinkFile(const QString& path);
+
     // Built-ins that end a run.
     RVariant Exit(_node* node, RList* args);
     RVariant Terminate(_node* node, RList* args);
@@ -124,6 +303,275 @@ public:
     void ReturnValue(const _node* node, const RVariant* value, int write);
     // "Result = " (with label) and the value; integers add their hexadecimal form in brackets.
     QString GetReturnValOutputString(int label) const;
+
+    // Types, constants and enums.
+    std::vector<std::unique_ptr<RTypedef>> types;              // own types: id kOwnTypeBase + index
+    std::vector<std::unique_ptr<REnumConstant>> enumConstants; // every enum constant, in creation order
+    // Top-level RVariable records, made on first use. The list does not own them: ClearVariables frees them.
+    std::unique_ptr<RQuickList> variables;
+
+    // Null for an id that names no type (69-255, negative, past the own list).
+    RTypedef* GetTypedef(int id) const;
+    int GetNumTypes() const { return int(types.size()); }
+    RTypedef* GetType(int index) const;
+    const char* GetTypeName(int index) const;
+    // Exact names; -1 when absent.
+    static int FindBaseType(const char* name);
+    // Skips one "struct ", "union " or "enum " prefix; own types hide built-ins; a type found only in a parent is
+    // copied into this compile and the copy's id returned.
+    int FindType(const char* name, int includeBuiltIn);
+    int IsTypeName(const char* name) { return FindType(name, 1) != -1; }
+    // The type's flags are ORed into flags and handed back in flagsOut; the base type follows FLAG_UNSIGNED and
+    // FLAG_SIGNED of the result. Null (outputs untouched) for an id that names no type.
+    RTypedef* FindTypedef(int id, Ruint64 flags, int* baseType, Ruint64* flagsOut) const;
+    // First built-in scalar type of that value code (array codes count as their element code); -1 when none.
+    static int FindTypedefFromBaseType(int code);
+    bool IsWideCharacterVariable(int id) const;
+    bool IsWideStringVariable(int id) const;
+    static bool IsInternalType(const RTypedef* type);
+    bool IsInternalType(int index) const;
+    static QString FunctionTypeToString(int kind);
+    // Appends an own type and returns its id; a full list reports "Too many types defined." and gives -1.
+    int AddTypedef(const _node* node, std::unique_ptr<RTypedef> type);
+
+    // 1 equal, 0 not.
+    static int CompareEnums(const REnumConstant* a, const REnumConstant* b);
+    static int CompareTypedefs(const RTypedef* a, const RTypedef* b);
+    int CompareTypeIndexes(int id1, int id2) const;
+    // Two type names of the parse tree.
+    static int CompareTypes(const _node* a, const _node* b);
+    // Whether a saved or other compile's type set still fits this one.
+    int CompareTypes(const RCompile* other) const;
+
+    // With replace, this compile's types and enum constants are dropped first.
+    void CopyTypes(const RCompile* source, int replace);
+    // Copies one own type of source (never its nodes); the new id, or -1 when the list is full.
+    int CopyType(const RCompile* source, int index);
+    // Deep-copies a chain into this compile's enumConstants; the first copy.
+    REnumConstant* CopyEnumConstants(const REnumConstant* first);
+    void FreeTypes();
+    void FreeEnumConstants();
+
+    // New temporary local const variables (FLAG_TEMPORARY); null when absent.
+    std::unique_ptr<RVariable> FindConstant(const char* name) const;
+    std::unique_ptr<RVariable> FindEnumConstant(const char* name) const;
+    // Null when the name already is a built-in or enum constant; the caller links the result into its enum.
+    REnumConstant* NewEnumConstant(const _node* node, const char* name, const RVariant* value, int baseType,
+                                   int enumTypeId);
+    // An attribute value written as a name, from a built-in constant or a top-level variable (enum constants are
+    // the caller's): status 0 with the value, -2 for a variable that is not local, -1 when neither has the name
+    // (both give 0).
+    int CalculateConstant(const char* name, int* status) const;
+    static void BuildHashTables();
+
+    // Display format (1-4, 6) and editor kind packed into 64-bit flags. Encode only sets bits.
+    static int ExtractFormatFromFlags(Ruint64 flags);
+    static void EncodeFormatToFlags(int format, Ruint64* flags);
+    static int ExtractVarEditorFromFlags(Ruint64 flags);
+    static void EncodeVarEditorToFlags(int kind, Ruint64* flags);
+
+    // Parse tree, attribute text pool and user functions.
+    // The chain of every node of this compile, in creation order; it owns the nodes (tree links own nothing).
+    _node* firstNode = nullptr;
+    _node* lastNode = nullptr;
+    std::unique_ptr<RCommentPool> comments; // made on first use
+    // Keyed by name, one function per name; the records are owned by userFunctionRecords.
+    RQuickList userFunctions;
+    std::vector<std::unique_ptr<RUserFunction>> userFunctionRecords;
+
+    // A zeroed node linked behind the chain's tail.
+    _node* NewNode();
+    // Frees a node with its own name text or constant, not its children.
+    static void FreeNode(_node* node);
+    void FreeNodes();
+    // Attribute texts, numbered from 1. A watch compile reads its parent's pool.
+    int AddComment(const char* text);
+    int FindComment(const char* text) const;
+    const char* GetComment(int number) const;
+    // Registers a new own type record for the name (reporting a name that is taken, yet adding it); null only when
+    // the type list is full.
+    RTypedef* NewTypedef(_node* node, const char* name);
+    RUserFunction* FindUserFunction(const char* name) const;
+    int FindUserFunctionIndex(const char* name) const;
+    RUserFunction* AddUserFunction(const char* name, _node* declaration, _node* expression);
+    void FreeUserFunctions();
+    // Over a NODE_ARGUMENT_LIST chain: the number of parameters, and in required those without a default value.
+    static int CountListSize(const _node* parameters, int* required);
+    // 1 when both lists have the same length and, position by position, the same by-reference and array marks and
+    // type names; else 0 with position the first differing parameter from 1 (0 when only the lengths differ).
+    // duplicateDefault gets the first parameter from 1 that has a default value in both lists, else 0.
+    static int CompareArguments(const _node* a, const _node* b, int* position, int* duplicateDefault);
+    // 1 when a parameter after one with a default value has none, with position that parameter from 1; else 0.
+    static int CheckInvalidDefaultArguments(const _node* parameters, int* position);
+
+    // Expressions and statements.
+    // What a failed member look-up saw, so the outermost look-up can name the structure.
+    struct RStructAccessError
+    {
+        int typeId = -1;
+        std::string member;
+    };
+    struct RVariableLookup
+    {
+        RVariable* variable = nullptr; // a temporary (FLAG_TEMPORARY) is the caller's to free
+        RCompile* compile = nullptr;
+    };
+    RVariant DoExpression(_node* node, int reference);
+    RVariableLookup DoVariable(_node* node, int read, RCompile* origin, int noError, RStructAccessError* accessError,
+                               int readBytes);
+    // One list (null for `this`); index -1 when the node has none or it was used up.
+    RVariable* LocateStructureVariable(RQuickList* list, _node* node, int index, int read, RCompile* origin,
+                                       int noError, RStructAccessError* accessError, int readBytes);
+    RVariable* LocateLocalVariable(RVariable* variable, _node* node, int index, int read, RCompile* origin,
+                                   int noError, RStructAccessError* accessError, int readBytes);
+    int DoArrayIndex(_node* index, RCompile* origin);
+    void DoArgumentList(_node* arguments, RList* values);
+    RVariant DoFunctionCall(_node* node);
+    // Deletes the values and the temporaries that reference values point to.
+    static void FreeArgumentList(RList* values);
+    int DoCondition(_node* node);
+    int DoLogicalOperand(_node* node);
+    RVariant DoTernary(_node* node);
+    RVariant DoCast(_node* node);
+    RVariant DoStartof(_node* node);
+    RVariant DoExists(_node* node);
+    RVariant DoConstant(_node* node);
+    RVariant DoAssignOp(_node* node);
+    // Stores a changed value: into its local array, or into the file; frees a temporary.
+    void WriteBackVariable(_node* node, RVariable* variable);
+    RVariable* FindVariableByString(const char* name);
+    RVariant DoSimpleVariableExpression(_node* node);
+    static bool IsSimpleVariableExpression(const _node* node);
+    int DoStatement(_node* node, int declaration);
+    int DoIf(_node* node);
+    int DoWhile(_node* node);
+    int DoDoWhile(_node* node);
+    int DoFor(_node* node);
+    int DoSwitch(_node* node);
+    int DoBreak(_node* node);
+    int DoContinue(_node* node);
+    int DoReturn(_node* node);
+    // Stores the given value, or evaluates expression, as returnValue.
+    void ReturnValue(_node* expression, const RVariant* value, int write, int reference);
+    void CheckInvalidBreakCodes();
+    // The walkers as gCompileRunHooks installs them.
+    static void RunStatementsHook(RCompile* compile, _node* statements);
+    static void EvaluateHook(RCompile* compile, _node* expression, RVariant* value, int asReference);
+    static void CheckInvalidBreakCodesHook(RCompile* compile);
+
+    // Attributes and attached functions.
+    // Entry 0 is a placeholder made with the first record, so numbers start at 1; the compile owns the records.
+    std::vector<std::unique_ptr<RCustomFunction>> customFunctions;
+    std::unordered_map<std::string, int> customFunctionIndex; // first record of each name
+    // Number (from 1) of the attached function of that name, or -1.
+    int FindCustomFunction(const char* name) const;
+    int AddCustomFunction(const char* name, Rint64 value, _node* node);
+    void FreeCustomFunctions();
+    // Lets attached functions that ended in an error run again.
+    void ClearCustomFunctionErrors();
+    // Applies an attribute list in order over flags and, when given, extra; later attributes override earlier ones
+    // and what the type gave. Reports nothing: the attributes were checked when they were parsed.
+    void DoCustomSpecifierList(const _node* attributes, Ruint64* flags, RExtraVarData* extra) const;
+    // Adds the flag of each const, local, signed and unsigned of the list; clears nothing.
+    static void DoTypeSpecifierList(const _node* specifiers, Ruint64* flags);
+
+    // Variables, declarations and structures.
+    // Locals and temporaries: a value of valueType (an array of count elements when count >= 0).
+    RVariable* NewVariable(_node* declarator, const char* name, int typeId, int valueType, Ruint64 flags,
+                           Rint64 count, int makeValue, const RExtraVarData* extra, int allowRedeclare);
+    // A file variable at position; null for an unnamed bitfield. positioned is set when a position attribute placed
+    // it, so that the declaration can put the read position back.
+    RVariable* NewStructVariable(_node* declarator, const char* name, int typeId, int valueType, Ruint64 flags,
+                                 Rint64 count, int bitWidth, const RExtraVarData* extra, int* positioned);
+    RVariable* ReadStructureVariable(_node* node, RVariable* variable, int noError);
+    void UpdateVariable(_node* node, RVariable* variable, int freeTemporary);
+    static void FreeVariable(RVariable* variable);
+    RVariable* FindVariable(RQuickList* list, const char* name, int duplicate) const;
+    int FindVariable(const RVariable* variable) const;
+    int GetNumVariables() const;
+    RVariable* GetVariable(int index) const;
+    void DeleteVariable(int index);
+    static void ClearAllTypeFlags(RVariable* variable, Ruint64 mask);
+    static RVariable* CreateReferenceVariable(RVariable* variable);
+    static RVariable* CreateReferenceVariable(RVariant* value);
+    static void CopyReferenceChildren(RVariable* reference, RVariable* source);
+    static Rint64 UpdateStartForReference(const RVariable* reference, const RVariable* member, Rint64 position);
+    void CopyLocalStruct(_node* node, RVariable* destination, const RVariable* source);
+    static void CopyLocalStructVars(RVariable* destination, const RVariable* source);
+    static bool IsWideCharacterVariable(const RVariable* variable);
+    static bool IsWideStringVariable(const RVariable* variable);
+    // Value code of a variable's elements (0-17), after its signed/unsigned flags; 200 for a structure.
+    int GetVariableValueType(const RVariable* variable) const;
+    // End of readable data: the file size, or the data window's end when that comes first; 0 without a file.
+    Rint64 GetEndOfFile() const;
+    // Units of the string at position, counting its terminator, stopping at the end of readable data.
+    Rint64 AutoStringLength(Rint64 position, int stopAtLineEnd, int unitSize, int bigEndianUnits, Rint64 maxCount);
+    static bool DisasmModeIsValid(int mode) { return (mode & 0xF) != 0; }
+
+    int DoDeclaration(_node* node, int forInit);
+    RTypedef* DoType(_node* type, int* typeId, int* valueType, Ruint64* flags, RExtraVarData* extra, int parseTime);
+    int DoDeclarationAssignment(_node* node, RVariable* variable, _node* initialiser, int valueType);
+    RVariant DoSizeof(_node* node);
+    Rint64 DoSizeofStruct(_node* node, RTypedef* type, int typeId, Ruint64 flags, const RExtraVarData* extra);
+
+    // For an element-by-element array, the last element.
+    RVariable* NewStruct(_node* declarator, const char* name, int typeId, _node* definition, Rint64 count,
+                         Ruint64 flags, const RExtraVarData* extra, Rint64* sizeCache);
+    // One structure, or the one variable of an optimised array; args go into the value of an on-demand structure.
+    RVariable* NewSingleStruct(_node* declarator, const char* name, int typeId, _node* definition, Rint64 count,
+                               Ruint64 flags, const RExtraVarData* extra, Rint64* sizeCache,
+                               std::unique_ptr<RList>& args);
+    void LoadVariableChildren(RVariable* variable, int checkSize);
+    void ApplyStructFunctions(_node* node, RVariable* variable);
+    static void ApplyColorToChildren(RVariable* variable, RColor color, int background);
+    void BuildDisjointRanges(RVariable* variable);
+    RVariable* FindCollapsibleParent(const RVariable* variable) const;
+    // Members lying outside their structure's bytes (kind 2: the member is each record's data); made on first use.
+    std::unique_ptr<RRangeList> disjointRanges;
+
+    // Functions and the call stack.
+    // Frames of the running functions and structure bodies, innermost last; locals is the innermost frame's list.
+    std::vector<std::unique_ptr<RCallFrame>> callStack;
+    RQuickList* locals = nullptr;                   // borrowed from the innermost frame; null at top level
+    RUserFunction* runningFunction = nullptr;       // borrowed; set while a user function's body runs
+    int activeFrame = -1;                           // the frame the debugger panels show; -1 the innermost
+    static constexpr int kMaxCallDepth = 249;
+    // Dispatches a call to a built-in, this compile's user function or the parent's; args holds RVariant*.
+    RVariant ExecuteFunction(_node* node, RList* args);
+    RVariant ExecuteUserFunction(_node* node, RList* args, RUserFunction* function);
+    // Pushes a frame whose locals are made from args; structures with parameters pass isStruct or isUnion and the
+    // structure as thisVariable, attached expressions pass isExpression.
+    void BuildUserFunctionStack(_node* node, RList* args, _node* parameters, _node* declaration,
+                                RVariable* thisVariable, const char* name, int isStruct, int isUnion,
+                                int isExpression);
+    void PushFunctionVariables(RQuickList* frameLocals, _node* node, _node* parameters, RVariable* thisVariable);
+    void PopFunctionVariables();
+    // Frees the innermost frame; args are the arguments it was built from (reference children go back).
+    void FreeUserFunctionStack(RList* args);
+    // Frees every frame (run cleanup).
+    void FreeCallStack();
+    int GetCallStackSize() const { return int(callStack.size()); }
+    // Source line (from 1) of frame index (0 the outermost) with its file; -1 when there is none.
+    int GetCallStackLineAndFile(int index, QString* file) const;
+    RVariant DoFunctionExists(_node* node);
+    // Argument check of a built-in: types (or t1-t5, -1 any) give the expected value codes, with the marks
+    // kArgUtf8 and kArgVariable; count -1 is no fixed count. Converts the arguments in place; errors end the run.
+    static constexpr int kArgUtf8 = 0x1000;
+    static constexpr int kArgVariable = 0x1000000;
+    int CheckArguments(_node* node, RList* args, const int* types, int count, int t1, int t2, int t3, int t4, int t5,
+                       int lvalues);
+    // Kinds of attached functions that give a number.
+    static constexpr int kFunctionSize = 4;
+    static constexpr int kFunctionFgColor = 5;
+    static constexpr int kFunctionBgColor = 6;
+    static constexpr int kFunctionDisasm = 7;
+    static constexpr int kFunctionHidden = 8;
+    static constexpr int kFunctionPos = 9;
+    static constexpr int kFunctionLocalPos = 10;
+    Rint64 ExecuteSizeFunction(_node* node, int index, RVariable* variable, int kind);
+    static void* FormDLLPtr(Ruint64 value);
+    // No process source exists on this platform.
+    void* GetCurProcess() const { return nullptr; }
 
 private:
     QString FormatMessage(const char* format, va_list args) const;

@@ -1,0 +1,154 @@
+#include "TestBuiltins.h"
+
+#include "RFile.h"
+#include "RFunctionList.h"
+#include "RList.h"
+#include "RNode.h"
+#include "RVariable.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kInt = 4;
+constexpr int kInt64 = 6;
+
+RBuiltinHandler Handler(RVariant (RTestCompile::*member)(_node*, RList*))
+{
+    return static_cast<RBuiltinHandler>(member);
+}
+
+const RFunctionEntry gTestBuiltins[] = {
+    {"FTell", Handler(&RTestCompile::FTell), 1, 1},
+    {"FSeek", Handler(&RTestCompile::FSeek), 1, 1},
+    {"FEof", Handler(&RTestCompile::FEof), 1, 1},
+    {"FileSize", Handler(&RTestCompile::FileSize), 1, 1},
+    {"ReadInt", Handler(&RTestCompile::ReadInt), 1, 1},
+    {"LittleEndian", Handler(&RTestCompile::LittleEndian), 1, 1},
+    {"BigEndian", Handler(&RTestCompile::BigEndian), 1, 1},
+    {"SPrintf", Handler(&RTestCompile::SPrintf), 3, 0},
+    {"TestProbe", Handler(&RTestCompile::TestProbe), 4, 0},
+};
+
+} // namespace
+
+const RFunctionEntry* R_FindTestBuiltin(const char* name)
+{
+    for (const RFunctionEntry& entry : gTestBuiltins)
+        if (std::strcmp(entry.name, name) == 0)
+            return &entry;
+    return nullptr;
+}
+
+std::function<RVariant(RTestCompile*, _node*, RList*)> RTestCompile::probe;
+
+RVariant RTestCompile::TestProbe(_node* node, RList* args)
+{
+    return probe ? probe(this, node, args) : RVariant(kInt, 0);
+}
+
+RVariant RTestCompile::FTell(_node* node, RList* args)
+{
+    CheckArguments(node, args, nullptr, 0, -1, -1, -1, -1, -1, 0);
+    return RVariant(kInt64, position - offsetStart);
+}
+
+RVariant RTestCompile::FSeek(_node* node, RList* args)
+{
+    CheckArguments(node, args, nullptr, 1, kInt64, -1, -1, -1, -1, 0);
+    const Rint64 fileSize = targetFile ? targetFile->GetSize() : 0;
+    Rint64 target = offsetStart + static_cast<RVariant*>(args->Get(0))->data.q;
+    int result = 0;
+    if (target > fileSize) {
+        target = fileSize;
+        result = -1;
+    } else if (target < 0) {
+        target = 0;
+        result = -1;
+    }
+    position = target;
+    bitfieldType = -1;
+    bitfieldBits = 0;
+    return RVariant(kInt, result);
+}
+
+RVariant RTestCompile::FEof(_node* node, RList* args)
+{
+    CheckArguments(node, args, nullptr, 0, -1, -1, -1, -1, -1, 0);
+    return RVariant(kInt, position >= GetEndOfFile() ? 1 : 0);
+}
+
+RVariant RTestCompile::FileSize(_node* node, RList* args)
+{
+    CheckArguments(node, args, nullptr, 0, -1, -1, -1, -1, -1, 0);
+    return RVariant(kInt64, GetEndOfFile() - offsetStart);
+}
+
+RVariant RTestCompile::ReadInt(_node* node, RList* args)
+{
+    if (args->GetCount() == 0)
+        args->Add(new RVariant(kInt64, position - offsetStart));
+    CheckArguments(node, args, nullptr, 1, kInt64, -1, -1, -1, -1, 0);
+    unsigned char bytes[4] = {};
+    const Rint64 at = offsetStart + static_cast<RVariant*>(args->Get(0))->data.q;
+    if (!targetFile || at < 0 || targetFile->ReadBytes(at, 4, bytes, 1) < 4)
+        RuntimeError(node, "Error on read file.");
+    RVariant result(kInt);
+    result.ReadFromBytes(bytes, bigEndian);
+    return result;
+}
+
+RVariant RTestCompile::LittleEndian(_node* node, RList* args)
+{
+    CheckArguments(node, args, nullptr, 0, -1, -1, -1, -1, -1, 0);
+    bigEndian = 0;
+    bitfieldType = -1;
+    bitfieldBits = 0;
+    return RVariant(kInt, 0);
+}
+
+RVariant RTestCompile::BigEndian(_node* node, RList* args)
+{
+    CheckArguments(node, args, nullptr, 0, -1, -1, -1, -1, -1, 0);
+    bigEndian = 1;
+    bitfieldType = -1;
+    bitfieldBits = 0;
+    return RVariant(kInt, 0);
+}
+
+RVariant RTestCompile::SPrintf(_node* node, RList* args)
+{
+    CheckArguments(node, args, nullptr, -1, RCompile::kArgVariable | RVariant::kString, RVariant::kString, -1, -1, -1,
+                   0);
+    const RVariant* format = static_cast<RVariant*>(args->Get(1));
+    const int length = format->Strlen();
+    const auto* text = static_cast<const char*>(format->data.p);
+    QByteArray out;
+    int next = 2;
+    for (int i = 0; i < length; i++) {
+        if (text[i] != '%' || i + 1 >= length) {
+            out += text[i];
+        } else if (text[i + 1] == '%') {
+            out += '%';
+            i++;
+        } else if (text[i + 1] == 'd') {
+            if (next >= args->GetCount())
+                RuntimeError(node, "Not enough arguments for format.");
+            RVariant number;
+            if (number.Cast(static_cast<RVariant*>(args->Get(next++)), kInt64) < 0)
+                RuntimeError(node, "For function '%s', argument %d was an incompatible type.", "SPrintf", next - 1);
+            out += QByteArray::number(number.data.q);
+            i++;
+        } else {
+            out += text[i];
+        }
+    }
+    RVariable* destination = static_cast<RVariant*>(args->Get(0))->data.var;
+    RVariant source;
+    source.SetString(out.constData());
+    destination->value->Strcpy(&source, -1);
+    if (destination->count >= 0)
+        destination->count = destination->value->length;
+    UpdateVariable(node, destination, 0);
+    return RVariant(kInt, int(out.size()));
+}
