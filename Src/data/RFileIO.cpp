@@ -10,7 +10,44 @@ namespace {
 RFileIO gSystemIO;
 std::atomic<RFileIO*> gFileIO{&gSystemIO};
 
+template <typename Buffer, typename Call>
+Rint64 TransferFully(int fd, Buffer* buffer, Rint64 count, Rint64 offset, int* error, Call call)
+{
+    Rint64 done = 0;
+    while (done < count) {
+        if (fd < 0) {
+            if (error)
+                *error = EBADF;
+            break;
+        }
+        const Rint64 n = call(fd, buffer + done, count - done, offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (error)
+                *error = n < 0 ? errno : EIO;
+            break;
+        }
+        done += n;
+    }
+    return done;
+}
+
 } // namespace
+
+Rint64 R_PReadFully(int fd, void* buffer, Rint64 count, Rint64 offset, int* error)
+{
+    RFileIO* io = R_GetFileIO();
+    return TransferFully(fd, static_cast<unsigned char*>(buffer), count, offset, error,
+                         [io](int f, unsigned char* at, Rint64 n, Rint64 o) { return io->PRead(f, at, n, o); });
+}
+
+Rint64 R_PWriteFully(int fd, const void* buffer, Rint64 count, Rint64 offset, int* error)
+{
+    RFileIO* io = R_GetFileIO();
+    return TransferFully(fd, static_cast<const unsigned char*>(buffer), count, offset, error,
+                         [io](int f, const unsigned char* at, Rint64 n, Rint64 o) { return io->PWrite(f, at, n, o); });
+}
 
 int RFileIO::Open(const char* path, int flags, int mode)
 {

@@ -42,6 +42,12 @@ public:
     virtual void Reached(int point) { (void)point; }
 };
 
+// Whole transfers through the object in use: they retry after EINTR and go on after short counts until count
+// bytes moved or the call gives no more. They return the bytes moved; when that is short, error (if given) holds
+// the errno, EIO for an end without one, or EBADF for a negative descriptor.
+Rint64 R_PReadFully(int fd, void* buffer, Rint64 count, Rint64 offset, int* error = nullptr);
+Rint64 R_PWriteFully(int fd, const void* buffer, Rint64 count, Rint64 offset, int* error = nullptr);
+
 // The object in use; never null. Installing null restores the plain system calls. The caller keeps ownership
 // and must keep the object alive until it is replaced.
 RFileIO* R_GetFileIO();

@@ -125,17 +125,7 @@ int RFileUnix::GrabHandle()
 
 int RFileUnix::ReadDataFromSource(unsigned char* buffer, Rint64 position, Rint64 count, Rint64* got)
 {
-    const int fd = fDescriptor.load();
-    RFileIO* io = R_GetFileIO();
-    Rint64 done = 0;
-    while (fd >= 0 && done < count) {
-        const Rint64 n = io->PRead(fd, buffer + done, count - done, position + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
+    const Rint64 done = R_PReadFully(fDescriptor.load(), buffer, count, position);
     if (got)
         *got = done;
     if (done == count)
@@ -146,17 +136,7 @@ int RFileUnix::ReadDataFromSource(unsigned char* buffer, Rint64 position, Rint64
 
 int RFileUnix::WriteDataToSource(const unsigned char* buffer, Rint64 position, Rint64 count, Rint64* written)
 {
-    const int fd = fDescriptor.load();
-    RFileIO* io = R_GetFileIO();
-    Rint64 done = 0;
-    while (fd >= 0 && done < count) {
-        const Rint64 n = io->PWrite(fd, buffer + done, count - done, position + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
+    const Rint64 done = R_PWriteFully(fDescriptor.load(), buffer, count, position);
     if (written)
         *written = done;
     if (done > 0) {

@@ -42,50 +42,6 @@ template <size_t N> void SetText(char16_t (&field)[N], const QString& text)
     field[n] = 0;
 }
 
-// Reads until count bytes arrived or the device gives no more; returns what arrived, with errno in error when
-// that is short.
-Rint64 ReadFully(int fd, unsigned char* to, Rint64 count, Rint64 offset, int* error)
-{
-    RFileIO* io = R_GetFileIO();
-    Rint64 done = 0;
-    while (done < count) {
-        if (fd < 0) {
-            *error = EBADF;
-            break;
-        }
-        const Rint64 n = io->PRead(fd, to + done, count - done, offset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            *error = n < 0 ? errno : EIO;
-            break;
-        }
-        done += n;
-    }
-    return done;
-}
-
-Rint64 WriteFully(int fd, const unsigned char* from, Rint64 count, Rint64 offset, int* error)
-{
-    RFileIO* io = R_GetFileIO();
-    Rint64 done = 0;
-    while (done < count) {
-        if (fd < 0) {
-            *error = EBADF;
-            break;
-        }
-        const Rint64 n = io->PWrite(fd, from + done, count - done, offset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            *error = n < 0 ? errno : EIO;
-            break;
-        }
-        done += n;
-    }
-    return done;
-}
-
 // Size and logical sector size behind a descriptor. A regular file stands in for a device (a disk image) and
 // gets the configured image sector size.
 bool QueryDescriptor(int fd, Rint64* size, int* sectorSize)
@@ -415,7 +371,7 @@ int RFileUnixDrive::ReadDataFromSource(unsigned char* buffer, Rint64 position, R
     const Rint64 head = position % sector;
     const Rint64 tail = (position + count) % sector;
     if (head == 0 && tail == 0) {
-        done = ReadFully(fd, buffer, count, position, &error);
+        done = R_PReadFully(fd, buffer, count, position, &error);
         return finish(done == count);
     }
 
@@ -425,7 +381,7 @@ int RFileUnixDrive::ReadDataFromSource(unsigned char* buffer, Rint64 position, R
     // Reads whole sectors [at, at + length) and hands out want bytes from skip on. Only the wanted bytes must
     // arrive: a disk image standing in for a device may end inside its last sector.
     auto piece = [&](Rint64 at, Rint64 length, Rint64 skip, Rint64 want) {
-        const Rint64 arrived = ReadFully(fd, scratch, length, at, &error);
+        const Rint64 arrived = R_PReadFully(fd, scratch, length, at, &error);
         const Rint64 usable = std::clamp(arrived - skip, Rint64(0), want);
         std::memcpy(buffer + done, scratch + skip, size_t(usable));
         done += usable;
@@ -466,7 +422,7 @@ int RFileUnixDrive::WriteDataToSource(const unsigned char* buffer, Rint64 positi
     const Rint64 head = position % sector;
     const Rint64 tail = (position + count) % sector;
     if (head == 0 && tail == 0) {
-        done = WriteFully(fd, buffer, count, position, &error);
+        done = R_PWriteFully(fd, buffer, count, position, &error);
         return finish(done == count);
     }
 
@@ -476,14 +432,14 @@ int RFileUnixDrive::WriteDataToSource(const unsigned char* buffer, Rint64 positi
     // Reads the sector at at, puts want bytes of the data at skip and writes the sector back. Only as much of
     // the sector as the device has is written back, so that a disk image standing in for a device never grows.
     auto patch = [&](Rint64 at, Rint64 skip, Rint64 want) {
-        const Rint64 arrived = ReadFully(fd, scratch, sector, at, &error);
+        const Rint64 arrived = R_PReadFully(fd, scratch, sector, at, &error);
         if (arrived < skip + want) {
             if (error == 0)
                 error = EIO;
             return false;
         }
         std::memcpy(scratch + skip, buffer + done, size_t(want));
-        if (WriteFully(fd, scratch, arrived, at, &error) != arrived)
+        if (R_PWriteFully(fd, scratch, arrived, at, &error) != arrived)
             return false;
         done += want;
         return true;
@@ -495,7 +451,7 @@ int RFileUnixDrive::WriteDataToSource(const unsigned char* buffer, Rint64 positi
     while (count - done >= sector) {
         const Rint64 length = std::min((count - done) / sector * sector, run);
         std::memcpy(scratch, buffer + done, size_t(length));
-        const Rint64 moved = WriteFully(fd, scratch, length, position + done, &error);
+        const Rint64 moved = R_PWriteFully(fd, scratch, length, position + done, &error);
         done += moved;
         if (moved != length)
             return finish(false);
