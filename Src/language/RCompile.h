@@ -422,8 +422,8 @@ public:
     // One list (null for `this`); index -1 when the node has none or it was used up.
     RVariable* LocateStructureVariable(RQuickList* list, _node* node, int index, int read, RCompile* origin,
                                        int noError, RStructAccessError* accessError, int readBytes);
-    RVariable* LocateLocalVariable(RVariable* variable, _node* node, int index, int read, RCompile* origin,
-                                   int noError, RStructAccessError* accessError, int readBytes);
+    RVariable* LocateLocalVariable(RVariable* variable, _node* node, int index, int read, RCompile* origin, int noError,
+                                   RStructAccessError* accessError, int readBytes);
     int DoArrayIndex(_node* index, RCompile* origin);
     void DoArgumentList(_node* arguments, RList* values);
     RVariant DoFunctionCall(_node* node);
@@ -458,6 +458,8 @@ public:
     static void RunStatementsHook(RCompile* compile, _node* statements);
     static void EvaluateHook(RCompile* compile, _node* expression, RVariant* value, int asReference);
     static void CheckInvalidBreakCodesHook(RCompile* compile);
+    // Enumerator values while parsing (R_SetEnumValueEvaluator): 0, or -1 after the error was shown.
+    static int EnumValueHook(RCompile* compile, _node* expression, RVariant* value);
 
     // Attributes and attached functions.
     // Entry 0 is a placeholder made with the first record, so numbers start at 1; the compile owns the records.
@@ -507,6 +509,8 @@ public:
     // Units of the string at position, counting its terminator, stopping at the end of readable data.
     Rint64 AutoStringLength(Rint64 position, int stopAtLineEnd, int unitSize, int bigEndianUnits, Rint64 maxCount);
     static bool DisasmModeIsValid(int mode) { return (mode & 0xF) != 0; }
+    // The one question per run about more than a million file variables; Cancel cancels the run's progress.
+    void AskAboutManyVariables();
 
     int DoDeclaration(_node* node, int forInit);
     RTypedef* DoType(_node* type, int* typeId, int* valueType, Ruint64* flags, RExtraVarData* extra, int parseTime);
@@ -528,13 +532,19 @@ public:
     RVariable* FindCollapsibleParent(const RVariable* variable) const;
     // Members lying outside their structure's bytes (kind 2: the member is each record's data); made on first use.
     std::unique_ptr<RRangeList> disjointRanges;
+    struct RArgumentListDeleter
+    {
+        void operator()(RList* list) const;
+    };
+    // Argument lists kept for on-demand structures until they are filled; freed with the compile.
+    std::vector<std::unique_ptr<RList, RArgumentListDeleter>> onDemandArguments;
 
     // Functions and the call stack.
     // Frames of the running functions and structure bodies, innermost last; locals is the innermost frame's list.
     std::vector<std::unique_ptr<RCallFrame>> callStack;
-    RQuickList* locals = nullptr;                   // borrowed from the innermost frame; null at top level
-    RUserFunction* runningFunction = nullptr;       // borrowed; set while a user function's body runs
-    int activeFrame = -1;                           // the frame the debugger panels show; -1 the innermost
+    RQuickList* locals = nullptr;             // borrowed from the innermost frame; null at top level
+    RUserFunction* runningFunction = nullptr; // borrowed; set while a user function's body runs
+    int activeFrame = -1;                     // the frame the debugger panels show; -1 the innermost
     static constexpr int kMaxCallDepth = 249;
     // Dispatches a call to a built-in, this compile's user function or the parent's; args holds RVariant*.
     RVariant ExecuteFunction(_node* node, RList* args);
@@ -542,8 +552,8 @@ public:
     // Pushes a frame whose locals are made from args; structures with parameters pass isStruct or isUnion and the
     // structure as thisVariable, attached expressions pass isExpression.
     void BuildUserFunctionStack(_node* node, RList* args, _node* parameters, _node* declaration,
-                                RVariable* thisVariable, const char* name, int isStruct, int isUnion,
-                                int isExpression);
+                                RVariable* thisVariable, const char* name, int isStruct, int isUnion, int isExpression);
+    // Takes ownership of frameLocals; raises the nesting error (leaving no frame) past kMaxCallDepth frames.
     void PushFunctionVariables(RQuickList* frameLocals, _node* node, _node* parameters, RVariable* thisVariable);
     void PopFunctionVariables();
     // Frees the innermost frame; args are the arguments it was built from (reference children go back).
@@ -551,11 +561,12 @@ public:
     // Frees every frame (run cleanup).
     void FreeCallStack();
     int GetCallStackSize() const { return int(callStack.size()); }
-    // Source line (from 1) of frame index (0 the outermost) with its file; -1 when there is none.
+    // Line in its source file (from 0) of frame index's call (0 the outermost), with that file; -1 when there is none.
     int GetCallStackLineAndFile(int index, QString* file) const;
     RVariant DoFunctionExists(_node* node);
     // Argument check of a built-in: types (or t1-t5, -1 any) give the expected value codes, with the marks
-    // kArgUtf8 and kArgVariable; count -1 is no fixed count. Converts the arguments in place; errors end the run.
+    // kArgUtf8 and kArgVariable; count -1 is no fixed count (types, one entry per argument, needs a fixed count).
+    // Converts the arguments in place; errors end the run.
     static constexpr int kArgUtf8 = 0x1000;
     static constexpr int kArgVariable = 0x1000000;
     int CheckArguments(_node* node, RList* args, const int* types, int count, int t1, int t2, int t3, int t4, int t5,
@@ -570,6 +581,9 @@ public:
     static constexpr int kFunctionLocalPos = 10;
     Rint64 ExecuteSizeFunction(_node* node, int index, RVariable* variable, int kind);
     static void* FormDLLPtr(Ruint64 value);
+    // The locals of the frame just pushed, from args and the parameters' defaults.
+    void BindArguments(_node* node, RList* args, _node* parameters, const char* name, const char* word,
+                       const char* verb, int isExpression);
     // No process source exists on this platform.
     void* GetCurProcess() const { return nullptr; }
 

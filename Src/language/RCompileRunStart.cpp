@@ -280,6 +280,8 @@ RWatch* RCompile::GetWatch(int index)
 
 void RCompile::ClearVariables()
 {
+    // Its records point at the members freed below.
+    disjointRanges.reset();
     if (!variables)
         return;
     for (int i = 0; i < variables->GetCount(); i++)

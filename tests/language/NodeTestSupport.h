@@ -36,11 +36,13 @@ protected:
         MessageFixture::SetUp();
         sLine = 1;
         R_SetLineNumberHook(&ScannerLine);
+        // The builders' own evaluator; the interpreter installs one that knows every operator.
+        R_SetEnumValueEvaluator(nullptr);
     }
     void TearDown() override
     {
         R_SetLineNumberHook(nullptr);
-        R_SetEnumValueEvaluator(nullptr);
+        R_SetEnumValueEvaluator(&RCompile::EnumValueHook);
         R_SetLinkSymbolResolver(nullptr);
         MessageFixture::TearDown();
     }

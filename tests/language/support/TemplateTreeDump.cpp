@@ -12,7 +12,7 @@ namespace {
 
 QString ScalarText(const RVariant& value, int code, int index)
 {
-    RVariant item;
+    RVariant item(code);
     if (index >= 0)
         item.GetItem(&value, index);
     const RVariant& v = index >= 0 ? item : value;
@@ -57,7 +57,8 @@ QString ValueText(const RVariant& value)
             const auto* bytes = static_cast<const unsigned char*>(value.data.p);
             for (int i = 0; i < shown; i++) {
                 const unsigned char c = bytes[i];
-                text += c >= 0x20 && c < 0x7F && c != '"' && c != '\\' ? QString(QChar(c)) : QString::asprintf("\\x%02X", c);
+                text += c >= 0x20 && c < 0x7F && c != '"' && c != '\\' ? QString(QChar(c))
+                                                                       : QString::asprintf("\\x%02X", c);
             }
             return text + (value.length > shown ? "\"..." : "\"");
         }

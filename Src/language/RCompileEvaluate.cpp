@@ -1,0 +1,755 @@
+#include "ERuntimeError.h"
+#include "RCompile.h"
+#include "RList.h"
+#include "RNode.h"
+#include "RNodeBuilders.h"
+#include "RQuickList.h"
+#include "RVariable.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kInt = 4;
+constexpr int kUInt = 5;
+constexpr int kInt64 = 6;
+
+// Frees a temporary on every exit, errors included; a variable that sits in a list is left alone.
+class TemporaryGuard
+{
+public:
+    explicit TemporaryGuard(RVariable* variable = nullptr) : variable(variable) {}
+    ~TemporaryGuard() { Free(); }
+    TemporaryGuard(const TemporaryGuard&) = delete;
+    TemporaryGuard& operator=(const TemporaryGuard&) = delete;
+    RVariable* Get() const { return variable; }
+    void Reset(RVariable* v)
+    {
+        Free();
+        variable = v;
+    }
+    RVariable* Release()
+    {
+        RVariable* v = variable;
+        variable = nullptr;
+        return v;
+    }
+    void Free()
+    {
+        if (variable && variable->IsTemporary())
+            delete variable;
+        variable = nullptr;
+    }
+
+private:
+    RVariable* variable;
+};
+
+class ArgumentListGuard
+{
+public:
+    explicit ArgumentListGuard(RList* values) : values(values) {}
+    ~ArgumentListGuard() { RCompile::FreeArgumentList(values); }
+    ArgumentListGuard(const ArgumentListGuard&) = delete;
+    ArgumentListGuard& operator=(const ArgumentListGuard&) = delete;
+
+private:
+    RList* values;
+};
+
+const char* NameOf(const _node* node)
+{
+    const char* name = node ? R_NodeName(node) : nullptr;
+    return name ? name : "";
+}
+
+// The most recent variable of the name in one keyed list; index >= 0 asks for that duplicate instead.
+RVariable* FindInList(RCompile* compile, RQuickList* list, const char* name, int index)
+{
+    if (!list || !name)
+        return nullptr;
+    return compile->FindVariable(list, name, index);
+}
+
+void CheckOperation(RCompile* compile, const _node* node, int code)
+{
+    if (code == -8)
+        compile->RuntimeError(node, "%s", "Division by zero.");
+    if (code == -99)
+        compile->RuntimeError(node, "%s", "Shift value out of range.");
+    if (code < 0)
+        compile->RuntimeError(node, "%s", "Incompatible types for operation.");
+}
+
+RVariant MakeInt(int value)
+{
+    return RVariant(kInt, value);
+}
+
+// The parser evaluates enumerator values through the interpreter, so constants may use any operator.
+struct EnumEvaluatorInstaller
+{
+    EnumEvaluatorInstaller() { R_SetEnumValueEvaluator(&RCompile::EnumValueHook); }
+} sEnumEvaluatorInstaller;
+
+} // namespace
+
+int RCompile::EnumValueHook(RCompile* compile, _node* expression, RVariant* value)
+{
+    try {
+        *value = compile->DoExpression(expression, 0);
+    } catch (const ERuntimeError&) {
+        return -1;
+    }
+    return value->IsSimpleType() ? 0 : -2;
+}
+
+void RCompile::EvaluateHook(RCompile* compile, _node* expression, RVariant* value, int asReference)
+{
+    *value = compile->DoExpression(expression, asReference);
+}
+
+RVariant RCompile::DoConstant(_node* node)
+{
+    const auto* constant = static_cast<const RVariant*>(node->value);
+    return constant ? *constant : RVariant();
+}
+
+RVariant RCompile::DoExpression(_node* node, int reference)
+{
+    UpdateProgress(node, 0);
+    if (!node)
+        return RVariant();
+
+    switch (node->kind) {
+    case NODE_CALL:
+        return DoFunctionCall(node);
+    case NODE_LIST:
+        DoExpression(node->left, 0);
+        return DoExpression(node->right, reference);
+    case NODE_PRE_INC:
+    case NODE_PRE_DEC:
+    case NODE_POST_INC:
+    case NODE_POST_DEC: {
+        simpleStruct = 0;
+        const bool increment = node->kind == NODE_PRE_INC || node->kind == NODE_POST_INC;
+        TemporaryGuard target(DoVariable(node->left, 0, this, 0, nullptr, 1).variable);
+        RVariable* variable = target.Get();
+        if (!variable->value)
+            RuntimeError(node, "%s",
+                         increment ? "Incompatible types for increment operation."
+                                   : "Incompatible types for decrement operation.");
+        const RVariant before = *variable->value;
+        const RVariant one(kUInt, 1);
+        RVariant step;
+        if (step.Cast(&one, variable->value->type) < 0)
+            RuntimeError(node, "%s",
+                         increment ? "Incompatible types for increment operation."
+                                   : "Incompatible types for decrement operation.");
+        CheckOperation(this, node, increment ? variable->value->Add(&step) : variable->value->Subtract(&step));
+        RVariant after = *variable->value;
+        target.Release();
+        WriteBackVariable(node, variable);
+        return node->kind == NODE_PRE_INC || node->kind == NODE_PRE_DEC ? after : before;
+    }
+    case NODE_CONSTANT:
+        return DoConstant(node);
+    case NODE_VARIABLE:
+    case NODE_PARENTOF:
+    case NODE_THIS: {
+        RVariable* variable = DoVariable(node, 1, this, 0, nullptr, 1).variable;
+        if (!(variable->IsLocal() && (variable->flags & FLAG_CONST)))
+            simpleStruct = 0;
+        if (reference)
+            return RVariant(RVariant::kReference, variable, 0);
+        TemporaryGuard guard(variable);
+        if (!variable->value)
+            RuntimeError(node, "%s", "Incompatible types for operation.");
+        return *variable->value;
+    }
+    case NODE_MUL:
+    case NODE_DIV:
+    case NODE_MOD:
+    case NODE_ADD:
+    case NODE_SUB:
+    case NODE_BIT_AND:
+    case NODE_BIT_OR:
+    case NODE_BIT_XOR:
+    case NODE_SHIFT_LEFT:
+    case NODE_SHIFT_RIGHT: {
+        RVariant left = DoExpression(node->left, 0);
+        if (node->kind == NODE_SUB && !node->right) {
+            CheckOperation(this, node, left.Negate());
+            return left;
+        }
+        const RVariant right = DoExpression(node->right, 0);
+        int type = left.type;
+        switch (node->kind) {
+        case NODE_MUL:
+            type = RVariant::ChooseMultiplyType(left.type, right.type, calculatorRun);
+            break;
+        // The remainder takes the division's type: converting to the right operand's type would truncate
+        // 1000 % (uchar)7 to 232 % 7.
+        case NODE_DIV:
+        case NODE_MOD:
+            type = RVariant::ChooseDivType(left.type, right.type);
+            break;
+        case NODE_SHIFT_LEFT:
+        case NODE_SHIFT_RIGHT:
+            break;
+        default:
+            type = RVariant::ChooseType(left.type, right.type);
+            break;
+        }
+        if (type != left.type)
+            CheckOperation(this, node, left.Cast(&left, type));
+        int code = 0;
+        switch (node->kind) {
+        case NODE_MUL:
+            code = left.Multiply(&right);
+            break;
+        case NODE_DIV:
+            code = left.Divide(&right);
+            break;
+        case NODE_MOD:
+            code = left.Modulus(&right);
+            break;
+        case NODE_ADD:
+            code = left.Add(&right);
+            break;
+        case NODE_SUB:
+            code = left.Subtract(&right);
+            break;
+        case NODE_BIT_AND:
+            code = left.And(&right);
+            break;
+        case NODE_BIT_OR:
+            code = left.Or(&right);
+            break;
+        case NODE_BIT_XOR:
+            code = left.Xor(&right);
+            break;
+        case NODE_SHIFT_LEFT:
+            code = left.ShiftLeft(&right);
+            break;
+        default:
+            code = left.ShiftRight(&right);
+            break;
+        }
+        CheckOperation(this, node, code);
+        return left;
+    }
+    case NODE_BIT_NOT: {
+        RVariant value = DoExpression(node->left, 0);
+        CheckOperation(this, node, value.Invert());
+        return value;
+    }
+    case NODE_NOT:
+        return MakeInt(DoCondition(node->left) ? 0 : 1);
+    case NODE_AND:
+        return MakeInt(DoCondition(node->left) && DoCondition(node->right) ? 1 : 0);
+    case NODE_OR:
+        return MakeInt(DoCondition(node->left) || DoCondition(node->right) ? 1 : 0);
+    case NODE_LT:
+    case NODE_GT:
+    case NODE_LE:
+    case NODE_GE:
+    case NODE_EQ:
+    case NODE_NE:
+        return MakeInt(DoLogicalOperand(node));
+    case NODE_ASSIGN:
+        return DoAssignOp(node);
+    case NODE_SIZEOF:
+        return DoSizeof(node);
+    case NODE_TERNARY:
+        return DoTernary(node);
+    case NODE_CAST:
+        return DoCast(node);
+    case NODE_EXISTS:
+        return DoExists(node);
+    case NODE_STARTOF:
+        return DoStartof(node);
+    case NODE_FUNCTION_EXISTS:
+        simpleStruct = 0;
+        return DoFunctionExists(node);
+    default:
+        return RVariant();
+    }
+}
+
+void RCompile::WriteBackVariable(_node* node, RVariable* variable)
+{
+    TemporaryGuard guard(variable);
+    if (variable->flags & FLAG_ARRAY_ELEMENT) {
+        if (!variable->parent || !variable->parent->value ||
+            variable->value->SetItem(variable->parent->value, int(variable->start)) < 0)
+            RuntimeError(node, "%s", "Error in array access. Operation not allowed.");
+        return;
+    }
+    if (variable->IsLocal())
+        return;
+    if (scriptMode == 0 && !calculatorRun)
+        RuntimeError(node, "%s",
+                     "Could not assign to a non-local variable in a template. Use a script or the calculator to "
+                     "edit this file.");
+    guard.Release();
+    UpdateVariable(node, variable, 1);
+}
+
+int RCompile::DoCondition(_node* node)
+{
+    const RVariant value = DoExpression(node, 0);
+    // The same answer as a comparison with an unsigned 0, without converting both sides on every loop test.
+    const int zero = value.IsZero();
+    if (zero < 0)
+        RuntimeError(node, "%s", "Comparison did not evaluate to an integral type.");
+    return zero == 0;
+}
+
+int RCompile::DoLogicalOperand(_node* node)
+{
+    // The right side first, as the language has always done; side effects depend on it.
+    const RVariant right = DoExpression(node->right, 0);
+    const RVariant left = DoExpression(node->left, 0);
+    const int result = left.Compare(&right);
+    if (result == -2)
+        RuntimeError(node, "%s", "Types not compatible in comparison.");
+    switch (node->kind) {
+    case NODE_LT:
+        return result < 0;
+    case NODE_GT:
+        return result > 0;
+    case NODE_LE:
+        return result < 1;
+    case NODE_GE:
+        return result >= 0;
+    case NODE_EQ:
+        return result == 0;
+    case NODE_NE:
+        return result != 0;
+    default:
+        RuntimeError(node, "%s", "Syntax error in logical comparison.");
+    }
+}
+
+RVariant RCompile::DoTernary(_node* node)
+{
+    return DoCondition(static_cast<_node*>(node->value)) ? DoExpression(static_cast<_node*>(node->aux1), 0)
+                                                         : DoExpression(static_cast<_node*>(node->aux2), 0);
+}
+
+RVariant RCompile::DoCast(_node* node)
+{
+    const RVariant value = DoExpression(node->right, 0);
+    int typeId = 0;
+    int valueType = 0;
+    Ruint64 flags = 0;
+    RExtraVarData extra;
+    RTypedef* type = DoType(node->left, &typeId, &valueType, &flags, &extra, 0);
+    if (!type)
+        RuntimeError(node, "%s", "Could not perform cast operation.");
+    if ((flags & FLAG_OPEN_STRING) && valueType >= 0 && valueType < RVariant::kArray)
+        valueType += RVariant::kArray;
+    RVariant result;
+    if (result.Cast(&value, valueType) < 0)
+        RuntimeError(node, "%s", "Could not perform cast operation.");
+    return result;
+}
+
+RVariant RCompile::DoStartof(_node* node)
+{
+    simpleStruct = 0;
+    TemporaryGuard guard(DoVariable(node->left, 1, this, 0, nullptr, 0).variable);
+    RVariable* variable = guard.Get();
+    if (variable->IsLocal())
+        RuntimeError(node, "Could not compute start of local variable '%s'.", variable->name.c_str());
+    return RVariant(kInt64, variable->start - offsetStart);
+}
+
+RVariant RCompile::DoExists(_node* node)
+{
+    simpleStruct = 0;
+    TemporaryGuard guard(DoVariable(node->left, 1, this, 1, nullptr, 0).variable);
+    return MakeInt(guard.Get() ? 1 : 0);
+}
+
+RVariant RCompile::DoAssignOp(_node* node)
+{
+    simpleStruct = 0;
+    TemporaryGuard guard(DoVariable(node->left, 0, this, 0, nullptr, 1).variable);
+    RVariable* target = guard.Get();
+
+    const bool structCopy = node->op == '=' && (target->flags & FLAG_STRUCT) && target->IsLocal();
+    RVariant value = DoExpression(node->right, structCopy ? 1 : 0);
+    if (structCopy && value.IsReference()) {
+        TemporaryGuard source(value.data.var);
+        if (value.data.var)
+            CopyLocalStruct(node, target, value.data.var);
+        return RVariant();
+    }
+    if (!target->value)
+        RuntimeError(node, "%s", "Invalid types for assignment.");
+
+    RVariant* current = target->value;
+    int code = 0;
+    switch (node->op) {
+    case '=':
+        code = current->Assign(&value);
+        break;
+    case '+':
+        code = current->Add(&value);
+        break;
+    case '-':
+        code = current->Subtract(&value);
+        break;
+    case '*':
+        code = current->Multiply(&value);
+        break;
+    case '/':
+        code = current->Divide(&value);
+        break;
+    case '%':
+        code = current->Modulus(&value);
+        break;
+    case '&':
+        code = current->And(&value);
+        break;
+    case '|':
+        code = current->Or(&value);
+        break;
+    case '^':
+        code = current->Xor(&value);
+        break;
+    case '<':
+        code = current->ShiftLeft(&value);
+        break;
+    case '>':
+        code = current->ShiftRight(&value);
+        break;
+    default:
+        code = -1;
+        break;
+    }
+    if (code == -8)
+        RuntimeError(node, "%s", "Division by zero.");
+    if (code < 0)
+        RuntimeError(node, "%s", "Incompatible types for assignment.");
+    if (code == 2) {
+        if (!(target->flags & (FLAG_OPEN_STRING | FLAG_NO_WARN)))
+            Warn(node, kWarnStringExpanded, "%s", "String was automatically expanded.");
+        stringExpanded = 1;
+    }
+    RVariant result = *current;
+    guard.Release();
+    WriteBackVariable(node, target);
+    return result;
+}
+
+int RCompile::DoArrayIndex(_node* index, RCompile* origin)
+{
+    RCompile* compile = origin ? origin : this;
+    const RVariant value = compile->DoExpression(index, 0);
+    RVariant converted;
+    if (!value.IsSimpleType() || converted.Cast(&value, kInt) < 0)
+        compile->RuntimeError(index, "%s", "Array index was not an integral type.");
+    if (converted.data.i < 0)
+        compile->RuntimeError(index, "%s", "Array index was negative.");
+    return converted.data.i;
+}
+
+RVariable* RCompile::LocateLocalVariable(RVariable* variable, _node* node, int index, int, RCompile*, int,
+                                         RStructAccessError*, int)
+{
+    if (!variable->IsLocal())
+        RuntimeError(node, "%s", "Internal error - local variable access.");
+    if (variable->flags & FLAG_STRUCT)
+        return variable;
+    if (node->right)
+        RuntimeError(node, "Operator '.' not allowed on variable '%s'.", variable->name.c_str());
+    if (index < 0)
+        return variable;
+    if (!variable->value || !variable->value->IsArray())
+        RuntimeError(node, "Variable '%s' is not an array.", variable->name.c_str());
+    if (index >= variable->value->length)
+        RuntimeError(node, "%s", "Array index out of range.");
+
+    TemporaryGuard element(new RVariable);
+    RVariable* result = element.Get();
+    result->name = "__";
+    result->flags = FLAG_LOCAL | FLAG_TEMPORARY | FLAG_ARRAY_ELEMENT | (variable->flags & FLAG_ENUM);
+    result->typeId = variable->typeId;
+    result->parent = variable;
+    result->start = index;
+    result->value = new RVariant(variable->value->type - RVariant::kArray);
+    if (result->value->GetItem(variable->value, index) < 0)
+        RuntimeError(node, "%s", "Error in array access. Operation not allowed.");
+    return element.Release();
+}
+
+namespace {
+
+// A temporary standing for a file variable or one of its elements; it shares a structure's members.
+RVariable* NewFileTemporary(const RVariable* source, int index)
+{
+    auto* copy = new RVariable;
+    copy->name = source->name;
+    copy->typeId = source->typeId;
+    copy->parent = source->parent;
+    copy->declaration = source->declaration;
+    copy->duplicate = source->duplicate;
+    copy->commentRef = source->commentRef;
+    copy->nameRef = source->nameRef;
+    copy->color = source->color;
+    copy->disasmMode = source->disasmMode;
+    copy->readFunction = source->readFunction;
+    copy->writeFunction = source->writeFunction;
+    copy->sizeFunction = source->sizeFunction;
+    copy->hiddenFunction = source->hiddenFunction;
+    if (index >= 0) {
+        copy->flags = (source->flags & ~(FLAG_REFERENCE | FLAG_OPEN_STRING | FLAG_TEMPORARY)) | FLAG_TEMPORARY;
+        copy->count = -1;
+        copy->size = source->size / source->count;
+        copy->start = source->start + Rint64(index) * copy->size;
+    } else {
+        copy->flags = source->flags | FLAG_TEMPORARY;
+        copy->start = source->start;
+        copy->size = source->size;
+        copy->count = source->count;
+        copy->bitWidth = source->bitWidth;
+        copy->bitOffset = source->bitOffset;
+    }
+    if (source->children) {
+        copy->children = source->children;
+        copy->value = source->value;
+        copy->flags |= FLAG_REFERENCE;
+    } else {
+        copy->flags &= ~FLAG_REFERENCE;
+        copy->value = new RVariant;
+    }
+    return copy;
+}
+
+} // namespace
+
+RVariable* RCompile::LocateStructureVariable(RQuickList* list, _node* node, int index, int read, RCompile* origin,
+                                             int noError, RStructAccessError* accessError, int readBytes)
+{
+    RVariable* found = nullptr;
+    if (node->kind == NODE_THIS) {
+        found = currentStruct;
+    } else if (node->kind == NODE_PARENTOF) {
+        TemporaryGuard inner(DoVariable(node->left, read, origin, noError, accessError, 0).variable);
+        RVariable* named = inner.Get();
+        found = named ? named->parent : nullptr;
+    } else {
+        const char* name = NameOf(node);
+        if (index >= 0) {
+            found = FindInList(this, list, name, index);
+            if (found)
+                index = -1;
+        }
+        if (!found)
+            found = FindInList(this, list, name, -1);
+    }
+    if (!found)
+        return nullptr;
+
+    if (_node* path = node->right) {
+        if (!(found->flags & FLAG_STRUCT)) {
+            if (node->kind == NODE_THIS)
+                RuntimeError(node, "%s", "Could not use '.' operator on variable 'this'.");
+            if (node->kind == NODE_PARENTOF)
+                RuntimeError(node, "%s", "Could not use '.' operator on parentof.");
+            RuntimeError(node, "Could not use '.' operator on variable '%s'.", found->name.c_str());
+        }
+        if (index >= 0 && index >= (found->count < 0 ? 1 : found->count))
+            RuntimeError(node, "%s", "Array index out of bounds.");
+        if ((found->flags & FLAG_SIZE_FUNC) && !(found->flags & FLAG_LOADED) && !found->IsLocal())
+            LoadVariableChildren(found, 0);
+        const int memberIndex = path->left ? DoArrayIndex(path->left, origin) : -1;
+        RStructAccessError ownError;
+        RVariable* member = LocateStructureVariable(found->children, path, memberIndex, read, origin, noError,
+                                                    accessError ? accessError : &ownError, 0);
+        if (!member) {
+            if (accessError && accessError->typeId < 0) {
+                accessError->typeId = found->typeId;
+                accessError->member = NameOf(path);
+            }
+            if (noError || accessError)
+                return nullptr;
+            RuntimeError(path, "Variable '%s' is not a member of the structure.", NameOf(path));
+        }
+        if (member->IsTemporary() && !member->IsLocal()) {
+            TemporaryGuard guard(member);
+            if (found->IsReference())
+                member->start = UpdateStartForReference(found, member, member->start);
+            if (index > 0 && found->count > 0)
+                member->start += Rint64(index) * (found->size / found->count);
+            if (readBytes && !member->children)
+                ReadStructureVariable(node, member, 0);
+            return guard.Release();
+        }
+        return member;
+    }
+
+    if (found->IsLocal()) {
+        if (found->flags & FLAG_STRUCT)
+            return found;
+        return LocateLocalVariable(found, node, index, read, origin, noError, accessError, readBytes);
+    }
+
+    if (index >= 0) {
+        if (found->count < 0) {
+            if (index != 0)
+                RuntimeError(node, "Could not perform array access on variable '%s'.", found->name.c_str());
+            index = -1;
+        } else if (index >= found->count) {
+            RuntimeError(node, "%s", "Array index out of bounds.");
+        }
+    }
+    TemporaryGuard guard(NewFileTemporary(found, index));
+    RVariable* temporary = guard.Get();
+    if (readBytes && !temporary->children)
+        ReadStructureVariable(node, temporary, 0);
+    return guard.Release();
+}
+
+namespace {
+
+RCompile::RVariableLookup LookUpName(RCompile* compile, _node* node, int index, int read, RCompile* origin, int noError,
+                                     RCompile::RStructAccessError* accessError, int readBytes)
+{
+    const char* name = NameOf(node);
+    if (auto constant = compile->FindEnumConstant(name))
+        return {constant.release(), compile};
+    RVariable* found = nullptr;
+    if (compile->locals)
+        found = compile->LocateStructureVariable(compile->locals, node, index, read, origin, noError, accessError,
+                                                 readBytes);
+    if (!found && compile->scriptMode != 0 && compile->watchRun && compile->parent) {
+        const int savedWatch = compile->parent->watchRun;
+        compile->parent->watchRun = 1;
+        const auto result = LookUpName(compile->parent, node, index, read, origin, noError, accessError, readBytes);
+        compile->parent->watchRun = savedWatch;
+        return result;
+    }
+    for (RVariable* scope = compile->currentStruct; !found && scope; scope = scope->parent) {
+        found = compile->LocateStructureVariable(scope->children, node, index, read, origin, noError, accessError,
+                                                 readBytes);
+        // A script sees only the structure it is in.
+        if (compile->scriptMode != 0)
+            break;
+    }
+    if (!found && compile->variables)
+        found = compile->LocateStructureVariable(compile->variables.get(), node, index, read, origin, noError,
+                                                 accessError, readBytes);
+    if (found)
+        return {found, compile};
+    if (compile->scriptMode != 0 && compile->parent) {
+        const auto result = LookUpName(compile->parent, node, index, read, origin, 1, accessError, readBytes);
+        if (result.variable)
+            return result;
+    }
+    if (auto constant = compile->FindConstant(name))
+        return {constant.release(), compile};
+    return {};
+}
+
+} // namespace
+
+RCompile::RVariableLookup RCompile::DoVariable(_node* node, int read, RCompile* origin, int noError,
+                                               RStructAccessError* accessError, int readBytes)
+{
+    RStructAccessError ownError;
+    if (!accessError)
+        accessError = &ownError;
+    if (!origin)
+        origin = this;
+
+    RVariableLookup result;
+    if (node->kind == NODE_THIS || node->kind == NODE_PARENTOF) {
+        const int index = node->kind == NODE_THIS && node->left ? DoArrayIndex(node->left, origin) : -1;
+        result.variable = LocateStructureVariable(nullptr, node, index, read, origin, noError, accessError, readBytes);
+        result.compile = this;
+        if (!result.variable) {
+            if (noError)
+                return parent ? parent->DoVariable(node, read, origin, 1, accessError, readBytes) : RVariableLookup{};
+            RuntimeError(node, "%s",
+                         node->kind == NODE_THIS ? "'this' variable is only valid inside a struct or union."
+                                                 : "'parentof' could not be calculated for this variable.");
+        }
+    } else {
+        const int index = node->left ? DoArrayIndex(node->left, origin) : -1;
+        result = LookUpName(this, node, index, read, origin, noError, accessError, readBytes);
+        if (!result.variable) {
+            if (noError)
+                return {};
+            const char* name = NameOf(node);
+            if (customFunction)
+                RuntimeError(node, "Function or variable '%s' is undefined.", name);
+            if (accessError->typeId >= 0) {
+                const RTypedef* type = GetTypedef(accessError->typeId);
+                RuntimeError(node, "Variable '%s' is not a member of '%s'.", accessError->member.c_str(),
+                             type ? type->name.c_str() : "");
+            }
+            RuntimeError(node, "Variable '%s' is undefined.", name);
+        }
+    }
+    if (!read && (result.variable->flags & FLAG_CONST)) {
+        const std::string name = result.variable->name;
+        if (result.variable->IsTemporary())
+            delete result.variable;
+        RuntimeError(node, "Could not assign to constant variable '%s'.", name.c_str());
+    }
+    return result;
+}
+
+void RCompile::DoArgumentList(_node* arguments, RList* values)
+{
+    for (_node* argument = arguments; argument; argument = argument->right) {
+        RVariant value = DoExpression(argument->left, 1);
+        values->Add(new RVariant(std::move(value)));
+    }
+}
+
+void RCompile::FreeArgumentList(RList* values)
+{
+    if (!values)
+        return;
+    for (int i = 0; i < values->GetCount(); i++) {
+        auto* value = static_cast<RVariant*>(values->Get(i));
+        if (value && value->IsReference() && value->data.var && value->data.var->IsTemporary())
+            delete value->data.var;
+        delete value;
+    }
+    values->Clear();
+}
+
+RVariant RCompile::DoFunctionCall(_node* node)
+{
+    RList arguments;
+    ArgumentListGuard guard(&arguments);
+    DoArgumentList(node->right, &arguments);
+    return ExecuteFunction(node, &arguments);
+}
+
+bool RCompile::IsSimpleVariableExpression(const _node* node)
+{
+    return node && (node->kind == NODE_VARIABLE || node->kind == NODE_THIS || node->kind == NODE_PARENTOF);
+}
+
+RVariable* RCompile::FindVariableByString(const char* name)
+{
+    _node node{};
+    node.kind = NODE_VARIABLE;
+    node.value = const_cast<char*>(name);
+    return DoVariable(&node, 1, this, 1, nullptr, 0).variable;
+}
+
+RVariant RCompile::DoSimpleVariableExpression(_node* node)
+{
+    RVariable* variable = DoVariable(node, 1, this, 1, nullptr, 1).variable;
+    if (!variable)
+        parseError = QStringLiteral("Variable '%1' is undefined.").arg(QString::fromLatin1(NameOf(node)));
+    return RVariant(RVariant::kReference, variable, 0);
+}
