@@ -9,22 +9,6 @@
 
 namespace {
 
-RExtraVarData ExtraOfType(const RTypedef* type)
-{
-    RExtraVarData extra;
-    extra.comment = type->commentRef;
-    extra.name = type->nameRef;
-    extra.fgColor = type->fgColor;
-    extra.bgColor = type->bgColor;
-    extra.readFunc = type->readFunc;
-    extra.writeFunc = type->writeFunc;
-    extra.sizeFunc = type->sizeFunc;
-    extra.posFunc = type->posFunc;
-    extra.hiddenFunc = type->hiddenFunc;
-    extra.disasm = static_cast<unsigned short>(type->disasm);
-    return extra;
-}
-
 bool IsStructNode(const _node* node)
 {
     return node->kind == NODE_STRUCT || node->kind == NODE_UNION;
@@ -87,7 +71,7 @@ RTypedef* RCompile::DoType(_node* type, int* typeId, int* valueType, Ruint64* fl
     }
     *typeId = id;
     if (extra)
-        *extra = ExtraOfType(record);
+        *extra = R_ExtraOfType(record);
     return record;
 }
 

@@ -45,36 +45,6 @@ bool IsUnionType(const RTypedef* type)
     return (type->flags & FLAG_UNION) != 0;
 }
 
-RExtraVarData ExtraOf(const RTypedef* type)
-{
-    RExtraVarData extra;
-    extra.comment = type->commentRef;
-    extra.name = type->nameRef;
-    extra.fgColor = type->fgColor;
-    extra.bgColor = type->bgColor;
-    extra.readFunc = type->readFunc;
-    extra.writeFunc = type->writeFunc;
-    extra.sizeFunc = type->sizeFunc;
-    extra.posFunc = type->posFunc;
-    extra.hiddenFunc = type->hiddenFunc;
-    extra.disasm = static_cast<unsigned short>(type->disasm);
-    return extra;
-}
-
-void SetExtra(RTypedef* type, const RExtraVarData& extra)
-{
-    type->commentRef = extra.comment;
-    type->nameRef = extra.name;
-    type->fgColor = extra.fgColor;
-    type->bgColor = extra.bgColor;
-    type->readFunc = extra.readFunc;
-    type->writeFunc = extra.writeFunc;
-    type->sizeFunc = extra.sizeFunc;
-    type->posFunc = extra.posFunc;
-    type->hiddenFunc = extra.hiddenFunc;
-    type->disasm = extra.disasm;
-}
-
 // A type node resolved at parse time to its record, value type, flags and attribute values.
 struct ResolvedType
 {
@@ -111,7 +81,7 @@ bool ResolveType(RCompile* compile, _node* type, ResolvedType* out)
         }
     }
     out->record = record;
-    out->extra = ExtraOf(record);
+    out->extra = R_ExtraOfType(record);
     return true;
 }
 
@@ -348,10 +318,10 @@ _node* AddTypedef(_node* type, _node* declarators)
             if (IsUnionType(existing) != IsUnionType(resolved.record))
                 return compile->ParseError(declarator, "Mixing struct and union types.");
             Ruint64 flags = existing->flags;
-            RExtraVarData extra = ExtraOf(existing);
+            RExtraVarData extra = R_ExtraOfType(existing);
             compile->DoCustomSpecifierList(static_cast<const _node*>(declarator->aux1), &flags, &extra);
             existing->flags = flags;
-            SetExtra(existing, extra);
+            R_SetTypeExtra(existing, extra);
             existing->body = resolved.record->body;
             existing->definition = declarator;
             continue;
@@ -367,7 +337,7 @@ _node* AddTypedef(_node* type, _node* declarators)
         candidate.cachedSize = -1;
         RExtraVarData extra = resolved.extra;
         compile->DoCustomSpecifierList(static_cast<const _node*>(declarator->aux1), &candidate.flags, &extra);
-        SetExtra(&candidate, extra);
+        R_SetTypeExtra(&candidate, extra);
         if (size) {
             if (candidate.arrayLength >= 0 || (candidate.flags & FLAG_OPEN_STRING))
                 return compile->ParseError(
