@@ -1,7 +1,7 @@
 #include "ParseTestSupport.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 namespace {
 
@@ -383,14 +383,29 @@ INSTANTIATE_TEST_SUITE_P(LangGrammar, LangGrammarDepth, ::testing::ValuesIn(Dept
 TEST(LangGrammarDepthSmallStack, ThreadWithASmallStackOverflowsInsteadOfCrashing)
 {
     const std::string source = Repeat("f(", 3000) + "1" + Repeat(")", 3000);
-    int result = -100;
-    RCompile compile;
-    QThread* thread = QThread::create([&] { result = RParser::Parse(&compile, QByteArray::fromStdString(source)); });
-    thread->setStackSize(256 * 1024);
-    thread->start();
-    thread->wait();
-    delete thread;
-    EXPECT_EQ(result, RParser::kParseStackOverflow);
+    struct Job
+    {
+        const std::string* source = nullptr;
+        RCompile compile;
+        int result = -100;
+    } job;
+    job.source = &source;
+    // A plain pthread: its join is visible to ThreadSanitizer, unlike QThread::wait in an uninstrumented Qt.
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(0, pthread_create(
+                     &thread, &attributes,
+                     [](void* data) -> void* {
+                         Job* j = static_cast<Job*>(data);
+                         j->result = RParser::Parse(&j->compile, QByteArray::fromStdString(*j->source));
+                         return nullptr;
+                     },
+                     &job));
+    pthread_attr_destroy(&attributes);
+    pthread_join(thread, nullptr);
+    EXPECT_EQ(job.result, RParser::kParseStackOverflow);
 }
 
 } // namespace
