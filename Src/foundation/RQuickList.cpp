@@ -1,6 +1,9 @@
 #include "RQuickList.h"
 
-RQuickList::~RQuickList() = default;
+RQuickList::~RQuickList()
+{
+    NoteIndexChange();
+}
 
 void RQuickList::Add(const char* Name, void* Data, bool Replace)
 {
@@ -8,6 +11,7 @@ void RQuickList::Add(const char* Name, void* Data, bool Replace)
         Table = std::make_unique<RHashTable>(4);
     Table->Add(Name, Data, Replace);
     RList::Add(Data);
+    NoteIndexChange();
 }
 
 void* RQuickList::Find(const char* Name) const
@@ -17,7 +21,10 @@ void* RQuickList::Find(const char* Name) const
 
 int RQuickList::Remove(const char* Name, int Index)
 {
-    if (!Table || !Table->Remove(Name) || Index == -1)
+    if (!Table || !Table->Remove(Name))
+        return 0;
+    NoteIndexChange();
+    if (Index == -1)
         return 0;
     Delete(Index);
     return 1;
@@ -27,4 +34,5 @@ void RQuickList::Clear()
 {
     Table.reset();
     RList::Clear();
+    NoteIndexChange();
 }

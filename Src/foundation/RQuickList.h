@@ -3,6 +3,8 @@
 #include "RHashTable.h"
 #include "RList.h"
 
+#include <atomic>
+
 // A list of data pointers in insertion order with a hash index from names to the same pointers.
 // Names are not copied (see RHashTable); the list owns neither names nor data.
 class RQuickList : public RList
@@ -26,6 +28,13 @@ public:
 
     RHashTable* GetTable() const { return Table.get(); }
 
+    // Counts changes to the name index of every list in the process. While it stands still, every Find gives the
+    // answer it gave before, so callers may remember answers across calls.
+    static Ruint64 IndexChanges() { return indexChanges.load(std::memory_order_relaxed); }
+
 private:
+    static void NoteIndexChange() { indexChanges.fetch_add(1, std::memory_order_relaxed); }
+
     std::unique_ptr<RHashTable> Table;
+    static inline std::atomic<Ruint64> indexChanges{1};
 };

@@ -4,7 +4,9 @@
 #include "RColor.h"
 #include "RCommentPool.h"
 #include "RCustomFunction.h"
+#include "RDisasmProvider.h"
 #include "RExtraVarData.h"
+#include "RProgress.h"
 #include "RQuickList.h"
 #include "RRangeList.h"
 #include "RTypedef.h"
@@ -17,9 +19,11 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
-class RBreakpointControl;
+class RBreakpointLink;
 class RCompile;
 class RCompileConnect;
 class RDocumentLink;
@@ -123,7 +127,7 @@ struct RRunContext
     int bitfieldBits = 0;
     int warningCount = 0;
     int variableCount = 0;
-    RBreakpointControl* breakpointControl = nullptr;
+    RBreakpointLink* breakpointControl = nullptr;
     int disasmMode = 0;
     RProgress* runProgress = nullptr;
 };
@@ -188,7 +192,15 @@ public:
     // Runs the first program node after *node (from the start when node or *node is null) and stores it back.
     void Execute(int returnValues, _node** node);
     int ExecuteVariable(RVariable* variable, RDocumentLink* document, int kind);
-    void UpdateProgress(const _node* node, Rint64 bytes);
+    // Called for every evaluation: counts it, looks at the clock now and then and ends the run once cancelled.
+    void UpdateProgress(const _node* node, Rint64 bytes)
+    {
+        const bool clockDue = bytes == 0 && (CountProgressCall() & (kProgressClockEvery - 1)) == 0;
+        if (bytes == 0 && !clockDue && runProgress && !customFunction && !loadTarget &&
+            runProgress->cancelState.load(std::memory_order_relaxed) != 1)
+            return;
+        UpdateProgressSlow(node, bytes, clockDue);
+    }
     // The snapshot of the open documents; with reset, each one's remembered script position becomes 0.
     void CreateFileList(int resetPositions);
     // Empties the compile for the next source (the variables too when clearVariables is set).
@@ -252,7 +264,7 @@ public:
     int randomSeeded = 0;
     int variableCount = 0;
     int disasmMode = 0;
-    RBreakpointControl* breakpointControl = nullptr; // borrowed
+    RBreakpointLink* breakpointControl = nullptr; // borrowed; attached only for debug runs
     QString breakFile;
     int breakLine = -1;
     RProgress* runProgress = nullptr; // borrowed: the progress of the thread that runs Start or ExecuteVariable
@@ -307,6 +319,9 @@ public:
     // Types, constants and enums.
     std::vector<std::unique_ptr<RTypedef>> types;              // own types: id kOwnTypeBase + index
     std::vector<std::unique_ptr<REnumConstant>> enumConstants; // every enum constant, in creation order
+    // The first constant of a name in enumConstants, or null. Every variable read asks this first, so it goes
+    // through an index that follows the list as it grows.
+    const REnumConstant* FindOwnEnumConstant(const char* name) const;
     // Top-level RVariable records, made on first use. The list does not own them: ClearVariables frees them.
     std::unique_ptr<RQuickList> variables;
 
@@ -416,12 +431,36 @@ public:
         RVariable* variable = nullptr; // a temporary (FLAG_TEMPORARY) is the caller's to free
         RCompile* compile = nullptr;
     };
+    // Where a plain name (no index, no members) was found last time in one of this compile's lists. The answer
+    // holds while no list's name index has changed, no enum constant was added, and the run is still in the same
+    // frame and structure: the look-up would walk the same lists in the same order to the same entry.
+    struct RLookupCacheEntry
+    {
+        const _node* node = nullptr;
+        Ruint64 indexChanges = 0;
+        const RQuickList* locals = nullptr;
+        const RVariable* currentStruct = nullptr;
+        size_t enumConstantCount = 0;
+        int scriptMode = 0;
+        RVariable* found = nullptr;
+    };
+    std::vector<RLookupCacheEntry> lookupCache; // by node slot - 1
+    unsigned int lookupSlots = 0;               // slots handed out to this compile's nodes
+    unsigned int NewLookupSlot() { return ++lookupSlots; }
+    RLookupCacheEntry* LookupCacheEntry(const _node* node);
+    bool LookupCacheHolds(const RLookupCacheEntry* entry, const _node* node) const;
+    // The local scalar a plain name stands for when its look-up is remembered; null otherwise.
+    RVariable* CachedLocal(const _node* node);
+
     RVariant DoExpression(_node* node, int reference);
     RVariableLookup DoVariable(_node* node, int read, RCompile* origin, int noError, RStructAccessError* accessError,
                                int readBytes);
     // One list (null for `this`); index -1 when the node has none or it was used up.
     RVariable* LocateStructureVariable(RQuickList* list, _node* node, int index, int read, RCompile* origin,
                                        int noError, RStructAccessError* accessError, int readBytes);
+    // The variable a name found in a list stands for: the local itself, or a temporary over a file variable.
+    RVariable* FoundVariable(RVariable* found, _node* node, int index, int read, RCompile* origin, int noError,
+                             RStructAccessError* accessError, int readBytes);
     RVariable* LocateLocalVariable(RVariable* variable, _node* node, int index, int read, RCompile* origin, int noError,
                                    RStructAccessError* accessError, int readBytes);
     int DoArrayIndex(_node* index, RCompile* origin);
@@ -479,8 +518,8 @@ public:
 
     // Variables, declarations and structures.
     // Locals and temporaries: a value of valueType (an array of count elements when count >= 0).
-    RVariable* NewVariable(_node* declarator, const char* name, int typeId, int valueType, Ruint64 flags,
-                           Rint64 count, int makeValue, const RExtraVarData* extra, int allowRedeclare);
+    RVariable* NewVariable(_node* declarator, const char* name, int typeId, int valueType, Ruint64 flags, Rint64 count,
+                           int makeValue, const RExtraVarData* extra, int allowRedeclare);
     // A file variable at position; null for an unnamed bitfield. positioned is set when a position attribute placed
     // it, so that the declaration can put the read position back.
     RVariable* NewStructVariable(_node* declarator, const char* name, int typeId, int valueType, Ruint64 flags,
@@ -521,10 +560,11 @@ public:
     // For an element-by-element array, the last element.
     RVariable* NewStruct(_node* declarator, const char* name, int typeId, _node* definition, Rint64 count,
                          Ruint64 flags, const RExtraVarData* extra, Rint64* sizeCache);
-    // One structure, or the one variable of an optimised array; args go into the value of an on-demand structure.
+    // One structure, or the one variable of an optimised array. An on-demand structure keeps args in its value and
+    // sets argsKept, so the caller must keep the list alive (all elements of an array share it).
     RVariable* NewSingleStruct(_node* declarator, const char* name, int typeId, _node* definition, Rint64 count,
-                               Ruint64 flags, const RExtraVarData* extra, Rint64* sizeCache,
-                               std::unique_ptr<RList>& args);
+                               Ruint64 flags, const RExtraVarData* extra, Rint64* sizeCache, RList* args,
+                               int* argsKept);
     void LoadVariableChildren(RVariable* variable, int checkSize);
     void ApplyStructFunctions(_node* node, RVariable* variable);
     static void ApplyColorToChildren(RVariable* variable, RColor color, int background);
@@ -587,9 +627,54 @@ public:
     // No process source exists on this platform.
     void* GetCurProcess() const { return nullptr; }
 
+    // Fuzzing: a run's step budget.
+    // Above 0, the run cancels itself as the user's cancel would once about this many evaluations have passed; counted
+    // at each look at the progress clock, so up to one clock interval more may run.
+    Rint64 stepBudget = 0;
+
+    // Disassembly, breakpoints and colour ranges of members made on demand.
+    // Made on first use from the installed factory (a new one when the factory changed).
+    std::unique_ptr<RDisasmProvider> disassembler;
+    RDisasmProviderFactory disassemblerFactory = nullptr;
+    // Bytes of the instruction at position of file (null: the target file) in mode, in variable's byte order (the
+    // compile's without a variable); 0 when the bytes do not decode. No disassembler installed ends the run.
+    int DisasmInstructionLength(Rint64 position, const RVariable* variable, int mode, RFile* file = nullptr);
+    // Fills variable's value with the end offset (from start) of each instruction in the size bytes at start and
+    // returns the number of instructions. Bytes that do not decode count as one-byte instructions.
+    int DisasmCalculateOpcodeArray(RVariable* variable, Rint64 start, Rint64 size, RFile* file = nullptr);
+    // The mode of an opcode variable: its own, else the compile's.
+    int DisasmModeOf(const RVariable* variable) const;
+    // Makes element (a temporary of array's) the index-th instruction of an opcode array, computing and keeping the
+    // array's instruction table first when it has none.
+    void LocateInstruction(_node* node, RVariable* array, int index, RVariable* element);
+    // Hands the statement to the attached breakpoint controller; nothing without one.
+    void CheckBreakpoint(const _node* node, int errorMode);
+    // Before a statement: the cheap test whether a stop is possible at all.
+    bool BreakpointPossible(const _node* node) const;
+    // Adds the colour ranges of the variables of list, and of their members, shifted by offset.
+    void BuildRangeListSub(RQuickList* list, RRangeList* ranges, Rint64 offset);
+
 private:
+    // The call counter is shared by every compile and thread (inspector and calculator runs on the main thread
+    // while a template runs on its own). It only throttles clock reads, so a lost update costs nothing: relaxed
+    // loads and stores keep the per-evaluation path free of locked instructions.
+    static inline std::atomic<unsigned> progressCalls{0};
+    // A clock read costs as much as a few hundred evaluations; a power of two keeps the test a mask.
+    static constexpr unsigned kProgressClockEvery = 1024;
+    static unsigned CountProgressCall()
+    {
+        const unsigned calls = progressCalls.load(std::memory_order_relaxed) + 1;
+        progressCalls.store(calls, std::memory_order_relaxed);
+        return calls;
+    }
+    void UpdateProgressSlow(const _node* node, Rint64 bytes, bool clockDue);
+
     QString FormatMessage(const char* format, va_list args) const;
     QString FunctionNameOf(const _node* node) const;
     bool RunCancelled() const;
     int IntArgument(const _node* node, RList* args, int count, int* value);
+
+    // Follows enumConstants: the first enumConstantsIndexed entries are in the index.
+    mutable std::unordered_map<std::string_view, const REnumConstant*> enumConstantIndex;
+    mutable size_t enumConstantsIndexed = 0;
 };

@@ -86,6 +86,8 @@ int RCompile::DoDeclaration(_node* node, int forInit)
     RTypedef* type = DoType(typeNode, &typeId, &valueType, &typeFlags, &typeExtra, 0);
     const bool localStruct = currentStruct && currentStruct->IsLocal();
     const bool resultStruct = valueType == kStructBaseType && typeId < kOwnTypeBase;
+    // Read, name and comment functions of variables declare as a script does: their variables are locals.
+    const bool scriptDeclarations = scriptMode != 0;
     _node* declarators = R_IsRealNode(node->right) ? node->right : nullptr;
 
     if (valueType == kStructBaseType) {
@@ -96,7 +98,7 @@ int RCompile::DoDeclaration(_node* node, int forInit)
                 RuntimeError(node, "Syntax error in declaration.");
             return 0;
         }
-        if (!resultStruct && scriptMode == 1 && !(typeFlags & FLAG_LOCAL) && !localStruct)
+        if (!resultStruct && scriptDeclarations && !(typeFlags & FLAG_LOCAL) && !localStruct)
             RuntimeError(node, "Structs must be declared with 'local' keyword in a script or see 'RunTemplate' "
                                "function to execute a template from a script.");
     } else if (!declarators) {
@@ -127,7 +129,7 @@ int RCompile::DoDeclaration(_node* node, int forInit)
                 RuntimeError(declarator, "Arrays not allowed with bitfields.");
             if (valueType == kStructBaseType)
                 RuntimeError(declarator, "Bitfield not allowed on structure.");
-            if (scriptMode == 1)
+            if (scriptDeclarations)
                 RuntimeError(declarator, "Bitfield not allowed in script.");
             if (flags & (FLAG_CONST | FLAG_LOCAL))
                 RuntimeError(declarator, "Bitfield not allowed on local or const variable.");
@@ -175,7 +177,7 @@ int RCompile::DoDeclaration(_node* node, int forInit)
         if ((flags & FLAG_SIZE_FUNC) && valueType != kStructBaseType)
             RuntimeError(declarator, "Custom size only allowed on structs and unions.");
 
-        const bool makeLocal = scriptMode == 1 || (flags & (FLAG_CONST | FLAG_LOCAL)) || localStruct;
+        const bool makeLocal = scriptDeclarations || (flags & (FLAG_CONST | FLAG_LOCAL)) || localStruct;
         if (makeLocal && (valueType == kTypeOpcode || valueType == kTypeOpcode + RVariant::kArray))
             RuntimeError(declarator, "Local opcodes not currently supported.");
 
@@ -197,7 +199,7 @@ int RCompile::DoDeclaration(_node* node, int forInit)
 
         if (declarator->op != '=' || !R_IsRealNode(declarator->right) || !variable)
             continue;
-        if (scriptMode != 1 && !(variable->flags & (FLAG_LOCAL | FLAG_CONST)) && !localStruct) {
+        if (!scriptDeclarations && !(variable->flags & (FLAG_LOCAL | FLAG_CONST)) && !localStruct) {
             if (valueType == kStructBaseType)
                 RuntimeError(declarator, "Assignment to structure not allowed .");
             RuntimeError(declarator, "Assignment to template variable not allowed. Declare variable with 'local' "

@@ -1,11 +1,15 @@
+#include "EExitException.h"
 #include "ERuntimeError.h"
 #include "RCompile.h"
 #include "RList.h"
 #include "RNode.h"
 #include "RNodeBuilders.h"
 #include "RQuickList.h"
+#include "RTypeNames.h"
 #include "RVariable.h"
+#include "RVariantBits.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -81,6 +85,44 @@ void CheckOperation(RCompile* compile, const _node* node, int code)
         compile->RuntimeError(node, "%s", "Incompatible types for operation.");
 }
 
+// Both operands integers: what converting the left operand to type and calling its operation gives, without the
+// calls. Division and shifts keep to the operations, with their checks.
+int IntegerOperation(int kind, RVariant& left, const RVariant& right, int type)
+{
+    using namespace rvariant;
+    const Ruint64 a = ConvertIntegerBits(left, type);
+    left.type = type;
+    StoreBits(left, a);
+    switch (kind) {
+    case NODE_ADD:
+        StoreBits(left, a + ConvertIntegerBits(right, type));
+        return 0;
+    case NODE_SUB:
+        StoreBits(left, a - ConvertIntegerBits(right, type));
+        return 0;
+    case NODE_MUL:
+        StoreBits(left, a * ConvertIntegerBits(right, type));
+        return 0;
+    case NODE_BIT_AND:
+        StoreBits(left, a & ConvertIntegerBits(right, type));
+        return 0;
+    case NODE_BIT_OR:
+        StoreBits(left, a | ConvertIntegerBits(right, type));
+        return 0;
+    case NODE_BIT_XOR:
+        StoreBits(left, a ^ ConvertIntegerBits(right, type));
+        return 0;
+    case NODE_DIV:
+        return left.Divide(&right);
+    case NODE_MOD:
+        return left.Modulus(&right);
+    case NODE_SHIFT_LEFT:
+        return left.ShiftLeft(&right);
+    default:
+        return left.ShiftRight(&right);
+    }
+}
+
 RVariant MakeInt(int value)
 {
     return RVariant(kInt, value);
@@ -100,6 +142,9 @@ int RCompile::EnumValueHook(RCompile* compile, _node* expression, RVariant* valu
         *value = compile->DoExpression(expression, 0);
     } catch (const ERuntimeError&) {
         return -1;
+    } catch (const EExitException&) {
+        // The parse cannot go on half-built: the enum fails like any other error in it.
+        return -1;
     }
     return value->IsSimpleType() ? 0 : -2;
 }
@@ -107,6 +152,36 @@ int RCompile::EnumValueHook(RCompile* compile, _node* expression, RVariant* valu
 void RCompile::EvaluateHook(RCompile* compile, _node* expression, RVariant* value, int asReference)
 {
     *value = compile->DoExpression(expression, asReference);
+}
+
+[[gnu::always_inline]] inline RCompile::RLookupCacheEntry* RCompile::LookupCacheEntry(const _node* node)
+{
+    const unsigned int slot = node->lookupSlot;
+    if (slot - 1 < lookupCache.size()) // slot 0 wraps around
+        return &lookupCache[slot - 1];
+    // Nodes of other compiles (a watch looking into its program, say) may bring slots past this compile's own.
+    if (slot == 0 || slot > std::max(lookupSlots, 1u << 20))
+        return nullptr;
+    lookupCache.resize(std::max<size_t>(slot, lookupSlots));
+    return &lookupCache[slot - 1];
+}
+
+[[gnu::always_inline]] inline bool RCompile::LookupCacheHolds(const RLookupCacheEntry* entry, const _node* node) const
+{
+    return entry && entry->node == node && entry->indexChanges == RQuickList::IndexChanges() &&
+           entry->locals == locals && entry->currentStruct == currentStruct &&
+           entry->enumConstantCount == enumConstants.size() && entry->scriptMode == scriptMode;
+}
+
+[[gnu::always_inline]] inline RVariable* RCompile::CachedLocal(const _node* node)
+{
+    if (node->kind != NODE_VARIABLE || node->left || node->right || (scriptMode != 0 && parent))
+        return nullptr;
+    const RLookupCacheEntry* entry = LookupCacheEntry(node);
+    if (!LookupCacheHolds(entry, node))
+        return nullptr;
+    RVariable* found = entry->found;
+    return found->IsLocal() && !(found->flags & FLAG_STRUCT) ? found : nullptr;
 }
 
 RVariant RCompile::DoConstant(_node* node)
@@ -133,20 +208,27 @@ RVariant RCompile::DoExpression(_node* node, int reference)
     case NODE_POST_DEC: {
         simpleStruct = 0;
         const bool increment = node->kind == NODE_PRE_INC || node->kind == NODE_POST_INC;
-        TemporaryGuard target(DoVariable(node->left, 0, this, 0, nullptr, 1).variable);
+        RVariable* local = CachedLocal(node->left);
+        TemporaryGuard target(
+            local && !(local->flags & FLAG_CONST) ? local : DoVariable(node->left, 0, this, 0, nullptr, 1).variable);
         RVariable* variable = target.Get();
         if (!variable->value)
             RuntimeError(node, "%s",
                          increment ? "Incompatible types for increment operation."
                                    : "Incompatible types for decrement operation.");
         const RVariant before = *variable->value;
-        const RVariant one(kUInt, 1);
-        RVariant step;
-        if (step.Cast(&one, variable->value->type) < 0)
-            RuntimeError(node, "%s",
-                         increment ? "Incompatible types for increment operation."
-                                   : "Incompatible types for decrement operation.");
-        CheckOperation(this, node, increment ? variable->value->Add(&step) : variable->value->Subtract(&step));
+        if (rvariant::IsIntegerCode(before.type)) {
+            const Ruint64 bits = rvariant::LoadBits(before);
+            rvariant::StoreBits(*variable->value, increment ? bits + 1 : bits - 1);
+        } else {
+            const RVariant one(kUInt, 1);
+            RVariant step;
+            if (step.Cast(&one, variable->value->type) < 0)
+                RuntimeError(node, "%s",
+                             increment ? "Incompatible types for increment operation."
+                                       : "Incompatible types for decrement operation.");
+            CheckOperation(this, node, increment ? variable->value->Add(&step) : variable->value->Subtract(&step));
+        }
         RVariant after = *variable->value;
         target.Release();
         WriteBackVariable(node, variable);
@@ -157,6 +239,16 @@ RVariant RCompile::DoExpression(_node* node, int reference)
     case NODE_VARIABLE:
     case NODE_PARENTOF:
     case NODE_THIS: {
+        // A local scalar whose look-up is remembered needs no temporary and no error bookkeeping.
+        if (RVariable* local = CachedLocal(node)) {
+            if (!(local->flags & FLAG_CONST))
+                simpleStruct = 0;
+            if (reference)
+                return RVariant(RVariant::kReference, local, 0);
+            if (!local->value)
+                RuntimeError(node, "%s", "Incompatible types for operation.");
+            return *local->value;
+        }
         RVariable* variable = DoVariable(node, 1, this, 0, nullptr, 1).variable;
         if (!(variable->IsLocal() && (variable->flags & FLAG_CONST)))
             simpleStruct = 0;
@@ -200,6 +292,11 @@ RVariant RCompile::DoExpression(_node* node, int reference)
         default:
             type = RVariant::ChooseType(left.type, right.type);
             break;
+        }
+        if (rvariant::IsIntegerCode(left.type) && rvariant::IsIntegerCode(right.type)) {
+            if (const int code = IntegerOperation(node->kind, left, right, type))
+                CheckOperation(this, node, code);
+            return left;
         }
         if (type != left.type)
             CheckOperation(this, node, left.Cast(&left, type));
@@ -376,7 +473,9 @@ RVariant RCompile::DoExists(_node* node)
 RVariant RCompile::DoAssignOp(_node* node)
 {
     simpleStruct = 0;
-    TemporaryGuard guard(DoVariable(node->left, 0, this, 0, nullptr, 1).variable);
+    RVariable* local = CachedLocal(node->left);
+    TemporaryGuard guard(
+        local && !(local->flags & FLAG_CONST) ? local : DoVariable(node->left, 0, this, 0, nullptr, 1).variable);
     RVariable* target = guard.Get();
 
     const bool structCopy = node->op == '=' && (target->flags & FLAG_STRUCT) && target->IsLocal();
@@ -591,7 +690,12 @@ RVariable* RCompile::LocateStructureVariable(RQuickList* list, _node* node, int 
         }
         return member;
     }
+    return FoundVariable(found, node, index, read, origin, noError, accessError, readBytes);
+}
 
+RVariable* RCompile::FoundVariable(RVariable* found, _node* node, int index, int read, RCompile* origin, int noError,
+                                   RStructAccessError* accessError, int readBytes)
+{
     if (found->IsLocal()) {
         if (found->flags & FLAG_STRUCT)
             return found;
@@ -609,6 +713,9 @@ RVariable* RCompile::LocateStructureVariable(RQuickList* list, _node* node, int 
     }
     TemporaryGuard guard(NewFileTemporary(found, index));
     RVariable* temporary = guard.Get();
+    // An opcode array's elements are its instructions, not its bytes.
+    if (index >= 0 && found->disasmMode && GetVariableValueType(found) == kTypeOpcode)
+        LocateInstruction(node, found, index, temporary);
     if (readBytes && !temporary->children)
         ReadStructureVariable(node, temporary, 0);
     return guard.Release();
@@ -619,13 +726,31 @@ namespace {
 RCompile::RVariableLookup LookUpName(RCompile* compile, _node* node, int index, int read, RCompile* origin, int noError,
                                      RCompile::RStructAccessError* accessError, int readBytes)
 {
+    // A plain name's list entry can be remembered; a script with a parent may continue in the parent's lists,
+    // which the cache does not follow.
+    const bool plain = node->kind == NODE_VARIABLE && !node->left && !node->right;
+    RCompile::RLookupCacheEntry* cached =
+        plain && !(compile->scriptMode != 0 && compile->parent) ? compile->LookupCacheEntry(node) : nullptr;
+    if (compile->LookupCacheHolds(cached, node))
+        return {compile->FoundVariable(cached->found, node, -1, read, origin, noError, accessError, readBytes),
+                compile};
+
     const char* name = NameOf(node);
     if (auto constant = compile->FindEnumConstant(name))
         return {constant.release(), compile};
+    // Taken before the walk: reading a file variable may load on-demand members and so change lists.
+    const Ruint64 indexChanges = RQuickList::IndexChanges();
+    RVariable* listEntry = nullptr;
+    auto locate = [&](RQuickList* list) -> RVariable* {
+        if (!plain)
+            return compile->LocateStructureVariable(list, node, index, read, origin, noError, accessError, readBytes);
+        listEntry = FindInList(compile, list, name, -1);
+        return listEntry ? compile->FoundVariable(listEntry, node, -1, read, origin, noError, accessError, readBytes)
+                         : nullptr;
+    };
     RVariable* found = nullptr;
     if (compile->locals)
-        found = compile->LocateStructureVariable(compile->locals, node, index, read, origin, noError, accessError,
-                                                 readBytes);
+        found = locate(compile->locals);
     if (!found && compile->scriptMode != 0 && compile->watchRun && compile->parent) {
         const int savedWatch = compile->parent->watchRun;
         compile->parent->watchRun = 1;
@@ -634,17 +759,24 @@ RCompile::RVariableLookup LookUpName(RCompile* compile, _node* node, int index, 
         return result;
     }
     for (RVariable* scope = compile->currentStruct; !found && scope; scope = scope->parent) {
-        found = compile->LocateStructureVariable(scope->children, node, index, read, origin, noError, accessError,
-                                                 readBytes);
+        found = locate(scope->children);
         // A script sees only the structure it is in.
         if (compile->scriptMode != 0)
             break;
     }
     if (!found && compile->variables)
-        found = compile->LocateStructureVariable(compile->variables.get(), node, index, read, origin, noError,
-                                                 accessError, readBytes);
-    if (found)
+        found = locate(compile->variables.get());
+    if (found) {
+        if (cached && listEntry)
+            *cached = {node,
+                       indexChanges,
+                       compile->locals,
+                       compile->currentStruct,
+                       compile->enumConstants.size(),
+                       compile->scriptMode,
+                       listEntry};
         return {found, compile};
+    }
     if (compile->scriptMode != 0 && compile->parent) {
         const auto result = LookUpName(compile->parent, node, index, read, origin, 1, accessError, readBytes);
         if (result.variable)

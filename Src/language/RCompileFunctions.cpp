@@ -1,4 +1,5 @@
 #include "RAssert.h"
+#include "RBreakpointLink.h"
 #include "RCompile.h"
 #include "RFunctionList.h"
 #include "RList.h"
@@ -338,6 +339,8 @@ void RCompile::PushFunctionVariables(RQuickList* frameLocals, _node* node, _node
     frame->thisVariable = thisVariable;
     callStack.push_back(std::move(frame));
     locals = frameLocals;
+    if (breakpointControl)
+        breakpointControl->ChangeDepth(1);
     // Checked here rather than only for calls with parameters: a structure that nests itself without parameters
     // recurses through the same walkers and would otherwise run out of machine stack.
     if (GetCallStackSize() > kMaxCallDepth) {
@@ -357,6 +360,8 @@ void RCompile::PopFunctionVariables()
         FreeVariable(static_cast<RVariable*>(frame->locals->Get(i)));
     callStack.pop_back();
     locals = callStack.empty() ? nullptr : callStack.back()->locals.get();
+    if (breakpointControl)
+        breakpointControl->ChangeDepth(-1);
     if (activeFrame >= GetCallStackSize())
         activeFrame = -1;
 }

@@ -146,7 +146,7 @@ void RCompile::RuntimeError(const _node* node, const char* format, ...)
     const bool cancelled = RunCancelled();
     ShowError(line, -1, message, cancelled ? nullptr : &answer);
     if (answer == 1) {
-        // Breaking at the node belongs to the debugger, which hooks in here once it exists.
+        CheckBreakpoint(node, 1);
         R_ShowStatusMessage(QStringLiteral("Stopped."));
     }
     throw ERuntimeError(parseError);

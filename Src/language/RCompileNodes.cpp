@@ -55,6 +55,8 @@ void RCompile::FreeNodes()
     _node* node = firstNode;
     firstNode = nullptr;
     lastNode = nullptr;
+    lookupCache.clear();
+    lookupSlots = 0;
     while (node) {
         _node* following = node->next;
         FreeNode(node);

@@ -12,17 +12,15 @@
 #include "RVariable.h"
 
 RCompileRunHooks gCompileRunHooks{.doStatement = &RCompile::RunStatementsHook,
-                                   .evaluate = &RCompile::EvaluateHook,
-                                   .checkInvalidBreakCodes = &RCompile::CheckInvalidBreakCodesHook};
+                                  .evaluate = &RCompile::EvaluateHook,
+                                  .checkInvalidBreakCodes = &RCompile::CheckInvalidBreakCodesHook};
 
 namespace {
 
-// Shared by every compile and thread. They only throttle ticks, so a lost update costs at most one tick: relaxed
-// loads and stores keep the per-statement path free of locked instructions.
-std::atomic<unsigned> sProgressCalls{0};
+// Shared by every compile and thread, like the call counter. It only throttles ticks, so a lost update costs at
+// most one tick.
 std::atomic<Ruint64> sLastProgressTick{0};
 
-constexpr unsigned kClockEvery = 11;
 constexpr Ruint64 kTickIntervalMs = 1999;
 
 } // namespace
@@ -149,7 +147,7 @@ int RCompile::ExecuteVariable(RVariable* variable, RDocumentLink* document, int 
     return result;
 }
 
-void RCompile::UpdateProgress(const _node* node, Rint64 bytes)
+void RCompile::UpdateProgressSlow(const _node* node, Rint64 bytes, bool clockDue)
 {
     if (customFunction || loadTarget)
         return;
@@ -158,15 +156,13 @@ void RCompile::UpdateProgress(const _node* node, Rint64 bytes)
         return;
     if (bytes > 0) {
         progress->UpdateProgress(bytes);
-    } else {
-        const unsigned calls = sProgressCalls.load(std::memory_order_relaxed) + 1;
-        sProgressCalls.store(calls, std::memory_order_relaxed);
-        if (calls % kClockEvery == 0) {
-            const Ruint64 now = R_GetTime();
-            if (now - sLastProgressTick.load(std::memory_order_relaxed) > kTickIntervalMs) {
-                sLastProgressTick.store(now, std::memory_order_relaxed);
-                progress->UpdateProgress(0);
-            }
+    } else if (clockDue) {
+        if (stepBudget > 0 && (stepBudget -= kProgressClockEvery) <= 0)
+            progress->cancelState.store(1, std::memory_order_relaxed);
+        const Ruint64 now = R_GetTime();
+        if (now - sLastProgressTick.load(std::memory_order_relaxed) > kTickIntervalMs) {
+            sLastProgressTick.store(now, std::memory_order_relaxed);
+            progress->UpdateProgress(0);
         }
     }
     if (progress->cancelState.load(std::memory_order_relaxed) == 1) {

@@ -1,3 +1,4 @@
+#include "RBreakpointLink.h"
 #include "RCompile.h"
 #include "RNode.h"
 
@@ -6,6 +7,13 @@ namespace {
 constexpr int kReturnCode = 1;
 constexpr int kBreakCode = 2;
 constexpr int kContinueCode = 3;
+
+// A loop begins a pass: a breakpoint inside it stops again.
+void ResetBreakpointLine(RCompile* compile)
+{
+    if (compile->breakpointControl)
+        compile->breakpointControl->ResetLastLine();
+}
 
 } // namespace
 
@@ -19,6 +27,17 @@ void RCompile::CheckInvalidBreakCodesHook(RCompile* compile)
     compile->CheckInvalidBreakCodes();
 }
 
+bool RCompile::BreakpointPossible(const _node* node) const
+{
+    return breakpointControl && ((node->line & kNodeBreakpointMark) || breakpointControl->GetStepMode() != 0);
+}
+
+void RCompile::CheckBreakpoint(const _node* node, int errorMode)
+{
+    if (breakpointControl)
+        breakpointControl->CheckBreakpoint(this, node, errorMode);
+}
+
 int RCompile::DoStatement(_node* node, int declaration)
 {
     UpdateProgress(node, 0);
@@ -26,11 +45,17 @@ int RCompile::DoStatement(_node* node, int declaration)
         return 0;
     if (breakCode)
         return breakCode;
+    if (BreakpointPossible(node))
+        CheckBreakpoint(node, 0);
 
     switch (node->kind) {
     case NODE_STATEMENT:
-        for (_node* item = node; item && !breakCode; item = item->right)
+        for (_node* item = node; item && !breakCode; item = item->right) {
+            // The list's own node was offered above; each further element carries its own mark.
+            if (item != node && BreakpointPossible(item))
+                CheckBreakpoint(item, 0);
             DoStatement(item->left, declaration);
+        }
         return 0;
     case NODE_IF:
         simpleStruct = 0;
@@ -84,6 +109,7 @@ int RCompile::DoWhile(_node* node)
     while (!breakCode) {
         if (!DoCondition(node->left))
             break;
+        ResetBreakpointLine(this);
         DoStatement(node->right, 0);
         if (breakCode == kBreakCode) {
             breakCode = 0;
@@ -100,6 +126,7 @@ int RCompile::DoDoWhile(_node* node)
     if (!node)
         return 0;
     for (;;) {
+        ResetBreakpointLine(this);
         DoStatement(node->right, 0);
         if (breakCode == kBreakCode) {
             breakCode = 0;
@@ -126,6 +153,7 @@ int RCompile::DoFor(_node* node)
     while (!breakCode) {
         if (condition && !DoCondition(condition))
             break;
+        ResetBreakpointLine(this);
         DoStatement(node->left, 0);
         if (breakCode == kBreakCode) {
             breakCode = 0;

@@ -1,4 +1,5 @@
 #include "RCompile.h"
+#include "RDocumentLink.h"
 #include "RList.h"
 #include "RNode.h"
 #include "RVariable.h"
@@ -32,6 +33,27 @@ void FreeChildren(RVariable* variable)
     for (int i = 0; i < variable->children->GetCount(); i++)
         delete static_cast<RVariable*>(variable->children->Get(i));
     variable->children->Clear();
+}
+
+// The members of a structure, once per element for an array of structures (the members describe the first).
+void ColourMembers(RCompile* compile, RVariable* structure, RRangeList* ranges, Rint64 offset)
+{
+    if (!structure->children)
+        return;
+    if (structure->count < 0) {
+        compile->BuildRangeListSub(structure->children, ranges, offset);
+        return;
+    }
+    const Rint64 element = structure->count > 0 ? structure->size / structure->count : 0;
+    if (element <= 0)
+        return;
+    const Rint64 end = compile->GetEndOfFile();
+    for (Rint64 i = 0; i < structure->count; i++) {
+        const Rint64 shift = offset + i * element;
+        compile->BuildRangeListSub(structure->children, ranges, shift);
+        if (structure->start + shift > end)
+            break;
+    }
 }
 
 // Runs a structure body with the structure as `this`, in a frame of its own. A return or break just ends the body.
@@ -68,21 +90,29 @@ RVariable* RCompile::NewStruct(_node* declarator, const char* name, int typeId, 
     auto args = std::make_unique<RList>();
     if (declarator && R_IsRealNode(declarator->aux3) && declarator->kind == NODE_DECLARATOR)
         DoArgumentList(static_cast<_node*>(declarator->aux3), args.get());
+    // On-demand structures point into the list until they are filled, so once one took it the compile keeps it
+    // (every element of an array shares it), also when a later element fails.
+    int argsKept = 0;
     struct ArgumentsGuard
     {
+        RCompile* compile;
         std::unique_ptr<RList>& list;
+        const int& kept;
         ~ArgumentsGuard()
         {
-            if (list)
+            if (kept)
+                compile->onDemandArguments.emplace_back(list.release());
+            else
                 RCompile::FreeArgumentList(list.get());
         }
-    } guard{args};
+    } guard{this, args, argsKept};
     if (!definition || !definition->left)
         RuntimeError(declarator, "Forward structure or union was never defined.");
 
     const bool elementwise = count >= 0 && (flags & (FLAG_LOCAL | FLAG_NOT_OPTIMIZED));
     if (!elementwise)
-        return NewSingleStruct(declarator, name, typeId, definition, count, flags, extra, sizeCache, args);
+        return NewSingleStruct(declarator, name, typeId, definition, count, flags, extra, sizeCache, args.get(),
+                               &argsKept);
 
     if (count == 0)
         RuntimeError(declarator, "Array length was zero.");
@@ -108,7 +138,8 @@ RVariable* RCompile::NewStruct(_node* declarator, const char* name, int typeId, 
     RVariable* last = nullptr;
     try {
         for (Rint64 i = 0; i < count; i++) {
-            last = NewSingleStruct(declarator, name, typeId, definition, -1, flags, extra, sizeCache, args);
+            last = NewSingleStruct(declarator, name, typeId, definition, -1, flags, extra, sizeCache, args.get(),
+                                   &argsKept);
             if (breakCode)
                 break;
         }
@@ -123,8 +154,8 @@ RVariable* RCompile::NewStruct(_node* declarator, const char* name, int typeId, 
 }
 
 RVariable* RCompile::NewSingleStruct(_node* declarator, const char* name, int typeId, _node* definition, Rint64 count,
-                                     Ruint64 flags, const RExtraVarData* extra, Rint64* sizeCache,
-                                     std::unique_ptr<RList>& args)
+                                     Ruint64 flags, const RExtraVarData* extra, Rint64* sizeCache, RList* args,
+                                     int* argsKept)
 {
     const Rint64 positionBefore = position;
     const bool measuring = sizeCache && *sizeCache == -1;
@@ -168,7 +199,7 @@ RVariable* RCompile::NewSingleStruct(_node* declarator, const char* name, int ty
             structure->count = savedCount;
         };
         try {
-            RunBody(this, declarator, definition, structure, args.get());
+            RunBody(this, declarator, definition, structure, args);
         } catch (...) {
             restore();
             throw;
@@ -201,8 +232,8 @@ RVariable* RCompile::NewSingleStruct(_node* declarator, const char* name, int ty
         position = structure->start + size;
         if (args && args->GetCount() > 0) {
             delete structure->value;
-            structure->value = new RVariant(RVariant::kReference, args.get(), 0);
-            onDemandArguments.emplace_back(args.release());
+            structure->value = new RVariant(RVariant::kReference, args, 0);
+            *argsKept = 1;
         }
         ApplyStructFunctions(declarator, structure);
         bodySimple = 0;
@@ -328,6 +359,13 @@ void RCompile::LoadVariableChildren(RVariable* variable, int checkSize)
             variable->size = variable->count * element;
         }
         BuildDisjointRanges(variable);
+        // After a run the document already shows the run's colours; members made now join them.
+        if (colourNewRanges && templateDocument && variable->children && variable->children->GetCount() > 0) {
+            if (RRangeList* ranges = templateDocument->GetTemplateRanges(1)) {
+                ColourMembers(this, variable, ranges, 0);
+                rangesAdded = 1;
+            }
+        }
     } catch (...) {
         restore();
         throw;
@@ -404,4 +442,25 @@ RVariable* RCompile::FindCollapsibleParent(const RVariable* variable) const
     if (!candidate || !(candidate->flags & FLAG_COLLAPSIBLE) || !candidate->children)
         return nullptr;
     return candidate->children->Find(const_cast<RVariable*>(variable)) >= 0 ? candidate : nullptr;
+}
+
+void RCompile::BuildRangeListSub(RQuickList* list, RRangeList* ranges, Rint64 offset)
+{
+    if (!list)
+        return;
+    for (int i = 0; i < list->GetCount(); i++) {
+        auto* variable = static_cast<RVariable*>(list->Get(i));
+        const bool structure = (variable->flags & FLAG_STRUCT) != 0;
+        // A structure colours its members only, unless its size came from a size function.
+        if (structure && (!(variable->flags & FLAG_SIZE_FUNC) || variable->size <= 0)) {
+            ColourMembers(this, variable, ranges, offset);
+            continue;
+        }
+        if (variable->size > 0 && (variable->color.fore != gColorNone || variable->color.back != gColorNone))
+            ranges->ChangeBytes(variable->start + offset, variable->size, variable->color);
+        if (structure)
+            ColourMembers(this, variable, ranges, offset);
+        else if (variable->children && !variable->IsReference())
+            BuildRangeListSub(variable->children, ranges, offset);
+    }
 }

@@ -301,6 +301,8 @@ void RCompile::FreeTypes()
 void RCompile::FreeEnumConstants()
 {
     enumConstants.clear();
+    enumConstantIndex.clear();
+    enumConstantsIndexed = 0;
     // The records' chains pointed into the list just freed.
     for (const auto& type : types)
         type->enumConstants = nullptr;

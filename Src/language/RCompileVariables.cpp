@@ -301,13 +301,24 @@ RVariable* RCompile::NewStructVariable(_node* declarator, const char* name, int 
         variable->count = units;
         variable->size = units * unit;
         simpleStruct = 0;
-    } else if (valueType == kTypeOpcode && count < 0) {
-        if (!DisasmModeIsValid(variable->disasmMode) && !DisasmModeIsValid(disasmMode))
-            RuntimeError(declarator, "Opcode requires disasm mode. Use &lt;disasm=...&gt; or DisasmSetMode.");
-        // No disassembler is attached in this build: an opcode covers one byte.
-        variable->size = 1;
     } else if (valueType == kTypeOpcode) {
-        variable->size = count;
+        // The mode is needed to measure the instruction, so an attached disassembly function runs first.
+        if (variable->flags & FLAG_DISASM_FUNC) {
+            variable->flags &= ~FLAG_DISASM_FUNC;
+            variable->disasmMode =
+                int(ExecuteSizeFunction(declarator, variable->disasmMode, variable.get(), kFunctionDisasm));
+        }
+        // The variable keeps the mode it was measured in, whatever the run selects later.
+        variable->disasmMode = DisasmModeOf(variable.get());
+        if (!DisasmModeIsValid(variable->disasmMode))
+            RuntimeError(declarator, "Opcode requires disasm mode. Use &lt;disasm=...&gt; or DisasmSetMode.");
+        if (count < 0) {
+            // Bytes that do not decode still make a one-byte instruction, so the position always moves on.
+            const int length = DisasmInstructionLength(variable->start, variable.get(), variable->disasmMode);
+            variable->size = length > 0 ? length : 1;
+        } else {
+            variable->size = count;
+        }
     } else if (count >= 0) {
         variable->size = count * TypeSize(valueType);
     } else if (bitWidth > 0) {
@@ -393,8 +404,14 @@ RVariable* RCompile::ReadStructureVariable(_node* node, RVariable* variable, int
     if (!variable->value)
         variable->value = new RVariant(code);
     RVariant* value = variable->value;
+    if (variable->count >= 0 && code == kTypeOpcode) {
+        // An opcode array's value is its instruction table, kept once computed.
+        if (value->type != RVariant::kOpcodeArray || value->length == 0)
+            DisasmCalculateOpcodeArray(variable, variable->start, variable->size, file);
+        return variable;
+    }
     if (variable->count >= 0) {
-        const int unit = code == kTypeOpcode ? 1 : TypeSize(code);
+        const int unit = TypeSize(code);
         value->InitArray(code + RVariant::kArray, int(variable->count), 1);
         if (!value->IsArray())
             RuntimeError(node, "Internal error (array type).");
@@ -415,6 +432,16 @@ RVariable* RCompile::ReadStructureVariable(_node* node, RVariable* variable, int
         file->ReadBytes(variable->start, span, bytes, 1);
         value->type = code;
         value->ReadBitfieldFromArray(bytes, span, big, variable->bitWidth, variable->bitOffset);
+        return variable;
+    }
+    if (code == kTypeOpcode) {
+        // An instruction has its own length; the value keeps its first bytes.
+        const int span = int(std::min<Rint64>(variable->size, 8));
+        file->ReadBytes(variable->start, span, bytes, 1);
+        value->FreeArray();
+        value->type = code;
+        value->data.uq = 0;
+        std::memcpy(value->data.bytes, bytes, size_t(span));
         return variable;
     }
     if (variable->size != TypeSize(code))
@@ -445,10 +472,13 @@ void RCompile::UpdateVariable(_node* node, RVariable* variable, int freeTemporar
     if (!targetFile || !variable->value || (variable->flags & FLAG_STRUCT))
         return;
     const int code = GetVariableValueType(variable);
+    // Nothing converts to an opcode, and an opcode array's value is its instruction table, not bytes.
+    if (code == kTypeOpcode)
+        return;
     const int big = (variable->flags & FLAG_BIG_ENDIAN) != 0;
     RVariant* value = variable->value;
     if (variable->count >= 0) {
-        const int unit = code == kTypeOpcode ? 1 : TypeSize(code);
+        const int unit = TypeSize(code);
         if (!value->IsArray() || Rint64(value->length) * unit != variable->size)
             RuntimeError(node, "Could not write array because the dimensions have changed.");
         std::vector<unsigned char> bytes(size_t(variable->size));

@@ -33,15 +33,6 @@ std::unique_ptr<RVariable> NewConstantVariable(const std::string& name, int type
     return variable;
 }
 
-const REnumConstant* FindOwnEnumConstant(const RCompile* compile, const char* name)
-{
-    for (const auto& constant : compile->enumConstants) {
-        if (constant->name == name)
-            return constant.get();
-    }
-    return nullptr;
-}
-
 int ToInt(const RVariant& value)
 {
     RVariant converted(kTypeSignedInt);
@@ -51,6 +42,20 @@ int ToInt(const RVariant& value)
 }
 
 } // namespace
+
+const REnumConstant* RCompile::FindOwnEnumConstant(const char* name) const
+{
+    if (enumConstantsIndexed > enumConstants.size()) { // the list was cleared
+        enumConstantIndex.clear();
+        enumConstantsIndexed = 0;
+    }
+    for (; enumConstantsIndexed < enumConstants.size(); enumConstantsIndexed++) {
+        const REnumConstant* constant = enumConstants[enumConstantsIndexed].get();
+        enumConstantIndex.try_emplace(constant->name, constant);
+    }
+    const auto found = enumConstantIndex.find(std::string_view(name));
+    return found == enumConstantIndex.end() ? nullptr : found->second;
+}
 
 std::unique_ptr<RVariable> RCompile::FindConstant(const char* name) const
 {
@@ -62,7 +67,7 @@ std::unique_ptr<RVariable> RCompile::FindConstant(const char* name) const
 
 std::unique_ptr<RVariable> RCompile::FindEnumConstant(const char* name) const
 {
-    const REnumConstant* constant = name ? FindOwnEnumConstant(this, name) : nullptr;
+    const REnumConstant* constant = name ? FindOwnEnumConstant(name) : nullptr;
     if (!constant)
         return nullptr;
     return NewConstantVariable(constant->name, constant->typeId, constant->value);
@@ -70,7 +75,7 @@ std::unique_ptr<RVariable> RCompile::FindEnumConstant(const char* name) const
 
 REnumConstant* RCompile::NewEnumConstant(const _node*, const char* name, const RVariant* value, int, int enumTypeId)
 {
-    if (!name || !value || R_FindBaseConstant(name) || FindOwnEnumConstant(this, name))
+    if (!name || !value || R_FindBaseConstant(name) || FindOwnEnumConstant(name))
         return nullptr;
     auto constant = std::make_unique<REnumConstant>();
     constant->name = name;

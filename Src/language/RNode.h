@@ -92,6 +92,8 @@ struct _node
     void* aux3;
     void* aux4;
     _node* next;
+    // Variable nodes: their slot in the look-up cache of the compile that parsed them, from 1; 0 for none.
+    unsigned int lookupSlot;
 };
 
 constexpr unsigned int kNodeLineMask = 0x1FFFFFFFu;

@@ -167,6 +167,7 @@ _node* AddVariable(const char* name, _node* index, _node* memberPath)
     _node* node = NamedNode(NODE_VARIABLE, name);
     node->left = index;
     node->right = memberPath;
+    node->lookupSlot = gCompile->NewLookupSlot();
     return node;
 }
 

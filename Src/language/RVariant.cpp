@@ -150,24 +150,6 @@ RVariant::RVariant(int t, void* pointer, int) : type(t)
     data.p = pointer;
 }
 
-RVariant::RVariant(const RVariant& other)
-{
-    data.uq = 0;
-    Copy(other);
-}
-
-RVariant::RVariant(RVariant&& other) noexcept : type(other.type), length(other.length), data(other.data)
-{
-    other.length = 0;
-    other.data.uq = 0;
-}
-
-RVariant& RVariant::operator=(const RVariant& other)
-{
-    Copy(other);
-    return *this;
-}
-
 RVariant& RVariant::operator=(RVariant&& other) noexcept
 {
     if (this != &other) {
@@ -181,9 +163,11 @@ RVariant& RVariant::operator=(RVariant&& other) noexcept
     return *this;
 }
 
-RVariant::~RVariant()
+void RVariant::CopyStorage(const RVariant& other)
 {
-    ReleaseStorage();
+    length = 0;
+    data.uq = 0;
+    Copy(other);
 }
 
 void RVariant::Copy(const RVariant* other)
@@ -289,6 +273,14 @@ int RVariant::Cast(const RVariant* source, int targetType, int utf8)
         return -1;
     if (targetType == source->type) {
         Copy(*source);
+        return 0;
+    }
+    if (IsIntegerCode(targetType) && IsIntegerCode(source->type)) {
+        const Ruint64 bits = ConvertIntegerBits(*source, targetType);
+        ReleaseStorage();
+        type = targetType;
+        length = 0;
+        StoreBits(*this, bits);
         return 0;
     }
     if (source == this) {

@@ -55,11 +55,34 @@ public:
     RVariant(int type, long long value);
     // Borrows the pointer: length stays 0 and the value never frees it.
     RVariant(int type, void* pointer, int unused);
-    RVariant(const RVariant& other);
-    RVariant(RVariant&& other) noexcept;
-    RVariant& operator=(const RVariant& other);
+    // Scalars copy and die inline: the evaluator passes values by value on every operation.
+    RVariant(const RVariant& other) : type(other.type), data(other.data)
+    {
+        if (other.OwnsStorage())
+            CopyStorage(other);
+    }
+    RVariant(RVariant&& other) noexcept : type(other.type), length(other.length), data(other.data)
+    {
+        other.length = 0;
+        other.data.uq = 0;
+    }
+    RVariant& operator=(const RVariant& other)
+    {
+        if (!OwnsStorage() && !other.OwnsStorage()) {
+            type = other.type;
+            length = 0;
+            data = other.data;
+        } else {
+            Copy(other);
+        }
+        return *this;
+    }
     RVariant& operator=(RVariant&& other) noexcept;
-    ~RVariant();
+    ~RVariant()
+    {
+        if (OwnsStorage())
+            ReleaseStorage();
+    }
 
     void Copy(const RVariant& other);
     void Copy(const RVariant* other);
@@ -189,6 +212,8 @@ private:
     template <typename Integer> int CastInteger(Integer value);
     bool OwnsStorage() const { return IsArray() && length > 0; }
     void ReleaseStorage();
+    // Gives this value (type set, length 0, nothing owned) its own copy of the other's elements.
+    void CopyStorage(const RVariant& other);
     void TakeStorage(int arrayType, int count, void* storage);
     int ConcatenateStrings(const RVariant* right);
     int ConcatenateWStrings(const RVariant* right);

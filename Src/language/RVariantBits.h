@@ -38,15 +38,40 @@ inline int ArrayElementSize(int arrayType)
 // Zero-extended bits of the scalar's width.
 inline Ruint64 LoadBits(const RVariant& v)
 {
-    Ruint64 bits = 0;
-    std::memcpy(&bits, v.data.bytes, ScalarWidth(v.type));
-    return bits;
+    // A switch instead of a memcpy of variable length, which would be a library call on every operation.
+    switch (ScalarWidth(v.type)) {
+    case 1:
+        return v.data.uc;
+    case 2:
+        return v.data.us;
+    case 4:
+        return v.data.ui;
+    case 8:
+        return v.data.uq;
+    default:
+        return 0;
+    }
 }
 
 // Writes only the bytes of the scalar's width.
 inline void StoreBits(RVariant& v, Ruint64 bits)
 {
-    std::memcpy(v.data.bytes, &bits, ScalarWidth(v.type));
+    switch (ScalarWidth(v.type)) {
+    case 1:
+        v.data.uc = static_cast<unsigned char>(bits);
+        break;
+    case 2:
+        v.data.us = static_cast<unsigned short>(bits);
+        break;
+    case 4:
+        v.data.ui = static_cast<unsigned int>(bits);
+        break;
+    case 8:
+        v.data.uq = bits;
+        break;
+    default:
+        break;
+    }
 }
 
 inline Rint64 SignExtend(Ruint64 bits, int width)
@@ -66,6 +91,20 @@ inline Rint64 SignExtend(Ruint64 bits, int width)
 inline Rint64 LoadSigned(const RVariant& v)
 {
     return SignExtend(LoadBits(v), ScalarWidth(v.type));
+}
+
+// An integer value (codes 0-7) in the integer code t exactly as Cast leaves it: extended by the source's sign,
+// cut to t's width. The operations use it to skip a converted copy when both sides are integers.
+inline Ruint64 ConvertIntegerBits(const RVariant& v, int t)
+{
+    const Ruint64 bits = RVariant::IsTypeSigned(v.type) ? static_cast<Ruint64>(LoadSigned(v)) : LoadBits(v);
+    const int width = gTypeSizes[t];
+    return width >= 8 ? bits : bits & ((Ruint64(1) << (8 * width)) - 1);
+}
+
+inline bool BothIntegers(const RVariant& a, const RVariant* b)
+{
+    return b && IsIntegerCode(a.type) && IsIntegerCode(b->type);
 }
 
 // The payload of a number code as a double; false for codes that hold no number.

@@ -71,6 +71,13 @@ int Arithmetic(RVariant& self, const RVariant* other, Arith op)
 {
     if ((op == Arith::Divide || op == Arith::Modulus) && (!other || other->IsZero() != 0))
         return -8;
+    if (BothIntegers(self, other)) {
+        const Ruint64 b = ConvertIntegerBits(*other, self.type);
+        if ((op == Arith::Divide || op == Arith::Modulus) && b == 0)
+            return -8;
+        StoreBits(self, IntegerArith(op, LoadBits(self), b, self.type));
+        return 0;
+    }
     RVariant temp;
     const RVariant* right = Converted(other, self.type, temp);
     if (!right)
@@ -111,6 +118,12 @@ enum class Bitwise
 
 int BitwiseOp(RVariant& self, const RVariant* other, Bitwise op)
 {
+    if (BothIntegers(self, other)) {
+        const Ruint64 a = LoadBits(self);
+        const Ruint64 b = ConvertIntegerBits(*other, self.type);
+        StoreBits(self, op == Bitwise::And ? a & b : op == Bitwise::Or ? a | b : a ^ b);
+        return 0;
+    }
     RVariant temp;
     const RVariant* right = Converted(other, self.type, temp);
     if (!right)
@@ -126,6 +139,10 @@ int BitwiseOp(RVariant& self, const RVariant* other, Bitwise op)
 // The shift count as a signed int; false when it is no number.
 bool ShiftCount(const RVariant* count, int* n)
 {
+    if (count && IsIntegerCode(count->type)) {
+        *n = static_cast<int>(static_cast<quint32>(ConvertIntegerBits(*count, kTypeSignedInt)));
+        return true;
+    }
     RVariant temp;
     const RVariant* c = Converted(count, kTypeSignedInt, temp);
     if (!c)
@@ -207,6 +224,10 @@ int RVariant::IsZero() const
 
 int RVariant::Assign(const RVariant* other)
 {
+    if (BothIntegers(*this, other)) {
+        StoreBits(*this, ConvertIntegerBits(*other, type));
+        return 0;
+    }
     RVariant temp;
     const RVariant* right = Converted(other, type, temp);
     if (!right)
@@ -436,6 +457,16 @@ int RVariant::Compare(const RVariant* other) const
     if (!other)
         return -2;
     const int c = ChooseCompareType(type, other->type);
+    if (BothIntegers(*this, other)) {
+        const Ruint64 x = ConvertIntegerBits(*this, c);
+        const Ruint64 y = ConvertIntegerBits(*other, c);
+        if (IsTypeSigned(c)) {
+            const Rint64 sx = SignExtend(x, gTypeSizes[c]);
+            const Rint64 sy = SignExtend(y, gTypeSizes[c]);
+            return sx < sy ? -1 : sx > sy ? 1 : 0;
+        }
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
     RVariant tempA;
     RVariant tempB;
     const RVariant* a = Converted(this, c, tempA);

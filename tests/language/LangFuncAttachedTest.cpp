@@ -15,7 +15,10 @@ namespace {
 class LangFuncAttached : public ::testing::Test
 {
 protected:
-    void SetUp() override { driver.SetData(QByteArray::fromHex("010000000200000003000000040000000500000006000000")); }
+    void SetUp() override
+    {
+        driver.SetData(QByteArray::fromHex("01000000020000000300000004000000050000000600000007000000"));
+    }
     void TearDown() override { RTestCompile::probe = nullptr; }
 
     TemplateRun Run(const char* source)
@@ -192,14 +195,17 @@ TEST_F(LangFuncAttached, ReadFunctionsGiveText)
                                 "int plain;\n"
                                 "int third <read=(this * 10)>;\n"
                                 "int bad <read=Broken>;\n"
-                                "int Broken(int &v) { return v / 0; }\n");
+                                "int Broken(int &v) { return v / 0; }\n"
+                                // Declarations in a read function make locals, as in a script.
+                                "string Declare(int &v) { string s; int n = v * 2; SPrintf(s, \"%d\", n); return s; }\n"
+                                "int declared <read=Declare>;\n");
     ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
     const struct
     {
         const char* name;
         const char* text; // null: no read function
     } cases[] = {
-        {"first", "v=1"}, {"pair", "2+3"}, {"plain", nullptr}, {"third", "50"}, {"bad", "(error)"},
+        {"first", "v=1"}, {"pair", "2+3"}, {"plain", nullptr}, {"third", "50"}, {"bad", "(error)"}, {"declared", "14"},
     };
     for (const auto& c : cases) {
         RVariable* variable = Top(c.name);
@@ -212,6 +218,8 @@ TEST_F(LangFuncAttached, ReadFunctionsGiveText)
     }
     EXPECT_EQ(driver.compile.GetCallStackSize(), 0);
     EXPECT_EQ(driver.compile.runningFunction, nullptr);
+    EXPECT_EQ(Top("s"), nullptr);
+    EXPECT_EQ(Top("n"), nullptr);
 }
 
 } // namespace

@@ -179,7 +179,7 @@ TEST_P(LangRunDeclCases, DumpAndMessages)
         EXPECT_TRUE(run.output.trimmed().isEmpty()) << run.output.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LangRunDeclCases, ::testing::ValuesIn(kDeclCases),
+INSTANTIATE_TEST_SUITE_P(LangRunDecl, LangRunDeclCases, ::testing::ValuesIn(kDeclCases),
                          [](const ::testing::TestParamInfo<DeclCase>& info) { return std::string(info.param.name); });
 
 // The error names the line of the variable that passed the end.

@@ -101,6 +101,18 @@ const ExprCase kExprCases[] = {
     {"FileArrayPastEnd", 0, "int a[4]; return a[4];", "Array index out of bounds.", -2},
     {"IndexOnFileScalar", 0, "int a; return a[1];", "Could not perform array access on variable 'a'.", -2},
     {"StartofOfLocal", 0, "local int q; return startof(q);", "Could not compute start of local variable 'q'.", -2},
+    // A name read again and again must follow what changed in between: a newer duplicate, another frame, the
+    // structure being built.
+    {"RepeatedReadSeesTheNewestDuplicate", 0,
+     "local int k; local int sum = 0; for (k = 0; k < 3; k++) { int x; sum = sum * 10 + x; } return sum;",
+     "Result = 123 [", 0},
+    {"RepeatedReadInRecursionSeesItsOwnFrame", 1,
+     "int F(int n) { if (n == 0) return 0; local int r = F(n - 1); return r * 10 + n; } return F(3);",
+     "Result = 123 [", 0},
+    {"RepeatedReadFollowsTheStructure", 0,
+     "local int v = 7; local int total = 0; int Get() { return v; }\n"
+     "struct S { local int v = 3; total = total * 10 + Get(); } s; total = total * 10 + Get(); return total;",
+     "Result = 37 [", 0},
     {"AssignToFileVariableInTemplate", 0, "int a; a = 5;",
      "Could not assign to a non-local variable in a template. Use a script or the calculator to edit this file.", -2},
 };

@@ -127,7 +127,7 @@ TEST_P(LangRunStructCases, DumpAndMessages)
         EXPECT_TRUE(run.output.trimmed().isEmpty()) << run.output.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LangRunStructCases, ::testing::ValuesIn(kStructCases),
+INSTANTIATE_TEST_SUITE_P(LangRunStruct, LangRunStructCases, ::testing::ValuesIn(kStructCases),
                          [](const ::testing::TestParamInfo<StructCase>& info) { return std::string(info.param.name); });
 
 RVariable* TopLevel(TemplateTestDriver& driver, int index)

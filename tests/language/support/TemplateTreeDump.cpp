@@ -52,6 +52,13 @@ QString ValueText(const RVariant& value)
     if (value.IsArray()) {
         const int code = value.type - RVariant::kArray;
         const int shown = value.length < 16 ? value.length : 16;
+        // An opcode array's value is the end offset of each instruction.
+        if (value.type == RVariant::kOpcodeArray) {
+            QStringList ends;
+            for (int i = 0; i < shown; i++)
+                ends << QString::number(static_cast<const int*>(value.data.p)[i]);
+            return "[" + ends.join(',') + (value.length > shown ? ",...]" : "]");
+        }
         if (code == kTypeSignedByte || code == kTypeUnsignedByte) {
             QString text = "\"";
             const auto* bytes = static_cast<const unsigned char*>(value.data.p);
@@ -108,6 +115,7 @@ void DumpList(RCompile& compile, RQuickList* list, int depth, QString* out)
                 copy.flags = variable->flags | FLAG_TEMPORARY;
                 copy.bitWidth = variable->bitWidth;
                 copy.bitOffset = variable->bitOffset;
+                copy.disasmMode = variable->disasmMode;
                 try {
                     if (compile.ReadStructureVariable(nullptr, &copy, 1) && copy.value)
                         line += " = " + ValueText(*copy.value);

@@ -1,0 +1,181 @@
+#include "FakeDisasmProvider.h"
+#include "RCompile.h"
+#include "RVariable.h"
+#include "TemplateTestDriver.h"
+#include "TemplateTreeDump.h"
+
+#include <gtest/gtest.h>
+
+// Opcode variables measured through the installed disassembler; the fake decodes fixed 3-byte instructions in
+// architecture 1 and reads each length from the first byte in architecture 2.
+
+namespace {
+
+QByteArray Bytes(const char* hex)
+{
+    return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
+}
+
+struct OpcodeCase
+{
+    const char* name;
+    const char* source;
+    const char* hex;
+    const char* dump;
+    const char* message;
+    int startResult;
+};
+
+void PrintTo(const OpcodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const OpcodeCase kOpcodeCases[] = {
+    {"FixedLengthInstruction", "Opcode op <disasm=1>; uchar after;", "90 91 92 07",
+     "op#-1 Opcode start=0 size=3 count=-1 - = 0x90919200\n"
+     "after#-1 uchar start=3 size=1 count=-1 - = 7\n",
+     "", 0},
+    {"LengthsFollowTheBytes", "Opcode a <disasm=2>; Opcode b <disasm=2>;", "02 AA 03 BB CC",
+     "a#-1 Opcode start=0 size=2 count=-1 - = 0x02AA0000\n"
+     "b#-1 Opcode start=2 size=3 count=-1 - = 0x03BBCC00\n",
+     "", 0},
+    {"UndecodableByteIsOneInstruction", "Opcode a <disasm=2>; uchar after;", "00 07",
+     "a#-1 Opcode start=0 size=1 count=-1 - = 0x00000000\n"
+     "after#-1 uchar start=1 size=1 count=-1 - = 7\n",
+     "", 0},
+    // The array covers its count in bytes; its value is the end offset of each instruction.
+    {"ArrayValueIsTheInstructionEnds", "Opcode ops[6] <disasm=2>; uchar after;", "02 AA 03 BB CC 01 09",
+     "ops#-1 Opcode start=0 size=6 count=6 - = [2,5,6]\n"
+     "after#-1 uchar start=6 size=1 count=-1 - = 9\n",
+     "", 0},
+    // Nothing past the array is decoded: the 5-byte instruction at offset 2 does not fit and counts as one byte.
+    {"InstructionsEndInsideTheArray", "Opcode ops[4] <disasm=2>;", "02 AA 05 BB CC DD",
+     "ops#-1 Opcode start=0 size=4 count=4 - = [2,3,4]\n", "", 0},
+    {"ElementsAreInstructions",
+     "Opcode ops[6] <disasm=2>;\nlocal int64 s = startof(ops[1]);\nlocal int64 z = sizeof(ops[1]);",
+     "02 AA 03 BB CC 01",
+     "ops#-1 Opcode start=0 size=6 count=6 - = [2,5,6]\n"
+     "s#-1 int64 start=0 size=0 count=-1 L = 2\n"
+     "z#-1 int64 start=0 size=0 count=-1 L = 3\n",
+     "", 0},
+    {"ModeFromAnAttributeExpression", "Opcode op <disasm=(1+1)>;", "02 AA",
+     "op#-1 Opcode start=0 size=2 count=-1 - = 0x02AA0000\n", "", 0},
+    {"SingleOpcodeNeedsAMode", "Opcode op;", "90 90 90", "",
+     "Opcode requires disasm mode. Use <disasm=...> or DisasmSetMode.", -2},
+    {"OpcodeArrayNeedsAMode", "Opcode ops[3];", "90 90 90", "",
+     "Opcode requires disasm mode. Use <disasm=...> or DisasmSetMode.", -2},
+    {"IndexPastTheInstructions", "Opcode ops[6] <disasm=1>;\nlocal int64 s = startof(ops[2]);", "01 02 03 04 05 06",
+     "ops#-1 Opcode start=0 size=6 count=6 - = [3,6]\n"
+     "s#-1 int64 start=0 size=0 count=-1 L = 0\n",
+     "Array index out of bounds. Call DisasmNumOps for size.", -2},
+};
+
+class LangVarOpcodeCases : public ::testing::TestWithParam<OpcodeCase>
+{
+};
+
+TEST_P(LangVarOpcodeCases, DumpAndMessages)
+{
+    const OpcodeCase& c = GetParam();
+    ScopedFakeDisasm disasm;
+    TemplateTestDriver driver;
+    driver.SetData(Bytes(c.hex));
+    const TemplateRun run = driver.Run(c.source);
+    ASSERT_EQ(run.compileResult, 0) << run.output.toStdString();
+    EXPECT_EQ(run.startResult, c.startResult) << run.output.toStdString();
+    const QString dump = DumpVariableTree(driver.compile);
+    EXPECT_TRUE(DumpMatches(dump, QString::fromUtf8(c.dump), c.name)) << dump.toStdString();
+    if (c.message[0])
+        EXPECT_TRUE(run.output.contains(QString::fromUtf8(c.message))) << run.output.toStdString();
+    else
+        EXPECT_TRUE(run.output.trimmed().isEmpty()) << run.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LangVar, LangVarOpcodeCases, ::testing::ValuesIn(kOpcodeCases),
+                         [](const ::testing::TestParamInfo<OpcodeCase>& info) { return std::string(info.param.name); });
+
+// An index past the bytes is the ordinary bounds error, not the instruction one.
+TEST(LangVarOpcode, IndexPastTheBytesIsTheArrayBoundsError)
+{
+    ScopedFakeDisasm disasm;
+    TemplateTestDriver driver;
+    driver.SetData(Bytes("01 02 03 04 05 06"));
+    const TemplateRun run = driver.Run("Opcode ops[6] <disasm=1>;\nlocal int64 s = startof(ops[6]);");
+    EXPECT_EQ(run.startResult, -2);
+    EXPECT_TRUE(run.output.contains("Array index out of bounds.")) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("DisasmNumOps")) << run.output.toStdString();
+}
+
+// Measuring an opcode without a disassembler must fail loudly rather than guess a length.
+TEST(LangVarOpcode, NoDisassemblerEndsTheRun)
+{
+    ScopedNoDisasm none;
+    TemplateTestDriver driver;
+    driver.SetData(Bytes("90 90 90"));
+    const TemplateRun run = driver.Run("Opcode op <disasm=1>; uchar after;");
+    EXPECT_EQ(run.startResult, -2);
+    EXPECT_TRUE(run.output.contains("No disassembler is available to measure opcodes.")) << run.output.toStdString();
+    EXPECT_EQ(driver.compile.GetNumVariables(), 0);
+}
+
+// The provider sees the variable's byte order and at most one instruction's worth of bytes, fewer at the end of
+// the data.
+TEST(LangVarOpcode, ProviderGetsByteOrderAndBoundedBytes)
+{
+    struct
+    {
+        int byteOrder;
+        int dataSize;
+        int expectedSize;
+    } cases[] = {
+        {0, 40, RDisasmProvider::kMaxInstructionBytes}, {1, 40, RDisasmProvider::kMaxInstructionBytes}, {0, 5, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "byte order " << c.byteOrder << ", " << c.dataSize << " bytes");
+        ScopedFakeDisasm disasm;
+        TemplateTestDriver driver;
+        driver.SetData(QByteArray(c.dataSize, '\x90'));
+        TemplateRunOptions options;
+        options.byteOrder = c.byteOrder;
+        const TemplateRun run = driver.Run("Opcode op <disasm=0x21>;", options);
+        ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
+        ASSERT_EQ(FakeDisasmProvider::calls.size(), 1u);
+        EXPECT_EQ(FakeDisasmProvider::calls[0].size, c.expectedSize);
+        EXPECT_EQ(FakeDisasmProvider::calls[0].mode, 0x21) << "option bits pass through";
+        EXPECT_EQ(FakeDisasmProvider::calls[0].bigEndian, c.byteOrder);
+    }
+}
+
+// The instruction table is computed on the first element access and kept for the next ones.
+TEST(LangVarOpcode, InstructionTableIsComputedOnce)
+{
+    ScopedFakeDisasm disasm;
+    TemplateTestDriver driver;
+    driver.SetData(QByteArray(9, '\x90'));
+    const TemplateRun run = driver.Run("Opcode ops[9] <disasm=1>;\nlocal int64 a = startof(ops[1]);\n"
+                                       "local int64 b = startof(ops[2]);");
+    ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
+    EXPECT_EQ(FakeDisasmProvider::calls.size(), 3u);
+    const RVariable* ops = driver.compile.GetVariable(0);
+    ASSERT_NE(ops->value, nullptr);
+    EXPECT_EQ(ops->value->type, RVariant::kOpcodeArray);
+    EXPECT_EQ(ops->value->length, 3);
+    EXPECT_EQ(driver.compile.GetVariable(2)->value->data.q, 6);
+}
+
+// Each compile makes its own disassembler, and a newly installed factory replaces the one a compile made before.
+TEST(LangVarOpcode, CompileFollowsTheInstalledFactory)
+{
+    TemplateTestDriver driver;
+    driver.SetData(Bytes("90 90 90"));
+    {
+        ScopedFakeDisasm disasm;
+        ASSERT_EQ(driver.Run("Opcode op <disasm=1>;").startResult, 0);
+    }
+    {
+        ScopedNoDisasm none;
+        EXPECT_EQ(driver.Run("Opcode op <disasm=1>;").startResult, -2);
+    }
+}
+
+} // namespace
