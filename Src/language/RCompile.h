@@ -9,6 +9,7 @@
 #include "RProgress.h"
 #include "RQuickList.h"
 #include "RRangeList.h"
+#include "RStackDepth.h"
 #include "RTypedef.h"
 #include "RUserFunction.h"
 #include "RVariant.h"
@@ -451,6 +452,15 @@ public:
     bool LookupCacheHolds(const RLookupCacheEntry* entry, const _node* node) const;
     // The local scalar a plain name stands for when its look-up is remembered; null otherwise.
     RVariable* CachedLocal(const _node* node);
+
+    // The walkers recurse once per nesting level, and expressions nest up to the parser's limit inside every one of
+    // the allowed frames: near the end of the machine stack the run ends with an error instead of a crash.
+    void CheckMachineStack(const _node* node)
+    {
+        if (R_StackNearlyFull())
+            MachineStackFull(node);
+    }
+    [[noreturn]] void MachineStackFull(const _node* node);
 
     RVariant DoExpression(_node* node, int reference);
     RVariableLookup DoVariable(_node* node, int read, RCompile* origin, int noError, RStructAccessError* accessError,

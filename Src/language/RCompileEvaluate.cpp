@@ -190,9 +190,15 @@ RVariant RCompile::DoConstant(_node* node)
     return constant ? *constant : RVariant();
 }
 
+void RCompile::MachineStackFull(const _node* node)
+{
+    RuntimeError(node, "%s", "Functions nested too deeply. Check for infinite recursion.");
+}
+
 RVariant RCompile::DoExpression(_node* node, int reference)
 {
     UpdateProgress(node, 0);
+    CheckMachineStack(node);
     if (!node)
         return RVariant();
 

@@ -41,6 +41,7 @@ void RCompile::CheckBreakpoint(const _node* node, int errorMode)
 int RCompile::DoStatement(_node* node, int declaration)
 {
     UpdateProgress(node, 0);
+    CheckMachineStack(node);
     if (!node)
         return 0;
     if (breakCode)

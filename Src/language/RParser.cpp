@@ -6,10 +6,10 @@
 #include "RCompile.h"
 #include "RCompileScope.h"
 #include "RNodeBuilders.h"
+#include "RStackDepth.h"
 #include "RTokens.h"
 
 #include <exception>
-#include <pthread.h>
 
 namespace {
 
@@ -111,19 +111,7 @@ std::uintptr_t ComputeStackFloor()
     constexpr std::uintptr_t kMargin = 512 * 1024;
     constexpr std::uintptr_t kFallback = 1024 * 1024;
     constexpr std::uintptr_t kMaxBudget = 64 * 1024 * 1024;
-    thread_local std::uintptr_t stackLow = 0;
-    thread_local bool known = false;
-    if (!known) {
-        pthread_attr_t attributes;
-        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-            void* address = nullptr;
-            size_t size = 0;
-            if (pthread_attr_getstack(&attributes, &address, &size) == 0)
-                stackLow = reinterpret_cast<std::uintptr_t>(address);
-            pthread_attr_destroy(&attributes);
-        }
-        known = true;
-    }
+    const std::uintptr_t stackLow = R_ThreadStackLow();
     const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     std::uintptr_t budget = kFallback;
     if (stackLow && here > stackLow) {

@@ -140,6 +140,23 @@ TEST_F(LangFuncCall, RecursionStopsAtTheFrameLimit)
     EXPECT_EQ(driver.compile.GetCallStackSize(), 0);
 }
 
+TEST_F(LangFuncCall, DeepExpressionsInDeepRecursionEndAsAnError)
+{
+    // Each of the allowed frames nests thousands of evaluations: far more machine stack than any thread has.
+    const QByteArray source = "local int calls = 0; int f(int n) { calls++; return " + QByteArray("- ").repeated(4000) +
+                              " f(n + 1); } local int x = f(0);";
+    const TemplateRun run = Run(source.constData(), 1);
+    ASSERT_EQ(run.compileResult, 0) << run.output.toStdString();
+    EXPECT_EQ(run.startResult, -2);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Functions nested too deeply. Check for infinite recursion.")))
+        << run.output.toStdString();
+    // The machine stack ran short long before the frame limit.
+    RVariable* calls = Variable("calls");
+    ASSERT_NE(calls, nullptr);
+    EXPECT_LT(calls->value->data.i, RCompile::kMaxCallDepth);
+    EXPECT_EQ(driver.compile.GetCallStackSize(), 0);
+}
+
 TEST_F(LangFuncCall, RecursiveStructsStopWithTheirOwnWord)
 {
     driver.SetData(QByteArray(1000, '\0'));
