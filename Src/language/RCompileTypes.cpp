@@ -58,11 +58,15 @@ int RCompile::FindBaseType(const char* name)
 {
     if (!name)
         return -1;
-    for (int i = 0; i < kBaseTypeCount; i++) {
-        if (gBaseTypedefs[i].name == name)
-            return i;
-    }
-    return -1;
+    // Asked for every member of every structure declared: a hash instead of a walk over the 69 names.
+    static const std::unordered_map<std::string_view, int> index = [] {
+        std::unordered_map<std::string_view, int> names;
+        for (int i = 0; i < kBaseTypeCount; i++)
+            names.try_emplace(gBaseTypedefs[i].name, i);
+        return names;
+    }();
+    const auto found = index.find(std::string_view(name));
+    return found == index.end() ? -1 : found->second;
 }
 
 int RCompile::FindType(const char* name, int includeBuiltIn)
