@@ -48,6 +48,7 @@ build-bench/build.ninja:
 bench: deps build-bench/build.ninja
 	$(CMAKE) --build build-bench -j $(JOBS)
 	cd build-bench && ctest -L bench --output-on-failure
+	bash bench/template_bench.sh build-bench
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME  ?= 600

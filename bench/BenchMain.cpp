@@ -16,7 +16,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            // A run that ended in an error has no figure, so its bars count as missed.
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
                 fNanos[run.benchmark_name()] = run.GetAdjustedRealTime() * ToNanos(run.time_unit);
     }
     std::map<std::string, double> fNanos;
@@ -42,7 +43,7 @@ bool CheckBar(const BenchBar& bar, const std::map<std::string, double>& nanos)
     auto it = nanos.find(bar.name);
     auto ref = bar.relativeTo ? nanos.find(bar.relativeTo) : nanos.end();
     if (it == nanos.end() || (bar.relativeTo && ref == nanos.end())) {
-        std::printf("BAR %s: not run\n", bar.name);
+        std::printf("BAR %s: not run or ended in an error\n", bar.name);
         return false;
     }
     if (!bar.relativeTo) {

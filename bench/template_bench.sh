@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# The interpreter's benchmarks: writes a 16 MB file of 1,000,000 records of four little-endian uints, times the
+# python3 loops that the two python bars compare with, runs bench_template on the same file and prints each figure
+# with its ratio. Exits non-zero when any bar is missed.
+#
+#   bash bench/template_bench.sh <build-dir>
+#
+# A sanitizer or Debug build gives no comparable figures, and a build without the tests lacks the test driver the
+# benchmark runs templates with, so for such a folder the benchmark is built optimised in <build-dir>/template-bench.
+set -uo pipefail
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 <build-dir>" >&2
+    exit 2
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" 2>/dev/null && pwd) || { echo "no build folder $1" >&2; exit 2; }
+
+cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$2/CMakeCache.txt" 2>/dev/null; }
+if [ -n "$(cache_value ZYQ_SANITIZE "$build")" ] || [ "$(cache_value CMAKE_BUILD_TYPE "$build")" = Debug ] ||
+    [ "$(cache_value ZYQ_BUILD_TESTS "$build")" = OFF ]; then
+    echo "$build is a sanitizer, Debug or test-less build; building the benchmark optimised in $build/template-bench"
+    build=$build/template-bench
+    if [ ! -f "$build/build.ninja" ]; then
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+    fi
+fi
+cmake --build "$build" --target bench_template || exit 1
+program=$build/bench/bench_template
+if [ ! -x "$program" ]; then
+    echo "bench_template was not built in $build" >&2
+    exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The python side: the file, then the best of a few runs of each loop, as plain top-level code (the way the loops
+# are usually written; the same loops inside a function run faster and are printed for reference).
+python3 - "$work/records.bin" "$work/python.json" <<'EOF' || exit 1
+import json, struct, sys, time
+
+count = 1000000
+records = bytearray(16 * count)
+for i in range(count):
+    struct.pack_into('<IIII', records, i * 16, (i * 7 + 1) & 0xFFFFFFFF, i, count - i, 0xA5A5A5A5 ^ i)
+with open(sys.argv[1], 'wb') as out:
+    out.write(records)
+data = bytes(records)
+
+element_loop = """
+s = 0
+for i in range(1000000):
+    s += struct.unpack_from('<IIII', data, i * 16)[0]
+"""
+int64_loop = """
+i = 0
+s = 0
+while i < 10000000:
+    s += (i * 3) ^ (i >> 2)
+    i += 1
+"""
+
+def best(code, runs, in_function=False):
+    if in_function:
+        body = "".join("    " + line + "\n" for line in code.strip().splitlines())
+        code = "def f():\n" + body + "    return s\ns = f()\n"
+    times = []
+    for _ in range(runs):
+        scope = {"struct": struct, "data": data}
+        started = time.perf_counter()
+        exec(code, scope)
+        times.append(time.perf_counter() - started)
+    return min(times) * 1e9, scope["s"]
+
+figures = {}
+figures["element"], element_sum = best(element_loop, 3)
+figures["int64"], int64_sum = best(int64_loop, 2)
+figures["element_in_function"], _ = best(element_loop, 3, True)
+figures["int64_in_function"], _ = best(int64_loop, 2, True)
+if element_sum != sum((i * 7 + 1) & 0xFFFFFFFF for i in range(count)):
+    sys.exit("python3 summed the records wrongly")
+with open(sys.argv[2], 'w') as out:
+    json.dump(figures, out)
+EOF
+
+echo "Running $program"
+ZYQ_TEMPLATE_BENCH_DATA="$work/records.bin" QT_QPA_PLATFORM=offscreen "$program" \
+    --benchmark_out="$work/bench.json" --benchmark_out_format=json
+bench_status=$?
+
+python3 - "$work/bench.json" "$work/python.json" <<'EOF'
+import json, sys
+
+runs = {}
+errors = {}
+try:
+    for run in json.load(open(sys.argv[1]))["benchmarks"]:
+        if run.get("run_type", "iteration") != "iteration":
+            continue
+        if run.get("error_occurred"):
+            errors[run["name"]] = run.get("error_message", "error")
+        else:
+            runs[run["name"]] = run
+except (OSError, ValueError, KeyError) as error:
+    sys.exit("no benchmark results: %s" % error)
+python = json.load(open(sys.argv[2]))
+
+def nanos(name):
+    run = runs.get(name)
+    if run is None:
+        return None
+    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[run.get("time_unit", "ns")]
+    return run["real_time"] * scale
+
+missed = 0
+def bar(label, value, limit, unit):
+    global missed
+    if value is None:
+        print("%-64s %s" % (label, "not run"))
+        missed += 1
+        return
+    ok = value <= limit
+    missed += 0 if ok else 1
+    print("%-64s %10.3f %-3s (bar %.2f) %s" % (label, value, unit, limit, "ok" if ok else "MISSED"))
+
+def ratio(a, b):
+    return None if a is None or b is None or b <= 0 else a / b
+
+def scaling(name, big, small):
+    return ratio(nanos("%s/%d/manual_time" % (name, big)), nanos("%s/%d/manual_time" % (name, small)))
+
+def ms(value):
+    return None if value is None else value / 1e6
+
+big = nanos("BM_TemplateOptimisedArray/1000000/iterations:5/manual_time")
+small = nanos("BM_TemplateOptimisedArray/10000/iterations:5/manual_time")
+growth = runs.get("BM_TemplateOptimisedArray/1000000/iterations:5/manual_time", {}).get("heapGrowth_KiB")
+print()
+print("Figures")
+for name in sorted(runs):
+    print("  %-62s %10.3f ms" % (name, ms(nanos(name))))
+print("  %-62s %10.3f ms" % ("python3 element loop (d)", ms(python["element"])))
+print("  %-62s %10.3f ms" % ("python3 int64 while loop (e)", ms(python["int64"])))
+print("  %-62s %10.3f ms" % ("python3 element loop in a function (reference)", ms(python["element_in_function"])))
+print("  %-62s %10.3f ms" % ("python3 int64 loop in a function (reference)", ms(python["int64_in_function"])))
+for name, message in sorted(errors.items()):
+    print("  %-62s ERROR %s" % (name, message))
+print()
+print("Bars")
+bar("(a) REC recs[1000000] after compile", ms(big), 20.0, "ms")
+bar("(a) recs[1000000] / recs[10000]", ratio(big, small), 2.0, "x")
+bar("(a) memory beyond the file cache", None if growth is None else growth / 1024.0, 1.0, "MiB")
+bar("(b) element by element 200,000 / 50,000", scaling("BM_TemplateElementArray", 200000, 50000), 4.8, "x")
+bar("(c) on demand 200,000 / 50,000", scaling("BM_TemplateOnDemandLoop", 200000, 50000), 4.8, "x")
+bar("(d) recs[i].a loop / python3",
+    ratio(nanos("BM_TemplateElementReadLoop/iterations:3/manual_time"), python["element"]), 3.0, "x")
+bar("(e) int64 loop / python3",
+    ratio(nanos("BM_TemplateInt64Loop/10000000/iterations:2/manual_time"), python["int64"]), 1.0, "x")
+missed += len(errors)
+sys.exit(1 if missed else 0)
+EOF
+compare_status=$?
+
+if [ $bench_status -ne 0 ] || [ $compare_status -ne 0 ]; then
+    echo "template_bench: a bar was missed"
+    exit 1
+fi
+echo "template_bench: every bar met"
