@@ -117,14 +117,7 @@ TEST_P(LangRunStructCases, DumpAndMessages)
     TemplateTestDriver driver;
     driver.SetData(Bytes(c.hex));
     const TemplateRun run = driver.Run(c.source);
-    ASSERT_EQ(run.compileResult, 0) << run.output.toStdString();
-    EXPECT_EQ(run.startResult, c.startResult) << run.output.toStdString();
-    const QString dump = DumpVariableTree(driver.compile);
-    EXPECT_TRUE(DumpMatches(dump, QString::fromUtf8(c.dump), c.name)) << dump.toStdString();
-    if (c.message[0])
-        EXPECT_TRUE(run.output.contains(QString::fromUtf8(c.message))) << run.output.toStdString();
-    else
-        EXPECT_TRUE(run.output.trimmed().isEmpty()) << run.output.toStdString();
+    ExpectGoldenRun(driver.compile, run, c.name, c.startResult, c.dump, c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(LangRunStruct, LangRunStructCases, ::testing::ValuesIn(kStructCases),

@@ -3,9 +3,11 @@
 #include "RCompile.h"
 #include "RTypeNames.h"
 #include "RVariable.h"
+#include "TemplateTestDriver.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -146,4 +148,17 @@ bool DumpMatches(const QString& actual, const QString& expected, const char* cas
     if (std::getenv("ZYQ_REWRITE_DUMPS"))
         std::printf("---- %s: actual dump ----\nR\"(%s)\"\n", caseName, actual.toUtf8().constData());
     return false;
+}
+
+void ExpectGoldenRun(RCompile& compile, const TemplateRun& run, const char* caseName, int startResult, const char* dump,
+                     const char* message)
+{
+    ASSERT_EQ(run.compileResult, 0) << run.output.toStdString();
+    EXPECT_EQ(run.startResult, startResult) << run.output.toStdString();
+    const QString actual = DumpVariableTree(compile);
+    EXPECT_TRUE(DumpMatches(actual, QString::fromUtf8(dump), caseName)) << actual.toStdString();
+    if (message[0])
+        EXPECT_TRUE(run.output.contains(QString::fromUtf8(message))) << run.output.toStdString();
+    else
+        EXPECT_TRUE(run.output.trimmed().isEmpty()) << run.output.toStdString();
 }

@@ -8,9 +8,15 @@
 #include <QString>
 
 class RCompile;
+struct TemplateRun;
 
 QString DumpVariableTree(RCompile& compile);
 
 // Compares a dump with its expected text. With ZYQ_REWRITE_DUMPS set in the environment a mismatch prints the actual
 // dump as a raw string literal to paste into the table, instead of only failing.
 bool DumpMatches(const QString& actual, const QString& expected, const char* caseName);
+
+// The checks of a golden case after a run: it compiled, Start gave startResult, the tree matches dump, and the output
+// holds message (or is empty when message is "").
+void ExpectGoldenRun(RCompile& compile, const TemplateRun& run, const char* caseName, int startResult, const char* dump,
+                     const char* message);
