@@ -24,20 +24,7 @@ QByteArray Counting(int size)
     return bytes;
 }
 
-struct StructCase
-{
-    const char* name;
-    const char* source;
-    const char* hex;
-    const char* dump;
-    const char* message;
-    int startResult;
-};
-
-void PrintTo(const StructCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using StructCase = GoldenCase;
 
 const char kRec[] = "struct R { uchar a; uchar b; };\n";
 

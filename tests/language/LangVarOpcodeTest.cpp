@@ -16,20 +16,7 @@ QByteArray Bytes(const char* hex)
     return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
 }
 
-struct OpcodeCase
-{
-    const char* name;
-    const char* source;
-    const char* hex;
-    const char* dump;
-    const char* message;
-    int startResult;
-};
-
-void PrintTo(const OpcodeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using OpcodeCase = GoldenCase;
 
 const OpcodeCase kOpcodeCases[] = {
     {"FixedLengthInstruction", "Opcode op <disasm=1>; uchar after;", "90 91 92 07",

@@ -162,3 +162,8 @@ void ExpectGoldenRun(RCompile& compile, const TemplateRun& run, const char* case
     else
         EXPECT_TRUE(run.output.trimmed().isEmpty()) << run.output.toStdString();
 }
+
+void PrintTo(const GoldenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}

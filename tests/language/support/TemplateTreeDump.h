@@ -6,6 +6,7 @@
 // elements, then "..."); structures show none.
 
 #include <QString>
+#include <ostream>
 
 class RCompile;
 struct TemplateRun;
@@ -20,3 +21,16 @@ bool DumpMatches(const QString& actual, const QString& expected, const char* cas
 // holds message (or is empty when message is "").
 void ExpectGoldenRun(RCompile& compile, const TemplateRun& run, const char* caseName, int startResult, const char* dump,
                      const char* message);
+
+// One golden case of a table: a source run on bytes written as hex, and the tree and message it must give.
+struct GoldenCase
+{
+    const char* name;
+    const char* source;
+    const char* hex;
+    const char* dump;
+    const char* message;
+    int startResult;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os);
