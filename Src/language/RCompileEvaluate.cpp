@@ -733,10 +733,12 @@ RCompile::RVariableLookup LookUpName(RCompile* compile, _node* node, int index, 
                                      RCompile::RStructAccessError* accessError, int readBytes)
 {
     // A plain name's list entry can be remembered; a script with a parent may continue in the parent's lists,
-    // which the cache does not follow.
+    // which the cache does not follow. A look-up handed on to another compile leaves that compile's cache alone:
+    // it may be running on another thread.
     const bool plain = node->kind == NODE_VARIABLE && !node->left && !node->right;
-    RCompile::RLookupCacheEntry* cached =
-        plain && !(compile->scriptMode != 0 && compile->parent) ? compile->LookupCacheEntry(node) : nullptr;
+    RCompile::RLookupCacheEntry* cached = plain && origin == compile && !(compile->scriptMode != 0 && compile->parent)
+                                              ? compile->LookupCacheEntry(node)
+                                              : nullptr;
     if (compile->LookupCacheHolds(cached, node))
         return {compile->FoundVariable(cached->found, node, -1, read, origin, noError, accessError, readBytes),
                 compile};
