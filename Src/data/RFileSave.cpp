@@ -111,25 +111,9 @@ int Stream(RFile* file, RFile* target, const std::vector<Piece>& pieces, RProgre
 // The bytes of file's own source as opened, into target from 0.
 int StreamOriginal(RFile* file, RFile* target, RProgress* progress)
 {
-    unsigned char* buffer = RSaveJournal::GetCopyBuffer();
     const Rint64 size = file->GetSizeAtOpen();
     file->GrabHandle();
-    for (Rint64 at = 0; at < size;) {
-        const Rint64 n = std::min(kChunk, size - at);
-        const int read = file->ReadDataFromSource(buffer, at, n, nullptr);
-        if (read != 0)
-            return read;
-        const int written = target->WriteDataToSource(buffer, at, n, nullptr);
-        if (written != 0)
-            return written;
-        at += n;
-        if (progress) {
-            progress->UpdateProgress(n);
-            if (progress->ProgressCancelled())
-                return -90;
-        }
-    }
-    return 0;
+    return RSaveJournal::CopySource(file, 0, target, 0, size, progress);
 }
 
 // The file a path names after following its links; a link to a missing file gives the name to create.

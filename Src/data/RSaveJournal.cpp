@@ -372,21 +372,38 @@ RFile* RSaveJournal::GetFile() const
     return fFile.get();
 }
 
-int RSaveJournal::RollBack(RFile* target, Rint64 from, Rint64 to)
+int RSaveJournal::CopySource(RFile* from, Rint64 fromOffset, RFile* target, Rint64 targetOffset, Rint64 length,
+                             RProgress* progress)
 {
     unsigned char* buffer = GetCopyBuffer();
+    for (Rint64 at = 0; at < length;) {
+        const Rint64 n = std::min(kCopyChunk, length - at);
+        const int read = from->ReadDataFromSource(buffer, fromOffset + at, n, nullptr);
+        if (read != 0)
+            return read;
+        const int written = target->WriteDataToSource(buffer, targetOffset + at, n, nullptr);
+        if (written != 0)
+            return written;
+        at += n;
+        if (progress) {
+            progress->UpdateProgress(n);
+            if (progress->ProgressCancelled())
+                return -90;
+        }
+    }
+    return 0;
+}
+
+int RSaveJournal::RollBack(RFile* target, Rint64 from, Rint64 to)
+{
     for (size_t i = 0; i < fRanges.size(); ++i) {
         const Rint64 start = std::max(from, fRanges[i].offset);
         const Rint64 end = std::min(to, fRanges[i].offset + fRanges[i].length);
-        for (Rint64 at = start; at < end;) {
-            const Rint64 n = std::min(kCopyChunk, end - at);
-            const int read = fFile->ReadDataFromSource(buffer, fDataOffsets[i] + (at - fRanges[i].offset), n, nullptr);
-            if (read != 0)
-                return read;
-            const int written = target->WriteDataToSource(buffer, at, n, nullptr);
-            if (written != 0)
-                return written;
-            at += n;
+        if (start < end) {
+            const int copied =
+                CopySource(fFile.get(), fDataOffsets[i] + (start - fRanges[i].offset), target, start, end - start);
+            if (copied != 0)
+                return copied;
         }
     }
     const int truncated = target->SetEndOfFile(fOriginalSize);

@@ -76,6 +76,10 @@ public:
 
     // The calling thread's scratch buffer of kCopyChunk bytes for saving, kept for the thread's life.
     static unsigned char* GetCopyBuffer();
+    // Copies length bytes of from's source at fromOffset into target's source at targetOffset, in runs through the
+    // copy buffer: 0, the code of the failed read or write, or -90 once the progress (if any) is cancelled.
+    static int CopySource(RFile* from, Rint64 fromOffset, RFile* target, Rint64 targetOffset, Rint64 length,
+                          RProgress* progress = nullptr);
 
     static constexpr Rint64 kCopyChunk = Rint64(1) << 20;
     static constexpr int kHeaderSize = 64;
