@@ -630,6 +630,12 @@ public:
     static constexpr int kFunctionPos = 9;
     static constexpr int kFunctionLocalPos = 10;
     Rint64 ExecuteSizeFunction(_node* node, int index, RVariable* variable, int kind);
+    // The function an attribute names, or the function made once for an attribute expression; null when neither
+    // exists.
+    RUserFunction* ResolveCustomFunction(RCustomFunction* record);
+    // Calls an attached function for reference, a reference copy of its variable: a declared function gets it as its
+    // argument, an attribute expression sees it as `this` (currentStruct is left pointing at it; the caller restores).
+    RVariant CallAttachedFunction(_node* node, RUserFunction* function, RVariable* reference);
     static void* FormDLLPtr(Ruint64 value);
     // The locals of the frame just pushed, from args and the parameters' defaults.
     void BindArguments(_node* node, RList* args, _node* parameters, const char* name, const char* word,

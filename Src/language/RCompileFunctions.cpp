@@ -498,20 +498,9 @@ Rint64 RCompile::ExecuteSizeFunction(_node* node, int index, RVariable* variable
         return record->value;
 
     const bool anonymous = record->name == "__expression";
-    if (!record->function) {
-        if (!anonymous)
-            record->function = FindUserFunction(record->name.c_str());
-        if (!record->function && record->node) {
-            // Kept out of the name table: the attribute's expression is no function the program can call.
-            auto made = std::make_unique<RUserFunction>();
-            made->expression = record->node;
-            record->function = made.get();
-            userFunctionRecords.push_back(std::move(made));
-        }
-        if (!record->function)
-            RuntimeError(node, "Size function '%s' was not found.", record->name.c_str());
-    }
-    RUserFunction* function = record->function;
+    RUserFunction* function = ResolveCustomFunction(record);
+    if (!function)
+        RuntimeError(node, "Size function '%s' was not found.", record->name.c_str());
 
     const bool sizeKind = kind == kFunctionSize;
     const Ruint64 sizeFlag = variable->flags & FLAG_SIZE_FUNC;
@@ -538,18 +527,7 @@ Rint64 RCompile::ExecuteSizeFunction(_node* node, int index, RVariable* variable
         }
     } restore{this, variable, reference.get(), savedThis, sizeFlag};
 
-    RVariant result;
-    if (function->declaration) {
-        RVariant argument(RVariant::kReference);
-        argument.data.var = reference.get();
-        RList args;
-        args.Add(&argument);
-        result = ExecuteUserFunction(node, &args, function);
-    } else {
-        currentStruct = reference.get();
-        result = ExecuteUserFunction(node, nullptr, function);
-    }
-
+    const RVariant result = CallAttachedFunction(node, function, reference.get());
     RVariant converted;
     if (converted.Cast(&result, kInt64Code) < 0) {
         const QByteArray what = anonymous || !function->declaration ? QByteArray("expression")
@@ -557,6 +535,35 @@ Rint64 RCompile::ExecuteSizeFunction(_node* node, int index, RVariable* variable
         RuntimeError(node, "%s function %s should return an int64.", KindWord(kind), what.constData());
     }
     return converted.data.q;
+}
+
+RUserFunction* RCompile::ResolveCustomFunction(RCustomFunction* record)
+{
+    if (record->function)
+        return record->function;
+    if (record->name != "__expression")
+        record->function = FindUserFunction(record->name.c_str());
+    if (!record->function && record->node) {
+        // Kept out of the name table: the attribute's expression is no function the program can call.
+        auto made = std::make_unique<RUserFunction>();
+        made->expression = record->node;
+        record->function = made.get();
+        userFunctionRecords.push_back(std::move(made));
+    }
+    return record->function;
+}
+
+RVariant RCompile::CallAttachedFunction(_node* node, RUserFunction* function, RVariable* reference)
+{
+    if (!function->declaration) {
+        currentStruct = reference;
+        return ExecuteUserFunction(node, nullptr, function);
+    }
+    RVariant argument(RVariant::kReference);
+    argument.data.var = reference;
+    RList args;
+    args.Add(&argument);
+    return ExecuteUserFunction(node, &args, function);
 }
 
 void* RCompile::FormDLLPtr(Ruint64 value)

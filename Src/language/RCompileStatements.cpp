@@ -8,11 +8,20 @@ constexpr int kReturnCode = 1;
 constexpr int kBreakCode = 2;
 constexpr int kContinueCode = 3;
 
-// A loop begins a pass: a breakpoint inside it stops again.
-void ResetBreakpointLine(RCompile* compile)
+// One pass of a loop body; true when the loop ends here: a break (used up) or a return passing through.
+bool RunLoopPass(RCompile* compile, _node* body)
 {
+    // A breakpoint inside the loop stops again on every pass.
     if (compile->breakpointControl)
         compile->breakpointControl->ResetLastLine();
+    compile->DoStatement(body, 0);
+    if (compile->breakCode == kBreakCode) {
+        compile->breakCode = 0;
+        return true;
+    }
+    if (compile->breakCode == kContinueCode)
+        compile->breakCode = 0;
+    return compile->breakCode != 0;
 }
 
 } // namespace
@@ -107,17 +116,9 @@ int RCompile::DoWhile(_node* node)
 {
     if (!node)
         return 0;
-    while (!breakCode) {
-        if (!DoCondition(node->left))
+    while (!breakCode && DoCondition(node->left)) {
+        if (RunLoopPass(this, node->right))
             break;
-        ResetBreakpointLine(this);
-        DoStatement(node->right, 0);
-        if (breakCode == kBreakCode) {
-            breakCode = 0;
-            break;
-        }
-        if (breakCode == kContinueCode)
-            breakCode = 0;
     }
     return 1;
 }
@@ -127,15 +128,7 @@ int RCompile::DoDoWhile(_node* node)
     if (!node)
         return 0;
     for (;;) {
-        ResetBreakpointLine(this);
-        DoStatement(node->right, 0);
-        if (breakCode == kBreakCode) {
-            breakCode = 0;
-            break;
-        }
-        if (breakCode == kContinueCode)
-            breakCode = 0;
-        if (breakCode == kReturnCode || !DoCondition(node->left))
+        if (RunLoopPass(this, node->right) || !DoCondition(node->left))
             break;
     }
     return 1;
@@ -151,19 +144,9 @@ int RCompile::DoFor(_node* node)
     _node* step = header ? static_cast<_node*>(header->aux2) : nullptr;
 
     DoStatement(initialisation, 1);
-    while (!breakCode) {
-        if (condition && !DoCondition(condition))
+    while (!breakCode && (!condition || DoCondition(condition))) {
+        if (RunLoopPass(this, node->left))
             break;
-        ResetBreakpointLine(this);
-        DoStatement(node->left, 0);
-        if (breakCode == kBreakCode) {
-            breakCode = 0;
-            break;
-        }
-        if (breakCode == kReturnCode)
-            break;
-        if (breakCode == kContinueCode)
-            breakCode = 0;
         DoExpression(step, 0);
     }
     return 1;
