@@ -111,8 +111,10 @@ void RCache::CalculateMemLimit()
 int RCache::CalculateUsedRanges()
 {
     fUsedRanges->Clear();
-    for (RFile* file : RFile::GetOpenFiles())
+    RFile::ForEachOpenFile([](RFile* file) {
         file->CalculateUsedRanges();
+        return true;
+    });
     return 0;
 }
 

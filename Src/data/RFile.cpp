@@ -20,6 +20,7 @@
 #include "RUtilPath.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 
 RList* gFileList = nullptr;
@@ -27,6 +28,8 @@ RList* gFileList = nullptr;
 namespace {
 
 std::mutex gFileListMutex;
+// Signalled when a file's last visit by a walk ends.
+std::condition_variable gVisitsEnded;
 // No slot below this is free; a new file looks for a free slot from here. Guarded by gFileListMutex.
 int gFirstFreeSlot = 1;
 std::atomic<int> gBlockIndexRepairs{0};
@@ -104,11 +107,20 @@ RFile::~RFile()
     }
 }
 
+void RFile::Retire()
+{
+    std::unique_lock<std::mutex> lock(gFileListMutex);
+    fRetiring = true;
+    gVisitsEnded.wait(lock, [this] { return fVisits == 0; });
+}
+
 void RFile::BeginDestroy()
 {
     if (fDestroying)
         return;
     fDestroying = true;
+    // Walks over the open files may be touching this one on another thread; none starts on it from here on.
+    Retire();
     if (fRecoveryEntry && fRecoveryEntry->manager)
         fRecoveryEntry->manager->CloseFile(this);
     // A reused id would otherwise serve this file's bytes to blocks of other files.
@@ -143,9 +155,9 @@ void RFile::DestroyBlocks()
 
 void RFile::UnlinkOthers()
 {
-    for (RFile* other : GetOpenFiles()) {
+    ForEachOpenFile([this](RFile* other) {
         if (other == this)
-            continue;
+            return true;
         std::lock_guard<std::recursive_mutex> lock(other->fByteLock);
         RBlock* block = other->fFirstBlock;
         do {
@@ -156,7 +168,8 @@ void RFile::UnlinkOthers()
             }
             block = block->next;
         } while (block != other->fFirstBlock);
-    }
+        return true;
+    });
 }
 
 QString RFile::GetCreateTimeLocalString(const QString&)
@@ -551,6 +564,39 @@ std::vector<RFile*> RFile::GetOpenFiles()
             files.push_back(static_cast<RFile*>(item));
     }
     return files;
+}
+
+void RFile::ForEachOpenFile(const std::function<bool(RFile*)>& visit, bool skipUndoStores)
+{
+    int next = 1;
+    for (;;) {
+        RFile* file = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(gFileListMutex);
+            if (!gFileList)
+                return;
+            for (; next < gFileList->GetCount() && !file; ++next) {
+                void* item = gFileList->Get(next);
+                if (!IsRealFile(item))
+                    continue;
+                RFile* candidate = static_cast<RFile*>(item);
+                if (candidate->fRetiring || (skipUndoStores && candidate->fType == kUndoStore))
+                    continue;
+                file = candidate;
+                ++file->fVisits;
+            }
+        }
+        if (!file)
+            return;
+        const bool more = visit(file);
+        {
+            std::lock_guard<std::mutex> lock(gFileListMutex);
+            if (--file->fVisits == 0 && file->fRetiring)
+                gVisitsEnded.notify_all();
+        }
+        if (!more)
+            return;
+    }
 }
 
 void RFile::CalculateUsedRanges()
@@ -1169,11 +1215,12 @@ bool RFile::IsFileLinked(int id)
 
 bool RFile::IsFileLinked()
 {
-    for (RFile* file : GetOpenFiles()) {
-        if (file != this && file->IsFileLinked(fID))
-            return true;
-    }
-    return false;
+    bool linked = false;
+    ForEachOpenFile([&](RFile* file) {
+        linked = file != this && file->IsFileLinked(fID);
+        return !linked;
+    });
+    return linked;
 }
 
 Rint64 RFile::BytesToUnlinkFile(int id)
@@ -1196,10 +1243,12 @@ Rint64 RFile::BytesToUnlinkFile(int id)
 Rint64 RFile::BytesToUnlinkFile()
 {
     Rint64 total = 0;
-    for (RFile* file : GetOpenFiles()) {
-        if (file->fType != kUndoStore)
+    ForEachOpenFile(
+        [&](RFile* file) {
             total += file->BytesToUnlinkFile(fID);
-    }
+            return true;
+        },
+        true);
     return total;
 }
 
@@ -1238,14 +1287,15 @@ int RFile::UnlinkFile(int showProgress)
 {
     RProgress* progress = showProgress ? RProgress::StartProgress(BytesToUnlinkFile()) : nullptr;
     int result = 0;
-    for (RFile* file : GetOpenFiles()) {
-        if (file->fType == kUndoStore)
-            continue;
-        if (file->UnlinkFileID(fID, progress) == -1) {
+    // Unlinking a file from its own history may drop old records and destroy their stores.
+    ForEachOpenFile(
+        [&](RFile* file) {
+            if (file->UnlinkFileID(fID, progress) != -1)
+                return true;
             result = -1;
-            break;
-        }
-    }
+            return false;
+        },
+        true);
     if (progress)
         progress->EndProgress();
     if (result == 0)

@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -243,9 +244,17 @@ public:
     void SetModified(uint8_t flag);
     void SetKeepTime(uint8_t flag);
 
-    // Walks over all open files start here: slot 1 up, skipping empty slots. The file behind an id, or null.
+    // The file behind an id, or null.
     static RFile* GetFileByID(int id);
+    // The open files from slot 1 up, skipping empty slots. A snapshot: its pointers dangle once a file goes, so
+    // code that touches the files walks them with ForEachOpenFile instead.
     static std::vector<RFile*> GetOpenFiles();
+    // Calls visit on every open file from slot 1 up, leaving out the swap file, files being destroyed and, with
+    // skipUndoStores, stores of undo data; stops when visit returns false. The next file is looked up in the open
+    // list afresh after each visit, so a file that visit (or another thread) destroys is never reached, and the
+    // file being visited is held: destroying it waits until its visit ends. visit must not destroy the file it
+    // is given.
+    static void ForEachOpenFile(const std::function<bool(RFile*)>& visit, bool skipUndoStores = false);
     // Marks [sourceOffset, +size) of every block whose source is the swap file in the cache's used ranges.
     void CalculateUsedRanges();
 
@@ -361,6 +370,13 @@ protected:
     RRecoveryEntry* fRecoveryEntry = nullptr;
     int fAutoRecovery = 1;
     bool fDestroying = false;
+
+private:
+    // Guarded by R_FileListLock(): walks visiting the file now, and whether it is being destroyed (walks then
+    // leave it out, and its destruction waits for the visits under way).
+    int fVisits = 0;
+    bool fRetiring = false;
+    void Retire();
 };
 
 // The open files by id. Slot 0 belongs to the swap file and holds a placeholder while there is none.

@@ -20,15 +20,8 @@
 
 namespace {
 
-constexpr Rint64 kChunk = RSaveJournal::kCopyChunk;
-
 // A stretch that a save writes: its position in the file, where it goes in the target, its length.
-struct Piece
-{
-    Rint64 position;
-    Rint64 target;
-    Rint64 length;
-};
+using Piece = RSaveJournal::Write;
 
 void AddPiece(std::vector<Piece>& pieces, Rint64 position, Rint64 target, Rint64 length)
 {
@@ -81,7 +74,9 @@ int Stream(RFile* file, RFile* target, const std::vector<Piece>& pieces, RProgre
     bool halfway = false;
     for (const Piece& piece : pieces) {
         for (Rint64 at = 0; at < piece.length;) {
-            const Rint64 n = std::min(kChunk, piece.length - at);
+            // Chunks end on the same boundaries in the target as the journal's stretches, so that a write cut
+            // short leaves each stretch old or new.
+            const Rint64 n = RSaveJournal::ChunkEnd(piece.target + at, piece.target + piece.length) - (piece.target + at);
             if (file->ReadBytes(piece.position + at, n, buffer, 0) != n)
                 return -101;
             Rint64 moved = 0;
@@ -144,12 +139,16 @@ int RFile::UnlinkForSave(RProgress* progress)
 {
     // Other files and the history read bytes through this one that the save is about to move; the history
     // also learns that the saved state is no longer the one on disk.
-    for (RFile* file : GetOpenFiles()) {
-        if (file->fType == kUndoStore)
-            continue;
-        if (file->UnlinkFileID(fID, progress) == -1)
-            return progress && progress->ProgressCancelled() ? -90 : -105;
-    }
+    // Unlinking this file from its own history may drop old records and destroy their stores.
+    bool failed = false;
+    ForEachOpenFile(
+        [&](RFile* file) {
+            failed = file->UnlinkFileID(fID, progress) == -1;
+            return !failed;
+        },
+        true);
+    if (failed)
+        return progress && progress->ProgressCancelled() ? -90 : -105;
     gCache->CalculateUsedRanges();
     return 0;
 }
@@ -255,7 +254,9 @@ int RFile::SaveInPlace(const QString& tempFolder, RProgress* progress)
         return -105;
 
     std::unique_ptr<RSaveJournal> journal;
-    int result = RSaveJournal::Create(this, info, diskSize, size, std::move(keep), tempFolder, &journal);
+    std::vector<Piece> byTarget = writes;
+    std::sort(byTarget.begin(), byTarget.end(), [](const Piece& a, const Piece& b) { return a.target < b.target; });
+    int result = RSaveJournal::Create(this, info, diskSize, size, std::move(keep), byTarget, tempFolder, &journal);
     if (result != 0)
         return result;
     result = journal->Fill(this, progress);

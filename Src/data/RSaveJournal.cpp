@@ -2,6 +2,7 @@
 
 #include "RFileIO.h"
 #include "RFileUnix.h"
+#include "RMessages.h"
 #include "RProgress.h"
 #include "RUtilPath.h"
 
@@ -20,8 +21,15 @@
 
 namespace {
 
-// Layout: a header of kHeaderSize bytes, then per range its offset and length (int64 each) and its bytes.
-constexpr char kMagic[8] = {'Z', 'Y', 'Q', 'J', 'R', 'N', 'L', '1'};
+// Layout: a header of kHeaderSize bytes; then the file's path (its length and its bytes, padded to 8), the
+// stretch table (its count, then per stretch its length with the kind in the top bits and the hash of its new
+// bytes); then per range its offset and length (int64 each) and its old bytes. Journals of the first version
+// have neither path nor stretches.
+constexpr char kMagic[8] = {'Z', 'Y', 'Q', 'J', 'R', 'N', 'L', '2'};
+constexpr char kMagicFirst[8] = {'Z', 'Y', 'Q', 'J', 'R', 'N', 'L', '1'};
+constexpr int kKindShift = 62;
+constexpr Ruint64 kLengthMask = (Ruint64(1) << kKindShift) - 1;
+constexpr Rint64 kMaxPath = 1 << 16;
 constexpr int kStateOffset = 8;
 constexpr int kChecksumOffset = 56;
 constexpr Ruint64 kStateSealed = 1;
@@ -56,6 +64,21 @@ Ruint64 Fnv(Ruint64 hash, const unsigned char* bytes, size_t count)
         hash *= 0x100000001b3ULL;
     }
     return hash;
+}
+
+Ruint64 Mix(Ruint64 x)
+{
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
+Rint64 PadTo8(Rint64 n)
+{
+    return (n + 7) & ~Rint64(7);
 }
 
 // The file path really names, links resolved; path itself when it cannot be resolved.
@@ -204,6 +227,25 @@ int RSaveJournal::CreateSibling(RFileUnix* target, const QString& path, int mode
     return -104;
 }
 
+Ruint64 RSaveJournal::Hash(const unsigned char* bytes, Rint64 count)
+{
+    Ruint64 hash = 0x9e3779b97f4a7c15ULL ^ Ruint64(count);
+    Rint64 i = 0;
+    for (; i + 8 <= count; i += 8)
+        hash = (hash ^ Mix(GetInt(bytes + i))) * 0x9fb21c651e98df25ULL;
+    if (i < count) {
+        unsigned char tail[8] = {};
+        std::memcpy(tail, bytes + i, size_t(count - i));
+        hash = (hash ^ Mix(GetInt(tail))) * 0x9fb21c651e98df25ULL;
+    }
+    return Mix(hash);
+}
+
+QString RSaveJournal::PathOf(RFile* file)
+{
+    return RealPath(file->GetName());
+}
+
 QStringList RSaveJournal::Names(RFile* file, const struct stat& info)
 {
     const QString fallback = GetFallbackFolder() + QLatin1Char('/');
@@ -217,11 +259,43 @@ QStringList RSaveJournal::Names(RFile* file, const struct stat& info)
     return names;
 }
 
+void RSaveJournal::MakeStretches(const std::vector<Write>& writes)
+{
+    fStretches.clear();
+    auto write = writes.begin();
+    for (const Range& range : fRanges) {
+        const Rint64 end = range.offset + range.length;
+        for (Rint64 at = range.offset; at < end;) {
+            Stretch stretch{0, kStretchCut, 0};
+            Rint64 to = end;
+            if (at < fNewSize) {
+                while (write != writes.end() && write->target + write->length <= at)
+                    ++write;
+                to = std::min(to, fNewSize);
+                if (write != writes.end() && write->target <= at) {
+                    stretch.kind = kStretchWritten;
+                    to = std::min({to, write->target + write->length, (at / kStretch + 1) * kStretch});
+                } else {
+                    stretch.kind = kStretchKept;
+                    if (write != writes.end())
+                        to = std::min(to, write->target);
+                }
+            }
+            stretch.length = to - at;
+            fStretches.push_back(stretch);
+            at = to;
+        }
+    }
+}
+
 void RSaveJournal::Place()
 {
     fDataOffsets.clear();
     fDataOffsets.reserve(fRanges.size());
     Rint64 at = kHeaderSize;
+    if (fVersion >= 2)
+        at += 8 + PadTo8(Rint64(fPath.size())) + 8 + Rint64(fStretches.size()) * 16;
+    fDataStart = at;
     for (const Range& range : fRanges) {
         at += kRecordHeaderSize;
         fDataOffsets.push_back(at);
@@ -239,6 +313,20 @@ Ruint64 RSaveJournal::Checksum() const
     PutInt(fields + 24, Ruint64(fNewSize));
     PutInt(fields + 32, Ruint64(fRanges.size()));
     Ruint64 hash = Fnv(0xcbf29ce484222325ULL, fields, sizeof fields);
+    if (fVersion >= 2) {
+        unsigned char count[8];
+        PutInt(count, Ruint64(fPath.size()));
+        hash = Fnv(hash, count, sizeof count);
+        hash = Fnv(hash, reinterpret_cast<const unsigned char*>(fPath.constData()), size_t(fPath.size()));
+        PutInt(count, Ruint64(fStretches.size()));
+        hash = Fnv(hash, count, sizeof count);
+        for (const Stretch& stretch : fStretches) {
+            unsigned char entry[16];
+            PutInt(entry, Ruint64(stretch.length) | (Ruint64(stretch.kind) << kKindShift));
+            PutInt(entry + 8, stretch.hash);
+            hash = Fnv(hash, entry, sizeof entry);
+        }
+    }
     for (const Range& range : fRanges) {
         unsigned char record[kRecordHeaderSize];
         PutInt(record, Ruint64(range.offset));
@@ -249,7 +337,8 @@ Ruint64 RSaveJournal::Checksum() const
 }
 
 int RSaveJournal::Create(RFile* target, const struct stat& info, Rint64 originalSize, Rint64 newSize,
-                         std::vector<Range> ranges, const QString& tempFolder, std::unique_ptr<RSaveJournal>* journal)
+                         std::vector<Range> ranges, const std::vector<Write>& writes, const QString& tempFolder,
+                         std::unique_ptr<RSaveJournal>* journal)
 {
     std::unique_ptr<RSaveJournal> made(new RSaveJournal);
     made->fRanges = std::move(ranges);
@@ -257,6 +346,11 @@ int RSaveJournal::Create(RFile* target, const struct stat& info, Rint64 original
     made->fInode = Ruint64(S_ISBLK(info.st_mode) ? 0 : info.st_ino);
     made->fOriginalSize = originalSize;
     made->fNewSize = newSize;
+    made->fPath = Native(PathOf(target));
+    if (made->fPath.size() > kMaxPath)
+        return -105;
+    made->fWrites = writes;
+    made->MakeStretches(writes);
     made->Place();
 
     QStringList names = Names(target, info);
@@ -294,7 +388,7 @@ int RSaveJournal::Create(RFile* target, const struct stat& info, Rint64 original
 int RSaveJournal::WriteHeader(int state)
 {
     unsigned char header[kHeaderSize] = {};
-    std::memcpy(header, kMagic, sizeof kMagic);
+    std::memcpy(header, fVersion >= 2 ? kMagic : kMagicFirst, sizeof kMagic);
     PutInt(header + kStateOffset, Ruint64(state));
     PutInt(header + 16, fDevice);
     PutInt(header + 24, fInode);
@@ -307,11 +401,51 @@ int RSaveJournal::WriteHeader(int state)
 
 int RSaveJournal::Fill(RFile* target, RProgress* progress)
 {
+    // The hashes of what each written stretch will hold, read before anything is overwritten.
+    unsigned char* buffer = GetCopyBuffer();
+    auto write = fWrites.begin();
+    size_t i = 0;
+    for (const Range& range : fRanges) {
+        Rint64 at = range.offset;
+        for (; i < fStretches.size() && at < range.offset + range.length; ++i) {
+            Stretch& stretch = fStretches[i];
+            if (stretch.kind == kStretchWritten) {
+                while (write->target + write->length <= at)
+                    ++write;
+                const Rint64 from = write->position + (at - write->target);
+                if (target->ReadBytes(from, stretch.length, buffer, 0) != stretch.length)
+                    return -101;
+                stretch.hash = Hash(buffer, stretch.length);
+                if (progress && progress->ProgressCancelled())
+                    return -90;
+            }
+            at += stretch.length;
+        }
+    }
+    fWrites.clear();
+
     // The header goes first, unsealed; a journal that dies unsealed never had its file touched.
     unsigned char header[kHeaderSize] = {};
     Appender out(fFile.get());
     if (out.Append(header, kHeaderSize) != 0)
         return -105;
+    unsigned char word[16] = {};
+    PutInt(word, Ruint64(fPath.size()));
+    if (out.Append(word, 8) != 0 ||
+        out.Append(reinterpret_cast<const unsigned char*>(fPath.constData()), fPath.size()) != 0)
+        return -105;
+    const unsigned char zeros[8] = {};
+    if (out.Append(zeros, PadTo8(fPath.size()) - fPath.size()) != 0)
+        return -105;
+    PutInt(word, Ruint64(fStretches.size()));
+    if (out.Append(word, 8) != 0)
+        return -105;
+    for (const Stretch& stretch : fStretches) {
+        PutInt(word, Ruint64(stretch.length) | (Ruint64(stretch.kind) << kKindShift));
+        PutInt(word + 8, stretch.hash);
+        if (out.Append(word, 16) != 0)
+            return -105;
+    }
     target->GrabHandle();
     for (const Range& range : fRanges) {
         unsigned char record[kRecordHeaderSize];
@@ -377,7 +511,7 @@ int RSaveJournal::CopySource(RFile* from, Rint64 fromOffset, RFile* target, Rint
 {
     unsigned char* buffer = GetCopyBuffer();
     for (Rint64 at = 0; at < length;) {
-        const Rint64 n = std::min(kCopyChunk, length - at);
+        const Rint64 n = ChunkEnd(targetOffset + at, targetOffset + length) - (targetOffset + at);
         const int read = from->ReadDataFromSource(buffer, fromOffset + at, n, nullptr);
         if (read != 0)
             return read;
@@ -420,45 +554,205 @@ int RSaveJournal::Remove()
     return 0;
 }
 
-int RSaveJournal::Load(const struct stat& info)
+int RSaveJournal::Load()
 {
-    unsigned char header[kHeaderSize];
+    unsigned char header[kHeaderSize] = {};
     struct stat self;
-    if (fFile->StatSource(&self) != 0 || fFile->ReadDataFromSource(header, 0, kHeaderSize, nullptr) != 0)
+    if (fFile->StatSource(&self) != 0)
+        return -1;
+    const Rint64 size = Rint64(self.st_size);
+    fModified = self.st_mtim;
+    Rint64 got = 0;
+    fFile->ReadDataFromSource(header, 0, std::min<Rint64>(size, kHeaderSize), &got);
+    // Until the seal the header is zeros; a seal cut short (or any other damage) is not.
+    if (std::all_of(header, header + got, [](unsigned char c) { return c == 0; }) && got == std::min<Rint64>(size, kHeaderSize))
         return 0;
-    if (std::memcmp(header, kMagic, sizeof kMagic) != 0 || GetInt(header + kStateOffset) != kStateSealed)
-        return 0;
+    if (got < kHeaderSize)
+        return -1;
+    if (std::memcmp(header, kMagic, sizeof kMagic) == 0)
+        fVersion = 2;
+    else if (std::memcmp(header, kMagicFirst, sizeof kMagic) == 0)
+        fVersion = 1;
+    else
+        return -1;
+    if (GetInt(header + kStateOffset) != kStateSealed)
+        return -1;
     fDevice = GetInt(header + 16);
     fInode = GetInt(header + 24);
     fOriginalSize = Rint64(GetInt(header + 32));
     fNewSize = Rint64(GetInt(header + 40));
     const Ruint64 count = GetInt(header + 48);
-    const Rint64 size = Rint64(self.st_size);
-    // Every record takes at least its header: a count beyond that is damage, not a table to allocate.
-    if (count > Ruint64(size / kRecordHeaderSize))
+    if (fOriginalSize < 0 || fNewSize < 0)
+        return -1;
+    // Every table entry takes room in the journal: counts beyond that are damage, not tables to allocate.
+    Rint64 at = kHeaderSize;
+    unsigned char word[16];
+    fPath.clear();
+    fStretches.clear();
+    if (fVersion >= 2) {
+        if (at > size - 8 || fFile->ReadDataFromSource(word, at, 8, nullptr) != 0)
+            return -1;
+        const Ruint64 pathSize = GetInt(word);
+        at += 8;
+        if (pathSize > Ruint64(kMaxPath) || Rint64(pathSize) > size - at)
+            return -1;
+        fPath.resize(qsizetype(pathSize));
+        if (pathSize > 0 &&
+            fFile->ReadDataFromSource(reinterpret_cast<unsigned char*>(fPath.data()), at, Rint64(pathSize), nullptr) != 0)
+            return -1;
+        at += PadTo8(Rint64(pathSize));
+        if (at > size - 8 || fFile->ReadDataFromSource(word, at, 8, nullptr) != 0)
+            return -1;
+        const Ruint64 stretches = GetInt(word);
+        at += 8;
+        if (stretches > Ruint64((size - at) / 16))
+            return -1;
+        fStretches.reserve(size_t(stretches));
+        for (Ruint64 i = 0; i < stretches; ++i, at += 16) {
+            if (fFile->ReadDataFromSource(word, at, 16, nullptr) != 0)
+                return -1;
+            const Ruint64 entry = GetInt(word);
+            const int kind = int(entry >> kKindShift);
+            if (kind < kStretchWritten || kind > kStretchCut || (entry & kLengthMask) == 0)
+                return -1;
+            fStretches.push_back({Rint64(entry & kLengthMask), kind, GetInt(word + 8)});
+        }
+    }
+    if (count > Ruint64((size - std::min(at, size)) / kRecordHeaderSize))
         return -1;
     fRanges.clear();
-    Rint64 at = kHeaderSize;
+    Rint64 end = 0; // of the ranges so far, which must come in order and apart
     for (Ruint64 i = 0; i < count; ++i) {
         unsigned char record[kRecordHeaderSize];
         if (at > size - kRecordHeaderSize || fFile->ReadDataFromSource(record, at, kRecordHeaderSize, nullptr) != 0)
             return -1;
         const Range range{Rint64(GetInt(record)), Rint64(GetInt(record + 8))};
         at += kRecordHeaderSize;
-        if (range.offset < 0 || range.length < 0 || range.length > size - at)
+        if (range.offset < end || range.length <= 0 || range.length > size - at ||
+            range.length > fOriginalSize - range.offset)
             return -1;
         fRanges.push_back(range);
+        end = range.offset + range.length;
         at += range.length;
     }
     Place();
-    if (GetInt(header + kChecksumOffset) != Checksum())
+    if (fFileSize != size || GetInt(header + kChecksumOffset) != Checksum())
         return -1;
-    const Ruint64 device = Ruint64(S_ISBLK(info.st_mode) ? info.st_rdev : info.st_dev);
-    const Ruint64 inode = Ruint64(S_ISBLK(info.st_mode) ? 0 : info.st_ino);
-    return device == fDevice && inode == fInode ? 1 : 0;
+    // A save that cut the file shorter kept the bytes it cut off; without them a roll-back would only grow the
+    // file with zeros.
+    Rint64 covered = fNewSize;
+    for (const Range& range : fRanges) {
+        if (range.offset <= covered)
+            covered = std::max(covered, range.offset + range.length);
+    }
+    if (covered < fOriginalSize)
+        return -1;
+    if (fVersion >= 2) {
+        // The stretches tile the ranges, written and kept ones below the new size, cut ones above it.
+        size_t i = 0;
+        for (const Range& range : fRanges) {
+            for (Rint64 at = range.offset; at < range.offset + range.length; ++i) {
+                if (i >= fStretches.size())
+                    return -1;
+                const Stretch& stretch = fStretches[i];
+                if (stretch.length > range.offset + range.length - at ||
+                    (stretch.kind == kStretchCut) != (at >= fNewSize) ||
+                    (stretch.kind != kStretchCut && stretch.length > fNewSize - at))
+                    return -1;
+                at += stretch.length;
+            }
+        }
+        if (i != fStretches.size())
+            return -1;
+    }
+    return 1;
 }
 
-int RSaveJournal::RecoverOne(RFile* file, const struct stat& info, const QString& name)
+bool RSaveJournal::StretchesMatch(RFile* file, Rint64 currentSize)
+{
+    // Half the copy buffer for the file's bytes, half for the journal's.
+    unsigned char* now = GetCopyBuffer();
+    unsigned char* old = now + kCopyChunk / 2;
+    auto sameAsOld = [&](Rint64 offset, Rint64 length) {
+        for (Rint64 done = 0; done < length;) {
+            const Rint64 n = std::min(kCopyChunk / 2, length - done);
+            if (file->ReadDataFromSource(now, offset + done, n, nullptr) != 0 ||
+                fFile->ReadDataFromSource(old, JournalOffset(offset + done), n, nullptr) != 0 ||
+                std::memcmp(now, old, size_t(n)) != 0)
+                return false;
+            done += n;
+        }
+        return true;
+    };
+    size_t i = 0;
+    for (const Range& range : fRanges) {
+        for (Rint64 at = range.offset; at < range.offset + range.length; ++i) {
+            const Stretch& stretch = fStretches[i];
+            if (stretch.kind == kStretchCut) {
+                // Gone once the file was cut (or while a roll-back grows it again), else still the old bytes.
+                if (at < currentSize && !sameAsOld(at, std::min(stretch.length, currentSize - at)))
+                    return false;
+            } else if (at + stretch.length > currentSize) {
+                return false;
+            } else if (stretch.kind == kStretchKept) {
+                if (!sameAsOld(at, stretch.length))
+                    return false;
+            } else {
+                if (file->ReadDataFromSource(now, at, stretch.length, nullptr) != 0)
+                    return false;
+                if (Hash(now, stretch.length) != stretch.hash && !sameAsOld(at, stretch.length))
+                    return false;
+            }
+            at += stretch.length;
+        }
+    }
+    return true;
+}
+
+RSaveJournal::Verdict RSaveJournal::Judge(RFile* file, const struct stat& info, bool beside)
+{
+    const Ruint64 device = Ruint64(S_ISBLK(info.st_mode) ? info.st_rdev : info.st_dev);
+    const Ruint64 inode = Ruint64(S_ISBLK(info.st_mode) ? 0 : info.st_ino);
+    if (device != fDevice || inode != fInode)
+        return Verdict::kForeign;
+    // During the save the file passes through sizes between the old and the new one only.
+    const Rint64 size = S_ISBLK(info.st_mode) ? std::max(fOriginalSize, fNewSize) : Rint64(info.st_size);
+    if (size < std::min(fOriginalSize, fNewSize) || size > std::max(fOriginalSize, fNewSize))
+        return Verdict::kForeign;
+    if (fVersion < 2) {
+        // No path and no hashes: only a journal beside the file (its name gives the folder) that is not older
+        // than the file's last change.
+        const bool older = info.st_mtim.tv_sec > fModified.tv_sec ||
+                           (info.st_mtim.tv_sec == fModified.tv_sec && info.st_mtim.tv_nsec > fModified.tv_nsec);
+        return beside && !older ? Verdict::kApply : Verdict::kForeign;
+    }
+    if (fPath != Native(PathOf(file)))
+        return Verdict::kForeign;
+    return StretchesMatch(file, size) ? Verdict::kApply : Verdict::kForeign;
+}
+
+void RSaveJournal::SetAside(RFile* file, const QString& why)
+{
+    RFileIO* io = R_GetFileIO();
+    QString aside;
+    for (int n = 1; n < 1000 && aside.isEmpty(); ++n) {
+        const QString candidate =
+            fName + QLatin1String(kAsideSuffix) + (n > 1 ? QString::number(n) : QString());
+        struct stat present;
+        if (io->Stat(Native(candidate).constData(), &present) != 0 && errno == ENOENT)
+            aside = candidate;
+    }
+    if (!aside.isEmpty() && io->Rename(Native(fName).constData(), Native(aside).constData()) == 0) {
+        SyncFolder(fFolder);
+        R_ShowStatusWarning(QStringLiteral("The save journal '%1' %2 '%3'; it was kept as '%4' and not applied.")
+                                .arg(fName, why, file->GetName(), aside));
+    } else {
+        R_ShowStatusWarning(QStringLiteral("The save journal '%1' %2 '%3'; it was not applied.")
+                                .arg(fName, why, file->GetName()));
+    }
+}
+
+int RSaveJournal::RecoverOne(RFile* file, const struct stat& info, const QString& name, bool beside)
 {
     RFileIO* io = R_GetFileIO();
     struct stat present;
@@ -469,21 +763,32 @@ int RSaveJournal::RecoverOne(RFile* file, const struct stat& info, const QString
     journal->fFolder = R_GetPathName(name, false);
     journal->fFile = std::make_unique<RFileUnix>(RFile::kSaveTarget);
     journal->fFile->SetName(name);
-    if (journal->fFile->OpenHandle(0, 0) != 0)
-        return -1;
+    if (journal->fFile->OpenHandle(0, 0) != 0) {
+        // Unreadable: whatever it holds cannot be applied, and the file was sealed against it before any write.
+        journal->SetAside(file, QStringLiteral("cannot be read for"));
+        return 0;
+    }
     // A journal whose lock is held belongs to a save that is still running.
     if (::flock(journal->fFile->GetHandle(), LOCK_EX | LOCK_NB) != 0)
         return 0;
-    const int state = journal->Load(info);
-    if (state < 0)
-        return -1;
-    // The file passes through sizes between the old and the new one only; any other size means the journal
-    // belongs to an earlier file under the same identity.
-    const Rint64 size = Rint64(info.st_size);
-    const bool stale = !S_ISBLK(info.st_mode) && (size < std::min(journal->fOriginalSize, journal->fNewSize) ||
-                                                  size > std::max(journal->fOriginalSize, journal->fNewSize));
-    if (state == 0 || stale)
+    const int state = journal->Load();
+    // Never sealed: the save died before it touched the file.
+    if (state == 0)
         return journal->Remove() == 0 ? 0 : -1;
+    if (state < 0) {
+        journal->fFile->CloseHandle();
+        journal->SetAside(file, QStringLiteral("is damaged and does not fit"));
+        return 0;
+    }
+    if (file->OpenHandle(0, 0) != 0)
+        return -1;
+    const Verdict verdict = journal->Judge(file, info, beside);
+    file->CloseHandle();
+    if (verdict == Verdict::kForeign) {
+        journal->fFile->CloseHandle();
+        journal->SetAside(file, QStringLiteral("does not belong to"));
+        return 0;
+    }
     if (file->OpenHandle(1, 0) != 0)
         return -1;
     const int rolled = journal->RollBack(file, 0, LLONG_MAX);
@@ -513,8 +818,10 @@ int RSaveJournal::Recover(RFile* file)
         }
     }
     int result = 0;
-    for (const QString& name : Names(file, info)) {
-        const int one = RecoverOne(file, info, name);
+    const QStringList names = Names(file, info);
+    for (int i = 0; i < names.size(); ++i) {
+        const bool beside = file->GetSourceKind() == RFile::kDiskFile && !S_ISBLK(info.st_mode) && i == 0;
+        const int one = RecoverOne(file, info, names[i], beside);
         if (one < 0)
             return -1;
         result = std::max(result, one);

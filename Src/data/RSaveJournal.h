@@ -2,7 +2,9 @@
 
 #include "RTypes.h"
 
+#include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
@@ -15,8 +17,15 @@ class RProgress;
 // the save overwrites, cuts off or moves. It is durable (synced, with its folder) before the first byte of the
 // file is overwritten and is removed only after the new bytes and the new size are synced, so a save that dies
 // anywhere leaves either the new file or a journal that turns the file back into the old one. Its name follows
-// from the file's identity (device and inode), so that opening the file finds a leftover journal and applies it
-// before anything is read (Recover).
+// from the file's folder and identity (device and inode), so that opening the file finds a leftover journal and
+// applies it before anything is read (Recover).
+//
+// A journal is applied only to the file whose save it belongs to: it records the file's path, device and
+// inode, and for every stretch of its ranges a hash of the new bytes the save writes there, so that at recovery
+// each stretch must hold either its old bytes (from the journal) or exactly those new bytes. The stretches are
+// cut at every 4 KiB of the file and where a write starts or ends, and the writes go in chunks aligned to
+// them, so that a save killed anywhere (even inside a write) leaves each stretch wholly old or new. Journals
+// that are damaged, inconsistent or not this file's are set aside under another name and never applied.
 //
 // While a save runs the journal is also an open file object that the blocks moved out of place read from.
 // Main thread.
@@ -29,18 +38,28 @@ public:
         Rint64 offset;
         Rint64 length;
     };
+    // A stretch the save writes: length bytes of the file's position (in the block list) go to target.
+    struct Write
+    {
+        Rint64 position;
+        Rint64 target;
+        Rint64 length;
+    };
 
     ~RSaveJournal();
     RSaveJournal(const RSaveJournal&) = delete;
     RSaveJournal& operator=(const RSaveJournal&) = delete;
 
-    // Makes the journal file of target (open, with identity info) for ranges within originalSize: beside the
-    // file when its folder has room, else in tempFolder (when given) or the fallback folder. 0, or -105 when it
-    // fits nowhere or cannot be created.
+    // Makes the journal file of target (open, with identity info) for ranges within originalSize (sorted,
+    // apart) and the writes the save will make (sorted by target, apart): beside the file when its folder has
+    // room, else in tempFolder (when given) or the fallback folder. 0, or -105 when it fits nowhere or cannot be
+    // created.
     static int Create(RFile* target, const struct stat& info, Rint64 originalSize, Rint64 newSize,
-                      std::vector<Range> ranges, const QString& tempFolder, std::unique_ptr<RSaveJournal>* journal);
-    // Copies the ranges from target, syncs the journal and its folder, then seals it. 0, -90 cancelled, -101 a
-    // read of target came up short, -105 the journal could not be written.
+                      std::vector<Range> ranges, const std::vector<Write>& writes, const QString& tempFolder,
+                      std::unique_ptr<RSaveJournal>* journal);
+    // Hashes the new bytes of the writes (read through target's block list) and copies the ranges' old bytes
+    // from target's source, syncs the journal and its folder, then seals it. 0, -90 cancelled, -101 a read of
+    // target came up short, -105 the journal could not be written.
     int Fill(RFile* target, RProgress* progress);
     // Where the old byte at offset lies in the journal file; -1 when no range holds it.
     Rint64 JournalOffset(Rint64 offset) const;
@@ -56,10 +75,12 @@ public:
     int Remove();
     const QString& GetName() const { return fName; }
 
-    // Applies a sealed journal left for file's source by a save that did not finish and removes unsealed or
-    // stale ones, and a stale sibling file of an interrupted full save. The file has its name and no handle;
-    // it is left without one. 0 nothing applied, 1 applied, -1 a journal exists that cannot be applied now
-    // (it is kept, so that a later open can).
+    // Applies a sealed journal left for file's source by a save that did not finish, removes unsealed ones
+    // (the save had not touched the file yet) and a stale sibling file of an interrupted full save. A journal
+    // that is damaged, inconsistent or made for another file is renamed with kAsideSuffix and the status bar
+    // says so; the file stays as it is. The file has its name and no handle; it is left without one. 0 nothing
+    // applied, 1 applied, -1 a journal of this file's save exists that cannot be applied now (it is kept, so
+    // that a later open can).
     static int Recover(RFile* file);
 
     // The sibling file through which a full save replaces path (a resolved, real file name).
@@ -77,20 +98,55 @@ public:
     // The calling thread's scratch buffer of kCopyChunk bytes for saving, kept for the thread's life.
     static unsigned char* GetCopyBuffer();
     // Copies length bytes of from's source at fromOffset into target's source at targetOffset, in runs through the
-    // copy buffer: 0, the code of the failed read or write, or -90 once the progress (if any) is cancelled.
+    // copy buffer that end on multiples of kCopyChunk in target: 0, the code of the failed read or write, or -90
+    // once the progress (if any) is cancelled.
     static int CopySource(RFile* from, Rint64 fromOffset, RFile* target, Rint64 targetOffset, Rint64 length,
                           RProgress* progress = nullptr);
 
+    // The first piece of a long write or copy runs up to the next multiple of this in its target.
+    static Rint64 ChunkEnd(Rint64 target, Rint64 end) { return std::min(end, (target / kCopyChunk + 1) * kCopyChunk); }
+    // The hash recorded for new bytes.
+    static Ruint64 Hash(const unsigned char* bytes, Rint64 count);
+
     static constexpr Rint64 kCopyChunk = Rint64(1) << 20;
+    static constexpr Rint64 kStretch = 4096;
     static constexpr int kHeaderSize = 64;
     static constexpr int kRecordHeaderSize = 16;
+    static constexpr char kAsideSuffix[] = ".aside";
 
 private:
+    // Part of a range: written with new bytes (hash), left as it is, or cut off by a smaller new size.
+    enum
+    {
+        kStretchWritten = 1,
+        kStretchKept = 2,
+        kStretchCut = 3
+    };
+    struct Stretch
+    {
+        Rint64 length;
+        int kind;
+        Ruint64 hash;
+    };
+    enum class Verdict
+    {
+        kApply,
+        kForeign
+    };
+
     RSaveJournal();
     static QStringList Names(RFile* file, const struct stat& info);
-    static int RecoverOne(RFile* file, const struct stat& info, const QString& name);
-    // Reads the header and the record table; 1 sealed and intact, 0 not sealed, -1 damaged.
-    int Load(const struct stat& info);
+    static QString PathOf(RFile* file);
+    static int RecoverOne(RFile* file, const struct stat& info, const QString& name, bool beside);
+    // Reads the header and the tables and checks that they agree with each other and with the journal's own
+    // size; 1 sealed and consistent, 0 never sealed (the header is still zeros), -1 damaged or inconsistent.
+    int Load();
+    // Whether the journal belongs to the interrupted save of file (open for reading, identity info).
+    Verdict Judge(RFile* file, const struct stat& info, bool beside);
+    bool StretchesMatch(RFile* file, Rint64 currentSize);
+    // Renames the journal out of the way and tells the user; why is the reason for the status bar.
+    void SetAside(RFile* file, const QString& why);
+    void MakeStretches(const std::vector<Write>& writes);
     void Place();
     int WriteHeader(int state);
     Ruint64 Checksum() const;
@@ -98,11 +154,17 @@ private:
     QString fName;
     QString fFolder;
     std::unique_ptr<RFileUnix> fFile;
+    int fVersion = 2;
+    QByteArray fPath; // the file's resolved name
     std::vector<Range> fRanges;
+    std::vector<Stretch> fStretches; // tiling the ranges in order
+    std::vector<Write> fWrites;      // only while a save fills the journal
     std::vector<Rint64> fDataOffsets; // where each range's bytes lie in the journal
     Ruint64 fDevice = 0;
     Ruint64 fInode = 0;
     Rint64 fOriginalSize = 0;
     Rint64 fNewSize = 0;
-    Rint64 fFileSize = 0; // of the journal
+    Rint64 fDataStart = kHeaderSize; // of the first range record
+    Rint64 fFileSize = 0;            // of the journal
+    struct timespec fModified = {0, 0}; // of the journal, as loaded
 };

@@ -1,5 +1,6 @@
 #include "SaveFixture.h"
 
+#include <QFileInfo>
 #include <chrono>
 #include <csignal>
 #include <sys/resource.h>
@@ -12,23 +13,6 @@ namespace {
 class SaveCrash : public SaveFixture
 {
 protected:
-    // Runs save in a child process, which leaves through _exit with the save's code negated; parent, when
-    // given, runs in this process meanwhile. Returns the child's wait status.
-    int RunChild(const std::function<int()>& save, const std::function<void(pid_t)>& parent = nullptr)
-    {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int result = save();
-            ::_exit(result < 0 ? -result : 0);
-        }
-        EXPECT_GT(pid, 0);
-        if (parent)
-            parent(pid);
-        int status = 0;
-        EXPECT_EQ(pid, ::waitpid(pid, &status, 0));
-        return status;
-    }
-
     // A big original made fast: one random MiB repeated, each copy marked with its number.
     void WriteBig(Rint64 size)
     {
@@ -205,13 +189,7 @@ TEST_F(SaveCrash, StaleOrDamagedJournals)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RFile* file = Prepare(kScatteredOverwrites, 1 << 20);
-        RunChild([&]() {
-            fFault.onPoint = [&](int point) {
-                if (point == RFileIO::kSaveMidWrite)
-                    ::kill(::getpid(), SIGKILL);
-            };
-            return file->QuickSave(QString(), nullptr);
-        });
+        KillSaveAt(file, RFileIO::kSaveMidWrite);
         Close(file);
         const QStringList journals = Leftovers();
         ASSERT_EQ(1, journals.size());
@@ -225,17 +203,19 @@ TEST_F(SaveCrash, StaleOrDamagedJournals)
             damaged.seek(RSaveJournal::kHeaderSize + 3);
             damaged.write("\x7F", 1);
         }
+        Warnings();
+        // Neither is applied nor blocks the open; the journal is kept aside for the user.
         std::unique_ptr<RFile> again(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
-        if (c.shrinkFile) {
-            EXPECT_EQ(0, again->Open(fPath, 0));
-            EXPECT_EQ(QByteArray("rewritten"), ReadAll(fPath));
-            EXPECT_EQ(QStringList(), Leftovers());
-        } else {
-            EXPECT_EQ(-1, again->Open(fPath, 0));
-            EXPECT_TRUE(killed == ReadAll(fPath));
-            EXPECT_TRUE(QFile::exists(journal));
-            QFile::remove(journal);
-        }
+        EXPECT_EQ(0, again->Open(fPath, 0));
+        EXPECT_TRUE((c.shrinkFile ? QByteArray("rewritten") : killed) == ReadAll(fPath));
+        const QString aside = journal + QLatin1String(RSaveJournal::kAsideSuffix);
+        EXPECT_EQ(QStringList{QFileInfo(aside).fileName()}, Leftovers());
+        const QStringList warnings = Warnings();
+        ASSERT_EQ(1, warnings.size());
+        EXPECT_TRUE(warnings.first().contains(journal) && warnings.first().contains(fPath) &&
+                    warnings.first().contains(aside))
+            << warnings.first().toStdString();
+        QFile::remove(aside);
     }
 }
 

@@ -8,11 +8,14 @@
 #include "RSaveJournal.h"
 
 #include <QDir>
+#include <csignal>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Counts the steps that can fail a save (each write, sync, truncation and rename) and can fail step N (from 0):
 // with an errno, or as a short write after which the disk is full. With persistent set, every step from N on
@@ -57,6 +60,7 @@ public:
         pointSteps.clear();
         unlinks.clear();
         bytesWritten.clear();
+        fakeInodePath.clear();
         onPoint = nullptr;
         onStep = nullptr;
     }
@@ -102,6 +106,23 @@ public:
         const Rint64 done = TestIO::PWrite(fd, buffer, count, offset);
         Count(fd, std::max<Rint64>(done, 0));
         return done;
+    }
+    // The inode that stat reports for fakeInodePath (when set): another file under an old file's identity.
+    QByteArray fakeInodePath;
+    ino_t fakeInode = 0;
+    int FStat(int fd, struct stat* info) override
+    {
+        const int result = TestIO::FStat(fd, info);
+        if (result == 0 && !fakeInodePath.isEmpty() && PathOf(fd) == fakeInodePath.toStdString())
+            info->st_ino = fakeInode;
+        return result;
+    }
+    int Stat(const char* path, struct stat* info) override
+    {
+        const int result = TestIO::Stat(path, info);
+        if (result == 0 && !fakeInodePath.isEmpty() && fakeInodePath == path)
+            info->st_ino = fakeInode;
+        return result;
     }
     int FSync(int fd) override { return Fails(kSync, fd) ? -1 : TestIO::FSync(fd); }
     int FTruncate(int fd, Rint64 size) override { return Fails(kTruncate, fd) ? -1 : TestIO::FTruncate(fd, size); }
@@ -262,6 +283,35 @@ protected:
         } while (block != file->GetFirstBlock());
         return sources;
     }
+    // Runs save in a child process, which leaves through _exit with the save's code negated; parent, when
+    // given, runs in this process meanwhile. Returns the child's wait status.
+    int RunChild(const std::function<int()>& save, const std::function<void(pid_t)>& parent = nullptr)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int result = save();
+            ::_exit(result < 0 ? -result : 0);
+        }
+        EXPECT_GT(pid, 0);
+        if (parent)
+            parent(pid);
+        int status = 0;
+        EXPECT_EQ(pid, ::waitpid(pid, &status, 0));
+        return status;
+    }
+    // Saves file in place in a child process that is killed when the save reaches point.
+    void KillSaveAt(RFile* file, int point)
+    {
+        const int status = RunChild([&]() {
+            fFault.onPoint = [&](int reached) {
+                if (reached == point)
+                    ::kill(::getpid(), SIGKILL);
+            };
+            return file->QuickSave(QString(), nullptr);
+        });
+        EXPECT_TRUE(WIFSIGNALED(status));
+    }
+
     // Destroys a file the fixture opened, so that the path can be opened afresh.
     void Close(RFile* file)
     {
