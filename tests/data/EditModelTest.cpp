@@ -1,5 +1,8 @@
 #include "DataEngineFixture.h"
+#include "RSaveJournal.h"
 #include "RUndoStack.h"
+
+#include <QDir>
 
 #include <vector>
 
@@ -22,8 +25,9 @@ protected:
     Bytes ReadFile(RFile* file, Rint64 position, Rint64 count)
     {
         Bytes out(size_t(std::max<Rint64>(count, 0)));
-        if (count > 0)
+        if (count > 0) {
             EXPECT_EQ(count, file->ReadBytes(position, count, out.data(), 0));
+        }
         return out;
     }
 
@@ -32,9 +36,13 @@ protected:
         model.erase(model.begin() + pos, model.begin() + pos + Rint64(removeCount));
         model.insert(model.begin() + pos, insert.begin(), insert.end());
     }
+
+    // Random edits, undo and redo of a file, each step checked against a byte vector; with saveEvery above 0 the
+    // file is also saved in place (as the main window does it) every saveEvery steps.
+    void Run(int steps, int saveEvery);
 };
 
-TEST_F(ByteEditsModel, RandomEditsUndoAndRedoMatchAVectorModel)
+void ByteEditsModel::Run(int steps, int saveEvery)
 {
     const Rint64 initialSize = 1 << 20;
     const QByteArray initial = RandomBytes(initialSize, 11);
@@ -48,6 +56,7 @@ TEST_F(ByteEditsModel, RandomEditsUndoAndRedoMatchAVectorModel)
     Bytes model(initial.begin(), initial.end());
     const Bytes original = model;
     std::vector<ModelOp> undo, redo;
+    uint8_t modified = 0;
     std::mt19937 random(21);
     auto pick = [&](Rint64 limit) { return limit <= 0 ? Rint64(0) : Rint64(random() % Ruint64(limit + 1)); };
     auto position = [&](Rint64 size) {
@@ -66,14 +75,33 @@ TEST_F(ByteEditsModel, RandomEditsUndoAndRedoMatchAVectorModel)
     };
     auto record = [&](Rint64 pos, size_t removeCount, const Bytes& insert) {
         ModelOp op{pos, Bytes(model.begin() + pos, model.begin() + pos + Rint64(removeCount)), insert, 0};
-        op.modifiedBefore = undo.empty() ? 0 : 1;
+        op.modifiedBefore = modified;
+        modified = 1;
         Replace(model, pos, removeCount, insert);
         undo.push_back(std::move(op));
         redo.clear();
     };
 
-    const int steps = 20000;
+    int saves = 0;
     for (int step = 0; step < steps; ++step) {
+        if (saveEvery > 0 && step % saveEvery == saveEvery - 1) {
+            SCOPED_TRACE(testing::Message() << "save at step " << step);
+            ASSERT_EQ(0, file->QuickSave(QString(), nullptr));
+            file->ClearEditStack();
+            ASSERT_EQ(0, file->ReopenFile(0));
+            ASSERT_EQ(0, file->IsModified());
+            ASSERT_EQ(model, ReadFile(file, 0, file->GetSize()));
+            ASSERT_EQ(QStringList{QStringLiteral("model.bin")},
+                      QDir(fDir.Path(QString())).entryList({QStringLiteral("model*"), QStringLiteral(".zyq*")},
+                                                           QDir::Files | QDir::Hidden));
+            // Every state the history goes back to now differs from the file on disk.
+            for (ModelOp& op : undo)
+                op.modifiedBefore = 1;
+            for (ModelOp& op : redo)
+                op.modifiedBefore = 1;
+            modified = 0;
+            ++saves;
+        }
         const Rint64 size = Rint64(model.size());
         int what = random() % 9;
         if (size > initialSize + initialSize / 4 && (what == 1 || what == 3 || what == 4))
@@ -163,6 +191,7 @@ TEST_F(ByteEditsModel, RandomEditsUndoAndRedoMatchAVectorModel)
             undo.pop_back();
             Replace(model, op.pos, op.inserted.size(), op.removed);
             ASSERT_EQ(op.modifiedBefore, file->IsModified());
+            modified = op.modifiedBefore;
             touched = op.pos;
             n = Rint64(std::max(op.inserted.size(), op.removed.size()));
             redo.push_back(std::move(op));
@@ -179,6 +208,7 @@ TEST_F(ByteEditsModel, RandomEditsUndoAndRedoMatchAVectorModel)
             redo.pop_back();
             Replace(model, op.pos, op.removed.size(), op.inserted);
             ASSERT_EQ(1, file->IsModified());
+            modified = 1;
             touched = op.pos;
             n = Rint64(std::max(op.inserted.size(), op.removed.size()));
             undo.push_back(std::move(op));
@@ -193,8 +223,9 @@ TEST_F(ByteEditsModel, RandomEditsUndoAndRedoMatchAVectorModel)
         const Rint64 from = std::clamp<Rint64>(touched - 16, 0, Rint64(model.size()));
         const Rint64 to = std::clamp<Rint64>(touched + std::max<Rint64>(n, 0) + 16, 0, Rint64(model.size()));
         ASSERT_EQ(Bytes(model.begin() + from, model.begin() + to), ReadFile(file, from, to - from));
-        if (step % 500 == 499)
+        if (step % 500 == 499) {
             ASSERT_EQ(model, ReadFile(file, 0, file->GetSize()));
+        }
     }
     ASSERT_EQ(model, ReadFile(file, 0, file->GetSize()));
     const Bytes final = model;
@@ -202,7 +233,7 @@ TEST_F(ByteEditsModel, RandomEditsUndoAndRedoMatchAVectorModel)
 
     while (file->Undo()) {
     }
-    EXPECT_EQ(0, file->IsModified());
+    EXPECT_EQ(saves > 0 ? 1 : 0, file->IsModified());
     ASSERT_EQ(original, ReadFile(file, 0, file->GetSize()));
     while (file->Redo()) {
     }
@@ -211,6 +242,19 @@ TEST_F(ByteEditsModel, RandomEditsUndoAndRedoMatchAVectorModel)
     ExpectValidList(file);
     // Every edit kept the position index in step with the list by itself.
     EXPECT_EQ(indexRepairs, RFile::GetBlockIndexRepairs());
+    EXPECT_EQ(saveEvery > 0 ? steps / saveEvery : 0, saves);
+}
+
+TEST_F(ByteEditsModel, RandomEditsUndoAndRedoMatchAVectorModel)
+{
+    Run(20000, 0);
+}
+
+TEST_F(ByteEditsModel, RandomEditsWithSavesInPlaceMatchAVectorModel)
+{
+    RSaveJournal::SetFallbackFolder(fDir.Path(QString()));
+    Run(12000, 2500);
+    RSaveJournal::SetFallbackFolder(QString());
 }
 
 } // namespace

@@ -177,6 +177,69 @@ TEST_F(SaveCrash, KilledSaveLeavesTheOldOrTheNewFile)
     EXPECT_GE(newFiles, 2);
 }
 
+TEST_F(SaveCrash, KilledSaveThatTrimsHistoryLeavesTheOldOrTheNewFile)
+{
+    // Six deletes of 10 MiB at the start share more with the file than unlinking copies out: the save drops the
+    // oldest one on its way.
+    constexpr Rint64 kSize = Rint64(64) << 20;
+    constexpr Rint64 kCut = Rint64(10) << 20;
+    auto prepare = [&]() {
+        WriteBig(kSize);
+        RFile* file = OpenFile(fPath);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(kCut, file->DeleteBytes(0, kCut, 1));
+        fModel = ToVector(fOriginal.mid(6 * kCut));
+        return file;
+    };
+    struct Case
+    {
+        int point;
+        double fraction;
+    };
+    const Case cases[] = {
+        {RFileIO::kSaveJournalSealed, 0}, {RFileIO::kSaveMidWrite, 0}, {RFileIO::kSaveInPlaceWritten, 0},
+        {0, 0.3}, {0, 0.6}, {0, 0.9},
+    };
+    double nanos = 0;
+    {
+        RFile* file = prepare();
+        const auto start = std::chrono::steady_clock::now();
+        const int status = RunChild([&]() { return file->QuickSave(QString(), nullptr); });
+        nanos = double(std::chrono::nanoseconds(std::chrono::steady_clock::now() - start).count());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(ModelBytes() == ReadAll(fPath));
+        Close(file);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "point " << c.point << ", after " << c.fraction);
+        RFile* file = prepare();
+        RunChild(
+            [&]() {
+                fFault.onPoint = [&](int point) {
+                    if (point == c.point)
+                        ::kill(::getpid(), SIGKILL);
+                };
+                return file->QuickSave(QString(), nullptr);
+            },
+            [&](pid_t pid) {
+                if (c.fraction > 0) {
+                    std::this_thread::sleep_for(std::chrono::nanoseconds(Rint64(c.fraction * nanos)));
+                    ::kill(pid, SIGKILL);
+                }
+            });
+        Close(file);
+        RFile* again = OpenFile(fPath);
+        const QByteArray opened = ReadAll(fPath);
+        EXPECT_TRUE(opened == fOriginal || opened == ModelBytes());
+        if (c.point == RFileIO::kSaveMidWrite || c.point == RFileIO::kSaveJournalSealed) {
+            EXPECT_TRUE(opened == fOriginal);
+        }
+        EXPECT_EQ(QStringList(), Leftovers());
+        EXPECT_EQ(QStringList(), Strays(fFallback.Path(QString()), {}));
+        Close(again);
+    }
+}
+
 TEST_F(SaveCrash, StaleOrDamagedJournals)
 {
     struct Case
