@@ -229,14 +229,27 @@ int RSaveJournal::CreateSibling(RFileUnix* target, const QString& path, int mode
 
 Ruint64 RSaveJournal::Hash(const unsigned char* bytes, Rint64 count)
 {
-    Ruint64 hash = 0x9e3779b97f4a7c15ULL ^ Ruint64(count);
+    // Four independent lanes, so that hashing keeps up with reading: a save hashes every byte it writes.
+    constexpr Ruint64 kPrime1 = 0x9e3779b185ebca87ULL;
+    constexpr Ruint64 kPrime2 = 0xc2b2ae3d27d4eb4fULL;
+    auto round = [](Ruint64 lane, Ruint64 word) {
+        lane += word * kPrime2;
+        lane = (lane << 31) | (lane >> 33);
+        return lane * kPrime1;
+    };
+    Ruint64 lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, Ruint64(0) - kPrime1};
     Rint64 i = 0;
-    for (; i + 8 <= count; i += 8)
-        hash = (hash ^ Mix(GetInt(bytes + i))) * 0x9fb21c651e98df25ULL;
-    if (i < count) {
+    for (; i + 32 <= count; i += 32) {
+        for (int lane = 0; lane < 4; ++lane)
+            lanes[lane] = round(lanes[lane], GetInt(bytes + i + 8 * lane));
+    }
+    Ruint64 hash = Ruint64(count) * kPrime1;
+    for (Ruint64 lane : lanes)
+        hash = (hash ^ Mix(lane)) * kPrime2;
+    for (; i < count; i += 8) {
         unsigned char tail[8] = {};
-        std::memcpy(tail, bytes + i, size_t(count - i));
-        hash = (hash ^ Mix(GetInt(tail))) * 0x9fb21c651e98df25ULL;
+        std::memcpy(tail, bytes + i, size_t(std::min<Rint64>(8, count - i)));
+        hash = (hash ^ Mix(GetInt(tail))) * kPrime2;
     }
     return Mix(hash);
 }
@@ -406,20 +419,32 @@ int RSaveJournal::Fill(RFile* target, RProgress* progress)
     auto write = fWrites.begin();
     size_t i = 0;
     for (const Range& range : fRanges) {
-        Rint64 at = range.offset;
-        for (; i < fStretches.size() && at < range.offset + range.length; ++i) {
-            Stretch& stretch = fStretches[i];
-            if (stretch.kind == kStretchWritten) {
-                while (write->target + write->length <= at)
-                    ++write;
-                const Rint64 from = write->position + (at - write->target);
-                if (target->ReadBytes(from, stretch.length, buffer, 0) != stretch.length)
-                    return -101;
-                stretch.hash = Hash(buffer, stretch.length);
-                if (progress && progress->ProgressCancelled())
-                    return -90;
+        const Rint64 rangeEnd = range.offset + range.length;
+        for (Rint64 at = range.offset; i < fStretches.size() && at < rangeEnd;) {
+            if (fStretches[i].kind != kStretchWritten) {
+                at += fStretches[i++].length;
+                continue;
             }
-            at += stretch.length;
+            // A run of written stretches of one write, read at once.
+            while (write->target + write->length <= at)
+                ++write;
+            const Rint64 limit = std::min(write->target + write->length, at + kCopyChunk);
+            size_t last = i;
+            Rint64 end = at;
+            while (last < fStretches.size() && fStretches[last].kind == kStretchWritten && end < rangeEnd &&
+                   end + fStretches[last].length <= limit)
+                end += fStretches[last++].length;
+            if (last == i)
+                return -105; // a stretch the writes do not hold: never made so
+            if (target->ReadBytes(write->position + (at - write->target), end - at, buffer, 0) != end - at)
+                return -101;
+            for (Rint64 offset = 0; i < last; ++i) {
+                fStretches[i].hash = Hash(buffer + offset, fStretches[i].length);
+                offset += fStretches[i].length;
+            }
+            at = end;
+            if (progress && progress->ProgressCancelled())
+                return -90;
         }
     }
     fWrites.clear();
