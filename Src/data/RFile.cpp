@@ -85,6 +85,8 @@ RFile::RFile(int type) : fType(type)
     ClearFile();
     if (type == kDocument)
         EnableUndo();
+    std::lock_guard<std::mutex> lock(gFileListMutex);
+    fReady = true;
 }
 
 RFile::~RFile()
@@ -580,7 +582,8 @@ void RFile::ForEachOpenFile(const std::function<bool(RFile*)>& visit, bool skipU
                 if (!IsRealFile(item))
                     continue;
                 RFile* candidate = static_cast<RFile*>(item);
-                if (candidate->fRetiring || (skipUndoStores && candidate->fType == kUndoStore))
+                if (!candidate->fReady || candidate->fRetiring ||
+                    (skipUndoStores && candidate->fType == kUndoStore))
                     continue;
                 file = candidate;
                 ++file->fVisits;

@@ -372,9 +372,11 @@ protected:
     bool fDestroying = false;
 
 private:
-    // Guarded by R_FileListLock(): walks visiting the file now, and whether it is being destroyed (walks then
-    // leave it out, and its destruction waits for the visits under way).
+    // Guarded by R_FileListLock(): walks visiting the file now, whether its construction is done (walks leave it
+    // out before) and whether it is being destroyed (walks then leave it out, and its destruction waits for the
+    // visits under way).
     int fVisits = 0;
+    bool fReady = false;
     bool fRetiring = false;
     void Retire();
 };
