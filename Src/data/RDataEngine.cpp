@@ -28,7 +28,14 @@ void R_InitDataEngine()
     }
     if (!gCache)
         gCache = new RCache;
+    R_ApplyDataEngineSettings();
     R_SetFileSourceHook(&ClassifyName);
+}
+
+void R_ApplyDataEngineSettings()
+{
+    if (gCache)
+        gCache->CalculateMemLimit();
 }
 
 void R_ShutdownDataEngine()

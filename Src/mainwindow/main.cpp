@@ -1,6 +1,7 @@
 #include "RApplication.h"
 #include "RCharSetList.h"
 #include "RCodecs.h"
+#include "RDataEngine.h"
 
 #include <QMainWindow>
 
@@ -11,11 +12,16 @@ int main(int argc, char* argv[])
     R_InitializeCustomCodecs();
     // Until the configuration store reads its list, the built-in sets.
     R_InitializeCharSets();
+    // The file engine, with the block-cache limit of the settings (the configuration store applies it again
+    // once it has read them).
+    R_InitDataEngine();
 
     // The main window frame arrives with its own subsystem; until then an empty window.
     QMainWindow window;
     window.setWindowTitle("Zyq Editor");
     window.resize(1024, 768);
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    R_ShutdownDataEngine();
+    return result;
 }
