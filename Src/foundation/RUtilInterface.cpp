@@ -63,7 +63,8 @@ QString R_ShortenFilename(const QString& path, const QFont& font, int width, int
         return path;
 
     QString text = path;
-    // A label before a colon ("Process: name") may go; a drive letter or scheme ("C:", "http:") stays.
+    // What follows a colon past the fifth character (a label such as "Process: name") may go; a drive letter's
+    // colon ("C:/...") never cuts.
     const int colon = int(text.indexOf(QLatin1Char(':')));
     if (colon >= 5) {
         text = text.left(colon + 1) + kDots;
