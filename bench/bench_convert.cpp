@@ -24,7 +24,7 @@
 // Converting UTF-8 text to UTF-16LE into a scratch file, against the iconv program on the same file, with the
 // cache limited to 64 MiB; and the peak resident memory of converting 1 GiB against 64 MiB.
 ZYQ_BENCH_BARS({"BM_ConvertPeakRSS/iterations:1/real_time", 900.0e9},
-               {"BM_ConvertToUtf16/real_time", 5.0, "BM_IconvProgram/real_time"});
+               {"BM_ConvertToUtf16/iterations:3/real_time", 5.0, "BM_IconvProgram/iterations:3/real_time"});
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's quarantine of freed blocks (256 MiB by default) would measure itself, not the conversion.
@@ -189,7 +189,7 @@ void BM_IconvProgram(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * files.textSize);
 }
-BENCHMARK(BM_IconvProgram)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IconvProgram)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 bool SameAsReference(RFile* out)
 {
@@ -232,6 +232,6 @@ void BM_ConvertToUtf16(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * files.textSize);
 }
-BENCHMARK(BM_ConvertToUtf16)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertToUtf16)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

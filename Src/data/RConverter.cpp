@@ -119,6 +119,10 @@ private:
             }
         }
 
+        if (fLinefeedLength == 0 && !fLimit128) {
+            ConvertPlain(units, count);
+            return;
+        }
         qsizetype run = 0;
         qsizetype i = 0;
         while (i < count) {
@@ -145,6 +149,34 @@ private:
             ++i;
         }
         EncodeRun(units + run, count - run);
+    }
+
+    // Without linefeeds to convert or a 7-bit target only NUL and U+FFFD need a look: the library's vectorised
+    // search finds them. Each search resumes where its last hit was used, so the text is scanned once per unit.
+    void ConvertPlain(const QChar* units, qsizetype count)
+    {
+        const QStringView text(units, count);
+        qsizetype nextNul = -1;
+        qsizetype nextBad = -1;
+        qsizetype run = 0;
+        while (run < count) {
+            if (nextNul != count && nextNul < run) {
+                nextNul = text.indexOf(QChar(0), run);
+                if (nextNul < 0)
+                    nextNul = count;
+            }
+            if (nextBad != count && nextBad < run) {
+                nextBad = text.indexOf(QChar(QChar::ReplacementCharacter), run);
+                if (nextBad < 0)
+                    nextBad = count;
+            }
+            const qsizetype special = std::min(nextNul, nextBad);
+            EncodeRun(units + run, special - run);
+            if (special == count)
+                break;
+            Append(fReplacement);
+            run = special + 1;
+        }
     }
 
     // Encodes a run of ordinary units in one call; when the encoder met characters the target cannot hold, the

@@ -161,6 +161,8 @@ const ScratchCase kScratchCases[] = {
     {"UnencodableCharacterBecomesTheReplacement", "61 e4b880 62 e282ac", kUtf8, 0, kAnsi, 0, 0, 0x2A, -1, 0, -1,
      "61 2a 62 80"},
     {"InvalidUtf8BecomesTheReplacement", "61 ff 62", kUtf8, 0, kUnicode, 0, 0, 32, -1, 0, -1, "6100 2000 6200"},
+    {"NulsAndInvalidBytesAmongOthers", "00 61 0000 ff 62 ff 00", kUtf8, 0, kUnicode, 0, 0, 0x2E, -1, 0, -1,
+     "2e00 6100 2e00 2e00 2e00 6200 2e00 2e00"},
     {"SequenceCutByTheRangeBecomesTheReplacement", "61 e4b8", kUtf8, 0, kUnicode, 0, 0, 0x3F, -1, 0, -1,
      "6100 3f00"},
     {"SurrogatePairBecomesOneUtf8Character", "3dd8 00de", kUnicode, 0, kUtf8, 0, 0, 32, -1, 0, -1, "f09f9880",
