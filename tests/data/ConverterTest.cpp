@@ -185,7 +185,7 @@ const ScratchCase kScratchCases[] = {
      "CP1252", "UTF-16LE"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConverterScratch, ::testing::ValuesIn(kScratchCases),
+INSTANTIATE_TEST_SUITE_P(, ConverterScratch, ::testing::ValuesIn(kScratchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConverterFixture, NothingToConvertGivesNoFile)
@@ -259,7 +259,7 @@ TEST_P(ConverterChunks, FromMemoryAndFromAFile)
     ExpectValidList(fromFile.get());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConverterChunks, ::testing::ValuesIn(ChunkCases()),
+INSTANTIATE_TEST_SUITE_P(, ConverterChunks, ::testing::ValuesIn(ChunkCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A document as the converter sees it: InsertTempFile goes to the file's engine part, as the document window's
@@ -386,7 +386,7 @@ const RefusalCase kRefusalCases[] = {
      "Could not perform conversion since bytes cannot be inserted into the file."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConverterDocumentRefusals, ::testing::ValuesIn(kRefusalCases),
+INSTANTIATE_TEST_SUITE_P(, ConverterDocumentRefusals, ::testing::ValuesIn(kRefusalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConverterDocument, SameSizeConversionOfAFixedSizeFileIsOneUndoStep)
@@ -430,7 +430,7 @@ TEST_P(ConverterDocumentSizes, ReplacesTheRangeAsOneUndoStep)
     EXPECT_TRUE(ReadAllBytes(file) == before + converted + after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ConverterDocumentSizes, ::testing::Values(100, 5000, 100000));
+INSTANTIATE_TEST_SUITE_P(, ConverterDocumentSizes, ::testing::Values(100, 5000, 100000));
 
 TEST_F(ConverterDocument, MarkOnlyConversionOfAnEmptyRange)
 {
