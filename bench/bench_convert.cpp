@@ -27,6 +27,13 @@ ZYQ_BENCH_BARS({"BM_ConvertPeakRSS/iterations:1/real_time", 900.0e9},
                {"BM_ConvertToUtf16/iterations:3/real_time", 5.0, "BM_IconvProgram/iterations:3/real_time"});
 
 #if defined(__SANITIZE_ADDRESS__)
+#define ZYQ_BENCH_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZYQ_BENCH_ASAN 1
+#endif
+#endif
+#ifdef ZYQ_BENCH_ASAN
 // The sanitizer's quarantine of freed blocks (256 MiB by default) would measure itself, not the conversion.
 extern "C" const char* __asan_default_options()
 {
