@@ -25,9 +25,10 @@ constexpr int kOutSize = 4 * int(kChunk) + 4;
 // One conversion into a scratch file. Output collects in a fixed buffer that goes into the pre-sized scratch file
 // once per chunk.
 //
-// Two units are held back at the end of a chunk that is not the last: a high surrogate, so that a pair split
-// between chunks is encoded whole, and (with linefeed conversion) a CR, so that a CR LF split between chunks is
-// one linefeed. So the decoder state is never copied, and no encoder call ends inside a character.
+// The last unit of a chunk that is not the last waits for the next chunk when it is a high surrogate, so that a
+// pair split between chunks is encoded whole, or (with linefeed conversion) a CR, so that a CR LF split between
+// chunks is one linefeed. So no look-ahead is decoded with a copy of the decoder state, and no encoder call ends
+// inside a character.
 class ScratchConversion
 {
 public:
