@@ -34,8 +34,8 @@ class ScratchConversion
 public:
     ScratchConversion(const RCharSet* source, const RCharSet* target, int targetBigEndian, int linefeedKind,
                       int replacement)
-        : fSourceID(source->fID), fTarget(target), fTargetBigEndian(targetBigEndian),
-          fLimit128(target->fLimit128 != 0), fOut(new unsigned char[kOutSize])
+        : fSourceID(source->fID), fTarget(target), fTargetBigEndian(targetBigEndian), fLimit128(target->fLimit128 != 0),
+          fOut(new unsigned char[kOutSize])
     {
         if (linefeedKind != 0)
             GetLinefeedBytesToInsert(linefeedKind, targetBigEndian, fLinefeed, &fLinefeedLength);
@@ -73,8 +73,8 @@ public:
     // Decodes one chunk and converts its units; the final chunk also converts what was held back.
     void Decode(const RCharSet* source, int sourceBigEndian, const unsigned char* bytes, Rint64 count, bool final)
     {
-        const QString text = source->ToUnicode(sourceBigEndian, reinterpret_cast<const char*>(bytes), int(count),
-                                               &fDecoder);
+        const QString text =
+            source->ToUnicode(sourceBigEndian, reinterpret_cast<const char*>(bytes), int(count), &fDecoder);
         Convert(text, final);
         // A sequence cut off by the end of the range does not decode.
         if (final && fDecoder.remainingChars > 0)
@@ -410,7 +410,8 @@ int RConverter::Convert(RFileViewBase* document, RFile* file, Rint64 start, Rint
         return -1;
     }
     if (targetSet->GetUnitSize() < sourceSet->GetUnitSize() && !file->CanInsertBytes()) {
-        R_ShowError(QStringLiteral("Could not convert bytes from Unicode since bytes cannot be deleted from the file."));
+        R_ShowError(
+            QStringLiteral("Could not convert bytes from Unicode since bytes cannot be deleted from the file."));
         return -1;
     }
     // Refused before the work of converting rather than after it.

@@ -145,8 +145,8 @@ TEST_P(ConverterScratch, ConvertsAsTheReferenceDoes)
 }
 
 const ScratchCase kScratchCases[] = {
-    {"Utf8MarkBecomesTheTargetMark", "efbbbf 68 c3a9", kUtf8, 0, kUnicode, 0, 0, 32, 1, 0, -1, "fffe 6800 e900", "UTF-8",
-     "UTF-16LE", 3, 2},
+    {"Utf8MarkBecomesTheTargetMark", "efbbbf 68 c3a9", kUtf8, 0, kUnicode, 0, 0, 32, 1, 0, -1, "fffe 6800 e900",
+     "UTF-8", "UTF-16LE", 3, 2},
     {"EmptyRangeGivesOnlyTheMark", "", kUtf8, 0, kUnicode, 0, 0, 32, 1, 0, 0, "fffe"},
     {"EmptyRangeGivesTheBigEndianMark", "", kAnsi, 0, kUnicode, 1, 0, 32, 1, 0, 0, "feff"},
     {"EmptyRangeGivesTheUtf8Mark", "", kAnsi, 0, kUtf8, 0, 0, 32, 1, 0, 0, "efbbbf"},
@@ -163,16 +163,14 @@ const ScratchCase kScratchCases[] = {
     {"InvalidUtf8BecomesTheReplacement", "61 ff 62", kUtf8, 0, kUnicode, 0, 0, 32, -1, 0, -1, "6100 2000 6200"},
     {"NulsAndInvalidBytesAmongOthers", "00 61 0000 ff 62 ff 00", kUtf8, 0, kUnicode, 0, 0, 0x2E, -1, 0, -1,
      "2e00 6100 2e00 2e00 2e00 6200 2e00 2e00"},
-    {"SequenceCutByTheRangeBecomesTheReplacement", "61 e4b8", kUtf8, 0, kUnicode, 0, 0, 0x3F, -1, 0, -1,
-     "6100 3f00"},
+    {"SequenceCutByTheRangeBecomesTheReplacement", "61 e4b8", kUtf8, 0, kUnicode, 0, 0, 0x3F, -1, 0, -1, "6100 3f00"},
     {"SurrogatePairBecomesOneUtf8Character", "3dd8 00de", kUnicode, 0, kUtf8, 0, 0, 32, -1, 0, -1, "f09f9880",
      "UTF-16LE", "UTF-8"},
     {"BigEndianSurrogatePair", "d83d de00 0041", kUnicode, 1, kUtf8, 0, 0, 32, -1, 0, -1, "f09f9880 41", "UTF-16BE",
      "UTF-8"},
     {"LoneSurrogateBecomesTheReplacement", "3dd8 4100", kUnicode, 0, kUtf8, 0, 0, 0x3F, -1, 0, -1, "3f 41"},
     {"Ebcdic037TargetWritesTheEbcdicSpace", "61 c3a9 62", kUtf8, 0, kEbcdic, 0, 0, 32, -1, 0, -1, "81 40 82"},
-    {"EbcdicSourceDecodes", "c8 85 93 93 96", kEbcdic, 0, kUtf8, 0, 0, 32, -1, 0, -1, "48656c6c6f", "IBM037",
-     "UTF-8"},
+    {"EbcdicSourceDecodes", "c8 85 93 93 96", kEbcdic, 0, kUtf8, 0, 0, 32, -1, 0, -1, "48656c6c6f", "IBM037", "UTF-8"},
     {"LinefeedsBecomeLf", "61 0d0a 62 0d 63 0a 64", kAnsi, 0, kAnsi, 0, 1, 32, -1, 0, -1, "61 0a 62 0a 63 0a 64"},
     {"LinefeedsBecomeUtf16CrLf", "61 0a 62", kUtf8, 0, kUnicode, 0, 9, 32, -1, 0, -1, "6100 0d00 0a00 6200"},
     {"LinefeedsBecomeBigEndianLineSeparators", "61 0d0a 62", kAnsi, 0, kUnicode, 1, 12, 32, -1, 0, -1,
@@ -181,8 +179,8 @@ const ScratchCase kScratchCases[] = {
     {"SeparatorsCountForTheUnicodeSet", "6100 2820 6200 0c00 6300", kUnicode, 0, kAnsi, 0, 1, 32, -1, 0, -1,
      "61 0a 62 0a 63"},
     {"SeparatorsStayForOtherSets", "61 e280a8 62", kUtf8, 0, kUnicode, 0, 1, 32, -1, 0, -1, "6100 2820 6200"},
-    {"KindZeroLeavesLinefeeds", "61 0d0a 62", kAnsi, 0, kUnicode, 0, 0, 32, -1, 0, -1, "6100 0d00 0a00 6200",
-     "CP1252", "UTF-16LE"},
+    {"KindZeroLeavesLinefeeds", "61 0d0a 62", kAnsi, 0, kUnicode, 0, 0, 32, -1, 0, -1, "6100 0d00 0a00 6200", "CP1252",
+     "UTF-16LE"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, ConverterScratch, ::testing::ValuesIn(kScratchCases),
@@ -244,8 +242,8 @@ class ConverterChunks : public ConverterFixture, public ::testing::WithParamInte
 TEST_P(ConverterChunks, FromMemoryAndFromAFile)
 {
     const ChunkCase& c = GetParam();
-    std::unique_ptr<RFile> fromMemory = FromMemory(c.source, 0, c.source.size(), c.sourceSet, 0, c.targetSet, 0,
-                                                   c.linefeedKind, 32, -1);
+    std::unique_ptr<RFile> fromMemory =
+        FromMemory(c.source, 0, c.source.size(), c.sourceSet, 0, c.targetSet, 0, c.linefeedKind, 32, -1);
     ASSERT_TRUE(fromMemory);
     EXPECT_TRUE(ReadAllBytes(fromMemory.get()) == c.expect);
 
@@ -326,8 +324,8 @@ protected:
                 int bomMode = -1)
     {
         DocumentView view(file);
-        return RConverter::Convert(&view, file, start, size, Set(sourceSet), 0, Set(targetSet), 0, linefeedKind,
-                                   32, bomMode);
+        return RConverter::Convert(&view, file, start, size, Set(sourceSet), 0, Set(targetSet), 0, linefeedKind, 32,
+                                   bomMode);
     }
 
     QStringList StatusMessages()
@@ -545,10 +543,14 @@ TEST(LinefeedBytes, KindsWriteTheirBytesInBothByteOrders)
         const char* little;
         const char* big;
     } cases[] = {
-        {0, "0d0a", "0d0a"},         {1, "0a", "0a"},           {2, "0d0a", "0d0a"},       {3, "0d", "0d"},
-        {4, "15", "15"},             {5, "25", "25"},           {6, "0d25", "0d25"},       {7, "0a00", "000a"},
-        {8, "0d00", "000d"},         {9, "0d000a00", "000d000a"}, {10, "8500", "0085"}, {11, "0c00", "000c"},
-        {12, "2820", "2028"},        {13, "2920", "2029"},       {14, "", ""},              {99, "", ""},
+        {0, "0d0a", "0d0a"},  {1, "0a", "0a"},
+        {2, "0d0a", "0d0a"},  {3, "0d", "0d"},
+        {4, "15", "15"},      {5, "25", "25"},
+        {6, "0d25", "0d25"},  {7, "0a00", "000a"},
+        {8, "0d00", "000d"},  {9, "0d000a00", "000d000a"},
+        {10, "8500", "0085"}, {11, "0c00", "000c"},
+        {12, "2820", "2028"}, {13, "2920", "2029"},
+        {14, "", ""},         {99, "", ""},
         {-1, "", ""},
     };
     for (const auto& c : cases) {
@@ -576,10 +578,10 @@ TEST(LinefeedBytes, WhichUnitsEndALine)
         int next;
         int expect;
     } cases[] = {
-        {1, 0x0D, 0x0A, 2},   {1, 0x0D, 0x41, 1},   {1, 0x0A, 0x0D, 1},   {1, 0x0A, 0x0A, 1},   {1, 0x41, 0x0A, 0},
-        {1, 0x85, 0, 0},      {1, 0x0C, 0, 0},      {1, 0x2028, 0, 0},    {20, 0x2029, 0, 0},   {3, 0x85, 0, 1},
-        {3, 0x0C, 0, 0},      {3, 0x2028, 0, 0},    {3, 0x0D, 0x0A, 2},   {4, 0x0C, 0, 1},      {4, 0x85, 0, 1},
-        {4, 0x2028, 0, 1},    {4, 0x2029, 0x0A, 1}, {4, 0x0D, 0x0A, 2},   {4, 0x2027, 0, 0},    {4, 0x0B, 0, 0},
+        {1, 0x0D, 0x0A, 2}, {1, 0x0D, 0x41, 1},   {1, 0x0A, 0x0D, 1}, {1, 0x0A, 0x0A, 1}, {1, 0x41, 0x0A, 0},
+        {1, 0x85, 0, 0},    {1, 0x0C, 0, 0},      {1, 0x2028, 0, 0},  {20, 0x2029, 0, 0}, {3, 0x85, 0, 1},
+        {3, 0x0C, 0, 0},    {3, 0x2028, 0, 0},    {3, 0x0D, 0x0A, 2}, {4, 0x0C, 0, 1},    {4, 0x85, 0, 1},
+        {4, 0x2028, 0, 1},  {4, 0x2029, 0x0A, 1}, {4, 0x0D, 0x0A, 2}, {4, 0x2027, 0, 0},  {4, 0x0B, 0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expect, IsLinefeed(c.set, c.unit, c.next)) << c.set << " " << std::hex << c.unit;
