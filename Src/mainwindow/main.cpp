@@ -1,6 +1,7 @@
 #include "RApplication.h"
 #include "RCharSetList.h"
 #include "RCodecs.h"
+#include "RConverterList.h"
 
 #include <QMainWindow>
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     R_InitializeCustomCodecs();
     // Until the configuration store reads its list, the built-in sets.
     R_InitializeCharSets();
+    R_InitializeConverters();
 
     // The main window frame arrives with its own subsystem; until then an empty window.
     QMainWindow window;
