@@ -295,13 +295,13 @@ RFile* RClipboard::ClipboardImportData(RFile* source, const unsigned char* data,
         name = gSettings->GetTempFile(std::max(size, 0));
         if (name.isEmpty())
             break;
-        fd = io->Open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                      0600);
+        fd = io->Open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     if (fd < 0) {
-        R_ShowStatusWarning(QStringLiteral("Could not create temporary file in clipboard operation. Operation failed."));
+        R_ShowStatusWarning(
+            QStringLiteral("Could not create temporary file in clipboard operation. Operation failed."));
         return nullptr;
     }
     TempFileRemover remover(name);

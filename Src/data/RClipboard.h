@@ -28,13 +28,13 @@ public:
 
     struct Slot
     {
-        int fileID = -1;            // in gFileList; -1 while the slot has no file
-        int copyFormat = 0;         // export format the bytes were copied as, -1 plain bytes
-        int charSet = -1;           // id of the bytes' character set
-        int byteOrder = 0;          // 0 little-endian, 1 big-endian
-        int textFlag = 0;           // 1 when copied from a text view
-        double column = 0;          // a column selection's column value
-        int conversionFormat = -1;  // export format applied when rendered for other programs, -1 none
+        int fileID = -1;                       // in gFileList; -1 while the slot has no file
+        int copyFormat = 0;                    // export format the bytes were copied as, -1 plain bytes
+        int charSet = -1;                      // id of the bytes' character set
+        int byteOrder = 0;                     // 0 little-endian, 1 big-endian
+        int textFlag = 0;                      // 1 when copied from a text view
+        double column = 0;                     // a column selection's column value
+        int conversionFormat = -1;             // export format applied when rendered for other programs, -1 none
         RFileViewBase* sourceWindow = nullptr; // not owned; cleared by RemoveEdit
     };
 

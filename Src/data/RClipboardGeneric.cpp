@@ -71,8 +71,8 @@ int RClipboardGeneric::PromiseClipboardData(int copyFormat, RFileViewBase* windo
     return 0;
 }
 
-int RClipboardGeneric::ReadClipboardData(unsigned char** data, RFile** file, Rint64* size, int* charSet,
-                                         int* byteOrder, double* column, QString& format)
+int RClipboardGeneric::ReadClipboardData(unsigned char** data, RFile** file, Rint64* size, int* charSet, int* byteOrder,
+                                         double* column, QString& format)
 {
     AssertMainThread();
     *data = nullptr;
@@ -171,9 +171,8 @@ QVariant RClipboardGeneric::RetrieveData(int slot)
     }
     const Slot& record = GetSlot(slot);
     Rint64 length = 0;
-    unsigned char* buffer = ClipboardConvertData(record.conversionFormat, file, nullptr, file->GetSize(), -1,
-                                                 &length, record.charSet, record.byteOrder, 20, 0,
-                                                 record.sourceWindow);
+    unsigned char* buffer = ClipboardConvertData(record.conversionFormat, file, nullptr, file->GetSize(), -1, &length,
+                                                 record.charSet, record.byteOrder, 20, 0, record.sourceWindow);
     if (!buffer)
         return QVariant();
     QVariant result;

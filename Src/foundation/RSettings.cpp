@@ -99,8 +99,8 @@ QString RSettings::GetTempFile(Rint64 size) const
     if (size > 0 && R_DiskFree(dir) < Ruint64(size))
         return QString();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = dir + QStringLiteral("/zyq%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                     QLatin1Char('0'));
+        const QString name =
+            dir + QStringLiteral("/zyq%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         struct stat info;
         if (::lstat(QFile::encodeName(name).constData(), &info) != 0 && errno == ENOENT)
             return name;

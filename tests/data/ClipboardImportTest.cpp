@@ -134,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"CannotOpen", -1, false,
                    QStringLiteral("warning: Clipboard temporary file could not be opened. Error on clipboard "
                                   "operation.")},
-        ImportCase{"NoData", -2, false,
-                   QStringLiteral("warning: Clipboard did not contain any valid data to import.")},
+        ImportCase{"NoData", -2, false, QStringLiteral("warning: Clipboard did not contain any valid data to import.")},
         ImportCase{"UnknownFormat", -3, false, QStringLiteral("warning: Unknown data format for clipboard data.")}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -204,8 +203,8 @@ TEST_F(ClipboardImportTemp, FromAFileItsFirstBytes)
     RFile* empty = OpenBytes(QStringLiteral("empty.txt"), QByteArray());
     EXPECT_EQ(nullptr, fClipboard->ClipboardImportData(empty, nullptr, 4, 1));
     EXPECT_EQ(1, FakeImport::calls);
-    EXPECT_TRUE(Status().contains(QStringLiteral(
-        "warning: Error writing to temporary file in clipboard operation. Operation failed.")));
+    EXPECT_TRUE(Status().contains(
+        QStringLiteral("warning: Error writing to temporary file in clipboard operation. Operation failed.")));
 }
 
 // ClipboardConvertData: copies and pastes through export, import or a change of character set.
@@ -282,8 +281,7 @@ TEST_F(ClipboardConvert, ReadsTheFileWhenGiven)
 {
     RFile* file = OpenBytes(QStringLiteral("a.txt"), QByteArray("A\0B\0", 4));
     Rint64 size = 0;
-    ClipBytes data(fClipboard->ClipboardConvertData(-1, file, nullptr, 0, -1, &size, 4, 0, 20, 0, nullptr),
-                   &std::free);
+    ClipBytes data(fClipboard->ClipboardConvertData(-1, file, nullptr, 0, -1, &size, 4, 0, 20, 0, nullptr), &std::free);
     EXPECT_EQ(QByteArray("AB"), Bytes(data, size));
 }
 
@@ -328,9 +326,9 @@ TEST_F(ClipboardConvert, ImportDecodesAndSkipsTheCharSet)
     EXPECT_EQ(QByteArray("decoded:\xE9\xE9"), Bytes(data, size));
     EXPECT_EQ(2, FakeImport::format);
     FakeImport::result = -2;
-    EXPECT_EQ(nullptr, fClipboard->ClipboardConvertData(-1, nullptr, reinterpret_cast<const unsigned char*>(
-                                                                         text.data()),
-                                                        text.size(), 2, &size, 1, 0, 20, 0, nullptr));
+    EXPECT_EQ(nullptr,
+              fClipboard->ClipboardConvertData(-1, nullptr, reinterpret_cast<const unsigned char*>(text.data()),
+                                               text.size(), 2, &size, 1, 0, 20, 0, nullptr));
 }
 
 } // namespace

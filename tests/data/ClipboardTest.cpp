@@ -337,15 +337,15 @@ TEST_P(ClipboardExit, LeavesSlotZeroOnlyByTheRules)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clipboard, ClipboardExit,
-    ::testing::Values(ExitCase{"LargeBlockStays", 0, 1000000, 0, 4194304, true, false},
-                      ExitCase{"JustBelowLargeIsLeft", 0, 1000000, 0, 4194303, true, true},
-                      ExitCase{"LargeLeftWithTheOption", 0, 1000000, 1, 4194304, true, true},
-                      ExitCase{"DefaultLimitRendersNothingAbove", 1, 1000000, 0, 1000001, true, false},
-                      ExitCase{"DefaultLimitRendersUpTo", 1, 1000000, 0, 1000000, true, true},
-                      ExitCase{"NotOursAnyMore", 0, 1000000, 0, 100, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clipboard, ClipboardExit,
+                         ::testing::Values(ExitCase{"LargeBlockStays", 0, 1000000, 0, 4194304, true, false},
+                                           ExitCase{"JustBelowLargeIsLeft", 0, 1000000, 0, 4194303, true, true},
+                                           ExitCase{"LargeLeftWithTheOption", 0, 1000000, 1, 4194304, true, true},
+                                           ExitCase{"DefaultLimitRendersNothingAbove", 1, 1000000, 0, 1000001, true,
+                                                    false},
+                                           ExitCase{"DefaultLimitRendersUpTo", 1, 1000000, 0, 1000000, true, true},
+                                           ExitCase{"NotOursAnyMore", 0, 1000000, 0, 100, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClipboardCopy, ExitWithoutASlotZeroFileDoesNothing)
 {
