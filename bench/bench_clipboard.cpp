@@ -157,9 +157,10 @@ void BM_CopyRange(benchmark::State& state)
         files.Copy(0, document.get(), size);
     files.clipboard->ClearAllClipboards();
 }
-BENCHMARK(BM_CopyRange)->Arg(4)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyRange)->Arg(4)->Arg(4096)->MinTime(0.5)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 // A run that misses its memory bound ends with an error, which counts as a missed bar.
-ZYQ_BENCH_BARS({"BM_CloseCopiedGiB/iterations:1/real_time", 600.0e9}, {"BM_CopyRange/4096", 2.0, "BM_CopyRange/4"});
+ZYQ_BENCH_BARS({"BM_CloseCopiedGiB/iterations:1/real_time", 600.0e9},
+               {"BM_CopyRange/4096/min_time:0.500", 2.0, "BM_CopyRange/4/min_time:0.500"});
