@@ -60,7 +60,7 @@ public:
     int undoRecordLimit = 50000;
 
     // Clipboard. While the switch is on, other programs get copied bytes as text only up to the limit in bytes;
-    // with the exit option, slot 0 is left on the system clipboard at exit whatever its size.
+    // with the exit option, slot 0 may stay on the system clipboard at exit above 4 MiB too (the limit still holds).
     int clipboardLimitOn = 1;
     Rint64 clipboardLimit = 1000000;
     int clipboardLeaveLargeOnExit = 0;
