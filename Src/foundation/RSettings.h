@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RTypes.h"
+
 #include <QString>
 
 // The settings that lower layers read, with their defaults. The configuration store fills this object from
@@ -57,6 +59,12 @@ public:
     // Undo history of the file engine: records kept on a file's undo list before the oldest are trimmed.
     int undoRecordLimit = 50000;
 
+    // Clipboard. While the switch is on, other programs get copied bytes as text only up to the limit in bytes;
+    // with the exit option, slot 0 may stay on the system clipboard at exit above 4 MiB too (the limit still holds).
+    int clipboardLimitOn = 1;
+    Rint64 clipboardLimit = 1000000;
+    int clipboardLeaveLargeOnExit = 0;
+
     QString GetDefaultDateFormat() const;
     QString GetDefaultTimeFormat() const;
     QString GetDefaultDateTimeFormat() const;
@@ -76,6 +84,11 @@ public:
     virtual QString GetSwapDirectory(int expand) const;
     // True while the swap folder follows the default: a per-user folder in a shared place.
     bool IsDefaultSwapDirectory() const { return swapDir.isEmpty(); }
+
+    // The full name of a file that does not exist yet in the per-user temporary folder (made private first), or
+    // empty when that folder cannot be used or has less than size bytes free. Another process may take the name
+    // before the caller does: create it exclusively (O_CREAT | O_EXCL) and ask again when that fails.
+    virtual QString GetTempFile(Rint64 size) const;
 };
 
 // Never null: starts as an object with the defaults.
