@@ -17,6 +17,36 @@ RSettings gDefaultSettings;
 
 RSettings* gSettings = &gDefaultSettings;
 
+int RSettings::RetrieveTemplatePermissions(const QString& fileName) const
+{
+    int word = globalPermissions | templatePermissions.value(fileName, 0);
+    for (int group : kPermissionGroups) {
+        if (word & (group << 2))
+            word = (word & ~group) | (group << 1);
+    }
+    return word;
+}
+
+void RSettings::UpdateTemplatePermissions(const QString& fileName, int permissions)
+{
+    if (permissions == RetrieveTemplatePermissions(fileName))
+        return;
+    int own = permissions;
+    for (int group : kPermissionGroups) {
+        if (own & (group << 2)) {
+            globalPermissions |= group << 2;
+            own &= ~((group << 2) | (group << 1));
+        }
+    }
+    if (own != 0)
+        templatePermissions.insert(fileName, own);
+}
+
+RTemplate* RSettings::FindTemplateByFilename(const QString& fileName, int expanded, int repositoryOnly) const
+{
+    return nullptr;
+}
+
 QString RSettings::GetDefaultDateFormat() const
 {
     return dateFormat.isEmpty() ? QStringLiteral("MM/dd/yyyy") : dateFormat;

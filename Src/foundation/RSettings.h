@@ -2,7 +2,11 @@
 
 #include "RTypes.h"
 
+#include <QHash>
 #include <QString>
+
+// A template entry of the configuration's template list; the configuration store defines it.
+class RTemplate;
 
 // The settings that lower layers read, with their defaults. The configuration store fills this object from
 // the configuration file; until then the defaults hold. Changed on the main thread only; any thread reads.
@@ -89,6 +93,26 @@ public:
     // empty when that folder cannot be used or has less than size bytes free. Another process may take the name
     // before the caller does: create it exclusively (O_CREAT | O_EXCL) and ask again when that fails.
     virtual QString GetTempFile(Rint64 size) const;
+
+    // Permission words of template runs: bit groups 0x1 (reading other files), 0x10 (writing other files) and
+    // 0x100 (calling linked libraries), each as allowed (group), denied (group << 1) and denied for every template
+    // (group << 2). The callers of a run use these on the main thread; the configuration store keeps the words in
+    // its own records, this default only in memory.
+    static constexpr int kPermissionGroups[3] = {0x1, 0x10, 0x100};
+    // The global word combined with the template's own record; a for-every-template bit clears its allowed bit and
+    // sets its denied bit.
+    virtual int RetrieveTemplatePermissions(const QString& fileName) const;
+    // Stores what a run changed: for-every-template bits go to the global word (taking their denied bit along), the
+    // rest to the template's own record, which is made when missing. Nothing happens for an unchanged word.
+    virtual void UpdateTemplatePermissions(const QString& fileName, int permissions);
+    // The configured template of that file name (expanded: compare the stored names with their path variables
+    // replaced; repositoryOnly: only templates installed from the online repository), or null. This default knows
+    // no templates.
+    virtual RTemplate* FindTemplateByFilename(const QString& fileName, int expanded, int repositoryOnly) const;
+
+private:
+    int globalPermissions = 0;
+    QHash<QString, int> templatePermissions; // by template file name
 };
 
 // Never null: starts as an object with the defaults.

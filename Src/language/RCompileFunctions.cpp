@@ -142,8 +142,11 @@ RVariant RCompile::ExecuteUserFunction(_node* node, RList* args, RUserFunction* 
     _node* body = nullptr;
     _node* parameters = nullptr;
     if (!isExpression) {
-        if (declaration->kind == NODE_LINKED_FUNCTION)
-            RuntimeError(node, "Linked function '%s' cannot be called.", name);
+        if (declaration->kind == NODE_LINKED_FUNCTION) {
+            // A function found in the parent compile lives in the parent's #link blocks.
+            RCompile* owner = parent && FindUserFunction(name) != function ? parent : this;
+            return ExecuteDllFunction(node, args, declaration, owner);
+        }
         body = static_cast<_node*>(declaration->aux3);
         if (!body)
             RuntimeError(node, "No body was found for function '%s'.", name);
@@ -564,9 +567,4 @@ RVariant RCompile::CallAttachedFunction(_node* node, RUserFunction* function, RV
     RList args;
     args.Add(&argument);
     return ExecuteUserFunction(node, &args, function);
-}
-
-void* RCompile::FormDLLPtr(Ruint64 value)
-{
-    return reinterpret_cast<void*>(std::uintptr_t(value & 0xFFFFFFFFu));
 }

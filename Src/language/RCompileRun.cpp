@@ -157,7 +157,9 @@ void RCompile::Clear(int clearVariables)
     returnValue.reset();
     CloseIncludeFiles();
     includeFiles.clear();
-    linkedFiles.clear();
+    UnloadAllLinkedFiles();
+    while (!linkedFiles.empty())
+        DeleteLinkFile(&linkedFiles.back());
     lineMap.clear();
     FreeUserFunctions();
     FreeCustomFunctions();

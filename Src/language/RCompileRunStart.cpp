@@ -38,6 +38,8 @@ int RCompile::Start()
         runProgress->PushProgress(total, true, true, true);
 
     const int result = R_RunCaught([this] { Execute(calculatorRun, nullptr); }, 0, R_ShowRunFailed);
+    // No library stays loaded between runs; a later call loads it again under the same permission word.
+    UnloadAllLinkedFiles();
 
     if (runProgress)
         runProgress->PopProgress();
