@@ -132,6 +132,7 @@ struct RRunContext
     RBreakpointLink* breakpointControl = nullptr;
     int disasmMode = 0;
     RProgress* runProgress = nullptr;
+    int callDepth = 0; // frames on the call stack when the context was saved
 };
 
 // One template or script: its source, parse tree, types, variables and every piece of run state. Compiled on the
@@ -218,9 +219,24 @@ public:
     void SetWatchValue(int index, const QString& text);
     RWatch* GetWatch(int index);
     bool HasWatches() const { return !watches.empty(); }
-    // The caller keeps the saved context, so nested evaluations each restore their own.
+    // The caller keeps the saved context, so nested evaluations each restore their own. RestoreState first pops the
+    // frames that the nested evaluation left above the saved depth.
     RRunContext SaveState() const;
     void RestoreState(const RRunContext& context);
+
+    // Saved state: own types, enum constants and the variable tree, as the bookmark file keeps them (versions 1 to
+    // kStateVersion). Write gives 0, or -1 on a write error or a tree deeper than kMaxStateDepth. Read replaces the
+    // compile's content and gives 0; a stream it does not understand (cut, damaged, deeper than kMaxStateDepth, more
+    // types than an interpreter holds) gives -1 (-2 for an unknown version) and leaves the compile cleared. Every
+    // count is checked against the bytes the stream still holds, so damage never makes it allocate more than that.
+    static constexpr int kStateVersion = 6;
+    static constexpr int kMaxStateDepth = 1000;
+    int Write(FILE* f, int version) const;
+    int Read(FILE* f, int version);
+    // File offsets and the addresses the user sees: the target file's starting-address map, shifted by offsetStart.
+    // Without a target file the value comes back unchanged.
+    Rint64 LocalToVirtualAddress(Rint64 offset) const;
+    Rint64 VirtualToLocalAddress(Rint64 address) const;
 
     RFile* targetFile = nullptr;               // borrowed
     RDocumentLink* targetDocument = nullptr;   // borrowed
@@ -628,6 +644,8 @@ public:
     void FreeUserFunctionStack(RList* args);
     // Frees every frame (run cleanup).
     void FreeCallStack();
+    // Frees the innermost frames until depth remain. Aliases give nothing back: what they stand for may be gone.
+    void PopFramesTo(int depth);
     int GetCallStackSize() const { return int(callStack.size()); }
     // Line in its source file (from 0) of frame index's call (0 the outermost), with that file; -1 when there is none.
     int GetCallStackLineAndFile(int index, QString* file) const;
@@ -704,6 +722,15 @@ public:
     void BuildRangeListSub(RQuickList* list, RRangeList* ranges, Rint64 offset);
 
 private:
+    // Reads the saved state with the bytes left counted down; defined beside Read.
+    struct StateReader;
+    int WriteTypes(FILE* f, int version) const;
+    int WriteEnumConstants(FILE* f, int version, const REnumConstant* first) const;
+    static int WriteVariable(FILE* f, int version, const RVariable* variable, int depth);
+    int ReadTypes(StateReader& in);
+    int ReadEnumConstants(StateReader& in, RTypedef* type);
+    static std::unique_ptr<RVariable> ReadVariable(StateReader& in, RVariable* parent, int depth);
+
     // The call counter is shared by every compile and thread (inspector and calculator runs on the main thread
     // while a template runs on its own). It only throttles clock reads, so a lost update costs nothing: relaxed
     // loads and stores keep the per-evaluation path free of locked instructions.

@@ -7,6 +7,7 @@
 #include "RQuickList.h"
 #include "RVariable.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -387,14 +388,19 @@ void RCompile::FreeUserFunctionStack(RList* args)
 
 void RCompile::FreeCallStack()
 {
-    // Left over from a run that ended in an error: the variables the aliases stand for may be gone already.
-    while (!callStack.empty()) {
-        callStack.back()->references.clear();
-        FreeUserFunctionStack(nullptr);
-    }
+    PopFramesTo(0);
     locals = nullptr;
     runningFunction = nullptr;
     activeFrame = -1;
+}
+
+void RCompile::PopFramesTo(int depth)
+{
+    // Left over from a run that ended in an error: the variables the aliases stand for may be gone already.
+    while (GetCallStackSize() > std::max(depth, 0)) {
+        callStack.back()->references.clear();
+        FreeUserFunctionStack(nullptr);
+    }
 }
 
 int RCompile::GetCallStackLineAndFile(int index, QString* file) const

@@ -150,7 +150,10 @@ void RCompile::Clear(int clearVariables)
     if (clearVariables) {
         ClearVariables();
         watches.clear();
+        // Only the on-demand structures just freed kept these.
+        onDemandArguments.clear();
     }
+    runningFunction = nullptr;
     currentStruct = nullptr;
     FreeEnumConstants();
     FreeTypes();
@@ -166,4 +169,5 @@ void RCompile::Clear(int clearVariables)
     comments.reset();
     highlightLineFunction = -1;
     highlightBytesFunction = -1;
+    disjointRanges.reset();
 }

@@ -207,11 +207,15 @@ RRunContext RCompile::SaveState() const
     context.breakpointControl = breakpointControl;
     context.disasmMode = disasmMode;
     context.runProgress = runProgress;
+    context.callDepth = GetCallStackSize();
     return context;
 }
 
 void RCompile::RestoreState(const RRunContext& context)
 {
+    // Before the context comes back: frames pushed while the breakpoint controller was detached must not change
+    // its depth when they go.
+    PopFramesTo(context.callDepth);
     running = context.running;
     parent = context.parent;
     targetDocument = context.targetDocument;
