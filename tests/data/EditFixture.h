@@ -34,8 +34,9 @@ protected:
     std::vector<uint8_t> Read(RFile* file)
     {
         std::vector<uint8_t> out(size_t(file->GetSize()));
-        if (!out.empty())
+        if (!out.empty()) {
             EXPECT_EQ(file->GetSize(), file->ReadBytes(0, file->GetSize(), out.data(), 0));
+        }
         return out;
     }
     static std::vector<uint8_t> ToVector(const QByteArray& bytes) { return {bytes.begin(), bytes.end()}; }
