@@ -29,7 +29,8 @@ if(NOT _result EQUAL 0)
   message(FATAL_ERROR "Listing the cases of ${EXE} failed (${_result}):\n${_output}\n${_errors}")
 endif()
 
-# Measured run times of the slow suites, seconds, so that ctest starts them first on a fresh clone.
+# Measured run times of the slow suites, seconds, so that ctest starts them first on a fresh clone, where it has no
+# times of its own yet.
 set(_costs)
 if(EXISTS "${COST_FILE}")
   file(STRINGS "${COST_FILE}" _costs REGEX "^[^#]")
@@ -116,7 +117,7 @@ foreach(_key IN LISTS _suites)
   if(_timeout GREATER 7200)
     set(_timeout 7200)
   endif()
-  set(_cost ${_count})
+  math(EXPR _cost "1 + ${_count} / 10")
   foreach(_entry IN LISTS _costs)
     if(_entry MATCHES "^([^ ]+) +([0-9.]+)$" AND CMAKE_MATCH_1 STREQUAL _suite)
       set(_cost ${CMAKE_MATCH_2})
