@@ -1,6 +1,8 @@
 # zyq_add_test_area(AREA LIBS lib...): one GoogleTest binary from every .cpp in tests/AREA, each case registered in
 # CTest under its Suite.Case name and labelled AREA; the cases of a suite run in one process.
 find_package(GTest REQUIRED)
+# For a folder that registers a test binary of its own with gtest_discover_tests.
+include(GoogleTest)
 set(ZYQ_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZyqTestSuites.cmake)
 # Run times of the slow suites, which ctest then starts first.
 set(ZYQ_TEST_COST_FILE ${CMAKE_SOURCE_DIR}/tests/suite-costs.txt)
