@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
+#include <cstring>
 
 // Sanitizer settings live here rather than in the test environment, so that a test binary run by hand, by
 // ctest or by a debugger behaves the same. The runtimes read these before main.
@@ -54,14 +54,20 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A death test's child runs this binary again; it must not empty the folder its parent is writing to.
+    bool deathTestChild = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strstr(argv[i], "internal_run_death_test"))
+            deathTestChild = true;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
 
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
     const int caseTimeout = qEnvironmentVariableIntValue("ZYQ_TEST_CASE_TIMEOUT");
-    if (caseTimeout > 0)
+    if (caseTimeout > 0 && !deathTestChild)
         listeners.Append(new CaseWatchdog(std::chrono::seconds(caseTimeout)));
-    const QString resultDir = qEnvironmentVariable("ZYQ_TEST_RESULTS");
+    const QString resultDir = deathTestChild ? QString() : qEnvironmentVariable("ZYQ_TEST_RESULTS");
     CaseResultWriter* writer = nullptr;
     if (!resultDir.isEmpty()) {
         writer = new CaseResultWriter(resultDir);
