@@ -49,7 +49,7 @@ int Family(int type)
             f[size_t(t)] = kFamilyInsert;
         return f;
     }();
-    return type >= 0 && type < kTypeCount ? families[size_t(type)] : kFamilyNone;
+    return type >= 0 && type < kTypeCount ? int(families[size_t(type)]) : int(kFamilyNone);
 }
 
 } // namespace

@@ -75,8 +75,9 @@ TEST_F(ByteEdits, BigFillInsertStoresNothingAndSmallOnesArePieces)
         EXPECT_EQ(c.sizes, Sizes(file));
         RBlock* second = file->GetFirstBlock()->next;
         EXPECT_EQ(c.fillBlock, !second->IsLoaded());
-        if (c.fillBlock)
+        if (c.fillBlock) {
             EXPECT_EQ(0xAB, second->fillByte);
+        }
         ExpectValidList(file);
         std::vector<uint8_t> expect = ToVector(bytes);
         expect.insert(expect.begin() + 0x1000, size_t(c.count), 0xAB);

@@ -48,8 +48,9 @@ TEST_P(DriveSourceSectors, MovesWholeSectorsOnly)
     RFileUnixDrive* drive = OpenDrive(QStringLiteral("Physical Drive 0:"));
     ASSERT_EQ(c.sectorSize, drive->GetSectorSize());
     ASSERT_EQ(image.size(), drive->GetSize());
-    if (c.write)
+    if (c.write) {
         ASSERT_EQ(0, drive->OpenHandle(1, 0));
+    }
     fDriveIO.Forget();
 
     QByteArray buffer(qsizetype(c.count), '\x55');

@@ -22,8 +22,9 @@ protected:
     Bytes ReadFile(RFile* file, Rint64 position, Rint64 count)
     {
         Bytes out(size_t(std::max<Rint64>(count, 0)));
-        if (count > 0)
+        if (count > 0) {
             EXPECT_EQ(count, file->ReadBytes(position, count, out.data(), 0));
+        }
         return out;
     }
 
@@ -193,8 +194,9 @@ TEST_F(ByteEditsModel, RandomEditsUndoAndRedoMatchAVectorModel)
         const Rint64 from = std::clamp<Rint64>(touched - 16, 0, Rint64(model.size()));
         const Rint64 to = std::clamp<Rint64>(touched + std::max<Rint64>(n, 0) + 16, 0, Rint64(model.size()));
         ASSERT_EQ(Bytes(model.begin() + from, model.begin() + to), ReadFile(file, from, to - from));
-        if (step % 500 == 499)
+        if (step % 500 == 499) {
             ASSERT_EQ(model, ReadFile(file, 0, file->GetSize()));
+        }
     }
     ASSERT_EQ(model, ReadFile(file, 0, file->GetSize()));
     const Bytes final = model;

@@ -94,8 +94,9 @@ TEST_F(FileTypeDetect, UniqueIds)
         EXPECT_EQ(c.contains, RFile::ContainsUID(c.text));
         QUuid parsed;
         EXPECT_EQ(c.name, RFile::ParseUID(c.text, &parsed));
-        if (c.contains)
+        if (c.contains) {
             EXPECT_EQ(uuid, parsed);
+        }
     }
 
     std::unique_ptr<RFile> created(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
