@@ -57,6 +57,12 @@ public:
     // Undo history of the file engine: records kept on a file's undo list before the oldest are trimmed.
     int undoRecordLimit = 50000;
 
+    // Text mode. The longest line before word wrap breaks it regardless ("Maximum Line Length"), and the linefeed
+    // kind that new lines get per linefeed group (ASCII-like, EBCDIC, UTF-16) when the display profile's kind
+    // belongs to another group.
+    int maxLineLength = 8096;
+    int defaultLinefeeds[3] = {1, 5, 7};
+
     QString GetDefaultDateFormat() const;
     QString GetDefaultTimeFormat() const;
     QString GetDefaultDateTimeFormat() const;
