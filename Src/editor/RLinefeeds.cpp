@@ -697,6 +697,32 @@ int RLinefeeds::IsBlockLoaded(int block)
     return block >= 0 && block < int(fBlocks.size()) && fBlocks[size_t(block)]->lines ? 1 : 0;
 }
 
+Rint64 RLinefeeds::GetMemoryUsage()
+{
+    Locker lock(this);
+    Rint64 bytes = Rint64(sizeof(*this)) + Rint64(fBlocks.capacity() * sizeof(fBlocks[0]));
+    if (fScanBuffer)
+        bytes += kPieceSize + 3;
+    for (const auto& block : fBlocks) {
+        bytes += Rint64(sizeof(RLineBlock));
+        if (block->lines)
+            bytes += Rint64(sizeof(RListUInt64)) + Rint64(block->lines->GetCapacity()) * Rint64(sizeof(Ruint64));
+        if (block->subLines) {
+            bytes += Rint64(block->subLines->capacity() * sizeof(void*));
+            for (const auto& entry : *block->subLines)
+                if (entry)
+                    bytes += Rint64(sizeof(RListUInt64)) + Rint64(entry->GetCapacity()) * Rint64(sizeof(Ruint64));
+        }
+    }
+    return bytes;
+}
+
+Rint64 RLinefeeds::GetBlockFirstLine(int block)
+{
+    Locker lock(this);
+    return block >= 0 && block < int(fBlocks.size()) ? fBlocks[size_t(block)]->firstLine : -1;
+}
+
 int RLinefeeds::GetLinefeedGroupSize(int group)
 {
     return group >= 0 && group <= 2 ? kGroupSizes[group] : 0;

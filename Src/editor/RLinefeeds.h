@@ -125,7 +125,10 @@ public:
     int GetBlockCount();
     int GetCachedBlockCount();
     int IsBlockLoaded(int block);
+    Rint64 GetBlockFirstLine(int block);
     QRecursiveMutex* GetLock() { return &fLock; }
+    // Bytes the index itself holds: blocks, loaded words, sub-line lists, scan buffer.
+    Rint64 GetMemoryUsage();
 
 private:
     // File lock first, then the index lock; released in reverse order.
