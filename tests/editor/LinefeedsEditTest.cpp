@@ -74,8 +74,7 @@ TEST_P(LinefeedsEdit, UpdatesInPlaceAsAFullScanWouldSee)
 // "ab\nc\r\nd": lines 0 (kind 1), 3 (kind 2), 6 (kind 0).
 const std::vector<uint8_t> kThree = Hex({'a', 'b', 0x0A, 'c', 0x0D, 0x0A, 'd'});
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, LinefeedsEdit,
+INSTANTIATE_TEST_SUITE_P(, LinefeedsEdit,
     ::testing::Values(
         EditCase{"LfSplitsALine", kAnsiSet, kThree, kInsert, 4, 0, Hex({0x0A}), {{0, 1}, {3, 1}, {5, 2}, {7, 0}}},
         EditCase{"LfAfterLineEndingCrMakesCrLf", kAnsiSet, Hex({'a', 0x0D, 'b'}), kInsert, 2, 0, Hex({0x0A}),
@@ -101,6 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 9}, {4, 0}}}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
+class LinefeedsEditBlocks : public LinefeedsFixture
+{
+};
+
 // Lines of 8 bytes ("1234567\n") so that blocks of 128 lines are 1024 bytes.
 std::vector<uint8_t> Lines(int count)
 {
@@ -111,7 +114,7 @@ std::vector<uint8_t> Lines(int count)
     return bytes;
 }
 
-TEST_F(LinefeedsFixture, LinefeedsEditDeleteAcrossBlocksDropsInnerBlocksAndRebasesTheLast)
+TEST_F(LinefeedsEditBlocks, DeleteAcrossBlocksDropsInnerBlocksAndRebasesTheLast)
 {
     std::vector<uint8_t> model = Lines(128 * 6);
     RFile* file = OpenBytes(model);
@@ -124,7 +127,7 @@ TEST_F(LinefeedsFixture, LinefeedsEditDeleteAcrossBlocksDropsInnerBlocksAndRebas
     EXPECT_EQ(NaiveScan(model, 0, 0), LinesOf(index));
 }
 
-TEST_F(LinefeedsFixture, LinefeedsEditInsertIntoAFullBlockSplitsIt)
+TEST_F(LinefeedsEditBlocks, InsertIntoAFullBlockSplitsIt)
 {
     std::vector<uint8_t> model = Lines(128 * 2);
     RFile* file = OpenBytes(model);
@@ -139,7 +142,7 @@ TEST_F(LinefeedsFixture, LinefeedsEditInsertIntoAFullBlockSplitsIt)
     EXPECT_EQ(NaiveScan(model, 0, 0), LinesOf(index));
 }
 
-TEST_F(LinefeedsFixture, LinefeedsEditKeepsFlagsAndStatesOfUntouchedLines)
+TEST_F(LinefeedsEditBlocks, KeepsFlagsAndStatesOfUntouchedLines)
 {
     std::vector<uint8_t> model = Lines(10);
     RFile* file = OpenBytes(model);
@@ -234,7 +237,7 @@ TEST_P(LinefeedsEditRandom, MatchesAFullScanAfterEveryEdit)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, LinefeedsEditRandom, ::testing::Values(kAnsiSet, kEbcdicSet, kUnicodeSet),
+INSTANTIATE_TEST_SUITE_P(, LinefeedsEditRandom, ::testing::Values(kAnsiSet, kEbcdicSet, kUnicodeSet),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == kAnsiSet ? "Ascii" : info.param == kEbcdicSet ? "Ebcdic" : "Utf16";
                          });

@@ -40,8 +40,7 @@ TEST_P(LinefeedsScan, FindsLinesKindsAndWidths)
     EXPECT_EQ(0, index->CheckBlocks());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, LinefeedsScan,
+INSTANTIATE_TEST_SUITE_P(, LinefeedsScan,
     ::testing::Values(
         ScanCase{"Empty", kAnsiSet, 0, {}, {{0, 0}}},
         ScanCase{"LfThenEmptyLastLine", kAnsiSet, 0, Hex({0x61, 0x62, 0x63, 0x0A}), {{0, 1}, {4, 0}}},
@@ -63,6 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 8}, {2, 10}, {4, 11}, {6, 12}, {8, 13}, {10, 7}, {12, 0}}}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
+class LinefeedsQueries : public LinefeedsFixture
+{
+};
+
 class LinefeedsScanPieces : public LinefeedsFixture, public ::testing::WithParamInterface<int>
 {
 };
@@ -78,9 +81,9 @@ TEST_P(LinefeedsScanPieces, PairAcrossAPieceBoundaryIsOneLinefeed)
     EXPECT_EQ((std::vector<NaiveLine>{{0, 2}, {crAt + 2, 0}}), LinesOf(index));
 }
 
-INSTANTIATE_TEST_SUITE_P(Boundaries, LinefeedsScanPieces, ::testing::Values(4094, 4095, 4096, 8191));
+INSTANTIATE_TEST_SUITE_P(, LinefeedsScanPieces, ::testing::Values(4094, 4095, 4096, 8191));
 
-TEST_F(LinefeedsFixture, LinefeedsQueriesAnswerPositionsAndRefuseMissingLines)
+TEST_F(LinefeedsQueries, AnswerPositionsAndRefuseMissingLines)
 {
     // Lines: "ab\r\n" 0-3, "c\n" 4-5, "" at 6.
     RFile* file = OpenBytes(QByteArray("ab\r\nc\n"));
@@ -129,7 +132,7 @@ TEST_F(LinefeedsFixture, LinefeedsQueriesAnswerPositionsAndRefuseMissingLines)
     }
 }
 
-TEST_F(LinefeedsFixture, LinefeedsReadLineGrowsTheBufferAndDropsTheLinefeed)
+TEST_F(LinefeedsQueries, ReadLineGrowsTheBufferAndDropsTheLinefeed)
 {
     RFile* file = OpenBytes(QByteArray("hello world\r\n\nx"));
     RLinefeeds* index = Index(file, kAnsiSet);
@@ -159,7 +162,7 @@ TEST_F(LinefeedsFixture, LinefeedsReadLineGrowsTheBufferAndDropsTheLinefeed)
     EXPECT_EQ(-1, index->ReadLine(-1, &text, kAnsiSet, 0));
 }
 
-TEST_F(LinefeedsFixture, LinefeedsReadLineDecodesUtf16InTheIndexByteOrder)
+TEST_F(LinefeedsQueries, ReadLineDecodesUtf16InTheIndexByteOrder)
 {
     RFile* file = OpenBytes(Hex({0x00, 0x48, 0x00, 0x69, 0x00, 0x0A, 0x00, 0x21}));
     RLinefeeds* index = Index(file, kUnicodeSet, 1);
@@ -170,7 +173,7 @@ TEST_F(LinefeedsFixture, LinefeedsReadLineDecodesUtf16InTheIndexByteOrder)
     EXPECT_EQ(QStringLiteral("!"), text);
 }
 
-TEST_F(LinefeedsFixture, LinefeedsBeforeAScanEveryQueryFindsNothing)
+TEST_F(LinefeedsQueries, BeforeAScanEveryQueryFindsNothing)
 {
     RFile* file = OpenBytes(QByteArray("a\nb"));
     RLinefeeds index(file, kAnsiSet, 0, 0);
@@ -204,13 +207,16 @@ TEST_P(LinefeedsNames, NameAndKindOfEachPlaceInAGroup)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LinefeedsNames,
+INSTANTIATE_TEST_SUITE_P(, LinefeedsNames,
                          ::testing::Values(NameCase{0, 0, "CRLF (DOS)", 2}, NameCase{0, 1, "LF (Unix)", 1},
                                            NameCase{0, 2, "CR (Mac)", 3}, NameCase{0, 3, "", 0},
                                            NameCase{1, 0, "CRLF (DOS)", 6}, NameCase{1, 2, "NEL", 4},
                                            NameCase{1, 3, "", 0}, NameCase{2, 2, "CR (Mac)", 8},
                                            NameCase{2, 3, "NEL (U+0085)", 10}, NameCase{2, 6, "PS (U+2029)", 13},
-                                           NameCase{2, 7, "", 0}, NameCase{3, 0, "", 0}, NameCase{-1, 0, "", 0}));
+                                           NameCase{2, 7, "", 0}, NameCase{3, 0, "", 0}, NameCase{-1, 0, "", 0}),
+                         [](const ::testing::TestParamInfo<NameCase>& info) {
+                             return "Group" + std::to_string(info.param.group + 1) + "Index" + std::to_string(info.param.index);
+                         });
 
 TEST(LinefeedsKinds, GroupSizesNamesAndBytes)
 {
@@ -269,13 +275,16 @@ TEST_P(LinefeedsDefaults, ChoosesThePreferredKindOnlyWithinTheGroup)
     EXPECT_EQ(c.expected, index->GetLinefeedTypeOrDefault());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LinefeedsDefaults,
+INSTANTIATE_TEST_SUITE_P(, LinefeedsDefaults,
                          ::testing::Values(DefaultCase{kAnsiSet, 3, 3}, DefaultCase{kAnsiSet, 5, 1},
                                            DefaultCase{kAnsiSet, 0, 1}, DefaultCase{kEbcdicSet, 6, 6},
                                            DefaultCase{kEbcdicSet, 2, 5}, DefaultCase{kUnicodeSet, 12, 12},
-                                           DefaultCase{kUnicodeSet, 1, 7}));
+                                           DefaultCase{kUnicodeSet, 1, 7}),
+                         [](const ::testing::TestParamInfo<DefaultCase>& info) {
+                             return "Set" + std::to_string(info.param.charSet) + "Preferred" + std::to_string(info.param.preferred);
+                         });
 
-TEST_F(LinefeedsFixture, LinefeedsInsertBytesFollowTheFileOrTheDefault)
+TEST_F(LinefeedsQueries, InsertBytesFollowTheFileOrTheDefault)
 {
     gSettings->defaultLinefeeds[2] = 13;
     RLinefeeds* none = Index(OpenBytes(Hex({0x41, 0x00})), kUnicodeSet, 1, 3);
@@ -290,7 +299,7 @@ TEST_F(LinefeedsFixture, LinefeedsInsertBytesFollowTheFileOrTheDefault)
     EXPECT_EQ(Hex({0x0D}), std::vector<uint8_t>(out, out + count));
 }
 
-TEST_F(LinefeedsFixture, LinefeedsCharSetChangeRescansOnlyForANewGroupOrWideByteOrder)
+TEST_F(LinefeedsQueries, CharSetChangeRescansOnlyForANewGroupOrWideByteOrder)
 {
     RFile* file = OpenBytes(Hex({0x0D, 0x25, 0x0A, 0x00}));
     RLinefeeds* index = Index(file, kAnsiSet);
