@@ -74,6 +74,9 @@ TEST_F(LinefeedsThreads, ReaderNeverSeesAHalfMovedIndex)
     for (int step = 0; step < 600; ++step) {
         const Rint64 size = file->GetSize();
         const Rint64 position = Rint64(random() % Ruint64(size + 1));
+        // Like the document: the file's byte lock spans the edit and the index update, so a reader never meets
+        // a file newer than its index.
+        file->Lock();
         if (step % 3 == 0 && size > 10) {
             const Rint64 count = std::min<Rint64>(1 + random() % 300, size - position);
             if (count > 0 && file->DeleteBytes(position, count, -1) == count)
@@ -83,6 +86,7 @@ TEST_F(LinefeedsThreads, ReaderNeverSeesAHalfMovedIndex)
             if (file->InsertBytes(position, Rint64(bytes.size()), bytes.data(), 0, -1) == Rint64(bytes.size()))
                 index->InsertBytes(position, Rint64(bytes.size()));
         }
+        file->Unlock();
         // A change of group rescans the whole file while the reader runs.
         if (step % 100 == 50) {
             EXPECT_EQ(1, index->SetCharSet(kEbcdicSet, 0));
