@@ -9,6 +9,7 @@
 #include "RUtilCharBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 const unsigned char RLinefeeds::gLinefeedWidths[14] = {0, 1, 2, 1, 1, 1, 2, 2, 2, 4, 2, 2, 2, 2};
 
@@ -168,8 +169,40 @@ int RLinefeeds::ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, RProgre
                     add(at + 1, kind);
                 i += 2;
             }
+        } else if (group == 0) {
+            // Jump from linefeed to linefeed with memchr; the next CR and LF are remembered between jumps.
+            Rint64 nextLF = -1, nextCR = -1;
+            while (i < limit) {
+                if (nextLF < i) {
+                    const void* hit = std::memchr(buffer + i, 0x0A, size_t(limit - i));
+                    nextLF = hit ? static_cast<const unsigned char*>(hit) - buffer : limit;
+                }
+                if (nextCR < i) {
+                    const void* hit = std::memchr(buffer + i, 0x0D, size_t(limit - i));
+                    nextCR = hit ? static_cast<const unsigned char*>(hit) - buffer : limit;
+                }
+                const Rint64 next = std::min(nextLF, nextCR);
+                const Rint64 cut = lineStart + kLongLine - position;
+                if (cut <= next && cut < limit) {
+                    add(position + cut, 0);
+                    i = cut + 1;
+                    continue;
+                }
+                if (next >= limit)
+                    break;
+                const Rint64 at = position + next;
+                if (buffer[next] == 0x0A) {
+                    add(at, 1);
+                    i = next + 1;
+                } else if (next + 1 < got && buffer[next + 1] == 0x0A) {
+                    add(at + 1, 2);
+                    i = next + 2;
+                } else {
+                    add(at, 3);
+                    i = next + 1;
+                }
+            }
         } else {
-            const unsigned char second = group == 0 ? 0x0A : 0x25;
             while (i < limit) {
                 const Rint64 at = position + i;
                 if (at - lineStart >= kLongLine) {
@@ -179,16 +212,11 @@ int RLinefeeds::ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, RProgre
                 }
                 const unsigned char byte = buffer[i];
                 if (byte == 0x0D) {
-                    if (i + 1 < got && buffer[i + 1] == second) {
-                        add(at + 1, group == 0 ? 2 : 6);
+                    if (i + 1 < got && buffer[i + 1] == 0x25) {
+                        add(at + 1, 6);
                         i += 2;
                         continue;
                     }
-                    if (group == 0)
-                        add(at, 3);
-                } else if (group == 0) {
-                    if (byte == 0x0A)
-                        add(at, 1);
                 } else if (byte == 0x25) {
                     add(at, 5);
                 } else if (byte == 0x15) {
