@@ -122,7 +122,8 @@ int RLinefeeds::ScanForLinefeeds(Rint64 start, Rint64 size, int block)
 }
 
 template <typename Add>
-int RLinefeeds::ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, RProgress* progress, Add&& add)
+int RLinefeeds::ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, RProgress* progress, bool cancellable,
+                           Add&& add)
 {
     unsigned char* buffer = fScanBuffer.get();
     const Rint64 fileSize = fFile->GetSize();
@@ -229,7 +230,7 @@ int RLinefeeds::ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, RProgre
         const Rint64 next = std::max(position + piece, lineStart);
         if (progress) {
             progress->UpdateProgress(next - position);
-            if (progress->cancelState.load() == 1)
+            if (cancellable && progress->cancelState.load() == 1)
                 return -9;
         }
         position = next;
@@ -254,7 +255,7 @@ int RLinefeeds::FullScan()
         R_ShowStatusMessage(QStringLiteral("Scanning linefeeds..."), 0);
     }
     Rint64 lineStart = 0;
-    const int result = ScanPieces(0, fileSize, lineStart, progress,
+    const int result = ScanPieces(0, fileSize, lineStart, progress, true,
                                   [&](Rint64 last, int kind) { AddLineAppend(lineStart, last, kind, counting); });
     if (progress) {
         R_ClearStatusMessage();
@@ -291,11 +292,9 @@ int RLinefeeds::PartialScan(Rint64 start, Rint64 size)
         R_ShowStatusMessage(QStringLiteral("Scanning linefeeds..."), 0);
     }
     bool added = false;
-    ScanPieces(start, size, lineStart, nullptr, [&](Rint64 last, int kind) {
+    ScanPieces(start, size, lineStart, progress, false, [&](Rint64 last, int kind) {
         AddLineInsert(lineStart, last, kind, index, blockIndex, counting);
         added = true;
-        if (progress)
-            progress->UpdateProgress(0);
     });
     if (progress) {
         R_ClearStatusMessage();
@@ -361,7 +360,7 @@ int RLinefeeds::ScanBlock(int index)
     RListUInt64* list = words.get();
     const Rint64 base = block->base;
     Rint64 lineStart = base;
-    ScanPieces(base, size, lineStart, nullptr, [&](Rint64 last, int kind) {
+    ScanPieces(base, size, lineStart, nullptr, false, [&](Rint64 last, int kind) {
         list->Add(MakeWord(lineStart - base, kind));
         lineStart = last + 1;
     });

@@ -147,8 +147,10 @@ private:
     int FullScan();
     int PartialScan(Rint64 start, Rint64 size);
     int ScanBlock(int block);
-    template <typename Add> int ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, RProgress* progress,
-                                           Add&& add);
+    // Scans [start, start + size) in pieces, calling add(last byte of the linefeed, kind) per linefeed; -9 when
+    // cancellable and the progress was cancelled, else 0.
+    template <typename Add>
+    int ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, RProgress* progress, bool cancellable, Add&& add);
     void AddLineAppend(Rint64& lineStart, Rint64 last, int kind, bool counting);
     void AddLineInsert(Rint64& lineStart, Rint64 last, int kind, int& index, int& block, bool counting);
     RLineBlock* NewBlockAfter(int block, Rint64 base, bool withWords);

@@ -1,4 +1,7 @@
 #include "LinefeedsFixture.h"
+#include "NullMainWindowLink.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -20,6 +23,22 @@ QByteArray BigText()
     bytes.append(QByteArray(kTail, 'z'));
     return bytes;
 }
+
+// Records the status messages and the largest progress total it saw.
+class StatusLink : public NullMainWindowLink
+{
+public:
+    QStringList shown;
+    int cleared = 0;
+    Rint64 largestTotal = 0;
+    void ShowStatusMessage(const QString& text, int) override
+    {
+        shown << text;
+        if (gProgressMain)
+            largestTotal = std::max<Rint64>(largestTotal, gProgressMain->total.load());
+    }
+    void ClearStatusMessage() override { ++cleared; }
+};
 
 class LinefeedsBig : public LinefeedsFixture
 {
@@ -49,7 +68,14 @@ protected:
 
 TEST_F(LinefeedsBig, ScansInCountingModeAndLoadsOnlyTouchedBlocks)
 {
+    StatusLink link;
+    RMainWindowLink* saved = R_GetMainWindowLink();
+    R_SetMainWindowLink(&link);
     RLinefeeds* index = Index(fFile, kAnsiSet);
+    R_SetMainWindowLink(saved);
+    EXPECT_EQ(QStringList{QStringLiteral("Scanning linefeeds...")}, link.shown);
+    EXPECT_EQ(1, link.cleared);
+    EXPECT_EQ(fFile->GetSize(), link.largestTotal);
     EXPECT_EQ(0, gProgressMain->depth.load()); // the scan's progress was popped
     EXPECT_EQ(1024, index->GetLinesPerBlock());
     ASSERT_EQ(kLines + 1, index->GetNumLines());
