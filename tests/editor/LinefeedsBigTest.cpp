@@ -192,3 +192,23 @@ TEST_F(LinefeedsBig, EditsInsideUnloadedBlocksMatchAFreshScan)
 }
 
 } // namespace
+
+namespace {
+
+// A paste of more than 20 MiB is rescanned in counting mode: the new blocks load their words when touched.
+TEST_F(LinefeedsBig, AHugeInsertIsRescannedInCountingMode)
+{
+    std::vector<uint8_t> model = Hex({'a', 'b', 0x0D, 'c', 'd', 0x0A, 'e'});
+    RFile* small = OpenBytes(model);
+    RLinefeeds* index = Index(small, kAnsiSet);
+    const std::vector<uint8_t> paste(fBytes.begin(), fBytes.end());
+    ASSERT_EQ(Rint64(paste.size()), small->InsertBytes(4, Rint64(paste.size()), paste.data(), 0, -1));
+    model.insert(model.begin() + 4, paste.begin(), paste.end());
+    EXPECT_EQ(1, index->InsertBytes(4, Rint64(paste.size())));
+    EXPECT_EQ(0, index->CheckBlocks());
+    EXPECT_EQ(0, index->IsBlockLoaded(index->GetBlockCount() / 2));
+    EXPECT_TRUE(SameLines(NaiveScan(model, 0, 0), LinesOf(index)));
+    EXPECT_EQ(0, index->CheckBlocks());
+}
+
+} // namespace
