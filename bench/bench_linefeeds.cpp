@@ -113,7 +113,8 @@ void BM_FullScan(benchmark::State& state)
     Rint64 memory = 0;
     for (auto _ : state) {
         RLinefeeds index(file.get(), 1, 0, 0);
-        if (index.ScanForLinefeeds(0, file->GetSize(), -1) != 1 || index.GetNumLines() != Text().size / kLineBytes + 1) {
+        if (index.ScanForLinefeeds(0, file->GetSize(), -1) != 1 ||
+            index.GetNumLines() != Text().size / kLineBytes + 1) {
             state.SkipWithError("wrong line count");
             return;
         }
@@ -150,7 +151,8 @@ void BM_InsertMiddle(benchmark::State& state)
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         index.InsertBytes(middle, 1);
-        const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        const double micros =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         // The first insert loads the middle block's words (the scan kept none); later ones read only near the byte.
         if (round++ > 0) {
             worst = std::max(worst, micros);

@@ -4,5 +4,11 @@ namespace {
 RFoldGuideProvider* gFoldGuideProvider = nullptr;
 } // namespace
 
-RFoldGuideProvider* R_GetFoldGuideProvider() { return gFoldGuideProvider; }
-void R_SetFoldGuideProvider(RFoldGuideProvider* provider) { gFoldGuideProvider = provider; }
+RFoldGuideProvider* R_GetFoldGuideProvider()
+{
+    return gFoldGuideProvider;
+}
+void R_SetFoldGuideProvider(RFoldGuideProvider* provider)
+{
+    gFoldGuideProvider = provider;
+}

@@ -4,5 +4,11 @@ namespace {
 RHighlightWorker* gHighlightWorker = nullptr;
 } // namespace
 
-RHighlightWorker* R_GetHighlightWorker() { return gHighlightWorker; }
-void R_SetHighlightWorker(RHighlightWorker* worker) { gHighlightWorker = worker; }
+RHighlightWorker* R_GetHighlightWorker()
+{
+    return gHighlightWorker;
+}
+void R_SetHighlightWorker(RHighlightWorker* worker)
+{
+    gHighlightWorker = worker;
+}

@@ -21,9 +21,9 @@ constexpr Rint64 kLongLine = 0x7FFFFFFF;
 constexpr int kGroupKinds[3][7] = {{2, 1, 3}, {6, 5, 4}, {9, 7, 8, 10, 11, 12, 13}};
 constexpr int kGroupSizes[3] = {3, 3, 7};
 
-const char* const kKindNames[14] = {"",          "LF (Unix)", "CRLF (DOS)",   "CR (Mac)",    "NEL",
-                                    "LF (Unix)", "CRLF (DOS)", "LF (Unix)",   "CR (Mac)",    "CRLF (DOS)",
-                                    "NEL (U+0085)", "FF (U+000C)", "LS (U+2028)", "PS (U+2029)"};
+const char* const kKindNames[14] = {
+    "",          "LF (Unix)", "CRLF (DOS)", "CR (Mac)",     "NEL",         "LF (Unix)",   "CRLF (DOS)",
+    "LF (Unix)", "CR (Mac)",  "CRLF (DOS)", "NEL (U+0085)", "FF (U+000C)", "LS (U+2028)", "PS (U+2029)"};
 
 int GroupOfKind(int kind)
 {
@@ -152,19 +152,31 @@ int RLinefeeds::ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, RProgre
                 int kind = 0;
                 switch (unit) {
                 case 0x000D:
-                    if (i + 3 < got && (big ? (buffer[i + 2] << 8 | buffer[i + 3]) : (buffer[i + 2] | buffer[i + 3] << 8)) == 0x000A) {
+                    if (i + 3 < got &&
+                        (big ? (buffer[i + 2] << 8 | buffer[i + 3]) : (buffer[i + 2] | buffer[i + 3] << 8)) == 0x000A) {
                         add(at + 3, 9);
                         i += 4;
                         continue;
                     }
                     kind = 8;
                     break;
-                case 0x000A: kind = 7; break;
-                case 0x000C: kind = 11; break;
-                case 0x0085: kind = 10; break;
-                case 0x2028: kind = 12; break;
-                case 0x2029: kind = 13; break;
-                default: break;
+                case 0x000A:
+                    kind = 7;
+                    break;
+                case 0x000C:
+                    kind = 11;
+                    break;
+                case 0x0085:
+                    kind = 10;
+                    break;
+                case 0x2028:
+                    kind = 12;
+                    break;
+                case 0x2029:
+                    kind = 13;
+                    break;
+                default:
+                    break;
                 }
                 if (kind)
                     add(at + 1, kind);
@@ -660,7 +672,7 @@ int RLinefeeds::ReadLine(Rint64 line, Rint64* start, Rint64* length, unsigned ch
     if (bytes == 0)
         return 0;
     if (bytes > *bufferSize) {
-        delete[] *buffer;
+        delete[] * buffer;
         *buffer = new unsigned char[size_t(bytes)];
         *bufferSize = bytes;
     }
@@ -682,8 +694,8 @@ int RLinefeeds::ReadLine(Rint64 line, QString* text, int charSetID, Rint64 byteL
     if (bytes == 0)
         return 0;
     std::vector<char> data(size_t(bytes) + 1, 0);
-    const Rint64 got = fFile->ReadBytes(lineStart, bytes, reinterpret_cast<unsigned char*>(data.data()),
-                                        fFile->IsBigFile() ? 0 : 1);
+    const Rint64 got =
+        fFile->ReadBytes(lineStart, bytes, reinterpret_cast<unsigned char*>(data.data()), fFile->IsBigFile() ? 0 : 1);
     if (got <= 0)
         return -1;
     *text = R_CStringToQString(data.data(), charSetID, int(got), fBigEndian);

@@ -42,7 +42,10 @@ public:
     }
     static Ruint64 SetFlags(Ruint64 word, int flags) { return (word & ~(0xFull << 40)) | (Ruint64(flags & 0xF) << 40); }
     static Ruint64 SetType(Ruint64 word, int kind) { return (word & ~(0xFull << 44)) | (Ruint64(kind & 0xF) << 44); }
-    static Ruint64 SetRule(Ruint64 word, int rule) { return (word & ~(0xFFFFull << 48)) | (Ruint64(rule & 0xFFFF) << 48); }
+    static Ruint64 SetRule(Ruint64 word, int rule)
+    {
+        return (word & ~(0xFFFFull << 48)) | (Ruint64(rule & 0xFFFF) << 48);
+    }
     static Ruint64 ToggleFlag(Ruint64 word, int flags, int on)
     {
         const Ruint64 bits = Ruint64(flags & 0xF) << 40;

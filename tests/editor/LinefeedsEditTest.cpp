@@ -74,29 +74,61 @@ TEST_P(LinefeedsEdit, UpdatesInPlaceAsAFullScanWouldSee)
 // "ab\nc\r\nd": lines 0 (kind 1), 3 (kind 2), 6 (kind 0).
 const std::vector<uint8_t> kThree = Hex({'a', 'b', 0x0A, 'c', 0x0D, 0x0A, 'd'});
 
-INSTANTIATE_TEST_SUITE_P(, LinefeedsEdit,
+INSTANTIATE_TEST_SUITE_P(
+    , LinefeedsEdit,
     ::testing::Values(
         EditCase{"LfSplitsALine", kAnsiSet, kThree, kInsert, 4, 0, Hex({0x0A}), {{0, 1}, {3, 1}, {5, 2}, {7, 0}}},
-        EditCase{"LfAfterLineEndingCrMakesCrLf", kAnsiSet, Hex({'a', 0x0D, 'b'}), kInsert, 2, 0, Hex({0x0A}),
+        EditCase{"LfAfterLineEndingCrMakesCrLf",
+                 kAnsiSet,
+                 Hex({'a', 0x0D, 'b'}),
+                 kInsert,
+                 2,
+                 0,
+                 Hex({0x0A}),
                  {{0, 2}, {3, 0}}},
         EditCase{"CrBeforeLfMakesCrLf", kAnsiSet, Hex({'a', 0x0A, 'b'}), kInsert, 1, 0, Hex({0x0D}), {{0, 2}, {3, 0}}},
-        EditCase{"TextBetweenCrAndLfParts", kAnsiSet, kThree, kInsert, 5, 0, Hex({'x'}),
-                 {{0, 1}, {3, 3}, {5, 1}, {7, 0}}},
+        EditCase{
+            "TextBetweenCrAndLfParts", kAnsiSet, kThree, kInsert, 5, 0, Hex({'x'}), {{0, 1}, {3, 3}, {5, 1}, {7, 0}}},
         EditCase{"DeletingTheLinefeedJoinsWithTheSecondKind", kAnsiSet, kThree, kDelete, 2, 1, {}, {{0, 2}, {5, 0}}},
         EditCase{"DeletingTheLastLinefeed", kAnsiSet, kThree, kDelete, 4, 2, {}, {{0, 1}, {3, 0}}},
-        EditCase{"DeletingBetweenCrAndLfJoinsThem", kAnsiSet, Hex({'a', 0x0D, 'x', 0x0A, 'b'}), kDelete, 2, 1, {},
+        EditCase{"DeletingBetweenCrAndLfJoinsThem",
+                 kAnsiSet,
+                 Hex({'a', 0x0D, 'x', 0x0A, 'b'}),
+                 kDelete,
+                 2,
+                 1,
+                 {},
                  {{0, 2}, {3, 0}}},
         EditCase{"DeletingLfLeavesTrailingCr", kAnsiSet, Hex({'a', 0x0D, 0x0A}), kDelete, 2, 1, {}, {{0, 3}, {2, 0}}},
         EditCase{"DeletingEverything", kAnsiSet, kThree, kDelete, 0, 7, {}, {{0, 0}}},
         EditCase{"OverwritingTheCrOfAPair", kAnsiSet, kThree, kChange, 4, 0, Hex({'x'}), {{0, 1}, {3, 1}, {6, 0}}},
         EditCase{"OverwritingTheLfOfAPair", kAnsiSet, kThree, kChange, 5, 0, Hex({'x'}), {{0, 1}, {3, 3}, {5, 0}}},
-        EditCase{"OverwritingTextWithCr", kAnsiSet, kThree, kChange, 6, 0, Hex({0x0D}), {{0, 1}, {3, 2}, {6, 3}, {7, 0}}},
-        EditCase{"EbcdicLfAfterCrMakesPair", kEbcdicSet, Hex({'a', 0x0D, 'b'}), kInsert, 2, 0, Hex({0x25}),
+        EditCase{
+            "OverwritingTextWithCr", kAnsiSet, kThree, kChange, 6, 0, Hex({0x0D}), {{0, 1}, {3, 2}, {6, 3}, {7, 0}}},
+        EditCase{"EbcdicLfAfterCrMakesPair",
+                 kEbcdicSet,
+                 Hex({'a', 0x0D, 'b'}),
+                 kInsert,
+                 2,
+                 0,
+                 Hex({0x25}),
                  {{0, 6}, {3, 0}}},
         EditCase{"EbcdicCrBeforeLf", kEbcdicSet, Hex({'a', 0x25, 'b'}), kInsert, 1, 0, Hex({0x0D}), {{0, 6}, {3, 0}}},
-        EditCase{"Utf16LfAfterCr", kUnicodeSet, Hex({'a', 0, 0x0D, 0, 'b', 0}), kInsert, 4, 0, Hex({0x0A, 0}),
+        EditCase{"Utf16LfAfterCr",
+                 kUnicodeSet,
+                 Hex({'a', 0, 0x0D, 0, 'b', 0}),
+                 kInsert,
+                 4,
+                 0,
+                 Hex({0x0A, 0}),
                  {{0, 9}, {6, 0}}},
-        EditCase{"Utf16DeleteBetweenCrAndLf", kUnicodeSet, Hex({0x0D, 0, 'x', 0, 0x0A, 0}), kDelete, 2, 2, {},
+        EditCase{"Utf16DeleteBetweenCrAndLf",
+                 kUnicodeSet,
+                 Hex({0x0D, 0, 'x', 0, 0x0A, 0}),
+                 kDelete,
+                 2,
+                 2,
+                 {},
                  {{0, 9}, {4, 0}}}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
@@ -164,7 +196,8 @@ TEST_F(LinefeedsEditBlocks, KeepsFlagsAndStatesOfUntouchedLines)
 }
 
 // The failing step, with the bytes around it, for the message.
-std::string Describe(const char* what, Rint64 position, const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& model)
+std::string Describe(const char* what, Rint64 position, const std::vector<uint8_t>& bytes,
+                     const std::vector<uint8_t>& model)
 {
     std::string out = std::string(what) + " at " + std::to_string(position) + ":";
     for (size_t i = 0; i < bytes.size() && i < 16; ++i)
@@ -222,7 +255,8 @@ TEST_P(LinefeedsEditRandom, MatchesAFullScanAfterEveryEdit)
             const Rint64 count = std::min(length, units - position / unit) * unit;
             if (count == 0)
                 continue;
-            last = Describe("delete", position, std::vector<uint8_t>(model.begin() + position, model.begin() + position + count), model);
+            last = Describe("delete", position,
+                            std::vector<uint8_t>(model.begin() + position, model.begin() + position + count), model);
             editor.Apply(kDelete, position, count);
         } else {
             const Rint64 count = std::min(length, units - position / unit);

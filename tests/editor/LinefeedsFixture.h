@@ -66,7 +66,8 @@ inline std::vector<NaiveLine> NaiveScan(const std::vector<uint8_t>& bytes, int g
     Rint64 start = 0;
     const Rint64 size = Rint64(bytes.size());
     auto unitAt = [&](Rint64 i) {
-        return bigEndian ? (bytes[size_t(i)] << 8 | bytes[size_t(i) + 1]) : (bytes[size_t(i)] | bytes[size_t(i) + 1] << 8);
+        return bigEndian ? (bytes[size_t(i)] << 8 | bytes[size_t(i) + 1])
+                         : (bytes[size_t(i)] | bytes[size_t(i) + 1] << 8);
     };
     for (Rint64 i = 0; i < size;) {
         int kind = 0, width = group == 2 ? 2 : 1;
@@ -78,7 +79,13 @@ inline std::vector<NaiveLine> NaiveScan(const std::vector<uint8_t>& bytes, int g
                 kind = 9;
                 width = 4;
             } else {
-                kind = u == 0x0D ? 8 : u == 0x0A ? 7 : u == 0x0C ? 11 : u == 0x85 ? 10 : u == 0x2028 ? 12 : u == 0x2029 ? 13 : 0;
+                kind = u == 0x0D     ? 8
+                       : u == 0x0A   ? 7
+                       : u == 0x0C   ? 11
+                       : u == 0x85   ? 10
+                       : u == 0x2028 ? 12
+                       : u == 0x2029 ? 13
+                                     : 0;
             }
         } else {
             const uint8_t b = bytes[size_t(i)];
@@ -179,14 +186,15 @@ private:
 };
 
 // Equal line lists, else where they first differ.
-inline ::testing::AssertionResult SameLines(const std::vector<NaiveLine>& expected, const std::vector<NaiveLine>& actual)
+inline ::testing::AssertionResult SameLines(const std::vector<NaiveLine>& expected,
+                                            const std::vector<NaiveLine>& actual)
 {
     const size_t n = std::min(expected.size(), actual.size());
     for (size_t i = 0; i < n; ++i)
         if (!(expected[i] == actual[i]))
-            return ::testing::AssertionFailure() << "line " << i << ": expected " << expected[i].start << ":"
-                                                 << expected[i].kind << ", got " << actual[i].start << ":"
-                                                 << actual[i].kind;
+            return ::testing::AssertionFailure()
+                   << "line " << i << ": expected " << expected[i].start << ":" << expected[i].kind << ", got "
+                   << actual[i].start << ":" << actual[i].kind;
     if (expected.size() != actual.size())
         return ::testing::AssertionFailure() << expected.size() << " lines expected, got " << actual.size();
     return ::testing::AssertionSuccess();

@@ -40,26 +40,29 @@ TEST_P(LinefeedsScan, FindsLinesKindsAndWidths)
     EXPECT_EQ(0, index->CheckBlocks());
 }
 
-INSTANTIATE_TEST_SUITE_P(, LinefeedsScan,
-    ::testing::Values(
-        ScanCase{"Empty", kAnsiSet, 0, {}, {{0, 0}}},
-        ScanCase{"LfThenEmptyLastLine", kAnsiSet, 0, Hex({0x61, 0x62, 0x63, 0x0A}), {{0, 1}, {4, 0}}},
-        ScanCase{"CrLf", kAnsiSet, 0, Hex({0x61, 0x0D, 0x0A, 0x62}), {{0, 2}, {3, 0}}},
-        ScanCase{"LoneCr", kAnsiSet, 0, Hex({0x61, 0x0D, 0x62}), {{0, 3}, {2, 0}}},
-        ScanCase{"TrailingCr", kAnsiSet, 0, Hex({0x61, 0x0D}), {{0, 3}, {2, 0}}},
-        ScanCase{"LfCrIsTwoLinefeeds", kAnsiSet, 0, Hex({0x0A, 0x0D}), {{0, 1}, {1, 3}, {2, 0}}},
-        ScanCase{"AnsiIgnoresEbcdicLf", kAnsiSet, 0, Hex({0x25, 0x15}), {{0, 0}}},
-        ScanCase{"EbcdicCrAloneIsText", kEbcdicSet, 0, Hex({0x61, 0x0D, 0x62}), {{0, 0}}},
-        ScanCase{"EbcdicCrLf", kEbcdicSet, 0, Hex({0x61, 0x0D, 0x25, 0x62}), {{0, 6}, {3, 0}}},
-        ScanCase{"EbcdicLfAndNel", kEbcdicSet, 0, Hex({0x25, 0x0A, 0x15}), {{0, 5}, {1, 4}, {3, 0}}},
-        ScanCase{"Utf16LeCrLf", kUnicodeSet, 0, Hex({0x0D, 0x00, 0x0A, 0x00}), {{0, 9}, {4, 0}}},
-        ScanCase{"Utf16BeCrLf", kUnicodeSet, 1, Hex({0x00, 0x0D, 0x00, 0x0A}), {{0, 9}, {4, 0}}},
-        ScanCase{"Utf16LeReadAsBeIsText", kUnicodeSet, 1, Hex({0x0D, 0x00, 0x0A, 0x00}), {{0, 0}}},
-        ScanCase{"Utf16UnitsOnlyAtEvenPositions", kUnicodeSet, 0, Hex({0x41, 0x0A, 0x00, 0x41}), {{0, 0}}},
-        ScanCase{"Utf16TrailingOddByte", kUnicodeSet, 0, Hex({0x41, 0x00, 0x0A}), {{0, 0}}},
-        ScanCase{"Utf16OtherKinds", kUnicodeSet, 0,
-                 Hex({0x0D, 0x00, 0x85, 0x00, 0x0C, 0x00, 0x28, 0x20, 0x29, 0x20, 0x0A, 0x00}),
-                 {{0, 8}, {2, 10}, {4, 11}, {6, 12}, {8, 13}, {10, 7}, {12, 0}}}),
+INSTANTIATE_TEST_SUITE_P(
+    , LinefeedsScan,
+    ::testing::Values(ScanCase{"Empty", kAnsiSet, 0, {}, {{0, 0}}},
+                      ScanCase{"LfThenEmptyLastLine", kAnsiSet, 0, Hex({0x61, 0x62, 0x63, 0x0A}), {{0, 1}, {4, 0}}},
+                      ScanCase{"CrLf", kAnsiSet, 0, Hex({0x61, 0x0D, 0x0A, 0x62}), {{0, 2}, {3, 0}}},
+                      ScanCase{"LoneCr", kAnsiSet, 0, Hex({0x61, 0x0D, 0x62}), {{0, 3}, {2, 0}}},
+                      ScanCase{"TrailingCr", kAnsiSet, 0, Hex({0x61, 0x0D}), {{0, 3}, {2, 0}}},
+                      ScanCase{"LfCrIsTwoLinefeeds", kAnsiSet, 0, Hex({0x0A, 0x0D}), {{0, 1}, {1, 3}, {2, 0}}},
+                      ScanCase{"AnsiIgnoresEbcdicLf", kAnsiSet, 0, Hex({0x25, 0x15}), {{0, 0}}},
+                      ScanCase{"EbcdicCrAloneIsText", kEbcdicSet, 0, Hex({0x61, 0x0D, 0x62}), {{0, 0}}},
+                      ScanCase{"EbcdicCrLf", kEbcdicSet, 0, Hex({0x61, 0x0D, 0x25, 0x62}), {{0, 6}, {3, 0}}},
+                      ScanCase{"EbcdicLfAndNel", kEbcdicSet, 0, Hex({0x25, 0x0A, 0x15}), {{0, 5}, {1, 4}, {3, 0}}},
+                      ScanCase{"Utf16LeCrLf", kUnicodeSet, 0, Hex({0x0D, 0x00, 0x0A, 0x00}), {{0, 9}, {4, 0}}},
+                      ScanCase{"Utf16BeCrLf", kUnicodeSet, 1, Hex({0x00, 0x0D, 0x00, 0x0A}), {{0, 9}, {4, 0}}},
+                      ScanCase{"Utf16LeReadAsBeIsText", kUnicodeSet, 1, Hex({0x0D, 0x00, 0x0A, 0x00}), {{0, 0}}},
+                      ScanCase{
+                          "Utf16UnitsOnlyAtEvenPositions", kUnicodeSet, 0, Hex({0x41, 0x0A, 0x00, 0x41}), {{0, 0}}},
+                      ScanCase{"Utf16TrailingOddByte", kUnicodeSet, 0, Hex({0x41, 0x00, 0x0A}), {{0, 0}}},
+                      ScanCase{"Utf16OtherKinds",
+                               kUnicodeSet,
+                               0,
+                               Hex({0x0D, 0x00, 0x85, 0x00, 0x0C, 0x00, 0x28, 0x20, 0x29, 0x20, 0x0A, 0x00}),
+                               {{0, 8}, {2, 10}, {4, 11}, {6, 12}, {8, 13}, {10, 7}, {12, 0}}}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
 class LinefeedsQueries : public LinefeedsFixture
@@ -215,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(, LinefeedsNames,
                                            NameCase{2, 3, "NEL (U+0085)", 10}, NameCase{2, 6, "PS (U+2029)", 13},
                                            NameCase{2, 7, "", 0}, NameCase{3, 0, "", 0}, NameCase{-1, 0, "", 0}),
                          [](const ::testing::TestParamInfo<NameCase>& info) {
-                             return "Group" + std::to_string(info.param.group + 1) + "Index" + std::to_string(info.param.index);
+                             return "Group" + std::to_string(info.param.group + 1) + "Index" +
+                                    std::to_string(info.param.index);
                          });
 
 TEST(LinefeedsKinds, GroupSizesNamesAndBytes)
@@ -233,12 +237,9 @@ TEST(LinefeedsKinds, GroupSizesNamesAndBytes)
         int kind, order;
         std::vector<uint8_t> bytes;
     };
-    const BytesCase cases[] = {{12, 0, Hex({0x28, 0x20})},
-                               {12, 1, Hex({0x20, 0x28})},
-                               {9, 1, Hex({0x00, 0x0D, 0x00, 0x0A})},
-                               {0, 0, Hex({0x0D, 0x0A})},
-                               {6, 0, Hex({0x0D, 0x25})},
-                               {1, 1, Hex({0x0A})}};
+    const BytesCase cases[] = {
+        {12, 0, Hex({0x28, 0x20})}, {12, 1, Hex({0x20, 0x28})}, {9, 1, Hex({0x00, 0x0D, 0x00, 0x0A})},
+        {0, 0, Hex({0x0D, 0x0A})},  {6, 0, Hex({0x0D, 0x25})},  {1, 1, Hex({0x0A})}};
     for (const BytesCase& c : cases) {
         unsigned char out[4] = {};
         int count = -1;
@@ -281,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(, LinefeedsDefaults,
                                            DefaultCase{kEbcdicSet, 2, 5}, DefaultCase{kUnicodeSet, 12, 12},
                                            DefaultCase{kUnicodeSet, 1, 7}),
                          [](const ::testing::TestParamInfo<DefaultCase>& info) {
-                             return "Set" + std::to_string(info.param.charSet) + "Preferred" + std::to_string(info.param.preferred);
+                             return "Set" + std::to_string(info.param.charSet) + "Preferred" +
+                                    std::to_string(info.param.preferred);
                          });
 
 TEST_F(LinefeedsQueries, InsertBytesFollowTheFileOrTheDefault)
