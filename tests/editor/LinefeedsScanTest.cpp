@@ -218,8 +218,9 @@ INSTANTIATE_TEST_SUITE_P(, LinefeedsNames,
                                            NameCase{2, 3, "NEL (U+0085)", 10}, NameCase{2, 6, "PS (U+2029)", 13},
                                            NameCase{2, 7, "", 0}, NameCase{3, 0, "", 0}, NameCase{-1, 0, "", 0}),
                          [](const ::testing::TestParamInfo<NameCase>& info) {
-                             return "Group" + std::to_string(info.param.group + 1) + "Index" +
-                                    std::to_string(info.param.index);
+                             return "Group" +
+                                    (info.param.group < 0 ? std::string("None") : std::to_string(info.param.group)) +
+                                    "Index" + std::to_string(info.param.index);
                          });
 
 TEST(LinefeedsKinds, GroupSizesNamesAndBytes)
