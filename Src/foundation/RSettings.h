@@ -69,6 +69,12 @@ public:
     Rint64 clipboardLimit = 1000000;
     int clipboardLeaveLargeOnExit = 0;
 
+    // Text mode. The longest line before word wrap breaks it regardless ("Maximum Line Length"), and the linefeed
+    // kind that new lines get per linefeed group (ASCII-like, EBCDIC, UTF-16) when the display profile's kind
+    // belongs to another group.
+    int maxLineLength = 8096;
+    int defaultLinefeeds[3] = {1, 5, 7};
+
     QString GetDefaultDateFormat() const;
     QString GetDefaultTimeFormat() const;
     QString GetDefaultDateTimeFormat() const;
