@@ -1,4 +1,5 @@
 #include "BenchBars.h"
+#include "BenchMemory.h"
 #include "FakeClipboardPort.h"
 #include "RCache.h"
 #include "RClipboardGeneric.h"
@@ -72,18 +73,6 @@ ClipboardFiles& Files()
 {
     static ClipboardFiles files;
     return files;
-}
-
-Rint64 ResidentBytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return Rint64(resident) * ::sysconf(_SC_PAGESIZE);
 }
 
 // Samples the resident size every millisecond while it lives.

@@ -8,12 +8,12 @@
 #include "RCharSetList.h"
 #include "RClipboardGeneric.h"
 #include "RCodecs.h"
-#include "RFileViewBase.h"
+#include "NullFileView.h"
 
 #include <cstdlib>
 #include <memory>
 
-class FakeView : public RFileViewBase
+class FakeView : public NullFileView
 {
 public:
     Rint64 selStart = 0;
@@ -21,21 +21,6 @@ public:
     int exportResult = 0;
     int exports = 0;
 
-    void SetDirty(bool) override {}
-    int UpdateRanges(int, Rint64, Rint64) override { return 0; }
-    void QueuedInvalidateRange(Rint64, Rint64) override {}
-    void SetQueuedInvalidate(bool) override {}
-    bool IsQueuedInvalidate() const override { return false; }
-    void CheckQueuedInvalidate(bool) override {}
-    void UpdateTitle() override {}
-    void ApplyInterface(int) override {}
-    void LocateRepositoryID() override {}
-    void SetSelection(Rint64, Rint64, int, int, int) override {}
-    void SetCursor(Rint64, int, int, int, int) override {}
-    void UpdateMenuEditUndo() override {}
-    void TriggerAutoRecovery() override {}
-    void UpdateInspector() override {}
-    void SetEndian(int) override {}
     Rint64 GetSelStart() const override { return selStart; }
     Rint64 GetSelSize() const override { return selSize; }
     // Hex text, "41 42 ", of the range.
@@ -50,7 +35,6 @@ public:
         target->InsertBytes(0, text.size(), reinterpret_cast<const unsigned char*>(text.constData()), -1, -1);
         return 0;
     }
-    int InsertTempFile(RFile*, Rint64, Rint64, int, int) override { return -89; }
 };
 
 // A buffer handed out by the clipboard, released with free().

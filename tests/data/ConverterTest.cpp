@@ -1,10 +1,10 @@
 #include "EditFixture.h"
+#include "NullFileView.h"
 #include "RCharSet.h"
 #include "RCharSetList.h"
 #include "RCodecs.h"
 #include "RConverter.h"
 #include "RConverterList.h"
-#include "RFileViewBase.h"
 #include "RLinefeedKinds.h"
 #include "RSettingsStream.h"
 
@@ -262,29 +262,11 @@ INSTANTIATE_TEST_SUITE_P(, ConverterChunks, ::testing::ValuesIn(ChunkCases()),
 
 // A document as the converter sees it: InsertTempFile goes to the file's engine part, as the document window's
 // does.
-class DocumentView : public RFileViewBase
+class DocumentView : public NullFileView
 {
 public:
     explicit DocumentView(RFile* file) : fFile(file) {}
 
-    void SetDirty(bool) override {}
-    int UpdateRanges(int, Rint64, Rint64) override { return 0; }
-    void QueuedInvalidateRange(Rint64, Rint64) override {}
-    void SetQueuedInvalidate(bool) override {}
-    bool IsQueuedInvalidate() const override { return false; }
-    void CheckQueuedInvalidate(bool) override {}
-    void UpdateTitle() override {}
-    void ApplyInterface(int) override {}
-    void LocateRepositoryID() override {}
-    void SetSelection(Rint64, Rint64, int, int, int) override {}
-    void SetCursor(Rint64, int, int, int, int) override {}
-    void UpdateMenuEditUndo() override {}
-    void TriggerAutoRecovery() override {}
-    void UpdateInspector() override {}
-    void SetEndian(int) override {}
-    Rint64 GetSelStart() const override { return 0; }
-    Rint64 GetSelSize() const override { return 0; }
-    int ExportToFile(RFile*, Rint64, Rint64, int, RFile*) override { return -1; }
     int InsertTempFile(RFile* scratch, Rint64 start, Rint64 size, int undoType, int) override
     {
         ++fInserts;
