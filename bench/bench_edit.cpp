@@ -1,4 +1,5 @@
 #include "BenchBars.h"
+#include "BenchMemory.h"
 #include "RCache.h"
 #include "RDataEngine.h"
 #include "RFile.h"
@@ -58,18 +59,6 @@ EditFiles& Files()
 {
     static EditFiles files;
     return files;
-}
-
-Rint64 ResidentBytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return Rint64(resident) * ::sysconf(_SC_PAGESIZE);
 }
 
 // Runs first, before other benchmarks fill the heap. 1 GiB changed in 64 KiB steps with undo: the history and

@@ -1,4 +1,5 @@
 #include "BenchBars.h"
+#include "BenchMemory.h"
 #include "RCache.h"
 #include "RDataEngine.h"
 #include "RFile.h"
@@ -129,18 +130,6 @@ void Read(benchmark::State& state, const QString& name, Rint64 chunk, bool warm)
         if (!ReadAllOf(file.get(), chunk, buffer))
             state.SkipWithError("short read");
     state.SetBytesProcessed(state.iterations() * file->GetSize());
-}
-
-Rint64 ResidentBytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return Rint64(resident) * ::sysconf(_SC_PAGESIZE);
 }
 
 // Runs first, before other benchmarks fill the heap. A full scan of a 16 GB file under a 64 MiB limit: memory

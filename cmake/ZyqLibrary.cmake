@@ -2,9 +2,17 @@
 # Without it an existing build tree never scans the new file and misses its Q_OBJECT or form.
 function(zyq_watch_sources TARGET)
   set(_list ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_sources.txt)
-  string(REPLACE ";" "\n" _text "${ARGN}")
-  # Rewritten only when the list changes.
-  file(CONFIGURE OUTPUT ${_list} CONTENT "${_text}\n")
+  string(REPLACE ";" "\n" _text "${ARGN}\n")
+  set(_old "")
+  if(EXISTS ${_list})
+    file(READ ${_list} _old)
+  endif()
+  if(NOT _old STREQUAL _text)
+    file(WRITE ${_list} "${_text}")
+    # Ninja makes AUTOGEN_TARGET_DEPENDS order-only, so a changed list alone would not re-run moc; a missing
+    # stamp does.
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_autogen/timestamp)
+  endif()
   set_property(TARGET ${TARGET} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${_list})
 endfunction()
 

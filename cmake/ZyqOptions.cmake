@@ -12,6 +12,17 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+# The sanitizer build is the one CI runs (make test): a warning there fails the build. Other builds only warn, so
+# that a newer compiler's new warning never stops a user's build of the program.
+set(_zyq_werror_default OFF)
+if(ZYQ_SANITIZE MATCHES "address" AND NOT ZYQ_FUZZ)
+  set(_zyq_werror_default ON)
+endif()
+option(ZYQ_WERROR "Treat compiler warnings as errors" ${_zyq_werror_default})
+if(ZYQ_WERROR)
+  add_compile_options(-Werror)
+endif()
+
 if(ZYQ_SANITIZE)
   string(REPLACE "," ";" _zyq_sanitizers "${ZYQ_SANITIZE}")
   foreach(_s IN LISTS _zyq_sanitizers)

@@ -1,7 +1,11 @@
-# zyq_add_test_area(AREA LIBS lib...): one GoogleTest binary from every .cpp in tests/AREA,
-# each test registered in CTest under its suite.test name and labelled AREA.
-include(GoogleTest)
+# zyq_add_test_area(AREA LIBS lib...): one GoogleTest binary from every .cpp in tests/AREA, each case registered in
+# CTest under its Suite.Case name and labelled AREA; the cases of a suite run in one process.
 find_package(GTest REQUIRED)
+# For a folder that registers a test binary of its own with gtest_discover_tests.
+include(GoogleTest)
+set(ZYQ_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZyqTestSuites.cmake)
+# Run times of the slow suites, which ctest then starts first.
+set(ZYQ_TEST_COST_FILE ${CMAKE_SOURCE_DIR}/tests/suite-costs.txt)
 
 function(zyq_add_test_area AREA)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -13,10 +17,49 @@ function(zyq_add_test_area AREA)
   add_executable(${_target} ${_sources})
   zyq_watch_sources(${_target} ${_sources})
   target_link_libraries(${_target} PRIVATE ${ARG_LIBS} zyq_test_main GTest::gtest GTest::gmock)
-  # Where the area's fixture files lie; __FILE__ may be relative under ccache.
-  target_compile_definitions(${_target} PRIVATE ZYQ_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  gtest_discover_tests(${_target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${AREA} ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
+  # Where the area's fixture files lie; __FILE__ may be relative under ccache. Only on the files that use it: an
+  # absolute path on the command line keeps ccache from sharing an object between two clones of the tree.
+  set(_users)
+  set(_header_uses OFF)
+  foreach(_source IN LISTS _sources)
+    file(STRINGS ${_source} _uses REGEX "ZYQ_TEST_SOURCE_DIR" LIMIT_COUNT 1)
+    if(_uses)
+      list(APPEND _users ${_source})
+      if(_source MATCHES "\\.h$")
+        set(_header_uses ON)
+      endif()
+    endif()
+  endforeach()
+  if(_header_uses)
+    set(_users ${_sources})
+  endif()
+  if(_users)
+    set_property(SOURCE ${_users} APPEND PROPERTY COMPILE_DEFINITIONS ZYQ_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  # Registered at ctest time from the binary's own list of cases (cmake/ZyqTestSuites.cmake): one process per
+  # suite, one ctest test per case.
+  set(_ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${_target}_cases.cmake)
+  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${_target}_include.cmake)
+  set(_script ${ZYQ_TEST_SUITES_SCRIPT})
+  file(GENERATE OUTPUT ${_include} CONTENT
+"set(_exe [==[$<TARGET_FILE:${_target}>]==])
+set(_list [==[${_ctest_file}]==])
+if(NOT EXISTS \"\${_exe}\")
+  add_test(${_target}_NOT_BUILT ${_target}_NOT_BUILT)
+  return()
+endif()
+if(NOT EXISTS \"\${_list}\" OR \"\${_exe}\" IS_NEWER_THAN \"\${_list}\" OR [==[${_script}]==] IS_NEWER_THAN \"\${_list}\"
+   OR [==[${ZYQ_TEST_COST_FILE}]==] IS_NEWER_THAN \"\${_list}\")
+  set(EXE \"\${_exe}\")
+  set(AREA ${AREA})
+  set(CTEST_FILE \"\${_list}\")
+  set(RESULT_DIR [==[${CMAKE_CURRENT_BINARY_DIR}/results]==])
+  set(WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+  set(CASE_TIMEOUT 300)
+  set(COST_FILE [==[${ZYQ_TEST_COST_FILE}]==])
+  include([==[${_script}]==])
+endif()
+include(\"\${_list}\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()

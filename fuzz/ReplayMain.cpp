@@ -1,12 +1,14 @@
-#include "FuzzTemplateCompile.h"
-
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdint>
 #include <cstdio>
 
-// Replays every file of the given folders (or single files) through the fuzz entry: the corpus of the libFuzzer
+// The fuzz target's own entry, linked in from its libFuzzer main.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+// Replays every file of the given folders (or single files) through a fuzz target's entry: the corpus of the libFuzzer
 // target, run in the ordinary build. A contract break aborts.
 int main(int argc, char** argv)
 {
@@ -30,7 +32,7 @@ int main(int argc, char** argv)
                 return 1;
             }
             const QByteArray bytes = file.readAll();
-            FuzzTemplateCompile(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
             ++count;
         }
     }

@@ -343,11 +343,16 @@ QByteArray RCharSet::FromUnicode(int bigEndian, const QChar* text, int length, Q
         char* out = result.data();
         const short* reverse = fReverseMap.get();
         const int reverseLength = fReverseMapLength;
+        int invalid = 0;
         for (int i = 0; i < length; ++i) {
             const int unit = text[i].unicode();
             const short byte = unit < reverseLength ? reverse[unit] : short(-1);
             out[i] = byte >= 0 ? static_cast<char>(byte) : replacement;
+            invalid += byte >= 0 ? 0 : 1;
         }
+        // Counted as the codecs count them, so that callers can tell what the set cannot hold.
+        if (state)
+            state->invalidChars += invalid;
         return result;
     }
     QTextCodec* codec = GetCodec(bigEndian);

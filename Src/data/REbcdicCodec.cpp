@@ -75,9 +75,13 @@ QByteArray REbcdicCodec::convertFromUnicode(const QChar* text, int length, Conve
     const std::array<unsigned char, 256>& inverse = InverseMappingTable();
     QByteArray result(length, Qt::Uninitialized);
     char* out = result.data();
+    int invalid = 0;
     for (int i = 0; i < length; ++i) {
         const char16_t unit = text[i].unicode();
         out[i] = unit < 256 ? static_cast<char>(inverse[unit]) : replacement;
+        invalid += unit < 256 ? 0 : 1;
     }
+    if (state)
+        state->invalidChars += invalid;
     return result;
 }

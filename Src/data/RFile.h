@@ -153,6 +153,10 @@ public:
     // Replaces target's contents by [position, position + count); from 0x4000 bytes on the blocks are shared.
     Rint64 CopyToFile(Rint64 position, Rint64 count, RFile* target, int lock);
     void MarkUndoEndRecord(int type);
+    // Replaces [start, start + size) by all bytes of scratch as one undo step of undoType (none for 0) and
+    // destroys scratch. More than 1024 bytes are shared as block descriptions, fewer copied. 0, or -89 when
+    // refused (a file of fixed size that would grow or shrink, a read-only file), the file then as it was.
+    int InsertTempFile(RFile* scratch, Rint64 start, Rint64 size, int undoType);
 
     bool CheckCanInsertDeleteBytes(int insert, int dialog);
     bool CheckCanInsertBytes(int dialog) { return CheckCanInsertDeleteBytes(1, dialog); }

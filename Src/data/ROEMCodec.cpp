@@ -96,6 +96,7 @@ QByteArray ROEMCodec::convertFromUnicode(const QChar* text, int length, Converte
     const std::array<Entry, 256>& sorted = SortedEntries();
     QByteArray result(length, Qt::Uninitialized);
     char* out = result.data();
+    int invalid = 0;
     for (int i = 0; i < length; ++i) {
         const unsigned short unit = text[i].unicode();
         // ASCII printables map to themselves; the search is for the rest.
@@ -104,7 +105,11 @@ QByteArray ROEMCodec::convertFromUnicode(const QChar* text, int length, Converte
             continue;
         }
         auto it = std::lower_bound(sorted.begin(), sorted.end(), Entry{unit, 0});
-        out[i] = (it != sorted.end() && it->first == unit) ? static_cast<char>(it->second) : replacement;
+        const bool found = it != sorted.end() && it->first == unit;
+        out[i] = found ? static_cast<char>(it->second) : replacement;
+        invalid += found ? 0 : 1;
     }
+    if (state)
+        state->invalidChars += invalid;
     return result;
 }

@@ -74,6 +74,12 @@ RProgress::~RProgress()
 {
     if (disabledWindow)
         disabledWindow->setEnabled(true);
+    // Whoever still finds this object through a global would use freed memory.
+    for (RProgress** global :
+         {&gProgressMain, &gProgressCompile, &gProgressHighlight, &gProgressSymbols, &gProgressFold}) {
+        if (*global == this)
+            *global = nullptr;
+    }
 }
 
 void RProgress::CreateProgress()

@@ -22,6 +22,7 @@ class RProgress : public QObject
 
 public:
     explicit RProgress(int mainThread, QObject* parent = nullptr);
+    // Clears any of the globals below that still points at this object.
     ~RProgress() override;
 
     // Creates the five objects below once, at start-up, in the order they are declared; DestroyProgress deletes

@@ -1,15 +1,51 @@
 #include "RSettings.h"
 
+#include "RApplication.h"
 #include "RStandardPaths.h"
 #include "RUtilCore.h"
 #include "RUtilFile.h"
 #include "RUtilPath.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 RSettings gDefaultSettings;
 }
 
 RSettings* gSettings = &gDefaultSettings;
+
+int RSettings::RetrieveTemplatePermissions(const QString& fileName) const
+{
+    int word = globalPermissions | templatePermissions.value(fileName, 0);
+    for (int group : kPermissionGroups) {
+        if (word & (group << 2))
+            word = (word & ~group) | (group << 1);
+    }
+    return word;
+}
+
+void RSettings::UpdateTemplatePermissions(const QString& fileName, int permissions)
+{
+    if (permissions == RetrieveTemplatePermissions(fileName))
+        return;
+    int own = permissions;
+    for (int group : kPermissionGroups) {
+        if (own & (group << 2)) {
+            globalPermissions |= group << 2;
+            own &= ~((group << 2) | (group << 1));
+        }
+    }
+    if (own != 0)
+        templatePermissions.insert(fileName, own);
+}
+
+RTemplate* RSettings::FindTemplateByFilename(const QString& fileName, int expanded, int repositoryOnly) const
+{
+    return nullptr;
+}
 
 QString RSettings::GetDefaultDateFormat() const
 {
@@ -80,4 +116,24 @@ QString RSettings::GetSwapDirectory(int expand) const
         return QString();
     R_EnsureSlash(dir, false);
     return dir;
+}
+
+QString RSettings::GetTempFile(Rint64 size) const
+{
+    QString dir = RStandardPaths::GetDefaultTempDir(0, 0);
+    if (R_ExpandEnv(dir, &dir) != 0)
+        return QString();
+    // The default folder lies in /tmp, which every user shares; in portable mode it lies under the installation.
+    if (RApplication::IsPortable() ? !R_ForceDirectories(dir) : RStandardPaths::PreparePrivateDir(dir) != 0)
+        return QString();
+    if (size > 0 && R_DiskFree(dir) < Ruint64(size))
+        return QString();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name =
+            dir + QStringLiteral("/zyq%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        struct stat info;
+        if (::lstat(QFile::encodeName(name).constData(), &info) != 0 && errno == ENOENT)
+            return name;
+    }
+    return QString();
 }

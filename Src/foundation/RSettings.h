@@ -1,6 +1,12 @@
 #pragma once
 
+#include "RTypes.h"
+
+#include <QHash>
 #include <QString>
+
+// A template entry of the configuration's template list; the configuration store defines it.
+class RTemplate;
 
 // The settings that lower layers read, with their defaults. The configuration store fills this object from
 // the configuration file; until then the defaults hold. Changed on the main thread only; any thread reads.
@@ -57,6 +63,18 @@ public:
     // Undo history of the file engine: records kept on a file's undo list before the oldest are trimmed.
     int undoRecordLimit = 50000;
 
+    // Clipboard. While the switch is on, other programs get copied bytes as text only up to the limit in bytes;
+    // with the exit option, slot 0 may stay on the system clipboard at exit above 4 MiB too (the limit still holds).
+    int clipboardLimitOn = 1;
+    Rint64 clipboardLimit = 1000000;
+    int clipboardLeaveLargeOnExit = 0;
+
+    // Text mode. The longest line before word wrap breaks it regardless ("Maximum Line Length"), and the linefeed
+    // kind that new lines get per linefeed group (ASCII-like, EBCDIC, UTF-16) when the display profile's kind
+    // belongs to another group.
+    int maxLineLength = 8096;
+    int defaultLinefeeds[3] = {1, 5, 7};
+
     QString GetDefaultDateFormat() const;
     QString GetDefaultTimeFormat() const;
     QString GetDefaultDateTimeFormat() const;
@@ -76,6 +94,31 @@ public:
     virtual QString GetSwapDirectory(int expand) const;
     // True while the swap folder follows the default: a per-user folder in a shared place.
     bool IsDefaultSwapDirectory() const { return swapDir.isEmpty(); }
+
+    // The full name of a file that does not exist yet in the per-user temporary folder (made private first), or
+    // empty when that folder cannot be used or has less than size bytes free. Another process may take the name
+    // before the caller does: create it exclusively (O_CREAT | O_EXCL) and ask again when that fails.
+    virtual QString GetTempFile(Rint64 size) const;
+
+    // Permission words of template runs: bit groups 0x1 (reading other files), 0x10 (writing other files) and
+    // 0x100 (calling linked libraries), each as allowed (group), denied (group << 1) and denied for every template
+    // (group << 2). The callers of a run use these on the main thread; the configuration store keeps the words in
+    // its own records, this default only in memory.
+    static constexpr int kPermissionGroups[3] = {0x1, 0x10, 0x100};
+    // The global word combined with the template's own record; a for-every-template bit clears its allowed bit and
+    // sets its denied bit.
+    virtual int RetrieveTemplatePermissions(const QString& fileName) const;
+    // Stores what a run changed: for-every-template bits go to the global word (taking their denied bit along), the
+    // rest to the template's own record, which is made when missing. Nothing happens for an unchanged word.
+    virtual void UpdateTemplatePermissions(const QString& fileName, int permissions);
+    // The configured template of that file name (expanded: compare the stored names with their path variables
+    // replaced; repositoryOnly: only templates installed from the online repository), or null. This default knows
+    // no templates.
+    virtual RTemplate* FindTemplateByFilename(const QString& fileName, int expanded, int repositoryOnly) const;
+
+private:
+    int globalPermissions = 0;
+    QHash<QString, int> templatePermissions; // by template file name
 };
 
 // Never null: starts as an object with the defaults.

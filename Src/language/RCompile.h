@@ -56,14 +56,15 @@ struct RIncludeFile
 };
 
 // One #link block: the library that the prototypes between #link and #endlink call into. Preprocessing only
-// records it; nothing is loaded then.
+// records it; the library is loaded at the first call that the user allowed, so none of its code runs before.
 struct RLinkFile
 {
-    QString name;      // as the #link named it
-    QString path;      // located, cleaned
-    int shared = 0;    // an earlier record has the same path and owns the library
-    int startLine = 0; // number of output lines when #link was read
-    int endLine = 0;   // number of output lines when #endlink was read; 0 while the block is open
+    QString name;            // as the #link named it
+    QString path;            // located, cleaned
+    int shared = 0;          // an earlier record has the same path and owns the library
+    int startLine = 0;       // number of output lines when #link was read
+    int endLine = 0;         // number of output lines when #endlink was read; 0 while the block is open
+    void* library = nullptr; // the loaded library's handle; always null in a shared record
 };
 
 // Names of records that higher or later layers own (variables, user functions, results rows); each installs its
@@ -131,6 +132,7 @@ struct RRunContext
     RBreakpointLink* breakpointControl = nullptr;
     int disasmMode = 0;
     RProgress* runProgress = nullptr;
+    int callDepth = 0; // frames on the call stack when the context was saved
 };
 
 // One template or script: its source, parse tree, types, variables and every piece of run state. Compiled on the
@@ -217,9 +219,24 @@ public:
     void SetWatchValue(int index, const QString& text);
     RWatch* GetWatch(int index);
     bool HasWatches() const { return !watches.empty(); }
-    // The caller keeps the saved context, so nested evaluations each restore their own.
+    // The caller keeps the saved context, so nested evaluations each restore their own. RestoreState first pops the
+    // frames that the nested evaluation left above the saved depth.
     RRunContext SaveState() const;
     void RestoreState(const RRunContext& context);
+
+    // Saved state: own types, enum constants and the variable tree, as the bookmark file keeps them (versions 1 to
+    // kStateVersion). Write gives 0, or -1 on a write error or a tree deeper than kMaxStateDepth. Read replaces the
+    // compile's content and gives 0; a stream it does not understand (cut, damaged, deeper than kMaxStateDepth, more
+    // types than an interpreter holds) gives -1 (-2 for an unknown version) and leaves the compile cleared. Every
+    // count is checked against the bytes the stream still holds, so damage never makes it allocate more than that.
+    static constexpr int kStateVersion = 6;
+    static constexpr int kMaxStateDepth = 1000;
+    int Write(FILE* f, int version) const;
+    int Read(FILE* f, int version);
+    // File offsets and the addresses the user sees: the target file's starting-address map, shifted by offsetStart.
+    // Without a target file the value comes back unchanged.
+    Rint64 LocalToVirtualAddress(Rint64 offset) const;
+    Rint64 VirtualToLocalAddress(Rint64 address) const;
 
     RFile* targetFile = nullptr;               // borrowed
     RDocumentLink* targetDocument = nullptr;   // borrowed
@@ -297,7 +314,8 @@ public:
     // the include's path. Any other line comes back unchanged and name is left alone.
     int CalculateBaseLineNumber(int line, QString* name) const;
     // Full, cleaned path of an include or link file by the include search; empty when none is a regular file.
-    QString LocateIncludeFile(const QString& name) const;
+    // forLink leaves out the process's current folder, where a planted library would win over the template's own.
+    QString LocateIncludeFile(const QString& name, int forLink = 0) const;
     // Ends the include files' part in a compile. The preprocessor has already closed every file and deleted the
     // temporary copies of open documents; this forgets the copies' names.
     void CloseIncludeFiles();
@@ -306,6 +324,22 @@ public:
     RLinkFile* LocateLinkFile(int line);
     // The record of the path (exact comparison), or null.
     RLinkFile* LocateLinkFile(const QString& path);
+    // #link: records the located library (".so" added to a name without extension) as an open block, sharing the
+    // library of an earlier record of the same path. Loads nothing. -1 when no file is found.
+    int OpenLinkedFile(const QString& name);
+    // #endlink: the open block ends at the current output line.
+    void CloseLinkedFile();
+    // Loads the library of the record (through the record that owns it) unless it is loaded; -1 when it cannot be.
+    int LoadLinkedFile(RLinkFile* record);
+    // The symbol in the record's library; null when it is not loaded or has no such symbol.
+    void* ResolveLinkFunction(const RLinkFile* record, const char* symbol) const;
+    // The symbol in the library of the block holding the output line, loading the library first when needed; null
+    // with loadFailed set to 1 when the library cannot be loaded, 0 otherwise.
+    void* ResolveLinkFunction(int line, const char* symbol, int* loadFailed);
+    // Unloads every library; the linked functions resolve their symbols again at their next call.
+    void UnloadAllLinkedFiles();
+    // Unloads the record's library unless the record is shared, and removes the record.
+    void DeleteLinkFile(RLinkFile* record);
 
     // Built-ins that end a run.
     RVariant Exit(_node* node, RList* args);
@@ -610,6 +644,8 @@ public:
     void FreeUserFunctionStack(RList* args);
     // Frees every frame (run cleanup).
     void FreeCallStack();
+    // Frees the innermost frames until depth remain. Aliases give nothing back: what they stand for may be gone.
+    void PopFramesTo(int depth);
     int GetCallStackSize() const { return int(callStack.size()); }
     // Line in its source file (from 0) of frame index's call (0 the outermost), with that file; -1 when there is none.
     int GetCallStackLineAndFile(int index, QString* file) const;
@@ -636,7 +672,22 @@ public:
     // Calls an attached function for reference, a reference copy of its variable: a declared function gets it as its
     // argument, an attribute expression sees it as `this` (currentStruct is left pointing at it; the caller restores).
     RVariant CallAttachedFunction(_node* node, RUserFunction* function, RVariable* reference);
+    // The pointer held in a 64-bit integer result of a library call.
     static void* FormDLLPtr(Ruint64 value);
+    // Linked libraries. A template (scriptMode 0 or 2) may call into a library only with the user's permission:
+    // 0 when the call may go on, else the run ends.
+    int CheckExecuteDLL(const _node* node, const char* functionName, const QString& libraryPath);
+    // Calls the library function that declaration (a NODE_LINKED_FUNCTION of owner, this compile or its parent)
+    // declares, through libffi with the declared parameter and return types.
+    RVariant ExecuteDllFunction(_node* node, RList* args, _node* declaration, RCompile* owner);
+    // The permission question of a template shared by the checks of linked calls and of reading and writing other
+    // files. group is 0x1, 0x10 or 0x100 of the permission word: passes (0) when its allowed bit is set, fails with
+    // deniedFormat (one "%s", the function's name) when its denied bit is set, and otherwise asks the question with
+    // "&Allow", "&Deny", "&Deny All" and "&Cancel", records the answer in the word and passes or fails by it. A
+    // template installed from the repository gets a warning added to the question. In no-warnings mode, and
+    // without a window to ask, the answer is Cancel.
+    int CheckTemplatePermission(const _node* node, const char* functionName, int group, const QString& question,
+                                const char* deniedFormat);
     // The locals of the frame just pushed, from args and the parameters' defaults.
     void BindArguments(_node* node, RList* args, _node* parameters, const char* name, const char* word,
                        const char* verb, int isExpression);
@@ -671,6 +722,15 @@ public:
     void BuildRangeListSub(RQuickList* list, RRangeList* ranges, Rint64 offset);
 
 private:
+    // Reads the saved state with the bytes left counted down; defined beside Read.
+    struct StateReader;
+    int WriteTypes(FILE* f, int version) const;
+    int WriteEnumConstants(FILE* f, int version, const REnumConstant* first) const;
+    static int WriteVariable(FILE* f, int version, const RVariable* variable, int depth);
+    int ReadTypes(StateReader& in);
+    int ReadEnumConstants(StateReader& in, RTypedef* type);
+    static std::unique_ptr<RVariable> ReadVariable(StateReader& in, RVariable* parent, int depth);
+
     // The call counter is shared by every compile and thread (inspector and calculator runs on the main thread
     // while a template runs on its own). It only throttles clock reads, so a lost update costs nothing: relaxed
     // loads and stores keep the per-evaluation path free of locked instructions.

@@ -7,6 +7,7 @@
 #include "RQuickList.h"
 #include "RVariable.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -142,8 +143,11 @@ RVariant RCompile::ExecuteUserFunction(_node* node, RList* args, RUserFunction* 
     _node* body = nullptr;
     _node* parameters = nullptr;
     if (!isExpression) {
-        if (declaration->kind == NODE_LINKED_FUNCTION)
-            RuntimeError(node, "Linked function '%s' cannot be called.", name);
+        if (declaration->kind == NODE_LINKED_FUNCTION) {
+            // A function found in the parent compile lives in the parent's #link blocks.
+            RCompile* owner = parent && FindUserFunction(name) != function ? parent : this;
+            return ExecuteDllFunction(node, args, declaration, owner);
+        }
         body = static_cast<_node*>(declaration->aux3);
         if (!body)
             RuntimeError(node, "No body was found for function '%s'.", name);
@@ -384,14 +388,19 @@ void RCompile::FreeUserFunctionStack(RList* args)
 
 void RCompile::FreeCallStack()
 {
-    // Left over from a run that ended in an error: the variables the aliases stand for may be gone already.
-    while (!callStack.empty()) {
-        callStack.back()->references.clear();
-        FreeUserFunctionStack(nullptr);
-    }
+    PopFramesTo(0);
     locals = nullptr;
     runningFunction = nullptr;
     activeFrame = -1;
+}
+
+void RCompile::PopFramesTo(int depth)
+{
+    // Left over from a run that ended in an error: the variables the aliases stand for may be gone already.
+    while (GetCallStackSize() > std::max(depth, 0)) {
+        callStack.back()->references.clear();
+        FreeUserFunctionStack(nullptr);
+    }
 }
 
 int RCompile::GetCallStackLineAndFile(int index, QString* file) const
@@ -564,9 +573,4 @@ RVariant RCompile::CallAttachedFunction(_node* node, RUserFunction* function, RV
     RList args;
     args.Add(&argument);
     return ExecuteUserFunction(node, &args, function);
-}
-
-void* RCompile::FormDLLPtr(Ruint64 value)
-{
-    return reinterpret_cast<void*>(std::uintptr_t(value & 0xFFFFFFFFu));
 }

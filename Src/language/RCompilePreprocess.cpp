@@ -57,13 +57,16 @@ int RCompile::CalculateBaseLineNumber(int line, QString* name) const
     return entry.line;
 }
 
-QString RCompile::LocateIncludeFile(const QString& name) const
+QString RCompile::LocateIncludeFile(const QString& name, int forLink) const
 {
     if (name.isEmpty())
         return QString();
-    QString found = RegularFile(R_ExpandFileName(name));
-    if (!found.isEmpty())
-        return found;
+    QString found;
+    if (!forLink || QDir::isAbsolutePath(name)) {
+        found = RegularFile(R_ExpandFileName(name));
+        if (!found.isEmpty())
+            return found;
+    }
 
     const QString ownFolder = R_GetPathName(fileName, true);
     if (!ownFolder.isEmpty() && QFileInfo(ownFolder).isDir()) {

@@ -150,18 +150,24 @@ void RCompile::Clear(int clearVariables)
     if (clearVariables) {
         ClearVariables();
         watches.clear();
+        // Only the on-demand structures just freed kept these.
+        onDemandArguments.clear();
     }
+    runningFunction = nullptr;
     currentStruct = nullptr;
     FreeEnumConstants();
     FreeTypes();
     returnValue.reset();
     CloseIncludeFiles();
     includeFiles.clear();
-    linkedFiles.clear();
+    UnloadAllLinkedFiles();
+    while (!linkedFiles.empty())
+        DeleteLinkFile(&linkedFiles.back());
     lineMap.clear();
     FreeUserFunctions();
     FreeCustomFunctions();
     comments.reset();
     highlightLineFunction = -1;
     highlightBytesFunction = -1;
+    disjointRanges.reset();
 }

@@ -38,6 +38,8 @@ int RCompile::Start()
         runProgress->PushProgress(total, true, true, true);
 
     const int result = R_RunCaught([this] { Execute(calculatorRun, nullptr); }, 0, R_ShowRunFailed);
+    // No library stays loaded between runs; a later call loads it again under the same permission word.
+    UnloadAllLinkedFiles();
 
     if (runProgress)
         runProgress->PopProgress();
@@ -205,11 +207,15 @@ RRunContext RCompile::SaveState() const
     context.breakpointControl = breakpointControl;
     context.disasmMode = disasmMode;
     context.runProgress = runProgress;
+    context.callDepth = GetCallStackSize();
     return context;
 }
 
 void RCompile::RestoreState(const RRunContext& context)
 {
+    // Before the context comes back: frames pushed while the breakpoint controller was detached must not change
+    // its depth when they go.
+    PopFramesTo(context.callDepth);
     running = context.running;
     parent = context.parent;
     targetDocument = context.targetDocument;

@@ -21,11 +21,6 @@ using REnumValueEvaluator = int (*)(RCompile* compile, _node* expression, RVaria
 void R_SetEnumValueEvaluator(REnumValueEvaluator evaluator);
 int R_DefaultEnumValue(RCompile* compile, _node* expression, RVariant* value);
 
-// Finds the entry point of a prototype declared inside a #link block, in the library of the block that holds the
-// line; null when it cannot. The linked-library layer installs it; without one no symbol resolves.
-using RLinkSymbolResolver = void* (*)(RCompile* compile, int line, const char* name);
-void R_SetLinkSymbolResolver(RLinkSymbolResolver resolver);
-
 // A copy of a name as a node's `value` holds it (RCompile::FreeNode frees it); null gives an empty name.
 char* R_CopyNodeName(const char* name);
 

@@ -14,7 +14,6 @@
 namespace {
 
 REnumValueEvaluator sEnumValueEvaluator = &R_DefaultEnumValue;
-RLinkSymbolResolver sLinkSymbolResolver = nullptr;
 
 // Generated names of anonymous types count up for the whole process, so no two compiles that share types (a child
 // copying its parent's) can ever meet two different types of one generated name.
@@ -113,11 +112,6 @@ void MergeDefaults(_node* target, const _node* source)
 void R_SetEnumValueEvaluator(REnumValueEvaluator evaluator)
 {
     sEnumValueEvaluator = evaluator ? evaluator : &R_DefaultEnumValue;
-}
-
-void R_SetLinkSymbolResolver(RLinkSymbolResolver resolver)
-{
-    sLinkSymbolResolver = resolver;
 }
 
 int R_DefaultEnumValue(RCompile* compile, _node* expression, RVariant* value)
@@ -398,10 +392,7 @@ _node* AddFunctionDeclaration(const char* name, _node* returnType, _node* parame
     if (linked) {
         if (body)
             return compile->ParseError(node, "Functions inside a #link statement cannot have a body.");
-        void* entry = sLinkSymbolResolver ? sLinkSymbolResolver(compile, line, functionName) : nullptr;
-        if (!entry)
-            return compile->ParseError(node, "Could not resolve symbol '%s' in the linked file.", functionName);
-        node->aux3 = entry;
+        // The symbol slot (aux3) stays empty: the library is loaded only at the first call the user allowed.
     }
 
     _node* declaration = node;

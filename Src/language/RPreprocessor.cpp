@@ -201,7 +201,9 @@ int RPreprocessor::Run(const QString& sourcePath, int isScript, Rint64 skipLines
     Reset();
     compile->includeFiles.clear();
     compile->lineMap.clear();
-    compile->linkedFiles.clear();
+    compile->UnloadAllLinkedFiles();
+    while (!compile->linkedFiles.empty())
+        compile->DeleteLinkFile(&compile->linkedFiles.back());
 
     std::unique_ptr<Source> main;
     if (hasSourceText) {
@@ -446,7 +448,7 @@ void RPreprocessor::Directive(bool lineStart)
     } else if (directive == "endlink") {
         if (!compile->IsLinkedFileOpen())
             Error("%s", "#endlink encountered without matching #link statement.");
-        compile->linkedFiles.back().endLine = compile->GetNumLines();
+        compile->CloseLinkedFile();
         ReadPreprocLine(&lineText, false, false);
     } else {
         Error("Unknown pre-processor directive '%s'.", directive.c_str());
@@ -721,18 +723,9 @@ void RPreprocessor::DoLink()
     if (compile->IsLinkedFileOpen())
         Error("%s", "Nested #link statements not allowed. Use #endlink to close the link file.");
 
-    RLinkFile record;
-    record.name = FromSource(name);
-    QString fileName = record.name;
-    if (R_GetExtension(fileName).isEmpty())
-        fileName += QStringLiteral(".so");
     // Only recorded: the library is loaded, with the user's permission, when a linked function is first called.
-    record.path = fileName.isEmpty() ? QString() : compile->LocateIncludeFile(fileName);
-    if (record.path.isEmpty())
+    if (compile->OpenLinkedFile(FromSource(name)) != 0)
         Error("%s", "Could not locate file to link.");
-    record.shared = compile->LocateLinkFile(record.path) ? 1 : 0;
-    record.startLine = compile->GetNumLines();
-    compile->linkedFiles.push_back(record);
 }
 
 // Strings and character literals of a value are copied as they are; every line break in it gets a map entry for

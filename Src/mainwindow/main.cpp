@@ -1,6 +1,7 @@
 #include "RApplication.h"
 #include "RCharSetList.h"
 #include "RCodecs.h"
+#include "RConverterList.h"
 #include "RDataEngine.h"
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     R_InitializeCustomCodecs();
     // Until the configuration store reads its list, the built-in sets.
     R_InitializeCharSets();
+    R_InitializeConverters();
     // The file engine, with the block-cache limit of the settings (the configuration store applies it again
     // once it has read them).
     R_InitDataEngine();

@@ -1,5 +1,11 @@
+#include "CaseResultWriter.h"
+#include "CaseWatchdog.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
 
 // Sanitizer settings live here rather than in the test environment, so that a test binary run by hand, by
 // ctest or by a debugger behaves the same. The runtimes read these before main.
@@ -22,12 +28,54 @@ const char* __tsan_default_options()
 }
 }
 
+namespace {
+
+// A failure that belongs to no single case: in a suite's or the program's set-up or tear-down.
+bool FailedOutsideCases()
+{
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    if (unit.ad_hoc_test_result().Failed())
+        return true;
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+        if (unit.GetTestSuite(i)->ad_hoc_test_result().Failed())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // One application object for every test binary: palette, cursor and widget code need it.
+//
+// ctest runs a suite in one process with ZYQ_TEST_RESULTS naming a folder for the cases' results, which it then
+// reports case by case; such a run fails itself only for what no case owns (a suite's set-up, a leak, a crash).
+// ZYQ_TEST_CASE_TIMEOUT (seconds) stops the process when one case hangs.
 int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A death test's child runs this binary again; it must not empty the folder its parent is writing to.
+    bool deathTestChild = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strstr(argv[i], "internal_run_death_test"))
+            deathTestChild = true;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+
+    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    const int caseTimeout = qEnvironmentVariableIntValue("ZYQ_TEST_CASE_TIMEOUT");
+    if (caseTimeout > 0 && !deathTestChild)
+        listeners.Append(new CaseWatchdog(std::chrono::seconds(caseTimeout)));
+    const QString resultDir = deathTestChild ? QString() : qEnvironmentVariable("ZYQ_TEST_RESULTS");
+    CaseResultWriter* writer = nullptr;
+    if (!resultDir.isEmpty()) {
+        writer = new CaseResultWriter(resultDir);
+        listeners.Append(writer); // owned by gtest from here on
+    }
+
+    const int failed = RUN_ALL_TESTS();
+    if (writer)
+        return FailedOutsideCases() || !writer->AllWritten() ? 1 : 0;
+    return failed;
 }

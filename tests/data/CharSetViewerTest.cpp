@@ -235,10 +235,11 @@ TEST_F(CharSetViewerTest, AsciiShowsDotsForControlCodesAndTheUpperHalf)
     for (int code = 0; code < 256; ++code) {
         const QString& shown = texts[16 + code].text;
         const bool character = code >= 0x20 && code < 0x7F;
-        if (character)
+        if (character) {
             EXPECT_EQ(shown, QString(QChar(code))) << code;
-        else
+        } else {
             EXPECT_EQ(shown, QStringLiteral(".")) << code;
+        }
     }
     // The ANSI set shares the codec but not the limit.
     fViewer->SetCharSet(Set(kAnsi));

@@ -127,10 +127,11 @@ TEST_F(CustomCodecTest, Cp437EqualsIconvExceptTheGlyphPositions)
     for (int byte = 0; byte < 256; ++byte) {
         const bool glyph = (byte >= 0x01 && byte <= 0x1F) || byte == 0x7F;
         const int ours = Decode(codec, byte)[0].unicode();
-        if (glyph)
+        if (glyph) {
             EXPECT_NE(ours, reference[byte]) << "byte " << byte; // iconv gives the control character
-        else
+        } else {
             EXPECT_EQ(ours, reference[byte]) << "byte " << byte;
+        }
     }
 }
 

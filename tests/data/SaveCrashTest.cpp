@@ -52,10 +52,11 @@ TEST_F(SaveCrash, RealDiskFullFailsAndKeepsTheOriginal)
         SCOPED_TRACE(c.name);
         RFile* file = OpenFile(fPath);
         const unsigned char bytes[4] = {1, 2, 3, 4};
-        if (c.editAt < 0)
+        if (c.editAt < 0) {
             ASSERT_EQ(4, file->InsertBytes(0, 4, bytes, -1, 1));
-        else
+        } else {
             ASSERT_EQ(4, file->ChangeBytes(c.editAt, 4, bytes, -1, 1));
+        }
         const int status = RunChild([&]() {
             const struct rlimit limit = {kLimit, kLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);

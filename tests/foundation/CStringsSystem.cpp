@@ -1,8 +1,8 @@
 #include "RUtilCore.h"
 #include "TestFiles.h"
 
+#include <QCoreApplication>
 #include <QCursor>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QObject>
 #include <QRegularExpression>
@@ -156,10 +156,14 @@ TEST_F(CStringsMainThread, ComparesWithTheWindowThread)
 
 TEST(CStringsSystem, ExitApplicationEndsTheEventLoopWithTheCode)
 {
-    QEventLoop loop;
+    // The application's own loop, as in the program: it starts and ends clean, where exiting a nested loop would
+    // leave every later one (a message box's in a later test) returning at once.
     QTimer::singleShot(0, [] { R_ExitApplication(7); });
-    QTimer::singleShot(5000, &loop, [&] { loop.exit(-99); });
-    EXPECT_EQ(loop.exec(), 7);
+    QTimer giveUp; // stopped with the test, so that it never reaches a later one
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(-99); });
+    giveUp.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 7);
 }
 
 TEST(CStringsSystem, QueriesAndPlatformStubs)

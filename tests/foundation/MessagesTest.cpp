@@ -1,5 +1,7 @@
 #include "MessagesTestSupport.h"
 
+#include <QScopeGuard>
+
 #include <cstdlib>
 
 namespace {
@@ -159,6 +161,11 @@ TEST_F(MessagesBoxes, WaitCursorAndProgressStandAsideWhileTheBoxShows)
     RProgress progress(1);
     RProgress* const savedMain = gProgressMain;
     gProgressMain = &progress;
+    // Also when an assertion below ends the test early.
+    const auto restore = qScopeGuard([&] {
+        R_ShowNormalCursor();
+        gProgressMain = savedMain;
+    });
     R_ShowWaitCursor();
 
     BoxCloser closer;
@@ -170,9 +177,6 @@ TEST_F(MessagesBoxes, WaitCursorAndProgressStandAsideWhileTheBoxShows)
     EXPECT_EQ(closer.seen[0].pauseCount, 1);
     EXPECT_TRUE(R_IsWaitCursorShown()) << "the wait cursor comes back after the box";
     EXPECT_EQ(progress.pauseCount, 0);
-
-    R_ShowNormalCursor();
-    gProgressMain = savedMain;
 }
 
 TEST_F(MessagesBoxes, StaysOnTopUnlessFloatingGroupsAreSubWindows)

@@ -44,10 +44,11 @@ TEST_P(CompileResults, ResultOutputAndIdleAfterwards)
     TemplateTestDriver driver;
     const TemplateRun run = driver.Run(c.source, TemplateRunOptions{0, 0, 0, 0, 0, {}, 0, false});
     EXPECT_EQ(c.result, run.compileResult) << run.output.toStdString();
-    if (c.message)
+    if (c.message) {
         EXPECT_TRUE(run.output.contains(QString::fromLatin1(c.message))) << run.output.toStdString();
-    else
+    } else {
         EXPECT_EQ(QString(), run.output);
+    }
     EXPECT_EQ(0, driver.compile.running);
     EXPECT_EQ(nullptr, gCompile);
 }

@@ -211,10 +211,11 @@ TEST_F(LangFuncAttached, ReadFunctionsGiveText)
         RVariable* variable = Top(c.name);
         ASSERT_NE(variable, nullptr) << c.name;
         const QString text = R_ReadFunctionText(&driver.compile, variable);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.name << driver.receiver.PlainOutput().toStdString();
-        else
+        } else {
             EXPECT_TRUE(text.isNull()) << c.name;
+        }
     }
     EXPECT_EQ(driver.compile.GetCallStackSize(), 0);
     EXPECT_EQ(driver.compile.runningFunction, nullptr);

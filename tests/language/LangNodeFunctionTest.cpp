@@ -238,55 +238,35 @@ protected:
         block.endLine = 8;
         compile.linkedFiles.push_back(block);
     }
-    static inline int sResolved = 0;
-    static void* Resolve(RCompile*, int line, const char* name)
-    {
-        ++sResolved;
-        return line == 6 && std::string(name) == "Sum" ? reinterpret_cast<void*>(0x1234) : nullptr;
-    }
 };
 
-TEST_F(LangNodeLinkedFunction, PrototypesInsideALinkBlockResolveTheirSymbol)
+// Nothing is loaded or resolved while parsing: the library's code must not run before the user allowed it.
+TEST_F(LangNodeLinkedFunction, PrototypesInsideALinkBlockCompileWithAnEmptySymbolSlot)
 {
-    R_SetLinkSymbolResolver(&Resolve);
     AtLine(6);
     _node* node = AddFunctionDeclaration("Sum", Type("int"), Params({{"int"}, {"int"}}), nullptr, 0, nullptr);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->kind, NODE_LINKED_FUNCTION);
-    EXPECT_EQ(node->aux3, reinterpret_cast<void*>(0x1234));
+    EXPECT_EQ(node->aux3, nullptr);
     EXPECT_EQ(compile.FindUserFunction("Sum")->declaration, node);
+    // A symbol no library holds is no error yet; its first call reports it.
+    EXPECT_NE(AddFunctionDeclaration("Missing", Type("int"), nullptr, nullptr, 0, nullptr), nullptr);
 
-    // Outside the block nothing is resolved.
     AtLine(9);
-    const int before = sResolved;
     _node* plain = AddFunctionDeclaration("Local", nullptr, nullptr, nullptr, 0, nullptr);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->kind, NODE_FUNCTION);
-    EXPECT_EQ(sResolved, before);
     EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(compile.linkedFiles[0].library, nullptr);
 }
 
-TEST_F(LangNodeLinkedFunction, LinkBlockErrors)
+TEST_F(LangNodeLinkedFunction, APrototypeInsideALinkBlockCannotHaveABody)
 {
-    struct Case
-    {
-        const char* name;
-        bool body;
-        bool resolver;
-        const char* error;
-    } cases[] = {
-        {"Sum", true, true, "Functions inside a #link statement cannot have a body."},
-        {"Missing", false, true, "Could not resolve symbol 'Missing' in the linked file."},
-        {"Sum", false, false, "Could not resolve symbol 'Sum' in the linked file."},
-    };
     AtLine(6);
-    for (const Case& c : cases) {
-        R_SetLinkSymbolResolver(c.resolver ? &Resolve : nullptr);
-        _node* body = c.body ? AddNode(nullptr, NODE_STATEMENT, nullptr) : nullptr;
-        EXPECT_EQ(AddFunctionDeclaration(c.name, Type("int"), nullptr, body, 0, nullptr), nullptr) << c.error;
-        ASSERT_FALSE(Errors().empty());
-        EXPECT_EQ(Errors().back().text, c.error);
-    }
+    _node* body = AddNode(nullptr, NODE_STATEMENT, nullptr);
+    EXPECT_EQ(AddFunctionDeclaration("Sum", Type("int"), nullptr, body, 0, nullptr), nullptr);
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_EQ(Errors().back().text, "Functions inside a #link statement cannot have a body.");
     EXPECT_EQ(compile.FindUserFunction("Sum"), nullptr);
 }
 

@@ -132,10 +132,12 @@ TEST_P(RunExpressions, ResultOrError)
     ASSERT_EQ(0, run.compileResult) << run.output.toStdString();
     EXPECT_EQ(c.startResult, run.startResult) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QString::fromLatin1(c.expected))) << run.output.toStdString();
-    if (c.startResult != 0)
+    if (c.startResult != 0) {
         EXPECT_FALSE(run.output.contains(QStringLiteral("Result ="))) << run.output.toStdString();
-    if (c.absent)
+    }
+    if (c.absent) {
         EXPECT_FALSE(run.output.contains(QString::fromLatin1(c.absent))) << run.output.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LangRunExpr, RunExpressions, ::testing::ValuesIn(kExprCases),

@@ -332,10 +332,11 @@ TEST_P(LangTutorialRun, DumpMatches)
     const TemplateRun run = driver.Run(FinalTemplate(), options);
     ASSERT_EQ(run.compileResult, 0) << run.output.toStdString();
     EXPECT_EQ(run.startResult, c.startResult) << run.output.toStdString();
-    if (*c.message)
+    if (*c.message) {
         EXPECT_TRUE(run.output.contains(QString::fromLatin1(c.message))) << run.output.toStdString();
-    else
+    } else {
         EXPECT_TRUE(run.output.trimmed().isEmpty()) << run.output.toStdString();
+    }
     // Reading the custom texts afterwards, as the results view does, must not fail.
     driver.receiver.log.clear();
     const QString dump = DumpWithReadTexts(driver.compile);

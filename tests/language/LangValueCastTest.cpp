@@ -79,10 +79,11 @@ TEST_P(LangValueCast, Converts)
     EXPECT_EQ(value.Cast(&c.source, c.target), c.result);
     EXPECT_EQ(value.type, c.type);
     EXPECT_EQ(value.length, 0);
-    if (value.IsSimpleType())
+    if (value.IsSimpleType()) {
         EXPECT_EQ(Bits(value), c.bits);
-    else
+    } else {
         EXPECT_EQ(value.data.p, nullptr); // never a stray pointer
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, LangValueCast, testing::ValuesIn(kCasts),

@@ -59,6 +59,15 @@ struct ScriptedAnswer
     int check;
 };
 
+// One question box without a check box: its text and its buttons with their result codes.
+struct MessageBoxRequest
+{
+    int icon;
+    QString text;
+    QStringList buttons;
+    QList<int> results;
+};
+
 class HeadlessReceiver : public QObject
 {
 public:
@@ -84,11 +93,27 @@ public:
                                 int, const QString&, int, const QString&, int, const QString&, int, int* answer) {
                              questions << text;
                              checkTexts << checkText;
-                             ScriptedAnswer next = answers.empty() ? ScriptedAnswer{0, 0} : answers.front();
-                             if (!answers.empty())
-                                 answers.pop_front();
+                             const ScriptedAnswer next = NextAnswer();
                              *answer = next.button;
                              *checkResult = next.check;
+                             bridge->FinishSlot();
+                         });
+        QObject::connect(connect, &RCompileConnect::onMessageBox, this,
+                         [this](int icon, const QString& text, const QString& button1, int result1,
+                                const QString& button2, int result2, const QString& button3, int result3,
+                                const QString& button4, int result4, int* answer) {
+                             MessageBoxRequest request{icon, text, {}, {}};
+                             const std::pair<const QString*, int> buttons[] = {
+                                 {&button1, result1}, {&button2, result2}, {&button3, result3}, {&button4, result4}};
+                             for (const auto& [button, result] : buttons) {
+                                 if (!button->isEmpty()) {
+                                     request.buttons << *button;
+                                     request.results << result;
+                                 }
+                             }
+                             boxes.push_back(request);
+                             questions << text;
+                             *answer = NextAnswer().button;
                              bridge->FinishSlot();
                          });
         QObject::connect(connect, &RCompileConnect::onHelpTopic, this,
@@ -104,8 +129,19 @@ public:
         return all;
     }
 
+    // The next scripted answer; button 0 with the check box off when none is left.
+    ScriptedAnswer NextAnswer()
+    {
+        if (answers.empty())
+            return ScriptedAnswer{0, 0};
+        const ScriptedAnswer next = answers.front();
+        answers.pop_front();
+        return next;
+    }
+
     RCompileConnect* bridge;
     std::vector<LogEntry> log;
+    std::vector<MessageBoxRequest> boxes;
     std::vector<ErrorLineRequest> errorLines;
     std::deque<ScriptedAnswer> answers;
     QStringList questions;

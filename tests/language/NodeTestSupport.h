@@ -43,7 +43,6 @@ protected:
     {
         R_SetLineNumberHook(nullptr);
         R_SetEnumValueEvaluator(&RCompile::EnumValueHook);
-        R_SetLinkSymbolResolver(nullptr);
         MessageFixture::TearDown();
     }
 

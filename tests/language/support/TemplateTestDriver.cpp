@@ -99,9 +99,9 @@ TemplateRun TemplateTestDriver::Run(const QByteArray& source, const TemplateRunO
     ScopedDocumentList openDocuments({document.get()});
 
     TemplateRun run;
-    run.compileResult =
-        compile.Compile(templatePath, options.isScript, templatePath, document.get(), nullptr, options.byteOrder, 0,
-                        options.kind, options.arguments, options.start, options.size, 0, options.skipLines);
+    run.compileResult = compile.Compile(templatePath, options.isScript, templatePath, document.get(), nullptr,
+                                        options.byteOrder, options.permissions, options.kind, options.arguments,
+                                        options.start, options.size, 0, options.skipLines);
     if (run.compileResult == 0 && options.run) {
         run.started = true;
         run.startResult = compile.Start();

@@ -31,6 +31,7 @@ struct TemplateRunOptions
     Rint64 skipLines = 0;
     bool run = true; // run Start when Compile succeeded
     QString templateName = QStringLiteral("main.bt");
+    int permissions = 0; // the run's starting permission word
 };
 
 struct TemplateRun

@@ -157,10 +157,11 @@ void ExpectGoldenRun(RCompile& compile, const TemplateRun& run, const char* case
     EXPECT_EQ(run.startResult, startResult) << run.output.toStdString();
     const QString actual = DumpVariableTree(compile);
     EXPECT_TRUE(DumpMatches(actual, QString::fromUtf8(dump), caseName)) << actual.toStdString();
-    if (message[0])
+    if (message[0]) {
         EXPECT_TRUE(run.output.contains(QString::fromUtf8(message))) << run.output.toStdString();
-    else
+    } else {
         EXPECT_TRUE(run.output.trimmed().isEmpty()) << run.output.toStdString();
+    }
 }
 
 void PrintTo(const GoldenCase& c, std::ostream* os)

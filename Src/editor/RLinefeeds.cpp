@@ -1,0 +1,819 @@
+#include "RLinefeeds.h"
+
+#include "RCharSet.h"
+#include "RFile.h"
+#include "RLinefeedKinds.h"
+#include "RMessages.h"
+#include "RProgress.h"
+#include "RSettings.h"
+#include "RUtilCharBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+const unsigned char RLinefeeds::gLinefeedWidths[14] = {0, 1, 2, 1, 1, 1, 2, 2, 2, 4, 2, 2, 2, 2};
+
+namespace {
+
+constexpr Rint64 kLongLine = 0x7FFFFFFF;
+
+// The kinds of each group in the order the user sees them.
+constexpr int kGroupKinds[3][7] = {{2, 1, 3}, {6, 5, 4}, {9, 7, 8, 10, 11, 12, 13}};
+constexpr int kGroupSizes[3] = {3, 3, 7};
+
+const char* const kKindNames[14] = {
+    "",          "LF (Unix)", "CRLF (DOS)", "CR (Mac)",     "NEL",         "LF (Unix)",   "CRLF (DOS)",
+    "LF (Unix)", "CR (Mac)",  "CRLF (DOS)", "NEL (U+0085)", "FF (U+000C)", "LS (U+2028)", "PS (U+2029)"};
+
+int GroupOfKind(int kind)
+{
+    if (kind >= 1 && kind <= 3)
+        return 0;
+    if (kind >= 4 && kind <= 6)
+        return 1;
+    if (kind >= 7 && kind <= 13)
+        return 2;
+    return -1;
+}
+
+} // namespace
+
+RLinefeeds::Locker::Locker(RLinefeeds* index) : fIndex(index)
+{
+    fIndex->fFile->Lock();
+    fIndex->fLock.lock();
+}
+
+RLinefeeds::Locker::~Locker()
+{
+    fIndex->fLock.unlock();
+    fIndex->fFile->Unlock();
+}
+
+RLinefeeds::RLinefeeds(RFile* file, int charSetID, int bigEndian, int preferredKind)
+    : fCharSetID(charSetID), fBigEndian(bigEndian), fFile(file), fPreferredType(preferredKind),
+      fMaxLineLength(gSettings->maxLineLength)
+{
+    if (RCharSet* set = RCharSet::LocateCharSet(charSetID, 0)) {
+        fUnitSize = set->GetUnitSize();
+        fLinefeedGroup = set->fLinefeedGroup;
+    }
+}
+
+RLinefeeds::~RLinefeeds()
+{
+    Clear();
+}
+
+void RLinefeeds::SetMaxLineLength(int length)
+{
+    Locker lock(this);
+    fMaxLineLength = length;
+}
+
+void RLinefeeds::Clear()
+{
+    QMutexLocker lock(&fLock);
+    fCacheHead = nullptr;
+    fCachedBlocks = 0;
+    fBlocks.clear();
+    fNumLines = -1;
+    fExtraRows = 0;
+    fCompleteBlocks = 0;
+    fHint = -1;
+    fLongestSpan = -1;
+    fLongestLine = -1;
+}
+
+void RLinefeeds::SetLinesPerBlock(Rint64 fileSize)
+{
+    fLinesPerBlock = fileSize >= 0x1400000 ? 1024 : fileSize >= 0x500000 ? 256 : 128;
+}
+
+int RLinefeeds::SetCharSet(int charSetID, int bigEndian)
+{
+    RCharSet* set = RCharSet::LocateCharSet(charSetID, 1);
+    const int unitSize = set ? set->GetUnitSize() : 1;
+    const int group = set ? set->fLinefeedGroup : 0;
+    Locker lock(this);
+    const bool rescan = group != fLinefeedGroup || (unitSize >= 2 && bigEndian != fBigEndian);
+    const bool neverScanned = fBlocks.empty();
+    fCharSetID = charSetID;
+    fBigEndian = bigEndian;
+    fLinefeedGroup = group;
+    fUnitSize = unitSize;
+    if (!rescan && !neverScanned)
+        return 0;
+    ScanForLinefeeds(0, fFile->GetSize(), -1);
+    return 1;
+}
+
+int RLinefeeds::ScanForLinefeeds(Rint64 start, Rint64 size, int block)
+{
+    // Readers on other threads may already hold this index: a rescan moves everything, so it holds both locks.
+    Locker lock(this);
+    if (!fScanBuffer)
+        fScanBuffer = std::make_unique<unsigned char[]>(kPieceSize + 3);
+    if (block >= 0)
+        return ScanBlock(block);
+    if (start == 0 && size == fFile->GetSize())
+        return FullScan();
+    return PartialScan(start, size);
+}
+
+template <typename Add>
+int RLinefeeds::ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, RProgress* progress, bool cancellable,
+                           Add&& add)
+{
+    unsigned char* buffer = fScanBuffer.get();
+    const Rint64 fileSize = fFile->GetSize();
+    const int useCache = fFile->IsBigFile() ? 0 : 1;
+    const int group = fLinefeedGroup;
+    const bool big = fBigEndian != 0;
+    const Rint64 end = start + size;
+    Rint64 position = start;
+    while (position < end) {
+        const Rint64 piece = std::min<Rint64>(end - position, kPieceSize);
+        const Rint64 extra = std::clamp<Rint64>(fileSize - (position + piece), 0, 3);
+        const Rint64 got = fFile->ReadBytes(position, piece + extra, buffer, useCache);
+        if (got <= 0)
+            break;
+        const Rint64 limit = std::min(piece, got);
+        Rint64 i = 0;
+        if (group == 2) {
+            while (i < limit && i + 1 < got) {
+                const Rint64 at = position + i;
+                if (at - lineStart >= kLongLine) {
+                    add(at + 1, 0);
+                    i += 2;
+                    continue;
+                }
+                const int unit = big ? (buffer[i] << 8 | buffer[i + 1]) : (buffer[i] | buffer[i + 1] << 8);
+                int kind = 0;
+                switch (unit) {
+                case 0x000D:
+                    if (i + 3 < got &&
+                        (big ? (buffer[i + 2] << 8 | buffer[i + 3]) : (buffer[i + 2] | buffer[i + 3] << 8)) == 0x000A) {
+                        add(at + 3, 9);
+                        i += 4;
+                        continue;
+                    }
+                    kind = 8;
+                    break;
+                case 0x000A:
+                    kind = 7;
+                    break;
+                case 0x000C:
+                    kind = 11;
+                    break;
+                case 0x0085:
+                    kind = 10;
+                    break;
+                case 0x2028:
+                    kind = 12;
+                    break;
+                case 0x2029:
+                    kind = 13;
+                    break;
+                default:
+                    break;
+                }
+                if (kind)
+                    add(at + 1, kind);
+                i += 2;
+            }
+        } else if (group == 0) {
+            // Jump from linefeed to linefeed with memchr; the next CR and LF are remembered between jumps.
+            Rint64 nextLF = -1, nextCR = -1;
+            while (i < limit) {
+                if (nextLF < i) {
+                    const void* hit = std::memchr(buffer + i, 0x0A, size_t(limit - i));
+                    nextLF = hit ? static_cast<const unsigned char*>(hit) - buffer : limit;
+                }
+                if (nextCR < i) {
+                    const void* hit = std::memchr(buffer + i, 0x0D, size_t(limit - i));
+                    nextCR = hit ? static_cast<const unsigned char*>(hit) - buffer : limit;
+                }
+                const Rint64 next = std::min(nextLF, nextCR);
+                const Rint64 cut = lineStart + kLongLine - position;
+                if (cut <= next && cut < limit) {
+                    add(position + cut, 0);
+                    i = cut + 1;
+                    continue;
+                }
+                if (next >= limit)
+                    break;
+                const Rint64 at = position + next;
+                if (buffer[next] == 0x0A) {
+                    add(at, 1);
+                    i = next + 1;
+                } else if (next + 1 < got && buffer[next + 1] == 0x0A) {
+                    add(at + 1, 2);
+                    i = next + 2;
+                } else {
+                    add(at, 3);
+                    i = next + 1;
+                }
+            }
+        } else {
+            while (i < limit) {
+                const Rint64 at = position + i;
+                if (at - lineStart >= kLongLine) {
+                    add(at, 0);
+                    ++i;
+                    continue;
+                }
+                const unsigned char byte = buffer[i];
+                if (byte == 0x0D) {
+                    if (i + 1 < got && buffer[i + 1] == 0x25) {
+                        add(at + 1, 6);
+                        i += 2;
+                        continue;
+                    }
+                } else if (byte == 0x25) {
+                    add(at, 5);
+                } else if (byte == 0x15) {
+                    add(at, 4);
+                }
+                ++i;
+            }
+        }
+        // A pair that straddled the piece's end was taken whole: go on after it.
+        const Rint64 next = std::max(position + piece, lineStart);
+        if (progress) {
+            progress->UpdateProgress(next - position);
+            if (cancellable && progress->cancelState.load() == 1)
+                return -9;
+        }
+        position = next;
+    }
+    return 0;
+}
+
+int RLinefeeds::FullScan()
+{
+    const Rint64 fileSize = fFile->GetSize();
+    Clear();
+    SetLinesPerBlock(fileSize);
+    auto first = std::make_unique<RLineBlock>();
+    first->lines = std::make_unique<RListUInt64>();
+    fBlocks.push_back(std::move(first));
+    fFoundType = 0;
+    fNumLines = 0;
+    const bool counting = fileSize > kCountingModeSize;
+    RProgress* progress = nullptr;
+    if (fileSize > kProgressSize) {
+        progress = RProgress::StartProgress(fileSize, true, true, false);
+        R_ShowStatusMessage(QStringLiteral("Scanning linefeeds..."), 0);
+    }
+    Rint64 lineStart = 0;
+    const int result = ScanPieces(0, fileSize, lineStart, progress, true,
+                                  [&](Rint64 last, int kind) { AddLineAppend(lineStart, last, kind, counting); });
+    if (progress) {
+        R_ClearStatusMessage();
+        progress->PopProgress();
+    }
+    if (result == -9) {
+        Clear();
+        return -9;
+    }
+    // The final line runs to the file size; its span is measured to the size itself.
+    AddLineAppend(lineStart, fileSize, 0, counting);
+    return 1;
+}
+
+// The rescan after an edit: lines found are inserted after the line holding start.
+int RLinefeeds::PartialScan(Rint64 start, Rint64 size)
+{
+    SetLinesPerBlock(fFile->GetSize());
+    int bi, i;
+    RLineBlock* block = FindLineByAddress(start, &bi, &i, nullptr);
+    if (!block)
+        return -1;
+    Rint64 lineStart = block->base + ExtractOffset(block->lines->Get(i));
+    fPendingKind = ExtractType(block->lines->Get(i));
+    int index = i + 1;
+    int blockIndex = bi;
+    const int remembered = bi;
+    const bool counting = size > kCountingModeSize;
+    RProgress* progress = nullptr;
+    if (size > kProgressSize) {
+        // An edit half applied cannot be left: this progress shows but does not cancel.
+        progress = RProgress::StartProgress(size, true, true, false);
+        progress->CancelEnabled(false);
+        R_ShowStatusMessage(QStringLiteral("Scanning linefeeds..."), 0);
+    }
+    bool added = false;
+    ScanPieces(start, size, lineStart, progress, false, [&](Rint64 last, int kind) {
+        AddLineInsert(lineStart, last, kind, index, blockIndex, counting);
+        added = true;
+    });
+    if (progress) {
+        R_ClearStatusMessage();
+        progress->PopProgress();
+    }
+    RLineBlock* lastBlock = fBlocks.back().get();
+    if (lastBlock->lines && lastBlock->count > 0)
+        lastBlock->lines->Set(lastBlock->count - 1, SetType(lastBlock->lines->Get(lastBlock->count - 1), 0));
+    RecountFirstLines(remembered);
+    return added ? 1 : 0;
+}
+
+void RLinefeeds::AddLineAppend(Rint64& lineStart, Rint64 last, int kind, bool counting)
+{
+    if (fFoundType == 0)
+        fFoundType = kind;
+    RLineBlock* block = fBlocks.back().get();
+    if (block->complete) {
+        block->complete = 0;
+        --fCompleteBlocks;
+    }
+    if (block->count >= fLinesPerBlock) {
+        block = NewBlockAfter(int(fBlocks.size()) - 1, lineStart, !counting);
+        block->firstLine = fNumLines;
+    }
+    if (block->lines) {
+        block->lines->Add(MakeWord(lineStart - block->base, kind));
+        if (block->subLines)
+            block->subLines->push_back(nullptr);
+    }
+    ++block->count;
+    ++fNumLines;
+    if (last - lineStart > fLongestSpan) {
+        fLongestSpan = last - lineStart;
+        fLongestLine = fNumLines - 1;
+    }
+    lineStart = last + 1;
+}
+
+RLineBlock* RLinefeeds::NewBlockAfter(int block, Rint64 base, bool withWords)
+{
+    auto made = std::make_unique<RLineBlock>();
+    made->base = base;
+    if (withWords)
+        made->lines = std::make_unique<RListUInt64>();
+    RLineBlock* result = made.get();
+    fBlocks.insert(fBlocks.begin() + block + 1, std::move(made));
+    return result;
+}
+
+Rint64 RLinefeeds::CalculateBlockSize(int block) const
+{
+    const Rint64 end = block + 1 < int(fBlocks.size()) ? fBlocks[size_t(block) + 1]->base : fFile->GetSize();
+    return end - fBlocks[size_t(block)]->base;
+}
+
+int RLinefeeds::ScanBlock(int index)
+{
+    RLineBlock* block = fBlocks[size_t(index)].get();
+    const Rint64 size = CalculateBlockSize(index);
+    auto words = std::make_unique<RListUInt64>();
+    words->SetCapacity(std::max(block->count, 1));
+    RListUInt64* list = words.get();
+    const Rint64 base = block->base;
+    Rint64 lineStart = base;
+    ScanPieces(base, size, lineStart, nullptr, false, [&](Rint64 last, int kind) {
+        list->Add(MakeWord(lineStart - base, kind));
+        lineStart = last + 1;
+    });
+    // The last block ends with the file's final line; any other block whose bytes changed under it keeps its
+    // unterminated tail as a line, so that every byte stays covered until the edit's rescan repairs the kinds.
+    if (index + 1 == int(fBlocks.size()) || lineStart < base + size || list->IsEmpty())
+        list->Add(MakeWord(lineStart - base, 0));
+    block->lines = std::move(words);
+    block->subLines.reset();
+    const int difference = list->GetCount() - block->count;
+    if (difference != 0) {
+        block->count = list->GetCount();
+        fNumLines += difference;
+        for (size_t i = size_t(index) + 1; i < fBlocks.size(); ++i)
+            fBlocks[i]->firstLine += difference;
+    }
+    return list->GetCount() > 0 ? 1 : 0;
+}
+
+void RLinefeeds::RemoveFromCache(RLineBlock* block)
+{
+    if (!block->InRing())
+        return;
+    if (block->next == block) {
+        fCacheHead = nullptr;
+    } else {
+        block->previous->next = block->next;
+        block->next->previous = block->previous;
+        if (fCacheHead == block)
+            fCacheHead = block->previous;
+    }
+    block->next = block->previous = nullptr;
+    --fCachedBlocks;
+}
+
+void RLinefeeds::Release(RLineBlock* block)
+{
+    block->lines.reset();
+    block->subLines.reset();
+    RemoveFromCache(block);
+}
+
+void RLinefeeds::UpdateCache()
+{
+    while (fCachedBlocks > kMaxCachedBlocks && fCacheHead && fCacheHead->next != fCacheHead)
+        Release(fCacheHead->next);
+}
+
+bool RLinefeeds::AccessBlock(int index)
+{
+    RLineBlock* block = fBlocks[size_t(index)].get();
+    bool loaded = false;
+    if (!block->lines) {
+        ScanBlock(index);
+        if (block->complete) {
+            block->complete = 0;
+            --fCompleteBlocks;
+            block->wrapWidth = -1;
+        }
+        fExtraRows -= block->extraRows;
+        block->extraRows = 0;
+        loaded = true;
+    }
+    if (fCacheHead == block)
+        return loaded;
+    if (block->InRing())
+        RemoveFromCache(block);
+    if (!fCacheHead) {
+        block->next = block->previous = block;
+    } else {
+        block->next = fCacheHead->next;
+        block->previous = fCacheHead;
+        fCacheHead->next->previous = block;
+        fCacheHead->next = block;
+    }
+    fCacheHead = block;
+    ++fCachedBlocks;
+    UpdateCache();
+    return loaded;
+}
+
+RLineBlock* RLinefeeds::FindLine(Rint64 line, int* blockIndex, int* index, bool* loaded)
+{
+    const int count = int(fBlocks.size());
+    if (count == 0 || line < 0 || line >= fNumLines)
+        return nullptr;
+    int i = std::clamp(fHint, 0, count - 1);
+    while (i > 0 && fBlocks[size_t(i)]->firstLine > line)
+        --i;
+    while (i < count - 1 && line >= fBlocks[size_t(i)]->firstLine + fBlocks[size_t(i)]->count)
+        ++i;
+    fHint = i;
+    RLineBlock* block = fBlocks[size_t(i)].get();
+    const bool now = AccessBlock(i);
+    if (loaded)
+        *loaded = now;
+    if (line < block->firstLine || line >= block->firstLine + block->count)
+        return nullptr;
+    *blockIndex = i;
+    *index = int(line - block->firstLine);
+    return block;
+}
+
+RLineBlock* RLinefeeds::FindLineByAddress(Rint64 position, int* blockIndex, int* index, bool* loaded)
+{
+    const int count = int(fBlocks.size());
+    if (count == 0 || position < 0 || fNumLines < 0)
+        return nullptr;
+    int i = fHint < 0 ? 0 : std::min(fHint, count - 1);
+    while (i > 0 && fBlocks[size_t(i)]->base > position)
+        --i;
+    while (i < count - 1 && fBlocks[size_t(i) + 1]->base <= position)
+        ++i;
+    fHint = i;
+    RLineBlock* block = fBlocks[size_t(i)].get();
+    const bool now = AccessBlock(i);
+    if (loaded)
+        *loaded = now;
+    if (block->count == 0)
+        return nullptr;
+    const Ruint64* words = block->lines->Items();
+    const Rint64 offset = position - block->base;
+    // The last line whose start offset is not past the position.
+    const Ruint64* found = std::upper_bound(words + 1, words + block->count, offset,
+                                            [](Rint64 value, Ruint64 word) { return value < ExtractOffset(word); });
+    *blockIndex = i;
+    *index = int(found - words) - 1;
+    return block;
+}
+
+Rint64 RLinefeeds::GetLineWidth(int blockIndex, int index, int* linefeedWidth) const
+{
+    const RLineBlock* block = fBlocks[size_t(blockIndex)].get();
+    const Ruint64 word = block->lines->Get(index);
+    const Rint64 offset = ExtractOffset(word);
+    Rint64 width;
+    if (index + 1 < block->count)
+        width = ExtractOffset(block->lines->Get(index + 1)) - offset;
+    else
+        width = CalculateBlockSize(blockIndex) - offset;
+    if (linefeedWidth)
+        *linefeedWidth = gLinefeedWidths[ExtractType(word)];
+    return width;
+}
+
+Rint64 RLinefeeds::GetNumLines()
+{
+    Locker lock(this);
+    return fNumLines;
+}
+
+int RLinefeeds::IsLongTextFile()
+{
+    return GetNumLines() >= 1000 ? 1 : 0;
+}
+
+Rint64 RLinefeeds::GetLineAddress(Rint64 line)
+{
+    Locker lock(this);
+    int b, i;
+    RLineBlock* block = FindLine(line, &b, &i, nullptr);
+    return block ? block->base + ExtractOffset(block->lines->Get(i)) : -1;
+}
+
+Rint64 RLinefeeds::GetLineNumber(Rint64 position)
+{
+    Locker lock(this);
+    int b, i;
+    RLineBlock* block = FindLineByAddress(position, &b, &i, nullptr);
+    return block ? block->firstLine + i : -1;
+}
+
+Rint64 RLinefeeds::GetLineStart(Rint64 position)
+{
+    Locker lock(this);
+    int b, i;
+    RLineBlock* block = FindLineByAddress(position, &b, &i, nullptr);
+    return block ? block->base + ExtractOffset(block->lines->Get(i)) : -1;
+}
+
+int RLinefeeds::IsBeginningOfLine(Rint64 position)
+{
+    return position >= 0 && GetLineStart(position) == position ? 1 : 0;
+}
+
+Rint64 RLinefeeds::GetLineWidth(Rint64 line, int* linefeedWidth)
+{
+    Locker lock(this);
+    int b, i;
+    if (!FindLine(line, &b, &i, nullptr))
+        return -1;
+    return GetLineWidth(b, i, linefeedWidth);
+}
+
+Rint64 RLinefeeds::GetLineWidthFromStart(Rint64 position, int* linefeedWidth)
+{
+    Locker lock(this);
+    int b, i;
+    if (!FindLineByAddress(position, &b, &i, nullptr))
+        return -1;
+    return GetLineWidth(b, i, linefeedWidth);
+}
+
+int RLinefeeds::GetEndOfLine(Rint64 position, Rint64* linefeedStart, int* linefeedWidth)
+{
+    Locker lock(this);
+    int b, i, width = 0;
+    RLineBlock* block = FindLineByAddress(position, &b, &i, nullptr);
+    if (!block)
+        return 0;
+    const Rint64 lineWidth = GetLineWidth(b, i, &width);
+    if (lineWidth <= 0)
+        return 0;
+    if (linefeedStart)
+        *linefeedStart = block->base + ExtractOffset(block->lines->Get(i)) + lineWidth - width;
+    if (linefeedWidth)
+        *linefeedWidth = width;
+    return 1;
+}
+
+int RLinefeeds::GetLineFlags(Rint64 line)
+{
+    Locker lock(this);
+    int b, i;
+    RLineBlock* block = FindLine(line, &b, &i, nullptr);
+    return block ? ExtractFlags(block->lines->Get(i)) : -1;
+}
+
+void RLinefeeds::SetLineFlags(Rint64 line, int flags)
+{
+    Locker lock(this);
+    int b, i;
+    if (RLineBlock* block = FindLine(line, &b, &i, nullptr))
+        block->lines->Set(i, SetFlags(block->lines->Get(i), flags));
+}
+
+void RLinefeeds::GetLineFlagsAndRule(Rint64 line, int* flags, int* rule)
+{
+    int b, i;
+    RLineBlock* block = FindLine(line, &b, &i, nullptr);
+    const Ruint64 word = block ? block->lines->Get(i) : 0;
+    *flags = ExtractFlags(word);
+    *rule = ExtractRule(word);
+}
+
+void RLinefeeds::SetLineFlagsAndRule(Rint64 line, int flags, int rule)
+{
+    int b, i;
+    if (RLineBlock* block = FindLine(line, &b, &i, nullptr))
+        block->lines->Set(i, SetRule(SetFlags(block->lines->Get(i), flags), rule));
+}
+
+int RLinefeeds::GetLineRule(Rint64 line)
+{
+    int b, i;
+    RLineBlock* block = FindLine(line, &b, &i, nullptr);
+    return block ? ExtractRule(block->lines->Get(i)) : -1;
+}
+
+void RLinefeeds::SetLineRule(Rint64 line, int rule)
+{
+    int b, i;
+    if (RLineBlock* block = FindLine(line, &b, &i, nullptr))
+        block->lines->Set(i, SetRule(block->lines->Get(i), rule));
+}
+
+int RLinefeeds::GetLineType(Rint64 line)
+{
+    int b, i;
+    RLineBlock* block = FindLine(line, &b, &i, nullptr);
+    return block ? ExtractType(block->lines->Get(i)) : -1;
+}
+
+void RLinefeeds::SetLineType(Rint64 line, int kind)
+{
+    int b, i;
+    if (RLineBlock* block = FindLine(line, &b, &i, nullptr))
+        block->lines->Set(i, SetType(block->lines->Get(i), kind));
+}
+
+int RLinefeeds::ReadLine(Rint64 line, Rint64* start, Rint64* length, unsigned char** buffer, Rint64* bufferSize,
+                         int* linefeedWidth)
+{
+    Locker lock(this);
+    int b, i, width = 0;
+    RLineBlock* block = FindLine(line, &b, &i, nullptr);
+    if (!block)
+        return -1;
+    const Rint64 lineStart = block->base + ExtractOffset(block->lines->Get(i));
+    const Rint64 bytes = std::max<Rint64>(GetLineWidth(b, i, &width) - width, 0);
+    if (start)
+        *start = lineStart;
+    if (length)
+        *length = bytes;
+    if (linefeedWidth)
+        *linefeedWidth = width;
+    if (bytes == 0)
+        return 0;
+    if (bytes > *bufferSize) {
+        delete[] * buffer;
+        *buffer = new unsigned char[size_t(bytes)];
+        *bufferSize = bytes;
+    }
+    return fFile->ReadBytes(lineStart, bytes, *buffer, fFile->IsBigFile() ? 0 : 1) > 0 ? 0 : -1;
+}
+
+int RLinefeeds::ReadLine(Rint64 line, QString* text, int charSetID, Rint64 byteLimit)
+{
+    Locker lock(this);
+    int b, i, width = 0;
+    RLineBlock* block = FindLine(line, &b, &i, nullptr);
+    if (!block)
+        return -1;
+    const Rint64 lineStart = block->base + ExtractOffset(block->lines->Get(i));
+    Rint64 bytes = std::max<Rint64>(GetLineWidth(b, i, &width) - width, 0);
+    if (byteLimit > 0 && byteLimit < bytes)
+        bytes = byteLimit;
+    text->clear();
+    if (bytes == 0)
+        return 0;
+    std::vector<char> data(size_t(bytes) + 1, 0);
+    const Rint64 got =
+        fFile->ReadBytes(lineStart, bytes, reinterpret_cast<unsigned char*>(data.data()), fFile->IsBigFile() ? 0 : 1);
+    if (got <= 0)
+        return -1;
+    *text = R_CStringToQString(data.data(), charSetID, int(got), fBigEndian);
+    return 0;
+}
+
+int RLinefeeds::CheckBlocks()
+{
+    Locker lock(this);
+    Rint64 sum = 0;
+    for (const auto& block : fBlocks) {
+        if (block->firstLine != sum)
+            return -1;
+        if (block->lines && !block->lines->IsEmpty() && block->lines->GetCount() != block->count)
+            return -2;
+        sum += block->count;
+    }
+    if (!fBlocks.empty() && sum != fNumLines)
+        return -3;
+    return 0;
+}
+
+int RLinefeeds::GetBlockCount()
+{
+    Locker lock(this);
+    return int(fBlocks.size());
+}
+
+int RLinefeeds::GetCachedBlockCount()
+{
+    Locker lock(this);
+    return fCachedBlocks;
+}
+
+int RLinefeeds::IsBlockLoaded(int block)
+{
+    Locker lock(this);
+    return block >= 0 && block < int(fBlocks.size()) && fBlocks[size_t(block)]->lines ? 1 : 0;
+}
+
+Rint64 RLinefeeds::GetMemoryUsage()
+{
+    Locker lock(this);
+    Rint64 bytes = Rint64(sizeof(*this)) + Rint64(fBlocks.capacity() * sizeof(fBlocks[0]));
+    if (fScanBuffer)
+        bytes += kPieceSize + 3;
+    for (const auto& block : fBlocks) {
+        bytes += Rint64(sizeof(RLineBlock));
+        if (block->lines)
+            bytes += Rint64(sizeof(RListUInt64)) + Rint64(block->lines->GetCapacity()) * Rint64(sizeof(Ruint64));
+        if (block->subLines) {
+            bytes += Rint64(block->subLines->capacity() * sizeof(void*));
+            for (const auto& entry : *block->subLines)
+                if (entry)
+                    bytes += Rint64(sizeof(RListUInt64)) + Rint64(entry->GetCapacity()) * Rint64(sizeof(Ruint64));
+        }
+    }
+    return bytes;
+}
+
+Rint64 RLinefeeds::GetBlockFirstLine(int block)
+{
+    Locker lock(this);
+    return block >= 0 && block < int(fBlocks.size()) ? fBlocks[size_t(block)]->firstLine : -1;
+}
+
+int RLinefeeds::GetLinefeedGroupSize(int group)
+{
+    return group >= 0 && group <= 2 ? kGroupSizes[group] : 0;
+}
+
+QString RLinefeeds::GetLinefeedName(int group, int index, int* kind)
+{
+    if (group < 0 || group > 2 || index < 0 || index >= kGroupSizes[group]) {
+        if (kind)
+            *kind = 0;
+        return QString();
+    }
+    const int found = kGroupKinds[group][index];
+    if (kind)
+        *kind = found;
+    return QString::fromLatin1(kKindNames[found]);
+}
+
+int RLinefeeds::FindLinefeedId(int group, const QString& name)
+{
+    for (int i = 0; i < GetLinefeedGroupSize(group); ++i)
+        if (name == QLatin1String(kKindNames[kGroupKinds[group][i]]))
+            return kGroupKinds[group][i];
+    return -1;
+}
+
+void RLinefeeds::GetLinefeedBytesToInsert(int kind, int bigEndian, unsigned char* bytes, int* count)
+{
+    if (kind < 0 || kind > 13)
+        return;
+    ::GetLinefeedBytesToInsert(kind, bigEndian, bytes, count);
+}
+
+int RLinefeeds::IsLinefeed(int charSetID, int unit, int nextUnit)
+{
+    return ::IsLinefeed(charSetID, unit, nextUnit);
+}
+
+int RLinefeeds::ChooseDefaultLinefeeds()
+{
+    if (GroupOfKind(fPreferredType) == fLinefeedGroup)
+        return fPreferredType;
+    const int group = std::clamp(fLinefeedGroup, 0, 2);
+    return gSettings->defaultLinefeeds[group];
+}
+
+int RLinefeeds::GetLinefeedTypeOrDefault()
+{
+    return fFoundType != 0 ? fFoundType : ChooseDefaultLinefeeds();
+}
+
+void RLinefeeds::GetLinefeedBytesToInsert(unsigned char* bytes, int* count)
+{
+    GetLinefeedBytesToInsert(GetLinefeedTypeOrDefault(), fBigEndian, bytes, count);
+}

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "RLineBlock.h"
+#include "RTypes.h"
+
+#include <QRecursiveMutex>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QByteArray;
+class REditZyq;
+class RFile;
+class RProgress;
+
+// The line index of one document in text mode: where every line starts, which linefeed ends it, and per line a
+// few flags and a 16-bit highlighting state. Lines live in blocks of 128, 256 or 1024 lines, one 64-bit word per
+// line; for files over 20 MiB a block's words are read only when it is touched and at most 1000 blocks keep
+// them. Edits are followed in place (InsertBytes, DeleteBytes, ChangeBytes) after the file holds the new bytes.
+//
+// Threads: the main thread builds and edits the index; the syntax threads read it. Every public query and edit
+// takes the file's byte lock and then fLock, in that order, and releases both on every path; even a query may
+// load or evict block words. The Get/SetLine*Rule, *FlagsAndRule and *LineType accessors take no lock: their
+// callers hold both. Blocks, counts, hint, cache ring and the scan buffer are guarded by fLock.
+class RLinefeeds
+{
+public:
+    // The words of lines: bits 0-39 offset from the block's base, 40-43 flags, 44-47 linefeed kind, 48-63 the
+    // highlighting state at the line's start.
+    enum
+    {
+        kFlagRuleValid = 1,    // highlighting state valid (set by the syntax highlighting)
+        kFlagSubLinesDone = 2, // sub-lines computed for the block's wrap width
+    };
+    static Rint64 ExtractOffset(Ruint64 word) { return Rint64(word & 0xFFFFFFFFFFull); }
+    static int ExtractFlags(Ruint64 word) { return int((word >> 40) & 0xF); }
+    static int ExtractType(Ruint64 word) { return int((word >> 44) & 0xF); }
+    static int ExtractRule(Ruint64 word) { return int((word >> 48) & 0xFFFF); }
+    static Ruint64 SetOffset(Ruint64 word, Rint64 offset)
+    {
+        return (word & ~0xFFFFFFFFFFull) | (Ruint64(offset) & 0xFFFFFFFFFFull);
+    }
+    static Ruint64 SetFlags(Ruint64 word, int flags) { return (word & ~(0xFull << 40)) | (Ruint64(flags & 0xF) << 40); }
+    static Ruint64 SetType(Ruint64 word, int kind) { return (word & ~(0xFull << 44)) | (Ruint64(kind & 0xF) << 44); }
+    static Ruint64 SetRule(Ruint64 word, int rule)
+    {
+        return (word & ~(0xFFFFull << 48)) | (Ruint64(rule & 0xFFFF) << 48);
+    }
+    static Ruint64 ToggleFlag(Ruint64 word, int flags, int on)
+    {
+        const Ruint64 bits = Ruint64(flags & 0xF) << 40;
+        return on ? (word | bits) : (word & ~bits);
+    }
+    static Ruint64 MakeWord(Rint64 offset, int kind) { return SetType(SetOffset(0, offset), kind); }
+
+    // Byte widths of the kinds 0 to 13.
+    static const unsigned char gLinefeedWidths[14];
+    static constexpr Rint64 kCountingModeSize = 0x1400000; // scans above this keep no block words
+    static constexpr Rint64 kProgressSize = 0x400000;
+    static constexpr int kMaxCachedBlocks = 1000;
+    static constexpr int kPieceSize = 4096;
+
+    // Main thread. The character set decides the linefeed group and the code unit size.
+    RLinefeeds(RFile* file, int charSetID, int bigEndian, int preferredKind);
+    ~RLinefeeds();
+    RLinefeeds(const RLinefeeds&) = delete;
+    RLinefeeds& operator=(const RLinefeeds&) = delete;
+
+    // Full scan (block -1, start 0, the file size), partial rescan after an edit (block -1, another size) or the
+    // loading of one block's words (a block index). 1 lines added, 0 none, -9 a full scan cancelled (the index
+    // is cleared), -1 no line holds a partial rescan's start.
+    int ScanForLinefeeds(Rint64 start, Rint64 size, int block);
+    // 1 when it rescanned: a change of group, or of byte order for a wide set, or a first scan.
+    int SetCharSet(int charSetID, int bigEndian);
+    void Clear();
+
+    Rint64 GetNumLines();
+    int IsLongTextFile();
+    Rint64 GetLineAddress(Rint64 line);
+    Rint64 GetLineNumber(Rint64 position);
+    Rint64 GetLineStart(Rint64 position);
+    int IsBeginningOfLine(Rint64 position);
+    Rint64 GetLineWidth(Rint64 line, int* linefeedWidth);
+    Rint64 GetLineWidthFromStart(Rint64 position, int* linefeedWidth);
+    int GetEndOfLine(Rint64 position, Rint64* linefeedStart, int* linefeedWidth);
+    int GetLineFlags(Rint64 line);
+    void SetLineFlags(Rint64 line, int flags);
+    void GetLineFlagsAndRule(Rint64 line, int* flags, int* rule);
+    void SetLineFlagsAndRule(Rint64 line, int flags, int rule);
+    int GetLineRule(Rint64 line);
+    void SetLineRule(Rint64 line, int rule);
+    int GetLineType(Rint64 line);
+    void SetLineType(Rint64 line, int kind);
+    // The line's bytes without its linefeed into the caller's buffer, which is replaced by one of exactly the
+    // length when too small. 0, or -1 for a missing line or a failed read.
+    int ReadLine(Rint64 line, Rint64* start, Rint64* length, unsigned char** buffer, Rint64* bufferSize,
+                 int* linefeedWidth);
+    // At most byteLimit bytes of the line (all for 0 or less), decoded with the character set.
+    int ReadLine(Rint64 line, QString* text, int charSetID, Rint64 byteLimit);
+    // 0, or -1 / -2 / -3 for a broken first line, word count or line total.
+    int CheckBlocks();
+
+    static int GetLinefeedGroupSize(int group);
+    static QString GetLinefeedName(int group, int index, int* kind);
+    static int FindLinefeedId(int group, const QString& name);
+    // Forward to the one kind table of the data layer. A kind above 13 leaves count unchanged.
+    static void GetLinefeedBytesToInsert(int kind, int bigEndian, unsigned char* bytes, int* count);
+    static int IsLinefeed(int charSetID, int unit, int nextUnit);
+    int ChooseDefaultLinefeeds();
+    int GetLinefeedTypeOrDefault();
+    void GetLinefeedBytesToInsert(unsigned char* bytes, int* count);
+
+    // Edit tracking, after the file already holds the new bytes. Each takes both locks for its whole run.
+    int InsertBytes(Rint64 position, Rint64 count);
+    int DeleteBytes(Rint64 position, Rint64 count);
+    int ChangeBytes(Rint64 start, Rint64 size);
+
+    void SetMaxLineLength(int length);
+    int GetMaxLineLength() const { return fMaxLineLength; }
+    int GetLinefeedGroup() const { return fLinefeedGroup; }
+    int GetFoundType() const { return fFoundType; }
+    int GetLinesPerBlock() const { return fLinesPerBlock; }
+    int GetPreferredType() const { return fPreferredType; }
+    void SetPreferredType(int kind) { fPreferredType = kind; }
+    Rint64 GetLongestLineSpan() const { return fLongestSpan; }
+    Rint64 GetLongestLineNumber() const { return fLongestLine; }
+    // For tests and diagnostics: blocks, how many keep words, and whether a block is loaded. Locks.
+    int GetBlockCount();
+    int GetCachedBlockCount();
+    int IsBlockLoaded(int block);
+    Rint64 GetBlockFirstLine(int block);
+    QRecursiveMutex* GetLock() { return &fLock; }
+    // Bytes the index itself holds: blocks, loaded words, sub-line lists, scan buffer.
+    Rint64 GetMemoryUsage();
+
+private:
+    // File lock first, then the index lock; released in reverse order.
+    class Locker
+    {
+    public:
+        explicit Locker(RLinefeeds* index);
+        ~Locker();
+        Locker(const Locker&) = delete;
+        Locker& operator=(const Locker&) = delete;
+
+    private:
+        RLinefeeds* fIndex;
+    };
+
+    int FullScan();
+    int PartialScan(Rint64 start, Rint64 size);
+    int ScanBlock(int block);
+    // Scans [start, start + size) in pieces, calling add(last byte of the linefeed, kind) per linefeed; -9 when
+    // cancellable and the progress was cancelled, else 0.
+    template <typename Add>
+    int ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, RProgress* progress, bool cancellable, Add&& add);
+    void AddLineAppend(Rint64& lineStart, Rint64 last, int kind, bool counting);
+    void AddLineInsert(Rint64& lineStart, Rint64 last, int kind, int& index, int& block, bool counting);
+    RLineBlock* NewBlockAfter(int block, Rint64 base, bool withWords);
+    RLineBlock* FindLine(Rint64 line, int* block, int* index, bool* loaded);
+    RLineBlock* FindLineByAddress(Rint64 position, int* block, int* index, bool* loaded);
+    bool AccessBlock(int block);
+    Rint64 CalculateBlockSize(int block) const;
+    Rint64 GetLineWidth(int block, int index, int* linefeedWidth) const;
+    void DropLines(RLineBlock* b, int from, int n);
+    void Release(RLineBlock* b);
+    void RemoveFromCache(RLineBlock* b);
+    void UpdateCache();
+    void SetLinesPerBlock(Rint64 fileSize);
+    void RecountFirstLines(int fromBlock);
+    int RemoveLines(Rint64 start, Rint64 size, int shift, Rint64* rescanStart, Rint64* rescanSize);
+    int CheckCombiningLinefeeds(Rint64 start, Rint64* count);
+    int ReadUnit(Rint64 position, Rint64 fileSize);
+
+    Rint64 fNumLines = -1;
+    Rint64 fExtraRows = 0;
+    int fCharSetID = 0;
+    int fUnitSize = 1;
+    int fBigEndian = 0;
+    RFile* fFile;
+    std::vector<std::unique_ptr<RLineBlock>> fBlocks; // empty before the first scan
+    int fHint = -1;
+    int fFoundType = 0;
+    int fLinefeedGroup = 0;
+    int fPreferredType = 0;
+    Rint64 fLongestSpan = -1;
+    Rint64 fLongestLine = -1;
+    int fMaxLineLength = 8096;
+
+public:
+    // Word wrap (computed by the wrap code of the editor); declared here because the blocks carry its results.
+    int fWordWrap = 0;
+    int fWrapWidth = 0;
+    int fWrapOnLetters = 0;
+    REditZyq* fMeasuringEditor = nullptr;
+    int fCompleteBlocks = 0;
+    int fLongLineWarningShown = 0;
+
+private:
+    int fLinesPerBlock = 128;
+    int fPendingKind = 0; // kind the next inserted line inherits, for blocks kept without words
+    RLineBlock* fCacheHead = nullptr;
+    int fCachedBlocks = 0;
+    std::unique_ptr<unsigned char[]> fScanBuffer; // kPieceSize + 3, made on first use
+    QRecursiveMutex fLock;
+};

@@ -1,0 +1,107 @@
+#include "RHistoryList.h"
+
+#include "RSettingsStream.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+RHistoryList::RHistoryList(int maxSize) : sizeLimit(maxSize) {}
+
+int RHistoryList::Find(const QString& text) const
+{
+    const Qt::CaseSensitivity sensitivity = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int i = 0; i < entries.GetCount(); i++) {
+        if (entries.Get(i)->compare(text, sensitivity) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void RHistoryList::Add(const QString& text)
+{
+    const int found = Find(text);
+    if (found >= 0)
+        entries.Delete(found);
+    entries.Insert(0, &text);
+    Trim();
+}
+
+void RHistoryList::Delete(int index)
+{
+    if (index >= 0 && index < entries.GetCount())
+        entries.Delete(index);
+}
+
+int RHistoryList::Delete(const QString& text)
+{
+    const int found = Find(text);
+    if (found < 0)
+        return 0;
+    entries.Delete(found);
+    return 1;
+}
+
+void RHistoryList::Clear()
+{
+    for (int i = entries.GetCount() - 1; i >= 0; i--)
+        entries.Delete(i);
+}
+
+void RHistoryList::SetMaxSize(int maxSize)
+{
+    sizeLimit = maxSize;
+    Trim();
+}
+
+QString RHistoryList::Get(int index) const
+{
+    return index >= 0 && index < entries.GetCount() ? *entries.Get(index) : QString();
+}
+
+int RHistoryList::AddToCombo(QComboBox* combo, int keepText) const
+{
+    QLineEdit* edit = combo->lineEdit();
+    const QString kept = keepText && edit ? edit->text() : QString();
+    combo->clear();
+    for (int i = 0; i < entries.GetCount(); i++)
+        combo->addItem(*entries.Get(i));
+    if (keepText && edit)
+        edit->setText(kept);
+    return 0;
+}
+
+QStringList RHistoryList::ToStringList() const
+{
+    QStringList list;
+    list.reserve(entries.GetCount());
+    for (int i = 0; i < entries.GetCount(); i++)
+        list << *entries.Get(i);
+    return list;
+}
+
+int RHistoryList::Read(FILE* f)
+{
+    if (!R_ReadList(&entries, f))
+        return -1;
+    int limit = 0;
+    if (!R_ReadInt(&limit, f))
+        return -1;
+    // A negative limit would empty the list on the next Add; it can only come from damage.
+    if (limit >= 0)
+        SetMaxSize(limit);
+    return 0;
+}
+
+int RHistoryList::Write(FILE* f) const
+{
+    R_WriteList(entries, f);
+    R_WriteInt(sizeLimit, f);
+    return 0;
+}
+
+void RHistoryList::Trim()
+{
+    const int keep = sizeLimit < 0 ? 0 : sizeLimit;
+    while (entries.GetCount() > keep)
+        entries.Delete(entries.GetCount() - 1);
+}
