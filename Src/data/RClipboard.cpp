@@ -247,30 +247,34 @@ void RClipboard::RemoveEdit(RFileViewBase* window)
 int RClipboard::UnlinkClipboards()
 {
     AssertMainThread();
+    // Unlinking may trim undo history and so destroy stores that are open files: the other files are kept by id
+    // and looked up again before each use, never held as pointers across it. The clipboard files are our own.
     std::vector<RFile*> clipboards;
-    std::vector<RFile*> others;
-    std::vector<uint8_t> wasClosing;
-    for (RFile* file : RFile::GetOpenFiles()) {
+    std::vector<std::pair<int, uint8_t>> others; // id, closing flag before
+    Rint64 total = 0;
+    RFile::ForEachOpenFile([&](RFile* file) {
         if (file->GetType() == RFile::kClipboard) {
             clipboards.push_back(file);
         } else {
-            others.push_back(file);
-            wasClosing.push_back(file->IsClosing());
+            others.emplace_back(file->GetID(), file->IsClosing());
             // A closing file counts no bytes and is skipped by unlinking: only clipboard files copy.
             file->SetClosing(1);
         }
-    }
-    Rint64 total = 0;
-    for (RFile* file : others)
-        total += file->BytesToUnlinkFile();
+        return true;
+    });
+    RFile::ForEachOpenFile([&](RFile* file) {
+        if (file->GetType() != RFile::kClipboard)
+            total += file->BytesToUnlinkFile();
+        return true;
+    });
     if (total > 0) {
         R_ShowStatusMessage(QStringLiteral("Closing files..."));
         RProgress* progress = RProgress::FindProgress();
         if (progress)
             progress->PushProgress(total, true, true, false);
-        for (RFile* file : others) {
+        for (const auto& [id, wasClosing] : others) {
             for (RFile* clipboard : clipboards)
-                clipboard->UnlinkFileID(file->GetID(), progress);
+                clipboard->UnlinkFileID(id, progress);
         }
         if (progress)
             progress->PopProgress();
@@ -278,8 +282,10 @@ int RClipboard::UnlinkClipboards()
         if (gCache)
             gCache->CalculateUsedRanges();
     }
-    for (size_t i = 0; i < others.size(); ++i)
-        others[i]->SetClosing(wasClosing[i]);
+    for (const auto& [id, wasClosing] : others) {
+        if (RFile* file = RFile::GetFileByID(id))
+            file->SetClosing(wasClosing);
+    }
     return 0;
 }
 
