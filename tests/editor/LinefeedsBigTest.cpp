@@ -1,5 +1,6 @@
 #include "LinefeedsFixture.h"
 #include "NullMainWindowLink.h"
+#include "RCache.h"
 
 #include <QStringList>
 
@@ -46,6 +47,8 @@ protected:
     void SetUp() override
     {
         LinefeedsFixture::SetUp();
+        // A cache far smaller than the file, so that the file counts as big and touched blocks come from disk.
+        gCache->SetMemLimit(10000000);
         fBytes = BigText();
         fFile = OpenBytes(fBytes);
     }
