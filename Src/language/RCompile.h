@@ -328,8 +328,29 @@ public:
     // Built-ins that end a run.
     RVariant Exit(_node* node, RList* args);
     RVariant Terminate(_node* node, RList* args);
-    // Run kind checks of the built-ins; 0 or the run ends.
+    // Context checks of the built-ins; each gives 0 or ends the run with a message naming the function as written.
     int CheckScript(const _node* node);
+    int CheckTemplate(const _node* node);
+    // Needs a target file.
+    int CheckFile(const _node* node);
+    // A negative code fails; with warn, code 2 (a string grew) warns and passes.
+    int CheckResult(const _node* node, int code, int warn);
+    // A template reaching another file asks for (or recalls) permission; force leaves no exemption for a new file
+    // that has never been saved. Other run kinds pass.
+    int CheckRead(const _node* node, int force);
+
+    // The run's file list: the first index of the document, or of the document whose file name is name (exact); -1.
+    int DoFindFile(const RDocumentLink* document) const;
+    int DoFindFile(const QString& name) const;
+    // Makes the document (or none) the target; each document keeps its own read position across selections.
+    void DoSelectEdit(RDocumentLink* document);
+    // -2 none; other negatives and indexes past the list the active document; else that slot.
+    void DoSelectFile(int index);
+    RVariant FileCount(_node* node, RList* args);
+    RVariant GetFileNum(_node* node, RList* args);
+    RVariant FileSelect(_node* node, RList* args);
+    RVariant FindOpenFile(_node* node, RList* args);
+    RVariant FindOpenFileW(_node* node, RList* args);
     // Makes value the run's return value; with write, "Result = " and the value go to the output.
     void ReturnValue(const _node* node, const RVariant* value, int write);
     // "Result = " (with label) and the value; integers add their hexadecimal form in brackets.
@@ -721,7 +742,6 @@ private:
     QString FormatMessage(const char* format, va_list args) const;
     QString FunctionNameOf(const _node* node) const;
     bool RunCancelled() const;
-    int IntArgument(const _node* node, RList* args, int count, int* value);
 
     // Follows enumConstants: the first enumConstantsIndexed entries are in the index.
     mutable std::unordered_map<std::string_view, const REnumConstant*> enumConstantIndex;

@@ -8,6 +8,11 @@
 
 const RFunctionEntry gFunctionList[] = {
     {"Exit", &RCompile::Exit, 0, 0},
+    {"FileCount", &RCompile::FileCount, 0, 1},
+    {"FileSelect", &RCompile::FileSelect, 0, 1},
+    {"FindOpenFile", &RCompile::FindOpenFile, 0, 1},
+    {"FindOpenFileW", &RCompile::FindOpenFileW, 0, 1},
+    {"GetFileNum", &RCompile::GetFileNum, 0, 1},
     {"Terminate", &RCompile::Terminate, 0, 1},
 };
 const int gFunctionCount = int(sizeof(gFunctionList) / sizeof(gFunctionList[0]));
