@@ -351,6 +351,50 @@ public:
     RVariant FileSelect(_node* node, RList* args);
     RVariant FindOpenFile(_node* node, RList* args);
     RVariant FindOpenFileW(_node* node, RList* args);
+
+    // Reading the target file. Positions are relative to the start offset; the absolute position of a read of size
+    // bytes, or the run ends with message when it is negative or its end passes int64.
+    Rint64 AbsolutePosition(const _node* node, Rint64 relative, Rint64 size, const char* message);
+    void EndBitfieldRun();
+    RVariant MoveReadPosition(_node* node, RList* args, int relative);
+    RVariant DoRead(_node* node, RList* args, int type);
+    // Appends the defaults, checks the arguments and scans the length in units; start gets the absolute position.
+    Rint64 StringReadLength(_node* node, RList* args, int line, int unitSize, Rint64* start);
+    RVariant DoReadString(_node* node, RList* args, int line);
+    RVariant DoReadWString(_node* node, RList* args, int line);
+    RVariant ConvertBytesTo(_node* node, RList* args, int type);
+    RVariant OffsetSetStart(_node* node, RList* args);
+    RVariant OffsetGetStart(_node* node, RList* args);
+    RVariant OffsetSetLimitSize(_node* node, RList* args);
+    RVariant OffsetGetLimitSize(_node* node, RList* args);
+    RVariant OffsetClear(_node* node, RList* args);
+    RVariant FTell(_node* node, RList* args);
+    RVariant FSeek(_node* node, RList* args);
+    RVariant FSkip(_node* node, RList* args);
+    RVariant FEof(_node* node, RList* args);
+    RVariant FileSize(_node* node, RList* args);
+    RVariant ReadByte(_node* node, RList* args);
+    RVariant ReadUByte(_node* node, RList* args);
+    RVariant ReadShort(_node* node, RList* args);
+    RVariant ReadUShort(_node* node, RList* args);
+    RVariant ReadInt(_node* node, RList* args);
+    RVariant ReadUInt(_node* node, RList* args);
+    RVariant ReadInt64(_node* node, RList* args);
+    RVariant ReadUInt64(_node* node, RList* args);
+    RVariant ReadFloat(_node* node, RList* args);
+    RVariant ReadDouble(_node* node, RList* args);
+    RVariant ReadHFloat(_node* node, RList* args);
+    RVariant ReadString(_node* node, RList* args);
+    RVariant ReadLine(_node* node, RList* args);
+    RVariant ReadWString(_node* node, RList* args);
+    RVariant ReadWLine(_node* node, RList* args);
+    RVariant ReadStringLength(_node* node, RList* args);
+    RVariant ReadWStringLength(_node* node, RList* args);
+    RVariant ReadBytes(_node* node, RList* args);
+    RVariant ConvertBytesToDouble(_node* node, RList* args);
+    RVariant ConvertBytesToFloat(_node* node, RList* args);
+    RVariant ConvertBytesToHFloat(_node* node, RList* args);
+    RVariant ConvertDataToBytes(_node* node, RList* args);
     // Makes value the run's return value; with write, "Result = " and the value go to the output.
     void ReturnValue(const _node* node, const RVariant* value, int write);
     // "Result = " (with label) and the value; integers add their hexadecimal form in brackets.

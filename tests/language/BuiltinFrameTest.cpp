@@ -289,6 +289,16 @@ TEST_F(BuiltinFrameFiles, FileIndexRules)
     }
 }
 
+TEST_F(BuiltinFrameFiles, SelectingNoneLeavesNoFileForFileFunctions)
+{
+    const TemplateRun run = Run("FileSelect(-2);\nFTell();", 1, options);
+    EXPECT_EQ(run.startResult, -2);
+    EXPECT_TRUE(run.output.contains(
+        QStringLiteral("Function 'FTell' can only be executed when the script is being run on a file.")))
+        << run.output.toStdString();
+    EXPECT_EQ(driver.compile.targetFile, nullptr);
+}
+
 TEST_F(BuiltinFrameFiles, EachDocumentKeepsItsReadPosition)
 {
     const TemplateRun run = Run("FSeek(3); FileSelect(1); FSeek(1); FileSelect(0);\n"

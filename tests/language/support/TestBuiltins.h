@@ -1,8 +1,7 @@
 #pragma once
 
-// Built-ins that template tests need before the real library rows exist: FTell, FSeek, FEof, FileSize, ReadInt,
-// LittleEndian, BigEndian and an SPrintf that knows "%d" only. They are rows of the extra lookup, so a product row
-// of the same name always wins. The handlers are members of RTestCompile: only an RTestCompile may run them.
+// Built-ins that template tests need before the real library rows exist: LittleEndian, BigEndian and an SPrintf
+// that knows "%d" only. They are rows of the extra lookup, so a product row of the same name always wins. The handlers are members of RTestCompile: only an RTestCompile may run them.
 
 #include "RCompile.h"
 
@@ -11,11 +10,6 @@
 class RTestCompile : public RCompile
 {
 public:
-    RVariant FTell(_node* node, RList* args);
-    RVariant FSeek(_node* node, RList* args);
-    RVariant FEof(_node* node, RList* args);
-    RVariant FileSize(_node* node, RList* args);
-    RVariant ReadInt(_node* node, RList* args);
     RVariant LittleEndian(_node* node, RList* args);
     RVariant BigEndian(_node* node, RList* args);
     RVariant SPrintf(_node* node, RList* args);
