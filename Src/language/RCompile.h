@@ -395,6 +395,34 @@ public:
     RVariant ConvertBytesToFloat(_node* node, RList* args);
     RVariant ConvertBytesToHFloat(_node* node, RList* args);
     RVariant ConvertDataToBytes(_node* node, RList* args);
+
+    // Byte order, bitfield packing and display formats.
+    RVariant NoArguments(_node* node, RList* args);
+    int CheckIntArgument(_node* node, RList* args);
+    RVariant SetDisplayFormatTo(_node* node, RList* args, int format);
+    RVariant BigEndian(_node* node, RList* args);
+    RVariant LittleEndian(_node* node, RList* args);
+    RVariant IsBigEndian(_node* node, RList* args);
+    RVariant IsLittleEndian(_node* node, RList* args);
+    RVariant BitfieldLeftToRight(_node* node, RList* args);
+    RVariant BitfieldRightToLeft(_node* node, RList* args);
+    RVariant IsBitfieldLeftToRight(_node* node, RList* args);
+    RVariant BitfieldEnablePadding(_node* node, RList* args);
+    RVariant BitfieldDisablePadding(_node* node, RList* args);
+    RVariant IsBitfieldPaddingEnabled(_node* node, RList* args);
+    RVariant BitfieldSetAutoCheckBox(_node* node, RList* args);
+    RVariant BitfieldGetAutoCheckBox(_node* node, RList* args);
+    RVariant BitfieldGetCurrentShift(_node* node, RList* args);
+    RVariant DisplayFormatDecimal(_node* node, RList* args);
+    RVariant DisplayFormatHex(_node* node, RList* args);
+    RVariant DisplayFormatOctal(_node* node, RList* args);
+    RVariant DisplayFormatBinary(_node* node, RList* args);
+    RVariant DisplayFormatDecimalHex(_node* node, RList* args);
+    RVariant SetDisplayFormat(_node* node, RList* args);
+    RVariant GetDisplayFormat(_node* node, RList* args);
+    RVariant SetUnoptimizedArraysCollapsible(_node* node, RList* args);
+    RVariant GetUnoptimizedArraysCollapsible(_node* node, RList* args);
+    RVariant SwapBytes(_node* node, RList* args);
     // Makes value the run's return value; with write, "Result = " and the value go to the output.
     void ReturnValue(const _node* node, const RVariant* value, int write);
     // "Result = " (with label) and the value; integers add their hexadecimal form in brackets.

@@ -18,8 +18,6 @@ RBuiltinHandler Handler(RVariant (RTestCompile::*member)(_node*, RList*))
 }
 
 const RFunctionEntry gTestBuiltins[] = {
-    {"LittleEndian", Handler(&RTestCompile::LittleEndian), 1, 1},
-    {"BigEndian", Handler(&RTestCompile::BigEndian), 1, 1},
     {"SPrintf", Handler(&RTestCompile::SPrintf), 3, 0},
     {"TestProbe", Handler(&RTestCompile::TestProbe), 4, 0},
 };
@@ -39,24 +37,6 @@ std::function<RVariant(RTestCompile*, _node*, RList*)> RTestCompile::probe;
 RVariant RTestCompile::TestProbe(_node* node, RList* args)
 {
     return probe ? probe(this, node, args) : RVariant(kInt, 0);
-}
-
-RVariant RTestCompile::LittleEndian(_node* node, RList* args)
-{
-    CheckArguments(node, args, nullptr, 0, -1, -1, -1, -1, -1, 0);
-    bigEndian = 0;
-    bitfieldType = -1;
-    bitfieldBits = 0;
-    return RVariant(kInt, 0);
-}
-
-RVariant RTestCompile::BigEndian(_node* node, RList* args)
-{
-    CheckArguments(node, args, nullptr, 0, -1, -1, -1, -1, -1, 0);
-    bigEndian = 1;
-    bitfieldType = -1;
-    bitfieldBits = 0;
-    return RVariant(kInt, 0);
 }
 
 RVariant RTestCompile::SPrintf(_node* node, RList* args)

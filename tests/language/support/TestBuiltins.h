@@ -1,7 +1,8 @@
 #pragma once
 
-// Built-ins that template tests need before the real library rows exist: LittleEndian, BigEndian and an SPrintf
-// that knows "%d" only. They are rows of the extra lookup, so a product row of the same name always wins. The handlers are members of RTestCompile: only an RTestCompile may run them.
+// Built-ins that template tests need before the real library rows exist: an SPrintf that knows "%d" only. They are
+// rows of the extra lookup, so a product row of the same name always wins. The handlers are members of RTestCompile:
+// only an RTestCompile may run them.
 
 #include "RCompile.h"
 
@@ -10,8 +11,6 @@
 class RTestCompile : public RCompile
 {
 public:
-    RVariant LittleEndian(_node* node, RList* args);
-    RVariant BigEndian(_node* node, RList* args);
     RVariant SPrintf(_node* node, RList* args);
 
     // The row "TestProbe" runs this, so a test can look at the compile from inside a call; unset it gives int 0.
