@@ -344,8 +344,101 @@ public:
     // Built-ins that end a run.
     RVariant Exit(_node* node, RList* args);
     RVariant Terminate(_node* node, RList* args);
-    // Run kind checks of the built-ins; 0 or the run ends.
+    // Context checks of the built-ins; each gives 0 or ends the run with a message naming the function as written.
     int CheckScript(const _node* node);
+    int CheckTemplate(const _node* node);
+    // Needs a target file.
+    int CheckFile(const _node* node);
+    // A negative code fails; with warn, code 2 (a string grew) warns and passes.
+    int CheckResult(const _node* node, int code, int warn);
+    // A template reaching another file asks for (or recalls) permission; force leaves no exemption for a new file
+    // that has never been saved. Other run kinds pass.
+    int CheckRead(const _node* node, int force);
+
+    // The run's file list: the first index of the document, or of the document whose file name is name (exact); -1.
+    int DoFindFile(const RDocumentLink* document) const;
+    int DoFindFile(const QString& name) const;
+    // Makes the document (or none) the target; each document keeps its own read position across selections.
+    void DoSelectEdit(RDocumentLink* document);
+    // -2 none; other negatives and indexes past the list the active document; else that slot.
+    void DoSelectFile(int index);
+    RVariant FileCount(_node* node, RList* args);
+    RVariant GetFileNum(_node* node, RList* args);
+    RVariant FileSelect(_node* node, RList* args);
+    RVariant FindOpenFile(_node* node, RList* args);
+    RVariant FindOpenFileW(_node* node, RList* args);
+
+    // Reading the target file. Positions are relative to the start offset; the absolute position of a read of size
+    // bytes, or the run ends with message when it is negative or its end passes int64.
+    Rint64 AbsolutePosition(const _node* node, Rint64 relative, Rint64 size, const char* message);
+    void EndBitfieldRun();
+    RVariant MoveReadPosition(_node* node, RList* args, int relative);
+    RVariant DoRead(_node* node, RList* args, int type);
+    // Appends the defaults, checks the arguments and scans the length in units; start gets the absolute position.
+    Rint64 StringReadLength(_node* node, RList* args, int line, int unitSize, Rint64* start);
+    RVariant DoReadString(_node* node, RList* args, int line);
+    RVariant DoReadWString(_node* node, RList* args, int line);
+    RVariant ConvertBytesTo(_node* node, RList* args, int type);
+    RVariant OffsetSetStart(_node* node, RList* args);
+    RVariant OffsetGetStart(_node* node, RList* args);
+    RVariant OffsetSetLimitSize(_node* node, RList* args);
+    RVariant OffsetGetLimitSize(_node* node, RList* args);
+    RVariant OffsetClear(_node* node, RList* args);
+    RVariant FTell(_node* node, RList* args);
+    RVariant FSeek(_node* node, RList* args);
+    RVariant FSkip(_node* node, RList* args);
+    RVariant FEof(_node* node, RList* args);
+    RVariant FileSize(_node* node, RList* args);
+    RVariant ReadByte(_node* node, RList* args);
+    RVariant ReadUByte(_node* node, RList* args);
+    RVariant ReadShort(_node* node, RList* args);
+    RVariant ReadUShort(_node* node, RList* args);
+    RVariant ReadInt(_node* node, RList* args);
+    RVariant ReadUInt(_node* node, RList* args);
+    RVariant ReadInt64(_node* node, RList* args);
+    RVariant ReadUInt64(_node* node, RList* args);
+    RVariant ReadFloat(_node* node, RList* args);
+    RVariant ReadDouble(_node* node, RList* args);
+    RVariant ReadHFloat(_node* node, RList* args);
+    RVariant ReadString(_node* node, RList* args);
+    RVariant ReadLine(_node* node, RList* args);
+    RVariant ReadWString(_node* node, RList* args);
+    RVariant ReadWLine(_node* node, RList* args);
+    RVariant ReadStringLength(_node* node, RList* args);
+    RVariant ReadWStringLength(_node* node, RList* args);
+    RVariant ReadBytes(_node* node, RList* args);
+    RVariant ConvertBytesToDouble(_node* node, RList* args);
+    RVariant ConvertBytesToFloat(_node* node, RList* args);
+    RVariant ConvertBytesToHFloat(_node* node, RList* args);
+    RVariant ConvertDataToBytes(_node* node, RList* args);
+
+    // Byte order, bitfield packing and display formats.
+    RVariant NoArguments(_node* node, RList* args);
+    int CheckIntArgument(_node* node, RList* args);
+    RVariant SetDisplayFormatTo(_node* node, RList* args, int format);
+    RVariant BigEndian(_node* node, RList* args);
+    RVariant LittleEndian(_node* node, RList* args);
+    RVariant IsBigEndian(_node* node, RList* args);
+    RVariant IsLittleEndian(_node* node, RList* args);
+    RVariant BitfieldLeftToRight(_node* node, RList* args);
+    RVariant BitfieldRightToLeft(_node* node, RList* args);
+    RVariant IsBitfieldLeftToRight(_node* node, RList* args);
+    RVariant BitfieldEnablePadding(_node* node, RList* args);
+    RVariant BitfieldDisablePadding(_node* node, RList* args);
+    RVariant IsBitfieldPaddingEnabled(_node* node, RList* args);
+    RVariant BitfieldSetAutoCheckBox(_node* node, RList* args);
+    RVariant BitfieldGetAutoCheckBox(_node* node, RList* args);
+    RVariant BitfieldGetCurrentShift(_node* node, RList* args);
+    RVariant DisplayFormatDecimal(_node* node, RList* args);
+    RVariant DisplayFormatHex(_node* node, RList* args);
+    RVariant DisplayFormatOctal(_node* node, RList* args);
+    RVariant DisplayFormatBinary(_node* node, RList* args);
+    RVariant DisplayFormatDecimalHex(_node* node, RList* args);
+    RVariant SetDisplayFormat(_node* node, RList* args);
+    RVariant GetDisplayFormat(_node* node, RList* args);
+    RVariant SetUnoptimizedArraysCollapsible(_node* node, RList* args);
+    RVariant GetUnoptimizedArraysCollapsible(_node* node, RList* args);
+    RVariant SwapBytes(_node* node, RList* args);
     // Makes value the run's return value; with write, "Result = " and the value go to the output.
     void ReturnValue(const _node* node, const RVariant* value, int write);
     // "Result = " (with label) and the value; integers add their hexadecimal form in brackets.
@@ -748,7 +841,6 @@ private:
     QString FormatMessage(const char* format, va_list args) const;
     QString FunctionNameOf(const _node* node) const;
     bool RunCancelled() const;
-    int IntArgument(const _node* node, RList* args, int count, int* value);
 
     // Follows enumConstants: the first enumConstantsIndexed entries are in the index.
     mutable std::unordered_map<std::string_view, const REnumConstant*> enumConstantIndex;

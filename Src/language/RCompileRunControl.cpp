@@ -21,26 +21,10 @@ int RCompile::CheckScript(const _node* node)
     RuntimeError(node, "Function '%s' can not be executed here.", name.constData());
 }
 
-// Until the argument checker of the call frame exists: exactly count arguments, the first converted to an int.
-int RCompile::IntArgument(const _node* node, RList* args, int count, int* value)
-{
-    const QByteArray name = FunctionNameOf(node).toUtf8();
-    const int received = args ? args->GetCount() : 0;
-    if (received != count)
-        RuntimeError(node, "Function '%s' requires %d arguments, but %d were received.", name.constData(), count,
-                     received);
-    const RVariant* argument = static_cast<const RVariant*>(args->Get(0));
-    RVariant converted;
-    if (!argument || argument->IsReference() || converted.Cast(argument, 4) < 0)
-        RuntimeError(node, "For function '%s', argument %d was an incompatible type.", name.constData(), 1);
-    *value = converted.data.i;
-    return 0;
-}
-
 RVariant RCompile::Exit(_node* node, RList* args)
 {
-    int code = 0;
-    IntArgument(node, args, 1, &code);
+    CheckArguments(node, args, nullptr, 1, 4, -1, -1, -1, -1, 0);
+    const int code = static_cast<const RVariant*>(args->Get(0))->data.i;
     RVariant result(4, code);
     ReturnValue(node, &result, 1);
     gExitCode = code;
@@ -55,8 +39,8 @@ RVariant RCompile::Terminate(_node* node, RList* args)
     if (args && args->GetCount() == 0)
         args->Add(new RVariant(4, 1));
     CheckScript(node);
-    int force = 0;
-    IntArgument(node, args, 1, &force);
+    CheckArguments(node, args, nullptr, 1, 4, -1, -1, -1, -1, 0);
+    const int force = static_cast<const RVariant*>(args->Get(0))->data.i;
     terminateRequest = force == 1 ? 2 : 1;
     throw EExitException();
 }

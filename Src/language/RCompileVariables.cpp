@@ -102,6 +102,7 @@ Rint64 RCompile::AutoStringLength(Rint64 position, int stopAtLineEnd, int unitSi
     unsigned char buffer[4096];
     Rint64 units = 0;
     Rint64 at = position;
+    bool afterReturn = false;
     while (at + unitSize <= end) {
         const Rint64 want = std::min<Rint64>(Rint64(sizeof buffer), (end - at) / unitSize * unitSize);
         const Rint64 got = targetFile->ReadBytes(at, want, buffer, 1);
@@ -111,8 +112,12 @@ Rint64 RCompile::AutoStringLength(Rint64 position, int stopAtLineEnd, int unitSi
             const unsigned unit = unitSize == 1 ? buffer[i]
                                                 : (bigEndianUnits ? unsigned(buffer[i]) << 8 | buffer[i + 1]
                                                                   : unsigned(buffer[i + 1]) << 8 | buffer[i]);
+            // A line ends after a lone carriage return, before the unit that follows it.
+            if (stopAtLineEnd && afterReturn && unit != '\n')
+                return units;
+            afterReturn = unit == '\r';
             units++;
-            if (unit == 0 || (stopAtLineEnd && unit == '\n') || (maxCount >= 0 && units >= maxCount))
+            if (unit == 0 || (stopAtLineEnd && unit == '\n') || (maxCount > 0 && units >= maxCount))
                 return units;
         }
         at += got / unitSize * unitSize;

@@ -3,6 +3,7 @@
 namespace {
 
 RDocumentListProvider sProvider = nullptr;
+RActiveDocumentProvider sActiveProvider = nullptr;
 
 } // namespace
 
@@ -14,4 +15,14 @@ void R_SetDocumentListProvider(RDocumentListProvider provider)
 std::vector<RDocumentLink*> R_GetOpenDocuments()
 {
     return sProvider ? sProvider() : std::vector<RDocumentLink*>();
+}
+
+void R_SetActiveDocumentProvider(RActiveDocumentProvider provider)
+{
+    sActiveProvider = provider;
+}
+
+RDocumentLink* R_GetActiveDocument()
+{
+    return sActiveProvider ? sActiveProvider() : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+class RCompile;
 class RFile;
 class RRangeList;
 
@@ -34,6 +35,9 @@ public:
     virtual void TagUndoStack() = 0;
     // The document's template colour ranges (flag 1).
     virtual RRangeList* GetTemplateRanges(int flag) = 0;
+    // The interpreter of the document's template results, whose functions and types a run targeting the document
+    // falls back on; null when the document has no results.
+    virtual RCompile* GetTemplateCompile() const { return nullptr; }
 };
 
 // The open documents in the order of the global document list. The document layer installs the provider at start-up
@@ -41,3 +45,8 @@ public:
 using RDocumentListProvider = std::vector<RDocumentLink*> (*)();
 void R_SetDocumentListProvider(RDocumentListProvider provider);
 std::vector<RDocumentLink*> R_GetOpenDocuments();
+
+// The document the user works in (the active window), or null. Installed like the list provider.
+using RActiveDocumentProvider = RDocumentLink* (*)();
+void R_SetActiveDocumentProvider(RActiveDocumentProvider provider);
+RDocumentLink* R_GetActiveDocument();

@@ -5,6 +5,7 @@
 namespace {
 
 std::vector<RDocumentLink*> sDocuments;
+RDocumentLink* sActive = nullptr;
 
 std::vector<RDocumentLink*> CurrentDocuments()
 {
@@ -26,14 +27,18 @@ int FakeDocument::SaveToTempFile(int, QString* tempName)
     return 0;
 }
 
-ScopedDocumentList::ScopedDocumentList(std::vector<RDocumentLink*> documents)
+ScopedDocumentList::ScopedDocumentList(std::vector<RDocumentLink*> documents, RDocumentLink* active)
 {
+    sActive = active ? active : documents.empty() ? nullptr : documents.front();
     sDocuments = std::move(documents);
     R_SetDocumentListProvider(&CurrentDocuments);
+    R_SetActiveDocumentProvider([] { return sActive; });
 }
 
 ScopedDocumentList::~ScopedDocumentList()
 {
     R_SetDocumentListProvider(nullptr);
+    R_SetActiveDocumentProvider(nullptr);
     sDocuments.clear();
+    sActive = nullptr;
 }

@@ -35,11 +35,12 @@ public:
     RRangeList templateRanges;
 };
 
-// Makes these documents the open-document list for the object's life.
+// Makes these documents the open-document list, and active (null: the first of them) the active document, for the
+// object's life.
 class ScopedDocumentList
 {
 public:
-    explicit ScopedDocumentList(std::vector<RDocumentLink*> documents);
+    explicit ScopedDocumentList(std::vector<RDocumentLink*> documents, RDocumentLink* active = nullptr);
     ~ScopedDocumentList();
     ScopedDocumentList(const ScopedDocumentList&) = delete;
     ScopedDocumentList& operator=(const ScopedDocumentList&) = delete;

@@ -96,7 +96,9 @@ TemplateRun TemplateTestDriver::Run(const QByteArray& source, const TemplateRunO
     compile.Clear(1);
     OpenData();
     templatePath = dir.Write(options.templateName, source);
-    ScopedDocumentList openDocuments({document.get()});
+    std::vector<RDocumentLink*> openList{document.get()};
+    openList.insert(openList.end(), options.otherDocuments.begin(), options.otherDocuments.end());
+    ScopedDocumentList openDocuments(openList, options.activeDocument);
 
     TemplateRun run;
     run.compileResult = compile.Compile(templatePath, options.isScript, templatePath, document.get(), nullptr,

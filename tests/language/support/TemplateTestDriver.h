@@ -32,6 +32,9 @@ struct TemplateRunOptions
     bool run = true; // run Start when Compile succeeded
     QString templateName = QStringLiteral("main.bt");
     int permissions = 0; // the run's starting permission word
+    // Open documents after the run's own one (the run's file list), and the active document (null: the run's own).
+    std::vector<RDocumentLink*> otherDocuments{};
+    RDocumentLink* activeDocument = nullptr;
 };
 
 struct TemplateRun

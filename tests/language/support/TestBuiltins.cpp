@@ -1,6 +1,5 @@
 #include "TestBuiltins.h"
 
-#include "RFile.h"
 #include "RFunctionList.h"
 #include "RList.h"
 #include "RNode.h"
@@ -19,13 +18,6 @@ RBuiltinHandler Handler(RVariant (RTestCompile::*member)(_node*, RList*))
 }
 
 const RFunctionEntry gTestBuiltins[] = {
-    {"FTell", Handler(&RTestCompile::FTell), 1, 1},
-    {"FSeek", Handler(&RTestCompile::FSeek), 1, 1},
-    {"FEof", Handler(&RTestCompile::FEof), 1, 1},
-    {"FileSize", Handler(&RTestCompile::FileSize), 1, 1},
-    {"ReadInt", Handler(&RTestCompile::ReadInt), 1, 1},
-    {"LittleEndian", Handler(&RTestCompile::LittleEndian), 1, 1},
-    {"BigEndian", Handler(&RTestCompile::BigEndian), 1, 1},
     {"SPrintf", Handler(&RTestCompile::SPrintf), 3, 0},
     {"TestProbe", Handler(&RTestCompile::TestProbe), 4, 0},
 };
@@ -45,75 +37,6 @@ std::function<RVariant(RTestCompile*, _node*, RList*)> RTestCompile::probe;
 RVariant RTestCompile::TestProbe(_node* node, RList* args)
 {
     return probe ? probe(this, node, args) : RVariant(kInt, 0);
-}
-
-RVariant RTestCompile::FTell(_node* node, RList* args)
-{
-    CheckArguments(node, args, nullptr, 0, -1, -1, -1, -1, -1, 0);
-    return RVariant(kInt64, position - offsetStart);
-}
-
-RVariant RTestCompile::FSeek(_node* node, RList* args)
-{
-    CheckArguments(node, args, nullptr, 1, kInt64, -1, -1, -1, -1, 0);
-    const Rint64 fileSize = targetFile ? targetFile->GetSize() : 0;
-    Rint64 target = offsetStart + static_cast<RVariant*>(args->Get(0))->data.q;
-    int result = 0;
-    if (target > fileSize) {
-        target = fileSize;
-        result = -1;
-    } else if (target < 0) {
-        target = 0;
-        result = -1;
-    }
-    position = target;
-    bitfieldType = -1;
-    bitfieldBits = 0;
-    return RVariant(kInt, result);
-}
-
-RVariant RTestCompile::FEof(_node* node, RList* args)
-{
-    CheckArguments(node, args, nullptr, 0, -1, -1, -1, -1, -1, 0);
-    return RVariant(kInt, position >= GetEndOfFile() ? 1 : 0);
-}
-
-RVariant RTestCompile::FileSize(_node* node, RList* args)
-{
-    CheckArguments(node, args, nullptr, 0, -1, -1, -1, -1, -1, 0);
-    return RVariant(kInt64, GetEndOfFile() - offsetStart);
-}
-
-RVariant RTestCompile::ReadInt(_node* node, RList* args)
-{
-    if (args->GetCount() == 0)
-        args->Add(new RVariant(kInt64, position - offsetStart));
-    CheckArguments(node, args, nullptr, 1, kInt64, -1, -1, -1, -1, 0);
-    unsigned char bytes[4] = {};
-    const Rint64 at = offsetStart + static_cast<RVariant*>(args->Get(0))->data.q;
-    if (!targetFile || at < 0 || targetFile->ReadBytes(at, 4, bytes, 1) < 4)
-        RuntimeError(node, "Error on read file.");
-    RVariant result(kInt);
-    result.ReadFromBytes(bytes, bigEndian);
-    return result;
-}
-
-RVariant RTestCompile::LittleEndian(_node* node, RList* args)
-{
-    CheckArguments(node, args, nullptr, 0, -1, -1, -1, -1, -1, 0);
-    bigEndian = 0;
-    bitfieldType = -1;
-    bitfieldBits = 0;
-    return RVariant(kInt, 0);
-}
-
-RVariant RTestCompile::BigEndian(_node* node, RList* args)
-{
-    CheckArguments(node, args, nullptr, 0, -1, -1, -1, -1, -1, 0);
-    bigEndian = 1;
-    bitfieldType = -1;
-    bitfieldBits = 0;
-    return RVariant(kInt, 0);
 }
 
 RVariant RTestCompile::SPrintf(_node* node, RList* args)

@@ -1,8 +1,8 @@
 #pragma once
 
-// Built-ins that template tests need before the real library rows exist: FTell, FSeek, FEof, FileSize, ReadInt,
-// LittleEndian, BigEndian and an SPrintf that knows "%d" only. They are rows of the extra lookup, so a product row
-// of the same name always wins. The handlers are members of RTestCompile: only an RTestCompile may run them.
+// Built-ins that template tests need before the real library rows exist: an SPrintf that knows "%d" only. They are
+// rows of the extra lookup, so a product row of the same name always wins. The handlers are members of RTestCompile:
+// only an RTestCompile may run them.
 
 #include "RCompile.h"
 
@@ -11,13 +11,6 @@
 class RTestCompile : public RCompile
 {
 public:
-    RVariant FTell(_node* node, RList* args);
-    RVariant FSeek(_node* node, RList* args);
-    RVariant FEof(_node* node, RList* args);
-    RVariant FileSize(_node* node, RList* args);
-    RVariant ReadInt(_node* node, RList* args);
-    RVariant LittleEndian(_node* node, RList* args);
-    RVariant BigEndian(_node* node, RList* args);
     RVariant SPrintf(_node* node, RList* args);
 
     // The row "TestProbe" runs this, so a test can look at the compile from inside a call; unset it gives int 0.
