@@ -17,6 +17,9 @@ function(zyq_add_test_area AREA)
   add_executable(${_target} ${_sources})
   zyq_watch_sources(${_target} ${_sources})
   target_link_libraries(${_target} PRIVATE ${ARG_LIBS} zyq_test_main GTest::gtest GTest::gmock)
+  # The code under test keeps the build's optimisation; the test files themselves, heavy with assertion macros,
+  # compile about a third faster at -O1 and run hardly slower, which a cold build on two cores needs.
+  target_compile_options(${_target} PRIVATE -O1)
   # Where the area's fixture files lie; __FILE__ may be relative under ccache. Only on the files that use it: an
   # absolute path on the command line keeps ccache from sharing an object between two clones of the tree.
   set(_users)

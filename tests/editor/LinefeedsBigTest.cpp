@@ -16,7 +16,7 @@ QByteArray BigText()
     QByteArray bytes;
     bytes.reserve(qsizetype(kLines * kLineBytes + kTail));
     for (Rint64 i = 0; i < kLines; ++i) {
-        char line[kLineBytes + 1];
+        char line[32]; // room for any 64-bit number; only the first kLineBytes are used
         std::snprintf(line, sizeof line, "%015lld", static_cast<long long>(i));
         line[kLineBytes - 1] = '\n';
         bytes.append(line, kLineBytes);
