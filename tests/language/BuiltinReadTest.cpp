@@ -83,6 +83,14 @@ const TypedCase kTypedCases[] = {
     {"ReadHFloat", 2, 1, 15, 0, -3.045797348022461e-05},
 };
 
+struct ErrorCase
+{
+    const char* what;
+    std::string source;
+    const char* message; // null: the run returns result
+    long long result;
+};
+
 class BuiltinRead : public ::testing::Test
 {
 protected:
@@ -118,6 +126,22 @@ protected:
         EXPECT_EQ(run.errorLines.back().line, line);
     }
 
+    // Each case either fails with its message (on line 1, or 2 for a two-line source) or returns its result.
+    template <size_t N>
+    void ExpectCases(const ErrorCase (&cases)[N])
+    {
+        for (const ErrorCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            const TemplateRun run = Run(c.source);
+            if (c.message) {
+                ExpectError(run, c.message, c.source.find('\n') == std::string::npos ? 1 : 2);
+            } else {
+                ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
+                EXPECT_EQ(ReturnedInt64(), c.result);
+            }
+        }
+    }
+
     TemplateTestDriver driver;
 };
 
@@ -149,14 +173,6 @@ TEST_F(BuiltinRead, ReadsWithoutAPositionUseTheReadPositionAndLeaveIt)
     EXPECT_EQ(ReturnedInt64(), -32641 * 100 + 4);
 }
 
-struct ErrorCase
-{
-    const char* what;
-    std::string source;
-    const char* message; // null: the run returns result
-    long long result;
-};
-
 TEST_F(BuiltinRead, FileEndAndBadPositions)
 {
     const ErrorCase cases[] = {
@@ -177,16 +193,7 @@ TEST_F(BuiltinRead, FileEndAndBadPositions)
          "For function 'ReadByte', argument 1 was an incompatible type.", 0},
         {"double position converts", "return ReadUByte(2.7);", nullptr, 0x81},
     };
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const TemplateRun run = Run(c.source);
-        if (c.message) {
-            ExpectError(run, c.message, c.source.find('\n') == std::string::npos ? 1 : 2);
-        } else {
-            ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
-            EXPECT_EQ(ReturnedInt64(), c.result);
-        }
-    }
+    ExpectCases(cases);
 }
 
 TEST_F(BuiltinRead, DataWindowShiftsAndBoundsPositions)
@@ -312,16 +319,7 @@ TEST_F(BuiltinRead, ConversionsBetweenByteArraysAndValues)
         {"target must be a variable", "ConvertDataToBytes(1, \"abcd\");",
          "For function 'ConvertDataToBytes', argument 2 required an l-value.", 0},
     };
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const TemplateRun run = Run(c.source);
-        if (c.message) {
-            ExpectError(run, c.message, c.source.find('\n') == std::string::npos ? 1 : 2);
-        } else {
-            ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
-            EXPECT_EQ(ReturnedInt64(), c.result);
-        }
-    }
+    ExpectCases(cases);
 }
 
 } // namespace
