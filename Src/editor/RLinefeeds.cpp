@@ -9,7 +9,11 @@
 #include "RUtilCharBuffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 const unsigned char RLinefeeds::gLinefeedWidths[14] = {0, 1, 2, 1, 1, 1, 2, 2, 2, 4, 2, 2, 2, 2};
 
@@ -121,26 +125,97 @@ int RLinefeeds::ScanForLinefeeds(Rint64 start, Rint64 size, int block)
     return PartialScan(start, size);
 }
 
-template <typename Add>
-int RLinefeeds::ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, RProgress* progress, bool cancellable,
-                           Add&& add)
+namespace {
+
+// Bit k set when byte k of the 64 at p is a, b or c.
+inline Ruint64 MatchMask64(const unsigned char* p, unsigned char a, unsigned char b, unsigned char c)
 {
-    unsigned char* buffer = fScanBuffer.get();
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(char(a));
+    const __m128i vb = _mm_set1_epi8(char(b));
+    const __m128i vc = _mm_set1_epi8(char(c));
+    const auto hits = [&](const unsigned char* q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+        return Ruint64(unsigned(_mm_movemask_epi8(hit)));
+    };
+    return hits(p) | hits(p + 16) << 16 | hits(p + 32) << 32 | hits(p + 48) << 48;
+#else
+    Ruint64 mask = 0;
+    for (int k = 0; k < 64; ++k)
+        if (p[k] == a || p[k] == b || p[k] == c)
+            mask |= Ruint64(1) << k;
+    return mask;
+#endif
+}
+
+// The linefeeds of groups 0 and 1 in buffer[0, limit) of a piece at position, when no line can reach the
+// long-line cut inside it: 64 bytes at a time, touching only the bytes that may start a linefeed. got bytes were
+// read, so a pair's second byte may lie past limit.
+template <typename Add>
+inline void ScanBytesFast(const unsigned char* buffer, Rint64 limit, Rint64 got, Rint64 position, int group, Add& add)
+{
+    const unsigned char second = group == 0 ? 0x0A : 0x25;
+    const unsigned char other = group == 0 ? 0x0A : 0x15;
+    Rint64 next = 0; // first byte not taken by a linefeed already found
+    for (Rint64 chunk = 0; chunk < limit; chunk += 64) {
+        Ruint64 mask;
+        if (limit - chunk >= 64) {
+            mask = MatchMask64(buffer + chunk, 0x0D, second, other);
+        } else {
+            // Zero bytes never start a linefeed of these groups.
+            unsigned char tail[64] = {};
+            std::memcpy(tail, buffer + chunk, size_t(limit - chunk));
+            mask = MatchMask64(tail, 0x0D, second, other);
+        }
+        while (mask) {
+            const Rint64 j = chunk + std::countr_zero(mask);
+            mask &= mask - 1;
+            if (j < next)
+                continue; // the second byte of a pair
+            const unsigned char byte = buffer[j];
+            if (byte == 0x0D) {
+                if (j + 1 < got && buffer[j + 1] == second) {
+                    add(position + j + 1, group == 0 ? 2 : 6);
+                    next = j + 2;
+                } else if (group == 0) {
+                    add(position + j, 3);
+                    next = j + 1;
+                }
+            } else if (group == 0) {
+                add(position + j, 1);
+                next = j + 1;
+            } else {
+                add(position + j, byte == 0x25 ? 5 : 4);
+                next = j + 1;
+            }
+        }
+    }
+}
+
+} // namespace
+
+template <typename Add, typename AfterPiece>
+int RLinefeeds::ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, unsigned char* buffer, Rint64 pieceSize,
+                           int useCache, Add&& add, AfterPiece&& afterPiece)
+{
     const Rint64 fileSize = fFile->GetSize();
-    const int useCache = fFile->IsBigFile() ? 0 : 1;
     const int group = fLinefeedGroup;
     const bool big = fBigEndian != 0;
     const Rint64 end = start + size;
     Rint64 position = start;
     while (position < end) {
-        const Rint64 piece = std::min<Rint64>(end - position, kPieceSize);
+        const Rint64 piece = std::min<Rint64>(end - position, pieceSize);
         const Rint64 extra = std::clamp<Rint64>(fileSize - (position + piece), 0, 3);
         const Rint64 got = fFile->ReadBytes(position, piece + extra, buffer, useCache);
         if (got <= 0)
             break;
         const Rint64 limit = std::min(piece, got);
         Rint64 i = 0;
-        if (group == 2) {
+        if (group != 2 && position + limit - lineStart <= kLongLine) {
+            ScanBytesFast(buffer, limit, got, position, group, add);
+        } else if (group == 2) {
             while (i < limit && i + 1 < got) {
                 const Rint64 at = position + i;
                 if (at - lineStart >= kLongLine) {
@@ -183,7 +258,8 @@ int RLinefeeds::ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, RProgre
                 i += 2;
             }
         } else if (group == 0) {
-            // Jump from linefeed to linefeed with memchr; the next CR and LF are remembered between jumps.
+            // A line may reach the long-line cut in this piece: jump from linefeed to linefeed with memchr and
+            // check the cut before each.
             Rint64 nextLF = -1, nextCR = -1;
             while (i < limit) {
                 if (nextLF < i) {
@@ -240,11 +316,8 @@ int RLinefeeds::ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, RProgre
         }
         // A pair that straddled the piece's end was taken whole: go on after it.
         const Rint64 next = std::max(position + piece, lineStart);
-        if (progress) {
-            progress->UpdateProgress(next - position);
-            if (cancellable && progress->cancelState.load() == 1)
-                return -9;
-        }
+        if (!afterPiece(next - position))
+            return -9;
         position = next;
     }
     return 0;
@@ -266,9 +339,61 @@ int RLinefeeds::FullScan()
         progress = RProgress::StartProgress(fileSize, true, true, false);
         R_ShowStatusMessage(QStringLiteral("Scanning linefeeds..."), 0);
     }
+    // The running state lives in locals while a piece is scanned and goes back to the members after each piece,
+    // before the progress may process events. Blocks made here are new: not complete, no sub-line lists.
+    RLineBlock* block = fBlocks.back().get();
+    RListUInt64* words = block->lines.get();
+    Rint64 base = 0;
+    int count = 0;
+    Rint64 lines = 0;
+    Rint64 longestSpan = -1;
+    Rint64 longestLine = -1;
+    int found = 0;
+    const int perBlock = fLinesPerBlock;
     Rint64 lineStart = 0;
-    const int result = ScanPieces(0, fileSize, lineStart, progress, true,
-                                  [&](Rint64 last, int kind) { AddLineAppend(lineStart, last, kind, counting); });
+    auto add = [&](Rint64 last, int kind) {
+        if (count >= perBlock) {
+            block->count = count;
+            block = NewBlockAfter(int(fBlocks.size()) - 1, lineStart, !counting);
+            block->firstLine = lines;
+            words = block->lines.get();
+            base = lineStart;
+            count = 0;
+        }
+        if (words)
+            words->Add(MakeWord(lineStart - base, kind));
+        ++count;
+        ++lines;
+        if (last - lineStart > longestSpan) {
+            longestSpan = last - lineStart;
+            longestLine = lines - 1;
+        }
+        if (found == 0)
+            found = kind;
+        lineStart = last + 1;
+    };
+    auto store = [&] {
+        block->count = count;
+        fNumLines = lines;
+        fLongestSpan = longestSpan;
+        fLongestLine = longestLine;
+        fFoundType = found;
+    };
+    // A counting scan reads every byte once and keeps none of them: it reads around the file's block cache, which
+    // would otherwise split and load the whole file, and in large pieces, so that a read costs little per byte.
+    std::unique_ptr<unsigned char[]> countingBuffer;
+    if (counting)
+        countingBuffer = std::make_unique<unsigned char[]>(kCountingPieceSize + 3);
+    const int useCache = counting || fFile->IsBigFile() ? 0 : 1;
+    unsigned char* buffer = counting ? countingBuffer.get() : fScanBuffer.get();
+    const Rint64 pieceSize = counting ? kCountingPieceSize : kPieceSize;
+    const int result = ScanPieces(0, fileSize, lineStart, buffer, pieceSize, useCache, add, [&](Rint64 advance) {
+        if (!progress)
+            return true;
+        store();
+        progress->UpdateProgress(advance);
+        return progress->cancelState.load() != 1;
+    });
     if (progress) {
         R_ClearStatusMessage();
         progress->PopProgress();
@@ -278,7 +403,8 @@ int RLinefeeds::FullScan()
         return -9;
     }
     // The final line runs to the file size; its span is measured to the size itself.
-    AddLineAppend(lineStart, fileSize, 0, counting);
+    add(fileSize, 0);
+    store();
     return 1;
 }
 
@@ -304,10 +430,17 @@ int RLinefeeds::PartialScan(Rint64 start, Rint64 size)
         R_ShowStatusMessage(QStringLiteral("Scanning linefeeds..."), 0);
     }
     bool added = false;
-    ScanPieces(start, size, lineStart, progress, false, [&](Rint64 last, int kind) {
-        AddLineInsert(lineStart, last, kind, index, blockIndex, counting);
-        added = true;
-    });
+    ScanPieces(
+        start, size, lineStart, fScanBuffer.get(), kPieceSize, fFile->IsBigFile() ? 0 : 1,
+        [&](Rint64 last, int kind) {
+            AddLineInsert(lineStart, last, kind, index, blockIndex, counting);
+            added = true;
+        },
+        [&](Rint64 advance) {
+            if (progress)
+                progress->UpdateProgress(advance);
+            return true;
+        });
     if (progress) {
         R_ClearStatusMessage();
         progress->PopProgress();
@@ -317,33 +450,6 @@ int RLinefeeds::PartialScan(Rint64 start, Rint64 size)
         lastBlock->lines->Set(lastBlock->count - 1, SetType(lastBlock->lines->Get(lastBlock->count - 1), 0));
     RecountFirstLines(remembered);
     return added ? 1 : 0;
-}
-
-void RLinefeeds::AddLineAppend(Rint64& lineStart, Rint64 last, int kind, bool counting)
-{
-    if (fFoundType == 0)
-        fFoundType = kind;
-    RLineBlock* block = fBlocks.back().get();
-    if (block->complete) {
-        block->complete = 0;
-        --fCompleteBlocks;
-    }
-    if (block->count >= fLinesPerBlock) {
-        block = NewBlockAfter(int(fBlocks.size()) - 1, lineStart, !counting);
-        block->firstLine = fNumLines;
-    }
-    if (block->lines) {
-        block->lines->Add(MakeWord(lineStart - block->base, kind));
-        if (block->subLines)
-            block->subLines->push_back(nullptr);
-    }
-    ++block->count;
-    ++fNumLines;
-    if (last - lineStart > fLongestSpan) {
-        fLongestSpan = last - lineStart;
-        fLongestLine = fNumLines - 1;
-    }
-    lineStart = last + 1;
 }
 
 RLineBlock* RLinefeeds::NewBlockAfter(int block, Rint64 base, bool withWords)
@@ -372,10 +478,13 @@ int RLinefeeds::ScanBlock(int index)
     RListUInt64* list = words.get();
     const Rint64 base = block->base;
     Rint64 lineStart = base;
-    ScanPieces(base, size, lineStart, nullptr, false, [&](Rint64 last, int kind) {
-        list->Add(MakeWord(lineStart - base, kind));
-        lineStart = last + 1;
-    });
+    ScanPieces(
+        base, size, lineStart, fScanBuffer.get(), kPieceSize, fFile->IsBigFile() ? 0 : 1,
+        [&](Rint64 last, int kind) {
+            list->Add(MakeWord(lineStart - base, kind));
+            lineStart = last + 1;
+        },
+        [](Rint64) { return true; });
     // The last block ends with the file's final line; any other block whose bytes changed under it keeps its
     // unterminated tail as a line, so that every byte stays covered until the edit's rescan repairs the kinds.
     if (index + 1 == int(fBlocks.size()) || lineStart < base + size || list->IsEmpty())

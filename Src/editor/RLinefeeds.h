@@ -59,6 +59,7 @@ public:
     static constexpr Rint64 kProgressSize = 0x400000;
     static constexpr int kMaxCachedBlocks = 1000;
     static constexpr int kPieceSize = 4096;
+    static constexpr int kCountingPieceSize = 0x20000; // pieces of a counting-mode full scan, in a buffer of its own
 
     // Main thread. The character set decides the linefeed group and the code unit size.
     RLinefeeds(RFile* file, int charSetID, int bigEndian, int preferredKind);
@@ -150,11 +151,11 @@ private:
     int FullScan();
     int PartialScan(Rint64 start, Rint64 size);
     int ScanBlock(int block);
-    // Scans [start, start + size) in pieces, calling add(last byte of the linefeed, kind) per linefeed; -9 when
-    // cancellable and the progress was cancelled, else 0.
-    template <typename Add>
-    int ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, RProgress* progress, bool cancellable, Add&& add);
-    void AddLineAppend(Rint64& lineStart, Rint64 last, int kind, bool counting);
+    // Scans [start, start + size) in pieces, calling add(last byte of the linefeed, kind) per linefeed, which
+    // moves lineStart past it, and afterPiece(advance) after each piece; -9 when afterPiece returns false, else 0.
+    template <typename Add, typename AfterPiece>
+    int ScanPieces(Rint64 start, Rint64 size, Rint64& lineStart, unsigned char* buffer, Rint64 pieceSize, int useCache,
+                   Add&& add, AfterPiece&& afterPiece);
     void AddLineInsert(Rint64& lineStart, Rint64 last, int kind, int& index, int& block, bool counting);
     RLineBlock* NewBlockAfter(int block, Rint64 base, bool withWords);
     RLineBlock* FindLine(Rint64 line, int* block, int* index, bool* loaded);

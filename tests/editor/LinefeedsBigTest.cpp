@@ -3,6 +3,7 @@
 #include "RCache.h"
 
 #include <QStringList>
+#include <random>
 
 namespace {
 
@@ -213,5 +214,51 @@ TEST_F(LinefeedsBig, AHugeInsertIsRescannedInCountingMode)
     EXPECT_TRUE(SameLines(NaiveScan(model, 0, 0), LinesOf(index)));
     EXPECT_EQ(0, index->CheckBlocks());
 }
+
+} // namespace
+
+namespace {
+
+class LinefeedsBigPieces : public LinefeedsFixture, public ::testing::WithParamInterface<int>
+{
+};
+
+// A counting scan reads in pieces of its own size and finds linefeeds 64 bytes at a time: pairs cut by either
+// boundary, linefeeds on the first and last byte of a piece and a dense run of mixed bytes all come out as a plain
+// walk sees them. The scan also leaves the file's block cache as it was, even when the cache could hold the file.
+TEST_P(LinefeedsBigPieces, CountingScanMatchesAPlainWalk)
+{
+    const int charSet = GetParam();
+    const int group = charSet == kEbcdicSet ? 1 : 0;
+    const uint8_t lf = group == 0 ? 0x0A : 0x25;
+    const Rint64 piece = RLinefeeds::kCountingPieceSize;
+    std::vector<uint8_t> bytes(size_t(21 << 20) + 5, 'x');
+    auto put = [&](Rint64 at, std::initializer_list<int> values) {
+        for (int v : values)
+            bytes[size_t(at++)] = uint8_t(v);
+    };
+    put(piece - 1, {0x0D, lf});           // a pair cut by a piece boundary
+    put(2 * piece - 1, {lf, lf});         // last byte of one piece, first of the next
+    put(3 * piece - 1, {0x0D, 'x'});      // a lone CR on a piece's last byte
+    put(4 * piece + 63, {0x0D, lf});      // a pair cut between two 64-byte steps
+    put(5 * piece - 2, {0x0D, 0x0D, lf}); // CR, then a pair cut by the boundary
+    // A dense stretch of mixed bytes over a piece boundary, so that most 64-byte steps hold several linefeeds.
+    std::mt19937 random(27);
+    const uint8_t mix[] = {'x', 'y', 0x0D, 0x0A, 0x25, 0x15};
+    for (Rint64 at = 6 * piece - 5000; at < 6 * piece + 5000; ++at)
+        bytes[size_t(at)] = mix[random() % 6];
+    bytes.back() = 0x0D;
+    RFile* file = OpenBytes(bytes);
+    gCache->SetMemLimit(Rint64(1) << 30);
+    ASSERT_FALSE(file->IsBigFile());
+    const Rint64 cached = gCache->GetBytesInMemory();
+    RLinefeeds* index = Index(file, charSet);
+    EXPECT_EQ(cached, gCache->GetBytesInMemory()) << "the scan loaded the file into the block cache";
+    EXPECT_EQ(1024, index->GetLinesPerBlock());
+    EXPECT_TRUE(SameLines(NaiveScan(bytes, group, 0), LinesOf(index)));
+    EXPECT_EQ(0, index->CheckBlocks());
+}
+
+INSTANTIATE_TEST_SUITE_P(, LinefeedsBigPieces, ::testing::Values(kAnsiSet, kEbcdicSet));
 
 } // namespace
