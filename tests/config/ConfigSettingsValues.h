@@ -4,6 +4,7 @@
 // with RConfigSettings by hand; a value added there and not here is caught by the byte comparison of the round trip.
 
 #include "RConfigSettings.h"
+#include "RSettings.h"
 
 #include <QFont>
 #include <gtest/gtest.h>
@@ -479,3 +480,71 @@ inline void ExpectSameConfigSettings(const RConfigSettings& s, const RConfigSett
     EXPECT_EQ(s.fLineSpacingHex, t.fLineSpacingHex) << "fLineSpacingHex";
     EXPECT_EQ(s.fAllowIMEs, t.fAllowIMEs) << "fAllowIMEs";
 }
+
+// The settings that lower layers read, all away from their defaults.
+inline void FillFacade(RSettings& s)
+{
+    s.hexDisplayFormat = 2;
+    s.numberFormatOption = 2;
+    s.lowercaseHex = 1;
+    s.dateFormat = QStringLiteral("yyyy-MM-dd");
+    s.timeFormat = QStringLiteral("HH.mm");
+    s.floatingTabGroupStyle = 2;
+    s.templateDir = QStringLiteral("/t/templates/");
+    s.scriptDir = QStringLiteral("/t/scripts/");
+    s.templateReposDir = QStringLiteral("/t/trepo/");
+    s.scriptReposDir = QStringLiteral("/t/srepo/");
+    s.syntaxDir = QStringLiteral("/t/syntax/");
+    s.syntaxDLLDir = QStringLiteral("/t/dll/");
+    s.includeDirs = QStringLiteral("/inc \"/with blank\"");
+    s.showCompileWarnings = 0;
+    s.compileWarningMask = 0x15;
+    s.unoptimizedArraysCollapsible = 0;
+    s.nextCustomCharSetID = 1234;
+    s.swapDir = QStringLiteral("/t/swap");
+    s.memPercentMode = 0;
+    s.memMegabytes = 640;
+    s.memPercent = 40;
+    s.undoRecordLimit = 777;
+    s.clipboardLimitOn = 0;
+    s.clipboardLimit = 5000000000LL;
+    s.clipboardLeaveLargeOnExit = 1;
+    s.maxLineLength = 4000;
+    s.defaultLinefeeds[0] = 2;
+    s.defaultLinefeeds[1] = 6;
+    s.defaultLinefeeds[2] = 9;
+}
+
+inline void ExpectSameFacade(const RSettings& a, const RSettings& b)
+{
+    EXPECT_EQ(a.hexDisplayFormat, b.hexDisplayFormat);
+    EXPECT_EQ(a.numberFormatOption, b.numberFormatOption);
+    EXPECT_EQ(a.lowercaseHex, b.lowercaseHex);
+    EXPECT_EQ(a.dateFormat, b.dateFormat);
+    EXPECT_EQ(a.timeFormat, b.timeFormat);
+    EXPECT_EQ(a.floatingTabGroupStyle, b.floatingTabGroupStyle);
+    EXPECT_EQ(a.templateDir, b.templateDir);
+    EXPECT_EQ(a.scriptDir, b.scriptDir);
+    EXPECT_EQ(a.templateReposDir, b.templateReposDir);
+    EXPECT_EQ(a.scriptReposDir, b.scriptReposDir);
+    EXPECT_EQ(a.syntaxDir, b.syntaxDir);
+    EXPECT_EQ(a.syntaxDLLDir, b.syntaxDLLDir);
+    EXPECT_EQ(a.includeDirs, b.includeDirs);
+    EXPECT_EQ(a.showCompileWarnings, b.showCompileWarnings);
+    EXPECT_EQ(a.compileWarningMask, b.compileWarningMask);
+    EXPECT_EQ(a.unoptimizedArraysCollapsible, b.unoptimizedArraysCollapsible);
+    EXPECT_EQ(a.nextCustomCharSetID, b.nextCustomCharSetID);
+    EXPECT_EQ(a.swapDir, b.swapDir);
+    EXPECT_EQ(a.memPercentMode, b.memPercentMode);
+    EXPECT_EQ(a.memMegabytes, b.memMegabytes);
+    EXPECT_EQ(a.memPercent, b.memPercent);
+    EXPECT_EQ(a.undoRecordLimit, b.undoRecordLimit);
+    EXPECT_EQ(a.clipboardLimitOn, b.clipboardLimitOn);
+    EXPECT_EQ(a.clipboardLimit, b.clipboardLimit);
+    EXPECT_EQ(a.clipboardLeaveLargeOnExit, b.clipboardLeaveLargeOnExit);
+    EXPECT_EQ(a.maxLineLength, b.maxLineLength);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(a.defaultLinefeeds[i], b.defaultLinefeeds[i]);
+    }
+}
+
