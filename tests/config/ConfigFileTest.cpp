@@ -478,3 +478,146 @@ TEST_F(ConfigFileWrite, TenLeftOverTemporaryFilesAreDeleted)
     }
     EXPECT_TRUE(fConfig->ReadBack());
 }
+
+// The parts that later owners fill: blocks with content of their own, and the steps called around the layout.
+using ConfigFileOwners = ConfigFixture;
+
+TEST_F(ConfigFileOwners, OldFindBarBlockIsConsumedWhateverItHolds)
+{
+    fConfig->CreateDefaults();
+    fConfig->fRecentListSize = 9;
+    fConfig->fHighlightModified = 0;
+    // What a release of version 27 wrote in that place.
+    fConfig->RegisterBlock(RConfigBlock::FindBarOld, {nullptr, [](FILE* f, int version) {
+                                                          if (version > 27)
+                                                              return 0;
+                                                          for (int i = 1; i <= 6; ++i)
+                                                              R_WriteInt(i, f);
+                                                          R_WriteString(QStringLiteral("find text"), f);
+                                                          R_WriteInt(7, f);
+                                                          R_WriteString(QStringLiteral("replace text"), f);
+                                                          R_WriteInt(8, f);
+                                                          R_WriteInt(9, f);
+                                                          RTextColor(0x123456, 0x654321).Write(f);
+                                                          for (int i = 0; i < 16; ++i)
+                                                              R_WriteInt(100 + i, f);
+                                                          return 0;
+                                                      }});
+    ASSERT_TRUE(fConfig->WriteFixture(27));
+    auto read = MakeConfig();
+    BoxCloser closer;
+    ASSERT_TRUE(read->ReadBack());
+    EXPECT_EQ(read->fRecentListSize, 9);
+    EXPECT_EQ(read->fHighlightModified, 0);
+    EXPECT_TRUE(closer.seen.empty());
+}
+
+TEST_F(ConfigFileOwners, NoDisplayProfilesOnceTheirOwnerIsKnownMustBeReset)
+{
+    fConfig->CreateDefaults();
+    fConfig->Write();
+    auto read = MakeConfig();
+    int profiles = 0;
+    RConfigListHandler handler;
+    handler.clear = [&profiles] { profiles = 0; };
+    handler.count = [&profiles] { return profiles; };
+    handler.read = [&profiles](FILE*, int) { return ++profiles, 0; };
+    handler.write = [](FILE*, int, int) { return 0; };
+    read->RegisterList(RConfigList::Interfaces, handler);
+    BoxCloser closer;
+    EXPECT_FALSE(read->ReadBack());
+    ASSERT_EQ(closer.seen.size(), 1u);
+    EXPECT_TRUE(closer.seen[0].text.contains(QStringLiteral("The file must be reset.")));
+}
+
+namespace {
+
+// Records the hooks as they run.
+void RecordHooks(RConfig& c, QStringList& calls, const std::vector<std::pair<RConfigHook, const char*>>& hooks)
+{
+    for (const auto& [hook, label] : hooks) {
+        const QString name = QLatin1String(label);
+        c.RegisterHook(hook, [&calls, name](int) { calls << name; });
+    }
+}
+
+} // namespace
+
+TEST_F(ConfigFileOwners, DefaultsFillTheListsInTheirOrder)
+{
+    QStringList calls;
+    RecordHooks(*fConfig, calls,
+                {{RConfigHook::CreateDefaultNewFileOptions, "types"},
+                 {RConfigHook::CreateDefaultHighlights, "highlights"},
+                 {RConfigHook::CreateDefaultSyntaxes, "syntaxes"},
+                 {RConfigHook::CreateDefaultInterfaces, "profiles"},
+                 {RConfigHook::CreateDefaultTemplates, "templates"},
+                 {RConfigHook::CreateDefaultScripts, "scripts"},
+                 {RConfigHook::CreateDefaultExternals, "externals"},
+                 {RConfigHook::CreateDefaultHotkeys, "hotkeys"},
+                 {RConfigHook::CreateDefaultToolBars, "toolbars"},
+                 {RConfigHook::CreateDefaultCustomMenus, "menus"}});
+    fConfig->templateDir = QStringLiteral("/t/");
+    fConfig->syntaxDLLDir = QStringLiteral("/d/");
+    fConfig->CreateDefaults();
+    EXPECT_EQ(calls, QStringList({"highlights", "syntaxes", "profiles", "templates", "scripts", "externals", "hotkeys",
+                                  "toolbars", "menus", "types"}));
+    EXPECT_TRUE(fConfig->templateDir.isEmpty());
+    EXPECT_TRUE(fConfig->syntaxDLLDir.isEmpty());
+}
+
+struct UpgradeCase
+{
+    int version;
+    QStringList steps;
+};
+
+void PrintTo(const UpgradeCase& c, std::ostream* os)
+{
+    *os << c.version;
+}
+
+class ConfigFileUpgrades : public ConfigFixture, public ::testing::WithParamInterface<UpgradeCase>
+{
+};
+
+TEST_P(ConfigFileUpgrades, StepsRunInTheirOrderForTheVersion)
+{
+    fConfig->CreateDefaults();
+    ASSERT_TRUE(fConfig->WriteFixture(GetParam().version));
+    auto read = MakeConfig();
+    QStringList calls;
+    RecordHooks(*read, calls,
+                {{RConfigHook::CreateNew31DefaultInterfaces, "31"},
+                 {RConfigHook::CreateNew32DefaultInterfaces, "32"},
+                 {RConfigHook::TextInterfaceWordWrap, "wrap"},
+                 {RConfigHook::InterfacesCharSet20, "set20"},
+                 {RConfigHook::CreateDefaultCustomMenus, "menus"},
+                 {RConfigHook::CreateNew100CustomMenus, "m100"},
+                 {RConfigHook::CreateNew110CustomMenus, "m110"},
+                 {RConfigHook::CreateNew130CustomMenus, "m130"},
+                 {RConfigHook::CreateNew160CustomMenus, "m160"},
+                 {RConfigHook::CreateNew50DefaultInterfaces, "50"},
+                 {RConfigHook::InterfaceLinefeeds, "linefeeds"},
+                 {RConfigHook::CreateNew90DefaultInterfaces, "90"},
+                 {RConfigHook::ShowTextInterfaceAddresses, "addresses"},
+                 {RConfigHook::AddDefaultTemplates, "templates"},
+                 {RConfigHook::AddDefaultScripts, "scripts"},
+                 {RConfigHook::SwitchToNewInspectorTemplate, "inspector"},
+                 {RConfigHook::ApplyTheme, "theme"},
+                 {RConfigHook::ReadBookmarks, "bookmarks"}});
+    ASSERT_TRUE(read->ReadBack());
+    EXPECT_EQ(calls, GetParam().steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ConfigFileUpgrades,
+    ::testing::Values(
+        UpgradeCase{12, {"theme", "31", "32", "wrap", "set20", "menus", "50", "linefeeds", "90", "addresses",
+                         "templates", "scripts", "templates", "inspector", "bookmarks"}},
+        UpgradeCase{50, {"theme", "set20", "m100", "m110", "m130", "m160", "50", "linefeeds", "90", "addresses",
+                         "templates", "scripts", "templates", "inspector", "bookmarks"}},
+        UpgradeCase{13021, {"theme", "set20", "m160", "addresses", "templates", "bookmarks"}},
+        UpgradeCase{16019, {"theme", "m160", "bookmarks"}},
+        UpgradeCase{17013, {"theme", "bookmarks"}}),
+    [](const ::testing::TestParamInfo<UpgradeCase>& info) { return "v" + std::to_string(info.param.version); });
