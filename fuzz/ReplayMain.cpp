@@ -1,4 +1,4 @@
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 // target, run in the ordinary build. A contract break aborts.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Some inputs hold fonts, which need the GUI application (offscreen under ctest).
+    QGuiApplication app(argc, argv);
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         const QString path = QString::fromLocal8Bit(argv[i]);

@@ -1,6 +1,8 @@
 #include "RApplication.h"
 #include "RCharSetList.h"
 #include "RCodecs.h"
+#include "RConfig.h"
+#include "RConfigStartup.h"
 #include "RConverterList.h"
 #include "RDataEngine.h"
 
@@ -14,8 +16,13 @@ int main(int argc, char* argv[])
     // Until the configuration store reads its list, the built-in sets.
     R_InitializeCharSets();
     R_InitializeConverters();
-    // The file engine, with the block-cache limit of the settings (the configuration store applies it again
-    // once it has read them).
+    // The user's settings and lists replace the built-in ones; a cancelled newer-version question ends here.
+    CreateConfig();
+    bool cancelled = false;
+    ReadConfig(cancelled);
+    if (cancelled)
+        return 0;
+    // The file engine, with the block-cache limit of the settings just read.
     R_InitDataEngine();
 
     // The main window frame arrives with its own subsystem; until then an empty window.
@@ -24,6 +31,7 @@ int main(int argc, char* argv[])
     window.resize(1024, 768);
     window.show();
     const int result = app.exec();
+    gConfig->Write();
     R_ShutdownDataEngine();
     return result;
 }

@@ -1,4 +1,4 @@
-#include "../foundation/MessagesTestSupport.h"
+#include "MessagesTestSupport.h"
 #include "DataEngineFixture.h"
 #include "RUtilFile.h"
 

@@ -1,4 +1,4 @@
-#include "../foundation/MessagesTestSupport.h"
+#include "MessagesTestSupport.h"
 #include "DriveFixture.h"
 #include "RSaveJournal.h"
 

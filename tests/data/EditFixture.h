@@ -2,7 +2,7 @@
 
 // Shared by the edit and undo tests: the engine fixture with a fake main window that records status messages.
 
-#include "../foundation/MessagesTestSupport.h"
+#include "MessagesTestSupport.h"
 #include "DataEngineFixture.h"
 #include "RUndoStack.h"
 

@@ -1,4 +1,4 @@
-#include "../foundation/MessagesTestSupport.h"
+#include "MessagesTestSupport.h"
 #include "RCompileScope.h"
 #include "RNode.h"
 #include "RQuickList.h"

@@ -1,0 +1,115 @@
+#include "FuzzConfigRead.h"
+
+#include "RAppGlobals.h"
+#include "RCharSetList.h"
+#include "RConfig.h"
+#include "RConverterList.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "configuration reader contract broken: %s\n", what);
+    std::abort();
+}
+
+// The folders the configuration touches (documents, recovery), kept away from the real home.
+const QString& ScratchRoot()
+{
+    static QTemporaryDir root;
+    static const bool prepared = [] {
+        if (!root.isValid())
+            Fail("cannot create a scratch folder");
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            qputenv(name, QFile::encodeName(root.path()));
+        gSuppressErrors = true;
+        return true;
+    }();
+    static const QString path = prepared ? root.path() + QStringLiteral("/cfg/") : QString();
+    return path;
+}
+
+std::unique_ptr<RConfig> MakeConfig()
+{
+    auto config = std::make_unique<RConfig>();
+    config->fConfigFilename = ScratchRoot() + QStringLiteral("ZyqEditor170.cfg");
+    return config;
+}
+
+void Store(const QString& name, const char* data, qsizetype size)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data, size) != size)
+        Fail("cannot write the scratch file");
+}
+
+QByteArray Load(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        Fail("a write left no file");
+    return file.readAll();
+}
+
+bool ReadConfig(RConfig& config)
+{
+    bool cancelled = false;
+    gExitCode = 0;
+    const bool read = config.Read(cancelled);
+    if (cancelled)
+        Fail("a question was asked");
+    if (QFile::exists(config.fConfigFilename + QStringLiteral(".lock")))
+        Fail("the lock file survived the read");
+    return read;
+}
+
+} // namespace
+
+int FuzzConfigRead(const uint8_t* data, size_t size)
+{
+    const QString& root = ScratchRoot();
+    QDir(root).removeRecursively();
+    QDir().mkpath(root);
+    auto config = MakeConfig();
+    config->MakeSettings();
+    Store(config->fConfigFilename, reinterpret_cast<const char*>(data), qsizetype(size));
+
+    if (!ReadConfig(*config)) {
+        if (gExitCode != -100)
+            Fail("a refused file showed no message");
+        if (gCharSetList->GetCount() != 30 || gConverterList->GetCount() != 4 || config->fScripts.GetCount() != 0 ||
+            config->fHotkeys.GetCount() != 0 || config->fNewFileOptions.GetCount() != 0 ||
+            config->fTemplatePermissions.GetCount() != 0 || config->fRecentFiles.GetCount() != 0)
+            Fail("a refused file left more than the defaults");
+        return 0;
+    }
+
+    const Rint64 recordBytes = Rint64(config->fScripts.GetCount()) * 12 + Rint64(config->fHotkeys.GetCount()) * 16 +
+                               Rint64(config->fNewFileOptions.GetCount()) * 12 +
+                               Rint64(config->fTemplatePermissions.GetCount()) * 8 +
+                               Rint64(gCharSetList->GetCount()) * 28 + Rint64(gConverterList->GetCount()) * 12;
+    // Files before the character-set list and the converters' records gain the built-in ones.
+    if (recordBytes > Rint64(size) + 30 * 28 + 4 * 12)
+        Fail("more records than the file could hold");
+
+    config->Write();
+    if (gExitCode != 0)
+        Fail("an accepted file cannot be written");
+    const QByteArray first = Load(config->fConfigFilename);
+    auto second = MakeConfig();
+    second->MakeSettings();
+    if (!ReadConfig(*second))
+        Fail("a written file cannot be read back");
+    second->Write();
+    if (Load(second->fConfigFilename) != first)
+        Fail("a file read back writes different bytes");
+    return 0;
+}

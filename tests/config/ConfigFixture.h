@@ -1,0 +1,95 @@
+#pragma once
+
+#include "MessagesTestSupport.h"
+#include "RCharSetList.h"
+#include "RConfig.h"
+#include "RConverterList.h"
+#include "RUtilFile.h"
+#include "TestEnv.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A configuration that can also write the file as an older release wrote it.
+class TestConfig : public RConfig
+{
+public:
+    using RConfig::WriteLayout;
+
+    bool WriteFixture(int version) { return WriteFixtureTo(fConfigFilename, version); }
+    bool WriteFixtureTo(const QString& name, int version)
+    {
+        FILE* f = R_FOpen(name, "wb");
+        if (!f)
+            return false;
+        const bool written = WriteLayout(f, version);
+        return std::fclose(f) == 0 && written;
+    }
+    bool ReadBack()
+    {
+        bool cancelled = false;
+        return Read(cancelled);
+    }
+};
+
+// Every test runs in fresh home, configuration, data and temporary folders; the configuration file lies in
+// folder(), named as the program names it.
+class ConfigFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fSavedSuppress = gSuppressErrors;
+        gSuppressErrors = false;
+        for (const char* sub : {"home", "config", "data", "tmp", "cfg"})
+            QDir().mkpath(fRoot.Path(QLatin1String(sub)));
+        fConfig = MakeConfig();
+    }
+
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents();
+        fConfig.reset();
+        gSuppressErrors = fSavedSuppress;
+    }
+
+    QString folder() const { return fRoot.Path(QStringLiteral("cfg")) + QLatin1Char('/'); }
+    QString name() const { return folder() + QStringLiteral("ZyqEditor170.cfg"); }
+
+    std::unique_ptr<TestConfig> MakeConfig() const
+    {
+        auto config = std::make_unique<TestConfig>();
+        config->fConfigFilename = name();
+        config->fAltConfigFilenames = {folder() + QStringLiteral("ZyqEditor%1.cfg"),
+                                       folder() + QStringLiteral("ZyqEditor.cfg")};
+        config->MakeSettings();
+        return config;
+    }
+
+    // Empties the lists that the defaults fill, so that a test sees them filled again.
+    static void EmptyBuiltInLists()
+    {
+        RList none;
+        gCharSetList->Replace(none);
+        RConverterList::ClearConverters(gConverterList->GetList());
+    }
+
+    TestDir fRoot;
+    ScopedEnv fHome{"HOME", fRoot.Path(QStringLiteral("home"))};
+    ScopedEnv fConfigHome{"XDG_CONFIG_HOME", fRoot.Path(QStringLiteral("config"))};
+    ScopedEnv fDataHome{"XDG_DATA_HOME", fRoot.Path(QStringLiteral("data"))};
+    ScopedEnv fTmp{"TMPDIR", fRoot.Path(QStringLiteral("tmp"))};
+    std::unique_ptr<TestConfig> fConfig;
+
+private:
+    bool fSavedSuppress = false;
+};
+
+inline int IntAt(const QByteArray& bytes, qsizetype at)
+{
+    return qFromLittleEndian<qint32>(bytes.constData() + at);
+}
