@@ -210,6 +210,12 @@ public:
     void UpdateRuler();
     void UpdateHighlightVariable(int force, int fromMouse);
 
+    // Cursor and selection (set by the cursor operations).
+    Rint64 GetCursorPos() const { return fCursorPos; }
+    int GetCursorArea() const { return fCursorArea; }
+    Rint64 GetSelStart() const { return fSelStart; }
+    Rint64 GetSelSize() const { return fSelSize; }
+
     // Read access for layout users and tests.
     int GetTypeLeft() const { return fTypeLeft; }
     int GetTypeRight() const { return fTypeRight; }
