@@ -203,10 +203,11 @@ public:
                     int* overflowEnd);
     int GetApproxBytesPerWrapRow();
 
-    // Declared here for the Parts that build cursor placement, scrolling, the ruler and highlight overlays.
-    void UpdateCursorAttributes(int flags);
+    // Emits OnScroll with the scroll-report flag set, so that the scroll bars' echo is ignored.
     void UpdateScrollInfo();
-    void SetScrollY(Rint64 line, int subline, int animate, int noSynchronize);
+    // Declared here for the Parts that build cursor placement, scrolling, the ruler and highlight overlays.
+    void UpdateCursorAttributes(int rememberX);
+    void SetScrollY(Rint64 line, int subline, int fullRepaint, int pixelOffset, int noSynchronize);
     void UpdateRuler();
     void UpdateHighlightVariable(int force, int fromMouse);
 
@@ -489,6 +490,7 @@ private:
     // Scrolling.
     Rint64 fScrollX = 0;
     Rint64 fScrollXMax = 0;
+    int fScrollReport = 0; // set while OnScroll is emitted
     double fWidestLine = 0.0;
     REditZyq* fScrollFriend = nullptr;
 

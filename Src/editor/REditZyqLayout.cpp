@@ -50,6 +50,14 @@ void REditZyq::ResizeColumns()
         fContentWidth = end;
         ResizeControl();
     }
+    UpdateScrollInfo();
+}
+
+void REditZyq::UpdateScrollInfo()
+{
+    fScrollReport = 1;
+    emit OnScroll();
+    fScrollReport = 0;
 }
 
 int REditZyq::ResizeArea(double x, int charsPerByte, double* xs)
@@ -106,6 +114,7 @@ void REditZyq::ResizeControl()
         fLayoutDirty = 1;
         fSpareWidth = std::max(0, width() - fAddressWidth - fContentWidth);
     }
+    UpdateScrollInfo();
     emit OnResize();
     if (wrapping) {
         LayoutLines();
@@ -303,6 +312,7 @@ void REditZyq::SetDataSize(long long size, int quiet)
         fTopLine = std::max<Rint64>(0, lines);
         fLayoutDirty = 1;
     }
+    UpdateScrollInfo();
 }
 
 void REditZyq::AllocateArrays()

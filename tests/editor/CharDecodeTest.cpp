@@ -223,6 +223,11 @@ struct UnicodeCase
     int expected;
 };
 
+void PrintTo(const UnicodeCase& c, std::ostream* os)
+{
+    *os << "set " << c.charSet << " types " << c.typeLeft << "/" << c.typeRight << " area " << c.area;
+}
+
 class CharDecodeEditingUnicode : public EditorFixture, public ::testing::WithParamInterface<UnicodeCase>
 {
 };

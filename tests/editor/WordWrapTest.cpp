@@ -106,6 +106,11 @@ struct LengthCase
     int rows;
 };
 
+void PrintTo(const LengthCase& c, std::ostream* os)
+{
+    *os << c.textBytes << " bytes";
+}
+
 class WordWrapMaxLength : public WordWrap, public ::testing::WithParamInterface<LengthCase>
 {
 };
@@ -263,6 +268,11 @@ struct DetectCase
     int textBytes;
     int expected;
 };
+
+void PrintTo(const DetectCase& c, std::ostream* os)
+{
+    *os << c.longLines << " lines of " << c.textBytes;
+}
 
 class WordWrapDetect : public WordWrap, public ::testing::WithParamInterface<DetectCase>
 {
