@@ -19,3 +19,10 @@ struct BenchBar
     }
 
 const BenchBar* ZyqBenchBars(int* count);
+
+// A benchmark that creates widgets says so once, at file scope.
+#define ZYQ_BENCH_GUI()                                                                                                \
+    bool ZyqBenchNeedsGui()                                                                                            \
+    {                                                                                                                  \
+        return true;                                                                                                   \
+    }

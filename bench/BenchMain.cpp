@@ -1,6 +1,8 @@
 #include "BenchBars.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <memory>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -59,9 +61,23 @@ bool CheckBar(const BenchBar& bar, const std::map<std::string, double>& nanos)
 
 } // namespace
 
+// A benchmark of widgets defines this (ZYQ_BENCH_GUI) to get an application object with a GUI.
+__attribute__((weak)) bool ZyqBenchNeedsGui()
+{
+    return false;
+}
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (ZyqBenchNeedsGui()) {
+        // Runs without a display as well; a set platform (xcb under a display) is kept.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     benchmark::Initialize(&argc, argv);
     BarReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

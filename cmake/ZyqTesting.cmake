@@ -66,3 +66,20 @@ include(\"\${_list}\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
+
+# zyq_add_xvfb_test(NAME TARGET LABEL): runs a test binary in a real X window: under a virtual X server (xvfb-run)
+# with Qt's xcb platform, so that windows are mapped, resized and grabbed as on a desktop. Left out, with a note,
+# when xvfb-run is missing.
+function(zyq_add_xvfb_test NAME TARGET LABEL)
+  find_program(ZYQ_XVFB_RUN xvfb-run)
+  if(NOT ZYQ_XVFB_RUN)
+    message(STATUS "xvfb-run not found: ${NAME} left out")
+    return()
+  endif()
+  # The X keyboard library reads its strings past their terminator when strict string checks are on.
+  add_test(NAME ${NAME}
+    COMMAND ${ZYQ_XVFB_RUN} -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb
+      ASAN_OPTIONS=strict_string_checks=0 $<TARGET_FILE:${TARGET}>)
+  set_tests_properties(${NAME} PROPERTIES LABELS ${LABEL} TIMEOUT 180
+    ENVIRONMENT "ZYQ_GRAB_DIR=${CMAKE_CURRENT_BINARY_DIR}/grabs" SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+endfunction()

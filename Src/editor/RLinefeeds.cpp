@@ -72,7 +72,11 @@ RLinefeeds::~RLinefeeds()
 void RLinefeeds::SetMaxLineLength(int length)
 {
     Locker lock(this);
+    if (length <= 0 || length == fMaxLineLength)
+        return;
     fMaxLineLength = length;
+    if (!fWordWrap)
+        InvalidateWraps();
 }
 
 void RLinefeeds::Clear()

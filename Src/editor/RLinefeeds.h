@@ -116,6 +116,27 @@ public:
     int DeleteBytes(Rint64 position, Rint64 count);
     int ChangeBytes(Rint64 start, Rint64 size);
 
+    // Word wrap and display rows (sub-lines are computed lazily per line and kept per block with their width).
+    void SetWordWrap(int on);
+    void SetWrapWidth(int width);
+    void SetWrapOnLetters(int on);
+    void SetMeasuringEditor(REditZyq* editor);
+    void InvalidateWordWrap();
+    void InvalidateWraps();
+    int GetSubLineCount(Rint64 line);
+    Rint64 GetSubLineAddress(Rint64 line, int subline);
+    Rint64 GetSubLineWidth(Rint64 line, int subline, int* linefeedWidth);
+    int GetSubLineNumber(Rint64 position, Rint64* line, int* subline);
+    // Main thread; -1 when the user cancels the layout.
+    Rint64 GetNumRows(int showProgress);
+    Rint64 LineToRow(Rint64 line, int subline);
+    int RowToLine(Rint64 row, Rint64* line, int* subline);
+    // Main thread; 0 done, -90 cancelled, -1 no blocks.
+    int EnsureBlockSubLinesCalculated(int firstBlock, int count, int showProgress);
+    int AutoDetectWordWrap();
+    // How many times a line's sub-lines were computed, for tests and benchmarks.
+    Rint64 GetSubLineCalculations() const { return fSubLineCalculations; }
+
     void SetMaxLineLength(int length);
     int GetMaxLineLength() const { return fMaxLineLength; }
     int GetLinefeedGroup() const { return fLinefeedGroup; }
@@ -172,6 +193,13 @@ private:
     int RemoveLines(Rint64 start, Rint64 size, int shift, Rint64* rescanStart, Rint64* rescanSize);
     int CheckCombiningLinefeeds(Rint64 start, Rint64* count);
     int ReadUnit(Rint64 position, Rint64 fileSize);
+    int CalculateSubLines(RLineBlock* block, int index, int blockIndex);
+    void EnsureSubLinesCalculated(RLineBlock* block, int index, int blockIndex);
+    void SetBlockWrapWidth(RLineBlock* block, int width);
+    void CreateSubLinesForBlock(RLineBlock* block);
+    int FindSublineByAddress(Rint64 position, RLineBlock* block, int index, int blockIndex);
+    int GetEffectiveWrapWidth() const { return fWordWrap ? fWrapWidth : 0; }
+    bool CanCalculateSubLines() const { return !fWordWrap || (fWrapWidth > 0 && fMeasuringEditor); }
 
     Rint64 fNumLines = -1;
     Rint64 fExtraRows = 0;
@@ -196,6 +224,7 @@ public:
     REditZyq* fMeasuringEditor = nullptr;
     int fCompleteBlocks = 0;
     int fLongLineWarningShown = 0;
+    Rint64 fSubLineCalculations = 0;
 
 private:
     int fLinesPerBlock = 128;

@@ -137,3 +137,23 @@ QString RSettings::GetTempFile(Rint64 size) const
     }
     return QString();
 }
+
+QFont RSettings::GetBaseHexFont(int old) const
+{
+    return QFont(old ? QStringLiteral("Courier New") : QStringLiteral("Droid Sans Mono"), 10);
+}
+
+void RSettings::GetDefaultWhitespaceCharacters(int* characters)
+{
+    static const int kDefaults[10] = {0x002E, 0x2192, 0x2936, 0x00B6, 0x2199, 0x21D9, 0x2926, 0x2926, 0x2926, 0x2798};
+    for (int i = 0; i < 10; ++i)
+        characters[i] = kDefaults[i];
+}
+
+void RSettings::GetShowWhitespaceCharacters(int* characters, int fill) const
+{
+    int defaults[10];
+    GetDefaultWhitespaceCharacters(defaults);
+    for (int i = 0; i < 10; ++i)
+        characters[i] = fill && showWhitespaceCharacters[i] == 0 ? defaults[i] : showWhitespaceCharacters[i];
+}

@@ -2,6 +2,7 @@
 
 #include "RTypes.h"
 
+#include <QFont>
 #include <QHash>
 #include <QString>
 
@@ -74,6 +75,14 @@ public:
     // belongs to another group.
     int maxLineLength = 8096;
     int defaultLinefeeds[3] = {1, 5, 7};
+
+    // Editor display. The ten whitespace symbols (space, tab, the linefeed kinds, the wrap mark); 0 takes the default.
+    int showWhitespaceCharacters[10] = {};
+    // The default hex font: 10-point "Courier New" when old is non-zero, else 10-point "Droid Sans Mono".
+    virtual QFont GetBaseHexFont(int old) const;
+    // Copies the ten symbols; with fill, entries that are 0 take GetDefaultWhitespaceCharacters.
+    virtual void GetShowWhitespaceCharacters(int* characters, int fill) const;
+    static void GetDefaultWhitespaceCharacters(int* characters);
 
     QString GetDefaultDateFormat() const;
     QString GetDefaultTimeFormat() const;

@@ -1,0 +1,513 @@
+#pragma once
+
+#include "REditBase.h"
+#include "RLineState.h"
+#include "RRangeList.h"
+#include "RTypes.h"
+
+#include <QBasicTimer>
+#include <QChar>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QMutex>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QRectF;
+class RAddressMap;
+class RBreakpointSource;
+class RCharSet;
+class REditDocument;
+class RListInt;
+class RRuler;
+
+// The hex and text editor widget: a pure view of one document. It owns no file data; it asks its document for
+// bytes and colours through OnGetHexData and hands every change the user asks for back through signals. It holds
+// layout, cursor, selection, scroll position, colours, options and per-row caches.
+//
+// Main thread only, except OnInvalidateRangeLocal, which the highlight worker emits from its thread and which
+// arrives queued; fRegExLock guards the worker's highlight ranges.
+class REditZyq : public REditBase
+{
+    Q_OBJECT
+
+public:
+    explicit REditZyq(QWidget* parent = nullptr);
+    ~REditZyq() override;
+
+    // Characters per byte of an area type: 0 hex 2, 1 character 1, 2 octal 3, 3 binary 8, 4 decimal 3, else 0.
+    static int TypeToSize(int type);
+
+    void SetDocument(REditDocument* document) { fDocument = document; }
+    REditDocument* GetDocument() const { return fDocument; }
+
+    // Colours (0xBBGGRR; -1 none, -2 to -5 palette roles) and alphas (0 to 255).
+    void SetBackgroundColor(RColor c);
+    void SetBackgroundColor2(RColor c);
+    void SetForegroundColor(RColor c);
+    void SetSelectForeColor(RColor c);
+    void SetSelectBackColor(RColor c);
+    void SetSelectForeAlpha(int alpha);
+    void SetSelectBackAlpha(int alpha);
+    void SetHighlightLine(bool on);
+    void SetHighlightLineOverlay(bool on);
+    void SetHighlightLineColor(RColor c);
+    void SetHighlightLineAlpha(int alpha);
+    void SetHighlightByte(bool on);
+    void SetHighlightByteColor(RColor c);
+    void SetShadowCursor(bool on);
+    void SetCaretColor(RColor c);
+    void SetInactiveCaretColor(RColor c);
+    void SetInactiveCaretAlpha(int alpha);
+    void SetAddressColor(RColor c);
+    void SetAddressTextColor(RColor c);
+    void SetLineColor(RColor c);
+    void SetAddressEndColor(RColor c);
+    void SetHoverLineColor(RColor c);
+    void SetSeparatorColor(RColor c);
+    void SetWrapLineColor(RColor c);
+    void SetWordWrapIndicatorColor(RColor c);
+    void SetEmptyAreaColor(RColor c);
+    void SetDivisionColor(RColor c);
+    void SetSectorLinesColor(RColor c);
+    void SetTearColor(RColor c);
+    void SetTearAlpha(int alpha);
+    void SetShowWhitespaceForeColor(RColor c);
+    void SetShowWhitespaceBackColor(RColor c);
+    void SetBreakpointForeColor(RColor c);
+    void SetBreakpointBackColor(RColor c);
+    void SetDebugLineForeColor(RColor c);
+    void SetDebugLineBackColor(RColor c);
+    void SetIMEForeColor(RColor c);
+    void SetIMEBackColor(RColor c);
+    void SetMatchBraceForeColor(RColor c);
+    void SetMatchBraceBackColor(RColor c);
+    void SetAutoHighlightForeColor(RColor c);
+    void SetAutoHighlightBackColor(RColor c);
+    void SetHighlightVariableColor(RColor c);
+    void SetHighlightVariableAlpha(int alpha);
+    void SetHighlightBracketsColor(RColor c);
+    void SetHighlightStructColor(RColor c);
+    void SetHighlightStructAlpha(int alpha);
+
+    // Options.
+    void SetSwapLittleHexBytes(int on);
+    void SetLowercaseHex(int on);
+    void SetDivisionLines(int n);
+    void SetDivisionLinesOffset(int offset);
+    void SetSectorLines(int on);
+    void SetSectorLinesSize(int size);
+    void SetSectorLinesOffset(int offset);
+    void SetShowWhitespace(int on);
+    void SetShowLinefeeds(int on);
+    void SetShowLinefeedsIfDifferent(int on);
+    void SetDrawTear(int on);
+    void SetDebugEnabled(int on);
+    void SetDebugIsModified(int on);
+    void SetDebugActiveLine(Rint64 line);
+    void SetBreakpoints(RBreakpointSource* breakpoints) { fBreakpoints = breakpoints; }
+    void SetAllowAddressClick(int on) { fAllowAddressClick = on; }
+    void SetIndentSize(int size) { fIndentSize = size; }
+    void SetBOMSize(int size) { fBOMSize = size; }
+    void SetRuler(RRuler* ruler) { fRuler = ruler; }
+    void SetEndian(int bigEndian);
+    void SetAddressType(int type);
+    void SetCanHaveBreakpoints(int on);
+    void SetMinAddressDigitsHex(int digits);
+    void SetMinAddressDigitsText(int digits);
+    void SetShowColonInAddress(int on);
+    void SetShowColonAfterAddress(int on);
+    void SetShowTypeSpecifiers(int on);
+    void SetMinimizeAddressDigits(int on);
+    void SetSpaceBeforeAddresses(int on);
+    void SetAddressMap(RAddressMap* map, int force);
+    void SetAddressAutoHide(int on);
+    void SetAddressFlat(int on);
+    void SetLineWidth(int width);
+    void SetSeparatorSpacing(int spacing);
+    void SetLineSpacing(int spacing);
+    void SetCursorWidth(int width);
+    void SetCursorHeight(int height);
+    void SetCursorStyle(int style);
+    void SetActive(int active);
+    void SetTextMode(int mode) override;
+
+    // Hex layout and address column.
+    void ResizeColumns();
+    int ResizeArea(double x, int charsPerByte, double* xs);
+    double GetCharWidthForSize(int charsPerByte) const { return charsPerByte == 1 ? fCharWidth : fHexDigitWidth; }
+    double GetCharWidthForArea(int area) const
+    {
+        return GetCharWidthForSize(area == 0 ? fCharsPerByteLeft : fCharsPerByteRight);
+    }
+    void ResizeControl();
+    void ResizeAddressColumn();
+    void CalculateAutoWidth();
+    void SetDataWidth(int width);
+    void SetGroupBy(int group);
+    void SetAutoWidth(bool on);
+    void SetEditorFont(QFont* font);
+    void SetMinCharWidth(double width);
+    void SetAutoResizeCharArea(int on);
+    void SetTypeLeft(int type);
+    void SetTypeRight(int type);
+    void SetDataSize(long long size, int quiet);
+    void AllocateArrays();
+    void CheckArraySizes(int n);
+    // The address text of a row (line, or the row holding pos when line is -1; pos -1 is the line's first byte).
+    // Returns the hex digits printed for the hex types, else 0. text needs room for 64 bytes.
+    int AddressToString(long long line, long long pos, char* text);
+    int HexAddressToString(long long pos, char* text);
+
+    // Line operations that hide the difference between the modes.
+    Rint64 LineToPos(Rint64 line);
+    Rint64 GetNumLines();
+
+    // Character decoding.
+    void SetCharSet(RCharSet* set);
+    void SetCharSetID(int id);
+    RCharSet* GetCharSet() const { return fCharSet; }
+    int IsEditingUnicode(int area);
+    int ExtractByte(QChar* out, RLineState* state, const unsigned char* bytes, int textMode, int* sameWidth,
+                    int display);
+    QString ExtractLine(const unsigned char* bytes, int count, int* map, int* index, RListInt* boundaries,
+                        int wordBoundaries);
+    void ClearLineStates();
+    void SetNumLineStates(int count);
+    static void CopyLineState(const RLineState* from, RLineState* to);
+    int GetLineState(Rint64 line, RLineState* state);
+    void SetLineState(Rint64 line, const RLineState* state);
+    void ScrollLineStates(Rint64 firstLine);
+    static const QChar textBlankChar;
+    static const QChar hexBlankChar;
+
+    // Printable characters and whitespace display.
+    int IsPrintable(const QChar* units, int count, int textMode);
+    int ConvertToPrintableCharacter(QChar* out, const QChar* units, int count, int textMode);
+    QString ConvertToPrintableCharacterStr(const QChar* units, int count, int textMode);
+    static int IsPrivateChar(QChar unit) { return unit.unicode() >= 0xE000 && unit.unicode() <= 0xF8FF ? 1 : 0; }
+    int GetPrivateCharPrintable(QChar unit);
+    void ClearPrivateCharPrintableTable();
+    void SetShowWhitespaceCharacters(const int* symbols);
+    void DrawWhitespace(QPainter* painter, QRectF& rect, double x, double baseline, double width, int rightLimit,
+                        RColor background, int tab, int linefeedKind);
+    void CalculateFirstNonWhitespace(double& x, double startX, const QString& text);
+
+    // Word wrap: the break offset of one row of bytes within the wrap width (see RLinefeeds).
+    int ScanForWrap(int wrapWidth, const unsigned char* bytes, int count, int wrapOnLetters, int* breakOffset);
+    // The same; overflowEnd receives the end offset of the character that passed the width (0 when none did).
+    int ScanForWrap(int wrapWidth, const unsigned char* bytes, int count, int wrapOnLetters, int* breakOffset,
+                    int* overflowEnd);
+    int GetApproxBytesPerWrapRow();
+
+    // Emits OnScroll with the scroll-report flag set, so that the scroll bars' echo is ignored.
+    void UpdateScrollInfo();
+    // Declared here for the Parts that build cursor placement, scrolling, the ruler and highlight overlays.
+    void UpdateCursorAttributes(int rememberX);
+    void SetScrollY(Rint64 line, int subline, int fullRepaint, int pixelOffset, int noSynchronize);
+    void UpdateRuler();
+    void UpdateHighlightVariable(int force, int fromMouse);
+
+    // Cursor and selection (set by the cursor operations).
+    Rint64 GetCursorPos() const { return fCursorPos; }
+    int GetCursorArea() const { return fCursorArea; }
+    Rint64 GetSelStart() const { return fSelStart; }
+    Rint64 GetSelSize() const { return fSelSize; }
+
+    // Read access for layout users and tests.
+    int GetTypeLeft() const { return fTypeLeft; }
+    int GetTypeRight() const { return fTypeRight; }
+    int GetCharsPerByteLeft() const { return fCharsPerByteLeft; }
+    int GetCharsPerByteRight() const { return fCharsPerByteRight; }
+    int GetBytesPerChar() const { return fBytesPerChar; }
+    int GetGroupBy() const { return fGroupBy; }
+    bool GetAutoWidth() const { return fAutoWidth; }
+    double GetCharWidth() const { return fCharWidth; }
+    double GetHexDigitWidth() const { return fHexDigitWidth; }
+    double GetSpaceWidth() const { return fSpaceWidth; }
+    double GetMinCharWidth() const { return fMinCharWidth; }
+    double GetWidestChar() const { return fWidestChar; }
+    int GetFixedPitch() const { return fFixedPitch; }
+    double GetTextLeftMargin() const { return fTextLeftMargin; }
+    int GetTabSize() const { return fTabSize; }
+    int GetTabWidth() const { return fTabWidth; }
+    const double* GetXPositions(int area) const { return area == 0 ? fXLeft.get() : fXRight.get(); }
+    int GetLeftAreaWidth() const { return fLeftAreaWidth; }
+    int GetSeparatorWidth() const { return fSeparatorWidth; }
+    int GetSeparatorSpacing() const { return fSeparatorSpacing; }
+    int GetLineSpacing() const { return fLineSpacing; }
+    int GetRowCapacity() const { return fRowCapacity; }
+    int GetTextCapacity() const { return fTextCapacity; }
+    Rint64 GetNumHexLines() const { return fNumHexLines; }
+    int GetAddressType() const { return fAddressType; }
+    int GetCurHexDigits() const { return fCurHexDigits; }
+    int GetMinAddressDigitsHex() const { return fMinHexDigits; }
+    int GetMinAddressDigitsText() const { return fMinTextDigits; }
+    int GetEndian() const { return fEndian; }
+    int GetCodeUnitSize() const { return fBytesPerChar; }
+    int GetKeepLineStates() const { return fKeepLineStates; }
+    int GetNumLineStates() const { return fNumLineStates; }
+    Rint64 GetFirstStateLine() const { return fFirstStateLine; }
+    const int* GetWhitespaceSymbols() const { return fWhitespaceSymbols; }
+    bool HasPrivateCharTable() const { return fPrivateChars != nullptr; }
+    int GetSectorLinesSize() const { return fSectorLinesSize; }
+    Rint64 GetScrollX() const { return fScrollX; }
+    // Colours and alphas in the order of their setters.
+    RColor GetBackgroundColor() const { return fBackgroundColor; }
+    RColor GetBackgroundColor2() const { return fBackgroundColor2; }
+    RColor GetSelectBackColor() const { return fSelectBackColor; }
+    int GetSelectForeAlpha() const { return fSelectForeAlpha; }
+    int GetSelectBackAlpha() const { return fSelectBackAlpha; }
+    int GetHighlightLineAlpha() const { return fHighlightLineAlpha; }
+    int GetInactiveCaretAlpha() const { return fInactiveCaretAlpha; }
+    int GetTearAlpha() const { return fTearAlpha; }
+    int GetHighlightStructAlpha() const { return fHighlightStructAlpha; }
+    int GetHighlightVariableAlpha() const { return fHighlightVariableAlpha; }
+    RColor GetAddressColor() const { return fAddressColor; }
+    RColor GetLineColor() const { return fLineColor; }
+    RColor GetEmptyAreaColor() const { return fEmptyAreaColor; }
+    RColor GetHighlightLineColor() const { return fHighlightLineColor; }
+    // Whole-widget repaints asked for so far; a setter given its current value asks for none.
+    int GetRepaintCount() const { return fRepaintCount; }
+
+    // Options the document writes directly (read at the next paint or event).
+    int fHexDisplayFormat = 0; // 0 "h" after, 1 "0x" before, else none
+    RColor fAddressCursorTextColor = -1;
+    RColor fAddressHighlightColor = -1;
+    int fAddressHighlightAlpha = 255;
+    int fShowWrapLine = 0;
+    int fWrapAtColumn = 0;
+    int fShowFoldLines = 1;
+    RColor fFoldLineColor = 0x404040;
+    int fFoldLineAlpha = 255;
+    int fInsertMode = 1;
+    int fWheelRows = 2;
+    int fAnimatedScrolling = 1;
+    int fMinimizeHScroll = 1;
+    int fMiddleClickOption = 0;
+    RColor fScrollerColors[4] = {0x202020, 0x808080, -1, 196};
+    int fDebugHints = 1;
+    int fAutoHighlightMatchCase = 1;
+    int fAutoHighlightWholeWord = 1;
+    int fHomeKeyOption = 0;
+
+signals:
+    void OnGetHexData(Ruint64 Pos, int Width, uchar* Data, RColor* ForeColors, RColor* BackColors);
+    void OnScroll();
+    void OnResize();
+    void OnCursorMove();
+    void OnWrapWidthChanged();
+    void OnSelect(int showStatusMessage);
+    void OnEdit(Ruint64 Pos, int SubPos, QChar c, int Type, int& count, bool& Cancel);
+    void OnDelete(int undo, int autoIndentActive);
+    void OnFocus(Qt::FocusReason reason);
+    void OnSynchronize(Rint64 deltaX, Rint64 deltaY, int isText);
+    void OnHighlightVar(Rint64 Pos, int highlightVar, Rint64& start, Rint64& end, int highlightStruct,
+                        Rint64& startStruct, Rint64& endStruct, RListUInt64* ranges);
+    void OnContextMenu(const QPoint& pt, int area);
+    void OnMiddleClick(const QPoint& pt);
+    void OnTabPress(int backwards);
+    void OnTemplateHint(Rint64 pos, int subpos, QString& hint);
+    void OnDebugHint(Rint64 pos, int subpos, Rint64 selstart, Rint64 selsize, QString& hint);
+    void OnInputMethodEditRemove(Rint64 pos, Rint64 size, int undo, bool& Cancel);
+    void OnInputMethodEditInsert(Rint64 pos, uchar* data, int insertsize, int undo, bool& Cancel);
+    void OnAddressClicked(Rint64 line);
+    void OnInvalidateRange(qlonglong b1, qlonglong b2, int dataChanged, int dirty);
+    void OnInvalidateRangeLocal(qlonglong b1, qlonglong b2);
+    void OnInvalidateByte(qlonglong b, int dataChanged);
+    void OnLineChanged(qlonglong oldline, int oldsubline, qlonglong newline, int newsubline);
+    void OnHighlightStructChanged(qlonglong b1, qlonglong b2);
+    void OnCalculateMatchingBraces(qlonglong pos, qint64* start1, qint64* size1, qint64* start2, qint64* size2);
+    void OnPushNavigationHistory(int reason);
+
+public slots:
+    void On_InvalidateRangeLocal(qlonglong b1, qlonglong b2);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Repaint();
+    void SetColorField(RColor& field, RColor value);
+    void SetAlphaField(int& field, int value, bool clamp);
+    void SetAddressOption(int& field, int value, bool repaint);
+    void SetHighlightColorField(RColor& field, RColor value);
+    void SetHighlightAlphaField(int& field, int value);
+    void ReallocateTextBuffers(int capacity);
+    double GetFontAdvance(const QString& text) const;
+    RLineState* LineStateAt(int index);
+
+    REditDocument* fDocument = nullptr;
+    int fRepaintCount = 0;
+
+    // Colours.
+    RColor fBackgroundColor = 0xFFFFFF;
+    RColor fBackgroundColor2 = 0xFDF5F5;
+    RColor fForegroundColor = 0x000000;
+    RColor fSelectForeColor = 0xFFFFFF;
+    RColor fSelectBackColor = 0xF67745;
+    int fSelectForeAlpha = 180;
+    int fSelectBackAlpha = 180;
+    bool fHighlightLine = true;
+    bool fHighlightLineOverlay = true;
+    RColor fHighlightLineColor = 0xA0FFFF;
+    int fHighlightLineAlpha = 255;
+    bool fHighlightByte = true;
+    RColor fHighlightByteColor = 0xE0E0E0;
+    bool fShadowCursor = true;
+    RColor fCaretColor = 0x000000;
+    RColor fInactiveCaretColor = 0xD0D0D0;
+    int fInactiveCaretAlpha = 255;
+    RColor fAddressColor = -2;
+    RColor fAddressTextColor = 0x000000;
+    RColor fLineColor = -4;
+    RColor fAddressEndColor = 0xFFFFFF;
+    RColor fHoverLineColor = 0xFFFFFF;
+    RColor fSeparatorColor = -2;
+    RColor fWrapLineColor = -2;
+    RColor fWordWrapIndicatorColor = 0x808080; // the document sets it before the first paint
+    RColor fEmptyAreaColor = -5;
+    RColor fDivisionColor = 0xE0E0E0;
+    RColor fSectorLinesColor = 0x808080;
+    RColor fTearColor = 0x000000;
+    int fTearAlpha = 51;
+    RColor fShowWhitespaceForeColor = 0xA0FFFF;
+    RColor fShowWhitespaceBackColor = 0xFFFFFF;
+    RColor fBreakpointForeColor = -1;
+    RColor fBreakpointBackColor = 0x0000FF;
+    RColor fDebugLineForeColor = -1;
+    RColor fDebugLineBackColor = 0x808080;
+    RColor fIMEForeColor = -1;
+    RColor fIMEBackColor = -1;
+    RColor fMatchBraceForeColor = -1;
+    RColor fMatchBraceBackColor = -1;
+    RColor fAutoHighlightForeColor = -1;
+    RColor fAutoHighlightBackColor = -1;
+    RColor fHighlightVariableColor = 0xFFFFFF;
+    int fHighlightVariableAlpha = 40;
+    RColor fHighlightBracketsColor = 0xFFFFFF;
+    RColor fHighlightStructColor = 0xFFFFFF;
+    int fHighlightStructAlpha = 40;
+
+    // Hex layout.
+    int fTypeLeft = 0;
+    int fTypeRight = 1;
+    int fCharsPerByteLeft = 2;
+    int fCharsPerByteRight = 1;
+    int fBytesPerChar = 1; // the character set's code unit size
+    int fGroupBy = 1;
+    bool fAutoWidth = false;
+    double fCharWidth = 8.0;
+    double fHexDigitWidth = 8.0;
+    double fSpaceWidth = 8.0;
+    double fTrailingSpace = 0.0; // subtracted from every advance
+    int fFixedPitch = 1;
+    double fMinCharWidth = 0.0;
+    double fWidestChar = 0.0;
+    int fAutoResizeCharArea = 1;
+    double fTextLeftMargin = 0.0;
+    int fTabWidth = 0;
+    std::unique_ptr<double[]> fXLeft;  // fRowCapacity + 1 entries
+    std::unique_ptr<double[]> fXRight; // fRowCapacity + 1 entries
+    int fLeftAreaWidth = 0;
+    int fSeparatorWidth = 4;
+    int fSeparatorSpacing = 3;
+    int fLineSpacing = 2;
+    int fRowCapacity = 16;
+    std::unique_ptr<unsigned char[]> fRowData;
+    std::unique_ptr<RColor[]> fRowFore;
+    std::unique_ptr<RColor[]> fRowBack;
+    int fTextCapacity = 256;
+    std::unique_ptr<char[]> fTextChars;      // fTextCapacity + 1
+    std::unique_ptr<char16_t[]> fTextUnits;  // fTextCapacity + 1, zeroed
+    std::unique_ptr<int[]> fTextInts;        // fTextCapacity + 1
+    Rint64 fNumHexLines = 0;
+
+    // Address column.
+    int fAddressType = 0;
+    int fAddressHidden = 0;
+    int fAddressFlat = 0;
+    int fMinHexDigits = 4;
+    int fMinTextDigits = 2;
+    int fMinimizeDigits = 0;
+    int fCurHexDigits = 4;
+    int fColonInAddress = 1;
+    int fColonAfterAddress = 0;
+    int fTypeSpecifiers = 0;
+    int fSpaceBeforeAddresses = 1;
+    RAddressMap* fAddressMap = nullptr;
+    int fCanHaveBreakpoints = 0;
+    int fAllowAddressClick = 0;
+
+    // Decorations.
+    int fSwapLittleHexBytes = 0;
+    int fLowercaseHex = 0;
+    int fDivisionLines = 4;
+    int fDivisionLinesOffset = 0;
+    int fSectorLines = 0;
+    int fSectorLinesSize = 512;
+    int fSectorLinesOffset = 0;
+    int fDrawTear = 1;
+    RBreakpointSource* fBreakpoints = nullptr;
+    int fDebugEnabled = 1;
+    int fDebugIsModified = 0;
+    Rint64 fDebugActiveLine = -1;
+    Rint64 fHoverLine = -1;
+
+    // Caret.
+    int fCursorWidth = 1;
+    int fCursorHeight = 0;
+    int fCursorStyle = 1;
+    int fActive = 0;
+
+    // Cursor and selection.
+    Rint64 fCursorPos = 0;
+    int fCursorSubPos = 0;
+    int fCursorArea = 0;
+    Rint64 fSelStart = 0;
+    Rint64 fSelSize = 0;
+    int fBOMSize = 0;
+
+    // Text layout.
+    RCharSet* fCharSet = nullptr;
+    int fEndian = 0;
+    int fTabSize = 4;
+    int fIndentSize = 4;
+    int fShowWhitespace = 0;
+    int fShowLinefeeds = 1;
+    int fShowLinefeedsIfDifferent = 0;
+    int fWhitespaceSymbols[10] = {};
+    int fKeepLineStates = 0;
+    std::vector<std::unique_ptr<RLineState>> fLineStates; // capacity = size; entries may be empty
+    int fNumLineStates = 0;
+    Rint64 fFirstStateLine = 0;
+    std::unique_ptr<uint8_t[]> fPrivateChars; // U+E000..U+F8FF: 0 unknown, 1 glyph, 2 none
+
+    // Scrolling.
+    Rint64 fScrollX = 0;
+    Rint64 fScrollXMax = 0;
+    int fScrollReport = 0; // set while OnScroll is emitted
+    double fWidestLine = 0.0;
+    REditZyq* fScrollFriend = nullptr;
+
+    RRuler* fRuler = nullptr;
+
+    // Overlays: automatic word highlights, the worker's regular-expression ranges, the brace pair.
+    RRangeList fAutoHighlightRanges;
+    int fAutoHighlightDirty = 0;
+    QMutex fRegExLock;
+    qint64 fBraceStart1 = -1, fBraceSize1 = 0, fBraceStart2 = -1, fBraceSize2 = 0;
+
+    std::unique_ptr<QFont> fPrintFont;
+
+    QBasicTimer fCaretTimer;
+    QBasicTimer fDragScrollTimer;
+    QBasicTimer fScrollerTimer;
+    QBasicTimer fHintTimer;
+    QBasicTimer fAnimateScrollTimer;
+    QElapsedTimer fClickClock;
+};

@@ -1,0 +1,500 @@
+// Horizontal and vertical layout of the editor: character widths, byte cells, bytes per line, the address column.
+
+#include "RAddressMap.h"
+#include "REditZyq.h"
+#include "RLinefeeds.h"
+#include "RUtilNumber.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxBytesPerLine = 0x4000;
+constexpr int kAddressTextSize = 64;
+
+} // namespace
+
+void REditZyq::ResizeColumns()
+{
+    const QFontMetricsF metrics(font());
+    fTrailingSpace = 0.0;
+    static const char kDigits[] = "0123456789ABCDEF";
+    double width = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (int i = 1; i < 16; ++i)
+        width = std::max(width, metrics.horizontalAdvance(QLatin1Char(kDigits[i])));
+    fHexDigitWidth = width;
+    fSpaceWidth = metrics.horizontalAdvance(QLatin1Char(' '));
+    fTabWidth = int(fTabSize * width);
+    if (width < fMinCharWidth)
+        width = fMinCharWidth;
+    fCharWidth = width;
+    fTextLeftMargin = fAddressFlat && fAddressHidden ? 0.0 : fSpaceWidth;
+    fFixedPitch = 1;
+    for (int i = 0; i < 16 && fFixedPitch; ++i)
+        if (metrics.horizontalAdvance(QLatin1Char(kDigits[i])) != fCharWidth)
+            fFixedPitch = 0;
+    if (fHexDigitWidth != fCharWidth || fSpaceWidth != fCharWidth)
+        fFixedPitch = 0;
+
+    ResizeAddressColumn();
+
+    fLeftAreaWidth = ResizeArea(0.0, fCharsPerByteLeft, fXLeft.get());
+    const int end = ResizeArea(fLeftAreaWidth + fSeparatorWidth + 2 * fSeparatorSpacing, fCharsPerByteRight,
+                               fXRight.get());
+    if (end != fContentWidth) {
+        fContentWidth = end;
+        ResizeControl();
+    }
+    UpdateScrollInfo();
+}
+
+void REditZyq::UpdateScrollInfo()
+{
+    fScrollReport = 1;
+    emit OnScroll();
+    fScrollReport = 0;
+}
+
+int REditZyq::ResizeArea(double x, int charsPerByte, double* xs)
+{
+    if (charsPerByte == 0) {
+        for (int i = 0; i <= fBytesPerLine; ++i)
+            xs[i] = x;
+        return int(x);
+    }
+    const double w = GetCharWidthForSize(charsPerByte);
+    const double halfSpace = std::ceil(fSpaceWidth / 2.0);
+    const bool numeric = charsPerByte >= 2;
+    if (numeric)
+        x += halfSpace;
+    int counter = fGroupBy;
+    for (int i = 0; i < fBytesPerLine; ++i) {
+        xs[i] = x;
+        if (numeric) {
+            x += w * charsPerByte;
+            if (counter == 1) {
+                x += fSpaceWidth;
+                counter = fGroupBy;
+            } else {
+                --counter;
+            }
+        } else if (!(fBytesPerChar == 2 && (i & 1))) {
+            // The odd byte of a 2-byte character keeps an empty cell at the character's end.
+            x += w;
+        }
+    }
+    xs[fBytesPerLine] = x;
+    if (numeric)
+        x = x - fSpaceWidth + halfSpace;
+    return int(x);
+}
+
+void REditZyq::ResizeControl()
+{
+    const bool wrapping = fTextMode && fLinefeeds && fLinefeeds->fWordWrap;
+    if (!fTextMode && fAutoWidth)
+        CalculateAutoWidth();
+    if (wrapping) {
+        fScrollXMax = 0;
+        fScrollX = 0;
+    }
+    fRowHeight = std::max(1, QFontMetrics(font()).height() + fLineSpacing);
+    fNumRows = std::max(1, height() / fRowHeight);
+    if (fTextMode) {
+        fLayoutDirty = 1;
+        fSpareWidth = 0;
+        fContentWidth = width() - fAddressWidth;
+    } else {
+        SetNumLineStates(int(fNumRows) + 2);
+        fLayoutDirty = 1;
+        fSpareWidth = std::max(0, width() - fAddressWidth - fContentWidth);
+    }
+    UpdateScrollInfo();
+    emit OnResize();
+    if (wrapping) {
+        LayoutLines();
+        emit OnWrapWidthChanged();
+    }
+}
+
+void REditZyq::CalculateAutoWidth()
+{
+    const double available = width() - fAddressWidth;
+    const double wL = GetCharWidthForSize(fCharsPerByteLeft);
+    const double wR = GetCharWidthForSize(fCharsPerByteRight);
+    const int cL = fCharsPerByteLeft;
+    const int cR = fCharsPerByteRight;
+    const int g = fGroupBy;
+    const double s = fSpaceWidth;
+    double factorLeft = 1.0, factorRight = 1.0;
+    if (fTypeLeft == 1 && fBytesPerChar > 1) {
+        factorLeft = 0.5;
+        factorRight = fTypeRight == 1 ? 0.5 : 1.0;
+    } else if (fTypeRight == 1 && fBytesPerChar > 1) {
+        factorRight = 0.5;
+    }
+    double used = 4 * s + fSeparatorWidth;
+    int count = 0;
+    while (used < available) {
+        if (g > 0) {
+            used += factorLeft * wL * cL * g + (cL > 1 ? s : 0.0);
+            count += g;
+            used += factorRight * wR * cR * g + (cR > 1 ? s : 0.0);
+        } else {
+            count += 1;
+            used += wL * cL + wR * cR;
+        }
+    }
+    // SetDataWidth lays the columns out again, which may come back here.
+    static bool busy = false;
+    if (busy)
+        return;
+    busy = true;
+    fScrollX = 0;
+    SetDataWidth(g > 0 ? count - g : count - 1);
+    busy = false;
+}
+
+void REditZyq::ReallocateTextBuffers(int capacity)
+{
+    fTextCapacity = capacity;
+    fTextChars = std::make_unique<char[]>(size_t(capacity) + 1);
+    fTextUnits = std::make_unique<char16_t[]>(size_t(capacity) + 1);
+    fTextInts = std::make_unique<int[]>(size_t(capacity) + 1);
+}
+
+void REditZyq::SetDataWidth(int width)
+{
+    if (fBytesPerChar == 2 && (fTypeLeft == 1 || fTypeRight == 1) && (width & 1))
+        width += fGroupBy;
+    if (width == fBytesPerLine || width <= 0 || width > kMaxBytesPerLine || fTextMode)
+        return;
+    const Rint64 topByte = fTopLine * fBytesPerLine;
+    if (fTextCapacity < 10 * width)
+        ReallocateTextBuffers(10 * width);
+    fBytesPerLine = width;
+    fNumHexLines = (fDataSize + width - 1) / width;
+    Repaint();
+    if (fGroupBy > 0 && width % fGroupBy != 0) {
+        int g = fGroupBy - 1;
+        while (g > 1 && width % g != 0)
+            --g;
+        fGroupBy = g;
+    }
+    if (fRowCapacity < width) {
+        fRowCapacity = width;
+        AllocateArrays();
+    }
+    ResizeColumns();
+    fTopLine = topByte / width;
+    fLayoutDirty = 1;
+}
+
+void REditZyq::SetGroupBy(int group)
+{
+    if (group == fGroupBy || unsigned(group) > unsigned(kMaxBytesPerLine))
+        return;
+    fGroupBy = group;
+    if (group > 0 && fBytesPerLine % group != 0) {
+        fBytesPerLine = (fBytesPerLine / group + 1) * group;
+        if (fBytesPerLine > kMaxBytesPerLine) {
+            fBytesPerLine = kMaxBytesPerLine;
+            fGroupBy = 4;
+        }
+        fNumHexLines = (fDataSize + fBytesPerLine - 1) / fBytesPerLine;
+    }
+    CheckArraySizes(fBytesPerLine);
+    ResizeColumns();
+    Repaint();
+}
+
+void REditZyq::SetAutoWidth(bool on)
+{
+    if (fAutoWidth == on)
+        return;
+    fAutoWidth = on;
+    if (on)
+        CalculateAutoWidth();
+}
+
+void REditZyq::SetEditorFont(QFont* newFont)
+{
+    if (!newFont || font() == *newFont)
+        return;
+    QWidget::setFont(*newFont);
+    fWidestLine = 0.0;
+    fMinCharWidth = 0.0;
+    fWidestChar = 0.0;
+    fRowHeight = std::max(1, QFontMetrics(font()).height() + fLineSpacing);
+    fNumRows = height() / fRowHeight;
+    if (!fTextMode)
+        SetNumLineStates(int(fNumRows) + 2);
+    if (fLinefeeds) {
+        fLinefeeds->InvalidateWordWrap();
+        fLayoutDirty = 1;
+    }
+    ResizeColumns();
+    ClearPrivateCharPrintableTable();
+    Repaint();
+}
+
+void REditZyq::SetMinCharWidth(double width)
+{
+    if (width == fMinCharWidth)
+        return;
+    fMinCharWidth = fAutoResizeCharArea ? width : fCharWidth;
+    if (fMinCharWidth != fCharWidth) {
+        ResizeColumns();
+        Repaint();
+    }
+}
+
+void REditZyq::SetAutoResizeCharArea(int on)
+{
+    if (fAutoResizeCharArea == on)
+        return;
+    fAutoResizeCharArea = on;
+    SetMinCharWidth(0.0);
+}
+
+void REditZyq::SetTypeLeft(int type)
+{
+    if (fTypeLeft == type)
+        return;
+    fTypeLeft = type;
+    fCharsPerByteLeft = TypeToSize(type);
+    ResizeColumns();
+    if (fCursorArea == 0 && fCursorSubPos >= fCharsPerByteLeft)
+        fCursorSubPos = 0;
+    Repaint();
+}
+
+void REditZyq::SetTypeRight(int type)
+{
+    if (fTypeRight == type)
+        return;
+    fTypeRight = type;
+    fCharsPerByteRight = TypeToSize(type);
+    ResizeColumns();
+    if (fCursorArea == 1) {
+        if (fCursorSubPos >= fCharsPerByteRight)
+            fCursorSubPos = 0;
+        if (type == -1) {
+            fCursorArea = 0;
+            fCursorSubPos = 0;
+        }
+    }
+    Repaint();
+}
+
+void REditZyq::SetDataSize(long long size, int quiet)
+{
+    if (size == fDataSize)
+        return;
+    fDataSize = size;
+    fNumHexLines = (size + fBytesPerLine - 1) / fBytesPerLine;
+    if (fCursorPos >= size)
+        fCursorPos = size;
+    if (fSelStart + fSelSize > size) {
+        fSelStart = std::min<Rint64>(fSelStart, size);
+        fSelSize = size - fSelStart;
+    }
+    if (quiet)
+        return;
+    Repaint();
+    const Rint64 lines = GetNumLines();
+    if (fTopLine > lines) {
+        fTopLine = std::max<Rint64>(0, lines);
+        fLayoutDirty = 1;
+    }
+    UpdateScrollInfo();
+}
+
+void REditZyq::AllocateArrays()
+{
+    const size_t n = size_t(fRowCapacity);
+    fRowData = std::make_unique<unsigned char[]>(n);
+    fRowFore = std::make_unique<RColor[]>(n);
+    fRowBack = std::make_unique<RColor[]>(n);
+    fXLeft = std::make_unique<double[]>(n + 1);
+    fXRight = std::make_unique<double[]>(n + 1);
+}
+
+void REditZyq::CheckArraySizes(int n)
+{
+    if (fRowCapacity < n) {
+        fRowCapacity = n;
+        AllocateArrays();
+    }
+    if (fTextCapacity < n)
+        ReallocateTextBuffers(n);
+}
+
+Rint64 REditZyq::LineToPos(Rint64 line)
+{
+    if (fTextMode && fLinefeeds)
+        return fLinefeeds->GetLineAddress(line);
+    return line * fBytesPerLine;
+}
+
+Rint64 REditZyq::GetNumLines()
+{
+    if (fTextMode && fLinefeeds)
+        return fLinefeeds->GetNumLines();
+    return fNumHexLines;
+}
+
+void REditZyq::ResizeAddressColumn()
+{
+    fCurHexDigits = fMinHexDigits;
+    int width;
+    if (fAddressHidden) {
+        const QFontMetricsF metrics(font());
+        const double symbol = metrics.horizontalAdvance(QChar(char16_t(fWhitespaceSymbols[9] & 0xFFFF)));
+        width = std::max(int(fHexDigitWidth), int(symbol)) + (fCanHaveBreakpoints ? 2 : 0);
+    } else {
+        Rint64 top = fTopLine;
+        if (fScrollFriend)
+            top = std::max(top, fScrollFriend->GetTopLine());
+        const Rint64 last = std::max<Rint64>(0, GetNumLines() - 1);
+        const Rint64 line = std::max<Rint64>(0, std::min(top + fNumRows + 1, last));
+        char text[kAddressTextSize];
+        AddressToString(line, -1, text);
+        int length = int(std::strlen(text));
+        if (!fTextMode && !fMinimizeDigits) {
+            const int digits = AddressToString(last, -1, text);
+            if (digits > fCurHexDigits)
+                fCurHexDigits = digits;
+            length = std::max(length, int(std::strlen(text)));
+        }
+        width = int(length * fHexDigitWidth + 5) + (fAddressType == 4 ? 2 : 0);
+    }
+    if (width != fAddressWidth) {
+        fAddressWidth = width;
+        ResizeControl();
+        Repaint();
+    }
+}
+
+namespace {
+
+// The hex digits of value padded to minDigits, with a colon before every further group of four when asked.
+// Returns the digit count before padding.
+int FormatHexDigits(long long value, int minDigits, bool colons, char* out, int outSize)
+{
+    char digits[40];
+    const int count = std::max(0, R_SPrintfHex(digits, sizeof digits, "%llX", value));
+    char padded[40];
+    const int pad = std::max(0, std::min(minDigits, 32) - count);
+    std::memset(padded, '0', size_t(pad));
+    std::memcpy(padded + pad, digits, size_t(count) + 1);
+    const int n = pad + count;
+    int k = 0;
+    for (int i = 0; i < n && k < outSize - 2; ++i) {
+        out[k++] = padded[i];
+        const int right = n - 1 - i;
+        if (colons && right > 0 && right % 4 == 0)
+            out[k++] = ':';
+    }
+    out[k] = 0;
+    return count;
+}
+
+void Append(char* text, const char* what)
+{
+    const size_t used = std::strlen(text);
+    std::snprintf(text + used, kAddressTextSize - used, "%s", what);
+}
+
+} // namespace
+
+int REditZyq::HexAddressToString(long long pos, char* text)
+{
+    const int digits = FormatHexDigits(pos, fCurHexDigits, fColonInAddress != 0, text, kAddressTextSize);
+    if (fTypeSpecifiers)
+        R_AddHexDisplayFormat(text, kAddressTextSize, fHexDisplayFormat);
+    const char trailing[2] = {fColonAfterAddress ? ':' : ' ', 0};
+    Append(text, trailing);
+    return digits;
+}
+
+int REditZyq::AddressToString(long long line, long long pos, char* text)
+{
+    const char trailing = fColonAfterAddress ? ':' : ' ';
+    text[0] = 0;
+    if (fAddressType == 4) {
+        if (line == -1)
+            line = PosToLine(pos);
+        std::snprintf(text, kAddressTextSize, "%s%*lld", fSpaceBeforeAddresses ? " " : "", fMinTextDigits, line + 1);
+        return 0;
+    }
+    if (pos == -1)
+        pos = LineToPos(line);
+    if (fAddressMap)
+        pos = fAddressMap->LocalToVirtualAddress(pos);
+    // The hex part of the sector and short types: padded, with colons, "0x" in front for that format only.
+    auto hexPart = [&](long long value) {
+        const bool prefix = fTypeSpecifiers && fHexDisplayFormat == 1;
+        const int digits = FormatHexDigits(value, fCurHexDigits, fColonInAddress != 0, text + (prefix ? 2 : 0),
+                                           kAddressTextSize - 2);
+        if (prefix)
+            std::memcpy(text, "0x", 2);
+        return digits;
+    };
+    const char* mark = fTypeSpecifiers ? "h" : "";
+    switch (fAddressType) {
+    case 0:
+        return HexAddressToString(pos, text);
+    case 1:
+        std::snprintf(text, kAddressTextSize, "%*lld%c", fMinHexDigits, pos, trailing);
+        return 0;
+    case 3:
+        std::snprintf(text, kAddressTextSize, "%*llo%s%c", fMinHexDigits, pos, fTypeSpecifiers ? "o" : "",
+                      trailing);
+        return 0;
+    case 5:
+    case 6: {
+        const long long offset = fSectorLinesOffset;
+        const long long size = fSectorLinesSize;
+        if (pos < offset || size <= 0)
+            return 0;
+        const long long sector = (pos - offset) / size;
+        const long long rest = pos - offset - sector * size;
+        if (fAddressType == 6) {
+            const int width = size < 100 ? 2 : size < 1000 ? 3 : 4;
+            std::snprintf(text, kAddressTextSize, "%*lld|%0*d%c", fMinHexDigits, sector, width, int(rest), trailing);
+            return 0;
+        }
+        const int digits = hexPart(sector);
+        const int width = size < 256 ? 2 : size < 4096 ? 3 : 4;
+        char tail[24];
+        R_SPrintfHex(tail, sizeof tail, "|%0*X", width, unsigned(rest));
+        Append(text, tail);
+        Append(text, mark);
+        const char t[2] = {trailing, 0};
+        Append(text, t);
+        return digits;
+    }
+    case 7:
+        std::snprintf(text, kAddressTextSize, " ");
+        return 0;
+    case 8: {
+        const int digits = hexPart(pos / 2);
+        Append(text, "w");
+        Append(text, mark);
+        const char t[2] = {trailing, 0};
+        Append(text, t);
+        return digits;
+    }
+    case 9:
+        std::snprintf(text, kAddressTextSize, "%*lldw%c", fMinHexDigits, pos / 2, trailing);
+        return 0;
+    default:
+        return 0;
+    }
+}

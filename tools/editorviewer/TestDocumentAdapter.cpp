@@ -1,0 +1,104 @@
+#include "TestDocumentAdapter.h"
+
+#include "RCharSet.h"
+#include "REditZyq.h"
+#include "RFile.h"
+
+#include <algorithm>
+
+TestDocumentAdapter::TestDocumentAdapter(REditZyq* editor, RFile* file, QObject* parent)
+    : QObject(parent), fEditor(editor), fFile(file)
+{
+    editor->SetDocument(this);
+    connect(editor, &REditZyq::OnGetHexData, this, &TestDocumentAdapter::EditorGetHexData);
+    connect(editor, &REditZyq::OnEdit, this, &TestDocumentAdapter::EditorEdit);
+    connect(editor, &REditZyq::OnDelete, this, &TestDocumentAdapter::EditorDelete);
+    connect(editor, &REditZyq::OnResize, this, [this] { ++resizes; });
+    editor->SetDataSize(file->GetSize(), 1);
+}
+
+int TestDocumentAdapter::GetBytesPerChar()
+{
+    return fEditor->GetCodeUnitSize();
+}
+
+void TestDocumentAdapter::EditorGetHexData(Ruint64 pos, int width, uchar* data, RColor* foreColors,
+                                           RColor* backColors)
+{
+    ++dataRequests;
+    const Rint64 got = std::max<Rint64>(0, fFile->ReadBytes(Rint64(pos), width, data, 1));
+    std::fill(data + got, data + width, 0);
+    if (foreColors)
+        std::fill(foreColors, foreColors + width, -1);
+    if (backColors)
+        std::fill(backColors, backColors + width, -1);
+}
+
+void TestDocumentAdapter::EditorEdit(Ruint64 pos, int subPos, QChar c, int type, int& count, bool& cancel)
+{
+    unsigned char byte = 0;
+    const bool inside = Rint64(pos) < fFile->GetSize();
+    if (inside)
+        fFile->ReadBytes(Rint64(pos), 1, &byte, 1);
+    if (type == 1) {
+        // The character in the document's set; one byte per character here.
+        const QByteArray bytes = fEditor->GetCharSet() ? fEditor->GetCharSet()->FromUnicode(0, &c, 1, nullptr)
+                                                       : QByteArray(1, char(c.unicode()));
+        if (bytes.isEmpty()) {
+            cancel = true;
+            return;
+        }
+        byte = static_cast<unsigned char>(bytes[0]);
+    } else if (type == 0 && subPos >= 0 && subPos < 2) {
+        const int shift = subPos == 0 ? 4 : 0;
+        byte = static_cast<unsigned char>((byte & ~(0xF << shift)) | ((c.unicode() & 0xF) << shift));
+    } else {
+        cancel = true;
+        return;
+    }
+    // A hex digit changes its byte; a character is inserted in insert mode and past the end.
+    const bool change = inside && (type == 0 || !fEditor->fInsertMode);
+    const Rint64 done = change ? fFile->ChangeBytes(Rint64(pos), 1, &byte, 0, 1)
+                               : fFile->InsertBytes(Rint64(pos), 1, &byte, 0, 1);
+    if (done <= 0) {
+        cancel = true;
+        return;
+    }
+    count = 1;
+    SizeChanged();
+}
+
+void TestDocumentAdapter::EditorDelete(int undo, int)
+{
+    // The selection, or else the byte at the cursor.
+    Rint64 start = fEditor->GetSelStart();
+    Rint64 size = fEditor->GetSelSize();
+    if (size <= 0) {
+        start = fEditor->GetCursorPos();
+        size = 1;
+    }
+    if (start >= fFile->GetSize())
+        return;
+    fFile->DeleteBytes(start, std::min(size, fFile->GetSize() - start), undo ? 1 : 0);
+    SizeChanged();
+}
+
+int TestDocumentAdapter::Undo()
+{
+    const int done = fFile->Undo();
+    SizeChanged();
+    return done;
+}
+
+int TestDocumentAdapter::Redo()
+{
+    const int done = fFile->Redo();
+    SizeChanged();
+    return done;
+}
+
+void TestDocumentAdapter::SizeChanged()
+{
+    fEditor->SetDataSize(fFile->GetSize(), 0);
+    fEditor->update();
+}
