@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace rbuiltin;
@@ -16,7 +17,6 @@ using namespace rbuiltin;
 namespace {
 
 constexpr int kMinCapacity = 4096;
-constexpr int kMaxScanTargets = 30;
 constexpr const char* kSpecChars = "-+ #.0123456789*";
 
 RVariant* Arg(RList* args, int index)
@@ -30,7 +30,7 @@ bool InSpecSet(char c)
 }
 
 // Arguments that one specification takes: one for the value and one per asterisk.
-int CountArguments(const QByteArray& format)
+int CountArguments(QByteArrayView format)
 {
     int count = 0;
     for (qsizetype i = 0; i < format.size(); ++i) {
@@ -74,21 +74,35 @@ template <typename T> int PrintOne(char* out, size_t size, const char* spec, con
 #pragma GCC diagnostic pop
 }
 
+// Formatting reuses one buffer per thread: the engine never calls back into the interpreter while it fills it, and
+// every caller copies the text out before the next call.
+std::vector<char>& FormatBuffer()
+{
+    static thread_local std::vector<char> buffer;
+    return buffer;
+}
+
+void CheckCount(RCompile* compile, _node* node, RList* args, int formatIndex, QByteArrayView format)
+{
+    const int expected = formatIndex + 1 + CountArguments(format);
+    if (args->GetCount() != expected)
+        compile->RuntimeError(node, "Function '%s' requires %d arguments, but %d were received.", R_NodeName(node),
+                              expected, args->GetCount());
+}
+
 } // namespace
 
 void RCompile::CheckFormatCount(_node* node, RList* args, int formatIndex, const QByteArray& format)
 {
-    const int expected = formatIndex + 1 + CountArguments(format);
-    if (args->GetCount() != expected)
-        RuntimeError(node, "Function '%s' requires %d arguments, but %d were received.", R_NodeName(node), expected,
-                     args->GetCount());
+    CheckCount(this, node, args, formatIndex, format);
 }
 
 int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<char>& out)
 {
     const char* name = R_NodeName(node);
-    const QByteArray format = TextBytes(*Arg(args, formatIndex));
-    CheckFormatCount(node, args, formatIndex, format);
+    // The format is read in place: it is an argument of this call and lives until the call returns.
+    const QByteArrayView format(TextData(*Arg(args, formatIndex)), TextLength(*Arg(args, formatIndex)));
+    CheckCount(this, node, args, formatIndex, format);
 
     Rint64 capacity = format.size();
     for (int i = formatIndex + 1; i < args->GetCount(); ++i) {
@@ -99,7 +113,8 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
             capacity += 4 * Rint64(UnitLength(*value));
     }
     capacity = std::clamp<Rint64>(capacity, kMinCapacity, 0x7FFFFFF0);
-    out.resize(size_t(capacity));
+    if (out.size() < size_t(capacity))
+        out.resize(size_t(capacity));
     // Text bytes written; one byte of the capacity stays for the terminator.
     size_t used = 0;
     auto room = [&] { return size_t(capacity) - used; };
@@ -125,7 +140,7 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
             ++i;
             continue;
         }
-        QByteArray spec("%");
+        std::string spec("%");
         int stars[2] = {0, 0};
         int starCount = 0;
         bool widthStar = false;
@@ -180,18 +195,23 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
         int printed = 0;
         if (conversion == 's') {
             spec += 's';
-            QByteArray text;
-            if (value->IsWString())
-                text = WideText(*value).toUtf8();
-            else if (value->IsString())
-                text = TextBytes(*value);
-            else {
+            QByteArray copy;
+            const char* text = nullptr;
+            if (value->IsWString()) {
+                copy = WideText(*value).toUtf8();
+            } else if (value->IsString() && TextLength(*value) < value->length) {
+                text = TextData(*value);
+            } else if (value->IsString()) {
+                // Every element is text: printed from a terminated copy.
+                copy = TextBytes(*value);
+            } else {
                 RVariant converted;
                 if (converted.Cast(value, RVariant::kString) < 0)
                     incompatible();
-                text = TextBytes(converted);
+                copy = TextBytes(converted);
             }
-            printed = PrintOne(out.data() + used, room(), spec.constData(), stars, starCount, text.constData());
+            printed =
+                PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, text ? text : copy.constData());
         } else {
             const bool isSigned = conversion == 'd' || conversion == 'i';
             int type = kChar;
@@ -208,48 +228,45 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
             case kShort:
                 spec += 'h';
                 spec += conversion;
-                printed =
-                    PrintOne(out.data() + used, room(), spec.constData(), stars, starCount, int(converted.data.s));
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, int(converted.data.s));
                 break;
             case kUShort:
                 spec += 'h';
                 spec += conversion;
-                printed = PrintOne(out.data() + used, room(), spec.constData(), stars, starCount,
-                                   unsigned(converted.data.us));
+                printed =
+                    PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, unsigned(converted.data.us));
                 break;
             case kInt:
                 spec += conversion;
-                printed = PrintOne(out.data() + used, room(), spec.constData(), stars, starCount, converted.data.i);
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, converted.data.i);
                 break;
             case kUInt:
                 spec += conversion;
-                printed = PrintOne(out.data() + used, room(), spec.constData(), stars, starCount, converted.data.ui);
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, converted.data.ui);
                 break;
             case kInt64:
                 spec += "ll";
                 spec += conversion;
-                printed = PrintOne(out.data() + used, room(), spec.constData(), stars, starCount,
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount,
                                    static_cast<long long>(converted.data.q));
                 break;
             case kUInt64:
                 spec += "ll";
                 spec += conversion;
-                printed = PrintOne(out.data() + used, room(), spec.constData(), stars, starCount,
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount,
                                    static_cast<unsigned long long>(converted.data.uq));
                 break;
             case kFloat:
                 spec += conversion;
-                printed =
-                    PrintOne(out.data() + used, room(), spec.constData(), stars, starCount, double(converted.data.f));
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, double(converted.data.f));
                 break;
             case kDouble:
                 spec += conversion;
-                printed = PrintOne(out.data() + used, room(), spec.constData(), stars, starCount, converted.data.d);
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, converted.data.d);
                 break;
             case kChar:
                 spec += 'c';
-                printed =
-                    PrintOne(out.data() + used, room(), spec.constData(), stars, starCount, int(converted.data.uc));
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, int(converted.data.uc));
                 break;
             default:
                 RuntimeError(node, "Internal Printf error (2).");
@@ -264,7 +281,7 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
 RVariant RCompile::Printf(_node* node, RList* args)
 {
     CheckArguments(node, args, nullptr, -1, RVariant::kString, -1, -1, -1, -1, 0);
-    std::vector<char> text;
+    std::vector<char>& text = FormatBuffer();
     const int length = FormatText(node, args, 0, text);
     Output(1, 0, QString::fromUtf8(text.data(), length));
     return RVariant(kInt, length);
@@ -273,7 +290,7 @@ RVariant RCompile::Printf(_node* node, RList* args)
 RVariant RCompile::Str(_node* node, RList* args)
 {
     CheckArguments(node, args, nullptr, -1, RVariant::kString, -1, -1, -1, -1, 0);
-    std::vector<char> text;
+    std::vector<char>& text = FormatBuffer();
     const int length = FormatText(node, args, 0, text);
     return MakeString(text.data(), length);
 }
@@ -281,7 +298,7 @@ RVariant RCompile::Str(_node* node, RList* args)
 RVariant RCompile::SPrintf(_node* node, RList* args)
 {
     CheckArguments(node, args, nullptr, -1, kArgVariable | RVariant::kString, RVariant::kString, -1, -1, -1, 0);
-    std::vector<char> text;
+    std::vector<char>& text = FormatBuffer();
     const int length = FormatText(node, args, 1, text);
     RVariable* destination = Arg(args, 0)->data.var;
     const RVariant formatted = MakeString(text.data(), length);
@@ -293,7 +310,7 @@ RVariant RCompile::FPrintf(_node* node, RList* args)
 {
     CheckFile(node);
     CheckArguments(node, args, nullptr, -1, kInt, RVariant::kString, -1, -1, -1, 0);
-    std::vector<char> text;
+    std::vector<char>& text = FormatBuffer();
     const int length = FormatText(node, args, 1, text);
     if (length == 0)
         return RVariant(kInt, 0);
