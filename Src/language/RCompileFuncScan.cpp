@@ -61,7 +61,7 @@ int ScalarStoreSize(const QByteArray& modifier, char conversion, int width)
 }
 
 // Splits the format into conversions; false for a format the scan refuses.
-bool ParseScanFormat(const QByteArray& format, std::vector<ScanSpec>* specs, QByteArray* tail)
+bool ParseScanFormat(const QByteArray& format, std::vector<ScanSpec>* specs)
 {
     QByteArray literal;
     const qsizetype length = format.size();
@@ -79,7 +79,7 @@ bool ParseScanFormat(const QByteArray& format, std::vector<ScanSpec>* specs, QBy
         spec.literal = literal;
         literal.clear();
         qsizetype j = i + 1;
-        while (j < length && std::strchr("-+ #.0123456789*", format[j]) && format[j]) {
+        while (j < length && format[j] && std::strchr("-+ #.0123456789*", format[j])) {
             if (format[j] == '*')
                 return false;
             ++j;
@@ -117,7 +117,7 @@ bool ParseScanFormat(const QByteArray& format, std::vector<ScanSpec>* specs, QBy
                 spec.modifier = "ll";
                 k += 3;
             } else {
-                while (k < length && std::strchr("hlLqjzt", format[k]) && format[k] && spec.modifier.size() < 2)
+                while (k < length && format[k] && std::strchr("hlLqjzt", format[k]) && spec.modifier.size() < 2)
                     spec.modifier += format[k++];
             }
             if (k >= length)
@@ -136,7 +136,6 @@ bool ParseScanFormat(const QByteArray& format, std::vector<ScanSpec>* specs, QBy
         }
         specs->push_back(spec);
     }
-    *tail = literal;
     return true;
 }
 
@@ -165,8 +164,7 @@ RVariant RCompile::SScanf(_node* node, RList* args)
     const QByteArray input = TextBytes(*Arg(args, 0));
     const QByteArray format = TextBytes(*Arg(args, 1));
     std::vector<ScanSpec> specs;
-    QByteArray tail;
-    if (!ParseScanFormat(format, &specs, &tail))
+    if (!ParseScanFormat(format, &specs))
         RuntimeError(node, "Invalid format string for function '%s'.", name);
     CheckFormatCount(node, args, 1, format);
     if (specs.size() > size_t(kMaxScanTargets))

@@ -59,8 +59,11 @@ void RCompile::StoreTextVariable(_node* node, RVariable* variable, int code, int
 {
     if (variable->count >= 0)
         variable->count = variable->value->length;
-    const int growWarning = code == 2 && warn && !(variable->flags & FLAG_OPEN_STRING);
-    CheckResult(node, code == 2 ? (growWarning ? 2 : 0) : code, growWarning);
+    if (code < 0)
+        CheckResult(node, code, 0);
+    // Only a fixed-size array warns when it grows; string and wstring grow as a matter of course.
+    if (code == 2 && warn && !(variable->flags & FLAG_OPEN_STRING))
+        CheckResult(node, code, 1);
     UpdateVariable(node, variable, 0);
 }
 
