@@ -75,6 +75,16 @@ QDateTime ValueToDateTime(const RVariant* value, int type)
     }
 }
 
+// The fields as written, without a time zone: parsed as UTC, so that a local clock change (a time the local zone
+// skips) cannot reject or move them. A format that names a zone of its own is parsed as it stands.
+QDateTime ParseFields(const QString& text, const QString& format)
+{
+    const QDateTime utc = QDateTime::fromString(text + QStringLiteral(" Z"), format + QStringLiteral(" t"));
+    if (utc.isValid())
+        return utc;
+    return QDateTime::fromString(text, format);
+}
+
 QByteArray CutText(const QString& text)
 {
     QByteArray bytes = text.toLocal8Bit();
@@ -120,7 +130,7 @@ RVariant RCompile::StringToDate(_node* node, RList* args, int type)
         target->CastQuad((time.hour() << 11) | (time.minute() << 5) | (time.second() / 2));
         return RVariant(kInt, 0);
     }
-    const QDateTime parsed = QDateTime::fromString(text, format);
+    const QDateTime parsed = ParseFields(text, format);
     if (!parsed.isValid())
         return RVariant(kInt, -1);
     const QDate date = parsed.date();

@@ -108,6 +108,25 @@ TEST_F(BuiltinDate, TimeTAgreesWithTheCLibraryInAnyZone)
     tzset();
 }
 
+TEST_F(BuiltinDate, FieldsSurviveALocalClockChange)
+{
+    // 02:30 on that day does not exist in Berlin's local time; the types without a zone keep it all the same.
+    const QByteArray savedZone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    ExpectCase({"a skipped local time",
+                "local FILETIME f; local int r = StringToFileTime(\"03/29/2020 02:30:00\", f); "
+                "return Str(\"%d %s\", r, FileTimeToString(f));",
+                "0 03/29/2020 02:30:00"});
+    ExpectCase(
+        {"time_t is UTC", "local time_t t; StringToTimeT(\"03/29/2020 02:30:00\", t); return (uint)t;", "1585449000"});
+    if (savedZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", savedZone);
+    tzset();
+}
+
 TEST_F(BuiltinDate, Guids)
 {
     const std::string bytes = "local GUID g; local int i; for (i = 0; i < 16; i++) g[i] = 0x10 + i; ";
