@@ -1,11 +1,13 @@
 #include "BuiltinTestSupport.h"
 #include "RFile.h"
+#include "RFileFactory.h"
 #include "RStandardPaths.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 #include <sys/stat.h>
 
 // Paths, files, folders, the environment, permission bits of the target file and the program's own working
@@ -148,6 +150,17 @@ TEST_F(BuiltinFileSys, PermissionBitsOfTheTarget)
 
     ASSERT_EQ(Run("SetFileAttributesUnix(0x70); return GetFileAttributesUnix();").startResult, 0);
     EXPECT_EQ(ResultText(), "112");
+
+    // A file whose bits were set outside the program, made the target by selecting it.
+    const QString path = dir.Write(QStringLiteral("bits.bin"), "x");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    std::unique_ptr<RFile> file(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
+    ASSERT_EQ(file->Open(path, 0), 0);
+    FakeDocument document(file.get(), path);
+    TemplateRunOptions options;
+    options.otherDocuments = {&document};
+    ASSERT_EQ(Run("FileSelect(1); return GetFileAttributesUnix();", 1, options).startResult, 0);
+    EXPECT_EQ(ResultText(), std::to_string(0x1130));
 }
 
 } // namespace
