@@ -93,6 +93,10 @@ TEST_F(BuiltinFormat, PrintfAndSPrintf)
     ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
     EXPECT_EQ(ResultText(), "3");
     EXPECT_TRUE(run.output.contains("a5b|x")) << run.output.toStdString();
+    // Plain text: markup reaches the panel as the characters it is made of.
+    run = Run("Printf(\"<b>bold</b>\");");
+    ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("<b>bold</b>")) << run.output.toStdString();
 
     const BuiltinCase cases[] = {
         {"SPrintf into a string", "local string s; local int n = SPrintf(s, \"%03d\", 7); return Str(\"%d %s\", n, s);",
