@@ -1,6 +1,7 @@
 #include "RAppGlobals.h"
 
 bool gSuppressErrors = false;
+bool gNoInterface = false;
 int gExitCode = 0;
 bool gErrorsOccurred = false;
 bool gIsAdminUser = false;

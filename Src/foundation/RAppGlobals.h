@@ -4,6 +4,8 @@
 
 // "-nowarnings": no message box is shown; errors set the exit code.
 extern bool gSuppressErrors;
+// "-noui": the program runs without its window.
+extern bool gNoInterface;
 // The exit code the process returns.
 extern int gExitCode;
 // A template or script run failed (or ended itself with a negative exit code); the command line's exit checks read it.

@@ -118,6 +118,14 @@ QString RSettings::GetSwapDirectory(int expand) const
     return dir;
 }
 
+QString RSettings::GetTempDirectory() const
+{
+    QString dir = RStandardPaths::GetDefaultTempDir(1, 0);
+    if (R_ExpandEnv(dir, &dir) != 0)
+        return QString();
+    return dir;
+}
+
 QString RSettings::GetTempFile(Rint64 size) const
 {
     QString dir = RStandardPaths::GetDefaultTempDir(0, 0);

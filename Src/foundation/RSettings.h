@@ -84,6 +84,9 @@ public:
     virtual void GetShowWhitespaceCharacters(int* characters, int fill) const;
     static void GetDefaultWhitespaceCharacters(int* characters);
 
+    // The page that a file needing a newer program version sends the user to.
+    QString downloadAddress = QStringLiteral("https://www.zyqeditor.com/download/");
+
     QString GetDefaultDateFormat() const;
     QString GetDefaultTimeFormat() const;
     QString GetDefaultDateTimeFormat() const;
@@ -108,6 +111,9 @@ public:
     // empty when that folder cannot be used or has less than size bytes free. Another process may take the name
     // before the caller does: create it exclusively (O_CREAT | O_EXCL) and ask again when that fails.
     virtual QString GetTempFile(Rint64 size) const;
+    // The per-user temporary folder with its path variables replaced, ending in "/"; empty when it cannot be
+    // expanded. Nothing is created here.
+    virtual QString GetTempDirectory() const;
 
     // Permission words of template runs: bit groups 0x1 (reading other files), 0x10 (writing other files) and
     // 0x100 (calling linked libraries), each as allowed (group), denied (group << 1) and denied for every template

@@ -439,6 +439,204 @@ public:
     RVariant SetUnoptimizedArraysCollapsible(_node* node, RList* args);
     RVariant GetUnoptimizedArraysCollapsible(_node* node, RList* args);
     RVariant SwapBytes(_node* node, RList* args);
+    // Write checks shared with the editing built-ins: 0 or the run ends (see the permission word).
+    int CheckWrite(const _node* node, RDocumentLink* document, int force, int noDocument, int outsideFile);
+    // Extends file (null: the target file) with zero bytes when at + size lies past its end.
+    int CheckExpandFile(const _node* node, Rint64 at, Rint64 size, RFile* file);
+
+    // Strings: a destination's changed value is stored back; code is the copy's result (2: it grew), and with warn a
+    // fixed-size array that grew warns.
+    void StoreTextVariable(_node* node, RVariable* variable, int code, int warn);
+    RVariant CompareTexts(_node* node, RList* args, int wide, int ignoreCase, int counted);
+    RVariant CopyText(_node* node, RList* args, int wide, int counted);
+    RVariant AppendText(_node* node, RList* args, int wide);
+    RVariant CopyBlock(_node* node, RList* args, int wide);
+    RVariant FillBlock(_node* node, RList* args, int wide);
+    int CharClassArgument(_node* node, RList* args, int wide);
+    static RVariant EncodeText(const QString& text, int charSet);
+    RVariant Strlen(_node* node, RList* args);
+    RVariant WStrlen(_node* node, RList* args);
+    RVariant Strchr(_node* node, RList* args);
+    RVariant WStrchr(_node* node, RList* args);
+    RVariant Strstr(_node* node, RList* args);
+    RVariant WStrstr(_node* node, RList* args);
+    RVariant SubStr(_node* node, RList* args);
+    RVariant StrDel(_node* node, RList* args);
+    RVariant WStrDel(_node* node, RList* args);
+    RVariant Strcmp(_node* node, RList* args);
+    RVariant Stricmp(_node* node, RList* args);
+    RVariant Strncmp(_node* node, RList* args);
+    RVariant Strnicmp(_node* node, RList* args);
+    RVariant WStrcmp(_node* node, RList* args);
+    RVariant WStricmp(_node* node, RList* args);
+    RVariant WStrncmp(_node* node, RList* args);
+    RVariant WStrnicmp(_node* node, RList* args);
+    RVariant Memcmp(_node* node, RList* args);
+    RVariant WMemcmp(_node* node, RList* args);
+    RVariant Strcpy(_node* node, RList* args);
+    RVariant Strncpy(_node* node, RList* args);
+    RVariant WStrcpy(_node* node, RList* args);
+    RVariant WStrncpy(_node* node, RList* args);
+    RVariant Strcat(_node* node, RList* args);
+    RVariant WStrcat(_node* node, RList* args);
+    RVariant Memcpy(_node* node, RList* args);
+    RVariant WMemcpy(_node* node, RList* args);
+    RVariant Memset(_node* node, RList* args);
+    RVariant WMemset(_node* node, RList* args);
+    RVariant IsCharAlpha(_node* node, RList* args);
+    RVariant IsCharAlphaW(_node* node, RList* args);
+    RVariant IsCharNum(_node* node, RList* args);
+    RVariant IsCharNumW(_node* node, RList* args);
+    RVariant IsCharAlphaNum(_node* node, RList* args);
+    RVariant IsCharAlphaNumW(_node* node, RList* args);
+    RVariant IsCharWhitespace(_node* node, RList* args);
+    RVariant IsCharWhitespaceW(_node* node, RList* args);
+    RVariant IsCharSymbol(_node* node, RList* args);
+    RVariant IsCharSymbolW(_node* node, RList* args);
+    RVariant IsCharPunct(_node* node, RList* args);
+    RVariant IsCharPunctW(_node* node, RList* args);
+    RVariant ToLower(_node* node, RList* args);
+    RVariant ToUpper(_node* node, RList* args);
+    RVariant ToLowerW(_node* node, RList* args);
+    RVariant ToUpperW(_node* node, RList* args);
+    RVariant Atof(_node* node, RList* args);
+    RVariant Atoi(_node* node, RList* args);
+    RVariant BinaryStrToInt(_node* node, RList* args);
+    RVariant IntToBinaryStr(_node* node, RList* args);
+    RVariant StringToWString(_node* node, RList* args);
+    RVariant WStringToString(_node* node, RList* args);
+    RVariant StringToUTF8(_node* node, RList* args);
+    RVariant WStringToUTF8(_node* node, RList* args);
+    RVariant ConvertString(_node* node, RList* args);
+
+    // Formatting: the argument count that the format at formatIndex asks for, or the run ends; the formatted
+    // text into out (terminated), returning its length in bytes.
+    void CheckFormatCount(_node* node, RList* args, int formatIndex, const QByteArray& format);
+    int FormatText(_node* node, RList* args, int formatIndex, std::vector<char>& out);
+    RVariant Printf(_node* node, RList* args);
+    RVariant Str(_node* node, RList* args);
+    RVariant SPrintf(_node* node, RList* args);
+    RVariant FPrintf(_node* node, RList* args);
+    RVariant SScanf(_node* node, RList* args);
+
+    // Regular expressions (Oniguruma, compiled per call).
+    RVariant RegExMatch(_node* node, RList* args);
+    RVariant RegExMatchW(_node* node, RList* args);
+    RVariant RegExSearch(_node* node, RList* args);
+    RVariant RegExSearchW(_node* node, RList* args);
+
+    // Dates, times and GUIDs; type is the value code of the date type (10 DOSDATE to 16 time64_t).
+    RVariant DateToString(_node* node, RList* args, int type);
+    RVariant StringToDate(_node* node, RList* args, int type);
+    RVariant CurrentDateTime(_node* node, RList* args, const char* defaultFormat);
+    RVariant DosDateToString(_node* node, RList* args);
+    RVariant DosTimeToString(_node* node, RList* args);
+    RVariant FileTimeToString(_node* node, RList* args);
+    RVariant OleTimeToString(_node* node, RList* args);
+    RVariant TimeTToString(_node* node, RList* args);
+    RVariant Time64TToString(_node* node, RList* args);
+    RVariant StringToDosDate(_node* node, RList* args);
+    RVariant StringToDosTime(_node* node, RList* args);
+    RVariant StringToFileTime(_node* node, RList* args);
+    RVariant StringToOleTime(_node* node, RList* args);
+    RVariant StringToTimeT(_node* node, RList* args);
+    RVariant StringToTime64T(_node* node, RList* args);
+    RVariant GetCurrentTime(_node* node, RList* args);
+    RVariant GetCurrentDate(_node* node, RList* args);
+    RVariant GetCurrentDateTime(_node* node, RList* args);
+    RVariant GetDefaultDateFormat(_node* node, RList* args);
+    RVariant GetDefaultTimeFormat(_node* node, RList* args);
+    RVariant GetDefaultDateTimeFormat(_node* node, RList* args);
+    RVariant GUIDToString(_node* node, RList* args);
+    RVariant StringToGUID(_node* node, RList* args);
+
+    // Enums. The names of the constants of type that match value: with flags every constant sharing a set bit,
+    // joined by " | ", else the first equal one (written "%s (%s)" with the number when displayFormat is not -1).
+    QString EnumToString(const RVariable* variable, const RTypedef* type, const RVariant* value, int displayFormat,
+                         int flags) const;
+    // The enum type of the one argument, which must be a variable of an enum type, or the run ends.
+    const RTypedef* EnumArgument(_node* node, RList* args, const RVariant** value);
+    RVariant EnumToString(_node* node, RList* args);
+    RVariant EnumFlagsToString(_node* node, RList* args);
+    RVariant EnumStringToFlags(_node* node, RList* args);
+
+    // Math. Random numbers come from the run's own generator, so other code drawing numbers never disturbs a
+    // seeded sequence.
+    Ruint64 randomState = 0;
+    int NextRandom(int max);
+    RVariant MathFunction(_node* node, RList* args, double (*function)(double));
+    RVariant Abs(_node* node, RList* args);
+    RVariant Ceil(_node* node, RList* args);
+    RVariant Floor(_node* node, RList* args);
+    RVariant Exp(_node* node, RList* args);
+    RVariant Log(_node* node, RList* args);
+    RVariant Log10(_node* node, RList* args);
+    RVariant Pow(_node* node, RList* args);
+    RVariant Sqrt(_node* node, RList* args);
+    RVariant Sin(_node* node, RList* args);
+    RVariant Cos(_node* node, RList* args);
+    RVariant Tan(_node* node, RList* args);
+    RVariant Max(_node* node, RList* args);
+    RVariant Min(_node* node, RList* args);
+    RVariant Random(_node* node, RList* args);
+    RVariant SRand(_node* node, RList* args);
+
+    // Character conversions and the wide substring.
+    RVariant ConvertASCIIToEBCDIC(_node* node, RList* args);
+    RVariant ConvertEBCDICToASCII(_node* node, RList* args);
+    RVariant ConvertASCIIToUNICODE(_node* node, RList* args);
+    RVariant ConvertASCIIToUNICODEW(_node* node, RList* args);
+    RVariant ConvertUNICODEToASCII(_node* node, RList* args);
+    RVariant ConvertUNICODEToASCIIW(_node* node, RList* args);
+    RVariant WSubStr(_node* node, RList* args);
+
+    // File system. Names are UTF-8 char strings or wide strings (the W forms).
+    QString PathArgument(_node* node, RList* args, int wide, int extraInts);
+    RVariant FileExists(_node* node, RList* args);
+    RVariant DirectoryExists(_node* node, RList* args);
+    RVariant MakeDir(_node* node, RList* args);
+    RVariant DeleteFile(_node* node, RList* args);
+    RVariant RenameFile(_node* node, RList* args);
+    RVariant GetEnv(_node* node, RList* args);
+    RVariant SetEnv(_node* node, RList* args);
+    RVariant GetFileAttributesUnix(_node* node, RList* args);
+    RVariant SetFileAttributesUnix(_node* node, RList* args);
+    RVariant GetFileAttributesWin(_node* node, RList* args);
+    RVariant SetFileAttributesWin(_node* node, RList* args);
+    RVariant GetTempDirectory(_node* node, RList* args);
+    RVariant GetTempFileName(_node* node, RList* args);
+    RVariant GetWorkingDirectory(_node* node, RList* args);
+    RVariant GetWorkingDirectoryW(_node* node, RList* args);
+    RVariant SetWorkingDirectory(_node* node, RList* args);
+    RVariant SetWorkingDirectoryW(_node* node, RList* args);
+    RVariant FileNameGetBase(_node* node, RList* args);
+    RVariant FileNameGetBaseW(_node* node, RList* args);
+    RVariant FileNameGetExtension(_node* node, RList* args);
+    RVariant FileNameGetExtensionW(_node* node, RList* args);
+    RVariant FileNameGetPath(_node* node, RList* args);
+    RVariant FileNameGetPathW(_node* node, RList* args);
+    RVariant FileNameSetExtension(_node* node, RList* args);
+    RVariant FileNameSetExtensionW(_node* node, RList* args);
+
+    // Run information and control.
+    QString TemplateFileNameForRun() const;
+    RVariant GetNumArgs(_node* node, RList* args);
+    RVariant GetArg(_node* node, RList* args);
+    RVariant GetArgW(_node* node, RList* args);
+    RVariant GetFileName(_node* node, RList* args);
+    RVariant GetFileNameW(_node* node, RList* args);
+    RVariant GetScriptFileName(_node* node, RList* args);
+    RVariant GetScriptFileNameW(_node* node, RList* args);
+    RVariant GetScriptName(_node* node, RList* args);
+    RVariant GetScriptNameW(_node* node, RList* args);
+    RVariant GetTemplateFileName(_node* node, RList* args);
+    RVariant GetTemplateFileNameW(_node* node, RList* args);
+    RVariant GetTemplateName(_node* node, RList* args);
+    RVariant GetTemplateNameW(_node* node, RList* args);
+    RVariant IsNoUIMode(_node* node, RList* args);
+    RVariant RequiresVersion(_node* node, RList* args);
+    RVariant RequiresFile(_node* node, RList* args);
+
     // Makes value the run's return value; with write, "Result = " and the value go to the output.
     void ReturnValue(const _node* node, const RVariant* value, int write);
     // "Result = " (with label) and the value; integers add their hexadecimal form in brackets.

@@ -38,6 +38,8 @@ public:
     // The interpreter of the document's template results, whose functions and types a run targeting the document
     // falls back on; null when the document has no results.
     virtual RCompile* GetTemplateCompile() const { return nullptr; }
+    // The full name of the template chosen for the document, or empty when none is.
+    virtual QString GetActiveTemplate() const { return QString(); }
 };
 
 // The open documents in the order of the global document list. The document layer installs the provider at start-up

@@ -23,6 +23,7 @@ public:
     int SaveToTempFile(int showErrors, QString* tempName) override;
     void TagUndoStack() override { ++undoTags; }
     RRangeList* GetTemplateRanges(int) override { return &templateRanges; }
+    QString GetActiveTemplate() const override { return activeTemplate; }
 
     RFile* file;
     QString fileName;
@@ -31,6 +32,7 @@ public:
     QByteArray unsavedText;
     int saveResult = 0;
     int undoTags = 0;
+    QString activeTemplate;
     std::vector<QString> tempCopies; // every copy SaveToTempFile wrote
     RRangeList templateRanges;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-// Built-ins that template tests need before the real library rows exist: an SPrintf that knows "%d" only. They are
-// rows of the extra lookup, so a product row of the same name always wins. The handlers are members of RTestCompile:
-// only an RTestCompile may run them.
+// Built-ins that only tests need: a probe that looks at the compile from inside a call. They are rows of the extra
+// lookup, so a product row of the same name always wins. The handlers are members of RTestCompile: only an
+// RTestCompile may run them.
 
 #include "RCompile.h"
 
@@ -11,8 +11,6 @@
 class RTestCompile : public RCompile
 {
 public:
-    RVariant SPrintf(_node* node, RList* args);
-
     // The row "TestProbe" runs this, so a test can look at the compile from inside a call; unset it gives int 0.
     static std::function<RVariant(RTestCompile* compile, _node* node, RList* args)> probe;
     RVariant TestProbe(_node* node, RList* args);

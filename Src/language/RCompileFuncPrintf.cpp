@@ -1,0 +1,333 @@
+#include "RBuiltinText.h"
+#include "RCompile.h"
+#include "RDocumentLink.h"
+#include "RFile.h"
+#include "RList.h"
+#include "RNode.h"
+#include "RVariable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace rbuiltin;
+
+namespace {
+
+constexpr int kMinCapacity = 4096;
+constexpr const char* kSpecChars = "-+ #.0123456789*";
+
+RVariant* Arg(RList* args, int index)
+{
+    return static_cast<RVariant*>(args->Get(index));
+}
+
+bool InSpecSet(char c)
+{
+    return c && std::strchr(kSpecChars, c) != nullptr;
+}
+
+// Arguments that one specification takes: one for the value and one per asterisk.
+int CountArguments(QByteArrayView format)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format[i] != '%')
+            continue;
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        ++count;
+        while (i + 1 < format.size() && InSpecSet(format[i + 1])) {
+            ++i;
+            if (format[i] == '*')
+                ++count;
+        }
+    }
+    return count;
+}
+
+enum class Modifier
+{
+    None,
+    H,
+    L,
+    Long64,
+    W
+};
+
+template <typename T> int PrintOne(char* out, size_t size, const char* spec, const int* stars, int starCount, T value)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    switch (starCount) {
+    case 0:
+        return std::snprintf(out, size, spec, value);
+    case 1:
+        return std::snprintf(out, size, spec, stars[0], value);
+    default:
+        return std::snprintf(out, size, spec, stars[0], stars[1], value);
+    }
+#pragma GCC diagnostic pop
+}
+
+// Formatting reuses one buffer per thread: the engine never calls back into the interpreter while it fills it, and
+// every caller copies the text out before the next call.
+std::vector<char>& FormatBuffer()
+{
+    static thread_local std::vector<char> buffer;
+    return buffer;
+}
+
+void CheckCount(RCompile* compile, _node* node, RList* args, int formatIndex, QByteArrayView format)
+{
+    const int expected = formatIndex + 1 + CountArguments(format);
+    if (args->GetCount() != expected)
+        compile->RuntimeError(node, "Function '%s' requires %d arguments, but %d were received.", R_NodeName(node),
+                              expected, args->GetCount());
+}
+
+} // namespace
+
+void RCompile::CheckFormatCount(_node* node, RList* args, int formatIndex, const QByteArray& format)
+{
+    CheckCount(this, node, args, formatIndex, format);
+}
+
+int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<char>& out)
+{
+    const char* name = R_NodeName(node);
+    // The format is read in place: it is an argument of this call and lives until the call returns.
+    const QByteArrayView format(TextData(*Arg(args, formatIndex)), TextLength(*Arg(args, formatIndex)));
+    CheckCount(this, node, args, formatIndex, format);
+
+    Rint64 capacity = format.size();
+    for (int i = formatIndex + 1; i < args->GetCount(); ++i) {
+        const RVariant* value = Arg(args, i);
+        if (value->IsString())
+            capacity += 2 * Rint64(TextLength(*value));
+        else if (value->IsWString())
+            capacity += 4 * Rint64(UnitLength(*value));
+    }
+    capacity = std::clamp<Rint64>(capacity, kMinCapacity, 0x7FFFFFF0);
+    if (out.size() < size_t(capacity))
+        out.resize(size_t(capacity));
+    // Text bytes written; one byte of the capacity stays for the terminator.
+    size_t used = 0;
+    auto room = [&] { return size_t(capacity) - used; };
+    auto advance = [&](int printed) {
+        if (printed > 0)
+            used = std::min(used + size_t(printed), size_t(capacity) - 1);
+    };
+    auto put = [&](char c) {
+        if (used + 1 < size_t(capacity))
+            out[used++] = c;
+    };
+
+    int next = formatIndex + 1;
+    const qsizetype length = format.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const char c = format[i];
+        if (c != '%') {
+            put(c);
+            continue;
+        }
+        if (i + 1 < length && format[i + 1] == '%') {
+            put('%');
+            ++i;
+            continue;
+        }
+        std::string spec("%");
+        int stars[2] = {0, 0};
+        int starCount = 0;
+        bool widthStar = false;
+        bool precisionStar = false;
+        bool afterPoint = false;
+        while (i + 1 < length && InSpecSet(format[i + 1])) {
+            const char s = format[++i];
+            if (s == '.')
+                afterPoint = true;
+            if (s == '*') {
+                bool& seen = afterPoint ? precisionStar : widthStar;
+                if (seen || next >= args->GetCount())
+                    RuntimeError(node, "Invalid specifier for argument %d of function '%s'.", next, name);
+                seen = true;
+                RVariant star;
+                if (star.Cast(Arg(args, next), kInt) < 0)
+                    RuntimeError(node, "Argument %d was an incompatible type for function '%s'.", next, name);
+                stars[starCount++] = star.data.i;
+                ++next;
+            }
+            spec += s;
+        }
+        const int number = next;
+        Modifier modifier = Modifier::None;
+        if (i + 1 < length) {
+            const char m = format[i + 1];
+            if (m == 'h' || m == 'l' || m == 'L' || m == 'w') {
+                modifier = m == 'h' ? Modifier::H : m == 'l' ? Modifier::L : m == 'L' ? Modifier::Long64 : Modifier::W;
+                ++i;
+            } else if ((m == 'I' || m == 'i') && i + 3 < length && format[i + 2] == '6' && format[i + 3] == '4') {
+                modifier = Modifier::Long64;
+                i += 3;
+            }
+        }
+        if (i + 1 >= length)
+            RuntimeError(node, "Unsupported format specifier for argument %d of function '%s'.", number, name);
+        const char conversion = format[++i];
+        if (!std::strchr("diuoxXeEfFgGcs", conversion))
+            RuntimeError(node, "Unsupported format specifier for argument %d of function '%s'.", number, name);
+        const bool integer = std::strchr("diuoxX", conversion) != nullptr;
+        const bool real = std::strchr("eEfFgG", conversion) != nullptr;
+        const bool refused = modifier == Modifier::W || (real && modifier == Modifier::H) ||
+                             ((conversion == 'c' || conversion == 's') && modifier != Modifier::None);
+        if (refused)
+            RuntimeError(node, "Unsupported format modifier for argument %d of function '%s'.", number, name);
+        if (next >= args->GetCount())
+            RuntimeError(node, "Internal Printf error (1).");
+        const RVariant* value = Arg(args, next++);
+        auto incompatible = [&] {
+            RuntimeError(node, "Argument %d was an incompatible type for function '%s'.", number, name);
+        };
+        int printed = 0;
+        if (conversion == 's') {
+            spec += 's';
+            QByteArray copy;
+            const char* text = nullptr;
+            if (value->IsWString()) {
+                copy = WideText(*value).toUtf8();
+            } else if (value->IsString() && TextLength(*value) < value->length) {
+                text = TextData(*value);
+            } else if (value->IsString()) {
+                // Every element is text: printed from a terminated copy.
+                copy = TextBytes(*value);
+            } else {
+                RVariant converted;
+                if (converted.Cast(value, RVariant::kString) < 0)
+                    incompatible();
+                copy = TextBytes(converted);
+            }
+            printed =
+                PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, text ? text : copy.constData());
+        } else {
+            const bool isSigned = conversion == 'd' || conversion == 'i';
+            int type = kChar;
+            if (integer)
+                type = modifier == Modifier::H        ? (isSigned ? kShort : kUShort)
+                       : modifier == Modifier::Long64 ? (isSigned ? kInt64 : kUInt64)
+                                                      : (isSigned ? kInt : kUInt);
+            else if (real)
+                type = modifier == Modifier::None ? kFloat : kDouble;
+            RVariant converted;
+            if (converted.Cast(value, type) < 0)
+                incompatible();
+            switch (type) {
+            case kShort:
+                spec += 'h';
+                spec += conversion;
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, int(converted.data.s));
+                break;
+            case kUShort:
+                spec += 'h';
+                spec += conversion;
+                printed =
+                    PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, unsigned(converted.data.us));
+                break;
+            case kInt:
+                spec += conversion;
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, converted.data.i);
+                break;
+            case kUInt:
+                spec += conversion;
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, converted.data.ui);
+                break;
+            case kInt64:
+                spec += "ll";
+                spec += conversion;
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount,
+                                   static_cast<long long>(converted.data.q));
+                break;
+            case kUInt64:
+                spec += "ll";
+                spec += conversion;
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount,
+                                   static_cast<unsigned long long>(converted.data.uq));
+                break;
+            case kFloat:
+                spec += conversion;
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, double(converted.data.f));
+                break;
+            case kDouble:
+                spec += conversion;
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, converted.data.d);
+                break;
+            case kChar:
+                spec += 'c';
+                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, int(converted.data.uc));
+                break;
+            default:
+                RuntimeError(node, "Internal Printf error (2).");
+            }
+        }
+        advance(printed);
+    }
+    out[used] = 0;
+    return int(used);
+}
+
+RVariant RCompile::Printf(_node* node, RList* args)
+{
+    CheckArguments(node, args, nullptr, -1, RVariant::kString, -1, -1, -1, -1, 0);
+    std::vector<char>& text = FormatBuffer();
+    const int length = FormatText(node, args, 0, text);
+    Output(1, 0, QString::fromUtf8(text.data(), length));
+    return RVariant(kInt, length);
+}
+
+RVariant RCompile::Str(_node* node, RList* args)
+{
+    CheckArguments(node, args, nullptr, -1, RVariant::kString, -1, -1, -1, -1, 0);
+    std::vector<char>& text = FormatBuffer();
+    const int length = FormatText(node, args, 0, text);
+    return MakeString(text.data(), length);
+}
+
+RVariant RCompile::SPrintf(_node* node, RList* args)
+{
+    CheckArguments(node, args, nullptr, -1, kArgVariable | RVariant::kString, RVariant::kString, -1, -1, -1, 0);
+    std::vector<char>& text = FormatBuffer();
+    const int length = FormatText(node, args, 1, text);
+    RVariable* destination = Arg(args, 0)->data.var;
+    const RVariant formatted = MakeString(text.data(), length);
+    StoreTextVariable(node, destination, destination->value->Strcpy(&formatted, -1), 0);
+    return RVariant(kInt, length);
+}
+
+RVariant RCompile::FPrintf(_node* node, RList* args)
+{
+    CheckFile(node);
+    CheckArguments(node, args, nullptr, -1, kInt, RVariant::kString, -1, -1, -1, 0);
+    std::vector<char>& text = FormatBuffer();
+    const int length = FormatText(node, args, 1, text);
+    if (length == 0)
+        return RVariant(kInt, 0);
+    const int index = Arg(args, 0)->data.i;
+    if (index < 0 || index >= int(documents.size()) || !documents[size_t(index)])
+        RuntimeError(node, "Invalid file number '%d'.", index);
+    RDocumentLink* document = documents[size_t(index)];
+    CheckWrite(node, document, 0, 0, 0);
+    const bool isTarget = document == targetDocument;
+    RFile* file = document->GetFile();
+    const Rint64 at = isTarget ? position : document->GetScriptPosition();
+    CheckExpandFile(node, at, length, file);
+    if (file->ChangeBytes(at, length, reinterpret_cast<const unsigned char*>(text.data()), 0, 0) < length)
+        RuntimeError(node, "Error on write to file.");
+    if (isTarget)
+        position = at + length;
+    else
+        document->SetScriptPosition(at + length);
+    return RVariant(kInt, length);
+}
