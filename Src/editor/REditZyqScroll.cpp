@@ -107,7 +107,8 @@ void REditZyq::ScrollY(int rows, int fullRepaint, int pixels, int animated, int 
             a = std::clamp<Rint64>(a, 0, fDataSize);
             Rint64 l = 0;
             int s = 0;
-            fLinefeeds->GetSubLineNumber(a, &l, &s);
+            if (fLinefeeds->GetSubLineNumber(a, &l, &s) < 0 || l < 0)
+                GetLastLine(l, s);
             line = l;
             subline = s;
         }
