@@ -54,6 +54,7 @@ void REditBase::PosToLineSubline(long long pos, long long& line, int& subline)
 {
     if (fTextMode && fLinefeeds) {
         Rint64 l = -1;
+        subline = 0;
         fLinefeeds->GetSubLineNumber(pos, &l, &subline);
         line = l;
         return;

@@ -119,6 +119,7 @@ void REditZyq::ResizeControl()
         fScrollX = std::min(fScrollX, fScrollXMax);
     }
     UpdateScrollInfo();
+    PublishVisibleRange();
     emit OnResize();
     if (wrapping) {
         LayoutLines();

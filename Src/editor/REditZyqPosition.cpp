@@ -250,10 +250,11 @@ double REditZyq::PosToColumn(Rint64 pos, int charIndex, int area)
     }
     (void)charIndex;
     (void)area;
+    // Text area x is already in document coordinates: neither the address column nor the scroll is in it.
     double x = 0.0;
     if (!PosToLineCol(pos, 0, line, subline, column) || !TextPosToPoint(pos, line, subline, x))
         return 0.0;
-    return x + fScrollX - fAddressWidth;
+    return x;
 }
 
 Rint64 REditZyq::ColumnToPos(Rint64 line, int subline, double x)

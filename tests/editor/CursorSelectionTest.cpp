@@ -97,6 +97,22 @@ TEST_F(CursorSelection, SignalsPerScrollMode)
     EXPECT_EQ(fEditor->GetCursorLine(), 2);
 }
 
+TEST_F(CursorSelection, RowEndFlagPicksTheRowOfAWrapPoint)
+{
+    OpenText("abcdefgh ijklmnop\n", 10);
+    ASSERT_EQ(fIndex->GetSubLineAddress(0, 1), 9);
+    fEditor->SetCursor(9, 0, 1, 0, 0, 1);
+    EXPECT_EQ(fEditor->GetCursorSubLine(), 0);
+    double end = 0;
+    fEditor->TextPosToPoint(9, 0, 0, end);
+    EXPECT_DOUBLE_EQ(fEditor->GetCursorX(), end);
+    EXPECT_DOUBLE_EQ(fEditor->GetRememberedX(), end);
+    fEditor->SetCursor(9, 0, 0, 0, 0, 0);
+    EXPECT_EQ(fEditor->GetCursorSubLine(), 1);
+    EXPECT_DOUBLE_EQ(fEditor->GetCursorX(), fEditor->GetTextLeftMargin());
+    EXPECT_DOUBLE_EQ(fEditor->GetRememberedX(), end) << "kept without the remember flag";
+}
+
 TEST_F(CursorSelection, ShiftMovesGrowAndShrink)
 {
     OpenHex(QByteArray(100, 'x'));

@@ -248,6 +248,28 @@ TEST_F(Scrolling, AvoidMovesTheCursorFromUnderARectangle)
     EXPECT_GT(y, fEditor->GetRowHeight() * 2);
 }
 
+TEST_F(Scrolling, LongFilesJumpWithoutCountingRows)
+{
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i)
+        text += "aaaa bbbb cccc dddd\n";
+    OpenText(text, 10);
+    ASSERT_EQ(fIndex->GetSubLineCount(0), 2);
+    const Rint64 before = fIndex->GetSubLineCalculations();
+    fEditor->ScrollY(1000, 0, 0, 0, 0);
+    // The estimate: half the approximate bytes of 1000 rows, not the exact 500 lines.
+    Rint64 line = -1;
+    int subline = -1;
+    fIndex->GetSubLineNumber(1000 * fEditor->GetApproxBytesPerWrapRow() / 2, &line, &subline);
+    EXPECT_EQ(fEditor->GetTopLine(), line);
+    EXPECT_NE(fEditor->GetTopLine(), 500);
+    EXPECT_LT(fIndex->GetSubLineCalculations() - before, 8 * fEditor->GetNumRows());
+
+    fEditor->ScrollY(-3, 0, 0, 0, 0);
+    EXPECT_EQ(fEditor->GetTopLine(), line - 2) << "short moves walk the rows";
+    EXPECT_EQ(fEditor->GetTopSubLine(), 1 - subline);
+}
+
 // A stand-in for the highlight worker: reads only the published range while the main thread scrolls and edits.
 TEST_F(Scrolling, WorkerReadsAConsistentVisibleRange)
 {
