@@ -167,13 +167,13 @@ void BM_EndKeyHex1MiB(benchmark::State& state)
 {
     EndKey(state, kMiB);
 }
-BENCHMARK(BM_EndKeyHex1MiB)->Unit(benchmark::kMicrosecond)->Iterations(50)->UseManualTime();
+BENCHMARK(BM_EndKeyHex1MiB)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseManualTime();
 
 void BM_EndKeyHex16GiB(benchmark::State& state)
 {
     EndKey(state, 16 * 1024 * kMiB);
 }
-BENCHMARK(BM_EndKeyHex16GiB)->Unit(benchmark::kMicrosecond)->Iterations(50)->UseManualTime();
+BENCHMARK(BM_EndKeyHex16GiB)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseManualTime();
 
 // ScrollY by a million rows from the top of a word-wrapped text file, at once.
 void MillionRows(benchmark::State& state, Rint64 size)
@@ -197,11 +197,12 @@ void MillionRows(benchmark::State& state, Rint64 size)
     editor.ResizeControl();
     // The first move reads the landing block's line words from the disk (files over 20 MiB keep only touched
     // blocks); that one read is timed apart and the rounds measure the move itself.
+    const Rint64 coldBefore = index->GetSubLineCalculations();
     const auto coldStart = std::chrono::steady_clock::now();
     editor.ScrollY(1000000, 0, 0, 0, 1);
     const double coldMicros =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - coldStart).count();
-    Rint64 worstWraps = 0;
+    Rint64 worstWraps = index->GetSubLineCalculations() - coldBefore;
     Rint64 landed = 0;
     for (auto _ : state) {
         editor.SetScrollY(0, 0, 0, 0, 1);
@@ -230,18 +231,18 @@ void BM_MillionRowsWrapped10MiB(benchmark::State& state)
 {
     MillionRows(state, 10 * kMiB);
 }
-BENCHMARK(BM_MillionRowsWrapped10MiB)->Unit(benchmark::kMicrosecond)->Iterations(50)->UseManualTime();
+BENCHMARK(BM_MillionRowsWrapped10MiB)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseManualTime();
 
 void BM_MillionRowsWrapped1GiB(benchmark::State& state)
 {
     MillionRows(state, 1024 * kMiB);
 }
-BENCHMARK(BM_MillionRowsWrapped1GiB)->Unit(benchmark::kMicrosecond)->Iterations(50)->UseManualTime();
+BENCHMARK(BM_MillionRowsWrapped1GiB)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseManualTime();
 
 } // namespace
 
 ZYQ_BENCH_GUI()
 
-ZYQ_BENCH_BARS({"BM_EndKeyHex16GiB/iterations:50/manual_time", 2.0, "BM_EndKeyHex1MiB/iterations:50/manual_time"},
-               {"BM_MillionRowsWrapped1GiB/iterations:50/manual_time", 2.0,
-                "BM_MillionRowsWrapped10MiB/iterations:50/manual_time"})
+ZYQ_BENCH_BARS({"BM_EndKeyHex16GiB/iterations:200/manual_time", 2.0, "BM_EndKeyHex1MiB/iterations:200/manual_time"},
+               {"BM_MillionRowsWrapped1GiB/iterations:200/manual_time", 2.0,
+                "BM_MillionRowsWrapped10MiB/iterations:200/manual_time"})

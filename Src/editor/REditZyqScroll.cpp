@@ -342,7 +342,10 @@ void REditZyq::CalculateVisibleRange(Rint64& start, Rint64& size)
         start = 0;
     long long line = 0;
     int subline = 0;
-    RowToLine(int(fNumRows + 2), line, subline);
+    // Two rows on from the last laid-out row rather than a walk from the top again.
+    RowToLine(int(fNumRows), line, subline);
+    if (line >= 0)
+        CalculateLineOffset(2, line, subline, line, subline);
     Rint64 end = line >= 0 && line < GetNumLines() ? LineToPos(line, subline) : fDataSize;
     if (end < 0)
         end = fDataSize;
