@@ -613,7 +613,7 @@ private:
     Rint64 fScrollX = 0;
     Rint64 fScrollXMax = 0;
     int fScrollReport = 0; // set while OnScroll is emitted
-    Rint64 fWidestLine = 0;  // pixels of the widest text row met; 0 not yet measured
+    Rint64 fWidestLine = 0; // pixels of the widest text row met; 0 not yet measured
     REditZyq* fScrollFriend = nullptr;
     int fWheelRemainder = 0;
     int fSkipNextWheel = 0;

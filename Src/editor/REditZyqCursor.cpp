@@ -298,8 +298,8 @@ void REditZyq::SelectCursorByte()
     SetSelection(fCursorPos, 1, 1, -1);
 }
 
-void REditZyq::ApplySelectionColoring(Rint64 pos, int count, const unsigned char* data, int linefeedWidth,
-                                      RColor* fore, RColor* back)
+void REditZyq::ApplySelectionColoring(Rint64 pos, int count, const unsigned char* data, int linefeedWidth, RColor* fore,
+                                      RColor* back)
 {
     (void)data;
     (void)linefeedWidth;

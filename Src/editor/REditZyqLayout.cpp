@@ -311,8 +311,7 @@ void REditZyq::SetDataSize(long long size, int quiet)
     if (fCursorPos >= size)
         SetCursor(size, fCursorSubPos, fCursorRowEnd, fCursorArea, 0, 1);
     if (fSelStart + fSelSize > size)
-        SetSelection(fSelStart, fSelSize, 0, HasColumnSelection() ? 2 : -1, fColumnLeft,
-                     fColumnLeft + fColumnWidth);
+        SetSelection(fSelStart, fSelSize, 0, HasColumnSelection() ? 2 : -1, fColumnLeft, fColumnLeft + fColumnWidth);
     PublishVisibleRange();
     if (quiet)
         return;

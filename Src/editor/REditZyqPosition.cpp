@@ -289,9 +289,8 @@ int REditZyq::PointToPos(int x, int y, Rint64& pos, int& charIndex, int& area, i
         const double xa = double(x + fScrollX - fAddressWidth);
         if (!HexPointToPos(xa, pos, charIndex, line, int(GetCharWidthForSize(fCharsPerByteLeft)), fXLeft.get(),
                            fCharsPerByteLeft)) {
-            if (fTypeRight < 0 || !HexPointToPos(xa, pos, charIndex, line,
-                                                 int(GetCharWidthForSize(fCharsPerByteRight)), fXRight.get(),
-                                                 fCharsPerByteRight))
+            if (fTypeRight < 0 || !HexPointToPos(xa, pos, charIndex, line, int(GetCharWidthForSize(fCharsPerByteRight)),
+                                                 fXRight.get(), fCharsPerByteRight))
                 return 0;
             area = 1;
         }

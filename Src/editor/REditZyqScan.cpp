@@ -81,7 +81,7 @@ Rint64 REditZyq::ScanTextLineForSpaces(Rint64 line, int subline)
 }
 
 int REditZyq::CalculateFirstNonWhitespaceColumn(const unsigned char* bytes, int count, int& column, int& offset,
-                                                 int tabSize, int* found)
+                                                int tabSize, int* found)
 {
     column = 0;
     offset = 0;
@@ -251,9 +251,9 @@ Rint64 REditZyq::ScanTextLineNextChar(Rint64 pos, int direction)
         ++i;
     auto classAt = [&](int k) { return StopClass(CodePointAt(text, k)); };
     auto unitEnd = [&](int k) { return k + (QChar::requiresSurrogates(CodePointAt(text, k)) ? 2 : 1); };
-    auto unitBefore = [&](int k) { return k >= 2 && text[k - 1].isLowSurrogate() && text[k - 2].isHighSurrogate()
-                                              ? k - 2
-                                              : k - 1; };
+    auto unitBefore = [&](int k) {
+        return k >= 2 && text[k - 1].isLowSurrogate() && text[k - 2].isHighSurrogate() ? k - 2 : k - 1;
+    };
 
     if (direction > 0) {
         if (i < units) {

@@ -48,8 +48,7 @@ void REditZyq::SetScrollY(Rint64 line, int subline, int fullRepaint, int pixelOf
         scroll(0, int(dy), rect());
         amount = d;
     } else {
-        if (fPendingMinCharWidth > 0.0 && fPendingMinCharWidth >= fHexDigitWidth &&
-            fPendingMinCharWidth < fCharWidth)
+        if (fPendingMinCharWidth > 0.0 && fPendingMinCharWidth >= fHexDigitWidth && fPendingMinCharWidth < fCharWidth)
             SetMinCharWidth(fPendingMinCharWidth);
         fPendingMinCharWidth = 0.0;
         Repaint();
@@ -102,8 +101,8 @@ void REditZyq::ScrollY(int rows, int fullRepaint, int pixels, int animated, int 
             line = targetLine + rows;
             subline = 0;
         } else {
-            Rint64 a = fLinefeeds->GetSubLineAddress(targetLine, targetSub) +
-                       Rint64(rows) * GetApproxBytesPerWrapRow() / 2;
+            Rint64 a =
+                fLinefeeds->GetSubLineAddress(targetLine, targetSub) + Rint64(rows) * GetApproxBytesPerWrapRow() / 2;
             a = std::clamp<Rint64>(a, 0, fDataSize);
             Rint64 l = 0;
             int s = 0;

@@ -119,8 +119,8 @@ TEST_F(CursorSelection, ShiftMovesGrowAndShrink)
     struct
     {
         Rint64 from, to, start, size;
-    } const steps[] = {{10, 11, 10, 1}, {11, 12, 10, 2}, {12, 11, 10, 1}, {11, 10, 10, 0}, {10, 8, 8, 2},
-                       {8, 12, 10, 2}};
+    } const steps[] = {{10, 11, 10, 1}, {11, 12, 10, 2}, {12, 11, 10, 1},
+                       {11, 10, 10, 0}, {10, 8, 8, 2},   {8, 12, 10, 2}};
     for (const auto& s : steps) {
         fEditor->AdjustSelection(s.from, s.to, true, -1);
         fEditor->SetCursor(s.to, 0, 0, 0, 0, 1);

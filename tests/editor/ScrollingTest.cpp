@@ -1,9 +1,9 @@
 #include "EditorViewFixture.h"
 
-#include <vector>
 #include <QWheelEvent>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
