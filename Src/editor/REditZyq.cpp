@@ -267,10 +267,8 @@ void REditZyq::SetDebugActiveLine(Rint64 line)
         // The cursor goes to the line's first byte with an empty selection.
         const Rint64 pos = LineToPos(line);
         if (pos >= 0) {
-            fCursorPos = pos;
-            fCursorSubPos = 0;
-            fSelStart = pos;
-            fSelSize = 0;
+            SetCursor(pos, 0, 0, fCursorArea, 2, 1);
+            SetSelection(pos, 0, 0, -1);
         }
     }
     Repaint();
@@ -381,6 +379,8 @@ void REditZyq::SetTextMode(int mode)
         fBraceStart1 = fBraceStart2 = -1;
         fBraceSize1 = fBraceSize2 = 0;
     }
+    UpdateCursorAttributes(1);
+    ScrollToCursor(4);
     Repaint();
 }
 

@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -164,7 +165,39 @@ public:
 
     // Line operations that hide the difference between the modes.
     Rint64 LineToPos(Rint64 line);
+    Rint64 LineToPos(Rint64 line, int subline);
     Rint64 GetNumLines();
+    void GetLastLine(Rint64& line, int& subline);
+    Rint64 GetLineWidth(Rint64 line, int* linefeedWidth = nullptr);
+    Rint64 PosToStartOfLine(Rint64 pos);
+    Rint64 PosToEndOfLine(Rint64 pos);
+
+    // Text layout and position mapping. Text area x values start at the text origin; widget x values include
+    // the address column and the horizontal scroll.
+    void SetTabSize(int columns);
+    int TextPosToPoint(Rint64 pos, Rint64 line, int subline, double& x, int* column = nullptr);
+    int TextPointToPos(int x, Rint64 line, int subline, Rint64& pos, double* outX = nullptr, int* rowEnd = nullptr);
+    int PosToLineCol(Rint64 pos, int preferPrevious, Rint64& line, int& subline, Rint64& column);
+    int PosToPoint(Rint64 pos, int charIndex, int area, int& x, int& y);
+    double PosToColumn(Rint64 pos, int charIndex, int area);
+    Rint64 ColumnToPos(Rint64 line, int subline, double x);
+    int PointToPos(int x, int y, Rint64& pos, int& charIndex, int& area, int* rowEnd = nullptr);
+    int HexPointToPos(double x, Rint64& pos, int& charIndex, Rint64 line, int digitWidth, const double* xs,
+                      int charsPerByte);
+
+    // Row and buffer scans; each decodes with a fresh decoder state.
+    Rint64 ScanTextLineNextChar(Rint64 pos, int direction);
+    int ScanTextLineForWord(Rint64 pos, Rint64& start, Rint64& length, int wordOnly,
+                            const unsigned char* rowBytes = nullptr);
+    Rint64 ScanTextLineForSpaces(Rint64 line, int subline);
+    int ScanBufferForSpaces(const unsigned char* bytes, int count);
+    int CalculateFirstNonWhitespaceColumn(const unsigned char* bytes, int count, int& column, int& offset, int tabSize,
+                                          int* found = nullptr);
+    int CalculateLastWhitespacePosition(const unsigned char* bytes, int count, int unused);
+    int CalculatePositionFromColumn(const unsigned char* bytes, int count, int column, int tabSize);
+    int CalculateColumnFromPosition(const unsigned char* bytes, int count, int offset, int tabSize);
+    int CalculateFoldColumn(Rint64 pos);
+    int GetCharBounds(Rint64 pos, Rint64& start, Rint64& length);
 
     // Character decoding.
     void SetCharSet(RCharSet* set);
@@ -205,17 +238,85 @@ public:
 
     // Emits OnScroll with the scroll-report flag set, so that the scroll bars' echo is ignored.
     void UpdateScrollInfo();
-    // Declared here for the Parts that build cursor placement, scrolling, the ruler and highlight overlays.
-    void UpdateCursorAttributes(int rememberX);
-    void SetScrollY(Rint64 line, int subline, int fullRepaint, int pixelOffset, int noSynchronize);
+    // Declared here for the Parts that build the ruler and highlight overlays.
     void UpdateRuler();
     void UpdateHighlightVariable(int force, int fromMouse);
 
-    // Cursor and selection (set by the cursor operations).
+    // Cursor and selection. Scroll modes: 0 none, 1 minimal animated, 2 centred animated, 3 minimal at once,
+    // 4 centred at once, 5 none and no OnCursorMove. Selection modes: 0 the column-mode setting, 1 column,
+    // 2 column with exact x bounds, else plain; kNoX means no x is passed.
+    static constexpr double kNoX = -1000000.0;
+    void SetCursor(Rint64 pos, int charIndex, int rowEnd, int area, int scrollMode, int rememberX);
+    void CheckCursorRange();
+    void UpdateCursorAttributes(int rememberX);
+    void UpdateIncrementalSearchPos();
+    void SetSelection(Rint64 start, Rint64 size, int showStatus, int mode, double x1 = kNoX, double x2 = kNoX);
+    void AdjustSelection(Rint64 oldPos, Rint64 newPos, bool extend, int mode);
+    void UpdateSelection(int type, Rint64 pos, Rint64 count);
+    void SelectByLines(Rint64 a, Rint64 b, Rint64* result);
+    void SelectByLine();
+    void SelectByWord();
+    void SelectCursorByte();
+    bool HasColumnSelection() const { return fColumnWidth >= 0.0; }
+    void SetColumnMode(int on) { fColumnMode = on; }
+    void ApplySelectionColoring(Rint64 pos, int count, const unsigned char* data, int linefeedWidth, RColor* fore,
+                                RColor* back);
     Rint64 GetCursorPos() const { return fCursorPos; }
+    int GetCursorSubPos() const { return fCursorSubPos; }
+    int GetCursorRowEnd() const { return fCursorRowEnd; }
     int GetCursorArea() const { return fCursorArea; }
+    Rint64 GetCursorLine() const { return fCursorLine; }
+    int GetCursorSubLine() const { return fCursorSubLine; }
+    double GetCursorX() const { return fCursorX; }
+    double GetRememberedX() const { return fRememberX; }
     Rint64 GetSelStart() const { return fSelStart; }
     Rint64 GetSelSize() const { return fSelSize; }
+    double GetColumnLeft() const { return fColumnLeft; }
+    double GetColumnWidth() const { return fColumnWidth; }
+    int GetColumnMode() const { return fColumnMode; }
+    Rint64 GetIncrementalSearchPos() const { return fIncSearchPos; }
+    void SetIncrementalSearchPos(Rint64 pos) { fIncSearchPos = pos; }
+    int GetAfterIndent() const { return fAfterIndent; }
+    void SetAfterIndent(int on) { fAfterIndent = on; }
+    int GetBracesDirty() const { return fBracesDirty; }
+    int GetAutoHighlightPending() const { return fAutoHighlightPending; }
+    int GetRegExHighlightDirty() const { return fRegExHighlightDirty; }
+    // Set by the mouse handling while a drag runs; points outside the widget then still map to positions.
+    void SetMouseDragging(int on) { fMouseDragging = on; }
+
+    // Scrolling.
+    void SetScrollY(Rint64 line, int subline, int fullRepaint, int pixelOffset, int noSynchronize);
+    void ScrollY(int rows, int fullRepaint, int pixels, int animated, int noSynchronize);
+    void AnimatedScrollY(Rint64 line, int subline, int pixelOffset, int noSynchronize);
+    int UpdatedAnimatedScrolling();
+    void GetScrollYTarget(Rint64& line, int& subline);
+    void GetScrollYTarget(Rint64& line, int& subline, int& pixelOffset);
+    void SetScrollX(Rint64 x);
+    void ScrollX(Rint64 dx) { SetScrollX(fScrollX + dx); }
+    Rint64 CalculateScrollXMax();
+    int CheckLongestLine(Rint64 width);
+    void ScrollToCursor(int flags);
+    void ScrollToAvoid(int x, int y, int w, int h);
+    void WheelEvent(QWheelEvent* event) { wheelEvent(event); }
+    // Main thread. The highlight worker reads the published copy instead (GetPublishedVisibleRange).
+    void CalculateVisibleRange(Rint64& start, Rint64& size);
+    // Computes the visible range on the main thread and publishes it under fRegExLock.
+    void PublishVisibleRange();
+    // Any thread: the range last published by the main thread.
+    void GetPublishedVisibleRange(Rint64& start, Rint64& size);
+    void CalculateRowsForRectangle(const QRect& rect, int& first, int& end);
+    void SetScrollFriend(REditZyq* other);
+    int GetTopPixelOffset() const { return fTopPixelOffset; }
+    Rint64 GetScrollXMax() const { return fScrollXMax; }
+    Rint64 GetLongestLineWidth() const { return fWidestLine; }
+    int IsAnimating() const { return fAnimating; }
+    double GetAnimationDuration() const { return fAnimDuration; }
+    int GetFarJump() const { return fAnimFarJump; }
+    int GetWheelRemainder() const { return fWheelRemainder; }
+    void SetSkipNextWheel(int on) { fSkipNextWheel = on; }
+    void SetPendingMinCharWidth(double width) { fPendingMinCharWidth = width; }
+    // The animation's millisecond clock; null restores R_GetTime. For tests and benchmarks.
+    void SetAnimationClock(std::function<Ruint64()> clock);
 
     // Read access for layout users and tests.
     int GetTypeLeft() const { return fTypeLeft; }
@@ -329,8 +430,15 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
+    // A row's bytes into fRowData: its start (past a leading byte-order mark), its width less the linefeed and
+    // the linefeed's width. 0 when the row does not exist.
+    int FetchRow(Rint64 line, int subline, Rint64& start, int& textWidth, int& linefeedWidth, bool skipBOM = true);
+    double SegmentAdvance(const QString& text, int from, int to) const;
+    void ClearAutoHighlight(int repaint);
     void Repaint();
     void SetColorField(RColor& field, RColor value);
     void SetAlphaField(int& field, int value, bool clamp);
@@ -468,9 +576,23 @@ private:
     Rint64 fCursorPos = 0;
     int fCursorSubPos = 0;
     int fCursorArea = 0;
+    int fCursorRowEnd = 0;
+    Rint64 fCursorLine = 0;
+    int fCursorSubLine = 0;
+    double fCursorX = 0.0;
+    double fRememberX = 0.0;
+    int fAfterIndent = 0;
+    Rint64 fIncSearchPos = 0;
     Rint64 fSelStart = 0;
     Rint64 fSelSize = 0;
+    double fColumnLeft = -1.0;
+    double fColumnWidth = -1.0;
+    int fColumnMode = 0;
     int fBOMSize = 0;
+    int fMouseDragging = 0;
+    int fBracesDirty = 0;
+    int fAutoHighlightPending = 0;
+    int fRegExHighlightDirty = 0;
 
     // Text layout.
     RCharSet* fCharSet = nullptr;
@@ -491,8 +613,25 @@ private:
     Rint64 fScrollX = 0;
     Rint64 fScrollXMax = 0;
     int fScrollReport = 0; // set while OnScroll is emitted
-    double fWidestLine = 0.0;
+    Rint64 fWidestLine = 0; // pixels of the widest text row met; 0 not yet measured
     REditZyq* fScrollFriend = nullptr;
+    int fWheelRemainder = 0;
+    int fSkipNextWheel = 0;
+    int fAnimating = 0;
+    Rint64 fAnimTargetLine = 0;
+    int fAnimTargetSubLine = 0;
+    int fAnimTargetPixel = 0;
+    Rint64 fAnimStartOffset = 0; // rows from the target back to the start
+    int fAnimFarJump = 0;
+    Ruint64 fAnimLastTick = 0;
+    double fAnimElapsed = 0.0;
+    double fAnimDuration = 0.0;
+    int fAnimNoSync = 0;
+    double fPendingMinCharWidth = 0.0;
+    std::function<Ruint64()> fClock;
+    // The visible range for the highlight worker, written on the main thread; guarded by fRegExLock.
+    Rint64 fPublishedStart = 0;
+    Rint64 fPublishedSize = 0;
 
     RRuler* fRuler = nullptr;
 

@@ -51,6 +51,7 @@ void REditZyq::ResizeColumns()
         ResizeControl();
     }
     UpdateScrollInfo();
+    UpdateCursorAttributes(1);
 }
 
 void REditZyq::UpdateScrollInfo()
@@ -99,10 +100,6 @@ void REditZyq::ResizeControl()
     const bool wrapping = fTextMode && fLinefeeds && fLinefeeds->fWordWrap;
     if (!fTextMode && fAutoWidth)
         CalculateAutoWidth();
-    if (wrapping) {
-        fScrollXMax = 0;
-        fScrollX = 0;
-    }
     fRowHeight = std::max(1, QFontMetrics(font()).height() + fLineSpacing);
     fNumRows = std::max(1, height() / fRowHeight);
     if (fTextMode) {
@@ -114,7 +111,15 @@ void REditZyq::ResizeControl()
         fLayoutDirty = 1;
         fSpareWidth = std::max(0, width() - fAddressWidth - fContentWidth);
     }
+    if (wrapping) {
+        fScrollXMax = 0;
+        fScrollX = 0;
+    } else {
+        fScrollXMax = CalculateScrollXMax();
+        fScrollX = std::min(fScrollX, fScrollXMax);
+    }
     UpdateScrollInfo();
+    PublishVisibleRange();
     emit OnResize();
     if (wrapping) {
         LayoutLines();
@@ -174,7 +179,10 @@ void REditZyq::SetDataWidth(int width)
         width += fGroupBy;
     if (width == fBytesPerLine || width <= 0 || width > kMaxBytesPerLine || fTextMode)
         return;
-    const Rint64 topByte = fTopLine * fBytesPerLine;
+    Rint64 topLine = 0;
+    int topSub = 0;
+    GetScrollYTarget(topLine, topSub);
+    const Rint64 topByte = topLine * fBytesPerLine;
     if (fTextCapacity < 10 * width)
         ReallocateTextBuffers(10 * width);
     fBytesPerLine = width;
@@ -191,7 +199,10 @@ void REditZyq::SetDataWidth(int width)
         AllocateArrays();
     }
     ResizeColumns();
-    fTopLine = topByte / width;
+    if (fAnimating)
+        AnimatedScrollY(topByte / width, 0, 0, 0);
+    else
+        SetScrollY(topByte / width, 0, 0, 0, 0);
     fLayoutDirty = 1;
 }
 
@@ -227,7 +238,7 @@ void REditZyq::SetEditorFont(QFont* newFont)
     if (!newFont || font() == *newFont)
         return;
     QWidget::setFont(*newFont);
-    fWidestLine = 0.0;
+    fWidestLine = 0;
     fMinCharWidth = 0.0;
     fWidestChar = 0.0;
     fRowHeight = std::max(1, QFontMetrics(font()).height() + fLineSpacing);
@@ -240,6 +251,7 @@ void REditZyq::SetEditorFont(QFont* newFont)
     }
     ResizeColumns();
     ClearPrivateCharPrintableTable();
+    UpdateCursorAttributes(1);
     Repaint();
 }
 
@@ -270,7 +282,7 @@ void REditZyq::SetTypeLeft(int type)
     fCharsPerByteLeft = TypeToSize(type);
     ResizeColumns();
     if (fCursorArea == 0 && fCursorSubPos >= fCharsPerByteLeft)
-        fCursorSubPos = 0;
+        SetCursor(fCursorPos, 0, fCursorRowEnd, 0, 0, 1);
     Repaint();
 }
 
@@ -283,11 +295,9 @@ void REditZyq::SetTypeRight(int type)
     ResizeColumns();
     if (fCursorArea == 1) {
         if (fCursorSubPos >= fCharsPerByteRight)
-            fCursorSubPos = 0;
-        if (type == -1) {
-            fCursorArea = 0;
-            fCursorSubPos = 0;
-        }
+            SetCursor(fCursorPos, 0, fCursorRowEnd, 1, 0, 1);
+        if (type == -1)
+            SetCursor(fCursorPos, 0, fCursorRowEnd, 0, 0, 1);
     }
     Repaint();
 }
@@ -299,20 +309,18 @@ void REditZyq::SetDataSize(long long size, int quiet)
     fDataSize = size;
     fNumHexLines = (size + fBytesPerLine - 1) / fBytesPerLine;
     if (fCursorPos >= size)
-        fCursorPos = size;
-    if (fSelStart + fSelSize > size) {
-        fSelStart = std::min<Rint64>(fSelStart, size);
-        fSelSize = size - fSelStart;
-    }
+        SetCursor(size, fCursorSubPos, fCursorRowEnd, fCursorArea, 0, 1);
+    if (fSelStart + fSelSize > size)
+        SetSelection(fSelStart, fSelSize, 0, HasColumnSelection() ? 2 : -1, fColumnLeft, fColumnLeft + fColumnWidth);
+    PublishVisibleRange();
     if (quiet)
         return;
     Repaint();
     const Rint64 lines = GetNumLines();
-    if (fTopLine > lines) {
-        fTopLine = std::max<Rint64>(0, lines);
-        fLayoutDirty = 1;
-    }
-    UpdateScrollInfo();
+    if (fTopLine > lines)
+        SetScrollY(lines, 0, 1, 0, 0);
+    else
+        UpdateScrollInfo();
 }
 
 void REditZyq::AllocateArrays()

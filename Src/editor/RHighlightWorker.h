@@ -6,7 +6,9 @@ class REditZyq;
 // newest end when already queued) and starts the thread; Stop drops any queued or running work for it. After
 // recomputing an editor's automatic or regular-expression highlight ranges the worker emits that editor's
 // OnInvalidateRangeLocal(b1, b2) from its own thread; the editor receives it queued on the main thread. The
-// worker reads the line index under the file lock, then the index lock, as every other reader does.
+// worker reads the line index under the file lock, then the index lock, as every other reader does. It reads no
+// field of the editor: the screen's byte range comes from REditZyq::GetPublishedVisibleRange, which the main
+// thread keeps current whenever the view moves or the document changes size.
 class RHighlightWorker
 {
 public:

@@ -1,0 +1,385 @@
+// Vertical and horizontal scrolling, the scroll animation, the wheel and keeping the cursor in view.
+
+#include "REditDocument.h"
+#include "REditZyq.h"
+#include "RLinefeeds.h"
+#include "RUtilCore.h"
+
+#include <QMutexLocker>
+#include <QTimerEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+void REditZyq::SetAnimationClock(std::function<Ruint64()> clock)
+{
+    fClock = std::move(clock);
+}
+
+void REditZyq::SetScrollY(Rint64 line, int subline, int fullRepaint, int pixelOffset, int noSynchronize)
+{
+    const Rint64 n = GetNumLines() - 1;
+    if (line >= n)
+        pixelOffset = 0;
+    if (line > n)
+        GetLastLine(line, subline);
+    if (line < 0) {
+        line = 0;
+        subline = 0;
+        pixelOffset = 0;
+    }
+    if ((line == fTopLine && subline == fTopSubLine && pixelOffset == fTopPixelOffset) || fScrollReport)
+        return;
+    const Rint64 d = CalculateRowDistance(fTopLine, fTopSubLine, line, subline, int(fNumRows));
+    const Rint64 oldLine = fTopLine;
+    const int oldPixel = fTopPixelOffset;
+    fTopLine = line;
+    fTopSubLine = subline;
+    fTopPixelOffset = pixelOffset;
+    ScrollLineStates(line);
+    fLayoutDirty = 1;
+    fAutoHighlightDirty = 1;
+    fRegExHighlightDirty = 1;
+
+    Rint64 amount;
+    if (std::llabs(d) < fNumRows && !fullRepaint) {
+        const Rint64 dy = -(d * fRowHeight + pixelOffset - oldPixel);
+        scroll(0, int(dy), rect());
+        amount = d;
+    } else {
+        if (fPendingMinCharWidth > 0.0 && fPendingMinCharWidth >= fHexDigitWidth && fPendingMinCharWidth < fCharWidth)
+            SetMinCharWidth(fPendingMinCharWidth);
+        fPendingMinCharWidth = 0.0;
+        Repaint();
+        amount = line - oldLine;
+    }
+    ResizeAddressColumn();
+    if (fScrollFriend)
+        fScrollFriend->ResizeAddressColumn();
+    UpdateScrollInfo();
+    PublishVisibleRange();
+    if (!noSynchronize && amount != 0)
+        emit OnSynchronize(0, amount, fTextMode);
+}
+
+void REditZyq::GetScrollYTarget(Rint64& line, int& subline)
+{
+    int pixel = 0;
+    GetScrollYTarget(line, subline, pixel);
+}
+
+void REditZyq::GetScrollYTarget(Rint64& line, int& subline, int& pixelOffset)
+{
+    if (fAnimating) {
+        line = fAnimTargetLine;
+        subline = fAnimTargetSubLine;
+        pixelOffset = fAnimTargetPixel;
+    } else {
+        line = fTopLine;
+        subline = fTopSubLine;
+        pixelOffset = fTopPixelOffset;
+    }
+}
+
+void REditZyq::ScrollY(int rows, int fullRepaint, int pixels, int animated, int noSynchronize)
+{
+    Rint64 targetLine = 0;
+    int targetSub = 0, targetPixel = 0;
+    GetScrollYTarget(targetLine, targetSub, targetPixel);
+    int p = pixels + targetPixel;
+    const int whole = int(std::floor(double(p) / fRowHeight));
+    rows += whole;
+    p -= whole * fRowHeight;
+    if (targetLine + rows < 0)
+        p = 0;
+
+    long long line = 0;
+    int subline = 0;
+    if (fTextMode && fLinefeeds && fLinefeeds->IsLongTextFile() && std::abs(rows) > 2 * fNumRows) {
+        if (!fLinefeeds->fWordWrap) {
+            line = targetLine + rows;
+            subline = 0;
+        } else {
+            Rint64 a =
+                fLinefeeds->GetSubLineAddress(targetLine, targetSub) + Rint64(rows) * GetApproxBytesPerWrapRow() / 2;
+            a = std::clamp<Rint64>(a, 0, fDataSize);
+            Rint64 l = 0;
+            int s = 0;
+            if (fLinefeeds->GetSubLineNumber(a, &l, &s) < 0 || l < 0)
+                GetLastLine(l, s);
+            line = l;
+            subline = s;
+        }
+    } else {
+        CalculateLineOffset(rows, targetLine, targetSub, line, subline);
+    }
+    if (animated)
+        AnimatedScrollY(line, subline, p, noSynchronize);
+    else
+        SetScrollY(line, subline, fullRepaint, p, 0);
+}
+
+void REditZyq::AnimatedScrollY(Rint64 line, int subline, int pixelOffset, int noSynchronize)
+{
+    if (!fAnimatedScrolling || fNumRows <= 4) {
+        SetScrollY(line, subline, 0, pixelOffset, noSynchronize);
+        return;
+    }
+    fAnimTargetLine = line;
+    fAnimTargetSubLine = subline;
+    fAnimTargetPixel = pixelOffset;
+    fAnimLastTick = fClock ? fClock() : R_GetTime();
+    fAnimElapsed = 0.0;
+    // Capped at two pages in text mode (so a far jump starts there), exact in hex mode.
+    const Rint64 d = CalculateRowDistance(fTopLine, fTopSubLine, line, subline, int(2 * fNumRows));
+    fAnimStartOffset = -d;
+    fAnimDuration = std::clamp(0.2 * double(std::llabs(d)) / double(fNumRows), 0.05, 0.2);
+    fAnimNoSync = noSynchronize;
+    if (fDocument && !fDocument->GetSynchronizing())
+        fAnimNoSync = 1;
+    fAnimFarJump = std::llabs(d) == 2 * fNumRows ? 1 : 0;
+    fAnimating = 1;
+    fAnimateScrollTimer.start(5, this);
+}
+
+int REditZyq::UpdatedAnimatedScrolling()
+{
+    const Ruint64 now = fClock ? fClock() : R_GetTime();
+    fAnimElapsed += double(now - fAnimLastTick) / 1000.0;
+    fAnimLastTick = now;
+    if (fAnimElapsed < fAnimDuration) {
+        const double f = (fAnimDuration - fAnimElapsed) / fAnimDuration;
+        const double o = double(fAnimStartOffset) * (fAnimFarJump ? f * f : f);
+        const double rowsPart = std::floor(o);
+        const int pixel = std::min(fRowHeight - 1, int((o - rowsPart) * fRowHeight));
+        long long line = fAnimTargetLine + Rint64(rowsPart);
+        int subline = 0;
+        // Hex distances are not capped and may pass the range of a row count.
+        if (fTextMode && fLinefeeds)
+            CalculateLineOffset(int(rowsPart), fAnimTargetLine, fAnimTargetSubLine, line, subline);
+        if (line != fTopLine || subline != fTopSubLine || pixel != fTopPixelOffset)
+            SetScrollY(line, subline, 0, pixel, fAnimNoSync);
+        return 0;
+    }
+    fAnimating = 0;
+    SetScrollY(fAnimTargetLine, fAnimTargetSubLine, 0, fAnimTargetPixel, fAnimNoSync);
+    fAnimNoSync = 0;
+    return 1;
+}
+
+void REditZyq::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == fAnimateScrollTimer.timerId()) {
+        if (UpdatedAnimatedScrolling())
+            fAnimateScrollTimer.stop();
+        return;
+    }
+    REditBase::timerEvent(event);
+}
+
+void REditZyq::wheelEvent(QWheelEvent* event)
+{
+    if (fSkipNextWheel) {
+        fSkipNextWheel = 0;
+        event->ignore();
+        return;
+    }
+    const int a = event->angleDelta().y();
+    const int b = event->angleDelta().x();
+    if (a != 0) {
+        if ((fWheelRemainder < 0 && a > 0) || (fWheelRemainder > 0 && a < 0))
+            fWheelRemainder = 0;
+        else
+            fWheelRemainder += a;
+        const int perNotch = std::max(1, fWheelRows);
+        const int rows = fWheelRemainder * perNotch / 120;
+        if (rows != 0) {
+            fWheelRemainder -= rows * 120 / perNotch;
+            ScrollY(-rows, 0, 0, event->pixelDelta().isNull() ? 1 : 0, 0);
+        }
+    } else if (b != 0) {
+        ScrollX(-(b / 8));
+    }
+    event->accept();
+}
+
+void REditZyq::SetScrollX(Rint64 x)
+{
+    x = std::clamp<Rint64>(x, 0, std::max<Rint64>(0, fScrollXMax));
+    if (x == fScrollX || fScrollReport)
+        return;
+    const Rint64 old = fScrollX;
+    fScrollX = x;
+    Repaint();
+    UpdateScrollInfo();
+    emit OnSynchronize(x - old, 0, fTextMode);
+}
+
+Rint64 REditZyq::CalculateScrollXMax()
+{
+    const int w = width();
+    Rint64 result;
+    if (fTextMode && fLinefeeds) {
+        if (fWidestLine == 0) {
+            const Rint64 longest = fLinefeeds->GetLongestLineNumber();
+            const Rint64 a = longest >= 0 ? fLinefeeds->GetSubLineAddress(longest, 0) : -1;
+            if (a >= 0) {
+                int lf = 0;
+                const Rint64 rowWidth = fLinefeeds->GetSubLineWidth(longest, 0, &lf);
+                double x = 0.0;
+                if (rowWidth >= 0 && TextPosToPoint(a + rowWidth - lf, longest, 0, x))
+                    fWidestLine = Rint64(x);
+            }
+        }
+        result = Rint64(double(fWidestLine + fAddressWidth - w) + fCharWidth);
+    } else {
+        result = fContentWidth + fAddressWidth - w;
+    }
+    return std::max<Rint64>(0, result);
+}
+
+int REditZyq::CheckLongestLine(Rint64 width)
+{
+    if (width <= fWidestLine)
+        return 0;
+    fWidestLine = width;
+    fScrollXMax = fLinefeeds && fLinefeeds->fWordWrap ? 0 : CalculateScrollXMax();
+    UpdateScrollInfo();
+    return 1;
+}
+
+void REditZyq::ScrollToCursor(int flags)
+{
+    Rint64 cursorLine = 0, column = 0;
+    int cursorSub = 0;
+    if (!PosToLineCol(fCursorPos, fCursorRowEnd, cursorLine, cursorSub, column))
+        return;
+    CheckCursorRange();
+    const int mode = flags & ~0x100;
+    const bool centre = mode == 2 || mode == 4;
+    const bool now = mode == 3 || mode == 4;
+
+    Rint64 targetLine = 0;
+    int targetSub = 0;
+    GetScrollYTarget(targetLine, targetSub);
+    const Rint64 r = CalculateRowDistance(targetLine, targetSub, cursorLine, cursorSub, int(fNumRows));
+    if (r < 0 || r >= fNumRows) {
+        long long line = cursorLine;
+        int subline = cursorSub;
+        if (centre)
+            CalculateLineOffset(-int(fNumRows / 2), cursorLine, cursorSub, line, subline);
+        else if (r >= fNumRows)
+            CalculateLineOffset(1 - int(fNumRows), cursorLine, cursorSub, line, subline);
+        if (line < 0) {
+            line = 0;
+            subline = 0;
+        }
+        if (now)
+            SetScrollY(line, subline, 0, 0, 0);
+        else
+            AnimatedScrollY(line, subline, 0, 0);
+    }
+
+    const double c = fCharWidth;
+    double cx, m;
+    if (fTextMode) {
+        double x = 0.0;
+        TextPosToPoint(fCursorPos, cursorLine, cursorSub, x);
+        if (x > fWidestLine)
+            CheckLongestLine(Rint64(x));
+        cx = x - fScrollX;
+        m = c;
+    } else {
+        const int cpb = fCursorArea == 0 ? fCharsPerByteLeft : fCharsPerByteRight;
+        cx = GetXPositions(fCursorArea)[std::clamp<Rint64>(column, 0, fBytesPerLine)] - fScrollX;
+        m = (cpb + 1) * GetCharWidthForSize(cpb);
+    }
+    if (fSelSize > 0 && fSelStart == fCursorPos) {
+        int ex = 0, ey = 0;
+        if (PosToPoint(fSelStart + fSelSize, 0, fCursorArea, ex, ey) >= 0) {
+            const double selX = ex - fAddressWidth;
+            if (selX > cx)
+                m = std::max(m, selX - cx);
+        }
+    }
+    const double v = width() - fAddressWidth;
+    const double rightmost = std::min(cx + fScrollX - c, cx + fScrollX - (v - m));
+    if ((flags & 0x100) && fMinimizeHScroll)
+        SetScrollX(Rint64(rightmost));
+    else if (cx < c)
+        SetScrollX(Rint64(cx + fScrollX - c));
+    else if (cx >= v - m)
+        SetScrollX(Rint64(rightmost));
+}
+
+void REditZyq::ScrollToAvoid(int x, int y, int w, int h)
+{
+    const QPoint topLeft = mapFromGlobal(QPoint(x, y));
+    const QPoint bottomRight = mapFromGlobal(QPoint(x + w, y + h));
+    const QRect area(topLeft, bottomRight);
+    int px = 0, py = 0;
+    if (PosToPoint(fCursorPos, fCursorSubPos, fCursorArea, px, py) < 0 || !area.contains(px, py))
+        return;
+    const int rh = fRowHeight;
+    Rint64 top = fTopLine;
+    const int below = height() - area.bottom();
+    const Rint64 k = (area.bottom() - py) / rh + 2;
+    if (below > 2 * rh && fTopLine >= k)
+        top -= k;
+    else if (area.top() > 2 * rh)
+        top += (py - area.top()) / rh + 2;
+    else
+        return;
+    SetScrollY(top, 0, 0, 0, 0);
+}
+
+void REditZyq::CalculateVisibleRange(Rint64& start, Rint64& size)
+{
+    start = LineToPos(fTopLine, fTopSubLine);
+    if (start < 0)
+        start = 0;
+    long long line = 0;
+    int subline = 0;
+    // Two rows on from the last laid-out row rather than a walk from the top again.
+    RowToLine(int(fNumRows), line, subline);
+    if (line >= 0)
+        CalculateLineOffset(2, line, subline, line, subline);
+    Rint64 end = line >= 0 && line < GetNumLines() ? LineToPos(line, subline) : fDataSize;
+    if (end < 0)
+        end = fDataSize;
+    end = std::clamp<Rint64>(end, start, fDataSize);
+    size = end - start;
+}
+
+void REditZyq::PublishVisibleRange()
+{
+    Rint64 start = 0, size = 0;
+    CalculateVisibleRange(start, size);
+    QMutexLocker lock(&fRegExLock);
+    fPublishedStart = start;
+    fPublishedSize = size;
+}
+
+void REditZyq::GetPublishedVisibleRange(Rint64& start, Rint64& size)
+{
+    QMutexLocker lock(&fRegExLock);
+    start = fPublishedStart;
+    size = fPublishedSize;
+}
+
+void REditZyq::CalculateRowsForRectangle(const QRect& rect, int& first, int& end)
+{
+    first = PixelToRow(rect.top());
+    end = PixelToRow(rect.bottom());
+    if (rect.bottom() >= RowToPixel(end))
+        ++end;
+}
+
+void REditZyq::SetScrollFriend(REditZyq* other)
+{
+    if (other == fScrollFriend)
+        return;
+    fScrollFriend = other;
+    ResizeControl();
+}
