@@ -28,7 +28,7 @@ build/build.ninja:
 	$(CMAKE) -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYQ_SANITIZE=address,undefined -DZYQ_WERROR=ON
 
 # Every unit test, built optimised with AddressSanitizer and UndefinedBehaviorSanitizer and warnings as errors, in
-# build/. The benchmarks built there run too, for their relative bars; absolute figures come from `make bench`.
+# build/. Its benchmarks (in build/bench) are built optimised without sanitizers in a nested tree; CI leaves them out.
 test: deps build/build.ninja
 	$(CMAKE) --build build -j $(JOBS)
 	cd build && ctest -LE bench --output-on-failure -j $(JOBS)
