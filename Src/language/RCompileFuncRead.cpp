@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -42,6 +43,16 @@ Rint64 RCompile::AbsolutePosition(const _node* node, Rint64 relative, Rint64 siz
         __builtin_add_overflow(absolute, size, &end))
         RuntimeError(node, "%s", message);
     return absolute;
+}
+
+void RCompile::AdjustStartSizeForOffset(Rint64& start, Rint64& size) const
+{
+    if (__builtin_add_overflow(start, offsetStart, &start))
+        start = std::numeric_limits<Rint64>::max();
+    const Rint64 end = GetEndOfFile();
+    Rint64 last = 0;
+    if (__builtin_add_overflow(start, size, &last) || last > end)
+        size = std::max<Rint64>(end - start, 0);
 }
 
 void RCompile::EndBitfieldRun()
