@@ -387,6 +387,8 @@ public:
     // Reading the target file. Positions are relative to the start offset; the absolute position of a read of size
     // bytes, or the run ends with message when it is negative or its end passes int64.
     Rint64 AbsolutePosition(const _node* node, Rint64 relative, Rint64 size, const char* message);
+    // Reads the target file at an absolute position: the number of bytes read.
+    Rint64 ReadTarget(Rint64 position, Rint64 count, unsigned char* buffer);
     void EndBitfieldRun();
     RVariant MoveReadPosition(_node* node, RList* args, int relative);
     RVariant DoRead(_node* node, RList* args, int type);
