@@ -130,9 +130,7 @@ void TimeRuns(benchmark::State& state, const QByteArray& source, Rint64 size)
 
 QByteArray Script(const char* text, Rint64 size)
 {
-    return QByteArray(text)
-        .replace("COUNT", QByteArray::number(kCalls))
-        .replace("RANGE", QByteArray::number(size - 4));
+    return QByteArray(text).replace("COUNT", QByteArray::number(kCalls)).replace("RANGE", QByteArray::number(size - 4));
 }
 
 // Positions from a 64-bit linear congruential generator, spread over the whole file.

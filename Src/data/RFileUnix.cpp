@@ -365,7 +365,8 @@ bool RFileUnix::InsideHole(Rint64 position, Rint64 count)
         BuildHoleMap();
     if (fHoleState != 1 || position < 0 || count > fMappedSize - position)
         return false;
-    const auto next = std::partition_point(fDataExtents.begin(), fDataExtents.end(),
-                                           [position](const std::pair<Rint64, Rint64>& e) { return e.second <= position; });
+    const auto next =
+        std::partition_point(fDataExtents.begin(), fDataExtents.end(),
+                             [position](const std::pair<Rint64, Rint64>& e) { return e.second <= position; });
     return next == fDataExtents.end() || next->first >= position + count;
 }

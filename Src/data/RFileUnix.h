@@ -88,7 +88,7 @@ private:
     std::atomic<Rint64> fHighestWritten{0};
     // Guards the hole map: readers of several threads share it.
     std::mutex fHoleLock;
-    int fHoleState = 0;    // 0 not looked up yet, 1 ready, -1 not used
+    int fHoleState = 0;     // 0 not looked up yet, 1 ready, -1 not used
     Rint64 fMappedSize = 0; // the source's size when the map was made; beyond it nothing counts as a hole
     std::vector<std::pair<Rint64, Rint64>> fDataExtents; // [start, end), ascending
 };

@@ -462,7 +462,7 @@ public:
     // CheckUndoStatus closes when the run ends.
     // Grows file (null: the target) with fill bytes up to position + size (absolute) when that passes its end.
     int CheckExpandFile(const _node* node, Rint64 position, Rint64 size, RFile* file, int fill = 0);
-    // Remembers each document's undo position before a run, and settles every document of the file list after it.
+    // Remembers each open document's undo position before a run, and settles every open document after it.
     void SaveUndoStatus();
     void CheckUndoStatus();
     // Checks of every writer: a target file, then permission to write to it.

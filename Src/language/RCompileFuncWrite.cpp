@@ -48,16 +48,16 @@ int RCompile::CheckExpandFile(const _node* node, Rint64 position, Rint64 size, R
 
 void RCompile::SaveUndoStatus()
 {
-    for (size_t i = 0; i < documents.size(); ++i)
-        if (documents[i] && std::find(documents.begin(), documents.begin() + Rint64(i), documents[i]) ==
-                                documents.begin() + Rint64(i))
-            documents[i]->SaveUndoStatus();
+    for (RDocumentLink* document : R_GetOpenDocuments())
+        if (document)
+            document->SaveUndoStatus();
 }
 
 void RCompile::CheckUndoStatus()
 {
+    // The open documents, not the run's file list: a document closed by other means during the run is gone.
     std::vector<RFile*> settled;
-    for (RDocumentLink* document : documents) {
+    for (RDocumentLink* document : R_GetOpenDocuments()) {
         RFile* file = document ? document->GetFile() : nullptr;
         // Several views of one file share its undo stack: one step, one message.
         if (!file || std::find(settled.begin(), settled.end(), file) != settled.end())

@@ -61,7 +61,8 @@ Ruint64 R_GetUndoPosition(const RFile* file);
 bool R_CloseRunUndoStep(RFile* file, Ruint64 saved);
 
 // The open documents in the order of the global document list. The document layer installs the provider at start-up
-// (tests install their own); without one the list is empty. Main thread.
+// (tests install their own); without one the list is empty. Compiles ask on the main thread; a run asks again when
+// it starts and when it ends, on its own thread, to settle the undo steps of the files it changed.
 using RDocumentListProvider = std::vector<RDocumentLink*> (*)();
 void R_SetDocumentListProvider(RDocumentListProvider provider);
 std::vector<RDocumentLink*> R_GetOpenDocuments();

@@ -27,7 +27,8 @@ protected:
     std::string Read(RFile* file, Rint64 position, Rint64 count)
     {
         std::string bytes(size_t(count), '?');
-        EXPECT_EQ(file->ReadDataFromSource(reinterpret_cast<unsigned char*>(bytes.data()), position, count, nullptr), 0);
+        EXPECT_EQ(file->ReadDataFromSource(reinterpret_cast<unsigned char*>(bytes.data()), position, count, nullptr),
+                  0);
         return bytes;
     }
 };

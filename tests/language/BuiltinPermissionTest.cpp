@@ -173,12 +173,9 @@ TEST_F(BuiltinPermission, TemplateWritingItsOwnDocumentFailsAtOnce)
         const char* source;
         const char* function;
     } cases[] = {
-        {"WriteByte(0, 1);", "WriteByte"},
-        {"FileSelect(1); FileSelect(0); WriteByte(0, 1);", "WriteByte"},
-        {"InsertBytes(0, 1);", "InsertBytes"},
-        {"DeleteBytes(0, 1);", "DeleteBytes"},
-        {"OverwriteBytes(0, 1);", "OverwriteBytes"},
-        {"WriteString(0, \"x\");", "WriteString"},
+        {"WriteByte(0, 1);", "WriteByte"},           {"FileSelect(1); FileSelect(0); WriteByte(0, 1);", "WriteByte"},
+        {"InsertBytes(0, 1);", "InsertBytes"},       {"DeleteBytes(0, 1);", "DeleteBytes"},
+        {"OverwriteBytes(0, 1);", "OverwriteBytes"}, {"WriteString(0, \"x\");", "WriteString"},
         {"InsertFile(\"x.bin\", 0);", "InsertFile"},
     };
     for (const auto& c : cases) {
@@ -383,8 +380,8 @@ TEST_F(BuiltinPermission, AdjustStartSizeForOffsetEndsAtTheDataEnd)
         Rint64 wantStart;
         Rint64 wantSize;
     } cases[] = {
-        {0, 10, 0, 100, 10},    {50, 100, 0, 150, 50},     {10, 100, 40, 110, 30},
-        {300, 5, 0, 400, 0},    {0, INT64_MAX, 0, 100, 100}, {-20, 10, 0, 80, 10},
+        {0, 10, 0, 100, 10}, {50, 100, 0, 150, 50},       {10, 100, 40, 110, 30},
+        {300, 5, 0, 400, 0}, {0, INT64_MAX, 0, 100, 100}, {-20, 10, 0, 80, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);
@@ -394,8 +391,8 @@ TEST_F(BuiltinPermission, AdjustStartSizeForOffsetEndsAtTheDataEnd)
             compile->AdjustStartSizeForOffset(start, size);
             return RVariant(4, 0);
         };
-        const std::string source = "OffsetSetStart(100); OffsetSetLimitSize(" + std::to_string(c.limit) +
-                                   "); TestProbe();";
+        const std::string source =
+            "OffsetSetStart(100); OffsetSetLimitSize(" + std::to_string(c.limit) + "); TestProbe();";
         const TemplateRun run = Run(source, 1);
         ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
         EXPECT_EQ(start, c.wantStart);

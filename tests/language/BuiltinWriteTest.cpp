@@ -92,14 +92,17 @@ struct WriteCase
 
 const WriteCase kWriteCases[] = {
     {"WriteInt at the size grows by exactly 4", "WriteInt(8, 0x11223344);", "010203040506070844332211", nullptr},
-    {"WriteInt past the end zero-fills the gap", "WriteInt(10, 1);", "01020304050607080000" "01000000", nullptr},
+    {"WriteInt past the end zero-fills the gap", "WriteInt(10, 1);",
+     "01020304050607080000"
+     "01000000",
+     nullptr},
     {"WriteInt inside overwrites", "WriteInt(2, -1);", "0102ffffffff0708", nullptr},
     {"start offset moves every position", "OffsetSetStart(6); WriteShort(0, 0x1111); WriteByte(2, 0x22);",
      "010203040506111122", nullptr},
     {"a negative position reaches back to the start offset", "OffsetSetStart(4); WriteByte(-4, 0x77);",
      "7702030405060708", nullptr},
-    {"WriteBytes writes n bytes of the buffer",
-     "local uchar b[4] = {0xA1, 0xA2, 0xA3, 0xA4}; WriteBytes(b, 7, 3);", "01020304050607a1a2a3", nullptr},
+    {"WriteBytes writes n bytes of the buffer", "local uchar b[4] = {0xA1, 0xA2, 0xA3, 0xA4}; WriteBytes(b, 7, 3);",
+     "01020304050607a1a2a3", nullptr},
     {"WriteBytes takes a char string", "WriteBytes(\"xyz\", 1, 2);", "0178790405060708", nullptr},
     {"WriteBytes of 0 bytes writes nothing", "local uchar b[1]; WriteBytes(b, 20, 0);", kData, nullptr},
     {"WriteString writes the text without terminator", "WriteString(6, \"abc\");", "010203040506616263", nullptr},
@@ -108,7 +111,10 @@ const WriteCase kWriteCases[] = {
     {"InsertBytes with a value", "InsertBytes(2, 3, 0xAA);", "0102aaaaaa030405060708", nullptr},
     {"InsertBytes fills with 0 by default", "InsertBytes(0, 1);", "000102030405060708", nullptr},
     {"InsertBytes past the end appends", "InsertBytes(100, 2, 9);", "01020304050607080909", nullptr},
-    {"DeleteBytes", "DeleteBytes(1, 2);", "0104050607" "08", nullptr},
+    {"DeleteBytes", "DeleteBytes(1, 2);",
+     "0104050607"
+     "08",
+     nullptr},
     {"DeleteBytes clips its count at the end", "DeleteBytes(6, 10);", "010203040506", nullptr},
     {"OverwriteBytes inside", "OverwriteBytes(1, 2, 0xEE);", "01eeee0405060708", nullptr},
     {"OverwriteBytes fills with 0 by default", "OverwriteBytes(7, 1);", "0102030405060700", nullptr},
@@ -189,12 +195,9 @@ TEST_F(BuiltinWrite, ReadOnlyFileRefusesEveryChange)
         const char* call;
         const char* message;
     } cases[] = {
-        {"WriteByte(0, 1);", "Error on write to file."},
-        {"WriteInt(8, 1);", "Error on write to file."},
-        {"WriteString(0, \"a\");", "Error on write string."},
-        {"InsertBytes(0, 1);", "Error on insert."},
-        {"DeleteBytes(0, 1);", "Error on delete."},
-        {"OverwriteBytes(0, 1);", "Error on overwrite."},
+        {"WriteByte(0, 1);", "Error on write to file."},      {"WriteInt(8, 1);", "Error on write to file."},
+        {"WriteString(0, \"a\");", "Error on write string."}, {"InsertBytes(0, 1);", "Error on insert."},
+        {"DeleteBytes(0, 1);", "Error on delete."},           {"OverwriteBytes(0, 1);", "Error on overwrite."},
         {"OverwriteBytes(7, 2);", "Error on overwrite."},
     };
     for (const auto& c : cases) {
@@ -277,8 +280,7 @@ TEST_F(BuiltinWrite, UndoSwitches)
          "local int a = IsUndoEnabled(); DisableUndo(); local int b = IsUndoEnabled(); EnableUndo();\n"
          "return a * 100 + b * 10 + IsUndoEnabled();",
          nullptr, 101},
-        {"EnableUndo keeps an existing stack", 1, "WriteByte(0, 1); EnableUndo(); return IsUndoEnabled();", nullptr,
-         1},
+        {"EnableUndo keeps an existing stack", 1, "WriteByte(0, 1); EnableUndo(); return IsUndoEnabled();", nullptr, 1},
         {"scripts only", 0, "DisableUndo();", "Function 'DisableUndo' can only be executed in a script.", 0},
         {"IsUndoEnabled too", 0, "IsUndoEnabled();", "Function 'IsUndoEnabled' can only be executed in a script.", 0},
         {"need a file", 1, "FileSelect(-2); EnableUndo();",

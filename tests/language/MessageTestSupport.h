@@ -127,13 +127,13 @@ public:
                          });
         QObject::connect(connect, &RCompileConnect::onHelpTopic, this,
                          [this](const QString& topic, const QString& anchor) { helpTopics << topic + "#" + anchor; });
-        QObject::connect(connect, &RCompileConnect::onInsertFile, this,
-                         [this](RDocumentLink* document, const QString& fileName, Rint64 position, int force,
-                                int* status) {
-                             insertFiles.push_back({document, fileName, position, force});
-                             *status = insertFileStatus;
-                             bridge->FinishSlot();
-                         });
+        QObject::connect(
+            connect, &RCompileConnect::onInsertFile, this,
+            [this](RDocumentLink* document, const QString& fileName, Rint64 position, int force, int* status) {
+                insertFiles.push_back({document, fileName, position, force});
+                *status = insertFileStatus;
+                bridge->FinishSlot();
+            });
     }
 
     // The output panel's text.

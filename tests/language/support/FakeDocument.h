@@ -47,7 +47,7 @@ public:
     Rint64 selSize = 0;
     int charSet = 1;
     Ruint64 undoPosition = 0;
-    int undoStepsClosed = 0; // runs whose edits CheckUndoStatus closed into a step
+    int undoStepsClosed = 0;         // runs whose edits CheckUndoStatus closed into a step
     std::vector<QString> tempCopies; // every copy SaveToTempFile wrote
     RRangeList templateRanges;
 };
