@@ -72,11 +72,22 @@ public:
     }
     void TagUndoStack() override {}
     RRangeList* GetTemplateRanges(int) override { return &ranges; }
+    Rint64 GetCursorPos() const override { return 0; }
+    Rint64 GetSelStart() const override { return 0; }
+    Rint64 GetSelSize() const override { return 0; }
+    int GetCharSetID() const override { return 1; }
+    void CheckUndoStatus(int) override
+    {
+        R_CloseRunUndoStep(file, undoPosition);
+        SaveUndoStatus();
+    }
+    void SaveUndoStatus() override { undoPosition = R_GetUndoPosition(file); }
 
 private:
     RFile* file;
     QString fileName;
     Rint64 scriptPosition = 0;
+    Ruint64 undoPosition = 0;
     RRangeList ranges;
 };
 

@@ -83,6 +83,11 @@ int RFileIO::FTruncate(int fd, Rint64 size)
     return ::ftruncate(fd, off_t(size));
 }
 
+Rint64 RFileIO::LSeek(int fd, Rint64 offset, int whence)
+{
+    return ::lseek(fd, off_t(offset), whence);
+}
+
 int RFileIO::Rename(const char* from, const char* to)
 {
     return ::rename(from, to);

@@ -21,6 +21,8 @@ public:
     virtual Rint64 PWrite(int fd, const void* buffer, Rint64 count, Rint64 offset);
     virtual int FSync(int fd);
     virtual int FTruncate(int fd, Rint64 size);
+    // lseek; sparse sources ask with SEEK_DATA and SEEK_HOLE where their holes are.
+    virtual Rint64 LSeek(int fd, Rint64 offset, int whence);
     virtual int Rename(const char* from, const char* to);
     virtual int FStat(int fd, struct stat* info);
     virtual int Stat(const char* path, struct stat* info);

@@ -15,6 +15,11 @@
 
 namespace {
 
+// Smaller sources are read as they are: the look-up would cost more than the holes save.
+constexpr Rint64 kHoleMapMinSize = Rint64(256) << 20;
+// A source broken into more pieces than this is read as it is.
+constexpr size_t kMaxDataExtents = 4096;
+
 QByteArray Native(const QString& name)
 {
     return QFile::encodeName(name);
@@ -95,6 +100,7 @@ int RFileUnix::OpenHandle(int forWriting, int create)
     }
     fDescriptor = fd;
     fHighestWritten = 0;
+    ForgetHoles(0);
     return 0;
 }
 
@@ -103,6 +109,7 @@ int RFileUnix::CloseHandle()
     const int fd = fDescriptor.exchange(-1);
     if (fd >= 0)
         R_GetFileIO()->Close(fd);
+    ForgetHoles(0);
     return 0;
 }
 
@@ -125,6 +132,12 @@ int RFileUnix::GrabHandle()
 
 int RFileUnix::ReadDataFromSource(unsigned char* buffer, Rint64 position, Rint64 count, Rint64* got)
 {
+    if (count > 0 && InsideHole(position, count)) {
+        std::memset(buffer, 0, size_t(count));
+        if (got)
+            *got = count;
+        return 0;
+    }
     const Rint64 done = R_PReadFully(fDescriptor.load(), buffer, count, position);
     if (got)
         *got = done;
@@ -136,6 +149,7 @@ int RFileUnix::ReadDataFromSource(unsigned char* buffer, Rint64 position, Rint64
 
 int RFileUnix::WriteDataToSource(const unsigned char* buffer, Rint64 position, Rint64 count, Rint64* written)
 {
+    ForgetHoles(1);
     const Rint64 done = R_PWriteFully(fDescriptor.load(), buffer, count, position);
     if (written)
         *written = done;
@@ -149,6 +163,7 @@ int RFileUnix::WriteDataToSource(const unsigned char* buffer, Rint64 position, R
 
 int RFileUnix::SetEndOfFile(Rint64 size)
 {
+    ForgetHoles(1);
     if (size == -1)
         size = fHighestWritten.load();
     const int fd = fDescriptor.load();
@@ -194,6 +209,7 @@ int RFileUnix::ReopenHandle(int forWriting)
     }
     fDescriptor = fd;
     fHighestWritten = 0;
+    ForgetHoles(0);
     if (old >= 0)
         io->Close(old);
     return 0;
@@ -209,6 +225,7 @@ int RFileUnix::CreateExclusive(const QString& name, int mode)
         return -104;
     fDescriptor = fd;
     fHighestWritten = 0;
+    ForgetHoles(0);
     return 0;
 }
 
@@ -302,4 +319,54 @@ QString RFileUnix::GetWriteTimeLocalString(const QString& format)
 QString RFileUnix::GetAccessTimeLocalString(const QString& format)
 {
     return GetTimeString(format, 2);
+}
+
+void RFileUnix::ForgetHoles(int disable)
+{
+    std::lock_guard<std::mutex> lock(fHoleLock);
+    fHoleState = disable ? -1 : 0;
+    fDataExtents.clear();
+}
+
+void RFileUnix::BuildHoleMap()
+{
+    fHoleState = -1;
+    fDataExtents.clear();
+    const int fd = fDescriptor.load();
+    RFileIO* io = R_GetFileIO();
+    struct stat info;
+    if (fd < 0 || io->FStat(fd, &info) != 0 || info.st_size < kHoleMapMinSize)
+        return;
+    const Rint64 size = info.st_size;
+    std::vector<std::pair<Rint64, Rint64>> extents;
+    for (Rint64 at = 0; at < size;) {
+        const Rint64 data = io->LSeek(fd, at, SEEK_DATA);
+        if (data < 0) {
+            // ENXIO: no data from here to the end. Anything else: the file system cannot tell.
+            if (errno == ENXIO)
+                break;
+            return;
+        }
+        const Rint64 hole = io->LSeek(fd, data, SEEK_HOLE);
+        if (hole <= data || extents.size() == kMaxDataExtents)
+            return;
+        extents.emplace_back(data, hole);
+        at = hole;
+    }
+    fDataExtents = std::move(extents);
+    fMappedSize = size;
+    fHoleState = 1;
+}
+
+bool RFileUnix::InsideHole(Rint64 position, Rint64 count)
+{
+    std::lock_guard<std::mutex> lock(fHoleLock);
+    if (fHoleState == 0)
+        BuildHoleMap();
+    if (fHoleState != 1 || position < 0 || count > fMappedSize - position)
+        return false;
+    const auto next =
+        std::partition_point(fDataExtents.begin(), fDataExtents.end(),
+                             [position](const std::pair<Rint64, Rint64>& e) { return e.second <= position; });
+    return next == fDataExtents.end() || next->first >= position + count;
 }

@@ -2,7 +2,10 @@
 
 #include "RFile.h"
 
+#include <mutex>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 // An RFile over a file on disk, through positioned reads and writes on a descriptor (see RFileIO).
 //
@@ -65,6 +68,13 @@ private:
     };
 
     QString GetTimeString(const QString& format, int which);
+    // Whether [position, position + count) lies in a hole of the source, which reads as zeros without a system call.
+    // A big source's data extents are looked up once per descriptor, at its first read; writing or truncating
+    // through the descriptor fills or moves holes, so the map is then given up until the next descriptor.
+    bool InsideHole(Rint64 position, Rint64 count);
+    void BuildHoleMap();
+    // disable 1: no map until the next descriptor; 0: look the extents up again at the next read.
+    void ForgetHoles(int disable);
 
     std::atomic<int> fDescriptor{-1};
     std::atomic<bool> fReleased{false};
@@ -76,4 +86,9 @@ private:
     // What the last change check saw under the name; modified 0 means no check is possible yet.
     Identity fLastSeen;
     std::atomic<Rint64> fHighestWritten{0};
+    // Guards the hole map: readers of several threads share it.
+    std::mutex fHoleLock;
+    int fHoleState = 0;     // 0 not looked up yet, 1 ready, -1 not used
+    Rint64 fMappedSize = 0; // the source's size when the map was made; beyond it nothing counts as a hole
+    std::vector<std::pair<Rint64, Rint64>> fDataExtents; // [start, end), ascending
 };

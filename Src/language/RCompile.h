@@ -120,6 +120,7 @@ struct RRunContext
     int inspectorRun = 0;
     int bookmarkRun = 0;
     RUserFunction* customFunction = nullptr;
+    int customFunctionKind = -1;
     RResultsRow* functionRow = nullptr;
     int calculatorRun = 0;
     int watchRun = 0;
@@ -175,6 +176,8 @@ public:
     int outputStart = 0;                     // output panel's line count when the run began
     _node* sizeofNode = nullptr;             // borrowed
     RUserFunction* customFunction = nullptr; // borrowed
+    // The role customFunction runs in for a variable: 0 read, 1 write, 2 name, 3 comment; -1 not known.
+    int customFunctionKind = -1;
     RResultsRow* functionRow = nullptr;      // borrowed
     RVariable* loadTarget = nullptr;         // borrowed
     int inspectorRun = 0;
@@ -354,6 +357,19 @@ public:
     // A template reaching another file asks for (or recalls) permission; force leaves no exemption for a new file
     // that has never been saved. Other run kinds pass.
     int CheckRead(const _node* node, int force);
+    // A template (or a variable's read, name or comment function) writing to document (null: the target, unless
+    // noDocument) asks for permission to write to other files; writing to the template's own document fails at once
+    // unless outsideFile says the bytes go elsewhere. A new file that has never been saved is exempt unless force or
+    // outsideFile. Scripts pass.
+    int CheckWrite(const _node* node, RDocumentLink* document, int force, int noDocument, int outsideFile);
+    // Dialogs are refused inside a variable's read, name or comment function; suggest adds where to turn instead.
+    int CheckReadFunction(const _node* node, int suggest);
+    // After a built-in's own long operation ended the run's progress: starts it again (a template's with the file
+    // size as total, advanced to the read position) unless the user cancelled it.
+    int CheckProgress();
+    // A script's range (start, size) as a range of the target file: start moves by the start offset, and size ends
+    // at the data end at the latest (never below 0).
+    void AdjustStartSizeForOffset(Rint64& start, Rint64& size) const;
 
     // The run's file list: the first index of the document, or of the document whose file name is name (exact); -1.
     int DoFindFile(const RDocumentLink* document) const;
@@ -371,6 +387,8 @@ public:
     // Reading the target file. Positions are relative to the start offset; the absolute position of a read of size
     // bytes, or the run ends with message when it is negative or its end passes int64.
     Rint64 AbsolutePosition(const _node* node, Rint64 relative, Rint64 size, const char* message);
+    // Reads the target file at an absolute position: the number of bytes read.
+    Rint64 ReadTarget(Rint64 position, Rint64 count, unsigned char* buffer);
     void EndBitfieldRun();
     RVariant MoveReadPosition(_node* node, RList* args, int relative);
     RVariant DoRead(_node* node, RList* args, int type);
@@ -439,11 +457,6 @@ public:
     RVariant SetUnoptimizedArraysCollapsible(_node* node, RList* args);
     RVariant GetUnoptimizedArraysCollapsible(_node* node, RList* args);
     RVariant SwapBytes(_node* node, RList* args);
-    // Write checks shared with the editing built-ins: 0 or the run ends (see the permission word).
-    int CheckWrite(const _node* node, RDocumentLink* document, int force, int noDocument, int outsideFile);
-    // Extends file (null: the target file) with zero bytes when at + size lies past its end.
-    int CheckExpandFile(const _node* node, Rint64 at, Rint64 size, RFile* file);
-
     // Strings: a destination's changed value is stored back; code is the copy's result (2: it grew), and with warn a
     // fixed-size array that grew warns.
     void StoreTextVariable(_node* node, RVariable* variable, int code, int warn);
@@ -637,6 +650,38 @@ public:
     RVariant RequiresVersion(_node* node, RList* args);
     RVariant RequiresFile(_node* node, RList* args);
 
+
+    // Writing the target file. Every change is recorded for undo as one part of the run's operation, which
+    // CheckUndoStatus closes when the run ends.
+    // Grows file (null: the target) with fill bytes up to position + size (absolute) when that passes its end.
+    int CheckExpandFile(const _node* node, Rint64 position, Rint64 size, RFile* file, int fill = 0);
+    // Remembers each open document's undo position before a run, and settles every open document after it.
+    void SaveUndoStatus();
+    void CheckUndoStatus();
+    // Checks of every writer: a target file, then permission to write to it.
+    void CheckWriteTarget(_node* node);
+    RVariant DoWrite(_node* node, RList* args, int type);
+    RVariant WriteByte(_node* node, RList* args);
+    RVariant WriteUByte(_node* node, RList* args);
+    RVariant WriteShort(_node* node, RList* args);
+    RVariant WriteUShort(_node* node, RList* args);
+    RVariant WriteInt(_node* node, RList* args);
+    RVariant WriteUInt(_node* node, RList* args);
+    RVariant WriteInt64(_node* node, RList* args);
+    RVariant WriteUInt64(_node* node, RList* args);
+    RVariant WriteFloat(_node* node, RList* args);
+    RVariant WriteDouble(_node* node, RList* args);
+    RVariant WriteHFloat(_node* node, RList* args);
+    RVariant WriteBytes(_node* node, RList* args);
+    RVariant WriteString(_node* node, RList* args);
+    RVariant WriteWString(_node* node, RList* args);
+    RVariant InsertBytes(_node* node, RList* args);
+    RVariant DeleteBytes(_node* node, RList* args);
+    RVariant OverwriteBytes(_node* node, RList* args);
+    RVariant InsertFile(_node* node, RList* args);
+    RVariant DisableUndo(_node* node, RList* args);
+    RVariant EnableUndo(_node* node, RList* args);
+    RVariant IsUndoEnabled(_node* node, RList* args);
     // Makes value the run's return value; with write, "Result = " and the value go to the output.
     void ReturnValue(const _node* node, const RVariant* value, int write);
     // "Result = " (with label) and the value; integers add their hexadecimal form in brackets.

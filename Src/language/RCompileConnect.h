@@ -1,5 +1,8 @@
 #pragma once
 
+#include "RDocumentLink.h"
+#include "RTypes.h"
+
 #include <QObject>
 #include <QString>
 #include <condition_variable>
@@ -11,7 +14,8 @@
 // and direct when emitted on the main thread, where WaitForSlot returns at once.
 //
 // Receiver contract: call FinishSlot exactly once for every request the interpreter waits for: onMessageBox,
-// onMessageBoxWithCheck, and onShowErrorLine when its cancelled argument is 0. The other requests are not waited for.
+// onMessageBoxWithCheck, onInsertFile, and onShowErrorLine when its cancelled argument is 0. The other requests are
+// not waited for.
 class RCompileConnect : public QObject
 {
     Q_OBJECT
@@ -43,6 +47,10 @@ signals:
                                const QString& button1, int result1, const QString& button2, int result2,
                                const QString& button3, int result3, const QString& button4, int result4, int* answer);
     void onHelpTopic(const QString& topic, const QString& anchor);
+    // Inserts the whole contents of the named file into document at position (absolute) as one undo step; force
+    // skips the check whether the file may grow. status receives 0, or a negative value after the main window has
+    // shown why it failed.
+    void onInsertFile(RDocumentLink* document, const QString& fileName, Rint64 position, int force, int* status);
 
 private:
     std::mutex mutex;

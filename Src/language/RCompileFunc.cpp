@@ -2,6 +2,7 @@
 #include "RDocumentLink.h"
 #include "RFile.h"
 #include "RList.h"
+#include "RProgress.h"
 
 #include <QFileInfo>
 
@@ -61,6 +62,54 @@ int RCompile::CheckRead(const _node* node, int force)
                                             "permission to this Template to access other files on your computer?");
     return CheckTemplatePermission(node, name.constData(), 0x1, question,
                                    "Function '%s' does not have permission to access other files in this template.");
+}
+
+int RCompile::CheckWrite(const _node* node, RDocumentLink* document, int force, int noDocument, int outsideFile)
+{
+    if (!document && !noDocument)
+        document = targetDocument;
+    if (scriptMode == 1)
+        return 0;
+    const QByteArray name = FunctionNameOf(node).toUtf8();
+    // A template describes its own file; changing it is a script's job, whatever was allowed for other files.
+    if (document && document == templateDocument && !outsideFile)
+        RuntimeError(node, "Function '%s' cannot write to the current file in a template. Use a script instead.",
+                     name.constData());
+    const RFile* file = document ? document->GetFile() : nullptr;
+    if (file && file->IsNew() && !force && !outsideFile)
+        return 0;
+    const QString question = QStringLiteral("Template '") + QFileInfo(fileName).fileName() +
+                             QStringLiteral("' is attempting to write to another file in the function '") +
+                             QString::fromUtf8(name) +
+                             QStringLiteral("'. Would you like to give permission to this Template to write to other "
+                                            "files?");
+    return CheckTemplatePermission(node, name.constData(), 0x10, question,
+                                   "Function '%s' does not have permission to write to files in this template.");
+}
+
+int RCompile::CheckReadFunction(const _node* node, int suggest)
+{
+    if (!customFunction || customFunctionKind == 1)
+        return 0;
+    const QByteArray name = FunctionNameOf(node).toUtf8();
+    const QString kind = customFunctionKind == 2 || customFunctionKind == 3 ? FunctionTypeToString(customFunctionKind)
+                                                                            : QStringLiteral("read");
+    RuntimeError(node, "Cannot call '%s' inside a %s function.%s", name.constData(), kind.toUtf8().constData(),
+                 suggest ? " Use StatusMessage or Warning instead." : "");
+}
+
+int RCompile::CheckProgress()
+{
+    RProgress* progress = RProgress::FindProgress();
+    if (!progress || progress->depth.load() != 0 || progress->cancelState.load() == 1)
+        return 0;
+    if (scriptMode == 0 && targetFile) {
+        progress->InitializeProgress(targetFile->GetSize(), true, true);
+        progress->UpdateProgress(position);
+    } else {
+        progress->InitializeProgress(0, true, true);
+    }
+    return 0;
 }
 
 int RCompile::DoFindFile(const RDocumentLink* document) const

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -42,6 +43,23 @@ Rint64 RCompile::AbsolutePosition(const _node* node, Rint64 relative, Rint64 siz
         __builtin_add_overflow(absolute, size, &end))
         RuntimeError(node, "%s", message);
     return absolute;
+}
+
+void RCompile::AdjustStartSizeForOffset(Rint64& start, Rint64& size) const
+{
+    if (__builtin_add_overflow(start, offsetStart, &start))
+        start = std::numeric_limits<Rint64>::max();
+    const Rint64 end = GetEndOfFile();
+    Rint64 last = 0;
+    if (__builtin_add_overflow(start, size, &last) || last > end)
+        size = std::max<Rint64>(end - start, 0);
+}
+
+Rint64 RCompile::ReadTarget(Rint64 position, Rint64 count, unsigned char* buffer)
+{
+    // Through the cache a small read of a big file would load, and split off, a whole piece of it for a few bytes;
+    // random reads over a big file would then cost far more than over a small one and leave it in pieces.
+    return targetFile->ReadBytes(position, count, buffer, targetFile->IsBigFile() ? 0 : 1);
 }
 
 void RCompile::EndBitfieldRun()
@@ -146,7 +164,7 @@ RVariant RCompile::DoRead(_node* node, RList* args, int type)
     const int size = TypeSize(type);
     const Rint64 at = AbsolutePosition(node, Argument(args, 0)->data.q, size, "Error on read file.");
     unsigned char bytes[8] = {};
-    if (targetFile->ReadBytes(at, size, bytes, 1) < size)
+    if (ReadTarget(at, size, bytes) < size)
         RuntimeError(node, "Error on read file.");
     RVariant result(type);
     result.ReadFromBytes(bytes, bigEndian);
@@ -187,7 +205,7 @@ RVariant RCompile::DoReadString(_node* node, RList* args, int line)
         RuntimeError(node, "Could not allocate array. String too large.");
     RVariant result;
     result.InitArray(RVariant::kString, int(length));
-    if (length > 0 && targetFile->ReadBytes(start, length, static_cast<unsigned char*>(result.data.p), 1) < length)
+    if (length > 0 && ReadTarget(start, length, static_cast<unsigned char*>(result.data.p)) < length)
         RuntimeError(node, "Error on read string.");
     if (line && Argument(args, 2)->data.i == 0 && length > 0) {
         auto* text = static_cast<char*>(result.data.p);
@@ -210,7 +228,7 @@ RVariant RCompile::DoReadWString(_node* node, RList* args, int line)
     if (length > kMaxStringLength)
         RuntimeError(node, "Could not allocate array. String too large.");
     std::vector<unsigned char> bytes(size_t(length * 2));
-    if (length > 0 && targetFile->ReadBytes(start, length * 2, bytes.data(), 1) < length * 2)
+    if (length > 0 && ReadTarget(start, length * 2, bytes.data()) < length * 2)
         RuntimeError(node, "Error on read string.");
     RVariant result;
     result.InitArray(RVariant::kWString, int(length));
@@ -262,7 +280,7 @@ RVariant RCompile::ReadBytes(_node* node, RList* args)
     const Rint64 at = AbsolutePosition(node, Argument(args, 1)->data.q, std::max(count, 0), "Error on read file.");
     RVariant* array = variable->value;
     if (count < 0 || array->length < count ||
-        targetFile->ReadBytes(at, count, static_cast<unsigned char*>(array->data.p), 1) != count)
+        ReadTarget(at, count, static_cast<unsigned char*>(array->data.p)) != count)
         RuntimeError(node, "Error on read file.");
     UpdateVariable(node, variable, 0);
     return RVariant(kInt, 0);

@@ -54,6 +54,7 @@ int RCompile::Compile(const QString& name, int isScript, const QString& sourcePa
     bigEndian = byteOrder;
     sizeofNode = nullptr;
     customFunction = nullptr;
+    customFunctionKind = -1;
     functionRow = nullptr;
     loadTarget = nullptr;
     // A negative start reads as 0: the window and the read position both begin at the start of the file.

@@ -37,7 +37,10 @@ int RCompile::Start()
     if (runProgress)
         runProgress->PushProgress(total, true, true, true);
 
+    SaveUndoStatus();
     const int result = R_RunCaught([this] { Execute(calculatorRun, nullptr); }, 0, R_ShowRunFailed);
+    // The run's edits become one undo step per file, whether it ended well or not.
+    CheckUndoStatus();
     // No library stays loaded between runs; a later call loads it again under the same permission word.
     UnloadAllLinkedFiles();
 
@@ -195,6 +198,7 @@ RRunContext RCompile::SaveState() const
     context.inspectorRun = inspectorRun;
     context.bookmarkRun = bookmarkRun;
     context.customFunction = customFunction;
+    context.customFunctionKind = customFunctionKind;
     context.functionRow = functionRow;
     context.calculatorRun = calculatorRun;
     context.watchRun = watchRun;
@@ -232,6 +236,7 @@ void RCompile::RestoreState(const RRunContext& context)
     inspectorRun = context.inspectorRun;
     bookmarkRun = context.bookmarkRun;
     customFunction = context.customFunction;
+    customFunctionKind = context.customFunctionKind;
     functionRow = context.functionRow;
     calculatorRun = context.calculatorRun;
     watchRun = context.watchRun;

@@ -12,8 +12,9 @@ class RRangeList;
 // What the interpreter uses of a document window, one view of one open file. The document layer implements it and
 // tests use fakes, so the language library never depends on the window classes.
 //
-// Threads: the main thread compiles and so calls everything here; a run on the interpreter thread only reads
-// GetFile, GetEndian and the script position.
+// Threads: the main thread compiles and so calls everything here; a run on the interpreter thread reads GetFile,
+// GetEndian, the script position, the cursor, the selection and the character set, and calls the two undo members
+// before and after the run (an implementation that touches widgets posts that part to the main thread).
 class RDocumentLink
 {
 public:
@@ -40,10 +41,30 @@ public:
     virtual RCompile* GetTemplateCompile() const { return nullptr; }
     // The full name of the template chosen for the document, or empty when none is.
     virtual QString GetActiveTemplate() const { return QString(); }
+
+    // The cursor and the selection of the document's current editor, as absolute byte positions.
+    virtual Rint64 GetCursorPos() const = 0;
+    virtual Rint64 GetSelStart() const = 0;
+    virtual Rint64 GetSelSize() const = 0;
+    // The id of the character set the document shows its bytes in.
+    virtual int GetCharSetID() const = 0;
+    // A run's edits of the file: SaveUndoStatus remembers the file's undo position (R_GetUndoPosition) when a run
+    // starts; CheckUndoStatus (mode -1 at the end of a run) closes what was recorded since into one undo step that
+    // marks the file modified (R_CloseRunUndoStep), refreshes the document's undo menu and remembers the position
+    // again.
+    virtual void CheckUndoStatus(int mode) = 0;
+    virtual void SaveUndoStatus() = 0;
 };
 
+// The newest undo record's serial in the file's undo stack: 0 when the file has no stack or no record.
+Ruint64 R_GetUndoPosition(const RFile* file);
+// When the file's undo position differs from saved: closes the records added since into one undo step, marks the
+// file modified and shows "File was modified by script." in the status bar; true then, else false.
+bool R_CloseRunUndoStep(RFile* file, Ruint64 saved);
+
 // The open documents in the order of the global document list. The document layer installs the provider at start-up
-// (tests install their own); without one the list is empty. Main thread.
+// (tests install their own); without one the list is empty. Compiles ask on the main thread; a run asks again when
+// it starts and when it ends, on its own thread, to settle the undo steps of the files it changed.
 using RDocumentListProvider = std::vector<RDocumentLink*> (*)();
 void R_SetDocumentListProvider(RDocumentListProvider provider);
 std::vector<RDocumentLink*> R_GetOpenDocuments();

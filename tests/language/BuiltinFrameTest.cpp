@@ -230,7 +230,9 @@ TEST_F(BuiltinFrameRun, LayoutFlagDecidesTheArrayOptimisationWarning)
     {
         const char* call;
         bool warned;
-    } cases[] = {{"FileCount();", true}, {"GetFileNum();", true}, {"TestProbe();", false}, {"", false}};
+    } cases[] = {{"FileCount();", true},     {"GetFileNum();", true},   {"ReadUInt(0);", true},
+                 {"LittleEndian();", false}, {"IsBigEndian();", false}, {"TestProbe();", false},
+                 {"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
         const std::string source = std::string("struct S { uchar a; ") + c.call + " }; S s[4];";

@@ -244,6 +244,12 @@ public:
     }
     void TagUndoStack() override { ++tags; }
     RRangeList* GetTemplateRanges(int) override { return nullptr; }
+    Rint64 GetCursorPos() const override { return 0; }
+    Rint64 GetSelStart() const override { return 0; }
+    Rint64 GetSelSize() const override { return 0; }
+    int GetCharSetID() const override { return 1; }
+    void CheckUndoStatus(int) override {}
+    void SaveUndoStatus() override {}
 };
 
 TEST_F(LangPreprocInclude, OpenDocumentWithUnsavedEditsIsReadAsShown)

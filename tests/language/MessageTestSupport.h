@@ -53,6 +53,15 @@ struct LogEntry
     QString Plain() const { return html ? R_HTMLToPlainText(text) : text; }
 };
 
+// One request to insert a file into a document; the receiver answers insertFileStatus.
+struct InsertFileRequest
+{
+    RDocumentLink* document;
+    QString fileName;
+    Rint64 position;
+    int force;
+};
+
 struct ScriptedAnswer
 {
     int button;
@@ -118,6 +127,13 @@ public:
                          });
         QObject::connect(connect, &RCompileConnect::onHelpTopic, this,
                          [this](const QString& topic, const QString& anchor) { helpTopics << topic + "#" + anchor; });
+        QObject::connect(
+            connect, &RCompileConnect::onInsertFile, this,
+            [this](RDocumentLink* document, const QString& fileName, Rint64 position, int force, int* status) {
+                insertFiles.push_back({document, fileName, position, force});
+                *status = insertFileStatus;
+                bridge->FinishSlot();
+            });
     }
 
     // The output panel's text.
@@ -147,6 +163,8 @@ public:
     QStringList questions;
     QStringList checkTexts;
     QStringList helpTopics;
+    std::vector<InsertFileRequest> insertFiles;
+    int insertFileStatus = 0;
     int flushes = 0;
     int debugAnswer = 0;
 };

@@ -7,8 +7,9 @@
 #include <QString>
 #include <vector>
 
-// A document window as the interpreter sees it: a file, a name, a byte order, a remembered script position and,
-// optionally, unsaved contents that SaveToTempFile writes out.
+// A document window as the interpreter sees it: a file, a name, a byte order, a remembered script position, a cursor
+// and selection, a character set, the run's undo step and, optionally, unsaved contents that SaveToTempFile writes
+// out.
 class FakeDocument : public RDocumentLink
 {
 public:
@@ -24,6 +25,16 @@ public:
     void TagUndoStack() override { ++undoTags; }
     RRangeList* GetTemplateRanges(int) override { return &templateRanges; }
     QString GetActiveTemplate() const override { return activeTemplate; }
+    Rint64 GetCursorPos() const override { return cursor; }
+    Rint64 GetSelStart() const override { return selStart; }
+    Rint64 GetSelSize() const override { return selSize; }
+    int GetCharSetID() const override { return charSet; }
+    void CheckUndoStatus(int) override
+    {
+        undoStepsClosed += R_CloseRunUndoStep(file, undoPosition) ? 1 : 0;
+        SaveUndoStatus();
+    }
+    void SaveUndoStatus() override { undoPosition = R_GetUndoPosition(file); }
 
     RFile* file;
     QString fileName;
@@ -33,6 +44,12 @@ public:
     int saveResult = 0;
     int undoTags = 0;
     QString activeTemplate;
+    Rint64 cursor = 0;
+    Rint64 selStart = 0;
+    Rint64 selSize = 0;
+    int charSet = 1;
+    Ruint64 undoPosition = 0;
+    int undoStepsClosed = 0;         // runs whose edits CheckUndoStatus closed into a step
     std::vector<QString> tempCopies; // every copy SaveToTempFile wrote
     RRangeList templateRanges;
 };

@@ -16,6 +16,7 @@ RBuiltinHandler Handler(RVariant (RTestCompile::*member)(_node*, RList*))
 
 const RFunctionEntry gTestBuiltins[] = {
     {"TestProbe", Handler(&RTestCompile::TestProbe), 4, 0},
+    {"TestDialog", Handler(&RTestCompile::TestDialog), 0, 1},
 };
 
 } // namespace
@@ -34,3 +35,11 @@ RVariant RTestCompile::TestProbe(_node* node, RList* args)
 {
     return probe ? probe(this, node, args) : RVariant(kInt, 0);
 }
+
+RVariant RTestCompile::TestDialog(_node* node, RList* args)
+{
+    CheckArguments(node, args, nullptr, 1, kInt, -1, -1, -1, -1, 0);
+    CheckReadFunction(node, static_cast<RVariant*>(args->Get(0))->data.i);
+    return RVariant(kInt, 0);
+}
+

@@ -14,6 +14,9 @@ public:
     // The row "TestProbe" runs this, so a test can look at the compile from inside a call; unset it gives int 0.
     static std::function<RVariant(RTestCompile* compile, _node* node, RList* args)> probe;
     RVariant TestProbe(_node* node, RList* args);
+    // Stands in for the dialog built-ins: TestDialog(suggest) is refused inside a variable's read, name and comment
+    // functions as they are, and otherwise gives int 0.
+    RVariant TestDialog(_node* node, RList* args);
 };
 
 struct RFunctionEntry;
