@@ -515,6 +515,7 @@ TEST_F(ConfigFileOwners, OldFindBarBlockIsConsumedWhateverItHolds)
 TEST_F(ConfigFileOwners, NoDisplayProfilesOnceTheirOwnerIsKnownMustBeReset)
 {
     fConfig->CreateDefaults();
+    RConfig::ClearInterfaces(fConfig->fInterfaces);
     fConfig->Write();
     auto read = MakeConfig();
     int profiles = 0;
