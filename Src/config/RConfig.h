@@ -211,6 +211,7 @@ public:
     QString GetDefaultDateMask() const;
     QString GetDefaultTimeMask() const;
     QString GetDefaultDateTimeMask() const;
+    // The symbols the preferences keep (fWhitespaceChars).
     void GetShowWhitespaceCharacters(int* characters, int fill) const override;
     void SetShowWhitespaceCharacters(const int* characters);
     static int StartupActionToIndex(int action);

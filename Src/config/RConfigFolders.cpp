@@ -199,10 +199,8 @@ void RConfig::GetShowWhitespaceCharacters(int* characters, int fill) const
 
 void RConfig::SetShowWhitespaceCharacters(const int* characters)
 {
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 10; ++i)
         fWhitespaceChars[i] = characters[i];
-        showWhitespaceCharacters[i] = characters[i];
-    }
 }
 
 int RConfig::StartupActionToIndex(int action)
