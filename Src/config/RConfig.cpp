@@ -8,11 +8,14 @@
 #include "RConverter.h"
 #include "RConverterList.h"
 #include "RHotkey.h"
+#include "RInterface.h"
+#include "RInterfaceHistory.h"
 #include "RMessages.h"
 #include "RNewFileOptions.h"
 #include "RScript.h"
 #include "RSettingsStream.h"
 #include "RStandardPaths.h"
+#include "RTemplate.h"
 #include "RTemplatePermissions.h"
 #include "RUtilFile.h"
 #include "RUtilPath.h"
@@ -96,6 +99,7 @@ RConfig::RConfig()
     fTempDir = RStandardPaths::GetDefaultTempDir(1, 0);
     fRecoveryDir = RStandardPaths::GetDefaultRecoveryDir(1, 0);
     compileWarningMask = -1;
+    CreateDefaultFonts();
 }
 
 RConfig::~RConfig()
@@ -115,6 +119,7 @@ void RConfig::MakeSettings()
 
 void RConfig::RegisterOwnHandlers()
 {
+    RegisterInterfaceHandlers();
     fLists[size_t(RConfigList::TemplatePermissions)] = OwnList<RTemplatePermissions>(
         fTemplatePermissions, 8, [](RTemplatePermissions& r, FILE* f, int) { return r.Read(f); },
         [](const RTemplatePermissions& r, FILE* f, int) { return r.Write(f); });
@@ -225,6 +230,8 @@ void RConfig::ClearOwnLists()
     DeleteRecords<RScript>(fScripts);
     DeleteRecords<RHotkey>(fHotkeys);
     DeleteRecords<RNewFileOptions>(fNewFileOptions);
+    DeleteRecords<RInterface>(fInterfaces);
+    DeleteRecords<RTemplate>(fTemplates);
 }
 
 void RConfig::CreateDefaultCharSets()
@@ -273,6 +280,8 @@ void RConfig::PutDefaultsInPlace()
                                   &fSortHistories[2]})
         history->Clear();
     fRecentFiles.SetMaxSize(128);
+    fInterfaceHistory->Clear();
+    fInterfaceHistory->SetMaxSize(256);
     fFavorites.Clear();
     DeleteRecords<RTemplatePermissions>(fTemplatePermissions);
     for (const RConfigListHandler& handler : fLists) {
@@ -599,19 +608,8 @@ void RConfig::CheckDeleteOldTempFiles()
 
 int RConfig::RetrieveTemplatePermissions(const QString& fileName) const
 {
-    int word = fDefaultPermissions;
-    for (int i = 0; i < fTemplatePermissions.GetCount(); ++i) {
-        const auto* record = static_cast<const RTemplatePermissions*>(fTemplatePermissions.Get(i));
-        if (record->fFilename == fileName) {
-            word |= record->fPermissions;
-            break;
-        }
-    }
-    for (int group : kPermissionGroups) {
-        if (word & (group << 2))
-            word = (word & ~group) | (group << 1);
-    }
-    return word;
+    const RTemplatePermissions* record = FindTemplatePermission(fileName);
+    return EffectivePermissions(fDefaultPermissions, record ? record->fPermissions : 0);
 }
 
 void RConfig::UpdateTemplatePermissions(const QString& fileName, int permissions)
@@ -619,23 +617,14 @@ void RConfig::UpdateTemplatePermissions(const QString& fileName, int permissions
     if (permissions == RetrieveTemplatePermissions(fileName))
         return;
     int own = permissions;
-    for (int group : kPermissionGroups) {
-        if (own & (group << 2)) {
-            fDefaultPermissions |= group << 2;
-            own &= ~((group << 2) | (group << 1));
-        }
-    }
+    fDefaultPermissions |= SplitDenyAll(own);
     if (own == 0)
         return;
-    for (int i = 0; i < fTemplatePermissions.GetCount(); ++i) {
-        auto* record = static_cast<RTemplatePermissions*>(fTemplatePermissions.Get(i));
-        if (record->fFilename == fileName) {
-            record->fPermissions = own;
-            return;
-        }
+    RTemplatePermissions* record = FindTemplatePermission(fileName);
+    if (!record) {
+        record = new RTemplatePermissions;
+        record->fFilename = fileName;
+        fTemplatePermissions.Add(record);
     }
-    auto* record = new RTemplatePermissions;
-    record->fFilename = fileName;
     record->fPermissions = own;
-    fTemplatePermissions.Add(record);
 }

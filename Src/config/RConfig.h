@@ -9,10 +9,21 @@
 
 #include <QString>
 #include <QStringList>
+#include <QFont>
 #include <array>
 #include <cstdio>
+#include <memory>
 
+class RCharSet;
 class RConfigStream;
+class RConverter;
+class RFile;
+class RHotkey;
+class RInterface;
+class RInterfaceHistory;
+class RNewFileOptions;
+class RScript;
+class RTemplatePermissions;
 
 // The one object that holds every setting, record list and history of the program, and its file: read once at
 // start-up, written back whole through a temporary file that replaces the old one only when complete. The parts of
@@ -76,6 +87,150 @@ public:
     int RetrieveTemplatePermissions(const QString& fileName) const override;
     void UpdateTemplatePermissions(const QString& fileName, int permissions) override;
 
+    // Lookups over the record lists: the first fitting record in list order, or null (-1 for indexes). Names
+    // compare exactly; the two-pass lookups by name try the stored names first, then the names without "&".
+    static RInterface* FindInterface(const RList& list, int id);
+    RInterface* FindInterface(int id) const;
+    RInterface* FindInterface(const QString& name) const; // an empty name finds nothing
+    RInterface* GetScriptInterface() const { return FindInterface(-100); }
+    RInterface* GetTemplateInterface() const { return FindInterface(-200); }
+    static RScript* FindScript(const RList& list, const QString& name);
+    RScript* FindScript(const QString& name) const { return FindScript(fScripts, name); }
+    RScript* FindScriptByRepositoryID(int id) const;
+    static RTemplate* FindTemplate(const RList& list, const QString& name);
+    RTemplate* FindTemplate(const QString& name) const { return FindTemplate(fTemplates, name); }
+    RTemplate* FindTemplateByRepositoryID(int id) const;
+    RTemplatePermissions* FindTemplatePermission(const QString& fileName) const;
+    RConverter* FindConverter(const QString& name) const;
+    RCharSet* FindCharSet(const QString& name) const;
+    RCharSet* FindCharSetByID(int id) const;
+    static int FindCharSetIndexByID(const RList& list, int id);
+    // A menu text with an optional " (Little Endian)" or " (Big Endian)" suffix; endian gets 0, 1 or -1.
+    RCharSet* FindCharSetFromText(const QString& text, int* endian) const;
+    RNewFileOptions* FindNewFileOption(const QString& name) const;
+    static RHotkey* FindHotkey(const RList& list, const QString& name, int group);
+    RHotkey* FindHotkey(const QString& name, int group) const { return FindHotkey(fHotkeys, name, group); }
+
+    // Whole-list copies: the target's records are freed and replaced by copies of the source's. A list copied
+    // onto itself stays as it is.
+    static void CopyInterfaces(RList& target, const RList& source);
+    static void CopyScripts(RList& target, const RList& source);
+    static void CopyTemplates(RList& target, const RList& source);
+    static void CopyTemplatePermissions(RList& target, const RList& source);
+    static void CopyConverters(RList& target, const RList& source);
+    static void CopyCharSets(RList& target, const RList& source);
+    static void CopyHotkeys(RList& target, const RList& source);
+
+    void RemoveScript(int index);
+    void RemoveTemplate(int index);
+    // By that very pointer: 1 when it was in the list, else 0.
+    int RemoveScript(RScript* script);
+    int RemoveTemplate(RTemplate* templ);
+    void RemoveDeletedHotkeys();
+
+    // Insert at the place ordered by category, then name (both without case), after equal records; the list
+    // takes the record. Returns the index.
+    static int AddTemplateInOrder(RList& list, RTemplate* templ);
+    int AddTemplateInOrder(RTemplate* templ) { return AddTemplateInOrder(fTemplates, templ); }
+    static int AddScriptInOrder(RList& list, RScript* script);
+    int AddScriptInOrder(RScript* script) { return AddScriptInOrder(fScripts, script); }
+
+    // "Custom", "Custom1", "Custom2"...
+    QString GetUniqueInterface(const QString& name) const;
+    // "ZIP", "ZIP (2)", "ZIP (3)"...
+    static QString EnsureUniqueScript(const RList& list, const QString& name);
+    QString EnsureUniqueScript(const QString& name) const { return EnsureUniqueScript(fScripts, name); }
+    static QString EnsureUniqueTemplate(const RList& list, const QString& name);
+    QString EnsureUniqueTemplate(const QString& name) const { return EnsureUniqueTemplate(fTemplates, name); }
+    void MoveCharSetToRecentTop(RCharSet* set);
+
+    // Matching files to records. The masks are tried against the whole name, then against its base name.
+    // bytes (may be null) are the file's first bytes, which a template's identifying bytes must match.
+    RTemplate* MatchTemplate(const QString& fileName, const unsigned char* bytes, int count) const;
+    RScript* MatchScript(const QString& fileName) const;
+    // Later profiles win; without a match, null when noDefault is set, else the first profile. An empty list is
+    // filled with the built-in profiles first.
+    RInterface* MatchInterface(const QString& fileName, int noDefault);
+    static RTemplate* FindTemplateByFilename(const RList& list, const QString& fileName, int byFullName,
+                                             int repositoryOnly);
+    RTemplate* FindTemplateByFilename(const QString& fileName, int byFullName, int repositoryOnly) const override;
+    static RScript* FindScriptByFilename(const RList& list, const QString& fileName, int byFullName,
+                                         int repositoryOnly);
+    RScript* FindScriptByFilename(const QString& fileName, int byFullName, int repositoryOnly) const;
+
+    // Built-in profiles and their upgrades for older files.
+    static void ClearInterfaces(RList& list);
+    void CreateDefaultInterfaces(RList& list);
+    void CreateNew31DefaultInterfaces(RList& list);
+    void CreateNew32DefaultInterfaces(RList& list);
+    void CreateNew50DefaultInterfaces(RList& list);
+    static void CreateNew90DefaultInterfaces(RList& list);
+    // The standard text or hex settings; the character set must be set first (it picks the line ending).
+    void SetTextInterface(RInterface* profile) const;
+    void SetHexInterface(RInterface* profile) const;
+    // After the first profile named exactly name, else at the end; the list takes the profile.
+    static void InsertInterface(RInterface* profile, RList& list, const QString& name);
+
+    // Base fonts (old: the fonts of older versions), and the nine default fonts built from them.
+    QFont GetBaseHexFont(int old) const override { return RSettings::GetBaseHexFont(old); }
+    QFont GetBaseTextFont(int old) const { return GetBaseHexFont(old); }
+    QFont GetBaseOutputFont(int old) const;
+    QFont GetBaseApplicationFont(int old) const;
+    QFont GetBaseInterfaceFont(int old) const;
+    QFont GetBaseDockHeaderFont(int old) const;
+    void CreateDefaultFonts();
+    // Stores the application font; 1 when it is the application's own.
+    int SetApplicationFont(const QFont& font);
+    // The application's font as the application captured it at start-up (two copies: now and old); until then
+    // the base application fonts are default fonts.
+    void SetCapturedApplicationFonts(const QFont& font, const QFont& old);
+    int fApplicationFontIsDefault = 1;
+
+    // Folders. Set stores the empty text for the default (compared exactly).
+    void SetTemplateDir(const QString& dir);
+    void SetScriptDir(const QString& dir);
+    void SetTemplateReposDir(const QString& dir);
+    void SetScriptReposDir(const QString& dir);
+    void SetRecoveryDir(const QString& dir) { fRecoveryDir = dir; }
+    static void CreateDefaultTemplateDir(const QString& dir);
+    static void CreateDefaultScriptDir(const QString& dir);
+    QString GetLastTemplateDir() const;
+    QString GetLastScriptDir() const;
+    QString GetLastProjectDir() const;
+    QString GetLastProjectAddDir() const;
+    // Stored, expanded when asked; no "/" added and nothing created.
+    QString GetRecoveryDir(int expand) const;
+    QString GetTempDirectory(int expand) const override;
+    QString GetLastDir(int kind, const QString& currentDir) const override;
+    void SetLastDir(int kind, const QString& dir) override;
+    int GetLastDirType(int kind) const { return fLastDirKinds[kind]; }
+    void SetLastDirType(int kind, int mode) { fLastDirKinds[kind] = mode; }
+
+    void SetDefaultDateFormat(const QString& format);
+    void SetDefaultTimeFormat(const QString& format);
+    QString GetDefaultDateMask() const;
+    QString GetDefaultTimeMask() const;
+    QString GetDefaultDateTimeMask() const;
+    // The symbols the preferences keep (fWhitespaceChars).
+    void GetShowWhitespaceCharacters(int* characters, int fill) const override;
+    void SetShowWhitespaceCharacters(const int* characters);
+    static int StartupActionToIndex(int action);
+    static int IndexToStartupAction(int index);
+    int GetDefaultImportByte() const;
+    int FindRecentFile(const QString& fileName) const;
+    // The news text, replaced first by the news file beside the program when that carries a higher revision.
+    QString GetNews();
+    // The same with the news file given.
+    QString UpdateNews(const QString& newsFile);
+
+    // A free temporary name beside the file, or in the temporary folder when its disk lacks room; empty when
+    // neither has room. Create it as the other form says.
+    QString GetTempFile(const QString& fileName, Rint64 size) const;
+    using RSettings::GetTempFile;
+    // The name the file's old contents are kept under before a save, or empty when no backup is made. The
+    // file's own name when the backup would be the file itself.
+    QString GetBackupFile(const RFile* file) const;
+
     // File names, set by CreateConfig. The settings export points fConfigFilename elsewhere for one Write.
     QString fConfigFilename;
     QStringList fAltConfigFilenames; // "%1" stands for a version's digits
@@ -89,6 +244,9 @@ public:
     RList fScripts;             // RScript*
     RList fHotkeys;             // RHotkey*
     RList fNewFileOptions;      // RNewFileOptions*
+    RList fInterfaces;          // RInterface*
+    RList fTemplates;           // RTemplate*
+    std::unique_ptr<RInterfaceHistory> fInterfaceHistory;
 
     // Histories (table order of the file).
     RHistoryList fRecentFiles{128};
@@ -143,6 +301,9 @@ private:
     bool FailRead(ReadEnd end, int version, bool fromConfigFile);
     void CreateDefaultCharSets();
     void RegisterOwnHandlers();
+    void RegisterInterfaceHandlers();
+    // The line ending new text gets with a character set: Unicode, EBCDIC, or any other.
+    int DefaultLinefeedsFor(int charSetID) const;
 
     std::array<RConfigListHandler, size_t(RConfigList::Count)> fLists;
     std::array<RConfigBlockHandler, size_t(RConfigBlock::Count)> fBlocks;
@@ -153,6 +314,8 @@ private:
     // After a read that the next write must not simply overwrite: the file, and the name to keep it under.
     QString fKeepCopySource;
     QString fKeepCopyName;
+    QFont fCapturedFonts[2];
+    bool fFontsCaptured = false;
 };
 
 // The configuration; null until CreateConfig.

@@ -17,9 +17,9 @@ RSettings gDefaultSettings;
 
 RSettings* gSettings = &gDefaultSettings;
 
-int RSettings::RetrieveTemplatePermissions(const QString& fileName) const
+int RSettings::EffectivePermissions(int global, int own)
 {
-    int word = globalPermissions | templatePermissions.value(fileName, 0);
+    int word = global | own;
     for (int group : kPermissionGroups) {
         if (word & (group << 2))
             word = (word & ~group) | (group << 1);
@@ -27,22 +27,34 @@ int RSettings::RetrieveTemplatePermissions(const QString& fileName) const
     return word;
 }
 
+int RSettings::SplitDenyAll(int& word)
+{
+    int global = 0;
+    for (int group : kPermissionGroups) {
+        if (word & (group << 2)) {
+            global |= group << 2;
+            word &= ~((group << 2) | (group << 1));
+        }
+    }
+    return global;
+}
+
+int RSettings::RetrieveTemplatePermissions(const QString& fileName) const
+{
+    return EffectivePermissions(globalPermissions, templatePermissions.value(fileName, 0));
+}
+
 void RSettings::UpdateTemplatePermissions(const QString& fileName, int permissions)
 {
     if (permissions == RetrieveTemplatePermissions(fileName))
         return;
     int own = permissions;
-    for (int group : kPermissionGroups) {
-        if (own & (group << 2)) {
-            globalPermissions |= group << 2;
-            own &= ~((group << 2) | (group << 1));
-        }
-    }
+    globalPermissions |= SplitDenyAll(own);
     if (own != 0)
         templatePermissions.insert(fileName, own);
 }
 
-RTemplate* RSettings::FindTemplateByFilename(const QString& fileName, int expanded, int repositoryOnly) const
+RTemplate* RSettings::FindTemplateByFilename(const QString&, int, int) const
 {
     return nullptr;
 }
@@ -118,32 +130,72 @@ QString RSettings::GetSwapDirectory(int expand) const
     return dir;
 }
 
-QString RSettings::GetTempDirectory() const
+QString RSettings::PrepareTempFolder() const
 {
-    QString dir = RStandardPaths::GetDefaultTempDir(1, 0);
-    if (R_ExpandEnv(dir, &dir) != 0)
+    QString dir = GetTempDirectory(1);
+    const QString standard = RStandardPaths::GetDefaultTempDir(1, 0);
+    QString expandedStandard;
+    if (R_ExpandEnv(standard, &expandedStandard) != 0)
         return QString();
+    QString bare = dir;
+    R_EnsureSlash(bare, true);
+    if (dir.isEmpty() || bare == expandedStandard) {
+        // The default folder lies in /tmp, which every user shares; in portable mode it lies under the
+        // installation, where owners may not exist.
+        dir = expandedStandard;
+        if (RApplication::IsPortable() ? !R_ForceDirectories(dir) : RStandardPaths::PreparePrivateDir(dir) != 0)
+            return QString();
+    } else if (!R_DirectoryExists(dir)) {
+        // A folder that cannot be made still gets its name; creating the file fails at the caller.
+        R_ForceDirectories(dir);
+    }
+    R_EnsureSlash(dir, true);
     return dir;
+}
+
+bool RSettings::HasRoom(const QString& dir, Rint64 size) const
+{
+    if (size <= 0)
+        return true;
+    const Ruint64 free = diskFree ? diskFree(dir) : R_DiskFree(dir);
+    return free == ~Ruint64(0) || free >= Ruint64(size);
+}
+
+QString RSettings::DrawTempName(const QString& dir) const
+{
+    const auto exists = [](const QString& name) {
+        struct stat info;
+        return !(::lstat(QFile::encodeName(name).constData(), &info) != 0 && errno == ENOENT);
+    };
+    const auto nameOf = [&dir](quint32 number) { return dir + QStringLiteral("zyq%1.tmp").arg(number); };
+    constexpr int kNames = 10000;
+    for (int draw = 0; draw < kNames; ++draw) {
+        const quint32 number = (tempRandom ? tempRandom() : QRandomGenerator::global()->generate()) % kNames;
+        if (!exists(nameOf(number)))
+            return nameOf(number);
+    }
+    // Many names are taken: go through them in order rather than draw for ever.
+    for (quint32 number = 0; number < kNames; ++number) {
+        if (!exists(nameOf(number)))
+            return nameOf(number);
+    }
+    return QString();
 }
 
 QString RSettings::GetTempFile(Rint64 size) const
 {
-    QString dir = RStandardPaths::GetDefaultTempDir(0, 0);
-    if (R_ExpandEnv(dir, &dir) != 0)
+    const QString dir = PrepareTempFolder();
+    if (dir.isEmpty() || !HasRoom(dir, size))
         return QString();
-    // The default folder lies in /tmp, which every user shares; in portable mode it lies under the installation.
-    if (RApplication::IsPortable() ? !R_ForceDirectories(dir) : RStandardPaths::PreparePrivateDir(dir) != 0)
-        return QString();
-    if (size > 0 && R_DiskFree(dir) < Ruint64(size))
-        return QString();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name =
-            dir + QStringLiteral("/zyq%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        struct stat info;
-        if (::lstat(QFile::encodeName(name).constData(), &info) != 0 && errno == ENOENT)
-            return name;
-    }
-    return QString();
+    return DrawTempName(dir);
+}
+
+QString RSettings::GetLastDir(int, const QString& currentDir) const
+{
+    QString dir = !currentDir.isEmpty() && R_DirectoryExists(currentDir) ? currentDir
+                                                                          : RStandardPaths::GetDocumentsDir(true, false);
+    R_EnsureSlash(dir, true);
+    return dir;
 }
 
 QFont RSettings::GetBaseHexFont(int old) const

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHash>
 #include <QString>
+#include <functional>
 
 // A template entry of the configuration's template list; the configuration store defines it.
 class RTemplate;
@@ -107,13 +108,26 @@ public:
     // True while the swap folder follows the default: a per-user folder in a shared place.
     bool IsDefaultSwapDirectory() const { return swapDir.isEmpty(); }
 
-    // The full name of a file that does not exist yet in the per-user temporary folder (made private first), or
-    // empty when that folder cannot be used or has less than size bytes free. Another process may take the name
-    // before the caller does: create it exclusively (O_CREAT | O_EXCL) and ask again when that fails.
+    // The temporary folder setting, expanded when asked; empty follows the default folder. The facade has no
+    // setting of its own.
+    virtual QString GetTempDirectory(int) const { return QString(); }
+    // The full name "<folder>zyq<0-9999>.tmp" of a file that does not exist yet in the temporary folder (the
+    // default one is a per-user folder made private first), or empty when that folder cannot be used, has less
+    // than size bytes free, or holds all 10,000 names. A size of 0 or less, or free space that cannot be
+    // determined, skips the room check. Another process may take the name before the caller does: create it with
+    // O_CREAT | O_EXCL and mode 0600, and ask again when that fails.
     virtual QString GetTempFile(Rint64 size) const;
-    // The per-user temporary folder with its path variables replaced, ending in "/"; empty when it cannot be
-    // expanded. Nothing is created here.
-    virtual QString GetTempDirectory() const;
+    // Tests replace these: the random numbers temporary names are drawn from, and the free bytes of a folder's
+    // disk (~0 when unknown).
+    std::function<quint32()> tempRandom;
+    std::function<Ruint64(const QString&)> diskFree;
+
+    // The folder a file dialog of a kind (0 open, 1 save, 2 import, 3 export, 4/5 template, 6/7 script, 8/9
+    // project) starts in, given the current file's folder (may be empty); with "/". SetLastDir remembers the
+    // folder a dialog ended in. Without a configuration: the current file's folder when it exists, else the
+    // documents folder, and nothing is remembered.
+    virtual QString GetLastDir(int kind, const QString& currentDir) const;
+    virtual void SetLastDir(int, const QString&) {}
 
     // Permission words of template runs: bit groups 0x1 (reading other files), 0x10 (writing other files) and
     // 0x100 (calling linked libraries), each as allowed (group), denied (group << 1) and denied for every template
@@ -130,6 +144,21 @@ public:
     // replaced; repositoryOnly: only templates installed from the online repository), or null. This default knows
     // no templates.
     virtual RTemplate* FindTemplateByFilename(const QString& fileName, int expanded, int repositoryOnly) const;
+
+    // The word a run starts with: the global and the template's own word combined, each deny-all bit turning its
+    // group to denied. Split takes the deny-all bits (with their denied bits) out of a run's final word and
+    // returns them for the global word.
+    static int EffectivePermissions(int global, int own);
+    static int SplitDenyAll(int& word);
+
+    // The folder temporary names go in, ending with "/" (the default one made private first); empty when it
+    // cannot be used.
+    QString PrepareTempFolder() const;
+
+protected:
+    bool HasRoom(const QString& dir, Rint64 size) const;
+    // A free name in the folder, or empty when all 10,000 are taken.
+    QString DrawTempName(const QString& dir) const;
 
 private:
     int globalPermissions = 0;

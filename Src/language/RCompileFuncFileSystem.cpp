@@ -1,4 +1,3 @@
-#include "RApplication.h"
 #include "RBuiltinText.h"
 #include "RCompile.h"
 #include "RFile.h"
@@ -10,8 +9,6 @@
 #include "RUtilPath.h"
 #include "RUtilProcess.h"
 
-#include <QFileInfo>
-#include <QRandomGenerator>
 
 using namespace rbuiltin;
 
@@ -123,24 +120,15 @@ RVariant RCompile::SetFileAttributesWin(_node* node, RList* args)
 RVariant RCompile::GetTempDirectory(_node* node, RList* args)
 {
     CheckArguments(node, args, nullptr, 0, -1, -1, -1, -1, -1, 0);
-    return MakeString(gSettings->GetTempDirectory().toLocal8Bit());
+    return MakeString(gSettings->PrepareTempFolder().toLocal8Bit());
 }
 
 RVariant RCompile::GetTempFileName(_node* node, RList* args)
 {
     CheckArguments(node, args, nullptr, 0, -1, -1, -1, -1, -1, 0);
-    const QString dir = gSettings->GetTempDirectory();
-    // The default folder lies in the shared /tmp, so it is made ours alone before a name in it is handed out.
-    const bool usable = !dir.isEmpty() && (RApplication::IsPortable() ? R_ForceDirectories(dir)
-                                                                      : RStandardPaths::PreparePrivateDir(dir) == 0);
-    if (!usable)
-        return MakeString("", 0);
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        const QString name = dir + QStringLiteral("Zyq%1.tmp").arg(QRandomGenerator::global()->bounded(10000));
-        if (!QFileInfo::exists(name))
-            return MakeString(name.toUtf8());
-    }
-    return MakeString("", 0);
+    // One naming rule for every temporary file: a free name in the temporary folder, made ours alone when it is
+    // the shared default.
+    return MakeString(gSettings->GetTempFile(-1).toUtf8());
 }
 
 RVariant RCompile::GetWorkingDirectory(_node* node, RList* args)

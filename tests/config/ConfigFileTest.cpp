@@ -3,6 +3,8 @@
 #include "RCharSet.h"
 #include "RConverter.h"
 #include "RHotkey.h"
+#include "RInterface.h"
+#include "RInterfaceHistory.h"
 #include "RNewFileOptions.h"
 #include "RScript.h"
 #include "RSettingsStream.h"
@@ -71,6 +73,12 @@ void FillLists(RConfig& c)
     gCharSetList->GetList().Add(custom);
     RCharSet::RefreshList();
     gConverterList->Get(0)->fName = QStringLiteral("Renamed converter");
+    auto* profile = static_cast<RInterface*>(c.fInterfaces.Get(1))->Copy();
+    profile->fName = QStringLiteral("My &profile");
+    profile->AddHighlight(4);
+    c.fInterfaces.Add(profile);
+    c.fInterfaceHistory->Add(QStringLiteral("/data/one.bin"), 1, 1, 1, 0, 0, 20, 24, 3);
+    c.fInterfaceHistory->SetMaxSize(77);
 }
 
 QByteArray WriteBytes(RConfig& c)
@@ -139,6 +147,10 @@ TEST_F(ConfigFileRoundTrip, EveryValueListAndHistoryReadsBackEqual)
     EXPECT_EQ(gCharSetList->GetCount(), charSets);
     EXPECT_EQ(gCharSetList->Get(charSets - 1)->fName, QStringLiteral("My set"));
     EXPECT_EQ(gConverterList->Get(0)->fName, QStringLiteral("Renamed converter"));
+    ASSERT_EQ(again->fInterfaces.GetCount(), fConfig->fInterfaces.GetCount());
+    EXPECT_EQ(again->FindInterface(QStringLiteral("My profile"))->GetNumHighlights(), 1);
+    EXPECT_EQ(again->fInterfaceHistory->Find(QStringLiteral("/data/one.bin")), 0);
+    EXPECT_EQ(again->fInterfaceHistory->GetMaxSize(), 77);
 
     // Nothing is lost or added on the way: the second write is the same file.
     const QByteArray second = WriteBytes(*again);
@@ -515,6 +527,7 @@ TEST_F(ConfigFileOwners, OldFindBarBlockIsConsumedWhateverItHolds)
 TEST_F(ConfigFileOwners, NoDisplayProfilesOnceTheirOwnerIsKnownMustBeReset)
 {
     fConfig->CreateDefaults();
+    RConfig::ClearInterfaces(fConfig->fInterfaces);
     fConfig->Write();
     auto read = MakeConfig();
     int profiles = 0;

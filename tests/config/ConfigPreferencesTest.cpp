@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                             c.fCustomInspector = 1;
                         },
                         [](TestConfig& c) {
-                            EXPECT_EQ(c.fTextFont.pointSize(), 23);
+                            // The reader puts the built-in fonts in place of all of them.
+                            EXPECT_EQ(c.fTextFont, c.GetBaseTextFont(0));
                             EXPECT_NE(c.fWorkspaceFont.pointSize(), 29);
                             EXPECT_EQ(c.fCustomInspector, 1);
                         }}),

@@ -98,7 +98,7 @@ TEST_F(BuiltinFileSys, FilesAndFolders)
          "local string d = GetTempDirectory(); local string f = GetTempFileName(); "
          "return Str(\"%d %d %s\", Strstr(f, d), FileExists(f), FileNameGetExtension(f));",
          "0 0 .tmp"},
-        {"temporary name prefix", "return Strstr(FileNameGetBase(GetTempFileName()), \"Zyq\");", "0"},
+        {"temporary name prefix", "return Strstr(FileNameGetBase(GetTempFileName()), \"zyq\");", "0"},
     };
     ExpectCases(cases);
 }
