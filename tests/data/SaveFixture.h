@@ -49,9 +49,15 @@ public:
     std::map<std::string, Rint64> bytesWritten;
     std::function<void(int)> onPoint;
     std::function<void(const Step&)> onStep;
+    // The file's extended attributes cannot be listed, so a save in place cannot know what replacing the file
+    // would lose and keeps to the journal. The default here, for the tests of the journal's way.
+    bool unlistableXattrs = true;
+    bool xattrSetFails = false;
 
     void Reset()
     {
+        unlistableXattrs = true;
+        xattrSetFails = false;
         failAt = -1;
         failShort = persistent = noRoom = false;
         fullFolder.clear();
@@ -125,6 +131,22 @@ public:
         return result;
     }
     int FSync(int fd) override { return Fails(kSync, fd) ? -1 : TestIO::FSync(fd); }
+    Rint64 FListXattr(int fd, char* names, Rint64 size) override
+    {
+        if (unlistableXattrs) {
+            errno = EIO;
+            return -1;
+        }
+        return TestIO::FListXattr(fd, names, size);
+    }
+    int FSetXattr(int fd, const char* name, const void* value, Rint64 size) override
+    {
+        if (xattrSetFails) {
+            errno = EPERM;
+            return -1;
+        }
+        return TestIO::FSetXattr(fd, name, value, size);
+    }
     int FTruncate(int fd, Rint64 size) override { return Fails(kTruncate, fd) ? -1 : TestIO::FTruncate(fd, size); }
     int Rename(const char* from, const char* to) override
     {
