@@ -53,9 +53,11 @@ public:
     // would lose and keeps to the journal. The default here, for the tests of the journal's way.
     bool unlistableXattrs = true;
     bool xattrSetFails = false;
+    bool chownFails = false; // as for a user who may not give a file away
 
     void Reset()
     {
+        chownFails = false;
         unlistableXattrs = true;
         xattrSetFails = false;
         failAt = -1;
@@ -131,6 +133,14 @@ public:
         return result;
     }
     int FSync(int fd) override { return Fails(kSync, fd) ? -1 : TestIO::FSync(fd); }
+    int FChown(int fd, uid_t owner, gid_t group) override
+    {
+        if (chownFails) {
+            errno = EPERM;
+            return -1;
+        }
+        return TestIO::FChown(fd, owner, group);
+    }
     Rint64 FListXattr(int fd, char* names, Rint64 size) override
     {
         if (unlistableXattrs) {
