@@ -79,6 +79,17 @@ int RFileIO::FSync(int fd)
     return ::fsync(fd);
 }
 
+Rint64 RFileIO::CopyFileRange(int from, Rint64 fromOffset, int to, Rint64 toOffset, Rint64 count)
+{
+    loff_t in = fromOffset;
+    loff_t out = toOffset;
+    Rint64 moved;
+    do {
+        moved = ::copy_file_range(from, &in, to, &out, size_t(count), 0);
+    } while (moved < 0 && errno == EINTR);
+    return moved;
+}
+
 Rint64 RFileIO::FListXattr(int fd, char* names, Rint64 size)
 {
     return ::flistxattr(fd, names, size_t(size));

@@ -13,9 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -99,6 +101,60 @@ int Stream(RFile* file, RFile* target, const std::vector<Piece>& pieces, RProgre
             if (progress) {
                 progress->UpdateProgress(n);
                 if (cancel && progress->ProgressCancelled())
+                    return -90;
+            }
+        }
+    }
+    return 0;
+}
+
+// Writes pieces of file into target (open as fd). A piece with a source offset still lies on file's own disk
+// (open as own) and goes from file to file inside the kernel, as a copy tool does; the others come through
+// ReadBytes. 0, -90 once the progress is cancelled, -101, or the code of the failed write.
+int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piece>& pieces,
+             const std::vector<Rint64>& sources, RProgress* progress)
+{
+    constexpr Rint64 kKernelChunk = 32 * RSaveJournal::kCopyChunk;
+    RFileIO* io = R_GetFileIO();
+    Rint64 total = 0;
+    for (const Piece& piece : pieces)
+        total += piece.length;
+    unsigned char* buffer = RSaveJournal::GetCopyBuffer();
+    bool kernel = true;
+    Rint64 done = 0;
+    bool halfway = false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        for (Rint64 at = 0; at < piece.length;) {
+            Rint64 n = 0;
+            if (kernel && sources[i] >= 0) {
+                n = io->CopyFileRange(own, sources[i] + at, fd, piece.target + at,
+                                      std::min(kKernelChunk, piece.length - at));
+                if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                    kernel = false; // not between these two files: through the buffer
+                    continue;
+                }
+                if (n < 0)
+                    return -102;
+                if (n == 0)
+                    return -101; // the file ended early on disk
+            } else {
+                n = std::min(RSaveJournal::kCopyChunk, piece.length - at);
+                if (file->ReadBytes(piece.position + at, n, buffer, 0) != n)
+                    return -101;
+                const int result = target->WriteDataToSource(buffer, piece.target + at, n, nullptr);
+                if (result != 0)
+                    return result;
+            }
+            at += n;
+            done += n;
+            if (!halfway && done * 2 >= total) {
+                halfway = true;
+                io->Reached(RFileIO::kSaveMidWrite);
+            }
+            if (progress) {
+                progress->UpdateProgress(n);
+                if (progress->ProgressCancelled())
                     return -90;
             }
         }
@@ -434,11 +490,26 @@ int RFile::SaveByRename(const struct stat& info, RProgress* progress)
 
     // The file itself is not touched until the rename, so cancelling stays possible and the blocks keep
     // reading their bytes from it.
-    Span written;
-    std::vector<Piece> all;
-    if (GetSize() > 0)
-        all.push_back({0, 0, GetSize()});
-    int result = Stream(this, target.get(), all, progress, true, &written);
+    std::vector<Piece> pieces;
+    std::vector<Rint64> sources;
+    Rint64 position = 0;
+    RBlock* block = fFirstBlock;
+    do {
+        if (block->size > 0) {
+            const Rint64 source = !block->IsLoaded() && block->sourceID == fID ? block->sourceOffset : -1;
+            if (!pieces.empty() && pieces.back().position + pieces.back().length == position &&
+                (source < 0) == (sources.back() < 0) &&
+                (source < 0 || sources.back() + pieces.back().length == source)) {
+                pieces.back().length += block->size;
+            } else {
+                pieces.push_back({position, position, block->size});
+                sources.push_back(source);
+            }
+        }
+        position += block->size;
+        block = block->next;
+    } while (block != fFirstBlock);
+    int result = CopyInto(this, own, target.get(), fd, pieces, sources, progress);
     if (result == 0)
         result = target->SetEndOfFile(GetSize());
     if (result == 0)
@@ -458,11 +529,15 @@ int RFile::SaveByRename(const struct stat& info, RProgress* progress)
     RSaveJournal::SyncFolder(folder);
 
     // From here the name holds the new bytes: the handle follows it (the old file lives on only for processes
-    // that still have it open), and every block is the new file's own.
+    // that still have it open), and every block is the new file's own. Closing the last descriptor of the old
+    // file frees its space, which for a big file takes as long as a good part of the copy: that happens aside.
+    const int old = static_cast<RFileUnix*>(this)->DetachHandle();
+    if (old >= 0)
+        std::thread([old]() { ::close(old); }).detach();
     if (OpenHandle(1, 0) != 0)
         OpenHandle(0, 0);
-    Rint64 position = 0;
-    RBlock* block = fFirstBlock;
+    position = 0;
+    block = fFirstBlock;
     do {
         if (block->size > 0) {
             block->sourceID = fID;

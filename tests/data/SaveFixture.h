@@ -115,6 +115,28 @@ public:
         Count(fd, std::max<Rint64>(done, 0));
         return done;
     }
+    Rint64 CopyFileRange(int from, Rint64 fromOffset, int to, Rint64 toOffset, Rint64 count) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(fLock);
+            if (fShortPending.erase(to)) {
+                errno = ENOSPC;
+                return -1;
+            }
+        }
+        Rint64 moved = 0;
+        if (Fails(kWrite, to)) {
+            if (!failShort)
+                return -1;
+            moved = count / 2 > 0 ? TestIO::CopyFileRange(from, fromOffset, to, toOffset, count / 2) : 0;
+            std::lock_guard<std::mutex> lock(fLock);
+            fShortPending.insert(to);
+        } else {
+            moved = TestIO::CopyFileRange(from, fromOffset, to, toOffset, count);
+        }
+        Count(to, std::max<Rint64>(moved, 0));
+        return moved;
+    }
     // The inode that stat reports for fakeInodePath (when set): another file under an old file's identity.
     QByteArray fakeInodePath;
     ino_t fakeInode = 0;
