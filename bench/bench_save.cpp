@@ -8,7 +8,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <random>
@@ -19,6 +21,7 @@ namespace {
 
 constexpr Rint64 kMiB = 1 << 20;
 constexpr Rint64 kBigSize = 2048 * kMiB;
+constexpr Rint64 kGiB = 1024 * kMiB;
 
 // The files live on the disk the temporary folder is on. The 2 GB file holds random bytes, so that every copy
 // really moves them; the scattered-change files are sparse.
@@ -31,6 +34,15 @@ struct SaveFiles
         big = dir.filePath(QStringLiteral("big.bin"));
         copy = dir.filePath(QStringLiteral("copy.bin"));
         ok = MakeRandom(big, kBigSize);
+    }
+    // The 1 GiB file of the copy-speed bars, made on first use.
+    const QString& Gig()
+    {
+        if (gig.isEmpty()) {
+            gig = dir.filePath(QStringLiteral("gig.bin"));
+            gigOk = MakeRandom(gig, kGiB);
+        }
+        return gig;
     }
     ~SaveFiles() { R_ShutdownDataEngine(); }
 
@@ -79,8 +91,22 @@ struct SaveFiles
     QTemporaryDir dir;
     QString big;
     QString copy;
+    QString gig;
     bool ok = false;
+    bool gigOk = false;
 };
+
+// The bytes this process has caused to be written to storage so far, from /proc/self/io; -1 when unknown.
+Rint64 WrittenBytes()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("write_bytes:"))
+            return line.mid(12).trimmed().toLongLong();
+    return -1;
+}
 
 SaveFiles& Files()
 {
@@ -151,6 +177,72 @@ void BM_SaveAsAfterInsert2G(benchmark::State& state)
 }
 BENCHMARK(BM_SaveAsAfterInsert2G)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// What a careful copy costs: cp, then sync of the copy.
+void BM_CpSync1G(benchmark::State& state)
+{
+    SaveFiles& files = Files();
+    const QString& gig = files.Gig();
+    if (!files.gigOk) {
+        state.SkipWithError("cannot create the 1 GiB file");
+        return;
+    }
+    for (auto _ : state) {
+        const int code = QProcess::execute(QStringLiteral("sh"),
+                                           {QStringLiteral("-c"), QStringLiteral("cp -- \"$0\" \"$1\" && sync -- \"$1\""),
+                                            gig, files.copy});
+        state.PauseTiming();
+        QFile::remove(files.copy);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ::sync();
+        if (code != 0)
+            state.SkipWithError("cp or sync failed");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CpSync1G)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One byte inserted at 0 moves every byte: the save writes the file once, into a sibling that replaces it. Its
+// bytes written must stay within 1.1 times the file's size.
+void BM_InPlaceAfterInsert1G(benchmark::State& state)
+{
+    SaveFiles& files = Files();
+    const QString& gig = files.Gig();
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<RFile> file = files.Open(gig);
+        const unsigned char byte = 0x42;
+        if (!file || file->InsertBytes(0, 1, &byte, -1, 1) != 1) {
+            state.SkipWithError("cannot edit the 1 GiB file");
+            break;
+        }
+        const Rint64 before = WrittenBytes();
+        state.ResumeTiming();
+        const int result = file->QuickSave(QString(), nullptr);
+        state.PauseTiming();
+        const Rint64 after = WrittenBytes();
+        const double ratio = before < 0 || after < 0 ? 0 : double(after - before) / double(file->GetSize());
+        worst = std::max(worst, ratio);
+        file.reset();
+        // The replaced file's space is freed aside after the save; the next run starts once that is done and
+        // on the disk, as each cp starts on a quiet one.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ::sync();
+        state.ResumeTiming();
+        if (result != 0) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        if (ratio > 1.1) {
+            state.SkipWithError("the save wrote more than 1.1 times the file's size");
+            break;
+        }
+    }
+    state.counters["written/size"] = worst;
+    std::printf("bytes written by the save: %.3f times the file's size (bar 1.1)\n", worst);
+}
+BENCHMARK(BM_InPlaceAfterInsert1G)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // 100 one-byte changes at the same random places, saved in place; only the save is timed. With allowance, a
 // 25 ms sleep joins the timed part, so that a bar of twice this time reads "twice the save plus 50 ms".
 void ScatteredSave(benchmark::State& state, Rint64 size, bool allowance)
@@ -196,7 +288,10 @@ BENCHMARK(BM_ScatteredChanges16MPlusAllowance)->Unit(benchmark::kMillisecond)->U
 // In place after an insert at 0 is a journal of the whole file plus its rewrite: at most 2.5 times a plain
 // copy with fsync; Save As is one copy: at most 1.5 times. A save of scattered changes costs what changed, not
 // the file's size.
+// After an insert at 0 of 1 GiB, a save in place writes the file once: at least 0.8 times the throughput of cp
+// and sync of the same file, so at most 1.25 times its time.
 ZYQ_BENCH_BARS({"BM_InPlaceAfterInsert2G/iterations:3/real_time", 2.5, "BM_DdWithFsync2G/iterations:3/real_time"},
+               {"BM_InPlaceAfterInsert1G/iterations:3/real_time", 1.25, "BM_CpSync1G/iterations:3/real_time"},
                {"BM_SaveAsAfterInsert2G/iterations:3/real_time", 1.5, "BM_DdWithFsync2G/iterations:3/real_time"},
                {"BM_ScatteredChanges16G/iterations:10/real_time", 2.0,
                 "BM_ScatteredChanges16MPlusAllowance/iterations:10/real_time"})

@@ -330,6 +330,9 @@ private:
     // Saving helpers (RFileSave.cpp).
     int UnlinkForSave(RProgress* progress);
     int SaveInPlace(const QString& tempPath, RProgress* progress);
+    // The in-place save that writes the new contents once into a sibling and renames it over the file; 1 when
+    // the file is not one it may replace (the journal's way is taken then), else 0 or a code.
+    int SaveByRename(const struct stat& info, RProgress* progress);
     // Blocks that read from the journal read this file again, which holds the old bytes once more.
     void PointBack(RSaveJournal* journal);
     int ReplaceFile(const QString& path, RProgress* progress, bool original);

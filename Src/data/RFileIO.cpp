@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +77,32 @@ Rint64 RFileIO::PWrite(int fd, const void* buffer, Rint64 count, Rint64 offset)
 int RFileIO::FSync(int fd)
 {
     return ::fsync(fd);
+}
+
+Rint64 RFileIO::CopyFileRange(int from, Rint64 fromOffset, int to, Rint64 toOffset, Rint64 count)
+{
+    loff_t in = fromOffset;
+    loff_t out = toOffset;
+    Rint64 moved;
+    do {
+        moved = ::copy_file_range(from, &in, to, &out, size_t(count), 0);
+    } while (moved < 0 && errno == EINTR);
+    return moved;
+}
+
+Rint64 RFileIO::FListXattr(int fd, char* names, Rint64 size)
+{
+    return ::flistxattr(fd, names, size_t(size));
+}
+
+Rint64 RFileIO::FGetXattr(int fd, const char* name, void* value, Rint64 size)
+{
+    return ::fgetxattr(fd, name, value, size_t(size));
+}
+
+int RFileIO::FSetXattr(int fd, const char* name, const void* value, Rint64 size)
+{
+    return ::fsetxattr(fd, name, value, size_t(size), 0);
 }
 
 int RFileIO::FTruncate(int fd, Rint64 size)

@@ -31,6 +31,12 @@ public:
     virtual int FChown(int fd, uid_t owner, gid_t group);
     virtual int FUTimens(int fd, const struct timespec times[2]);
     virtual int StatVFS(const char* path, struct statvfs* info);
+    // Like copy_file_range: count bytes from one file to another inside the kernel; the bytes moved or -1.
+    virtual Rint64 CopyFileRange(int from, Rint64 fromOffset, int to, Rint64 toOffset, Rint64 count);
+    // Extended attributes (ACLs among them), like flistxattr, fgetxattr and fsetxattr.
+    virtual Rint64 FListXattr(int fd, char* names, Rint64 size);
+    virtual Rint64 FGetXattr(int fd, const char* name, void* value, Rint64 size);
+    virtual int FSetXattr(int fd, const char* name, const void* value, Rint64 size);
 
     // Points that saving passes, in order, so that a test can stop the process there. Does nothing here.
     enum

@@ -13,12 +13,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+
+// SaveByRename's answer when the file is not one it may replace.
+constexpr int kJournalRoute = 1;
 
 // A stretch that a save writes: its position in the file, where it goes in the target, its length.
 using Piece = RSaveJournal::Write;
@@ -103,6 +108,60 @@ int Stream(RFile* file, RFile* target, const std::vector<Piece>& pieces, RProgre
     return 0;
 }
 
+// Writes pieces of file into target (open as fd). A piece with a source offset still lies on file's own disk
+// (open as own) and goes from file to file inside the kernel, as a copy tool does; the others come through
+// ReadBytes. 0, -90 once the progress is cancelled, -101, or the code of the failed write.
+int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piece>& pieces,
+             const std::vector<Rint64>& sources, RProgress* progress)
+{
+    constexpr Rint64 kKernelChunk = 32 * RSaveJournal::kCopyChunk;
+    RFileIO* io = R_GetFileIO();
+    Rint64 total = 0;
+    for (const Piece& piece : pieces)
+        total += piece.length;
+    unsigned char* buffer = RSaveJournal::GetCopyBuffer();
+    bool kernel = true;
+    Rint64 done = 0;
+    bool halfway = false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        for (Rint64 at = 0; at < piece.length;) {
+            Rint64 n = 0;
+            if (kernel && sources[i] >= 0) {
+                n = io->CopyFileRange(own, sources[i] + at, fd, piece.target + at,
+                                      std::min(kKernelChunk, piece.length - at));
+                if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                    kernel = false; // not between these two files: through the buffer
+                    continue;
+                }
+                if (n < 0)
+                    return -102;
+                if (n == 0)
+                    return -101; // the file ended early on disk
+            } else {
+                n = std::min(RSaveJournal::kCopyChunk, piece.length - at);
+                if (file->ReadBytes(piece.position + at, n, buffer, 0) != n)
+                    return -101;
+                const int result = target->WriteDataToSource(buffer, piece.target + at, n, nullptr);
+                if (result != 0)
+                    return result;
+            }
+            at += n;
+            done += n;
+            if (!halfway && done * 2 >= total) {
+                halfway = true;
+                io->Reached(RFileIO::kSaveMidWrite);
+            }
+            if (progress) {
+                progress->UpdateProgress(n);
+                if (progress->ProgressCancelled())
+                    return -90;
+            }
+        }
+    }
+    return 0;
+}
+
 // The bytes of file's own source as opened, into target from 0.
 int StreamOriginal(RFile* file, RFile* target, RProgress* progress)
 {
@@ -125,6 +184,53 @@ QString ResolveLinks(const QString& path)
         current = next;
     }
     return current;
+}
+
+// The names in an extended-attribute list (each ends with a zero byte).
+std::vector<QByteArray> XattrNames(RFileIO* io, int fd, bool* ok)
+{
+    std::vector<QByteArray> names;
+    *ok = true;
+    Rint64 size = io->FListXattr(fd, nullptr, 0);
+    if (size < 0) {
+        // A file system without attributes has none to lose.
+        *ok = errno == ENOTSUP;
+        return names;
+    }
+    QByteArray list(qsizetype(size), '\0');
+    size = size > 0 ? io->FListXattr(fd, list.data(), size) : 0;
+    if (size < 0) {
+        *ok = false;
+        return names;
+    }
+    for (const QByteArray& name : list.left(qsizetype(size)).split('\0'))
+        if (!name.isEmpty())
+            names.push_back(name);
+    return names;
+}
+
+// Copies every extended attribute of from (ACLs included) to to; false when one cannot be copied or to would
+// carry one that from has not (a default ACL of the folder, say), so that the replacement would differ.
+bool CopyXattrs(RFileIO* io, int from, int to)
+{
+    bool ok = false;
+    const std::vector<QByteArray> names = XattrNames(io, from, &ok);
+    if (!ok)
+        return false;
+    for (const QByteArray& name : names) {
+        const Rint64 size = io->FGetXattr(from, name.constData(), nullptr, 0);
+        if (size < 0)
+            return false;
+        QByteArray value(qsizetype(size), '\0');
+        if (size > 0 && io->FGetXattr(from, name.constData(), value.data(), size) != size)
+            return false;
+        if (io->FSetXattr(to, name.constData(), value.constData(), size) != 0)
+            return false;
+    }
+    const std::vector<QByteArray> made = XattrNames(io, to, &ok);
+    return ok && std::all_of(made.begin(), made.end(), [&names](const QByteArray& name) {
+               return std::find(names.begin(), names.end(), name) != names.end();
+           });
 }
 
 } // namespace
@@ -252,6 +358,15 @@ int RFile::SaveInPlace(const QString& tempFolder, RProgress* progress)
     // Without an identity no journal could be found again after a crash.
     if (!identified)
         return -105;
+    // A journal of most of the file plus the rewrite would write it twice; a replacement writes it once.
+    Rint64 journalled = 0;
+    for (const RSaveJournal::Range& range : keep)
+        journalled += range.length;
+    if (journalled * 2 > diskSize) {
+        const int replaced = SaveByRename(info, progress);
+        if (replaced != kJournalRoute)
+            return replaced;
+    }
 
     std::unique_ptr<RSaveJournal> journal;
     std::vector<Piece> byTarget = writes;
@@ -326,6 +441,114 @@ int RFile::SaveInPlace(const QString& tempFolder, RProgress* progress)
     if (progress)
         progress->CancelEnabled(true);
     return result;
+}
+
+int RFile::SaveByRename(const struct stat& info, RProgress* progress)
+{
+    // Only a file that a replacement stands in for completely: a regular file with one name, reached by that
+    // name itself (a symlink must stay a link, a drive is written where it is), whose folder takes a new name.
+    if (fSourceKind != kDiskFile || !dynamic_cast<RFileUnix*>(this) || !S_ISREG(info.st_mode) || info.st_nlink != 1)
+        return kJournalRoute;
+    const QByteArray name = QFile::encodeName(fName);
+    struct stat named;
+    if (::lstat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_dev != info.st_dev ||
+        named.st_ino != info.st_ino)
+        return kJournalRoute;
+    const QString folder = R_GetPathName(fName, false);
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return kJournalRoute;
+
+    // Attributes that cannot even be listed might be lost.
+    RFileIO* io = R_GetFileIO();
+    const int own = static_cast<RFileUnix*>(this)->GetHandle();
+    bool listed = false;
+    XattrNames(io, own, &listed);
+    if (!listed)
+        return kJournalRoute;
+
+    std::unique_ptr<RFile> target(RFileFactory::NewFile(kSaveTarget, kDiskFile));
+    auto* disk = dynamic_cast<RFileUnix*>(target.get());
+    if (!disk || RSaveJournal::CreateSibling(disk, fName, 0600) != 0)
+        return kJournalRoute;
+    const QByteArray sibling = QFile::encodeName(RSaveJournal::SiblingName(fName));
+    auto dropSibling = [&]() {
+        io->Unlink(sibling.constData());
+        target.reset();
+    };
+    // Owner and group first: changing them clears the set-id bits that the mode then puts back.
+    const int fd = disk->GetHandle();
+    struct stat made;
+    bool kept = io->FStat(fd, &made) == 0;
+    if (kept && (made.st_uid != info.st_uid || made.st_gid != info.st_gid))
+        kept = io->FChown(fd, info.st_uid, info.st_gid) == 0;
+    kept = kept && io->FChmod(fd, info.st_mode & 07777) == 0;
+    kept = kept && CopyXattrs(io, own, fd);
+    if (!kept) {
+        dropSibling();
+        return kJournalRoute;
+    }
+
+    // The file itself is not touched until the rename, so cancelling stays possible and the blocks keep
+    // reading their bytes from it.
+    std::vector<Piece> pieces;
+    std::vector<Rint64> sources;
+    Rint64 position = 0;
+    RBlock* block = fFirstBlock;
+    do {
+        if (block->size > 0) {
+            const Rint64 source = !block->IsLoaded() && block->sourceID == fID ? block->sourceOffset : -1;
+            if (!pieces.empty() && pieces.back().position + pieces.back().length == position &&
+                (source < 0) == (sources.back() < 0) &&
+                (source < 0 || sources.back() + pieces.back().length == source)) {
+                pieces.back().length += block->size;
+            } else {
+                pieces.push_back({position, position, block->size});
+                sources.push_back(source);
+            }
+        }
+        position += block->size;
+        block = block->next;
+    } while (block != fFirstBlock);
+    int result = CopyInto(this, own, target.get(), fd, pieces, sources, progress);
+    if (result == 0)
+        result = target->SetEndOfFile(GetSize());
+    if (result == 0)
+        result = target->SyncSource();
+    if (result == 0) {
+        io->Reached(RFileIO::kSaveBeforeRename);
+        if (io->Rename(sibling.constData(), name.constData()) != 0)
+            result = -104;
+    }
+    if (result != 0) {
+        dropSibling();
+        return result;
+    }
+    io->Reached(RFileIO::kSaveAfterRename);
+    target.reset();
+    // The new name is in place; a failed folder sync only leaves its durability to the system.
+    RSaveJournal::SyncFolder(folder);
+
+    // From here the name holds the new bytes: the handle follows it (the old file lives on only for processes
+    // that still have it open), and every block is the new file's own. Closing the last descriptor of the old
+    // file frees its space, which for a big file takes as long as a good part of the copy: that happens aside.
+    const int old = static_cast<RFileUnix*>(this)->DetachHandle();
+    if (old >= 0)
+        std::thread([old]() { ::close(old); }).detach();
+    if (OpenHandle(1, 0) != 0)
+        OpenHandle(0, 0);
+    position = 0;
+    block = fFirstBlock;
+    do {
+        if (block->size > 0) {
+            block->sourceID = fID;
+            block->sourceOffset = MapLocalToPhysical(position);
+            block->fillByte = -1;
+        }
+        block->savedOffset = -1;
+        position += block->size;
+        block = block->next;
+    } while (block != fFirstBlock);
+    return 0;
 }
 
 void RFile::PointBack(RSaveJournal* journal)

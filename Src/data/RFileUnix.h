@@ -38,6 +38,8 @@ public:
     // 0600, and locked); 0, -99 when it cannot be opened, -104 when it cannot be created.
     int OpenHandle(int forWriting, int create) override;
     int CloseHandle() override;
+    // Gives up the descriptor without closing it; the caller closes it.
+    int DetachHandle() { return fDescriptor.exchange(-1); }
     void CheckFileTime(int keep) override;
     void ClearFileTime() override;
     // size -1: just after the highest byte written through the descriptor. 0 or -106.

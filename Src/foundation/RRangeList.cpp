@@ -3,6 +3,7 @@
 #include "RAssert.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -31,24 +32,38 @@ void RRangeList::Unlock() const
 int RRangeList::GetCount() const
 {
     Locker lock(*this);
-    return int(fRecords.size());
+    return fTotal;
 }
 
 RRangeRecord* RRangeList::Get(int index)
 {
-    R_ASSERT(index >= 0 && index < int(fRecords.size()));
-    return &fRecords[size_t(index)];
+    Locker lock(*this);
+    R_ASSERT(index >= 0 && index < fTotal);
+    SyncHandedOut(false);
+    const Place place = Locate(index);
+    Settle(place.chunk);
+    Chunk& chunk = fChunks[size_t(place.chunk)];
+    if (!chunk.handedOut) {
+        chunk.handedOut = true;
+        fHandedOut.push_back(place.chunk);
+    }
+    return &Stored(place);
 }
 
 const RRangeRecord* RRangeList::Get(int index) const
 {
-    R_ASSERT(index >= 0 && index < int(fRecords.size()));
-    return &fRecords[size_t(index)];
+    Locker lock(*this);
+    R_ASSERT(index >= 0 && index < fTotal);
+    SyncHandedOut(false);
+    const Place place = Locate(index);
+    Settle(place.chunk);
+    return &Stored(place);
 }
 
 const QString* RRangeList::GetText(int index) const
 {
-    return fKind == kKindText ? static_cast<const QString*>(Get(index)->data) : nullptr;
+    R_ASSERT(index >= 0 && index < fTotal);
+    return fKind == kKindText ? static_cast<const QString*>(Stored(Locate(index)).data) : nullptr;
 }
 
 void RRangeList::FreeData(RRangeRecord& record)
@@ -71,73 +86,392 @@ void* RRangeList::CopyData(const RRangeRecord& record, int fromKind) const
     return nullptr;
 }
 
-void RRangeList::Clear()
+
+RRangeList::Place RRangeList::Locate(int index) const
 {
-    Locker lock(*this);
-    for (RRangeRecord& record : fRecords)
-        FreeData(record);
-    fRecords.clear();
+    const int chunk = fCounts.CountAtMost(index);
+    return {chunk, index - int(fCounts.Prefix(chunk))};
 }
 
-int RRangeList::LowerBound(Rint64 position) const
+RRangeRecord RRangeList::At(int index) const
 {
-    auto it = std::lower_bound(fRecords.begin(), fRecords.end(), position,
-                               [](const RRangeRecord& r, Rint64 value) { return r.start < value; });
-    return int(it - fRecords.begin());
+    const Place place = Locate(index);
+    RRangeRecord record = Stored(place);
+    record.start += Offset(place.chunk);
+    return record;
+}
+
+void RRangeList::AddKey(int chunk, Rint64 delta) const
+{
+    if (chunk == 0)
+        fFirst += delta;
+    else
+        fKeys.Add(chunk, delta);
+    fHint.chunk = -1;
+}
+
+int RRangeList::FindChunk(Rint64 position, bool strict, Rint64* key) const
+{
+    const Hint& h = fHint;
+    if (h.chunk >= 0 && (strict ? h.low < position && position <= h.high : h.low <= position && position < h.high)) {
+        *key = h.low;
+        return h.chunk;
+    }
+    if (fChunks.empty() || (strict ? fFirst >= position : fFirst > position))
+        return -1;
+    Rint64 sum = 0;
+    const int found = fKeys.CountAtMost(position - fFirst, strict, &sum);
+    const int chunk = found - 1;
+    const Rint64 low = fFirst + sum;
+    fHint = {chunk, low, found < ChunkCount() ? low + fKeys.GetValue(found) : std::numeric_limits<Rint64>::max()};
+    *key = low;
+    return chunk;
+}
+
+RRangeList::Place RRangeList::LowerPlace(Rint64 position, bool after) const
+{
+    Rint64 key = 0;
+    const int chunk = FindChunk(position, !after, &key);
+    if (chunk < 0)
+        return {0, 0};
+    const Chunk& c = fChunks[size_t(chunk)];
+    const Rint64 target = position - (key - c.base);
+    const auto it = after ? std::upper_bound(c.records.begin(), c.records.end(), target,
+                                             [](Rint64 value, const RRangeRecord& r) { return value < r.start; })
+                          : std::lower_bound(c.records.begin(), c.records.end(), target,
+                                             [](const RRangeRecord& r, Rint64 value) { return r.start < value; });
+    const int local = int(it - c.records.begin());
+    if (local == int(c.records.size()) && chunk + 1 < ChunkCount())
+        return {chunk + 1, 0};
+    return {chunk, local};
+}
+
+int RRangeList::LowerBound(Rint64 position, bool after) const
+{
+    return fTotal == 0 ? 0 : IndexOf(LowerPlace(position, after));
 }
 
 int RRangeList::FindRangeLocked(Rint64 position) const
 {
-    if (fRecords.empty())
+    if (fTotal == 0)
         return -1;
-    auto it = std::upper_bound(fRecords.begin(), fRecords.end(), position,
-                               [](Rint64 value, const RRangeRecord& r) { return value < r.start; });
-    return it == fRecords.begin() ? 0 : int(it - fRecords.begin()) - 1;
+    const int after = UpperBound(position);
+    return after == 0 ? 0 : after - 1;
+}
+
+void RRangeList::FirstMoved(int chunk, Rint64 delta) const
+{
+    if (delta == 0)
+        return;
+    AddKey(chunk, delta);
+    if (chunk + 1 < ChunkCount())
+        AddKey(chunk + 1, -delta);
+    fChunks[size_t(chunk)].base += delta;
+}
+
+void RRangeList::Offsets()
+{
+    fOffsets.resize(fChunks.size());
+    Rint64 key = fFirst;
+    for (size_t k = 0; k < fChunks.size(); ++k) {
+        key += fKeys.GetValue(int(k));
+        fOffsets[k] = key - fChunks[k].base;
+    }
+}
+
+void RRangeList::Reindex()
+{
+    const size_t count = fChunks.size();
+    fScratch.resize(count);
+    Rint64 previous = 0;
+    for (size_t k = 0; k < count; ++k) {
+        Chunk& c = fChunks[k];
+        c.base = c.records.front().start;
+        const Rint64 key = c.base + fOffsets[k];
+        fScratch[k] = k == 0 ? 0 : key - previous;
+        if (k == 0)
+            fFirst = key;
+        previous = key;
+    }
+    fHint.chunk = -1;
+    fKeys.Build(fScratch);
+    for (size_t k = 0; k < count; ++k)
+        fScratch[k] = Rint64(fChunks[k].records.size());
+    fCounts.Build(fScratch);
+}
+
+void RRangeList::SplitChunk(int chunk)
+{
+    const size_t half = fChunks[size_t(chunk)].records.size() / 2;
+    Chunk tail;
+    {
+        Chunk& c = fChunks[size_t(chunk)];
+        tail.records.assign(c.records.begin() + Rint64(half), c.records.end());
+        c.records.resize(half);
+    }
+    tail.base = tail.records.front().start;
+    const Rint64 moved = Rint64(tail.records.size());
+    if (chunk + 1 == ChunkCount()) {
+        // The last chunk: both indexes only grow at their end.
+        const Rint64 key = Key(chunk);
+        const Rint64 tailKey = tail.base + Offset(chunk);
+        fChunks.push_back(std::move(tail));
+        fKeys.Append(tailKey - key);
+        fHint.chunk = -1;
+        fCounts.Add(chunk, -moved);
+        fCounts.Append(moved);
+        return;
+    }
+    Offsets();
+    fOffsets.insert(fOffsets.begin() + chunk + 1, fOffsets[size_t(chunk)]);
+    fChunks.insert(fChunks.begin() + chunk + 1, std::move(tail));
+    Reindex();
+}
+
+void RRangeList::MergeSmall(int chunk)
+{
+    const int count = ChunkCount();
+    if (count < 2 || fChunks[size_t(chunk)].records.size() >= size_t(kChunkMin))
+        return;
+    auto fits = [&](int other) {
+        return other >= 0 && other < count &&
+               fChunks[size_t(chunk)].records.size() + fChunks[size_t(other)].records.size() <= size_t(kChunkMax);
+    };
+    const int first = fits(chunk + 1) ? chunk : fits(chunk - 1) ? chunk - 1 : -1;
+    if (first < 0)
+        return;
+    Offsets();
+    Chunk& into = fChunks[size_t(first)];
+    const Rint64 rebase = fOffsets[size_t(first + 1)] - fOffsets[size_t(first)];
+    for (RRangeRecord r : fChunks[size_t(first + 1)].records) {
+        r.start += rebase;
+        into.records.push_back(r);
+    }
+    fChunks.erase(fChunks.begin() + first + 1);
+    fOffsets.erase(fOffsets.begin() + first + 1);
+    Reindex();
+}
+
+void RRangeList::Insert(int index, const RRangeRecord& record)
+{
+    R_ASSERT(index >= 0 && index <= fTotal);
+    if (fChunks.empty()) {
+        fChunks.push_back(Chunk{{record}, record.start, false});
+        fFirst = record.start;
+        fKeys.Append(0);
+        fHint.chunk = -1;
+        fCounts.Append(1);
+        fTotal = 1;
+        return;
+    }
+    Place place = Locate(index);
+    if (place.chunk == ChunkCount()) {
+        Chunk& last = fChunks.back();
+        if (last.records.size() >= size_t(kChunkMax)) {
+            // Appending fills chunks to the brim instead of splitting the last one.
+            fKeys.Append(record.start - Key(ChunkCount() - 1));
+            fChunks.push_back(Chunk{{record}, record.start, false});
+            fCounts.Append(1);
+            ++fTotal;
+            return;
+        }
+        place = {ChunkCount() - 1, int(last.records.size())};
+    } else if (place.local == 0 && place.chunk > 0) {
+        // Between two chunks the earlier one takes it, so that no chunk's first start changes.
+        place = {place.chunk - 1, int(fChunks[size_t(place.chunk - 1)].records.size())};
+    }
+    Chunk& c = fChunks[size_t(place.chunk)];
+    RRangeRecord stored = record;
+    stored.start -= Offset(place.chunk);
+    c.records.insert(c.records.begin() + place.local, stored);
+    if (place.local == 0)
+        FirstMoved(place.chunk, stored.start - c.base);
+    fCounts.Add(place.chunk, 1);
+    ++fTotal;
+    if (c.records.size() > size_t(kChunkMax))
+        SplitChunk(place.chunk);
+}
+
+void RRangeList::Erase(int index, int count)
+{
+    R_ASSERT(index >= 0 && count >= 0 && index + count <= fTotal);
+    while (count > 0) {
+        const Place place = Locate(index);
+        Chunk& c = fChunks[size_t(place.chunk)];
+        const int n = std::min(count, int(c.records.size()) - place.local);
+        c.records.erase(c.records.begin() + place.local, c.records.begin() + place.local + n);
+        fTotal -= n;
+        count -= n;
+        if (c.records.empty()) {
+            Offsets();
+            fOffsets.erase(fOffsets.begin() + place.chunk);
+            fChunks.erase(fChunks.begin() + place.chunk);
+            if (fChunks.empty()) {
+                fKeys.Clear();
+                fCounts.Clear();
+                fFirst = 0;
+                fHint.chunk = -1;
+            } else {
+                Reindex();
+            }
+            continue;
+        }
+        fCounts.Add(place.chunk, -n);
+        if (place.local == 0)
+            FirstMoved(place.chunk, c.records.front().start - c.base);
+    }
+    if (index < fTotal)
+        MergeSmall(Locate(index).chunk);
+    if (index > 0 && index - 1 < fTotal)
+        MergeSmall(Locate(index - 1).chunk);
+}
+
+void RRangeList::SetStart(int index, Rint64 start)
+{
+    const Place place = Locate(index);
+    RRangeRecord& r = Stored(place);
+    r.start = start - Offset(place.chunk);
+    if (place.local == 0)
+        FirstMoved(place.chunk, r.start - fChunks[size_t(place.chunk)].base);
+}
+
+void RRangeList::Shift(int index, Rint64 delta)
+{
+    if (index < fTotal)
+        Shift(Locate(index), delta);
+}
+
+void RRangeList::Shift(Place place, Rint64 delta)
+{
+    if (delta == 0 || place.chunk >= ChunkCount() || place.local >= int(fChunks[size_t(place.chunk)].records.size()))
+        return;
+    if (place.local == 0) {
+        AddKey(place.chunk, delta);
+        return;
+    }
+    Chunk& c = fChunks[size_t(place.chunk)];
+    for (auto it = c.records.begin() + place.local; it != c.records.end(); ++it)
+        it->start += delta;
+    if (place.chunk + 1 < ChunkCount())
+        AddKey(place.chunk + 1, delta);
+}
+
+void RRangeList::Settle(int chunk) const
+{
+    const Rint64 offset = Offset(chunk);
+    if (offset == 0)
+        return;
+    Chunk& c = fChunks[size_t(chunk)];
+    for (RRangeRecord& r : c.records)
+        r.start += offset;
+    c.base += offset;
+}
+
+void RRangeList::SyncHandedOut(bool edit) const
+{
+    for (int chunk : fHandedOut) {
+        Chunk& c = fChunks[size_t(chunk)];
+        FirstMoved(chunk, c.records.front().start - c.base);
+        if (edit)
+            c.handedOut = false;
+    }
+    if (edit)
+        fHandedOut.clear();
+}
+
+template <typename Fn> void RRangeList::ForEach(int index, Fn fn) const
+{
+    if (index >= fTotal)
+        return;
+    const Place place = Locate(index);
+    Rint64 key = Key(place.chunk);
+    for (int k = place.chunk; k < ChunkCount(); ++k) {
+        if (k > place.chunk)
+            key += fKeys.GetValue(k);
+        const Chunk& c = fChunks[size_t(k)];
+        const Rint64 offset = key - c.base;
+        for (size_t i = k == place.chunk ? size_t(place.local) : 0; i < c.records.size(); ++i) {
+            RRangeRecord r = c.records[i];
+            r.start += offset;
+            if (!fn(r))
+                return;
+        }
+    }
+}
+
+void RRangeList::Clear()
+{
+    Locker lock(*this);
+    for (Chunk& c : fChunks)
+        for (RRangeRecord& record : c.records)
+            FreeData(record);
+    fChunks.clear();
+    fHandedOut.clear();
+    fKeys.Clear();
+    fCounts.Clear();
+    fFirst = 0;
+    fHint.chunk = -1;
+    fTotal = 0;
 }
 
 int RRangeList::FindRange(Rint64 position) const
 {
     Locker lock(*this);
+    SyncHandedOut(false);
     return FindRangeLocked(position);
 }
 
 int RRangeList::AddRange(Rint64 start, Rint64 size, const RTextColor& color, int index, const QString* text, void* user)
 {
     Locker lock(*this);
-    R_ASSERT(index >= -1 && index <= int(fRecords.size()));
+    SyncHandedOut(true);
+    R_ASSERT(index >= -1 && index <= fTotal);
     RRangeRecord record{start, size, color, nullptr};
     if (fKind == kKindText && text)
         record.data = new QString(*text);
     else if (fKind == kKindUser)
         record.data = user;
-    if (index == -1)
-        fRecords.push_back(record);
-    else
-        fRecords.insert(fRecords.begin() + index, record);
+    Insert(index == -1 ? fTotal : index, record);
     return 0;
 }
 
 int RRangeList::DeleteRange(int index)
 {
     Locker lock(*this);
-    R_ASSERT(index >= 0 && index < int(fRecords.size()));
-    FreeData(fRecords[size_t(index)]);
-    fRecords.erase(fRecords.begin() + index);
+    SyncHandedOut(true);
+    R_ASSERT(index >= 0 && index < fTotal);
+    FreeData(Stored(Locate(index)));
+    Erase(index, 1);
     return 0;
 }
 
 bool RRangeList::IsInRange(Rint64 position, int index) const
 {
-    if (index < 0 || index >= int(fRecords.size()))
+    if (index < 0 || index >= fTotal)
         return false;
-    const RRangeRecord& r = fRecords[size_t(index)];
+    const RRangeRecord r = At(index);
     return r.start <= position && position < r.End();
 }
 
 bool RRangeList::IsInRange(Rint64 position) const
 {
     Locker lock(*this);
-    return IsInRange(position, FindRangeLocked(position));
+    SyncHandedOut(false);
+    if (fTotal == 0)
+        return false;
+    // The look-up of FindRange and the test in one: the record is the last one starting at or before position.
+    Rint64 key = 0;
+    const int chunk = FindChunk(position, false, &key);
+    if (chunk < 0)
+        return false;
+    const Chunk& c = fChunks[size_t(chunk)];
+    const Rint64 offset = key - c.base;
+    const auto it = std::upper_bound(c.records.begin(), c.records.end(), position - offset,
+                                     [](Rint64 value, const RRangeRecord& r) { return value < r.start; });
+    if (it == c.records.begin())
+        return IsInRange(position, FindRangeLocked(position));
+    const RRangeRecord& r = *(it - 1);
+    return r.start + offset <= position && position < r.start + offset + r.size;
 }
 
 // Calls fn(record, from, to) with the array offsets [from, to) that each record covers inside the area.
@@ -146,21 +480,21 @@ template <typename Fn> void RRangeList::WalkArea(Rint64 start, Rint64 count, Fn 
 {
     if (count <= 0)
         return;
+    SyncHandedOut(false);
     const Rint64 end = start + count;
-    const int n = int(fRecords.size());
-    int i = LowerBound(start);
+    const int i = LowerBound(start);
     if (i > 0) {
-        const RRangeRecord& r = fRecords[size_t(i - 1)];
+        const RRangeRecord r = At(i - 1);
         if (r.End() > start)
             fn(r, Rint64(0), std::min(r.End(), end) - start);
     }
-    for (; i < n; ++i) {
-        const RRangeRecord& r = fRecords[size_t(i)];
+    ForEach(i, [&](const RRangeRecord& r) {
         if (r.start >= end)
-            break;
+            return false;
         if (r.size > 0)
             fn(r, r.start - start, std::min(r.End(), end) - start);
-    }
+        return true;
+    });
 }
 
 int RRangeList::ColorArea(Rint64 start, Rint64 count, RTextColor* colors) const
@@ -222,16 +556,25 @@ int RRangeList::ApplyMask(Rint64 start, Rint64 count, int* flags, int insideBits
     return 0;
 }
 
+
 int RRangeList::InsertBytes(Rint64 position, Rint64 size, int)
 {
     if (size <= 0)
         return 0;
     Locker lock(*this);
-    int i = LowerBound(position);
-    if (i > 0 && fRecords[size_t(i - 1)].End() > position)
-        fRecords[size_t(i - 1)].size += size;
-    for (auto it = fRecords.begin() + i; it != fRecords.end(); ++it)
-        it->start += size;
+    SyncHandedOut(true);
+    if (fTotal == 0)
+        return 0;
+    const Place place = LowerPlace(position);
+    const Place before = place.local > 0   ? Place{place.chunk, place.local - 1}
+                         : place.chunk > 0 ? Place{place.chunk - 1, int(fChunks[size_t(place.chunk - 1)].records.size()) - 1}
+                                           : Place{-1, 0};
+    if (before.chunk >= 0) {
+        RRangeRecord& r = Stored(before);
+        if (StartAt(before) + r.size > position)
+            r.size += size;
+    }
+    Shift(place, size);
     return 0;
 }
 
@@ -240,52 +583,59 @@ bool RRangeList::ClearBytes(Rint64 start, Rint64 size, bool wholeRanges, bool ke
     if (size <= 0)
         return false;
     Locker lock(*this);
+    SyncHandedOut(true);
     const Rint64 end = start + size;
     bool deleted = false;
     int walk = LowerBound(start);
 
     if (walk > 0) {
-        RRangeRecord& r = fRecords[size_t(walk - 1)];
-        const Rint64 rEnd = r.End();
+        const Place place = Locate(walk - 1);
+        RRangeRecord& r = Stored(place);
+        const Rint64 rStart = r.start + Offset(place.chunk);
+        const Rint64 rEnd = rStart + r.size;
         if (rEnd > start) {
             if (wholeRanges) {
                 FreeData(r);
-                fRecords.erase(fRecords.begin() + (walk - 1));
+                Erase(walk - 1, 1);
                 --walk;
                 deleted = true;
             } else if (end < rEnd) {
-                r.size = start - r.start;
-                RRangeRecord tail{end, rEnd - end, r.color, nullptr};
-                fRecords.insert(fRecords.begin() + walk, tail);
+                r.size = start - rStart;
+                Insert(walk, {end, rEnd - end, r.color, nullptr});
                 ++walk;
             } else {
-                r.size = start - r.start;
+                r.size = start - rStart;
             }
         }
     }
 
-    // Compact the records that survive the walk in place, then erase the gap once.
-    const int n = int(fRecords.size());
-    int write = walk;
-    int read = walk;
-    for (; read < n && fRecords[size_t(read)].start < end; ++read) {
-        RRangeRecord& r = fRecords[size_t(read)];
-        if (keepEmpty && r.size == 0 && r.start == start) {
-            fRecords[size_t(write++)] = r;
+    // The records to delete lie in runs between the kept empty ones; they go once the walk is over, last first.
+    std::vector<std::pair<int, int>> runs;
+    auto drop = [&runs](int index) {
+        if (!runs.empty() && runs.back().first + runs.back().second == index)
+            ++runs.back().second;
+        else
+            runs.push_back({index, 1});
+    };
+    for (int i = walk; i < fTotal; ++i) {
+        const Place place = Locate(i);
+        RRangeRecord& r = Stored(place);
+        const Rint64 rStart = r.start + Offset(place.chunk);
+        if (rStart >= end)
+            break;
+        if (keepEmpty && r.size == 0 && rStart == start)
             continue;
-        }
-        if (!wholeRanges && r.End() > end) {
-            r.size = r.End() - end;
-            r.start = end;
-            fRecords[size_t(write++)] = r;
-            ++read;
+        if (!wholeRanges && rStart + r.size > end) {
+            r.size = rStart + r.size - end;
+            SetStart(i, end);
             break;
         }
         FreeData(r);
+        drop(i);
         deleted = true;
     }
-    if (write < read)
-        fRecords.erase(fRecords.begin() + write, fRecords.begin() + read);
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+        Erase(run->first, run->second);
     return deleted;
 }
 
@@ -294,13 +644,12 @@ bool RRangeList::DeleteBytes(Rint64 start, Rint64 size, bool wholeRanges, bool k
     if (size <= 0)
         return false;
     Locker lock(*this);
-    const int from = FindRangeLocked(start);
-    if (from < 0)
+    SyncHandedOut(true);
+    if (fTotal == 0)
         return false;
     const bool deleted = ClearBytes(start, size, wholeRanges, keepEmpty);
-    for (size_t i = size_t(from); i < fRecords.size(); ++i)
-        if (fRecords[i].start > start)
-            fRecords[i].start -= size;
+    if (fTotal > 0)
+        Shift(LowerPlace(start, true), -size);
     return deleted;
 }
 
@@ -310,6 +659,7 @@ int RRangeList::ChangeBytes(Rint64 start, Rint64 size, const RTextColor& color, 
     if (size <= 0)
         return 0;
     Locker lock(*this);
+    SyncHandedOut(true);
     RTextColor pair = color;
     if (noneToZero && pair.fore == gColorNone)
         pair.fore = 0;
@@ -318,32 +668,36 @@ int RRangeList::ChangeBytes(Rint64 start, Rint64 size, const RTextColor& color, 
     const RRangeRecord fresh{start, size, pair, nullptr};
     const int index = FindRangeLocked(start);
     if (index < 0) {
-        fRecords.push_back(fresh);
+        Append(fresh);
         return 0;
     }
-    RRangeRecord& r = fRecords[size_t(index)];
+    const Place place = Locate(index);
+    RRangeRecord& r = Stored(place);
+    const Rint64 rStart = r.start + Offset(place.chunk);
     const Rint64 end = start + size;
     if (join) {
-        if (r.End() == start && (!sameColorOnly || r.color == pair)) {
+        if (rStart + r.size == start && (!sameColorOnly || r.color == pair)) {
             r.size += size;
-            const size_t next = size_t(index) + 1;
-            if (next < fRecords.size()) {
-                RRangeRecord& following = fRecords[next];
-                if (following.start == r.End() && (!sameColorOnly || following.color == r.color)) {
+            const int next = index + 1;
+            if (next < fTotal) {
+                const Place nextPlace = Locate(next);
+                RRangeRecord& following = Stored(nextPlace);
+                if (following.start + Offset(nextPlace.chunk) == rStart + r.size &&
+                    (!sameColorOnly || following.color == r.color)) {
                     r.size += following.size;
                     FreeData(following);
-                    fRecords.erase(fRecords.begin() + Rint64(next));
+                    Erase(next, 1);
                 }
             }
             return 0;
         }
-        if (r.start == end && (!sameColorOnly || r.color == pair)) {
-            r.start = start;
+        if (rStart == end && (!sameColorOnly || r.color == pair)) {
             r.size += size;
+            SetStart(index, start);
             return 0;
         }
     }
-    fRecords.insert(fRecords.begin() + index + (r.start < start ? 1 : 0), fresh);
+    Insert(index + (rStart < start ? 1 : 0), fresh);
     return 0;
 }
 
@@ -353,22 +707,25 @@ int RRangeList::CopyToList(Rint64 start, Rint64 size, RRangeList& target) const
     if (size <= 0)
         return 0;
     Locker lock(*this);
+    SyncHandedOut(false);
+    target.SyncHandedOut(true);
     const Rint64 end = start + size;
-    const int n = int(fRecords.size());
-    int i = LowerBound(start);
+    const int i = LowerBound(start);
     if (i > 0) {
-        const RRangeRecord& r = fRecords[size_t(i - 1)];
+        const RRangeRecord r = At(i - 1);
         if (r.End() > start)
-            target.fRecords.push_back({0, std::min(size, r.End() - start), r.color, nullptr});
+            target.Append({0, std::min(size, r.End() - start), r.color, nullptr});
     }
-    for (; i < n && fRecords[size_t(i)].start < end; ++i) {
-        const RRangeRecord& r = fRecords[size_t(i)];
+    ForEach(i, [&](const RRangeRecord& r) {
+        if (r.start >= end)
+            return false;
         if (r.End() >= end) {
-            target.fRecords.push_back({r.start - start, end - r.start, r.color, nullptr});
-            break;
+            target.Append({r.start - start, end - r.start, r.color, nullptr});
+            return false;
         }
-        target.fRecords.push_back({r.start - start, r.size, r.color, nullptr});
-    }
+        target.Append({r.start - start, r.size, r.color, nullptr});
+        return true;
+    });
     return 0;
 }
 
@@ -376,23 +733,29 @@ int RRangeList::PasteFromList(Rint64 start, Rint64 size, const RRangeList& sourc
 {
     R_ASSERT(&source != this);
     Locker lock(*this);
+    SyncHandedOut(true);
     ClearBytes(start, size, false, false);
-    if (source.fRecords.empty())
+    if (source.fTotal == 0)
         return 0;
+    source.SyncHandedOut(false);
 
-    auto after = std::upper_bound(fRecords.begin(), fRecords.end(), start,
-                                  [](Rint64 value, const RRangeRecord& r) { return value < r.start; });
-    const int e = int(after - fRecords.begin()) - 1;
-    auto s = source.fRecords.begin();
-    if (e >= 0 && fRecords[size_t(e)].End() == start + s->start) {
-        fRecords[size_t(e)].size += s->size;
-        ++s;
-    }
-    std::vector<RRangeRecord> pasted;
-    pasted.reserve(size_t(source.fRecords.end() - s));
-    for (; s != source.fRecords.end(); ++s)
-        pasted.push_back({start + s->start, s->size, s->color, nullptr});
-    fRecords.insert(fRecords.begin() + (e + 1), pasted.begin(), pasted.end());
+    int e = UpperBound(start) - 1;
+    bool first = true;
+    source.ForEach(0, [&](const RRangeRecord& s) {
+        const Rint64 at = start + s.start;
+        if (first && e >= 0) {
+            const Place place = Locate(e);
+            RRangeRecord& r = Stored(place);
+            if (r.start + Offset(place.chunk) + r.size == at) {
+                r.size += s.size;
+                first = false;
+                return true;
+            }
+        }
+        first = false;
+        Insert(++e, {at, s.size, s.color, nullptr});
+        return true;
+    });
     return 0;
 }
 
@@ -402,36 +765,40 @@ int RRangeList::Copy(const RRangeList& other)
         return 0;
     Locker lock(*this);
     Clear();
-    fRecords.reserve(other.fRecords.size());
-    for (const RRangeRecord& r : other.fRecords)
-        fRecords.push_back({r.start, r.size, r.color, CopyData(r, other.fKind)});
+    other.SyncHandedOut(false);
+    other.ForEach(0, [&](const RRangeRecord& r) {
+        Append({r.start, r.size, r.color, CopyData(r, other.fKind)});
+        return true;
+    });
     return 0;
 }
 
 void RRangeList::SetAllColors(const RTextColor& color)
 {
-    for (RRangeRecord& r : fRecords)
-        r.color = color;
+    for (Chunk& c : fChunks)
+        for (RRangeRecord& r : c.records)
+            r.color = color;
 }
 
 void RRangeList::SetAllColors(const RTextColor& oldColor, const RTextColor& newColor)
 {
-    for (RRangeRecord& r : fRecords)
-        if (r.color == oldColor)
-            r.color = newColor;
+    for (Chunk& c : fChunks)
+        for (RRangeRecord& r : c.records)
+            if (r.color == oldColor)
+                r.color = newColor;
 }
 
 bool RRangeList::Compare(int index, Rint64 start, Rint64 size) const
 {
-    if (index < 0 || index >= int(fRecords.size()))
+    if (index < 0 || index >= fTotal)
         return false;
-    const RRangeRecord& r = fRecords[size_t(index)];
+    const RRangeRecord r = At(index);
     return r.start == start && r.size == size;
 }
 
 bool RRangeList::Compare(Rint64 start1, Rint64 size1, Rint64 start2, Rint64 size2) const
 {
-    if (fRecords.size() != 2)
+    if (fTotal != 2)
         return false;
     return (Compare(0, start1, size1) && Compare(1, start2, size2)) ||
            (Compare(0, start2, size2) && Compare(1, start1, size1));
@@ -439,10 +806,10 @@ bool RRangeList::Compare(Rint64 start1, Rint64 size1, Rint64 start2, Rint64 size
 
 bool RRangeList::ComputeExtents(Rint64* start, Rint64* size) const
 {
-    if (fRecords.empty())
+    if (fTotal == 0)
         return false;
-    *start = fRecords.front().start;
-    *size = fRecords.back().End() - *start;
+    *start = At(0).start;
+    *size = At(fTotal - 1).End() - *start;
     return true;
 }
 
@@ -461,9 +828,9 @@ void RRangeList::AddRangeToExtent(const RRangeRecord& record, Rint64* start, Rin
 
 bool RRangeList::ComputeChangedExtents(const RRangeList& other, Rint64* start, Rint64* size) const
 {
-    if (fRecords.empty())
+    if (fTotal == 0)
         return other.ComputeExtents(start, size);
-    if (other.fRecords.empty())
+    if (other.fTotal == 0)
         return ComputeExtents(start, size);
 
     bool changed = false;
@@ -471,13 +838,11 @@ bool RRangeList::ComputeChangedExtents(const RRangeList& other, Rint64* start, R
         AddRangeToExtent(r, start, size);
         changed = true;
     };
-    size_t i = 0;
-    size_t j = 0;
-    const std::vector<RRangeRecord>& mine = fRecords;
-    const std::vector<RRangeRecord>& theirs = other.fRecords;
-    while (i < mine.size() && j < theirs.size()) {
-        const RRangeRecord& a = mine[i];
-        const RRangeRecord& b = theirs[j];
+    int i = 0;
+    int j = 0;
+    while (i < fTotal && j < other.fTotal) {
+        const RRangeRecord a = At(i);
+        const RRangeRecord b = other.At(j);
         if (a.start == b.start) {
             if (a.size != b.size) {
                 add(a);
@@ -493,10 +858,14 @@ bool RRangeList::ComputeChangedExtents(const RRangeList& other, Rint64* start, R
             ++j;
         }
     }
-    for (; i < mine.size(); ++i)
-        add(mine[i]);
-    for (; j < theirs.size(); ++j)
-        add(theirs[j]);
+    ForEach(i, [&](const RRangeRecord& r) {
+        add(r);
+        return true;
+    });
+    other.ForEach(j, [&](const RRangeRecord& r) {
+        add(r);
+        return true;
+    });
     return changed;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RColor.h"
+#include "ROffsetIndex.h"
 #include "RTypes.h"
 
 #include <QString>
@@ -26,6 +27,11 @@ struct RRangeRecord
 // marked "locked" holds the list's recursive mutex for its whole run and may be called from any thread. The
 // others (Get, SetAllColors, Compare, the extents and the other list of Copy/CopyToList/PasteFromList) rely on
 // the caller, who can hold a Locker around them or around several calls that must appear as one edit.
+//
+// The records lie in chunks of a few hundred, in order. A chunk's records are stored with starts that are off by
+// one amount for the whole chunk, and the true start of each chunk's first record is kept in an ROffsetIndex as
+// the difference from the chunk before; so inserting or deleting bytes moves every later record by changing one
+// or two values there, and finding a position or an index costs O(log n) however many records follow.
 class RRangeList
 {
 public:
@@ -54,7 +60,8 @@ public:
 
     int GetCount() const; // locked
     bool IsEmpty() const { return GetCount() == 0; }
-    // Pointers stay valid only until the next edit of the list.
+    // Pointers stay valid only until the next edit of the list. Takes the lock for its own run, as it brings the
+    // record's chunk up to date.
     RRangeRecord* Get(int index);
     const RRangeRecord* Get(int index) const;
     // The record's text in a kind-1 list, else null.
@@ -118,14 +125,92 @@ public:
     bool EnlargeExtents(Rint64* start, Rint64* size) const;
 
 private:
+    struct Chunk
+    {
+        std::vector<RRangeRecord> records; // starts as of base
+        Rint64 base = 0;                   // the first record's stored start
+        bool handedOut = false;            // listed in fHandedOut
+    };
+    // A record's place: its chunk and its index there.
+    struct Place
+    {
+        int chunk;
+        int local;
+    };
+
+    static constexpr int kChunkMax = 512;
+    static constexpr int kChunkMin = 64;
+
+    int ChunkCount() const { return int(fChunks.size()); }
+    // The true start of a chunk's first record, and what to add to its stored starts for their true starts.
+    Rint64 Key(int chunk) const { return fFirst + fKeys.Prefix(chunk + 1); }
+    Rint64 Offset(int chunk) const { return Key(chunk) - fChunks[size_t(chunk)].base; }
+    // The first starts of chunk and of every later one move by delta.
+    void AddKey(int chunk, Rint64 delta) const;
+    // The last chunk whose first start is at most (below, when strict) position, with that start; -1 for none.
+    int FindChunk(Rint64 position, bool strict, Rint64* key) const;
+    // The place of the first record whose start is at least (above, when after) position; the end of the last
+    // chunk when there is none.
+    Place LowerPlace(Rint64 position, bool after = false) const;
+    Place Locate(int index) const;
+    int IndexOf(Place place) const { return int(fCounts.Prefix(place.chunk)) + place.local; }
+    RRangeRecord& Stored(Place place) const { return fChunks[size_t(place.chunk)].records[size_t(place.local)]; }
+    Rint64 StartAt(Place place) const { return Stored(place).start + Offset(place.chunk); }
+    // A copy of the record at index with its true start.
+    RRangeRecord At(int index) const;
+    // The index of the first record whose start is at least (above, when after) position.
+    int LowerBound(Rint64 position, bool after = false) const;
+    int UpperBound(Rint64 position) const { return LowerBound(position, true); }
     int FindRangeLocked(Rint64 position) const;
-    int LowerBound(Rint64 position) const;
+
+    // Structure edits; a record's start is given and set as its true start.
+    void Insert(int index, const RRangeRecord& record);
+    void Append(const RRangeRecord& record) { Insert(fTotal, record); }
+    // Removes count records from index on, without freeing their data.
+    void Erase(int index, int count);
+    void SetStart(int index, Rint64 start);
+    // Every record from index (or place) on moves by delta.
+    void Shift(int index, Rint64 delta);
+    void Shift(Place place, Rint64 delta);
+    // The first start of chunk k moved by delta: the later chunks stay where they are.
+    void FirstMoved(int chunk, Rint64 delta) const;
+    // Rebuilds both indexes after chunks were split, merged or dropped; fOffsets holds each chunk's offset.
+    void Reindex();
+    // Each chunk's offset into fOffsets.
+    void Offsets();
+    void SplitChunk(int chunk);
+    void MergeSmall(int chunk);
+    // Makes a chunk's stored starts true ones, so that Get can hand out pointers.
+    void Settle(int chunk) const;
+    // Takes in the first starts that callers changed through Get's pointers; an edit also forgets the chunks
+    // handed out, as it ends the pointers' life.
+    void SyncHandedOut(bool edit) const;
+
     template <typename Fn> void WalkArea(Rint64 start, Rint64 count, Fn fn) const;
+    // Calls fn(record with its true start) for the records from index on while it returns true.
+    template <typename Fn> void ForEach(int index, Fn fn) const;
     void FreeData(RRangeRecord& record);
     void* CopyData(const RRangeRecord& record, int fromKind) const;
 
-    // Guarded by fMutex.
-    std::vector<RRangeRecord> fRecords;
+    // Guarded by fMutex. Settle and SyncHandedOut change the representation (not the contents) under it from
+    // const members.
+    mutable std::vector<Chunk> fChunks;
+    mutable Rint64 fFirst = 0;  // the true first start of chunk 0, apart so that moving every record is one addition
+    mutable ROffsetIndex fKeys; // value k > 0: the true first start of chunk k minus that of chunk k - 1; value 0 is 0
+    // The chunk the last look-up found and the span of positions whose look-up it answers; chunk -1 after any
+    // change of the first starts. Paint asks many positions of one window in a row.
+    struct Hint
+    {
+        int chunk = -1;
+        Rint64 low = 0;
+        Rint64 high = 0;
+    };
+    mutable Hint fHint;
+    ROffsetIndex fCounts;       // value k: the records in chunk k
+    int fTotal = 0;
+    std::vector<Rint64> fOffsets; // scratch of the index rebuilds, kept to spare allocations
+    std::vector<Rint64> fScratch;
+    mutable std::vector<int> fHandedOut; // chunks whose records Get gave out as writable since the last edit
     mutable std::recursive_mutex fMutex;
     const int fKind;
 };

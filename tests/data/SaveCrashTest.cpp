@@ -74,8 +74,9 @@ TEST_F(SaveCrash, RealDiskFullFailsAndKeepsTheOriginal)
 
 enum Way
 {
-    kInPlace,
-    kReplace
+    kInPlace,        // the journal's way
+    kReplace,        // a save under the file's name
+    kInPlaceReplace  // in place, by a sibling renamed over the file
 };
 
 TEST_F(SaveCrash, KilledSaveLeavesTheOldOrTheNewFile)
@@ -111,13 +112,25 @@ TEST_F(SaveCrash, KilledSaveLeavesTheOldOrTheNewFile)
         {kReplace, 0, 0.75},
         {kReplace, 0, 0.9},
         {kReplace, 0, 3},
+        {kInPlaceReplace, RFileIO::kSaveMidWrite, 0},
+        {kInPlaceReplace, RFileIO::kSaveBeforeRename, 0},
+        {kInPlaceReplace, RFileIO::kSaveAfterRename, 0},
+        {kInPlaceReplace, 0, 0.05},
+        {kInPlaceReplace, 0, 0.25},
+        {kInPlaceReplace, 0, 0.45},
+        {kInPlaceReplace, 0, 0.6},
+        {kInPlaceReplace, 0, 0.75},
+        {kInPlaceReplace, 0, 0.9},
+        {kInPlaceReplace, 0, 3},
     };
     auto save = [this](RFile* file, int way) {
-        return way == kInPlace ? file->QuickSave(QString(), nullptr) : file->SaveFile(fPath, nullptr);
+        // Attributes that cannot be listed keep a save in place to the journal.
+        fFault.unlistableXattrs = way == kInPlace;
+        return way == kReplace ? file->SaveFile(fPath, nullptr) : file->QuickSave(QString(), nullptr);
     };
     // How long a save takes here and now, from fork to exit.
-    double nanos[2] = {0, 0};
-    for (int way : {kInPlace, kReplace}) {
+    double nanos[3] = {0, 0, 0};
+    for (int way : {kInPlace, kReplace, kInPlaceReplace}) {
         RFile* file = Prepare(kInsertAtStart, kSize);
         const auto start = std::chrono::steady_clock::now();
         const int status = RunChild([&]() { return save(file, way); });
@@ -130,7 +143,8 @@ TEST_F(SaveCrash, KilledSaveLeavesTheOldOrTheNewFile)
     int thirdValues = 0;
     int newFiles = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.way == kInPlace ? "in place" : "replace") << ", point " << c.point
+        SCOPED_TRACE(testing::Message() << (c.way == kInPlace ? "in place" : c.way == kReplace ? "replace" : "in place by rename")
+                                        << ", point " << c.point
                                         << ", after " << c.fraction);
         RFile* file = Prepare(kInsertAtStart, kSize);
         const int status = RunChild(
@@ -163,7 +177,10 @@ TEST_F(SaveCrash, KilledSaveLeavesTheOldOrTheNewFile)
         const QByteArray opened = ReadAll(fPath);
         EXPECT_TRUE(opened == fOriginal || opened == ModelBytes());
         newFiles += opened == ModelBytes() ? 1 : 0;
-        if (c.point == RFileIO::kSaveMidWrite && c.way == kInPlace) {
+        if (c.point == RFileIO::kSaveMidWrite && c.way != kReplace) {
+            EXPECT_TRUE(opened == fOriginal);
+        }
+        if (c.point == RFileIO::kSaveBeforeRename) {
             EXPECT_TRUE(opened == fOriginal);
         }
         if (c.point == RFileIO::kSaveAfterRename) {

@@ -49,9 +49,17 @@ public:
     std::map<std::string, Rint64> bytesWritten;
     std::function<void(int)> onPoint;
     std::function<void(const Step&)> onStep;
+    // The file's extended attributes cannot be listed, so a save in place cannot know what replacing the file
+    // would lose and keeps to the journal. The default here, for the tests of the journal's way.
+    bool unlistableXattrs = true;
+    bool xattrSetFails = false;
+    bool chownFails = false; // as for a user who may not give a file away
 
     void Reset()
     {
+        chownFails = false;
+        unlistableXattrs = true;
+        xattrSetFails = false;
         failAt = -1;
         failShort = persistent = noRoom = false;
         fullFolder.clear();
@@ -107,6 +115,28 @@ public:
         Count(fd, std::max<Rint64>(done, 0));
         return done;
     }
+    Rint64 CopyFileRange(int from, Rint64 fromOffset, int to, Rint64 toOffset, Rint64 count) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(fLock);
+            if (fShortPending.erase(to)) {
+                errno = ENOSPC;
+                return -1;
+            }
+        }
+        Rint64 moved = 0;
+        if (Fails(kWrite, to)) {
+            if (!failShort)
+                return -1;
+            moved = count / 2 > 0 ? TestIO::CopyFileRange(from, fromOffset, to, toOffset, count / 2) : 0;
+            std::lock_guard<std::mutex> lock(fLock);
+            fShortPending.insert(to);
+        } else {
+            moved = TestIO::CopyFileRange(from, fromOffset, to, toOffset, count);
+        }
+        Count(to, std::max<Rint64>(moved, 0));
+        return moved;
+    }
     // The inode that stat reports for fakeInodePath (when set): another file under an old file's identity.
     QByteArray fakeInodePath;
     ino_t fakeInode = 0;
@@ -125,6 +155,30 @@ public:
         return result;
     }
     int FSync(int fd) override { return Fails(kSync, fd) ? -1 : TestIO::FSync(fd); }
+    int FChown(int fd, uid_t owner, gid_t group) override
+    {
+        if (chownFails) {
+            errno = EPERM;
+            return -1;
+        }
+        return TestIO::FChown(fd, owner, group);
+    }
+    Rint64 FListXattr(int fd, char* names, Rint64 size) override
+    {
+        if (unlistableXattrs) {
+            errno = EIO;
+            return -1;
+        }
+        return TestIO::FListXattr(fd, names, size);
+    }
+    int FSetXattr(int fd, const char* name, const void* value, Rint64 size) override
+    {
+        if (xattrSetFails) {
+            errno = EPERM;
+            return -1;
+        }
+        return TestIO::FSetXattr(fd, name, value, size);
+    }
     int FTruncate(int fd, Rint64 size) override { return Fails(kTruncate, fd) ? -1 : TestIO::FTruncate(fd, size); }
     int Rename(const char* from, const char* to) override
     {
