@@ -15,7 +15,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -115,19 +118,41 @@ int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piec
              const std::vector<Rint64>& sources, RProgress* progress)
 {
     constexpr Rint64 kKernelChunk = 32 * RSaveJournal::kCopyChunk;
+    // Pieces whose source and target offsets differ by other than whole pages (an insert of a few bytes): the
+    // kernel's copy of those leaves pages that take far longer to reach the disk than a plain sequential
+    // write's, so they come through a buffer instead, read at aligned source offsets.
+    constexpr Rint64 kShiftedChunk = RSaveJournal::kCopyChunk;
+    static const Rint64 page = std::max<Rint64>(4096, ::sysconf(_SC_PAGESIZE));
     RFileIO* io = R_GetFileIO();
     Rint64 total = 0;
     for (const Piece& piece : pieces)
         total += piece.length;
     unsigned char* buffer = RSaveJournal::GetCopyBuffer();
+    std::unique_ptr<unsigned char, decltype(&std::free)> shiftedBuffer(nullptr, &std::free);
     bool kernel = true;
     Rint64 done = 0;
     bool halfway = false;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
+        const bool shifted = sources[i] >= 0 && (sources[i] - piece.target) % page != 0;
+        if (shifted && !shiftedBuffer) {
+            shiftedBuffer.reset(static_cast<unsigned char*>(std::aligned_alloc(size_t(page), size_t(kShiftedChunk))));
+            if (!shiftedBuffer)
+                return -101;
+        }
+        if (shifted)
+            ::posix_fadvise(own, sources[i], piece.length, POSIX_FADV_SEQUENTIAL);
         for (Rint64 at = 0; at < piece.length;) {
             Rint64 n = 0;
-            if (kernel && sources[i] >= 0) {
+            if (shifted) {
+                const Rint64 from = sources[i] + at;
+                n = std::min(kShiftedChunk - from % kShiftedChunk, piece.length - at);
+                if (R_PReadFully(own, shiftedBuffer.get(), n, from) != n)
+                    return -101;
+                const int result = target->WriteDataToSource(shiftedBuffer.get(), piece.target + at, n, nullptr);
+                if (result != 0)
+                    return result;
+            } else if (kernel && sources[i] >= 0) {
                 n = io->CopyFileRange(own, sources[i] + at, fd, piece.target + at,
                                       std::min(kKernelChunk, piece.length - at));
                 if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {

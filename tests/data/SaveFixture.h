@@ -236,12 +236,13 @@ enum SaveScenario
     kInsertAtStart,
     kDeleteSecondHalf,
     kScatteredOverwrites,
-    kAppend
+    kAppend,
+    kInsertPageAtStart // the unchanged bytes move by whole pages
 };
 
 inline const char* ScenarioName(int scenario)
 {
-    static const char* names[] = {"InsertAtStart", "DeleteSecondHalf", "ScatteredOverwrites", "Append"};
+    static const char* names[] = {"InsertAtStart", "DeleteSecondHalf", "ScatteredOverwrites", "Append", "InsertPageAtStart"};
     return names[scenario];
 }
 
@@ -309,6 +310,12 @@ protected:
             ASSERT_EQ(3000,
                       file->InsertBytes(size, 3000, reinterpret_cast<const unsigned char*>(tail.constData()), -1, 1));
             fModel.insert(fModel.end(), tail.begin(), tail.end());
+            break;
+        }
+        case kInsertPageAtStart: {
+            const QByteArray head = RandomBytes(4096, seed + 2);
+            ASSERT_EQ(4096, file->InsertBytes(0, 4096, reinterpret_cast<const unsigned char*>(head.constData()), -1, 1));
+            fModel.insert(fModel.begin(), head.begin(), head.end());
             break;
         }
         }

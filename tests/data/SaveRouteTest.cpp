@@ -58,6 +58,7 @@ TEST_F(SaveRoute, ReplacesOnlyWhereNothingIsLost)
     };
     const Case cases[] = {
         {"insert at the start", kInsertAtStart, kPlain, true},
+        {"insert of a whole page at the start", kInsertPageAtStart, kPlain, true},
         {"scattered overwrites", kScatteredOverwrites, kPlain, false},
         {"second half deleted", kDeleteSecondHalf, kPlain, false},
         {"append", kAppend, kPlain, false},
