@@ -39,6 +39,8 @@ RTheme::RTheme()
     (void)chain;
     for (auto& slot : fColors)
         slot.store(gColorNone, kRelaxed);
+    for (auto& slot : fResolved)
+        slot.store(gColorNone, kRelaxed);
     ChangeTheme(QString(), 1, 0);
 }
 
@@ -62,10 +64,17 @@ const int* RTheme::AllocateColorChain()
 
 RColor RTheme::GetColor(int slot) const
 {
-    RColor value = fColors[slot].load(kRelaxed);
-    for (int next = fChain[slot]; value == gColorNone && next != -1; next = fChain[next])
-        value = fColors[next].load(kRelaxed);
-    return value;
+    return fResolved[slot].load(kRelaxed);
+}
+
+void RTheme::ResolveChains()
+{
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        RColor value = fColors[slot].load(kRelaxed);
+        for (int next = fChain[slot]; value == gColorNone && next != -1; next = fChain[next])
+            value = fColors[next].load(kRelaxed);
+        fResolved[slot].store(value, kRelaxed);
+    }
 }
 
 QColor RTheme::GetQColor(int slot) const
@@ -81,6 +90,7 @@ QColor RTheme::GetBaseQColor(int slot) const
 void RTheme::SetColor(int slot, RColor value)
 {
     fColors[slot].store(value, kRelaxed);
+    ResolveChains();
 }
 
 RTextColor RTheme::GetTextColor(int slot) const
@@ -229,6 +239,7 @@ void RTheme::Copy(const RTheme& other)
         return;
     for (int i = 0; i < kSlotCount; ++i)
         fColors[i].store(other.fColors[i].load(kRelaxed), kRelaxed);
+    ResolveChains();
     std::copy(std::begin(other.fModifiedMask), std::end(other.fModifiedMask), fModifiedMask);
     fNative = other.fNative;
     fFlags = other.fFlags;

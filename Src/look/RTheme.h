@@ -135,6 +135,9 @@ public:
     static const char* const kOldStyleNames[13];
 
     std::atomic<int32_t> fColors[kSlotCount];
+    // What GetColor answers for each slot: painting asks for every element, so the chain is followed once per
+    // change, not once per look-up. Same rule as fColors.
+    std::atomic<int32_t> fResolved[kSlotCount];
     uint64_t fModifiedMask[kMaskWords] = {};
     int32_t fNative = 0xFFFF;
     int32_t fRounded = 0xFFFF;
@@ -159,6 +162,8 @@ public:
 
 private:
     RColor StyleColor(int style, int slotOffset, int* status) const;
+    // Stores each slot's value as GetColor answers it; called after every change of fColors.
+    void ResolveChains();
     void ApplyStyles(int dark, const QString& name, int reset, int rebuildStyles);
 };
 

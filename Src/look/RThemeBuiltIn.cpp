@@ -386,7 +386,7 @@ void RTheme::ChangeTheme(const QString& requested, int reset, int rebuildStyles)
 
     RColor highlight = 0xD77800;
     RColor highlightedText = 0xFFFFFF;
-    if (qGuiApp) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         const QPalette palette = QGuiApplication::palette();
         highlight = R_MakeRColor(palette.color(QPalette::Highlight));
         highlightedText = R_MakeRColor(palette.color(QPalette::HighlightedText));
@@ -430,6 +430,7 @@ void RTheme::ChangeTheme(const QString& requested, int reset, int rebuildStyles)
     }
     for (int i = 0; i < kSlotCount; ++i)
         fColors[i].store(v[i], kRelaxed);
+    ResolveChains();
     const QColor back = R_MakeQColor(Resolve(v, EditorBack), 255);
     fDark.store(std::max({back.red(), back.green(), back.blue()}) < 128 ? 1 : 0, kRelaxed);
 

@@ -116,11 +116,11 @@ void Layout(RConfigStream& io, ThemeRecord& r)
     }
 }
 
-void PutEntries(std::atomic<int32_t>* colors, const std::vector<std::pair<int32_t, uint32_t>>& entries)
+void PutEntries(RTheme& theme, const std::vector<std::pair<int32_t, uint32_t>>& entries)
 {
     for (const auto& [slot, color] : entries) {
         if (slot >= 0 && slot < RTheme::kSlotCount)
-            colors[slot].store(int32_t(color), std::memory_order_relaxed);
+            theme.SetColor(slot, int32_t(color));
     }
 }
 
@@ -174,7 +174,7 @@ int RTheme::Read(FILE* file, int version)
         return -1;
 
     ChangeTheme(r.name, 1, 0);
-    PutEntries(fColors, r.modified);
+    PutEntries(*this, r.modified);
     for (int i = 0; i < kMaskWords; ++i) {
         if (version >= kMaskWordsFrom[i])
             fModifiedMask[i] = r.mask[i];
@@ -205,7 +205,7 @@ int RTheme::Read(FILE* file, int version)
         fCustomRounded = r.customRounded;
     if (IsCustomTheme()) {
         // Rebuilt from its base and its own entries; the modified colours read above are dropped.
-        PutEntries(fColors, r.custom);
+        PutEntries(*this, r.custom);
         ChangeTheme(fName, 1, 0);
     }
 
