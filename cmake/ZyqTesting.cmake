@@ -16,7 +16,10 @@ function(zyq_add_test_area AREA)
   set(_target ${AREA}_tests)
   add_executable(${_target} ${_sources})
   zyq_watch_sources(${_target} ${_sources})
+  # The C library first: Oniguruma (behind the data library) exports POSIX regcomp and regexec too, and
+  # GoogleTest's death-test matchers must get the C library's pair, not one of each.
   target_link_libraries(${_target} PRIVATE ${ARG_LIBS} zyq_test_main GTest::gtest GTest::gmock)
+  target_link_options(${_target} PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
   # The code under test keeps the build's optimisation; the test files themselves, heavy with assertion macros,
   # compile about a third faster at -O1 and run hardly slower, which a cold build on two cores needs.
   target_compile_options(${_target} PRIVATE -O1)

@@ -9,6 +9,7 @@ QMutex gPathMutex;
 QString gTestPath;
 QString gPortableFor;
 bool gPortable = false;
+QPalette* gStartupPalette = nullptr; // kept for the life of the process
 
 } // namespace
 
@@ -16,6 +17,20 @@ RApplication::RApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Zyq Editor"));
     setOrganizationName(QStringLiteral("Glimtrax"));
+    SetStartupPalette(palette());
+}
+
+QPalette RApplication::GetStartupPalette()
+{
+    return gStartupPalette ? *gStartupPalette : QGuiApplication::palette();
+}
+
+void RApplication::SetStartupPalette(const QPalette& palette)
+{
+    if (gStartupPalette)
+        *gStartupPalette = palette;
+    else
+        gStartupPalette = new QPalette(palette);
 }
 
 QString RApplication::GetApplicationFilePath()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPalette>
 
 // The application object. Its name and organisation form the per-user data locations.
 class RApplication : public QApplication
@@ -14,4 +15,8 @@ public:
     static void SetApplicationFilePathForTest(const QString& path);
     // True when "portable.dat" lies beside the program; computed once per program path.
     static bool IsPortable();
+    // The palette the application had when it was created, before any theme changed it; the application object
+    // captures it, tests that run without one set it. Main thread.
+    static QPalette GetStartupPalette();
+    static void SetStartupPalette(const QPalette& palette);
 };

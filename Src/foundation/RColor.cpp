@@ -23,6 +23,7 @@ constexpr unsigned kStyleMarker = 0xFD000000u;
 
 std::atomic<RStyleColorLookup> gStyleForeLookup{nullptr};
 std::atomic<RStyleColorLookup> gStyleBackLookup{nullptr};
+std::atomic<RDarkThemeQuery> gDarkThemeQuery{nullptr};
 
 RColor LookupStyle(const std::atomic<RStyleColorLookup>& lookup, int style, int* status)
 {
@@ -76,6 +77,17 @@ RColor R_LookupStyleForeColor(int style, int* status)
 RColor R_LookupStyleBackColor(int style, int* status)
 {
     return LookupStyle(gStyleBackLookup, style, status);
+}
+
+void R_SetDarkThemeQuery(RDarkThemeQuery query)
+{
+    gDarkThemeQuery.store(query, std::memory_order_release);
+}
+
+int R_IsDarkTheme()
+{
+    RDarkThemeQuery query = gDarkThemeQuery.load(std::memory_order_acquire);
+    return query ? query() : 0;
 }
 
 void RTextColor::ApplyColor(const RTextColor& other)

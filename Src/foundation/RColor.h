@@ -42,6 +42,10 @@ using RStyleColorLookup = RColor (*)(int style, int* status);
 void R_SetStyleColorLookups(RStyleColorLookup fore, RStyleColorLookup back);
 RColor R_LookupStyleForeColor(int style, int* status);
 RColor R_LookupStyleBackColor(int style, int* status);
+// Whether the current theme is dark (1) or not (0); 0 until the theme installs its answer. Any thread.
+using RDarkThemeQuery = int (*)();
+void R_SetDarkThemeQuery(RDarkThemeQuery query);
+int R_IsDarkTheme();
 
 RColor R_MakeRColor(const QColor& color);
 RColor R_MapPaletteColor(RColor value);

@@ -456,8 +456,13 @@ void RCompile::BuildRangeListSub(RQuickList* list, RRangeList* ranges, Rint64 of
             ColourMembers(this, variable, ranges, offset);
             continue;
         }
-        if (variable->size > 0 && (variable->color.fore != gColorNone || variable->color.back != gColorNone))
-            ranges->ChangeBytes(variable->start + offset, variable->size, variable->color);
+        if (variable->size > 0 && (variable->color.fore != gColorNone || variable->color.back != gColorNone)) {
+            RTextColor color = variable->color;
+            // Dark themes dim a plain background by the run's scale; a style's background is the theme's own.
+            if (color.back >= 0 && colorScale != 1.0f && R_IsDarkTheme())
+                color.back = R_ScaleColor(color.back, colorScale);
+            ranges->ChangeBytes(variable->start + offset, variable->size, color);
+        }
         if (structure)
             ColourMembers(this, variable, ranges, offset);
         else if (variable->children && !variable->IsReference())

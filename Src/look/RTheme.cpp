@@ -1,15 +1,21 @@
 #include "RTheme.h"
+#include "RThemeSlotNames.h"
 
+#include <QGuiApplication>
 #include <algorithm>
+#include <cmath>
 
 RTheme* gTheme = nullptr;
 
-// Entries of the fall-back chain are filled with the built-in themes; until then no slot falls back.
-int RTheme::fChain[kSlotCount] = {};
+int RTheme::fChain[kSlotCount];
 
 namespace {
 
-RColor CurrentStyleFore(int style, int* status)
+constexpr auto kRelaxed = std::memory_order_relaxed;
+
+} // namespace
+
+RColor RTheme::CurrentStyleFore(int style, int* status)
 {
     if (gTheme)
         return gTheme->GetStyleForeColor(style, status);
@@ -18,7 +24,7 @@ RColor CurrentStyleFore(int style, int* status)
     return gColorNone;
 }
 
-RColor CurrentStyleBack(int style, int* status)
+RColor RTheme::CurrentStyleBack(int style, int* status)
 {
     if (gTheme)
         return gTheme->GetStyleBackColor(style, status);
@@ -27,26 +33,48 @@ RColor CurrentStyleBack(int style, int* status)
     return gColorNone;
 }
 
-} // namespace
-
 RTheme::RTheme()
 {
-    std::fill(std::begin(fColors), std::end(fColors), gColorNone);
-    static const bool chainReady = [] {
-        std::fill(std::begin(fChain), std::end(fChain), -1);
+    static const int* const chain = AllocateColorChain();
+    (void)chain;
+    for (auto& slot : fColors)
+        slot.store(gColorNone, kRelaxed);
+    for (auto& slot : fResolved)
+        slot.store(gColorNone, kRelaxed);
+    ChangeTheme(QString(), 1, 0);
+}
+
+RTheme::~RTheme()
+{
+    ClearCustomArrays();
+}
+
+const int* RTheme::AllocateColorChain()
+{
+    static const bool filled = [] {
+        for (int i = 0; i < kSlotCount; ++i)
+            fChain[i] = gThemeSlots[i].chain;
         // Colour pairs of the foundation resolve template styles through the current theme.
         R_SetStyleColorLookups(CurrentStyleFore, CurrentStyleBack);
         return true;
     }();
-    (void)chainReady;
+    (void)filled;
+    return fChain;
 }
 
 RColor RTheme::GetColor(int slot) const
 {
-    RColor value = fColors[slot];
-    for (int next = fChain[slot]; value == gColorNone && next != -1; next = fChain[next])
-        value = fColors[next];
-    return value;
+    return fResolved[slot].load(kRelaxed);
+}
+
+void RTheme::ResolveChains()
+{
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        RColor value = fColors[slot].load(kRelaxed);
+        for (int next = fChain[slot]; value == gColorNone && next != -1; next = fChain[next])
+            value = fColors[next].load(kRelaxed);
+        fResolved[slot].store(value, kRelaxed);
+    }
 }
 
 QColor RTheme::GetQColor(int slot) const
@@ -54,9 +82,15 @@ QColor RTheme::GetQColor(int slot) const
     return R_MakeQColor(GetColor(slot), 255);
 }
 
+QColor RTheme::GetBaseQColor(int slot) const
+{
+    return R_MakeQColor(fColors[slot].load(kRelaxed), 255);
+}
+
 void RTheme::SetColor(int slot, RColor value)
 {
-    fColors[slot] = value;
+    fColors[slot].store(value, kRelaxed);
+    ResolveChains();
 }
 
 RTextColor RTheme::GetTextColor(int slot) const
@@ -66,12 +100,27 @@ RTextColor RTheme::GetTextColor(int slot) const
 
 RTextColor RTheme::GetTextColor(int foreSlot, int backSlot) const
 {
-    return RTextColor(fColors[foreSlot], fColors[backSlot]);
+    return RTextColor(fColors[foreSlot].load(kRelaxed), fColors[backSlot].load(kRelaxed));
+}
+
+RTextColor RTheme::GetFindColor() const
+{
+    return GetTextColor(RSlot::FindResultsFore, RSlot::FindResultsBack);
 }
 
 RTextColor RTheme::GetModifiedColor() const
 {
-    return GetTextColor(31, 32);
+    return GetTextColor(RSlot::HexModifiedFore, RSlot::HexModifiedBack);
+}
+
+RTextColor RTheme::GetWarningColor() const
+{
+    return GetTextColor(RSlot::StatusWarningFore, RSlot::StatusWarningBack);
+}
+
+RTextColor RTheme::GetBookmarkColor() const
+{
+    return GetTextColor(RSlot::EditorBookmarksFore, RSlot::EditorBookmarksBack);
 }
 
 RColor RTheme::StyleColor(int style, int slotOffset, int* status) const
@@ -91,4 +140,130 @@ RColor RTheme::GetStyleForeColor(int style, int* status) const
 RColor RTheme::GetStyleBackColor(int style, int* status) const
 {
     return StyleColor(style, 1, status);
+}
+
+int RTheme::IsDark() const
+{
+    int dark = fDark.load(kRelaxed);
+    if (dark == -1) {
+        const QColor back = GetQColor(RSlot::EditorBack);
+        const int computed = std::max({back.red(), back.green(), back.blue()}) < 128 ? 1 : 0;
+        // A theme switch stores its own answer; only an empty cache is filled here.
+        fDark.compare_exchange_strong(dark, computed, kRelaxed);
+        dark = computed;
+    }
+    return dark;
+}
+
+QColor RTheme::MakeDisabledColor(const QColor& color, int backSlot, int alphaSlot) const
+{
+    const RColor back = GetColor(backSlot);
+    if (back == gColorNone)
+        return color;
+    const QColor b = R_MakeQColor(back, 255);
+    const double alpha = fColors[alphaSlot].load(kRelaxed);
+    auto mix = [alpha](int under, int over) {
+        return std::clamp(int(under + (over - under) * alpha / 255.0), 0, 255);
+    };
+    return QColor(mix(b.red(), color.red()), mix(b.green(), color.green()), mix(b.blue(), color.blue()));
+}
+
+QColor RTheme::GetLineColor()
+{
+    if (gTheme && (gTheme->fNative & kNativeDialogs))
+        return QColor(168, 172, 178);
+    return gTheme ? gTheme->GetQColor(RSlot::DialogLinesFore) : QColor(168, 172, 178);
+}
+
+int RTheme::GetModified(int slot) const
+{
+    return (fModifiedMask[slot / 64] >> (slot % 64)) & 1 ? 1 : 0;
+}
+
+void RTheme::SetModified(int slot, int on)
+{
+    const uint64_t bit = uint64_t(1) << (slot % 64);
+    if (on)
+        fModifiedMask[slot / 64] |= bit;
+    else
+        fModifiedMask[slot / 64] &= ~bit;
+}
+
+int RTheme::IsModified(int skipAdded) const
+{
+    for (uint64_t word : fModifiedMask) {
+        if (word)
+            return 1;
+    }
+    return IsStylesModified(skipAdded);
+}
+
+void RTheme::SetNative(int bits, int on)
+{
+    fNative = on ? (fNative | bits) : (fNative & ~bits);
+}
+
+void RTheme::SetRounded(int bits, int on)
+{
+    fRounded = on ? (fRounded | bits) : (fRounded & ~bits);
+}
+
+int RTheme::SetFlag(int bits, int on)
+{
+    fFlags = on ? (fFlags | bits) : (fFlags & ~bits);
+    return fFlags;
+}
+
+int RTheme::IsCustomTheme() const
+{
+    return fName.startsWith(QLatin1String("Custom")) ? 1 : 0;
+}
+
+QString RTheme::GetCustomDescriptiveName() const
+{
+    if (fCustomName == QLatin1String("Custom"))
+        return fCustomName;
+    return QStringLiteral("Custom (") + fCustomName + QLatin1Char(')');
+}
+
+void RTheme::ClearCustomArrays()
+{
+    fCustomIndex.clear();
+    fCustomColor.clear();
+    fCustomStyles.reset();
+}
+
+void RTheme::Copy(const RTheme& other)
+{
+    if (&other == this)
+        return;
+    for (int i = 0; i < kSlotCount; ++i)
+        fColors[i].store(other.fColors[i].load(kRelaxed), kRelaxed);
+    ResolveChains();
+    std::copy(std::begin(other.fModifiedMask), std::end(other.fModifiedMask), fModifiedMask);
+    fNative = other.fNative;
+    fFlags = other.fFlags;
+    fRounded = other.fRounded;
+    fName = other.fName;
+    fResetOnSwitch = other.fResetOnSwitch;
+    fResetOnSwitchNoAsk = other.fResetOnSwitchNoAsk;
+    fDark.store(other.fDark.load(kRelaxed), kRelaxed);
+    fCustomCount = other.fCustomCount;
+    ClearCustomArrays();
+    if (fCustomCount > 0) {
+        fCustomIndex = other.fCustomIndex;
+        fCustomColor = other.fCustomColor;
+        fCustomIndex.resize(size_t(fCustomCount), -1);
+        fCustomColor.resize(size_t(fCustomCount), uint32_t(gColorNone));
+    }
+    fCustomBase = other.fCustomBase;
+    fCustomName = other.fCustomName;
+    fCustomNative = other.fCustomNative;
+    fCustomFlags = other.fCustomFlags;
+    fCustomRounded = other.fCustomRounded;
+    CopySyntaxStyles(fStyles, other.fStyles);
+    if (other.fCustomStyles) {
+        fCustomStyles = std::make_unique<RSyntaxStyleList>();
+        CopySyntaxStyles(*fCustomStyles, *other.fCustomStyles);
+    }
 }

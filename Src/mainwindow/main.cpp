@@ -5,6 +5,8 @@
 #include "RConfigStartup.h"
 #include "RConverterList.h"
 #include "RDataEngine.h"
+#include "RTheme.h"
+#include "RThemeInstall.h"
 
 #include <QMainWindow>
 
@@ -18,10 +20,17 @@ int main(int argc, char* argv[])
     R_InitializeConverters();
     // The user's settings and lists replace the built-in ones; a cancelled newer-version question ends here.
     CreateConfig();
+    // The theme exists before anything is painted; the configuration fills it.
+    RTheme theme;
+    gTheme = &theme;
+    R_InstallThemeLookups();
+    R_RegisterThemeConfig(*gConfig);
     bool cancelled = false;
     ReadConfig(cancelled);
-    if (cancelled)
+    if (cancelled) {
+        gTheme = nullptr;
         return 0;
+    }
     // The file engine, with the block-cache limit of the settings just read.
     R_InitDataEngine();
 
@@ -33,5 +42,6 @@ int main(int argc, char* argv[])
     const int result = app.exec();
     gConfig->Write();
     R_ShutdownDataEngine();
+    gTheme = nullptr;
     return result;
 }

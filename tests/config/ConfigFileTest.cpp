@@ -81,6 +81,50 @@ void FillLists(RConfig& c)
     c.fInterfaceHistory->SetMaxSize(77);
 }
 
+// The theme record's every part: modified slots, bits, custom entries and styles.
+void FillTheme(RTheme& t)
+{
+    t.ChangeTheme(QStringLiteral("Starry Sky"), 1, 0);
+    t.SetColor(40, 0x0A0B0C);
+    t.SetModified(40, 1);
+    t.SetColor(320, 77);
+    t.SetModified(320, 1);
+    t.SetFlag(0x4, 1);
+    t.SetRounded(0x8, 1);
+    t.fResetOnSwitch = 0;
+    t.fResetOnSwitchNoAsk = 1;
+    t.fCustomCount = 1;
+    t.fCustomIndex = {13};
+    t.fCustomColor = {0x303030};
+    t.fCustomBase = QStringLiteral("Midnight");
+    t.fCustomName = QStringLiteral("Night");
+    t.fCustomRounded = 0x21;
+    const RTextColor light(0x111111, -1);
+    const RTextColor dark(0x222222, -1);
+    t.AddSyntaxStyle(QStringLiteral("style1"), RTextColor(), 1, 0, 1, &light, &dark);
+    t.fCustomStyles = std::make_unique<RSyntaxStyleList>();
+    t.fCustomStyles->emplace_back(t.fStyles.back()->Copy());
+}
+
+void ExpectSameTheme(const RTheme& a, const RTheme& b)
+{
+    EXPECT_EQ(a.fName, b.fName);
+    for (int i = 0; i < RTheme::kSlotCount; ++i) {
+        EXPECT_EQ(a.GetColor(i), b.GetColor(i)) << "slot " << i;
+        EXPECT_EQ(a.GetModified(i), b.GetModified(i)) << "slot " << i;
+    }
+    EXPECT_EQ(a.fFlags, b.fFlags);
+    EXPECT_EQ(a.fRounded, b.fRounded);
+    EXPECT_EQ(a.fNative, b.fNative);
+    EXPECT_EQ(a.fResetOnSwitchNoAsk, b.fResetOnSwitchNoAsk);
+    EXPECT_EQ(a.fCustomIndex, b.fCustomIndex);
+    EXPECT_EQ(a.fCustomName, b.fCustomName);
+    EXPECT_EQ(a.fCustomRounded, b.fCustomRounded);
+    EXPECT_EQ(RTheme::CompareSyntaxStyles(a.fStyles, b.fStyles), 1);
+    ASSERT_NE(b.fCustomStyles, nullptr);
+    EXPECT_EQ(RTheme::CompareSyntaxStyles(*a.fCustomStyles, *b.fCustomStyles), 1);
+}
+
 QByteArray WriteBytes(RConfig& c)
 {
     c.Write();
@@ -125,13 +169,18 @@ TEST_F(ConfigFileRoundTrip, EveryValueListAndHistoryReadsBackEqual)
     FillFacade(*fConfig);
     FillHistories(*fConfig);
     FillLists(*fConfig);
+    FillTheme(*gTheme);
     const int charSets = gCharSetList->GetCount();
     BoxCloser closer;
     const QByteArray first = WriteBytes(*fConfig);
 
     auto again = MakeConfig();
     EmptyBuiltInLists();
+    RTheme written;
+    written.Copy(*gTheme);
+    gTheme->ChangeTheme(QStringLiteral("Classic"), 1, 1);
     ASSERT_TRUE(again->ReadBack());
+    ExpectSameTheme(written, *gTheme);
     ExpectSameConfigSettings(*fConfig, *again);
     ExpectSameFacade(*fConfig, *again);
     ExpectSameHistories(*fConfig, *again);

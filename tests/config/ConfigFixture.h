@@ -4,10 +4,13 @@
 #include "RCharSetList.h"
 #include "RConfig.h"
 #include "RConverterList.h"
+#include "RTheme.h"
+#include "RThemeInstall.h"
 #include "RUtilFile.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -47,6 +50,11 @@ protected:
         gSuppressErrors = false;
         for (const char* sub : {"home", "config", "data", "tmp", "cfg"})
             QDir().mkpath(fRoot.Path(QLatin1String(sub)));
+        // The theme owns its record in the file; reading installs the application palette.
+        fSavedPalette = QApplication::palette();
+        fSavedTheme = gTheme;
+        fTheme = std::make_unique<RTheme>();
+        gTheme = fTheme.get();
         fConfig = MakeConfig();
     }
 
@@ -54,6 +62,9 @@ protected:
     {
         QCoreApplication::sendPostedEvents();
         fConfig.reset();
+        gTheme = fSavedTheme;
+        fTheme.reset();
+        QApplication::setPalette(fSavedPalette);
         gSuppressErrors = fSavedSuppress;
     }
 
@@ -67,6 +78,7 @@ protected:
         config->fAltConfigFilenames = {folder() + QStringLiteral("ZyqEditor%1.cfg"),
                                        folder() + QStringLiteral("ZyqEditor.cfg")};
         config->MakeSettings();
+        R_RegisterThemeConfig(*config);
         return config;
     }
 
@@ -83,10 +95,13 @@ protected:
     ScopedEnv fConfigHome{"XDG_CONFIG_HOME", fRoot.Path(QStringLiteral("config"))};
     ScopedEnv fDataHome{"XDG_DATA_HOME", fRoot.Path(QStringLiteral("data"))};
     ScopedEnv fTmp{"TMPDIR", fRoot.Path(QStringLiteral("tmp"))};
+    std::unique_ptr<RTheme> fTheme;
     std::unique_ptr<TestConfig> fConfig;
 
 private:
     bool fSavedSuppress = false;
+    RTheme* fSavedTheme = nullptr;
+    QPalette fSavedPalette;
 };
 
 inline int IntAt(const QByteArray& bytes, qsizetype at)

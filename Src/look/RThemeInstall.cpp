@@ -1,0 +1,80 @@
+#include "RThemeInstall.h"
+
+#include "RConfig.h"
+#include "RDataEngine.h"
+#include "RTheme.h"
+#include "RThemeColorNames.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr int kLastVersionWithOldThemes = 15024;
+
+RTextColor CurrentModifiedColor()
+{
+    return gTheme ? gTheme->GetModifiedColor() : RTextColor(gColorNone, gColorNone);
+}
+
+QString CurrentColorName(int index)
+{
+    if (!gTheme || index < 0 || index >= RTheme::kSlotCount)
+        return QString();
+    const RColor color = gTheme->GetColor(index);
+    if (color == gColorNone)
+        return QString();
+    return R_MakeQColor(color).name();
+}
+
+int CurrentIsDark()
+{
+    return gTheme ? gTheme->IsDark() : 0;
+}
+
+bool IsOldStyleName(const QString& name)
+{
+    return name == QLatin1String("none");
+}
+
+} // namespace
+
+void R_InstallThemeLookups()
+{
+    R_SetStyleColorLookups(RTheme::CurrentStyleFore, RTheme::CurrentStyleBack);
+    R_SetDarkThemeQuery(CurrentIsDark);
+    R_SetModifiedColorLookup(CurrentModifiedColor);
+    R_SetThemeColorNameHook(CurrentColorName);
+}
+
+void R_RegisterThemeConfig(RConfig& config)
+{
+    config.RegisterBlock(RConfigBlock::Theme,
+                         {[](FILE* f, int version) { return gTheme ? gTheme->Read(f, version) : 0; },
+                          [](FILE* f, int version) { return gTheme ? gTheme->WriteVersion(f, version) : 0; }});
+
+    // Files 53 to 8001 kept the syntax styles as a list of their own; each joins the theme's unless it is there.
+    RConfigListHandler styles;
+    styles.clear = [] {};
+    styles.count = [] { return gTheme ? int(gTheme->fStyles.size()) : 0; };
+    styles.read = [](FILE* f, int version) {
+        RSyntaxStyle style;
+        if (style.Read(f, version) < 0)
+            return -1;
+        if (gTheme && !IsOldStyleName(style.fName) && !gTheme->FindSyntaxStyle(style.fName))
+            gTheme->AddSyntaxStyle(style.fName, style.fColor, style.fBold, style.fModified, style.fAdded,
+                                   &style.fLight, &style.fDark);
+        return 0;
+    };
+    styles.write = [](FILE* f, int index, int version) { return gTheme->fStyles[size_t(index)]->Write(f, version); };
+    styles.minRecordBytes = RSyntaxStyle::MinRecordBytes(53);
+    config.RegisterList(RConfigList::SyntaxStyles, styles);
+
+    config.RegisterHook(RConfigHook::ApplyTheme, [](int version) {
+        if (!gTheme)
+            return;
+        if (version <= kLastVersionWithOldThemes)
+            gTheme->ChangeTheme(gTheme->IsDark() ? QStringLiteral("Sunset Sky") : QStringLiteral("Bright Sky"), 1, 0);
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QApplication::setPalette(gTheme->BuildPaletteForApplication());
+    });
+}
