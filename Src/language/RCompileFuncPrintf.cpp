@@ -29,7 +29,7 @@ bool InSpecSet(char c)
     return c && std::strchr(kSpecChars, c) != nullptr;
 }
 
-// Arguments that one specification takes: one for the value and one per asterisk.
+// Arguments that one directive takes: one for the value and one per asterisk.
 int CountArguments(QByteArrayView format)
 {
     int count = 0;
@@ -59,17 +59,18 @@ enum class Modifier
     W
 };
 
-template <typename T> int PrintOne(char* out, size_t size, const char* spec, const int* stars, int starCount, T value)
+template <typename T>
+int PrintOne(char* out, size_t size, const char* directive, const int* stars, int starCount, T value)
 {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     switch (starCount) {
     case 0:
-        return std::snprintf(out, size, spec, value);
+        return std::snprintf(out, size, directive, value);
     case 1:
-        return std::snprintf(out, size, spec, stars[0], value);
+        return std::snprintf(out, size, directive, stars[0], value);
     default:
-        return std::snprintf(out, size, spec, stars[0], stars[1], value);
+        return std::snprintf(out, size, directive, stars[0], stars[1], value);
     }
 #pragma GCC diagnostic pop
 }
@@ -140,7 +141,7 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
             ++i;
             continue;
         }
-        std::string spec("%");
+        std::string directive("%");
         int stars[2] = {0, 0};
         int starCount = 0;
         bool widthStar = false;
@@ -161,7 +162,7 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
                 stars[starCount++] = star.data.i;
                 ++next;
             }
-            spec += s;
+            directive += s;
         }
         const int number = next;
         Modifier modifier = Modifier::None;
@@ -194,7 +195,7 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
         };
         int printed = 0;
         if (conversion == 's') {
-            spec += 's';
+            directive += 's';
             QByteArray copy;
             const char* text = nullptr;
             if (value->IsWString()) {
@@ -210,8 +211,8 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
                     incompatible();
                 copy = TextBytes(converted);
             }
-            printed =
-                PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, text ? text : copy.constData());
+            printed = PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount,
+                               text ? text : copy.constData());
         } else {
             const bool isSigned = conversion == 'd' || conversion == 'i';
             int type = kChar;
@@ -226,47 +227,50 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
                 incompatible();
             switch (type) {
             case kShort:
-                spec += 'h';
-                spec += conversion;
-                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, int(converted.data.s));
+                directive += 'h';
+                directive += conversion;
+                printed =
+                    PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount, int(converted.data.s));
                 break;
             case kUShort:
-                spec += 'h';
-                spec += conversion;
-                printed =
-                    PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, unsigned(converted.data.us));
+                directive += 'h';
+                directive += conversion;
+                printed = PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount,
+                                   unsigned(converted.data.us));
                 break;
             case kInt:
-                spec += conversion;
-                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, converted.data.i);
+                directive += conversion;
+                printed = PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount, converted.data.i);
                 break;
             case kUInt:
-                spec += conversion;
-                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, converted.data.ui);
+                directive += conversion;
+                printed = PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount, converted.data.ui);
                 break;
             case kInt64:
-                spec += "ll";
-                spec += conversion;
-                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount,
+                directive += "ll";
+                directive += conversion;
+                printed = PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount,
                                    static_cast<long long>(converted.data.q));
                 break;
             case kUInt64:
-                spec += "ll";
-                spec += conversion;
-                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount,
+                directive += "ll";
+                directive += conversion;
+                printed = PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount,
                                    static_cast<unsigned long long>(converted.data.uq));
                 break;
             case kFloat:
-                spec += conversion;
-                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, double(converted.data.f));
+                directive += conversion;
+                printed =
+                    PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount, double(converted.data.f));
                 break;
             case kDouble:
-                spec += conversion;
-                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, converted.data.d);
+                directive += conversion;
+                printed = PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount, converted.data.d);
                 break;
             case kChar:
-                spec += 'c';
-                printed = PrintOne(out.data() + used, room(), spec.c_str(), stars, starCount, int(converted.data.uc));
+                directive += 'c';
+                printed =
+                    PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount, int(converted.data.uc));
                 break;
             default:
                 RuntimeError(node, "Internal Printf error (2).");

@@ -1,3 +1,4 @@
+#include "RBuiltinIO.h"
 #include "RCompile.h"
 #include "RFile.h"
 #include "RList.h"
@@ -21,16 +22,8 @@ constexpr int kHFloat = 15;
 // Longer strings are refused before anything is allocated.
 constexpr Rint64 kMaxStringLength = 0x40000000;
 
-RVariant* Argument(RList* args, int index)
-{
-    return static_cast<RVariant*>(args->Get(index));
-}
-
-int TypeSize(int code)
-{
-    static const int sizes[] = {1, 1, 2, 2, 4, 4, 8, 8, 4, 8};
-    return code == kHFloat ? 2 : sizes[code];
-}
+using rbuiltinio::Argument;
+using rbuiltinio::TypeSize;
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "RBuiltinIO.h"
 #include "RCompile.h"
 #include "RCompileConnect.h"
 #include "RDocumentLink.h"
@@ -19,16 +20,8 @@ constexpr int kHFloat = 15;
 // Every change of a built-in is one part of the run's operation; the run's end closes it.
 constexpr int kUndoPart = 0;
 
-RVariant* Argument(RList* args, int index)
-{
-    return static_cast<RVariant*>(args->Get(index));
-}
-
-int TypeSize(int code)
-{
-    static const int sizes[] = {1, 1, 2, 2, 4, 4, 8, 8, 4, 8};
-    return code == kHFloat ? 2 : sizes[code];
-}
+using rbuiltinio::Argument;
+using rbuiltinio::TypeSize;
 
 } // namespace
 
