@@ -1,0 +1,5 @@
+#include "RStandardTabs.h"
+
+RStandardTabs::RStandardTabs(QWidget* parent) : QTabWidget(parent)
+{
+}
