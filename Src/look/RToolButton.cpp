@@ -195,9 +195,14 @@ void RToolButton::mousePressEvent(QMouseEvent* event)
             QToolButton::mousePressEvent(event);
         return;
     }
-    // The owner reacts to pressed(); the button is not set down, so no click and no menu follow.
-    if (hitButton(pos))
+    // The owner reacts to pressed(); the button is not set down, so no click follows. The toolkit opens an
+    // instant-popup menu on this signal, so the mode is lifted around it.
+    if (hitButton(pos)) {
+        const ToolButtonPopupMode mode = popupMode();
+        setPopupMode(QToolButton::MenuButtonPopup);
         emit QAbstractButton::pressed();
+        setPopupMode(mode);
+    }
 }
 
 void RToolButton::mouseDoubleClickEvent(QMouseEvent* event)
