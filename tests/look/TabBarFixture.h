@@ -6,12 +6,23 @@
 #include "RToolButton.h"
 #include "ThemeFixture.h"
 
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <memory>
+
+// Runs the event loop until the condition holds or two seconds have passed; the caller checks the result.
+template <typename Condition>
+bool WaitFor(Condition condition)
+{
+    QDeadlineTimer deadline(2000);
+    while (!condition() && !deadline.hasExpired())
+        QTest::qWait(10);
+    return condition();
+}
 
 // Distinct, opaque colours for the slots the bars and buttons paint with.
 inline QColor SlotColour(int slot)

@@ -219,7 +219,7 @@ TEST_F(ToolBarButtonsPaint, SameCustomColourDoesNotRepaint)
     QApplication::processEvents();
     EXPECT_EQ(button.paints, 0);
     button.SetCustColor(QColor(4, 5, 6));
-    QTRY_VERIFY(button.paints > 0);
+    EXPECT_TRUE(WaitFor([&] { return button.paints > 0; }));
 }
 
 class ToolBarButtonsMouse : public TabBarFixture, public ::testing::WithParamInterface<int>
