@@ -2,9 +2,7 @@
 
 #include <QPainter>
 
-RMovableTabWidget::RMovableTabWidget(QWidget* parent) : QWidget(parent)
-{
-}
+RMovableTabWidget::RMovableTabWidget(QWidget* parent) : QWidget(parent) {}
 
 void RMovableTabWidget::setPixmap(const QPixmap& pixmap)
 {

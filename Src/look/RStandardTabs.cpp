@@ -1,5 +1,3 @@
 #include "RStandardTabs.h"
 
-RStandardTabs::RStandardTabs(QWidget* parent) : QTabWidget(parent)
-{
-}
+RStandardTabs::RStandardTabs(QWidget* parent) : QTabWidget(parent) {}

@@ -7,7 +7,10 @@
 class RStyleOptionTab : public QStyleOptionTab
 {
 public:
-    enum { kVersion = 15 };
+    enum
+    {
+        kVersion = 15
+    };
 
     RStyleOptionTab() { version = kVersion; }
 

@@ -7,7 +7,10 @@
 class RStyleOptionToolButton : public QStyleOptionToolButton
 {
 public:
-    enum { kVersion = 15 };
+    enum
+    {
+        kVersion = 15
+    };
 
     RStyleOptionToolButton() { version = kVersion; }
 

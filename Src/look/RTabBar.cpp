@@ -401,7 +401,8 @@ int RTabBar::ComputeDefaultHeight(QStyle* style, QFont* font, QWidget* widget)
     option.shape = QTabBar::RoundedNorth;
     QFont bold = *font;
     bold.setWeight(QFont::Bold);
-    const int height = style->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, widget) + QFontMetrics(bold).height() + 1;
+    const int height =
+        style->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, widget) + QFontMetrics(bold).height() + 1;
     return qMax(fDefaultTabHeight, height);
 }
 
@@ -547,22 +548,16 @@ QSize RTabBar::tabSizeHint(int index) const
     if (d->vertical())
         contents.transpose();
     const QSize size = style()->sizeFromContents(QStyle::CT_TabBarTab, &option, contents, this);
-    const int width = size.width() + (fShowCloseButton ? 12 : 0) + (tab.showReadOnly ? 13 : 0) +
-                      (tab.showKeepTime ? 13 : 0) + 4;
+    const int width =
+        size.width() + (fShowCloseButton ? 12 : 0) + (tab.showReadOnly ? 13 : 0) + (tab.showKeepTime ? 13 : 0) + 4;
     return QSize(width, qMax(size.height(), fDefaultTabHeight));
 }
 
-void RTabBar::tabInserted(int)
-{
-}
+void RTabBar::tabInserted(int) {}
 
-void RTabBar::tabRemoved(int)
-{
-}
+void RTabBar::tabRemoved(int) {}
 
-void RTabBar::tabLayoutChange()
-{
-}
+void RTabBar::tabLayoutChange() {}
 
 int RTabBar::ScrollOffset() const
 {
@@ -614,29 +609,17 @@ void RTabBar::UpdateTitleMask()
     // The title-bar mask comes with tab dragging; bars keep no mask until then.
 }
 
-void RTabBar::ClearTitleMask()
-{
-}
+void RTabBar::ClearTitleMask() {}
 
-void RTabBar::UpdateTitleMaskWhenFinished()
-{
-}
+void RTabBar::UpdateTitleMaskWhenFinished() {}
 
-void RTabBar::ForceMoveTabFinished()
-{
-}
+void RTabBar::ForceMoveTabFinished() {}
 
-void RTabBar::CheckAutoScroll(const QPoint&)
-{
-}
+void RTabBar::CheckAutoScroll(const QPoint&) {}
 
-void RTabBar::CheckDragTab(const QPoint&)
-{
-}
+void RTabBar::CheckDragTab(const QPoint&) {}
 
-void RTabBar::FinishCarriedTab(const QPoint&)
-{
-}
+void RTabBar::FinishCarriedTab(const QPoint&) {}
 
 void RTabBar::ScrollLeft()
 {
@@ -885,8 +868,8 @@ void RTabBar::mouseReleaseEvent(QMouseEvent* event)
             return;
         pressed = -1;
     }
-    if (fShowCloseButton && d->validIndex(d->currentIndex) && pressed >= 0 && pressed == fPressCurrent &&
-        !dragEnded && isPointOverCloseButton(pos, d->currentIndex)) {
+    if (fShowCloseButton && d->validIndex(d->currentIndex) && pressed >= 0 && pressed == fPressCurrent && !dragEnded &&
+        isPointOverCloseButton(pos, d->currentIndex)) {
         SetHoveredIndex(-1);
         emit closeTab(d->currentIndex);
     }
@@ -928,9 +911,7 @@ void RTabBar::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void RTabBar::hideEvent(QHideEvent*)
-{
-}
+void RTabBar::hideEvent(QHideEvent*) {}
 
 void RTabBar::changeEvent(QEvent* event)
 {

@@ -48,7 +48,8 @@ bool BaseEdgeAtBottom(QTabBar::Shape shape)
 // The two pixel rows along the base edge of r: the bottom ones for the top shape, the top ones for the others.
 QRect BaseRows(const QRect& r, QTabBar::Shape shape)
 {
-    return BaseEdgeAtBottom(shape) ? QRect(r.left(), r.bottom() - 1, r.width(), 2) : QRect(r.left(), r.top(), r.width(), 2);
+    return BaseEdgeAtBottom(shape) ? QRect(r.left(), r.bottom() - 1, r.width(), 2)
+                                   : QRect(r.left(), r.top(), r.width(), 2);
 }
 
 bool InTitleBar(const QWidget* widget)
@@ -126,8 +127,7 @@ int RTabBar::DrawTabBarShape(const QStyleOption* option, QPainter* painter, cons
     return 1;
 }
 
-int RTabBar::DrawTabBarLabel(const QStyleOption* option, QPainter* painter, const QWidget* widget,
-                             const QStyle* style)
+int RTabBar::DrawTabBarLabel(const QStyleOption* option, QPainter* painter, const QWidget* widget, const QStyle* style)
 {
     if (CheckStandardTabs(widget))
         return 0;
@@ -176,14 +176,12 @@ int RTabBar::DrawTabBarLabel(const QStyleOption* option, QPainter* painter, cons
             iconSize = QSize(side, side);
         }
         const qreal ratio = widget ? widget->devicePixelRatio() : painter->device()->devicePixelRatio();
-        const QPixmap pixmap = tab->icon.pixmap(iconSize, ratio,
-                                                (tab->state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled,
-                                                QIcon::Off);
+        const QPixmap pixmap = tab->icon.pixmap(
+            iconSize, ratio, (tab->state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled, QIcon::Off);
         const QSize logical(qRound(pixmap.width() / pixmap.devicePixelRatio()),
                             qRound(pixmap.height() / pixmap.devicePixelRatio()));
-        painter->drawPixmap(QRect(tr.left() + 6, tr.center().y() - logical.height() / 2, logical.width(),
-                                  logical.height()),
-                            pixmap);
+        painter->drawPixmap(
+            QRect(tr.left() + 6, tr.center().y() - logical.height() / 2, logical.width(), logical.height()), pixmap);
         tr.setLeft(tr.left() + logical.width() + 4);
     }
 
@@ -227,8 +225,7 @@ int RTabBar::DrawTabBarLabel(const QStyleOption* option, QPainter* painter, cons
     return 1;
 }
 
-int RTabBar::DrawTabBarBackground(const QStyleOption* option, QPainter* painter, const QWidget* widget,
-                                  const QStyle*)
+int RTabBar::DrawTabBarBackground(const QStyleOption* option, QPainter* painter, const QWidget* widget, const QStyle*)
 {
     if (CheckStandardTabs(widget))
         return 0;

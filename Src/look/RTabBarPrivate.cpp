@@ -24,9 +24,7 @@ int FixedRound(qint64 value)
 
 } // namespace
 
-RTabBarPrivate::RTabBarPrivate(RTabBar* bar) : q(bar)
-{
-}
+RTabBarPrivate::RTabBarPrivate(RTabBar* bar) : q(bar) {}
 
 RTabBarPrivate::~RTabBarPrivate()
 {

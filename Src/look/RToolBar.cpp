@@ -9,9 +9,7 @@ namespace {
 constexpr int kNativeToolBar = 2;
 }
 
-RToolBar::RToolBar(QWidget* parent) : QToolBar(parent)
-{
-}
+RToolBar::RToolBar(QWidget* parent) : QToolBar(parent) {}
 
 void RToolBar::paintEvent(QPaintEvent* event)
 {

@@ -7,9 +7,7 @@
 #include <QMouseEvent>
 #include <QStylePainter>
 
-RToolButton::RToolButton(QWidget* parent) : QToolButton(parent)
-{
-}
+RToolButton::RToolButton(QWidget* parent) : QToolButton(parent) {}
 
 void RToolButton::SetPressed(int value)
 {
@@ -27,9 +25,7 @@ void RToolButton::SetCustColor(const QColor& color)
     update();
 }
 
-void RToolButton::CancelMouseOver()
-{
-}
+void RToolButton::CancelMouseOver() {}
 
 QColor RToolButton::DecorationColor() const
 {
@@ -141,8 +137,8 @@ void RToolButton::DrawArrow(QPainter* painter, const QStyleOptionToolButton& opt
     if (!text().isEmpty()) {
         const QFontMetrics metrics(font());
         const int w2 = metrics.horizontalAdvance(QStringLiteral("  "));
-        const int left = (arrow.rect.left() + arrow.rect.right()) / 2 + metrics.horizontalAdvance(text()) / 2 -
-                         w2 / 2 + 4;
+        const int left =
+            (arrow.rect.left() + arrow.rect.right()) / 2 + metrics.horizontalAdvance(text()) / 2 - w2 / 2 + 4;
         arrow.rect.setLeft(left);
         arrow.rect.setRight(left + w2 - 1);
     }

@@ -15,8 +15,7 @@
 #include <memory>
 
 // Runs the event loop until the condition holds or two seconds have passed; the caller checks the result.
-template <typename Condition>
-bool WaitFor(Condition condition)
+template <typename Condition> bool WaitFor(Condition condition)
 {
     QDeadlineTimer deadline(2000);
     while (!condition() && !deadline.hasExpired())
@@ -35,8 +34,8 @@ inline QColor SlotColour(int slot)
 class TabBarFixture : public ThemeFixture
 {
 protected:
-    static constexpr int kSlots[] = {5,   301, 51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61, 62,
-                                     63,  64,  304, 306, 312, 313, 314, 315, 316, 317, 318};
+    static constexpr int kSlots[] = {5,  301, 51, 52,  53,  54,  55,  56,  57,  58,  59,  60, 61,
+                                     62, 63,  64, 304, 306, 312, 313, 314, 315, 316, 317, 318};
 
     void SetUp() override
     {
@@ -95,10 +94,7 @@ protected:
         return option;
     }
 
-    QRect CloseRect(int index) const
-    {
-        return fBar->getCloseButtonRect(Option(index), index == fBar->currentIndex());
-    }
+    QRect CloseRect(int index) const { return fBar->getCloseButtonRect(Option(index), index == fBar->currentIndex()); }
 
     // Moves the mouse over the bar the way the window system reports it: a hover event.
     void Hover(QPoint p)

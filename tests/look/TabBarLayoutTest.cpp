@@ -96,10 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"SelectCurrentOnInactiveBar", {kAdd, kAdd, {Op::Select, 0}}, 0, {0, 0}},
         StateCase{"SelectCurrentOnActiveBar", {{Op::Activate, 1}, kAdd, kAdd, {Op::Select, 0}}, 0, {0}},
         StateCase{"DisableCurrentSelectsNext", {kAdd, kAdd, kAdd, {Op::Select, 1}, {Op::Disable, 1}}, 2, {0, 1, 2}},
-        StateCase{"DisableLastCurrentWrapsToFirst",
-                  {kAdd, kAdd, kAdd, {Op::Select, 2}, {Op::Disable, 2}},
-                  0,
-                  {0, 2, 0}},
+        StateCase{
+            "DisableLastCurrentWrapsToFirst", {kAdd, kAdd, kAdd, {Op::Select, 2}, {Op::Disable, 2}}, 0, {0, 2, 0}},
         StateCase{"InvalidIndexesIgnored",
                   {kAdd, kAdd, {Op::Remove, 5}, {Op::Remove, -1}, {Op::Select, 7}, {Op::Disable, 9}},
                   0,
@@ -135,6 +133,18 @@ TEST_F(TabBarLayoutSizes, EmptyBar)
     EXPECT_TRUE(fBar->tabRect(-1).isNull());
     EXPECT_EQ(fBar->tabAt(QPoint(-5, 5)), -1);
     EXPECT_TRUE(fBar->tabText(3).isNull());
+    // Operations on invalid indexes change nothing.
+    fBar->setTabText(5, QStringLiteral("x"));
+    fBar->setTabToolTip(-2, QStringLiteral("x"));
+    fBar->setTabData(1, 7);
+    fBar->setTabIcon(4, QIcon());
+    fBar->setTabTextColor(9, Qt::red);
+    fBar->SetTabShowReadOnly(3, 1);
+    fBar->SetTabShowKeepTime(-1, 1);
+    EXPECT_FALSE(fBar->isTabEnabled(4));
+    EXPECT_FALSE(fBar->tabData(1).isValid());
+    EXPECT_EQ(fBar->count(), 1);
+    EXPECT_EQ(fBar->tabText(0), QStringLiteral("One"));
 }
 
 TEST_F(TabBarLayoutSizes, MarksAndCloseButtonWidenTheTab)
@@ -318,6 +328,30 @@ TEST_F(TabBarLayoutVisible, OffsetClampedWhenTheBarGrows)
     EXPECT_EQ(fBar->ScrollOffset(), 0);
     EXPECT_FALSE(fBar->ScrollRightButton()->isVisible());
     EXPECT_EQ(fBar->ExtraWidth(), 52);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TabBarLayoutSizes, VerticalShapeStacksTabsAndScrollButtons)
+{
+    fBar->setShape(RTabBar::RoundedWest);
+    AddTabs(30);
+    fWindow->resize(200, 300);
+    fBar->setGeometry(0, 0, fBar->sizeHint().width(), 300);
+    fWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
+    EXPECT_EQ(fBar->tabRect(0).topLeft(), QPoint(0, 0));
+    EXPECT_EQ(fBar->tabRect(1).top(), fBar->tabRect(0).bottom() + 1);
+    EXPECT_EQ(fBar->tabRect(1).width(), fBar->width());
+    ASSERT_TRUE(fBar->ScrollRightButton()->isVisible());
+    const int half = fBar->ExtraWidth() / 2;
+    EXPECT_EQ(fBar->ScrollLeftButton()->geometry(), QRect(0, 300 - fBar->ExtraWidth(), fBar->width(), half));
+    EXPECT_EQ(fBar->ScrollRightButton()->geometry(), QRect(0, 300 - fBar->ExtraWidth() + half, fBar->width(), half));
+    fBar->setCurrentIndex(29);
+    fBar->SkipAnimatedScroll();
+    EXPECT_EQ(fBar->tabRect(29).bottom(), 300 - fBar->ExtraWidth() - 1);
 }
 
 } // namespace

@@ -221,3 +221,21 @@ TEST_F(TabBarMouse, ListMenuShowsBaseNamesInTabOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TabBarMouse, MnemonicSelectsItsTab)
+{
+    fBar->addTab(QStringLiteral("&Alpha"));
+    fBar->addTab(QStringLiteral("&Beta"));
+    Show(500);
+    fWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fWindow.get()));
+    QTest::keyClick(fWindow.get(), Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(fBar->currentIndex(), 1);
+    fBar->setTabEnabled(0, false);
+    QTest::keyClick(fWindow.get(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(fBar->currentIndex(), 1);
+}
+
+} // namespace

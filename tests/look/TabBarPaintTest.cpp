@@ -62,7 +62,8 @@ protected:
 TEST_F(TabBarPaint, FillsByState)
 {
     const QImage shot = Grab();
-    const QString folder = qEnvironmentVariable("ZYQ_ARTIFACT_DIR", QDir::current().filePath(QStringLiteral("artifacts")));
+    const QString folder =
+        qEnvironmentVariable("ZYQ_ARTIFACT_DIR", QDir::current().filePath(QStringLiteral("artifacts")));
     QDir().mkpath(folder);
     shot.save(QDir(folder).filePath(QStringLiteral("TabBarPaint.png")));
 

@@ -168,15 +168,12 @@ TEST_P(TabBarScrollKeys, ArrowsMoveToTheNextEnabledTab)
     EXPECT_EQ(fBar->currentIndex(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(, TabBarScrollKeys,
-                         ::testing::Values(KeyCase{Qt::LeftToRight, 0, Qt::Key_Right, 1},
-                                           KeyCase{Qt::LeftToRight, 1, Qt::Key_Right, 3},
-                                           KeyCase{Qt::LeftToRight, 3, Qt::Key_Left, 1},
-                                           KeyCase{Qt::LeftToRight, 4, Qt::Key_Right, 4},
-                                           KeyCase{Qt::LeftToRight, 0, Qt::Key_Left, 0},
-                                           KeyCase{Qt::LeftToRight, 1, Qt::Key_Up, 1},
-                                           KeyCase{Qt::RightToLeft, 1, Qt::Key_Left, 3},
-                                           KeyCase{Qt::RightToLeft, 3, Qt::Key_Right, 1},
-                                           KeyCase{Qt::RightToLeft, 0, Qt::Key_Right, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    , TabBarScrollKeys,
+    ::testing::Values(KeyCase{Qt::LeftToRight, 0, Qt::Key_Right, 1}, KeyCase{Qt::LeftToRight, 1, Qt::Key_Right, 3},
+                      KeyCase{Qt::LeftToRight, 3, Qt::Key_Left, 1}, KeyCase{Qt::LeftToRight, 4, Qt::Key_Right, 4},
+                      KeyCase{Qt::LeftToRight, 0, Qt::Key_Left, 0}, KeyCase{Qt::LeftToRight, 1, Qt::Key_Up, 1},
+                      KeyCase{Qt::RightToLeft, 1, Qt::Key_Left, 3}, KeyCase{Qt::RightToLeft, 3, Qt::Key_Right, 1},
+                      KeyCase{Qt::RightToLeft, 0, Qt::Key_Right, 0}));
 
 } // namespace

@@ -119,7 +119,8 @@ TEST_P(ToolBarButtonsHandle, HandleInThemeColours)
 }
 
 INSTANTIATE_TEST_SUITE_P(, ToolBarButtonsHandle,
-                         ::testing::Values(HandleCase{Qt::Horizontal, 30, 10, 19}, HandleCase{Qt::Horizontal, 34, 12, 22},
+                         ::testing::Values(HandleCase{Qt::Horizontal, 30, 10, 19},
+                                           HandleCase{Qt::Horizontal, 34, 12, 22},
                                            HandleCase{Qt::Vertical, 30, 10, 19}));
 
 TEST_F(ToolBarButtonsPaint, NativeBitLeavesTheToolkitLook)
