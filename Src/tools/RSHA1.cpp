@@ -1,6 +1,7 @@
 #include "RSHA1.h"
 
 #include "RChecksumBlock.h"
+#include "RHashCpu.h"
 #include "RUtilNumber.h"
 
 #include <cstring>
@@ -63,6 +64,12 @@ void CompressPortable(quint32* state, const quint32* words, size_t count)
 
 void RSHA1::ProcessBlocks(const quint32* words, size_t count)
 {
+#if defined(__x86_64__)
+    if (R_HashCpuHasShaNi()) {
+        R_SHA1CompressShaNi(fState, words, count);
+        return;
+    }
+#endif
     CompressPortable(fState, words, count);
 }
 

@@ -1,6 +1,7 @@
 #include "RSHA256.h"
 
 #include "RChecksumBlock.h"
+#include "RHashCpu.h"
 #include "RUtilNumber.h"
 
 #include <cstring>
@@ -73,6 +74,12 @@ void CompressPortable(quint32* state, const quint32* words, size_t count)
 
 void RSHA256::ProcessBlocks(const quint32* words, size_t count)
 {
+#if defined(__x86_64__)
+    if (R_HashCpuHasShaNi()) {
+        R_SHA256CompressShaNi(fState, words, count, kSHA256Constants);
+        return;
+    }
+#endif
     CompressPortable(fState, words, count);
 }
 

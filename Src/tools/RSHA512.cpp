@@ -1,6 +1,7 @@
 #include "RSHA512.h"
 
 #include "RChecksumBlock.h"
+#include "RHashCpu.h"
 #include "RUtilNumber.h"
 
 #include <cstring>
@@ -44,9 +45,8 @@ inline quint64 SmallSigma1(quint64 x)
     return R_Rotr64(x, 19) ^ R_Rotr64(x, 61) ^ (x >> 6);
 }
 
-} // namespace
-
-void RSHA512::ProcessBlocks(const quint64* words, size_t count)
+// Inlined into a plain and a BMI2 build, whose three-operand rotations save about a sixth of the instructions.
+[[gnu::always_inline]] inline void Compress(quint64* fState, const quint64* words, size_t count)
 {
     for (size_t block = 0; block < count; ++block, words += 16) {
         quint64 w[80];
@@ -77,6 +77,31 @@ void RSHA512::ProcessBlocks(const quint64* words, size_t count)
         fState[6] += g;
         fState[7] += h;
     }
+}
+
+void CompressPlain(quint64* state, const quint64* words, size_t count)
+{
+    Compress(state, words, count);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("bmi2"))) void CompressBmi2(quint64* state, const quint64* words, size_t count)
+{
+    Compress(state, words, count);
+}
+#endif
+
+} // namespace
+
+void RSHA512::ProcessBlocks(const quint64* words, size_t count)
+{
+#if defined(__x86_64__)
+    if (R_HashCpuHasBmi2()) {
+        CompressBmi2(fState, words, count);
+        return;
+    }
+#endif
+    CompressPlain(fState, words, count);
 }
 
 quint32 RSHA512::PadBlock(unsigned char* buffer, quint32 length, quint64 totalLength)

@@ -1,5 +1,6 @@
 #include "ChecksumTestSupport.h"
 #include "RChecksum64.h"
+#include "RHashCpu.h"
 #include "RSettings.h"
 
 #include <QCryptographicHash>
@@ -81,14 +82,19 @@ INSTANTIATE_TEST_SUITE_P(Published, ChecksumAlgorithmsVectors, ::testing::Values
 
 // Lengths around the padding edges: 55 and 56 mod 64 (one pad byte, then a whole extra block), and 111 and 112
 // mod 128 for the 128-byte blocks.
-class ChecksumAlgorithmsPadding : public ::testing::TestWithParam<int>
+// Both ways of computing the SHA family: with the processor extensions (SHA, BMI2) where present, and portable.
+class ChecksumAlgorithmsPadding : public ::testing::TestWithParam<std::tuple<int, bool>>
 {
+protected:
+    void SetUp() override { R_SetHashCpuPortable(std::get<1>(GetParam())); }
+    void TearDown() override { R_SetHashCpuPortable(false); }
 };
 
 TEST_P(ChecksumAlgorithmsPadding, EqualsReferenceHash)
 {
-    QByteArray data(GetParam(), Qt::Uninitialized);
-    std::mt19937 random{unsigned(GetParam())};
+    const int length = std::get<0>(GetParam());
+    QByteArray data(length, Qt::Uninitialized);
+    std::mt19937 random{unsigned(length)};
     for (char& c : data)
         c = char(random());
     const struct
@@ -104,7 +110,9 @@ TEST_P(ChecksumAlgorithmsPadding, EqualsReferenceHash)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ChecksumAlgorithmsPadding,
-                         ::testing::Values(1, 55, 56, 63, 64, 111, 112, 119, 120, 127, 128, 183, 184, 239, 240, 1000));
+                         ::testing::Combine(::testing::Values(0, 1, 55, 56, 63, 64, 111, 112, 119, 120, 127, 128, 183,
+                                                              184, 239, 240, 1000, 5000),
+                                            ::testing::Bool()));
 
 TEST(ChecksumAlgorithmsPadBlock, OneByteOrAWholeExtraBlock)
 {
