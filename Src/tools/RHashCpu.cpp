@@ -36,25 +36,50 @@ bool DetectBmi2()
 #endif
 }
 
-std::atomic<bool> sPortable{false};
+// AVX-512F and VL, with the system saving their registers (XCR0: SSE, AVX, opmask and both upper halves).
+bool DetectAvx512()
+{
+#if defined(__x86_64__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & (1u << 27)))
+        return false;
+    unsigned lo = 0, hi = 0;
+    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    if ((lo & 0xE6) != 0xE6)
+        return false;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d))
+        return false;
+    return (b & (1u << 16)) && (b & (1u << 31));
+#else
+    return false;
+#endif
+}
+
+std::atomic<int> sLimit{0};
 
 } // namespace
 
 bool R_HashCpuHasShaNi()
 {
     static const bool present = DetectShaNi();
-    return present && !sPortable.load(std::memory_order_relaxed);
+    return present && sLimit.load(std::memory_order_relaxed) < kHashCpuPortable;
 }
 
 bool R_HashCpuHasBmi2()
 {
     static const bool present = DetectBmi2();
-    return present && !sPortable.load(std::memory_order_relaxed);
+    return present && sLimit.load(std::memory_order_relaxed) < kHashCpuPortable;
 }
 
-void R_SetHashCpuPortable(bool portable)
+bool R_HashCpuHasAvx512()
 {
-    sPortable.store(portable, std::memory_order_relaxed);
+    static const bool present = DetectAvx512() && DetectBmi2();
+    return present && sLimit.load(std::memory_order_relaxed) < kHashCpuNoAvx512;
+}
+
+void R_SetHashCpuLimit(int limit)
+{
+    sLimit.store(limit, std::memory_order_relaxed);
 }
 
 #if defined(__x86_64__)

@@ -45,7 +45,8 @@ inline quint64 SmallSigma1(quint64 x)
     return R_Rotr64(x, 19) ^ R_Rotr64(x, 61) ^ (x >> 6);
 }
 
-// Inlined into a plain and a BMI2 build, whose three-operand rotations save about a sixth of the instructions.
+// Inlined into a plain, a BMI2 and an AVX-512 build: three-operand rotations save about a sixth of the
+// instructions, and vector rotations shorten the message schedule.
 [[gnu::always_inline]] inline void Compress(quint64* fState, const quint64* words, size_t count)
 {
     for (size_t block = 0; block < count; ++block, words += 16) {
@@ -89,6 +90,11 @@ __attribute__((target("bmi2"))) void CompressBmi2(quint64* state, const quint64*
 {
     Compress(state, words, count);
 }
+
+__attribute__((target("bmi2,avx512f,avx512vl"))) void CompressAvx512(quint64* state, const quint64* words, size_t count)
+{
+    Compress(state, words, count);
+}
 #endif
 
 } // namespace
@@ -96,6 +102,10 @@ __attribute__((target("bmi2"))) void CompressBmi2(quint64* state, const quint64*
 void RSHA512::ProcessBlocks(const quint64* words, size_t count)
 {
 #if defined(__x86_64__)
+    if (R_HashCpuHasAvx512()) {
+        CompressAvx512(fState, words, count);
+        return;
+    }
     if (R_HashCpuHasBmi2()) {
         CompressBmi2(fState, words, count);
         return;

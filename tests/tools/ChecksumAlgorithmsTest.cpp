@@ -82,12 +82,13 @@ INSTANTIATE_TEST_SUITE_P(Published, ChecksumAlgorithmsVectors, ::testing::Values
 
 // Lengths around the padding edges: 55 and 56 mod 64 (one pad byte, then a whole extra block), and 111 and 112
 // mod 128 for the 128-byte blocks.
-// Both ways of computing the SHA family: with the processor extensions (SHA, BMI2) where present, and portable.
-class ChecksumAlgorithmsPadding : public ::testing::TestWithParam<std::tuple<int, bool>>
+// Every way of computing the SHA family: with all the processor extensions present (SHA, BMI2, AVX-512), without
+// AVX-512, and portable.
+class ChecksumAlgorithmsPadding : public ::testing::TestWithParam<std::tuple<int, int>>
 {
 protected:
-    void SetUp() override { R_SetHashCpuPortable(std::get<1>(GetParam())); }
-    void TearDown() override { R_SetHashCpuPortable(false); }
+    void SetUp() override { R_SetHashCpuLimit(std::get<1>(GetParam())); }
+    void TearDown() override { R_SetHashCpuLimit(kHashCpuAll); }
 };
 
 TEST_P(ChecksumAlgorithmsPadding, EqualsReferenceHash)
@@ -112,7 +113,7 @@ TEST_P(ChecksumAlgorithmsPadding, EqualsReferenceHash)
 INSTANTIATE_TEST_SUITE_P(Lengths, ChecksumAlgorithmsPadding,
                          ::testing::Combine(::testing::Values(0, 1, 55, 56, 63, 64, 111, 112, 119, 120, 127, 128, 183,
                                                               184, 239, 240, 1000, 5000),
-                                            ::testing::Bool()));
+                                            ::testing::Values(kHashCpuAll, kHashCpuNoAvx512, kHashCpuPortable)));
 
 TEST(ChecksumAlgorithmsPadBlock, OneByteOrAWholeExtraBlock)
 {
