@@ -25,6 +25,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 const char* const gChecksumNames[20] = {"Checksum - UByte (8 bit)",
                                         "Checksum - UShort (16 bit) - Little Endian",
@@ -258,7 +259,7 @@ Rint64 RChecksum::IdentifyRanges(RFile* file, const QString& ranges, Rint64 star
             continue;
         }
         Rint64 rangeStart = first;
-        Rint64 rangeEnd = last + 1;
+        Rint64 rangeEnd = last < std::numeric_limits<Rint64>::max() ? last + 1 : last;
         if (rangeStart < start) {
             rangeStart = start;
             outside = true;
@@ -275,9 +276,11 @@ Rint64 RChecksum::IdentifyRanges(RFile* file, const QString& ranges, Rint64 star
         return -2;
     }
     Rint64 ignored = 0;
-    RRangeList::Locker lock(*fIgnored);
-    for (int i = 0; i < fIgnored->GetCount(); ++i)
-        ignored += fIgnored->Get(i)->size;
+    {
+        RRangeList::Locker lock(*fIgnored);
+        for (int i = 0; i < fIgnored->GetCount(); ++i)
+            ignored += fIgnored->Get(i)->size;
+    }
     if (ignored < size && outside)
         R_ShowStatusWarning(QString::fromLatin1(kOutsideRanges));
     return ignored;

@@ -66,6 +66,8 @@ const RangesCase kRanges[] = {
     {"BadAfterGood", 2000, 2000, QStringLiteral("1-2 x 7"), -2, 0, "Invalid bytes ranges to ignore.", nullptr},
     {"PartlyOutside", 200, 100, QStringLiteral("90-199"), 0, 90, nullptr,
      "Warning: Ranges to ignore were outside file bounds."},
+    {"UpToTheLargestNumber", 200, 100, QStringLiteral("50-7FFFFFFFFFFFFFFFh"), 0, 50, nullptr,
+     "Warning: Ranges to ignore were outside file bounds."},
     {"AllIgnored", 200, 100, QStringLiteral("0-199"), -3, 0,
      "No bytes for checkum. Either the file is empty, or all bytes are ignored.", nullptr},
     {"EmptyArea", 200, 0, QString(), -3, 0, "No bytes for checkum. Either the file is empty, or all bytes are ignored.",
