@@ -58,12 +58,13 @@ void REditZyq::DrawSeparatorLine(QPainter* painter, const QRect& rect)
         painter->fillRect(band, R_MakeQColor(fBackgroundColor));
         band.adjust(fSeparatorSpacing, 0, -fSeparatorSpacing, 0);
     }
-    painter->fillRect(band, R_MakeQColor(fSeparatorColor));
+    if (fSeparatorColor != gColorNone)
+        painter->fillRect(band, R_MakeQColor(fSeparatorColor));
 }
 
 void REditZyq::DrawWordWrapLine(QPainter* painter, const QRect& rect)
 {
-    if (!fShowWrapLine || !fLinefeeds)
+    if (!fShowWrapLine || !fLinefeeds || fWrapLineColor == gColorNone)
         return;
     const double column = fWrapAtColumn ? fLinefeeds->fWrapWidth : 80 * fCharWidth;
     const int x = int(fTextLeftMargin + fAddressWidth + column);
@@ -250,7 +251,7 @@ void REditZyq::DrawSectionLines(QPainter* painter, long long rowStart, long long
                                 RColor selectionColor, RColor color, int n, const QRect& rect, double* xs, int originX,
                                 int isDivision)
 {
-    if (spacing <= 0)
+    if (spacing <= 0 || color == gColorNone)
         return;
     const Rint64 pos = rowStart;
     const Rint64 boundary = pos < offset ? offset : offset + ((pos - offset) / spacing + 1) * spacing;
@@ -307,7 +308,7 @@ void REditZyq::DrawFoldLines(QPainter* painter, long long rowStart, QRectF& rowR
                              double firstNonBlankX)
 {
     RFoldGuideProvider* provider = R_GetFoldGuideProvider();
-    if (!provider)
+    if (!provider || fFoldLineColor == gColorNone)
         return;
     uint16_t columns[64];
     const int count = std::min(provider->CalculateFoldLinePositions(rowStart, columns, 64, this), 64);
