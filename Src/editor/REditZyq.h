@@ -353,6 +353,12 @@ public:
     int GetCursorCacheCopyCount() const { return fCursorCacheCopies; }
     bool HasCursorCache() const { return fCursorCache != nullptr; }
 
+    // Overlays laid over a row's colours: the automatic highlight's ranges on the row arrays, and the highlighted
+    // variable blended into a background array (negative backgrounds count as defaultBack).
+    void ApplyAutoHighlightColors(Rint64 pos, Rint64 count);
+    void HighlightVariable(Rint64 pos, int count, RColor* fore, RColor* back, RColor defaultBack);
+    RRangeList& GetAutoHighlightRanges() { return fAutoHighlightRanges; }
+
     // Decorations.
     void DrawSeparatorLine(QPainter* painter, const QRect& rect);
     void DrawWordWrapLine(QPainter* painter, const QRect& rect);

@@ -324,6 +324,8 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
                 }
             }
         }
+        if (fAutoHighlightRanges.GetCount() > 0)
+            ApplyAutoHighlightColors(pos, fetch);
         if (cursorRow && fSelSize <= 0 && fHighlightLineOverlay && fHighlightLine && !printing) {
             for (int i = 0; i < fetch; ++i)
                 if (fRowBack[i] >= 0)
@@ -331,6 +333,8 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
                                                fHighlightLineAlpha / 255.0);
         }
 
+        if (fHighlightVarStart >= 0)
+            HighlightVariable(pos, fetch, fRowFore.get(), fRowBack.get(), rowColor);
         const int baseY = rowRect.bottom() + 1;
         int markIndex = -1;
         int markCount = 0;
@@ -683,6 +687,29 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
         DrawFoldLines(painter, pos, row, x + fTextLeftMargin, firstNonBlank >= 0.0 ? x + firstNonBlank : 0.0);
     }
     CheckLongestLine(Rint64(runX));
+}
+
+void REditZyq::ApplyAutoHighlightColors(Rint64 pos, Rint64 count)
+{
+    const int n = int(std::min<Rint64>(count, fRowCapacity));
+    if (fAutoHighlightForeColor != gColorNone)
+        fAutoHighlightRanges.ApplyMask(pos, n, fRowFore.get(), kOutlineTopBottom, kOutlineLeft, kOutlineRight,
+                                       std::max(1, fBytesPerChar));
+    if (fAutoHighlightBackColor != gColorNone)
+        fAutoHighlightRanges.ColorArea(pos, n, fRowFore.get(), fRowBack.get());
+}
+
+void REditZyq::HighlightVariable(Rint64 pos, int count, RColor* fore, RColor* back, RColor defaultBack)
+{
+    (void)fore;
+    if (fHighlightVariableColor == gColorNone || fHighlightVarEnd <= pos || fHighlightVarStart >= pos + count)
+        return;
+    const int from = int(std::max<Rint64>(fHighlightVarStart - pos, 0));
+    const int to = int(std::min<Rint64>(fHighlightVarEnd - pos, count));
+    const RColor color = R_MapPaletteColor(fHighlightVariableColor);
+    for (int i = from; i < to; ++i)
+        back[i] = R_BlendColor(back[i] >= 0 ? R_MapPaletteColor(back[i]) : defaultBack, color,
+                               fHighlightVariableAlpha / 255.0);
 }
 
 void REditZyq::DrawHexEditorSpace(QPainter* painter, QRectF gap, RColor leftColor, RColor rightColor, int leading)

@@ -177,6 +177,10 @@ int REditZyq::UpdatedAnimatedScrolling()
 
 void REditZyq::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == fCaretTimer.timerId()) {
+        AnimateCursor();
+        return;
+    }
     if (event->timerId() == fAnimateScrollTimer.timerId()) {
         if (UpdatedAnimatedScrolling())
             fAnimateScrollTimer.stop();

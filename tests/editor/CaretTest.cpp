@@ -3,6 +3,9 @@
 
 #include "PaintProbe.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 class CaretView : public PaintView
 {
 protected:
@@ -73,6 +76,23 @@ TEST_F(CaretView, BlinkTogglesAndFlashTimeZeroStaysSolid)
     EXPECT_EQ(fEditor->GetFadeLevel(), 1.0);
     fEditor->HideCursor();
     EXPECT_TRUE(fEditor->IsCaretStopped());
+}
+
+TEST_F(CaretView, TimerBlinksAndMovesShowTheCaretAgain)
+{
+    fEditor->SetCursorStyle(0);
+    fEditor->SetCursorFlashTime(60);
+    fEditor->ShowCursor();
+    QElapsedTimer clock;
+    clock.start();
+    while (fEditor->GetFadeLevel() == 1.0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(fEditor->GetFadeLevel(), 0.0) << "the blink timer toggled the caret";
+    fEditor->SetCursor(fEditor->GetCursorPos() + 1, 0, 0, 0, 0, 1);
+    EXPECT_EQ(fEditor->GetFadeLevel(), 1.0) << "a move shows the caret fully";
+    fEditor->SetActive(0);
+    EXPECT_TRUE(fEditor->IsCaretStopped());
+    EXPECT_FALSE(fEditor->IsCaretTimerActive());
 }
 
 TEST_F(CaretView, DrawnColoursByStyleAndFocus)

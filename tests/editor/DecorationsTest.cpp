@@ -142,6 +142,7 @@ TEST_F(DecorationsView, OneByteVariableGetsBothBrackets)
     OpenHex(QByteArray(64, 'a'));
     fEditor->SetDivisionLines(0);
     fEditor->SetHighlightBracketsColor(kMark);
+    fEditor->SetHighlightVariableColor(-1); // brackets only
     fEditor->SetHighlightedVariable(5, 6);
     const int open = CellX(5) - 1;
     const int close = int(fEditor->GetAddressWidth() + fEditor->GetXPositions(0)[5] +

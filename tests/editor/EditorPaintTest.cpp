@@ -306,3 +306,22 @@ TEST_F(EditorPaintText, NothingIsPaintedWhileLinesArePrinted)
     fEditor->SetPrintingLines(0);
     EXPECT_NE(Paint().pixelColor(fEditor->width() / 2, 5), QColor(Qt::magenta));
 }
+
+TEST_F(EditorPaintHex, VariableAndAutomaticHighlightsColourTheirBytes)
+{
+    OpenHex(Counting(64));
+    fEditor->SetHighlightLine(false);
+    fEditor->SetHighlightVariableColor(0x0000FF);
+    fEditor->SetHighlightVariableAlpha(128);
+    fEditor->SetHighlightedVariable(18, 20);
+    // Setting the colour drops the ranges found so far; the worker fills them again.
+    fEditor->SetAutoHighlightBackColor(0x00FF00);
+    fEditor->GetAutoHighlightRanges().AddRange(36, 2, RTextColor(-1, 0x00FF00));
+    const QImage image = Paint();
+    EXPECT_EQ(image.pixelColor(Cell(1, 2)), Q(R_BlendColor(0xFFFFFF, 0x0000FF, 128 / 255.0)));
+    EXPECT_EQ(image.pixelColor(Cell(1, 3)), Q(R_BlendColor(0xFFFFFF, 0x0000FF, 128 / 255.0)));
+    EXPECT_EQ(image.pixelColor(Cell(1, 4)), Q(0xFFFFFF));
+    EXPECT_EQ(image.pixelColor(Cell(2, 4)), Q(0x00FF00));
+    EXPECT_EQ(image.pixelColor(Cell(2, 5)), Q(0x00FF00));
+    EXPECT_EQ(image.pixelColor(Cell(2, 6)), Q(0xFDF5F5));
+}
