@@ -366,8 +366,19 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
         std::pair<int, int> marked(0, 0);
         if (markIndex >= 0 && fCursorArea == 1)
             marked = mark(0);
+        // A column selection of no width still shows where it is: a two-pixel line in each area.
+        const bool zeroColumn = HasColumnSelection() && fColumnWidth == 0.0 && pos <= fSelStart + fSelSize &&
+                                pos + n >= fSelStart;
+        auto drawColumn = [&](const double* xs) {
+            if (!zeroColumn)
+                return;
+            const double cx = fTextMode ? x + fColumnLeft
+                                        : x + xs[std::clamp(int(fColumnLeft), 0, fBytesPerLine)];
+            painter->fillRect(QRectF(cx, rowRect.top(), 2, rowRect.height()), R_MakeQColor(fSelectBackColor));
+        };
         DrawArea(painter, x, baseY, n, fTextMode ? -1 : fTypeLeft, fXLeft.get(), rowRect, highlightLine, pos, line,
                  subline, linefeedLength, linefeedKind, printing);
+        drawColumn(fXLeft.get());
         unmark(marked);
         marked = {0, 0};
         if (!fTextMode && fCharsPerByteRight > 0) {
@@ -375,6 +386,7 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
                 marked = mark(1);
             DrawArea(painter, x, baseY, n, fTypeRight, fXRight.get(), rowRect, highlightLine, pos, line, subline, 0,
                      0, printing);
+            drawColumn(fXRight.get());
             unmark(marked);
         }
         if (fHighlightVarStart >= 0) {
@@ -645,10 +657,10 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
             width = NextTabStop(runX, fTextLeftMargin, fTabWidth) - runX;
         } else if (isLinefeed) {
             drawn.chop(std::min<qsizetype>(drawn.size(), 1));
-            width = QFontMetricsF(plain).horizontalAdvance(drawn) - fTrailingSpace +
+            width = metrics.horizontalAdvance(drawn) - fTrailingSpace +
                     (fShowLinefeeds && linefeedKind ? fCharWidth : fCharWidth * 0.5);
         } else {
-            width = QFontMetricsF(plain).horizontalAdvance(drawn) - fTrailingSpace;
+            width = metrics.horizontalAdvance(drawn) - fTrailingSpace;
         }
         if (runX > visibleRight)
             break;

@@ -37,8 +37,15 @@ TEST_F(CaretView, RectangleJustOutsideTheRowsOnly)
     ASSERT_TRUE(fEditor->GetCursorRect(rect));
     EXPECT_EQ(rect.left(), fEditor->GetAddressWidth() + int(fEditor->GetCursorX()));
     EXPECT_EQ(rect.width(), 2) << "default style: two pixels";
-    fEditor->resize(4000, 400);
-    fEditor->SetScrollX(0);
+
+    // Scrolled so that the caret lies left of the data area.
+    fEditor->resize(300, 400);
+    fEditor->ResizeControl();
+    fEditor->SetScrollX(40);
+    ASSERT_EQ(fEditor->GetScrollX(), 40);
+    EXPECT_FALSE(fEditor->GetCursorRect(rect));
+    fEditor->SetCursor(3, 0, 0, 0, 0, 1);
+    EXPECT_TRUE(fEditor->GetCursorRect(rect));
 }
 
 TEST_F(CaretView, FadeCycleOfOneSecond)

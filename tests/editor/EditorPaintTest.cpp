@@ -325,3 +325,21 @@ TEST_F(EditorPaintHex, VariableAndAutomaticHighlightsColourTheirBytes)
     EXPECT_EQ(image.pixelColor(Cell(2, 5)), Q(0x00FF00));
     EXPECT_EQ(image.pixelColor(Cell(2, 6)), Q(0xFDF5F5));
 }
+
+TEST_F(EditorPaintHex, ColumnSelectionOfNoWidthShowsAsALine)
+{
+    OpenHex(Counting(64));
+    fEditor->SetHighlightLine(false);
+    fEditor->SetSelection(19, 16, 0, 2, 3, 3);
+    ASSERT_TRUE(fEditor->HasColumnSelection());
+    ASSERT_EQ(fEditor->GetColumnWidth(), 0.0);
+    const QImage image = Paint();
+    const int x = int(fEditor->GetAddressWidth() + fEditor->GetXPositions(0)[3]);
+    const int xr = int(fEditor->GetAddressWidth() + fEditor->GetXPositions(1)[3]);
+    for (int row : {1, 2}) {
+        EXPECT_EQ(image.pixelColor(x, RowTop(row) + 5), Q(0xF67745)) << "row " << row;
+        EXPECT_EQ(image.pixelColor(xr, RowTop(row) + 5), Q(0xF67745)) << "row " << row;
+    }
+    EXPECT_NE(image.pixelColor(x, RowTop(0) + 5), Q(0xF67745));
+    EXPECT_NE(image.pixelColor(x, RowTop(3) + 5), Q(0xF67745));
+}
