@@ -143,11 +143,16 @@ struct FormatCase
     const char* text;
 };
 
-class EditorPaintFormats : public PaintView, public ::testing::WithParamInterface<FormatCase>
+void PrintTo(const FormatCase& c, std::ostream* out)
+{
+    *out << c.text;
+}
+
+class Formats : public PaintView, public ::testing::WithParamInterface<FormatCase>
 {
 };
 
-TEST_P(EditorPaintFormats, ByteF3)
+TEST_P(Formats, ByteF3)
 {
     OpenHex(QByteArray(1, char(0xF3)));
     fEditor->SetTypeLeft(GetParam().type);
@@ -161,7 +166,7 @@ TEST_P(EditorPaintFormats, ByteF3)
     EXPECT_EQ(shown.trimmed(), QString::fromLatin1(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, EditorPaintFormats,
+INSTANTIATE_TEST_SUITE_P(EditorPaint, Formats,
                          ::testing::Values(FormatCase{0, 0, "F3"}, FormatCase{0, 1, "f3"}, FormatCase{2, 0, "363"},
                                            FormatCase{3, 0, "11110011"}, FormatCase{4, 0, "243"}));
 
