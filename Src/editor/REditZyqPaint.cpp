@@ -306,9 +306,11 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
     if (n > 0) {
         const int fetch = n;
         GetHexDataWithColors(pos, fetch, fRowData.get(), fRowFore.get(), fRowBack.get(), linefeedLength);
+        // The widget's foreground may be a palette role; the flag bits need a plain colour.
+        const RColor foreground = R_MapPaletteColor(fForegroundColor) & 0xFFFFFF;
         for (int i = 0; i < fetch; ++i)
             if (fRowFore[i] < 0)
-                fRowFore[i] = fForegroundColor;
+                fRowFore[i] = foreground;
         if (!printing && fSelSize <= 0 && fBraceStart1 >= 0) {
             const Rint64 braces[2][2] = {{fBraceStart1, fBraceSize1}, {fBraceStart2, fBraceSize2}};
             for (const auto& brace : braces) {

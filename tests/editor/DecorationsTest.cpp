@@ -242,3 +242,33 @@ TEST_F(DecorationsView, BreakpointRingSolidAndDebugMarkerInside)
     EXPECT_GT(Count(image, plainRow, kMark), debug) << "without a breakpoint the debug marker is larger";
     fEditor->SetBreakpoints(nullptr);
 }
+
+TEST_F(DecorationsView, HiddenAddressColumnMarksHoverAndEndOfFile)
+{
+    OpenHex(QByteArray(40, 'a')); // three lines
+    fEditor->SetAddressAutoHide(1);
+    fEditor->SetAddressEndColor(kMark);
+    fEditor->SetHoverLineColor(kMark2);
+    fEditor->SetHoverLine(1, 0);
+    const QImage image = Paint();
+    EXPECT_EQ(image.pixelColor(0, RowTop(1) + 3), Q(kMark2));
+    EXPECT_EQ(image.pixelColor(1, RowTop(1) + 3), Q(kMark2));
+    EXPECT_NE(image.pixelColor(0, RowTop(0) + 3), Q(kMark2));
+    // The end marker: a small triangle in the corner at the bottom of the last line's row.
+    EXPECT_EQ(image.pixelColor(0, RowBottom(2)), Q(kMark));
+    EXPECT_NE(image.pixelColor(0, RowBottom(1)), Q(kMark));
+    EXPECT_NE(image.pixelColor(0, RowBottom(3)), Q(kMark));
+}
+
+TEST_F(DecorationsView, WordWrapLineAtColumn80)
+{
+    OpenText("short line\n");
+    fEditor->SetWrapLineColor(kMark);
+    const int x = int(fEditor->GetTextLeftMargin() + fEditor->GetAddressWidth() + 80 * fEditor->GetCharWidth());
+    ASSERT_LT(x, fEditor->width());
+    EXPECT_NE(Paint().pixelColor(x, RowTop(0) + 3), Q(kMark));
+    fEditor->SetShowWrapLine(1);
+    const QImage image = Paint();
+    EXPECT_EQ(image.pixelColor(x, RowTop(0) + 3), Q(kMark));
+    EXPECT_EQ(image.pixelColor(x, RowTop(5) + 3), Q(kMark));
+}
