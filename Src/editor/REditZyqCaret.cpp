@@ -1,6 +1,5 @@
-#include "REditZyq.h"
-
 #include "RColor.h"
+#include "REditZyq.h"
 #include "RUtilCore.h"
 
 #include <QApplication>

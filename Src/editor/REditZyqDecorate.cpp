@@ -1,6 +1,5 @@
-#include "REditZyq.h"
-
 #include "RColor.h"
+#include "REditZyq.h"
 #include "RFoldGuideProvider.h"
 #include "RLinefeeds.h"
 
@@ -124,8 +123,7 @@ void REditZyq::DrawEndFileMarker(QPainter* painter)
 void REditZyq::DrawHighlightVariable(QPainter* painter, int charsPerByte, double* xs, long long rowStart,
                                      const QRect& rowRect)
 {
-    if (fHighlightBracketsColor < 0 || fHighlightVarStart >= rowStart + fBytesPerLine ||
-        fHighlightVarEnd <= rowStart)
+    if (fHighlightBracketsColor < 0 || fHighlightVarStart >= rowStart + fBytesPerLine || fHighlightVarEnd <= rowStart)
         return;
     const QColor color = R_MakeQColor(fHighlightBracketsColor);
     const int top = rowRect.top();

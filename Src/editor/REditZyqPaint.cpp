@@ -1,7 +1,6 @@
-#include "REditZyq.h"
-
 #include "RBreakpointSource.h"
 #include "RColor.h"
+#include "REditZyq.h"
 #include "RFoldGuideProvider.h"
 #include "RLinefeeds.h"
 #include "RListInt.h"
@@ -206,14 +205,13 @@ void REditZyq::DrawAddress(QPainter* painter, long long line, int subline, const
     if (fTextMode ? line >= GetNumLines() : line * fBytesPerLine > fDataSize)
         return;
     if (fTextMode && isCursorRow && !fAddressHidden && fAddressHighlightColor >= 0) {
-        const RColor blended = R_BlendColor(R_MapPaletteColor(fAddressColor), fAddressHighlightColor,
-                                            fAddressHighlightAlpha / 255.0);
+        const RColor blended =
+            R_BlendColor(R_MapPaletteColor(fAddressColor), fAddressHighlightColor, fAddressHighlightAlpha / 255.0);
         painter->fillRect(QRect(rowRect.left(), rowRect.top(), rowRect.width() - 1, rowRect.height()),
                           R_MakeQColor(blended));
     }
     const QFontMetricsF metrics(font());
-    const int baseline =
-        int(rowRect.bottom() - (metrics.descent() - 1.0) - fLineSpacing / 2);
+    const int baseline = int(rowRect.bottom() - (metrics.descent() - 1.0) - fLineSpacing / 2);
     if (subline > 0) {
         const QString symbol(QChar(char16_t(fWhitespaceSymbols[9] & 0xFFFF)));
         SetPenColor(painter, fWordWrapIndicatorColor, 255);
@@ -295,11 +293,10 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
         rowColor = R_BlendColor(rowColor, R_MapPaletteColor(fHighlightLineColor), fHighlightLineAlpha / 255.0);
     painter->fillRect(rowRect, R_MakeQColor(rowColor));
 
-    if (fTextMode && HasColumnSelection() && fColumnWidth > 0 && fSelSize > 0 && n >= 0 &&
-        pos < fSelStart + fSelSize && pos + n >= fSelStart) {
+    if (fTextMode && HasColumnSelection() && fColumnWidth > 0 && fSelSize > 0 && n >= 0 && pos < fSelStart + fSelSize &&
+        pos + n >= fSelStart) {
         const double left = fColumnLeft - scrollX + fAddressWidth;
-        painter->fillRect(QRectF(left, rowRect.top(), fColumnWidth, rowRect.height()),
-                          R_MakeQColor(fSelectBackColor));
+        painter->fillRect(QRectF(left, rowRect.top(), fColumnWidth, rowRect.height()), R_MakeQColor(fSelectBackColor));
     }
 
     const double x = std::trunc(rowRect.left() - scrollX);
@@ -369,13 +366,12 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
         if (markIndex >= 0 && fCursorArea == 1)
             marked = mark(0);
         // A column selection of no width still shows where it is: a two-pixel line in each area.
-        const bool zeroColumn = HasColumnSelection() && fColumnWidth == 0.0 && pos <= fSelStart + fSelSize &&
-                                pos + n >= fSelStart;
+        const bool zeroColumn =
+            HasColumnSelection() && fColumnWidth == 0.0 && pos <= fSelStart + fSelSize && pos + n >= fSelStart;
         auto drawColumn = [&](const double* xs) {
             if (!zeroColumn)
                 return;
-            const double cx = fTextMode ? x + fColumnLeft
-                                        : x + xs[std::clamp(int(fColumnLeft), 0, fBytesPerLine)];
+            const double cx = fTextMode ? x + fColumnLeft : x + xs[std::clamp(int(fColumnLeft), 0, fBytesPerLine)];
             painter->fillRect(QRectF(cx, rowRect.top(), 2, rowRect.height()), R_MakeQColor(fSelectBackColor));
         };
         DrawArea(painter, x, baseY, n, fTextMode ? -1 : fTypeLeft, fXLeft.get(), rowRect, highlightLine, pos, line,
@@ -386,8 +382,8 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
         if (!fTextMode && fCharsPerByteRight > 0) {
             if (markIndex >= 0 && fCursorArea == 0)
                 marked = mark(1);
-            DrawArea(painter, x, baseY, n, fTypeRight, fXRight.get(), rowRect, highlightLine, pos, line, subline, 0,
-                     0, printing);
+            DrawArea(painter, x, baseY, n, fTypeRight, fXRight.get(), rowRect, highlightLine, pos, line, subline, 0, 0,
+                     printing);
             drawColumn(fXRight.get());
             unmark(marked);
         }
@@ -524,8 +520,8 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
             DrawSectionLines(painter, pos, fDivisionLinesOffset, fDivisionLines, fSelectBackColor, fDivisionColor, n,
                              rect, xs, int(x), 1);
         if (GetSectorSpacing() > 0)
-            DrawSectionLines(painter, pos, fSectorLinesOffset, GetSectorSpacing(), fSelectBackColor,
-                             fSectorLinesColor, n, rect, xs, int(x), 0);
+            DrawSectionLines(painter, pos, fSectorLinesOffset, GetSectorSpacing(), fSelectBackColor, fSectorLinesColor,
+                             n, rect, xs, int(x), 0);
         return;
     }
 
@@ -571,8 +567,8 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
             const bool last = next >= n;
             const bool beyond = xs[std::min(next, fBytesPerLine)] > visibleRight;
             const bool modifier = shown[0].category() == QChar::Symbol_Modifier;
-            if (!last && same && !modifier && fore[next] == fore[runStart] && back[next] == back[runStart] &&
-                !beyond && run.size() < kMaxTextRun)
+            if (!last && same && !modifier && fore[next] == fore[runStart] && back[next] == back[runStart] && !beyond &&
+                run.size() < kMaxTextRun)
                 continue;
             QRectF cell(x + xs[runStart], top, xs[std::min(next, fBytesPerLine)] - xs[runStart], h);
             if (back[runStart] >= 0)
@@ -591,8 +587,8 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
             DrawSectionLines(painter, pos, fDivisionLinesOffset, fDivisionLines, fSelectBackColor, fDivisionColor, n,
                              rect, xs, int(x), 1);
         if (GetSectorSpacing() > 0 && fBytesPerLine < GetSectorSpacing())
-            DrawSectionLines(painter, pos, fSectorLinesOffset, GetSectorSpacing(), fSelectBackColor,
-                             fSectorLinesColor, n, rect, xs, int(x), 0);
+            DrawSectionLines(painter, pos, fSectorLinesOffset, GetSectorSpacing(), fSelectBackColor, fSectorLinesColor,
+                             n, rect, xs, int(x), 0);
         if (states) {
             for (i += unit; i < n; i += unit)
                 ExtractByte(units, &state, data + i, 0, nullptr, 1);

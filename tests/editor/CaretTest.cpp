@@ -58,8 +58,8 @@ TEST_F(CaretView, FadeCycleOfOneSecond)
         Ruint64 at;
         double level;
     };
-    const Step steps[] = {{100, 1.0}, {399, 1.0}, {450, 0.5}, {500, 0.0}, {899, 0.0}, {950, 0.5}, {999, 1.0},
-                          {1001, 1.0}, {1300, 1.0}};
+    const Step steps[] = {{100, 1.0}, {399, 1.0}, {450, 0.5},  {500, 0.0}, {899, 0.0},
+                          {950, 0.5}, {999, 1.0}, {1001, 1.0}, {1300, 1.0}};
     for (const Step& step : steps) {
         fNow = step.at;
         fEditor->AnimateCursor();

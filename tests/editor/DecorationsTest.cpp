@@ -27,10 +27,7 @@ protected:
     {
         return int(fEditor->GetAddressWidth() + fEditor->GetXPositions(0)[f] - fEditor->GetSpaceWidth() * 0.5);
     }
-    int CellX(int i, int area = 0) const
-    {
-        return int(fEditor->GetAddressWidth() + fEditor->GetXPositions(area)[i]);
-    }
+    int CellX(int i, int area = 0) const { return int(fEditor->GetAddressWidth() + fEditor->GetXPositions(area)[i]); }
     int RowBottom(int row) const { return RowTop(row) + fEditor->GetRowHeight() - 1; }
     // Pixels of a colour in a rectangle of the image.
     static int Count(const QImage& image, const QRect& rect, RColor color)
@@ -145,8 +142,8 @@ TEST_F(DecorationsView, OneByteVariableGetsBothBrackets)
     fEditor->SetHighlightVariableColor(-1); // brackets only
     fEditor->SetHighlightedVariable(5, 6);
     const int open = CellX(5) - 1;
-    const int close = int(fEditor->GetAddressWidth() + fEditor->GetXPositions(0)[5] +
-                          2 * fEditor->GetHexDigitWidth() + 1);
+    const int close =
+        int(fEditor->GetAddressWidth() + fEditor->GetXPositions(0)[5] + 2 * fEditor->GetHexDigitWidth() + 1);
     QImage image = Paint();
     EXPECT_EQ(image.pixelColor(open, RowTop(0) + 2), Q(kMark));
     EXPECT_EQ(image.pixelColor(open - 1, RowTop(0) + 6), Q(kMark));

@@ -37,8 +37,7 @@ TEST_F(EditorPaintHex, RowColumnAndAreaColours)
     EXPECT_EQ(image.pixelColor(separator, y), Q(0xFFFFFF)) << "spacing beside the separator";
     EXPECT_EQ(image.pixelColor(separator + fEditor->GetSeparatorSpacing() + 1, y), Q(-2)) << "separator bar";
     ASSERT_GT(fEditor->GetSpareWidth(), 4);
-    EXPECT_EQ(image.pixelColor(fEditor->GetAddressWidth() + fEditor->GetContentWidth() + 3, y), Q(-5))
-        << "empty area";
+    EXPECT_EQ(image.pixelColor(fEditor->GetAddressWidth() + fEditor->GetContentWidth() + 3, y), Q(-5)) << "empty area";
 }
 
 TEST_F(EditorPaintHex, HalfAlphaBlendsOfCursorRowAndSelection)

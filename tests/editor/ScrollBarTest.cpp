@@ -5,7 +5,6 @@
 
 #include <climits>
 
-
 TEST(ScrollBarScale, MapsA64BitRangeOntoTheSlider)
 {
     RScrollBar bar(Qt::Vertical);

@@ -30,13 +30,16 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("group"), QStringLiteral("bytes per group"), QStringLiteral("n")});
     parser.addOption({QStringLiteral("charset"), QStringLiteral("character set id"), QStringLiteral("id")});
     parser.addOption({QStringLiteral("end"), QStringLiteral("scroll to the end of the file")});
-    parser.addOption({QStringLiteral("grab"), QStringLiteral("save the window as PNG and quit"), QStringLiteral("png")});
+    parser.addOption(
+        {QStringLiteral("grab"), QStringLiteral("save the window as PNG and quit"), QStringLiteral("png")});
     parser.addOption({QStringLiteral("rows"),
                       QStringLiteral("with --grab: write each row's address and place to this file"),
                       QStringLiteral("txt")});
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
-        std::fprintf(stderr, "usage: zyq_editor_viewer FILE [--text] [--wrap] [--width N] [--group N] [--charset ID]\n");
+        std::fprintf(stderr,
+                     "usage: zyq_editor_viewer FILE [--text] [--wrap] [--width N] [--group N] [--charset ID] [--end] "
+                     "[--grab PNG [--rows TXT]]\n");
         return 2;
     }
 
