@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RArgumentFrame.h"
 #include "RCallFrame.h"
 #include "RColor.h"
 #include "RCommentPool.h"
@@ -855,7 +856,10 @@ public:
     RVariant DoStartof(_node* node);
     RVariant DoExists(_node* node);
     RVariant DoConstant(_node* node);
-    RVariant DoAssignOp(_node* node);
+    // Without keepResult the value stays unread: a statement of its own throws it away.
+    RVariant DoAssignOp(_node* node, bool keepResult = true);
+    // An expression statement or a loop step, whose value nobody reads.
+    void DoDiscardedExpression(_node* node);
     // Stores a changed value: into its local array, or into the file; frees a temporary.
     void WriteBackVariable(_node* node, RVariable* variable);
     RVariable* FindVariableByString(const char* name);
@@ -966,6 +970,9 @@ public:
     RUserFunction* runningFunction = nullptr; // borrowed; set while a user function's body runs
     int activeFrame = -1;                     // the frame the debugger panels show; -1 the innermost
     static constexpr int kMaxCallDepth = 249;
+    // Argument frames of the calls being evaluated, by nesting level; argumentDepth of them are in use.
+    std::vector<std::unique_ptr<RArgumentFrame>> argumentFrames;
+    int argumentDepth = 0;
     // Dispatches a call to a built-in, this compile's user function or the parent's; args holds RVariant*.
     RVariant ExecuteFunction(_node* node, RList* args);
     RVariant ExecuteUserFunction(_node* node, RList* args, RUserFunction* function);

@@ -49,16 +49,42 @@ private:
     RVariable* variable;
 };
 
-class ArgumentListGuard
+// Texts up to this size stay in an argument slot for the next call at the same level.
+constexpr int kKeptArgumentBytes = 256;
+
+// Holds one nesting level's argument frame for a call and hands it back, errors included: the temporaries that
+// reference values point to and the values a built-in appended are freed, small strings stay in their slots.
+class ArgumentFrameGuard
 {
 public:
-    explicit ArgumentListGuard(RList* values) : values(values) {}
-    ~ArgumentListGuard() { RCompile::FreeArgumentList(values); }
-    ArgumentListGuard(const ArgumentListGuard&) = delete;
-    ArgumentListGuard& operator=(const ArgumentListGuard&) = delete;
+    ArgumentFrameGuard(int& depth, RArgumentFrame& frame) : depth(depth), frame(frame) { ++depth; }
+    ~ArgumentFrameGuard()
+    {
+        RList& list = frame.list;
+        void** items = list.Items();
+        const int count = list.GetCount();
+        for (int i = 0; i < count; i++) {
+            auto* value = static_cast<RVariant*>(items[i]);
+            if (value && value->IsReference() && value->data.var && value->data.var->IsTemporary())
+                delete value->data.var;
+            // The call site listed slot i at index i; anything else was appended by the callee.
+            if (size_t(i) >= frame.values.size() || value != &frame.values[size_t(i)])
+                delete value;
+        }
+        list.SetCount(0);
+        // A slot's other contents are overwritten by the next call; only storage needs letting go.
+        for (RVariant& slot : frame.values) {
+            if (slot.IsArray() && slot.length > (slot.IsString() ? kKeptArgumentBytes : 0))
+                slot.Clear();
+        }
+        --depth;
+    }
+    ArgumentFrameGuard(const ArgumentFrameGuard&) = delete;
+    ArgumentFrameGuard& operator=(const ArgumentFrameGuard&) = delete;
 
 private:
-    RList* values;
+    int& depth;
+    RArgumentFrame& frame;
 };
 
 const char* NameOf(const _node* node)
@@ -476,7 +502,18 @@ RVariant RCompile::DoExists(_node* node)
     return MakeInt(guard.Get() ? 1 : 0);
 }
 
-RVariant RCompile::DoAssignOp(_node* node)
+void RCompile::DoDiscardedExpression(_node* node)
+{
+    if (node && node->kind == NODE_ASSIGN) {
+        UpdateProgress(node, 0);
+        CheckMachineStack(node);
+        DoAssignOp(node, false);
+        return;
+    }
+    DoExpression(node, 0);
+}
+
+RVariant RCompile::DoAssignOp(_node* node, bool keepResult)
 {
     simpleStruct = 0;
     RVariable* local = CachedLocal(node->left);
@@ -544,7 +581,7 @@ RVariant RCompile::DoAssignOp(_node* node)
             Warn(node, kWarnStringExpanded, "%s", "String was automatically expanded.");
         stringExpanded = 1;
     }
-    RVariant result = *current;
+    RVariant result = keepResult ? *current : RVariant();
     guard.Release();
     WriteBackVariable(node, target);
     return result;
@@ -867,10 +904,30 @@ void RCompile::FreeArgumentList(RList* values)
 
 RVariant RCompile::DoFunctionCall(_node* node)
 {
-    RList arguments;
-    ArgumentListGuard guard(&arguments);
-    DoArgumentList(node->right, &arguments);
-    return ExecuteFunction(node, &arguments);
+    if (size_t(argumentDepth) == argumentFrames.size())
+        argumentFrames.push_back(std::make_unique<RArgumentFrame>());
+    RArgumentFrame& frame = *argumentFrames[size_t(argumentDepth)];
+    int count = 0;
+    for (const _node* argument = node->right; argument; argument = argument->right)
+        ++count;
+    // Sized before any slot is listed: the list points into the vector.
+    if (frame.values.size() < size_t(count))
+        frame.values.resize(size_t(count));
+    ArgumentFrameGuard guard(argumentDepth, frame);
+    RVariant* slot = frame.values.data();
+    for (_node* argument = node->right; argument; argument = argument->right, ++slot) {
+        _node* expression = argument->left;
+        if (expression && expression->kind == NODE_CONSTANT && expression->value) {
+            // A copy into the slot reuses the storage a constant string left there last time.
+            UpdateProgress(expression, 0);
+            CheckMachineStack(expression);
+            *slot = *static_cast<const RVariant*>(expression->value);
+        } else {
+            *slot = DoExpression(expression, 1);
+        }
+        frame.list.Add(slot);
+    }
+    return ExecuteFunction(node, &frame.list);
 }
 
 bool RCompile::IsSimpleVariableExpression(const _node* node)

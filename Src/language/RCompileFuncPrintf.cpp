@@ -7,6 +7,7 @@
 #include "RVariable.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,16 +18,54 @@ using namespace rbuiltin;
 namespace {
 
 constexpr int kMinCapacity = 4096;
-constexpr const char* kSpecChars = "-+ #.0123456789*";
 
+// Indices are checked against the count before any use.
 RVariant* Arg(RList* args, int index)
 {
-    return static_cast<RVariant*>(args->Get(index));
+    return static_cast<RVariant*>(args->Items()[index]);
 }
 
+// Flags, width and precision characters of a directive.
 bool InSpecSet(char c)
 {
-    return c && std::strchr(kSpecChars, c) != nullptr;
+    switch (c) {
+    case '-':
+    case '+':
+    case ' ':
+    case '#':
+    case '.':
+    case '*':
+        return true;
+    default:
+        return c >= '0' && c <= '9';
+    }
+}
+
+bool IsIntegerConversion(char c)
+{
+    return c == 'd' || c == 'i' || c == 'u' || c == 'o' || c == 'x' || c == 'X';
+}
+
+bool IsRealConversion(char c)
+{
+    return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G';
+}
+
+// A bare integer directive ("%d", "%x", ...) gives the digits that the C library would, without its parsing.
+template <typename T> int PrintPlainInteger(char* out, size_t size, char conversion, T value)
+{
+    char digits[32];
+    const int base = conversion == 'o' ? 8 : conversion == 'x' || conversion == 'X' ? 16 : 10;
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, base);
+    (void)ec;
+    const size_t count = size_t(end - digits);
+    if (conversion == 'X')
+        std::transform(digits, end, digits, [](char c) { return c >= 'a' && c <= 'f' ? char(c - 'a' + 'A') : c; });
+    // As snprintf: what fits, terminated, and the full length back.
+    const size_t written = std::min(count, size - 1);
+    std::memcpy(out, digits, written);
+    out[written] = 0;
+    return int(count);
 }
 
 // Arguments that one directive takes: one for the value and one per asterisk.
@@ -73,6 +112,16 @@ int PrintOne(char* out, size_t size, const char* directive, const int* stars, in
         return std::snprintf(out, size, directive, stars[0], stars[1], value);
     }
 #pragma GCC diagnostic pop
+}
+
+// A bare "%s", as snprintf gives it.
+int PrintPlainText(char* out, size_t size, const char* text)
+{
+    const size_t count = std::strlen(text);
+    const size_t written = std::min(count, size - 1);
+    std::memcpy(out, text, written);
+    out[written] = 0;
+    return int(count);
 }
 
 // Formatting reuses one buffer per thread: the engine never calls back into the interpreter while it fills it, and
@@ -179,10 +228,10 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
         if (i + 1 >= length)
             RuntimeError(node, "Unsupported format specifier for argument %d of function '%s'.", number, name);
         const char conversion = format[++i];
-        if (!std::strchr("diuoxXeEfFgGcs", conversion))
+        const bool integer = IsIntegerConversion(conversion);
+        const bool real = IsRealConversion(conversion);
+        if (!integer && !real && conversion != 'c' && conversion != 's')
             RuntimeError(node, "Unsupported format specifier for argument %d of function '%s'.", number, name);
-        const bool integer = std::strchr("diuoxX", conversion) != nullptr;
-        const bool real = std::strchr("eEfFgG", conversion) != nullptr;
         const bool refused = modifier == Modifier::W || (real && modifier == Modifier::H) ||
                              ((conversion == 'c' || conversion == 's') && modifier != Modifier::None);
         if (refused)
@@ -211,8 +260,11 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
                     incompatible();
                 copy = TextBytes(converted);
             }
-            printed = PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount,
-                               text ? text : copy.constData());
+            const char* source = text ? text : copy.constData();
+            if (directive.size() == 2)
+                printed = PrintPlainText(out.data() + used, room(), source);
+            else
+                printed = PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount, source);
         } else {
             const bool isSigned = conversion == 'd' || conversion == 'i';
             int type = kChar;
@@ -225,34 +277,62 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
             RVariant converted;
             if (converted.Cast(value, type) < 0)
                 incompatible();
+            // No flags, width or precision: the digits alone.
+            const bool plain = integer && directive.size() == 1;
             switch (type) {
             case kShort:
+                if (plain) {
+                    printed = PrintPlainInteger(out.data() + used, room(), conversion, int(converted.data.s));
+                    break;
+                }
                 directive += 'h';
                 directive += conversion;
                 printed =
                     PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount, int(converted.data.s));
                 break;
             case kUShort:
+                if (plain) {
+                    printed = PrintPlainInteger(out.data() + used, room(), conversion, unsigned(converted.data.us));
+                    break;
+                }
                 directive += 'h';
                 directive += conversion;
                 printed = PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount,
                                    unsigned(converted.data.us));
                 break;
             case kInt:
+                if (plain) {
+                    printed = PrintPlainInteger(out.data() + used, room(), conversion, converted.data.i);
+                    break;
+                }
                 directive += conversion;
                 printed = PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount, converted.data.i);
                 break;
             case kUInt:
+                if (plain) {
+                    printed = PrintPlainInteger(out.data() + used, room(), conversion, converted.data.ui);
+                    break;
+                }
                 directive += conversion;
                 printed = PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount, converted.data.ui);
                 break;
             case kInt64:
+                if (plain) {
+                    printed = PrintPlainInteger(out.data() + used, room(), conversion,
+                                                static_cast<long long>(converted.data.q));
+                    break;
+                }
                 directive += "ll";
                 directive += conversion;
                 printed = PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount,
                                    static_cast<long long>(converted.data.q));
                 break;
             case kUInt64:
+                if (plain) {
+                    printed = PrintPlainInteger(out.data() + used, room(), conversion,
+                                                static_cast<unsigned long long>(converted.data.uq));
+                    break;
+                }
                 directive += "ll";
                 directive += conversion;
                 printed = PrintOne(out.data() + used, room(), directive.c_str(), stars, starCount,

@@ -16,9 +16,10 @@ constexpr int kIntCode = 4;
 constexpr int kInt64Code = 6;
 constexpr Ruint64 kReferenceTypeMask = FLAG_STRUCT | FLAG_SIGNED | FLAG_UNSIGNED | FLAG_ENUM;
 
+// Callers stay below the list's count.
 RVariant* ArgumentAt(RList* args, int index)
 {
-    return static_cast<RVariant*>(args->Get(index));
+    return static_cast<RVariant*>(args->Items()[index]);
 }
 
 bool IsArrayVariable(const RVariable* variable)
@@ -118,7 +119,9 @@ const char* KindWord(int kind)
 RVariant RCompile::ExecuteFunction(_node* node, RList* args)
 {
     const char* name = R_NodeName(node);
-    if (const RFunctionEntry* entry = R_FindBaseFunction(name)) {
+    // A call node carries its table row from the parse; other names (and rows added for tests) are looked up.
+    const auto* listed = node->kind == NODE_CALL ? static_cast<const RFunctionEntry*>(node->aux1) : nullptr;
+    if (const RFunctionEntry* entry = listed ? listed : R_FindBaseFunction(name)) {
         if (entry->layoutFlag == 1)
             simpleStruct = 0;
         if (!entry->handler)

@@ -96,7 +96,7 @@ int RCompile::DoStatement(_node* node, int declaration)
     case NODE_TYPEDEF:
         return 0;
     default:
-        DoExpression(node, 0);
+        DoDiscardedExpression(node);
         return 0;
     }
 }
@@ -147,7 +147,7 @@ int RCompile::DoFor(_node* node)
     while (!breakCode && (!condition || DoCondition(condition))) {
         if (RunLoopPass(this, node->left))
             break;
-        DoExpression(step, 0);
+        DoDiscardedExpression(step);
     }
     return 1;
 }

@@ -261,13 +261,20 @@ void BuildFunctionTable()
 }
 } // namespace
 
-const RFunctionEntry* R_FindBaseFunction(const char* name)
+const RFunctionEntry* R_FindTableFunction(const char* name)
 {
     if (!name)
         return nullptr;
     std::call_once(gFunctionTableOnce, BuildFunctionTable);
-    if (void* found = gFunctionTable->Find(name))
-        return static_cast<const RFunctionEntry*>(found);
+    return static_cast<const RFunctionEntry*>(gFunctionTable->Find(name));
+}
+
+const RFunctionEntry* R_FindBaseFunction(const char* name)
+{
+    if (!name)
+        return nullptr;
+    if (const RFunctionEntry* found = R_FindTableFunction(name))
+        return found;
     if (const RFunctionEntry* (*lookup)(const char*) = gExtraFunctionLookup.load())
         return lookup(name);
     return nullptr;

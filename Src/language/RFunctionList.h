@@ -25,5 +25,8 @@ extern const int gFunctionCount;
 // for the process; building it is thread-safe. Rows from the extra lookup are consulted after the table.
 const RFunctionEntry* R_FindBaseFunction(const char* name);
 
+// The row of the table alone, never one of the extra lookup: a row that can be kept, as call nodes do.
+const RFunctionEntry* R_FindTableFunction(const char* name);
+
 // Tests add rows of their own through this; null removes it. Those rows never enter the table.
 void R_SetExtraFunctionLookup(const RFunctionEntry* (*lookup)(const char* name));

@@ -87,7 +87,7 @@ struct _node
     _node* left;
     _node* right;
     void* value;
-    void* aux1;
+    void* aux1; // call nodes: the built-in table's row of the name (borrowed), null when the table has none
     void* aux2;
     void* aux3;
     void* aux4;

@@ -2,6 +2,7 @@
 
 #include "RAssert.h"
 #include "RCompile.h"
+#include "RFunctionList.h"
 #include "RTypeNames.h"
 #include "RUtilCharBuffer.h"
 #include "RUtilNumber.h"
@@ -189,6 +190,8 @@ _node* AddFunctionCall(const char* name, _node* arguments)
 {
     _node* node = NamedNode(NODE_CALL, name);
     node->right = arguments;
+    // Looked up once here rather than on every call.
+    node->aux1 = const_cast<RFunctionEntry*>(R_FindTableFunction(name));
     return node;
 }
 

@@ -64,6 +64,17 @@ void* AllocateElements(Rint64 count, int elementSize)
     return storage;
 }
 
+void* AllocateUnfilledElements(Rint64 count, int elementSize)
+{
+    const Rint64 bytes = count * elementSize;
+    if (count < 0 || elementSize <= 0 || bytes > kMaxStorageBytes)
+        throw std::bad_alloc();
+    void* storage = std::malloc(static_cast<size_t>(bytes > 0 ? bytes : 1));
+    if (!storage)
+        throw std::bad_alloc();
+    return storage;
+}
+
 qint16 DoubleToInt16(double d)
 {
     if (!(d > -32769.0 && d < 32768.0))
@@ -182,7 +193,12 @@ void RVariant::Copy(const RVariant& other)
         return;
     if (other.OwnsStorage()) {
         const int size = ArrayElementSize(other.type);
-        void* storage = AllocateElements(other.length, size);
+        // Storage of the same code and length is overwritten where it is.
+        if (OwnsStorage() && type == other.type && length == other.length) {
+            std::memcpy(data.p, other.data.p, static_cast<size_t>(other.length) * size);
+            return;
+        }
+        void* storage = AllocateUnfilledElements(other.length, size);
         std::memcpy(storage, other.data.p, static_cast<size_t>(other.length) * size);
         TakeStorage(other.type, other.length, storage);
         return;

@@ -112,6 +112,8 @@ bool LoadDouble(const RVariant& v, double* value);
 
 // Zeroed storage; throws std::bad_alloc beyond kMaxStorageBytes or when memory runs out. Freed with std::free.
 void* AllocateElements(Rint64 count, int elementSize);
+// The same without zeroing (calloc bypasses the allocator's per-thread cache), for callers that fill every byte.
+void* AllocateUnfilledElements(Rint64 count, int elementSize);
 
 // x86 conversions made explicit: NaN or a value outside the integer's range gives its minimum.
 qint16 DoubleToInt16(double d);

@@ -148,7 +148,7 @@ int RVariant::CopyString(const RVariant* source)
     }
     // In place only while the storage holds n bytes.
     if (!OwnsStorage() || length < n || SizeOf() < n) {
-        void* storage = AllocateElements(n, 1);
+        void* storage = AllocateUnfilledElements(n, 1);
         std::memcpy(storage, source->data.p, n);
         TakeStorage(kString, n, storage);
         return 2;
@@ -167,7 +167,7 @@ int RVariant::CopyWString(const RVariant* source)
     const int n = source->length;
     const size_t bytes = static_cast<size_t>(n) * 2;
     if (!OwnsStorage() || length < n || SizeOf() < Rint64(bytes)) {
-        void* storage = AllocateElements(n, 2);
+        void* storage = AllocateUnfilledElements(n, 2);
         std::memcpy(storage, source->data.p, bytes);
         TakeStorage(kWString, n, storage);
         return 2;
@@ -263,9 +263,13 @@ void RVariant::SetByteArray(const unsigned char* bytes, int len, int terminate)
         return;
     }
     // Allocated before the old storage goes: bytes may point into it.
-    auto* storage = static_cast<unsigned char*>(AllocateElements(count, 1));
+    auto* storage = static_cast<unsigned char*>(AllocateUnfilledElements(count, 1));
     if (bytes && len > 0)
         std::memcpy(storage, bytes, len);
+    else
+        std::memset(storage, 0, size_t(len));
+    if (terminate)
+        storage[len] = 0;
     TakeStorage(kString, int(count), storage);
 }
 

@@ -91,6 +91,13 @@ const CallCase kCallCases[] = {
      "int f(int a, int b = 5); int f(int a, int b) { return a + b; } "
      "return f(1);",
      6, nullptr},
+    {"calls as arguments of calls", 1,
+     "int add(int a, int b) { return a + b; } return add(add(1, 2), add(add(3, 4), Strlen(Str(\"%d\", 12345))));", 15,
+     nullptr},
+    {"a built-in's own default among the arguments, call after call", 1,
+     "local int i, n; for (i = 0; i < 3; i++) n += Strlen(SubStr(\"abcdef\", i)); return n;", 15, nullptr},
+    {"a constant text argument after another of its length", 1,
+     "return Strcmp(Str(\"%s\", \"ab\") + Str(\"%s\", \"cd\"), \"abcd\") == 0;", 1, nullptr},
     {"function_exists of a built-in", 1, "return function_exists(Exit);", 1, nullptr},
     {"function_exists of a user function", 1, "void mine() { } return function_exists(mine);", 1, nullptr},
     {"function_exists of nothing", 1, "return function_exists(NotThere);", 0, nullptr},
@@ -220,6 +227,26 @@ TEST_F(LangFuncCall, ErrorInsideACallLeavesNoFrame)
     EXPECT_EQ(driver.compile.GetCallStackSize(), 0);
     EXPECT_EQ(driver.compile.locals, nullptr);
     EXPECT_EQ(driver.compile.runningFunction, nullptr);
+    EXPECT_EQ(driver.compile.argumentDepth, 0);
+}
+
+TEST_F(LangFuncCall, ErrorWhileEvaluatingArgumentsLeavesTheirLevelsFree)
+{
+    // The error comes from the innermost argument, with two calls' arguments half evaluated around it.
+    TemplateRun run = Run("int bad(int a) { return a / 0; } int two(int a, int b) { return a + b; } "
+                          "two(Strlen(\"abc\"), two(4, bad(1)));",
+                          1);
+    EXPECT_EQ(run.startResult, -2);
+    EXPECT_TRUE(run.output.contains("Division by zero.")) << run.output.toStdString();
+    EXPECT_EQ(driver.compile.argumentDepth, 0);
+
+    // The same compile runs the next program's calls from the outermost level again.
+    run = Run("int two(int a, int b) { return a + b; } return two(Strlen(\"abc\"), two(4, 5));", 1);
+    ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
+    int value = 0;
+    EXPECT_EQ(driver.compile.GetReturnValInteger(&value), 0);
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(driver.compile.argumentDepth, 0);
 }
 
 } // namespace
