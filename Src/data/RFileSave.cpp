@@ -129,8 +129,10 @@ int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piec
         total += piece.length;
     unsigned char* buffer = RSaveJournal::GetCopyBuffer();
     std::unique_ptr<unsigned char, decltype(&std::free)> shiftedBuffer(nullptr, &std::free);
+    constexpr Rint64 kWriteBehind = 8 * RSaveJournal::kCopyChunk;
     bool kernel = true;
     Rint64 done = 0;
+    Rint64 behind = 0;
     bool halfway = false;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
@@ -173,6 +175,13 @@ int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piec
             }
             at += n;
             done += n;
+            // The disk takes what is written while the rest is copied, instead of all of it at the fsync; whole
+            // pages only, so that none goes out twice.
+            const Rint64 written = (piece.target + at) / page * page;
+            if (written - behind >= kWriteBehind) {
+                ::sync_file_range(fd, behind, written - behind, SYNC_FILE_RANGE_WRITE);
+                behind = written;
+            }
             if (!halfway && done * 2 >= total) {
                 halfway = true;
                 io->Reached(RFileIO::kSaveMidWrite);

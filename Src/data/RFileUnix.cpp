@@ -19,6 +19,10 @@ namespace {
 constexpr Rint64 kHoleMapMinSize = Rint64(256) << 20;
 // A source broken into more pieces than this is read as it is.
 constexpr size_t kMaxDataExtents = 4096;
+// Writes go in slices of this size. The page cache makes its folios as large as each write, and folios of 512 KiB
+// and more are cut from the largest free blocks of memory, which may be cold: on a virtual machine whose host
+// takes back free memory, a 1 GiB file written in 1 MiB calls took up to ten times as long as in 256 KiB calls.
+constexpr Rint64 kWriteSlice = Rint64(256) << 10;
 
 QByteArray Native(const QString& name)
 {
@@ -150,7 +154,15 @@ int RFileUnix::ReadDataFromSource(unsigned char* buffer, Rint64 position, Rint64
 int RFileUnix::WriteDataToSource(const unsigned char* buffer, Rint64 position, Rint64 count, Rint64* written)
 {
     ForgetHoles(1);
-    const Rint64 done = R_PWriteFully(fDescriptor.load(), buffer, count, position);
+    const int fd = fDescriptor.load();
+    Rint64 done = 0;
+    while (done < count) {
+        const Rint64 slice = std::min(kWriteSlice, count - done);
+        const Rint64 moved = R_PWriteFully(fd, buffer + done, slice, position + done);
+        done += moved;
+        if (moved != slice)
+            break;
+    }
     if (written)
         *written = done;
     if (done > 0) {

@@ -360,10 +360,6 @@ void REditZyq::SetLineSpacing(int spacing)
     ResizeControl();
 }
 
-void REditZyq::SetCursorWidth(int width) { SetAlphaField(fCursorWidth, width, false); }
-void REditZyq::SetCursorHeight(int height) { SetAlphaField(fCursorHeight, height, false); }
-void REditZyq::SetCursorStyle(int style) { SetAlphaField(fCursorStyle, style, false); }
-void REditZyq::SetActive(int active) { SetAlphaField(fActive, active, false); }
 
 void REditZyq::SetTextMode(int mode)
 {

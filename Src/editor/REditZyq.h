@@ -17,7 +17,9 @@
 #include <vector>
 
 class QPainter;
+class QPixmap;
 class QRectF;
+class QRegion;
 class RAddressMap;
 class RBreakpointSource;
 class RCharSet;
@@ -318,6 +320,96 @@ public:
     // The animation's millisecond clock; null restores R_GetTime. For tests and benchmarks.
     void SetAnimationClock(std::function<Ruint64()> clock);
 
+    // Painting. Colours are RColor values: a foreground's high byte holds the flags below.
+    static constexpr RColor kBold = 0x1000000;
+    static constexpr RColor kOutlineRight = 0x4000000;
+    static constexpr RColor kOutlineLeft = 0x8000000;
+    static constexpr RColor kOutlineTopBottom = 0x10000000;
+    static constexpr RColor kOutlineBrace = 0x20000000;
+    void DrawEditor(QPainter* painter, int firstRow, int lastRow, int& drawCursor, const QRect& rect,
+                    const QRegion& region);
+    void DrawAddressBackground(QPainter* painter, const QRect& rect);
+    void DrawAddress(QPainter* painter, long long line, int subline, const QRect& rowRect, int isCursorRow);
+    void DrawCell(QPainter* painter, long long line, int subline, const QRect& rowRect, double scrollX, int printing);
+    void GetHexDataWithColors(long long pos, int count, uchar* data, RColor* fore, RColor* back, int lineFlags);
+    void SwapHexBytes(int count, uchar* data, RColor* fore, RColor* back);
+    Rint64 ComputeSwappedBytePos(Rint64 pos);
+    void DrawArea(QPainter* painter, double x, double baseY, int n, int type, double* xs, const QRect& rect,
+                  bool highlightLine, long long pos, long long line, int subline, int linefeedLength,
+                  int linefeedKind, int printing);
+    void DrawHexEditorSpace(QPainter* painter, QRectF gap, RColor leftColor, RColor rightColor, int leading);
+    void DrawOutlines(QPainter* painter, RColor flags, QRectF& rect);
+    void DrawEmptyArea(QPainter* painter, const QRect& rect);
+    static void SetBrushColor(QPainter* painter, RColor color, int alpha);
+    static void SetPenColor(QPainter* painter, RColor color, int alpha);
+    static void ApplyColor(RColor& color, RColor fallback);
+    // The next tab stop right of x: stops every tabWidth pixels from margin.
+    static double NextTabStop(double x, double margin, int tabWidth);
+    // Set while the document prints lines through this widget; paints draw nothing then.
+    void SetPrintingLines(int on) { fPrintingLines = on; }
+    int GetPrintingLines() const { return fPrintingLines; }
+    // Rows drawn by DrawCell and caret-only repaints served from the cache, since construction.
+    int GetRowPaintCount() const { return fRowPaintCount; }
+    int GetCursorCacheCopyCount() const { return fCursorCacheCopies; }
+    bool HasCursorCache() const { return fCursorCache != nullptr; }
+
+    // Overlays laid over a row's colours: the automatic highlight's ranges on the row arrays, and the highlighted
+    // variable blended into a background array (negative backgrounds count as defaultBack).
+    void ApplyAutoHighlightColors(Rint64 pos, Rint64 count);
+    void HighlightVariable(Rint64 pos, int count, RColor* fore, RColor* back, RColor defaultBack);
+    RRangeList& GetAutoHighlightRanges() { return fAutoHighlightRanges; }
+
+    // Decorations.
+    void DrawSeparatorLine(QPainter* painter, const QRect& rect);
+    void DrawWordWrapLine(QPainter* painter, const QRect& rect);
+    void DrawTear(QPainter* painter, QRect& rect, int unused);
+    void DrawHoverLine(QPainter* painter);
+    void DrawEndFileMarker(QPainter* painter);
+    void DrawHighlightVariable(QPainter* painter, int charsPerByte, double* xs, long long rowStart,
+                               const QRect& rowRect);
+    void DrawStructOutline(QPainter* painter, int bytesPerLine, int charsPerByte, double* xs, long long rowStart,
+                           const QRect& rowRect);
+    void DrawStructOutlineLine(QPainter* painter, const QColor& color, double* xs, int charsPerByte,
+                               const QRect& rowRect, int column1, int column2, int y1, int y2, int bytesPerLine);
+    bool CheckDrawDivisionLine(long long pos);
+    void DrawSectionLines(QPainter* painter, long long rowStart, long long offset, int spacing, RColor selectionColor,
+                          RColor color, int n, const QRect& rect, double* xs, int originX, int isDivision);
+    void DrawFoldLines(QPainter* painter, long long rowStart, QRectF& rowRect, double originX, double firstNonBlankX);
+    void DrawBreakpoint(QPainter* painter, const QRect& rect, int overlay);
+    void DrawDebugActiveLine(QPainter* painter, const QRect& rect, int overlay, int hasBreakpoint);
+    void DrawMarkerArrow(QPainter* painter, const QRect& rect, int overlay, const QColor& color, int inset, int arrow);
+    bool DrawSmallBreakpoints() const { return fAddressHidden || fSpaceBeforeAddresses; }
+    // Written by the highlight overlays and the mouse handling.
+    void SetHighlightedVariable(Rint64 start, Rint64 end);
+    void SetHighlightedStruct(Rint64 start, Rint64 end, const RListUInt64* elementStarts);
+    void SetHoverLine(Rint64 line, int subline);
+    void SetShowWrapLine(int on);
+    int GetSectorSpacing() const { return fSectorLines ? fSectorLinesSize : 0; }
+
+    // Caret.
+    bool GetCursorRect(QRect& rect);
+    void RepaintCursor();
+    void ShowCursor();
+    void HideCursor();
+    void AnimateCursor();
+    void DrawCursor(QPainter* painter);
+    bool IsCursorRect(const QRect& rect);
+    QPainter* StartCursorCacheDraw(const QRect& rect);
+    void EndCursorCacheDraw(QPainter* painter);
+    void DrawCursorCache(QPainter* painter, const QRect& rect);
+    void ClearCursorCache();
+    void ShowShadowCursor(int show);
+    // The caret's millisecond clock and flash time (-1: the system's); for tests and benchmarks.
+    void SetCaretClock(std::function<Ruint64()> clock) { fCaretClock = std::move(clock); }
+    void SetCursorFlashTime(int ms) { fFlashTimeOverride = ms; }
+    int GetCursorFlashTime() const;
+    // Focus as the caret sees it; -1 asks the widget. Offscreen tests have no window activation.
+    void SetFocusOverride(int focus) { fFocusOverride = focus; }
+    bool CaretHasFocus() const;
+    double GetFadeLevel() const { return fFadeLevel; }
+    bool IsCaretTimerActive() const { return fCaretTimer.isActive(); }
+    int IsCaretStopped() const { return fCaretStopped; }
+
     // Read access for layout users and tests.
     int GetTypeLeft() const { return fTypeLeft; }
     int GetTypeRight() const { return fTypeRight; }
@@ -432,6 +524,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // A row's bytes into fRowData: its start (past a leading byte-order mark), its width less the linefeed and
@@ -571,6 +666,26 @@ private:
     int fCursorHeight = 0;
     int fCursorStyle = 1;
     int fActive = 0;
+    double fFadeLevel = 1.0;
+    double fFadePhase = 0.0;
+    Ruint64 fCaretLastTick = 0;
+    int fCaretStopped = 1;
+    int fShadowSuppressed = 0;
+    int fFlashTimeOverride = -1;
+    int fFocusOverride = -1;
+    std::function<Ruint64()> fCaretClock;
+    std::unique_ptr<QPixmap> fCursorCache;
+    int fCursorCacheCopies = 0;
+
+    // Painting.
+    int fPrintingLines = 0;
+    int fRowPaintCount = 0;
+    Rint64 fHighlightVarStart = -1;
+    Rint64 fHighlightVarEnd = -1;
+    Rint64 fHighlightStructStart = -1;
+    Rint64 fHighlightStructEnd = -1;
+    RListUInt64 fStructElements;
+    int fHoverSubLine = -1;
 
     // Cursor and selection.
     Rint64 fCursorPos = 0;

@@ -38,6 +38,8 @@ void REditZyq::SetCursor(Rint64 pos, int charIndex, int rowEnd, int area, int sc
     UpdateCursorAttributes(rememberX);
 
     const int lineMargin = fCursorHeight;
+    // The cached rows under the caret belong to its old place.
+    ClearCursorCache();
     if (fCursorPos == oldPos && fCursorSubPos == oldChar && fCursorArea == oldArea && fCursorLine == oldLine &&
         fCursorSubLine == oldSubLine) {
         if (scrollMode != 0 && scrollMode != 5)
@@ -47,6 +49,7 @@ void REditZyq::SetCursor(Rint64 pos, int charIndex, int rowEnd, int area, int sc
     if (scrollMode == 5) {
         InvalidateLine(oldLine, oldSubLine, lineMargin);
         InvalidateLine(fCursorLine, fCursorSubLine, lineMargin);
+        ShowCursor();
         emit OnLineChanged(oldLine, oldSubLine, fCursorLine, fCursorSubLine);
         return;
     }
@@ -54,6 +57,7 @@ void REditZyq::SetCursor(Rint64 pos, int charIndex, int rowEnd, int area, int sc
         ScrollToCursor(scrollMode);
     InvalidateLine(oldLine, oldSubLine, lineMargin);
     InvalidateLine(fCursorLine, fCursorSubLine, lineMargin);
+    ShowCursor();
     emit OnLineChanged(oldLine, oldSubLine, fCursorLine, fCursorSubLine);
     emit OnCursorMove();
 }

@@ -34,6 +34,9 @@ void REditZyq::SetScrollY(Rint64 line, int subline, int fullRepaint, int pixelOf
     const Rint64 d = CalculateRowDistance(fTopLine, fTopSubLine, line, subline, int(fNumRows));
     const Rint64 oldLine = fTopLine;
     const int oldPixel = fTopPixelOffset;
+    // A shift of the pixels carries the caret along; where it lands is painted again without it.
+    QRect caret;
+    const bool caretShown = GetCursorRect(caret);
     fTopLine = line;
     fTopSubLine = subline;
     fTopPixelOffset = pixelOffset;
@@ -43,9 +46,12 @@ void REditZyq::SetScrollY(Rint64 line, int subline, int fullRepaint, int pixelOf
     fRegExHighlightDirty = 1;
 
     Rint64 amount;
+    ClearCursorCache();
     if (std::llabs(d) < fNumRows && !fullRepaint) {
         const Rint64 dy = -(d * fRowHeight + pixelOffset - oldPixel);
         scroll(0, int(dy), rect());
+        if (caretShown)
+            update(caret.translated(0, int(dy)));
         amount = d;
     } else {
         if (fPendingMinCharWidth > 0.0 && fPendingMinCharWidth >= fHexDigitWidth && fPendingMinCharWidth < fCharWidth)
@@ -59,6 +65,7 @@ void REditZyq::SetScrollY(Rint64 line, int subline, int fullRepaint, int pixelOf
         fScrollFriend->ResizeAddressColumn();
     UpdateScrollInfo();
     PublishVisibleRange();
+    ShowCursor();
     if (!noSynchronize && amount != 0)
         emit OnSynchronize(0, amount, fTextMode);
 }
@@ -170,6 +177,10 @@ int REditZyq::UpdatedAnimatedScrolling()
 
 void REditZyq::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == fCaretTimer.timerId()) {
+        AnimateCursor();
+        return;
+    }
     if (event->timerId() == fAnimateScrollTimer.timerId()) {
         if (UpdatedAnimatedScrolling())
             fAnimateScrollTimer.stop();
@@ -211,8 +222,10 @@ void REditZyq::SetScrollX(Rint64 x)
         return;
     const Rint64 old = fScrollX;
     fScrollX = x;
+    ClearCursorCache();
     Repaint();
     UpdateScrollInfo();
+    ShowCursor();
     emit OnSynchronize(x - old, 0, fTextMode);
 }
 

@@ -1,5 +1,6 @@
 #include "RApplication.h"
 #include "RCharSetList.h"
+#include "RChecksumEngine.h"
 #include "RCodecs.h"
 #include "RConfig.h"
 #include "RConfigStartup.h"
@@ -18,6 +19,8 @@ int main(int argc, char* argv[])
     // Until the configuration store reads its list, the built-in sets.
     R_InitializeCharSets();
     R_InitializeConverters();
+    // The checksum built-ins compute through the tools' engine.
+    R_InstallChecksumEngine();
     // The user's settings and lists replace the built-in ones; a cancelled newer-version question ends here.
     CreateConfig();
     // The theme exists before anything is painted; the configuration fills it.

@@ -108,6 +108,53 @@ TEST_F(DiskSourceWrite, SetEndOfFileMinusOneEndsAfterTheLastByteWritten)
     EXPECT_EQ(bytes.left(50), ReadAll(path));
 }
 
+// Lets a number of writes through, then fails every further one as a full disk would.
+class WritesThenFullIO : public TestIO
+{
+public:
+    int allowed = -1; // -1: no limit
+    Rint64 PWrite(int fd, const void* buffer, Rint64 count, Rint64 offset) override
+    {
+        if (allowed == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        if (allowed > 0)
+            --allowed;
+        return TestIO::PWrite(fd, buffer, count, offset);
+    }
+};
+
+// A big write may take several calls; when one fails, the count of bytes written is exactly what reached the
+// file (a save rolls back by it), and those are the buffer's first bytes.
+TEST_F(DiskSourceWrite, BigWriteCutShortReportsWhatReachedTheFile)
+{
+    const QByteArray bytes = RandomBytes(3 * 1024 * 1024 + 123, 41);
+    for (const int allowed : {-1, 0, 1, 3}) {
+        SCOPED_TRACE(allowed);
+        const QString path = fDir.Path(QStringLiteral("big%1.bin").arg(allowed + 1));
+        std::unique_ptr<RFile> target(RFileFactory::NewFile(RFile::kSaveTarget, RFile::kDiskFile));
+        ASSERT_EQ(0, target->Create(path, 1));
+        WritesThenFullIO io;
+        io.allowed = allowed;
+        R_SetFileIO(&io);
+        Rint64 written = -1;
+        const int result = target->WriteDataToSource(reinterpret_cast<const unsigned char*>(bytes.constData()), 0,
+                                                     bytes.size(), &written);
+        R_SetFileIO(&fIO);
+        target.reset();
+        const QByteArray onDisk = ReadAll(path);
+        EXPECT_EQ(written == bytes.size() ? 0 : -102, result);
+        EXPECT_EQ(onDisk.size(), written);
+        EXPECT_EQ(bytes.left(onDisk.size()), onDisk);
+        if (allowed < 0) {
+            EXPECT_EQ(bytes.size(), written);
+        } else if (allowed == 0) {
+            EXPECT_EQ(0, written);
+        }
+    }
+}
+
 TEST_F(DiskSourceWrite, CreateOnABareNameFails)
 {
     const QString name = QStringLiteral("zyq-bare-name-%1.bin").arg(::getpid());

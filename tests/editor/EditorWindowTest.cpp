@@ -73,6 +73,8 @@ TEST_F(EditorCoreWindow, DocumentAnswersByteRequests)
 {
     uchar data[20];
     RColor fore[20], back[20];
+    // The shown widget asks for the bytes it paints as well; only these two requests are counted.
+    const int before = fDocument->dataRequests;
     emit fEditor->OnGetHexData(14, 20, data, fore, back);
     EXPECT_EQ(QByteArray(reinterpret_cast<char*>(data), 18), QByteArray("efGHIJKLMNOPQRSTUV"));
     EXPECT_EQ(data[18], 0); // past the end
@@ -80,7 +82,7 @@ TEST_F(EditorCoreWindow, DocumentAnswersByteRequests)
     EXPECT_EQ(back[19], -1);
     emit fEditor->OnGetHexData(0, 4, data, nullptr, nullptr);
     EXPECT_EQ(QByteArray(reinterpret_cast<char*>(data), 4), QByteArray("0123"));
-    EXPECT_EQ(fDocument->dataRequests, 2);
+    EXPECT_EQ(fDocument->dataRequests - before, 2);
 }
 
 TEST_F(EditorCoreWindow, EditsGoThroughTheDocumentWithUndo)

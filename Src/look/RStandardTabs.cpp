@@ -1,0 +1,3 @@
+#include "RStandardTabs.h"
+
+RStandardTabs::RStandardTabs(QWidget* parent) : QTabWidget(parent) {}

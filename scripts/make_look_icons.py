@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Draws the tab bar's small images (insert arrow, read-only and keep-time marks, tear shadows) into
+Src/look/resources. Plain Python, no imaging library: each pixel is a 4x4 supersample of shape tests."""
+import math
+import os
+import struct
+import sys
+import zlib
+
+SS = 4
+
+
+def write_png(path, width, height, pixels):
+    raw = b"".join(b"\0" + bytes(v for p in pixels[y * width:(y + 1) * width] for v in p) for y in range(height))
+
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+        f.write(chunk(b"IEND", b""))
+
+
+def render(width, height, layers):
+    """layers: list of (inside(x, y) -> bool, (r, g, b, a)), painted in order with source-over."""
+    pixels = []
+    for py in range(height):
+        for px in range(width):
+            out = [0.0, 0.0, 0.0, 0.0]
+            for inside, colour in layers:
+                hits = sum(1 for sy in range(SS) for sx in range(SS)
+                           if inside(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS))
+                if not hits:
+                    continue
+                a = colour[3] / 255.0 * hits / (SS * SS)
+                oa = out[3]
+                na = a + oa * (1 - a)
+                for i in range(3):
+                    out[i] = (colour[i] * a + out[i] * oa * (1 - a)) / na if na else 0
+                out[3] = na
+            pixels.append((round(out[0]), round(out[1]), round(out[2]), round(out[3] * 255)))
+    return pixels
+
+
+def triangle(a, b, c):
+    def sign(p, q, r):
+        return (p[0] - r[0]) * (q[1] - r[1]) - (q[0] - r[0]) * (p[1] - r[1])
+
+    def inside(x, y):
+        d1, d2, d3 = sign((x, y), a, b), sign((x, y), b, c), sign((x, y), c, a)
+        neg = d1 < 0 or d2 < 0 or d3 < 0
+        pos = d1 > 0 or d2 > 0 or d3 > 0
+        return not (neg and pos)
+    return inside
+
+
+def rect(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
+
+
+def ring(cx, cy, r0, r1):
+    return lambda x, y: r0 <= math.hypot(x - cx, y - cy) <= r1
+
+
+def disc(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) <= r
+
+
+def segment(x0, y0, x1, y1, half):
+    def inside(x, y):
+        dx, dy = x1 - x0, y1 - y0
+        t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(x - (x0 + t * dx), y - (y0 + t * dy)) <= half
+    return inside
+
+
+def main(folder):
+    os.makedirs(folder, exist_ok=True)
+    blue = (40, 110, 210, 255)
+    # Insert marker: a downward arrow with a short stem.
+    write_png(os.path.join(folder, "TabArrow.png"), 16, 16,
+              render(16, 16, [(rect(6, 1, 10, 8), blue), (triangle((2, 7), (14, 7), (8, 14)), blue)]))
+    # Read-only: a padlock.
+    grey = (120, 120, 128, 255)
+    body = (200, 140, 40, 255)
+    write_png(os.path.join(folder, "readonly_12.png"), 12, 12,
+              render(12, 12, [(lambda x, y: ring(6, 5, 2.2, 3.4)(x, y) and y < 6, grey),
+                              (rect(2, 5.5, 10, 11.5), body), (rect(5.5, 7, 6.5, 10), (90, 60, 10, 255))]))
+    # Keep file time: a clock face with two hands.
+    write_png(os.path.join(folder, "keep_time_12.png"), 12, 12,
+              render(12, 12, [(disc(6, 6, 5.5), (70, 130, 80, 255)), (disc(6, 6, 4.3), (250, 250, 245, 255)),
+                              (segment(6, 6, 6, 2.8, 0.6), (30, 30, 30, 255)),
+                              (segment(6, 6, 8.6, 7.4, 0.6), (30, 30, 30, 255))]))
+    # Tear shadows: a soft dark band fading away from the cut edge, 10 x 28.
+    w, h = 10, 28
+    for name, from_left, top in (("TearLeftTop", True, True), ("TearRightTop", False, True),
+                                 ("TearLeftBottom", True, False), ("TearRightBottom", False, False)):
+        pixels = []
+        for y in range(h):
+            for x in range(w):
+                d = x if from_left else w - 1 - x
+                # A faint saw edge along the tear, pointing away from the base line.
+                edge = 1 + ((y if top else h - 1 - y) % 6) // 2
+                a = 0 if d >= w - edge else int(120 * (1 - d / w) ** 2)
+                pixels.append((0, 0, 0, a))
+        write_png(os.path.join(folder, name + ".png"), w, h, pixels)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "Src", "look", "resources"))
