@@ -1,98 +1,16 @@
 #include "BuiltinTestSupport.h"
+#include "RChecksumEngine.h"
 #include "RChecksumPass.h"
-#include "RFile.h"
 
 #include <QCryptographicHash>
 #include <memory>
 #include <vector>
 
-// The checksum built-ins over the installed checksum pass: argument defaults and ranges, the byte-sum widths, the
-// custom CRC parameters, turning a digest into a number, a text or bytes, and the engine's failures.
+// The checksum built-ins over the checksum engine: argument defaults and ranges, the byte-sum widths, the custom CRC
+// parameters, turning a digest into a number, a text or bytes, and the engine's failures. A recording pass in front of
+// the engine shows what the built-ins asked of it.
 
 namespace {
-
-// A checksum pass of this test: the seven sums, CRC-32 with its parameters and MD5, with no ranges to ignore.
-class SumCrcPass : public RChecksumPass
-{
-public:
-    void SetupCRC16(int, quint16, quint16) override {}
-    void SetupCRC16CCITT(int, quint16, quint16) override {}
-    void SetupCRC32(int custom, quint32 initialValue, quint32 polynomial) override
-    {
-        crcInitial = custom ? initialValue : 0xFFFFFFFFu;
-        crcPolynomial = custom ? polynomial : 0xEDB88320u;
-    }
-
-    int ProcessFile(quint32 mask, RFile* file, qint64 start, qint64 size, int, const QString& ranges, int) override
-    {
-        results.clear();
-        if (!ranges.isEmpty())
-            return -2;
-        if (size <= 0)
-            return -3;
-        QByteArray bytes(size, 0);
-        if (file->ReadBytes(start, size, reinterpret_cast<unsigned char*>(bytes.data()), 1) != size)
-            return -1;
-        for (int bit = 0; bit < 7; ++bit) {
-            if (mask & (1u << bit))
-                results.push_back(Sums(bytes, bit));
-        }
-        if (mask & 512)
-            results.push_back({Hex(Crc32(bytes), 8)});
-        if (mask & 8192)
-            results.push_back({QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper()});
-        return 0;
-    }
-
-    int GetNumResults() const override { return int(results.size()); }
-    int GetResultCount(int result) const override { return int(results[size_t(result)].size()); }
-    QByteArray GetResultHex(int result, int index) const override
-    {
-        if (result < 0 || result >= GetNumResults() || index < 0 || index >= GetResultCount(result))
-            return QByteArray();
-        return results[size_t(result)][size_t(index)];
-    }
-
-private:
-    static QByteArray Hex(quint64 value, int digits)
-    {
-        return QByteArray::number(value, 16).toUpper().rightJustified(digits, '0');
-    }
-
-    // bit 0 bytes, then 16, 32 and 64-bit words, little-endian before big-endian; a short last word is padded with
-    // zero bytes after its bytes.
-    static std::vector<QByteArray> Sums(const QByteArray& bytes, int bit)
-    {
-        const int width = bit == 0 ? 1 : 1 << ((bit + 1) / 2);
-        const bool big = bit != 0 && bit % 2 == 0;
-        quint64 sum = 0;
-        for (qsizetype at = 0; at < bytes.size(); at += width) {
-            quint64 word = 0;
-            for (int i = 0; i < width; ++i) {
-                const quint64 byte = at + i < bytes.size() ? quint8(bytes[at + i]) : 0;
-                word |= byte << (8 * (big ? width - 1 - i : i));
-            }
-            sum += word;
-        }
-        return {Hex(sum >> 32, 8) + ' ' + Hex(sum & 0xFFFFFFFFu, 8), Hex(sum & 0xFFFFFFFFu, 8), Hex(sum & 0xFFFF, 4),
-                Hex(sum & 0xFF, 2)};
-    }
-
-    quint32 Crc32(const QByteArray& bytes) const
-    {
-        quint32 crc = crcInitial;
-        for (const char c : bytes) {
-            crc ^= quint8(c);
-            for (int k = 0; k < 8; ++k)
-                crc = (crc >> 1) ^ (crcPolynomial & (0u - (crc & 1u)));
-        }
-        return ~crc;
-    }
-
-    quint32 crcInitial = 0xFFFFFFFFu;
-    quint32 crcPolynomial = 0xEDB88320u;
-    std::vector<std::vector<QByteArray>> results;
-};
 
 // What the built-ins asked of the engine in the last call.
 struct PassCall
@@ -109,13 +27,13 @@ struct PassCall
 PassCall sLastCall;
 int sForcedResult = 0;   // not 0: every pass answers this, with no results
 bool sNoResults = false; // the pass succeeds with no results
-RChecksumPassFactory sInner = nullptr;
+RChecksumPassFactory sEngine = nullptr;
 
 // Records each call and hands it to the pass under test.
 class RecordingPass : public RChecksumPass
 {
 public:
-    RecordingPass() : inner(sInner()) { sLastCall = PassCall(); }
+    RecordingPass() : inner(sEngine()) { sLastCall = PassCall(); }
 
     void SetupCRC16(int custom, quint16 initialValue, quint16 polynomial) override
     {
@@ -159,11 +77,6 @@ private:
     bool silenced = false;
 };
 
-std::unique_ptr<RChecksumPass> MakeSumCrcPass()
-{
-    return std::make_unique<SumCrcPass>();
-}
-
 std::unique_ptr<RChecksumPass> MakeRecordingPass()
 {
     return std::make_unique<RecordingPass>();
@@ -174,7 +87,8 @@ class BuiltinChecksum : public BuiltinFixture
 protected:
     void SetUp() override
     {
-        sInner = &MakeSumCrcPass;
+        R_InstallChecksumEngine();
+        sEngine = R_GetChecksumPassFactory();
         sForcedResult = 0;
         sNoResults = false;
         R_SetChecksumPassFactory(&MakeRecordingPass);
@@ -377,6 +291,60 @@ TEST_F(BuiltinChecksum, BufferFunctionsStayInsideTheirBuffer)
     EXPECT_EQ(sLastCall.start, 0);
     EXPECT_EQ(sLastCall.size, 2);
     EXPECT_EQ(sLastCall.virtualAddresses, 0);
+}
+
+// Ignored ranges are positions of the checksummed data (of the buffer, for the buffer functions); the engine's own
+// failures come back as its codes.
+TEST_F(BuiltinChecksum, IgnoredRangesAndEngineCodes)
+{
+    QByteArray data(100, 0);
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7 + 1);
+    QByteArray kept = data.left(10) + data.mid(20);
+    const std::string md5 = QCryptographicHash::hash(kept, QCryptographicHash::Md5).toHex().toUpper().toStdString();
+    ExpectCasesOn(data, {
+                            {"MD5 leaves the range out",
+                             "string s; ChecksumAlgStr(CHECKSUM_MD5, s, 0, 0, \"10-19\"); "
+                             "return s;",
+                             md5},
+                            {"range reversed",
+                             "string s = \"keep\"; int n = ChecksumAlgStr(CHECKSUM_CRC32, s, 0, 0, "
+                             "\"20-10\"); return Str(\"%d %s\", n, s);",
+                             "-2 keep"},
+                            {"range without an end",
+                             "uchar b[4]; return ChecksumAlgBytes(CHECKSUM_CRC32, b, 0, 0, "
+                             "\"5-\");",
+                             "-2"},
+                            {"every byte ignored",
+                             "string s; return ChecksumAlgStr(CHECKSUM_CRC32, s, 0, 0, "
+                             "\"0-199\");",
+                             "-3"},
+                            {"buffer positions",
+                             "uchar b[4] = {1, 2, 3, 4}; string s; ChecksumAlgArrayStr("
+                             "CHECKSUM_SUM8, s, b, 4, \"1\"); return s;",
+                             "08"},
+                        });
+    TemplateRun run = Run("string s; return ChecksumAlgStr(CHECKSUM_BYTE, s, 0, 0, \"90-199\");");
+    ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
+    EXPECT_EQ(ResultText(), "18");
+    EXPECT_EQ(run.statusWarnings, QStringList{"Warning: Ranges to ignore were outside file bounds."});
+    run = Run("string s; return ChecksumAlgStr(CHECKSUM_BYTE, s, 0, 0, \"0-199\");");
+    EXPECT_TRUE(run.statusWarnings.isEmpty());
+}
+
+// The word sums and their texts as the engine writes them.
+TEST_F(BuiltinChecksum, SumTexts)
+{
+    ExpectCasesOn(QByteArray::fromHex("1122334455667788"),
+                  {
+                      {"64-bit little-endian words", "string s; ChecksumAlgStr(CHECKSUM_INT64_LE, s); return s;",
+                       "88776655 44332211"},
+                      {"64-bit big-endian word", "return Checksum(CHECKSUM_INT64_BE) == 0x1122334455667788;", "1"},
+                      {"16-bit big-endian words", "string s; ChecksumAlgStr(CHECKSUM_SHORT_BE, s, 0, 3); return s;",
+                       "00000000 00004422"},
+                      {"16-bit little-endian words", "string s; ChecksumAlgStr(CHECKSUM_SHORT_LE, s, 0, 3); return s;",
+                       "00000000 00002244"},
+                  });
 }
 
 // Negative engine results come back as they are and leave the result variable alone.
