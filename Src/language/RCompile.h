@@ -26,6 +26,7 @@
 #include <vector>
 
 class RBreakpointLink;
+class RChecksumPass;
 class RCompile;
 class RCompileConnect;
 class RDocumentLink;
@@ -651,6 +652,44 @@ public:
     RVariant RequiresVersion(_node* node, RList* args);
     RVariant RequiresFile(_node* node, RList* args);
 
+    // Output panel, status bar, assertions and pauses.
+    RVariant OutputPaneClear(_node* node, RList* args);
+    RVariant OutputPaneCopy(_node* node, RList* args);
+    RVariant OutputPaneSave(_node* node, RList* args);
+    RVariant Warning(_node* node, RList* args);
+    RVariant StatusMessage(_node* node, RList* args);
+    RVariant Assert(_node* node, RList* args);
+    RVariant Sleep(_node* node, RList* args);
+
+    // Running templates and programs, project requests and source formatting.
+    RVariant RunTemplate(_node* node, RList* args);
+    RVariant Exec(_node* node, RList* args);
+    RVariant ProjectOpen(_node* node, RList* args);
+    RVariant ProjectClose(_node* node, RList* args);
+    RVariant Beautify(_node* node, RList* args);
+    RVariant BeautifyString(_node* node, RList* args);
+
+    // Checksums through the installed checksum engine; none installed ends the run.
+    std::unique_ptr<RChecksumPass> NewChecksumPass(_node* node);
+    // Sets the custom CRC parameters of the exact CRC algorithm values; -1 for both leaves the engine's defaults,
+    // -1 for one takes that one's default.
+    static void ApplyCustomCRCPolynomial(RChecksumPass* checksum, int algorithm, Rint64 polynomial,
+                                         Rint64 initialValue);
+    // Checksums [start, start + size) of file, or the first size bytes of buffer (file then unused), into result:
+    // the digest's bytes (bytes set) or its text. The number of bytes, or the text's length plus 1; a negative
+    // engine result as it is; -1 when the engine gave no result.
+    int DoChecksum(_node* node, int algorithm, RFile* file, Rint64 start, Rint64 size, const RVariant* buffer,
+                   int byteOrder, const QString& ranges, RVariable* result, int bytes, Rint64 polynomial,
+                   Rint64 initialValue);
+    // A script's checksum range: size 0 is the rest of the file; start becomes absolute. The size to use.
+    Rint64 ChecksumSize(Rint64& start, Rint64 size) const;
+    RVariant ChecksumAlgorithmInto(_node* node, RList* args, int bytes);
+    RVariant ChecksumArrayInto(_node* node, RList* args, int bytes);
+    RVariant Checksum(_node* node, RList* args);
+    RVariant ChecksumAlgStr(_node* node, RList* args);
+    RVariant ChecksumAlgBytes(_node* node, RList* args);
+    RVariant ChecksumAlgArrayStr(_node* node, RList* args);
+    RVariant ChecksumAlgArrayBytes(_node* node, RList* args);
 
     // Writing the target file. Every change is recorded for undo as one part of the run's operation, which
     // CheckUndoStatus closes when the run ends.
@@ -939,6 +978,8 @@ public:
     RTypedef* DoType(_node* type, int* typeId, int* valueType, Ruint64* flags, RExtraVarData* extra, int parseTime);
     int DoDeclarationAssignment(_node* node, RVariable* variable, _node* initialiser, int valueType);
     RVariant DoSizeof(_node* node);
+    // The body of a structure type: its own, else that of the same-named structure of the nearest ancestor.
+    _node* StructBody(const RTypedef* type) const;
     Rint64 DoSizeofStruct(_node* node, RTypedef* type, int typeId, Ruint64 flags, const RExtraVarData* extra);
 
     // For an element-by-element array, the last element.

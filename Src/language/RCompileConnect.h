@@ -14,8 +14,8 @@
 // and direct when emitted on the main thread, where WaitForSlot returns at once.
 //
 // Receiver contract: call FinishSlot exactly once for every request the interpreter waits for: onMessageBox,
-// onMessageBoxWithCheck, onInsertFile, and onShowErrorLine when its cancelled argument is 0. The other requests are
-// not waited for.
+// onMessageBoxWithCheck, onInsertFile, onOutputPanelClear, onOutputPanelCopy, onOutputPanelSave, onExecute, and
+// onShowErrorLine when its cancelled argument is 0. The other requests are not waited for.
 class RCompileConnect : public QObject
 {
     Q_OBJECT
@@ -51,6 +51,16 @@ signals:
     // skips the check whether the file may grow. status receives 0, or a negative value after the main window has
     // shown why it failed.
     void onInsertFile(RDocumentLink* document, const QString& fileName, Rint64 position, int force, int* status);
+    // The output panel: empty it; flush pending output and put its whole text on the clipboard as plain text; flush
+    // and write its whole text into fileName as UTF-8, result 0, or -1 when the file cannot be written.
+    void onOutputPanelClear();
+    void onOutputPanelCopy();
+    void onOutputPanelSave(const QString& fileName, int* result);
+    // Runs a template (runType 2) on document at once, not queued, with the arguments text; clearOutput asks for the
+    // panel to be emptied first. returnValue receives the run's return value as an int, status its result (negative
+    // when the run failed, after the run reported why).
+    void onExecute(int runType, RDocumentLink* document, const QString& path, int step, const QString& arguments,
+                   int clearOutput, int* returnValue, int* status);
 
 private:
     std::mutex mutex;

@@ -183,7 +183,7 @@ int RCompile::DoDeclaration(_node* node, int forInit)
 
         RVariable* variable = nullptr;
         if (valueType == kStructBaseType && !resultStruct) {
-            variable = NewStruct(declarator, name, typeId, type->body, count, flags, &extra, &type->cachedSize);
+            variable = NewStruct(declarator, name, typeId, StructBody(type), count, flags, &extra, &type->cachedSize);
         } else if (resultStruct) {
             variable = NewVariable(declarator, name, typeId, kStructBaseType, flags | FLAG_LOCAL | FLAG_STRUCT, -1, 0,
                                    &extra, forInit);
@@ -350,11 +350,27 @@ Rint64 RCompile::DoSizeofStruct(_node* node, RTypedef* type, int typeId, Ruint64
         variableCount = savedCount;
     };
     try {
-        NewStruct(node, "__sizeof", typeId, type->body, -1, measureFlags, &plain, &type->cachedSize);
+        NewStruct(node, "__sizeof", typeId, StructBody(type), -1, measureFlags, &plain, &type->cachedSize);
     } catch (...) {
         restore();
         throw;
     }
     restore();
     return type->cachedSize;
+}
+
+_node* RCompile::StructBody(const RTypedef* type) const
+{
+    if (type->body || type->baseType != kStructBaseType)
+        return type->body;
+    // Copied types carry no nodes: a structure known here by name only (a script after RunTemplate) is defined by the
+    // interpreter whose results the run uses, which outlives the run.
+    for (const RCompile* ancestor = parent; ancestor && ancestor != this; ancestor = ancestor->parent) {
+        for (int i = 0; i < ancestor->GetNumTypes(); ++i) {
+            const RTypedef* candidate = ancestor->GetType(i);
+            if (candidate->name == type->name && candidate->body)
+                return ((candidate->flags ^ type->flags) & FLAG_UNION) ? nullptr : candidate->body;
+        }
+    }
+    return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "RDocumentLink.h"
 #include "RFile.h"
 #include "RList.h"
+#include "RMessages.h"
 #include "RNode.h"
 #include "RVariable.h"
 
@@ -369,6 +370,26 @@ RVariant RCompile::Printf(_node* node, RList* args)
     const int length = FormatText(node, args, 0, text);
     Output(1, 0, QString::fromUtf8(text.data(), length));
     return RVariant(kInt, length);
+}
+
+// Status-bar texts do not wait: from the interpreter thread they are queued to the main window.
+RVariant RCompile::Warning(_node* node, RList* args)
+{
+    CheckArguments(node, args, nullptr, -1, RVariant::kString, -1, -1, -1, -1, 0);
+    std::vector<char>& text = FormatBuffer();
+    const int length = FormatText(node, args, 0, text);
+    R_ShowStatusWarning(QString::fromUtf8(text.data(), length));
+    return RVariant(kInt, 0);
+}
+
+// Held: the text waits behind a message still within its hold time and then holds the bar itself.
+RVariant RCompile::StatusMessage(_node* node, RList* args)
+{
+    CheckArguments(node, args, nullptr, -1, RVariant::kString, -1, -1, -1, -1, 0);
+    std::vector<char>& text = FormatBuffer();
+    const int length = FormatText(node, args, 0, text);
+    R_ShowStatusMessage(QString::fromUtf8(text.data(), length), 1);
+    return RVariant(kInt, 0);
 }
 
 RVariant RCompile::Str(_node* node, RList* args)

@@ -69,6 +69,7 @@ int RCompile::Compile(const QString& name, int isScript, const QString& sourcePa
     terminateRequest = 0;
     fileClosed = 0;
     projectOpened = 0;
+    projectName.clear();
     running = 1;
     CompileEndGuard endGuard(this);
     colourNewRanges = 0;

@@ -7,12 +7,14 @@
 #include "RCompile.h"
 #include "RCompileConnect.h"
 #include "RNode.h"
+#include "ROutputText.h"
 #include "RSettings.h"
 #include "RUtilText.h"
 
 #include <QObject>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -85,6 +87,7 @@ public:
         QObject::connect(connect, &RCompileConnect::onLogOutput, this,
                          [this](const QString& text, int show, int html, int scriptMode, int runStart) {
                              log.push_back({text, show, html, scriptMode, runStart});
+                             output.Append(text, html);
                          });
         QObject::connect(connect, &RCompileConnect::onFlushOutput, this, [this] { ++flushes; });
         QObject::connect(connect, &RCompileConnect::onShowErrorLine, this,
@@ -134,7 +137,19 @@ public:
                 *status = insertFileStatus;
                 bridge->FinishSlot();
             });
+        ConnectPanelAndRuns(connect);
     }
+
+    // One request to run a template (onExecute); the receiver answers with executeTemplate, or fails it.
+    struct ExecuteRequest
+    {
+        int runType;
+        RDocumentLink* document;
+        QString path;
+        int step;
+        QString arguments;
+        int clearOutput;
+    };
 
     // The output panel's text.
     QString PlainOutput() const
@@ -155,7 +170,39 @@ public:
         return next;
     }
 
+    void ConnectPanelAndRuns(RCompileConnect* connect)
+    {
+        QObject::connect(connect, &RCompileConnect::onOutputPanelClear, this, [this] {
+            ++panelClears;
+            output.Clear();
+            bridge->FinishSlot();
+        });
+        QObject::connect(connect, &RCompileConnect::onOutputPanelCopy, this, [this] {
+            copiedTexts << output.GetText();
+            bridge->FinishSlot();
+        });
+        QObject::connect(connect, &RCompileConnect::onOutputPanelSave, this, [this](const QString& name, int* result) {
+            savedFiles << name;
+            *result = output.Save(name);
+            bridge->FinishSlot();
+        });
+        QObject::connect(connect, &RCompileConnect::onExecute, this,
+                         [this](int runType, RDocumentLink* document, const QString& path, int step,
+                                const QString& arguments, int clearOutput, int* returnValue, int* status) {
+                             executeRequests.push_back({runType, document, path, step, arguments, clearOutput});
+                             *status = executeTemplate ? executeTemplate(document, path, returnValue) : -1;
+                             bridge->FinishSlot();
+                         });
+    }
+
     RCompileConnect* bridge;
+    ROutputText output; // the panel as the run's output requests leave it
+    QStringList copiedTexts;
+    QStringList savedFiles;
+    int panelClears = 0;
+    std::vector<ExecuteRequest> executeRequests;
+    // Runs the template at path on the document: the run's status, with the return value stored.
+    std::function<int(RDocumentLink* document, const QString& path, int* returnValue)> executeTemplate;
     std::vector<LogEntry> log;
     std::vector<MessageBoxRequest> boxes;
     std::vector<ErrorLineRequest> errorLines;

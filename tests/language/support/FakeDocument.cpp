@@ -42,3 +42,8 @@ ScopedDocumentList::~ScopedDocumentList()
     sDocuments.clear();
     sActive = nullptr;
 }
+
+void ScopedDocumentList::Open(RDocumentLink* document)
+{
+    sDocuments.push_back(document);
+}

@@ -25,6 +25,7 @@ public:
     void TagUndoStack() override { ++undoTags; }
     RRangeList* GetTemplateRanges(int) override { return &templateRanges; }
     QString GetActiveTemplate() const override { return activeTemplate; }
+    RCompile* GetTemplateCompile() const override { return templateCompile; }
     Rint64 GetCursorPos() const override { return cursor; }
     Rint64 GetSelStart() const override { return selStart; }
     Rint64 GetSelSize() const override { return selSize; }
@@ -44,6 +45,7 @@ public:
     int saveResult = 0;
     int undoTags = 0;
     QString activeTemplate;
+    RCompile* templateCompile = nullptr;
     Rint64 cursor = 0;
     Rint64 selStart = 0;
     Rint64 selSize = 0;
@@ -63,4 +65,7 @@ public:
     ~ScopedDocumentList();
     ScopedDocumentList(const ScopedDocumentList&) = delete;
     ScopedDocumentList& operator=(const ScopedDocumentList&) = delete;
+
+    // A document opened while the list is in force joins its end.
+    static void Open(RDocumentLink* document);
 };
