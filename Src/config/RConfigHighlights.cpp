@@ -1,5 +1,4 @@
 #include "RConfig.h"
-
 #include "RHighlight.h"
 #include "RUtilPath.h"
 
@@ -37,7 +36,9 @@ void RConfig::RegisterHighlightHandlers()
         fHighlights.Add(rule);
         return rule->Read(f, version);
     };
-    rules.write = [this](FILE* f, int index, int version) { return HighlightAt(fHighlights, index)->Write(f, version); };
+    rules.write = [this](FILE* f, int index, int version) {
+        return HighlightAt(fHighlights, index)->Write(f, version);
+    };
     // A name, the visible flag, the id and the record count.
     rules.minRecordBytes = 16;
     fLists[size_t(RConfigList::Highlights)] = rules;

@@ -258,8 +258,8 @@ void RHighlight::ColorArea(Rint64 pos, Rint64 count, const unsigned char* bytes,
 
     // Pairs start at even file positions; a byte without its partner stays as it is.
     for (Rint64 i = (pos & 1) ? 1 : 0; i + 1 < count; i += 2) {
-        const unsigned value = byteOrder == 1 ? unsigned(bytes[i]) << 8 | bytes[i + 1]
-                                              : unsigned(bytes[i + 1]) << 8 | bytes[i];
+        const unsigned value =
+            byteOrder == 1 ? unsigned(bytes[i]) << 8 | bytes[i + 1] : unsigned(bytes[i + 1]) << 8 | bytes[i];
         unsigned char index = map[value >> 8];
         if (index == kMixedPage && fPages && (*fPages)[value >> 8])
             index = (*(*fPages)[value >> 8])[value & 0xff];

@@ -4,7 +4,6 @@
 #include "RTypes.h"
 
 #include <QString>
-
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -63,8 +62,8 @@ public:
     // 0, or the parse error of the first record that failed (the map stays stale then).
     int CreateMap();
     // Lays the rule's colours over one entry per byte. byteOrder 1 is big-endian.
-    void ColorArea(Rint64 pos, Rint64 count, const unsigned char* bytes, RTextColor* colors, int byteOrder,
-                   int solid, int textMode);
+    void ColorArea(Rint64 pos, Rint64 count, const unsigned char* bytes, RTextColor* colors, int byteOrder, int solid,
+                   int textMode);
 
     RRangeList* CreateHighlightRanges();
     void ClearHighlightRanges();

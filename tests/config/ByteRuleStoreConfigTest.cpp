@@ -57,8 +57,8 @@ TEST_F(ByteRuleStoreConfig, ZerosAddedOnlyToOldFilesWithoutOne)
         const char* existing; // name of a rule standing in the file, or null
         bool gainsZeros;
     };
-    const Case cases[] = {{16007, nullptr, true},   {16008, nullptr, false}, {16007, "Z&eros", false},
-                          {16007, "&Zero", false},  {16007, "&zeros", true}, {15000, "Zeroes", true}};
+    const Case cases[] = {{16007, nullptr, true},  {16008, nullptr, false}, {16007, "Z&eros", false},
+                          {16007, "&Zero", false}, {16007, "&zeros", true}, {15000, "Zeroes", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.version) + " " + (c.existing ? c.existing : "-"));
         fConfig->CreateDefaults();

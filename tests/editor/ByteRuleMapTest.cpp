@@ -4,12 +4,10 @@
 #include "RTheme.h"
 
 #include <QStringList>
-#include <gtest/gtest.h>
-
 #include <functional>
-#include <ostream>
-
+#include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -124,23 +122,21 @@ std::vector<int> ControlBytes()
 
 INSTANTIATE_TEST_SUITE_P(
     , ByteRuleMap,
-    ::testing::Values(
-        MapCase{"ControlList", 0, 1, "0..31,127", 0, {}, ControlBytes()},
-        MapCase{"Linefeeds", 0, 1, "'\\r', '\\n'", 0, {}, {10, 13}},
-        MapCase{"LetterRange", 0, 1, "'a'..'z'", 0, {}, Span(97, 122)},
-        MapCase{"HexEscape", 0, 1, "'\\x2d'", 0, {}, {45}},
-        MapCase{"HexSuffix", 0, 1, "10h..14h", 0, {}, Span(16, 20)},
-        MapCase{"HexPrefixDash", 0, 1, "0x10-0x14", 0, {}, Span(16, 20)},
-        MapCase{"DashDot", 0, 1, "3-.5", 0, {}, Span(3, 5)},
-        MapCase{"Reversed", 0, 1, "10-5", 0, {}, {}},
-        MapCase{"OutsideBytes", 0, 1, "300", 0, {}, {}},
-        MapCase{"ClippedToDomain", 0, 1, "250..0x7FFFFFFFFFFFFFFF", 0, {}, Span(250, 255)},
-        MapCase{"ShortBigEndian", 1, 1, "300", 0, {0x01, 0x2c, 0x2c, 0x01, 0x00, 0x01, 0x2c}, {0, 1}},
-        MapCase{"ShortLittleEndian", 1, 0, "300", 0, {0x01, 0x2c, 0x2c, 0x01}, {2, 3}},
-        MapCase{"ShortOddStart", 1, 1, "300", 7, {0x2c, 0x01, 0x2c, 0x00, 0x2c}, {1, 2}},
-        MapCase{"ShortOddRemainder", 1, 1, "300", 0, {0x01, 0x2c, 0x01}, {0, 1}},
-        MapCase{"ShortWholeDomain", 1, 1, "0..65535", 1, {9, 0xff, 0xfe, 0x00, 0x12}, {1, 2, 3, 4}},
-        MapCase{"ShortHuge", 1, 1, "0xFFFF..0x7FFFFFFFFFFFFFFF", 0, {0xff, 0xff, 0xff, 0xfe}, {0, 1}}),
+    ::testing::Values(MapCase{"ControlList", 0, 1, "0..31,127", 0, {}, ControlBytes()},
+                      MapCase{"Linefeeds", 0, 1, "'\\r', '\\n'", 0, {}, {10, 13}},
+                      MapCase{"LetterRange", 0, 1, "'a'..'z'", 0, {}, Span(97, 122)},
+                      MapCase{"HexEscape", 0, 1, "'\\x2d'", 0, {}, {45}},
+                      MapCase{"HexSuffix", 0, 1, "10h..14h", 0, {}, Span(16, 20)},
+                      MapCase{"HexPrefixDash", 0, 1, "0x10-0x14", 0, {}, Span(16, 20)},
+                      MapCase{"DashDot", 0, 1, "3-.5", 0, {}, Span(3, 5)}, MapCase{"Reversed", 0, 1, "10-5", 0, {}, {}},
+                      MapCase{"OutsideBytes", 0, 1, "300", 0, {}, {}},
+                      MapCase{"ClippedToDomain", 0, 1, "250..0x7FFFFFFFFFFFFFFF", 0, {}, Span(250, 255)},
+                      MapCase{"ShortBigEndian", 1, 1, "300", 0, {0x01, 0x2c, 0x2c, 0x01, 0x00, 0x01, 0x2c}, {0, 1}},
+                      MapCase{"ShortLittleEndian", 1, 0, "300", 0, {0x01, 0x2c, 0x2c, 0x01}, {2, 3}},
+                      MapCase{"ShortOddStart", 1, 1, "300", 7, {0x2c, 0x01, 0x2c, 0x00, 0x2c}, {1, 2}},
+                      MapCase{"ShortOddRemainder", 1, 1, "300", 0, {0x01, 0x2c, 0x01}, {0, 1}},
+                      MapCase{"ShortWholeDomain", 1, 1, "0..65535", 1, {9, 0xff, 0xfe, 0x00, 0x12}, {1, 2, 3, 4}},
+                      MapCase{"ShortHuge", 1, 1, "0xFFFF..0x7FFFFFFFFFFFFFFF", 0, {0xff, 0xff, 0xff, 0xfe}, {0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ByteRuleMapCases, WholeShortDomainFreesEveryPage)
@@ -388,16 +384,13 @@ TEST_P(ByteRuleStore, GatedFieldsKeepTheirDefaults)
     EXPECT_EQ(read.fMapStale, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ByteRuleStore,
-                         ::testing::Values(StoreCase{5, false, false, false, false},
-                                           StoreCase{6, false, true, false, false},
-                                           StoreCase{34, false, true, false, false},
-                                           StoreCase{35, true, true, false, false},
-                                           StoreCase{16017, true, true, false, false},
-                                           StoreCase{16018, true, true, true, false},
-                                           StoreCase{16019, true, true, true, true},
-                                           StoreCase{17013, true, true, true, true}),
-                         [](const auto& info) { return std::to_string(info.param.version); });
+INSTANTIATE_TEST_SUITE_P(
+    , ByteRuleStore,
+    ::testing::Values(StoreCase{5, false, false, false, false}, StoreCase{6, false, true, false, false},
+                      StoreCase{34, false, true, false, false}, StoreCase{35, true, true, false, false},
+                      StoreCase{16017, true, true, false, false}, StoreCase{16018, true, true, true, false},
+                      StoreCase{16019, true, true, true, true}, StoreCase{17013, true, true, true, true}),
+    [](const auto& info) { return std::to_string(info.param.version); });
 
 TEST(ByteRuleStoreCut, EveryShortRecordFails)
 {
