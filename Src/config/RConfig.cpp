@@ -120,6 +120,7 @@ void RConfig::MakeSettings()
 void RConfig::RegisterOwnHandlers()
 {
     RegisterInterfaceHandlers();
+    RegisterHighlightHandlers();
     fLists[size_t(RConfigList::TemplatePermissions)] = OwnList<RTemplatePermissions>(
         fTemplatePermissions, 8, [](RTemplatePermissions& r, FILE* f, int) { return r.Read(f); },
         [](const RTemplatePermissions& r, FILE* f, int) { return r.Write(f); });
@@ -232,6 +233,7 @@ void RConfig::ClearOwnLists()
     DeleteRecords<RNewFileOptions>(fNewFileOptions);
     DeleteRecords<RInterface>(fInterfaces);
     DeleteRecords<RTemplate>(fTemplates);
+    ClearHighlights(fHighlights);
 }
 
 void RConfig::CreateDefaultCharSets()

@@ -18,6 +18,7 @@ class RCharSet;
 class RConfigStream;
 class RConverter;
 class RFile;
+class RHighlight;
 class RHotkey;
 class RInterface;
 class RInterfaceHistory;
@@ -120,6 +121,17 @@ public:
     static void CopyConverters(RList& target, const RList& source);
     static void CopyCharSets(RList& target, const RList& source);
     static void CopyHotkeys(RList& target, const RList& source);
+
+    // Highlight rules (RHighlight*), in the order the menu lists them.
+    RHighlight* FindHighlight(const QString& name) const;
+    RHighlight* FindHighlight(int id) const;
+    int FindHighlightIndex(int id) const override;
+    static void CopyHighlights(RList& target, const RList& source);
+    static void ClearHighlights(RList& list);
+    // The built-in rules in the theme's highlight colours: CreateDefaultHighlights replaces the list,
+    // CreateNew160DefaultHighlights adds "&Zeros" unless a rule of that name is there.
+    static void CreateDefaultHighlights(RList& list);
+    static void CreateNew160DefaultHighlights(RList& list);
 
     void RemoveScript(int index);
     void RemoveTemplate(int index);
@@ -246,6 +258,7 @@ public:
     RList fNewFileOptions;      // RNewFileOptions*
     RList fInterfaces;          // RInterface*
     RList fTemplates;           // RTemplate*
+    RList fHighlights;          // RHighlight*
     std::unique_ptr<RInterfaceHistory> fInterfaceHistory;
 
     // Histories (table order of the file).
@@ -302,6 +315,7 @@ private:
     void CreateDefaultCharSets();
     void RegisterOwnHandlers();
     void RegisterInterfaceHandlers();
+    void RegisterHighlightHandlers();
     // The line ending new text gets with a character set: Unicode, EBCDIC, or any other.
     int DefaultLinefeedsFor(int charSetID) const;
 

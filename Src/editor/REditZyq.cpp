@@ -1,6 +1,7 @@
 #include "REditZyq.h"
 
 #include "RBreakpointSource.h"
+#include "RHighlight.h"
 #include "RHighlightWorker.h"
 #include "RLinefeeds.h"
 

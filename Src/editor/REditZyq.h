@@ -24,6 +24,8 @@ class RAddressMap;
 class RBreakpointSource;
 class RCharSet;
 class REditDocument;
+class RHighlight;
+class RList;
 class RListInt;
 class RRuler;
 
@@ -358,6 +360,16 @@ public:
     void ApplyAutoHighlightColors(Rint64 pos, Rint64 count);
     void HighlightVariable(Rint64 pos, int count, RColor* fore, RColor* back, RColor defaultBack);
     RRangeList& GetAutoHighlightRanges() { return fAutoHighlightRanges; }
+
+    // Expression rules: the widget keeps its own copies, whose match lists the highlight worker fills. The list
+    // and each copy's match list are guarded by fRegExLock; GetRegExHighlighters is for holders of that lock.
+    void SetRegExHighlighters(const RList* list);
+    void ClearRegExHighlighters();
+    void ApplyRegExHighlightColors(Rint64 pos, Rint64 count, RColor* fore, RColor* back);
+    QMutex& GetRegExLock() { return fRegExLock; }
+    const std::vector<std::unique_ptr<RHighlight>>& GetRegExHighlighters() const { return fRegExHighlighters; }
+    // Moves the overlay ranges after an edit of the document: type 1 delete, 2 insert, 3 change in place.
+    void UpdateRanges(int type, Rint64 start, Rint64 size);
 
     // Decorations.
     void DrawSeparatorLine(QPainter* painter, const QRect& rect);
@@ -754,6 +766,7 @@ private:
     RRangeList fAutoHighlightRanges;
     int fAutoHighlightDirty = 0;
     QMutex fRegExLock;
+    std::vector<std::unique_ptr<RHighlight>> fRegExHighlighters; // guarded by fRegExLock
     qint64 fBraceStart1 = -1, fBraceSize1 = 0, fBraceStart2 = -1, fBraceSize2 = 0;
 
     std::unique_ptr<QFont> fPrintFont;

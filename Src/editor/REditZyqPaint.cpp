@@ -406,6 +406,8 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
 void REditZyq::GetHexDataWithColors(long long pos, int count, uchar* data, RColor* fore, RColor* back, int lineFlags)
 {
     emit OnGetHexData(Ruint64(pos), count, data, fore, back);
+    if (!fRegExHighlighters.empty())
+        ApplyRegExHighlightColors(pos, count, fore, back);
     if (fSelSize > 0)
         ApplySelectionColoring(pos, count, data, lineFlags, fore, back);
     if (!fTextMode && fSwapLittleHexBytes && fGroupBy > 1 && !fEndian)

@@ -154,6 +154,18 @@ void RInterface::RemoveHighlight(int id)
         fHighlights->erase(fHighlights->begin() + index);
 }
 
+int HighlightCompare(int first, int second)
+{
+    return gSettings ? gSettings->FindHighlightIndex(second) - gSettings->FindHighlightIndex(first) : 0;
+}
+
+void RInterface::SortHighlights()
+{
+    if (fHighlights)
+        std::stable_sort(fHighlights->begin(), fHighlights->end(),
+                         [](int a, int b) { return HighlightCompare(a, b) < 0; });
+}
+
 int RInterface::IsBasicTextInterface() const
 {
     return fName == QLatin1String("E&BCDIC") || fName == QLatin1String("UTF-&8") ||

@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+// Sort comparator over two rule ids: the second rule's place in the configuration's list minus the first's.
+int HighlightCompare(int first, int second);
+
 // A display profile ("Edit As"): the named display and editing choices an editor applies to a file. The
 // configuration owns the list of profiles; documents point into it, and a change to a profile is applied to every
 // editor that uses it. Main thread only.
@@ -30,6 +33,8 @@ public:
     // Appends unless present.
     void AddHighlight(int id);
     void RemoveHighlight(int id);
+    // Orders the ids from the rule that stands last in the configuration's list to the one that stands first.
+    void SortHighlights();
 
     int IsHexInterface() const { return fTextMode == 0; }
     int IsBasicTextInterface() const;

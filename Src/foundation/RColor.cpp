@@ -24,6 +24,7 @@ constexpr unsigned kStyleMarker = 0xFD000000u;
 std::atomic<RStyleColorLookup> gStyleForeLookup{nullptr};
 std::atomic<RStyleColorLookup> gStyleBackLookup{nullptr};
 std::atomic<RDarkThemeQuery> gDarkThemeQuery{nullptr};
+std::atomic<RThemeSlotLookup> gThemeSlotLookup{nullptr};
 
 RColor LookupStyle(const std::atomic<RStyleColorLookup>& lookup, int style, int* status)
 {
@@ -88,6 +89,17 @@ int R_IsDarkTheme()
 {
     RDarkThemeQuery query = gDarkThemeQuery.load(std::memory_order_acquire);
     return query ? query() : 0;
+}
+
+void R_SetThemeSlotLookup(RThemeSlotLookup lookup)
+{
+    gThemeSlotLookup.store(lookup, std::memory_order_release);
+}
+
+RColor R_LookupThemeSlotColor(int slot)
+{
+    RThemeSlotLookup lookup = gThemeSlotLookup.load(std::memory_order_acquire);
+    return lookup ? lookup(slot) : gColorNone;
 }
 
 void RTextColor::ApplyColor(const RTextColor& other)

@@ -46,6 +46,10 @@ RColor R_LookupStyleBackColor(int style, int* status);
 using RDarkThemeQuery = int (*)();
 void R_SetDarkThemeQuery(RDarkThemeQuery query);
 int R_IsDarkTheme();
+// The current theme's colour of a numbered slot; -1 until the theme installs its answer. Any thread.
+using RThemeSlotLookup = RColor (*)(int slot);
+void R_SetThemeSlotLookup(RThemeSlotLookup lookup);
+RColor R_LookupThemeSlotColor(int slot);
 
 RColor R_MakeRColor(const QColor& color);
 RColor R_MapPaletteColor(RColor value);

@@ -144,6 +144,8 @@ public:
     // replaced; repositoryOnly: only templates installed from the online repository), or null. This default knows
     // no templates.
     virtual RTemplate* FindTemplateByFilename(const QString& fileName, int expanded, int repositoryOnly) const;
+    // Where the highlight rule of that id stands in the configuration's list, or -1. This default knows no rules.
+    virtual int FindHighlightIndex(int) const { return -1; }
 
     // The word a run starts with: the global and the template's own word combined, each deny-all bit turning its
     // group to denied. Split takes the deny-all bits (with their denied bits) out of a run's final word and

@@ -24,6 +24,12 @@ RColor RTheme::CurrentStyleFore(int style, int* status)
     return gColorNone;
 }
 
+RColor RTheme::CurrentSlotColor(int slot)
+{
+    // As GetTextColor answers: the slot's own value, not its chain.
+    return gTheme && slot >= 0 && slot < kSlotCount ? gTheme->GetTextColor(slot, slot).fore : gColorNone;
+}
+
 RColor RTheme::CurrentStyleBack(int style, int* status)
 {
     if (gTheme)
@@ -56,6 +62,7 @@ const int* RTheme::AllocateColorChain()
             fChain[i] = gThemeSlots[i].chain;
         // Colour pairs of the foundation resolve template styles through the current theme.
         R_SetStyleColorLookups(CurrentStyleFore, CurrentStyleBack);
+        R_SetThemeSlotLookup(CurrentSlotColor);
         return true;
     }();
     (void)filled;

@@ -62,6 +62,7 @@ public:
     // The style colours of gTheme, as the foundation's look-ups.
     static RColor CurrentStyleFore(int style, int* status);
     static RColor CurrentStyleBack(int style, int* status);
+    static RColor CurrentSlotColor(int slot);
 
     // Main thread.
     // The colour as drawn over the back slot's colour at the opacity in the alpha slot.
