@@ -604,15 +604,6 @@ QMenu* RTabBar::ListMenu() const
     return d->listMenu;
 }
 
-void RTabBar::UpdateTitleMask()
-{
-    // The title-bar mask comes with tab dragging; bars keep no mask until then.
-}
-
-void RTabBar::ClearTitleMask() {}
-
-void RTabBar::UpdateTitleMaskWhenFinished() {}
-
 void RTabBar::ForceMoveTabFinished() {}
 
 void RTabBar::CheckAutoScroll(const QPoint&) {}
@@ -703,6 +694,9 @@ void RTabBar::timerEvent(QTimerEvent* event)
         return;
     }
     if (event->timerId() == d->maskTimer.timerId()) {
+        // The mask follows the tabs' final places: wait while any of them still glides.
+        if (IsTabAnimationRunning())
+            return;
         d->maskTimer.stop();
         UpdateTitleMask();
         return;

@@ -116,7 +116,22 @@ public:
     RToolButton* ListButton() const;
     QMenu* ListMenu() const;
 
-    // Tab moves and the title-bar mask; the tab dragging code fills them in.
+    // A tab dragged in from elsewhere: the gap it would drop into, in bar coordinates.
+    void startDrag(const QPixmap& pixmap);
+    void handleDrag(const QPoint& pos);
+    void calculateInsertTabPosition(const QPoint& pos);
+    void setInsertTabIndex(int index);
+    void stopDrag();
+    void DragEnterEvent(const QPoint& pos, int source, const QPixmap& pixmap);
+    void DragMoveEvent(const QPoint& pos, int source);
+    void DragLeaveEvent();
+    bool DropEvent(const QPoint& pos);
+    // A tab's offsets along the bar, for the tab widget's marker and for tests.
+    int TabDragOffset(int index) const;
+    int TabGapOffset(int index) const;
+    bool IsTabAnimationRunning() const;
+
+    // The title-bar mask of a bar in title-bar mode.
     void UpdateTitleMask();
     void ClearTitleMask();
     void UpdateTitleMaskWhenFinished();
