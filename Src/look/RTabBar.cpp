@@ -1,5 +1,6 @@
 #include "RTabBar.h"
 
+#include "RDragTab.h"
 #include "RMovableTabWidget.h"
 #include "RStyleOptionTab.h"
 #include "RTabBarPrivate.h"
@@ -27,7 +28,10 @@ RTabBar::RTabBar(QWidget* parent) : QWidget(parent), d(std::make_unique<RTabBarP
     d->init();
 }
 
-RTabBar::~RTabBar() = default;
+RTabBar::~RTabBar()
+{
+    delete fDragTab;
+}
 
 RTabBar::Shape RTabBar::shape() const
 {
@@ -604,14 +608,6 @@ QMenu* RTabBar::ListMenu() const
     return d->listMenu;
 }
 
-void RTabBar::ForceMoveTabFinished() {}
-
-void RTabBar::CheckAutoScroll(const QPoint&) {}
-
-void RTabBar::CheckDragTab(const QPoint&) {}
-
-void RTabBar::FinishCarriedTab(const QPoint&) {}
-
 void RTabBar::ScrollLeft()
 {
     const int n = int(d->tabList.size());
@@ -867,12 +863,6 @@ void RTabBar::mouseReleaseEvent(QMouseEvent* event)
         SetHoveredIndex(-1);
         emit closeTab(d->currentIndex);
     }
-}
-
-void RTabBar::mouseMoveEvent(QMouseEvent* event)
-{
-    // Dragging tabs along the bar and out of it starts here once it exists.
-    event->ignore();
 }
 
 void RTabBar::moveEvent(QMoveEvent* event)

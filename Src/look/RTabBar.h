@@ -116,6 +116,13 @@ public:
     RToolButton* ListButton() const;
     QMenu* ListMenu() const;
 
+    // Moves a tab as the toolkit bar does; also emits currentChanged when the current tab's index changed.
+    void moveTab(int from, int to);
+    // The image of a tab as it is dragged: the tab widened by the style's tab overlap, with its buttons and marks.
+    QPixmap GrabTab(int index);
+    bool IsDragInProgress() const;
+    int PressedIndex() const;
+
     // A tab dragged in from elsewhere: the gap it would drop into, in bar coordinates.
     void startDrag(const QPixmap& pixmap);
     void handleDrag(const QPoint& pos);
@@ -130,6 +137,8 @@ public:
     int TabDragOffset(int index) const;
     int TabGapOffset(int index) const;
     bool IsTabAnimationRunning() const;
+    // Length of the tab's last glide in ms; -1 when it never glided.
+    int TabAnimationDuration(int index) const;
 
     // The title-bar mask of a bar in title-bar mode.
     void UpdateTitleMask();

@@ -1,6 +1,8 @@
 // Tab moves, drags within the bar, tabs dragged in from elsewhere and the title-bar mask of RTabBar.
 
+#include "RDragTab.h"
 #include "RMovableTabWidget.h"
+#include "RStyleOptionTab.h"
 #include "RTabBar.h"
 #include "RTabBarPrivate.h"
 #include "RToolButton.h"
@@ -8,6 +10,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStylePainter>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -108,6 +112,13 @@ int RTabBar::TabDragOffset(int index) const
 int RTabBar::TabGapOffset(int index) const
 {
     return d->validIndex(index) ? d->tabList[index]->gapOffset : 0;
+}
+
+int RTabBar::TabAnimationDuration(int index) const
+{
+    if (!d->validIndex(index) || !d->tabList[index]->animation)
+        return -1;
+    return d->tabList[index]->animation->duration();
 }
 
 bool RTabBar::IsTabAnimationRunning() const
@@ -255,4 +266,246 @@ void RTabBar::UpdateTitleMaskWhenFinished()
     if (!fInTitleBar)
         return;
     d->maskTimer.start(kMaskWaitMs, this);
+}
+
+int RTabBarPrivate::calculateNewPosition(int from, int to, int index)
+{
+    if (index == from)
+        return to;
+    const int start = qMin(from, to);
+    const int end = qMax(from, to);
+    if (index >= start && index <= end)
+        index += from < to ? -1 : 1;
+    return index;
+}
+
+void RTabBar::moveTab(int from, int to)
+{
+    if (from == to || !d->validIndex(from) || !d->validIndex(to))
+        return;
+    if (d->layoutDirty)
+        d->layoutTabs();
+    const bool vert = d->vertical();
+    const bool rtl = isRightToLeft() && !vert;
+    auto along = [vert](const QRect& r) { return vert ? r.top() : r.left(); };
+    int oldPressedPosition = 0;
+    if (d->validIndex(d->pressedIndex))
+        oldPressedPosition = along(d->tabList[d->pressedIndex]->rect);
+
+    const int start = qMin(from, to);
+    const int end = qMax(from, to);
+    int length = vert ? d->tabList[from]->rect.height() : d->tabList[from]->rect.width();
+    if (from < to)
+        length = -length;
+    for (int i = start; i <= end; ++i) {
+        if (i == from)
+            continue;
+        QRect& r = d->tabList[i]->rect;
+        if (vert)
+            r.moveTop(r.top() + length);
+        else
+            r.moveLeft(r.left() + length);
+        if (d->tabList[i]->dragOffset != 0)
+            d->tabList[i]->dragOffset += rtl ? length : -length;
+    }
+    QRect& moved = d->tabList[from]->rect;
+    const QRect& target = d->tabList[to]->rect;
+    if (vert)
+        moved.moveTop(from < to ? target.bottom() + 1 : target.top() - length);
+    else
+        moved.moveLeft(from < to ? target.right() + 1 : target.left() - length);
+    d->tabList.move(from, to);
+
+    const int previous = d->currentIndex;
+    d->currentIndex = RTabBarPrivate::calculateNewPosition(from, to, d->currentIndex);
+    if (d->pressedIndex != -1) {
+        d->pressedIndex = RTabBarPrivate::calculateNewPosition(from, to, d->pressedIndex);
+        int diff = oldPressedPosition - along(d->tabList[d->pressedIndex]->rect);
+        if (rtl)
+            diff = -diff;
+        if (vert)
+            d->dragStartPosition.ry() -= diff;
+        else
+            d->dragStartPosition.rx() -= diff;
+    }
+    update();
+    emit tabMoved(from, to);
+    if (previous != d->currentIndex)
+        emit currentChanged(d->currentIndex);
+    tabLayoutChange();
+}
+
+void RTabBarPrivate::slide(int from, int to)
+{
+    if (from == to || !validIndex(from) || !validIndex(to))
+        return;
+    const bool vert = vertical();
+    const QRect before = q->tabRect(from);
+    q->setUpdatesEnabled(false);
+    q->moveTab(from, to);
+    q->setUpdatesEnabled(true);
+    const QRect after = q->tabRect(to);
+    tabList[to]->dragOffset += vert ? before.top() - after.top() : before.left() - after.left();
+    tabList[to]->startAnimation(this, kAnimationMs);
+}
+
+QPixmap RTabBar::GrabTab(int index)
+{
+    const int overlap = style()->pixelMetric(QStyle::PM_TabBarTabOverlap, nullptr, this);
+    const bool vert = d->vertical();
+    const QRect grab =
+        tabRect(index).adjusted(vert ? 0 : -overlap, vert ? -overlap : 0, vert ? 0 : overlap, vert ? overlap : 0);
+    const qreal ratio = devicePixelRatio();
+    QPixmap image((QSizeF(grab.size()) * ratio).toSize());
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QStylePainter painter(&image, this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    RStyleOptionTab option;
+    initStyleOption(&option, index);
+    option.rect.moveTopLeft(vert ? QPoint(0, overlap) : QPoint(overlap, 0));
+    DrawTab(&painter, option);
+    paintExtraButtons(option, &painter, true, false, true);
+    return image;
+}
+
+void RTabBarPrivate::setupMovableTab()
+{
+    if (!validIndex(pressedIndex))
+        return;
+    if (!movingTab)
+        movingTab = new RMovableTabWidget(q);
+    const int overlap = q->style()->pixelMetric(QStyle::PM_TabBarTabOverlap, nullptr, q);
+    const bool vert = vertical();
+    const QRect grab = q->tabRect(pressedIndex)
+                           .adjusted(vert ? 0 : -overlap, vert ? -overlap : 0, vert ? 0 : overlap, vert ? overlap : 0);
+    movingTab->setPixmap(q->GrabTab(pressedIndex));
+    movingTab->setGeometry(grab);
+    movingTab->raise();
+    for (RToolButton* button : {leftB, rightB, listB}) {
+        if (button)
+            button->raise();
+    }
+    movingTab->show();
+}
+
+bool RTabBar::IsDragInProgress() const
+{
+    return d->dragInProgress;
+}
+
+int RTabBar::PressedIndex() const
+{
+    return d->pressedIndex;
+}
+
+void RTabBar::ForceMoveTabFinished()
+{
+    const int pressed = d->pressedIndex;
+    if (!d->validIndex(pressed))
+        return;
+    RTabBarPrivate::Tab* tab = d->tabList[pressed];
+    const QRect r = tabRect(pressed);
+    const int length = d->vertical() ? r.height() : r.width();
+    const int duration = length > 0 ? qMin(kAnimationMs, qAbs(tab->dragOffset) * kAnimationMs / length) : 0;
+    tab->startAnimation(d.get(), duration);
+    d->makeVisible(pressed);
+    d->dragInProgress = false;
+    if (d->movingTab)
+        d->movingTab->hide();
+    d->dragStartPosition = QPoint();
+}
+
+void RTabBar::CheckDragTab(const QPoint& pos)
+{
+    const int pressed = d->pressedIndex;
+    if (!d->validIndex(pressed))
+        return;
+    const bool vert = d->vertical();
+    d->dragPosition = pos;
+    int distance = vert ? pos.y() - d->dragStartPosition.y() : pos.x() - d->dragStartPosition.x();
+    d->tabList[pressed]->dragOffset = distance;
+    QRect moved = tabRect(pressed);
+    if (vert)
+        moved.moveTop(moved.top() + distance);
+    else
+        moved.moveLeft(moved.left() + distance);
+    int over = tabAt(distance < 0 ? moved.topLeft() : moved.topRight());
+    if (over == -1)
+        over = (vert ? moved.top() : moved.left()) < 0 ? 0 : count() - 1;
+    if (over != pressed) {
+        int step = isRightToLeft() && !vert ? -1 : 1;
+        if (distance < 0) {
+            distance = -distance;
+            step = -step;
+        }
+        for (int i = pressed; step > 0 ? i < over : i > over; i += step) {
+            const QRect overRect = tabRect(over);
+            const int half = (vert ? overRect.height() : overRect.width()) / 2;
+            if (distance > half)
+                d->slide(i + step, pressed);
+        }
+    }
+    update();
+}
+
+void RTabBar::CheckAutoScroll(const QPoint& pos)
+{
+    if (d->shownOffset != d->scrollOffset)
+        return;
+    const int along = d->vertical() ? pos.y() : pos.x();
+    if (along < 20)
+        ScrollLeft();
+    else if (along >= d->barLength() - d->extraWidth - 19)
+        ScrollRight();
+}
+
+void RTabBar::FinishCarriedTab(const QPoint& globalPos)
+{
+    RDragTab* drag = fDragTab;
+    fDragTab = nullptr;
+    drag->MouseRelease(globalPos);
+    delete drag;
+}
+
+void RTabBar::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (fDragTab) {
+        if (fDragTab->MouseMove(event->globalPosition().toPoint()) == 0)
+            return;
+        // Back over the bar: the carried tab becomes an in-bar drag again.
+        d->dragStartPosition = QPoint(fDragTab->StartX(), 0);
+        d->dragPosition = QPoint(fDragTab->DragX(), 0);
+        d->dragInProgress = true;
+        d->setupMovableTab();
+        delete fDragTab;
+        fDragTab = nullptr;
+        d->maskTimer.stop();
+    }
+    if (d->movable) {
+        if (d->pressedIndex != -1 && event->buttons() == Qt::NoButton)
+            d->moveTabFinished(d->pressedIndex);
+        if (!d->dragInProgress && d->pressedIndex != -1 &&
+            (pos - d->dragStartPosition).manhattanLength() > QApplication::startDragDistance()) {
+            d->dragInProgress = true;
+            d->setupMovableTab();
+        }
+        if (d->dragInProgress) {
+            if (event->buttons() == Qt::LeftButton)
+                CheckDragTab(pos);
+            CheckAutoScroll(pos);
+        }
+    }
+    if (event->buttons() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const bool outside = pos.x() < -60 || pos.x() > width() + 60 || pos.y() < -40 || pos.y() > height() + 40;
+    if (fAllowDragging && outside && d->validIndex(d->pressedIndex)) {
+        fDragTab = new RDragTab(this, GrabTab(d->pressedIndex), d->dragStartPosition.x(), d->dragPosition.x());
+        // The tab glides back into its place while its image travels with the pointer.
+        if (d->movable)
+            ForceMoveTabFinished();
+    }
 }

@@ -77,6 +77,10 @@ public:
     int available() const { return barLength() - extraWidth; }
     void moveTabFinished(int index);
     void moveTab(int index, int offset);
+    void slide(int from, int to);
+    void setupMovableTab();
+    // Where a tab at index ends up when the tab at from moves to to.
+    static int calculateNewPosition(int from, int to, int index);
     // Whether the style wants widgets to animate.
     bool animated() const;
     static void initStyleBaseOption(QStyleOptionTabBarBase* option, RTabBar* bar, QSize size);
