@@ -4,6 +4,7 @@
 #include "RTitleBarTabs.h"
 #include "TabGroupFixture.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -133,6 +134,60 @@ TEST_F(FloatingWindowTest, TitleBarTabsSitInTheTitleBar)
     const QPoint topLeft = fFloating->TitleBarTabs()->mapTo(fFloating.get(), QPoint(0, 0));
     EXPECT_EQ(topLeft, QPoint(24, 6));
     EXPECT_GE(fFloating->ContentWidget()->mapTo(fFloating.get(), QPoint(0, 0)).y(), 36);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FloatingWindowTest, TwoSideBySideGroupsWithTabsInTheTitleBar)
+{
+    SetSlot(64, QColor(200, 100, 50));
+    fFloating->setGeometry(40, 40, 700, 400);
+    fStack->SetTabsHorizontal(0);
+    RTabWidget* groups[2] = {fStack->GetTabWidget(0), fHost->AddTabWidget(fStack, 1, true, false)};
+    for (int i = 0; i < 2; ++i) {
+        auto* linked = new RTabBar;
+        linked->fInTitleBar = 1;
+        linked->fLinkedBar = groups[i]->tabBar();
+        groups[i]->tabBar()->fLinkedBar = linked;
+        fFloating->TitleBarTabs()->InsertTabs(i, linked);
+        for (const QString& name : {QStringLiteral("data.bin"), QStringLiteral("notes.txt")}) {
+            AddPage(groups[i], QString::number(i) + name);
+            linked->addTab(QString::number(i) + name);
+        }
+    }
+    fStack->UpdateTabWidgetsDragStatus();
+    fStack->UpdateTabsLocation(1, 0);
+    fFloating->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fFloating.get()));
+    fStack->ResizeSplitter();
+    QTest::qWait(20);
+
+    const QImage shot = fFloating->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString folder =
+        qEnvironmentVariable("ZYQ_ARTIFACT_DIR", QDir::current().filePath(QStringLiteral("artifacts")));
+    QDir().mkpath(folder);
+    shot.save(QDir(folder).filePath(QStringLiteral("FloatingWindow.png")));
+
+    RTabBar* second = groups[1]->tabBar()->fLinkedBar;
+    // Each group's tabs sit in the title bar straight above the group.
+    EXPECT_FALSE(groups[0]->tabBar()->isVisible());
+    EXPECT_FALSE(groups[1]->tabBar()->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    // The two splitters' handles may differ in width.
+    EXPECT_NEAR(second->mapTo(fFloating.get(), QPoint(0, 0)).x(), groups[1]->mapTo(fFloating.get(), QPoint(0, 0)).x(),
+                qAbs(fFloating->TitleBarTabs()->handleWidth() - fStack->Splitter()->handleWidth()));
+    EXPECT_LT(second->mapTo(fFloating.get(), QPoint(0, 0)).y() + second->height(), 36 + 1);
+
+    // The division line above the stack; right of the second group's title-bar tabs the title bar shows through.
+    const QPoint line = fFloating->ContentWidget()->mapTo(fFloating.get(), QPoint(300, 1));
+    EXPECT_EQ(QColor(shot.pixel(line)), QColor(200, 100, 50));
+    const QPoint free = second->mapTo(fFloating.get(), QPoint(second->tabRect(1).right() + 15, 3));
+    EXPECT_EQ(QColor(shot.pixel(free)), QColor(shot.pixel(QPoint(5, 3))));
+    // A title-bar tab paints over the title bar.
+    const QPoint tab = second->mapTo(fFloating.get(), second->tabRect(0).center());
+    EXPECT_NE(QColor(shot.pixel(tab)), QColor(shot.pixel(QPoint(5, 3))));
 }
 
 } // namespace
