@@ -124,8 +124,8 @@ void RConfig::Header(RConfigStream& io)
     io.Int(fRememberLastScript, 13029);
     io.Int(fRememberLastTemplate, 13029);
     io.Int(fRememberLastSyntax, 15023);
-    io.Int(fTabTearOff, 13004);
-    io.Int(fTabTitleBar, 16000);
+    io.Int(tabTearOff, 13004);
+    io.Int(tabTitleBar, 16000);
     io.Int(fTabShowFileName, 16000);
     io.Int(fForceReadOnly, 16007);
 

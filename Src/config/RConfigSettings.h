@@ -83,8 +83,6 @@ struct RConfigSettings
     int fRememberLastScript = 1;
     int fRememberLastTemplate = 1;
     int fRememberLastSyntax = 1;
-    int fTabTearOff = 1;
-    int fTabTitleBar = 1;
     int fTabShowFileName = 1;
     int fForceReadOnly = 0;
 
@@ -136,8 +134,8 @@ struct RConfigSettings
     int fSyntaxCachePercent = 5;
     int fSyntaxBlockSize = 3;
     int fHighlightModified = 1;
-    RTextColor fLegacyPairs[6] = {{0, 0xffffff}, {0x16bfa, -1}, {-1, 0xffd0d0},
-                                  {0xffffff, 0xff9933}, {-3, -2}, {0, -2}};
+    RTextColor fLegacyPairs[6] = {{0, 0xffffff},        {0x16bfa, -1}, {-1, 0xffd0d0},
+                                  {0xffffff, 0xff9933}, {-3, -2},      {0, -2}};
     RColor fLegacyColors[4] = {0xfef0f0, 0xabff, -2, -4};
     int fSeparatorWidth = 3;
     int fSeparatorSpacing = 3;

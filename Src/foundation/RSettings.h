@@ -24,6 +24,9 @@ public:
     QString timeFormat;
     // 0 sub window always on top, 1 main window, 2 main window always on top.
     int floatingTabGroupStyle = 0;
+    // "Allow Tab Tear-Off to New Window" and "Show Tabs in Title Bar".
+    int tabTearOff = 1;
+    int tabTitleBar = 1;
 
     // Folder settings as stored: empty follows the standard default; may hold path variables.
     QString templateDir;

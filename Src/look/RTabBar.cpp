@@ -1,5 +1,6 @@
 #include "RTabBar.h"
 
+#include "RDragTab.h"
 #include "RMovableTabWidget.h"
 #include "RStyleOptionTab.h"
 #include "RTabBarPrivate.h"
@@ -27,7 +28,10 @@ RTabBar::RTabBar(QWidget* parent) : QWidget(parent), d(std::make_unique<RTabBarP
     d->init();
 }
 
-RTabBar::~RTabBar() = default;
+RTabBar::~RTabBar()
+{
+    delete fDragTab;
+}
 
 RTabBar::Shape RTabBar::shape() const
 {
@@ -604,23 +608,6 @@ QMenu* RTabBar::ListMenu() const
     return d->listMenu;
 }
 
-void RTabBar::UpdateTitleMask()
-{
-    // The title-bar mask comes with tab dragging; bars keep no mask until then.
-}
-
-void RTabBar::ClearTitleMask() {}
-
-void RTabBar::UpdateTitleMaskWhenFinished() {}
-
-void RTabBar::ForceMoveTabFinished() {}
-
-void RTabBar::CheckAutoScroll(const QPoint&) {}
-
-void RTabBar::CheckDragTab(const QPoint&) {}
-
-void RTabBar::FinishCarriedTab(const QPoint&) {}
-
 void RTabBar::ScrollLeft()
 {
     const int n = int(d->tabList.size());
@@ -703,6 +690,9 @@ void RTabBar::timerEvent(QTimerEvent* event)
         return;
     }
     if (event->timerId() == d->maskTimer.timerId()) {
+        // The mask follows the tabs' final places: wait while any of them still glides.
+        if (IsTabAnimationRunning())
+            return;
         d->maskTimer.stop();
         UpdateTitleMask();
         return;
@@ -873,12 +863,6 @@ void RTabBar::mouseReleaseEvent(QMouseEvent* event)
         SetHoveredIndex(-1);
         emit closeTab(d->currentIndex);
     }
-}
-
-void RTabBar::mouseMoveEvent(QMouseEvent* event)
-{
-    // Dragging tabs along the bar and out of it starts here once it exists.
-    event->ignore();
 }
 
 void RTabBar::moveEvent(QMoveEvent* event)

@@ -116,7 +116,31 @@ public:
     RToolButton* ListButton() const;
     QMenu* ListMenu() const;
 
-    // Tab moves and the title-bar mask; the tab dragging code fills them in.
+    // Moves a tab as the toolkit bar does; also emits currentChanged when the current tab's index changed.
+    void moveTab(int from, int to);
+    // The image of a tab as it is dragged: the tab widened by the style's tab overlap, with its buttons and marks.
+    QPixmap GrabTab(int index);
+    bool IsDragInProgress() const;
+    int PressedIndex() const;
+
+    // A tab dragged in from elsewhere: the gap it would drop into, in bar coordinates.
+    void startDrag(const QPixmap& pixmap);
+    void handleDrag(const QPoint& pos);
+    void calculateInsertTabPosition(const QPoint& pos);
+    void setInsertTabIndex(int index);
+    void stopDrag();
+    void DragEnterEvent(const QPoint& pos, int source, const QPixmap& pixmap);
+    void DragMoveEvent(const QPoint& pos, int source);
+    void DragLeaveEvent();
+    bool DropEvent(const QPoint& pos);
+    // A tab's offsets along the bar, for the tab widget's marker and for tests.
+    int TabDragOffset(int index) const;
+    int TabGapOffset(int index) const;
+    bool IsTabAnimationRunning() const;
+    // Length of the tab's last glide in ms; -1 when it never glided.
+    int TabAnimationDuration(int index) const;
+
+    // The title-bar mask of a bar in title-bar mode.
     void UpdateTitleMask();
     void ClearTitleMask();
     void UpdateTitleMaskWhenFinished();

@@ -337,11 +337,6 @@ int RTabBarPrivate::indexAtPos(const QPoint& pos) const
     return -1;
 }
 
-void RTabBarPrivate::moveTabFinished(int)
-{
-    // Tab moves end here once the tab dragging code exists; until then no tab is ever moved by the mouse.
-}
-
 void RTabBarPrivate::initStyleBaseOption(QStyleOptionTabBarBase* option, RTabBar* bar, QSize size)
 {
     QStyleOptionTab overlapOption;

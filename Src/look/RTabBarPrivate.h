@@ -25,6 +25,12 @@ public:
         class TabBarAnimation;
 
         Tab(const QIcon& icon, const QString& text) : text(text), icon(icon) {}
+        ~Tab();
+        Tab(const Tab&) = delete;
+        Tab& operator=(const Tab&) = delete;
+
+        // Glides dragOffset to 0 over duration ms; at once when the style does not animate.
+        void startAnimation(RTabBarPrivate* priv, int duration);
 
         bool enabled = true;
         int shortcutId = 0;
@@ -70,6 +76,13 @@ public:
     int barLength() const;
     int available() const { return barLength() - extraWidth; }
     void moveTabFinished(int index);
+    void moveTab(int index, int offset);
+    void slide(int from, int to);
+    void setupMovableTab();
+    // Where a tab at index ends up when the tab at from moves to to.
+    static int calculateNewPosition(int from, int to, int index);
+    // Whether the style wants widgets to animate.
+    bool animated() const;
     static void initStyleBaseOption(QStyleOptionTabBarBase* option, RTabBar* bar, QSize size);
     // Positions and sizes the chain over length, as the toolkit's box layouts do with spacing 0.
     static void SolveLayout(QList<LayoutItem>& chain, int length);

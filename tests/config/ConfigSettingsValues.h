@@ -96,8 +96,6 @@ inline void FillConfigSettings(RConfigSettings& s, int n)
     s.fRememberLastScript = Next(n);
     s.fRememberLastTemplate = Next(n);
     s.fRememberLastSyntax = Next(n);
-    s.fTabTearOff = Next(n);
-    s.fTabTitleBar = Next(n);
     s.fTabShowFileName = Next(n);
     s.fForceReadOnly = Next(n);
     s.fLastProject = QStringLiteral("v%1").arg(Next(n));
@@ -325,8 +323,6 @@ inline void ExpectSameConfigSettings(const RConfigSettings& s, const RConfigSett
     EXPECT_EQ(s.fRememberLastScript, t.fRememberLastScript) << "fRememberLastScript";
     EXPECT_EQ(s.fRememberLastTemplate, t.fRememberLastTemplate) << "fRememberLastTemplate";
     EXPECT_EQ(s.fRememberLastSyntax, t.fRememberLastSyntax) << "fRememberLastSyntax";
-    EXPECT_EQ(s.fTabTearOff, t.fTabTearOff) << "fTabTearOff";
-    EXPECT_EQ(s.fTabTitleBar, t.fTabTitleBar) << "fTabTitleBar";
     EXPECT_EQ(s.fTabShowFileName, t.fTabShowFileName) << "fTabShowFileName";
     EXPECT_EQ(s.fForceReadOnly, t.fForceReadOnly) << "fForceReadOnly";
     EXPECT_EQ(s.fLastProject, t.fLastProject) << "fLastProject";
@@ -490,6 +486,8 @@ inline void FillFacade(RSettings& s)
     s.dateFormat = QStringLiteral("yyyy-MM-dd");
     s.timeFormat = QStringLiteral("HH.mm");
     s.floatingTabGroupStyle = 2;
+    s.tabTearOff = 0;
+    s.tabTitleBar = 0;
     s.templateDir = QStringLiteral("/t/templates/");
     s.scriptDir = QStringLiteral("/t/scripts/");
     s.templateReposDir = QStringLiteral("/t/trepo/");
@@ -523,6 +521,8 @@ inline void ExpectSameFacade(const RSettings& a, const RSettings& b)
     EXPECT_EQ(a.dateFormat, b.dateFormat);
     EXPECT_EQ(a.timeFormat, b.timeFormat);
     EXPECT_EQ(a.floatingTabGroupStyle, b.floatingTabGroupStyle);
+    EXPECT_EQ(a.tabTearOff, b.tabTearOff);
+    EXPECT_EQ(a.tabTitleBar, b.tabTitleBar);
     EXPECT_EQ(a.templateDir, b.templateDir);
     EXPECT_EQ(a.scriptDir, b.scriptDir);
     EXPECT_EQ(a.templateReposDir, b.templateReposDir);
@@ -547,4 +547,3 @@ inline void ExpectSameFacade(const RSettings& a, const RSettings& b)
         EXPECT_EQ(a.defaultLinefeeds[i], b.defaultLinefeeds[i]);
     }
 }
-
