@@ -1,4 +1,6 @@
 #include "AppStyleFixture.h"
+#include "RStyleOptionTab.h"
+#include "RTabBar.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -158,6 +160,9 @@ TEST_P(AppStylePanel, StatePicksTheFillSlot)
     const QImage image = Paint(
         QSize(24, 20), [&](QPainter& p) { fStyle->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &p, nullptr); });
     EXPECT_EQ(Pixel(image, 12, 10), Colour(GetParam().fillSlot));
+    const QImage finer = Paint(
+        QSize(24, 20), [&](QPainter& p) { fUnix->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &p, nullptr); });
+    EXPECT_EQ(Pixel(finer, 12, 10), Colour(GetParam().fillSlot));
     // Inset and rounded: the outer corner stays untouched.
     EXPECT_EQ(Pixel(image, 0, 0), QColor(Qt::white));
 
@@ -187,27 +192,55 @@ TEST_F(AppStyle, NativeToolButtonsKeepTheBasePanelButOurArrows)
     option.palette.setColor(QPalette::Text, QColor(255, 0, 0));
     option.palette.setColor(QPalette::ButtonText, QColor(0, 255, 0));
     option.palette.setColor(QPalette::WindowText, QColor(0, 255, 0));
-    const QImage ours = Paint(
-        QSize(24, 20), [&](QPainter& p) { fStyle->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &p, &button); });
-    const QImage base = Paint(QSize(24, 20), [&](QPainter& p) {
-        fStyle->baseStyle()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &p, &button);
-    });
-    EXPECT_EQ(ours, base);
+    for (QStyle* style : {static_cast<QStyle*>(fStyle.get()), static_cast<QStyle*>(fUnix.get())}) {
+        const QImage ours = Paint(QSize(24, 20), [&](QPainter& p) {
+            style->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &p, &button);
+        });
+        const QImage base = Paint(QSize(24, 20), [&](QPainter& p) {
+            fStyle->baseStyle()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &p, &button);
+        });
+        EXPECT_EQ(ours, base);
 
-    // The arrow is the tab bar's, in the palette's Text colour.
-    const QImage arrow = Paint(QSize(24, 20), [&](QPainter& p) {
-        fStyle->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &p, &button);
-    });
-    int red = 0, green = 0;
-    for (int y = 0; y < 20; ++y) {
-        for (int x = 0; x < 24; ++x) {
-            const QColor c = Pixel(arrow, x, y);
-            red += c.red() > 200 && c.green() < 60 ? 1 : 0;
-            green += c.green() > 200 && c.red() < 60 ? 1 : 0;
+        // The arrow and the drop-down part draw the tab bar's arrow, in the palette's Text colour.
+        for (QStyle::PrimitiveElement element : {QStyle::PE_IndicatorArrowDown, QStyle::PE_IndicatorButtonDropDown}) {
+            const QImage arrow =
+                Paint(QSize(24, 20), [&](QPainter& p) { style->drawPrimitive(element, &option, &p, &button); });
+            int red = 0, green = 0;
+            for (int y = 0; y < 20; ++y) {
+                for (int x = 0; x < 24; ++x) {
+                    const QColor c = Pixel(arrow, x, y);
+                    red += c.red() > 200 && c.green() < 60 ? 1 : 0;
+                    green += c.green() > 200 && c.red() < 60 ? 1 : 0;
+                }
+            }
+            EXPECT_GT(red, 0) << element;
+            EXPECT_EQ(green, 0) << element;
         }
     }
-    EXPECT_GT(red, 0);
-    EXPECT_EQ(green, 0);
+}
+
+TEST_F(AppStyle, TabPiecesGoThroughTheTabBarPainting)
+{
+    QWidget window;
+    RTabBar bar(&window);
+    bar.addTab(QStringLiteral("First"));
+    bar.addTab(QStringLiteral("Second"));
+    bar.resize(300, 30);
+    for (int index : {0, 1}) {
+        RStyleOptionTab option;
+        bar.initStyleOption(&option, index);
+        for (QStyle::ControlElement element : {QStyle::CE_TabBarTabShape, QStyle::CE_TabBarTabLabel}) {
+            const QSize size = option.rect.size() + QSize(option.rect.left(), 0);
+            const QImage viaStyle = Paint(size, [&](QPainter& p) { fStyle->drawControl(element, &option, &p, &bar); });
+            const QImage direct = Paint(size, [&](QPainter& p) {
+                if (element == QStyle::CE_TabBarTabShape)
+                    RTabBar::DrawTabBarShape(&option, &p, &bar, fStyle.get());
+                else
+                    RTabBar::DrawTabBarLabel(&option, &p, &bar, fStyle.get());
+            });
+            EXPECT_EQ(viaStyle, direct) << index << " " << element;
+        }
+    }
 }
 
 // ---- Headers ----
