@@ -138,6 +138,41 @@ INSTANTIATE_TEST_SUITE_P(
                                    true, QString(), QStringLiteral("Ctrl+Shift+S")}),
     [](const ::testing::TestParamInfo<MenuTextCase>& info) { return std::string(info.param.name); });
 
+TEST_F(AppStyleUnix, SeparatorIsOneLineAndSelectionAnInsetFill)
+{
+    QStyleOptionMenuItem item;
+    item.rect = QRect(0, 0, 100, 9);
+    item.menuItemType = QStyleOptionMenuItem::Separator;
+    item.state = QStyle::State_Enabled;
+    RecordingDevice device(100, 9);
+    {
+        QPainter p(&device);
+        fUnix->drawControl(QStyle::CE_MenuItem, &item, &p, nullptr);
+    }
+    const auto lines = device.OfKind(RecordedOp::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].line, QLineF(5, 4.5, 94, 4.5));
+    EXPECT_EQ(lines[0].pen, Colour(192));
+    EXPECT_TRUE(device.OfKind(RecordedOp::Text).empty());
+
+    QStyleOptionMenuItem normal;
+    normal.rect = QRect(0, 0, 100, 24);
+    normal.text = QStringLiteral("Open");
+    normal.menuItemType = QStyleOptionMenuItem::Normal;
+    normal.fontMetrics = QFontMetrics(QApplication::font());
+    for (QStyle::State state :
+         {QStyle::State(QStyle::State_Enabled | QStyle::State_Selected), QStyle::State(QStyle::State_Selected)}) {
+        normal.state = state;
+        const QImage image =
+            Paint(QSize(100, 24), [&](QPainter& p) { fUnix->drawControl(QStyle::CE_MenuItem, &normal, &p, nullptr); });
+        const bool selected = state & QStyle::State_Enabled;
+        EXPECT_EQ(Pixel(image, 1, 1), selected ? Colour(191) : QColor(Qt::white));
+        EXPECT_EQ(Pixel(image, 98, 22), selected ? Colour(191) : QColor(Qt::white));
+        EXPECT_EQ(Pixel(image, 0, 0), QColor(Qt::white));
+        EXPECT_EQ(Pixel(image, 99, 23), QColor(Qt::white));
+    }
+}
+
 TEST_F(AppStyleUnix, MenuIconsAre20UnlessInAComboPopup)
 {
     QPixmap pixmap(64, 64);
