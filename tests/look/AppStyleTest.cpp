@@ -1,5 +1,6 @@
 #include "AppStyleFixture.h"
 #include "RStyleOptionTab.h"
+#include "RStyleOptionToolButton.h"
 #include "RTabBar.h"
 
 #include <QGroupBox>
@@ -477,5 +478,48 @@ TEST_F(AppStyle, TabBarScrollButtonsGetTheDialogButtonPalette)
             << name;
     }
 }
+
+} // namespace
+
+namespace {
+
+struct MenuArrowCase
+{
+    int menuArrowUp;
+    QStyle::PrimitiveElement arrow;
+};
+
+class AppStyleToolButtonMenu : public AppStyleFixture, public ::testing::WithParamInterface<MenuArrowCase>
+{
+};
+
+TEST_P(AppStyleToolButtonMenu, MenuPartArrowFollowsTheExtendedOption)
+{
+    QToolButton button;
+    RStyleOptionToolButton option;
+    option.initFrom(&button);
+    option.rect = QRect(0, 0, 40, 24);
+    option.state = QStyle::State_Enabled;
+    option.features = QStyleOptionToolButton::MenuButtonPopup;
+    option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+    option.toolButtonStyle = Qt::ToolButtonTextOnly;
+    option.fMenuArrowUp = GetParam().menuArrowUp;
+    option.palette.setColor(QPalette::Text, QColor(255, 0, 0));
+    const QRect menu = fStyle->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, &button);
+    ASSERT_TRUE(menu.isValid());
+    const QImage whole = Paint(
+        QSize(40, 24), [&](QPainter& p) { fStyle->drawComplexControl(QStyle::CC_ToolButton, &option, &p, &button); });
+    QStyleOptionToolButton arrowOption = option;
+    arrowOption.rect = menu;
+    const QImage expected = Paint(QSize(40, 24), [&](QPainter& p) {
+        RTabBar::DrawTabBarArrow(GetParam().arrow, &arrowOption, &p, &button, fStyle.get());
+    });
+    EXPECT_EQ(whole.copy(menu), expected.copy(menu));
+    EXPECT_NE(expected.copy(menu), Paint(menu.size(), [](QPainter&) {}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AppStyleToolButtonMenu,
+                         ::testing::Values(MenuArrowCase{0, QStyle::PE_IndicatorArrowDown},
+                                           MenuArrowCase{1, QStyle::PE_IndicatorArrowUp}));
 
 } // namespace
