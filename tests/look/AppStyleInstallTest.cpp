@@ -54,7 +54,7 @@ TEST_P(AppStyleInstall, InstallsOnlyOverTheNamedStyles)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, AppStyleInstall,
+    , AppStyleInstall,
     ::testing::Values(InstallCase{"FusionQuiet", [] { return QStyleFactory::create(QStringLiteral("Fusion")); }, 0, 1,
                                   ""},
                       InstallCase{"FusionDebug", [] { return QStyleFactory::create(QStringLiteral("Fusion")); }, 2, 1,

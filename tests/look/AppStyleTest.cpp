@@ -38,7 +38,7 @@ TEST_P(AppStyleHeaderRule, FollowsTheDialogAndHeaderBits)
     EXPECT_EQ(RStyle::UseThemedHeaders(nullptr), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AppStyleHeaderRule,
+INSTANTIATE_TEST_SUITE_P(, AppStyleHeaderRule,
                          ::testing::Values(HeaderRuleCase{0, "", 1}, HeaderRuleCase{64, "", 1},
                                            HeaderRuleCase{64, "QWidget { color: red }", 1}, HeaderRuleCase{512, "", 0},
                                            HeaderRuleCase{512, "QWidget { color: red }", 1},
@@ -136,7 +136,7 @@ TEST_P(AppStyleLineEdit, StyleSheetStartingWithSGetsThePlainFrame)
     EXPECT_EQ(ours, base);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AppStyleLineEdit,
+INSTANTIATE_TEST_SUITE_P(, AppStyleLineEdit,
                          ::testing::Values(LineEditCase{"SearchField { border: 0 }", QStyle::PE_Frame},
                                            LineEditCase{"QLineEdit { border: 0 }", QStyle::PE_FrameLineEdit},
                                            LineEditCase{"", QStyle::PE_FrameLineEdit}));
@@ -178,7 +178,7 @@ TEST_P(AppStylePanel, StatePicksTheFillSlot)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AppStylePanel,
+INSTANTIATE_TEST_SUITE_P(, AppStylePanel,
                          ::testing::Values(PanelCase{QStyle::State_Raised, 147}, PanelCase{QStyle::State_Sunken, 149},
                                            PanelCase{QStyle::State_On, 151},
                                            PanelCase{QStyle::State_On | QStyle::State_Sunken, 151}));
@@ -281,7 +281,7 @@ TEST_P(AppStyleHeaderLabel, WideLabelsAreLeftAlignedNarrowOnesCentred)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AppStyleHeaderLabel,
+INSTANTIATE_TEST_SUITE_P(, AppStyleHeaderLabel,
                          ::testing::Values(LabelCase{120, false}, LabelCase{500, false}, LabelCase{501, true},
                                            LabelCase{800, true}));
 
@@ -338,7 +338,7 @@ TEST_P(AppStyleHeaderSection, OnlyOuterTopCornersAreRound)
     EXPECT_EQ(Pixel(image, 20, 8), section);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AppStyleHeaderSection,
+INSTANTIATE_TEST_SUITE_P(, AppStyleHeaderSection,
                          ::testing::Values(SectionCase{QStyleOptionHeader::Beginning, 2, true, false},
                                            SectionCase{QStyleOptionHeader::End, 2, false, true},
                                            SectionCase{QStyleOptionHeader::OnlyOneSection, 2, true, true},
@@ -389,7 +389,7 @@ TEST_P(AppStyleChevron, PointsAsTheSortOrderSays)
 
 // Centre x 10, bottom 9.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, AppStyleChevron,
+    , AppStyleChevron,
     ::testing::Values(ChevronCase{QStyleOptionHeader::SortUp, {QLineF(7, 6, 10, 9), QLineF(10, 9, 13, 6)}},
                       ChevronCase{QStyleOptionHeader::SortDown, {QLineF(7, 9, 10, 6), QLineF(10, 6, 13, 9)}},
                       ChevronCase{QStyleOptionHeader::None, {}}));
@@ -518,7 +518,7 @@ TEST_P(AppStyleToolButtonMenu, MenuPartArrowFollowsTheExtendedOption)
     EXPECT_NE(expected.copy(menu), Paint(menu.size(), [](QPainter&) {}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AppStyleToolButtonMenu,
+INSTANTIATE_TEST_SUITE_P(, AppStyleToolButtonMenu,
                          ::testing::Values(MenuArrowCase{0, QStyle::PE_IndicatorArrowDown},
                                            MenuArrowCase{1, QStyle::PE_IndicatorArrowUp}));
 

@@ -31,7 +31,7 @@ TEST_P(AppStyleUnixMetric, OwnMetrics)
     EXPECT_EQ(fUnix->pixelMetric(GetParam().metric), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AppStyleUnixMetric,
+INSTANTIATE_TEST_SUITE_P(, AppStyleUnixMetric,
                          ::testing::Values(MetricCase{QStyle::PM_MenuButtonIndicator, 12},
                                            MetricCase{QStyle::PM_DockWidgetSeparatorExtent, 4},
                                            MetricCase{QStyle::PM_TabBarTabVSpace, 8},
@@ -129,7 +129,7 @@ TEST_P(AppStyleUnixMenuText, TextIsDrawnOnceElidedInTheMiddle)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, AppStyleUnixMenuText,
+    , AppStyleUnixMenuText,
     ::testing::Values(MenuTextCase{"Fits", QStringLiteral("Open"), true, QStringLiteral("Open"), QString()},
                       MenuTextCase{"DisabledOnce", QStringLiteral("Open"), false, QStringLiteral("Open"), QString()},
                       MenuTextCase{"Elided", QStringLiteral("An entry whose text is far too long for the menu"), true,
@@ -249,7 +249,7 @@ TEST_P(AppStyleUnixScrollRule, ThemedOnlyWhereTheBitsAndWindowAllow)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, AppStyleUnixScrollRule,
+    , AppStyleUnixScrollRule,
     ::testing::Values(ScrollRuleCase{0, 0, Container::MainWindow, 0}, ScrollRuleCase{16, 0, Container::MainWindow, 1},
                       ScrollRuleCase{16, 256, Container::MainWindow, 0}, ScrollRuleCase{16, 0, Container::Dialog, 1},
                       ScrollRuleCase{16, 512, Container::Dialog, 0}, ScrollRuleCase{16, 512, Container::MainWindow, 1},
