@@ -106,6 +106,15 @@ def main(folder):
                 a = 0 if d >= w - edge else int(120 * (1 - d / w) ** 2)
                 pixels.append((0, 0, 0, a))
         write_png(os.path.join(folder, name + ".png"), w, h, pixels)
+    # Tool-bar extension: two chevrons pointing right, at 8, 16 and 32 pixels.
+    dark = (70, 70, 78, 255)
+    for size in (8, 16, 32):
+        k = size / 16.0
+        layers = []
+        for x0 in (4, 9):
+            layers.append((segment(x0 * k, 4 * k, (x0 + 3) * k, 8 * k, 0.9 * k), dark))
+            layers.append((segment((x0 + 3) * k, 8 * k, x0 * k, 12 * k, 0.9 * k), dark))
+        write_png(os.path.join(folder, "toolbar-ext-h-%d.png" % size), size, size, render(size, size, layers))
 
 
 if __name__ == "__main__":

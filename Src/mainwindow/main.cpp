@@ -6,10 +6,25 @@
 #include "RConfigStartup.h"
 #include "RConverterList.h"
 #include "RDataEngine.h"
+#include "RStyleUnix.h"
 #include "RTheme.h"
 #include "RThemeInstall.h"
 
 #include <QMainWindow>
+#include <cstdlib>
+#include <cstring>
+
+// The level of a "-debug" argument: the number from its eighth character on, at least 1; 0 without one.
+static int DebugLevel(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "-debug", 6) != 0)
+            continue;
+        const int level = std::strlen(argv[i]) > 7 ? std::atoi(argv[i] + 7) : 0;
+        return level > 0 ? level : 1;
+    }
+    return 0;
+}
 
 int main(int argc, char* argv[])
 {
@@ -36,6 +51,8 @@ int main(int argc, char* argv[])
     }
     // The file engine, with the block-cache limit of the settings just read.
     R_InitDataEngine();
+    // The themed style sits only over the desktop styles it was made for; any other style stays.
+    RStyleUnix::Install(DebugLevel(argc, argv));
 
     // The main window frame arrives with its own subsystem; until then an empty window.
     QMainWindow window;
