@@ -203,6 +203,20 @@ INSTANTIATE_TEST_SUITE_P(
                       VariableCase{"OutsideTheWidget", {-50, 5}, 20, 1, -1, -1, 0}),
     [](const ::testing::TestParamInfo<VariableCase>& info) { return std::string(info.param.name); });
 
+TEST_F(Overlays, ScrollingAsksAgainForTheBytesUnderThePointer)
+{
+    OpenHex(QByteArray(4096, 'v'));
+    AnswerVariables();
+    PointAt(18);
+    fEditor->UpdateHighlightVariable(1, 0);
+    ASSERT_EQ(fEditor->GetHighlightVarStart(), 16);
+    // One line down the pointer stands over byte 18 + one line, outside the variable.
+    fEditor->SetScrollY(1, 0, 1, 0, 1);
+    EXPECT_EQ(fEditor->GetHighlightVarStart(), -1);
+    fEditor->SetScrollY(0, 0, 1, 0, 1);
+    EXPECT_EQ(fEditor->GetHighlightVarStart(), 16);
+}
+
 TEST_F(Overlays, BothHighlightsOffAskNothing)
 {
     OpenHex(QByteArray(256, 'v'));
