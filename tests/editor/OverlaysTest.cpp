@@ -408,7 +408,7 @@ TEST_F(Overlays, WithoutAWorkerTheRefreshWaits)
     EXPECT_EQ(fEditor->GetAutoHighlightDirty(), 1);
 }
 
-TEST_F(Overlays, NoSelectionClearsInsteadOfStarting)
+TEST_F(Overlays, WithoutASelectionOnlyTheExpressionRefreshStartsTheWorker)
 {
     RecordingWorker& worker = fWorker;
     R_SetHighlightWorker(&worker);
@@ -424,6 +424,16 @@ TEST_F(Overlays, NoSelectionClearsInsteadOfStarting)
     fEditor->SetScrollY(1, 0, 1, 0, 1);
     fEditor->StartAutoHighlight();
     EXPECT_EQ(worker.fStarts.size(), 2u);
+
+    // Only the automatic refresh due and nothing selected: the occurrences go and the worker is not asked.
+    fEditor->SetAutoHighlightBackColor(0x00FF00);
+    fEditor->GetAutoHighlightRanges().AddRange(300, 4, RTextColor(-1, 0x00FF00));
+    const int repaints = fEditor->GetOverlayRepaintCount();
+    Paint();
+    EXPECT_EQ(worker.fStarts.size(), 2u);
+    EXPECT_EQ(fEditor->GetAutoHighlightRanges().GetCount(), 0);
+    EXPECT_EQ(fEditor->GetOverlayRepaintCount(), repaints + 1);
+    EXPECT_EQ(fEditor->GetAutoHighlightDirty(), 0);
 }
 
 TEST_F(Overlays, TurningAutoHighlightOffEmptiesAtOnce)
