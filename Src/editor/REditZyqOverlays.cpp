@@ -59,10 +59,11 @@ void REditZyq::ApplyRegExHighlightColors(Rint64 pos, Rint64 count, RColor* fore,
 
 void REditZyq::UpdateRanges(int type, Rint64 start, Rint64 size)
 {
-    if (!fAutoHighlightRanges.IsEmpty()) {
-        if (type == 1)
+    {
+        RRangeList::Locker lock(fAutoHighlightRanges);
+        if (type == 1 && !fAutoHighlightRanges.IsEmpty())
             fAutoHighlightRanges.DeleteBytes(start, size);
-        else if (type == 2)
+        else if (type == 2 && !fAutoHighlightRanges.IsEmpty())
             fAutoHighlightRanges.InsertBytes(start, size);
     }
     if (type != 3) {
@@ -271,6 +272,12 @@ void REditZyq::StartAutoHighlight()
 void REditZyq::InvalidateAutoHighlightRanges()
 {
     Rint64 start = 0, size = 0;
-    if (fAutoHighlightRanges.ComputeExtents(&start, &size))
+    bool any = false;
+    {
+        // The worker may be replacing the list.
+        RRangeList::Locker lock(fAutoHighlightRanges);
+        any = fAutoHighlightRanges.ComputeExtents(&start, &size);
+    }
+    if (any)
         RepaintOverlayRange(start, start + size);
 }

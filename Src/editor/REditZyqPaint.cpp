@@ -705,6 +705,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
 void REditZyq::ApplyAutoHighlightColors(Rint64 pos, Rint64 count)
 {
     const int n = int(std::min<Rint64>(count, fRowCapacity));
+    RRangeList::Locker lock(fAutoHighlightRanges);
     if (fAutoHighlightForeColor != gColorNone)
         fAutoHighlightRanges.ApplyMask(pos, n, fRowFore.get(), kOutlineTopBottom, kOutlineLeft, kOutlineRight,
                                        std::max(1, fBytesPerChar));
