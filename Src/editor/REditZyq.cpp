@@ -192,8 +192,8 @@ void REditZyq::SetMatchBraceBackColor(RColor c)
         return;
     fMatchBraceBackColor = c;
     // Dropped so that the next paint asks the document for the pair again.
-    fBraceStart1 = fBraceStart2 = -1;
-    fBraceSize1 = fBraceSize2 = 0;
+    InvalidateMatchingBraces();
+    ClearMatchingBraces();
 }
 
 void REditZyq::SetAutoHighlightForeColor(RColor c)
@@ -372,10 +372,8 @@ void REditZyq::SetTextMode(int mode)
     ResizeColumns();
     ResizeControl();
     LayoutLines();
-    if (!fTextMode) {
-        fBraceStart1 = fBraceStart2 = -1;
-        fBraceSize1 = fBraceSize2 = 0;
-    }
+    if (!fTextMode)
+        ClearMatchingBraces();
     UpdateCursorAttributes(1);
     ScrollToCursor(4);
     Repaint();

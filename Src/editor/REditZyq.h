@@ -242,9 +242,43 @@ public:
 
     // Emits OnScroll with the scroll-report flag set, so that the scroll bars' echo is ignored.
     void UpdateScrollInfo();
-    // Declared here for the Parts that build the ruler and highlight overlays.
     void UpdateRuler();
-    void UpdateHighlightVariable(int force, int fromMouse);
+    // Asks the document for the variable and structure under the pointer (hex mode) and repaints what changed;
+    // clear drops both without asking.
+    void UpdateHighlightVariable(int repaint, int clear);
+    void SetHighlightVariable(int on);
+    void SetHighlightStruct(int on);
+    int GetHighlightVariable() const { return fHighlightVariable; }
+    int GetHighlightStruct() const { return fHighlightStruct; }
+    Rint64 GetHighlightVarStart() const { return fHighlightVarStart; }
+    Rint64 GetHighlightVarEnd() const { return fHighlightVarEnd; }
+    Rint64 GetHighlightStructStart() const { return fHighlightStructStart; }
+    Rint64 GetHighlightStructEnd() const { return fHighlightStructEnd; }
+    // The pointer in widget coordinates; tests and the mouse handling override it.
+    virtual QPoint GetMousePosition() const;
+    // Repaints the row of one byte, or the cursor's row.
+    void InvalidateByte(Rint64 pos);
+    void InvalidateCursorLine();
+
+    // The matching brace pair of text mode, asked of the document while the cursor row is painted.
+    void SetMatchingBraces(int on);
+    int GetMatchingBraces() const { return fMatchingBraces; }
+    void CalculateMatchingBraces();
+    void ClearMatchingBraces();
+    void InvalidateMatchingBraces();
+    const RRangeList* GetBraceRanges() const { return fBraceRanges.get(); }
+    int GetBraceFlags(int index) const { return index == 0 || index == 1 ? fBraceFlags[index] : 0; }
+    // While a syntax parse runs the pair may be out of date: the painter leaves its colours out.
+    void SetParsingActive(int on);
+    int GetParsingActive() const { return fParsingActive; }
+
+    // The automatic highlight of the selection's other occurrences, computed by the highlight worker.
+    void SetAutoHighlight(int on);
+    int GetAutoHighlight() const { return fAutoHighlight; }
+    void StartAutoHighlight();
+    void InvalidateAutoHighlightRanges();
+    // Byte ranges repainted by the overlays since construction.
+    int GetOverlayRepaintCount() const { return fOverlayRepaints; }
 
     // Cursor and selection. Scroll modes: 0 none, 1 minimal animated, 2 centred animated, 3 minimal at once,
     // 4 centred at once, 5 none and no OnCursorMove. Selection modes: 0 the column-mode setting, 1 column,
@@ -283,7 +317,7 @@ public:
     int GetAfterIndent() const { return fAfterIndent; }
     void SetAfterIndent(int on) { fAfterIndent = on; }
     int GetBracesDirty() const { return fBracesDirty; }
-    int GetAutoHighlightPending() const { return fAutoHighlightPending; }
+    int GetAutoHighlightDirty() const { return fAutoHighlightDirty; }
     int GetRegExHighlightDirty() const { return fRegExHighlightDirty; }
     // Set by the mouse handling while a drag runs; points outside the widget then still map to positions.
     void SetMouseDragging(int on) { fMouseDragging = on; }
@@ -360,6 +394,7 @@ public:
     void ApplyAutoHighlightColors(Rint64 pos, Rint64 count);
     void HighlightVariable(Rint64 pos, int count, RColor* fore, RColor* back, RColor defaultBack);
     RRangeList& GetAutoHighlightRanges() { return fAutoHighlightRanges; }
+    void ClearAutoHighlight(int repaint);
 
     // Expression rules: the widget keeps its own copies, whose match lists the highlight worker fills. The list
     // and each copy's match list are guarded by fRegExLock; GetRegExHighlighters is for holders of that lock.
@@ -545,7 +580,6 @@ private:
     // the linefeed's width. 0 when the row does not exist.
     int FetchRow(Rint64 line, int subline, Rint64& start, int& textWidth, int& linefeedWidth, bool skipBOM = true);
     double SegmentAdvance(const QString& text, int from, int to) const;
-    void ClearAutoHighlight(int repaint);
     void Repaint();
     void SetColorField(RColor& field, RColor value);
     void SetAlphaField(int& field, int value, bool clamp);
@@ -717,8 +751,7 @@ private:
     int fColumnMode = 0;
     int fBOMSize = 0;
     int fMouseDragging = 0;
-    int fBracesDirty = 0;
-    int fAutoHighlightPending = 0;
+    int fBracesDirty = 1;
     int fRegExHighlightDirty = 0;
 
     // Text layout.
@@ -767,7 +800,15 @@ private:
     int fAutoHighlightDirty = 0;
     QMutex fRegExLock;
     std::vector<std::unique_ptr<RHighlight>> fRegExHighlighters; // guarded by fRegExLock
-    qint64 fBraceStart1 = -1, fBraceSize1 = 0, fBraceStart2 = -1, fBraceSize2 = 0;
+    std::unique_ptr<RRangeList> fBraceRanges;
+    int fBraceFlags[2] = {0, 0};
+    int fHighlightVariable = 1;
+    int fHighlightStruct = 1;
+    int fMatchingBraces = 1;
+    int fParsingActive = 0;
+    int fAutoHighlight = 1;
+    int fOverlayRepaints = 0;
+    void RepaintOverlayRange(Rint64 start, Rint64 end);
 
     std::unique_ptr<QFont> fPrintFont;
 

@@ -102,14 +102,11 @@ void REditZyq::UpdateIncrementalSearchPos()
 
 void REditZyq::ClearAutoHighlight(int repaint)
 {
-    fAutoHighlightPending = 0;
     if (RHighlightWorker* worker = R_GetHighlightWorker())
         worker->StopHighlighting(this);
-    if (fAutoHighlightRanges.GetCount() > 0) {
-        fAutoHighlightRanges.Clear();
-        if (repaint)
-            update();
-    }
+    if (repaint)
+        InvalidateAutoHighlightRanges();
+    fAutoHighlightRanges.Clear();
 }
 
 void REditZyq::SetSelection(Rint64 start, Rint64 size, int showStatus, int mode, double x1, double x2)
@@ -137,10 +134,12 @@ void REditZyq::SetSelection(Rint64 start, Rint64 size, int showStatus, int mode,
         fSelSize = size;
         fColumnLeft = -1.0;
         fColumnWidth = -1.0;
-        if (size >= 1 && size <= 1023)
-            fAutoHighlightPending = 1;
-        else
+        if (size >= 1 && size <= 1023) {
+            fAutoHighlightDirty = 1;
+        } else {
             ClearAutoHighlight(1);
+            fAutoHighlightDirty = 0;
+        }
     } else {
         if (start == fSelStart && size == fSelSize && HasColumnSelection() && (x1 < 0 || x2 < 0))
             return;
@@ -176,11 +175,9 @@ void REditZyq::SetSelection(Rint64 start, Rint64 size, int showStatus, int mode,
         fColumnWidth = widthX;
         ClearAutoHighlight(1);
     }
-    if (fBraceStart1 >= 0 || fBraceStart2 >= 0) {
-        emit OnInvalidateRange(fBraceStart1, fBraceStart1 + fBraceSize1, 0, 0);
-        emit OnInvalidateRange(fBraceStart2, fBraceStart2 + fBraceSize2, 0, 0);
-        fBraceStart1 = fBraceStart2 = -1;
-        fBraceSize1 = fBraceSize2 = 0;
+    if (fBraceRanges) {
+        InvalidateMatchingBraces();
+        ClearMatchingBraces();
     }
     UpdateIncrementalSearchPos();
     emit OnSelect(showStatus);

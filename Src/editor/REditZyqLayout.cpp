@@ -313,6 +313,7 @@ void REditZyq::SetDataSize(long long size, int quiet)
     if (fSelStart + fSelSize > size)
         SetSelection(fSelStart, fSelSize, 0, HasColumnSelection() ? 2 : -1, fColumnLeft, fColumnLeft + fColumnWidth);
     PublishVisibleRange();
+    UpdateHighlightVariable(1, 0);
     if (quiet)
         return;
     Repaint();

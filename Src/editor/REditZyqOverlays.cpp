@@ -1,7 +1,9 @@
 #include "REditZyq.h"
 #include "RHighlight.h"
+#include "RHighlightWorker.h"
 #include "RList.h"
 
+#include <QCursor>
 #include <QMutexLocker>
 #include <algorithm>
 
@@ -57,10 +59,11 @@ void REditZyq::ApplyRegExHighlightColors(Rint64 pos, Rint64 count, RColor* fore,
 
 void REditZyq::UpdateRanges(int type, Rint64 start, Rint64 size)
 {
-    if (!fAutoHighlightRanges.IsEmpty()) {
-        if (type == 1)
+    {
+        RRangeList::Locker lock(fAutoHighlightRanges);
+        if (type == 1 && !fAutoHighlightRanges.IsEmpty())
             fAutoHighlightRanges.DeleteBytes(start, size);
-        else if (type == 2)
+        else if (type == 2 && !fAutoHighlightRanges.IsEmpty())
             fAutoHighlightRanges.InsertBytes(start, size);
     }
     if (type != 3) {
@@ -76,4 +79,205 @@ void REditZyq::UpdateRanges(int type, Rint64 start, Rint64 size)
     }
     fAutoHighlightDirty = 1;
     fRegExHighlightDirty = 1;
+}
+
+QPoint REditZyq::GetMousePosition() const
+{
+    return mapFromGlobal(QCursor::pos());
+}
+
+void REditZyq::RepaintOverlayRange(Rint64 start, Rint64 end)
+{
+    ++fOverlayRepaints;
+    InvalidateRange(start, end);
+}
+
+void REditZyq::SetHighlightVariable(int on)
+{
+    if (fHighlightVariable == on)
+        return;
+    fHighlightVariable = on;
+    UpdateHighlightVariable(1, 0);
+}
+
+void REditZyq::SetHighlightStruct(int on)
+{
+    if (fHighlightStruct == on)
+        return;
+    fHighlightStruct = on;
+    UpdateHighlightVariable(1, 0);
+}
+
+void REditZyq::UpdateHighlightVariable(int repaint, int clear)
+{
+    if (fTextMode) {
+        fHighlightVarStart = -1;
+        fHighlightStructStart = -1;
+        return;
+    }
+    LayoutLines();
+    Rint64 varStart = -1, varEnd = -1, structStart = -1, structEnd = -1;
+    if ((fHighlightVariable || fHighlightStruct) && !clear) {
+        const QPoint point = GetMousePosition();
+        Rint64 pos = 0;
+        int charIndex = 0, area = 0;
+        if (PointToPos(point.x(), point.y(), pos, charIndex, area) && point.x() >= fAddressWidth) {
+            fStructElements.Clear();
+            emit OnHighlightVar(pos, fHighlightVariable, varStart, varEnd, fHighlightStruct, structStart, structEnd,
+                                &fStructElements);
+            // A document still growing may name ranges the widget cannot show yet.
+            if (varEnd > fDataSize)
+                varStart = varEnd = -1;
+            if (structEnd > fDataSize)
+                structStart = structEnd = -1;
+        }
+    }
+    if (varStart != fHighlightVarStart || varEnd != fHighlightVarEnd) {
+        if (repaint) {
+            if (fHighlightVarStart >= 0)
+                emit OnInvalidateRange(fHighlightVarStart, fHighlightVarEnd, 0, 0);
+            if (varStart >= 0)
+                emit OnInvalidateRange(varStart, varEnd, 0, 0);
+        }
+        fHighlightVarStart = varStart;
+        fHighlightVarEnd = varEnd;
+    }
+    if (structStart != fHighlightStructStart || structEnd != fHighlightStructEnd) {
+        if (repaint) {
+            if (fHighlightStructStart >= 0)
+                emit OnInvalidateRange(fHighlightStructStart, fHighlightStructEnd, 0, 0);
+            if (structStart >= 0)
+                emit OnInvalidateRange(structStart, structEnd, 0, 0);
+        }
+        fHighlightStructStart = structStart;
+        fHighlightStructEnd = structEnd;
+        emit OnHighlightStructChanged(structStart, structEnd);
+    }
+}
+
+void REditZyq::InvalidateByte(Rint64 pos)
+{
+    long long line = 0;
+    int subline = 0;
+    PosToLineSubline(pos, line, subline);
+    InvalidateLine(line, subline, 0);
+}
+
+void REditZyq::InvalidateCursorLine()
+{
+    InvalidateLine(fCursorLine, fCursorSubLine, 0);
+}
+
+void REditZyq::SetMatchingBraces(int on)
+{
+    if (fMatchingBraces == on)
+        return;
+    fMatchingBraces = on;
+    fBracesDirty = 1;
+    if (!on) {
+        InvalidateMatchingBraces();
+        ClearMatchingBraces();
+    }
+}
+
+void REditZyq::CalculateMatchingBraces()
+{
+    if (!fBracesDirty || !fMatchingBraces)
+        return;
+    qint64 start1 = -1, size1 = 0, start2 = -1, size2 = 0;
+    emit OnCalculateMatchingBraces(fCursorPos, &start1, &size1, &start2, &size2);
+    if (size1 <= 0) {
+        if (fBraceRanges) {
+            InvalidateMatchingBraces();
+            ClearMatchingBraces();
+        }
+    } else if (!fBraceRanges || !fBraceRanges->Compare(start1, size1, start2, size2)) {
+        if (fBraceRanges) {
+            InvalidateMatchingBraces();
+            fBraceRanges->Clear();
+        } else {
+            fBraceRanges = std::make_unique<RRangeList>();
+        }
+        const RTextColor color(gColorNone, fMatchBraceBackColor);
+        // Kept in start order; flag 1 marks a second brace that follows the first.
+        const bool after = start2 >= start1;
+        fBraceRanges->AddRange(start1, size1, color);
+        fBraceFlags[0] = fBraceFlags[1] = 0;
+        if (size2 > 0) {
+            fBraceRanges->AddRange(start2, size2, color, after ? -1 : 0);
+            fBraceFlags[1] = after ? 1 : 0;
+        }
+        InvalidateMatchingBraces();
+    }
+    fBracesDirty = 0;
+}
+
+void REditZyq::ClearMatchingBraces()
+{
+    fBraceRanges.reset();
+    fBracesDirty = 1;
+}
+
+void REditZyq::InvalidateMatchingBraces()
+{
+    if (!fBraceRanges)
+        return;
+    for (int i = 0; i < fBraceRanges->GetCount(); ++i) {
+        const RRangeRecord* r = fBraceRanges->Get(i);
+        RepaintOverlayRange(r->start, r->End());
+    }
+}
+
+void REditZyq::SetParsingActive(int on)
+{
+    if (fParsingActive == on)
+        return;
+    InvalidateMatchingBraces();
+    if (!on)
+        fBracesDirty = 1;
+    fParsingActive = on;
+}
+
+void REditZyq::SetAutoHighlight(int on)
+{
+    if (fAutoHighlight == on)
+        return;
+    fAutoHighlight = on;
+    if (on && fSelSize > 0)
+        fAutoHighlightDirty = 1;
+    else if (!on)
+        ClearAutoHighlight(1);
+}
+
+void REditZyq::StartAutoHighlight()
+{
+    if (fAutoHighlightDirty && (fSelSize <= 0 || !fAutoHighlight) && !fRegExHighlightDirty) {
+        ClearAutoHighlight(1);
+        fAutoHighlightDirty = 0;
+        fRegExHighlightDirty = 0;
+        return;
+    }
+    if (!fAutoHighlightDirty && !fRegExHighlightDirty)
+        return;
+    RHighlightWorker* worker = R_GetHighlightWorker();
+    if (!worker)
+        return;
+    // The worker reads the screen's range from the published copy, never from the widget.
+    PublishVisibleRange();
+    worker->StartHighlighting(this);
+    fAutoHighlightDirty = 0;
+    fRegExHighlightDirty = 0;
+}
+
+void REditZyq::InvalidateAutoHighlightRanges()
+{
+    Rint64 start = 0, size = 0;
+    bool any = false;
+    {
+        // The worker may be replacing the list.
+        RRangeList::Locker lock(fAutoHighlightRanges);
+        any = fAutoHighlightRanges.ComputeExtents(&start, &size);
+    }
+    if (any)
+        RepaintOverlayRange(start, start + size);
 }

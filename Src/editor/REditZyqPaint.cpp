@@ -60,6 +60,7 @@ void REditZyq::paintEvent(QPaintEvent* event)
 {
     if (fPrintingLines)
         return;
+    StartAutoHighlight();
     if (fTextMode && fLayoutDirty)
         LayoutLines();
     const QRect bounds = event->region().boundingRect();
@@ -300,6 +301,8 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
     }
 
     const double x = std::trunc(rowRect.left() - scrollX);
+    if (fTextMode && cursorRow && !printing)
+        CalculateMatchingBraces();
     if (n > 0) {
         const int fetch = n;
         GetHexDataWithColors(pos, fetch, fRowData.get(), fRowFore.get(), fRowBack.get(), linefeedLength);
@@ -308,13 +311,11 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
         for (int i = 0; i < fetch; ++i)
             if (fRowFore[i] < 0)
                 fRowFore[i] = foreground;
-        if (!printing && fSelSize <= 0 && fBraceStart1 >= 0) {
-            const Rint64 braces[2][2] = {{fBraceStart1, fBraceSize1}, {fBraceStart2, fBraceSize2}};
-            for (const auto& brace : braces) {
-                if (brace[0] < 0 || brace[1] <= 0)
-                    continue;
-                const Rint64 from = std::max<Rint64>(brace[0], pos);
-                const Rint64 to = std::min<Rint64>(brace[0] + brace[1], pos + fetch);
+        if (!printing && fSelSize <= 0 && fBraceRanges && !fParsingActive) {
+            for (int b = 0; b < fBraceRanges->GetCount(); ++b) {
+                const RRangeRecord* brace = fBraceRanges->Get(b);
+                const Rint64 from = std::max<Rint64>(brace->start, pos);
+                const Rint64 to = std::min<Rint64>(brace->End(), pos + fetch);
                 for (Rint64 p = from; p < to; ++p) {
                     if (fMatchBraceForeColor >= 0)
                         fRowFore[p - pos] |= kOutlineBrace;
@@ -704,6 +705,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
 void REditZyq::ApplyAutoHighlightColors(Rint64 pos, Rint64 count)
 {
     const int n = int(std::min<Rint64>(count, fRowCapacity));
+    RRangeList::Locker lock(fAutoHighlightRanges);
     if (fAutoHighlightForeColor != gColorNone)
         fAutoHighlightRanges.ApplyMask(pos, n, fRowFore.get(), kOutlineTopBottom, kOutlineLeft, kOutlineRight,
                                        std::max(1, fBytesPerChar));

@@ -65,6 +65,8 @@ void REditZyq::SetScrollY(Rint64 line, int subline, int fullRepaint, int pixelOf
         fScrollFriend->ResizeAddressColumn();
     UpdateScrollInfo();
     PublishVisibleRange();
+    // Other bytes now lie under the pointer.
+    UpdateHighlightVariable(1, 0);
     ShowCursor();
     if (!noSynchronize && amount != 0)
         emit OnSynchronize(0, amount, fTextMode);
@@ -225,6 +227,7 @@ void REditZyq::SetScrollX(Rint64 x)
     ClearCursorCache();
     Repaint();
     UpdateScrollInfo();
+    UpdateHighlightVariable(1, 0);
     ShowCursor();
     emit OnSynchronize(x - old, 0, fTextMode);
 }

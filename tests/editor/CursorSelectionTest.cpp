@@ -44,9 +44,9 @@ TEST_F(CursorSelection, ShortSelectionsAskForTheAutomaticHighlight)
 {
     OpenHex(QByteArray(4096, 'x'));
     fEditor->SetSelection(0, 1023, 0, -1);
-    EXPECT_EQ(fEditor->GetAutoHighlightPending(), 1);
+    EXPECT_EQ(fEditor->GetAutoHighlightDirty(), 1);
     fEditor->SetSelection(0, 1024, 0, -1);
-    EXPECT_EQ(fEditor->GetAutoHighlightPending(), 0);
+    EXPECT_EQ(fEditor->GetAutoHighlightDirty(), 0);
 }
 
 TEST_F(CursorSelection, CursorPlacementRules)

@@ -320,6 +320,8 @@ TEST_F(EditorPaintHex, VariableAndAutomaticHighlightsColourTheirBytes)
     fEditor->SetHighlightedVariable(18, 20);
     // Setting the colour drops the ranges found so far; the worker fills them again.
     fEditor->SetAutoHighlightBackColor(0x00FF00);
+    // Occurrences belong to a selection; without one the paint would drop them.
+    fEditor->SetSelection(60, 2, 0, -1);
     fEditor->GetAutoHighlightRanges().AddRange(36, 2, RTextColor(-1, 0x00FF00));
     const QImage image = Paint();
     EXPECT_EQ(image.pixelColor(Cell(1, 2)), Q(R_BlendColor(0xFFFFFF, 0x0000FF, 128 / 255.0)));
