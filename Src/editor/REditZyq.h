@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QMutex>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -27,7 +28,6 @@ class REditDocument;
 class RHighlight;
 class RList;
 class RListInt;
-class RRuler;
 
 // The hex and text editor widget: a pure view of one document. It owns no file data; it asks its document for
 // bytes and colours through OnGetHexData and hands every change the user asks for back through signals. It holds
@@ -117,7 +117,8 @@ public:
     void SetAllowAddressClick(int on) { fAllowAddressClick = on; }
     void SetIndentSize(int size) { fIndentSize = size; }
     void SetBOMSize(int size) { fBOMSize = size; }
-    void SetRuler(RRuler* ruler) { fRuler = ruler; }
+    // The column ruler above the widget; it only reads the layout, the widget only asks it to repaint.
+    void SetRuler(QWidget* ruler) { fRuler = ruler; }
     void SetEndian(int bigEndian);
     void SetAddressType(int type);
     void SetCanHaveBreakpoints(int on);
@@ -793,7 +794,7 @@ private:
     Rint64 fPublishedStart = 0;
     Rint64 fPublishedSize = 0;
 
-    RRuler* fRuler = nullptr;
+    QPointer<QWidget> fRuler;
 
     // Overlays: automatic word highlights, the worker's regular-expression ranges, the brace pair.
     RRangeList fAutoHighlightRanges;

@@ -93,6 +93,7 @@ void REditZyq::UpdateCursorAttributes(int rememberX)
     fCursorX = x;
     if (rememberX)
         fRememberX = x;
+    UpdateRuler();
 }
 
 void REditZyq::UpdateIncrementalSearchPos()

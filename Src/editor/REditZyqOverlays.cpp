@@ -168,6 +168,12 @@ void REditZyq::InvalidateCursorLine()
     InvalidateLine(fCursorLine, fCursorSubLine, 0);
 }
 
+void REditZyq::UpdateRuler()
+{
+    if (fRuler)
+        fRuler->update();
+}
+
 void REditZyq::SetMatchingBraces(int on)
 {
     if (fMatchingBraces == on)

@@ -226,6 +226,7 @@ void REditZyq::SetScrollX(Rint64 x)
     fScrollX = x;
     ClearCursorCache();
     Repaint();
+    UpdateRuler();
     UpdateScrollInfo();
     UpdateHighlightVariable(1, 0);
     ShowCursor();

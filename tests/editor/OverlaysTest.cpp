@@ -1,7 +1,9 @@
 #include "PaintProbe.h"
 #include "RHighlightWorker.h"
 
+#include <QCoreApplication>
 #include <QPoint>
+#include <QWidget>
 #include <utility>
 #include <vector>
 
@@ -513,3 +515,36 @@ TEST_F(Overlays, OccurrencesCarryTheOutline)
 }
 
 } // namespace
+
+namespace {
+
+class RulerProbe : public QWidget
+{
+public:
+    int fPaints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++fPaints; }
+};
+
+} // namespace
+
+TEST_F(Overlays, CursorMovesRepaintTheRulerAndNothingBreaksWithoutOne)
+{
+    OpenHex(QByteArray(4096, 'v'));
+    fEditor->SetCursor(5, 0, 0, 0, 0, 1);
+    {
+        RulerProbe ruler;
+        ruler.resize(100, 10);
+        ruler.show();
+        fEditor->SetRuler(&ruler);
+        QCoreApplication::processEvents();
+        ruler.fPaints = 0;
+        fEditor->SetCursor(40, 0, 0, 0, 0, 1);
+        QCoreApplication::processEvents();
+        EXPECT_GE(ruler.fPaints, 1);
+    }
+    // The ruler is gone; the widget must not reach for it.
+    fEditor->SetCursor(80, 0, 0, 0, 0, 1);
+    EXPECT_EQ(fEditor->GetCursorPos(), 80);
+}
