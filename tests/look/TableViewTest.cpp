@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QHoverEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -482,6 +483,30 @@ INSTANTIATE_TEST_SUITE_P(, TableViewHover,
                                            HoverCase{"CellMode", 1, true, 0, false},
                                            HoverCase{"SlotUnset", 0, false, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TableViewFixture, HoverEventsTrackTheRowUnderTheMouseInRowModeOnly)
+{
+    theme().SetColor(kHover, 0x00FF00);
+    Use(kSmall);
+    fView->AttachOptions(&fSelectBy, &fWheel);
+    fView->show();
+    auto hover = [this](QEvent::Type type, int y) {
+        QHoverEvent event(type, QPointF(5, y), QPointF(5, y), QPointF(4, y));
+        QApplication::sendEvent(fView->viewport(), &event);
+    };
+    const int rowHeight = fView->verticalHeader()->defaultSectionSize();
+    hover(QEvent::HoverMove, rowHeight * 2 + 1);
+    EXPECT_EQ(fView->fHoverRow, 2);
+    hover(QEvent::HoverMove, rowHeight * 20);
+    EXPECT_EQ(fView->fHoverRow, -1);
+    hover(QEvent::HoverMove, 1);
+    EXPECT_EQ(fView->fHoverRow, 0);
+    hover(QEvent::HoverLeave, 1);
+    EXPECT_EQ(fView->fHoverRow, -1);
+    fSelectBy = 1;
+    hover(QEvent::HoverMove, 1);
+    EXPECT_EQ(fView->fHoverRow, -1);
+}
 
 // ---- stored column widths and formats
 
