@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace
 {
@@ -33,8 +34,17 @@ private:
     int fRows;
 };
 
+// Large blocks stay in the heap between iterations: otherwise every copy maps fresh pages, and on virtual machines
+// whose page faults are slow that cost, not the copying, decides the ratio between the two sizes.
+void KeepLargeBlocks()
+{
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+}
+
 void BM_CopyTable(benchmark::State& state)
 {
+    KeepLargeBlocks();
     GridModel model(int(state.range(0)));
     RTableView view;
     view.setModel(&model);

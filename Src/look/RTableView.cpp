@@ -19,6 +19,7 @@
 #include <QStyleOptionViewItem>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <vector>
 
 RTableView::FindStringDecoder RTableView::fDecodeFindString = nullptr;
 
@@ -285,11 +286,17 @@ int RTableView::CopyRange(int firstRow, int firstColumn, int rowCount, int colum
 QString RTableView::ReadDataRange(int firstRow, int firstColumn, int rowCount, int columnCount, QChar separator,
                                   bool withProgress, bool useExportRole) const
 {
-    QString text;
     const QAbstractItemModel* m = model();
     if (!m || rowCount < 1 || columnCount < 1)
-        return text;
+        return QString();
     ScopedProgress progress(withProgress, rowCount);
+    // Built in blocks of bounded size and joined once, so a large table is copied a single time instead of with
+    // every growth of one ever larger string.
+    constexpr qsizetype kBlock = 1 << 13;
+    std::vector<QString> blocks;
+    QString block;
+    block.reserve(kBlock + 256);
+    qsizetype total = 0;
     for (int row = firstRow; row < firstRow + rowCount; ++row) {
         for (int column = firstColumn; column < firstColumn + columnCount; ++column) {
             const QModelIndex index = m->index(row, column);
@@ -306,16 +313,29 @@ QString RTableView::ReadDataRange(int firstRow, int firstColumn, int rowCount, i
                                 (cell.contains(QLatin1Char('"')) || cell.contains(QLatin1Char('\n')) ||
                                  cell.contains(QLatin1Char('\r'))));
             if (quote)
-                text += EncodeCSVString(cell);
+                block += EncodeCSVString(cell);
             else
-                text += cell;
+                block += cell;
             if (column + 1 < firstColumn + columnCount)
-                text += separator;
+                block += separator;
             else if (rowCount != 1)
-                text += QLatin1String("\r\n");
+                block += QLatin1String("\r\n");
+        }
+        if (block.size() >= kBlock) {
+            total += block.size();
+            blocks.push_back(std::move(block));
+            block = QString();
+            block.reserve(kBlock + 256);
         }
         progress.Step();
     }
+    if (blocks.empty())
+        return block;
+    QString text;
+    text.reserve(total + block.size());
+    for (const QString& full : blocks)
+        text += full;
+    text += block;
     return text;
 }
 
