@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QWheelEvent>
 #include <csignal>
 #include <qplatformdefs.h>
@@ -364,6 +365,23 @@ TEST_F(TableViewFixture, TabAndArrowsEmitWhenAsked)
     EXPECT_EQ(toggles[0][0].toInt(), 1);
     EXPECT_EQ(toggles[1][0].toInt(), 0);
     EXPECT_EQ(fView->currentIndex(), fModel->index(0, 0));
+}
+
+TEST_F(TableViewFixture, FocusGridAndMouseDownSignal)
+{
+    Use(kSmall);
+    fView->show();
+    fView->FocusGrid();
+    EXPECT_EQ(fView->currentIndex(), fModel->index(0, 0));
+    QSignalSpy down(fView.get(), &RTableView::OnMouseDown);
+    QTest::mousePress(fView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(7, 3));
+    EXPECT_EQ(down.count(), 0);
+    fView->fMouseDownSignals = 1;
+    const int rowHeight = fView->verticalHeader()->defaultSectionSize();
+    QTest::mousePress(fView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(7, rowHeight * 2 + 3));
+    ASSERT_EQ(down.count(), 1);
+    EXPECT_EQ(down[0][0].toPoint(), QPoint(7, rowHeight * 2 + 3));
+    EXPECT_EQ(fView->currentIndex().row(), 2); // the standard handling still runs
 }
 
 TEST_F(TableViewFixture, HomeAndEndGoToFirstAndLastRowInRowMode)

@@ -1,5 +1,6 @@
 #include "RLabelElide.h"
 #include "RLabelHover.h"
+#include "RLabelStartup.h"
 #include "RLabelTitle.h"
 #include "RLineEditPopup.h"
 #include "RLineEditSearch.h"
@@ -233,6 +234,32 @@ TEST(ThemedLabelsHover, BackgroundAlphaAndClick)
     QTest::mouseRelease(&label, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_EQ(label.contentsMargins(), QMargins(20, 2, 20, 2));
+}
+
+TEST(ThemedLabelsStartup, PlateFromThreePicturesAndTextFromX13)
+{
+    RLabelStartup label;
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, QColor(200, 0, 0));
+    label.setPalette(palette);
+    label.setText(QStringLiteral("Loading"));
+    label.resize(120, 24);
+    const QImage image = Grab(label);
+    const QImage mid = QImage(QStringLiteral(":/Icons/resources/LabelMid.png")).convertToFormat(image.format());
+    ASSERT_FALSE(mid.isNull());
+    // Tiled middle part: its own pixels at the far right of the middle, where no text reaches.
+    EXPECT_EQ(image.pixelColor(105, 12), mid.pixelColor((105 - 10) % mid.width(), 12));
+    int firstText = -1;
+    for (int x = 0; x < image.width() && firstText < 0; ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 0 && c.red() > 2 * c.green() + 40) {
+                firstText = x;
+                break;
+            }
+        }
+    EXPECT_GE(firstText, 13);
+    EXPECT_LE(firstText, 16);
 }
 
 // ---- line edits
