@@ -7,8 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-namespace
-{
+namespace {
 // Cells made on request, so that the model costs no memory of its own; every seventh cell holds a comma and a
 // quote so the quoting path runs too.
 class GridModel : public QAbstractTableModel
@@ -70,5 +69,4 @@ BENCHMARK(BM_ExportCSV)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 ZYQ_BENCH_GUI()
 
-ZYQ_BENCH_BARS({"BM_CopyTable/200000", 12.0, "BM_CopyTable/20000"},
-               {"BM_ExportCSV/200000", 12.0, "BM_ExportCSV/20000"})
+ZYQ_BENCH_BARS({"BM_CopyTable/200000", 12.0, "BM_CopyTable/20000"}, {"BM_ExportCSV/200000", 12.0, "BM_ExportCSV/20000"})

@@ -9,8 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionDockWidget>
 
-namespace
-{
+namespace {
 constexpr int kButtonWidth = 16;
 constexpr int kNativeDockHeader = 4;
 constexpr int kDockHeaderFore = 6;

@@ -23,7 +23,8 @@ RLineEditPopup::RLineEditPopup(QWidget* parent) : QLineEdit(parent)
 void RLineEditPopup::layoutButton()
 {
     const int frame = fFrame;
-    fButton->setGeometry(QRect(QPoint(width() - fSide - frame, frame), QPoint(width() - 1 - frame, height() - 1 - frame)));
+    fButton->setGeometry(
+        QRect(QPoint(width() - fSide - frame, frame), QPoint(width() - 1 - frame, height() - 1 - frame)));
 }
 
 void RLineEditPopup::resizeEvent(QResizeEvent* event)

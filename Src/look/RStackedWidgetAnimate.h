@@ -13,7 +13,12 @@ class RStackedWidgetAnimate : public QStackedWidget
     Q_OBJECT
 
 public:
-    enum RDirection { LeftToRight = 0, RightToLeft = 1, Automatic = 2 };
+    enum RDirection
+    {
+        LeftToRight = 0,
+        RightToLeft = 1,
+        Automatic = 2
+    };
     Q_ENUM(RDirection)
 
     explicit RStackedWidgetAnimate(QWidget* parent = nullptr);

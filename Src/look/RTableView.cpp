@@ -23,8 +23,7 @@
 
 RTableView::FindStringDecoder RTableView::fDecodeFindString = nullptr;
 
-namespace
-{
+namespace {
 constexpr int kHoverSlot = 119; // TableHighlightedRowBack
 
 // Pushes on the calling thread's progress when one exists (tools and tests may run without).
@@ -217,16 +216,46 @@ int RTableView::on_ActionCopy_triggered()
     return SelectsCells() ? CopyCell() : CopyRow();
 }
 
-void RTableView::on_ActionCopyRow_triggered() { CopyRow(); }
-void RTableView::on_ActionCopyColumn_triggered() { CopyColumn(); }
-void RTableView::on_ActionCopyTable_triggered() { CopyTable(); }
-void RTableView::on_ActionCopyCol1_triggered() { CopyColumn(0); }
-void RTableView::on_ActionCopyCol2_triggered() { CopyColumn(1); }
-void RTableView::on_ActionCopyCol3_triggered() { CopyColumn(2); }
-void RTableView::on_ActionCopyCol4_triggered() { CopyColumn(3); }
-void RTableView::on_ActionCopyCol5_triggered() { CopyColumn(4); }
-void RTableView::on_ActionCopyCol6_triggered() { CopyColumn(5); }
-void RTableView::on_ActionCopyCol7_triggered() { CopyColumn(6); }
+void RTableView::on_ActionCopyRow_triggered()
+{
+    CopyRow();
+}
+void RTableView::on_ActionCopyColumn_triggered()
+{
+    CopyColumn();
+}
+void RTableView::on_ActionCopyTable_triggered()
+{
+    CopyTable();
+}
+void RTableView::on_ActionCopyCol1_triggered()
+{
+    CopyColumn(0);
+}
+void RTableView::on_ActionCopyCol2_triggered()
+{
+    CopyColumn(1);
+}
+void RTableView::on_ActionCopyCol3_triggered()
+{
+    CopyColumn(2);
+}
+void RTableView::on_ActionCopyCol4_triggered()
+{
+    CopyColumn(3);
+}
+void RTableView::on_ActionCopyCol5_triggered()
+{
+    CopyColumn(4);
+}
+void RTableView::on_ActionCopyCol6_triggered()
+{
+    CopyColumn(5);
+}
+void RTableView::on_ActionCopyCol7_triggered()
+{
+    CopyColumn(6);
+}
 
 int RTableView::CopyCell()
 {
@@ -308,10 +337,10 @@ QString RTableView::ReadDataRange(int firstRow, int firstColumn, int rowCount, i
             if (fDecodeFindString && index.data(kFindStringRole).toInt() == 1)
                 cell = fDecodeFindString(cell);
             // A line break or a quote would break a CSV row for every reader; a copy keeps them as they are.
-            const bool quote = cell.contains(separator) ||
-                               (separator == QLatin1Char(',') &&
-                                (cell.contains(QLatin1Char('"')) || cell.contains(QLatin1Char('\n')) ||
-                                 cell.contains(QLatin1Char('\r'))));
+            const bool quote =
+                cell.contains(separator) || (separator == QLatin1Char(',') &&
+                                             (cell.contains(QLatin1Char('"')) || cell.contains(QLatin1Char('\n')) ||
+                                              cell.contains(QLatin1Char('\r'))));
             if (quote)
                 block += EncodeCSVString(cell);
             else
@@ -501,8 +530,9 @@ void RTableView::keyPressEvent(QKeyEvent* event)
     if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && m &&
         !(state() == QAbstractItemView::EditingState && !hasFocus())) {
         const QModelIndex current = currentIndex();
-        const QModelIndex target =
-            !current.isValid() ? QModelIndex() : SelectsCells() ? current : m->index(current.row(), fCheckColumn);
+        const QModelIndex target = !current.isValid() ? QModelIndex()
+                                   : SelectsCells()   ? current
+                                                      : m->index(current.row(), fCheckColumn);
         if (target.isValid() && (m->flags(target) & Qt::ItemIsUserCheckable)) {
             const int state = target.data(Qt::CheckStateRole).toInt();
             m->setData(target, state == Qt::Checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);

@@ -11,8 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace
-{
+namespace {
 class AnimatedPagesFixture : public ::testing::Test
 {
 protected:
@@ -66,8 +65,7 @@ TEST_P(AnimatedPagesSlide, NewPageComesInFromTheSideOfItsIndex)
     EXPECT_TRUE(fStack->widget(c.from)->isHidden());
 }
 
-INSTANTIATE_TEST_SUITE_P(, AnimatedPagesSlide,
-                         ::testing::Values(SlideCase{0, 2, 200}, SlideCase{2, 0, -200}),
+INSTANTIATE_TEST_SUITE_P(, AnimatedPagesSlide, ::testing::Values(SlideCase{0, 2, 200}, SlideCase{2, 0, -200}),
                          [](const auto& info) {
                              return "From" + std::to_string(info.param.from) + "To" + std::to_string(info.param.to);
                          });

@@ -9,8 +9,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 
-namespace
-{
+namespace {
 const QColor kBack(20, 90, 160);
 const QColor kHighlight(200, 60, 30);
 const QColor kFore(250, 250, 10);

@@ -22,8 +22,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr int kHover = 119;
 
 // Rows of cells; the first row of the list is the header.
@@ -128,16 +127,22 @@ INSTANTIATE_TEST_SUITE_P(
                      return 1;
                  },
                  "z", 1},
-        CopyCase{"TabCellQuotedQuotesDoubled", {{"A", "B"}, {"p\t\"q\"", "r"}}, 0, 0, 0,
-                 [](RTableView& v) { return v.CopyRow(); }, "\"p\t\"\"q\"\"\"\tr", 1},
-        CopyCase{"CommaNotQuotedInCopy", {{"A"}, {"1,5"}}, 0, 0, 0, [](RTableView& v) { return v.CopyCell(); },
-                 "1,5", 1},
-        CopyCase{"CellModeCopiesCell", kSmall, 1, 1, 2, [](RTableView& v) { return v.on_ActionCopy_triggered(); },
-                 "y", 1},
+        CopyCase{"TabCellQuotedQuotesDoubled",
+                 {{"A", "B"}, {"p\t\"q\"", "r"}},
+                 0,
+                 0,
+                 0,
+                 [](RTableView& v) { return v.CopyRow(); },
+                 "\"p\t\"\"q\"\"\"\tr",
+                 1},
+        CopyCase{
+            "CommaNotQuotedInCopy", {{"A"}, {"1,5"}}, 0, 0, 0, [](RTableView& v) { return v.CopyCell(); }, "1,5", 1},
+        CopyCase{"CellModeCopiesCell", kSmall, 1, 1, 2, [](RTableView& v) { return v.on_ActionCopy_triggered(); }, "y",
+                 1},
         CopyCase{"RowModeCopiesRow", kSmall, 0, 1, 2, [](RTableView& v) { return v.on_ActionCopy_triggered(); },
                  "b\t2\ty", 1},
-        CopyCase{"EmptyCellLeavesClipboard", {{"A"}, {""}}, 0, 0, 0, [](RTableView& v) { return v.CopyCell(); },
-                 "", 0}),
+        CopyCase{
+            "EmptyCellLeavesClipboard", {{"A"}, {""}}, 0, 0, 0, [](RTableView& v) { return v.CopyCell(); }, "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TableViewFixture, CopyMenuFollowsModeAndColumns)

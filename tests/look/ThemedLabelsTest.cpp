@@ -20,8 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 void SendHover(QWidget* w, int x, int y = 5)
 {
     QHoverEvent event(QEvent::HoverMove, QPointF(x, y), QPointF(x, y), QPointF(x - 1, y));
@@ -156,8 +155,8 @@ TEST(ThemedLabelsStatus, ClickOnTheFieldWhileItsMenuIsOpenClosesIt)
         ++opened;
         // The press arrives at the open menu (it grabs the mouse) while lying on the field.
         const QPoint global = label->mapToGlobal(QPoint(30, 10));
-        QMouseEvent press(QEvent::MouseButtonPress, menu.mapFromGlobal(global), global, Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, menu.mapFromGlobal(global), global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(&menu, &press);
         // The menu hides on the next pass; a stuck menu is closed here so the test ends.
         QTimer::singleShot(500, &menu, [&] { menu.close(); });
