@@ -324,7 +324,8 @@ QString RTableView::ReadDataRange(int firstRow, int firstColumn, int rowCount, i
     constexpr qsizetype kBlock = 1 << 13;
     std::vector<QString> blocks;
     QString block;
-    block.reserve(kBlock + 256);
+    if (rowCount > 64)
+        block.reserve(kBlock + 256);
     qsizetype total = 0;
     for (int row = firstRow; row < firstRow + rowCount; ++row) {
         for (int column = firstColumn; column < firstColumn + columnCount; ++column) {
@@ -397,7 +398,7 @@ int RTableView::ExportCSV(const QString& fileName)
     QByteArray chunk = (headers.join(QLatin1Char(',')) + QLatin1String("\r\n")).toLocal8Bit();
     auto writeChunk = [&file, &chunk] {
         const bool written = file.write(chunk) == chunk.size();
-        chunk.clear();
+        chunk.truncate(0); // keeps the room for the next chunk
         return written;
     };
     bool ok = true;
