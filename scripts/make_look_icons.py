@@ -115,6 +115,37 @@ def main(folder):
             layers.append((segment(x0 * k, 4 * k, (x0 + 3) * k, 8 * k, 0.9 * k), dark))
             layers.append((segment((x0 + 3) * k, 8 * k, x0 * k, 12 * k, 0.9 * k), dark))
         write_png(os.path.join(folder, "toolbar-ext-h-%d.png" % size), size, size, render(size, size, layers))
+    # Refresh: an open ring with an arrow head, dark on light headers and light on dark ones.
+    for name, colour in (("refresh_10", (60, 60, 64, 255)), ("refresh_dark_10", (220, 220, 224, 255))):
+        arc = lambda x, y: ring(5, 5, 2.6, 3.9)(x, y) and not (x > 5 and y < 5)
+        write_png(os.path.join(folder, name + ".png"), 10, 10,
+                  render(10, 10, [(arc, colour), (triangle((5, 0), (5, 6), (9, 3)), colour)]))
+    # Search and cancel marks for the search field.
+    ink = (90, 90, 96, 255)
+    write_png(os.path.join(folder, "Search.png"), 16, 16,
+              render(16, 16, [(ring(6.5, 6.5, 3.6, 5.0), ink), (segment(10, 10, 14, 14, 1.1), ink)]))
+    write_png(os.path.join(folder, "SearchCancel.png"), 16, 16,
+              render(16, 16, [(disc(8, 8, 7), (150, 150, 156, 255)),
+                              (segment(5, 5, 11, 11, 0.9), (255, 255, 255, 255)),
+                              (segment(11, 5, 5, 11, 0.9), (255, 255, 255, 255))]))
+    # Start-up label plate: rounded ends and a middle strip that tiles.
+    plate = (245, 245, 240, 235)
+    edge = (170, 170, 165, 255)
+    h = 24
+
+    def plate_end(cx):
+        def inside(x, y):
+            yy = min(max(y, 8), h - 8)
+            return math.hypot(x - cx, y - yy) <= 8
+        return inside
+    left_inside = lambda x, y: x >= 8 or plate_end(8)(x, y)
+    right_inside = lambda x, y: x <= 4 or plate_end(4)(x, y)
+    for name, w, inside in (("LabelLeft", 11, left_inside), ("LabelRight", 12, right_inside)):
+        write_png(os.path.join(folder, name + ".png"), w, h,
+                  render(w, h, [(inside, edge), (lambda x, y, i=inside: i(x, y) and 1 <= y <= h - 1 and
+                                                 (i(x - 1, y) or x >= w - 1) and (i(x + 1, y) or x <= 1), plate)]))
+    write_png(os.path.join(folder, "LabelMid.png"), 4, h,
+              render(4, h, [(rect(0, 0, 4, h), edge), (rect(0, 1, 4, h - 1), plate)]))
 
 
 if __name__ == "__main__":
