@@ -2,6 +2,7 @@
 
 #include "RMessages.h"
 #include "RRangeList.h"
+#include "RRecordFields.h"
 #include "RSettingsStream.h"
 #include "RUtilNumber.h"
 
@@ -20,30 +21,6 @@ bool IsSeparator(char c)
 {
     return c == ' ' || c == ',';
 }
-
-// Reads or writes one field in the order of the record; the first failure sticks.
-struct Fields
-{
-    FILE* file;
-    bool reading;
-    bool ok = true;
-
-    void Int(int& value)
-    {
-        if (ok)
-            ok = reading ? R_ReadInt(&value, file) != 0 : R_WriteInt(value, file) != 0;
-    }
-    void String(QString& value)
-    {
-        if (ok)
-            ok = reading ? R_ReadString(&value, file) != 0 : R_WriteString(value, file) != 0;
-    }
-    void Color(RTextColor& value)
-    {
-        Int(value.fore);
-        Int(value.back);
-    }
-};
 
 } // namespace
 
@@ -317,7 +294,7 @@ int RHighlight::Read(FILE* file, int version)
 
 int RHighlight::Transfer(FILE* file, bool reading, int version)
 {
-    Fields io{file, reading};
+    RRecordFields io{file, reading};
     io.String(fName);
     io.Int(fVisible);
     io.Int(fID);

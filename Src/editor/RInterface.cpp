@@ -1,51 +1,12 @@
 #include "RInterface.h"
 
 #include "RSettings.h"
+#include "RRecordFields.h"
 #include "RSettingsStream.h"
 #include "RStreamBytes.h"
 #include "RWindowPlacement.h"
 
 #include <algorithm>
-
-namespace {
-
-// Reads or writes one field in the order of the record; the first failure sticks.
-struct Fields
-{
-    FILE* file;
-    bool reading;
-    bool ok = true;
-
-    void Int(int& value)
-    {
-        if (ok)
-            ok = reading ? R_ReadInt(&value, file) != 0 : R_WriteInt(value, file) != 0;
-    }
-    void Float(float& value)
-    {
-        if (ok)
-            ok = reading ? R_ReadFloat(&value, file) != 0 : R_WriteFloat(value, file) != 0;
-    }
-    void String(QString& value)
-    {
-        if (ok)
-            ok = reading ? R_ReadString(&value, file) != 0 : R_WriteString(value, file) != 0;
-    }
-    void Font(QFont& value)
-    {
-        if (ok)
-        {
-            // A text that names no font keeps the constructor's font; only a cut-off stream fails.
-            if (reading)
-                R_ReadFont(&value, file);
-            else
-                R_WriteFont(value, file);
-            ok = !std::ferror(file) && !std::feof(file);
-        }
-    }
-};
-
-} // namespace
 
 RInterface::RInterface() : fFont(gSettings->GetBaseHexFont(0))
 {
@@ -215,7 +176,7 @@ int RInterface::Write(FILE* file, int version) const
 
 int RInterface::Transfer(FILE* file, bool reading, int version)
 {
-    Fields io{file, reading};
+    RRecordFields io{file, reading};
     io.String(fName);
     io.String(fFileMask);
     io.Int(fVisible);
