@@ -21,12 +21,16 @@
 namespace {
 
 constexpr Rint64 kMiB = 1 << 20;
+constexpr Rint64 kCacheLimit = 10 * 1000 * 1000;
 
 struct EditFiles
 {
     EditFiles()
     {
         R_InitDataEngine();
+        // The settings give the cache a quarter of memory; a small one makes resident growth show what the edits
+        // keep, not what the cache may hold.
+        gCache->SetMemLimit(kCacheLimit);
         gSettings->swapDir = dir.filePath(QStringLiteral("swap"));
     }
 
