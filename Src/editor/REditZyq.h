@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RColumnIterator.h"
 #include "REditBase.h"
 #include "RLineState.h"
 #include "RRangeList.h"
@@ -300,6 +301,17 @@ public:
     void SetColumnMode(int on) { fColumnMode = on; }
     void ApplySelectionColoring(Rint64 pos, int count, const unsigned char* data, int linefeedWidth, RColor* fore,
                                 RColor* back);
+
+    // Column selection rows: the bytes of one row inside the block, and walking the block row by row.
+    // Operations: 10 first row, 11 last row, 12 next row, 13 previous row; x2 == -1.0 uses the stored bounds.
+    int ComputeColumnSelectionBytes(Rint64 rowPos, int count, const unsigned char* bytes, double left, double width,
+                                    int linefeedWidth, int* start, int* length, RColumnIterator* it,
+                                    const unsigned char* insert, int insertLength);
+    int IterateColumnSelectionBytes(int operation, RColumnIterator* it, qint64* position, int* length,
+                                    double x1 = 0.0, double x2 = -1.0);
+    Rint64 CalculateColumnInsertionPoint(Rint64 line, int subline, double left, double width,
+                                         const unsigned char* insert, int insertLength, RColumnIterator* it);
+    static void ClearIteratorExtraInfo(RColumnIterator* it);
     Rint64 GetCursorPos() const { return fCursorPos; }
     int GetCursorSubPos() const { return fCursorSubPos; }
     int GetCursorRowEnd() const { return fCursorRowEnd; }
