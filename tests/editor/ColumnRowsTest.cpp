@@ -1,7 +1,9 @@
 // Column selections row by row: hex blocks, text rows with tabs and short lines, the insertion point.
 
 #include "EditorViewFixture.h"
+#include "RColor.h"
 
+#include <QColor>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -214,6 +216,31 @@ TEST_F(ColumnRowsDocument, InsertionPointInAShortRowIsItsEnd)
                                                                  int(text.size()), &it);
     EXPECT_EQ(inside, 2);
     EXPECT_EQ(it.padAfter, 1) << "two inserted characters in a block three wide";
+}
+
+TEST_F(ColumnRowsDocument, SelectionColouringCoversOnlyTheRowsPartOfTheBlock)
+{
+    fEditor->SetSelection(3, 12, 0, 2, margin + 3 * cw, margin + 5 * cw);
+    struct Row
+    {
+        qint64 pos;
+        QByteArray bytes;
+        std::vector<bool> selected;
+    };
+    const Row rows[] = {{0, "abcdef\n", {0, 0, 0, 1, 1, 0, 0}},
+                        {7, "ab\n", {0, 0, 0}},
+                        {10, "\tbcdef\n", {0, 1, 0, 0, 0, 0, 0}}};
+    const RColor plain = R_MakeRColor(QColor(1, 2, 3));
+    for (const Row& row : rows) {
+        const int n = int(row.bytes.size());
+        std::vector<RColor> fore(size_t(n), plain), back(size_t(n), plain);
+        fEditor->ApplySelectionColoring(row.pos, n, reinterpret_cast<const uchar*>(row.bytes.constData()), 1,
+                                        fore.data(), back.data());
+        std::vector<bool> got;
+        for (int i = 0; i < n; ++i)
+            got.push_back(back[size_t(i)] != plain);
+        EXPECT_EQ(got, row.selected) << "row at " << row.pos;
+    }
 }
 
 } // namespace
