@@ -312,6 +312,28 @@ public:
     Rint64 CalculateColumnInsertionPoint(Rint64 line, int subline, double left, double width,
                                          const unsigned char* insert, int insertLength, RColumnIterator* it);
     static void ClearIteratorExtraInfo(RColumnIterator* it);
+
+    // Middle-button scroller and drag auto-scroll. Directions: bits 1 up, 2 down, 4 left, 8 right; 0 is off.
+    void SetScrollerOn(int directions);
+    int GetScrollerOn() const { return fScrollerDirections; }
+    void SetScrollerActive(int directions) { fScrollerActive = directions; }
+    int GetScrollerActive() const { return fScrollerActive; }
+    int GetScrollerPendingClick() const { return fScrollerPendingClick; }
+    void SetScrollerPendingClick(int on) { fScrollerPendingClick = on; }
+    void SetScrollerAnchor(const QPoint& at) { fScrollerAnchor = at; }
+    QPoint GetScrollerAnchor() const { return fScrollerAnchor; }
+    QRect GetScrollerRect() const;
+    void DrawScroller(QPainter* painter);
+    int CalculateScrollerVelocity(int distance, int linear);
+    int CalculateScrollVelocity(int distance);
+    void SetMiddleClickOption(int on) { fMiddleClickOption = on; }
+    // One tick of each timer; the timers call them, tests may too.
+    void ScrollerTick();
+    void DragScrollTick();
+    // The mouse handling's drag state: button state 1 is a selection drag.
+    void SetDragState(int buttonState, const QPoint& mouse, Qt::KeyboardModifiers modifiers);
+    int GetButtonState() const { return fButtonState; }
+    bool IsScrollerTimerActive() const { return fScrollerTimer.isActive(); }
     Rint64 GetCursorPos() const { return fCursorPos; }
     int GetCursorSubPos() const { return fCursorSubPos; }
     int GetCursorRowEnd() const { return fCursorRowEnd; }
@@ -828,6 +850,16 @@ private:
     QBasicTimer fCaretTimer;
     QBasicTimer fDragScrollTimer;
     QBasicTimer fScrollerTimer;
+    int fScrollerDirections = 0;
+    int fScrollerPendingClick = 0;
+    int fScrollerActive = 0;
+    QPoint fScrollerAnchor;
+    QPoint fScrollerMouse;
+    double fScrollerAccumX = 0.0;
+    double fScrollerAccumY = 0.0;
+    int fButtonState = 0;
+    QPoint fLastMouse;
+    Qt::KeyboardModifiers fLastModifiers;
     QBasicTimer fHintTimer;
     QBasicTimer fAnimateScrollTimer;
     QElapsedTimer fClickClock;
