@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RColumnIterator.h"
 #include "REditBase.h"
 #include "RLineState.h"
 #include "RRangeList.h"
@@ -300,6 +301,39 @@ public:
     void SetColumnMode(int on) { fColumnMode = on; }
     void ApplySelectionColoring(Rint64 pos, int count, const unsigned char* data, int linefeedWidth, RColor* fore,
                                 RColor* back);
+
+    // Column selection rows: the bytes of one row inside the block, and walking the block row by row.
+    // Operations: 10 first row, 11 last row, 12 next row, 13 previous row; x2 == -1.0 uses the stored bounds.
+    int ComputeColumnSelectionBytes(Rint64 rowPos, int count, const unsigned char* bytes, double left, double width,
+                                    int linefeedWidth, int* start, int* length, RColumnIterator* it,
+                                    const unsigned char* insert, int insertLength);
+    int IterateColumnSelectionBytes(int operation, RColumnIterator* it, qint64* position, int* length,
+                                    double x1 = 0.0, double x2 = -1.0);
+    Rint64 CalculateColumnInsertionPoint(Rint64 line, int subline, double left, double width,
+                                         const unsigned char* insert, int insertLength, RColumnIterator* it);
+    static void ClearIteratorExtraInfo(RColumnIterator* it);
+
+    // Middle-button scroller and drag auto-scroll. Directions: bits 1 up, 2 down, 4 left, 8 right; 0 is off.
+    void SetScrollerOn(int directions);
+    int GetScrollerOn() const { return fScrollerDirections; }
+    void SetScrollerActive(int directions) { fScrollerActive = directions; }
+    int GetScrollerActive() const { return fScrollerActive; }
+    int GetScrollerPendingClick() const { return fScrollerPendingClick; }
+    void SetScrollerPendingClick(int on) { fScrollerPendingClick = on; }
+    void SetScrollerAnchor(const QPoint& at) { fScrollerAnchor = at; }
+    QPoint GetScrollerAnchor() const { return fScrollerAnchor; }
+    QRect GetScrollerRect() const;
+    void DrawScroller(QPainter* painter);
+    int CalculateScrollerVelocity(int distance, int linear);
+    int CalculateScrollVelocity(int distance);
+    void SetMiddleClickOption(int on) { fMiddleClickOption = on; }
+    // One tick of each timer; the timers call them, tests may too.
+    void ScrollerTick();
+    void DragScrollTick();
+    // The mouse handling's drag state: button state 1 is a selection drag.
+    void SetDragState(int buttonState, const QPoint& mouse, Qt::KeyboardModifiers modifiers);
+    int GetButtonState() const { return fButtonState; }
+    bool IsScrollerTimerActive() const { return fScrollerTimer.isActive(); }
     Rint64 GetCursorPos() const { return fCursorPos; }
     int GetCursorSubPos() const { return fCursorSubPos; }
     int GetCursorRowEnd() const { return fCursorRowEnd; }
@@ -816,6 +850,16 @@ private:
     QBasicTimer fCaretTimer;
     QBasicTimer fDragScrollTimer;
     QBasicTimer fScrollerTimer;
+    int fScrollerDirections = 0;
+    int fScrollerPendingClick = 0;
+    int fScrollerActive = 0;
+    QPoint fScrollerAnchor;
+    QPoint fScrollerMouse;
+    double fScrollerAccumX = 0.0;
+    double fScrollerAccumY = 0.0;
+    int fButtonState = 0;
+    QPoint fLastMouse;
+    Qt::KeyboardModifiers fLastModifiers;
     QBasicTimer fHintTimer;
     QBasicTimer fAnimateScrollTimer;
     QElapsedTimer fClickClock;

@@ -303,18 +303,21 @@ void REditZyq::SelectCursorByte()
 void REditZyq::ApplySelectionColoring(Rint64 pos, int count, const unsigned char* data, int linefeedWidth, RColor* fore,
                                       RColor* back)
 {
-    (void)data;
-    (void)linefeedWidth;
     const Rint64 selEnd = fSelStart + fSelSize;
     if (fSelSize <= 0 || pos + count <= fSelStart || pos >= selEnd)
         return;
-    const int from = int(std::max<Rint64>(0, fSelStart - pos));
-    const int to = int(std::min<Rint64>(count, selEnd - pos));
+    int from = int(std::max<Rint64>(0, fSelStart - pos));
+    int to = int(std::min<Rint64>(count, selEnd - pos));
+    if (HasColumnSelection() && fTextMode) {
+        // A text row's part of the block depends on its characters; the row is one paint call.
+        int start = 0, length = 0;
+        ComputeColumnSelectionBytes(pos, count, data, fColumnLeft, fColumnWidth, linefeedWidth, &start, &length,
+                                    nullptr, nullptr, 0);
+        from = std::max(from, start);
+        to = std::min(to, start + length);
+    }
     for (int i = from; i < to; ++i) {
-        if (HasColumnSelection()) {
-            // Text-mode column rows are found by the column selection code; hex mode limits by byte column.
-            if (fTextMode)
-                continue;
+        if (HasColumnSelection() && !fTextMode) {
             const double column = double((pos + i) % fBytesPerLine);
             if (column < fColumnLeft || column >= fColumnLeft + fColumnWidth)
                 continue;

@@ -88,6 +88,10 @@ void REditZyq::paintEvent(QPaintEvent* event)
         painter.setClipRect(rect());
         DrawCursor(&painter);
     }
+    if (fScrollerDirections && !fScrollerPendingClick) {
+        painter.setClipRect(rect());
+        DrawScroller(&painter);
+    }
 }
 
 void REditZyq::DrawEditor(QPainter* painter, int firstRow, int lastRow, int& drawCursor, const QRect& rect,

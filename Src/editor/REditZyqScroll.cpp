@@ -5,6 +5,7 @@
 #include "RLinefeeds.h"
 #include "RUtilCore.h"
 
+#include <QMouseEvent>
 #include <QMutexLocker>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -186,9 +187,20 @@ void REditZyq::timerEvent(QTimerEvent* event)
     if (event->timerId() == fAnimateScrollTimer.timerId()) {
         if (UpdatedAnimatedScrolling())
             fAnimateScrollTimer.stop();
+    } else if (event->timerId() == fScrollerTimer.timerId()) {
+        ScrollerTick();
+    } else if (event->timerId() == fDragScrollTimer.timerId()) {
+        DragScrollTick();
+    } else {
+        REditBase::timerEvent(event);
         return;
     }
-    REditBase::timerEvent(event);
+    // The selection of a drag follows the data scrolled in under the pointer.
+    if (fButtonState == 1) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(fLastMouse), mapToGlobal(QPointF(fLastMouse)), Qt::NoButton,
+                         Qt::LeftButton, fLastModifiers);
+        mouseMoveEvent(&move);
+    }
 }
 
 void REditZyq::wheelEvent(QWheelEvent* event)

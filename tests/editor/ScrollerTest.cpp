@@ -1,0 +1,205 @@
+// The middle-button scroller and the auto-scroll of a selection drag, ticked by the test.
+
+#include "PaintProbe.h"
+
+#include <QPoint>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PointedEditor : public REditZyq
+{
+public:
+    QPoint GetMousePosition() const override { return fMouse; }
+    QPoint fMouse{0, 0};
+};
+
+class Scroller : public PaintView
+{
+protected:
+    void SetUp() override
+    {
+        PaintView::SetUp();
+        auto editor = std::make_unique<PointedEditor>();
+        fPointed = editor.get();
+        fEditor = std::move(editor);
+        fEditor->resize(800, 400);
+        QFont font = TestFont();
+        fEditor->SetEditorFont(&font);
+        fEditor->SetCharSetID(kAnsiSet);
+        fEditor->ResizeColumns();
+        fEditor->ResizeControl();
+        fEditor->SetFocusOverride(0);
+        fEditor->SetShadowCursor(false);
+    }
+
+    void Lines(int lines) { OpenHex(QByteArray(16 * lines, 'x')); }
+
+    Rint64 ScrolledPixels() const
+    {
+        return fEditor->GetTopLine() * fEditor->GetRowHeight() + fEditor->GetTopPixelOffset();
+    }
+
+    void StartAt(QPoint anchor)
+    {
+        fEditor->SetScrollerAnchor(anchor);
+        fEditor->SetScrollerOn(3);
+    }
+
+    PointedEditor* fPointed = nullptr;
+};
+
+struct SpeedCase
+{
+    int lines;
+    int distance;
+    int linear;
+    int speed;
+};
+
+class ScrollerSpeed : public Scroller, public ::testing::WithParamInterface<SpeedCase>
+{
+};
+
+TEST_P(ScrollerSpeed, PixelsPerTick)
+{
+    const SpeedCase& c = GetParam();
+    Lines(c.lines);
+    EXPECT_EQ(fEditor->CalculateScrollerVelocity(c.distance, c.linear), c.speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ScrollerSpeed,
+                         ::testing::Values(SpeedCase{1000, 100, 0, 20}, SpeedCase{1000, -149, 0, -29},
+                                           SpeedCase{1000, 150, 0, 30}, SpeedCase{1000, -150, 0, -30},
+                                           SpeedCase{1000, 200, 0, 35}, SpeedCase{1000, 400, 1, 80},
+                                           SpeedCase{100000, 400, 0, 5000}, SpeedCase{100000, -400, 0, -5000}));
+
+struct DragCase
+{
+    int lines;
+    int distance;
+    int rows;
+};
+
+class ScrollerDragSpeed : public Scroller, public ::testing::WithParamInterface<DragCase>
+{
+};
+
+TEST_P(ScrollerDragSpeed, RowsPerTick)
+{
+    const DragCase& c = GetParam();
+    Lines(c.lines);
+    EXPECT_EQ(fEditor->CalculateScrollVelocity(c.distance), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ScrollerDragSpeed,
+                         ::testing::Values(DragCase{1000, 15, 1}, DragCase{1000, 16, 1}, DragCase{1000, 116, 50},
+                                           DragCase{1000, 500, 50}, DragCase{39, 500, 1}));
+
+TEST_F(Scroller, TicksScrollTowardThePointer)
+{
+    Lines(1000);
+    StartAt(QPoint(400, 200));
+    ASSERT_TRUE(fEditor->IsScrollerTimerActive());
+
+    fPointed->fMouse = QPoint(403, 205);
+    fEditor->ScrollerTick();
+    EXPECT_EQ(ScrolledPixels(), 0) << "5 px is inside the dead zone";
+    EXPECT_EQ(fEditor->GetScrollerActive(), 0);
+
+    fPointed->fMouse = QPoint(400, 300);
+    fEditor->ScrollerTick();
+    EXPECT_EQ(ScrolledPixels(), 20);
+    fEditor->ScrollerTick();
+    EXPECT_EQ(ScrolledPixels(), 40);
+    EXPECT_EQ(fEditor->GetScrollerActive(), 2);
+
+    fPointed->fMouse = QPoint(400, 150);
+    fEditor->ScrollerTick();
+    EXPECT_EQ(ScrolledPixels(), 30);
+    EXPECT_EQ(fEditor->GetScrollerActive(), 1);
+}
+
+TEST_F(Scroller, FarInALongDocumentMovesATwentiethPerTick)
+{
+    Lines(100000);
+    StartAt(QPoint(400, 0));
+    fPointed->fMouse = QPoint(400, 400);
+    fEditor->ScrollerTick();
+    EXPECT_EQ(ScrolledPixels(), 5000);
+}
+
+TEST_F(Scroller, PendingClickNeitherScrollsNorDraws)
+{
+    Lines(1000);
+    fEditor->SetMiddleClickOption(1);
+    const QPoint anchor(400, 200);
+    const QImage before = Paint();
+    StartAt(anchor);
+    EXPECT_EQ(fEditor->GetScrollerPendingClick(), 1);
+    fPointed->fMouse = QPoint(400, 300);
+    fEditor->ScrollerTick();
+    EXPECT_EQ(ScrolledPixels(), 0);
+    EXPECT_EQ(Paint(), before);
+}
+
+TEST_F(Scroller, DiscAndAllowedArrowsArePainted)
+{
+    Lines(1000);
+    const QPoint a(400, 200);
+    const QImage before = Paint();
+    StartAt(a); // up and down only
+    const QImage image = Paint();
+    const QColor arrow = Q(0x202020);
+    EXPECT_NE(image.pixelColor(a + QPoint(7, 7)), before.pixelColor(a + QPoint(7, 7))) << "disc";
+    EXPECT_EQ(image.pixelColor(a + QPoint(20, 0)), before.pixelColor(a + QPoint(20, 0))) << "outside the disc";
+    EXPECT_EQ(image.pixelColor(a), arrow) << "centre dot";
+    EXPECT_EQ(image.pixelColor(a + QPoint(0, -7)), arrow) << "up arrow";
+    EXPECT_EQ(image.pixelColor(a + QPoint(0, 7)), arrow) << "down arrow";
+    EXPECT_NE(image.pixelColor(a + QPoint(-8, 0)), arrow) << "no left arrow";
+    EXPECT_NE(image.pixelColor(a + QPoint(8, 0)), arrow) << "no right arrow";
+}
+
+TEST_F(Scroller, AfterStoppingTheViewGlidesToARow)
+{
+    Lines(1000);
+    const int h = fEditor->GetRowHeight();
+    ASSERT_GT(h, 6);
+    StartAt(QPoint(400, 200));
+    fEditor->SetScrollerOn(0);
+    fEditor->ScrollY(0, 0, h / 2 + 1, 0, 0);
+    ASSERT_EQ(fEditor->GetTopPixelOffset(), h / 2 + 1);
+
+    const Rint64 start = ScrolledPixels();
+    fEditor->ScrollerTick();
+    EXPECT_EQ(ScrolledPixels(), start + 3);
+    for (int i = 0; i < 20 && fEditor->GetTopPixelOffset() != 0; ++i)
+        fEditor->ScrollerTick();
+    EXPECT_EQ(fEditor->GetTopLine(), 1);
+    EXPECT_EQ(fEditor->GetTopPixelOffset(), 0);
+    fEditor->ScrollerTick();
+    EXPECT_FALSE(fEditor->IsScrollerTimerActive());
+}
+
+TEST_F(Scroller, DragBelowTheWidgetScrollsByDistance)
+{
+    Lines(1000);
+    Rint64 line = 0;
+    int subline = 0;
+    fEditor->SetDragState(1, QPoint(100, fEditor->height() + 16), Qt::NoModifier);
+    fEditor->DragScrollTick();
+    fEditor->GetScrollYTarget(line, subline);
+    EXPECT_EQ(line, 1);
+
+    fEditor->SetDragState(1, QPoint(100, fEditor->height() + 116), Qt::NoModifier);
+    fEditor->DragScrollTick();
+    fEditor->GetScrollYTarget(line, subline);
+    EXPECT_EQ(line, 51);
+
+    fEditor->SetDragState(0, QPoint(100, fEditor->height() + 116), Qt::NoModifier);
+    fEditor->DragScrollTick();
+    fEditor->GetScrollYTarget(line, subline);
+    EXPECT_EQ(line, 51) << "only a selection drag scrolls";
+}
+
+} // namespace
