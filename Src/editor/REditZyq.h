@@ -323,6 +323,17 @@ public:
     // Set by the mouse handling while a drag runs; points outside the widget then still map to positions.
     void SetMouseDragging(int on) { fMouseDragging = on; }
 
+    // Typing: a key becomes bytes in the notation of the cursor's area; the document makes the edit through
+    // OnEdit and calls back for the arithmetic below.
+    int GetCursorAreaType() const;
+    bool ProcessEdit(QChar& c, int key, int& count);
+    int ChangeByte(QChar value, int digit, int type, unsigned char old, unsigned char* out, int* count);
+    bool CharToBytes(QChar c, unsigned char* out, int* count);
+    int CalculateAutoIndent(Rint64 pos, int unused, unsigned char* out, int type, int& length, int capacity,
+                            int unindent, int useTabs);
+    int CalculateTabifiedLine(int toTabs, const unsigned char* in, int inLength, unsigned char* out, int& outLength,
+                              int tabSize);
+
     // Scrolling.
     void SetScrollY(Rint64 line, int subline, int fullRepaint, int pixelOffset, int noSynchronize);
     void ScrollY(int rows, int fullRepaint, int pixels, int animated, int noSynchronize);
