@@ -10,7 +10,8 @@
 
 namespace {
 
-struct SentEdit {
+struct SentEdit
+{
     Ruint64 pos;
     int subPos;
     int value;
@@ -32,7 +33,8 @@ protected:
     std::optional<SentEdit> fSent;
 };
 
-struct KeyCase {
+struct KeyCase
+{
     int areaType;
     int digit;
     int key;
@@ -120,7 +122,8 @@ TEST_F(TypingBytes, DigitOnTheFirstCellOfASwappedGroupEditsItsLastByte)
     EXPECT_EQ(7u, fSent->pos);
 }
 
-struct ByteCase {
+struct ByteCase
+{
     int type;
     int digit;
     int value;
@@ -137,19 +140,20 @@ TEST_P(TypingBytesChange, DigitReplacesItsPartOfTheByte)
     const ByteCase& b = GetParam();
     unsigned char out[4] = {0, 0, 0, 0};
     int count = 0;
-    EXPECT_EQ(1, fEditor->ChangeByte(QChar(char16_t(b.value)), b.digit, b.type, static_cast<unsigned char>(b.old),
-                                     out, &count));
+    EXPECT_EQ(1, fEditor->ChangeByte(QChar(char16_t(b.value)), b.digit, b.type, static_cast<unsigned char>(b.old), out,
+                                     &count));
     EXPECT_EQ(1, count);
     EXPECT_EQ(b.expected, out[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , TypingBytesChange,
-    ::testing::Values(ByteCase{0, 0, 0xA, 0x5C, 0xAC}, ByteCase{0, 1, 3, 0x5C, 0x53}, ByteCase{2, 0, 3, 0x15, 0xD5},
-                      ByteCase{2, 1, 5, 0xFF, 0xEF}, ByteCase{2, 2, 0, 0xFF, 0xF8}, ByteCase{3, 0, 1, 0x00, 0x80},
-                      ByteCase{3, 7, 0, 0xFF, 0xFE}, ByteCase{4, 0, 2, 99, 200}, ByteCase{4, 0, 1, 99, 199},
-                      ByteCase{4, 1, 5, 206, 250}, ByteCase{4, 1, 6, 206, 206}, ByteCase{4, 1, 3, 206, 236},
-                      ByteCase{4, 2, 9, 250, 250}, ByteCase{4, 2, 4, 250, 254}));
+INSTANTIATE_TEST_SUITE_P(, TypingBytesChange,
+                         ::testing::Values(ByteCase{0, 0, 0xA, 0x5C, 0xAC}, ByteCase{0, 1, 3, 0x5C, 0x53},
+                                           ByteCase{2, 0, 3, 0x15, 0xD5}, ByteCase{2, 1, 5, 0xFF, 0xEF},
+                                           ByteCase{2, 2, 0, 0xFF, 0xF8}, ByteCase{3, 0, 1, 0x00, 0x80},
+                                           ByteCase{3, 7, 0, 0xFF, 0xFE}, ByteCase{4, 0, 2, 99, 200},
+                                           ByteCase{4, 0, 1, 99, 199}, ByteCase{4, 1, 5, 206, 250},
+                                           ByteCase{4, 1, 6, 206, 206}, ByteCase{4, 1, 3, 206, 236},
+                                           ByteCase{4, 2, 9, 250, 250}, ByteCase{4, 2, 4, 250, 254}));
 
 TEST_F(TypingBytes, CharacterAreaEncodesThroughTheCharacterSet)
 {
@@ -185,7 +189,8 @@ TEST_F(TypingBytes, LinefeedBytesComeFromTheLineIndex)
               QByteArray(reinterpret_cast<char*>(out), count));
 }
 
-struct IndentCase {
+struct IndentCase
+{
     const char* line;
     int type;
     int useTabs;
@@ -205,8 +210,8 @@ TEST_P(TypingBytesIndent, NewLineTakesTheIndentation)
     fEditor->SetIndentSize(4);
     unsigned char out[300] = {};
     int length = 0;
-    const int result = fEditor->CalculateAutoIndent(Rint64(qstrlen(ic.line)), 0, out, ic.type, length, ic.capacity,
-                                                    0, ic.useTabs);
+    const int result =
+        fEditor->CalculateAutoIndent(Rint64(qstrlen(ic.line)), 0, out, ic.type, length, ic.capacity, 0, ic.useTabs);
     if (!ic.expected) {
         EXPECT_EQ(0, result);
         EXPECT_EQ(0, length);
@@ -234,7 +239,8 @@ TEST_F(TypingBytes, IndentationNeedsTextModeAndALine)
     EXPECT_EQ(0, length);
 }
 
-struct UnindentCase {
+struct UnindentCase
+{
     int spaces;
     int removed;
 };
@@ -258,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(, TypingBytesUnindent,
                          ::testing::Values(UnindentCase{6, 2}, UnindentCase{8, 4}, UnindentCase{4, 4},
                                            UnindentCase{1, 1}));
 
-struct TabifyCase {
+struct TabifyCase
+{
     int toTabs;
     const char* in;
     const char* out;
@@ -281,20 +288,19 @@ TEST_P(TypingBytesTabify, BlanksConvert)
     EXPECT_EQ(QByteArray(t.out), QByteArray(reinterpret_cast<char*>(out.data()), outLength));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , TypingBytesTabify,
-    ::testing::Values(TabifyCase{1, "        x", "\t\tx", 8}, TabifyCase{1, "abc x", "abc x", 0},
-                      TabifyCase{1, "ab  x", "ab\tx", 2}, TabifyCase{1, "a \tb", "a \tb", 0},
-                      TabifyCase{1, "   \t", "   \t", 0}, TabifyCase{0, "ab\tx", "ab  x", 1},
-                      TabifyCase{0, "\t\tx", "        x", 2}, TabifyCase{0, "abc", "abc", 0}));
+INSTANTIATE_TEST_SUITE_P(, TypingBytesTabify,
+                         ::testing::Values(TabifyCase{1, "        x", "\t\tx", 8}, TabifyCase{1, "abc x", "abc x", 0},
+                                           TabifyCase{1, "ab  x", "ab\tx", 2}, TabifyCase{1, "a \tb", "a \tb", 0},
+                                           TabifyCase{1, "   \t", "   \t", 0}, TabifyCase{0, "ab\tx", "ab  x", 1},
+                                           TabifyCase{0, "\t\tx", "        x", 2}, TabifyCase{0, "abc", "abc", 0}));
 
 TEST_F(TypingBytes, TabifyWorksInCodeUnitsOfTheCharacterSet)
 {
     fEditor->SetCharSetID(kUnicodeSet);
     ASSERT_EQ(2, fEditor->GetCodeUnitSize());
     const QString line = QStringLiteral("    a\tb");
-    const QByteArray in = fEditor->GetCharSet()->FromUnicode(fEditor->GetEndian(), line.constData(),
-                                                            int(line.size()), nullptr);
+    const QByteArray in =
+        fEditor->GetCharSet()->FromUnicode(fEditor->GetEndian(), line.constData(), int(line.size()), nullptr);
     ASSERT_EQ(14, in.size());
     std::vector<unsigned char> out(64, 0);
     int outLength = 0;
