@@ -10,6 +10,7 @@
 #include <QChar>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QKeySequence>
 #include <QMutex>
 #include <QPointer>
 #include <QString>
@@ -24,6 +25,7 @@ class QRectF;
 class QRegion;
 class RAddressMap;
 class RBreakpointSource;
+class QAction;
 class RCharSet;
 class REditDocument;
 class RHighlight;
@@ -356,6 +358,54 @@ public:
     int GetRegExHighlightDirty() const { return fRegExHighlightDirty; }
     // Set by the mouse handling while a drag runs; points outside the widget then still map to positions.
     void SetMouseDragging(int on) { fMouseDragging = on; }
+
+    // Typing: a key becomes bytes in the notation of the cursor's area; the document makes the edit through
+    // OnEdit and calls back for the arithmetic below.
+    int GetCursorAreaType() const;
+    bool ProcessEdit(QChar& c, int key, int& count);
+    int ChangeByte(QChar value, int digit, int type, unsigned char old, unsigned char* out, int* count);
+    bool CharToBytes(QChar c, unsigned char* out, int* count);
+    int CalculateAutoIndent(Rint64 pos, int unused, unsigned char* out, int type, int& length, int capacity,
+                            int unindent, int useTabs);
+    int CalculateTabifiedLine(int toTabs, const unsigned char* in, int inLength, unsigned char* out, int& outLength,
+                              int tabSize);
+
+    // Class-wide editor hotkeys: actions that only carry rebindable key sequences, read on every key press.
+    static void InitializeEditorHotkeys(QWidget* parent);
+    static QAction* CreateEditorHotkey(QWidget* parent, const char* name, const char* text,
+                                       QKeySequence::StandardKey standard, unsigned key1, unsigned key2);
+    static int MatchShortcut(const QKeySequence& pressed, const QAction* move, const QAction* select, int* extend);
+    static inline QAction* fActionEditorMoveToNextChar = nullptr;
+    static inline QAction* fActionEditorMoveToNextLine = nullptr;
+    static inline QAction* fActionEditorMoveToNextWord = nullptr;
+    static inline QAction* fActionEditorMoveToNextPage = nullptr;
+    static inline QAction* fActionEditorMoveToPreviousChar = nullptr;
+    static inline QAction* fActionEditorMoveToPreviousLine = nullptr;
+    static inline QAction* fActionEditorMoveToPreviousWord = nullptr;
+    static inline QAction* fActionEditorMoveToPreviousPage = nullptr;
+    static inline QAction* fActionEditorMoveToStartOfLine = nullptr;
+    static inline QAction* fActionEditorMoveToEndOfLine = nullptr;
+    static inline QAction* fActionEditorMoveToStartOfDoc = nullptr;
+    static inline QAction* fActionEditorMoveToEndOfDoc = nullptr;
+    static inline QAction* fActionEditorSelectToNextChar = nullptr;
+    static inline QAction* fActionEditorSelectToNextLine = nullptr;
+    static inline QAction* fActionEditorSelectToNextWord = nullptr;
+    static inline QAction* fActionEditorSelectToNextPage = nullptr;
+    static inline QAction* fActionEditorSelectToPreviousChar = nullptr;
+    static inline QAction* fActionEditorSelectToPreviousLine = nullptr;
+    static inline QAction* fActionEditorSelectToPreviousWord = nullptr;
+    static inline QAction* fActionEditorSelectToPreviousPage = nullptr;
+    static inline QAction* fActionEditorSelectToStartOfLine = nullptr;
+    static inline QAction* fActionEditorSelectToEndOfLine = nullptr;
+    static inline QAction* fActionEditorSelectToStartOfDoc = nullptr;
+    static inline QAction* fActionEditorSelectToEndOfDoc = nullptr;
+    static inline QAction* fActionEditorScrollLineUp = nullptr;
+    static inline QAction* fActionEditorScrollLineDown = nullptr;
+    static inline QAction* fActionEditorDeleteCurrent = nullptr;
+    static inline QAction* fActionEditorDeletePrevious = nullptr;
+    static inline QAction* fActionEditorNewLine = nullptr;
+    // Tab and Shift+Tab belong to the document, never to the focus chain.
+    bool focusNextPrevChild(bool next) override;
 
     // Scrolling.
     void SetScrollY(Rint64 line, int subline, int fullRepaint, int pixelOffset, int noSynchronize);
