@@ -9,14 +9,6 @@
 
 namespace {
 
-// The pointer is wherever the test puts it.
-class PointedEditor : public REditZyq
-{
-public:
-    QPoint GetMousePosition() const override { return fMouse; }
-    QPoint fMouse{-1, -1};
-};
-
 // Records what the editor hands to the highlight worker, with the visible range published at that moment.
 class RecordingWorker : public RHighlightWorker
 {
@@ -34,23 +26,12 @@ public:
 
 using Range = std::pair<qlonglong, qlonglong>;
 
-class Overlays : public PaintView
+class Overlays : public PointedPaintView
 {
 protected:
     void SetUp() override
     {
-        PaintView::SetUp();
-        auto editor = std::make_unique<PointedEditor>();
-        fPointed = editor.get();
-        fEditor = std::move(editor);
-        fEditor->resize(800, 400);
-        QFont font = TestFont();
-        fEditor->SetEditorFont(&font);
-        fEditor->SetCharSetID(kAnsiSet);
-        fEditor->ResizeColumns();
-        fEditor->ResizeControl();
-        fEditor->SetFocusOverride(0);
-        fEditor->SetShadowCursor(false);
+        SetUpPointed(QPoint(-1, -1));
         QObject::connect(fEditor.get(), &REditZyq::OnInvalidateRange,
                          [this](qlonglong b1, qlonglong b2, int, int) { fInvalidated.emplace_back(b1, b2); });
         QObject::connect(fEditor.get(), &REditZyq::OnHighlightStructChanged,
@@ -121,7 +102,6 @@ protected:
 
     // Outlives the editor, whose destructor stops its work.
     RecordingWorker fWorker;
-    PointedEditor* fPointed = nullptr;
     std::vector<Range> fInvalidated;
     std::vector<Range> fStructChanges;
     int fAsked = 0;

@@ -10,6 +10,7 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPoint>
 #include <QTextItem>
 #include <map>
 #include <vector>
@@ -161,4 +162,36 @@ protected:
 
     bool fColouring = false;
     std::map<Rint64, std::pair<RColor, RColor>> fColours;
+};
+
+// An editor whose pointer is wherever the test puts it.
+class PointedEditor : public REditZyq
+{
+public:
+    explicit PointedEditor(QPoint mouse) : fMouse(mouse) {}
+    QPoint GetMousePosition() const override { return fMouse; }
+    QPoint fMouse;
+};
+
+// A painting view, 800 x 400, over an editor whose pointer the test sets.
+class PointedPaintView : public PaintView
+{
+protected:
+    void SetUpPointed(QPoint mouse)
+    {
+        PaintView::SetUp();
+        auto editor = std::make_unique<PointedEditor>(mouse);
+        fPointed = editor.get();
+        fEditor = std::move(editor);
+        fEditor->resize(800, 400);
+        QFont font = TestFont();
+        fEditor->SetEditorFont(&font);
+        fEditor->SetCharSetID(kAnsiSet);
+        fEditor->ResizeColumns();
+        fEditor->ResizeControl();
+        fEditor->SetFocusOverride(0);
+        fEditor->SetShadowCursor(false);
+    }
+
+    PointedEditor* fPointed = nullptr;
 };

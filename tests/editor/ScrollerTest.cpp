@@ -7,30 +7,12 @@
 
 namespace {
 
-class PointedEditor : public REditZyq
-{
-public:
-    QPoint GetMousePosition() const override { return fMouse; }
-    QPoint fMouse{0, 0};
-};
-
-class Scroller : public PaintView
+class Scroller : public PointedPaintView
 {
 protected:
     void SetUp() override
     {
-        PaintView::SetUp();
-        auto editor = std::make_unique<PointedEditor>();
-        fPointed = editor.get();
-        fEditor = std::move(editor);
-        fEditor->resize(800, 400);
-        QFont font = TestFont();
-        fEditor->SetEditorFont(&font);
-        fEditor->SetCharSetID(kAnsiSet);
-        fEditor->ResizeColumns();
-        fEditor->ResizeControl();
-        fEditor->SetFocusOverride(0);
-        fEditor->SetShadowCursor(false);
+        SetUpPointed(QPoint(0, 0));
     }
 
     void Lines(int lines) { OpenHex(QByteArray(16 * lines, 'x')); }
@@ -46,7 +28,6 @@ protected:
         fEditor->SetScrollerOn(3);
     }
 
-    PointedEditor* fPointed = nullptr;
 };
 
 struct SpeedCase
