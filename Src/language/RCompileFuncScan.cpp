@@ -22,7 +22,7 @@ RVariant* Arg(RList* args, int index)
 }
 
 // One conversion of a scan format, rebuilt so that the C library never stores more than its target holds.
-struct ScanSpec
+struct ScanDirective
 {
     QByteArray literal; // the format text before the conversion, passed as written
     char kind = 0;      // the first character after flags and width; 's' for a scanset
@@ -61,7 +61,7 @@ int ScalarStoreSize(const QByteArray& modifier, char conversion, int width)
 }
 
 // Splits the format into conversions; false for a format the scan refuses.
-bool ParseScanFormat(const QByteArray& format, std::vector<ScanSpec>* specs)
+bool ParseScanFormat(const QByteArray& format, std::vector<ScanDirective>* directives)
 {
     QByteArray literal;
     const qsizetype length = format.size();
@@ -75,8 +75,8 @@ bool ParseScanFormat(const QByteArray& format, std::vector<ScanSpec>* specs)
             ++i;
             continue;
         }
-        ScanSpec spec;
-        spec.literal = literal;
+        ScanDirective directive;
+        directive.literal = literal;
         literal.clear();
         qsizetype j = i + 1;
         while (j < length && format[j] && std::strchr("-+ #.0123456789*", format[j])) {
@@ -90,13 +90,13 @@ bool ParseScanFormat(const QByteArray& format, std::vector<ScanSpec>* specs)
                 return false;
         if (!flags.isEmpty()) {
             bool ok = false;
-            spec.width = flags.toInt(&ok);
-            if (!ok || spec.width <= 0)
+            directive.width = flags.toInt(&ok);
+            if (!ok || directive.width <= 0)
                 return false;
         }
         if (j >= length)
             return false;
-        spec.kind = format[j];
+        directive.kind = format[j];
         if (format[j] == '[') {
             qsizetype k = j + 1;
             if (k < length && format[k] == '^')
@@ -107,34 +107,34 @@ bool ParseScanFormat(const QByteArray& format, std::vector<ScanSpec>* specs)
                 ++k;
             if (k >= length)
                 return false;
-            spec.kind = 's';
-            spec.conversion = format.mid(j, k - j + 1);
+            directive.kind = 's';
+            directive.conversion = format.mid(j, k - j + 1);
             i = k;
         } else {
             qsizetype k = j;
             if (k + 2 < length && (format[k] == 'I' || format[k] == 'i') && format[k + 1] == '6' &&
                 format[k + 2] == '4') {
-                spec.modifier = "ll";
+                directive.modifier = "ll";
                 k += 3;
             } else {
-                while (k < length && format[k] && std::strchr("hlLqjzt", format[k]) && spec.modifier.size() < 2)
-                    spec.modifier += format[k++];
+                while (k < length && format[k] && std::strchr("hlLqjzt", format[k]) && directive.modifier.size() < 2)
+                    directive.modifier += format[k++];
             }
             if (k >= length)
                 return false;
             const char conversion = format[k];
-            spec.conversion = QByteArray(1, conversion);
+            directive.conversion = QByteArray(1, conversion);
             if (conversion == 's') {
-                if (!spec.modifier.isEmpty())
+                if (!directive.modifier.isEmpty())
                     return false;
             } else {
-                spec.storeSize = ScalarStoreSize(spec.modifier, conversion, spec.width);
-                if (spec.storeSize < 0)
+                directive.storeSize = ScalarStoreSize(directive.modifier, conversion, directive.width);
+                if (directive.storeSize < 0)
                     return false;
             }
             i = k;
         }
-        specs->push_back(spec);
+        directives->push_back(directive);
     }
     return true;
 }
@@ -163,15 +163,15 @@ RVariant RCompile::SScanf(_node* node, RList* args)
     }
     const QByteArray input = TextBytes(*Arg(args, 0));
     const QByteArray format = TextBytes(*Arg(args, 1));
-    std::vector<ScanSpec> specs;
-    if (!ParseScanFormat(format, &specs))
+    std::vector<ScanDirective> directives;
+    if (!ParseScanFormat(format, &directives))
         RuntimeError(node, "Invalid format string for function '%s'.", name);
     CheckFormatCount(node, args, 1, format);
-    if (specs.size() > size_t(kMaxScanTargets))
+    if (directives.size() > size_t(kMaxScanTargets))
         RuntimeError(node, "Too many arguments received for SScanf function.");
 
     std::vector<RVariable*> targets;
-    for (size_t t = 0; t < specs.size(); ++t) {
+    for (size_t t = 0; t < directives.size(); ++t) {
         const int number = int(t) + 2;
         const RVariant* argument = Arg(args, number);
         if (!argument->IsReference() || !argument->data.var)
@@ -181,7 +181,7 @@ RVariant RCompile::SScanf(_node* node, RList* args)
             RuntimeError(node, "Internal error in function call.");
         const bool isArray = variable->value->IsArray();
         const bool textArray = variable->value->IsString();
-        if ((specs[t].kind == 's') != isArray || (isArray && !textArray))
+        if ((directives[t].kind == 's') != isArray || (isArray && !textArray))
             RuntimeError(node, "Argument %d was an incompatible type for function '%s'.", number, name);
         if (isArray && variable->value->length == 0) {
             variable->value->InitArray(variable->value->type, std::max(kMinScanLength, int(input.size()) + 1));
@@ -195,19 +195,19 @@ RVariant RCompile::SScanf(_node* node, RList* args)
     int assigned = 0;
     qsizetype at = 0;
     std::vector<char> buffer(size_t(input.size()) + 2);
-    for (size_t t = 0; t < specs.size(); ++t) {
-        const ScanSpec& spec = specs[t];
+    for (size_t t = 0; t < directives.size(); ++t) {
+        const ScanDirective& directive = directives[t];
         RVariable* variable = targets[t];
         RVariant* value = variable->value;
-        QByteArray piece = spec.literal + '%';
-        if (spec.width > 0)
-            piece += QByteArray::number(std::min(spec.width, int(input.size()) + 1));
-        piece += spec.modifier + spec.conversion + "%n";
+        QByteArray piece = directive.literal + '%';
+        if (directive.width > 0)
+            piece += QByteArray::number(std::min(directive.width, int(input.size()) + 1));
+        piece += directive.modifier + directive.conversion + "%n";
         int consumed = -1;
         int stored = 0;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        if (spec.kind == 's') {
+        if (directive.kind == 's') {
             // The whole rest of the input fits the buffer, so no width is needed to keep the scan inside it.
             stored = std::sscanf(input.constData() + at, piece.constData(), buffer.data(), &consumed);
         } else {
@@ -219,7 +219,7 @@ RVariant RCompile::SScanf(_node* node, RList* args)
 #pragma GCC diagnostic pop
         if (stored != 1 || consumed < 0)
             break;
-        if (spec.kind == 's') {
+        if (directive.kind == 's') {
             // Cut to the array: the text and its terminator stay inside it.
             const size_t room = size_t(value->length) - 1;
             const size_t length = std::min(std::strlen(buffer.data()), room);

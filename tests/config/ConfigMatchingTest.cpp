@@ -6,7 +6,7 @@
 
 namespace {
 
-struct TemplateSpec
+struct TemplateEntry
 {
     const char* mask;
     const char* idBytes;
@@ -16,7 +16,7 @@ struct TemplateSpec
 struct MatchCase
 {
     const char* label;
-    std::vector<TemplateSpec> templates;
+    std::vector<TemplateEntry> templates;
     const char* fileName;
     const char* bytes; // null: none handed in
     int expected;      // index into the templates, -1 none
@@ -36,11 +36,11 @@ class ConfigMatchingTemplates : public ConfigFixture, public ::testing::WithPara
 TEST_P(ConfigMatchingTemplates, FirstFittingEntryWins)
 {
     const MatchCase& c = GetParam();
-    for (const TemplateSpec& spec : c.templates) {
+    for (const TemplateEntry& entry : c.templates) {
         auto* t = new RTemplate;
-        t->fFileMask = QString::fromUtf8(spec.mask);
-        t->fIDBytes = QString::fromUtf8(spec.idBytes);
-        t->fCheckIDBytes = spec.check;
+        t->fFileMask = QString::fromUtf8(entry.mask);
+        t->fIDBytes = QString::fromUtf8(entry.idBytes);
+        t->fCheckIDBytes = entry.check;
         fConfig->fTemplates.Add(t);
     }
     const QByteArray data = c.bytes ? QByteArray(c.bytes) : QByteArray();
