@@ -23,6 +23,15 @@ constexpr int kUndoPart = 0;
 using rbuiltinio::Argument;
 using rbuiltinio::TypeSize;
 
+// Writes size bytes at at of the run's target file, growing the file first when the write reaches past its end.
+void WriteTargetBytes(RCompile& compile, _node* node, Rint64 at, Rint64 size, const unsigned char* bytes,
+                      const char* message)
+{
+    compile.CheckExpandFile(node, at, size, nullptr);
+    if (compile.targetFile->ChangeBytes(at, size, bytes, -1, kUndoPart) < size)
+        compile.RuntimeError(node, "%s", message);
+}
+
 } // namespace
 
 int RCompile::CheckExpandFile(const _node* node, Rint64 position, Rint64 size, RFile* file, int fill)
@@ -81,9 +90,7 @@ RVariant RCompile::DoWrite(_node* node, RList* args, int type)
     const Rint64 at = AbsolutePosition(node, Argument(args, 0)->data.q, size, "Error on write to file.");
     unsigned char bytes[8] = {};
     Argument(args, 1)->WriteToBytes(bytes, bigEndian);
-    CheckExpandFile(node, at, size, nullptr);
-    if (targetFile->ChangeBytes(at, size, bytes, -1, kUndoPart) < size)
-        RuntimeError(node, "Error on write to file.");
+    WriteTargetBytes(*this, node, at, size, bytes, "Error on write to file.");
     return RVariant(kInt, 0);
 }
 
@@ -113,9 +120,7 @@ RVariant RCompile::WriteBytes(_node* node, RList* args)
         RuntimeError(node, "Error on write file.");
     if (count == 0)
         return RVariant(kInt, 0);
-    CheckExpandFile(node, at, count, nullptr);
-    if (targetFile->ChangeBytes(at, count, static_cast<const unsigned char*>(buffer->data.p), -1, kUndoPart) < count)
-        RuntimeError(node, "Error on write file.");
+    WriteTargetBytes(*this, node, at, count, static_cast<const unsigned char*>(buffer->data.p), "Error on write file.");
     return RVariant(kInt, 0);
 }
 
@@ -128,9 +133,8 @@ RVariant RCompile::WriteString(_node* node, RList* args)
     const Rint64 at = AbsolutePosition(node, Argument(args, 0)->data.q, length, "Error on write string.");
     if (length == 0)
         return RVariant(kInt, 0);
-    CheckExpandFile(node, at, length, nullptr);
-    if (targetFile->ChangeBytes(at, length, static_cast<const unsigned char*>(text->data.p), -1, kUndoPart) < length)
-        RuntimeError(node, "Error on write string.");
+    WriteTargetBytes(*this, node, at, length, static_cast<const unsigned char*>(text->data.p),
+                     "Error on write string.");
     return RVariant(kInt, 0);
 }
 
@@ -146,9 +150,7 @@ RVariant RCompile::WriteWString(_node* node, RList* args)
         return RVariant(kInt, 0);
     std::vector<unsigned char> bytes(static_cast<size_t>(size));
     R_WStringToBytes(static_cast<const char16_t*>(text->data.p), bytes.data(), units, bigEndian);
-    CheckExpandFile(node, at, size, nullptr);
-    if (targetFile->ChangeBytes(at, size, bytes.data(), -1, kUndoPart) < size)
-        RuntimeError(node, "Error on write string.");
+    WriteTargetBytes(*this, node, at, size, bytes.data(), "Error on write string.");
     return RVariant(kInt, 0);
 }
 
