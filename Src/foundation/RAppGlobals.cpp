@@ -5,3 +5,5 @@ bool gNoInterface = false;
 int gExitCode = 0;
 bool gErrorsOccurred = false;
 bool gIsAdminUser = false;
+int gDebug = 0;
+bool gSafeMode = false;

@@ -12,3 +12,7 @@ extern int gExitCode;
 extern bool gErrorsOccurred;
 // The program runs with administrator rights.
 extern bool gIsAdminUser;
+// "-debug[:N]": the trace level; 0 is off. Start-up and the input-method trace print only above 0.
+extern int gDebug;
+// "-safemode": the shutdown script and other optional start-up work are skipped.
+extern bool gSafeMode;
