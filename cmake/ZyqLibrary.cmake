@@ -16,9 +16,14 @@ function(zyq_watch_sources TARGET)
   set_property(TARGET ${TARGET} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${_list})
 endfunction()
 
-# zyq_add_area_library(TARGET): a static library of every .cpp and .h in the calling folder.
+# zyq_add_area_library(TARGET [EXCLUDE files...]): a static library of every .cpp and .h in the calling folder but
+# the excluded ones.
 function(zyq_add_area_library TARGET)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(_excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM _sources ${CMAKE_CURRENT_SOURCE_DIR}/${_excluded})
+  endforeach()
   if(NOT _sources)
     # Nothing built here yet: an empty library keeps the targets that name it valid.
     set(_sources ${CMAKE_SOURCE_DIR}/Src/foundation/RTypes.h)
