@@ -142,14 +142,28 @@ TEST_F(MouseInput, QuickClicksSelectWordLineWordAndCountFromOneAgain)
     EXPECT_EQ(fEditor->GetClickCount(), 2);
 }
 
-TEST_F(MouseInput, HexDoubleClickIsTheQtDoubleClickEventToo)
+// Qt may deliver the second click as a double-click event alone or after its own press; either way it is one
+// click.
+class MouseInputDoubleClickEvent : public MouseInput, public ::testing::WithParamInterface<bool>
 {
-    OpenHex(QByteArray(64, 'a'));
-    const QPoint at = HexPoint(9);
+};
+
+TEST_P(MouseInputDoubleClickEvent, CountsOnce)
+{
+    const bool afterPress = GetParam();
+    OpenText("hello world\nsecond line\n");
+    const QPoint at = TextPoint(0, 7);
     Click(at);
+    fNow += 10;
+    if (afterPress)
+        QTest::mousePress(fEditor.get(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(fEditor.get(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(Selection(), Range(9, 10));
+    QTest::mouseRelease(fEditor.get(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(Selection(), Range(6, 11));
+    EXPECT_EQ(fEditor->GetClickCount(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(, MouseInputDoubleClickEvent, ::testing::Bool());
 
 TEST_F(MouseInput, DraggingAfterMultipleClicksKeepsWholeWordsAndLines)
 {
@@ -195,6 +209,7 @@ TEST_P(MouseInputShiftClick, MovesTheNearerEndOfTheSelection)
 
 INSTANTIATE_TEST_SUITE_P(, MouseInputShiftClick,
                          ::testing::Values(ShiftClickCase{50, {50, 200}}, ShiftClickCase{140, {140, 200}},
+                                           ShiftClickCase{149, {149, 200}}, ShiftClickCase{150, {100, 150}},
                                            ShiftClickCase{160, {100, 160}}, ShiftClickCase{250, {100, 250}}));
 
 TEST_F(MouseInput, ShiftClickThenDragKeepsTheAnchorByte)
@@ -265,6 +280,26 @@ TEST_F(MouseInput, CtrlDragStaysAColumnSelectionAfterCtrlIsReleased)
 
     Drag(HexPoint(0x12), HexPoint(0x35));
     EXPECT_FALSE(fEditor->HasColumnSelection()) << "a plain drag";
+}
+
+TEST_F(MouseInput, TextCtrlDragSelectsABlockOfCharacterCells)
+{
+    OpenText("abcdef\nab\nabcdef\n");
+    QTest::mousePress(fEditor.get(), Qt::LeftButton, Qt::ControlModifier, TextPoint(0, 1));
+    QTest::mouseMove(fEditor.get(), TextPoint(2, 4));
+    QTest::mouseRelease(fEditor.get(), Qt::LeftButton, Qt::NoModifier, TextPoint(2, 4));
+    ASSERT_TRUE(fEditor->HasColumnSelection());
+    const double cw = fEditor->GetCharWidth();
+    EXPECT_NEAR(fEditor->GetColumnLeft(), fEditor->GetTextLeftMargin() + cw, 1.0);
+    EXPECT_NEAR(fEditor->GetColumnWidth(), 3 * cw, 1.0);
+
+    RColumnIterator it;
+    qint64 pos = -1;
+    int len = -1;
+    std::vector<Range> rows;
+    for (int op = 10; fEditor->IterateColumnSelectionBytes(op, &it, &pos, &len) && rows.size() < 5; op = 12)
+        rows.emplace_back(pos, pos + len);
+    EXPECT_EQ(rows, (std::vector<Range>{{1, 4}, {8, 9}, {11, 14}}));
 }
 
 TEST_F(MouseInput, DragOntoARowsLastByteDoesNotScroll)
