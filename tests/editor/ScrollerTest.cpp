@@ -234,11 +234,14 @@ TEST_F(Scroller, MovedMiddlePressScrollsAndEndsOnRelease)
     fEditor->SetMiddleClickOption(1);
     WatchMiddleClicks();
     const QPoint a(400, 200);
+    const QImage before = Paint();
     Press(Qt::MiddleButton, a);
     QTest::mouseMove(fEditor.get(), QPoint(400, 204));
     EXPECT_EQ(fEditor->GetScrollerPendingClick(), 1) << "4 px is no move";
+    EXPECT_EQ(Paint(), before);
     QTest::mouseMove(fEditor.get(), QPoint(400, 300));
     EXPECT_EQ(fEditor->GetScrollerPendingClick(), 0);
+    EXPECT_EQ(Paint().pixelColor(a), Q(0x202020)) << "the marker shows once the press moved";
     fPointed->fMouse = QPoint(400, 300);
     fEditor->ScrollerTick();
     EXPECT_EQ(ScrolledPixels(), 20);
@@ -247,6 +250,50 @@ TEST_F(Scroller, MovedMiddlePressScrollsAndEndsOnRelease)
     EXPECT_EQ(fEditor->GetScrollerOn(), 0);
     EXPECT_TRUE(fClicks.empty()) << "a drag pastes nothing";
 }
+
+struct DirectionsCase
+{
+    const char* name;
+    int lines;
+    int bytesPerLine;
+    int directions;
+};
+
+class ScrollerDirections : public Scroller, public ::testing::WithParamInterface<DirectionsCase>
+{
+};
+
+TEST_P(ScrollerDirections, MiddlePressAllowsWhatTheViewCanScroll)
+{
+    const DirectionsCase& c = GetParam();
+    OpenHex(QByteArray(c.lines * c.bytesPerLine, 'x'));
+    fEditor->SetDataWidth(c.bytesPerLine);
+    fEditor->ResizeControl();
+    ASSERT_EQ(fEditor->GetScrollXMax() > 0, (c.directions & 12) != 0);
+    const QPoint a(400, 200);
+    const QImage before = Paint();
+    Press(Qt::MiddleButton, a);
+    EXPECT_EQ(fEditor->GetScrollerOn(), c.directions);
+    if (c.directions) {
+        // Arrows only for the allowed directions, in the arrow colour.
+        const QImage image = Paint();
+        const QPoint probes[] = {{0, -7}, {0, 7}, {-8, 0}, {8, 0}};
+        for (int bit = 0; bit < 4; ++bit) {
+            const bool drawn = image.pixelColor(a + probes[bit]) == Q(0x202020);
+            EXPECT_EQ(drawn, (c.directions & (1 << bit)) != 0) << "direction bit " << (1 << bit);
+        }
+    } else {
+        EXPECT_EQ(Paint(), before);
+    }
+    Release(Qt::MiddleButton, a);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ScrollerDirections,
+                         ::testing::Values(DirectionsCase{"Vertical", 1000, 16, 3},
+                                           DirectionsCase{"Both", 1000, 96, 15},
+                                           DirectionsCase{"Horizontal", 1, 96, 12},
+                                           DirectionsCase{"None", 1, 16, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scroller, WithoutPasteOptionAStillClickLeavesItRunning)
 {
