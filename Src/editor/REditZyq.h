@@ -916,7 +916,7 @@ private:
 
     // Mouse input: clicks, multiple clicks, Shift-clicks, drags, the context menu and the middle button.
 public:
-    // The click clock in milliseconds; null restores the widget's elapsed timer. For tests.
+    // The clock of clicks and hover times, in milliseconds; null restores the widget's elapsed timer. For tests.
     void SetClickClock(std::function<Ruint64()> clock) { fClickClockFn = std::move(clock); }
     int GetClickCount() const { return fClickCount; }
     int GetMouseDragging() const { return fMouseDragging; }

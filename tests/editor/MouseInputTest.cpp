@@ -31,10 +31,10 @@ protected:
 
     void TearDown() override
     {
-        // A failed drag must not leave QTest's button state pressed for the next test.
-        for (Qt::MouseButton b : {Qt::LeftButton, Qt::MiddleButton})
-            if (QGuiApplication::mouseButtons() & b)
-                QTest::mouseRelease(fEditor.get(), b);
+        // A failed drag must not leave QTest's button state pressed for the next test; a release without a
+        // press changes nothing in the widget.
+        QTest::mouseRelease(fEditor.get(), Qt::LeftButton);
+        QTest::mouseRelease(fEditor.get(), Qt::MiddleButton);
         EditorView::TearDown();
     }
 
