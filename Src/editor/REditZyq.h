@@ -913,4 +913,40 @@ private:
     QBasicTimer fHintTimer;
     QBasicTimer fAnimateScrollTimer;
     QElapsedTimer fClickClock;
+
+    // Mouse input: clicks, multiple clicks, Shift-clicks, drags, the context menu and the middle button.
+public:
+    // The clock of clicks and hover times, in milliseconds; null restores the widget's elapsed timer. For tests.
+    void SetClickClock(std::function<Ruint64()> clock) { fClickClockFn = std::move(clock); }
+    int GetClickCount() const { return fClickCount; }
+    int GetMouseDragging() const { return fMouseDragging; }
+    QPoint GetHoverPosition() const { return fHoverPos; }
+    Ruint64 GetHoverTime() const { return fHoverTime; }
+    // The drag timer's id, for tests that drive its ticks through timerEvent.
+    int GetDragScrollTimerId() const { return fDragScrollTimer.timerId(); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    Ruint64 ClickTime() const;
+    void MouseDragTo(const QPoint& point);
+
+    double fPressX = 0.0;          // document coordinates: the first x bound of a column drag
+    Rint64 fAnchorPos = 0;
+    int fAnchorChar = 0;
+    Rint64 fLastClickTime = -1;    // -1: no click yet
+    int fClickCount = 0;
+    int fWordSelect = 0;
+    Rint64 fWordAnchor = 0;
+    int fLineSelect = 0;
+    Rint64 fAnchorLine = 0;
+    int fClicked = 0;              // the release records a navigation entry
+    QPoint fHoverPos;
+    Ruint64 fHoverTime = 0;
+    std::function<Ruint64()> fClickClockFn;
 };

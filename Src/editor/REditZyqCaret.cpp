@@ -259,4 +259,6 @@ void REditZyq::focusOutEvent(QFocusEvent* event)
 {
     REditBase::focusOutEvent(event);
     HideCursor();
+    // The scroller follows the pointer only while the widget has the focus.
+    SetScrollerOn(0);
 }

@@ -2,8 +2,14 @@
 
 #include "PaintProbe.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QPoint>
+#include <QTest>
+#include <QTimerEvent>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -28,6 +34,27 @@ protected:
         fEditor->SetScrollerOn(3);
     }
 
+    void TearDown() override
+    {
+        // A failed drag must not leave QTest's button state pressed for the next test; a release without a
+        // press changes nothing in the widget.
+        QTest::mouseRelease(fEditor.get(), Qt::LeftButton);
+        QTest::mouseRelease(fEditor.get(), Qt::MiddleButton);
+        PointedPaintView::TearDown();
+    }
+
+    void Press(Qt::MouseButton button, QPoint at) { QTest::mousePress(fEditor.get(), button, Qt::NoModifier, at); }
+    void Release(Qt::MouseButton button, QPoint at)
+    {
+        QTest::mouseRelease(fEditor.get(), button, Qt::NoModifier, at);
+    }
+
+    void WatchMiddleClicks()
+    {
+        QObject::connect(fEditor.get(), &REditZyq::OnMiddleClick, [this](const QPoint& at) { fClicks.push_back(at); });
+    }
+
+    std::vector<QPoint> fClicks;
 };
 
 struct SpeedCase
@@ -181,6 +208,146 @@ TEST_F(Scroller, DragBelowTheWidgetScrollsByDistance)
     fEditor->DragScrollTick();
     fEditor->GetScrollYTarget(line, subline);
     EXPECT_EQ(line, 51) << "only a selection drag scrolls";
+}
+
+TEST_F(Scroller, MiddleClickWithPasteOptionPastesAndEnds)
+{
+    Lines(1000);
+    fEditor->SetMiddleClickOption(1);
+    WatchMiddleClicks();
+    const QPoint a(400, 200);
+    Press(Qt::MiddleButton, a);
+    ASSERT_NE(fEditor->GetScrollerOn(), 0);
+    EXPECT_EQ(fEditor->GetScrollerAnchor(), a);
+    EXPECT_EQ(fEditor->GetScrollerPendingClick(), 1);
+    fPointed->fMouse = QPoint(400, 300);
+    fEditor->ScrollerTick();
+    EXPECT_EQ(ScrolledPixels(), 0) << "no move event yet";
+
+    Release(Qt::MiddleButton, a);
+    EXPECT_EQ(fEditor->GetScrollerOn(), 0);
+    EXPECT_EQ(fClicks, std::vector<QPoint>{fEditor->mapToGlobal(a)});
+}
+
+TEST_F(Scroller, MovedMiddlePressScrollsAndEndsOnRelease)
+{
+    Lines(1000);
+    fEditor->SetMiddleClickOption(1);
+    WatchMiddleClicks();
+    const QPoint a(400, 200);
+    const QImage before = Paint();
+    Press(Qt::MiddleButton, a);
+    QTest::mouseMove(fEditor.get(), QPoint(400, 204));
+    EXPECT_EQ(fEditor->GetScrollerPendingClick(), 1) << "4 px is no move";
+    EXPECT_EQ(Paint(), before);
+    QTest::mouseMove(fEditor.get(), QPoint(400, 300));
+    EXPECT_EQ(fEditor->GetScrollerPendingClick(), 0);
+    EXPECT_EQ(Paint().pixelColor(a), Q(0x202020)) << "the marker shows once the press moved";
+    fPointed->fMouse = QPoint(400, 300);
+    fEditor->ScrollerTick();
+    EXPECT_EQ(ScrolledPixels(), 20);
+
+    Release(Qt::MiddleButton, QPoint(400, 300));
+    EXPECT_EQ(fEditor->GetScrollerOn(), 0);
+    EXPECT_TRUE(fClicks.empty()) << "a drag pastes nothing";
+}
+
+struct DirectionsCase
+{
+    const char* name;
+    int lines;
+    int bytesPerLine;
+    int directions;
+};
+
+class ScrollerDirections : public Scroller, public ::testing::WithParamInterface<DirectionsCase>
+{
+};
+
+TEST_P(ScrollerDirections, MiddlePressAllowsWhatTheViewCanScroll)
+{
+    const DirectionsCase& c = GetParam();
+    OpenHex(QByteArray(c.lines * c.bytesPerLine, 'x'));
+    fEditor->SetDataWidth(c.bytesPerLine);
+    fEditor->ResizeControl();
+    ASSERT_EQ(fEditor->GetScrollXMax() > 0, (c.directions & 12) != 0);
+    const QPoint a(400, 200);
+    const QImage before = Paint();
+    Press(Qt::MiddleButton, a);
+    EXPECT_EQ(fEditor->GetScrollerOn(), c.directions);
+    if (c.directions) {
+        // Arrows only for the allowed directions, in the arrow colour.
+        const QImage image = Paint();
+        const QPoint probes[] = {{0, -7}, {0, 7}, {-8, 0}, {8, 0}};
+        for (int bit = 0; bit < 4; ++bit) {
+            const bool drawn = image.pixelColor(a + probes[bit]) == Q(0x202020);
+            EXPECT_EQ(drawn, (c.directions & (1 << bit)) != 0) << "direction bit " << (1 << bit);
+        }
+    } else {
+        EXPECT_EQ(Paint(), before);
+    }
+    Release(Qt::MiddleButton, a);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ScrollerDirections,
+                         ::testing::Values(DirectionsCase{"Vertical", 1000, 16, 3},
+                                           DirectionsCase{"Both", 1000, 96, 15},
+                                           DirectionsCase{"Horizontal", 1, 96, 12},
+                                           DirectionsCase{"None", 1, 16, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Scroller, WithoutPasteOptionAStillClickLeavesItRunning)
+{
+    Lines(1000);
+    WatchMiddleClicks();
+    const QPoint a(400, 200);
+    fEditor->SetCursor(5, 0, 0, 0, 0, 0);
+    QTest::mouseClick(fEditor.get(), Qt::MiddleButton, Qt::NoModifier, a);
+    ASSERT_NE(fEditor->GetScrollerOn(), 0);
+    EXPECT_TRUE(fClicks.empty());
+    fPointed->fMouse = QPoint(400, 300);
+    fEditor->ScrollerTick();
+    EXPECT_EQ(ScrolledPixels(), 20) << "it scrolls without a button held";
+
+    // The next click only ends it: the cursor stays.
+    QTest::mouseClick(fEditor.get(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
+    EXPECT_EQ(fEditor->GetScrollerOn(), 0);
+    EXPECT_EQ(fEditor->GetCursorPos(), 5);
+
+    QTest::mouseClick(fEditor.get(), Qt::MiddleButton, Qt::NoModifier, a);
+    ASSERT_NE(fEditor->GetScrollerOn(), 0);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(fEditor.get(), &out);
+    EXPECT_EQ(fEditor->GetScrollerOn(), 0) << "focus loss ends it";
+}
+
+TEST_F(Scroller, DragTimerScrollsAndTheSelectionFollows)
+{
+    Lines(1000);
+    fEditor->fAnimatedScrolling = 0;
+    const int h = fEditor->GetRowHeight();
+    const QPoint start(fEditor->GetAddressWidth() + int(fEditor->GetXPositions(0)[0]) + 2, h / 2);
+    Press(Qt::LeftButton, start);
+    ASSERT_NE(fEditor->GetDragScrollTimerId(), 0);
+    const QPoint below(start.x(), fEditor->height() + 16);
+    QTest::mouseMove(fEditor.get(), below);
+    EXPECT_EQ(fEditor->GetTopLine(), 0) << "only the timer scrolls";
+    const Rint64 end = fEditor->GetSelStart() + fEditor->GetSelSize();
+    ASSERT_GT(end, 0);
+
+    QTimerEvent tick(fEditor->GetDragScrollTimerId());
+    QApplication::sendEvent(fEditor.get(), &tick);
+    EXPECT_EQ(fEditor->GetTopLine(), 1);
+    EXPECT_EQ(fEditor->GetSelStart(), 0);
+    EXPECT_EQ(fEditor->GetSelStart() + fEditor->GetSelSize(), end + 16) << "the synthetic move extends it";
+
+    QTest::mouseMove(fEditor.get(), QPoint(start.x(), fEditor->height() + 116));
+    EXPECT_EQ(fEditor->GetTopLine(), 1);
+    QApplication::sendEvent(fEditor.get(), &tick);
+    EXPECT_EQ(fEditor->GetTopLine(), 51);
+
+    Release(Qt::LeftButton, below);
+    EXPECT_EQ(fEditor->GetDragScrollTimerId(), 0) << "the release stops the drag timer";
 }
 
 } // namespace
