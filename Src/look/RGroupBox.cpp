@@ -10,7 +10,6 @@
 #include <QShortcutEvent>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
-#include <QStylePainter>
 
 RGroupBox::RGroupBox(QWidget* parent) : QGroupBox(parent)
 {

@@ -8,6 +8,7 @@
 #include "RSplitter.h"
 #include "RSplitterButton.h"
 #include "RSplitterHandle.h"
+#include "RUtilInterface.h"
 #include "ThemeFixture.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -342,6 +344,11 @@ TEST_P(LookWidgetsSliderText, ValueTip)
     slider.showPercent = GetParam().percent;
     slider.setValue(GetParam().value);
     EXPECT_EQ(slider.ToolTipText(), QString::fromLatin1(GetParam().text));
+    // Every value change shows the tip.
+    if (GetParam().value != 0) {
+        EXPECT_EQ(QToolTip::text(), QString::fromLatin1(GetParam().text));
+    }
+    QToolTip::hideText();
 }
 
 INSTANTIATE_TEST_SUITE_P(, LookWidgetsSliderText,
@@ -520,6 +527,29 @@ TEST_F(LookWidgets, SplitterButtonDoesNothingDisabledOrUnconnected)
     bed.Drag(200, 200);
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(bed.button->CalculateSplitterIndex(), 1);
+}
+
+TEST_F(LookWidgets, ForcedUpdateRepaintsSplitterButtons)
+{
+    // The lower layer that forces repaints knows the button by its class name only.
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    SplitterBed bed;
+    bed.button->installEventFilter(&counter);
+    QApplication::processEvents();
+    counter.paints = 0;
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    R_ForceUpdate(&bed.base);
+    QApplication::processEvents();
+    EXPECT_GE(counter.paints, 1);
 }
 
 struct ButtonPaintCase
