@@ -258,5 +258,7 @@ void REditZyq::focusInEvent(QFocusEvent* event)
 void REditZyq::focusOutEvent(QFocusEvent* event)
 {
     REditBase::focusOutEvent(event);
+    if (fScrollerDirections)
+        SetScrollerOn(0);
     HideCursor();
 }
