@@ -194,6 +194,22 @@ TEST_F(EditorKeysPress, ReboundActionActsOnItsNewKeyOnly)
     EXPECT_TRUE(fEdits.empty());
 }
 
+TEST_F(EditorKeysPress, FocusLossStopsTheScrollerAndFocusGainReportsItsReason)
+{
+    OpenHex(QByteArray(0x2000, '\0'));
+    std::vector<Qt::FocusReason> reasons;
+    QObject::connect(fEditor.get(), &REditZyq::OnFocus, fEditor.get(),
+                     [&](Qt::FocusReason reason) { reasons.push_back(reason); });
+    fEditor->SetScrollerOn(1 | 2);
+    ASSERT_TRUE(fEditor->IsScrollerTimerActive());
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(fEditor.get(), &out);
+    EXPECT_EQ(0, fEditor->GetScrollerOn());
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(fEditor.get(), &in);
+    EXPECT_EQ((std::vector<Qt::FocusReason>{Qt::TabFocusReason}), reasons);
+}
+
 struct TypedCase
 {
     const char* name;
