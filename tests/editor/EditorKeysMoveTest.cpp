@@ -210,6 +210,31 @@ TEST_F(EditorKeysPress, FocusLossStopsTheScrollerAndFocusGainReportsItsReason)
     EXPECT_EQ((std::vector<Qt::FocusReason>{Qt::TabFocusReason}), reasons);
 }
 
+TEST_F(EditorKeysPress, Utf16CharacterAreaStepsByCodeUnit)
+{
+    QByteArray units;
+    for (int i = 0; i < 16; ++i)
+        units += QByteArray(1, char('a' + i)) + '\0';
+    OpenHex(units);
+    fEditor->SetCharSetID(kUnicodeSet);
+    ASSERT_EQ(2, fEditor->GetCodeUnitSize());
+    fEditor->SetCursor(2, 0, 0, 1, 0, 1);
+    EXPECT_TRUE(Press(Qt::Key_Right));
+    EXPECT_EQ(4, fEditor->GetCursorPos());
+    EXPECT_TRUE(Press(Qt::Key_Left, Qt::ShiftModifier));
+    EXPECT_EQ(2, fEditor->GetCursorPos());
+    EXPECT_EQ(2, fEditor->GetSelStart());
+    EXPECT_EQ(2, fEditor->GetSelSize()) << "one whole code unit";
+    fEditor->SetSelection(0, 0, 0, -1);
+    EXPECT_TRUE(Press(Qt::Key_End));
+    EXPECT_EQ(14, fEditor->GetCursorPos()) << "the row's last code unit";
+    EXPECT_TRUE(Press(Qt::Key_End));
+    EXPECT_EQ(14, fEditor->GetCursorPos());
+    EXPECT_TRUE(Press(Qt::Key_Backspace));
+    EXPECT_EQ(12, fEditor->GetCursorPos());
+    EXPECT_EQ(1u, fDeletes.size());
+}
+
 struct TypedCase
 {
     const char* name;
@@ -459,6 +484,44 @@ TEST_F(EditorKeysText, EnterMovesByTheDocumentsCountAndKeepsTheIndentFlag)
     // Keypad Enter starts a line too.
     EXPECT_TRUE(Press(Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r")));
     EXPECT_EQ(2u, fEdits.size());
+}
+
+TEST_F(EditorKeysText, PageKeysMoveCursorAndViewByOnePage)
+{
+    QByteArray text;
+    for (int i = 0; i < 200; ++i)
+        text += "line " + QByteArray::number(i).rightJustified(3, '0') + "\n"; // 9 bytes a line
+    OpenText(text);
+    const int page = int(fEditor->GetNumRows());
+    ASSERT_GT(page, 4);
+    fEditor->SetCursor(9 * 3 + 2, 0, 0, 0, 0, 1); // line 3, column 2
+    EXPECT_TRUE(Press(Qt::Key_PageDown));
+    EXPECT_EQ(9 * (3 + page) + 2, fEditor->GetCursorPos()) << "same column, one page down";
+    EXPECT_EQ(page, fEditor->GetTopLine());
+    EXPECT_TRUE(Press(Qt::Key_PageUp, Qt::ShiftModifier));
+    EXPECT_EQ(9 * 3 + 2, fEditor->GetCursorPos());
+    EXPECT_EQ(0, fEditor->GetTopLine());
+    EXPECT_EQ(9 * 3 + 2, fEditor->GetSelStart());
+    EXPECT_EQ(9 * page, fEditor->GetSelSize());
+    EXPECT_TRUE(Press(Qt::Key_PageUp));
+    EXPECT_EQ(2, fEditor->GetCursorPos()) << "the first line, where the page runs out";
+    EXPECT_EQ(0, fEditor->GetSelSize());
+    EXPECT_EQ((std::vector<int>{5, 4, 4}), fPushes);
+}
+
+TEST_F(EditorKeysText, CtrlArrowsMoveByWords)
+{
+    OpenText("foo bar baz\nqux\n");
+    std::vector<Rint64> stops;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Press(Qt::Key_Right, Qt::ControlModifier));
+        stops.push_back(fEditor->GetCursorPos());
+    }
+    EXPECT_TRUE(Press(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier));
+    stops.push_back(fEditor->GetCursorPos());
+    EXPECT_EQ((std::vector<Rint64>{4, 8, 11, 8}), stops);
+    EXPECT_EQ(8, fEditor->GetSelStart());
+    EXPECT_EQ(3, fEditor->GetSelSize());
 }
 
 TEST_F(EditorKeysText, EnterRefusedByTheDocumentStays)
