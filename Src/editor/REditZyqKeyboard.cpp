@@ -414,8 +414,8 @@ bool REditZyq::TextKeyTarget(KeyMove move, int extend, KeyTarget& t)
             t.pos = prevEnd - prevLinefeed;
         } else if (fCursorRowEnd) {
             // The last character of the wrapped row, found whole so a multi-byte character is not split.
-            t.pos = GetCharBounds(prevEnd - std::max(1, fBytesPerChar), start, length) ? start
-                                                                                       : prevEnd - fBytesPerChar;
+            t.pos =
+                GetCharBounds(prevEnd - std::max(1, fBytesPerChar), start, length) ? start : prevEnd - fBytesPerChar;
         } else {
             t.pos = pos;
             t.rowEnd = 1;

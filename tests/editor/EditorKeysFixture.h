@@ -52,8 +52,7 @@ protected:
     }
 
     // The document stand-in no longer answers this signal; the test does.
-    template <typename Signal>
-    void Detach(Signal signal)
+    template <typename Signal> void Detach(Signal signal)
     {
         QObject::disconnect(fEditor.get(), signal, fAdapter.get(), nullptr);
     }

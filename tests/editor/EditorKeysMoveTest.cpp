@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         HexKeyCase{"UpInFirstRowStays", 5, 0, 0, 1, 0, 0, Qt::Key_Up, kNone, 5, 0, 0, 0},
         HexKeyCase{"UpOneRow", 0x15, 1, 0, 1, 0, 0, Qt::Key_Up, kNone, 5, 1, 0, 0},
         HexKeyCase{"CtrlHomeToStart", 0x22, 1, 0, 1, 0, 0, Qt::Key_Home, kCtrl, 0, 0, 0, 0},
-        HexKeyCase{"CtrlShiftEndSelectsToEnd", 0x22, 0, 0, 1, 0, 0, Qt::Key_End, kCtrl | kShift, 0x38, 0, 0x22,
-                   0x16}),
+        HexKeyCase{"CtrlShiftEndSelectsToEnd", 0x22, 0, 0, 1, 0, 0, Qt::Key_End, kCtrl | kShift, 0x38, 0, 0x22, 0x16}),
     [](const ::testing::TestParamInfo<HexKeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EditorKeysPress, HexNavigationReasons)
@@ -151,9 +150,8 @@ TEST_F(EditorKeysPress, InactiveWidgetIgnoresEveryKey)
     OpenHex(QByteArray("0123456789"));
     fEditor->SetCursor(3, 0, 0, 0, 0, 1);
     fEditor->SetActive(0);
-    const std::pair<Qt::Key, QString> keys[] = {{Qt::Key_Right, {}},  {Qt::Key_End, {}},
-                                                {Qt::Key_Delete, {}}, {Qt::Key_Backspace, {}},
-                                                {Qt::Key_A, "a"},     {Qt::Key_PageDown, {}}};
+    const std::pair<Qt::Key, QString> keys[] = {{Qt::Key_Right, {}},     {Qt::Key_End, {}}, {Qt::Key_Delete, {}},
+                                                {Qt::Key_Backspace, {}}, {Qt::Key_A, "a"},  {Qt::Key_PageDown, {}}};
     for (const auto& [key, text] : keys) {
         EXPECT_FALSE(Press(key, Qt::NoModifier, text)) << key;
     }
@@ -275,18 +273,18 @@ TEST_P(EditorKeysTyped, PrintableKeysReachTheDocument)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , EditorKeysTyped,
-    ::testing::Values(TypedCase{"TextLetter", true, Qt::Key_X, kNone, "x", true},
-                      TypedCase{"TextShiftedLetter", true, Qt::Key_X, kShift, "X", true},
-                      TypedCase{"CtrlLetterTypesNothing", true, Qt::Key_Q, kCtrl, "q", false},
-                      TypedCase{"CtrlAltTypesItsText", true, Qt::Key_Q, kCtrl | Qt::AltModifier, "@", true},
-                      TypedCase{"KeypadDigit", true, Qt::Key_5, Qt::KeypadModifier, "5", true},
-                      TypedCase{"FunctionKeyTypesNothing", true, Qt::Key_F2, kNone, "", false},
-                      TypedCase{"HexDigitLetter", false, Qt::Key_A, kNone, "a", true},
-                      TypedCase{"HexRefusesG", false, Qt::Key_G, kNone, "g", false},
-                      TypedCase{"HexEnterDoesNothing", false, Qt::Key_Return, kNone, "\r", false}),
-    [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, EditorKeysTyped,
+                         ::testing::Values(TypedCase{"TextLetter", true, Qt::Key_X, kNone, "x", true},
+                                           TypedCase{"TextShiftedLetter", true, Qt::Key_X, kShift, "X", true},
+                                           TypedCase{"CtrlLetterTypesNothing", true, Qt::Key_Q, kCtrl, "q", false},
+                                           TypedCase{"CtrlAltTypesItsText", true, Qt::Key_Q, kCtrl | Qt::AltModifier,
+                                                     "@", true},
+                                           TypedCase{"KeypadDigit", true, Qt::Key_5, Qt::KeypadModifier, "5", true},
+                                           TypedCase{"FunctionKeyTypesNothing", true, Qt::Key_F2, kNone, "", false},
+                                           TypedCase{"HexDigitLetter", false, Qt::Key_A, kNone, "a", true},
+                                           TypedCase{"HexRefusesG", false, Qt::Key_G, kNone, "g", false},
+                                           TypedCase{"HexEnterDoesNothing", false, Qt::Key_Return, kNone, "\r", false}),
+                         [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EditorKeysPress, DeleteAndBackspaceInHex)
 {

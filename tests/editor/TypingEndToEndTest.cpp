@@ -109,13 +109,11 @@ TEST_P(TypingEndToEnd, TypedHexDigitsPaintAndUndo)
     EXPECT_EQ(c.expected, Read(file));
 }
 
-INSTANTIATE_TEST_SUITE_P(, TypingEndToEnd,
-                         ::testing::Values(EndToEndCase{"InsertIntoEmpty", 1, QByteArray(), QByteArray("\xDE\xAD")},
-                                           EndToEndCase{"OverwriteZeros", 0, QByteArray(4, '\0'),
-                                                        QByteArray("\xDE\xAD\0\0", 4)}),
-                         [](const ::testing::TestParamInfo<EndToEndCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    , TypingEndToEnd,
+    ::testing::Values(EndToEndCase{"InsertIntoEmpty", 1, QByteArray(), QByteArray("\xDE\xAD")},
+                      EndToEndCase{"OverwriteZeros", 0, QByteArray(4, '\0'), QByteArray("\xDE\xAD\0\0", 4)}),
+    [](const ::testing::TestParamInfo<EndToEndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TypingEndToEnd, ReadOnlyFileTakesNoTypedKeys)
 {
