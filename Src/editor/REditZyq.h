@@ -660,6 +660,46 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
+    // Keyboard: the editor hotkeys in their fixed order, then the typed-character path.
+    void keyPressEvent(QKeyEvent* event) override;
+    enum class KeyMove
+    {
+        NextWord,
+        PreviousWord,
+        StartOfDoc,
+        EndOfDoc,
+        StartOfLine,
+        EndOfLine,
+        NextChar,
+        PreviousChar,
+        NextLine,
+        PreviousLine,
+        PreviousPage,
+        NextPage
+    };
+    // Where a movement key puts the cursor; dropSelection means the key already placed it.
+    struct KeyTarget
+    {
+        Rint64 pos = 0;
+        int charIndex = 0;
+        int rowEnd = 0;
+        int scrollMode = 1;
+        int rememberX = 1;
+        Rint64 adjustFrom = 0; // the old position as AdjustSelection sees it
+        bool dropSelection = false;
+    };
+    void MoveCursorByKey(KeyMove move, int extend, int mode);
+    // False when the key moves nothing.
+    bool HexKeyTarget(KeyMove move, int extend, KeyTarget& target);
+    bool TextKeyTarget(KeyMove move, int extend, KeyTarget& target);
+    void DropSelectionAt(Rint64 pos, int rowEnd);
+    void DeletePreviousByKey();
+    // True when the key's character was consumed.
+    bool TypeKey(QKeyEvent* event);
+    // Bytes per cursor step and characters per byte of the cursor's area.
+    int KeyStep();
+    int KeyCharsPerByte() const;
+
 private:
     // A row's bytes into fRowData: its start (past a leading byte-order mark), its width less the linefeed and
     // the linefeed's width. 0 when the row does not exist.

@@ -1,7 +1,7 @@
 // The class-wide editor hotkeys: created once, named for the shortcut settings, matched exactly, keypad keys
 // like the main keys; Tab stays with the document.
 
-#include "EditorViewFixture.h"
+#include "EditorKeysFixture.h"
 #include "RHotkey.h"
 
 #include <QAction>
@@ -18,10 +18,7 @@ protected:
     static void SetUpTestSuite()
     {
         EditorView::SetUpTestSuite();
-        // The actions live for the whole program, as with the main window.
-        static QWidget* owner = new QWidget;
-        REditZyq::InitializeEditorHotkeys(owner);
-        sOwner = owner;
+        sOwner = HotkeyOwner();
     }
     static QList<QAction*> Actions() { return sOwner->findChildren<QAction*>(Qt::FindDirectChildrenOnly); }
     static inline QWidget* sOwner = nullptr;

@@ -89,23 +89,35 @@ TEST_F(EditorCoreWindow, EditsGoThroughTheDocumentWithUndo)
 {
     int count = 0;
     bool cancel = false;
-    emit fEditor->OnEdit(1, 0, QChar(0xA), 0, count, cancel); // high digit of '1' (0x31)
+    emit fEditor->OnEdit(1, 0, QChar(0xA), 0, count, cancel); // a first digit in insert mode starts a new byte
     EXPECT_FALSE(cancel);
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(Bytes().left(3), QByteArray("0\xA1" "2"));
-    emit fEditor->OnEdit(3, 0, QLatin1Char('Z'), 1, count, cancel); // typed character, insert mode
-    EXPECT_EQ(Bytes().left(5), QByteArray("0\xA1" "2Z3"));
+    EXPECT_EQ(Bytes().left(4), QByteArray("0\xA0" "12"));
     EXPECT_EQ(fEditor->GetDataSize(), 33);
+    emit fEditor->OnEdit(1, 1, QChar(0x5), 0, count, cancel); // the second digit changes it
+    EXPECT_EQ(Bytes().left(4), QByteArray("0\xA5" "12"));
+    emit fEditor->OnEdit(3, 0, QLatin1Char('Z'), 1, count, cancel); // typed character, insert mode
+    EXPECT_EQ(Bytes().left(5), QByteArray("0\xA5" "1Z2"));
+    EXPECT_EQ(fEditor->GetDataSize(), 34);
     emit fEditor->OnDelete(1, 0); // the byte at the cursor
-    EXPECT_EQ(Bytes().left(4), QByteArray("\xA1" "2Z3"));
-    EXPECT_EQ(fEditor->GetDataSize(), 32);
-    EXPECT_EQ(fDocument->Undo(), 1);
-    EXPECT_EQ(fDocument->Undo(), 1);
-    EXPECT_EQ(fDocument->Undo(), 1);
+    EXPECT_EQ(Bytes().left(4), QByteArray("\xA5" "1Z2"));
+    EXPECT_EQ(fEditor->GetDataSize(), 33);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(fDocument->Undo(), 1) << i;
+    }
     EXPECT_EQ(Bytes(), QByteArray("0123456789abcdefGHIJKLMNOPQRSTUV"));
     EXPECT_EQ(fEditor->GetDataSize(), 32);
-    emit fEditor->OnEdit(0, 0, QChar(0x20AC), 2, count, cancel); // octal digits are not handled here
-    EXPECT_TRUE(cancel);
+
+    fEditor->fInsertMode = 0;
+    emit fEditor->OnEdit(0, 0, QChar(3), 2, count, cancel); // octal top digit over '0' (0x30)
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(Bytes().left(2), QByteArray("\xF0" "1"));
+    EXPECT_EQ(fEditor->GetDataSize(), 32);
+
+    fFile->SetReadOnly(1);
+    emit fEditor->OnEdit(1, 0, QChar(7), 0, count, cancel);
+    EXPECT_TRUE(cancel) << "a read-only file refuses the edit";
+    EXPECT_EQ(Bytes().left(2), QByteArray("\xF0" "1"));
 }
 
 } // namespace

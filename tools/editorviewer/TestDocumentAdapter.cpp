@@ -1,6 +1,5 @@
 #include "TestDocumentAdapter.h"
 
-#include "RCharSet.h"
 #include "REditZyq.h"
 #include "RFile.h"
 #include "RLinefeeds.h"
@@ -66,35 +65,38 @@ void TestDocumentAdapter::EditorGetHexData(Ruint64 pos, int width, uchar* data, 
 
 void TestDocumentAdapter::EditorEdit(Ruint64 pos, int subPos, QChar c, int type, int& count, bool& cancel)
 {
-    unsigned char byte = 0;
-    const bool inside = Rint64(pos) < fFile->GetSize();
-    if (inside)
-        fFile->ReadBytes(Rint64(pos), 1, &byte, 1);
-    if (type == 1) {
-        // The character in the document's set; one byte per character here.
-        const QByteArray bytes = fEditor->GetCharSet() ? fEditor->GetCharSet()->FromUnicode(0, &c, 1, nullptr)
-                                                       : QByteArray(1, char(c.unicode()));
-        if (bytes.isEmpty()) {
-            cancel = true;
-            return;
-        }
-        byte = static_cast<unsigned char>(bytes[0]);
-    } else if (type == 0 && subPos >= 0 && subPos < 2) {
-        const int shift = subPos == 0 ? 4 : 0;
-        byte = static_cast<unsigned char>((byte & ~(0xF << shift)) | ((c.unicode() & 0xF) << shift));
-    } else {
+    if (fFile->CheckReadOnly(-1)) {
         cancel = true;
         return;
     }
-    // A hex digit changes its byte; a character is inserted in insert mode and past the end.
-    const bool change = inside && (type == 0 || !fEditor->fInsertMode);
-    const Rint64 done = change ? fFile->ChangeBytes(Rint64(pos), 1, &byte, 0, 1)
-                               : fFile->InsertBytes(Rint64(pos), 1, &byte, 0, 1);
+    const Rint64 at = Rint64(pos);
+    const Rint64 size = fFile->GetSize();
+    // A byte's first digit or a character starts a new byte in insert mode; later digits change it.
+    const bool insert = at >= size || (fEditor->fInsertMode && subPos == 0);
+    unsigned char old = 0;
+    if (!insert)
+        fFile->ReadBytes(at, 1, &old, 1);
+    unsigned char bytes[16] = {};
+    int n = 0;
+    if (!fEditor->ChangeByte(c, subPos, type, old, bytes, &n) || n <= 0) {
+        cancel = true;
+        return;
+    }
+    Rint64 done = 0;
+    if (insert) {
+        done = fFile->InsertBytes(at, n, bytes, 0, 1);
+    } else {
+        // A character may reach past the end: what lies inside is overwritten, the rest appended.
+        const Rint64 inside = std::min<Rint64>(n, size - at);
+        done = fFile->ChangeBytes(at, inside, bytes, 0, 1);
+        if (done > 0 && inside < n)
+            done = fFile->InsertBytes(size, n - inside, bytes + inside, 0, 1);
+    }
     if (done <= 0) {
         cancel = true;
         return;
     }
-    count = 1;
+    count = n;
     SizeChanged();
 }
 
