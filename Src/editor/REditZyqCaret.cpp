@@ -258,9 +258,8 @@ void REditZyq::focusInEvent(QFocusEvent* event)
 void REditZyq::focusOutEvent(QFocusEvent* event)
 {
     REditBase::focusOutEvent(event);
-    if (fScrollerDirections)
-        SetScrollerOn(0);
     HideCursor();
     // The scroller follows the pointer only while the widget has the focus.
-    SetScrollerOn(0);
+    if (fScrollerDirections)
+        SetScrollerOn(0);
 }
