@@ -1,5 +1,6 @@
 #include "TestDocumentAdapter.h"
 
+#include "RCharSet.h"
 #include "REditZyq.h"
 #include "RFile.h"
 #include "RLinefeeds.h"
