@@ -212,6 +212,16 @@ void RMiniMap::SetEditor(REditZyq* editor)
     Refresh();
 }
 
+REditZyq* RMiniMap::GetEditor() const
+{
+    return fEditor;
+}
+
+void RMiniMap::SetScrollBar(RScrollBar* bar)
+{
+    fScrollBar = bar;
+}
+
 void RMiniMap::SetTextMode(int mode)
 {
     if (mode == fTextMode)
@@ -772,7 +782,7 @@ void RMiniMap::On_ScrollTimer_timeout()
     fEditor->ScrollY(fMouseY < fPressY ? -velocity : velocity, 0, 0, 0, 0);
 }
 
-void RMiniMap::On_LineChanged(qint64 oldLine, int oldSubLine, qint64 newLine, int newSubLine)
+void RMiniMap::On_LineChanged(qlonglong oldLine, int oldSubLine, qlonglong newLine, int newSubLine)
 {
     if (fTextMode) {
         InvalidateLine(oldLine, oldSubLine, 0);

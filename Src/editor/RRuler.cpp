@@ -90,6 +90,11 @@ void RRuler::SetEditor(REditZyq* editor)
     Changed();
 }
 
+REditZyq* RRuler::GetEditor() const
+{
+    return fEditor;
+}
+
 void RRuler::SetRulerShowLabels(int on)
 {
     if (on == fShowLabels)

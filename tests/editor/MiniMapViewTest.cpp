@@ -8,6 +8,7 @@
 #include "RScrollBarEdit.h"
 
 #include <QCoreApplication>
+#include <QHoverEvent>
 #include <QMouseEvent>
 #include <map>
 #include <set>
@@ -636,6 +637,10 @@ TEST_F(MiniMapViewFollow, TwoMapsFollowOneEditor)
 {
     OpenHexMap(Pattern(kMiB));
     RMiniMap* second = NewMap(60, 16);
+    // A host connects by the names of the signal and the slot.
+    QObject::disconnect(fEditor.get(), &REditZyq::OnLineChanged, second, &RMiniMap::On_LineChanged);
+    ASSERT_TRUE(QObject::connect(fEditor.get(), SIGNAL(OnLineChanged(qint64, int, qint64, int)), second,
+                                 SLOT(On_LineChanged(qint64, int, qint64, int))));
     ScrollEditorTo(20000);
     EXPECT_EQ(fMap->GetTopLine(), 9976);
     const Rint64 total = kMiB / 16;
@@ -651,6 +656,27 @@ TEST_F(MiniMapViewFollow, TwoMapsFollowOneEditor)
     EXPECT_TRUE(fMap->IsRowDirty(firstRow));
     EXPECT_TRUE(second->IsRowDirty(int(20010 - second->GetTopLine())));
     EXPECT_FALSE(second->IsRowDirty(int(20030 - second->GetTopLine())));
+}
+
+TEST_F(MiniMapViewMouse, HoverLightsTheHandle)
+{
+    OpenHexMap(Pattern(kMiB));
+    fMap->SetHandleColor(0x0000FF);
+    fMap->SetHandleAlpha(255);
+    fMap->SetHandleHighlightColor(0x00FF00);
+    fMap->SetHandleHighlightAlpha(255);
+    ScrollEditorTo(30000);
+    const QPoint inside = fMap->GetHandleRect().center();
+    EXPECT_EQ(PixelAt(Render(fMap), inside.x(), inside.y()), 0x0000FF);
+    QHoverEvent enter(QEvent::HoverEnter, QPointF(inside), QPointF(inside), QPointF(-1, -1));
+    QCoreApplication::sendEvent(fMap, &enter);
+    EXPECT_EQ(fMap->GetMouseOver(), 1);
+    EXPECT_EQ(PixelAt(Render(fMap), inside.x(), inside.y()), 0x00FF00);
+    QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), QPointF(inside));
+    QCoreApplication::sendEvent(fMap, &leave);
+    EXPECT_EQ(PixelAt(Render(fMap), inside.x(), inside.y()), 0x0000FF);
+    // Outside the handle the byte pixels show.
+    EXPECT_NE(PixelAt(Render(fMap), 1, 1), 0x0000FF);
 }
 
 using MiniMapViewText = MapView;
