@@ -530,7 +530,7 @@ bool RMiniMap::IsScrollTimerActive() const
 void RMiniMap::StartTimer()
 {
     if (!fTimer) {
-        fTimer = std::make_unique<QTimer>();
+        fTimer = std::make_unique<QTimer>(this);
         fTimer->setInterval(10);
         connect(fTimer.get(), &QTimer::timeout, this, &RMiniMap::On_Timer_timeout);
     }
@@ -541,7 +541,7 @@ void RMiniMap::StartTimer()
 void RMiniMap::StartScrollTimer()
 {
     if (!fScrollTimer) {
-        fScrollTimer = std::make_unique<QTimer>();
+        fScrollTimer = std::make_unique<QTimer>(this);
         fScrollTimer->setInterval(100);
         connect(fScrollTimer.get(), &QTimer::timeout, this, &RMiniMap::On_ScrollTimer_timeout);
     }

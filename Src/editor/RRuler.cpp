@@ -17,6 +17,7 @@
 RRuler::RRuler(QWidget* parent) : QFrame(parent)
 {
     setAttribute(Qt::WA_Hover);
+    ResizeRuler();
 }
 
 void RRuler::Changed()

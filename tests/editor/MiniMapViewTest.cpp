@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QHoverEvent>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QWheelEvent>
 #include <map>
 #include <set>
 
@@ -677,6 +679,41 @@ TEST_F(MiniMapViewMouse, HoverLightsTheHandle)
     EXPECT_EQ(PixelAt(Render(fMap), inside.x(), inside.y()), 0x0000FF);
     // Outside the handle the byte pixels show.
     EXPECT_NE(PixelAt(Render(fMap), 1, 1), 0x0000FF);
+}
+
+TEST_F(MiniMapViewMouse, WheelScrollsTheEditorAndTimersBelongToTheMap)
+{
+    OpenHexMap(Pattern(kMiB));
+    ScrollEditorTo(1000);
+    const QPointF at(4, 30);
+    QWheelEvent wheel(at, fMap->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(fMap, &wheel);
+    EXPECT_GT(fEditor->GetTopLine(), 1000);
+    EXPECT_EQ(fMap->GetTopLine(), (fEditor->GetTopLine() * 16 + 31) / 32 - fMap->GetHandleTop());
+
+    Press(fMap, QPointF(4, 80 * 3));
+    const QList<QTimer*> timers = fMap->findChildren<QTimer*>();
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_EQ(timers[0]->interval(), 100);
+    EXPECT_TRUE(timers[0]->isActive());
+    Press(fMap, QPointF(4, 80 * 3), QEvent::MouseButtonRelease);
+    EXPECT_FALSE(timers[0]->isActive());
+}
+
+TEST_F(MiniMapViewMouse, OutlivesItsEditor)
+{
+    OpenHexMap(Pattern(64 * 1024));
+    Render(fMap);
+    fAdapter.reset();
+    fEditor.reset();
+    EXPECT_EQ(fMap->GetEditor(), nullptr);
+    fMap->Refresh();
+    fMap->UpdateScroll();
+    const QImage image = Render(fMap);
+    EXPECT_EQ(PixelAt(image, 1, 1), kMapBack);
+    Press(fMap, QPointF(4, 10));
+    EXPECT_FALSE(fMap->IsDragging());
 }
 
 using MiniMapViewText = MapView;
