@@ -752,3 +752,54 @@ TEST_F(MiniMapViewText, HandleMarksTheEditorRowsOverWrappedLines)
 }
 
 } // namespace
+
+namespace {
+
+class MiniMapViewTextMouse : public MapView
+{
+protected:
+    void OpenWrapped()
+    {
+        QByteArray text;
+        for (int i = 0; i < 300; ++i)
+            text += QByteArray(i % 3 == 0 ? 70 : 20, char('a' + i % 26)) + '\n';
+        OpenText(text, 40);
+        SetUpEditor(12);
+        fMap = NewMap(50, 32);
+    }
+
+    Rint64 EditorRow() const { return fIndex->LineToRow(fEditor->GetTopLine(), fEditor->GetTopSubLine()); }
+};
+
+TEST_F(MiniMapViewTextMouse, PressOffTheHandleScrollsToThatRow)
+{
+    OpenWrapped();
+    fEditor->SetScrollY(100, 0, 0, 0, 1);
+    const Rint64 mapTop = fIndex->LineToRow(fMap->GetTopLine(), fMap->GetTopSubLine());
+    ASSERT_GT(fMap->GetHandleTop(), 6);
+    // Well below the handle: row 45 of the strip less half the handle's 12 rows.
+    Press(fMap, QPointF(4, 45 * 3 + 1));
+    ASSERT_FALSE(fMap->IsDraggingHandle());
+    EXPECT_EQ(EditorRow(), mapTop + 45 - 6);
+}
+
+TEST_F(MiniMapViewTextMouse, DraggingTheHandleSetsTheRowBar)
+{
+    OpenWrapped();
+    fEditor->SetScrollY(100, 0, 0, 0, 1);
+    const int handleTop = fMap->GetHandleTop();
+    const int pressY = handleTop * 3 + 1;
+    Press(fMap, QPointF(4, pressY));
+    ASSERT_TRUE(fMap->IsDraggingHandle());
+    const Rint64 span = fBar->GetMaximum() + 1 - fBar->GetPageStep();
+    ASSERT_GT(fBar->GetMaximum(), 50);
+    for (int dy : {12, -40, 400}) {
+        Press(fMap, QPointF(4, pressY + dy), QEvent::MouseMove);
+        // 50 rows in the strip, 12 in the handle: it travels 38 rows of 3 pixels.
+        const double pos = std::clamp(dy + handleTop * 3, 0, 114);
+        EXPECT_EQ(fBar->GetValue(), Rint64(pos / 114 * double(span))) << dy;
+        EXPECT_EQ(EditorRow(), fBar->GetValue()) << dy;
+    }
+}
+
+} // namespace
