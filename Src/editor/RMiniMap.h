@@ -134,6 +134,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void SetAndRefresh(int& field, int value);
+    void SetAndRepaint(int& field, int value);
     void SetHandle(int top, int bottom);
     void SetScrollY(Rint64 line, int subline);
     void DropImage();
