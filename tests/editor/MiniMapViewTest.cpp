@@ -783,6 +783,20 @@ TEST_F(MiniMapViewTextMouse, PressOffTheHandleScrollsToThatRow)
     EXPECT_EQ(EditorRow(), mapTop + 45 - 6);
 }
 
+TEST_F(MiniMapViewTextMouse, CursorLineChangeMarksTheRowsOfBothLines)
+{
+    OpenWrapped();
+    Render(fMap);
+    // Line 3 wraps into two rows (rows 4 and 5), line 10 has one (row 14).
+    ASSERT_EQ(fIndex->LineToRow(3, 0), 4);
+    ASSERT_EQ(fIndex->LineToRow(10, 0), 14);
+    fEditor->SetCursor(fIndex->GetSubLineAddress(3, 1), 0, 0, 0, 0, 1);
+    Render(fMap);
+    fEditor->SetCursor(fIndex->GetSubLineAddress(10, 0) + 2, 0, 0, 0, 0, 1);
+    for (int r = 0; r < 50; ++r)
+        EXPECT_EQ(fMap->IsRowDirty(r), r == 5 || r == 14) << r;
+}
+
 TEST_F(MiniMapViewTextMouse, DraggingTheHandleSetsTheRowBar)
 {
     OpenWrapped();
