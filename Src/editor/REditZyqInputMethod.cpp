@@ -331,7 +331,8 @@ QVariant REditZyq::inputMethodQuery(Qt::InputMethodQuery query) const
     auto* self = const_cast<REditZyq*>(this);
     switch (query) {
     case Qt::ImEnabled:
-        return true;
+        // Qt takes this answer over the widget attribute; both follow the option.
+        return fAllowIMEs != 0;
     case Qt::ImCursorRectangle: {
         QRect rect;
         return self->GetCursorRect(rect) ? rect : QRect();

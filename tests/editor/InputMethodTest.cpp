@@ -90,6 +90,7 @@ TEST_F(InputMethod, OffByDefaultAndTheAttributeFollowsTheOption)
     Text("hello world", 6);
     fEditor->SetAllowIMEs(0);
     EXPECT_FALSE(fEditor->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_FALSE(fEditor->inputMethodQuery(Qt::ImEnabled).toBool());
     EXPECT_FALSE(Send(QStringLiteral("x"), {}, 1));
     EXPECT_FALSE(Send({}, QStringLiteral("y")));
     EXPECT_EQ(Bytes(), QByteArray("hello world"));
@@ -97,6 +98,7 @@ TEST_F(InputMethod, OffByDefaultAndTheAttributeFollowsTheOption)
 
     fEditor->SetAllowIMEs(1);
     EXPECT_TRUE(fEditor->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_TRUE(fEditor->inputMethodQuery(Qt::ImEnabled).toBool());
     REditZyq fresh;
     EXPECT_FALSE(fresh.testAttribute(Qt::WA_InputMethodEnabled)) << "a new widget's option is off";
 }
@@ -307,7 +309,6 @@ TEST_F(InputMethod, QueriesAnswerWithTheDecodedRow)
     EXPECT_EQ(fEditor->inputMethodQuery(Qt::ImCurrentSelection).toString(), QString());
     fEditor->SetSelection(18, 3, 0, -1);
     EXPECT_EQ(fEditor->inputMethodQuery(Qt::ImCurrentSelection).toString(), QStringLiteral("éc"));
-    EXPECT_TRUE(fEditor->inputMethodQuery(Qt::ImEnabled).toBool());
     EXPECT_EQ(fEditor->inputMethodQuery(Qt::ImFont).value<QFont>(), fEditor->font());
     EXPECT_FALSE(fEditor->inputMethodQuery(Qt::ImAnchorPosition).isValid());
 
