@@ -365,4 +365,24 @@ TEST_F(InputMethod, DebugLevelTracesEachEvent)
     EXPECT_EQ(out, "ime: '\xC3\xA4' '' 0 0 0\nime: '' 'b' -1 1 0\n");
 }
 
+TEST_F(InputMethod, OneUndoTakesBackACommittedComposition)
+{
+    for (const int insertMode : {1, 0}) {
+        SCOPED_TRACE(insertMode);
+        OpenText("hello world");
+        fEditor->SetCharSetID(kUtf8);
+        fEditor->SetAllowIMEs(1);
+        fEditor->fInsertMode = insertMode;
+        fEditor->SetCursor(6, 0, 0, 0, 3, 1);
+        ASSERT_TRUE(Send(QStringLiteral("ä"), {}, 1));
+        ASSERT_TRUE(Send(QStringLiteral("äö"), {}, 2));
+        ASSERT_TRUE(Send({}, QStringLiteral("ÄÖ")));
+        ASSERT_EQ(fAdapter->Undo(), 1);
+        EXPECT_EQ(Bytes(), QByteArray("hello world"));
+        fAdapter->Redo();
+        EXPECT_EQ(Bytes(),
+                  insertMode ? QByteArray("hello \xC3\x84\xC3\x96world") : QByteArray("hello \xC3\x84\xC3\x96rld"));
+    }
+}
+
 } // namespace
