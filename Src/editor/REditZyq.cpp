@@ -21,7 +21,8 @@ REditZyq::REditZyq(QWidget* parent) : REditBase(parent)
 
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_Hover);
-    setAttribute(Qt::WA_InputMethodEnabled);
+    // Input methods stay off until SetAllowIMEs turns them on, so the attribute and the option always agree.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     setMouseTracking(true);
     setFocusPolicy(Qt::WheelFocus);
     setCursor(Qt::IBeamCursor);

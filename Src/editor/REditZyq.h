@@ -7,6 +7,7 @@
 #include "RTypes.h"
 
 #include <QBasicTimer>
+#include <QByteArray>
 #include <QChar>
 #include <QElapsedTimer>
 #include <QFont>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class QInputMethodEvent;
 class QPainter;
 class QPixmap;
 class QRectF;
@@ -598,6 +600,61 @@ public:
     // Whole-widget repaints asked for so far; a setter given its current value asks for none.
     int GetRepaintCount() const { return fRepaintCount; }
 
+    // Input methods compose in the document: the preedit string is written as bytes at the cursor and removed or
+    // replaced with every update; in overwrite mode the bytes it covers are kept and put back. Main thread.
+    void SetAllowIMEs(int on);
+    int GetAllowIMEs() const { return fAllowIMEs; }
+    // The text of the cursor's row (hex mode: decoded); the counts are UTF-16 units of it. rangeStart and
+    // rangeLength go in as characters relative to the cursor and come out as a byte position (-1 none) and count.
+    QString CalcInputMethodString(int* cursorChars, int* selStartChars, int* selLengthChars, Rint64* rangeStart,
+                                  int* rangeLength);
+    void CalcInputMethodOverwrite(Rint64 pos, const QString& text);
+    // The mouse handling calls it while a composition exists (GetPreeditLength() > 0): a position inside the
+    // composition puts the cursor at its start, any other position moves the composition there.
+    void MovePreeditString(Rint64 position, int area);
+    void ApplyIMEColoring(Rint64 pos, int count, const unsigned char* data, RColor* fore, RColor* back);
+    Rint64 GetPreeditStart() const { return fPreeditStart; }
+    Rint64 GetPreeditLength() const { return fPreeditLength; }
+    const QByteArray& GetOverwrittenBytes() const { return fOverwrittenBytes; }
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    // Widget events, the hover line of a hidden address column and the hints over the data.
+    void CalculateHoverLine(const QPoint& point);
+    void UpdateHoverLine();
+    void ClearHoverLine();
+    Rint64 GetHoverLine() const { return fHoverLine; }
+    int GetHoverSubLine() const { return fHoverSubLine; }
+    void SetShowHint(int on);
+    int GetShowHint() const { return fShowHint; }
+    void ShowHoverLineHint(const QPoint& point, int unused);
+    // One tick of the 10 ms check after the pointer left: the highlighted variable goes once it is outside.
+    void HoverCheckTick();
+    bool IsHoverCheckTimerActive() const { return fHintTimer.isActive(); }
+
+protected:
+    bool event(QEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    QByteArray EncodeInputMethodText(const QString& text) const;
+    // The document's answers to the input-method edits: false when it refused.
+    bool InputMethodRemove(Rint64 pos, Rint64 size, int undo);
+    bool InputMethodInsert(Rint64 pos, QByteArray& bytes, int undo);
+    void MoveCursorEmptySelection(Rint64 pos, int area);
+    void KeepCursorBeforePreedit(Rint64 start, int area);
+    // Removes a composition and puts back what it overwrote, as the input method's cancel does.
+    void CancelPreedit();
+
+    int fAllowIMEs = 0;
+    Rint64 fPreeditStart = -1;
+    Rint64 fPreeditLength = 0;
+    QByteArray fPreeditBytes;
+    QString fPreeditText;
+    QByteArray fOverwrittenBytes;
+    int fShowHint = 1;
+    int fArrowShown = 0;
+
+public:
     // Options the document writes directly (read at the next paint or event).
     int fHexDisplayFormat = 0; // 0 "h" after, 1 "0x" before, else none
     RColor fAddressCursorTextColor = -1;

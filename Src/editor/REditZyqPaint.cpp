@@ -415,6 +415,8 @@ void REditZyq::GetHexDataWithColors(long long pos, int count, uchar* data, RColo
         ApplyRegExHighlightColors(pos, count, fore, back);
     if (fSelSize > 0)
         ApplySelectionColoring(pos, count, data, lineFlags, fore, back);
+    if (fPreeditLength > 0)
+        ApplyIMEColoring(pos, count, data, fore, back);
     if (!fTextMode && fSwapLittleHexBytes && fGroupBy > 1 && !fEndian)
         SwapHexBytes(count, data, fore, back);
 }

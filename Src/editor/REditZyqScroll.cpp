@@ -5,9 +5,7 @@
 #include "RLinefeeds.h"
 #include "RUtilCore.h"
 
-#include <QMouseEvent>
 #include <QMutexLocker>
-#include <QTimerEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -176,31 +174,6 @@ int REditZyq::UpdatedAnimatedScrolling()
     SetScrollY(fAnimTargetLine, fAnimTargetSubLine, 0, fAnimTargetPixel, fAnimNoSync);
     fAnimNoSync = 0;
     return 1;
-}
-
-void REditZyq::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() == fCaretTimer.timerId()) {
-        AnimateCursor();
-        return;
-    }
-    if (event->timerId() == fAnimateScrollTimer.timerId()) {
-        if (UpdatedAnimatedScrolling())
-            fAnimateScrollTimer.stop();
-    } else if (event->timerId() == fScrollerTimer.timerId()) {
-        ScrollerTick();
-    } else if (event->timerId() == fDragScrollTimer.timerId()) {
-        DragScrollTick();
-    } else {
-        REditBase::timerEvent(event);
-        return;
-    }
-    // The selection of a drag follows the data scrolled in under the pointer.
-    if (fButtonState == 1) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(fLastMouse), mapToGlobal(QPointF(fLastMouse)), Qt::NoButton,
-                         Qt::LeftButton, fLastModifiers);
-        mouseMoveEvent(&move);
-    }
 }
 
 void REditZyq::wheelEvent(QWheelEvent* event)

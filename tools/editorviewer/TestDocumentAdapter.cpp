@@ -15,6 +15,8 @@ TestDocumentAdapter::TestDocumentAdapter(REditZyq* editor, RFile* file, QObject*
     connect(editor, &REditZyq::OnEdit, this, &TestDocumentAdapter::EditorEdit);
     connect(editor, &REditZyq::OnDelete, this, &TestDocumentAdapter::EditorDelete);
     connect(editor, &REditZyq::OnResize, this, [this] { ++resizes; });
+    connect(editor, &REditZyq::OnInputMethodEditInsert, this, &TestDocumentAdapter::EditorInputMethodEditInsert);
+    connect(editor, &REditZyq::OnInputMethodEditRemove, this, &TestDocumentAdapter::EditorInputMethodEditRemove);
     editor->SetDataSize(file->GetSize(), 1);
 }
 
@@ -113,6 +115,34 @@ void TestDocumentAdapter::EditorDelete(int undo, int)
     if (start >= fFile->GetSize())
         return;
     fFile->DeleteBytes(start, std::min(size, fFile->GetSize() - start), undo ? 1 : 0);
+    SizeChanged();
+}
+
+void TestDocumentAdapter::EditorInputMethodEditInsert(Rint64 pos, uchar* data, int count, int undo, bool& cancel)
+{
+    if (fFile->IsReadOnly() || !fFile->CanInsertBytes() || pos < 0 || pos > fFile->GetSize() || count <= 0 ||
+        fFile->InsertBytes(pos, count, data, 0, undo) <= 0) {
+        cancel = true;
+        return;
+    }
+    ++inputMethodEdits;
+    SizeChanged();
+    fEditor->UpdateSelection(2, pos, count);
+}
+
+void TestDocumentAdapter::EditorInputMethodEditRemove(Rint64 pos, Rint64 count, int undo, bool& cancel)
+{
+    if (fFile->IsReadOnly() || !fFile->CanInsertBytes() || pos < 0 || pos >= fFile->GetSize() || count <= 0) {
+        cancel = true;
+        return;
+    }
+    const Rint64 removed = fFile->DeleteBytes(pos, count, undo);
+    if (removed <= 0) {
+        cancel = true;
+        return;
+    }
+    ++inputMethodEdits;
+    fEditor->UpdateSelection(1, pos, removed);
     SizeChanged();
 }
 

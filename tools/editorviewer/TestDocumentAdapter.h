@@ -36,11 +36,18 @@ public:
 
     int dataRequests = 0; // OnGetHexData calls answered
     int resizes = 0;      // OnResize signals seen
+    // Input-method inserts and removals carried out.
+    int inputMethodEdits = 0;
 
 private slots:
     void EditorGetHexData(Ruint64 pos, int width, uchar* data, RColor* foreColors, RColor* backColors);
     void EditorEdit(Ruint64 pos, int subPos, QChar c, int type, int& count, bool& cancel);
     void EditorDelete(int undo, int autoIndentActive);
+
+    // Input-method edits: the bytes inserted or removed with the undo choice given, the widget's cursor and
+    // selection shifted as the document shifts them; refused on a read-only file or outside the data.
+    void EditorInputMethodEditInsert(Rint64 pos, uchar* data, int count, int undo, bool& cancel);
+    void EditorInputMethodEditRemove(Rint64 pos, Rint64 count, int undo, bool& cancel);
 
 private:
     void SizeChanged();
