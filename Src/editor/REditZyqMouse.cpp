@@ -39,7 +39,11 @@ void REditZyq::mousePressEvent(QMouseEvent* event)
         fPressX = double(p.x() + fScrollX - fAddressWidth);
         Rint64 pos = 0;
         int charIndex = 0, area = 0, rowEnd = 0;
-        if (event->modifiers() & Qt::ShiftModifier) {
+        if (fPreeditLength > 0) {
+            // While a composition is open a click only moves it (or the cursor within it).
+            if (PointToPos(p.x(), p.y(), pos, charIndex, area, &rowEnd))
+                MovePreeditString(pos, area);
+        } else if (event->modifiers() & Qt::ShiftModifier) {
             if (PointToPos(p.x(), p.y(), pos, charIndex, area, &rowEnd)) {
                 const int mode = (event->modifiers() & Qt::ControlModifier) || HasColumnSelection() ? 1 : 0;
                 if (fSelSize > 0) {
@@ -131,6 +135,10 @@ void REditZyq::MouseDragTo(const QPoint& point)
     Rint64 pos = 0;
     int charIndex = 0, area = 0, rowEnd = 0;
     if (PointToPos(point.x(), point.y(), pos, charIndex, area, &rowEnd)) {
+        if (fPreeditLength > 0) {
+            MovePreeditString(pos, area);
+            return;
+        }
         Rint64 target = pos;
         // Outside the data area the drag timer scrolls at its own pace; the cursor following the pointer there
         // would run the view away on every synthetic move.

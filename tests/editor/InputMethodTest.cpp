@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -296,6 +297,30 @@ INSTANTIATE_TEST_SUITE_P(, InputMethodClicks,
                                            ClickCase{"OverwriteBehind", 0, 9, "hello worab", 9},
                                            ClickCase{"OverwriteBefore", 0, 1, "hablo world", 1}),
                          [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+
+// The mouse hands a press and a drag to the open composition instead of selecting.
+TEST_F(InputMethod, MousePressAndDragMoveTheComposition)
+{
+    Text("hello world", 6);
+    ASSERT_TRUE(Send(QStringLiteral("ab"), {}, 2));
+    auto cellOf = [this](Rint64 column) {
+        const double x = fEditor->GetAddressWidth() + fEditor->GetTextLeftMargin() +
+                         (column + 0.5) * fEditor->GetCharWidth() - double(fEditor->GetScrollX());
+        return QPoint(int(x), fEditor->RowToPixel(0) + fEditor->GetRowHeight() / 2);
+    };
+    QTest::mousePress(fEditor.get(), Qt::LeftButton, Qt::NoModifier, cellOf(1));
+    EXPECT_EQ(Bytes(), QByteArray("habello world"));
+    EXPECT_EQ(fEditor->GetPreeditStart(), 1);
+    EXPECT_EQ(fEditor->GetSelSize(), 0);
+    // Far enough to count as a drag: the composition follows, still nothing is selected.
+    QTest::mouseMove(fEditor.get(), cellOf(9));
+    QTest::mouseRelease(fEditor.get(), Qt::LeftButton, Qt::NoModifier, cellOf(9));
+    EXPECT_EQ(fEditor->GetSelSize(), 0);
+    EXPECT_EQ(Bytes().indexOf("ab"), fEditor->GetPreeditStart());
+    EXPECT_GT(fEditor->GetPreeditStart(), 1);
+    ASSERT_TRUE(Send({}));
+    EXPECT_EQ(Bytes(), QByteArray("hello world"));
+}
 
 TEST_F(InputMethod, QueriesAnswerWithTheDecodedRow)
 {
