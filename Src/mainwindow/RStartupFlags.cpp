@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <strings.h>
 
 namespace {
 
@@ -76,7 +78,7 @@ bool CheckResetAll(int argc, char* argv[])
 bool CheckNoUserInterface(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        if (QString::fromLocal8Bit(argv[i]).compare(QLatin1String("-noui"), Qt::CaseInsensitive) == 0)
+        if (strcasecmp(argv[i], "-noui") == 0)
             return true;
     }
     return false;
