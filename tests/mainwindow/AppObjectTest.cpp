@@ -117,6 +117,21 @@ TEST(AppObjectFonts, MonospaceFallbackResolvesAndDefaultsAreTheStartFont)
     EXPECT_EQ(App()->GetDefaultFont(1), start);
 }
 
+// The configuration's default fonts come from the application object: the font of the start, not a later one.
+TEST(AppObjectFonts, ConfigurationDefaultsAreTheApplicationsStartFont)
+{
+    const QFont start = QApplication::font();
+    App()->InstallFonts();
+    QFont later = start;
+    later.setPointSizeF(start.pointSizeF() + 5);
+    QApplication::setFont(later);
+    RConfig config;
+    EXPECT_EQ(config.fApplicationFont, start);
+    EXPECT_EQ(config.GetBaseApplicationFont(1), start);
+    EXPECT_EQ(config.SetApplicationFont(later), 0);
+    EXPECT_EQ(config.SetApplicationFont(start), 1);
+}
+
 class AppObjectFileOpen : public ::testing::Test
 {
 protected:
