@@ -193,8 +193,8 @@ public:
     void CreateDefaultFonts();
     // Stores the application font; 1 when it is the application's own.
     int SetApplicationFont(const QFont& font);
-    // The application's font as the application captured it at start-up (two copies: now and old); until then
-    // the base application fonts are default fonts.
+    // The application's font as captured at start-up (two copies: now and old); without them the program's
+    // application object hands out its own default fonts, and without that the application's current font.
     void SetCapturedApplicationFonts(const QFont& font, const QFont& old);
     int fApplicationFontIsDefault = 1;
 

@@ -1,5 +1,6 @@
 #include "RConfig.h"
 
+#include "RApplication.h"
 #include "RInterface.h"
 #include "RInterfaceHistory.h"
 
@@ -292,7 +293,10 @@ QFont RConfig::GetBaseApplicationFont(int old) const
 {
     if (!QGuiApplication::instance())
         return QFont();
-    return fFontsCaptured ? fCapturedFonts[old ? 1 : 0] : QGuiApplication::font();
+    if (fFontsCaptured)
+        return fCapturedFonts[old ? 1 : 0];
+    // The program's application object keeps the font of the start, whatever the font has become since.
+    return gApplication ? gApplication->GetDefaultFont(old) : QGuiApplication::font();
 }
 
 namespace {
