@@ -1,5 +1,6 @@
 #include "RScrollBar.h"
 
+#include <algorithm>
 #include <climits>
 
 RScrollBar::RScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent)
@@ -38,6 +39,12 @@ void RScrollBar::SetValue(Rint64 value)
     fValue = value;
     const QSignalBlocker blocker(this);
     setValue(int(value / fScale));
+}
+
+void RScrollBar::ChangeValue(Rint64 value)
+{
+    SetValue(std::max(fMinimum, std::min(value, fMaximum)));
+    emit ValueChanged(fValue);
 }
 
 void RScrollBar::BaseValueChanged(int value)

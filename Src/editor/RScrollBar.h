@@ -16,6 +16,8 @@ public:
     // Sets the range, page and value; a single step of 0 or less becomes 1.
     void SetupSlider(Rint64 minimum, Rint64 maximum, Rint64 pageStep, Rint64 value, int singleStep);
     void SetValue(Rint64 value);
+    // Sets the value and reports it as a move of the slider would, so that what the bar scrolls follows.
+    void ChangeValue(Rint64 value);
 
     Rint64 GetMinimum() const { return fMinimum; }
     Rint64 GetMaximum() const { return fMaximum; }
