@@ -210,7 +210,10 @@ TEST_F(EditorFrame, FormHoldsEachWidgetByNameAndClass)
     EXPECT_EQ(fFrame->SplitterMiniMap->widget(1), fFrame->layoutWidget_1);
     EXPECT_EQ(fFrame->FileBar->minimumHeight(), 25);
     EXPECT_EQ(fFrame->FileBar->maximumHeight(), 30);
-    EXPECT_EQ(fFrame->Ruler->minimumHeight(), 25);
+    // The ruler is as high as its labels want, never squeezed or stretched by the layout.
+    const int rulerHeight = QFontMetrics(fFrame->Ruler->font()).ascent() + 4;
+    EXPECT_EQ(fFrame->Ruler->minimumHeight(), rulerHeight);
+    EXPECT_EQ(fFrame->Ruler->maximumHeight(), rulerHeight);
     EXPECT_EQ(fFrame->Ruler->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
     EXPECT_EQ(fFrame->SpacerMiniMapTop->maximumHeight(), 2);
     EXPECT_EQ(fFrame->SpacerMiniMapBottom->maximumHeight(), 1);
