@@ -10,6 +10,8 @@ RScrollBarEdit::RScrollBarEdit(Qt::Orientation orientation, QWidget* parent) : R
     connect(this, &QAbstractSlider::actionTriggered, this, &RScrollBarEdit::On_HandleAction);
 }
 
+RScrollBarEdit::RScrollBarEdit(QWidget* parent) : RScrollBarEdit(Qt::Vertical, parent) {}
+
 void RScrollBarEdit::SetEditor(REditZyq* editor)
 {
     if (editor == fEditor)

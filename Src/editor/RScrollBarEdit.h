@@ -15,6 +15,8 @@ class RScrollBarEdit : public RScrollBar
 
 public:
     explicit RScrollBarEdit(Qt::Orientation orientation, QWidget* parent = nullptr);
+    // Vertical; forms set the orientation afterwards.
+    explicit RScrollBarEdit(QWidget* parent = nullptr);
 
     // The bar is enabled exactly while an editor is set.
     void SetEditor(REditZyq* editor);

@@ -14,7 +14,8 @@ class RDockHeader : public QLabel
     Q_OBJECT
 
 public:
-    RDockHeader(QWidget* parent, int dockPanel);
+    // Forms make the document's header strips, not dock panels.
+    explicit RDockHeader(QWidget* parent = nullptr, int dockPanel = 0);
 
     void ShowCloseButton(int show);
     void SetMouseOver(int over);

@@ -20,6 +20,12 @@ TestDocumentAdapter::TestDocumentAdapter(REditZyq* editor, RFile* file, QObject*
     editor->SetDataSize(file->GetSize(), 1);
 }
 
+TestDocumentAdapter::TestDocumentAdapter(REditZyq* editor, RFile* file, FrameConnects, QObject* parent)
+    : QObject(parent), fEditor(editor), fFile(file)
+{
+    connect(editor, &REditZyq::OnResize, this, [this] { ++resizes; });
+}
+
 int TestDocumentAdapter::GetBytesPerChar()
 {
     return fEditor->GetCodeUnitSize();
@@ -164,4 +170,126 @@ void TestDocumentAdapter::SizeChanged()
 {
     fEditor->SetDataSize(fFile->GetSize(), 0);
     fEditor->update();
+}
+
+void TestDocumentAdapter::EditorCursorMove()
+{
+    ++frameCalls[QStringLiteral("EditorCursorMove")];
+}
+
+void TestDocumentAdapter::EditorSelect(int)
+{
+    ++frameCalls[QStringLiteral("EditorSelect")];
+}
+
+void TestDocumentAdapter::EditorFocus(Qt::FocusReason)
+{
+    ++frameCalls[QStringLiteral("EditorFocus")];
+}
+
+void TestDocumentAdapter::EditorSynchronize(Rint64, Rint64, int)
+{
+    ++frameCalls[QStringLiteral("EditorSynchronize")];
+}
+
+void TestDocumentAdapter::EditorGetHighlightVariable(Rint64, int, Rint64& start, Rint64& end, int,
+                                                     Rint64& startStruct, Rint64& endStruct, RListUInt64*)
+{
+    // No template: nothing under the mouse.
+    ++frameCalls[QStringLiteral("EditorGetHighlightVariable")];
+    start = end = startStruct = endStruct = -1;
+}
+
+void TestDocumentAdapter::EditorMiddleClick(const QPoint& pt)
+{
+    ++frameCalls[QStringLiteral("EditorMiddleClick")];
+    lastMenuPoint = pt;
+}
+
+void TestDocumentAdapter::EditorProcessTab(int)
+{
+    ++frameCalls[QStringLiteral("EditorProcessTab")];
+}
+
+void TestDocumentAdapter::EditorTemplateHint(Rint64, int, QString&)
+{
+    ++frameCalls[QStringLiteral("EditorTemplateHint")];
+}
+
+void TestDocumentAdapter::EditorDebugHint(Rint64, int, Rint64, Rint64, QString&)
+{
+    ++frameCalls[QStringLiteral("EditorDebugHint")];
+}
+
+void TestDocumentAdapter::EditorInputMethodEditRemove(Rint64 pos, Rint64 size, int undo, bool& cancel)
+{
+    ++frameCalls[QStringLiteral("EditorInputMethodEditRemove")];
+    if (pos < 0 || size <= 0 || pos >= fFile->GetSize() ||
+        fFile->DeleteBytes(pos, std::min(size, fFile->GetSize() - pos), undo ? 1 : 0) <= 0) {
+        cancel = true;
+        return;
+    }
+    SizeChanged();
+}
+
+void TestDocumentAdapter::EditorInputMethodEditInsert(Rint64 pos, uchar* data, int insertSize, int undo,
+                                                      bool& cancel)
+{
+    ++frameCalls[QStringLiteral("EditorInputMethodEditInsert")];
+    if (pos < 0 || pos > fFile->GetSize() || insertSize <= 0 ||
+        fFile->InsertBytes(pos, insertSize, data, 0, undo ? 1 : 0) <= 0) {
+        cancel = true;
+        return;
+    }
+    SizeChanged();
+}
+
+void TestDocumentAdapter::On_FileBar_customContextMenuRequested(const QPoint& pt)
+{
+    ++frameCalls[QStringLiteral("On_FileBar_customContextMenuRequested")];
+    lastMenuPoint = pt;
+}
+
+void TestDocumentAdapter::On_InvalidateRange(qlonglong, qlonglong, int)
+{
+    ++frameCalls[QStringLiteral("On_InvalidateRange")];
+    fEditor->update();
+}
+
+void TestDocumentAdapter::On_InvalidateByte(qlonglong, int)
+{
+    ++frameCalls[QStringLiteral("On_InvalidateByte")];
+    fEditor->update();
+}
+
+void TestDocumentAdapter::On_HighlightStructChanged(qlonglong, qlonglong)
+{
+    ++frameCalls[QStringLiteral("On_HighlightStructChanged")];
+}
+
+void TestDocumentAdapter::On_MiniMap_customContextMenuRequested(const QPoint& pt)
+{
+    ++frameCalls[QStringLiteral("On_MiniMap_customContextMenuRequested")];
+    lastMenuPoint = pt;
+}
+
+void TestDocumentAdapter::On_Ruler_customContextMenuRequested(const QPoint& pt)
+{
+    ++frameCalls[QStringLiteral("On_Ruler_customContextMenuRequested")];
+    lastMenuPoint = pt;
+}
+
+void TestDocumentAdapter::On_CalculateMatchingBraces(qlonglong, qint64* start1, qint64* size1, qint64* start2,
+                                                     qint64* size2)
+{
+    // No language: no brace pair.
+    ++frameCalls[QStringLiteral("On_CalculateMatchingBraces")];
+    *start1 = *start2 = -1;
+    *size1 = *size2 = 0;
+}
+
+void TestDocumentAdapter::On_PushNavigationHistory(int reason)
+{
+    ++frameCalls[QStringLiteral("On_PushNavigationHistory")];
+    lastNavigationReason = reason;
 }

@@ -1,4 +1,5 @@
-// Shows one file in an editor widget inside a main window, for looking at the widget by hand and for screenshots.
+// Shows one file in an editor frame (file bar, ruler, editor, mini map, scroll bars) inside a main window, for
+// looking at the widgets by hand and for screenshots.
 
 #include "RCharSetList.h"
 #include "RCodecs.h"
@@ -6,18 +7,57 @@
 #include "REditZyq.h"
 #include "RFile.h"
 #include "RFileFactory.h"
+#include "RInterface.h"
 #include "RLinefeeds.h"
 #include "RProgress.h"
-#include "RScrollBarEdit.h"
+#include "RScrollAreaZyq.h"
 #include "TestDocumentAdapter.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QGridLayout>
 #include <QMainWindow>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+
+namespace {
+
+// Where each part of the frame lies in the window, with what a probe needs to find its contents.
+bool WritePlaces(const QString& fileName, QWidget* window, RScrollAreaZyq* frame)
+{
+    FILE* out = std::fopen(fileName.toLocal8Bit().constData(), "w");
+    if (!out)
+        return false;
+    auto place = [&](QWidget* widget, const char* extra) {
+        const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        std::fprintf(out, "%s %d %d %d %d %d %s\n", qPrintable(widget->objectName()), r.x(), r.y(), r.width(),
+                     r.height(), widget->isVisible() ? 1 : 0, extra);
+    };
+    for (RToolButton* button : frame->FileBar->findChildren<RToolButton*>()) {
+        if (button->objectName().isEmpty())
+            continue;
+        // The caption's width in the button's font, to compare with the ink found.
+        const QByteArray width = QByteArray::number(QFontMetrics(button->font()).horizontalAdvance(button->text()));
+        place(button, width.constData());
+    }
+    REditZyq* editor = frame->Editor;
+    const QByteArray background = QByteArray::number(frame->palette().color(QPalette::Window).rgb() & 0xFFFFFF);
+    for (QWidget* widget : std::initializer_list<QWidget*>{frame->FileBar, frame->Ruler, frame->MiniMap,
+                                                           frame->ScrollBarRight, frame->ScrollBarBottom})
+        place(widget, "");
+    place(frame->ImageCorner, background.constData());
+    // The editor: the left area's cell centres on screen, for the ruler's labels above them.
+    QByteArray cells;
+    const double* x = editor->GetXPositions(0);
+    const double half = editor->GetCharsPerByteLeft() * editor->GetCharWidthForArea(0) / 2;
+    for (int c = 0; c < editor->GetDataWidth(); ++c)
+        cells += QByteArray::number(int(editor->GetAddressWidth() - editor->GetScrollX() + half + x[c])) + ' ';
+    place(editor, cells.constData());
+    std::fclose(out);
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -35,11 +75,15 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("rows"),
                       QStringLiteral("with --grab: write each row's address and place to this file"),
                       QStringLiteral("txt")});
+    parser.addOption({QStringLiteral("places"),
+                      QStringLiteral("with --grab: write the frame's widgets and where they are to this file"),
+                      QStringLiteral("txt")});
+    parser.addOption({QStringLiteral("size"), QStringLiteral("window size"), QStringLiteral("WxH")});
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         std::fprintf(stderr,
                      "usage: zyq_editor_viewer FILE [--text] [--wrap] [--width N] [--group N] [--charset ID] [--end] "
-                     "[--grab PNG [--rows TXT]]\n");
+                     "[--size WxH] [--grab PNG [--rows TXT] [--places TXT]]\n");
         return 2;
     }
 
@@ -55,34 +99,22 @@ int main(int argc, char** argv)
     const int charSet = parser.isSet(QStringLiteral("charset")) ? parser.value(QStringLiteral("charset")).toInt() : 1;
 
     QMainWindow window;
-    auto* frame = new QWidget(&window);
-    auto* layout = new QGridLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* editor = new REditZyq(frame);
-    auto* vertical = new RScrollBarEdit(Qt::Vertical, frame);
-    auto* horizontal = new RScrollBarEdit(Qt::Horizontal, frame);
-    auto* corner = new QWidget(frame);
-    layout->addWidget(editor, 0, 0);
-    layout->addWidget(vertical, 0, 1);
-    layout->addWidget(horizontal, 1, 0);
-    layout->addWidget(corner, 1, 1);
-    horizontal->SetCompanion(corner);
+    auto* frame = new RScrollAreaZyq(&window);
+    REditZyq* editor = frame->Editor;
     QFont font(QStringLiteral("DejaVu Sans Mono"), 10);
     editor->SetEditorFont(&font);
     editor->SetCharSetID(charSet);
-    TestDocumentAdapter document(editor, file.get());
-    QObject::connect(editor, &REditZyq::OnScroll, vertical, &RScrollBarEdit::UpdateScroll);
-    QObject::connect(editor, &REditZyq::OnScroll, horizontal, &RScrollBarEdit::UpdateScroll);
-    vertical->SetEditor(editor);
-    horizontal->SetEditor(editor);
+    TestDocumentAdapter document(editor, file.get(), TestDocumentAdapter::kFrameConnects);
     std::unique_ptr<RLinefeeds> index;
+    RInterface profile;
+    profile.fTextMode = 0;
     if (parser.isSet(QStringLiteral("text"))) {
         index = std::make_unique<RLinefeeds>(file.get(), charSet, 0, 0);
         index->ScanForLinefeeds(0, file->GetSize(), -1);
         index->SetMeasuringEditor(editor);
         editor->SetLinefeeds(index.get());
         editor->SetTextMode(1);
+        profile.fTextMode = 1;
         if (parser.isSet(QStringLiteral("wrap"))) {
             index->SetWrapWidth(editor->GetContentWidth());
             index->SetWordWrap(1);
@@ -92,13 +124,25 @@ int main(int argc, char** argv)
         editor->SetGroupBy(parser.value(QStringLiteral("group")).toInt());
     if (parser.isSet(QStringLiteral("width")))
         editor->SetDataWidth(parser.value(QStringLiteral("width")).toInt());
+    // As the document window sets up each frame: the mini map follows the editor with the profile's options.
+    frame->MiniMap->SetEditor(editor);
+    frame->MiniMap->ApplyInterface(&profile, index.get());
+    frame->MiniMap->ApplyTheme();
+    frame->MiniMap->SetDataSize(file->GetSize());
+    frame->Initialize(file.get(), &document);
     window.setCentralWidget(frame);
-    window.resize(900, 600);
+    QSize size(900, 600);
+    if (parser.isSet(QStringLiteral("size"))) {
+        const QStringList parts = parser.value(QStringLiteral("size")).split(QLatin1Char('x'));
+        if (parts.size() == 2)
+            size = QSize(parts[0].toInt(), parts[1].toInt());
+    }
+    window.resize(size);
     window.show();
+    frame->ResizeMiniMap(profile.fMiniMapWidth);
     editor->setFocus();
     editor->SetActive(1);
-    vertical->UpdateScroll();
-    horizontal->UpdateScroll();
+    frame->EditorScroll();
     if (parser.isSet(QStringLiteral("end"))) {
         // Ctrl+End: the cursor to the end, the view scrolled to show it.
         QTimer::singleShot(0, editor, [editor] { editor->SetCursor(editor->GetDataSize(), 0, 0, 0, 4, 1); });
@@ -106,8 +150,9 @@ int main(int argc, char** argv)
     if (parser.isSet(QStringLiteral("grab"))) {
         const QString png = parser.value(QStringLiteral("grab"));
         const QString rows = parser.value(QStringLiteral("rows"));
+        const QString places = parser.value(QStringLiteral("places"));
         // Once the window has been exposed and painted.
-        QTimer::singleShot(500, &window, [&window, editor, png, rows] {
+        QTimer::singleShot(500, &window, [&window, frame, editor, png, rows, places] {
             const QImage image = window.grab().toImage();
             const bool saved = image.save(png);
             if (!rows.isEmpty()) {
@@ -127,7 +172,8 @@ int main(int argc, char** argv)
                     std::fclose(out);
                 }
             }
-            QCoreApplication::exit(saved ? 0 : 1);
+            const bool placed = places.isEmpty() || WritePlaces(places, &window, frame);
+            QCoreApplication::exit(saved && placed ? 0 : 1);
         });
     }
     const int result = app.exec();

@@ -1,0 +1,337 @@
+// The viewer program with its full editor frame in a real X window over a 1 MiB file: it saves its window as a
+// PNG and lists where it put each part of the frame; the PNG is probed inside those rectangles. The PNG stays in
+// ZYQ_GRAB_DIR to look at.
+
+#include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMap>
+#include <QPainter>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Place
+{
+    QRect rect;
+    bool visible = false;
+    QStringList extra;
+};
+
+struct RowPlace
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    QString text;
+};
+
+bool Differs(QRgb a, QRgb b, int threshold)
+{
+    return std::abs(qRed(a) - qRed(b)) > threshold || std::abs(qGreen(a) - qGreen(b)) > threshold ||
+           std::abs(qBlue(a) - qBlue(b)) > threshold;
+}
+
+// The most frequent colour of the rectangle: the widget's background.
+QRgb Background(const QImage& shot, const QRect& r)
+{
+    QMap<QRgb, int> counts;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++counts[shot.pixel(x, y) & 0xFFFFFF];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return best;
+}
+
+// Columns of the rectangle holding a pixel that stands out from the background.
+std::vector<int> InkColumns(const QImage& shot, const QRect& r, QRgb background, int threshold)
+{
+    std::vector<int> columns;
+    for (int x = r.left(); x <= r.right(); ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (Differs(shot.pixel(x, y), background, threshold)) {
+                columns.push_back(x);
+                break;
+            }
+    return columns;
+}
+
+// Pixels of a row's address cell that differ from the address drawn again with the same font on its background.
+int CountMismatches(const QImage& shot, const RowPlace& row, const QString& text, int* ink)
+{
+    const QColor background = shot.pixelColor(row.x + 1, row.y + 1);
+    QImage expected(row.width, row.height, QImage::Format_RGB32);
+    expected.fill(background);
+    {
+        QPainter painter(&expected);
+        QFont font(QStringLiteral("DejaVu Sans Mono"), 10);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const QFontMetricsF metrics(font);
+        const int baseline = int(row.height - 1 - (metrics.descent() - 1.0) - 2 / 2);
+        const int x = int(row.width - 2 - metrics.horizontalAdvance(text));
+        painter.drawText(QPointF(x, baseline), text);
+    }
+    int mismatches = 0;
+    *ink = 0;
+    for (int y = 0; y < row.height; ++y)
+        for (int x = 0; x < row.width - 1; ++x) {
+            const QRgb want = expected.pixel(x, y);
+            if (want != background.rgb())
+                ++*ink;
+            if (Differs(want, shot.pixel(row.x + x, row.y + y), 40))
+                ++mismatches;
+        }
+    return mismatches;
+}
+
+// One run of the viewer for the whole suite; each test probes its own part of the picture.
+struct Grab
+{
+    QTemporaryDir dir;
+    QImage shot;
+    QMap<QString, Place> places;
+    std::vector<RowPlace> rows;
+    QString failure;
+};
+
+class EditorFrameXvfb : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        sGrab = new Grab;
+        RunViewer(*sGrab);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete sGrab;
+        sGrab = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!sGrab)
+            GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
+        ASSERT_TRUE(sGrab->failure.isEmpty()) << qPrintable(sGrab->failure);
+        fShot = sGrab->shot;
+        fPlaces = sGrab->places;
+        fRows = sGrab->rows;
+    }
+
+    static void RunViewer(Grab& grab)
+    {
+        QTemporaryDir& dir = grab.dir;
+        auto fail = [&grab](const QString& why) { grab.failure = why; };
+        if (!dir.isValid())
+            return fail(QStringLiteral("no scratch folder"));
+        const QString path = dir.filePath(QStringLiteral("mebibyte.bin"));
+        QByteArray bytes(1 << 20, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 + (i >> 9));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return fail(QStringLiteral("cannot write the file"));
+        file.close();
+
+        QString grabDir = qEnvironmentVariable("ZYQ_GRAB_DIR");
+        if (grabDir.isEmpty())
+            grabDir = dir.path();
+        if (!QDir().mkpath(grabDir))
+            return fail(QStringLiteral("cannot make the grab folder"));
+        const QString png = grabDir + QStringLiteral("/frame-1m.png");
+        const QString rows = dir.filePath(QStringLiteral("rows.txt"));
+        const QString places = dir.filePath(QStringLiteral("places.txt"));
+        QFile::remove(png);
+
+        QProcess viewer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" ZYQ_LSAN_SUPPRESSIONS));
+        viewer.setProcessEnvironment(env);
+        viewer.setProcessChannelMode(QProcess::ForwardedChannels);
+        // 32 bytes per line in a window too narrow for them: the horizontal bar and the corner show.
+        viewer.start(QStringLiteral(ZYQ_VIEWER_PATH),
+                     {path, QStringLiteral("--width"), QStringLiteral("32"), QStringLiteral("--size"),
+                      QStringLiteral("720x460"), QStringLiteral("--grab"), png, QStringLiteral("--rows"), rows,
+                      QStringLiteral("--places"), places});
+        if (!viewer.waitForFinished(120000) || viewer.exitStatus() != QProcess::NormalExit || viewer.exitCode() != 0)
+            return fail(QStringLiteral("the viewer failed"));
+
+        grab.shot = QImage(png).convertToFormat(QImage::Format_RGB32);
+        if (grab.shot.isNull())
+            return fail(QStringLiteral("no picture"));
+
+        QFile placeList(places);
+        if (!placeList.open(QIODevice::ReadOnly | QIODevice::Text))
+            return fail(QStringLiteral("no place list"));
+        QTextStream in(&placeList);
+        while (!in.atEnd()) {
+            const QStringList fields = in.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (fields.size() < 6)
+                continue;
+            Place place{QRect(fields[1].toInt(), fields[2].toInt(), fields[3].toInt(), fields[4].toInt()),
+                        fields[5] == QLatin1String("1"), fields.mid(6)};
+            grab.places.insert(fields[0], place);
+        }
+        QFile rowList(rows);
+        if (!rowList.open(QIODevice::ReadOnly | QIODevice::Text))
+            return fail(QStringLiteral("no row list"));
+        QTextStream rowsIn(&rowList);
+        while (!rowsIn.atEnd()) {
+            const QString line = rowsIn.readLine();
+            const QStringList fields = line.split(QLatin1Char(' '));
+            if (fields.size() >= 5)
+                grab.rows.push_back({fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt(),
+                                     line.section(QLatin1Char(' '), 4)});
+        }
+    }
+
+    // The part's rectangle, clipped to the window.
+    QRect Rect(const char* name) const { return fPlaces.value(QString::fromLatin1(name)).rect & fShot.rect(); }
+
+    static Grab* sGrab;
+    QImage fShot;
+    QMap<QString, Place> fPlaces;
+    std::vector<RowPlace> fRows;
+};
+
+Grab* EditorFrameXvfb::sGrab = nullptr;
+
+TEST_F(EditorFrameXvfb, EveryPartOfTheFrameShowsInItsPlace)
+{
+    for (const char* name : {"FileBar", "Ruler", "Editor", "MiniMap", "ScrollBarRight", "ScrollBarBottom",
+                             "ImageCorner", "ButtonChooseScript", "ButtonChooseTemplate"}) {
+        ASSERT_TRUE(fPlaces.contains(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(fPlaces.value(QString::fromLatin1(name)).visible) << name;
+    }
+    // File bar over the ruler over the editor; the map right of the editor, the vertical bar right of the map;
+    // the horizontal bar below the editor, the corner right of it.
+    const QRect bar = Rect("FileBar"), ruler = Rect("Ruler"), editor = Rect("Editor"), map = Rect("MiniMap");
+    const QRect vertical = Rect("ScrollBarRight"), horizontal = Rect("ScrollBarBottom"), corner = Rect("ImageCorner");
+    EXPECT_EQ(ruler.top(), bar.bottom() + 1);
+    EXPECT_EQ(editor.top(), ruler.bottom() + 1);
+    EXPECT_GT(map.left(), editor.right());
+    EXPECT_GT(vertical.left(), map.right());
+    EXPECT_EQ(horizontal.top(), editor.bottom() + 1);
+    EXPECT_EQ(corner.left(), horizontal.right() + 1);
+    EXPECT_EQ(corner.top(), horizontal.top());
+    EXPECT_EQ(corner.bottom(), fShot.height() - 1);
+}
+
+TEST_F(EditorFrameXvfb, FileBarShowsTheChooseCaptionsWithTheirArrows)
+{
+    for (const char* name : {"ButtonEditAs", "ButtonChooseScript", "ButtonChooseTemplate", "ButtonChooseFile"}) {
+        const Place place = fPlaces.value(QString::fromLatin1(name));
+        ASSERT_EQ(place.extra.size(), 1) << name;
+        const QRect r = place.rect & fShot.rect();
+        ASSERT_EQ(r, place.rect) << name << " lies outside the window";
+        const std::vector<int> ink = InkColumns(fShot, r, Background(fShot, Rect("FileBar")), 60);
+        ASSERT_FALSE(ink.empty()) << name;
+        // The caption, then a few pixels on, the arrow: the ink spans the caption and less than two
+        // characters more.
+        const int span = ink.back() - ink.front() + 1;
+        const int caption = place.extra[0].toInt();
+        EXPECT_GE(span, caption - 3) << name;
+        EXPECT_LE(span, caption + 24) << name;
+        EXPECT_GE(int(ink.size()), caption * 2 / 3) << name;
+    }
+}
+
+TEST_F(EditorFrameXvfb, RulerLabelsSitOverTheHexCells)
+{
+    const Place editor = fPlaces.value(QStringLiteral("Editor"));
+    const QRect ruler = Rect("Ruler");
+    const QRgb background = Background(fShot, ruler);
+    ASSERT_GE(editor.extra.size(), 32);
+    int labelled = 0;
+    for (int c = 0; c + 1 < 32; ++c) {
+        const int x = editor.extra[c].toInt();
+        const int next = editor.extra[c + 1].toInt();
+        if (next + 4 > ruler.right() || x - 4 < ruler.left())
+            continue;
+        // A digit over the cell's centre, nothing half-way to the next one.
+        const QRect over(x - 3, ruler.top() + 2, 7, ruler.height() - 4);
+        const QRect between((x + next) / 2 - 1, ruler.top() + 2, 3, ruler.height() - 4);
+        EXPECT_FALSE(InkColumns(fShot, over, background, 30).empty()) << "cell " << c;
+        EXPECT_TRUE(InkColumns(fShot, between, background, 30).empty()) << "between cells " << c;
+        ++labelled;
+    }
+    EXPECT_GE(labelled, 10);
+}
+
+TEST_F(EditorFrameXvfb, HexRowsShowTheirAddressesAndBytes)
+{
+    ASSERT_GE(fRows.size(), 3u);
+    EXPECT_EQ(fRows[1].y, fRows[0].y + fRows[0].height);
+    for (size_t i = 0; i < 3; ++i) {
+        int ink = 0;
+        const int wrong = CountMismatches(fShot, fRows[i], fRows[i].text, &ink);
+        EXPECT_GT(ink, 10) << qPrintable(fRows[i].text);
+        EXPECT_LE(wrong, ink / 10) << qPrintable(fRows[i].text) << " differs at its computed place";
+        // Right of the address column: the row's hex digits.
+        const QRect cells(fRows[i].x + fRows[i].width + 2, fRows[i].y, 120, fRows[i].height);
+        EXPECT_GT(InkColumns(fShot, cells, Background(fShot, cells), 60).size(), 30u);
+    }
+    // The probe tells rows apart.
+    int ink = 0;
+    EXPECT_GT(CountMismatches(fShot, fRows[1], fRows[0].text, &ink), ink / 5);
+}
+
+TEST_F(EditorFrameXvfb, MiniMapShowsTheBytesAsShadesOfItsForeground)
+{
+    const QRect map = Rect("MiniMap");
+    ASSERT_GE(map.width(), 8);
+    // The top rows: bytes of varying value without colours of their own, each a shade of grey.
+    QSet<int> shades;
+    int grey = 0, total = 0;
+    for (int y = map.top(); y < map.top() + 20; ++y)
+        for (int x = map.left(); x <= map.right(); ++x) {
+            const QRgb p = fShot.pixel(x, y);
+            ++total;
+            if (std::abs(qRed(p) - qGreen(p)) <= 3 && std::abs(qGreen(p) - qBlue(p)) <= 6) {
+                ++grey;
+                shades.insert(qGreen(p));
+            }
+        }
+    EXPECT_GE(grey, total * 9 / 10);
+    EXPECT_GE(shades.size(), 10);
+}
+
+TEST_F(EditorFrameXvfb, BothBarsAndTheCornerArePainted)
+{
+    for (const char* name : {"ScrollBarRight", "ScrollBarBottom"}) {
+        const QRect r = Rect(name);
+        ASSERT_FALSE(r.isEmpty()) << name;
+        // Groove and slider: more than one colour.
+        QSet<QRgb> colours;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                colours.insert(fShot.pixel(x, y) & 0xFFFFFF);
+        EXPECT_GE(colours.size(), 2) << name;
+    }
+    // The corner: one plain colour, the frame's background.
+    const Place corner = fPlaces.value(QStringLiteral("ImageCorner"));
+    const QRect r = Rect("ImageCorner");
+    ASSERT_FALSE(r.isEmpty());
+    ASSERT_EQ(corner.extra.size(), 1);
+    const QRgb background = QRgb(corner.extra[0].toUInt());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ASSERT_EQ(fShot.pixel(x, y) & 0xFFFFFF, background) << x << "," << y;
+}
+
+} // namespace
