@@ -237,7 +237,7 @@ TEST_P(ColumnRulerHexDigits, OneDigitPerCellAtSixteenPerLine)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Case, ColumnRulerHexDigits, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(ColumnRuler, ColumnRulerHexDigits, ::testing::Values(0, 1));
 
 TEST_F(ColumnRulerHex, TwoDigitLabelsOverEverySecondCellAtSixtyFourPerLine)
 {
@@ -320,7 +320,7 @@ TEST_P(ColumnRulerToolTip, NamesTheHoverAndTheCursorColumn)
     EXPECT_EQ(fRuler->GetToolTipText(), QString::fromLatin1(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Case, ColumnRulerToolTip,
+INSTANTIATE_TEST_SUITE_P(ColumnRuler, ColumnRulerToolTip,
                          ::testing::Values(ToolTipCase{1, 12, "Ruler: 12\nCurrent: 3"},
                                            ToolTipCase{0, 12, "Ruler: Ch\nCurrent: 3h"},
                                            ToolTipCase{1, -1, "Current: 3"}, ToolTipCase{0, -1, "Current: 3h"}));

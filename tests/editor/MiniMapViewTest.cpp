@@ -158,7 +158,7 @@ TEST_P(MiniMapViewScroll, HexTopAndHandleFollowTheEditor)
     EXPECT_EQ(fMap->GetHandleRows(), 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Case, MiniMapViewScroll,
+INSTANTIATE_TEST_SUITE_P(MiniMapView, MiniMapViewScroll,
                          ::testing::Values(PlaceCase{0, 0, 0, 20}, PlaceCase{1000, 499, 1, 21},
                                            PlaceCase{65496, 32669, 79, 99}, PlaceCase{30000, 14964, 36, 56}));
 
@@ -276,7 +276,7 @@ TEST_P(MiniMapViewMove, FetchesOnlyTheUncoveredRows)
     EXPECT_EQ(Render(fresh), moved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Case, MiniMapViewMove,
+INSTANTIATE_TEST_SUITE_P(MiniMapView, MiniMapViewMove,
                          ::testing::Values(MoveCase{1000, 1002}, MoveCase{1000, 1080}, MoveCase{20000, 19950},
                                            MoveCase{1000, 1201}, MoveCase{1000, 1400}, MoveCase{1000, 60000}));
 
@@ -531,7 +531,7 @@ TEST_P(MiniMapViewTheme, TakesTheSlotsOfItsMode)
     EXPECT_EQ(map.GetHighlightStructAlpha(), 247);
 }
 
-INSTANTIATE_TEST_SUITE_P(Mode, MiniMapViewTheme, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(MiniMapView, MiniMapViewTheme, ::testing::Values(0, 1));
 
 TEST(MiniMapViewThemeless, KeepsItsColoursWithoutATheme)
 {
@@ -609,7 +609,7 @@ TEST_P(MiniMapViewCacheLimit, TheMapDrawnLongestAgoLosesItsImage)
     EXPECT_EQ(RMiniMap::GetMRUCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratio, MiniMapViewCacheLimit,
+INSTANTIATE_TEST_SUITE_P(MiniMapView, MiniMapViewCacheLimit,
                          ::testing::Values(std::make_pair(1.0, 20), std::make_pair(2.0, 10)));
 
 TEST_F(MiniMapViewCache, BackgroundDropsTheImageBrightnessOnlyMarksRows)
