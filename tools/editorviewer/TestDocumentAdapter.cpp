@@ -126,6 +126,7 @@ void TestDocumentAdapter::EditorDelete(int undo, int)
 
 void TestDocumentAdapter::EditorInputMethodEditInsert(Rint64 pos, uchar* data, int count, int undo, bool& cancel)
 {
+    ++frameCalls[QStringLiteral("EditorInputMethodEditInsert")];
     if (fFile->IsReadOnly() || !fFile->CanInsertBytes() || pos < 0 || pos > fFile->GetSize() || count <= 0 ||
         fFile->InsertBytes(pos, count, data, 0, undo) <= 0) {
         cancel = true;
@@ -138,6 +139,7 @@ void TestDocumentAdapter::EditorInputMethodEditInsert(Rint64 pos, uchar* data, i
 
 void TestDocumentAdapter::EditorInputMethodEditRemove(Rint64 pos, Rint64 count, int undo, bool& cancel)
 {
+    ++frameCalls[QStringLiteral("EditorInputMethodEditRemove")];
     if (fFile->IsReadOnly() || !fFile->CanInsertBytes() || pos < 0 || pos >= fFile->GetSize() || count <= 0) {
         cancel = true;
         return;
@@ -219,29 +221,6 @@ void TestDocumentAdapter::EditorTemplateHint(Rint64, int, QString&)
 void TestDocumentAdapter::EditorDebugHint(Rint64, int, Rint64, Rint64, QString&)
 {
     ++frameCalls[QStringLiteral("EditorDebugHint")];
-}
-
-void TestDocumentAdapter::EditorInputMethodEditRemove(Rint64 pos, Rint64 size, int undo, bool& cancel)
-{
-    ++frameCalls[QStringLiteral("EditorInputMethodEditRemove")];
-    if (pos < 0 || size <= 0 || pos >= fFile->GetSize() ||
-        fFile->DeleteBytes(pos, std::min(size, fFile->GetSize() - pos), undo ? 1 : 0) <= 0) {
-        cancel = true;
-        return;
-    }
-    SizeChanged();
-}
-
-void TestDocumentAdapter::EditorInputMethodEditInsert(Rint64 pos, uchar* data, int insertSize, int undo,
-                                                      bool& cancel)
-{
-    ++frameCalls[QStringLiteral("EditorInputMethodEditInsert")];
-    if (pos < 0 || pos > fFile->GetSize() || insertSize <= 0 ||
-        fFile->InsertBytes(pos, insertSize, data, 0, undo ? 1 : 0) <= 0) {
-        cancel = true;
-        return;
-    }
-    SizeChanged();
 }
 
 void TestDocumentAdapter::On_FileBar_customContextMenuRequested(const QPoint& pt)

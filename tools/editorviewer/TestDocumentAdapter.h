@@ -62,8 +62,10 @@ public slots:
     void EditorProcessTab(int backwards);
     void EditorTemplateHint(Rint64 pos, int subpos, QString& hint);
     void EditorDebugHint(Rint64 pos, int subpos, Rint64 selstart, Rint64 selsize, QString& hint);
-    void EditorInputMethodEditRemove(Rint64 pos, Rint64 size, int undo, bool& cancel);
-    void EditorInputMethodEditInsert(Rint64 pos, uchar* data, int insertSize, int undo, bool& cancel);
+    // Input-method edits: the bytes inserted or removed with the undo choice given, the widget's cursor and
+    // selection shifted as the document shifts them; refused on a read-only file or outside the data.
+    void EditorInputMethodEditInsert(Rint64 pos, uchar* data, int count, int undo, bool& cancel);
+    void EditorInputMethodEditRemove(Rint64 pos, Rint64 count, int undo, bool& cancel);
     void On_FileBar_customContextMenuRequested(const QPoint& pt);
     void On_InvalidateRange(qlonglong b1, qlonglong b2, int dataChanged);
     void On_InvalidateByte(qlonglong b, int dataChanged);
@@ -77,11 +79,6 @@ private slots:
     void EditorGetHexData(Ruint64 pos, int width, uchar* data, RColor* foreColors, RColor* backColors);
     void EditorEdit(Ruint64 pos, int subPos, QChar c, int type, int& count, bool& cancel);
     void EditorDelete(int undo, int autoIndentActive);
-
-    // Input-method edits: the bytes inserted or removed with the undo choice given, the widget's cursor and
-    // selection shifted as the document shifts them; refused on a read-only file or outside the data.
-    void EditorInputMethodEditInsert(Rint64 pos, uchar* data, int count, int undo, bool& cancel);
-    void EditorInputMethodEditRemove(Rint64 pos, Rint64 count, int undo, bool& cancel);
 
 private:
     void SizeChanged();
