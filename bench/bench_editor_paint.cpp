@@ -4,6 +4,7 @@
 // of a full repaint.
 
 #include "BenchBars.h"
+#include "BenchFiles.h"
 #include "RCharSetList.h"
 #include "RCodecs.h"
 #include "RDataEngine.h"
@@ -26,43 +27,9 @@ namespace {
 
 constexpr Rint64 kMiB = 1 << 20;
 
-struct Files
+BenchFiles& TheFiles()
 {
-    Files()
-    {
-        R_InitDataEngine();
-        R_InitializeCustomCodecs();
-        R_InitializeCharSets();
-        if (!gProgressMain)
-            RProgress::CreateProgress();
-        gSettings->swapDir = dir.filePath(QStringLiteral("swap"));
-    }
-
-    RFile* Sparse(Rint64 size)
-    {
-        RFile*& cached = cache[size];
-        if (cached)
-            return cached;
-        const QString path = dir.filePath(QStringLiteral("sparse%1.bin").arg(size));
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || !out.resize(size))
-            return nullptr;
-        out.close();
-        files.emplace_back(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
-        if (files.back()->Open(path, 0) != 0)
-            return nullptr;
-        cached = files.back().get();
-        return cached;
-    }
-
-    QTemporaryDir dir;
-    std::vector<std::unique_ptr<RFile>> files;
-    std::map<Rint64, RFile*> cache;
-};
-
-Files& TheFiles()
-{
-    static Files files;
+    static BenchFiles files;
     return files;
 }
 

@@ -4,6 +4,7 @@
 // estimate (a handful of line wraps, no row count) and cost at most twice the same on a 10 MiB file.
 
 #include "BenchBars.h"
+#include "BenchFiles.h"
 #include "RCharSetList.h"
 #include "RCodecs.h"
 #include "RDataEngine.h"
@@ -30,27 +31,9 @@ constexpr Rint64 kMiB = 1 << 20;
 const char kLine[] = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do e\n";
 static_assert(sizeof kLine == 65);
 
-struct Files
+// The shared files and word-wrapped text files with their line indexes.
+struct Files : BenchFiles
 {
-    Files()
-    {
-        R_InitDataEngine();
-        R_InitializeCustomCodecs();
-        R_InitializeCharSets();
-        if (!gProgressMain)
-            RProgress::CreateProgress();
-        gSettings->swapDir = dir.filePath(QStringLiteral("swap"));
-    }
-
-    RFile* Sparse(Rint64 size)
-    {
-        const QString path = dir.filePath(QStringLiteral("sparse%1.bin").arg(size));
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || !out.resize(size))
-            return nullptr;
-        out.close();
-        return Open(path);
-    }
 
     RFile* Text(Rint64 size)
     {
@@ -74,16 +57,6 @@ struct Files
         return file;
     }
 
-    RFile* Open(const QString& path)
-    {
-        files.emplace_back(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
-        if (files.back()->Open(path, 0) != 0)
-            return nullptr;
-        return files.back().get();
-    }
-
-    QTemporaryDir dir;
-    std::vector<std::unique_ptr<RFile>> files;
     std::map<RFile*, std::unique_ptr<RLinefeeds>> indexes;
 };
 
@@ -113,9 +86,7 @@ void SetUpEditor(REditZyq& editor)
 // 5 ms a tick. Every byte request must lie on the screen shown at that moment.
 void EndKey(benchmark::State& state, Rint64 size)
 {
-    RFile*& file = Cache()[size];
-    if (!file)
-        file = TheFiles().Sparse(size);
+    RFile* file = TheFiles().Sparse(size);
     if (!file) {
         state.SkipWithError("could not make the sparse file");
         return;
@@ -178,7 +149,7 @@ BENCHMARK(BM_EndKeyHex16GiB)->Unit(benchmark::kMicrosecond)->Iterations(200)->Us
 // ScrollY by a million rows from the top of a word-wrapped text file, at once.
 void MillionRows(benchmark::State& state, Rint64 size)
 {
-    RFile*& file = Cache()[-size];
+    RFile*& file = Cache()[size];
     if (!file)
         file = TheFiles().Text(size);
     if (!file) {

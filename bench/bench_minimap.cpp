@@ -3,6 +3,7 @@
 // the uncovered row and the handle only, and must cost at most a tenth of a full repaint.
 
 #include "BenchBars.h"
+#include "BenchFiles.h"
 #include "RCharSetList.h"
 #include "RCodecs.h"
 #include "RDataEngine.h"
@@ -30,49 +31,9 @@ constexpr Rint64 kMiB = 1 << 20;
 constexpr int kMapRows = 400;
 constexpr int kBytesPerRow = 64;
 
-struct Files
+BenchFiles& TheFiles()
 {
-    Files()
-    {
-        R_InitDataEngine();
-        R_InitializeCustomCodecs();
-        R_InitializeCharSets();
-        if (!gProgressMain)
-            RProgress::CreateProgress();
-        gSettings->swapDir = dir.filePath(QStringLiteral("swap"));
-    }
-
-    // A sparse file whose last MiB holds a pattern, so that the end is not all zeros.
-    RFile* Get(Rint64 size)
-    {
-        RFile*& file = bySize[size];
-        if (file)
-            return file;
-        const QString path = dir.filePath(QStringLiteral("map%1.bin").arg(size));
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || !out.resize(size))
-            return nullptr;
-        QByteArray tail(int(std::min(size, kMiB)), '\0');
-        for (int i = 0; i < tail.size(); ++i)
-            tail[i] = char(i * 7 + (i >> 9));
-        if (!out.seek(size - tail.size()) || out.write(tail) != tail.size())
-            return nullptr;
-        out.close();
-        files.emplace_back(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
-        if (files.back()->Open(path, 0) != 0)
-            return nullptr;
-        file = files.back().get();
-        return file;
-    }
-
-    QTemporaryDir dir;
-    std::vector<std::unique_ptr<RFile>> files;
-    std::map<Rint64, RFile*> bySize;
-};
-
-Files& TheFiles()
-{
-    static Files files;
+    static BenchFiles files;
     return files;
 }
 
@@ -123,7 +84,7 @@ struct Scene
 
 void FullPaintAtEnd(benchmark::State& state, Rint64 size)
 {
-    RFile* file = TheFiles().Get(size);
+    RFile* file = TheFiles().Sparse(size, kMiB);
     if (!file) {
         state.SkipWithError("could not make the sparse file");
         return;
@@ -166,7 +127,7 @@ BENCHMARK(BM_MiniMapFullPaint16GiB)->Unit(benchmark::kMicrosecond)->Iterations(3
 // scroll uncovered, as the widget's own scroll leaves it: the new rows and the handle's old and new place.
 void BM_MiniMapScrollOneRow(benchmark::State& state)
 {
-    RFile* file = TheFiles().Get(16 * 1024 * kMiB);
+    RFile* file = TheFiles().Sparse(16 * 1024 * kMiB, kMiB);
     if (!file) {
         state.SkipWithError("could not make the sparse file");
         return;
