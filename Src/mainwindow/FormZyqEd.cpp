@@ -58,14 +58,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     fClipboard = RClipboardFactory::NewClipboard(this);
 
     // 5. These words must act before the configuration and the layout are read.
-    const QStringList arguments = QCoreApplication::arguments();
-    for (int i = 1; i < arguments.size() && !gShutdown; ++i) {
-        const QString& argument = arguments[i];
-        if (argument.left(11).compare(QLatin1String("-resetdocks"), Qt::CaseInsensitive) == 0 ||
-            argument.left(9).compare(QLatin1String("-resetall"), Qt::CaseInsensitive) == 0 ||
-            argument.left(11).compare(QLatin1String("-nowarnings"), Qt::CaseInsensitive) == 0)
-            ProcessCommandLine(argument);
-    }
+    ProcessEarlyOptions(QCoreApplication::arguments());
 
     // 6.
     fNativeEventFilter = new RAbstractNativeEventFilter;
@@ -229,6 +222,17 @@ void TFormZyqEd::HideAction(QAction* action)
     action->setStatusTip(QStringLiteral("1"));
 }
 
+void TFormZyqEd::ProcessEarlyOptions(const QStringList& arguments)
+{
+    for (int i = 1; i < arguments.size() && !gShutdown; ++i) {
+        const QString& argument = arguments[i];
+        if (argument.left(11).compare(QLatin1String("-resetdocks"), Qt::CaseInsensitive) == 0 ||
+            argument.left(9).compare(QLatin1String("-resetall"), Qt::CaseInsensitive) == 0 ||
+            argument.left(11).compare(QLatin1String("-nowarnings"), Qt::CaseInsensitive) == 0)
+            ProcessCommandLine(argument);
+    }
+}
+
 int TFormZyqEd::ProcessCommandLine(const QString& argument)
 {
     // The option processor compares whole words, ignoring case.
@@ -285,16 +289,52 @@ RFloatingDockWidget* TFormZyqEd::GetFloatingDockWidget() const
 
 void TFormZyqEd::SetupDockingPanels()
 {
+    setDockNestingEnabled(false);
+    setDockOptions(dockOptions() | QMainWindow::GroupedDragging);
+    // The panels themselves come with their subsystems; the docks are listed in the order of the panel table.
     fDockWidgets.Clear();
     for (QDockWidget* dock :
          {DockWorkspace, DockProject, DockExplorer, DockInspector, DockVariables, DockVisualize, DockBookmarks,
           DockFunctions, DockWatches, DockCallStack, DockBreakpoints, DockOutput, DockOutputFind,
           DockOutputFindInFiles, DockOutputCompare, DockOutputHistogram, DockOutputChecksum, DockOutputProcess,
-          DockOutputDisasm}) {
+          DockOutputDisasm})
         fDockWidgets.Add(dock);
-        // A dock without its panel has nothing to show.
-        dock->hide();
+}
+
+void TFormZyqEd::ResetDockGroup(const QList<QDockWidget*>& docks, bool right, bool visible)
+{
+    if (docks.isEmpty())
+        return;
+    for (QDockWidget* dock : docks) {
+        dock->setAllowedAreas(Qt::AllDockWidgetAreas);
+        dock->setFloating(false);
     }
+    addDockWidget(right ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea, docks.first());
+    for (int i = 1; i < docks.size(); ++i)
+        tabifyDockWidget(docks.first(), docks[i]);
+    if (visible) {
+        for (QDockWidget* dock : docks)
+            dock->show();
+        docks.first()->raise();
+    } else {
+        docks.first()->raise();
+        for (QDockWidget* dock : docks)
+            dock->hide();
+    }
+}
+
+void TFormZyqEd::ResetDocks(int group)
+{
+    if (group == 0 || group == 1)
+        ResetDockGroup({DockWorkspace, DockProject, DockExplorer}, true, true);
+    if (group == 0 || group == 2)
+        ResetDockGroup({DockInspector, DockVariables, DockVisualize, DockBookmarks, DockFunctions, DockWatches,
+                        DockCallStack, DockBreakpoints},
+                       true, true);
+    if (group == 0 || group == 3)
+        ResetDockGroup({DockOutput, DockOutputFind, DockOutputFindInFiles, DockOutputCompare, DockOutputHistogram,
+                        DockOutputChecksum, DockOutputProcess, DockOutputDisasm},
+                       false, false);
 }
 
 QRect TFormZyqEd::geometry() const
@@ -318,6 +358,7 @@ void TFormZyqEd::InitializeApplication()
 
     // 2. The default layout: the floating group left of the frame's right edge, the side docks 200 pixels wide.
     if (fResetLayout) {
+        ResetDocks(0);
         if (RFloatingDockWidget* floating = GetFloatingDockWidget()) {
             const QRect frame = geometry();
             QWidget* window = floating->Window();

@@ -5,6 +5,7 @@
 #include "ui_FormZyqEd.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 
+class QDockWidget;
 class QMenu;
 class QStackedWidget;
 class RAbstractNativeEventFilter;
@@ -58,12 +60,18 @@ public:
 
     // One command-line argument; only the words that must act while the window is built are handled so far.
     int ProcessCommandLine(const QString& argument);
+    // The words that must act before the configuration is read ("-resetdocks", "-resetall", "-nowarnings"), found
+    // by their first letters ignoring case among the arguments after the program name.
+    void ProcessEarlyOptions(const QStringList& arguments);
 
     // Tab groups, docks and floating tab-group windows.
     RTabWidget* AddTabWidget(RTabWidgetStack* stack, int index, bool floating, bool active);
     RFloatingDockWidget* AddFloatingDockWidget(int x, int y, int width, int height);
     RFloatingDockWidget* GetFloatingDockWidget() const;
     void SetupDockingPanels();
+    // The default dock layout: 0 all three groups, 1 to 3 the workspace, inspector or output group alone.
+    void ResetDocks(int group);
+    void ResetDockGroup(const QList<QDockWidget*>& docks, bool right, bool visible);
     // The frame window's geometry: what the user sees as the main window's place.
     QRect geometry() const;
     void setGeometry(const QRect& rect);
@@ -101,7 +109,6 @@ public:
     void SaveAppWorkspace();
     void ReadRepository();
     void ApplyRecoveryOptions();
-    void ResetDocks(int keepFloating);
     void UpdateDockingPanelTabs();
 
     QRect fNormalGeometry;
