@@ -4,7 +4,8 @@
 # gtest_discover_tests names it, that reports its file. A case requires its suite's runner as a fixture, so
 # `ctest -R Suite.Case` runs the runner first. Death-test suites keep one process per case.
 #
-# Variables: EXE, AREA, CTEST_FILE, RESULT_DIR, WORKING_DIR, CASE_TIMEOUT, COST_FILE.
+# Variables: EXE, AREA, CTEST_FILE, RESULT_DIR, WORKING_DIR, CASE_TIMEOUT, COST_FILE, PER_CASE (every case in a
+# process of its own).
 
 # TEXT as a bracket argument, with the characters the list handling hid put back.
 function(zyq_bracket OUT TEXT)
@@ -91,7 +92,7 @@ foreach(_key IN LISTS _suites)
     continue()
   endif()
 
-  if(_suite MATCHES "DeathTest$")
+  if(_suite MATCHES "DeathTest$" OR PER_CASE)
     # Death tests fork or re-run the binary; they keep a clean process of their own, as before.
     foreach(_case IN LISTS _cases_${_key})
       string(REGEX REPLACE "\t.*" "" _test "${_case}")

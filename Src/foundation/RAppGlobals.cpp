@@ -7,3 +7,5 @@ bool gErrorsOccurred = false;
 bool gIsAdminUser = false;
 int gDebug = 0;
 bool gSafeMode = false;
+bool gInstall = false;
+bool gUninstall = false;

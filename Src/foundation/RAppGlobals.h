@@ -14,5 +14,8 @@ extern bool gErrorsOccurred;
 extern bool gIsAdminUser;
 // "-debug[:N]": the trace level; 0 is off. Start-up and the input-method trace print only above 0.
 extern int gDebug;
-// "-safemode": the shutdown script and other optional start-up work are skipped.
+// "-safe" (any word that begins so, "-safemode" too): the start-up and shut-down scripts are not run.
 extern bool gSafeMode;
+// "-install" and "-uninstall": the desktop installation or removal was asked for.
+extern bool gInstall;
+extern bool gUninstall;

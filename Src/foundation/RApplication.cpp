@@ -1,7 +1,16 @@
 #include "RApplication.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QFileOpenEvent>
+#include <QFontDatabase>
 #include <QMutex>
+#include <QSplashScreen>
+#include <QStringList>
+#include <utility>
+
+RApplication* gApplication = nullptr;
+QSplashScreen* FormSplash = nullptr;
 
 namespace {
 
@@ -11,13 +20,35 @@ QString gPortableFor;
 bool gPortable = false;
 QPalette* gStartupPalette = nullptr; // kept for the life of the process
 
+RApplication::LoadFileHook gLoadFileHook = nullptr;
+QStringList gPendingLoads; // file-open requests that came before the hook
+
+const QString kMonoFamily = QStringLiteral("Droid Sans Mono");
+
+void HandOver(const QString& text)
+{
+    if (gLoadFileHook)
+        gLoadFileHook(text);
+    else
+        gPendingLoads << text;
+}
+
 } // namespace
 
 RApplication::RApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Zyq Editor"));
     setOrganizationName(QStringLiteral("Glimtrax"));
+    fDefaultFonts[0] = font();
+    fDefaultFonts[1] = font();
     SetStartupPalette(palette());
+    gApplication = this;
+}
+
+RApplication::~RApplication()
+{
+    if (gApplication == this)
+        gApplication = nullptr;
 }
 
 QPalette RApplication::GetStartupPalette()
@@ -54,4 +85,73 @@ bool RApplication::IsPortable()
         gPortable = QFileInfo::exists(QFileInfo(program).absolutePath() + QStringLiteral("/portable.dat"));
     }
     return gPortable;
+}
+
+void RApplication::InstallFonts()
+{
+    fDefaultFonts[0] = font();
+    fDefaultFonts[1] = font();
+    const QString folder = QStringLiteral(":/Icons/resources/");
+    // The program ships no font files of its own; the additions fail quietly and the substitute below stands in.
+    if (!QFontDatabase::families().contains(kMonoFamily))
+        QFontDatabase::addApplicationFont(folder + QStringLiteral("DroidSansMono.ttf"));
+    if (!QFontDatabase::styles(kMonoFamily).contains(QStringLiteral("Bold")))
+        QFontDatabase::addApplicationFont(folder + QStringLiteral("DroidSansMonoBold.ttf"));
+    if (!QFontDatabase::families().contains(kMonoFamily))
+        QFont::insertSubstitution(kMonoFamily, QStringLiteral("DejaVu Sans Mono"));
+}
+
+QFont RApplication::GetDefaultFont(int old) const
+{
+    return fDefaultFonts[old ? 1 : 0];
+}
+
+QString RApplication::GetVersionStr()
+{
+    QString text = QStringLiteral("v") + QLatin1String(kVersion) + QLatin1Char(' ') + GetVersionBitStr();
+    if (IsPortable())
+        text += QStringLiteral(" Portable");
+    return text;
+}
+
+QString RApplication::GetVersionBitStr()
+{
+    return sizeof(void*) == 8 ? QStringLiteral("(64-bit)") : QStringLiteral("(32-bit)");
+}
+
+void RApplication::TearOffTab(const QPoint& point)
+{
+    emit tabTearOff(point);
+}
+
+void RApplication::SetLoadFileHook(LoadFileHook hook)
+{
+    gLoadFileHook = hook;
+    if (!hook)
+        return;
+    const QStringList pending = std::exchange(gPendingLoads, {});
+    for (const QString& text : pending)
+        hook(text);
+}
+
+void RApplication::on_CloseSplash()
+{
+    QSplashScreen* splash = std::exchange(FormSplash, nullptr);
+    if (!splash)
+        return;
+    splash->hide();
+    // Later: the call may come from a timer the splash owns.
+    splash->deleteLater();
+}
+
+bool RApplication::event(QEvent* event)
+{
+    if (event->type() != QEvent::FileOpen)
+        return QApplication::event(event);
+    const QString name = QDir::fromNativeSeparators(static_cast<QFileOpenEvent*>(event)->file());
+    // A request for something that is not a local file has no name to load.
+    if (!name.isEmpty())
+        HandOver(QStringLiteral("-finder:") + name);
+    event->accept();
+    return true;
 }

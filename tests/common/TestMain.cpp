@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 
 // Sanitizer settings live here rather than in the test environment, so that a test binary run by hand, by
 // ctest or by a debugger behaves the same. The runtimes read these before main.
@@ -27,6 +28,10 @@ const char* __tsan_default_options()
     return "halt_on_error=1:second_deadlock_stack=1:suppressions=" ZYQ_TESTS_DIR "/tsan.supp";
 }
 }
+
+// A test area whose code needs the program's own application object (made in a sandbox of its own) defines this;
+// every other area gets a plain QApplication.
+QApplication* ZyqMakeTestApplication(int& argc, char** argv) __attribute__((weak));
 
 namespace {
 
@@ -61,7 +66,8 @@ int main(int argc, char** argv)
             deathTestChild = true;
     }
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app(ZyqMakeTestApplication ? ZyqMakeTestApplication(argc, argv)
+                                                                   : new QApplication(argc, argv));
 
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
     const int caseTimeout = qEnvironmentVariableIntValue("ZYQ_TEST_CASE_TIMEOUT");

@@ -1,0 +1,6 @@
+#include "RAbstractNativeEventFilter.h"
+
+bool RAbstractNativeEventFilter::nativeEventFilter(const QByteArray&, void*, qintptr*)
+{
+    return false;
+}
