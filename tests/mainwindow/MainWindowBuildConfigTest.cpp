@@ -109,7 +109,7 @@ TEST_P(MainWindowBuildResetAll, MovesTheFileAsideAndStartsFromDefaults)
     EXPECT_TRUE(gConfig->fAltConfigFilenames.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, MainWindowBuildResetAll, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(, MainWindowBuildResetAll, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Old1Taken" : "Old1Free";
                          });
@@ -147,7 +147,7 @@ TEST_P(MainWindowBuildLock, LeftoverLockAsksWhetherToReset)
     EXPECT_FALSE(QFile::exists(ConfigName() + QStringLiteral(".lock")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, MainWindowBuildLock,
+INSTANTIATE_TEST_SUITE_P(, MainWindowBuildLock,
                          ::testing::Values(LockCase{"Reset", "&Reset", true}, LockCase{"Continue", "&Continue", false},
                                            LockCase{"Escape", nullptr, false}),
                          [](const ::testing::TestParamInfo<LockCase>& info) { return info.param.name; });
@@ -202,7 +202,7 @@ TEST_P(MainWindowBuildResetDocks, SkipsTheStoredGeometryAndDockState)
     EXPECT_EQ(fWindow->DockWorkspace->isVisible(), resetDocks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flag, MainWindowBuildResetDocks, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(, MainWindowBuildResetDocks, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "ResetDocks" : "Restored";
                          });

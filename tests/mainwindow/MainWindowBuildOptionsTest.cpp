@@ -179,7 +179,7 @@ TEST_P(MainWindowBuildGates, ReadsExactlyTheFieldsOfItsVersion)
     EXPECT_EQ(fFrame->geometry(), fields.geometry);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, MainWindowBuildGates,
+INSTANTIATE_TEST_SUITE_P(, MainWindowBuildGates,
                          ::testing::Values(GateCase{17013, true, false, true}, GateCase{15013, true, false, true},
                                            GateCase{15012, false, false, true}, GateCase{13006, false, false, true},
                                            GateCase{13005, false, true, true}, GateCase{10009, false, true, false},
@@ -224,7 +224,7 @@ TEST_P(MainWindowBuildNavigation, OldLayoutsGetTheNavigationBarBeforeTheViewBar)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, MainWindowBuildNavigation, ::testing::Values(17004, 17005),
+INSTANTIATE_TEST_SUITE_P(, MainWindowBuildNavigation, ::testing::Values(17004, 17005),
                          [](const ::testing::TestParamInfo<int>& info) { return "V" + std::to_string(info.param); });
 
 TEST_F(MainWindowBuildOptions, BreakpointAndWorkspaceFieldsStayEmpty)

@@ -7,7 +7,10 @@
 #include "RTabWidgetStack.h"
 #include "RToolBar.h"
 
+#include <QDir>
 #include <QDockWidget>
+#include <QImage>
+#include <QMenuBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 
@@ -190,7 +193,7 @@ TEST_P(MainWindowBuildAdmin, RestartAsAdministratorFollowsTheRights)
                                      : QLatin1String("Restart as &Administrator..."));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rights, MainWindowBuildAdmin, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(, MainWindowBuildAdmin, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Admin" : "User"; });
 
 TEST_F(MainWindowBuild, WorkerErrorShowsOneBoxAndWaitsForIt)
@@ -278,7 +281,7 @@ TEST_P(MainWindowBuildEarlyWords, ActBeforeTheConfigurationIsRead)
     EXPECT_EQ(gSuppressErrors, c.noWarnings);
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, MainWindowBuildEarlyWords,
+INSTANTIATE_TEST_SUITE_P(, MainWindowBuildEarlyWords,
                          ::testing::Values(EarlyWordCase{"-resetall", true, false, false},
                                            EarlyWordCase{"-RESETALL", true, false, false},
                                            EarlyWordCase{"-ReSetDocks", false, true, false},
@@ -296,4 +299,42 @@ TEST_F(MainWindowBuild, ProgramNameIsNeverAnEarlyWord)
     gResetAll = false;
     fWindow->ProcessEarlyOptions({QStringLiteral("-resetall")});
     EXPECT_FALSE(gResetAll);
+}
+
+TEST_F(MainWindowBuild, EmptyStartShowsMenuBarTabGroupAndStatusBar)
+{
+    Build();
+    ASSERT_EQ(fWindow->ReadStartupInfo(), 0);
+    fFrame->show();
+    QCoreApplication::processEvents();
+    const QImage image = fFrame->grab().toImage();
+    ASSERT_EQ(image.size(), fFrame->size());
+    // Kept beside the test binary for a look by eye.
+    QDir().mkpath(QStringLiteral("grabs"));
+    EXPECT_TRUE(image.save(QStringLiteral("grabs/MainWindowBuild.EmptyStart.png")));
+
+    const auto rectIn = [this](QWidget* w) { return QRect(w->mapTo(fFrame, QPoint(0, 0)), w->size()); };
+    ASSERT_TRUE(fWindow->menuBar()->isVisible());
+    ASSERT_TRUE(fWindow->statusBar()->isVisible());
+    ASSERT_TRUE(gTabWidget->isVisible());
+    const QRect menu = rectIn(fWindow->menuBar());
+    const QRect tabs = rectIn(gTabWidget);
+    const QRect status = rectIn(fWindow->statusBar());
+    const int height = fFrame->height();
+
+    // Top: the menu bar right below the 36-pixel title bar, across the window.
+    EXPECT_GE(menu.top(), TFormZyqEdWindow::kTitleBarHeight);
+    EXPECT_LE(menu.top(), TFormZyqEdWindow::kTitleBarHeight + 8);
+    EXPECT_GT(menu.width(), fFrame->width() - 20);
+    // Middle: the tab group between them, across the window's middle.
+    EXPECT_GT(tabs.top(), menu.bottom());
+    EXPECT_LT(tabs.bottom(), status.top());
+    EXPECT_LT(tabs.top(), height / 2);
+    EXPECT_GT(tabs.bottom(), height / 2);
+    EXPECT_GT(tabs.width(), fFrame->width() / 3);
+    // Bottom: the status bar along the lower edge.
+    EXPECT_GE(status.bottom(), height - 1 - 8);
+    EXPECT_GT(status.width(), fFrame->width() - 20);
+    // The frame draws its own dark title bar.
+    EXPECT_EQ(QColor(image.pixel(fFrame->width() / 2, 2)).value() < 80, true);
 }

@@ -126,7 +126,7 @@ QStringList Without(QStringList lines, const char* line)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Arguments, StartupTrace,
+    , StartupTrace,
     ::testing::Values(TraceCase{"DebugNoUI", {"-debug", "-noui"}, kFullTrace},
                       TraceCase{"ResetAllSkipsTheStartupSettings",
                                 {"-debug", "-noui", "-resetall"},
