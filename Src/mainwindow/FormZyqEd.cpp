@@ -14,6 +14,7 @@
 #include "RFloatingDockWindow.h"
 #include "RMainGlobals.h"
 #include "RMainThreadBridge.h"
+#include "RNavigationHistory.h"
 #include "RProgress.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
@@ -53,6 +54,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     RegisterOptionBlock(true);
     for (RTextColor*& color : fLastThemeColors)
         color = new RTextColor;
+    fNavigationHistory = new RNavigationHistory(256);
 
     // 4.
     fClipboard = RClipboardFactory::NewClipboard(this);
@@ -192,6 +194,8 @@ TFormZyqEd::~TFormZyqEd()
     fNativeEventFilter = nullptr;
     delete fClipboard;
     fClipboard = nullptr;
+    delete fNavigationHistory;
+    fNavigationHistory = nullptr;
     for (RTextColor*& color : fLastThemeColors) {
         delete color;
         color = nullptr;

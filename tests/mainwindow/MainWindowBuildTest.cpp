@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "MessagesTestSupport.h"
 #include "RFile.h"
+#include "RNavigationHistory.h"
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
 #include "RTabWidget.h"
@@ -43,6 +44,8 @@ TEST_F(MainWindowBuild, ListsStacksAndToolbarsOfAFreshWindow)
     EXPECT_EQ(gTabWidget->count(), 0);
     EXPECT_FALSE(gTabWidgetStack->fFloating);
     EXPECT_EQ(gTabWidgetStack->fTitleBarTabs, fFrame->TitleBarTabs());
+    ASSERT_TRUE(fWindow->fNavigationHistory);
+    EXPECT_EQ(fWindow->fNavigationHistory->GetNumEntries(), 0);
 
     const char* const order[] = {"ToolBarFile",      "ToolBarEdit",   "ToolBarSearch",    "ToolBarPrint",
                                  "ToolBarBookmarks", "ToolBarRun",    "ToolBarView",      "ToolBarFont",
