@@ -119,6 +119,8 @@ struct LockCase
     const char* name;
     const char* button; // null: Escape
     bool reset;
+
+    friend void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MainWindowBuildLock : public MainWindowBuildConfig, public ::testing::WithParamInterface<LockCase>

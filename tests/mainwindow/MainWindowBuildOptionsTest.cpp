@@ -153,6 +153,8 @@ struct GateCase
     bool fullScreenField;
     bool resetLayout;
     bool debugField;
+
+    friend void PrintTo(const GateCase& c, std::ostream* os) { *os << c.version; }
 };
 
 class MainWindowBuildGates : public MainWindowBuildOptions, public ::testing::WithParamInterface<GateCase>

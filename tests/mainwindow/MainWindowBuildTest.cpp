@@ -227,6 +227,9 @@ TEST_F(MainWindowBuild, InitializationRunsOnceOverShowHideShow)
     EXPECT_TRUE(gStartup);
     fFrame->show();
     EXPECT_FALSE(gStartup);
+    // The initialisation asks for the default folders, which makes them.
+    EXPECT_TRUE(QDir(gConfig->GetTemplateDir(0)).exists());
+    EXPECT_TRUE(QDir(gConfig->GetScriptDir(0)).exists());
     ASSERT_EQ(fWindow->fFloatingDockWidgets.GetCount(), 1);
     QWidget* floating = fWindow->GetFloatingDockWidget()->Window();
     EXPECT_FALSE(floating->isVisible());
@@ -261,6 +264,8 @@ struct EarlyWordCase
     bool resetAll;
     bool resetDocks;
     bool noWarnings;
+
+    friend void PrintTo(const EarlyWordCase& c, std::ostream* os) { *os << c.argument; }
 };
 
 class MainWindowBuildEarlyWords : public MainWindowFixture, public ::testing::WithParamInterface<EarlyWordCase>

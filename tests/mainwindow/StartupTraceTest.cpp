@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -56,6 +57,15 @@ public:
         const QString dir = DataHome() + ours.mid(ourData.size());
         QDir().mkpath(dir);
         return dir;
+    }
+
+    // The default template folder, which the window's initialisation creates, at its place in the child's home.
+    bool HasTemplateFolder() const
+    {
+        const QString ours = RStandardPaths::GetDefaultTemplateDir();
+        const QString home = QDir::homePath();
+        EXPECT_TRUE(ours.startsWith(home)) << ours.toStdString();
+        return QDir(fSandbox.filePath(QStringLiteral("home")) + ours.mid(home.size())).exists();
     }
 
     ChildRun Start(const QStringList& arguments)
@@ -101,6 +111,8 @@ struct TraceCase
     const char* name;
     QStringList arguments;
     QStringList trace;
+
+    friend void PrintTo(const TraceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StartupTrace : public ::testing::TestWithParam<TraceCase>
@@ -117,6 +129,8 @@ TEST_P(StartupTrace, PrintsItsStagesAndEndsWithoutAWindow)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, c.trace) << Show(run.out);
     EXPECT_FALSE(run.out.contains(QStringLiteral("Finished Startup")));
+    // Without a window to show, main ran the initialisation itself.
+    EXPECT_TRUE(child.HasTemplateFolder());
 }
 
 QStringList Without(QStringList lines, const char* line)
@@ -157,6 +171,7 @@ TEST(StartupEnd, CancelledNewerConfigurationEndsBeforeTheWindowShows)
     EXPECT_TRUE(run.err.contains(QLatin1String("newer version of Zyq Editor"))) << run.err.toStdString();
     const QStringList upToRead = kFullTrace.mid(0, kFullTrace.indexOf(QStringLiteral("-ReadConfig...")) + 1);
     EXPECT_EQ(run.out, upToRead) << Show(run.out);
+    EXPECT_FALSE(child.HasTemplateFolder());
 }
 
 TEST(StartupEnd, ErrorWithoutAnInterfaceEndsTheBatchRunWithMinus100)
