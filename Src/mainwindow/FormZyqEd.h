@@ -58,6 +58,9 @@ public:
     int ReadOptions(FILE* file, int version);
     int WriteOptions(FILE* file, int version);
 
+    // A template or script run waits in the queue; without a window the event loop then runs until it ends.
+    bool IsCompileQueued() const { return fCompileQueue.GetCount() > 0; }
+
     // One command-line argument; only the words that must act while the window is built are handled so far.
     int ProcessCommandLine(const QString& argument);
     // The words that must act before the configuration is read ("-resetdocks", "-resetall", "-nowarnings"), found
@@ -98,7 +101,7 @@ public:
     // Calls owned by later parts of the frame, declared here with their final signatures.
     void RunCommandLineParams();
     void CheckExtraParams();
-    void ReceiveLoadFileMessage(const QString& text);
+    static int ReceiveLoadFileMessage(const QString& text);
     void ShowStartupPage();
     void ShowTitle();
     void RunScriptOnStartup();

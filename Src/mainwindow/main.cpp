@@ -135,7 +135,7 @@ int main(int argc, char* argv[])
         return gExitCode;
 
     // 26. What must survive is written once the loop ends; destructors would only cost time.
-    if (!gNoInterface) {
+    if (!gNoInterface || FormZyqEd->IsCompileQueued()) {
         Trace("Finished Startup");
         const int status = QApplication::exec();
         FormZyqEd->WriteConfig(0);
