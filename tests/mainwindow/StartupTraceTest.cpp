@@ -68,11 +68,13 @@ public:
         return QDir(fSandbox.filePath(QStringLiteral("home")) + ours.mid(home.size())).exists();
     }
 
-    ChildRun Start(const QStringList& arguments)
+    ChildRun Start(const QStringList& arguments, const QString& platform = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"})
             env.remove(QLatin1String(name));
+        if (!platform.isEmpty())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         env.insert(QStringLiteral("HOME"), fSandbox.filePath(QStringLiteral("home")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), fSandbox.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), DataHome());
@@ -188,4 +190,13 @@ TEST(StartupEnd, ErrorWithoutAnInterfaceEndsTheBatchRunWithMinus100)
     EXPECT_EQ(run.exitCode, 256 - 100);
     EXPECT_TRUE(run.err.contains(QLatin1String("Error: The configuration file '"))) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
+}
+
+TEST(StartupEnd, NoUIKeepsThePlatformTheCallerChose)
+{
+    Child child;
+    const ChildRun run = child.Start({"-debug", "-noui"}, QStringLiteral("minimal"));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("-Platform:'minimal'"))) << Show(run.out);
 }
