@@ -4,7 +4,7 @@
 # gtest_discover_tests names it, that reports its file. A case requires its suite's runner as a fixture, so
 # `ctest -R Suite.Case` runs the runner first. Death-test suites keep one process per case.
 #
-# Variables: EXE, AREA, CTEST_FILE, RESULT_DIR, WORKING_DIR, CASE_TIMEOUT, COST_FILE, PER_CASE (every case in a
+# Variables: EXE, AREA, CTEST_FILE, RESULT_DIR, WORKING_DIR, CASE_TIMEOUT, COST_FILE, PLATFORM, PER_CASE (every case in a
 # process of its own).
 
 # TEXT as a bracket argument, with the characters the list handling hid put back.
@@ -79,6 +79,9 @@ foreach(_line IN LISTS _lines)
 endforeach()
 
 set(_env "QT_QPA_PLATFORM=offscreen")
+if(PLATFORM)
+  set(_env "QT_QPA_PLATFORM=${PLATFORM}")
+endif()
 set(_script "")
 foreach(_key IN LISTS _suites)
   set(_suite "${_name_${_key}}")

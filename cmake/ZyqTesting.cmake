@@ -1,7 +1,7 @@
 # zyq_add_test_area(AREA LIBS lib...): one GoogleTest binary from every .cpp in tests/AREA, each case registered in
 # CTest under its Suite.Case name and labelled AREA; the cases of a suite run in one process. With PROCESS_PER_CASE
 # every case runs in a process of its own, as death tests do (for code that keeps process-wide state such as the
-# application object).
+# application object). PLATFORM replaces the plain offscreen platform the cases run on (QT_QPA_PLATFORM).
 find_package(GTest REQUIRED)
 # For a folder that registers a test binary of its own with gtest_discover_tests.
 include(GoogleTest)
@@ -10,7 +10,7 @@ set(ZYQ_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZyqTestSuites.cmake)
 set(ZYQ_TEST_COST_FILE ${CMAKE_SOURCE_DIR}/tests/suite-costs.txt)
 
 function(zyq_add_test_area AREA)
-  cmake_parse_arguments(ARG "PROCESS_PER_CASE" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PROCESS_PER_CASE" "PLATFORM" "LIBS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT _sources)
     return()
@@ -61,6 +61,7 @@ if(NOT EXISTS \"\${_list}\" OR \"\${_exe}\" IS_NEWER_THAN \"\${_list}\" OR [==[$
   set(EXE \"\${_exe}\")
   set(AREA ${AREA})
   set(PER_CASE ${ARG_PROCESS_PER_CASE})
+  set(PLATFORM [==[${ARG_PLATFORM}]==])
   set(CTEST_FILE \"\${_list}\")
   set(RESULT_DIR [==[${CMAKE_CURRENT_BINARY_DIR}/results]==])
   set(WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])

@@ -67,7 +67,12 @@ void RApplication::SetStartupPalette(const QPalette& palette)
 QString RApplication::GetApplicationFilePath()
 {
     QMutexLocker lock(&gPathMutex);
-    return gTestPath.isEmpty() ? QCoreApplication::applicationFilePath() : gTestPath;
+    if (!gTestPath.isEmpty())
+        return gTestPath;
+    // Start-up names the configuration files before the application object exists.
+    if (!QCoreApplication::instance())
+        return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QCoreApplication::applicationFilePath();
 }
 
 void RApplication::SetApplicationFilePathForTest(const QString& path)

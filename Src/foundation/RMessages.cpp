@@ -94,7 +94,8 @@ void ShowOneButtonBox(BoxKind kind, const QString& text)
         return;
     }
 
-    if (kind == BoxKind::Error && gSuppressErrors && gExitCode == 0)
+    // A batch run must not end with success after an error nobody saw.
+    if (kind == BoxKind::Error && (gSuppressErrors || gNoInterface) && gExitCode == 0)
         gExitCode = -100;
     const bool waitCursor = R_IsWaitCursorShown();
     if (waitCursor)
@@ -115,8 +116,8 @@ int R_MessageBox(QMessageBox::Icon icon, const QString& text, const QString& but
     const int roles[] = {role1, role2, role3, role4};
 
     const bool haveApplication = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (gSuppressErrors || !haveApplication) {
-        // No widgets can be made without an application object: say it on stderr at least.
+    if (gSuppressErrors || gNoInterface || !haveApplication) {
+        // Without a window or an application object nobody could answer: say it on stderr at least.
         if (!gSuppressErrors)
             PrintToStderr(text);
         int first = -1;

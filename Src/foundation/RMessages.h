@@ -14,6 +14,8 @@
 //
 // With gSuppressErrors no box is shown: questions answer with their reject role (or the first button's role),
 // errors set gExitCode to -100 when it is still 0, and a fatal error still ends the process.
+// With gNoInterface ("-noui") nobody can answer a box either: the same answers and exit code, and the box's text
+// (with its prefix) goes to stderr instead.
 
 // Modal box, main thread only; returns the role of the clicked button, -1 when none. A role of -1 adds no button.
 // Esc presses the first reject-role button, or the first button when there is none. The text is plain text; an

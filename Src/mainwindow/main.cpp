@@ -1,67 +1,146 @@
+#include "FormSplash.h"
+#include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "RAppGlobals.h"
 #include "RApplication.h"
 #include "RCharSetList.h"
 #include "RChecksumEngine.h"
 #include "RCodecs.h"
 #include "RConfig.h"
-#include "RConfigStartup.h"
 #include "RConverterList.h"
 #include "RDataEngine.h"
+#include "RHelp.h"
+#include "RMainGlobals.h"
+#include "RProgress.h"
+#include "RStandardPaths.h"
+#include "RStartupFlags.h"
 #include "RStyleUnix.h"
 #include "RTheme.h"
-#include "RThemeInstall.h"
 
-#include <QMainWindow>
-#include <cstdlib>
-#include <cstring>
+#include <QGuiApplication>
+#include <QScreen>
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
 
-// The level of a "-debug" argument: the number from its eighth character on, at least 1; 0 without one.
-static int DebugLevel(int argc, char* argv[])
+namespace {
+
+// One line of the start-up trace on stdout; only with a debug level.
+void Trace(const char* format, ...)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "-debug", 6) != 0)
-            continue;
-        const int level = std::strlen(argv[i]) > 7 ? std::atoi(argv[i] + 7) : 0;
-        return level > 0 ? level : 1;
-    }
-    return 0;
+    if (!gDebug)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stdout, format, args);
+    va_end(args);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
 }
+
+// "-noui" cannot start on a window system that is not there: run on the offscreen platform instead, unless the
+// caller chose a platform.
+void ChooseHeadlessPlatform(bool noInterface)
+{
+    if (noInterface && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    RApplication app(argc, argv);
+    // 1-3.
+    CheckDebugFlags(argc, argv);
+    Trace("ZyqEditor Startup");
+    Trace("-Initializing...");
+    qInstallMessageHandler(R_MessageOutput);
+    RProgress::CreateProgress();
+
+    // 4-6. The configuration folder is named after the program and its maker, before the application object.
+    QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
+    Trace("-CreateConfig...");
+    TFormZyqEd::CreateConfig();
+    if (!CheckResetAll(argc, argv)) {
+        Trace("-ReadStartup...");
+        gConfig->ReadStartupInfo();
+    }
+    SetCustomScaleFactors();
+    const bool noInterface = CheckNoUserInterface(argc, argv);
+    ChooseHeadlessPlatform(noInterface);
+
+    // 7-9.
+    Trace("-CreateApplication...");
+    RApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
+    Trace("-Platform:'%s'", qPrintable(QGuiApplication::platformName()));
+    // The toolkit set the character classes from the environment; the byte functions expect the C ones.
+    std::setlocale(LC_CTYPE, "C");
+    Trace("-InstallFonts...");
+    application.InstallFonts();
+    gConfig->CreateDefaultFonts();
+
+    // 11. Handing over to a running instance comes with the single-instance channel.
+    Trace("-CheckRunning...");
+
+    // 12-14.
+    RStyleUnix::Install(gDebug);
+    Trace("-InitCodecs...");
     // Before anything asks the codec registry for a name: it remembers its first answer.
     R_InitializeCustomCodecs();
     // Until the configuration store reads its list, the built-in sets.
     R_InitializeCharSets();
     R_InitializeConverters();
-    // The checksum built-ins compute through the tools' engine.
     R_InstallChecksumEngine();
-    // The user's settings and lists replace the built-in ones; a cancelled newer-version question ends here.
-    CreateConfig();
-    // The theme exists before anything is painted; the configuration fills it.
-    RTheme theme;
-    gTheme = &theme;
-    R_InstallThemeLookups();
-    R_RegisterThemeConfig(*gConfig);
-    bool cancelled = false;
-    ReadConfig(cancelled);
-    if (cancelled) {
-        gTheme = nullptr;
-        return 0;
-    }
-    // The file engine, with the block-cache limit of the settings just read.
-    R_InitDataEngine();
-    // The themed style sits only over the desktop styles it was made for; any other style stays.
-    RStyleUnix::Install(DebugLevel(argc, argv));
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    Trace("-InitHelp...");
+    const QString progDir = RStandardPaths::GetProgDir(true);
+    RHelp::Initialize(progDir + QStringLiteral("ZyqEditor.qhc"), progDir + QStringLiteral("assistant"));
 
-    // The main window frame arrives with its own subsystem; until then an empty window.
-    QMainWindow window;
-    window.setWindowTitle("Zyq Editor");
-    window.resize(1024, 768);
-    window.show();
-    const int result = app.exec();
-    gConfig->Write();
-    R_ShutdownDataEngine();
-    gTheme = nullptr;
-    return result;
+    // 16-17.
+    Trace("-SplashScreen...");
+    gNoInterface = noInterface;
+    TFormSplash::ShowStartupSplash();
+
+    // 18-20.
+    Trace("-CreateWindow...");
+    new TFormZyqEdWindow(nullptr);
+    Trace("-ReadConfig...");
+    FormZyqEd->setUpdatesEnabled(false);
+    QApplication::setPalette(gTheme->BuildPaletteForApplication());
+    if (FormZyqEd->ReadStartupInfo() == -1)
+        return gExitCode;
+
+    // 21-22. Without an interface nothing shows, so nothing would run the initialisation.
+    Trace("-InitApplication...");
+    if (gNoInterface) {
+        FormZyqEd->InitializeApplication();
+    } else if (FormZyqEd->fFullScreen) {
+        FormZyqEdWindow->showNormal();
+        FormZyqEdWindow->showFullScreen();
+    } else if (FormZyqEd->fMaximized) {
+        FormZyqEdWindow->showNormal();
+        FormZyqEdWindow->showMaximized();
+    } else {
+        FormZyqEdWindow->show();
+    }
+    FormZyqEd->setUpdatesEnabled(true);
+
+    // 23-25. The start page and the command-line run come with their own parts of the frame.
+    Trace("-StartupPage...");
+    Trace("-CommandLine...");
+    if (gShutdown)
+        return gExitCode;
+
+    // 26. What must survive is written once the loop ends; destructors would only cost time.
+    if (!gNoInterface || FormZyqEd->IsCompileQueued()) {
+        Trace("Finished Startup");
+        const int status = QApplication::exec();
+        FormZyqEd->WriteConfig(0);
+        R_ShutdownDataEngine();
+        R_QuickExit(status);
+    }
+    return gExitCode;
 }

@@ -1,0 +1,515 @@
+#include "FormZyqEd.h"
+
+#include "FormZyqEdWindow.h"
+#include "RAbstractNativeEventFilter.h"
+#include "RAppGlobals.h"
+#include "RCache.h"
+#include "RClipboard.h"
+#include "RClipboardFactory.h"
+#include "RColor.h"
+#include "RConfig.h"
+#include "RDataEngine.h"
+#include "REditZyq.h"
+#include "RFloatingDockWidget.h"
+#include "RFloatingDockWindow.h"
+#include "RMainGlobals.h"
+#include "RMainThreadBridge.h"
+#include "RNavigationHistory.h"
+#include "RProgress.h"
+#include "RTabWidget.h"
+#include "RTabWidgetStack.h"
+#include "RTheme.h"
+#include "RThemeInstall.h"
+#include "RTitleBarTabs.h"
+#include "RToolBar.h"
+#include "RUtilCore.h"
+#include "RWindowPlacement.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QMenu>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+std::function<bool()> TFormZyqEd::fIsAdminUser = [] { return R_IsAdminUser(); };
+
+TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
+{
+    // 2. The form, and the window as the foundation's main window from here on.
+    setupUi(this);
+    FormZyqEd = this;
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setAutoFillBackground(true);
+    R_SetMainWindowLink(this);
+
+    // 3. The theme exists before anything is painted; the configuration fills it when it is read.
+    CreateConfig();
+    if (!gTheme) {
+        gTheme = new RTheme;
+        R_InstallThemeLookups();
+        R_RegisterThemeConfig(*gConfig);
+    }
+    RegisterOptionBlock(true);
+    for (RTextColor*& color : fLastThemeColors)
+        color = new RTextColor;
+    fNavigationHistory = new RNavigationHistory(256);
+
+    // 4.
+    fClipboard = RClipboardFactory::NewClipboard(this);
+
+    // 5. These words must act before the configuration and the layout are read.
+    ProcessEarlyOptions(QCoreApplication::arguments());
+
+    // 6.
+    fNativeEventFilter = new RAbstractNativeEventFilter;
+    qApp->installNativeEventFilter(fNativeEventFilter);
+
+    // 7. The open-file list keeps its placeholder in slot 0.
+    if (!gEditList)
+        gEditList = new RList;
+    R_InitDataEngine();
+    if (!gProjectList)
+        gProjectList = new RList;
+
+    // 8.
+    fHexInsertMode = 0;
+    fTextInsertMode = 1;
+    fMaximized = 0;
+    fFullScreen = 0;
+    for (QMenu*& menu : fStatusMenus)
+        menu = new QMenu(this);
+    fStatusMenus[7]->addAction(ActionFileManageRecovery);
+    fDebugEnabled = 1;
+
+    // 9.
+    setAcceptDrops(true);
+
+    // 11.
+    if (!gToolBarList)
+        gToolBarList = new RList;
+    gToolBarList->Clear();
+    for (RToolBar* bar : {ToolBarFile, ToolBarEdit, ToolBarSearch, ToolBarPrint, ToolBarBookmarks, ToolBarRun,
+                          ToolBarView, ToolBarFont, ToolBarEndian, ToolBarTools, ToolBarScripts, ToolBarTemplates,
+                          ToolBarPause, ToolBarDebug, ToolBarNavigation})
+        gToolBarList->Add(bar);
+
+    // 12.
+    if (fIsAdminUser && fIsAdminUser()) {
+        gIsAdminUser = true;
+        ActionFileRestartAsAdmin->setEnabled(false);
+        ActionFileRestartAsAdmin->setText(QStringLiteral("Restart as &Administrator... (Admin Active)"));
+    }
+
+    // 13. The configuration may show them again.
+    for (RToolBar* bar :
+         {ToolBarPrint, ToolBarBookmarks, ToolBarScripts, ToolBarTemplates, ToolBarFont, ToolBarEndian, ToolBarDebug})
+        bar->hide();
+
+    // 15. The main tab-group stack with its first group, its tabs drawn in the frame's title bar.
+    fTabWidgetStack = new RTabWidgetStack(this);
+    fTabWidgetStack->setObjectName(QStringLiteral("MainTabWidgetStack"));
+    gTabWidgetStack = fTabWidgetStack;
+    if (FormZyqEdWindow && FormZyqEdWindow->TitleBarTabs()) {
+        fTabWidgetStack->fTitleBarTabs = FormZyqEdWindow->TitleBarTabs();
+        FormZyqEdWindow->TitleBarTabs()->fTabWidgetStack = fTabWidgetStack;
+    }
+    gTabWidget = AddTabWidget(fTabWidgetStack, fTabWidgetStack->GetNumTabWidgets(), false, true);
+
+    // 16.
+    fCentralStack = new QStackedWidget(this);
+    fCentralStack->addWidget(fTabWidgetStack);
+    setCentralWidget(fCentralStack);
+
+    // 17.
+    SetupDockingPanels();
+
+    // 18. Keys the form does not give or that differ per platform.
+    ActionWindowsNextTab->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    ActionWindowsPreviousTab->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
+    ActionEditInsert->setShortcut(QKeySequence(Qt::Key_Insert));
+    ActionEditClipboard7->setShortcut(QKeySequence());
+    ActionEditClipboard8->setShortcut(QKeySequence());
+    ActionEditClipboard9->setShortcut(QKeySequence());
+    ActionDebugStepOver->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_7));
+    ActionDebugStepInto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_8));
+    ActionDebugStepOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_9));
+    ActionDebugRunToCursor->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_9));
+    ActionEditPropertiesHidden->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+    ActionEditCopy->setShortcuts(QKeySequence::Copy);
+    ActionEditPaste->setShortcuts(QKeySequence::Paste);
+    ActionEditCut->setShortcuts(QKeySequence::Cut);
+
+    // 19.
+    HideAction(ActionWindowsMinimize);
+    HideAction(ActionEditInsertSymbol);
+    HideAction(ActionViewGotoDefinition);
+    HideAction(ActionViewGotoDeclaration);
+
+    // 20. Their keys must work while no visible menu holds them.
+    addActions({ActionEditInsert, ActionFormatDeleteLeftWord, ActionFormatDeleteRightWord, ActionViewFontHidden,
+                ActionEditPropertiesHidden, ActionViewFileBarOld, ActionSelectGotoStart, ActionSelectGotoEnd,
+                ActionDebugRunToCursor, ActionTemplateRunPopup, ActionTemplateRunOffset, ActionViewHighlightAdd});
+
+    // 21. Keys work in floating windows and docks too.
+    for (QAction* action : findChildren<QAction*>())
+        action->setShortcutContext(Qt::ApplicationShortcut);
+
+    // 22.
+    REditZyq::InitializeEditorHotkeys(this);
+
+    // 23.
+    HideAction(ActionFileOpenProcess);
+    HideAction(ActionFileEmailFile);
+    HideAction(ActionViewFullScreen);
+    ActionEditClipboardWindows->setText(QStringLiteral("&System Clipboard"));
+
+    // 24.
+    fFloatingMenu = new QMenu(this);
+    fFloatingMenu->addAction(ActionFloatingAllowDocking);
+
+    // 25.
+    connect(&UpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_UpdateTimer_timeout);
+    UpdateTimer.setSingleShot(true);
+    AppUpdateTimer.start(600000);
+
+    // 26. The box signals are connected once, on the bridge itself; making it here puts it on this thread.
+    RMainThreadBridge::Instance();
+    for (RProgress* progress : {gProgressMain, gProgressCompile}) {
+        if (progress)
+            progress->ConnectToMainWindow();
+    }
+}
+
+TFormZyqEd::~TFormZyqEd()
+{
+    if (R_GetMainWindowLink() == this)
+        R_SetMainWindowLink(nullptr);
+    if (gConfig)
+        RegisterOptionBlock(false);
+    if (fNativeEventFilter && qApp)
+        qApp->removeNativeEventFilter(fNativeEventFilter);
+    delete fNativeEventFilter;
+    fNativeEventFilter = nullptr;
+    delete fClipboard;
+    fClipboard = nullptr;
+    delete fNavigationHistory;
+    fNavigationHistory = nullptr;
+    for (RTextColor*& color : fLastThemeColors) {
+        delete color;
+        color = nullptr;
+    }
+    for (int i = 0; i < fFloatingDockWidgets.GetCount(); ++i)
+        delete static_cast<RFloatingDockWidget*>(fFloatingDockWidgets.Get(i))->Window();
+    fFloatingDockWidgets.Clear();
+    if (gTabWidgetStack == fTabWidgetStack) {
+        gTabWidgetStack = nullptr;
+        gTabWidget = nullptr;
+    }
+    if (gToolBarList)
+        gToolBarList->Clear();
+    if (FormZyqEd == this)
+        FormZyqEd = nullptr;
+}
+
+int TFormZyqEd::CheckNoSplashScreen()
+{
+    return gConfig ? gConfig->fHideSplash : 0;
+}
+
+void TFormZyqEd::HideAction(QAction* action)
+{
+    if (!action)
+        return;
+    action->setVisible(false);
+    action->setStatusTip(QStringLiteral("1"));
+}
+
+void TFormZyqEd::ProcessEarlyOptions(const QStringList& arguments)
+{
+    for (int i = 1; i < arguments.size() && !gShutdown; ++i) {
+        const QString& argument = arguments[i];
+        if (argument.left(11).compare(QLatin1String("-resetdocks"), Qt::CaseInsensitive) == 0 ||
+            argument.left(9).compare(QLatin1String("-resetall"), Qt::CaseInsensitive) == 0 ||
+            argument.left(11).compare(QLatin1String("-nowarnings"), Qt::CaseInsensitive) == 0)
+            ProcessCommandLine(argument);
+    }
+}
+
+int TFormZyqEd::ProcessCommandLine(const QString& argument)
+{
+    // The option processor compares whole words, ignoring case.
+    if (argument.compare(QLatin1String("-nowarnings"), Qt::CaseInsensitive) == 0)
+        gSuppressErrors = true;
+    else if (argument.compare(QLatin1String("-resetdocks"), Qt::CaseInsensitive) == 0)
+        gResetDocks = true;
+    else if (argument.compare(QLatin1String("-resetall"), Qt::CaseInsensitive) == 0)
+        gResetAll = true;
+    return 0;
+}
+
+RTabWidget* TFormZyqEd::AddTabWidget(RTabWidgetStack* stack, int index, bool floating, bool active)
+{
+    auto* group = new RTabWidget;
+    group->fTabWidgetStack = stack;
+    stack->fFloating = floating;
+    stack->InsertTabWidget(index, group);
+    if (active) {
+        gTabWidget = group;
+        gTabWidgetStack = stack;
+    }
+    return group;
+}
+
+RFloatingDockWidget* TFormZyqEd::AddFloatingDockWidget(int x, int y, int width, int height)
+{
+    auto* window = new RFloatingDockWindow;
+    RFloatingDockWidget* content = window->ContentWidget();
+    content->fWindowIndex = fFloatingDockWidgets.GetCount();
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 2, 0, 0);
+    auto* stack = new RTabWidgetStack(content);
+    layout->addWidget(stack);
+    stack->fFloating = true;
+    stack->fTitleBarTabs = window->TitleBarTabs();
+    window->TitleBarTabs()->fTabWidgetStack = stack;
+    AddTabWidget(stack, 0, true, false);
+    // -1 stands for the place and size a new floating window takes.
+    const int w = width >= 0 ? width : RFloatingDockWidget::fRecentWidth;
+    const int h = height >= 0 ? height : RFloatingDockWidget::fRecentHeight;
+    if (x >= 0 && y >= 0)
+        window->setGeometry(x, y, w, h);
+    else
+        window->resize(w, h);
+    fFloatingDockWidgets.Add(content);
+    return content;
+}
+
+RFloatingDockWidget* TFormZyqEd::GetFloatingDockWidget() const
+{
+    return fFloatingDockWidgets.IsEmpty() ? nullptr : static_cast<RFloatingDockWidget*>(fFloatingDockWidgets.Get(0));
+}
+
+void TFormZyqEd::SetupDockingPanels()
+{
+    setDockNestingEnabled(false);
+    setDockOptions(dockOptions() | QMainWindow::GroupedDragging);
+    // The panels themselves come with their subsystems; the docks are listed in the order of the panel table.
+    fDockWidgets.Clear();
+    for (QDockWidget* dock :
+         {DockWorkspace, DockProject, DockExplorer, DockInspector, DockVariables, DockVisualize, DockBookmarks,
+          DockFunctions, DockWatches, DockCallStack, DockBreakpoints, DockOutput, DockOutputFind,
+          DockOutputFindInFiles, DockOutputCompare, DockOutputHistogram, DockOutputChecksum, DockOutputProcess,
+          DockOutputDisasm})
+        fDockWidgets.Add(dock);
+}
+
+void TFormZyqEd::ResetDockGroup(const QList<QDockWidget*>& docks, bool right, bool visible)
+{
+    if (docks.isEmpty())
+        return;
+    for (QDockWidget* dock : docks) {
+        dock->setAllowedAreas(Qt::AllDockWidgetAreas);
+        dock->setFloating(false);
+    }
+    addDockWidget(right ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea, docks.first());
+    for (int i = 1; i < docks.size(); ++i)
+        tabifyDockWidget(docks.first(), docks[i]);
+    if (visible) {
+        for (QDockWidget* dock : docks)
+            dock->show();
+        docks.first()->raise();
+    } else {
+        docks.first()->raise();
+        for (QDockWidget* dock : docks)
+            dock->hide();
+    }
+}
+
+void TFormZyqEd::ResetDocks(int group)
+{
+    if (group == 0 || group == 1)
+        ResetDockGroup({DockWorkspace, DockProject, DockExplorer}, true, true);
+    if (group == 0 || group == 2)
+        ResetDockGroup({DockInspector, DockVariables, DockVisualize, DockBookmarks, DockFunctions, DockWatches,
+                        DockCallStack, DockBreakpoints},
+                       true, true);
+    if (group == 0 || group == 3)
+        ResetDockGroup({DockOutput, DockOutputFind, DockOutputFindInFiles, DockOutputCompare, DockOutputHistogram,
+                        DockOutputChecksum, DockOutputProcess, DockOutputDisasm},
+                       false, false);
+}
+
+QRect TFormZyqEd::geometry() const
+{
+    return FormZyqEdWindow ? FormZyqEdWindow->geometry() : QMainWindow::geometry();
+}
+
+void TFormZyqEd::setGeometry(const QRect& rect)
+{
+    if (FormZyqEdWindow)
+        FormZyqEdWindow->setGeometry(rect);
+    else
+        QMainWindow::setGeometry(rect);
+}
+
+void TFormZyqEd::InitializeApplication()
+{
+    // 1.
+    if (!GetFloatingDockWidget())
+        AddFloatingDockWidget(-1, -1, -1, -1);
+
+    // 2. The default layout: the floating group left of the frame's right edge, the side docks 200 pixels wide.
+    if (fResetLayout) {
+        ResetDocks(0);
+        if (RFloatingDockWidget* floating = GetFloatingDockWidget()) {
+            const QRect frame = geometry();
+            QWidget* window = floating->Window();
+            window->setGeometry(frame.right() - 400, frame.center().y() - 400, RFloatingDockWidget::fRecentWidth,
+                                RFloatingDockWidget::fRecentHeight);
+            R_CheckWindowOnScreen(window, false, nullptr);
+        }
+        resizeDocks({DockWorkspace, DockInspector}, {200, 200}, Qt::Horizontal);
+    }
+
+    // 4. main turned updates off before the configuration was read.
+    for (int i = 0; i < fDockWidgets.GetCount(); ++i)
+        static_cast<QWidget*>(fDockWidgets.Get(i))->setUpdatesEnabled(true);
+    for (int i = 0; gToolBarList && i < gToolBarList->GetCount(); ++i) {
+        auto* bar = static_cast<RToolBar*>(gToolBarList->Get(i));
+        if (bar->isFloating())
+            bar->setUpdatesEnabled(true);
+    }
+
+    // 5.
+    for (int i = 0; i < fDockWidgets.GetCount(); ++i) {
+        auto* dock = static_cast<QDockWidget*>(fDockWidgets.Get(i));
+        if (dock->isFloating())
+            R_CheckWindowPosition(dock);
+    }
+
+    // 8. Swap files an earlier run left behind, and the cache limit of the settings read.
+    if (gCache)
+        gCache->DeleteSwapFiles();
+    R_ApplyDataEngineSettings();
+
+    // 9.
+    gStartup = false;
+
+    // 12. Asking creates the default folders when they are missing.
+    if (gConfig) {
+        gConfig->GetScriptDir(1);
+        gConfig->GetTemplateDir(1);
+    }
+
+    // 14.
+    QTimer::singleShot(0, this, &TFormZyqEd::On_InitializeApplicationFinished);
+}
+
+void TFormZyqEd::On_InitializeApplicationFinished()
+{
+    // The histogram panel initialises here once it exists.
+}
+
+void TFormZyqEd::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (gStartup)
+        InitializeApplication();
+}
+
+void TFormZyqEd::On_UpdateTimer_timeout()
+{
+    UpdateRecursively(this);
+}
+
+void TFormZyqEd::UpdateRecursively(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->update();
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        UpdateRecursively(child);
+}
+
+QWidget* TFormZyqEd::GetFrameWindow()
+{
+    return FormZyqEdWindow ? static_cast<QWidget*>(FormZyqEdWindow) : window();
+}
+
+void TFormZyqEd::ShowStatusText(const QString& text, bool highlighted)
+{
+    fStatusHighlighted = highlighted;
+    statusBar()->showMessage(text);
+}
+
+void TFormZyqEd::ShowStatusMessage(const QString& text, int hold)
+{
+    fStatusMessage = text;
+    fStatusHold = hold;
+    ShowStatusText(text, false);
+}
+
+void TFormZyqEd::ShowStatusWarning(const QString& text, int holdMs, int wait)
+{
+    // A held warning is not replaced by one that asks to wait.
+    if (wait && fStatusHighlighted && fStatusHold > 0)
+        return;
+    fStatusMessage = text;
+    fStatusHold = holdMs < 0 ? 2000 : holdMs;
+    ShowStatusText(text, true);
+}
+
+void TFormZyqEd::ShowStatusOverride(const QString& text)
+{
+    fStatusOverride = text;
+    ShowStatusText(text.isEmpty() ? fStatusMessage : text, fStatusHighlighted);
+}
+
+void TFormZyqEd::ReplaceStatusMessage(const QString& text, int hold)
+{
+    fStatusMessage = text;
+    fStatusHold = hold;
+    ShowStatusText(text, fStatusHighlighted);
+}
+
+void TFormZyqEd::ClearStatusMessage()
+{
+    fStatusMessage.clear();
+    fStatusHold = 0;
+    fStatusHighlighted = false;
+    statusBar()->clearMessage();
+}
+
+QString TFormZyqEd::GetStatusMessage()
+{
+    return statusBar()->currentMessage();
+}
+
+void TFormZyqEd::SaveFocus()
+{
+    fSavedFocus = QApplication::focusWidget();
+}
+
+void TFormZyqEd::RestoreFocus(int again)
+{
+    Q_UNUSED(again);
+    if (fSavedFocus)
+        fSavedFocus->setFocus();
+}
+
+void TFormZyqEd::On_UpdateProgressBar()
+{
+    RProgress* progress = gProgressMain;
+    const bool running = progress && progress->depth.load() > 0;
+    fProgressVisible = running;
+    const Rint64 total = running ? progress->total.load() : 0;
+    fProgressPercent = total > 0 ? int(progress->position.load() * 100 / total) : 0;
+}
+
+void TFormZyqEd::EnableTitleBarMasks(bool on)
+{
+    if (FormZyqEdWindow && FormZyqEdWindow->TitleBarTabs())
+        FormZyqEdWindow->TitleBarTabs()->EnableTitleBarMasks(on ? 1 : 0);
+}

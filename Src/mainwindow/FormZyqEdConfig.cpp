@@ -1,0 +1,214 @@
+#include "FormZyqEd.h"
+
+#include "FormZyqEdWindow.h"
+#include "RAppGlobals.h"
+#include "RConfig.h"
+#include "RConfigSections.h"
+#include "RConfigStartup.h"
+#include "RFloatingDockWidget.h"
+#include "RMainGlobals.h"
+#include "RMessages.h"
+#include "RSettingsStream.h"
+#include "RToolBar.h"
+#include "RUtilFile.h"
+#include "RWindowPlacement.h"
+
+#include <QLayout>
+#include <memory>
+
+namespace {
+
+// Version gates of the option block.
+constexpr int kFullScreenAfter = 15012;
+constexpr int kStateAfter = 13005;
+constexpr int kResetLayoutUpTo = 10003;
+constexpr int kNoNavigationBarUpTo = 17004;
+constexpr int kTextInsertAfter = 15;
+constexpr int kBreakpointsAfter = 10005;
+constexpr int kWorkspaceAfter = 37;
+constexpr int kDebugEnabledAfter = 10009;
+
+} // namespace
+
+void TFormZyqEd::CreateConfig()
+{
+    ::CreateConfig();
+}
+
+void TFormZyqEd::RegisterOptionBlock(bool on)
+{
+    if (!on) {
+        gConfig->RegisterBlock(RConfigBlock::FormZyqEd, {});
+        return;
+    }
+    gConfig->RegisterBlock(RConfigBlock::FormZyqEd,
+                           {[this](FILE* file, int version) { return ReadOptions(file, version); },
+                            [this](FILE* file, int version) { return WriteOptions(file, version); }});
+}
+
+int TFormZyqEd::ReadStartupInfo()
+{
+    CreateConfig();
+    bool cancelled = false;
+    if (gResetAll) {
+        ResetConfigurationFile();
+        fResetLayout = 1;
+    } else if (!ReadConfig(cancelled) || gResetDocks) {
+        fResetLayout = 1;
+    }
+
+    if (fResetLayout) {
+        if (layout()) {
+            layout()->invalidate();
+            layout()->activate();
+        }
+        if (FormZyqEdWindow) {
+            FormZyqEdWindow->resize(980, 680);
+            R_SetWindowCentered(FormZyqEdWindow);
+        }
+    }
+
+    if (!GetFloatingDockWidget())
+        AddFloatingDockWidget(-1, -1, -1, -1);
+    return cancelled ? -1 : 0;
+}
+
+bool TFormZyqEd::ReadConfig(bool& cancelled)
+{
+    cancelled = false;
+    CreateConfig();
+    if (gConfig->DidLastReadFail()) {
+        const int role = R_MessageBox(
+            QMessageBox::Question,
+            QStringLiteral("Zyq Editor may have crashed trying to start up and this may indicate a corrupted "
+                           "configuration file. Would you like to reset the configuration file, or continue and try to "
+                           "load the current configuration file?"),
+            QStringLiteral("&Reset"), QMessageBox::AcceptRole, QStringLiteral("&Continue"), QMessageBox::RejectRole,
+            QString(), -1, QString(), -1);
+        if (role == QMessageBox::AcceptRole) {
+            ResetConfigurationFile();
+            return false;
+        }
+    }
+    return gConfig->Read(cancelled);
+}
+
+void TFormZyqEd::ResetConfigurationFile()
+{
+    CreateConfig();
+    gConfig->CreateDefaults();
+    // The old file stays beside the new one, under the first free ".old" number.
+    const QString name = gConfig->fConfigFilename;
+    if (R_FileExists(name)) {
+        const QString aside = R_GetUniqueLocalFilename(name + QStringLiteral(".old"), 1);
+        if (!aside.isEmpty())
+            R_RenameFile(name, aside);
+    }
+    // An earlier release's file must not be read in place of the defaults.
+    gConfig->fAltConfigFilenames.clear();
+    gConfig->DeleteLockFile();
+}
+
+void TFormZyqEd::WriteConfig(int saveWorkspace)
+{
+    Q_UNUSED(saveWorkspace);
+    if (gNoInterface || !gConfig)
+        return;
+    gConfig->Write();
+}
+
+void TFormZyqEd::ApplyOptions(int full)
+{
+    Q_UNUSED(full);
+    RestoreFocus(1);
+}
+
+int TFormZyqEd::ReadOptions(FILE* file, int version)
+{
+    // 1-4: window state, maximized, full screen, geometry.
+    unsigned char* data = nullptr;
+    int length = 0;
+    bool ok = R_ReadBytes(&data, &length, file) == 1;
+    const std::unique_ptr<unsigned char[]> owned(data);
+    const QByteArray state = length > 0 && data ? QByteArray(reinterpret_cast<const char*>(data), length) : QByteArray();
+    ok = ok && R_ReadInt(&fMaximized, file);
+    if (version > kFullScreenAfter)
+        ok = ok && R_ReadInt(&fFullScreen, file);
+    QRect saved;
+    R_ReadRect(&saved, file);
+    if (!ok || std::feof(file) || std::ferror(file))
+        return -1;
+
+    QWidget* frame = FormZyqEdWindow;
+    if (!gResetDocks && frame) {
+        if (fMaximized) {
+            // The window maximizes on the screen where it was; the saved rectangle is its normal place.
+            frame->move(saved.topLeft());
+            fNormalGeometry = saved;
+        } else {
+            setGeometry(saved);
+        }
+        R_CheckWindowPosition(frame);
+    }
+
+    if (gResetDocks)
+        fResetLayout = 1;
+    else if (version > kStateAfter)
+        restoreState(state, 0);
+    else
+        fResetLayout = 1;
+
+    // Older layouts never had the navigation bar; without this it would land in its default place.
+    if (version <= kResetLayoutUpTo)
+        fResetLayout = 1;
+    else if (version <= kNoNavigationBarUpTo)
+        insertToolBar(ToolBarView, ToolBarNavigation);
+
+    // 5-11.
+    ok = R_ReadInt(&fHexInsertMode, file);
+    if (version > kTextInsertAfter)
+        ok = ok && R_ReadInt(&fTextInsertMode, file);
+    int floatingDocking = 1;
+    ok = ok && R_ReadInt(&floatingDocking, file);
+    if (version > kBreakpointsAfter) {
+        // No breakpoint store yet: only an empty list can be read without losing the place in the file.
+        int files = 0;
+        ok = ok && R_ReadInt(&files, file);
+        if (files != 0)
+            return -1;
+    }
+    if (version > kWorkspaceAfter) {
+        int hasWorkspace = 0;
+        ok = ok && R_ReadInt(&hasWorkspace, file);
+        // No workspace record can be read yet; its length is not in the file.
+        if (hasWorkspace != 0)
+            return -1;
+    }
+    if (version > kDebugEnabledAfter)
+        ok = ok && R_ReadInt(&fDebugEnabled, file);
+    return ok ? 0 : -1;
+}
+
+int TFormZyqEd::WriteOptions(FILE* file, int version)
+{
+    Q_UNUSED(version);
+    QWidget* frame = FormZyqEdWindow;
+    const bool maximized = frame && frame->isMaximized();
+    const bool fullScreen = frame && frame->isFullScreen();
+    const bool minimized = frame && frame->isMinimized();
+    const QByteArray state = saveState(0);
+    bool ok = R_WriteBytes(state.constData(), int(state.size()), file) == 1;
+    ok = ok && R_WriteInt(maximized ? 1 : 0, file);
+    ok = ok && R_WriteInt(fullScreen ? 1 : 0, file);
+    const QRect rect = (maximized || fullScreen || minimized) && fNormalGeometry.isValid() ? fNormalGeometry : geometry();
+    ok = ok && R_WriteRect(rect, file);
+    ok = ok && R_WriteInt(fHexInsertMode, file);
+    ok = ok && R_WriteInt(fTextInsertMode, file);
+    RFloatingDockWidget* floating = GetFloatingDockWidget();
+    R_DockWriteStatus(file, floating, 0);
+    // Breakpoints and the application workspace have no store yet: an empty list and no workspace.
+    ok = ok && R_WriteInt(0, file);
+    ok = ok && R_WriteInt(0, file);
+    ok = ok && R_WriteInt(fDebugEnabled, file);
+    return ok && !std::ferror(file) ? 0 : -1;
+}

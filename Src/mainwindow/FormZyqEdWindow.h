@@ -1,0 +1,40 @@
+#pragma once
+
+#include "RFrameWindow.h"
+
+class QLabel;
+class RFrameCentralWidget;
+class RLabelTitle;
+class RTitleBarTabs;
+class RToolButton;
+class TFormZyqEd;
+
+// The frameless top-level window of the program: its own title bar with the program button and the current tab
+// group's tabs, and the main window below. Built once at start-up. Main thread only.
+class TFormZyqEdWindow : public RFrameWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kTitleBarHeight = 36;
+    static constexpr int kCaptionButtonWidth = 32;
+
+    explicit TFormZyqEdWindow(QWidget* parent = nullptr);
+    ~TFormZyqEdWindow() override;
+
+    TFormZyqEd* MainWindow() const { return fMainWindow; }
+    RFrameCentralWidget* CentralFrame() const { return fFrame; }
+    RToolButton* TitleBarButton() const { return fTitleBarButton; }
+    RTitleBarTabs* TitleBarTabs() const { return fTitleBarTabs; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    RFrameCentralWidget* fFrame = nullptr;
+    TFormZyqEd* fMainWindow = nullptr;
+    RToolButton* fTitleBarButton = nullptr;
+    RLabelTitle* fTitleLabel = nullptr;
+    RTitleBarTabs* fTitleBarTabs = nullptr;
+    QLabel* fLabel = nullptr;
+};

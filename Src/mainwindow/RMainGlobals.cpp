@@ -1,0 +1,15 @@
+#include "RMainGlobals.h"
+
+bool gStartup = true;
+bool gShutdown = false;
+bool gResetAll = false;
+bool gResetDocks = false;
+
+RList* gEditList = nullptr;
+RList* gProjectList = nullptr;
+RTabWidget* gTabWidget = nullptr;
+RTabWidgetStack* gTabWidgetStack = nullptr;
+RList* gToolBarList = nullptr;
+
+TFormZyqEdWindow* FormZyqEdWindow = nullptr;
+TFormZyqEd* FormZyqEd = nullptr;

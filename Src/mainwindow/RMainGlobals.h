@@ -1,0 +1,30 @@
+#pragma once
+
+// Process-wide state of the program's frame: the start-up flags, the window lists and the current tab group. All
+// of it is touched on the main thread only.
+
+class RList;
+class RTabWidget;
+class RTabWidgetStack;
+class TFormZyqEd;
+class TFormZyqEdWindow;
+
+// True from program start until the main window's initialisation has run.
+extern bool gStartup;
+// The program is ending; no further command-line arguments are processed.
+extern bool gShutdown;
+// "-resetall" and "-resetdocks" as the command line gave them while the window was built.
+extern bool gResetAll;
+extern bool gResetDocks;
+
+// The open document windows in creation order, and the open projects.
+extern RList* gEditList;
+extern RList* gProjectList;
+// The current tab group and the stack that holds it; the main stack and its first group at start.
+extern RTabWidget* gTabWidget;
+extern RTabWidgetStack* gTabWidgetStack;
+// The fifteen built-in toolbars (RToolBar*), in their fixed order.
+extern RList* gToolBarList;
+
+extern TFormZyqEdWindow* FormZyqEdWindow;
+extern TFormZyqEd* FormZyqEd;
