@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the tab bar's small images (insert arrow, read-only and keep-time marks, tear shadows) into
-Src/look/resources. Plain Python, no imaging library: each pixel is a 4x4 supersample of shape tests."""
+"""Draws the look widgets' small images (tab bar marks, tear shadows, group-box expand signs, file-bar buttons)
+into Src/look/resources. Plain Python, no imaging library: each pixel is a 4x4 supersample of shape tests."""
 import math
 import os
 import struct
@@ -146,6 +146,29 @@ def main(folder):
                                                  (i(x - 1, y) or x >= w - 1) and (i(x + 1, y) or x <= 1), plate)]))
     write_png(os.path.join(folder, "LabelMid.png"), 4, h,
               render(4, h, [(rect(0, 0, 4, h), edge), (rect(0, 1, 4, h - 1), plate)]))
+    # Group-box expand and collapse signs, 7 x 7: a plus and a minus of one-pixel bars.
+    sign = (60, 60, 66, 255)
+    write_png(os.path.join(folder, "Plus.png"), 7, 7,
+              render(7, 7, [(rect(0, 3, 7, 4), sign), (rect(3, 0, 4, 7), sign)]))
+    write_png(os.path.join(folder, "Minus.png"), 7, 7, render(7, 7, [(rect(0, 3, 7, 4), sign)]))
+    # File bar: the run arrow (6 x 11, pointing right), hide and show chevrons (7 x 8) and a repository file.
+    green = (40, 150, 60, 255)
+    write_png(os.path.join(folder, "ArrowRun.png"), 6, 11,
+              render(6, 11, [(triangle((0, 0.5), (0, 10.5), (6, 5.5)), green)]))
+    for name, up in (("FileBarHide", True), ("FileBarShow", False)):
+        layers = []
+        for y0 in (1, 4.5):
+            tip, base = (y0, y0 + 3) if up else (y0 + 3, y0)
+            layers.append((segment(0.8, base, 3.5, tip, 0.7), dark))
+            layers.append((segment(3.5, tip, 6.2, base, 0.7), dark))
+        write_png(os.path.join(folder, name + ".png"), 7, 8, render(7, 8, layers))
+    paper = (250, 250, 246, 255)
+    fold = (200, 200, 195, 255)
+    page = lambda x, y: 1 <= x < 10 and 0 <= y < 13 and not (x > 7 and y < x - 7)
+    inner = lambda x, y: 2 <= x < 9 and 1 <= y < 12 and not (x > 6.5 and y < x - 6)
+    write_png(os.path.join(folder, "RepFile.png"), 11, 13,
+              render(11, 13, [(page, grey), (inner, paper), (triangle((7, 0), (7, 3), (10, 3)), fold),
+                              (disc(8, 10, 2.4), blue)]))
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include "RCharSet.h"
 #include "REditZyq.h"
 #include "RFile.h"
+#include "RLinefeeds.h"
 
 #include <algorithm>
 
@@ -26,6 +27,35 @@ TestDocumentAdapter::TestDocumentAdapter(REditZyq* editor, RFile* file, FrameCon
 int TestDocumentAdapter::GetBytesPerChar()
 {
     return fEditor->GetCodeUnitSize();
+}
+
+QString TestDocumentAdapter::GetFilename()
+{
+    return fFile->GetName();
+}
+
+Rint64 TestDocumentAdapter::PosToLine(Rint64 pos)
+{
+    return fEditor->PosToLine(pos);
+}
+
+Rint64 TestDocumentAdapter::GetDataSize()
+{
+    return fFile->GetSize();
+}
+
+int TestDocumentAdapter::ReadLine(Rint64 line, QString* text, Rint64 byteLimit)
+{
+    RLinefeeds* index = GetLinefeeds();
+    if (!index || !text)
+        return -1;
+    const int charSet = fEditor->GetCharSet() ? fEditor->GetCharSet()->GetID() : 0;
+    return index->ReadLine(line, text, charSet, byteLimit);
+}
+
+RLinefeeds* TestDocumentAdapter::GetLinefeeds()
+{
+    return fEditor->GetTextMode() ? fEditor->GetLinefeeds() : nullptr;
 }
 
 void TestDocumentAdapter::EditorGetHexData(Ruint64 pos, int width, uchar* data, RColor* foreColors,

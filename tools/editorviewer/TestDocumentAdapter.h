@@ -28,6 +28,15 @@ public:
     int GetSynchronizing() override { return 0; }
     int GetBytesPerChar() override;
 
+    // What the navigation history and the frame read.
+    QObject* GetObject() override { return this; }
+    QString GetFilename() override;
+    Rint64 PosToLine(Rint64 pos) override;
+    Rint64 GetDataSize() override;
+    int ReadLine(Rint64 line, QString* text, Rint64 byteLimit) override;
+    RFile* GetFile() override { return fFile; }
+    RLinefeeds* GetLinefeeds() override;
+
     // Undo and redo of the file, with the editor told the new size. 1 when something was undone or redone.
     int Undo();
     int Redo();
