@@ -43,16 +43,15 @@ public:
 
     int dataRequests = 0; // OnGetHexData calls answered
     int resizes = 0;      // OnResize signals seen
+    // The frame's slots: how often each was called, by slot name.
+    QMap<QString, int> frameCalls;
+    QPoint lastMenuPoint;
+    int lastNavigationReason = -1;
 
 private slots:
     void EditorGetHexData(Ruint64 pos, int width, uchar* data, RColor* foreColors, RColor* backColors);
     void EditorEdit(Ruint64 pos, int subPos, QChar c, int type, int& count, bool& cancel);
     void EditorDelete(int undo, int autoIndentActive);
-
-    // The frame's slots: how often each was called, by slot name.
-    QMap<QString, int> frameCalls;
-    QPoint lastMenuPoint;
-    int lastNavigationReason = -1;
 
 public slots:
     void EditorCursorMove();
