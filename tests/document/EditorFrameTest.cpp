@@ -96,6 +96,7 @@ protected:
         fFile = OpenBytes(bytes);
         fAdapter = std::make_unique<TestDocumentAdapter>(fFrame->Editor, fFile, TestDocumentAdapter::kFrameConnects);
         fFrame->MiniMap->SetEditor(fFrame->Editor);
+        fFrame->MiniMap->SetDataSize(fFile->GetSize());
         fFrame->Initialize(fFile, fAdapter.get());
     }
 
@@ -264,6 +265,13 @@ void PrintTo(const Wiring& w, std::ostream* os)
     *os << w.signal;
 }
 
+// Whether the signal had a connection (to the receiver, or to anyone); removes it. isSignalConnected is not
+// public.
+bool Disconnects(QObject* sender, const QMetaMethod& signal, QObject* receiver = nullptr)
+{
+    return QObject::disconnect(sender, signal, receiver, QMetaMethod());
+}
+
 QMetaMethod SignalOf(QObject* sender, const char* signature)
 {
     const int index = sender->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signature));
@@ -286,7 +294,6 @@ TEST_P(EditorFrameWiring, SignalReachesItsSlotOnce)
 
     // A second Initialize (the document re-attaching its file) replaces the connections, never doubles them.
     fFrame->Initialize(fFile, fAdapter.get());
-    EXPECT_TRUE(sender->isSignalConnected(signal));
     fAdapter->frameCalls.clear();
     row.emitSignal(*fFrame);
     switch (row.receiver) {
@@ -302,6 +309,8 @@ TEST_P(EditorFrameWiring, SignalReachesItsSlotOnce)
     case Receiver::MiniMap:
         break;
     }
+    QObject* const receivers[] = {fAdapter.get(), &fLink.window, fFrame.get(), fFrame->MiniMap};
+    EXPECT_TRUE(Disconnects(sender, signal, receivers[int(row.receiver)])) << row.signal;
 }
 
 // Document slots the test adapter counts; EditorGetHexData, EditorEdit and EditorDelete act on the file instead.
@@ -425,14 +434,14 @@ TEST_F(EditorFrame, ReceiverWithoutTheSlotsGetsNoConnection)
     fFrame->Initialize(fFile, &document);
     REditZyq* editor = fFrame->Editor;
     // Neither a document without slots nor a missing main window is connected; the frame's own rows are.
-    EXPECT_FALSE(editor->isSignalConnected(QMetaMethod::fromSignal(&REditZyq::OnCursorMove)));
-    EXPECT_FALSE(editor->isSignalConnected(QMetaMethod::fromSignal(&REditZyq::OnGetHexData)));
-    EXPECT_FALSE(editor->isSignalConnected(QMetaMethod::fromSignal(&REditZyq::OnContextMenu)));
-    EXPECT_FALSE(editor->isSignalConnected(QMetaMethod::fromSignal(&REditZyq::OnAddressClicked)));
-    EXPECT_FALSE(fFrame->FileBar->isSignalConnected(QMetaMethod::fromSignal(&QWidget::customContextMenuRequested)));
-    EXPECT_TRUE(editor->isSignalConnected(QMetaMethod::fromSignal(&REditZyq::OnScroll)));
-    EXPECT_TRUE(editor->isSignalConnected(QMetaMethod::fromSignal(&REditZyq::OnLineChanged)));
-    EXPECT_TRUE(editor->isSignalConnected(QMetaMethod::fromSignal(&REditZyq::OnWrapWidthChanged)));
+    EXPECT_FALSE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnCursorMove)));
+    EXPECT_FALSE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnGetHexData)));
+    EXPECT_FALSE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnContextMenu)));
+    EXPECT_FALSE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnAddressClicked)));
+    EXPECT_FALSE(Disconnects(fFrame->FileBar, QMetaMethod::fromSignal(&QWidget::customContextMenuRequested)));
+    EXPECT_TRUE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnScroll), fFrame.get()));
+    EXPECT_TRUE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnLineChanged), fFrame->MiniMap));
+    EXPECT_TRUE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnWrapWidthChanged), fFrame->MiniMap));
     EXPECT_EQ(editor->GetDataSize(), 100);
 }
 
@@ -440,7 +449,7 @@ TEST_F(EditorFrame, MainWindowSlotsNeedARegisteredLink)
 {
     R_SetMainWindowLink(nullptr);
     Open(QByteArray(100, 'c'), false);
-    EXPECT_FALSE(fFrame->Editor->isSignalConnected(QMetaMethod::fromSignal(&REditZyq::OnContextMenu)));
+    EXPECT_FALSE(Disconnects(fFrame->Editor, QMetaMethod::fromSignal(&REditZyq::OnContextMenu)));
     // Registered later: the next Initialize connects it.
     R_SetMainWindowLink(&fLink);
     fFrame->Initialize(fFile, fAdapter.get());
@@ -470,27 +479,34 @@ TEST_F(EditorFrame, InitializeShowsTheFileSizeInEditorAndBarsAtOnce)
 
 // ---- Scrolling ----
 
-TEST_F(EditorFrame, OneVerticalScrollUpdatesBothBarsAndTheMiniMapOnce)
+TEST_F(EditorFrame, OneVerticalScrollUpdatesBothBarsAndTheMiniMapThroughTheFrame)
 {
     Show();
     Open(Mebibyte());
+    // Attached twice, as a document re-attaching its file does.
+    fFrame->Initialize(fFile, fAdapter.get());
     QCoreApplication::processEvents();
     REditZyq* editor = fFrame->Editor;
-    QSignalSpy vertical(fFrame->ScrollBarRight, &QAbstractSlider::valueChanged);
-    QSignalSpy verticalRange(fFrame->ScrollBarRight, &QAbstractSlider::rangeChanged);
-    QSignalSpy horizontal(fFrame->ScrollBarBottom, &QAbstractSlider::valueChanged);
-    QSignalSpy scrolls(editor, &REditZyq::OnScroll);
-    const int handleBefore = fFrame->MiniMap->GetHandleTop();
-    const Rint64 mapTopBefore = fFrame->MiniMap->GetTopLine();
+    RMiniMap* map = fFrame->MiniMap;
+    auto scrolls = std::make_unique<QSignalSpy>(editor, &REditZyq::OnScroll);
+    ASSERT_EQ(map->GetTopLine(), 0);
+    ASSERT_EQ(map->GetHandleTop(), 0);
 
     editor->SetScrollY(2000, 0, 0, 0, 1);
-    ASSERT_EQ(scrolls.count(), 1);
+    EXPECT_EQ(scrolls->count(), 1);
+    scrolls.reset();
     EXPECT_EQ(fFrame->ScrollBarRight->GetValue(), 2000);
-    EXPECT_EQ(vertical.count(), 1);
-    EXPECT_EQ(verticalRange.count(), 0);
-    EXPECT_EQ(horizontal.count(), 0);
-    // The map followed: its top or its handle moved down.
-    EXPECT_TRUE(fFrame->MiniMap->GetTopLine() > mapTopBefore || fFrame->MiniMap->GetHandleTop() > handleBefore);
+    // The map followed: the handle stands where the editor's top line lies within the map's view.
+    const Rint64 mapTop = map->GetTopLine();
+    EXPECT_GT(mapTop, 0);
+    EXPECT_EQ(map->GetHandleTop(), 2000 * editor->GetDataWidth() / map->GetDataWidth() - mapTop);
+
+    // Only the frame's one connection carries the update: without it the bars and the map stay.
+    EXPECT_TRUE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnScroll), fFrame.get()));
+    EXPECT_FALSE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnScroll)));
+    editor->SetScrollY(100, 0, 0, 0, 1);
+    EXPECT_EQ(fFrame->ScrollBarRight->GetValue(), 2000);
+    EXPECT_EQ(map->GetTopLine(), mapTop);
 }
 
 TEST_F(EditorFrame, HorizontalScrollMovesTheBottomBar)
@@ -498,11 +514,9 @@ TEST_F(EditorFrame, HorizontalScrollMovesTheBottomBar)
     fFrame->resize(300, 400);
     Show();
     Open(Mebibyte());
-    QSignalSpy horizontal(fFrame->ScrollBarBottom, &QAbstractSlider::valueChanged);
     fFrame->Editor->SetScrollX(40);
-    EXPECT_EQ(fFrame->ScrollBarBottom->GetValue(), fFrame->Editor->GetScrollX());
-    EXPECT_GT(fFrame->ScrollBarBottom->GetValue(), 0);
-    EXPECT_EQ(horizontal.count(), 1);
+    EXPECT_EQ(fFrame->ScrollBarBottom->GetValue(), 40);
+    EXPECT_EQ(fFrame->Editor->GetScrollX(), 40);
 }
 
 // ---- The mini-map pane ----

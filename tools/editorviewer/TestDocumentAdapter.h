@@ -43,15 +43,11 @@ public:
 
     int dataRequests = 0; // OnGetHexData calls answered
     int resizes = 0;      // OnResize signals seen
+
     // The frame's slots: how often each was called, by slot name.
     QMap<QString, int> frameCalls;
     QPoint lastMenuPoint;
     int lastNavigationReason = -1;
-
-private slots:
-    void EditorGetHexData(Ruint64 pos, int width, uchar* data, RColor* foreColors, RColor* backColors);
-    void EditorEdit(Ruint64 pos, int subPos, QChar c, int type, int& count, bool& cancel);
-    void EditorDelete(int undo, int autoIndentActive);
 
 public slots:
     void EditorCursorMove();
@@ -74,6 +70,11 @@ public slots:
     void On_Ruler_customContextMenuRequested(const QPoint& pt);
     void On_CalculateMatchingBraces(qlonglong pos, qint64* start1, qint64* size1, qint64* start2, qint64* size2);
     void On_PushNavigationHistory(int reason);
+
+private slots:
+    void EditorGetHexData(Ruint64 pos, int width, uchar* data, RColor* foreColors, RColor* backColors);
+    void EditorEdit(Ruint64 pos, int subPos, QChar c, int type, int& count, bool& cancel);
+    void EditorDelete(int undo, int autoIndentActive);
 
 private:
     void SizeChanged();

@@ -34,6 +34,8 @@ bool WritePlaces(const QString& fileName, QWidget* window, RScrollAreaZyq* frame
                      r.height(), widget->isVisible() ? 1 : 0, extra);
     };
     for (RToolButton* button : frame->FileBar->findChildren<RToolButton*>()) {
+        if (button->objectName().isEmpty())
+            continue;
         // The caption's width in the button's font, to compare with the ink found.
         const QByteArray width = QByteArray::number(QFontMetrics(button->font()).horizontalAdvance(button->text()));
         place(button, width.constData());
@@ -105,6 +107,7 @@ int main(int argc, char** argv)
     TestDocumentAdapter document(editor, file.get(), TestDocumentAdapter::kFrameConnects);
     std::unique_ptr<RLinefeeds> index;
     RInterface profile;
+    profile.fTextMode = 0;
     if (parser.isSet(QStringLiteral("text"))) {
         index = std::make_unique<RLinefeeds>(file.get(), charSet, 0, 0);
         index->ScanForLinefeeds(0, file->GetSize(), -1);
@@ -125,6 +128,7 @@ int main(int argc, char** argv)
     frame->MiniMap->SetEditor(editor);
     frame->MiniMap->ApplyInterface(&profile, index.get());
     frame->MiniMap->ApplyTheme();
+    frame->MiniMap->SetDataSize(file->GetSize());
     frame->Initialize(file.get(), &document);
     window.setCentralWidget(frame);
     QSize size(900, 600);

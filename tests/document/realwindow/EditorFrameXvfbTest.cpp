@@ -95,30 +95,66 @@ int CountMismatches(const QImage& shot, const RowPlace& row, const QString& text
     return mismatches;
 }
 
+// One run of the viewer for the whole suite; each test probes its own part of the picture.
+struct Grab
+{
+    QTemporaryDir dir;
+    QImage shot;
+    QMap<QString, Place> places;
+    std::vector<RowPlace> rows;
+    QString failure;
+};
+
 class EditorFrameXvfb : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        sGrab = new Grab;
+        RunViewer(*sGrab);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete sGrab;
+        sGrab = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!sGrab)
             GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
-        ASSERT_TRUE(fDir.isValid());
-        const QString path = fDir.filePath(QStringLiteral("mebibyte.bin"));
+        ASSERT_TRUE(sGrab->failure.isEmpty()) << qPrintable(sGrab->failure);
+        fShot = sGrab->shot;
+        fPlaces = sGrab->places;
+        fRows = sGrab->rows;
+    }
+
+    static void RunViewer(Grab& grab)
+    {
+        QTemporaryDir& dir = grab.dir;
+        auto fail = [&grab](const QString& why) { grab.failure = why; };
+        if (!dir.isValid())
+            return fail(QStringLiteral("no scratch folder"));
+        const QString path = dir.filePath(QStringLiteral("mebibyte.bin"));
         QByteArray bytes(1 << 20, '\0');
         for (int i = 0; i < bytes.size(); ++i)
             bytes[i] = char(i * 7 + (i >> 9));
         QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return fail(QStringLiteral("cannot write the file"));
         file.close();
 
         QString grabDir = qEnvironmentVariable("ZYQ_GRAB_DIR");
         if (grabDir.isEmpty())
-            grabDir = fDir.path();
-        ASSERT_TRUE(QDir().mkpath(grabDir));
+            grabDir = dir.path();
+        if (!QDir().mkpath(grabDir))
+            return fail(QStringLiteral("cannot make the grab folder"));
         const QString png = grabDir + QStringLiteral("/frame-1m.png");
-        const QString rows = fDir.filePath(QStringLiteral("rows.txt"));
-        const QString places = fDir.filePath(QStringLiteral("places.txt"));
+        const QString rows = dir.filePath(QStringLiteral("rows.txt"));
+        const QString places = dir.filePath(QStringLiteral("places.txt"));
         QFile::remove(png);
 
         QProcess viewer;
@@ -132,15 +168,16 @@ protected:
                      {path, QStringLiteral("--width"), QStringLiteral("32"), QStringLiteral("--size"),
                       QStringLiteral("720x460"), QStringLiteral("--grab"), png, QStringLiteral("--rows"), rows,
                       QStringLiteral("--places"), places});
-        ASSERT_TRUE(viewer.waitForFinished(120000));
-        ASSERT_EQ(viewer.exitStatus(), QProcess::NormalExit);
-        ASSERT_EQ(viewer.exitCode(), 0);
+        if (!viewer.waitForFinished(120000) || viewer.exitStatus() != QProcess::NormalExit || viewer.exitCode() != 0)
+            return fail(QStringLiteral("the viewer failed"));
 
-        fShot = QImage(png).convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(fShot.isNull());
+        grab.shot = QImage(png).convertToFormat(QImage::Format_RGB32);
+        if (grab.shot.isNull())
+            return fail(QStringLiteral("no picture"));
 
         QFile placeList(places);
-        ASSERT_TRUE(placeList.open(QIODevice::ReadOnly | QIODevice::Text));
+        if (!placeList.open(QIODevice::ReadOnly | QIODevice::Text))
+            return fail(QStringLiteral("no place list"));
         QTextStream in(&placeList);
         while (!in.atEnd()) {
             const QStringList fields = in.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -148,16 +185,17 @@ protected:
                 continue;
             Place place{QRect(fields[1].toInt(), fields[2].toInt(), fields[3].toInt(), fields[4].toInt()),
                         fields[5] == QLatin1String("1"), fields.mid(6)};
-            fPlaces.insert(fields[0], place);
+            grab.places.insert(fields[0], place);
         }
         QFile rowList(rows);
-        ASSERT_TRUE(rowList.open(QIODevice::ReadOnly | QIODevice::Text));
+        if (!rowList.open(QIODevice::ReadOnly | QIODevice::Text))
+            return fail(QStringLiteral("no row list"));
         QTextStream rowsIn(&rowList);
         while (!rowsIn.atEnd()) {
             const QString line = rowsIn.readLine();
             const QStringList fields = line.split(QLatin1Char(' '));
             if (fields.size() >= 5)
-                fRows.push_back({fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt(),
+                grab.rows.push_back({fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt(),
                                  line.section(QLatin1Char(' '), 4)});
         }
     }
@@ -165,11 +203,13 @@ protected:
     // The part's rectangle, clipped to the window.
     QRect Rect(const char* name) const { return fPlaces.value(QString::fromLatin1(name)).rect & fShot.rect(); }
 
-    QTemporaryDir fDir;
+    static Grab* sGrab;
     QImage fShot;
     QMap<QString, Place> fPlaces;
     std::vector<RowPlace> fRows;
 };
+
+Grab* EditorFrameXvfb::sGrab = nullptr;
 
 TEST_F(EditorFrameXvfb, EveryPartOfTheFrameShowsInItsPlace)
 {
