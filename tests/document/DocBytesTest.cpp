@@ -8,9 +8,14 @@
 #include "RRangeList.h"
 
 #include <QSignalSpy>
+#include <QThread>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
+
+constexpr Rint64 kMiBytes = 1 << 20;
 
 class DocBytes : public DocumentFixture
 {
@@ -449,6 +454,86 @@ TEST_F(DocBytesQueue, UnqueuedEditsRepaintAtOnce)
     ASSERT_EQ(3, sizes.count());
     EXPECT_EQ(1004, sizes.back()[0].toLongLong());
     EXPECT_EQ(1004, document->GetDataSize());
+}
+
+} // namespace
+
+namespace {
+
+// Windows of a text document whose template colours line by line start at a line start, within reason.
+TEST_F(DocBytes, RealtimeHighlightingWindowStartsAtALineStart)
+{
+    QByteArray shortLines(100, 'a');
+    shortLines += '\n';
+    shortLines += QByteArray(10000, 'b');
+    const QByteArray longLine(Rint64(5) * kMiBytes / 2, 'c');
+    struct Case
+    {
+        const char* name;
+        const QByteArray* bytes;
+        int textMode;
+        Rint64 pos;
+        Rint64 start;
+        int capacity;
+    };
+    const Case cases[] = {
+        {"back to the line start, grown to the request", &shortLines, 1, 5000, 101, 5016 - 101},
+        {"hex ignores lines", &shortLines, 0, 5000, 4318, 2048},
+        {"a line start more than 1 MiB back is not followed", &longLine, 1, 2 * kMiBytes + 100, 2 * kMiBytes + 100,
+         2048},
+        {"a line start just under 1 MiB back is", &longLine, 1, kMiBytes - 10, 0, int(kMiBytes - 10 + 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormEdit* document = OpenDocument(*c.bytes, c.textMode);
+        auto* index = new RLinefeeds(document->GetFile(), kAnsiSet, 0, 0);
+        ASSERT_EQ(1, index->ScanForLinefeeds(0, document->GetFile()->GetSize(), -1));
+        document->SetLinefeeds(index);
+        auto* compile = new RCompile();
+        compile->highlightLineFunction = 0;
+        document->SetTemplate(compile);
+        std::vector<RTextColor> colors;
+        const std::vector<uchar> got = Request(document, c.pos, 16, &colors);
+        EXPECT_EQ(c.start, document->GetDataStart());
+        EXPECT_EQ(c.capacity, document->GetDataCapacity());
+        EXPECT_EQ(0, std::memcmp(got.data(), c.bytes->constData() + c.pos, 16));
+        Close(document);
+    }
+}
+
+// Edits made on another thread reach a shown document as dirty marks and queued repaints.
+TEST_F(DocBytes, WorkerThreadEditsRepaintOnTheMainThread)
+{
+    TFormEdit* document = OpenDocument(Counting(4096));
+    Request(document, 0, 16);
+    ASSERT_FALSE(document->IsDataDirty());
+    QObject probe;
+    std::vector<std::pair<Rint64, Rint64>> repaints;
+    std::vector<bool> onMain;
+    const QThread* mainThread = QThread::currentThread();
+    QObject::connect(document, &TFormEdit::onInvalidateRange, &probe, [&](qint64 start, qint64 end, int) {
+        repaints.emplace_back(start, end);
+        onMain.push_back(QThread::currentThread() == mainThread);
+    });
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        const unsigned char value = 0x77;
+        document->GetFile()->ChangeBytes(100, 1, &value, 0, 1);
+        std::vector<uchar> more(8, 1);
+        document->GetFile()->InsertBytes(200, 8, more.data(), 0, 1);
+        done = true;
+    });
+    // The range upkeep waits for the main thread, so the main thread keeps serving events meanwhile.
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(document->IsDataDirty());
+    using Ranges = std::vector<std::pair<Rint64, Rint64>>;
+    EXPECT_EQ((Ranges{{100, 101}, {200, 4104}}), repaints);
+    EXPECT_EQ((std::vector<bool>{true, true}), onMain);
+    EXPECT_EQ(4104, document->GetDataSize());
+    EXPECT_EQ(0x77, Request(document, 100, 1)[0]);
 }
 
 } // namespace
