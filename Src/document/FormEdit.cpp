@@ -9,6 +9,7 @@
 #include "RFindRanges.h"
 #include "RHighlight.h"
 #include "RHistogram.h"
+#include "RInterface.h"
 #include "RMessages.h"
 #include "RProgress.h"
 #include "RSettings.h"
@@ -114,7 +115,7 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
         fGrid.reset(factory(ScrollAreaBottom));
         RTableView* view = fGrid->GetView();
         view->setObjectName(QStringLiteral("GridAuto"));
-        vboxLayout->replaceWidget(GridAuto, view);
+        delete vboxLayout->replaceWidget(GridAuto, view);
         delete GridAuto;
         GridAuto = view;
     } else {
@@ -290,14 +291,14 @@ bool TFormEdit::IsTextMode() const
     return fCurrentEditor && fCurrentEditor->GetTextMode();
 }
 
-bool TFormEdit::IsTemplate() const
+int TFormEdit::IsTemplate() const
 {
-    return fFile && fFile->GetName().endsWith(QStringLiteral(".bt"), Qt::CaseInsensitive);
+    return fInterface && fInterface->fID == kTemplateInterfaceID;
 }
 
-bool TFormEdit::IsScript() const
+int TFormEdit::IsScript() const
 {
-    return fFile && fFile->GetName().endsWith(QStringLiteral(".1sc"), Qt::CaseInsensitive);
+    return fInterface && fInterface->fID == kScriptInterfaceID;
 }
 
 void TFormEdit::Initialize()

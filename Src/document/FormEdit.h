@@ -136,8 +136,11 @@ public:
     int GetCharSetIDValue() const { return fCharSetID; }
     void SetCharSetIDValue(int id) { fCharSetID = id; }
     int GetBOMSize() const { return fBOMSize; }
-    bool IsTemplate() const;
-    bool IsScript() const;
+    // Template and script sources are shown through their own profiles.
+    static constexpr int kTemplateInterfaceID = -200;
+    static constexpr int kScriptInterfaceID = -100;
+    int IsTemplate() const;
+    int IsScript() const;
 
     // Shared template-grid options.
     static int fColWidths[7];
