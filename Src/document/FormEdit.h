@@ -46,11 +46,7 @@ extern QList<TFormEdit*> gEditList;
 // and the find thread call the RFileViewBase and RDocumentLink members from their own threads: there the document
 // only sets its atomic dirty marks, updates the repaint queue under its own lock and emits its own signals (which
 // arrive queued on the main thread); UpdateRanges is carried over to the main thread by a blocking queued call.
-class TFormEdit : public REditPage,
-                  public Ui_FormEdit,
-                  public RFileViewBase,
-                  public RDocumentLink,
-                  public REditDocument
+class TFormEdit : public REditPage, public Ui_FormEdit, public RFileViewBase, public RDocumentLink, public REditDocument
 {
     Q_OBJECT
 

@@ -39,13 +39,13 @@ TEST_F(DocCore, MostRecentlyUsedChain)
         char head;         // the returned head, '-' for null
     };
     const Step steps[] = {
-        {'m', 0, "a", 'a'},   {'m', 1, "ba", 'b'},  {'m', 2, "cba", 'c'},
-        {'m', 2, "cba", 'c'}, // the head passed again changes nothing
-        {'m', 0, "acb", 'a'}, // from the end to the front
-        {'m', 2, "cab", 'c'}, // from the middle
-        {'r', 0, "cb", 'c'},  // removing from the middle keeps the head
-        {'r', 2, "b", 'b'},   // removing the head gives its successor
-        {'r', 1, "", '-'},    // the last one leaves no head
+        {'m', 0, "a", 'a'},   {'m', 1, "ba", 'b'},
+        {'m', 2, "cba", 'c'}, {'m', 2, "cba", 'c'}, // the head passed again changes nothing
+        {'m', 0, "acb", 'a'},                       // from the end to the front
+        {'m', 2, "cab", 'c'},                       // from the middle
+        {'r', 0, "cb", 'c'},                        // removing from the middle keeps the head
+        {'r', 2, "b", 'b'},                         // removing the head gives its successor
+        {'r', 1, "", '-'},                          // the last one leaves no head
     };
     TFormEdit* head = nullptr;
     for (const Step& step : steps) {
@@ -135,7 +135,9 @@ namespace {
 // What the file engine and the interpreter ask of a view about the byte-order mark and the selection.
 TEST_F(DocCore, ByteOrderMarkAndSelection)
 {
-    const QByteArray utf16("\xFF\xFE" "A\0B\0C\0D\0E\0F\0", 14);
+    const QByteArray utf16("\xFF\xFE"
+                           "A\0B\0C\0D\0E\0F\0",
+                           14);
     TFormEdit* document = OpenDocument(utf16, 1);
     document->SetCharSetIDValue(4);
     document->ReadBOMSize();

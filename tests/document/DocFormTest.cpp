@@ -138,7 +138,7 @@ TEST_F(DocForm, ConstructorSetsTheCollapsedSizes)
 TEST_F(DocForm, OwnSignalsFromAWorkerRunOnTheMainThread)
 {
     TFormEdit* document = OpenDocument(Counting(5000));
-    const char* signalNames[] = {"onParseFinished", "onInvalidateRange", "onInvalidateByte", "onInvalidateAll",
+    const char* signalNames[] = {"onParseFinished", "onInvalidateRange", "onInvalidateByte",  "onInvalidateAll",
                                  "onSetDataSize",   "onSetTitle",        "onUpdateInspector", "onCheckResize",
                                  "onSetSelection",  "onSetCursor"};
     const QMetaObject* meta = document->metaObject();

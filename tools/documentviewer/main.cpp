@@ -55,8 +55,8 @@ int main(int argc, char** argv)
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the file to show"));
     parser.addOption(
         {QStringLiteral("grab"), QStringLiteral("save the window as PNG and quit"), QStringLiteral("png")});
-    parser.addOption({QStringLiteral("cells"), QStringLiteral("with --grab: where each row's cells lie"),
-                      QStringLiteral("txt")});
+    parser.addOption(
+        {QStringLiteral("cells"), QStringLiteral("with --grab: where each row's cells lie"), QStringLiteral("txt")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("window size"), QStringLiteral("WxH")});
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {

@@ -125,7 +125,11 @@ protected:
             const QStringList fields = line.section(QStringLiteral(" | "), 0, 0).split(QLatin1Char(' '));
             if (fields.size() < 4)
                 continue;
-            Row row{fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt(), {},
+            Row row{fields[0].toInt(),
+                    fields[1].toInt(),
+                    fields[2].toInt(),
+                    fields[3].toInt(),
+                    {},
                     line.section(QStringLiteral(" | "), 1)};
             for (int i = 4; i + 1 < fields.size(); i += 2)
                 row.cells.emplace_back(fields[i].toInt(), fields[i + 1].toInt());
@@ -148,9 +152,8 @@ TEST_F(DocXvfb, SixteenBytesPerRowBesideTheAddresses)
         const Row& row = sRows[r];
         ASSERT_EQ(16u, row.cells.size());
         ASSERT_LE(row.top + row.height, sShot.height());
-        const QRect bytes(row.cells.front().first, row.top, row.cells.back().first + row.cells.back().second -
-                                                                row.cells.front().first,
-                          row.height);
+        const QRect bytes(row.cells.front().first, row.top,
+                          row.cells.back().first + row.cells.back().second - row.cells.front().first, row.height);
         const QRgb background = Background(sShot, bytes);
         const QRect address(row.addressLeft, row.top, row.addressWidth, row.height);
         EXPECT_GT(row.addressWidth, 0);
