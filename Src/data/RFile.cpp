@@ -474,9 +474,8 @@ void RFile::UpdateEditors(int kind, Rint64 position, Rint64 count)
     for (RFileViewBase* view : GetViews()) {
         view->SetDirty(true);
         const int toEnd = view->UpdateRanges(kind, position, count);
-        if (view->IsQueuedInvalidate())
-            view->QueuedInvalidateRange(-1, -1);
-        else if (kind != 3 || toEnd == 1)
+        // A queueing view merges the ranges itself, so it needs the edit's own range too.
+        if (kind != 3 || toEnd == 1)
             view->QueuedInvalidateRange(position, GetSize());
         else
             view->QueuedInvalidateRange(position, position + count);
@@ -510,7 +509,7 @@ void RFile::UpdateAllSelections(Rint64 start, Rint64 size)
 void RFile::UpdateAllCursors(Rint64 position, int select)
 {
     for (RFileViewBase* view : GetViews())
-        view->SetCursor(position, 0, -1, select ? 3 : 5, 0);
+        view->SetCursor(position, 0, -1, select ? 3 : 5, -1);
 }
 
 void RFile::SetQueuedInvalidate(bool on)

@@ -17,7 +17,7 @@ public:
     // After a delete (1), insert (2) or change (3) of [position, position + count): shifts the view's own
     // ranges; 1 when the change may affect everything after it, else 0.
     virtual int UpdateRanges(int kind, Rint64 position, Rint64 count) = 0;
-    // Merges [start, end) into the pending repaint; -1, -1 is the whole view.
+    // Repaints [start, end), or merges it into the pending repaint while queueing is on.
     virtual void QueuedInvalidateRange(Rint64 start, Rint64 end) = 0;
     virtual void SetQueuedInvalidate(bool on) = 0;
     virtual bool IsQueuedInvalidate() const = 0;
@@ -27,7 +27,9 @@ public:
     virtual void ApplyInterface(int flags) = 0;
     virtual void LocateRepositoryID() = 0;
     virtual void SetSelection(Rint64 start, Rint64 size, int scroll, int editor, int scrollHints) = 0;
-    virtual void SetCursor(Rint64 position, int editor, int historyReason, int cursorFlags, int scrollHints) = 0;
+    // area -1 keeps the cursor's area; scroll is the editor's scroll mode; navReason -1 leaves the navigation
+    // history alone, any other value records the jump.
+    virtual void SetCursor(Rint64 position, int subPos, int area, int scroll, int navReason) = 0;
     virtual void UpdateMenuEditUndo() = 0;
     virtual void TriggerAutoRecovery() = 0;
     virtual void UpdateInspector() = 0;

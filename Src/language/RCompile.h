@@ -276,6 +276,7 @@ public:
     float colorScale = 1.0f;
     int highlightLineFunction = -1;
     int highlightBytesFunction = -1;
+    int cached = 0; // the template cache owns the compile; documents that show it never delete it
     int instanceSharing = 0;
     RTextColor color{0, 0};
     int stringExpanded = 0;

@@ -192,10 +192,11 @@ public:
     void ApplyInterface(int) override {}
     void LocateRepositoryID() override {}
     void SetSelection(Rint64 start, Rint64 size, int, int, int) override { Record("SetSelection", start, size); }
-    void SetCursor(Rint64 position, int, int history, int flags, int) override
+    void SetCursor(Rint64 position, int, int area, int scroll, int navReason) override
     {
-        Record("SetCursor", position, flags);
-        EXPECT_EQ(-1, history);
+        Record("SetCursor", position, scroll);
+        EXPECT_EQ(-1, area);
+        EXPECT_EQ(-1, navReason);
     }
     void UpdateMenuEditUndo() override {}
     void TriggerAutoRecovery() override {}
@@ -240,7 +241,8 @@ TEST_F(PieceTableViews, UpdateEditorsOrderAndRepaintRanges)
     };
     const Case cases[] = {
         {3, 0, false, 100, 110},  {3, 1, false, 100, 1000}, {1, 0, false, 100, 1000},
-        {2, 0, false, 100, 1000}, {3, 0, true, -1, -1},     {2, 1, true, -1, -1},
+        {2, 0, false, 100, 1000}, {3, 0, true, 100, 110},   {2, 1, true, 100, 1000},
+        {3, 1, true, 100, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " toEnd " << c.toEnd << " queued " << c.queued);
@@ -280,7 +282,7 @@ TEST_F(PieceTableViews, EveryViewHearsOnTheEditingThread)
     for (RecordingView* view : {&first, &second}) {
         EXPECT_EQ(editor, view->thread);
         ASSERT_EQ(6u, view->calls.size());
-        EXPECT_EQ(3, view->calls[3].b); // cursor flags: extend the selection
+        EXPECT_EQ(3, view->calls[3].b); // scroll mode: minimal, at once
         EXPECT_EQ(5, view->calls[4].b);
         EXPECT_EQ("SetSelection", view->calls[5].what);
     }

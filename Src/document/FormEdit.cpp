@@ -1,0 +1,722 @@
+#include "FormEdit.h"
+
+#include "RChecksum.h"
+#include "RCompare.h"
+#include "RCompile.h"
+#include "RDocumentFrameLink.h"
+#include "REditZyq.h"
+#include "RFile.h"
+#include "RFindRanges.h"
+#include "RHighlight.h"
+#include "RHistogram.h"
+#include "RInterface.h"
+#include "RLinefeeds.h"
+#include "RMessages.h"
+#include "RMiniMap.h"
+#include "RProgress.h"
+#include "RRangeList.h"
+#include "RScrollAreaZyq.h"
+#include "RSettings.h"
+#include "RSplitterButton.h"
+#include "RSplitterHandle.h"
+#include "RSyntaxTree.h"
+#include "RTemplateGrid.h"
+#include "RTemplateGridTable.h"
+#include "RThreadFind.h"
+#include "RThreadWorker.h"
+#include "RToolButton.h"
+#include "RUndoStack.h"
+#include "RUtilText.h"
+#include "RVariant.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QReadWriteLock>
+#include <QScrollBar>
+#include <QThread>
+
+TFormEdit* gEdit = nullptr;
+QList<TFormEdit*> gEditList;
+
+int TFormEdit::fColWidths[7] = {210, 120, 80, 80, 95, 62, 210};
+int TFormEdit::fDisplayFormats[7] = {10001, 0, 2, 2, 0, -1, -1};
+int TFormEdit::fStartAddressesType = 0;
+int TFormEdit::fSelectByCells = 0;
+int TFormEdit::fMouseWheelSelects = 0;
+
+namespace {
+
+std::vector<RDocumentLink*> OpenDocuments()
+{
+    std::vector<RDocumentLink*> documents;
+    documents.reserve(size_t(gEditList.size()));
+    for (TFormEdit* edit : gEditList)
+        documents.push_back(edit);
+    return documents;
+}
+
+RDocumentLink* ActiveDocument()
+{
+    return gEdit;
+}
+
+// The open-document providers of the interpreter answer from the document list once a document exists.
+void InstallDocumentProviders()
+{
+    static const bool installed = [] {
+        R_SetDocumentListProvider(&OpenDocuments);
+        R_SetActiveDocumentProvider(&ActiveDocument);
+        return true;
+    }();
+    (void)installed;
+}
+
+void ConnectHandle(QSplitter* splitter, QObject* receiver, const char* slot)
+{
+    if (splitter->count() < 2)
+        return;
+    if (auto* handle = qobject_cast<RSplitterHandle*>(splitter->handle(1)))
+        QObject::connect(handle, SIGNAL(doubleClicked()), receiver, slot);
+}
+
+} // namespace
+
+TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
+{
+    InstallDocumentProviders();
+
+    // 1. Form and locks.
+    setupUi(this);
+    fSyntaxLock = new QReadWriteLock();
+    fSyntaxTreeLock = new QReadWriteLock();
+    fSymbolLock = new QReadWriteLock();
+    fWorkerLock = new QReadWriteLock();
+
+    // 2. Split view and template panel start collapsed.
+    SplitterTop->setSizes({0, 100});
+    SplitterBottom->setSizes({100, 0});
+    for (QSplitter* splitter : {static_cast<QSplitter*>(SplitterTop), static_cast<QSplitter*>(SplitterBottom)}) {
+        splitter->setOpaqueResize(true);
+        splitter->setHandleWidth(3);
+    }
+
+    // 3. Mini maps.
+    for (RScrollAreaZyq* area : {ScrollArea, ScrollAreaTop}) {
+        area->MiniMap->SetEditor(area->Editor);
+        area->SplitterMiniMap->setHandleWidth(1);
+        area->SplitterMiniMap->setAutoFillBackground(true);
+    }
+
+    // 4. Template panel: the results layer's grid when it is installed, else the form's plain table.
+    DockHeader->setText(tr("Template Results"));
+    if (RTemplateGridFactory factory = R_GetTemplateGridFactory()) {
+        fGrid.reset(factory(ScrollAreaBottom));
+        RTableView* view = fGrid->GetView();
+        view->setObjectName(QStringLiteral("GridAuto"));
+        delete vboxLayout->replaceWidget(GridAuto, view);
+        delete GridAuto;
+        GridAuto = view;
+    } else {
+        fGrid = std::make_unique<RTemplateGridTable>(GridAuto);
+    }
+    fGrid->AttachOptions(7, fColWidths, fDisplayFormats, &fStartAddressesType, &fSelectByCells, &fMouseWheelSelects);
+
+    // 5. Hidden panes and the main view's splitter buttons.
+    ScrollAreaTop->hide();
+    ScrollAreaBottom->hide();
+    ScrollArea->SetTopSplitter(SplitterTop, ScrollAreaTop);
+    ScrollArea->SetBottomSplitter(SplitterBottom, ScrollAreaBottom);
+    ScrollArea->ConnectSplitterButtons();
+    ScrollArea->UpdateSplitterButtons();
+    ScrollAreaTop->ButtonShow->hide();
+
+    // 6. Connections. The own signals use automatic connections: emitted on a worker thread they arrive queued.
+    ConnectHandle(SplitterTop, this, SLOT(On_SplitterTop_doubleClicked()));
+    ConnectHandle(SplitterBottom, this, SLOT(On_SplitterBottom_doubleClicked()));
+    connect(GridAuto->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TFormEdit::On_GridAuto_horizontalScroll);
+    connect(GridAuto->verticalScrollBar(), &QScrollBar::valueChanged, this, &TFormEdit::On_GridAuto_verticalScroll);
+    connect(this, &TFormEdit::onParseFinished, this, &TFormEdit::On_ParseFinished);
+    connect(this, &TFormEdit::onInvalidateRange, this, &TFormEdit::On_InvalidateRange);
+    connect(this, &TFormEdit::onInvalidateByte, this, &TFormEdit::On_InvalidateByte);
+    connect(this, &TFormEdit::onInvalidateAll, this, &TFormEdit::On_InvalidateAll);
+    connect(this, &TFormEdit::onSetDataSize, this, &TFormEdit::On_SetDataSize);
+    connect(this, &TFormEdit::onSetTitle, this, &TFormEdit::On_SetTitle);
+    connect(this, &TFormEdit::onUpdateInspector, this, &TFormEdit::On_UpdateInspector);
+    connect(this, &TFormEdit::onCheckResize, this, &TFormEdit::On_CheckResize);
+    connect(this, &TFormEdit::onSetSelection, this, &TFormEdit::On_SetSelection);
+    connect(this, &TFormEdit::onSetCursor, this, &TFormEdit::On_SetCursor);
+    ConnectScrollArea(ScrollArea);
+    ConnectScrollArea(ScrollAreaTop);
+
+    // 7. The byte window.
+    fCurrentEditor = ScrollArea->Editor;
+    fData = std::make_unique<uchar[]>(size_t(fDataCapacity));
+    fColors = std::make_unique<RTextColor[]>(size_t(fDataCapacity));
+    fColumnTimer.setSingleShot(true);
+
+    // 8. The frames cover the whole page.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TFormEdit::~TFormEdit()
+{
+    // 1. Automatic highlights.
+    for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
+        editor->ClearAutoHighlight(0);
+
+    // 2. Threads that work on this document stop before anything they read goes.
+    if (fThreadFind) {
+        fThreadFind->Cancel();
+        delete fThreadFind;
+        fThreadFind = nullptr;
+    }
+    {
+        QWriteLocker lock(fWorkerLock);
+        if (fWorkers) {
+            for (RThreadWorker* worker : *fWorkers) {
+                worker->Cancel();
+                delete worker;
+            }
+            fWorkers.reset();
+        }
+    }
+
+    // 3. The frame forgets the document's navigation entries.
+    if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+        link->RemoveNavigationHistory(this);
+
+    // 4. Results; the compare object goes with the last document that holds it.
+    delete fHistogram;
+    fHistogram = nullptr;
+    delete fChecksum;
+    fChecksum = nullptr;
+    ReleaseCompare();
+
+    // 5. A cached template belongs to the cache.
+    if (fTemplate && !fTemplate->cached)
+        delete fTemplate;
+    fTemplate = nullptr;
+    delete fScript;
+    fScript = nullptr;
+    delete fTemplateRanges;
+    fTemplateRanges = nullptr;
+    delete fFindRanges;
+    fFindRanges = nullptr;
+    delete fFindCountRanges;
+    fFindCountRanges = nullptr;
+
+    // 6. Bookmark colours.
+    delete fBookmarkRanges;
+    fBookmarkRanges = nullptr;
+
+    // 7. Highlight rules.
+    qDeleteAll(fHighlights);
+    fHighlights.clear();
+    fFileHighlightIDs.reset();
+
+    // 8. The line index; the editors still point at it until they go with the form.
+    for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
+        editor->SetLinefeeds(nullptr);
+    delete fLinefeeds;
+    fLinefeeds = nullptr;
+
+    // 9. The rest.
+    fInterface = nullptr;
+    delete fDisasm;
+    fDisasm = nullptr;
+    for (RVariant*& value : fRealtimeValues) {
+        delete value;
+        value = nullptr;
+    }
+    delete fSyntaxTree;
+    fSyntaxTree = nullptr;
+    delete fSyntaxLock;
+    delete fSyntaxTreeLock;
+    delete fSymbolLock;
+    delete fWorkerLock;
+    fColumnTimer.stop();
+
+    gEditList.removeAll(this);
+    if (gEdit == this)
+        gEdit = nullptr;
+}
+
+void TFormEdit::ReleaseCompare()
+{
+    if (!fCompare)
+        return;
+    RCompare* compare = fCompare;
+    fCompare = nullptr;
+    for (int slot = 0; slot < 2; ++slot)
+        if (compare->GetDocument(slot) == this)
+            compare->SetDocument(slot, nullptr);
+    if (!compare->GetDocument(0) && !compare->GetDocument(1))
+        delete compare;
+}
+
+REditZyq* TFormEdit::GetMainEditor() const
+{
+    return ScrollArea->Editor;
+}
+
+REditZyq* TFormEdit::GetSplitEditor() const
+{
+    return ScrollAreaTop->Editor;
+}
+
+bool TFormEdit::IsSplitVisible() const
+{
+    if (ScrollAreaTop->isHidden())
+        return false;
+    const QList<int> sizes = SplitterTop->sizes();
+    return !sizes.isEmpty() && sizes[0] > 0;
+}
+
+bool TFormEdit::IsTemplateVisible(int checkSize) const
+{
+    if (ScrollAreaBottom->isHidden())
+        return false;
+    if (!checkSize)
+        return true;
+    const QList<int> sizes = SplitterBottom->sizes();
+    return sizes.size() > 1 && sizes[1] > 0;
+}
+
+bool TFormEdit::IsTextMode() const
+{
+    return fCurrentEditor && fCurrentEditor->GetTextMode();
+}
+
+int TFormEdit::IsTemplate() const
+{
+    return fInterface && fInterface->fID == kTemplateInterfaceID;
+}
+
+int TFormEdit::IsScript() const
+{
+    return fInterface && fInterface->fID == kScriptInterfaceID;
+}
+
+void TFormEdit::Initialize()
+{
+    if (!fFile)
+        return;
+    SetTitle();
+    for (RScrollAreaZyq* area : {ScrollArea, ScrollAreaTop})
+        area->Initialize(fFile, this);
+    ReadBOMSize();
+    CheckCursorOnBOM();
+}
+
+TFormEdit* TFormEdit::MoveToTopOfList(TFormEdit* head)
+{
+    if (head == this)
+        return this;
+    RemoveFromList(head);
+    fPrevEdit = nullptr;
+    fNextEdit = head;
+    if (head)
+        head->fPrevEdit = this;
+    return this;
+}
+
+TFormEdit* TFormEdit::RemoveFromList(TFormEdit* head)
+{
+    TFormEdit* newHead = head == this ? fNextEdit : head;
+    if (fPrevEdit)
+        fPrevEdit->fNextEdit = fNextEdit;
+    if (fNextEdit)
+        fNextEdit->fPrevEdit = fPrevEdit;
+    fPrevEdit = nullptr;
+    fNextEdit = nullptr;
+    return newHead;
+}
+
+void TFormEdit::ConnectScrollArea(RScrollAreaZyq* area)
+{
+    // The file-bar buttons reach the document by slot name, so that the file bar's own member files can add
+    // their slots without this list changing.
+    const struct
+    {
+        RToolButton* button;
+        const char* slot;
+    } buttons[] = {
+        {area->ButtonEditAs, "On_ButtonEditAs_Clicked"},
+        {area->ButtonChooseScript, "On_ButtonChooseScript_Clicked"},
+        {area->ButtonChooseTemplate, "On_ButtonChooseTemplate_Clicked"},
+        {area->ButtonChooseFile, "On_ButtonChooseFile_Clicked"},
+        {area->ButtonRunScript, "On_ButtonRunScript_Clicked"},
+        {area->ButtonRunTemplate, "On_ButtonRunTemplate_Clicked"},
+        {area->ButtonRunFile, "On_ButtonRunFile_Clicked"},
+        {area->ButtonRepositoryIcon, "On_ButtonRepositoryIcon_Clicked"},
+        {area->ButtonHide, "On_ButtonHide_Clicked"},
+        {area->ButtonShow, "On_ButtonShow_Clicked"},
+    };
+    const QMetaObject* meta = metaObject();
+    for (const auto& entry : buttons) {
+        const int index = meta->indexOfSlot(
+            QMetaObject::normalizedSignature((QByteArray(entry.slot) + "()").constData()).constData());
+        if (index >= 0)
+            connect(entry.button, SIGNAL(clicked()), this, QByteArray("1" + QByteArray(entry.slot) + "()"));
+    }
+}
+
+void TFormEdit::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().window());
+}
+
+// ---- Result objects ----
+
+void TFormEdit::SetHistogram(RHistogram* histogram)
+{
+    if (histogram != fHistogram)
+        delete fHistogram;
+    fHistogram = histogram;
+}
+
+void TFormEdit::SetChecksum(RChecksum* checksum)
+{
+    if (checksum != fChecksum)
+        delete fChecksum;
+    fChecksum = checksum;
+}
+
+void TFormEdit::SetFindRanges(RFindRanges* ranges)
+{
+    if (ranges != fFindRanges)
+        delete fFindRanges;
+    fFindRanges = ranges;
+    fColorsDirty = true;
+}
+
+void TFormEdit::SetFindCountRanges(RFindRanges* ranges)
+{
+    if (ranges != fFindCountRanges)
+        delete fFindCountRanges;
+    fFindCountRanges = ranges;
+}
+
+void TFormEdit::SetTemplate(RCompile* compile)
+{
+    if (fTemplate && fTemplate != compile && !fTemplate->cached)
+        delete fTemplate;
+    fTemplate = compile;
+    fColorsDirty = true;
+}
+
+RRangeList* TFormEdit::GetTemplateRanges(int create)
+{
+    if (!fTemplateRanges && create)
+        fTemplateRanges = new RRangeList();
+    return fTemplateRanges;
+}
+
+void TFormEdit::SetBookmarkRanges(RRangeList* ranges)
+{
+    if (ranges != fBookmarkRanges)
+        delete fBookmarkRanges;
+    fBookmarkRanges = ranges;
+    fColorsDirty = true;
+}
+
+void TFormEdit::SetSyntaxTree(RSyntaxTree* tree)
+{
+    QWriteLocker lock(fSyntaxTreeLock);
+    if (tree != fSyntaxTree)
+        delete fSyntaxTree;
+    fSyntaxTree = tree;
+    fColorsDirty = true;
+}
+
+void TFormEdit::SetThreadFind(RThreadFind* thread)
+{
+    if (thread != fThreadFind)
+        delete fThreadFind;
+    fThreadFind = thread;
+}
+
+void TFormEdit::AddWorker(RThreadWorker* worker)
+{
+    QWriteLocker lock(fWorkerLock);
+    if (!fWorkers)
+        fWorkers = std::make_unique<std::vector<RThreadWorker*>>();
+    fWorkers->push_back(worker);
+}
+
+void TFormEdit::SetLinefeeds(RLinefeeds* linefeeds)
+{
+    if (linefeeds == fLinefeeds)
+        return;
+    for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
+        editor->SetLinefeeds(linefeeds);
+    delete fLinefeeds;
+    fLinefeeds = linefeeds;
+}
+
+// ---- RFileViewBase ----
+
+int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
+{
+    // Range lists and widgets belong to the main thread; an edit on a worker thread waits for this there.
+    if (QThread::currentThread() != thread()) {
+        int result = 0;
+        QMetaObject::invokeMethod(
+            this, [&] { result = UpdateRanges(kind, position, count); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+    if (fSyntaxTree) {
+        QReadLocker lock(fSyntaxTreeLock);
+        fSyntaxTree->UpdateRanges(kind, position, count, 0);
+    }
+    for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
+        editor->UpdateRanges(kind, position, count);
+    if (kind == 0)
+        return fLinefeeds ? 1 : 0;
+    if (kind < 1 || kind > 3)
+        return 0;
+    int result = 0;
+    if (fLockedFindRange && kind != 3)
+        UpdateLockedFindRange(kind, position, count);
+    if (fLinefeeds) {
+        if (kind == 1)
+            result = fLinefeeds->DeleteBytes(position, count);
+        else if (kind == 2)
+            result = fLinefeeds->InsertBytes(position, count);
+        else
+            result = fLinefeeds->ChangeBytes(position, count);
+    }
+    if (fFindRanges)
+        fFindRanges->UpdateRanges(kind, position, count);
+    if (position <= 2 && (fCharSetID == 4 || fCharSetID == 20))
+        ReadBOMSize();
+    if (kind != 3 && IsSplitVisible()) {
+        REditZyq* other = fCurrentEditor == GetMainEditor() ? GetSplitEditor() : GetMainEditor();
+        other->UpdateSelection(kind, position, count);
+    }
+    if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+        link->UpdateNavigation(this, kind, position, count);
+    return result;
+}
+
+void TFormEdit::UpdateTitle()
+{
+    emit onSetTitle();
+}
+
+void TFormEdit::ApplyInterface(int)
+{
+    // The profile's settings reach the editors on the main thread; the view repaints with them.
+    emit onInvalidateAll(0);
+}
+
+void TFormEdit::LocateRepositoryID() {}
+
+void TFormEdit::UpdateMenuEditUndo() {}
+
+void TFormEdit::TriggerAutoRecovery() {}
+
+void TFormEdit::UpdateInspector()
+{
+    emit onUpdateInspector();
+}
+
+int TFormEdit::ExportToFile(RFile* file, Rint64 start, Rint64 size, int, RFile* target)
+{
+    if (!file || !target || size <= 0)
+        return -1;
+    return file->CopyToFile(start, size, target, 1) == size ? 0 : -1;
+}
+
+int TFormEdit::InsertTempFile(RFile* scratch, Rint64 start, Rint64 size, int undoType, int)
+{
+    if (!fFile) {
+        delete scratch;
+        return -89;
+    }
+    return fFile->InsertTempFile(scratch, start, size, undoType);
+}
+
+// ---- RDocumentLink ----
+
+QString TFormEdit::GetFilename() const
+{
+    return fFile ? fFile->GetName() : QString();
+}
+
+int TFormEdit::SaveToTempFile(int showErrors, QString* fileName)
+{
+    if (!fFile)
+        return -3;
+    const QString name = gSettings->GetTempFile(fFile->GetSize());
+    if (name.isEmpty()) {
+        if (showErrors) {
+            QString folder = gSettings->GetTempDirectory(1);
+            if (folder.isEmpty())
+                folder = QDir::tempPath();
+            R_ShowError(tr("Could not create a temporary file. The directory '%1' might not exist, or the disk may "
+                           "be full.")
+                            .arg(folder));
+        }
+        return -3;
+    }
+    if (fFile->SaveFile(name, gProgressMain) < 0) {
+        if (showErrors)
+            R_ShowError(tr("Could not write to a temporary file in the directory '%1'. Please choose a different "
+                           "Temp Directory in the 'Directories' page of the '%2' dialog.")
+                            .arg(QFileInfo(name).absolutePath(), R_GetOptionsLink()));
+        return -4;
+    }
+    if (fileName)
+        *fileName = name;
+    return 0;
+}
+
+void TFormEdit::TagUndoStack()
+{
+    if (fFile && fFile->GetUndoStack())
+        fFile->GetUndoStack()->TagUndoStack();
+}
+
+void TFormEdit::CheckUndoStatus(int)
+{
+    if (!fFile)
+        return;
+    R_CloseRunUndoStep(fFile, fSavedUndoPosition);
+    fSavedUndoPosition = R_GetUndoPosition(fFile);
+}
+
+void TFormEdit::SaveUndoStatus()
+{
+    fSavedUndoPosition = fFile ? R_GetUndoPosition(fFile) : 0;
+}
+
+// ---- REditDocument ----
+
+int TFormEdit::GetSynchronizing()
+{
+    RDocumentFrameLink* link = R_GetDocumentFrameLink();
+    return link ? link->GetSynchronizing(0) : 0;
+}
+
+int TFormEdit::GetBytesPerChar()
+{
+    return fCurrentEditor ? fCurrentEditor->GetBytesPerChar() : 1;
+}
+
+Rint64 TFormEdit::PosToLine(Rint64 pos)
+{
+    return GetMainEditor()->PosToLine(pos);
+}
+
+Rint64 TFormEdit::GetDataSize()
+{
+    return GetMainEditor()->GetDataSize();
+}
+
+int TFormEdit::ReadLine(Rint64 line, QString* text, Rint64 byteLimit)
+{
+    if (!fFile || !fLinefeeds || !text || line < 0 || line >= fLinefeeds->GetNumLines())
+        return -1;
+    const Rint64 start = fLinefeeds->GetLineAddress(line);
+    Rint64 end = line + 1 < fLinefeeds->GetNumLines() ? fLinefeeds->GetLineAddress(line + 1) : fFile->GetSize();
+    end = std::min(end, start + std::max<Rint64>(byteLimit, 0));
+    std::vector<uchar> bytes(size_t(std::max<Rint64>(end - start, 0)));
+    if (!bytes.empty() && fFile->ReadBytes(start, Rint64(bytes.size()), bytes.data(), 1) != Rint64(bytes.size()))
+        return -1;
+    while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r' || bytes.back() == 0))
+        bytes.pop_back();
+    *text = QString::fromLocal8Bit(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    return 0;
+}
+
+RLinefeeds* TFormEdit::GetLinefeeds()
+{
+    return IsTextMode() ? fLinefeeds : nullptr;
+}
+
+// ---- Own slots that other Parts fill in further ----
+
+void TFormEdit::SetTitle()
+{
+    if (!fFile)
+        return;
+    const QString name = QFileInfo(fFile->GetName()).fileName();
+    SetCaption(name);
+    setWindowTitle(name);
+}
+
+void TFormEdit::On_SetTitle()
+{
+    SetTitle();
+}
+
+void TFormEdit::On_UpdateInspector()
+{
+    if (!IsActiveDocument())
+        return;
+    if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+        link->UpdateInspector(this, GetOperatorEndian());
+}
+
+void TFormEdit::On_CheckResize()
+{
+    for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
+        editor->ResizeColumns();
+}
+
+void TFormEdit::On_ParseFinished(qint64 start, qint64 end)
+{
+    // The parsed range repaints in its new colours.
+    fColorsDirty = true;
+    On_InvalidateRange(start, end, 0);
+}
+
+void TFormEdit::EditorFocus(Qt::FocusReason)
+{
+    if (auto* editor = qobject_cast<REditZyq*>(sender()))
+        fCurrentEditor = editor;
+    fGridFocused = false;
+}
+
+void TFormEdit::EditorCursorMove()
+{
+    if (!IsActiveDocument())
+        return;
+    if (RDocumentFrameLink* link = R_GetDocumentFrameLink()) {
+        link->UpdateStatusBarPosition();
+        link->UpdateInspector(this, GetOperatorEndian());
+    }
+}
+
+void TFormEdit::On_SplitterTop_doubleClicked()
+{
+    // Double-clicking the handle closes the split view.
+    SplitterTop->setSizes({0, 1});
+    ScrollArea->UpdateSplitterButtons();
+}
+
+void TFormEdit::On_SplitterBottom_doubleClicked()
+{
+    SplitterBottom->setSizes({1, 0});
+    ScrollArea->UpdateSplitterButtons();
+}
+
+void TFormEdit::On_GridAuto_horizontalScroll(int value)
+{
+    RDocumentFrameLink* link = R_GetDocumentFrameLink();
+    if (link && link->GetSynchronizing(1) && !fSyncingGrid)
+        link->SynchronizedTemplateScroll(GridAuto, value - fGridScrollX, 0);
+    fGridScrollX = value;
+}
+
+void TFormEdit::On_GridAuto_verticalScroll(int value)
+{
+    RDocumentFrameLink* link = R_GetDocumentFrameLink();
+    if (link && link->GetSynchronizing(1) && !fSyncingGrid)
+        link->SynchronizedTemplateScroll(GridAuto, 0, value - fGridScrollY);
+    fGridScrollY = value;
+}

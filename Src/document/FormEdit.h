@@ -1,0 +1,332 @@
+#pragma once
+
+#include "RColor.h"
+#include "RDocumentLink.h"
+#include "REditDocument.h"
+#include "REditPage.h"
+#include "RFileViewBase.h"
+#include "RTypes.h"
+#include "ui_FormEdit.h"
+
+#include <QList>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QReadWriteLock;
+class RBookmark;
+class RBreakpointSource;
+class RCharSet;
+class RChecksum;
+class RCompare;
+class RCompile;
+class RFindRanges;
+class RHighlight;
+class RHistogram;
+class RInterface;
+class RLinefeeds;
+class RRangeList;
+class RSyntaxTree;
+class RTemplateGrid;
+class RThreadFind;
+class RThreadWorker;
+class RVariant;
+class TFormEdit;
+
+// The active document (null when none) and every open document page, in the order they were opened.
+extern TFormEdit* gEdit;
+extern QList<TFormEdit*> gEditList;
+
+// One document window: one view of one open file. It owns the view's results and colour layers, serves its two
+// editors bytes and colours from a cached window, and merges their repaints during long operations.
+//
+// Threads: widgets, result lists and the byte window belong to the main thread. The file engine, the interpreter
+// and the find thread call the RFileViewBase and RDocumentLink members from their own threads: there the document
+// only sets its atomic dirty marks, updates the repaint queue under its own lock and emits its own signals (which
+// arrive queued on the main thread); UpdateRanges is carried over to the main thread by a blocking queued call.
+class TFormEdit : public REditPage, public Ui_FormEdit, public RFileViewBase, public RDocumentLink, public REditDocument
+{
+    Q_OBJECT
+
+public:
+    explicit TFormEdit(QWidget* parent = nullptr);
+    ~TFormEdit() override;
+    TFormEdit(const TFormEdit&) = delete;
+    TFormEdit& operator=(const TFormEdit&) = delete;
+
+    // Identity and lists.
+    void SetFile(RFile* file) { fFile = file; }
+    void Initialize();
+    TFormEdit* MoveToTopOfList(TFormEdit* head);
+    TFormEdit* RemoveFromList(TFormEdit* head);
+    TFormEdit* GetPrevEdit() const { return fPrevEdit; }
+    TFormEdit* GetNextEdit() const { return fNextEdit; }
+    void ConnectScrollArea(RScrollAreaZyq* area);
+    REditZyq* GetCurrentEditor() const { return fCurrentEditor; }
+    REditZyq* GetMainEditor() const;
+    REditZyq* GetSplitEditor() const;
+    RTemplateGrid* GetGrid() const { return fGrid.get(); }
+    bool IsSplitVisible() const;
+    bool IsTemplateVisible(int checkSize) const;
+    // The document is the one the user works in.
+    bool IsActiveDocument() const { return gEdit == this; }
+    void SetTitle() override;
+
+    // Bytes and colours.
+    Rint64 ApplyColors(Rint64 pos, Rint64 count, const uchar* bytes, RTextColor* colors);
+    void ApplyLockedFindRangeHighlighting(Rint64 pos, Rint64 count, RTextColor* colors);
+    void SetLockedFindRange(int locked);
+    int GetLockedFindRange() const { return fLockedFindRange; }
+    void SetLockedFindSpan(Rint64 start, Rint64 size)
+    {
+        fLockedFindStart = start;
+        fLockedFindSize = size;
+    }
+    Rint64 GetLockedFindStart() const { return fLockedFindStart; }
+    Rint64 GetLockedFindSize() const { return fLockedFindSize; }
+    void UpdateLockedFindRange(int type, Rint64 pos, Rint64 count);
+    // Printing of a big file reads past the block cache while it runs.
+    void SetReadThroughCache(int on) { fReadThroughCache = on; }
+    int GetDataCapacity() const { return fDataCapacity; }
+    Rint64 GetDataStart() const { return fDataStart; }
+    int GetWindowSize() const { return fDataSize; }
+    bool IsDataDirty() const { return fDataDirty.load(); }
+    bool IsColorsDirty() const { return fColorsDirty.load(); }
+    // The repaint queue's clock, milliseconds; null restores R_GetTime. For tests.
+    using Clock = Ruint64 (*)();
+    static void SetClock(Clock clock);
+
+    // Result objects this Part's colours read. The document owns what it is given, except a cached compile and
+    // the compare object, which is shared with the other compared document.
+    void SetHistogram(RHistogram* histogram);
+    void SetChecksum(RChecksum* checksum);
+    void SetCompare(RCompare* compare) { fCompare = compare; }
+    RCompare* GetCompare() const { return fCompare; }
+    void SetFindRanges(RFindRanges* ranges);
+    void SetFindCountRanges(RFindRanges* ranges);
+    void SetTemplate(RCompile* compile);
+    RCompile* GetTemplate() const { return fTemplate; }
+    RRangeList* GetTemplateRanges(int create) override;
+    void SetBookmarkRanges(RRangeList* ranges);
+    RRangeList* GetBookmarkRanges() const { return fBookmarkRanges; }
+    void SetSyntaxTree(RSyntaxTree* tree);
+    void SetThreadFind(RThreadFind* thread);
+    void AddWorker(RThreadWorker* worker);
+    // The highlight rules in force; the list owns its rules, the first listed wins where rules overlap.
+    QList<RHighlight*>& GetHighlights() { return fHighlights; }
+    void SetLinefeeds(RLinefeeds* linefeeds);
+    void SetBreakpoints(RBreakpointSource* breakpoints) { fBreakpoints = breakpoints; }
+
+    // Locks (see the class comment of the document's concurrency).
+    QReadWriteLock* GetSyntaxLock() const { return fSyntaxLock; }
+    QReadWriteLock* GetSyntaxTreeLock() const { return fSyntaxTreeLock; }
+    QReadWriteLock* GetSymbolLock() const { return fSymbolLock; }
+    QReadWriteLock* GetWorkerLock() const { return fWorkerLock; }
+
+    // Profile state read by the colours and the editors.
+    RInterface* GetInterface() const { return fInterface; }
+    void SetInterfacePointer(RInterface* profile) { fInterface = profile; }
+    bool IsTextMode() const;
+    int GetCharSetIDValue() const { return fCharSetID; }
+    void SetCharSetIDValue(int id) { fCharSetID = id; }
+    int GetBOMSize() const { return fBOMSize; }
+    // Template and script sources are shown through their own profiles.
+    static constexpr int kTemplateInterfaceID = -200;
+    static constexpr int kScriptInterfaceID = -100;
+    int IsTemplate() const;
+    int IsScript() const;
+
+    // Shared template-grid options.
+    static int fColWidths[7];
+    static int fDisplayFormats[7];
+    static int fStartAddressesType;
+    static int fSelectByCells;
+    static int fMouseWheelSelects;
+
+    // RFileViewBase.
+    void SetDirty(bool dirty) override;
+    int UpdateRanges(int kind, Rint64 position, Rint64 count) override;
+    void QueuedInvalidateRange(Rint64 start, Rint64 end) override;
+    void SetQueuedInvalidate(bool on) override;
+    bool IsQueuedInvalidate() const override { return fQueueInvalidate.load(); }
+    void CheckQueuedInvalidate(bool force) override;
+    void UpdateTitle() override;
+    void ApplyInterface(int flags) override;
+    void LocateRepositoryID() override;
+    void SetSelection(Rint64 start, Rint64 size, int scroll, int editor, int scrollHints) override;
+    void SetCursor(Rint64 position, int subPos, int area, int scroll, int navReason) override;
+    void UpdateMenuEditUndo() override;
+    void TriggerAutoRecovery() override;
+    void UpdateInspector() override;
+    void SetEndian(int endian) override;
+    Rint64 GetSelStart() const override;
+    Rint64 GetSelSize() const override;
+    int ExportToFile(RFile* file, Rint64 start, Rint64 size, int exportFormat, RFile* target) override;
+    int InsertTempFile(RFile* scratch, Rint64 start, Rint64 size, int undoType, int flag) override;
+
+    // RDocumentLink.
+    QString GetFilename() const override;
+    RFile* GetFile() const override { return fFile; }
+    int GetEndian() const override { return fEndian.load(); }
+    Rint64 GetScriptPosition() const override { return fScriptPosition.load(); }
+    void SetScriptPosition(Rint64 position) override { fScriptPosition = position; }
+    int SaveToTempFile(int showErrors, QString* fileName) override;
+    void TagUndoStack() override;
+    RCompile* GetTemplateCompile() const override { return fTemplate; }
+    Rint64 GetCursorPos() const override;
+    int GetCharSetID() const override { return fCharSetID; }
+    void CheckUndoStatus(int mode) override;
+    void SaveUndoStatus() override;
+
+    // REditDocument.
+    int GetSynchronizing() override;
+    int GetBytesPerChar() override;
+    QObject* GetObject() override { return this; }
+    QString GetFilename() override { return std::as_const(*this).GetFilename(); }
+    Rint64 PosToLine(Rint64 pos) override;
+    Rint64 GetDataSize() override;
+    int ReadLine(Rint64 line, QString* text, Rint64 byteLimit) override;
+    RFile* GetFile() override { return fFile; }
+    RLinefeeds* GetLinefeeds() override;
+
+    // ---- Positions, cursor, selection and byte order (their own member file). ----
+    void SetSelection(Rint64 start, Rint64 size, int showStatus, int mode, double x1, double x2);
+    void SetDataSize(Rint64 size);
+    void ReadBOMSize();
+    void SetBOMSize(int size);
+    void CheckCursorOnBOM();
+    int GetOperatorEndian() const;
+    void SetOperatorEndian(int endian);
+    // ---- end of the positions block ----
+
+signals:
+    void onParseFinished(qint64 start, qint64 end);
+    void onInvalidateRange(qint64 start, qint64 end, int refreshGrid);
+    void onInvalidateByte(qint64 pos, int refreshGrid);
+    void onInvalidateAll(int refreshGrid);
+    void onSetDataSize(qint64 size);
+    void onSetTitle();
+    void onUpdateInspector();
+    void onCheckResize();
+    void onSetSelection(qint64 start, qint64 size, int showStatus);
+    void onSetCursor(qint64 pos, int subPos, int area, int scroll, int navReason);
+    void onEnsureFileFocused();
+
+public slots:
+    void EditorGetHexData(Ruint64 pos, int count, uchar* bytes, RColor* foreground, RColor* background);
+    void On_InvalidateRange(qint64 start, qint64 end, int refreshGrid);
+    void On_InvalidateByte(qint64 pos, int refreshGrid);
+    void On_InvalidateAll(int refreshGrid);
+    void On_SetDataSize(qint64 size);
+    void On_SetTitle();
+    void On_UpdateInspector();
+    void On_CheckResize();
+    void On_SetSelection(qint64 start, qint64 size, int showStatus);
+    void On_SetCursor(qint64 pos, int subPos, int area, int scroll, int navReason);
+    void On_ParseFinished(qint64 start, qint64 end);
+    void EditorFocus(Qt::FocusReason reason);
+    void EditorCursorMove();
+    void On_SplitterTop_doubleClicked();
+    void On_SplitterBottom_doubleClicked();
+    void On_GridAuto_horizontalScroll(int value);
+    void On_GridAuto_verticalScroll(int value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Grows both window arrays to capacity, dropping their contents.
+    void GrowWindow(int capacity);
+    bool UsesRealtimeHighlighting() const;
+    void ReleaseCompare();
+    void FlushQueueLocked(Ruint64 now);
+
+    RFile* fFile = nullptr;
+    TFormEdit* fPrevEdit = nullptr;
+    TFormEdit* fNextEdit = nullptr;
+    REditZyq* fCurrentEditor = nullptr;
+    bool fGridFocused = false;
+    std::unique_ptr<RTemplateGrid> fGrid;
+
+    // Profile.
+    RInterface* fInterface = nullptr;
+    int fInterfaceID = -1;
+    int fHexInterfaceID = -1;
+    int fTextInterfaceID = -1;
+    std::atomic<int> fEndian{0};
+    int fOperatorEndian = -1;
+    int fWordWrap = 0;
+    bool fDetectWordWrap = false;
+    int fColumnMode = 0;
+    int fBytesPerLine = -1;
+    RCharSet* fCharSet = nullptr;
+    std::atomic<int> fCharSetID{-1};
+    int fUseDefaultCharSet = 1;
+
+    // The byte and colour window.
+    Rint64 fDataStart = 0;
+    int fDataSize = 0;
+    int fDataCapacity = 2048;
+    std::unique_ptr<uchar[]> fData;
+    std::unique_ptr<RTextColor[]> fColors;
+    std::atomic<bool> fDataDirty{true};
+    std::atomic<bool> fColorsDirty{true};
+    int fReadThroughCache = 1;
+
+    // Results.
+    RHistogram* fHistogram = nullptr;
+    RChecksum* fChecksum = nullptr;
+    RCompare* fCompare = nullptr;
+    RFindRanges* fFindRanges = nullptr;
+    RFindRanges* fFindCountRanges = nullptr;
+    int fFindInFilesIndex = -1;
+    RCompile* fTemplate = nullptr;
+    RRangeList* fTemplateRanges = nullptr;
+    RCompile* fScript = nullptr;
+    RCompile* fDisasm = nullptr;
+    RBookmark* fBookmark = nullptr;
+    RCompile* fBookmarks = nullptr;
+    RRangeList* fBookmarkRanges = nullptr;
+    int fKeepBookmarks = 0;
+    RLinefeeds* fLinefeeds = nullptr;
+    int fBOMSize = 0;
+    RBreakpointSource* fBreakpoints = nullptr;
+    QList<RHighlight*> fHighlights;
+    std::unique_ptr<std::vector<int>> fFileHighlightIDs;
+    int fLockedFindRange = 0;
+    Rint64 fLockedFindStart = 0;
+    Rint64 fLockedFindSize = 0;
+    RThreadFind* fThreadFind = nullptr;
+    std::unique_ptr<std::vector<RThreadWorker*>> fWorkers;
+    QReadWriteLock* fSyntaxLock = nullptr;
+    QReadWriteLock* fSyntaxTreeLock = nullptr;
+    QReadWriteLock* fSymbolLock = nullptr;
+    QReadWriteLock* fWorkerLock = nullptr;
+    int fStoredFoundIndex = 0;
+    RSyntaxTree* fSyntaxTree = nullptr;
+    RVariant* fRealtimeValues[3] = {nullptr, nullptr, nullptr};
+    std::atomic<Rint64> fScriptPosition{0};
+    Ruint64 fSavedUndoPosition = 0;
+
+    // Layout.
+    int fSplitVisible = 0;
+    bool fSyncingEditors = false;
+    bool fSyncingGrid = false;
+    int fGridScrollX = 0;
+    int fGridScrollY = 0;
+    int fLayoutPending = 1;
+    float fPendingPanelSize = 0;
+    int fPendingMiniMapWidth = 50;
+    int fLastColumnCheck = 0;
+    QTimer fColumnTimer;
+
+    // The repaint queue; worker threads reach it too, so it has a lock of its own.
+    mutable std::mutex fQueueLock;
+    std::atomic<bool> fQueueInvalidate{false};
+    bool fInvalidatePending = false;
+    Ruint64 fLastQueuedFlush = 0;
+    Rint64 fQueuedStart = -1;
+    Rint64 fQueuedEnd = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "RColor.h"
+#include "RTypes.h"
+
+class TFormEdit;
+
+// The results of comparing two documents, shared by both: slot 0 holds the first document, slot 1 the second.
+// The comparison engine implements it. Main thread only.
+class RCompare
+{
+public:
+    virtual ~RCompare() = default;
+    virtual TFormEdit* GetDocument(int slot) const = 0;
+    virtual void SetDocument(int slot, TFormEdit* document) = 0;
+    // Lays the difference colours of [pos, pos + count) of one side over colors.
+    virtual void ColorArea(Rint64 pos, Rint64 count, RTextColor* colors, int second) = 0;
+    // Frees the difference records; the documents stay.
+    virtual void Clear() = 0;
+};

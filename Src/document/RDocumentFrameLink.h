@@ -1,0 +1,44 @@
+#pragma once
+
+#include "RTypes.h"
+
+class QObject;
+class QWidget;
+class REditZyq;
+class TFormEdit;
+
+// What a document window asks of the main window: navigation history, status-bar fields, synchronized scrolling,
+// the shared template-results refresh and the panels that follow the active document. The main window implements
+// it and registers itself; without one the document does its own part and skips these. Main thread only.
+class RDocumentFrameLink
+{
+public:
+    virtual ~RDocumentFrameLink() = default;
+
+    // Navigation history: a jump's two ends, and forgetting a closing document.
+    virtual void PushNavigationHistory(TFormEdit* document, Rint64 position, int reason) = 0;
+    virtual void UpdateNavigation(TFormEdit* document, int type, Rint64 position, Rint64 count) = 0;
+    virtual void RemoveNavigationHistory(TFormEdit* document) = 0;
+
+    // Status-bar fields of the active document.
+    virtual void UpdateStatusBarSize() = 0;
+    virtual void UpdateStatusBarPosition() = 0;
+    virtual void UpdateStatusBarEndian() = 0;
+    virtual void UpdateStatusBarCharSet() = 0;
+
+    // Whether the View menu's synchronized scrolling of editors (0) or of template results (1) is on.
+    virtual int GetSynchronizing(int kind) = 0;
+    // Passes one document's scroll on to every document.
+    virtual void SynchronizedScroll(REditZyq* source, Rint64 scrollX, Rint64 line, int isCode) = 0;
+    virtual void SynchronizedTemplateScroll(QWidget* source, Rint64 dx, Rint64 dy) = 0;
+    // One grid changed the shared column settings: every document's grid follows.
+    virtual void UpdateAllTemplateResults(int rebuild, QWidget* source) = 0;
+    // The document's file is in insert (1) or overwrite (0) mode.
+    virtual int GetInsertMode() = 0;
+    virtual void SelectFile(TFormEdit* document) = 0;
+    // The Inspector shows the bytes of the document at its cursor in the given byte order.
+    virtual void UpdateInspector(TFormEdit* document, int endian) = 0;
+};
+
+void R_SetDocumentFrameLink(RDocumentFrameLink* link);
+RDocumentFrameLink* R_GetDocumentFrameLink();

@@ -1,0 +1,36 @@
+#pragma once
+
+class QFont;
+class QPalette;
+class QWidget;
+class RCompile;
+class RTableView;
+class TFormEdit;
+
+// The template results grid of a document as the document uses it. The results layer, which sits above this one,
+// installs a factory that makes its grid; without one the document shows a plain table with one empty row.
+// Main thread only.
+class RTemplateGrid
+{
+public:
+    virtual ~RTemplateGrid() = default;
+
+    // The grid's widget; it lives inside the document's template panel, which owns it.
+    virtual RTableView* GetView() = 0;
+    // The options that all document grids share: count column widths and format words, the start-address mode,
+    // the select-by-cells and mouse-wheel-selects switches.
+    virtual void AttachOptions(int count, int* widths, int* formats, int* startAddressType, int* selectByCells,
+                               int* mouseWheelSelects) = 0;
+    // Shows the results of compile (none for null) for document.
+    virtual void Attach(TFormEdit* document, RCompile* compile, int rebuild) = 0;
+    virtual void Refresh() = 0;
+    virtual void UpdateTemplateResults(int rebuild, QWidget* source) = 0;
+    virtual void SetGridFont(const QFont& font) = 0;
+    virtual void SetGridPalette(const QPalette& palette) = 0;
+    virtual void SetGridLines(int show) = 0;
+};
+
+// Makes a grid whose widget is a child of parent; the caller owns the returned object, parent the widget.
+using RTemplateGridFactory = RTemplateGrid* (*)(QWidget* parent);
+void R_SetTemplateGridFactory(RTemplateGridFactory factory);
+RTemplateGridFactory R_GetTemplateGridFactory();
