@@ -287,16 +287,6 @@ bool TFormEdit::IsTextMode() const
     return fCurrentEditor && fCurrentEditor->GetTextMode();
 }
 
-bool TFormEdit::IsTemplate() const
-{
-    return fFile && fFile->GetName().endsWith(QStringLiteral(".bt"), Qt::CaseInsensitive);
-}
-
-bool TFormEdit::IsScript() const
-{
-    return fFile && fFile->GetName().endsWith(QStringLiteral(".1sc"), Qt::CaseInsensitive);
-}
-
 void TFormEdit::Initialize()
 {
     if (!fFile)
@@ -504,12 +494,6 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
 void TFormEdit::UpdateTitle()
 {
     emit onSetTitle();
-}
-
-void TFormEdit::ApplyInterface(int)
-{
-    // The profile's settings reach the editors on the main thread; the view repaints with them.
-    emit onInvalidateAll(0);
 }
 
 void TFormEdit::LocateRepositoryID() {}
