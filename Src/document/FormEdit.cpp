@@ -9,6 +9,10 @@
 #include "RFindRanges.h"
 #include "RHighlight.h"
 #include "RHistogram.h"
+#include "RMessages.h"
+#include "RProgress.h"
+#include "RSettings.h"
+#include "RUtilText.h"
 #include "RLinefeeds.h"
 #include "RMiniMap.h"
 #include "RRangeList.h"
@@ -30,7 +34,6 @@
 #include <QPainter>
 #include <QReadWriteLock>
 #include <QScrollBar>
-#include <QTemporaryFile>
 #include <QThread>
 
 TFormEdit* gEdit = nullptr;
@@ -530,30 +533,31 @@ QString TFormEdit::GetFilename() const
     return fFile ? fFile->GetName() : QString();
 }
 
-int TFormEdit::SaveToTempFile(int, QString* fileName)
+int TFormEdit::SaveToTempFile(int showErrors, QString* fileName)
 {
     if (!fFile)
         return -3;
-    const QString name = fFile->GetName();
-    QString base = QFileInfo(name).fileName();
-    QTemporaryFile temp(QDir::temp().filePath(QStringLiteral("zyq_XXXXXX_") + base));
-    temp.setAutoRemove(false);
-    if (!temp.open())
-        return -3;
-    const Rint64 size = fFile->GetSize();
-    std::vector<uchar> buffer(size_t(std::min<Rint64>(size, 1 << 16)));
-    for (Rint64 at = 0; at < size;) {
-        const Rint64 n = std::min<Rint64>(Rint64(buffer.size()), size - at);
-        if (fFile->ReadBytes(at, n, buffer.data(), 0) != n ||
-            temp.write(reinterpret_cast<const char*>(buffer.data()), n) != n) {
-            temp.remove();
-            return -4;
+    const QString name = gSettings->GetTempFile(fFile->GetSize());
+    if (name.isEmpty()) {
+        if (showErrors) {
+            QString folder = gSettings->GetTempDirectory(1);
+            if (folder.isEmpty())
+                folder = QDir::tempPath();
+            R_ShowError(tr("Could not create a temporary file. The directory '%1' might not exist, or the disk may "
+                           "be full.")
+                            .arg(folder));
         }
-        at += n;
+        return -3;
     }
-    temp.close();
+    if (fFile->SaveFile(name, gProgressMain) < 0) {
+        if (showErrors)
+            R_ShowError(tr("Could not write to a temporary file in the directory '%1'. Please choose a different "
+                           "Temp Directory in the 'Directories' page of the '%2' dialog.")
+                            .arg(QFileInfo(name).absolutePath(), R_GetOptionsLink()));
+        return -4;
+    }
     if (fileName)
-        *fileName = temp.fileName();
+        *fileName = name;
     return 0;
 }
 

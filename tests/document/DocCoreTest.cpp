@@ -1,0 +1,131 @@
+// The document window's lists and what it lets go of when it closes: the most-recently-used chain, the shared
+// compare object, a cached template compile and the interpreter's view of the open documents.
+
+#include "DocumentFixture.h"
+#include "RCompile.h"
+
+#include <QCoreApplication>
+#include <map>
+#include <string>
+
+namespace {
+
+using DocCore = DocumentFixture;
+
+// The chain from head forwards, as names; also checks that every back link matches.
+std::string Chain(TFormEdit* head, const std::map<TFormEdit*, char>& names)
+{
+    std::string text;
+    TFormEdit* previous = nullptr;
+    for (TFormEdit* edit = head; edit; edit = edit->GetNextEdit()) {
+        if (edit->GetPrevEdit() != previous)
+            return "broken back link at " + std::string(1, names.at(edit));
+        text += names.at(edit);
+        previous = edit;
+    }
+    return text;
+}
+
+TEST_F(DocCore, MostRecentlyUsedChain)
+{
+    TFormEdit a, b, c;
+    const std::map<TFormEdit*, char> names{{&a, 'a'}, {&b, 'b'}, {&c, 'c'}};
+    TFormEdit* docs[] = {&a, &b, &c};
+    struct Step
+    {
+        char op; // m: MoveToTopOfList, r: RemoveFromList
+        int doc;
+        const char* chain; // after the step
+        char head;         // the returned head, '-' for null
+    };
+    const Step steps[] = {
+        {'m', 0, "a", 'a'},   {'m', 1, "ba", 'b'},  {'m', 2, "cba", 'c'},
+        {'m', 2, "cba", 'c'}, // the head passed again changes nothing
+        {'m', 0, "acb", 'a'}, // from the end to the front
+        {'m', 2, "cab", 'c'}, // from the middle
+        {'r', 0, "cb", 'c'},  // removing from the middle keeps the head
+        {'r', 2, "b", 'b'},   // removing the head gives its successor
+        {'r', 1, "", '-'},    // the last one leaves no head
+    };
+    TFormEdit* head = nullptr;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.op << " " << names.at(docs[step.doc]));
+        head = step.op == 'm' ? docs[step.doc]->MoveToTopOfList(head) : docs[step.doc]->RemoveFromList(head);
+        EXPECT_EQ(step.head, head ? names.at(head) : '-');
+        EXPECT_EQ(step.chain, Chain(head, names));
+    }
+    EXPECT_EQ(nullptr, a.GetNextEdit());
+    EXPECT_EQ(nullptr, a.GetPrevEdit());
+}
+
+TEST_F(DocCore, CompareObjectGoesWithTheLastDocument)
+{
+    TFormEdit* first = OpenDocument(Counting(100));
+    TFormEdit* second = OpenDocument(Counting(100));
+    int deleted = 0;
+    auto* compare = new FakeCompare(&deleted);
+    compare->SetDocument(0, first);
+    compare->SetDocument(1, second);
+    first->SetCompare(compare);
+    second->SetCompare(compare);
+
+    Close(first);
+    EXPECT_EQ(0, deleted);
+    EXPECT_EQ(nullptr, compare->GetDocument(0));
+    EXPECT_EQ(second, compare->GetDocument(1));
+    Close(second);
+    EXPECT_EQ(1, deleted);
+}
+
+TEST_F(DocCore, CachedTemplateOutlivesItsDocument)
+{
+    auto cached = std::make_unique<RCompile>();
+    cached->cached = 1;
+    TFormEdit* document = OpenDocument(Counting(100));
+    document->SetTemplate(cached.get());
+    document->GetTemplateRanges(1)->AddRange(0, 4, RTextColor(1, 2));
+    Close(document);
+    // Still whole: the sanitizer reports a use after free here otherwise.
+    cached->fileName = QStringLiteral("kept.bt");
+    EXPECT_EQ(QStringLiteral("kept.bt"), cached->fileName);
+
+    // An own compile goes with the document (the sanitizer reports a leak otherwise).
+    TFormEdit* other = OpenDocument(Counting(100));
+    other->SetTemplate(new RCompile());
+    Close(other);
+}
+
+TEST_F(DocCore, InterpreterSeesTheDocumentList)
+{
+    TFormEdit* first = OpenDocument(Counting(10));
+    TFormEdit* second = OpenDocument(Counting(10));
+    gEditList = {first, second};
+    gEdit = second;
+    const std::vector<RDocumentLink*> open = R_GetOpenDocuments();
+    ASSERT_EQ(2u, open.size());
+    EXPECT_EQ(static_cast<RDocumentLink*>(first), open[0]);
+    EXPECT_EQ(static_cast<RDocumentLink*>(second), open[1]);
+    EXPECT_EQ(static_cast<RDocumentLink*>(second), R_GetActiveDocument());
+    EXPECT_EQ(first->GetFile()->GetName(), open[0]->GetFilename());
+
+    // A closing document leaves both.
+    Close(second);
+    EXPECT_EQ(nullptr, R_GetActiveDocument());
+    ASSERT_EQ(1u, R_GetOpenDocuments().size());
+    gEditList.clear();
+}
+
+TEST_F(DocCore, SaveToTempFileHoldsTheEditedBytes)
+{
+    TFormEdit* document = OpenDocument(QByteArray("abcdef"));
+    const unsigned char x = 'X';
+    document->GetFile()->ChangeBytes(2, 1, &x, 0, 1);
+    QString name;
+    ASSERT_EQ(0, document->SaveToTempFile(0, &name));
+    QFile saved(name);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("abXdef"), saved.readAll());
+    saved.remove();
+}
+
+} // namespace
