@@ -297,6 +297,7 @@ void TFormEdit::Initialize()
     SetTitle();
     for (RScrollAreaZyq* area : {ScrollArea, ScrollAreaTop})
         area->Initialize(fFile, this);
+    ApplyEditorConfig();
     ReadBOMSize();
     CheckCursorOnBOM();
 }

@@ -232,6 +232,8 @@ public:
     int GetDataWidth() const;
     int GetGroupBy() const;
     int GetDivisionLines() const;
+    // The address text of a row (export); text needs room for 64 bytes.
+    int AddressToString(Rint64 line, Rint64 pos, char* text);
     // Wrapped sub-lines count as rows in text mode with a line index.
     Rint64 GetNumRows(int flag);
     Rint64 LineToRow(Rint64 line, int subLine);

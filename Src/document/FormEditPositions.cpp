@@ -191,6 +191,11 @@ int TFormEdit::GetGroupBy() const
     return GetSplitEditor()->GetGroupBy();
 }
 
+int TFormEdit::AddressToString(Rint64 line, Rint64 pos, char* text)
+{
+    return fCurrentEditor ? fCurrentEditor->AddressToString(line, pos, text) : 0;
+}
+
 int TFormEdit::GetDivisionLines() const
 {
     return GetSplitEditor()->GetDivisionLines();

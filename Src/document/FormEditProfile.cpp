@@ -17,6 +17,7 @@
 #include "RTableView.h"
 #include "RTemplateGrid.h"
 #include "RTheme.h"
+#include "RVisualizeLink.h"
 
 #include <QFontMetricsF>
 #include <QThread>
@@ -139,6 +140,10 @@ void TFormEdit::ApplyInterface(int invalidate)
     ApplyInterface(ScrollAreaTop->Editor, ScrollAreaTop->Ruler, ScrollAreaTop->MiniMap, 0);
 
     ApplyWrapOptions();
+
+    if (IsActiveDocument())
+        if (RVisualizeLink* visualize = R_GetVisualizeLink())
+            visualize->Refresh(this);
 
     if (invalidate)
         emit onInvalidateAll(1);
@@ -273,8 +278,8 @@ void TFormEdit::ApplyInterface(REditZyq* editor, RRuler* ruler, RMiniMap* miniMa
 
 void TFormEdit::ApplyEditorConfig()
 {
-    ApplyEditorConfig(ScrollArea->Editor, ScrollArea->Ruler, ScrollArea->MiniMap, nullptr);
-    ApplyEditorConfig(ScrollAreaTop->Editor, ScrollAreaTop->Ruler, ScrollAreaTop->MiniMap, nullptr);
+    for (RScrollAreaZyq* area : {ScrollArea, ScrollAreaTop})
+        ApplyEditorConfig(area->Editor, area->Ruler, area->MiniMap, area->FileBar);
 
     DockHeader->ApplyColors(R_MakeQColor(Slot(67)));
     QPalette headerPalette = DockHeader->palette();
