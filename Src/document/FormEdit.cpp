@@ -9,14 +9,14 @@
 #include "RFindRanges.h"
 #include "RHighlight.h"
 #include "RHistogram.h"
-#include "RMessages.h"
-#include "RProgress.h"
-#include "RSettings.h"
-#include "RUtilText.h"
+#include "RInterface.h"
 #include "RLinefeeds.h"
+#include "RMessages.h"
 #include "RMiniMap.h"
+#include "RProgress.h"
 #include "RRangeList.h"
 #include "RScrollAreaZyq.h"
+#include "RSettings.h"
 #include "RSplitterButton.h"
 #include "RSplitterHandle.h"
 #include "RSyntaxTree.h"
@@ -26,6 +26,7 @@
 #include "RThreadWorker.h"
 #include "RToolButton.h"
 #include "RUndoStack.h"
+#include "RUtilText.h"
 #include "RVariant.h"
 
 #include <QDir>
@@ -114,14 +115,13 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
         fGrid.reset(factory(ScrollAreaBottom));
         RTableView* view = fGrid->GetView();
         view->setObjectName(QStringLiteral("GridAuto"));
-        vboxLayout->replaceWidget(GridAuto, view);
+        delete vboxLayout->replaceWidget(GridAuto, view);
         delete GridAuto;
         GridAuto = view;
     } else {
         fGrid = std::make_unique<RTemplateGridTable>(GridAuto);
     }
-    fGrid->AttachOptions(7, fColWidths, fDisplayFormats, &fStartAddressesType, &fSelectByCells,
-                         &fMouseWheelSelects);
+    fGrid->AttachOptions(7, fColWidths, fDisplayFormats, &fStartAddressesType, &fSelectByCells, &fMouseWheelSelects);
 
     // 5. Hidden panes and the main view's splitter buttons.
     ScrollAreaTop->hide();
@@ -135,8 +135,7 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     // 6. Connections. The own signals use automatic connections: emitted on a worker thread they arrive queued.
     ConnectHandle(SplitterTop, this, SLOT(On_SplitterTop_doubleClicked()));
     ConnectHandle(SplitterBottom, this, SLOT(On_SplitterBottom_doubleClicked()));
-    connect(GridAuto->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            &TFormEdit::On_GridAuto_horizontalScroll);
+    connect(GridAuto->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TFormEdit::On_GridAuto_horizontalScroll);
     connect(GridAuto->verticalScrollBar(), &QScrollBar::valueChanged, this, &TFormEdit::On_GridAuto_verticalScroll);
     connect(this, &TFormEdit::onParseFinished, this, &TFormEdit::On_ParseFinished);
     connect(this, &TFormEdit::onInvalidateRange, this, &TFormEdit::On_InvalidateRange);
@@ -290,6 +289,16 @@ bool TFormEdit::IsTextMode() const
     return fCurrentEditor && fCurrentEditor->GetTextMode();
 }
 
+int TFormEdit::IsTemplate() const
+{
+    return fInterface && fInterface->fID == kTemplateInterfaceID;
+}
+
+int TFormEdit::IsScript() const
+{
+    return fInterface && fInterface->fID == kScriptInterfaceID;
+}
+
 void TFormEdit::Initialize()
 {
     if (!fFile)
@@ -348,9 +357,8 @@ void TFormEdit::ConnectScrollArea(RScrollAreaZyq* area)
     };
     const QMetaObject* meta = metaObject();
     for (const auto& entry : buttons) {
-        const int index = meta->indexOfSlot(QMetaObject::normalizedSignature(
-                                                (QByteArray(entry.slot) + "()").constData())
-                                                .constData());
+        const int index = meta->indexOfSlot(
+            QMetaObject::normalizedSignature((QByteArray(entry.slot) + "()").constData()).constData());
         if (index >= 0)
             connect(entry.button, SIGNAL(clicked()), this, QByteArray("1" + QByteArray(entry.slot) + "()"));
     }

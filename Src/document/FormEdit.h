@@ -49,11 +49,7 @@ extern QList<TFormEdit*> gEditList;
 // and the find thread call the RFileViewBase and RDocumentLink members from their own threads: there the document
 // only sets its atomic dirty marks, updates the repaint queue under its own lock and emits its own signals (which
 // arrive queued on the main thread); UpdateRanges is carried over to the main thread by a blocking queued call.
-class TFormEdit : public REditPage,
-                  public Ui_FormEdit,
-                  public RFileViewBase,
-                  public RDocumentLink,
-                  public REditDocument
+class TFormEdit : public REditPage, public Ui_FormEdit, public RFileViewBase, public RDocumentLink, public REditDocument
 {
     Q_OBJECT
 
@@ -139,8 +135,11 @@ public:
     int GetCharSetIDValue() const { return fCharSetID; }
     void SetCharSetIDValue(int id) { fCharSetID = id; }
     int GetBOMSize() const { return fBOMSize; }
-    bool IsTemplate() const;
-    bool IsScript() const;
+    // Template and script sources are shown through their own profiles.
+    static constexpr int kTemplateInterfaceID = -200;
+    static constexpr int kScriptInterfaceID = -100;
+    int IsTemplate() const;
+    int IsScript() const;
 
     // Shared template-grid options.
     static int fColWidths[7];

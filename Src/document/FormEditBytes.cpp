@@ -2,7 +2,6 @@
 // repaint queue.
 
 #include "FormEdit.h"
-
 #include "RCompare.h"
 #include "RCompile.h"
 #include "RConfig.h"
@@ -99,8 +98,7 @@ void TFormEdit::EditorGetHexData(Ruint64 upos, int count, uchar* bytes, RColor* 
         const Rint64 fileSize = fFile->GetSize();
         fDataStart = start;
         fDataSize = int(std::max<Rint64>(std::min<Rint64>(fDataCapacity, fileSize - start), 0));
-        if (fDataSize > 0 &&
-            fFile->ReadBytes(fDataStart, fDataSize, fData.get(), fReadThroughCache, 0, 1) != fDataSize)
+        if (fDataSize > 0 && fFile->ReadBytes(fDataStart, fDataSize, fData.get(), fReadThroughCache, 0, 1) != fDataSize)
             std::memset(fData.get(), 0, size_t(fDataSize));
         fDataDirty = false;
         fColorsDirty = true;

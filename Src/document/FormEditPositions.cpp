@@ -2,7 +2,6 @@
 // virtual addresses, the byte-order mark and scrolling several documents together.
 
 #include "FormEdit.h"
-
 #include "RAddressMap.h"
 #include "RCharSet.h"
 #include "RDocumentFrameLink.h"

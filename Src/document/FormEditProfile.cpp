@@ -2,7 +2,6 @@
 // rulers, mini maps and panel header; the character set, word wrap and line index that go with the profile.
 
 #include "FormEdit.h"
-
 #include "RCharSet.h"
 #include "RConfig.h"
 #include "RDockHeader.h"
@@ -24,8 +23,6 @@
 
 namespace {
 
-constexpr int kTemplateProfile = -200;
-constexpr int kScriptProfile = -100;
 constexpr int kTaggedProfile = 11;
 
 // The configuration's values, or their defaults before a configuration exists.
@@ -62,16 +59,6 @@ int TFormEdit::HasTextInterface() const
 int TFormEdit::HasTaggedInterface() const
 {
     return fInterfaceID == kTaggedProfile ? 1 : 0;
-}
-
-bool TFormEdit::IsTemplate() const
-{
-    return fInterfaceID == kTemplateProfile;
-}
-
-bool TFormEdit::IsScript() const
-{
-    return fInterfaceID == kScriptProfile;
 }
 
 int TFormEdit::SetInterface(RInterface* profile, int reset)
@@ -115,7 +102,8 @@ int TFormEdit::SetInterface(RInterface* profile, int reset)
 void TFormEdit::ApplyInterface(int invalidate)
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, invalidate] { ApplyInterface(invalidate); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, invalidate] { ApplyInterface(invalidate); }, Qt::QueuedConnection);
         return;
     }
     if (!fInterface)

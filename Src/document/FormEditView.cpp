@@ -3,7 +3,6 @@
 // queued signals.
 
 #include "FormEdit.h"
-
 #include "RDocumentFrameLink.h"
 #include "REditZyq.h"
 #include "RFile.h"
@@ -99,7 +98,8 @@ void TFormEdit::On_SetDataSize(qint64 size)
 void TFormEdit::SetEndian(int endian)
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, endian] { SetEndian(endian); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, endian] { SetEndian(endian); }, Qt::BlockingQueuedConnection);
         return;
     }
     if (endian == fEndian)

@@ -9,7 +9,6 @@ class RSyntaxTree
 {
 public:
     virtual ~RSyntaxTree() = default;
-    virtual void ApplySyntaxHighlighting(Rint64 pos, Rint64 count, const unsigned char* bytes,
-                                         RTextColor* colors) = 0;
+    virtual void ApplySyntaxHighlighting(Rint64 pos, Rint64 count, const unsigned char* bytes, RTextColor* colors) = 0;
     virtual void UpdateRanges(int type, Rint64 pos, Rint64 count, int flag) = 0;
 };

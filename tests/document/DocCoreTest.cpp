@@ -39,13 +39,13 @@ TEST_F(DocCore, MostRecentlyUsedChain)
         char head;         // the returned head, '-' for null
     };
     const Step steps[] = {
-        {'m', 0, "a", 'a'},   {'m', 1, "ba", 'b'},  {'m', 2, "cba", 'c'},
-        {'m', 2, "cba", 'c'}, // the head passed again changes nothing
-        {'m', 0, "acb", 'a'}, // from the end to the front
-        {'m', 2, "cab", 'c'}, // from the middle
-        {'r', 0, "cb", 'c'},  // removing from the middle keeps the head
-        {'r', 2, "b", 'b'},   // removing the head gives its successor
-        {'r', 1, "", '-'},    // the last one leaves no head
+        {'m', 0, "a", 'a'},   {'m', 1, "ba", 'b'},
+        {'m', 2, "cba", 'c'}, {'m', 2, "cba", 'c'}, // the head passed again changes nothing
+        {'m', 0, "acb", 'a'},                       // from the end to the front
+        {'m', 2, "cab", 'c'},                       // from the middle
+        {'r', 0, "cb", 'c'},                        // removing from the middle keeps the head
+        {'r', 2, "b", 'b'},                         // removing the head gives its successor
+        {'r', 1, "", '-'},                          // the last one leaves no head
     };
     TFormEdit* head = nullptr;
     for (const Step& step : steps) {
@@ -126,6 +126,56 @@ TEST_F(DocCore, SaveToTempFileHoldsTheEditedBytes)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(QByteArray("abXdef"), saved.readAll());
     saved.remove();
+}
+
+} // namespace
+
+namespace {
+
+// What the file engine and the interpreter ask of a view about the byte-order mark and the selection.
+TEST_F(DocCore, ByteOrderMarkAndSelection)
+{
+    const QByteArray utf16("\xFF\xFE"
+                           "A\0B\0C\0D\0E\0F\0",
+                           14);
+    TFormEdit* document = OpenDocument(utf16, 1);
+    document->SetCharSetIDValue(4);
+    document->ReadBOMSize();
+    EXPECT_EQ(2, document->GetBOMSize());
+
+    struct Case
+    {
+        Rint64 start, size;
+        Rint64 selStart, selSize;
+    };
+    // The start leaves the mark, the end stays; an end inside the mark leaves nothing selected.
+    const Case cases[] = {{0, 10, 2, 8}, {0, 1, 2, 0}, {1, 1, 2, 0}, {4, 4, 4, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << "+" << c.size);
+        document->SetSelection(c.start, c.size, 0, -1, 0);
+        EXPECT_EQ(c.selStart, document->GetSelStart());
+        EXPECT_EQ(c.selSize, document->GetSelSize());
+    }
+
+    // An edit of the mark reads it again; one past it does not need to.
+    document->GetFile()->DeleteBytes(0, 1, 1);
+    EXPECT_EQ(0, document->GetBOMSize());
+    const unsigned char ff = 0xFF;
+    document->GetFile()->InsertBytes(0, 1, &ff, 0, 1);
+    EXPECT_EQ(2, document->GetBOMSize());
+}
+
+TEST_F(DocCore, OperatorByteOrderFollowsTheDocument)
+{
+    TFormEdit document;
+    EXPECT_EQ(0, document.GetOperatorEndian());
+    document.SetOperatorEndian(0); // the document's own order: still following
+    document.SetEndian(1);
+    EXPECT_EQ(1, document.GetOperatorEndian());
+    document.SetOperatorEndian(0);
+    document.SetEndian(0);
+    document.SetEndian(1);
+    EXPECT_EQ(0, document.GetOperatorEndian());
 }
 
 } // namespace

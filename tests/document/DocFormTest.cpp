@@ -4,6 +4,7 @@
 #include "DocumentFixture.h"
 #include "RDockHeader.h"
 #include "RTableView.h"
+#include "RTemplateGrid.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -137,7 +138,7 @@ TEST_F(DocForm, ConstructorSetsTheCollapsedSizes)
 TEST_F(DocForm, OwnSignalsFromAWorkerRunOnTheMainThread)
 {
     TFormEdit* document = OpenDocument(Counting(5000));
-    const char* signalNames[] = {"onParseFinished", "onInvalidateRange", "onInvalidateByte", "onInvalidateAll",
+    const char* signalNames[] = {"onParseFinished", "onInvalidateRange", "onInvalidateByte",  "onInvalidateAll",
                                  "onSetDataSize",   "onSetTitle",        "onUpdateInspector", "onCheckResize",
                                  "onSetSelection",  "onSetCursor"};
     const QMetaObject* meta = document->metaObject();
@@ -168,6 +169,85 @@ TEST_F(DocForm, OwnSignalsFromAWorkerRunOnTheMainThread)
     EXPECT_EQ(10, document->GetSelStart());
     EXPECT_EQ(20, document->GetSelSize());
     EXPECT_TRUE(document->IsDataDirty());
+}
+
+} // namespace
+
+namespace {
+
+// A results grid as the results layer would install it, recording what the document hands it.
+class RecordingGrid : public RTemplateGrid
+{
+public:
+    explicit RecordingGrid(QWidget* parent) : fView(new RTableView(parent)) {}
+    RTableView* GetView() override { return fView; }
+    void AttachOptions(int count, int* widths, int* formats, int* startAddressType, int* selectByCells,
+                       int* mouseWheelSelects) override
+    {
+        columns = count;
+        fWidths = widths;
+        fFormats = formats;
+        optionsAttached = startAddressType && selectByCells && mouseWheelSelects;
+    }
+    void Attach(TFormEdit*, RCompile*, int) override {}
+    void Refresh() override { ++refreshes; }
+    void UpdateTemplateResults(int, QWidget*) override {}
+    void SetGridFont(const QFont&) override {}
+    void SetGridPalette(const QPalette&) override {}
+    void SetGridLines(int) override {}
+
+    int columns = 0;
+    int* fWidths = nullptr;
+    int* fFormats = nullptr;
+    bool optionsAttached = false;
+    int refreshes = 0;
+
+private:
+    RTableView* fView;
+};
+
+RecordingGrid* gLastGrid = nullptr;
+
+RTemplateGrid* MakeRecordingGrid(QWidget* parent)
+{
+    gLastGrid = new RecordingGrid(parent);
+    return gLastGrid;
+}
+
+TEST_F(DocForm, InstalledGridFactoryProvidesGridAuto)
+{
+    R_SetTemplateGridFactory(&MakeRecordingGrid);
+    {
+        TFormEdit document;
+        R_SetTemplateGridFactory(nullptr);
+        ASSERT_NE(nullptr, gLastGrid);
+        EXPECT_EQ(gLastGrid, document.GetGrid());
+        EXPECT_EQ(gLastGrid->GetView(), document.GridAuto);
+        EXPECT_EQ(gLastGrid->GetView(), document.findChild<RTableView*>(QStringLiteral("GridAuto")));
+        EXPECT_EQ(1, document.findChildren<RTableView*>().size());
+        EXPECT_EQ(document.vboxLayout->indexOf(gLastGrid->GetView()), 1);
+        // The shared options, handed over by address.
+        EXPECT_EQ(7, gLastGrid->columns);
+        EXPECT_EQ(TFormEdit::fColWidths, gLastGrid->fWidths);
+        EXPECT_EQ(TFormEdit::fDisplayFormats, gLastGrid->fFormats);
+        EXPECT_TRUE(gLastGrid->optionsAttached);
+        EXPECT_EQ(210, gLastGrid->fWidths[0]);
+        EXPECT_EQ(10001, gLastGrid->fFormats[0]);
+
+        // A repaint that asks for the grid refreshes it only while the panel shows.
+        document.SetFile(nullptr);
+        emit document.onInvalidateRange(0, 10, 1);
+        EXPECT_EQ(0, gLastGrid->refreshes);
+        document.resize(400, 300);
+        document.show();
+        document.ScrollAreaBottom->show();
+        document.SplitterBottom->setSizes({100, 100});
+        emit document.onInvalidateRange(0, 10, 1);
+        EXPECT_EQ(1, gLastGrid->refreshes);
+        emit document.onInvalidateRange(0, 10, 0);
+        EXPECT_EQ(1, gLastGrid->refreshes);
+    }
+    gLastGrid = nullptr;
 }
 
 } // namespace

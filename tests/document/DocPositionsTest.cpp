@@ -137,7 +137,10 @@ TEST_P(DocPositionsSelection, StartMovesOutOfTheMarkEndStays)
 {
     const SelectionCase& c = GetParam();
     auto profile = MakeProfile(c.text, kUtf16);
-    TFormEdit* document = OpenWithProfile(QByteArray("\xFF\xFE" "A\0B\0C\0D\0E\0F\0", 14), profile.get());
+    TFormEdit* document = OpenWithProfile(QByteArray("\xFF\xFE"
+                                                     "A\0B\0C\0D\0E\0F\0",
+                                                     14),
+                                          profile.get());
     ASSERT_EQ(2, document->GetBOMSize());
     document->SetSelection(c.start, c.size, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
     EXPECT_EQ(c.expectStart, document->GetSelStart());
@@ -181,17 +184,32 @@ TEST_P(DocPositionsMark, SizeFollowsCharacterSetAndBytes)
 INSTANTIATE_TEST_SUITE_P(DocPositions, DocPositionsMark,
                          ::testing::Values(MarkCase{"Utf16OneByte", kUtf16, QByteArray("\xFF", 1), 0},
                                            MarkCase{"Utf16Little", kUtf16, QByteArray("\xFF\xFE", 2), 2},
-                                           MarkCase{"Utf16Big", kUtf16, QByteArray("\xFE\xFF" "\0A", 4), 2},
+                                           MarkCase{"Utf16Big", kUtf16,
+                                                    QByteArray("\xFE\xFF"
+                                                               "\0A",
+                                                               4),
+                                                    2},
                                            MarkCase{"Utf16None", kUtf16, QByteArray("A\0B\0", 4), 0},
                                            MarkCase{"Utf8", kUtf8, QByteArray("\xEF\xBB\xBF", 3), 3},
-                                           MarkCase{"Utf8Partial", kUtf8, QByteArray("\xEF\xBB" "A", 3), 0},
-                                           MarkCase{"OtherSet", kAscii, QByteArray("\xEF\xBB\xBF" "abc", 6), 0}),
+                                           MarkCase{"Utf8Partial", kUtf8,
+                                                    QByteArray("\xEF\xBB"
+                                                               "A",
+                                                               3),
+                                                    0},
+                                           MarkCase{"OtherSet", kAscii,
+                                                    QByteArray("\xEF\xBB\xBF"
+                                                               "abc",
+                                                               6),
+                                                    0}),
                          [](const ::testing::TestParamInfo<MarkCase>& info) { return info.param.name; });
 
 TEST_F(DocPositions, InitializeMovesCursorsOutOfTheMark)
 {
     auto profile = MakeProfile(1, kUtf8);
-    TFormEdit* document = OpenWithProfile(QByteArray("\xEF\xBB\xBF" "hello\n", 9), profile.get());
+    TFormEdit* document = OpenWithProfile(QByteArray("\xEF\xBB\xBF"
+                                                     "hello\n",
+                                                     9),
+                                          profile.get());
     EXPECT_EQ(3, document->GetMainEditor()->GetCursorPos());
     EXPECT_EQ(3, document->GetSplitEditor()->GetCursorPos());
 }
@@ -263,26 +281,41 @@ INSTANTIATE_TEST_SUITE_P(DocPositions, DocPositionsSectors,
 TEST_F(DocPositions, SetEndianRewritesTheUnicodeMark)
 {
     auto profile = MakeProfile(1, kUtf16, 0);
-    TFormEdit* document = OpenWithProfile(QByteArray("\xFF\xFE" "A\0", 4), profile.get());
+    TFormEdit* document = OpenWithProfile(QByteArray("\xFF\xFE"
+                                                     "A\0",
+                                                     4),
+                                          profile.get());
     RFile* file = document->GetFile();
 
     document->SetEndian(1);
-    EXPECT_EQ(QByteArray("\xFE\xFF" "A\0", 4), Bytes(file));
+    EXPECT_EQ(QByteArray("\xFE\xFF"
+                         "A\0",
+                         4),
+              Bytes(file));
     EXPECT_EQ(38, file->GetUndoStack()->GetLastUndoType());
 
     document->SetEndian(0);
-    EXPECT_EQ(QByteArray("\xFF\xFE" "A\0", 4), Bytes(file));
+    EXPECT_EQ(QByteArray("\xFF\xFE"
+                         "A\0",
+                         4),
+              Bytes(file));
     EXPECT_EQ(37, file->GetUndoStack()->GetLastUndoType());
 }
 
 TEST_F(DocPositions, SetEndianLeavesAReadOnlyFileAlone)
 {
     auto profile = MakeProfile(1, kUtf16, 0);
-    TFormEdit* document = OpenWithProfile(QByteArray("\xFF\xFE" "A\0", 4), profile.get());
+    TFormEdit* document = OpenWithProfile(QByteArray("\xFF\xFE"
+                                                     "A\0",
+                                                     4),
+                                          profile.get());
     document->GetFile()->SetReadOnly(1);
     document->SetEndian(1);
     EXPECT_EQ(1, document->GetEndian());
-    EXPECT_EQ(QByteArray("\xFF\xFE" "A\0", 4), Bytes(document->GetFile()));
+    EXPECT_EQ(QByteArray("\xFF\xFE"
+                         "A\0",
+                         4),
+              Bytes(document->GetFile()));
     EXPECT_EQ(0, document->GetFile()->GetUndoStack()->GetUndoCount());
 }
 
@@ -313,9 +346,9 @@ TEST_P(DocPositionsAddMark, OneUndoStep)
 
     document->CheckAddBOMMark();
     EXPECT_EQ(c.after, Bytes(file));
-    const int expectedMark = c.after.startsWith("\xEF\xBB\xBF")                                     ? 3
+    const int expectedMark = c.after.startsWith("\xEF\xBB\xBF")                                 ? 3
                              : c.after.startsWith("\xFF\xFE") || c.after.startsWith("\xFE\xFF") ? 2
-                                                                                                  : 0;
+                                                                                                : 0;
     EXPECT_EQ(expectedMark, document->GetBOMSize());
     if (expectedMark > 0) {
         EXPECT_GE(document->GetMainEditor()->GetCursorPos(), expectedMark);
@@ -330,16 +363,31 @@ TEST_P(DocPositionsAddMark, OneUndoStep)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DocPositions, DocPositionsAddMark,
-    ::testing::Values(BomCase{"AddsUtf8", QByteArray("abc"), kUtf8, 1, 0, QByteArray("\xEF\xBB\xBF" "abc")},
-                      BomCase{"ReplacesUtf16", QByteArray("\xFF\xFE" "A\0", 4), kUtf16, 1, 1,
-                              QByteArray("\xFE\xFF" "A\0", 4)},
-                      BomCase{"RemovesUnasked", QByteArray("\xEF\xBB\xBF" "abc"), kUtf8, 0, 0, QByteArray("abc")},
-                      BomCase{"KeepsTheRightMark", QByteArray("\xEF\xBB\xBF" "abc"), kUtf8, 1, 0,
-                              QByteArray("\xEF\xBB\xBF" "abc")},
-                      BomCase{"NoMarkForTheSet", QByteArray("abc"), kAscii, 1, 0, QByteArray("abc")}),
-    [](const ::testing::TestParamInfo<BomCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(DocPositions, DocPositionsAddMark,
+                         ::testing::Values(BomCase{"AddsUtf8", QByteArray("abc"), kUtf8, 1, 0,
+                                                   QByteArray("\xEF\xBB\xBF"
+                                                              "abc")},
+                                           BomCase{"ReplacesUtf16",
+                                                   QByteArray("\xFF\xFE"
+                                                              "A\0",
+                                                              4),
+                                                   kUtf16, 1, 1,
+                                                   QByteArray("\xFE\xFF"
+                                                              "A\0",
+                                                              4)},
+                                           BomCase{"RemovesUnasked",
+                                                   QByteArray("\xEF\xBB\xBF"
+                                                              "abc"),
+                                                   kUtf8, 0, 0, QByteArray("abc")},
+                                           BomCase{"KeepsTheRightMark",
+                                                   QByteArray("\xEF\xBB\xBF"
+                                                              "abc"),
+                                                   kUtf8, 1, 0,
+                                                   QByteArray("\xEF\xBB\xBF"
+                                                              "abc")},
+                                           BomCase{"NoMarkForTheSet", QByteArray("abc"), kAscii, 1, 0,
+                                                   QByteArray("abc")}),
+                         [](const ::testing::TestParamInfo<BomCase>& info) { return info.param.name; });
 
 struct OperatorCase
 {
@@ -369,12 +417,12 @@ TEST_P(DocPositionsOperator, FollowsTheDocumentUntilSet)
     EXPECT_EQ(c.expected, document->GetOperatorEndian());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DocPositions, DocPositionsOperator,
-    ::testing::Values(OperatorCase{"Unset", {}, 1, 1}, OperatorCase{"SameAsDocumentKeepsFollowing", {0}, 1, 1},
-                      OperatorCase{"OtherIsStored", {1}, 0, 1},
-                      OperatorCase{"OnceSetAnyValueIsStored", {1, 0}, 1, 0}),
-    [](const ::testing::TestParamInfo<OperatorCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(DocPositions, DocPositionsOperator,
+                         ::testing::Values(OperatorCase{"Unset", {}, 1, 1},
+                                           OperatorCase{"SameAsDocumentKeepsFollowing", {0}, 1, 1},
+                                           OperatorCase{"OtherIsStored", {1}, 0, 1},
+                                           OperatorCase{"OnceSetAnyValueIsStored", {1, 0}, 1, 0}),
+                         [](const ::testing::TestParamInfo<OperatorCase>& info) { return info.param.name; });
 
 TEST_F(DocPositions, SynchronizedScrollMovesOtherDataDocumentsOnly)
 {

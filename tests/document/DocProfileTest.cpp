@@ -269,8 +269,8 @@ TEST_P(DocProfileWrap, DetectionLooksAtTheFirst256Lines)
     // 256 lines; a long line has 141 characters, over the 140 that count.
     QByteArray text;
     for (int line = 0; line < 300; ++line)
-        text += (line < 256 && line % 32 == 0 && line / 32 < c.longLines ? QByteArray(141, 'x') : QByteArray("short"))
-                + '\n';
+        text += (line < 256 && line % 32 == 0 && line / 32 < c.longLines ? QByteArray(141, 'x') : QByteArray("short")) +
+                '\n';
     auto profile = MakeProfile(1);
     TFormEdit* document = OpenWithProfile(text, profile.get(), c.detect);
     ASSERT_NE(nullptr, document->GetLinefeeds());

@@ -1,0 +1,178 @@
+// The document window in a real X window over a 256-byte file in hex: the harness saves its window as a PNG and
+// lists where the editor put each row's address and byte cells; the PNG is probed inside those places. The PNG
+// stays in ZYQ_GRAB_DIR to look at.
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct Row
+{
+    int top = 0, height = 0, addressLeft = 0, addressWidth = 0;
+    std::vector<std::pair<int, int>> cells; // left, width
+    QString address;
+};
+
+bool Differs(QRgb a, QRgb b, int threshold)
+{
+    return std::abs(qRed(a) - qRed(b)) > threshold || std::abs(qGreen(a) - qGreen(b)) > threshold ||
+           std::abs(qBlue(a) - qBlue(b)) > threshold;
+}
+
+// The most frequent colour of the rectangle: what lies behind the text.
+QRgb Background(const QImage& shot, const QRect& r)
+{
+    QMap<QRgb, int> counts;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++counts[shot.pixel(x, y) & 0xFFFFFF];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return best;
+}
+
+// Pixels of the rectangle that stand out from the background.
+int Ink(const QImage& shot, const QRect& r, QRgb background)
+{
+    int ink = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (Differs(shot.pixel(x, y), background, 60))
+                ++ink;
+    return ink;
+}
+
+class DocXvfb : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        sRan = true;
+        Run();
+    }
+
+    void SetUp() override
+    {
+        if (!sRan)
+            GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
+        ASSERT_TRUE(sFailure.isEmpty()) << qPrintable(sFailure);
+    }
+
+    static void Run()
+    {
+        static QTemporaryDir dir;
+        if (!dir.isValid()) {
+            sFailure = QStringLiteral("no scratch folder");
+            return;
+        }
+        const QString path = dir.filePath(QStringLiteral("bytes256.bin"));
+        QByteArray bytes(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            bytes[i] = char(i);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            sFailure = QStringLiteral("cannot write the file");
+            return;
+        }
+        file.close();
+        QString grabDir = qEnvironmentVariable("ZYQ_GRAB_DIR");
+        if (grabDir.isEmpty())
+            grabDir = dir.path();
+        QDir().mkpath(grabDir);
+        const QString png = grabDir + QStringLiteral("/document-hex-256.png");
+        const QString cells = dir.filePath(QStringLiteral("cells.txt"));
+        QFile::remove(png);
+
+        QProcess harness;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" ZYQ_LSAN_SUPPRESSIONS));
+        harness.setProcessEnvironment(env);
+        harness.setProcessChannelMode(QProcess::ForwardedChannels);
+        harness.start(QStringLiteral(ZYQ_DOCUMENT_VIEWER_PATH),
+                      {path, QStringLiteral("--size"), QStringLiteral("900x600"), QStringLiteral("--grab"), png,
+                       QStringLiteral("--cells"), cells});
+        if (!harness.waitForFinished(120000) || harness.exitStatus() != QProcess::NormalExit ||
+            harness.exitCode() != 0) {
+            sFailure = QStringLiteral("the harness failed");
+            return;
+        }
+        sShot = QImage(png).convertToFormat(QImage::Format_RGB32);
+        QFile list(cells);
+        if (sShot.isNull() || !list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            sFailure = QStringLiteral("no picture or no cell list");
+            return;
+        }
+        QTextStream in(&list);
+        while (!in.atEnd()) {
+            const QString line = in.readLine();
+            const QStringList fields = line.section(QStringLiteral(" | "), 0, 0).split(QLatin1Char(' '));
+            if (fields.size() < 4)
+                continue;
+            Row row{fields[0].toInt(),
+                    fields[1].toInt(),
+                    fields[2].toInt(),
+                    fields[3].toInt(),
+                    {},
+                    line.section(QStringLiteral(" | "), 1)};
+            for (int i = 4; i + 1 < fields.size(); i += 2)
+                row.cells.emplace_back(fields[i].toInt(), fields[i + 1].toInt());
+            sRows.push_back(row);
+        }
+    }
+
+    static inline bool sRan = false;
+    static inline QString sFailure;
+    static inline QImage sShot;
+    static inline std::vector<Row> sRows;
+};
+
+TEST_F(DocXvfb, SixteenBytesPerRowBesideTheAddresses)
+{
+    // 256 bytes make 16 rows, and the window shows more rows than that.
+    ASSERT_GT(sRows.size(), 16u);
+    for (size_t r = 0; r <= 16; ++r) {
+        SCOPED_TRACE(r);
+        const Row& row = sRows[r];
+        ASSERT_EQ(16u, row.cells.size());
+        ASSERT_LE(row.top + row.height, sShot.height());
+        const QRect bytes(row.cells.front().first, row.top,
+                          row.cells.back().first + row.cells.back().second - row.cells.front().first, row.height);
+        const QRgb background = Background(sShot, bytes);
+        const QRect address(row.addressLeft, row.top, row.addressWidth, row.height);
+        EXPECT_GT(row.addressWidth, 0);
+        EXPECT_LE(row.addressLeft + row.addressWidth, row.cells.front().first);
+        if (r < 16) {
+            EXPECT_GT(Ink(sShot, address, Background(sShot, address)), 0) << "no address";
+            for (size_t c = 0; c < 16; ++c) {
+                const QRect cell(row.cells[c].first, row.top, row.cells[c].second, row.height);
+                EXPECT_GT(Ink(sShot, cell, background), 0) << "byte " << c << " empty";
+            }
+            // Cells in order, without overlapping.
+            for (size_t c = 1; c < 16; ++c) {
+                EXPECT_GE(row.cells[c].first, row.cells[c - 1].first + row.cells[c - 1].second);
+            }
+        } else {
+            // Past the end of the file nothing is drawn.
+            EXPECT_EQ(0, Ink(sShot, bytes, background));
+        }
+    }
+}
+
+} // namespace
