@@ -269,15 +269,18 @@ void TFormEdit::ApplyEditorConfig()
     for (RScrollAreaZyq* area : {ScrollArea, ScrollAreaTop})
         ApplyEditorConfig(area->Editor, area->Ruler, area->MiniMap, area->FileBar);
 
+    if (gConfig)
+        DockHeader->setFont(gConfig->fDockHeaderFont);
+    DockHeader->setFixedHeight(DockHeader->minimumSizeHint().height());
+    if (!gTheme)
+        return;
+
     DockHeader->ApplyColors(R_MakeQColor(Slot(67)));
     QPalette headerPalette = DockHeader->palette();
     headerPalette.setColor(QPalette::WindowText, R_MakeQColor(Slot(65)));
     headerPalette.setColor(QPalette::Window, R_MakeQColor(Slot(66)));
     DockHeader->setPalette(headerPalette);
     DockHeader->setAutoFillBackground(true);
-    if (gConfig)
-        DockHeader->setFont(gConfig->fDockHeaderFont);
-    DockHeader->setFixedHeight(DockHeader->minimumSizeHint().height());
 
     QPalette background = palette();
     background.setColor(QPalette::Window, R_MakeQColor(Slot(13)));
@@ -287,7 +290,7 @@ void TFormEdit::ApplyEditorConfig()
         widget->setAutoFillBackground(true);
     }
 
-    if (gTheme && fGrid) {
+    if (fGrid) {
         fGrid->SetGridPalette(gTheme->BuildPaletteForTable());
         fGrid->SetGridLines(Slot(141) != gColorNone ? 1 : 0);
     }
@@ -299,16 +302,43 @@ void TFormEdit::ApplyEditorConfig(REditZyq* editor, RRuler* ruler, RMiniMap* min
         return;
     const RConfigSettings& config = Settings();
 
-    editor->SetAddressFlat(Slot(18) == Slot(13) && Slot(19) == Slot(13) ? 1 : 0);
     editor->SetLineWidth(config.fSeparatorWidth);
     editor->SetSeparatorSpacing(config.fSeparatorSpacing);
+    editor->SetHighlightByte(config.fHighlightCurrentByte != 0);
+    editor->SetShadowCursor(config.fShadowCursor != 0);
+    editor->SetHighlightVariable(config.fHighlightVariables);
+    editor->SetHighlightStruct(config.fHighlightStructs);
+    editor->SetMinAddressDigitsHex(config.fAddressDigitsHex);
+    editor->SetMinAddressDigitsText(config.fAddressDigitsText);
+    editor->SetMinimizeAddressDigits(config.fMinimizeAddressDigits);
+    editor->SetShowColonInAddress(config.fColonInAddress);
+    editor->SetShowColonAfterAddress(config.fColonAfterAddress);
+    editor->SetShowTypeSpecifiers(config.fTypeSpecifiers);
+    editor->fHexDisplayFormat = gSettings ? gSettings->hexDisplayFormat : 0;
+    editor->fWheelRows = config.fMouseWheelLines;
+    editor->SetDrawTear(config.fEditorShadow);
+    editor->fHomeKeyOption = config.fHomeAlwaysZero;
+    editor->SetMiddleClickOption(config.fPasteMiddleClick);
+    editor->SetAutoResizeCharArea(config.fResizeCharArea);
+    editor->SetCursorHeight(config.fCaretHeight);
+    editor->SetCursorStyle(config.fCaretStyle);
+    editor->SetLowercaseHex(gSettings ? gSettings->lowercaseHex : 0);
+    editor->fAnimatedScrolling = config.fAnimatedScrolling;
+    editor->fMinimizeHScroll = config.fMinimizeHorizontalScrolling;
+    editor->SetSpaceBeforeAddresses(config.fLineNumbersSpace);
+
+    ApplyHighlightLineColor(editor);
+
+    // Without a theme the editor keeps its own colours.
+    if (!gTheme)
+        return;
+    editor->SetAddressFlat(Slot(18) == Slot(13) && Slot(19) == Slot(13) ? 1 : 0);
     editor->SetLineColor(Slot(19));
     editor->SetSeparatorColor(Slot(33));
     editor->SetWrapLineColor(Slot(145));
     editor->SetCaretColor(Slot(26));
     editor->SetInactiveCaretColor(Slot(127));
     editor->SetInactiveCaretAlpha(Alpha(239));
-    ApplyHighlightLineColor(editor);
     editor->SetHighlightByteColor(Slot(38));
     editor->SetBackgroundColor(Slot(13));
     editor->SetBackgroundColor2(Slot(34));
@@ -330,49 +360,27 @@ void TFormEdit::ApplyEditorConfig(REditZyq* editor, RRuler* ruler, RMiniMap* min
     editor->SetDebugLineBackColor(Slot(131));
     editor->SetIMEForeColor(Slot(24));
     editor->SetIMEBackColor(Slot(25));
-    editor->SetHighlightByte(config.fHighlightCurrentByte != 0);
-    editor->SetShadowCursor(config.fShadowCursor != 0);
     editor->SetEmptyAreaColor(Slot(35));
     editor->SetDivisionColor(Slot(36));
     editor->SetSectorLinesColor(Slot(37));
     editor->SetHighlightBracketsColor(Slot(39));
-    editor->SetHighlightVariable(config.fHighlightVariables);
-    editor->SetHighlightStruct(config.fHighlightStructs);
     editor->SetHighlightVariableColor(Slot(242));
     editor->SetHighlightVariableAlpha(Alpha(243));
     editor->SetHighlightStructColor(Slot(244));
     editor->SetHighlightStructAlpha(Alpha(245));
-    editor->SetMinAddressDigitsHex(config.fAddressDigitsHex);
-    editor->SetMinAddressDigitsText(config.fAddressDigitsText);
-    editor->SetMinimizeAddressDigits(config.fMinimizeAddressDigits);
-    editor->SetShowColonInAddress(config.fColonInAddress);
-    editor->SetShowColonAfterAddress(config.fColonAfterAddress);
-    editor->SetShowTypeSpecifiers(config.fTypeSpecifiers);
-    editor->fHexDisplayFormat = gSettings ? gSettings->hexDisplayFormat : 0;
-    editor->fWheelRows = config.fMouseWheelLines;
-    editor->SetDrawTear(config.fEditorShadow);
-    editor->fHomeKeyOption = config.fHomeAlwaysZero;
     editor->fScrollerColors[0] = Slot(235);
     editor->fScrollerColors[1] = Slot(236);
     editor->fScrollerColors[2] = Slot(237);
     editor->fScrollerColors[3] = Alpha(238);
-    editor->SetMiddleClickOption(config.fPasteMiddleClick);
-    editor->SetAutoResizeCharArea(config.fResizeCharArea);
-    editor->SetCursorHeight(config.fCaretHeight);
-    editor->SetCursorStyle(config.fCaretStyle);
-    editor->SetLowercaseHex(gSettings ? gSettings->lowercaseHex : 0);
     editor->SetMatchBraceForeColor(Slot(292));
     editor->SetMatchBraceBackColor(Slot(293));
     editor->SetAutoHighlightForeColor(Slot(294));
     editor->SetAutoHighlightBackColor(Slot(295));
-    editor->fAnimatedScrolling = config.fAnimatedScrolling;
-    editor->fMinimizeHScroll = config.fMinimizeHorizontalScrolling;
     editor->fAddressHighlightColor = Slot(298);
     editor->fAddressCursorTextColor = Slot(299);
     editor->fAddressHighlightAlpha = Alpha(300);
     editor->fFoldLineColor = Slot(302);
     editor->fFoldLineAlpha = Alpha(303);
-    editor->SetSpaceBeforeAddresses(config.fLineNumbersSpace);
 
     if (ruler) {
         ruler->SetRulerColor(Slot(21));
@@ -395,16 +403,17 @@ void TFormEdit::ApplyEditorConfig(REditZyq* editor, RRuler* ruler, RMiniMap* min
 void TFormEdit::ApplyHighlightLineColor(REditZyq* editor)
 {
     const RConfigSettings& config = Settings();
-    if (editor->GetTextMode()) {
-        editor->SetHighlightLine(config.fHighlightLine != 0);
-        editor->SetHighlightLineOverlay(true);
+    const int text = editor->GetTextMode();
+    editor->SetHighlightLine((text ? config.fHighlightLine : config.fHighlightLineHex) != 0);
+    editor->SetHighlightLineOverlay(text || config.fHighlightLineHexOverlay);
+    if (!gTheme)
+        return;
+    if (text) {
         editor->SetHighlightLineColor(Slot(16));
         editor->SetHighlightLineAlpha(Alpha(291));
         editor->SetAddressColor(Slot(297));
         editor->SetAddressTextColor(Slot(296));
     } else {
-        editor->SetHighlightLine(config.fHighlightLineHex != 0);
-        editor->SetHighlightLineOverlay(config.fHighlightLineHexOverlay != 0);
         editor->SetHighlightLineColor(Slot(240));
         editor->SetHighlightLineAlpha(Alpha(241));
         editor->SetAddressColor(Slot(18));
