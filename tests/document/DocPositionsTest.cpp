@@ -470,4 +470,29 @@ TEST_F(DocPositions, StartingAddressReachesTheEditorsAndVirtualPositions)
     EXPECT_EQ(1, document->SetStartingAddress(0x1000, 1));
 }
 
+TEST_F(DocPositions, RowsCountWrappedSubLinesOnlyInText)
+{
+    auto hex = MakeProfile(0, kAscii);
+    TFormEdit* hexDocument = OpenWithProfile(Counting(1024), hex.get());
+    Rint64 line = -1;
+    int subLine = -1;
+    EXPECT_EQ(1, hexDocument->RowToLine(5, line, subLine));
+    EXPECT_EQ(5, line);
+    EXPECT_EQ(0, subLine);
+    EXPECT_EQ(7, hexDocument->LineToRow(7, 0));
+    EXPECT_EQ(hexDocument->GetNumLines(), hexDocument->GetNumRows(0));
+
+    auto text = MakeProfile(1, kAscii);
+    text->fWrapWidth = 10;
+    QByteArray bytes = "short\n" + QByteArray(45, 'x') + "\nend\n";
+    TFormEdit* document = OpenWithProfile(bytes, text.get());
+    document->SetWordWrap(1);
+    const Rint64 rows = document->GetNumRows(0);
+    EXPECT_GT(rows, document->GetNumLines());
+    for (Rint64 row = 0; row < rows; ++row) {
+        ASSERT_EQ(1, document->RowToLine(row, line, subLine)) << row;
+        EXPECT_EQ(row, document->LineToRow(line, subLine)) << row;
+    }
+}
+
 } // namespace

@@ -2,12 +2,14 @@
 // ruler with a split view, word-wrap detection and the theme and option values the editors receive.
 
 #include "DocumentFixture.h"
+#include "RCharSet.h"
 #include "REditZyq.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
 #include "RRuler.h"
 
 #include <QSplitter>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -346,6 +348,47 @@ TEST_F(DocProfile, CodeProfilesMarkTemplatesAndScripts)
     Switch(document, tagged.get());
     EXPECT_TRUE(document->HasTaggedInterface());
     EXPECT_FALSE(document->IsScript());
+}
+
+TEST_F(DocProfile, WrapWidthByColumnOrByWindow)
+{
+    auto fixed = MakeProfile(1);
+    fixed->fWrapWidth = 40;
+    fixed->fShowWrapLine = 1;
+    TFormEdit* document = OpenWithProfile(QByteArray("a line of text\nanother\n"), fixed.get());
+    REditZyq* editor = document->GetMainEditor();
+    ASSERT_NE(nullptr, document->GetLinefeeds());
+    EXPECT_EQ(int(40 * editor->GetCharWidth()), document->GetLinefeeds()->GetWrapWidth());
+    EXPECT_EQ(1, editor->fWrapAtColumn);
+    EXPECT_EQ(1, document->GetSplitEditor()->fWrapAtColumn);
+
+    auto window = MakeProfile(1, 0, 6);
+    window->fWrapWidth = -1;
+    Switch(document, window.get());
+    const int expected = int(editor->width() - editor->GetTextLeftMargin() - editor->GetSpaceWidth());
+    EXPECT_EQ(std::max(expected, 1), document->GetLinefeeds()->GetWrapWidth());
+    EXPECT_EQ(0, editor->fWrapAtColumn);
+}
+
+TEST_F(DocProfile, ChosenCharacterSetOutlivesTheProfile)
+{
+    constexpr int kUtf8 = 20;
+    auto profile = MakeProfile(1);
+    TFormEdit* document = OpenWithProfile(QByteArray("text\n"), profile.get());
+    EXPECT_EQ(kAscii, document->GetCharSetID());
+    EXPECT_EQ(1, document->GetUseDefaultCharSet());
+
+    document->SetCharSetID(kUtf8);
+    EXPECT_EQ(0, document->GetUseDefaultCharSet());
+    document->ApplyInterface(0);
+    EXPECT_EQ(kUtf8, document->GetCharSetID());
+    ASSERT_NE(nullptr, document->GetCharSet());
+    EXPECT_EQ(kUtf8, document->GetCharSet()->GetID());
+
+    // Back to the profile's set once the document follows it again.
+    document->SetUseDefaultCharSet(1);
+    document->ApplyInterface(0);
+    EXPECT_EQ(kAscii, document->GetCharSetID());
 }
 
 } // namespace
