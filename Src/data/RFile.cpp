@@ -509,7 +509,7 @@ void RFile::UpdateAllSelections(Rint64 start, Rint64 size)
 void RFile::UpdateAllCursors(Rint64 position, int select)
 {
     for (RFileViewBase* view : GetViews())
-        view->SetCursor(position, 0, -1, select ? 3 : 5, 0);
+        view->SetCursor(position, 0, -1, select ? 3 : 5, -1);
 }
 
 void RFile::SetQueuedInvalidate(bool on)

@@ -27,7 +27,9 @@ public:
     virtual void ApplyInterface(int flags) = 0;
     virtual void LocateRepositoryID() = 0;
     virtual void SetSelection(Rint64 start, Rint64 size, int scroll, int editor, int scrollHints) = 0;
-    virtual void SetCursor(Rint64 position, int editor, int historyReason, int cursorFlags, int scrollHints) = 0;
+    // area -1 keeps the cursor's area; scroll is the editor's scroll mode; navReason -1 leaves the navigation
+    // history alone, any other value records the jump.
+    virtual void SetCursor(Rint64 position, int subPos, int area, int scroll, int navReason) = 0;
     virtual void UpdateMenuEditUndo() = 0;
     virtual void TriggerAutoRecovery() = 0;
     virtual void UpdateInspector() = 0;

@@ -38,6 +38,8 @@ RScrollAreaZyq::RScrollAreaZyq(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
     fMiniMapSide = 1;
+    // The ruler's height follows its font; the form's placeholder minimum would leave it taller than its maximum.
+    Ruler->ResizeRuler();
 
     ScrollBarRight->SetEditor(Editor);
     ScrollBarBottom->SetEditor(Editor);

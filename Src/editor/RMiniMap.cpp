@@ -98,26 +98,64 @@ void RMiniMap::SetIsDark(int dark)
     Refresh();
 }
 
-#define RMINIMAP_REFRESH_SETTER(name, field)                                                                           \
-    void RMiniMap::name(int value)                                                                                     \
-    {                                                                                                                  \
-        if (value == field)                                                                                            \
-            return;                                                                                                    \
-        field = value;                                                                                                 \
-        Refresh();                                                                                                     \
-    }
+void RMiniMap::SetAndRefresh(int& field, int value)
+{
+    if (value == field)
+        return;
+    field = value;
+    Refresh();
+}
 
-RMINIMAP_REFRESH_SETTER(SetSelectionColor, fSelectionColor)
-RMINIMAP_REFRESH_SETTER(SetSelectionAlpha, fSelectionAlpha)
-RMINIMAP_REFRESH_SETTER(SetHighlightLineColor, fHighlightLineColor)
-RMINIMAP_REFRESH_SETTER(SetHighlightLineAlpha, fHighlightLineAlpha)
-RMINIMAP_REFRESH_SETTER(SetHighlightStruct, fHighlightStruct)
-RMINIMAP_REFRESH_SETTER(SetHighlightStructColor, fHighlightStructColor)
-RMINIMAP_REFRESH_SETTER(SetHighlightStructAlpha, fHighlightStructAlpha)
-RMINIMAP_REFRESH_SETTER(SetBrightness, fBrightness)
-RMINIMAP_REFRESH_SETTER(SetContrast, fContrast)
-RMINIMAP_REFRESH_SETTER(SetColorize, fColorize)
-#undef RMINIMAP_REFRESH_SETTER
+void RMiniMap::SetSelectionColor(int value)
+{
+    SetAndRefresh(fSelectionColor, value);
+}
+
+void RMiniMap::SetSelectionAlpha(int value)
+{
+    SetAndRefresh(fSelectionAlpha, value);
+}
+
+void RMiniMap::SetHighlightLineColor(int value)
+{
+    SetAndRefresh(fHighlightLineColor, value);
+}
+
+void RMiniMap::SetHighlightLineAlpha(int value)
+{
+    SetAndRefresh(fHighlightLineAlpha, value);
+}
+
+void RMiniMap::SetHighlightStruct(int value)
+{
+    SetAndRefresh(fHighlightStruct, value);
+}
+
+void RMiniMap::SetHighlightStructColor(int value)
+{
+    SetAndRefresh(fHighlightStructColor, value);
+}
+
+void RMiniMap::SetHighlightStructAlpha(int value)
+{
+    SetAndRefresh(fHighlightStructAlpha, value);
+}
+
+void RMiniMap::SetBrightness(int value)
+{
+    SetAndRefresh(fBrightness, value);
+}
+
+void RMiniMap::SetContrast(int value)
+{
+    SetAndRefresh(fContrast, value);
+}
+
+void RMiniMap::SetColorize(int value)
+{
+    SetAndRefresh(fColorize, value);
+}
+
 
 void RMiniMap::SetCustomStartColor(int color)
 {
@@ -137,20 +175,33 @@ void RMiniMap::SetCustomEndColor(int color)
         Refresh();
 }
 
-#define RMINIMAP_HANDLE_SETTER(name, field)                                                                            \
-    void RMiniMap::name(int value)                                                                                     \
-    {                                                                                                                  \
-        if (value == field)                                                                                            \
-            return;                                                                                                    \
-        field = value;                                                                                                 \
-        update();                                                                                                      \
-    }
+void RMiniMap::SetAndRepaint(int& field, int value)
+{
+    if (value == field)
+        return;
+    field = value;
+    update();
+}
 
-RMINIMAP_HANDLE_SETTER(SetHandleColor, fHandleColor)
-RMINIMAP_HANDLE_SETTER(SetHandleAlpha, fHandleAlpha)
-RMINIMAP_HANDLE_SETTER(SetHandleHighlightColor, fHandleHighlightColor)
-RMINIMAP_HANDLE_SETTER(SetHandleHighlightAlpha, fHandleHighlightAlpha)
-#undef RMINIMAP_HANDLE_SETTER
+void RMiniMap::SetHandleColor(int value)
+{
+    SetAndRepaint(fHandleColor, value);
+}
+
+void RMiniMap::SetHandleAlpha(int value)
+{
+    SetAndRepaint(fHandleAlpha, value);
+}
+
+void RMiniMap::SetHandleHighlightColor(int value)
+{
+    SetAndRepaint(fHandleHighlightColor, value);
+}
+
+void RMiniMap::SetHandleHighlightAlpha(int value)
+{
+    SetAndRepaint(fHandleHighlightAlpha, value);
+}
 
 void RMiniMap::SetScale(int scale)
 {
@@ -210,6 +261,16 @@ void RMiniMap::SetEditor(REditZyq* editor)
     }
     UpdateScroll();
     Refresh();
+}
+
+REditZyq* RMiniMap::GetEditor() const
+{
+    return fEditor;
+}
+
+void RMiniMap::SetScrollBar(RScrollBar* bar)
+{
+    fScrollBar = bar;
 }
 
 void RMiniMap::SetTextMode(int mode)
@@ -520,7 +581,7 @@ bool RMiniMap::IsScrollTimerActive() const
 void RMiniMap::StartTimer()
 {
     if (!fTimer) {
-        fTimer = std::make_unique<QTimer>();
+        fTimer = std::make_unique<QTimer>(this);
         fTimer->setInterval(10);
         connect(fTimer.get(), &QTimer::timeout, this, &RMiniMap::On_Timer_timeout);
     }
@@ -531,7 +592,7 @@ void RMiniMap::StartTimer()
 void RMiniMap::StartScrollTimer()
 {
     if (!fScrollTimer) {
-        fScrollTimer = std::make_unique<QTimer>();
+        fScrollTimer = std::make_unique<QTimer>(this);
         fScrollTimer->setInterval(100);
         connect(fScrollTimer.get(), &QTimer::timeout, this, &RMiniMap::On_ScrollTimer_timeout);
     }
@@ -772,7 +833,7 @@ void RMiniMap::On_ScrollTimer_timeout()
     fEditor->ScrollY(fMouseY < fPressY ? -velocity : velocity, 0, 0, 0, 0);
 }
 
-void RMiniMap::On_LineChanged(qint64 oldLine, int oldSubLine, qint64 newLine, int newSubLine)
+void RMiniMap::On_LineChanged(qlonglong oldLine, int oldSubLine, qlonglong newLine, int newSubLine)
 {
     if (fTextMode) {
         InvalidateLine(oldLine, oldSubLine, 0);

@@ -62,8 +62,9 @@ public:
     void SetPixelRatio(double ratio);
 
     void SetEditor(REditZyq* editor);
-    REditZyq* GetEditor() const { return fEditor; }
-    void SetScrollBar(RScrollBar* bar) { fScrollBar = bar; }
+    REditZyq* GetEditor() const;
+    // The 64-bit bar that scrolls the editor: the map follows it in text mode and drives it while dragged.
+    void SetScrollBar(RScrollBar* bar);
     void SetTextMode(int mode) override;
     void ApplyInterface(RInterface* profile, RLinefeeds* index);
     void ApplyTheme();
@@ -120,7 +121,7 @@ public:
 public slots:
     void On_Timer_timeout();
     void On_ScrollTimer_timeout();
-    void On_LineChanged(qint64 oldLine, int oldSubLine, qint64 newLine, int newSubLine);
+    void On_LineChanged(qlonglong oldLine, int oldSubLine, qlonglong newLine, int newSubLine);
     void On_WrapWidthChanged();
 
 protected:
@@ -133,6 +134,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void SetAndRefresh(int& field, int value);
+    void SetAndRepaint(int& field, int value);
     void SetHandle(int top, int bottom);
     void SetScrollY(Rint64 line, int subline);
     void DropImage();

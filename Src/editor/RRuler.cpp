@@ -17,6 +17,7 @@
 RRuler::RRuler(QWidget* parent) : QFrame(parent)
 {
     setAttribute(Qt::WA_Hover);
+    ResizeRuler();
 }
 
 void RRuler::Changed()
@@ -88,6 +89,11 @@ void RRuler::SetEditor(REditZyq* editor)
     fEditor = editor;
     fHoverColumn = -1;
     Changed();
+}
+
+REditZyq* RRuler::GetEditor() const
+{
+    return fEditor;
 }
 
 void RRuler::SetRulerShowLabels(int on)

@@ -52,7 +52,7 @@ public:
     int GetRulerShowLabels() const { return fShowLabels; }
     int GetRulerShowArrows() const { return fShowArrows; }
     int GetRulerFlat() const { return fFlat; }
-    REditZyq* GetEditor() const { return fEditor; }
+    REditZyq* GetEditor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

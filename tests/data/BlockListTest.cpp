@@ -192,10 +192,11 @@ public:
     void ApplyInterface(int) override {}
     void LocateRepositoryID() override {}
     void SetSelection(Rint64 start, Rint64 size, int, int, int) override { Record("SetSelection", start, size); }
-    void SetCursor(Rint64 position, int, int history, int flags, int) override
+    void SetCursor(Rint64 position, int, int area, int scroll, int navReason) override
     {
-        Record("SetCursor", position, flags);
-        EXPECT_EQ(-1, history);
+        Record("SetCursor", position, scroll);
+        EXPECT_EQ(-1, area);
+        EXPECT_EQ(-1, navReason);
     }
     void UpdateMenuEditUndo() override {}
     void TriggerAutoRecovery() override {}
@@ -281,7 +282,7 @@ TEST_F(PieceTableViews, EveryViewHearsOnTheEditingThread)
     for (RecordingView* view : {&first, &second}) {
         EXPECT_EQ(editor, view->thread);
         ASSERT_EQ(6u, view->calls.size());
-        EXPECT_EQ(3, view->calls[3].b); // cursor flags: extend the selection
+        EXPECT_EQ(3, view->calls[3].b); // scroll mode: minimal, at once
         EXPECT_EQ(5, view->calls[4].b);
         EXPECT_EQ("SetSelection", view->calls[5].what);
     }

@@ -3,6 +3,8 @@
 
 #include "DocumentFixture.h"
 #include "RCompile.h"
+#include "RDocumentFrameLink.h"
+#include "REditZyq.h"
 
 #include <QCoreApplication>
 #include <map>
@@ -176,6 +178,69 @@ TEST_F(DocCore, OperatorByteOrderFollowsTheDocument)
     document.SetEndian(0);
     document.SetEndian(1);
     EXPECT_EQ(0, document.GetOperatorEndian());
+}
+
+} // namespace
+
+namespace {
+
+// The main window's side, recording the navigation entries a document pushes.
+class RecordingFrame : public RDocumentFrameLink
+{
+public:
+    std::vector<std::pair<Rint64, int>> pushed;
+    void PushNavigationHistory(TFormEdit*, Rint64 position, int reason) override
+    {
+        pushed.emplace_back(position, reason);
+    }
+    void UpdateNavigation(TFormEdit*, int, Rint64, Rint64) override {}
+    void RemoveNavigationHistory(TFormEdit*) override {}
+    void UpdateStatusBarSize() override {}
+    void UpdateStatusBarPosition() override {}
+    void UpdateStatusBarEndian() override {}
+    void UpdateStatusBarCharSet() override {}
+    int GetSynchronizing(int) override { return 0; }
+    void SynchronizedScroll(REditZyq*, Rint64, Rint64, int) override {}
+    void SynchronizedTemplateScroll(QWidget*, Rint64, Rint64) override {}
+    void UpdateAllTemplateResults(int, QWidget*) override {}
+    int GetInsertMode() override { return 1; }
+    void SelectFile(TFormEdit*) override {}
+    void UpdateInspector(TFormEdit*, int) override {}
+};
+
+TEST_F(DocCore, CursorJumpsAndTheNavigationHistory)
+{
+    RecordingFrame frame;
+    R_SetDocumentFrameLink(&frame);
+    TFormEdit* document = OpenDocument(Counting(4096));
+    using Entries = std::vector<std::pair<Rint64, int>>;
+    document->SetCursor(100, 0, -1, 0, -1);
+    EXPECT_EQ(100, document->GetCursorPos());
+    EXPECT_EQ(Entries{}, frame.pushed);
+    document->SetCursor(300, 0, -1, 0, 8);
+    EXPECT_EQ(300, document->GetCursorPos());
+    EXPECT_EQ((Entries{{100, 0}, {300, 8}}), frame.pushed);
+
+    // The file engine moves the cursor of every view without history.
+    frame.pushed.clear();
+    document->GetFile()->UpdateAllCursors(50, 0);
+    EXPECT_EQ(50, document->GetCursorPos());
+    EXPECT_EQ(Entries{}, frame.pushed);
+    Close(document);
+    R_SetDocumentFrameLink(nullptr);
+}
+
+TEST_F(DocCore, TheEditorFocusedLastAnswers)
+{
+    TFormEdit* document = OpenDocument(Counting(4096));
+    document->GetMainEditor()->SetCursor(10, 0, 0, 0, 0, 1);
+    document->GetSplitEditor()->SetCursor(20, 0, 0, 0, 0, 1);
+    EXPECT_EQ(10, document->GetCursorPos());
+    emit document->GetSplitEditor()->OnFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(document->GetSplitEditor(), document->GetCurrentEditor());
+    EXPECT_EQ(20, document->GetCursorPos());
+    emit document->GetMainEditor()->OnFocus(Qt::TabFocusReason);
+    EXPECT_EQ(10, document->GetCursorPos());
 }
 
 } // namespace

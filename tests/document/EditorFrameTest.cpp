@@ -157,13 +157,13 @@ TEST_P(EditorFrameFileBar, ButtonHasItsPlaceCaptionIconAndTip)
     // The choose buttons: caption with a down arrow beside it, not the triangle over the caption.
     EXPECT_EQ(button->arrowType(), want.optionMenu ? Qt::DownArrow : Qt::NoArrow);
     EXPECT_EQ(button->showOptionMenu, 0);
-    EXPECT_EQ(button->popupMode(), QByteArray(want.name) == "ButtonEditAs" ? QToolButton::InstantPopup
-                                                                           : QToolButton::DelayedPopup);
+    EXPECT_EQ(button->popupMode(),
+              QByteArray(want.name) == "ButtonEditAs" ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
 }
 
 const char* const kRun = ":/Icons/resources/ArrowRun.png";
 INSTANTIATE_TEST_SUITE_P(
-    Buttons, EditorFrameFileBar,
+    EditorFrame, EditorFrameFileBar,
     ::testing::Values(
         FileBarButton{"ButtonEditAs", {26, 3, 100, 19}, "Edit As...", "", {9, 7}, "", true},
         FileBarButton{"ButtonChooseScript", {136, 3, 101, 19}, "Run Script", "", {9, 7}, "", true},
@@ -174,23 +174,28 @@ INSTANTIATE_TEST_SUITE_P(
         FileBarButton{"ButtonChooseFile", {397, 3, 81, 19}, "Run on File", "", {9, 7}, "", true},
         FileBarButton{"ButtonRunFile", {483, 1, 14, 22}, "...", kRun, {6, 11}, "Run", false},
         FileBarButton{"ButtonRepository", {500, 3, 81, 19}, "Repository", "", {9, 7}, "", true},
-        FileBarButton{"ButtonRepositoryIcon", {590, 1, 14, 22}, "...", ":/Icons/resources/RepFile.png", {11, 13},
-                      "Run", false},
-        FileBarButton{"ButtonShow", {0, 0, 21, 19}, "...", ":/Icons/resources/FileBarShow.png", {7, 8}, "",
-                      false}),
+        FileBarButton{
+            "ButtonRepositoryIcon", {590, 1, 14, 22}, "...", ":/Icons/resources/RepFile.png", {11, 13}, "Run", false},
+        FileBarButton{"ButtonShow", {0, 0, 21, 19}, "...", ":/Icons/resources/FileBarShow.png", {7, 8}, "", false}),
     [](const ::testing::TestParamInfo<FileBarButton>& info) { return std::string(info.param.name); });
 
 TEST_F(EditorFrame, FormHoldsEachWidgetByNameAndClass)
 {
-    const std::pair<const char*, const char*> widgets[] = {
-        {"FileBar", "RDockHeader"},         {"SplitterMiniMap", "QSplitter"},
-        {"layoutWidget", "QWidget"},        {"Ruler", "RRuler"},
-        {"Editor", "REditZyq"},             {"layoutWidget_1", "QWidget"},
-        {"SpacerMiniMapTop", "QWidget"},    {"MiniMap", "RMiniMap"},
-        {"SpacerMiniMapBottom", "QWidget"}, {"ScrollBarBottom", "RScrollBarEdit"},
-        {"FrameRight", "QFrame"},           {"ButtonSplitterTop", "RSplitterButton"},
-        {"ScrollBarRight", "RScrollBarEdit"}, {"ButtonSplitterBottom", "RSplitterButton"},
-        {"ImageCorner", "QLabel"}};
+    const std::pair<const char*, const char*> widgets[] = {{"FileBar", "RDockHeader"},
+                                                           {"SplitterMiniMap", "QSplitter"},
+                                                           {"layoutWidget", "QWidget"},
+                                                           {"Ruler", "RRuler"},
+                                                           {"Editor", "REditZyq"},
+                                                           {"layoutWidget_1", "QWidget"},
+                                                           {"SpacerMiniMapTop", "QWidget"},
+                                                           {"MiniMap", "RMiniMap"},
+                                                           {"SpacerMiniMapBottom", "QWidget"},
+                                                           {"ScrollBarBottom", "RScrollBarEdit"},
+                                                           {"FrameRight", "QFrame"},
+                                                           {"ButtonSplitterTop", "RSplitterButton"},
+                                                           {"ScrollBarRight", "RScrollBarEdit"},
+                                                           {"ButtonSplitterBottom", "RSplitterButton"},
+                                                           {"ImageCorner", "QLabel"}};
     for (const auto& [name, className] : widgets) {
         QWidget* widget = fFrame->findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_NE(widget, nullptr) << name;
@@ -205,7 +210,10 @@ TEST_F(EditorFrame, FormHoldsEachWidgetByNameAndClass)
     EXPECT_EQ(fFrame->SplitterMiniMap->widget(1), fFrame->layoutWidget_1);
     EXPECT_EQ(fFrame->FileBar->minimumHeight(), 25);
     EXPECT_EQ(fFrame->FileBar->maximumHeight(), 30);
-    EXPECT_EQ(fFrame->Ruler->minimumHeight(), 25);
+    // The ruler is as high as its labels want, never squeezed or stretched by the layout.
+    const int rulerHeight = QFontMetrics(fFrame->Ruler->font()).ascent() + 4;
+    EXPECT_EQ(fFrame->Ruler->minimumHeight(), rulerHeight);
+    EXPECT_EQ(fFrame->Ruler->maximumHeight(), rulerHeight);
     EXPECT_EQ(fFrame->Ruler->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
     EXPECT_EQ(fFrame->SpacerMiniMapTop->maximumHeight(), 2);
     EXPECT_EQ(fFrame->SpacerMiniMapBottom->maximumHeight(), 1);
@@ -249,15 +257,21 @@ TEST_F(EditorFrame, ConstructionLinksAndSettlesTheParts)
 
 // ---- Initialize ----
 
-enum class Receiver { Document, MainWindow, Frame, MiniMap };
+enum class Receiver
+{
+    Document,
+    MainWindow,
+    Frame,
+    MiniMap
+};
 
 struct Wiring
 {
     const char* sender; // object name in the frame
     const char* signal; // normalised signature
     Receiver receiver;
-    const char* slot;                                  // the slot's name, as counted by the receiver
-    std::function<void(RScrollAreaZyq&)> emitSignal;   // emits once
+    const char* slot;                                // the slot's name, as counted by the receiver
+    std::function<void(RScrollAreaZyq&)> emitSignal; // emits once
 };
 
 void PrintTo(const Wiring& w, std::ostream* os)
@@ -301,9 +315,8 @@ TEST_P(EditorFrameWiring, SignalReachesItsSlotOnce)
         EXPECT_EQ(fAdapter->frameCalls.value(QString::fromLatin1(row.slot)), 1) << row.slot;
         break;
     case Receiver::MainWindow:
-        EXPECT_EQ(QByteArray(row.slot) == "On_EditorContextMenu" ? fLink.window.contextMenus
-                                                                  : fLink.window.addressClicks,
-                  1);
+        EXPECT_EQ(
+            QByteArray(row.slot) == "On_EditorContextMenu" ? fLink.window.contextMenus : fLink.window.addressClicks, 1);
         break;
     case Receiver::Frame:
     case Receiver::MiniMap:
@@ -315,7 +328,7 @@ TEST_P(EditorFrameWiring, SignalReachesItsSlotOnce)
 
 // Document slots the test adapter counts; EditorGetHexData, EditorEdit and EditorDelete act on the file instead.
 INSTANTIATE_TEST_SUITE_P(
-    Table, EditorFrameWiring,
+    EditorFrame, EditorFrameWiring,
     ::testing::Values(
         Wiring{"Editor", "OnCursorMove()", Receiver::Document, "EditorCursorMove",
                [](RScrollAreaZyq& f) { emit f.Editor->OnCursorMove(); }},
@@ -372,13 +385,11 @@ INSTANTIATE_TEST_SUITE_P(
         Wiring{"Editor", "OnInvalidateByte(qlonglong,int)", Receiver::Document, "On_InvalidateByte",
                [](RScrollAreaZyq& f) { emit f.Editor->OnInvalidateByte(5, 1); }},
         Wiring{"Editor", "OnHighlightStructChanged(qlonglong,qlonglong)", Receiver::Document,
-               "On_HighlightStructChanged",
-               [](RScrollAreaZyq& f) { emit f.Editor->OnHighlightStructChanged(0, 8); }},
+               "On_HighlightStructChanged", [](RScrollAreaZyq& f) { emit f.Editor->OnHighlightStructChanged(0, 8); }},
         Wiring{"MiniMap", "customContextMenuRequested(QPoint)", Receiver::Document,
                "On_MiniMap_customContextMenuRequested",
                [](RScrollAreaZyq& f) { emit f.MiniMap->customContextMenuRequested(QPoint(1, 1)); }},
-        Wiring{"Ruler", "customContextMenuRequested(QPoint)", Receiver::Document,
-               "On_Ruler_customContextMenuRequested",
+        Wiring{"Ruler", "customContextMenuRequested(QPoint)", Receiver::Document, "On_Ruler_customContextMenuRequested",
                [](RScrollAreaZyq& f) { emit f.Ruler->customContextMenuRequested(QPoint(1, 1)); }},
         Wiring{"Editor", "OnCalculateMatchingBraces(qlonglong,qint64*,qint64*,qint64*,qint64*)", Receiver::Document,
                "On_CalculateMatchingBraces",
@@ -393,9 +404,8 @@ INSTANTIATE_TEST_SUITE_P(
                [](RScrollAreaZyq& f) { emit f.Editor->OnContextMenu(QPoint(3, 3), 0); }},
         Wiring{"Editor", "OnAddressClicked(Rint64)", Receiver::MainWindow, "On_EditorAddressClicked",
                [](RScrollAreaZyq& f) { emit f.Editor->OnAddressClicked(4); }},
-        Wiring{"Editor", "OnScroll()", Receiver::Frame, "EditorScroll", [](RScrollAreaZyq& f) {
-                   emit f.Editor->OnScroll();
-               }},
+        Wiring{"Editor", "OnScroll()", Receiver::Frame, "EditorScroll",
+               [](RScrollAreaZyq& f) { emit f.Editor->OnScroll(); }},
         Wiring{"Editor", "OnLineChanged(qlonglong,int,qlonglong,int)", Receiver::MiniMap, "On_LineChanged",
                [](RScrollAreaZyq& f) { emit f.Editor->OnLineChanged(0, 0, 1, 0); }},
         Wiring{"Editor", "OnWrapWidthChanged()", Receiver::MiniMap, "On_WrapWidthChanged",
@@ -554,7 +564,7 @@ TEST_P(EditorFrameMiniMapPane, ResizeSetsThePanesOnTheMapsSide)
     EXPECT_FALSE(fFrame->ResizeMiniMap(c.width));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, EditorFrameMiniMapPane,
+INSTANTIATE_TEST_SUITE_P(EditorFrame, EditorFrameMiniMapPane,
                          ::testing::Values(PaneCase{1, 60}, PaneCase{1, 200}, PaneCase{0, 60}, PaneCase{0, 150}));
 
 TEST_F(EditorFrame, MiniMapSideMovesThePaneOnlyOnChange)
@@ -600,7 +610,13 @@ TEST_F(EditorFrame, DraggingTheMiniMapSplitterReportsTheMapsWidth)
 
 // ---- Splitter buttons ----
 
-enum class Pane { None, Shown, Collapsed, Hidden };
+enum class Pane
+{
+    None,
+    Shown,
+    Collapsed,
+    Hidden
+};
 
 struct ButtonsCase
 {
@@ -671,22 +687,21 @@ TEST_P(EditorFrameSplitterButtons, ShownWhileThePaneTheyOpenIsClosed)
     EXPECT_EQ(bottom->handle, c.splitter ? outer.handle(1) : nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EditorFrameSplitterButtons,
-    ::testing::Values(
-        // No splitter: nothing to open.
-        ButtonsCase{false, Pane::None, true, false, false, false},
-        // Panes open: nothing to open either.
-        ButtonsCase{true, Pane::Shown, true, false, false, false}, ButtonsCase{true, Pane::Shown, false, true, false,
-                                                                               false},
-        // Collapsed or hidden panes: the top always, the bottom (template results) in hex mode or for a
-        // calculator.
-        ButtonsCase{true, Pane::Collapsed, true, false, true, true},
-        ButtonsCase{true, Pane::Collapsed, false, false, true, false},
-        ButtonsCase{true, Pane::Collapsed, false, true, true, true},
-        ButtonsCase{true, Pane::Hidden, true, false, true, true},
-        ButtonsCase{true, Pane::Hidden, false, false, true, false},
-        ButtonsCase{true, Pane::Hidden, false, true, true, true}));
+INSTANTIATE_TEST_SUITE_P(EditorFrame, EditorFrameSplitterButtons,
+                         ::testing::Values(
+                             // No splitter: nothing to open.
+                             ButtonsCase{false, Pane::None, true, false, false, false},
+                             // Panes open: nothing to open either.
+                             ButtonsCase{true, Pane::Shown, true, false, false, false},
+                             ButtonsCase{true, Pane::Shown, false, true, false, false},
+                             // Collapsed or hidden panes: the top always, the bottom (template results) in hex mode or
+                             // for a calculator.
+                             ButtonsCase{true, Pane::Collapsed, true, false, true, true},
+                             ButtonsCase{true, Pane::Collapsed, false, false, true, false},
+                             ButtonsCase{true, Pane::Collapsed, false, true, true, true},
+                             ButtonsCase{true, Pane::Hidden, true, false, true, true},
+                             ButtonsCase{true, Pane::Hidden, false, false, true, false},
+                             ButtonsCase{true, Pane::Hidden, false, true, true, true}));
 
 } // namespace
 

@@ -8,7 +8,10 @@
 #include "RScrollBarEdit.h"
 
 #include <QCoreApplication>
+#include <QHoverEvent>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QWheelEvent>
 #include <map>
 #include <set>
 
@@ -636,6 +639,10 @@ TEST_F(MiniMapViewFollow, TwoMapsFollowOneEditor)
 {
     OpenHexMap(Pattern(kMiB));
     RMiniMap* second = NewMap(60, 16);
+    // A host connects by the names of the signal and the slot.
+    QObject::disconnect(fEditor.get(), &REditZyq::OnLineChanged, second, &RMiniMap::On_LineChanged);
+    ASSERT_TRUE(QObject::connect(fEditor.get(), SIGNAL(OnLineChanged(qint64, int, qint64, int)), second,
+                                 SLOT(On_LineChanged(qint64, int, qint64, int))));
     ScrollEditorTo(20000);
     EXPECT_EQ(fMap->GetTopLine(), 9976);
     const Rint64 total = kMiB / 16;
@@ -651,6 +658,62 @@ TEST_F(MiniMapViewFollow, TwoMapsFollowOneEditor)
     EXPECT_TRUE(fMap->IsRowDirty(firstRow));
     EXPECT_TRUE(second->IsRowDirty(int(20010 - second->GetTopLine())));
     EXPECT_FALSE(second->IsRowDirty(int(20030 - second->GetTopLine())));
+}
+
+TEST_F(MiniMapViewMouse, HoverLightsTheHandle)
+{
+    OpenHexMap(Pattern(kMiB));
+    fMap->SetHandleColor(0x0000FF);
+    fMap->SetHandleAlpha(255);
+    fMap->SetHandleHighlightColor(0x00FF00);
+    fMap->SetHandleHighlightAlpha(255);
+    ScrollEditorTo(30000);
+    const QPoint inside = fMap->GetHandleRect().center();
+    EXPECT_EQ(PixelAt(Render(fMap), inside.x(), inside.y()), 0x0000FF);
+    QHoverEvent enter(QEvent::HoverEnter, QPointF(inside), QPointF(inside), QPointF(-1, -1));
+    QCoreApplication::sendEvent(fMap, &enter);
+    EXPECT_EQ(fMap->GetMouseOver(), 1);
+    EXPECT_EQ(PixelAt(Render(fMap), inside.x(), inside.y()), 0x00FF00);
+    QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), QPointF(inside));
+    QCoreApplication::sendEvent(fMap, &leave);
+    EXPECT_EQ(PixelAt(Render(fMap), inside.x(), inside.y()), 0x0000FF);
+    // Outside the handle the byte pixels show.
+    EXPECT_NE(PixelAt(Render(fMap), 1, 1), 0x0000FF);
+}
+
+TEST_F(MiniMapViewMouse, WheelScrollsTheEditorAndTimersBelongToTheMap)
+{
+    OpenHexMap(Pattern(kMiB));
+    ScrollEditorTo(1000);
+    const QPointF at(4, 30);
+    QWheelEvent wheel(at, fMap->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(fMap, &wheel);
+    EXPECT_GT(fEditor->GetTopLine(), 1000);
+    EXPECT_EQ(fMap->GetTopLine(), (fEditor->GetTopLine() * 16 + 31) / 32 - fMap->GetHandleTop());
+
+    Press(fMap, QPointF(4, 80 * 3));
+    const QList<QTimer*> timers = fMap->findChildren<QTimer*>();
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_EQ(timers[0]->interval(), 100);
+    EXPECT_TRUE(timers[0]->isActive());
+    Press(fMap, QPointF(4, 80 * 3), QEvent::MouseButtonRelease);
+    EXPECT_FALSE(timers[0]->isActive());
+}
+
+TEST_F(MiniMapViewMouse, OutlivesItsEditor)
+{
+    OpenHexMap(Pattern(64 * 1024));
+    Render(fMap);
+    fAdapter.reset();
+    fEditor.reset();
+    EXPECT_EQ(fMap->GetEditor(), nullptr);
+    fMap->Refresh();
+    fMap->UpdateScroll();
+    const QImage image = Render(fMap);
+    EXPECT_EQ(PixelAt(image, 1, 1), kMapBack);
+    Press(fMap, QPointF(4, 10));
+    EXPECT_FALSE(fMap->IsDragging());
 }
 
 using MiniMapViewText = MapView;
@@ -686,6 +749,71 @@ TEST_F(MiniMapViewText, HandleMarksTheEditorRowsOverWrappedLines)
     EXPECT_EQ(fMap->GetImage()->width(), fMap->width());
     // Text rows are drawn in the editor's colours, so the strip is no longer the map's background.
     EXPECT_NE(PixelAt(image, 10, 1), kMapBack);
+}
+
+} // namespace
+
+namespace {
+
+class MiniMapViewTextMouse : public MapView
+{
+protected:
+    void OpenWrapped()
+    {
+        QByteArray text;
+        for (int i = 0; i < 300; ++i)
+            text += QByteArray(i % 3 == 0 ? 70 : 20, char('a' + i % 26)) + '\n';
+        OpenText(text, 40);
+        SetUpEditor(12);
+        fMap = NewMap(50, 32);
+    }
+
+    Rint64 EditorRow() const { return fIndex->LineToRow(fEditor->GetTopLine(), fEditor->GetTopSubLine()); }
+};
+
+TEST_F(MiniMapViewTextMouse, PressOffTheHandleScrollsToThatRow)
+{
+    OpenWrapped();
+    fEditor->SetScrollY(100, 0, 0, 0, 1);
+    const Rint64 mapTop = fIndex->LineToRow(fMap->GetTopLine(), fMap->GetTopSubLine());
+    ASSERT_GT(fMap->GetHandleTop(), 6);
+    // Well below the handle: row 45 of the strip less half the handle's 12 rows.
+    Press(fMap, QPointF(4, 45 * 3 + 1));
+    ASSERT_FALSE(fMap->IsDraggingHandle());
+    EXPECT_EQ(EditorRow(), mapTop + 45 - 6);
+}
+
+TEST_F(MiniMapViewTextMouse, CursorLineChangeMarksTheRowsOfBothLines)
+{
+    OpenWrapped();
+    Render(fMap);
+    // Line 3 wraps into two rows (rows 4 and 5), line 10 has one (row 14).
+    ASSERT_EQ(fIndex->LineToRow(3, 0), 4);
+    ASSERT_EQ(fIndex->LineToRow(10, 0), 14);
+    fEditor->SetCursor(fIndex->GetSubLineAddress(3, 1), 0, 0, 0, 0, 1);
+    Render(fMap);
+    fEditor->SetCursor(fIndex->GetSubLineAddress(10, 0) + 2, 0, 0, 0, 0, 1);
+    for (int r = 0; r < 50; ++r)
+        EXPECT_EQ(fMap->IsRowDirty(r), r == 5 || r == 14) << r;
+}
+
+TEST_F(MiniMapViewTextMouse, DraggingTheHandleSetsTheRowBar)
+{
+    OpenWrapped();
+    fEditor->SetScrollY(100, 0, 0, 0, 1);
+    const int handleTop = fMap->GetHandleTop();
+    const int pressY = handleTop * 3 + 1;
+    Press(fMap, QPointF(4, pressY));
+    ASSERT_TRUE(fMap->IsDraggingHandle());
+    const Rint64 span = fBar->GetMaximum() + 1 - fBar->GetPageStep();
+    ASSERT_GT(fBar->GetMaximum(), 50);
+    for (int dy : {12, -40, 400}) {
+        Press(fMap, QPointF(4, pressY + dy), QEvent::MouseMove);
+        // 50 rows in the strip, 12 in the handle: it travels 38 rows of 3 pixels.
+        const double pos = std::clamp(dy + handleTop * 3, 0, 114);
+        EXPECT_EQ(fBar->GetValue(), Rint64(pos / 114 * double(span))) << dy;
+        EXPECT_EQ(EditorRow(), fBar->GetValue()) << dy;
+    }
 }
 
 } // namespace

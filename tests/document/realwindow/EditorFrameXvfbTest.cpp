@@ -196,7 +196,7 @@ protected:
             const QStringList fields = line.split(QLatin1Char(' '));
             if (fields.size() >= 5)
                 grab.rows.push_back({fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt(),
-                                 line.section(QLatin1Char(' '), 4)});
+                                     line.section(QLatin1Char(' '), 4)});
         }
     }
 
@@ -221,8 +221,7 @@ TEST_F(EditorFrameXvfb, EveryPartOfTheFrameShowsInItsPlace)
     // File bar over the ruler over the editor; the map right of the editor, the vertical bar right of the map;
     // the horizontal bar below the editor, the corner right of it.
     const QRect bar = Rect("FileBar"), ruler = Rect("Ruler"), editor = Rect("Editor"), map = Rect("MiniMap");
-    const QRect vertical = Rect("ScrollBarRight"), horizontal = Rect("ScrollBarBottom"),
-                corner = Rect("ImageCorner");
+    const QRect vertical = Rect("ScrollBarRight"), horizontal = Rect("ScrollBarBottom"), corner = Rect("ImageCorner");
     EXPECT_EQ(ruler.top(), bar.bottom() + 1);
     EXPECT_EQ(editor.top(), ruler.bottom() + 1);
     EXPECT_GT(map.left(), editor.right());
