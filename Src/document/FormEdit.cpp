@@ -510,8 +510,6 @@ void TFormEdit::UpdateTitle()
 
 void TFormEdit::LocateRepositoryID() {}
 
-void TFormEdit::UpdateMenuEditUndo() {}
-
 void TFormEdit::TriggerAutoRecovery() {}
 
 void TFormEdit::UpdateInspector()
@@ -568,25 +566,6 @@ int TFormEdit::SaveToTempFile(int showErrors, QString* fileName)
     if (fileName)
         *fileName = name;
     return 0;
-}
-
-void TFormEdit::TagUndoStack()
-{
-    if (fFile && fFile->GetUndoStack())
-        fFile->GetUndoStack()->TagUndoStack();
-}
-
-void TFormEdit::CheckUndoStatus(int)
-{
-    if (!fFile)
-        return;
-    R_CloseRunUndoStep(fFile, fSavedUndoPosition);
-    fSavedUndoPosition = R_GetUndoPosition(fFile);
-}
-
-void TFormEdit::SaveUndoStatus()
-{
-    fSavedUndoPosition = fFile ? R_GetUndoPosition(fFile) : 0;
 }
 
 // ---- REditDocument ----

@@ -292,6 +292,14 @@ public:
     void SetDebugIsModified(int on);
     // ---- end of the profile block ----
 
+    // ---- Undo and redo (their own member file). ----
+    // The Edit menu's Undo and Redo of the file's newest step, with status reports; nothing on a read-only file.
+    void EditorUndo();
+    void EditorRedo();
+    // Set while an overwrite step is undone or redone, so that bookmarks inside it stay where they are.
+    int GetKeepBookmarks() const { return fKeepBookmarks; }
+    // ---- end of the undo block ----
+
 signals:
     void onParseFinished(qint64 start, qint64 end);
     void onInvalidateRange(qint64 start, qint64 end, int refreshGrid);
