@@ -44,7 +44,13 @@ public:
     int GetInsertMode() override { return 1; }
     void SelectFile(TFormEdit*) override {}
     void UpdateInspector(TFormEdit*, int) override {}
-    void UpdateMenuEditUndo() override { ++menuRefreshes; }
+    void UpdateMenuEditUndo() override
+    {
+        ++menuRefreshes;
+        if (QThread::currentThread() != qApp->thread())
+            ++offMainThread;
+    }
+    int offMainThread = 0;
 };
 
 class DocUndo : public DocumentFixture
@@ -256,6 +262,27 @@ TEST_F(DocUndo, ScriptEditsBecomeOneScriptStepOfTheNewestKind)
         EXPECT_EQ((Texts{"Undoing operation 'Script...", "Undo operation 'Script'"}), Take("message"));
         Close(document);
     }
+}
+
+// A run edits on the interpreter thread; the undo commands are still refreshed on the main thread.
+TEST_F(DocUndo, ScriptOnAWorkerThreadRefreshesTheMenuOnTheMainThread)
+{
+    const QByteArray original = Counting(64);
+    TFormEdit* document = OpenDocument(original);
+    RFile* file = document->GetFile();
+    Worker run([&] {
+        document->SaveUndoStatus();
+        file->InsertBytes(4, 3, reinterpret_cast<const unsigned char*>("abc"), 0, 0);
+        document->CheckUndoStatus(-1);
+    });
+    ASSERT_TRUE(run.WaitThroughEventLoop());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(fFrame.menuRefreshes, 1);
+    EXPECT_EQ(0, fFrame.offMainThread);
+    EXPECT_EQ(20, file->GetUndoStack()->GetLastUndoType());
+    EXPECT_NE(0, file->IsModified());
+    document->EditorUndo();
+    EXPECT_EQ(original, Bytes(file));
 }
 
 TEST_F(DocUndo, ScriptThatChangedNothingLeavesTheFileAlone)
