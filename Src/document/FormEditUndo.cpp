@@ -60,7 +60,8 @@ void TFormEdit::UpdateMenuEditUndo()
 {
     // The file calls this from whichever thread edits it; the menu belongs to the main thread.
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this] { UpdateMenuEditUndo(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { UpdateMenuEditUndo(); }, Qt::QueuedConnection);
         return;
     }
     if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
