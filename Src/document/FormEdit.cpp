@@ -306,6 +306,7 @@ void TFormEdit::Initialize()
     SetTitle();
     for (RScrollAreaZyq* area : {ScrollArea, ScrollAreaTop})
         area->Initialize(fFile, this);
+    ApplyEditorConfig();
     ReadBOMSize();
     CheckCursorOnBOM();
 }
@@ -507,15 +508,7 @@ void TFormEdit::UpdateTitle()
     emit onSetTitle();
 }
 
-void TFormEdit::ApplyInterface(int)
-{
-    // The profile's settings reach the editors on the main thread; the view repaints with them.
-    emit onInvalidateAll(0);
-}
-
 void TFormEdit::LocateRepositoryID() {}
-
-void TFormEdit::UpdateMenuEditUndo() {}
 
 void TFormEdit::TriggerAutoRecovery() {}
 
@@ -573,25 +566,6 @@ int TFormEdit::SaveToTempFile(int showErrors, QString* fileName)
     if (fileName)
         *fileName = name;
     return 0;
-}
-
-void TFormEdit::TagUndoStack()
-{
-    if (fFile && fFile->GetUndoStack())
-        fFile->GetUndoStack()->TagUndoStack();
-}
-
-void TFormEdit::CheckUndoStatus(int)
-{
-    if (!fFile)
-        return;
-    R_CloseRunUndoStep(fFile, fSavedUndoPosition);
-    fSavedUndoPosition = R_GetUndoPosition(fFile);
-}
-
-void TFormEdit::SaveUndoStatus()
-{
-    fSavedUndoPosition = fFile ? R_GetUndoPosition(fFile) : 0;
 }
 
 // ---- REditDocument ----

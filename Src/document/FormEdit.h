@@ -25,9 +25,12 @@ class RCompile;
 class RFindRanges;
 class RHighlight;
 class RHistogram;
+class RDockHeader;
 class RInterface;
 class RLinefeeds;
+class RMiniMap;
 class RRangeList;
+class RRuler;
 class RSyntaxTree;
 class RTemplateGrid;
 class RThreadFind;
@@ -199,7 +202,103 @@ public:
     void CheckCursorOnBOM();
     int GetOperatorEndian() const;
     void SetOperatorEndian(int endian);
+    void CheckUnicodeBOM();
+    void CheckAddBOMMark();
+    // Queued moves for worker threads: the move happens on the main thread.
+    void SetCursorQueued(Rint64 position, int subPos, int area, int scroll, int navReason);
+    void SetSelectionQueued(Rint64 start, Rint64 size, int showStatus);
+    int GetCursorSubPos() const;
+    Rint64 GetIncrementalSearchPos() const;
+    void SetIncrementalSearchPos(Rint64 position);
+    Rint64 GetCursorLine() const;
+    int GetCursorSubLine() const;
+    Rint64 GetCursorColumn() const;
+    Rint64 GetScrollX() const;
+    void SetScrollX(Rint64 x);
+    Rint64 GetScrollY() const;
+    void SetScrollY(Rint64 line);
+    void ShowShadowCursor(int show);
+    void UpdateCursor();
+    Rint64 LineToPos(Rint64 line);
+    Rint64 GetLineWidth(Rint64 line, int* linefeedBytes);
+    Rint64 PosToStartOfLine(Rint64 pos);
+    Rint64 PosToEndOfLine(Rint64 pos);
+    int TextPointToPos(int x, Rint64 line, int subLine, Rint64* pos);
+    Rint64 GetNumLines();
+    void PosToLineCol(Rint64 pos, Rint64* line, int* column);
+    double GetCharWidth() const;
+    double GetSpaceBeforeLine() const;
+    int GetDataWidth() const;
+    int GetGroupBy() const;
+    int GetDivisionLines() const;
+    // The address text of a row (export); text needs room for 64 bytes.
+    int AddressToString(Rint64 line, Rint64 pos, char* text);
+    // Wrapped sub-lines count as rows in text mode with a line index.
+    Rint64 GetNumRows(int flag);
+    Rint64 LineToRow(Rint64 line, int subLine);
+    int RowToLine(Rint64 row, Rint64& line, int& subLine);
+    // A drive's own sector size wins over the profile's sector settings; a size of 0 gives no sectors.
+    Rint64 GetSectorSize() const;
+    Rint64 GetNumSectors();
+    Rint64 GetCursorSector(Rint64* offset);
+    Rint64 LocalToVirtualAddress(Rint64 address) const;
+    Rint64 VirtualToLocalAddress(Rint64 address) const;
+    Rint64 GetVirtualCursorPos() const;
+    Rint64 GetVirtualSelStart() const;
+    Rint64 GetStartingAddress() const;
+    int SetStartingAddress(Rint64 address, int force);
+    // Scrolls this document's editors (not source) by the given amounts; code documents follow code documents.
+    void SynchronizedScroll(REditZyq* source, Rint64 scrollX, Rint64 line, int isCode);
+    void SynchronizedTemplateScroll(QWidget* source, Rint64 dx, Rint64 dy);
     // ---- end of the positions block ----
+
+    // ---- Edit As profile and editor configuration (their own member file). ----
+    // Takes on a profile; reset (or a first profile) also takes its byte order. The frame follows with
+    // ApplyInterface.
+    int SetInterface(RInterface* profile, int reset);
+    void ApplyInterface(REditZyq* editor, RRuler* ruler, RMiniMap* miniMap, int splitShown);
+    void ApplyEditorConfig();
+    void ApplyEditorConfig(REditZyq* editor, RRuler* ruler, RMiniMap* miniMap, RDockHeader* header);
+    void ApplyHighlightLineColor(REditZyq* editor);
+    int ApplyWrapOptions();
+    int GetInsertMode();
+    void ApplyCursorSize();
+    void ApplyTemplateResultsFont();
+    int HasHexInterface() const;
+    int HasTextInterface() const;
+    int HasTaggedInterface() const;
+    int GetInterfaceID() const { return fInterfaceID; }
+    int GetHexInterfaceID() const { return fHexInterfaceID; }
+    int GetTextInterfaceID() const { return fTextInterfaceID; }
+    void SetCharSet(RCharSet* set);
+    void SetCharSetID(int id);
+    RCharSet* GetCharSet() const { return fCharSet; }
+    void SetUseDefaultCharSet(int on) { fUseDefaultCharSet = on; }
+    int GetUseDefaultCharSet() const { return fUseDefaultCharSet; }
+    void SetWordWrap(int on);
+    int GetWordWrap() const { return fWordWrap; }
+    void SetDetectWordWrap(bool on) { fDetectWordWrap = on; }
+    bool GetDetectWordWrap() const { return fDetectWordWrap; }
+    // -1 the profile decides, 0 automatic width, above 0 that many bytes per line.
+    void SetBytesPerLine(int bytes) { fBytesPerLine = bytes; }
+    int GetBytesPerLine() const { return fBytesPerLine; }
+    void SetColumnMode(int on) { fColumnMode = on; }
+    RLinefeeds* CreateLinefeeds();
+    void ReloadLinefeeds();
+    void ClearLinefeeds();
+    void SetDebugActiveLine(Rint64 line);
+    void SetDebugEnabled(int on);
+    int GetDebugIsModified() const;
+    void SetDebugIsModified(int on);
+    // ---- end of the profile block ----
+
+    // ---- Undo and redo (their own member file). ----
+    // The Edit menu's Undo and Redo of the file's newest step, with status reports; nothing on a read-only file.
+    void EditorUndo();
+    void EditorRedo();
+    // Set while an overwrite step is undone or redone, so that bookmarks inside it stay where they are.
+    int GetKeepBookmarks() const { return fKeepBookmarks; }
+    // ---- end of the undo block ----
 
 signals:
     void onParseFinished(qint64 start, qint64 end);
@@ -232,6 +331,7 @@ public slots:
     void On_SplitterBottom_doubleClicked();
     void On_GridAuto_horizontalScroll(int value);
     void On_GridAuto_verticalScroll(int value);
+    void EditorSynchronize(Rint64 scrollX, Rint64 line, int isText);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -107,6 +107,8 @@ void TFormEdit::SetEndian(int endian)
     fEndian = endian;
     if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
         link->UpdateStatusBarEndian();
+    if (fInterface && fCharSetID == kUtf16 && fBOMSize == 2)
+        CheckUnicodeBOM();
     SetDirty(true);
 }
 

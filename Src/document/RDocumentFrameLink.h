@@ -38,6 +38,10 @@ public:
     virtual void SelectFile(TFormEdit* document) = 0;
     // The Inspector shows the bytes of the document at its cursor in the given byte order.
     virtual void UpdateInspector(TFormEdit* document, int endian) = 0;
+
+    // ---- Undo and redo ----
+    // The Edit menu's Undo and Redo commands follow the active document's undo stack.
+    virtual void UpdateMenuEditUndo() {}
 };
 
 void R_SetDocumentFrameLink(RDocumentFrameLink* link);

@@ -136,6 +136,8 @@ public:
     int AutoDetectWordWrap();
     // How many times a line's sub-lines were computed, for tests and benchmarks.
     Rint64 GetSubLineCalculations() const { return fSubLineCalculations; }
+    int GetWrapWidth() const { return fWrapWidth; }
+    int GetWordWrap() const { return fWordWrap; }
 
     void SetMaxLineLength(int length);
     int GetMaxLineLength() const { return fMaxLineLength; }
