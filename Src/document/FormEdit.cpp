@@ -144,6 +144,7 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     connect(this, &TFormEdit::onSetDataSize, this, &TFormEdit::On_SetDataSize);
     connect(this, &TFormEdit::onSetTitle, this, &TFormEdit::On_SetTitle);
     connect(this, &TFormEdit::onUpdateInspector, this, &TFormEdit::On_UpdateInspector);
+    connect(GridAuto, &RTableView::OnFocusIn, this, [this] { On_GridAuto_Focused(Qt::OtherFocusReason); });
     connect(this, &TFormEdit::onCheckResize, this, &TFormEdit::On_CheckResize);
     connect(this, &TFormEdit::onSetSelection, this, &TFormEdit::On_SetSelection);
     connect(this, &TFormEdit::onSetCursor, this, &TFormEdit::On_SetCursor);
@@ -512,8 +513,6 @@ void TFormEdit::LocateRepositoryID() {}
 
 void TFormEdit::UpdateMenuEditUndo() {}
 
-void TFormEdit::TriggerAutoRecovery() {}
-
 void TFormEdit::UpdateInspector()
 {
     emit onUpdateInspector();
@@ -635,20 +634,6 @@ RLinefeeds* TFormEdit::GetLinefeeds()
 
 // ---- Own slots that other Parts fill in further ----
 
-void TFormEdit::SetTitle()
-{
-    if (!fFile)
-        return;
-    const QString name = QFileInfo(fFile->GetName()).fileName();
-    SetCaption(name);
-    setWindowTitle(name);
-}
-
-void TFormEdit::On_SetTitle()
-{
-    SetTitle();
-}
-
 void TFormEdit::On_UpdateInspector()
 {
     if (!IsActiveDocument())
@@ -668,13 +653,6 @@ void TFormEdit::On_ParseFinished(qint64 start, qint64 end)
     // The parsed range repaints in its new colours.
     fColorsDirty = true;
     On_InvalidateRange(start, end, 0);
-}
-
-void TFormEdit::EditorFocus(Qt::FocusReason)
-{
-    if (auto* editor = qobject_cast<REditZyq*>(sender()))
-        fCurrentEditor = editor;
-    fGridFocused = false;
 }
 
 void TFormEdit::EditorCursorMove()

@@ -5,6 +5,7 @@
 #include "RCompile.h"
 #include "RDocumentFrameLink.h"
 #include "REditZyq.h"
+#include "RInterface.h"
 
 #include <QCoreApplication>
 #include <map>
@@ -206,6 +207,12 @@ public:
     int GetInsertMode() override { return 1; }
     void SelectFile(TFormEdit*) override {}
     void UpdateInspector(TFormEdit*, int) override {}
+    void UpdateOpenedList(TFormEdit*, const QString&) override {}
+    void ShowWindowTitle(TFormEdit*, const QString&) override {}
+    void UpdateBookmarkedFiles() override {}
+    int CheckForDelete(RFile*) override { return 0; }
+    void CheckForChange(RFile*, int) override {}
+    void TriggerAutoRecovery(RFile*) override {}
 };
 
 TEST_F(DocCore, CursorJumpsAndTheNavigationHistory)
@@ -233,6 +240,9 @@ TEST_F(DocCore, CursorJumpsAndTheNavigationHistory)
 TEST_F(DocCore, TheEditorFocusedLastAnswers)
 {
     TFormEdit* document = OpenDocument(Counting(4096));
+    // Focus follows the editors only once the document shows its file through a profile.
+    RInterface profile;
+    document->SetInterfacePointer(&profile);
     document->GetMainEditor()->SetCursor(10, 0, 0, 0, 0, 1);
     document->GetSplitEditor()->SetCursor(20, 0, 0, 0, 0, 1);
     EXPECT_EQ(10, document->GetCursorPos());

@@ -51,6 +51,12 @@ public:
     int GetInsertMode() override { return 1; }
     void SelectFile(TFormEdit*) override {}
     void UpdateInspector(TFormEdit*, int) override {}
+    void UpdateOpenedList(TFormEdit*, const QString&) override {}
+    void ShowWindowTitle(TFormEdit*, const QString&) override {}
+    void UpdateBookmarkedFiles() override {}
+    int CheckForDelete(RFile*) override { return 0; }
+    void CheckForChange(RFile*, int) override {}
+    void TriggerAutoRecovery(RFile*) override {}
 };
 
 // A disk file that reports the sector size of a drive.
