@@ -13,6 +13,7 @@
 #include "RTabWidgetStack.h"
 #include "RTableView.h"
 #include "RUtilPath.h"
+#include "RVisualizeLink.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -196,6 +197,18 @@ void TFormEdit::SetActive(int active)
 {
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
         editor->SetActive(active);
+    RVisualizeLink* visualize = R_GetVisualizeLink();
+    if (!visualize)
+        return;
+    if (!active) {
+        visualize->Detach(this);
+        return;
+    }
+    // The panel draws a text document by lines.
+    const int text = IsTextMode() ? 1 : 0;
+    if (text)
+        CreateLinefeeds();
+    visualize->Attach(this, text, text ? fLinefeeds : nullptr);
 }
 
 void TFormEdit::EditorFocus(Qt::FocusReason reason)
@@ -207,6 +220,8 @@ void TFormEdit::EditorFocus(Qt::FocusReason reason)
     fGridFocused = false;
     if (IsPassingFocus(reason))
         return;
+    if (RVisualizeLink* visualize = R_GetVisualizeLink())
+        visualize->Attach(this, IsTextMode() ? 1 : 0, GetLinefeeds());
     if (RDocumentFrameLink* link = R_GetDocumentFrameLink()) {
         link->UpdateInspector(this, GetOperatorEndian());
         link->SelectFile(this);

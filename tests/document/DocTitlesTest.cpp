@@ -12,6 +12,7 @@
 #include "RTabBar.h"
 #include "RTabWidget.h"
 #include "RTableView.h"
+#include "RVisualizeLink.h"
 
 #include <QApplication>
 #include <QTest>
@@ -258,6 +259,26 @@ TEST_F(DocTitlesNames, OnlyTheActiveDocumentSetsTheWindowTitle)
     ReleaseTabs();
 }
 
+TEST_F(DocTitlesNames, FloatingTitleBarTabsShowTheSameTab)
+{
+    std::vector<TFormEdit*> views = OpenViews(QStringLiteral("/d/f&g.bin"), 2);
+    RTabBar linked;
+    linked.addTab(QString());
+    linked.addTab(QString());
+    fTabs->tabBar()->fLinkedBar = &linked;
+    views[1]->GetFile()->SetReadOnly(1);
+    views[1]->SetTitle();
+    EXPECT_EQ(linked.tabText(1), QStringLiteral("f&&g.bin:2"));
+    EXPECT_EQ(linked.tabToolTip(1), QStringLiteral("/d/f&g.bin:2"));
+    RStyleOptionTab option;
+    linked.initStyleOption(&option, 1);
+    EXPECT_TRUE(option.fReadOnly);
+    // The read-only flag retitles every view of the file.
+    EXPECT_EQ(linked.tabText(0), QStringLiteral("f&&g.bin:1"));
+    fTabs->tabBar()->fLinkedBar = nullptr;
+    ReleaseTabs();
+}
+
 // ---- The shared options block ----
 
 struct OptionsCase
@@ -394,6 +415,75 @@ TEST_F(DocTitlesOptionsFile, TruncatedBlockKeepsTheDefaults)
     EXPECT_EQ(TFormEdit::fMouseWheelSelects, 0);
 }
 
+// A configuration whose file layout a test can write.
+class LayoutConfig : public RConfig
+{
+public:
+    std::vector<char> Layout(int version)
+    {
+        FILE* f = std::tmpfile();
+        EXPECT_TRUE(WriteLayout(f, version));
+        std::vector<char> bytes(size_t(std::ftell(f)));
+        std::rewind(f);
+        EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+        std::fclose(f);
+        return bytes;
+    }
+};
+
+TEST_F(DocTitlesOptionsFile, TheBlockSitsInTheDocumentWindowsSlotOfTheFile)
+{
+    const int widths[7] = {31, 32, 33, 34, 35, 36, 37};
+    const int formats[7] = {41, 42, 43, 44, 45, 46, 47};
+    SetOptions(widths, formats, 2, 1, 1);
+    RSettings* savedSettings = gSettings;
+
+    // The same file with a marker of the block's size in the document window's slot shows where it goes.
+    constexpr int kMarker = 0x7E7E7E7E;
+    std::vector<char> marked;
+    {
+        LayoutConfig config;
+        config.RegisterBlock(RConfigBlock::FormEdit, {nullptr, [](FILE* f, int) {
+                                                          for (int i = 0; i < 17; ++i)
+                                                              R_WriteInt(kMarker, f);
+                                                          return 0;
+                                                      }});
+        marked = config.Layout(RConfig::kVersion);
+    }
+    std::vector<char> real;
+    {
+        LayoutConfig config;
+        TFormEdit::RegisterOptions(config);
+        real = config.Layout(RConfig::kVersion);
+    }
+    gSettings = savedSettings;
+
+    ASSERT_EQ(real.size(), marked.size());
+    std::vector<char> markerBytes;
+    {
+        FILE* f = std::tmpfile();
+        R_WriteInt(kMarker, f);
+        markerBytes.resize(4);
+        std::rewind(f);
+        ASSERT_EQ(std::fread(markerBytes.data(), 1, 4, f), 4u);
+        std::fclose(f);
+    }
+    const auto at = std::search(marked.begin(), marked.end(), markerBytes.begin(), markerBytes.end());
+    ASSERT_NE(at, marked.end());
+    const size_t offset = size_t(at - marked.begin());
+    FILE* block = std::tmpfile();
+    std::fwrite(real.data() + offset, 1, 17 * 4, block);
+    std::rewind(block);
+    SetOptions(kDefaultWidths, kDefaultFormats, 0, 0, 0);
+    EXPECT_EQ(TFormEdit::ReadOptions(block, RConfig::kVersion), 0);
+    std::fclose(block);
+    EXPECT_EQ(std::vector<int>(TFormEdit::fColWidths, TFormEdit::fColWidths + 7), std::vector<int>(widths, widths + 7));
+    EXPECT_EQ(TFormEdit::fMouseWheelSelects, 1);
+    // Everything around the block is the same in both files.
+    EXPECT_TRUE(std::equal(real.begin(), real.begin() + long(offset), marked.begin()));
+    EXPECT_TRUE(std::equal(real.begin() + long(offset) + 68, real.end(), marked.begin() + long(offset) + 68));
+}
+
 // ---- Focus ----
 
 class DocFocus : public TitleFixture
@@ -519,6 +609,62 @@ TEST_F(DocFocus, AutoRecoveryFromAnEditingThreadArrivesOnTheMainThread)
     document->SetCalculator(1);
     document->TriggerAutoRecovery();
     EXPECT_EQ(fFrame.recoveries, 2);
+}
+
+// The Visualize panel's side, recording what it is attached to.
+class RecordingVisualize : public RVisualizeLink
+{
+public:
+    struct Attached
+    {
+        TFormEdit* document;
+        int textMode;
+        RLinefeeds* linefeeds;
+    };
+    std::vector<Attached> attached;
+    std::vector<TFormEdit*> detached;
+    void InvalidateRange(TFormEdit*, Rint64, Rint64) override {}
+    void Refresh(TFormEdit*) override {}
+    void Attach(TFormEdit* document, int textMode, RLinefeeds* linefeeds) override
+    {
+        attached.push_back({document, textMode, linefeeds});
+    }
+    void Detach(TFormEdit* document) override { detached.push_back(document); }
+};
+
+TEST_F(DocFocus, ActivationHandsTheVisualizePanelTheDocument)
+{
+    RecordingVisualize visualize;
+    R_SetVisualizeLink(&visualize);
+    fProfile = std::make_unique<RInterface>();
+    TFormEdit* text = OpenDocument(QByteArray("one\ntwo\nthree\n"), 1);
+    text->SetInterfacePointer(fProfile.get());
+    TFormEdit* hex = OpenDocument(Counting(64));
+    hex->SetInterfacePointer(fProfile.get());
+    text->ClearLinefeeds();
+    ASSERT_EQ(text->GetLinefeeds(), nullptr);
+
+    // A text document gets its line index on activation.
+    text->SetActive(1);
+    ASSERT_EQ(visualize.attached.size(), 1u);
+    EXPECT_EQ(visualize.attached[0].document, text);
+    EXPECT_EQ(visualize.attached[0].textMode, 1);
+    ASSERT_NE(text->GetLinefeeds(), nullptr);
+    EXPECT_EQ(visualize.attached[0].linefeeds, text->GetLinefeeds());
+    EXPECT_EQ(text->GetLinefeeds()->GetNumLines(), 4);
+
+    text->SetActive(0);
+    EXPECT_EQ(visualize.detached, std::vector<TFormEdit*>{text});
+
+    // Focus by the user moves the panel; a popup closing does not.
+    emit hex->GetMainEditor()->OnFocus(Qt::PopupFocusReason);
+    EXPECT_EQ(visualize.attached.size(), 1u);
+    emit hex->GetMainEditor()->OnFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(visualize.attached.size(), 2u);
+    EXPECT_EQ(visualize.attached[1].document, hex);
+    EXPECT_EQ(visualize.attached[1].textMode, 0);
+    EXPECT_EQ(visualize.attached[1].linefeeds, nullptr);
+    R_SetVisualizeLink(nullptr);
 }
 
 } // namespace
