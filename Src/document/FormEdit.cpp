@@ -144,7 +144,7 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     connect(this, &TFormEdit::onSetDataSize, this, &TFormEdit::On_SetDataSize);
     connect(this, &TFormEdit::onSetTitle, this, &TFormEdit::On_SetTitle);
     connect(this, &TFormEdit::onUpdateInspector, this, &TFormEdit::On_UpdateInspector);
-    connect(GridAuto, &RTableView::OnFocusIn, this, [this] { On_GridAuto_Focused(Qt::OtherFocusReason); });
+    connect(GridAuto, &RTableView::OnFocusIn, this, &TFormEdit::On_GridAuto_Focused);
     connect(this, &TFormEdit::onCheckResize, this, &TFormEdit::On_CheckResize);
     connect(this, &TFormEdit::onSetSelection, this, &TFormEdit::On_SetSelection);
     connect(this, &TFormEdit::onSetCursor, this, &TFormEdit::On_SetCursor);

@@ -582,6 +582,28 @@ TEST_F(DocFocus, FocusReturnsToTheGridWhenItHadItLast)
     EXPECT_EQ(fFrame.deleteChecks, 2);
 }
 
+TEST_F(DocFocus, TheGridsFocusEventCarriesItsReason)
+{
+    TFormEdit* document = OpenWithProfile();
+    document->show();
+    document->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(document));
+    document->GetMainEditor()->setFocus(Qt::OtherFocusReason);
+    ASSERT_FALSE(document->IsGridFocused());
+    fFrame.selected.clear();
+
+    document->GridAuto->setFocus(Qt::PopupFocusReason);
+    EXPECT_TRUE(document->IsGridFocused());
+    EXPECT_TRUE(fFrame.selected.empty());
+
+    document->GetMainEditor()->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(document->IsGridFocused());
+    fFrame.selected.clear();
+    document->GridAuto->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(document->IsGridFocused());
+    EXPECT_EQ(fFrame.selected, std::vector<TFormEdit*>{document});
+}
+
 TEST_F(DocFocus, ChangeIsCheckedOnlyWhenDeleteDidNotAnswer)
 {
     TFormEdit* document = OpenWithProfile();
