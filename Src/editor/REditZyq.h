@@ -579,13 +579,11 @@ public:
     const int* GetWhitespaceSymbols() const { return fWhitespaceSymbols; }
     bool HasPrivateCharTable() const { return fPrivateChars != nullptr; }
     int GetSectorLinesSize() const { return fSectorLinesSize; }
-    int GetSectorLines() const { return fSectorLines; }
     int GetSectorLinesOffset() const { return fSectorLinesOffset; }
     int GetDivisionLines() const { return fDivisionLines; }
     int GetDebugIsModified() const { return fDebugIsModified; }
     int GetCursorWidth() const { return fCursorWidth; }
     int GetAddressFlat() const { return fAddressFlat; }
-    int GetSwapLittleHexBytes() const { return fSwapLittleHexBytes; }
     RColor GetCaretColor() const { return fCaretColor; }
     RColor GetSelectForeColor() const { return fSelectForeColor; }
     RColor GetAddressTextColor() const { return fAddressTextColor; }

@@ -137,7 +137,6 @@ public:
     // How many times a line's sub-lines were computed, for tests and benchmarks.
     Rint64 GetSubLineCalculations() const { return fSubLineCalculations; }
     int GetWrapWidth() const { return fWrapWidth; }
-    int GetWordWrap() const { return fWordWrap; }
 
     void SetMaxLineLength(int length);
     int GetMaxLineLength() const { return fMaxLineLength; }

@@ -2,6 +2,7 @@
 // jumps, sectors, byte order and its mark, and scrolling documents together.
 
 #include "DocumentFixture.h"
+#include "RConfigSettings.h"
 #include "RDocumentFrameLink.h"
 #include "REditZyq.h"
 #include "RFileUnix.h"
@@ -25,6 +26,7 @@ public:
     std::vector<std::pair<Rint64, int>> history;
     std::vector<TFormEdit*> documents;
     int synchronizing = 1;
+    int insert = 1;
 
     void PushNavigationHistory(TFormEdit*, Rint64 position, int reason) override
     {
@@ -48,7 +50,7 @@ public:
             document->SynchronizedTemplateScroll(source, dx, dy);
     }
     void UpdateAllTemplateResults(int, QWidget*) override {}
-    int GetInsertMode() override { return 1; }
+    int GetInsertMode() override { return insert; }
     void SelectFile(TFormEdit*) override {}
     void UpdateInspector(TFormEdit*, int) override {}
     void UpdateOpenedList(TFormEdit*, const QString&) override {}
@@ -274,6 +276,12 @@ TEST_P(DocPositionsSectors, CursorSectorAndCount)
     EXPECT_EQ(c.offset, offset);
     EXPECT_EQ(c.sector, document->GetCursorSector(nullptr));
     EXPECT_EQ(c.sectors, document->GetNumSectors());
+
+    // The editors draw the same sectors.
+    for (REditZyq* editor : {document->GetMainEditor(), document->GetSplitEditor()}) {
+        EXPECT_EQ(c.fileSectorSize ? c.fileSectorSize : c.profileSize, editor->GetSectorLinesSize());
+        EXPECT_EQ(c.fileSectorSize ? 0 : c.profileOffset, editor->GetSectorLinesOffset());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DocPositions, DocPositionsSectors,
@@ -498,6 +506,20 @@ TEST_F(DocPositions, RowsCountWrappedSubLinesOnlyInText)
     for (Rint64 row = 0; row < rows; ++row) {
         ASSERT_EQ(1, document->RowToLine(row, line, subLine)) << row;
         EXPECT_EQ(row, document->LineToRow(line, subLine)) << row;
+    }
+}
+
+TEST_F(DocPositions, CursorWidthFollowsTheInsertMode)
+{
+    const RConfigSettings defaults;
+    TFormEdit* document = OpenDocument(Counting(64));
+    for (int insert : {1, 0}) {
+        fFrame.insert = insert;
+        document->ApplyCursorSize();
+        for (REditZyq* editor : {document->GetMainEditor(), document->GetSplitEditor()}) {
+            EXPECT_EQ(insert ? defaults.fCaretInsert : defaults.fCaretOverwrite, editor->GetCursorWidth());
+            EXPECT_EQ(insert, editor->fInsertMode);
+        }
     }
 }
 
