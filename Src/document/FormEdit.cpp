@@ -144,6 +144,7 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     connect(this, &TFormEdit::onSetDataSize, this, &TFormEdit::On_SetDataSize);
     connect(this, &TFormEdit::onSetTitle, this, &TFormEdit::On_SetTitle);
     connect(this, &TFormEdit::onUpdateInspector, this, &TFormEdit::On_UpdateInspector);
+    connect(GridAuto, &RTableView::OnFocusIn, this, &TFormEdit::On_GridAuto_Focused);
     connect(this, &TFormEdit::onCheckResize, this, &TFormEdit::On_CheckResize);
     connect(this, &TFormEdit::onSetSelection, this, &TFormEdit::On_SetSelection);
     connect(this, &TFormEdit::onSetCursor, this, &TFormEdit::On_SetCursor);
@@ -510,8 +511,6 @@ void TFormEdit::UpdateTitle()
 
 void TFormEdit::LocateRepositoryID() {}
 
-void TFormEdit::TriggerAutoRecovery() {}
-
 void TFormEdit::UpdateInspector()
 {
     emit onUpdateInspector();
@@ -614,20 +613,6 @@ RLinefeeds* TFormEdit::GetLinefeeds()
 
 // ---- Own slots that other Parts fill in further ----
 
-void TFormEdit::SetTitle()
-{
-    if (!fFile)
-        return;
-    const QString name = QFileInfo(fFile->GetName()).fileName();
-    SetCaption(name);
-    setWindowTitle(name);
-}
-
-void TFormEdit::On_SetTitle()
-{
-    SetTitle();
-}
-
 void TFormEdit::On_UpdateInspector()
 {
     if (!IsActiveDocument())
@@ -647,13 +632,6 @@ void TFormEdit::On_ParseFinished(qint64 start, qint64 end)
     // The parsed range repaints in its new colours.
     fColorsDirty = true;
     On_InvalidateRange(start, end, 0);
-}
-
-void TFormEdit::EditorFocus(Qt::FocusReason)
-{
-    if (auto* editor = qobject_cast<REditZyq*>(sender()))
-        fCurrentEditor = editor;
-    fGridFocused = false;
 }
 
 void TFormEdit::EditorCursorMove()

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QTimer>
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -22,6 +23,7 @@ class RCharSet;
 class RChecksum;
 class RCompare;
 class RCompile;
+class RConfig;
 class RFindRanges;
 class RHighlight;
 class RHistogram;
@@ -300,6 +302,31 @@ public:
     int GetKeepBookmarks() const { return fKeepBookmarks; }
     // ---- end of the undo block ----
 
+    // ---- Titles, shared grid options and focus (their own member file). ----
+    QString GetFilenameWithUID() const;
+    int GetViewIndex() const;
+    int AppendViewNumber(QString& name) const;
+    QString GetFilenameWithViewNumber() const;
+    static QString GetFilenameFromTitle(const QString& title);
+    static int ReadOptions(FILE* file, int version);
+    static int WriteOptions(FILE* file, int version);
+    // Puts the shared grid options into the configuration file's handler table.
+    static void RegisterOptions(RConfig& config);
+    void SetActive(int active);
+    void Focus();
+    int IsFocused() const;
+    void FocusEditor();
+    void PushNavigationHistory(int reason);
+    int GetRecoveryState() const;
+    // A calculator document shows no modified mark and starts no auto-recovery.
+    void SetCalculator(int on) { fCalculator = on; }
+    int IsCalculator() const { return fCalculator; }
+    // The bookmark definition of the file; the configuration's list owns it.
+    void SetBookmark(RBookmark* bookmark) { fBookmark = bookmark; }
+    RBookmark* GetBookmark() const { return fBookmark; }
+    bool IsGridFocused() const { return fGridFocused; }
+    // ---- end of the titles block ----
+
 signals:
     void onParseFinished(qint64 start, qint64 end);
     void onInvalidateRange(qint64 start, qint64 end, int refreshGrid);
@@ -326,6 +353,9 @@ public slots:
     void On_SetCursor(qint64 pos, int subPos, int area, int scroll, int navReason);
     void On_ParseFinished(qint64 start, qint64 end);
     void EditorFocus(Qt::FocusReason reason);
+    void On_GridAuto_Focused(Qt::FocusReason reason);
+    void On_CheckModifications();
+    void On_PushNavigationHistory(int reason);
     void EditorCursorMove();
     void On_SplitterTop_doubleClicked();
     void On_SplitterBottom_doubleClicked();
@@ -335,6 +365,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // Grows both window arrays to capacity, dropping their contents.
@@ -390,6 +421,7 @@ private:
     RCompile* fBookmarks = nullptr;
     RRangeList* fBookmarkRanges = nullptr;
     int fKeepBookmarks = 0;
+    int fCalculator = 0;
     RLinefeeds* fLinefeeds = nullptr;
     int fBOMSize = 0;
     RBreakpointSource* fBreakpoints = nullptr;

@@ -3,6 +3,8 @@
 #include "RTypes.h"
 
 class QObject;
+class QString;
+class RFile;
 class QWidget;
 class REditZyq;
 class TFormEdit;
@@ -42,6 +44,17 @@ public:
     // ---- Undo and redo ----
     // The Edit menu's Undo and Redo commands follow the active document's undo stack.
     virtual void UpdateMenuEditUndo() {}
+
+    // Titles: the list of open files shows the document under its title; the active one's title is the window's.
+    virtual void UpdateOpenedList(TFormEdit* document, const QString& title) = 0;
+    virtual void ShowWindowTitle(TFormEdit* document, const QString& title) = 0;
+    // A bookmark definition changed its file name: the workspace rebuilds its bookmarked files.
+    virtual void UpdateBookmarkedFiles() = 0;
+    // On-disk checks: 1 when the file was deleted and the user was asked.
+    virtual int CheckForDelete(RFile* file) = 0;
+    virtual void CheckForChange(RFile* file, int mode) = 0;
+    // Starts an auto-recovery save of the file.
+    virtual void TriggerAutoRecovery(RFile* file) = 0;
 };
 
 void R_SetDocumentFrameLink(RDocumentFrameLink* link);

@@ -619,9 +619,9 @@ void RTableView::wheelEvent(QWheelEvent* event)
     UpdateHoverFromCursor();
 }
 
-void RTableView::focusInEvent(QFocusEvent*)
+void RTableView::focusInEvent(QFocusEvent* event)
 {
-    emit OnFocusIn();
+    emit OnFocusIn(event->reason());
     const QModelIndex current = currentIndex();
     if (current.isValid() && model() && model()->columnCount() > 0)
         InvalidateRow(current.row());

@@ -104,7 +104,7 @@ public slots:
     void on_ActionMouseWheelSelects_triggered(bool checked);
 
 signals:
-    void OnFocusIn();
+    void OnFocusIn(Qt::FocusReason reason);
     void OnTabPress(int backwards);
     void OnToggleOpen(int open);
     void OnMouseDown(QPoint pos);

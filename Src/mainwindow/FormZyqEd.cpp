@@ -1,5 +1,6 @@
 #include "FormZyqEd.h"
 
+#include "FormEdit.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
 #include "RAppGlobals.h"
@@ -52,6 +53,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
         R_RegisterThemeConfig(*gConfig);
     }
     RegisterOptionBlock(true);
+    // The results-grid options every document shares.
+    TFormEdit::RegisterOptions(*gConfig);
     for (RTextColor*& color : fLastThemeColors)
         color = new RTextColor;
     fNavigationHistory = new RNavigationHistory(256);
@@ -67,8 +70,6 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     qApp->installNativeEventFilter(fNativeEventFilter);
 
     // 7. The open-file list keeps its placeholder in slot 0.
-    if (!gEditList)
-        gEditList = new RList;
     R_InitDataEngine();
     if (!gProjectList)
         gProjectList = new RList;

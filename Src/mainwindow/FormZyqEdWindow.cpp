@@ -1,5 +1,6 @@
 #include "FormZyqEdWindow.h"
 
+#include "FormEdit.h"
 #include "FormZyqEd.h"
 #include "REditPage.h"
 #include "RFile.h"
@@ -18,12 +19,9 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-// Document windows, processes and find ranges belong to parts of the program built later; their pointers travel
-// unread until then.
-class TFormEdit;
+// Processes and find ranges belong to parts of the program built later; their pointers travel unread until then.
 class RProcess;
 class RFindRanges;
-Q_DECLARE_OPAQUE_POINTER(TFormEdit*)
 Q_DECLARE_OPAQUE_POINTER(RProcess*)
 Q_DECLARE_OPAQUE_POINTER(RFindRanges*)
 

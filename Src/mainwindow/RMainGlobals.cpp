@@ -5,7 +5,6 @@ bool gShutdown = false;
 bool gResetAll = false;
 bool gResetDocks = false;
 
-RList* gEditList = nullptr;
 RList* gProjectList = nullptr;
 RTabWidget* gTabWidget = nullptr;
 RTabWidgetStack* gTabWidgetStack = nullptr;

@@ -17,8 +17,7 @@ extern bool gShutdown;
 extern bool gResetAll;
 extern bool gResetDocks;
 
-// The open document windows in creation order, and the open projects.
-extern RList* gEditList;
+// The open projects (the document windows are the document layer's gEditList).
 extern RList* gProjectList;
 // The current tab group and the stack that holds it; the main stack and its first group at start.
 extern RTabWidget* gTabWidget;

@@ -3,8 +3,9 @@
 
 #include "DocumentFixture.h"
 #include "RCompile.h"
-#include "RDocumentFrameLink.h"
+#include "QuietFrame.h"
 #include "REditZyq.h"
+#include "RInterface.h"
 
 #include <QCoreApplication>
 #include <map>
@@ -185,7 +186,7 @@ TEST_F(DocCore, OperatorByteOrderFollowsTheDocument)
 namespace {
 
 // The main window's side, recording the navigation entries a document pushes.
-class RecordingFrame : public RDocumentFrameLink
+class RecordingFrame : public QuietFrame
 {
 public:
     std::vector<std::pair<Rint64, int>> pushed;
@@ -193,19 +194,6 @@ public:
     {
         pushed.emplace_back(position, reason);
     }
-    void UpdateNavigation(TFormEdit*, int, Rint64, Rint64) override {}
-    void RemoveNavigationHistory(TFormEdit*) override {}
-    void UpdateStatusBarSize() override {}
-    void UpdateStatusBarPosition() override {}
-    void UpdateStatusBarEndian() override {}
-    void UpdateStatusBarCharSet() override {}
-    int GetSynchronizing(int) override { return 0; }
-    void SynchronizedScroll(REditZyq*, Rint64, Rint64, int) override {}
-    void SynchronizedTemplateScroll(QWidget*, Rint64, Rint64) override {}
-    void UpdateAllTemplateResults(int, QWidget*) override {}
-    int GetInsertMode() override { return 1; }
-    void SelectFile(TFormEdit*) override {}
-    void UpdateInspector(TFormEdit*, int) override {}
 };
 
 TEST_F(DocCore, CursorJumpsAndTheNavigationHistory)
@@ -233,6 +221,9 @@ TEST_F(DocCore, CursorJumpsAndTheNavigationHistory)
 TEST_F(DocCore, TheEditorFocusedLastAnswers)
 {
     TFormEdit* document = OpenDocument(Counting(4096));
+    // Focus follows the editors only once the document shows its file through a profile.
+    RInterface profile;
+    document->SetInterfacePointer(&profile);
     document->GetMainEditor()->SetCursor(10, 0, 0, 0, 0, 1);
     document->GetSplitEditor()->SetCursor(20, 0, 0, 0, 0, 1);
     EXPECT_EQ(10, document->GetCursorPos());

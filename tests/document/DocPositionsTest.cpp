@@ -3,7 +3,7 @@
 
 #include "DocumentFixture.h"
 #include "RConfigSettings.h"
-#include "RDocumentFrameLink.h"
+#include "QuietFrame.h"
 #include "REditZyq.h"
 #include "RFileUnix.h"
 #include "RInterface.h"
@@ -20,7 +20,7 @@ constexpr int kUtf8 = 20;
 constexpr int kAscii = 1;
 
 // The main window's side of a document, recording what the document asks of it.
-class RecordingFrame : public RDocumentFrameLink
+class RecordingFrame : public QuietFrame
 {
 public:
     std::vector<std::pair<Rint64, int>> history;
@@ -32,12 +32,6 @@ public:
     {
         history.emplace_back(position, reason);
     }
-    void UpdateNavigation(TFormEdit*, int, Rint64, Rint64) override {}
-    void RemoveNavigationHistory(TFormEdit*) override {}
-    void UpdateStatusBarSize() override {}
-    void UpdateStatusBarPosition() override {}
-    void UpdateStatusBarEndian() override {}
-    void UpdateStatusBarCharSet() override {}
     int GetSynchronizing(int) override { return synchronizing; }
     void SynchronizedScroll(REditZyq* source, Rint64 scrollX, Rint64 line, int isCode) override
     {
@@ -49,10 +43,7 @@ public:
         for (TFormEdit* document : documents)
             document->SynchronizedTemplateScroll(source, dx, dy);
     }
-    void UpdateAllTemplateResults(int, QWidget*) override {}
     int GetInsertMode() override { return insert; }
-    void SelectFile(TFormEdit*) override {}
-    void UpdateInspector(TFormEdit*, int) override {}
 };
 
 // A disk file that reports the sector size of a drive.

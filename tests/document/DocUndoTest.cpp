@@ -3,7 +3,7 @@
 
 #include "DocumentFixture.h"
 #include "MessagesTestSupport.h"
-#include "RDocumentFrameLink.h"
+#include "QuietFrame.h"
 #include "RFile.h"
 #include "RUndoStack.h"
 
@@ -15,7 +15,7 @@
 namespace {
 
 // The main window's side: counts undo-menu refreshes and, during each range update, what the document showed.
-class ProbeFrame : public RDocumentFrameLink
+class ProbeFrame : public QuietFrame
 {
 public:
     struct Seen
@@ -26,24 +26,11 @@ public:
     std::vector<Seen> seen;
     int menuRefreshes = 0;
 
-    void PushNavigationHistory(TFormEdit*, Rint64, int) override {}
     void UpdateNavigation(TFormEdit* document, int, Rint64, Rint64) override
     {
         const QCursor* cursor = QGuiApplication::overrideCursor();
         seen.push_back({cursor && cursor->shape() == Qt::WaitCursor, document->GetKeepBookmarks()});
     }
-    void RemoveNavigationHistory(TFormEdit*) override {}
-    void UpdateStatusBarSize() override {}
-    void UpdateStatusBarPosition() override {}
-    void UpdateStatusBarEndian() override {}
-    void UpdateStatusBarCharSet() override {}
-    int GetSynchronizing(int) override { return 0; }
-    void SynchronizedScroll(REditZyq*, Rint64, Rint64, int) override {}
-    void SynchronizedTemplateScroll(QWidget*, Rint64, Rint64) override {}
-    void UpdateAllTemplateResults(int, QWidget*) override {}
-    int GetInsertMode() override { return 1; }
-    void SelectFile(TFormEdit*) override {}
-    void UpdateInspector(TFormEdit*, int) override {}
     void UpdateMenuEditUndo() override
     {
         ++menuRefreshes;

@@ -1,3 +1,4 @@
+#include "FormEdit.h"
 #include "MainWindowFixture.h"
 #include "MessagesTestSupport.h"
 #include "RFile.h"
@@ -32,8 +33,7 @@ TEST_F(MainWindowBuild, ListsStacksAndToolbarsOfAFreshWindow)
     ASSERT_TRUE(gFileList);
     ASSERT_EQ(gFileList->GetCount(), 1);
     EXPECT_EQ(gFileList->Get(0), R_FileListPlaceholder());
-    ASSERT_TRUE(gEditList);
-    EXPECT_EQ(gEditList->GetCount(), 0);
+    EXPECT_TRUE(gEditList.isEmpty());
 
     ASSERT_TRUE(fWindow->fCentralStack);
     EXPECT_EQ(fWindow->centralWidget(), fWindow->fCentralStack);
