@@ -135,6 +135,7 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     // 6. Connections. The own signals use automatic connections: emitted on a worker thread they arrive queued.
     ConnectHandle(SplitterTop, this, SLOT(On_SplitterTop_doubleClicked()));
     ConnectHandle(SplitterBottom, this, SLOT(On_SplitterBottom_doubleClicked()));
+    connect(GetMainEditor(), &REditZyq::OnResize, this, &TFormEdit::EditorResize);
     connect(GridAuto->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TFormEdit::On_GridAuto_horizontalScroll);
     connect(GridAuto->verticalScrollBar(), &QScrollBar::valueChanged, this, &TFormEdit::On_GridAuto_verticalScroll);
     connect(this, &TFormEdit::onParseFinished, this, &TFormEdit::On_ParseFinished);

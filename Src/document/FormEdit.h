@@ -341,6 +341,8 @@ signals:
     void onEnsureFileFocused();
 
 public slots:
+    // The main editor changed its size: a text view wrapping at the window follows it.
+    void EditorResize() { ApplyWrapOptions(); }
     void EditorGetHexData(Ruint64 pos, int count, uchar* bytes, RColor* foreground, RColor* background);
     void On_InvalidateRange(qint64 start, qint64 end, int refreshGrid);
     void On_InvalidateByte(qint64 pos, int refreshGrid);

@@ -8,6 +8,8 @@
 #include "RLinefeeds.h"
 #include "RRuler.h"
 
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <algorithm>
 #include <functional>
@@ -368,6 +370,15 @@ TEST_F(DocProfile, WrapWidthByColumnOrByWindow)
     const int expected = int(editor->width() - editor->GetTextLeftMargin() - editor->GetSpaceWidth());
     EXPECT_EQ(std::max(expected, 1), document->GetLinefeeds()->GetWrapWidth());
     EXPECT_EQ(0, editor->fWrapAtColumn);
+
+    // A narrower editor wraps narrower at once.
+    const QSize before = editor->size();
+    editor->resize(before.width() / 2, before.height());
+    QResizeEvent resized(editor->size(), before);
+    QCoreApplication::sendEvent(editor, &resized);
+    const int narrower = int(editor->width() - editor->GetTextLeftMargin() - editor->GetSpaceWidth());
+    EXPECT_LT(narrower, expected);
+    EXPECT_EQ(std::max(narrower, 1), document->GetLinefeeds()->GetWrapWidth());
 }
 
 TEST_F(DocProfile, ChosenCharacterSetOutlivesTheProfile)
