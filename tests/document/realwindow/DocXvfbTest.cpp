@@ -2,6 +2,8 @@
 // lists where the editor put each row's address and byte cells; the PNG is probed inside those places. The PNG
 // stays in ZYQ_GRAB_DIR to look at.
 
+#include "GrabProbe.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -15,46 +17,15 @@
 
 namespace {
 
+using GrabProbe::Background;
+using GrabProbe::Ink;
+
 struct Row
 {
     int top = 0, height = 0, addressLeft = 0, addressWidth = 0;
     std::vector<std::pair<int, int>> cells; // left, width
     QString address;
 };
-
-bool Differs(QRgb a, QRgb b, int threshold)
-{
-    return std::abs(qRed(a) - qRed(b)) > threshold || std::abs(qGreen(a) - qGreen(b)) > threshold ||
-           std::abs(qBlue(a) - qBlue(b)) > threshold;
-}
-
-// The most frequent colour of the rectangle: what lies behind the text.
-QRgb Background(const QImage& shot, const QRect& r)
-{
-    QMap<QRgb, int> counts;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            ++counts[shot.pixel(x, y) & 0xFFFFFF];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    return best;
-}
-
-// Pixels of the rectangle that stand out from the background.
-int Ink(const QImage& shot, const QRect& r, QRgb background)
-{
-    int ink = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (Differs(shot.pixel(x, y), background, 60))
-                ++ink;
-    return ink;
-}
 
 class DocXvfb : public ::testing::Test
 {

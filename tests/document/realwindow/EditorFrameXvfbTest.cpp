@@ -2,6 +2,8 @@
 // PNG and lists where it put each part of the frame; the PNG is probed inside those rectangles. The PNG stays in
 // ZYQ_GRAB_DIR to look at.
 
+#include "GrabProbe.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
@@ -17,6 +19,10 @@
 
 namespace {
 
+using GrabProbe::Background;
+using GrabProbe::InkColumns;
+
+
 struct Place
 {
     QRect rect;
@@ -28,72 +34,8 @@ struct RowPlace
 {
     int x = 0, y = 0, width = 0, height = 0;
     QString text;
+    QRect Rect() const { return QRect(x, y, width, height); }
 };
-
-bool Differs(QRgb a, QRgb b, int threshold)
-{
-    return std::abs(qRed(a) - qRed(b)) > threshold || std::abs(qGreen(a) - qGreen(b)) > threshold ||
-           std::abs(qBlue(a) - qBlue(b)) > threshold;
-}
-
-// The most frequent colour of the rectangle: the widget's background.
-QRgb Background(const QImage& shot, const QRect& r)
-{
-    QMap<QRgb, int> counts;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            ++counts[shot.pixel(x, y) & 0xFFFFFF];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    return best;
-}
-
-// Columns of the rectangle holding a pixel that stands out from the background.
-std::vector<int> InkColumns(const QImage& shot, const QRect& r, QRgb background, int threshold)
-{
-    std::vector<int> columns;
-    for (int x = r.left(); x <= r.right(); ++x)
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            if (Differs(shot.pixel(x, y), background, threshold)) {
-                columns.push_back(x);
-                break;
-            }
-    return columns;
-}
-
-// Pixels of a row's address cell that differ from the address drawn again with the same font on its background.
-int CountMismatches(const QImage& shot, const RowPlace& row, const QString& text, int* ink)
-{
-    const QColor background = shot.pixelColor(row.x + 1, row.y + 1);
-    QImage expected(row.width, row.height, QImage::Format_RGB32);
-    expected.fill(background);
-    {
-        QPainter painter(&expected);
-        QFont font(QStringLiteral("DejaVu Sans Mono"), 10);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        const QFontMetricsF metrics(font);
-        const int baseline = int(row.height - 1 - (metrics.descent() - 1.0) - 2 / 2);
-        const int x = int(row.width - 2 - metrics.horizontalAdvance(text));
-        painter.drawText(QPointF(x, baseline), text);
-    }
-    int mismatches = 0;
-    *ink = 0;
-    for (int y = 0; y < row.height; ++y)
-        for (int x = 0; x < row.width - 1; ++x) {
-            const QRgb want = expected.pixel(x, y);
-            if (want != background.rgb())
-                ++*ink;
-            if (Differs(want, shot.pixel(row.x + x, row.y + y), 40))
-                ++mismatches;
-        }
-    return mismatches;
-}
 
 // One run of the viewer for the whole suite; each test probes its own part of the picture.
 struct Grab
@@ -279,7 +221,7 @@ TEST_F(EditorFrameXvfb, HexRowsShowTheirAddressesAndBytes)
     EXPECT_EQ(fRows[1].y, fRows[0].y + fRows[0].height);
     for (size_t i = 0; i < 3; ++i) {
         int ink = 0;
-        const int wrong = CountMismatches(fShot, fRows[i], fRows[i].text, &ink);
+        const int wrong = GrabProbe::CountAddressMismatches(fShot, fRows[i].Rect(), fRows[i].text, &ink);
         EXPECT_GT(ink, 10) << qPrintable(fRows[i].text);
         EXPECT_LE(wrong, ink / 10) << qPrintable(fRows[i].text) << " differs at its computed place";
         // Right of the address column: the row's hex digits.
@@ -288,7 +230,7 @@ TEST_F(EditorFrameXvfb, HexRowsShowTheirAddressesAndBytes)
     }
     // The probe tells rows apart.
     int ink = 0;
-    EXPECT_GT(CountMismatches(fShot, fRows[1], fRows[0].text, &ink), ink / 5);
+    EXPECT_GT(GrabProbe::CountAddressMismatches(fShot, fRows[1].Rect(), fRows[0].text, &ink), ink / 5);
 }
 
 TEST_F(EditorFrameXvfb, MiniMapShowsTheBytesAsShadesOfItsForeground)

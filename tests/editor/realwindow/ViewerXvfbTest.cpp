@@ -2,6 +2,8 @@
 // PNG and lists where it put each row's address; the PNG is probed there against the address text drawn again
 // with the same font. The PNG stays in ZYQ_GRAB_DIR to look at.
 
+#include "GrabProbe.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
@@ -21,40 +23,8 @@ struct RowPlace
 {
     int x = 0, y = 0, width = 0, height = 0;
     QString text;
+    QRect Rect() const { return QRect(x, y, width, height); }
 };
-
-// Pixels of the row's address cell that differ from the expected text drawn on the cell's own background.
-int CountMismatches(const QImage& shot, const RowPlace& row, const QString& text, int* ink)
-{
-    const QColor background = shot.pixelColor(row.x + 1, row.y + 1);
-    QImage expected(row.width, row.height, QImage::Format_RGB32);
-    expected.fill(background);
-    {
-        QPainter painter(&expected);
-        QFont font(QStringLiteral("DejaVu Sans Mono"), 10);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        const QFontMetricsF metrics(font);
-        // The address column's own placement: right-aligned 2 pixels from its edge, baseline above the descent.
-        const int baseline = int(row.height - 1 - (metrics.descent() - 1.0) - 2 / 2);
-        const int x = int(row.width - 2 - metrics.horizontalAdvance(text));
-        painter.drawText(QPointF(x, baseline), text);
-    }
-    int mismatches = 0;
-    *ink = 0;
-    // The last column is the line along the column's edge.
-    for (int y = 0; y < row.height; ++y)
-        for (int x = 0; x < row.width - 1; ++x) {
-            const QColor want = expected.pixelColor(x, y);
-            const QColor got = shot.pixelColor(row.x + x, row.y + y);
-            if (want != background)
-                ++*ink;
-            if (std::abs(want.red() - got.red()) > 40 || std::abs(want.green() - got.green()) > 40 ||
-                std::abs(want.blue() - got.blue()) > 40)
-                ++mismatches;
-        }
-    return mismatches;
-}
 
 } // namespace
 
@@ -117,11 +87,11 @@ TEST(ViewerXvfb, EndOfSixteenGigabyteSparseFileShowsItsLastAddresses)
     ASSERT_LE(last.y + last.height, shot.height());
     for (const RowPlace* row : {&before, &last}) {
         int ink = 0;
-        const int wrong = CountMismatches(shot, *row, row->text, &ink);
+        const int wrong = GrabProbe::CountAddressMismatches(shot, row->Rect(), row->text, &ink);
         EXPECT_GT(ink, 20) << qPrintable(row->text);
         EXPECT_LE(wrong, ink / 10) << qPrintable(row->text) << " differs at its computed place";
     }
     // The probe tells addresses apart: the neighbour's text does not match the last row.
     int ink = 0;
-    EXPECT_GT(CountMismatches(shot, last, before.text, &ink), ink / 5);
+    EXPECT_GT(GrabProbe::CountAddressMismatches(shot, last.Rect(), before.text, &ink), ink / 5);
 }
