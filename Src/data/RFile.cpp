@@ -1316,6 +1316,13 @@ void RFile::CalculateUsedRanges(RRangeList& list, int id)
     } while (block != fFirstBlock);
 }
 
+RAddressMap* RFile::MakeAddressMap()
+{
+    if (!fAddressMap)
+        fAddressMap = std::make_unique<RAddressMap>();
+    return fAddressMap.get();
+}
+
 int RFile::SetStartingAddress(Rint64 address)
 {
     if (address == fStartingAddress)

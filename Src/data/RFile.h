@@ -202,6 +202,8 @@ public:
     Rint64 LocalToVirtualAddress(Rint64 address) const;
     Rint64 VirtualToLocalAddress(Rint64 address) const;
     RAddressMap* GetAddressMap() const { return fAddressMap.get(); }
+    // The file's address map, made empty when it has none.
+    RAddressMap* MakeAddressMap();
 
     void Lock() { fByteLock.lock(); }
     void Unlock() { fByteLock.unlock(); }

@@ -26,6 +26,7 @@ class RCompile;
 class RConfig;
 class RFindRanges;
 class RHighlight;
+class RProcess;
 class RHistogram;
 class RDockHeader;
 class RInterface;
@@ -249,6 +250,8 @@ public:
     Rint64 GetVirtualSelStart() const;
     Rint64 GetStartingAddress() const;
     int SetStartingAddress(Rint64 address, int force);
+    // The file's address map cleared, then one range per heap of the process; without a process only cleared.
+    void BuildAddresMapForProcess(RProcess* process);
     // Scrolls this document's editors (not source) by the given amounts; code documents follow code documents.
     void SynchronizedScroll(REditZyq* source, Rint64 scrollX, Rint64 line, int isCode);
     void SynchronizedTemplateScroll(QWidget* source, Rint64 dx, Rint64 dy);

@@ -9,6 +9,7 @@
 #include "RFile.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
+#include "RProcess.h"
 #include "RScrollAreaZyq.h"
 #include "RTableView.h"
 #include "RTemplateGrid.h"
@@ -304,6 +305,24 @@ int TFormEdit::SetStartingAddress(Rint64 address, int force)
     if (fGrid)
         fGrid->Refresh();
     return 1;
+}
+
+void TFormEdit::BuildAddresMapForProcess(RProcess* process)
+{
+    if (!fFile)
+        return;
+    RAddressMap* map = fFile->GetAddressMap();
+    if (map)
+        map->Clear();
+    else if (process)
+        map = fFile->MakeAddressMap();
+    if (!process)
+        return;
+    for (int i = 0; i < process->GetNumHeaps(); ++i)
+        if (const RProcessHeap* heap = process->GetHeap(i))
+            map->AddRange(heap->localStart, heap->virtualAddress);
+    for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
+        editor->SetAddressMap(map, 0);
 }
 
 void TFormEdit::CheckUnicodeBOM()

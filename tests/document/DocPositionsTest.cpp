@@ -6,7 +6,9 @@
 #include "QuietFrame.h"
 #include "REditZyq.h"
 #include "RFileUnix.h"
+#include "RAddressMap.h"
 #include "RInterface.h"
+#include "RProcess.h"
 #include "RUndoStack.h"
 
 #include <ostream>
@@ -467,6 +469,31 @@ TEST_F(DocPositions, StartingAddressReachesTheEditorsAndVirtualPositions)
     EXPECT_EQ(0x20, document->VirtualToLocalAddress(0x1020));
     EXPECT_EQ(0, document->SetStartingAddress(0x1000, 0));
     EXPECT_EQ(1, document->SetStartingAddress(0x1000, 1));
+}
+
+// A process's heaps become the file's address map; without a process the map is only emptied.
+TEST_F(DocPositions, ProcessHeapsMakeTheAddressMap)
+{
+    struct Heaps : RProcess
+    {
+        std::vector<RProcessHeap> heaps{{0, 0x400000, 0x100}, {0x100, 0x7F0000, 0x300}};
+        int GetNumHeaps() override { return int(heaps.size()); }
+        RProcessHeap* GetHeap(int index) override { return index < int(heaps.size()) ? &heaps[size_t(index)] : nullptr; }
+    } process;
+    TFormEdit* document = OpenDocument(Counting(1024));
+    document->BuildAddresMapForProcess(nullptr);
+    EXPECT_EQ(nullptr, document->GetFile()->GetAddressMap()) << "no process, no map made";
+
+    document->BuildAddresMapForProcess(&process);
+    ASSERT_NE(nullptr, document->GetFile()->GetAddressMap());
+    EXPECT_EQ(2, document->GetFile()->GetAddressMap()->GetCount());
+    EXPECT_EQ(0x400010, document->LocalToVirtualAddress(0x10));
+    EXPECT_EQ(0x7F0020, document->LocalToVirtualAddress(0x120));
+    EXPECT_EQ(0x120, document->VirtualToLocalAddress(0x7F0020));
+
+    document->BuildAddresMapForProcess(nullptr);
+    EXPECT_EQ(0, document->GetFile()->GetAddressMap()->GetCount());
+    EXPECT_EQ(0x10, document->LocalToVirtualAddress(0x10));
 }
 
 TEST_F(DocPositions, RowsCountWrappedSubLinesOnlyInText)
