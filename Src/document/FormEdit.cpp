@@ -81,6 +81,14 @@ void ConnectHandle(QSplitter* splitter, QObject* receiver, const char* slot)
         QObject::connect(handle, SIGNAL(doubleClicked()), receiver, slot);
 }
 
+// A result object the document owns takes the place of the one it held, which is freed unless it is the same.
+template <typename T> void ReplaceOwned(T*& slot, T* value)
+{
+    if (value != slot)
+        delete slot;
+    slot = value;
+}
+
 } // namespace
 
 TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
@@ -376,31 +384,23 @@ void TFormEdit::paintEvent(QPaintEvent* event)
 
 void TFormEdit::SetHistogram(RHistogram* histogram)
 {
-    if (histogram != fHistogram)
-        delete fHistogram;
-    fHistogram = histogram;
+    ReplaceOwned(fHistogram, histogram);
 }
 
 void TFormEdit::SetChecksum(RChecksum* checksum)
 {
-    if (checksum != fChecksum)
-        delete fChecksum;
-    fChecksum = checksum;
+    ReplaceOwned(fChecksum, checksum);
 }
 
 void TFormEdit::SetFindRanges(RFindRanges* ranges)
 {
-    if (ranges != fFindRanges)
-        delete fFindRanges;
-    fFindRanges = ranges;
+    ReplaceOwned(fFindRanges, ranges);
     fColorsDirty = true;
 }
 
 void TFormEdit::SetFindCountRanges(RFindRanges* ranges)
 {
-    if (ranges != fFindCountRanges)
-        delete fFindCountRanges;
-    fFindCountRanges = ranges;
+    ReplaceOwned(fFindCountRanges, ranges);
 }
 
 void TFormEdit::SetTemplate(RCompile* compile)
@@ -420,26 +420,20 @@ RRangeList* TFormEdit::GetTemplateRanges(int create)
 
 void TFormEdit::SetBookmarkRanges(RRangeList* ranges)
 {
-    if (ranges != fBookmarkRanges)
-        delete fBookmarkRanges;
-    fBookmarkRanges = ranges;
+    ReplaceOwned(fBookmarkRanges, ranges);
     fColorsDirty = true;
 }
 
 void TFormEdit::SetSyntaxTree(RSyntaxTree* tree)
 {
     QWriteLocker lock(fSyntaxTreeLock);
-    if (tree != fSyntaxTree)
-        delete fSyntaxTree;
-    fSyntaxTree = tree;
+    ReplaceOwned(fSyntaxTree, tree);
     fColorsDirty = true;
 }
 
 void TFormEdit::SetThreadFind(RThreadFind* thread)
 {
-    if (thread != fThreadFind)
-        delete fThreadFind;
-    fThreadFind = thread;
+    ReplaceOwned(fThreadFind, thread);
 }
 
 void TFormEdit::AddWorker(RThreadWorker* worker)
