@@ -331,6 +331,7 @@ public:
     // ---- end of the titles block ----
 
     // ---- Typing, deleting and inserting bytes (their own member file). ----
+    // Main thread only, except GetActiveTemplate.
     // The extra indentation step after a new line, from the active template's name: 0 none, 1 after "{" or "(",
     // 2 after ":".
     int CalculateAutoIndentMode() const;
@@ -341,8 +342,9 @@ public:
     void InsertBytes(Rint64 pos, Rint64 size, uchar fill);
     // Delete Left Word (0) and Delete Right Word (1).
     void EditorDeleteWord(int forward);
-    void SetActiveTemplate(const QString& path) { fActiveTemplate = path; }
-    QString GetActiveTemplate() const override { return fActiveTemplate; }
+    // The path of the document's active template; the interpreter thread reads it too.
+    void SetActiveTemplate(const QString& path);
+    QString GetActiveTemplate() const override;
 
 public slots:
     // The editors' edit requests (connected by the frame); each changes the file with one undo step or refuses.
@@ -366,6 +368,7 @@ private:
     void TagUndoStep(int type);
     void MoveTabFocus(int backwards);
 
+    mutable std::mutex fActiveTemplateLock;
     QString fActiveTemplate;
     // ---- end of the typing block ----
 

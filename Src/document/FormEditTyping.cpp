@@ -40,9 +40,21 @@ void ShowInserted(Rint64 count, int warn)
 
 } // namespace
 
+void TFormEdit::SetActiveTemplate(const QString& path)
+{
+    std::lock_guard<std::mutex> lock(fActiveTemplateLock);
+    fActiveTemplate = path;
+}
+
+QString TFormEdit::GetActiveTemplate() const
+{
+    std::lock_guard<std::mutex> lock(fActiveTemplateLock);
+    return fActiveTemplate;
+}
+
 int TFormEdit::CalculateAutoIndentMode() const
 {
-    const QString name = QFileInfo(fActiveTemplate).completeBaseName().toUpper();
+    const QString name = QFileInfo(GetActiveTemplate()).completeBaseName().toUpper();
     if (name == QLatin1String("CPP") || name == QLatin1String("ZYQ"))
         return 1;
     if (name == QLatin1String("PYTHON"))

@@ -291,10 +291,12 @@ struct SelectionCase
 {
     const char* name;
     int text;
+    int area; // 0 hex digits, 1 characters
     Rint64 start, size;
     char key;
     QByteArray expect;
     const char* deleted; // the status message of a size change, "" when the bytes were overwritten
+    Rint64 cursor;
 };
 
 void PrintTo(const SelectionCase& c, std::ostream* os)
@@ -312,7 +314,7 @@ TEST_P(DocTypingSelection, TypedCharacterReplacesTheSelectionAsOneStep)
     const QByteArray original("abcdefgh");
     RFile* file = OpenBytes(original);
     TFormEdit* document = c.text ? OpenText(file) : OpenHex(file);
-    document->SetCursor(c.start + c.size, 0, c.text ? 0 : 1, 0, -1);
+    document->SetCursor(c.start + c.size, 0, c.area, 0, -1);
     document->SetSelection(c.start, c.size, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
     fWindow.calls.clear();
 
@@ -320,7 +322,7 @@ TEST_P(DocTypingSelection, TypedCharacterReplacesTheSelectionAsOneStep)
 
     EXPECT_EQ(c.expect, Bytes(file));
     EXPECT_EQ(0, document->GetSelSize());
-    EXPECT_EQ(c.start + 1, document->GetCursorPos());
+    EXPECT_EQ(c.cursor, document->GetCursorPos());
     if (*c.deleted) {
         EXPECT_TRUE(Shown(c.deleted));
     }
@@ -330,10 +332,12 @@ TEST_P(DocTypingSelection, TypedCharacterReplacesTheSelectionAsOneStep)
 
 INSTANTIATE_TEST_SUITE_P(
     DocTyping, DocTypingSelection,
-    ::testing::Values(SelectionCase{"ThreeBytesBecomeOneInHex", 0, 2, 3, 'X', "abXfgh", "Deleted: 3 bytes"},
-                      SelectionCase{"ThreeBytesBecomeOneInText", 1, 2, 3, 'X', "abXfgh", "Deleted: 3 bytes"},
-                      SelectionCase{"OneByteIsOverwritten", 0, 7, 1, 'Z', "abcdefgZ", ""},
-                      SelectionCase{"WholeFile", 1, 0, 8, 'q', "q", "Deleted: 8 bytes"}),
+    ::testing::Values(SelectionCase{"ThreeBytesBecomeOneInHex", 0, 1, 2, 3, 'X', "abXfgh", "Deleted: 3 bytes", 3},
+                      SelectionCase{"ThreeBytesBecomeOneInText", 1, 0, 2, 3, 'X', "abXfgh", "Deleted: 3 bytes", 3},
+                      // A digit starts from the byte value 0; the cursor waits on the byte's second digit.
+                      SelectionCase{"DigitOverThreeBytes", 0, 0, 2, 3, '7', "ab\x70" "fgh", "Deleted: 3 bytes", 2},
+                      SelectionCase{"OneByteIsOverwritten", 0, 1, 7, 1, 'Z', "abcdefgZ", "", 8},
+                      SelectionCase{"WholeFile", 1, 0, 0, 8, 'q', "q", "Deleted: 8 bytes", 1}),
     [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DocTyping, ReadOnlyFileRefusesEveryEdit)
@@ -381,6 +385,44 @@ TEST_F(DocTyping, UnencodableCharacterKeepsTheSelectionAndTheBytes)
     EXPECT_EQ(1, document->GetSelStart());
     EXPECT_EQ(3, document->GetSelSize());
     EXPECT_FALSE(file->GetUndoStack()->GetUndoList());
+}
+
+TEST_F(DocTyping, FixedSizeFileRefusesEditsThatWouldChangeItsSize)
+{
+    const struct
+    {
+        const char* name;
+        int charSet;
+        Rint64 pos, selSize;
+        int area;
+        char key;
+    } cases[] = {
+        {"CharacterOverThreeBytes", kAscii, 1, 3, 1, 'X'},
+        {"WideCharacterOverTheLastByte", kUtf16, 4, 0, 1, 'C'},
+        {"DigitAtTheEnd", kAscii, 5, 0, 0, '7'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray original = Hex({'A', 0, 'B', 0, 'C'});
+        const QString path = fDir.Write(QStringLiteral("drive%1.bin").arg(fFixed.size()), original);
+        fFixed.push_back(std::make_unique<FixedSizeFile>());
+        FixedSizeFile* file = fFixed.back().get();
+        ASSERT_EQ(0, file->Open(path, 0));
+        file->MakeFixedSize();
+        fFrame.hexInsert = 0;
+        TFormEdit* document = OpenHex(file, c.charSet);
+        document->SetCursor(c.pos, 0, c.area, 0, -1);
+        document->SetSelection(c.pos - c.selSize, c.selSize, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
+        fWindow.calls.clear();
+
+        QTest::keyClick(document->GetMainEditor(), c.key);
+
+        EXPECT_EQ(original, Bytes(file));
+        EXPECT_EQ(Texts{"Cannot insert bytes into a drive. The drive size is fixed."}, Take("warning"));
+        EXPECT_EQ(c.selSize, document->GetSelSize());
+        EXPECT_FALSE(file->GetUndoStack()->GetUndoList());
+        Close(document);
+    }
 }
 
 // ---- Text views: line breaks, Delete and Backspace ----
