@@ -14,6 +14,7 @@
 
 #include <QInputMethodEvent>
 #include <QTest>
+#include <cstring>
 #include <string>
 #include <vector>
 
