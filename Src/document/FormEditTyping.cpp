@@ -112,9 +112,8 @@ void TFormEdit::EditorEdit(Ruint64 Pos, int SubPos, QChar c, int Type, int& coun
             // Typing over a line break would join lines: the character goes in front of it.
             Rint64 breakStart = 0;
             int breakWidth = 0;
-            insert = c.unicode() == 10 ||
-                     (fLinefeeds->GetEndOfLine(pos, &breakStart, &breakWidth) && breakWidth > 0 &&
-                      pos >= breakStart && pos < breakStart + breakWidth);
+            insert = c.unicode() == 10 || (fLinefeeds->GetEndOfLine(pos, &breakStart, &breakWidth) && breakWidth > 0 &&
+                                           pos >= breakStart && pos < breakStart + breakWidth);
         }
         if (insert)
             done = TypeInsert(Pos, c, Type, count);

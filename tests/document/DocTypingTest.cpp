@@ -102,10 +102,7 @@ protected:
         return Open(file, profile);
     }
 
-    TFormEdit* OpenText(RFile* file, int charSet = kAscii)
-    {
-        return Open(file, NewProfile(1, charSet));
-    }
+    TFormEdit* OpenText(RFile* file, int charSet = kAscii) { return Open(file, NewProfile(1, charSet)); }
 
     RInterface* NewProfile(int text, int charSet)
     {
@@ -336,7 +333,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SelectionCase{"ThreeBytesBecomeOneInHex", 0, 1, 2, 3, 'X', "abXfgh", "Deleted: 3 bytes", 3},
                       SelectionCase{"ThreeBytesBecomeOneInText", 1, 0, 2, 3, 'X', "abXfgh", "Deleted: 3 bytes", 3},
                       // A digit starts from the byte value 0; the cursor waits on the byte's second digit.
-                      SelectionCase{"DigitOverThreeBytes", 0, 0, 2, 3, '7', "ab\x70" "fgh", "Deleted: 3 bytes", 2},
+                      SelectionCase{"DigitOverThreeBytes", 0, 0, 2, 3, '7',
+                                    "ab\x70"
+                                    "fgh",
+                                    "Deleted: 3 bytes", 2},
                       SelectionCase{"OneByteIsOverwritten", 0, 1, 7, 1, 'Z', "abcdefgZ", "", 8},
                       SelectionCase{"WholeFile", 1, 0, 0, 8, 'q', "q", "Deleted: 8 bytes", 1}),
     [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
@@ -498,7 +498,9 @@ TEST_F(DocTyping, TwoByteCharacterOverwritesAOneByteCharacterAsOneStep)
     document->EditorEdit(1, 0, QChar(0xE9), 1, count, cancel);
     EXPECT_FALSE(cancel);
     EXPECT_EQ(2, count);
-    EXPECT_EQ(QByteArray("a\xC3\xA9" "c"), Bytes(file));
+    EXPECT_EQ(QByteArray("a\xC3\xA9"
+                         "c"),
+              Bytes(file));
     document->EditorUndo();
     EXPECT_EQ(original, Bytes(file));
 }
@@ -550,9 +552,11 @@ TEST_F(DocTyping, NewLineIndentsOneStepMoreAfterABraceInACTemplate)
 TEST_F(DocTyping, AutoIndentModeFollowsTheTemplateName)
 {
     const std::pair<const char*, int> cases[] = {
-        {"cpp.bt", 1},       {"/home/u/Templates/CPP.bt", 1}, {"zyq.bt", 1},     {"Python.bt", 2},
-        {"PYTHON.BT", 2},    {"python.txt.bt", 0},            {"c.bt", 0},       {"", 0},
-        {"cppfile.bt", 0},   {"Python", 2},
+        {"cpp.bt", 1},     {"/home/u/Templates/CPP.bt", 1},
+        {"zyq.bt", 1},     {"Python.bt", 2},
+        {"PYTHON.BT", 2},  {"python.txt.bt", 0},
+        {"c.bt", 0},       {"", 0},
+        {"cppfile.bt", 0}, {"Python", 2},
     };
     TFormEdit* document = OpenText(OpenBytes(QByteArray("a")));
     for (const auto& [name, mode] : cases) {
@@ -690,7 +694,9 @@ TEST_F(DocTyping, InsertBytesFillsSelectsAndNamesTheStep)
 
     document->InsertBytes(3, 5, 0xFF);
 
-    EXPECT_EQ(QByteArray("abc\xFF\xFF\xFF\xFF\xFF" "defgh"), Bytes(file));
+    EXPECT_EQ(QByteArray("abc\xFF\xFF\xFF\xFF\xFF"
+                         "defgh"),
+              Bytes(file));
     EXPECT_EQ(7, file->GetUndoStack()->GetLastUndoType());
     EXPECT_EQ(QStringLiteral("Insert Bytes"), UndoName(file));
     EXPECT_EQ(3, document->GetSelStart());
@@ -712,11 +718,15 @@ TEST_F(DocTyping, InputMethodCommitInsertsTheComposedBytes)
 
     QInputMethodEvent compose(QStringLiteral("\u00E9"), QList<QInputMethodEvent::Attribute>());
     QCoreApplication::sendEvent(editor, &compose);
-    EXPECT_EQ(QByteArray("a\xC3\xA9" "b"), Bytes(document->GetFile()));
+    EXPECT_EQ(QByteArray("a\xC3\xA9"
+                         "b"),
+              Bytes(document->GetFile()));
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("\u00E8"));
     QCoreApplication::sendEvent(editor, &commit);
-    EXPECT_EQ(QByteArray("a\xC3\xA8" "b"), Bytes(document->GetFile()));
+    EXPECT_EQ(QByteArray("a\xC3\xA8"
+                         "b"),
+              Bytes(document->GetFile()));
     EXPECT_EQ(3, document->GetCursorPos());
 }
 
@@ -811,16 +821,15 @@ TEST_P(DocTypingTab, TabMovesAroundTheRing)
     EXPECT_EQ(c.reached, reached);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DocTyping, DocTypingTab,
-    ::testing::Values(TabCase{"MainLeftOnlyKeepsTheFocus", false, -1, false, 0, {2, 2}},
-                      TabCase{"MainLeftOnlyBackwards", false, -1, false, 1, {2}},
-                      TabCase{"MainViewBothAreas", false, 1, false, 0, {3, 2, 3}},
-                      TabCase{"AllFiveForwards", true, 1, true, 0, {3, 4, 0, 1, 2}},
-                      TabCase{"AllFiveBackwards", true, 1, true, 1, {1, 0, 4, 3, 2}},
-                      TabCase{"SplitWithoutRightArea", true, -1, false, 0, {0, 2}},
-                      TabCase{"GridWithoutSplit", false, 1, true, 1, {4, 3, 2}}),
-    [](const ::testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DocTyping, DocTypingTab,
+                         ::testing::Values(TabCase{"MainLeftOnlyKeepsTheFocus", false, -1, false, 0, {2, 2}},
+                                           TabCase{"MainLeftOnlyBackwards", false, -1, false, 1, {2}},
+                                           TabCase{"MainViewBothAreas", false, 1, false, 0, {3, 2, 3}},
+                                           TabCase{"AllFiveForwards", true, 1, true, 0, {3, 4, 0, 1, 2}},
+                                           TabCase{"AllFiveBackwards", true, 1, true, 1, {1, 0, 4, 3, 2}},
+                                           TabCase{"SplitWithoutRightArea", true, -1, false, 0, {0, 2}},
+                                           TabCase{"GridWithoutSplit", false, 1, true, 1, {4, 3, 2}}),
+                         [](const ::testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 // ---- Two views ----
 
