@@ -330,6 +330,48 @@ public:
     bool IsGridFocused() const { return fGridFocused; }
     // ---- end of the titles block ----
 
+    // ---- Typing, deleting and inserting bytes (their own member file). ----
+    // Main thread only, except GetActiveTemplate.
+    // The extra indentation step after a new line, from the active template's name: 0 none, 1 after "{" or "(",
+    // 2 after ":".
+    int CalculateAutoIndentMode() const;
+    // Writes a block made elsewhere over the selection or at the cursor and tags the undo step with the first
+    // type when it inserted, the second when it overwrote. The count written, or -1.
+    int EditorInsertData(const uchar* data, int size, int insertUndoType, int overwriteUndoType);
+    // The Insert Bytes command: size copies of fill at pos, selected afterwards.
+    void InsertBytes(Rint64 pos, Rint64 size, uchar fill);
+    // Delete Left Word (0) and Delete Right Word (1).
+    void EditorDeleteWord(int forward);
+    // The path of the document's active template; the interpreter thread reads it too.
+    void SetActiveTemplate(const QString& path);
+    QString GetActiveTemplate() const override;
+
+public slots:
+    // The editors' edit requests (connected by the frame); each changes the file with one undo step or refuses.
+    void EditorEdit(Ruint64 Pos, int SubPos, QChar c, int Type, int& count, bool& Cancel);
+    void EditorDelete(int undo, int autoIndentActive);
+    void EditorProcessTab(int backwards);
+    void EditorInputMethodEditRemove(Rint64 pos, Rint64 size, int undo, bool& Cancel);
+    void EditorInputMethodEditInsert(Rint64 pos, uchar* data, int size, int undo, bool& Cancel);
+
+private:
+    bool TypeOverSelection(Ruint64 pos, int subPos, QChar c, int type, int& count);
+    bool TypeInsert(Ruint64 pos, QChar c, int type, int& count);
+    bool TypeOverwriteText(Ruint64 pos, QChar c, int& count);
+    bool TypeOverwriteHex(Ruint64 pos, int subPos, QChar c, int type, int& count);
+    // Appends the indentation of the cursor's line after a typed line feed; 1 when it added any.
+    int AppendAutoIndent(Ruint64 pos, int subPos, uchar* bytes, int& count);
+    // The byte at pos, from the byte window when it holds it.
+    uchar ReadOldByte(Rint64 pos);
+    // Moves the cursor to the range's start and drops the selection, before the range is deleted.
+    void DeleteRange(Rint64 start, Rint64 size, int undo, int showMessage);
+    void TagUndoStep(int type);
+    void MoveTabFocus(int backwards);
+
+    mutable std::mutex fActiveTemplateLock;
+    QString fActiveTemplate;
+    // ---- end of the typing block ----
+
 signals:
     void onParseFinished(qint64 start, qint64 end);
     void onInvalidateRange(qint64 start, qint64 end, int refreshGrid);

@@ -447,7 +447,7 @@ int TFormEdit::ApplyWrapOptions()
 int TFormEdit::GetInsertMode()
 {
     RDocumentFrameLink* link = R_GetDocumentFrameLink();
-    return link ? link->GetInsertMode() : 1;
+    return link ? link->GetProfileInsertMode(HasTextInterface()) : 1;
 }
 
 void TFormEdit::ApplyCursorSize()

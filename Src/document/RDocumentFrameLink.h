@@ -41,6 +41,16 @@ public:
     // The Inspector shows the bytes of the document at its cursor in the given byte order.
     virtual void UpdateInspector(TFormEdit* document, int endian) = 0;
 
+    // ---- Typing ----
+    // The main window keeps one insert mode for documents with a hex profile (0) and one for those with a text
+    // profile (1); a frame with a single mode answers it for both.
+    virtual int GetProfileInsertMode(int textProfile)
+    {
+        (void)textProfile;
+        return GetInsertMode();
+    }
+    // ---- end of typing ----
+
     // ---- Undo and redo ----
     // The Edit menu's Undo and Redo commands follow the active document's undo stack.
     virtual void UpdateMenuEditUndo() {}

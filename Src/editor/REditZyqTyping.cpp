@@ -109,9 +109,13 @@ bool REditZyq::CharToBytes(QChar c, unsigned char* out, int* count)
         return true;
     }
     QByteArray bytes;
-    if (fCharSet)
-        bytes = fCharSet->FromUnicode(fEndian, &c, 1, nullptr);
-    else if (c.unicode() < 256)
+    if (fCharSet) {
+        // A character the set cannot hold is refused rather than typed as a substitute.
+        QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+        bytes = fCharSet->FromUnicode(fEndian, &c, 1, &state);
+        if (state.invalidChars > 0)
+            bytes.clear();
+    } else if (c.unicode() < 256)
         bytes = QByteArray(1, char(c.unicode()));
     *count = int(bytes.size());
     std::copy(bytes.begin(), bytes.end(), out);

@@ -1,0 +1,16 @@
+#pragma once
+
+class TFormEdit;
+
+// The code formatter's indentation of a text document, which Tab and Shift+Tab run: the formatter registers
+// itself when it exists; without one Tab in a text view does nothing. Main thread only.
+class RFormatLink
+{
+public:
+    virtual ~RFormatLink() = default;
+    // Indents (backwards: unindents) the selected lines or the cursor's line; tabKey is 1 for the Tab key.
+    virtual int Indent(TFormEdit* document, int backwards, int tabKey) = 0;
+};
+
+void R_SetFormatLink(RFormatLink* link);
+RFormatLink* R_GetFormatLink();
