@@ -13,6 +13,7 @@
 #include "RTabBar.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
+#include "RTitleBarTabs.h"
 
 #include <QMap>
 #include <memory>
@@ -87,6 +88,9 @@ protected:
         QStringList stacks;
         for (int s = 0; s <= fWindow->GetNumFloatingDockWidgets(); ++s) {
             RTabWidgetStack* stack = Stack(s);
+            if (stack && stack->fTitleBarTabs) {
+                EXPECT_EQ(stack->fTitleBarTabs->count(), stack->GetNumTabWidgets()) << "title-bar rows of stack " << s;
+            }
             QString text;
             for (int g = 0; stack && g < stack->GetNumTabWidgets(); ++g) {
                 RTabWidget* group = stack->GetTabWidget(g);

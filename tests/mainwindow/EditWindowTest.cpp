@@ -1,5 +1,7 @@
 #include "EditWindowFixture.h"
 #include "RConfig.h"
+#include "RInterface.h"
+#include "RLinefeeds.h"
 
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -340,4 +342,33 @@ TEST_F(EditWindow, DocumentFocusSelectsThroughTheFrameLink)
     EXPECT_EQ(gEdit, a);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(gEdit, b);
+}
+
+TEST_F(EditWindow, ApplyMaxLineLengthReachesOnlyTextWindowsThatDiffer)
+{
+    TFormEdit* text = Open(QStringLiteral("t"));
+    TFormEdit* hex = Open(QStringLiteral("h"));
+    RInterface* textProfile = gConfig->FindInterface(QStringLiteral("&Text"));
+    RInterface* hexProfile = gConfig->FindInterface(QStringLiteral("&Hex"));
+    ASSERT_TRUE(textProfile && hexProfile);
+    for (auto [edit, profile] : {std::pair{text, textProfile}, std::pair{hex, hexProfile}}) {
+        edit->SetInterface(profile, 0);
+        edit->ApplyInterface(0);
+    }
+    RLinefeeds* textIndex = text->CreateLinefeeds();
+    // A hex view may keep an index from an earlier text view; it is not shown, so it is left alone.
+    RLinefeeds* hexIndex = hex->CreateLinefeeds();
+    ASSERT_TRUE(textIndex && hexIndex);
+    const int before = hexIndex->GetMaxLineLength();
+    int repaints = 0;
+    QObject::connect(text, &TFormEdit::onInvalidateAll, [&repaints](int) { ++repaints; });
+
+    gConfig->maxLineLength = before + 100;
+    fWindow->ApplyMaxLineLength();
+    EXPECT_EQ(textIndex->GetMaxLineLength(), before + 100);
+    EXPECT_EQ(hexIndex->GetMaxLineLength(), before);
+    EXPECT_EQ(repaints, 1);
+
+    fWindow->ApplyMaxLineLength();
+    EXPECT_EQ(repaints, 1) << "a window already at that length does not repaint";
 }
