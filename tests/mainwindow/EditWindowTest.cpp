@@ -47,6 +47,11 @@ struct LocationCase
     int expected;
 };
 
+void PrintTo(const LocationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EditWindowTabLocation : public EditWindowFixture, public ::testing::WithParamInterface<LocationCase>
 {
 };
@@ -102,6 +107,11 @@ struct GroupCase
     int expectedStack;
     int expectedGroup;
 };
+
+void PrintTo(const GroupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EditWindowGroup : public EditWindowFixture, public ::testing::WithParamInterface<GroupCase>
 {
@@ -288,6 +298,11 @@ struct FirstVisibleCase
     const char* expected;
 };
 
+void PrintTo(const FirstVisibleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EditWindowFirstVisible : public EditWindowFixture, public ::testing::WithParamInterface<FirstVisibleCase>
 {
 };
@@ -371,4 +386,22 @@ TEST_F(EditWindow, ApplyMaxLineLengthReachesOnlyTextWindowsThatDiffer)
 
     fWindow->ApplyMaxLineLength();
     EXPECT_EQ(repaints, 1) << "a window already at that length does not repaint";
+}
+
+TEST_F(EditWindow, TheWindowLeavesNoLinkOrCurrentDocumentBehind)
+{
+    ASSERT_EQ(R_GetTabHost(), fWindow);
+    Open(QStringLiteral("a"));
+    Open(QStringLiteral("b"));
+    for (TFormEdit* edit : gEditList)
+        edit->GetFile()->RemoveView(edit);
+    // The documents go with the window and reach for the frame as they go.
+    delete fFrame;
+    fFrame = nullptr;
+    EXPECT_EQ(R_GetDocumentFrameLink(), nullptr);
+    EXPECT_EQ(R_GetTabHost(), nullptr);
+    EXPECT_TRUE(gEditList.isEmpty());
+    EXPECT_EQ(gEdit, nullptr);
+    EXPECT_EQ(gEditPage, nullptr);
+    EXPECT_EQ(gFile, nullptr);
 }

@@ -20,6 +20,11 @@ struct CommandCase
     const char* expectedCurrent;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MainTabGroupsCommand : public EditWindowFixture, public ::testing::WithParamInterface<CommandCase>
 {
 };
@@ -118,6 +123,11 @@ struct HideCase
     bool visibleAfter;
 };
 
+void PrintTo(const HideCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MainTabGroupsHide : public EditWindowFixture, public ::testing::WithParamInterface<HideCase>
 {
 };
@@ -148,6 +158,11 @@ struct BackgroundCase
     int group;
     bool shown;
 };
+
+void PrintTo(const BackgroundCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MainTabGroupsBackgroundMenu : public EditWindowFixture, public ::testing::WithParamInterface<BackgroundCase>
 {
@@ -224,6 +239,11 @@ struct TitleBarCase
     int horizontal;
     bool ownBarShown;
 };
+
+void PrintTo(const TitleBarCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MainTabGroupsTitleBar : public EditWindowFixture, public ::testing::WithParamInterface<TitleBarCase>
 {
