@@ -202,15 +202,23 @@ TEST_F(EditWindow, FindEditPtrFromFilenameReadsAViewNumberAfterTheLastColon)
         const char* name;
         TFormEdit* expected;
     } cases[] = {
-        {"/tmp/v:1.bin", first},     {"/tmp/v:1.bin:1", first},   {"/tmp/v:1.bin:2", second},
-        {"/tmp/v:1.bin:0", nullptr}, {"/tmp/v:1.bin:x", nullptr}, {"/tmp/v:1.bin:3", nullptr},
-        {"/tmp/v:1.bin:-1", nullptr}, {"/tmp/v:1.bin: 2", nullptr}, {"/tmp/v:1.bin:+2", nullptr},
-        {"/tmp/v:1.bin:", nullptr},  {"/tmp/v:1.bin:99999999999", nullptr},
-        {"/tmp/empty.bin", nullptr}, {"/tmp/empty.bin:1", nullptr}, {"/tmp/none.bin:1", nullptr},
+        {"/tmp/v:1.bin", first},
+        {"/tmp/v:1.bin:1", first},
+        {"/tmp/v:1.bin:2", second},
+        {"/tmp/v:1.bin:0", nullptr},
+        {"/tmp/v:1.bin:x", nullptr},
+        {"/tmp/v:1.bin:3", nullptr},
+        {"/tmp/v:1.bin:-1", nullptr},
+        {"/tmp/v:1.bin: 2", nullptr},
+        {"/tmp/v:1.bin:+2", nullptr},
+        {"/tmp/v:1.bin:", nullptr},
+        {"/tmp/v:1.bin:99999999999", nullptr},
+        {"/tmp/empty.bin", nullptr},
+        {"/tmp/empty.bin:1", nullptr},
+        {"/tmp/none.bin:1", nullptr},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fWindow->FindEditPtrFromFilename(QString::fromUtf8(c.name), RFile::kDocument), c.expected)
-            << c.name;
+        EXPECT_EQ(fWindow->FindEditPtrFromFilename(QString::fromUtf8(c.name), RFile::kDocument), c.expected) << c.name;
 }
 
 TEST_F(EditWindow, FindsWindowsByCaptionRunAndCalculator)
@@ -292,9 +300,9 @@ TEST_F(EditWindow, SelectingAPageShowsTheCentralTabGroupsAgain)
 struct FirstVisibleCase
 {
     const char* name;
-    int tabs;        // in the second group, before one is removed
-    int removed;     // tab index that goes away
-    int index;       // index passed after the removal
+    int tabs;    // in the second group, before one is removed
+    int removed; // tab index that goes away
+    int index;   // index passed after the removal
     const char* expected;
 };
 
@@ -324,9 +332,9 @@ TEST_P(EditWindowFirstVisible, PicksTheNeighbourOrSearchesFromTheMainGroup)
     EXPECT_EQ(gEditPage->GetTabWidget()->currentWidget(), gEditPage);
 }
 
-INSTANTIATE_TEST_SUITE_P(,
-                         EditWindowFirstVisible,
-                         ::testing::Values(FirstVisibleCase{"LastOfTwoAtIndexOneSearchesFromTheMainGroup", 2, 1, 1, "m1"},
+INSTANTIATE_TEST_SUITE_P(, EditWindowFirstVisible,
+                         ::testing::Values(FirstVisibleCase{"LastOfTwoAtIndexOneSearchesFromTheMainGroup", 2, 1, 1,
+                                                            "m1"},
                                            FirstVisibleCase{"LastOfThreeAtIndexTwoTakesIndexOne", 3, 2, 2, "g1"},
                                            FirstVisibleCase{"AValidIndexIsTaken", 3, 0, 0, "g1"},
                                            FirstVisibleCase{"NoTabsLeftSearchesFromTheMainGroup", 1, 0, 0, "m1"}),
