@@ -1,6 +1,7 @@
 #include "FormZyqEd.h"
 
 #include "FormEdit.h"
+#include "FormFileList.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
 #include "RAppGlobals.h"
@@ -17,6 +18,7 @@
 #include "RMainThreadBridge.h"
 #include "RNavigationHistory.h"
 #include "RProgress.h"
+#include "RTabBar.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
 #include "RTheme.h"
@@ -55,6 +57,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     RegisterOptionBlock(true);
     // The results-grid options every document shares.
     TFormEdit::RegisterOptions(*gConfig);
+    TFormFileList::RegisterOptions(*gConfig);
+    connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);
     for (RTextColor*& color : fLastThemeColors)
         color = new RTextColor;
     fNavigationHistory = new RNavigationHistory(256);
@@ -256,6 +260,7 @@ RTabWidget* TFormZyqEd::AddTabWidget(RTabWidgetStack* stack, int index, bool flo
     group->fTabWidgetStack = stack;
     stack->fFloating = floating;
     stack->InsertTabWidget(index, group);
+    connect(group->tabBar(), &RTabBar::tabHovered, this, &TFormZyqEd::On_TabBarHovered, Qt::UniqueConnection);
     if (active) {
         gTabWidget = group;
         gTabWidgetStack = stack;

@@ -4,6 +4,7 @@
 // of it is touched on the main thread only.
 
 class RList;
+class RProjectLink;
 class RTabWidget;
 class RTabWidgetStack;
 class TFormZyqEd;
@@ -19,6 +20,8 @@ extern bool gResetDocks;
 
 // The open projects (the document windows are the document layer's gEditList).
 extern RList* gProjectList;
+// The current project, or null.
+extern RProjectLink* gProject;
 // The current tab group and the stack that holds it; the main stack and its first group at start.
 extern RTabWidget* gTabWidget;
 extern RTabWidgetStack* gTabWidgetStack;
