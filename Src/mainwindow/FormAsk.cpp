@@ -95,7 +95,9 @@ void TFormAsk::Setup(QMessageBox::Icon icon, const QString& text, const QString&
     CheckBox->setText(checkText);
     CheckBox->setChecked(*check != 0);
 
-    // Never shrinks: a long message leaves the dialog larger for later questions.
+    // Never shrinks: a long message leaves the dialog larger for later questions. The nested rows forget their
+    // cached sizes only when the layout is activated.
+    layout()->activate();
     const QSize wanted = sizeHint();
     if (wanted.width() > width() || wanted.height() > height())
         resize(wanted.expandedTo(size()));
