@@ -15,29 +15,12 @@
 
 #include <QLabel>
 
-namespace {
-
-// The group whose own bar is the bar, or whose bar is the bar's partner in the title bar.
-RTabWidget* GroupOfBar(RTabBar* bar)
-{
-    for (RTabBar* candidate : {bar, bar ? bar->fLinkedBar : nullptr}) {
-        for (QWidget* w = candidate; w; w = w->parentWidget()) {
-            auto* group = qobject_cast<RTabWidget*>(w);
-            if (group && group->tabBar() == candidate)
-                return group;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void TFormZyqEd::ShowTitle()
 {
     QString title = QStringLiteral("Zyq Editor");
     if (RApplication::IsPortable())
         title += QStringLiteral(" Portable");
-    if (gEdit && gEdit->GetFile())
+    if (gEdit && gFile)
         title += QStringLiteral(" - ") + gEdit->GetCaption();
 
     // The option itself, not whether full screen has moved the tabs out of the title bar.
@@ -82,7 +65,7 @@ void TFormZyqEd::On_ShowTitle()
 void TFormZyqEd::On_TabBarHovered(int index)
 {
     if (gConfig && gConfig->fTabShowFileName && index != -1) {
-        RTabWidget* group = GroupOfBar(qobject_cast<RTabBar*>(sender()));
+        RTabWidget* group = GetTabWidgetFromBar(qobject_cast<RTabBar*>(sender()), true);
         if (!group)
             return;
         if (auto* document = qobject_cast<TFormEdit*>(group->widget(index))) {

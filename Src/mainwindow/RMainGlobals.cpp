@@ -9,6 +9,8 @@ RList* gProjectList = nullptr;
 RProjectLink* gProject = nullptr;
 RTabWidget* gTabWidget = nullptr;
 RTabWidgetStack* gTabWidgetStack = nullptr;
+REditPage* gEditPage = nullptr;
+RFile* gFile = nullptr;
 RList* gToolBarList = nullptr;
 
 TFormZyqEdWindow* FormZyqEdWindow = nullptr;

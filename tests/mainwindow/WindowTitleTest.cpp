@@ -36,30 +36,24 @@ protected:
 
     void TearDown() override
     {
-        gEdit = nullptr;
         gProject = nullptr;
-        if (fDocument) {
-            fDocument->GetFile()->RemoveView(fDocument);
-            delete fDocument;
-        }
-        fFile.reset();
+        if (fDocument)
+            fFile->RemoveView(fDocument);
         RApplication::SetApplicationFilePathForTest(QString());
         MainWindowFixture::TearDown();
+        fFile.reset();
     }
 
-    // A document over a small file, as a tab of the main group.
-    TFormEdit* AddDocument(bool modified, bool readOnly)
+    // A document over a small file in a tab of the main group; the current one when selected.
+    TFormEdit* AddDocument(bool select, bool modified, bool readOnly)
     {
         fPath = fDir.Write(QStringLiteral("a.bin"), QByteArray(16, 'x'));
         fFile.reset(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
         EXPECT_EQ(fFile->Open(fPath, 0), 0);
-        fDocument = new TFormEdit;
-        fDocument->SetFile(fFile.get());
-        fFile->AddView(fDocument);
-        fDocument->Initialize();
-        gTabWidget->addTab(fDocument, QStringLiteral("a.bin"));
+        fDocument = fWindow->CreateEditWindow(fFile.get(), select);
         fFile->SetModified(modified ? 1 : 0);
         fFile->SetReadOnly(readOnly ? 1 : 0);
+        // What the document does when its flags change: its caption follows, and so does the window's title.
         fDocument->SetTitle();
         return fDocument;
     }
@@ -100,9 +94,7 @@ TEST_P(WindowTitleCases, ComposesProductDocumentAndProject)
         fDir.Write(QStringLiteral("portable.dat"), QByteArray());
     }
     if (c.document)
-        gEdit = AddDocument(true, true);
-    if (c.document == 2)
-        gEdit = nullptr;
+        AddDocument(c.document == 1, true, true);
     FakeProject project(QStringLiteral("/home/u/proj.v2.zpj"), c.project == 1);
     if (c.project)
         gProject = &project;
@@ -160,7 +152,7 @@ class WindowTitleHover : public WindowTitle, public ::testing::WithParamInterfac
 TEST_P(WindowTitleHover, AHoveredDocumentTabNamesItsFile)
 {
     const HoverCase& c = GetParam();
-    AddDocument(false, false);
+    AddDocument(true, false, false);
     auto* other = new QWidget;
     gTabWidget->addTab(other, QStringLiteral("Startup"));
     gConfig->fTabShowFileName = c.option ? 1 : 0;
@@ -179,6 +171,28 @@ INSTANTIATE_TEST_SUITE_P(, WindowTitleHover,
                          [](const ::testing::TestParamInfo<HoverCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(WindowTitle, FollowsTheCurrentDocumentAndItsCaption)
+{
+    gConfig->tabTitleBar = 0;
+    TFormEdit* document = AddDocument(true, false, false);
+    EXPECT_EQ(Title(), QStringLiteral("Zyq Editor - ") + fPath);
+    EXPECT_EQ(fFrame->TitleLabel()->text(), Title());
+
+    // A change of the current document's caption reaches the title at once.
+    fFile->SetModified(1);
+    document->SetTitle();
+    EXPECT_EQ(Title(), QStringLiteral("Zyq Editor - ") + fPath + QLatin1Char('*'));
+
+    // The start page (no document) as the current page.
+    fWindow->SelectFile(nullptr, 0);
+    EXPECT_EQ(Title(), QStringLiteral("Zyq Editor"));
+    // A document that is not current leaves the title alone.
+    document->SetTitle();
+    EXPECT_EQ(Title(), QStringLiteral("Zyq Editor"));
+    fWindow->SelectFile(document, 0);
+    EXPECT_EQ(Title(), QStringLiteral("Zyq Editor - ") + fPath + QLatin1Char('*'));
+}
 
 TEST_F(WindowTitle, AHoverFromABarOfNoGroupChangesNothing)
 {
