@@ -140,6 +140,16 @@ void TFormFileList::Setup(int mode, QStringList names, const QString& warning)
     TreeFiles->scrollToTop();
 }
 
+void TFormFileList::SetKeepForLaterOffered(bool offered)
+{
+    if (fMode != 101)
+        return;
+    fKeepForLaterButton->setVisible(offered);
+    CheckOption->setVisible(offered);
+    if (!offered)
+        CheckOption->setChecked(false);
+}
+
 QStringList TFormFileList::GetSelectedFiles() const
 {
     QStringList files;

@@ -41,6 +41,9 @@ public:
     ~TFormFileList() override;
 
     void Setup(int mode, QStringList names, const QString& warning);
+    // After Setup of mode 101: without a recovery manager there is no keeping for later, so neither its button nor
+    // its option is shown.
+    void SetKeepForLaterOffered(bool offered);
     // The full names of the ticked rows, in row order; empty in the modes without boxes.
     QStringList GetSelectedFiles() const;
     // 1 in mode 101 with "Always Keep for Later" ticked.

@@ -85,7 +85,10 @@ void TFormZyqEd::UpdateAllRepositoryIDs()
 
 TFormFileList* TFormZyqEd::AllocateFileListDialog()
 {
-    if (!FormFileList)
+    if (!FormFileList) {
         FormFileList = new TFormFileList(FormZyqEdWindow);
+        // A row click while saving shows that document.
+        connect(FormFileList, &TFormFileList::fileSelected, this, &TFormZyqEd::On_FormFileListSelect);
+    }
     return FormFileList;
 }

@@ -1,6 +1,9 @@
+#include "FormEdit.h"
 #include "FormFileList.h"
 #include "MainWindowFixture.h"
 #include "MessagesTestSupport.h"
+#include "RFile.h"
+#include "RFileFactory.h"
 #include "RSettingsStream.h"
 #include "TestFiles.h"
 
@@ -12,7 +15,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -239,6 +244,25 @@ TEST_F(FileListDialog, EscapeCancelsAlsoWhileAlwaysKeepIsTicked)
     EXPECT_EQ(fDialog->exec(), 0);
 }
 
+TEST_F(FileListDialog, WithoutKeepingForLaterSavingOffersSaveDiscardAndCancel)
+{
+    fDialog->Setup(101, kNames, QString());
+    fDialog->SetKeepForLaterOffered(false);
+    fDialog->show();
+    QStringList buttons = VisibleButtons(fDialog);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"&Cancel", "&Discard All", "&Save"}));
+    EXPECT_FALSE(fDialog->CheckOption->isVisible());
+    EXPECT_EQ(fDialog->GetAlwaysKeepForLater(), 0);
+    fDialog->hide();
+
+    // The next question of the kind offers it again.
+    fDialog->Setup(101, kNames, QString());
+    fDialog->show();
+    EXPECT_TRUE(fDialog->KeepForLaterButton()->isVisible());
+    EXPECT_TRUE(fDialog->CheckOption->isVisible());
+}
+
 TEST_F(FileListDialog, ARowClickShowsTheDocumentOnlyWhenSaving)
 {
     QSignalSpy selected(fDialog, &TFormFileList::fileSelected);
@@ -252,6 +276,30 @@ TEST_F(FileListDialog, ARowClickShowsTheDocumentOnlyWhenSaving)
     }
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected.at(0).at(0).toString(), kNames[1]);
+}
+
+TEST_F(FileListDialog, ARowClickBringsThatDocumentForward)
+{
+    TestDir dir;
+    std::vector<std::unique_ptr<RFile>> files;
+    std::vector<TFormEdit*> documents;
+    QStringList names;
+    for (const char* name : {"a.bin", "b.bin"}) {
+        names << dir.Write(QString::fromLatin1(name), QByteArray(8, 'x'));
+        files.emplace_back(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
+        ASSERT_EQ(files.back()->Open(names.back(), 0), 0);
+        documents.push_back(fWindow->CreateEditWindow(files.back().get(), true));
+    }
+    ASSERT_EQ(gEdit, documents[1]);
+    EXPECT_EQ(fWindow->AllocateFileListDialog(), fDialog);
+
+    fDialog->Setup(101, names, QString());
+    emit fDialog->TreeFiles->itemClicked(fDialog->TreeFiles->topLevelItem(0), 0);
+    EXPECT_EQ(gEdit, documents[0]);
+
+    for (size_t i = 0; i < files.size(); ++i)
+        files[i]->RemoveView(documents[i]);
+    MainWindowFixture::TearDown();
 }
 
 TEST_F(FileListDialog, AWarningShowsUnderTheList)
