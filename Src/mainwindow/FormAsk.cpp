@@ -1,6 +1,7 @@
 #include "FormAsk.h"
 
 #include "FormZyqEdWindow.h"
+#include "RAppGlobals.h"
 #include "RHelp.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <cstdio>
 
 TFormAsk* FormAsk = nullptr;
 std::function<void(TFormAsk*)> TFormAsk::fAnswer;
@@ -44,11 +46,19 @@ int TFormAsk::MessageBox(QMessageBox::Icon icon, const QString& text, const QStr
                          const QString& label1, int role1, const QString& label2, int role2, const QString& label3,
                          int role3, const QString& label4, int role4)
 {
+    int unused = 0;
+    int* value = check ? check : &unused;
+    // Without a window ("-noui") or with boxes suppressed nobody can answer: the question ends as if closed, and
+    // the box keeps the state it would have shown.
+    if (gNoInterface || gSuppressErrors) {
+        if (!gSuppressErrors)
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        *value = *value > 0 ? 1 : 0;
+        return QMessageBox::RejectRole;
+    }
     if (!FormAsk)
         FormAsk = new TFormAsk(FormZyqEdWindow);
     TFormAsk* dialog = FormAsk;
-    int unused = 0;
-    int* value = check ? check : &unused;
     dialog->Setup(icon, text, checkText, value, label1, role1, label2, role2, label3, role3, label4, role4);
 
     // A running operation has disabled its window and shows the wait cursor; the question must be answerable.

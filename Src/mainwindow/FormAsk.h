@@ -24,7 +24,8 @@ public:
     // Asks one question. Roles are QMessageBox::ButtonRole numbers, -1 for an absent button; button 1 must be
     // present and is the default. A negative check value -n requires button n while the box is ticked; the box's
     // state (1 or 0) is written back to check. Returns the role of the button that closed the dialog, 1 (the
-    // reject role) after Escape or the window's close button.
+    // reject role) after Escape or the window's close button, and at once when nobody can answer ("-noui",
+    // suppressed boxes).
     static int MessageBox(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check,
                           const QString& label1, int role1, const QString& label2 = QString(), int role2 = -1,
                           const QString& label3 = QString(), int role3 = -1, const QString& label4 = QString(),

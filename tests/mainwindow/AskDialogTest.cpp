@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTest>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -321,6 +322,21 @@ while IFS= read -r line; do printf '%s\n' "$line" >> "$dir/stdin"; done
 } // namespace
 
 namespace {
+
+TEST_F(AskDialog, NobodyToAnswerEndsTheQuestionAsClosed)
+{
+    TFormAsk::fAnswer = [](TFormAsk*) { ADD_FAILURE() << "the question was shown"; };
+    for (bool* flag : {&gNoInterface, &gSuppressErrors}) {
+        *flag = true;
+        for (auto [in, out] : {std::pair{-2, 0}, std::pair{0, 0}, std::pair{1, 1}}) {
+            int check = in;
+            EXPECT_EQ(AskToClose(&check), QMessageBox::RejectRole);
+            EXPECT_EQ(check, out);
+        }
+        *flag = false;
+    }
+    EXPECT_EQ(FormAsk, nullptr);
+}
 
 TEST_F(AskDialog, WithoutATestAnswerItRunsAsAModalDialog)
 {
