@@ -138,6 +138,7 @@ struct HoverCase
     bool option;
     int index; // 0 the document's tab, 1 a page that is no document, -1 off the tabs
     bool showsName;
+    bool titleBar = false; // hovered in the group's partner bar in the frame's title bar
 };
 
 void PrintTo(const HoverCase& c, std::ostream* os)
@@ -158,7 +159,12 @@ TEST_P(WindowTitleHover, AHoveredDocumentTabNamesItsFile)
     gConfig->fTabShowFileName = c.option ? 1 : 0;
     R_ShowStatusOverride(QStringLiteral("earlier"));
 
-    emit gTabWidget->tabBar()->tabHovered(c.index);
+    RTabBar* bar = gTabWidget->tabBar();
+    if (c.titleBar) {
+        bar = bar->fLinkedBar;
+        ASSERT_TRUE(bar);
+    }
+    emit bar->tabHovered(c.index);
 
     EXPECT_EQ(fWindow->fStatusOverride, c.showsName ? fPath : QString());
 }
@@ -167,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(, WindowTitleHover,
                          ::testing::Values(HoverCase{"DocumentTab", true, 0, true},
                                            HoverCase{"OffTheTabs", true, -1, false},
                                            HoverCase{"OptionOff", false, 0, false},
-                                           HoverCase{"NotADocument", true, 1, false}),
+                                           HoverCase{"NotADocument", true, 1, false},
+                                           HoverCase{"TitleBarTab", true, 0, true, true}),
                          [](const ::testing::TestParamInfo<HoverCase>& info) {
                              return std::string(info.param.name);
                          });
