@@ -16,8 +16,8 @@ class RConfig;
 // The file-list dialog's remembered size and column widths, stored in the configuration file.
 struct TFormFileListOptions
 {
-    int width = 0;  // 0: not remembered
-    int height = 0; // 0: not remembered
+    int width = 0;                   // 0: not remembered
+    int height = 0;                  // 0: not remembered
     int columnWidths[2] = {175, -1}; // "File", "Path"; negative takes the rest of the tree's width
 
     // Both give a negative value when the stream failed. Files before 8016 have no block.

@@ -1,7 +1,6 @@
-#include "FormZyqEd.h"
-
 #include "FormEdit.h"
 #include "FormFileList.h"
+#include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RApplication.h"
 #include "RConfig.h"

@@ -46,8 +46,8 @@ protected:
         return TFormAsk::MessageBox(QMessageBox::Question, QStringLiteral("Save changes to '/tmp/a.bin'?"),
                                     QStringLiteral("Always Keep for Later"), check, QStringLiteral("&Save"),
                                     QMessageBox::YesRole, QStringLiteral("&Keep For Later"), QMessageBox::AcceptRole,
-                                    QStringLiteral("&Discard"), QMessageBox::DestructiveRole,
-                                    QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+                                    QStringLiteral("&Discard"), QMessageBox::DestructiveRole, QStringLiteral("&Cancel"),
+                                    QMessageBox::RejectRole);
     }
 };
 
@@ -164,11 +164,10 @@ TEST_F(AskDialog, ButtonsSitInPlatformOrderYetReturnTheirOwnRoles)
             };
             int check = 0;
             const int result =
-                yesGivenFirst
-                    ? TFormAsk::MessageBox(QMessageBox::Question, QStringLiteral("Go on?"), QString(), &check, yes,
-                                           QMessageBox::YesRole, no, QMessageBox::NoRole, other, 12)
-                    : TFormAsk::MessageBox(QMessageBox::Question, QStringLiteral("Go on?"), QString(), &check, no,
-                                           QMessageBox::NoRole, yes, QMessageBox::YesRole, other, 12);
+                yesGivenFirst ? TFormAsk::MessageBox(QMessageBox::Question, QStringLiteral("Go on?"), QString(), &check,
+                                                     yes, QMessageBox::YesRole, no, QMessageBox::NoRole, other, 12)
+                              : TFormAsk::MessageBox(QMessageBox::Question, QStringLiteral("Go on?"), QString(), &check,
+                                                     no, QMessageBox::NoRole, yes, QMessageBox::YesRole, other, 12);
             EXPECT_EQ(result, pick == yes ? QMessageBox::YesRole : pick == no ? QMessageBox::NoRole : 12);
         }
     }

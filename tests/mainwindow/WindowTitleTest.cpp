@@ -123,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     , WindowTitleCases,
     ::testing::Values(TitleCase{"NothingOpen", false, 0, 0, true, "Zyq Editor", nullptr},
                       TitleCase{"Portable", true, 0, 0, true, "Zyq Editor Portable", nullptr},
-                      TitleCase{"ModifiedReadOnlyDocument", false, 1, 0, true, "Zyq Editor - %1* (Read Only)",
-                                nullptr},
+                      TitleCase{"ModifiedReadOnlyDocument", false, 1, 0, true, "Zyq Editor - %1* (Read Only)", nullptr},
                       TitleCase{"StartPageCurrent", false, 2, 0, true, "Zyq Editor", nullptr},
                       TitleCase{"ProjectInTitle", false, 0, 1, false, "Zyq Editor [proj.v2*]", nullptr},
                       TitleCase{"ProjectBesideTitleBarTabs", false, 0, 1, true, "Zyq Editor", " [proj.v2*]"},
@@ -175,9 +174,7 @@ INSTANTIATE_TEST_SUITE_P(, WindowTitleHover,
                                            HoverCase{"OptionOff", false, 0, false},
                                            HoverCase{"NotADocument", true, 1, false},
                                            HoverCase{"TitleBarTab", true, 0, true, true}),
-                         [](const ::testing::TestParamInfo<HoverCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<HoverCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTitle, FollowsTheCurrentDocumentAndItsCaption)
 {
