@@ -1,6 +1,7 @@
 #include "FormZyqEd.h"
 
 #include "FormEdit.h"
+#include "FormFileList.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
 #include "RAppGlobals.h"
@@ -57,6 +58,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     RegisterOptionBlock(true);
     // The results-grid options every document shares.
     TFormEdit::RegisterOptions(*gConfig);
+    TFormFileList::RegisterOptions(*gConfig);
+    connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);
     for (RTextColor*& color : fLastThemeColors)
         color = new RTextColor;
     fNavigationHistory = new RNavigationHistory(256);

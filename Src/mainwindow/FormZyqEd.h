@@ -33,6 +33,7 @@ class RNavigationHistory;
 class RTabWidget;
 class RTabWidgetStack;
 class RTextColor;
+class TFormFileList;
 
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
 // inside the frameless TFormZyqEdWindow, is built once at start-up and completes the start-up on its first show.
@@ -313,4 +314,22 @@ private:
     TFormEdit* fEditOrder = nullptr;
     // The split or move of the current page into a new group, with the stack's orientation set first.
     void SplitCurrentPage(int horizontal);
+
+    // ---- Window title, tab hover hint and the file-list dialog (FormZyqEdTitle.cpp) ----
+public:
+    // ShowTitle (declared above) recomposes the title from the current document, portable mode and the project.
+    // Refreshes every open document's repository id.
+    void UpdateAllRepositoryIDs();
+    // The file-list dialog, made on first use as a child of the frame window.
+    TFormFileList* AllocateFileListDialog();
+
+signals:
+    // The current document's caption changed.
+    void onShowTitle();
+
+public slots:
+    void On_ShowTitle();
+    // A document tab bar's hovered tab, -1 when the pointer left the tabs: the file name as the status override.
+    void On_TabBarHovered(int index);
+    // ---- End of window title block ----
 };

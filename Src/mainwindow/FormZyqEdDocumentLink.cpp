@@ -58,7 +58,10 @@ void TFormZyqEd::UpdateInspector(TFormEdit*, int) {}
 
 void TFormZyqEd::UpdateOpenedList(TFormEdit*, const QString&) {}
 
-void TFormZyqEd::ShowWindowTitle(TFormEdit*, const QString&) {}
+void TFormZyqEd::ShowWindowTitle(TFormEdit*, const QString&)
+{
+    emit onShowTitle();
+}
 
 void TFormZyqEd::UpdateBookmarkedFiles() {}
 

@@ -185,6 +185,7 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     ClearStatusMessage();
     if (!gEdit)
         HideAppBar();
+    ShowTitle();
     if (!page)
         return 1;
 

@@ -48,6 +48,7 @@ RTabWidget* TFormZyqEd::AddTabWidget(RTabWidgetStack* stack, int index, bool flo
     RTabBar* bar = group->tabBar();
     connect(bar, &RTabBar::tabContextMenu, this, &TFormZyqEd::On_TabContextMenu);
     connect(bar, &RTabBar::tabMoved, this, &TFormZyqEd::On_TabMoved);
+    connect(bar, &RTabBar::tabHovered, this, &TFormZyqEd::On_TabBarHovered);
     connect(group, &RTabWidget::currentChanged, this, &TFormZyqEd::On_TabChanged);
     if (!floating)
         connect(group, &RTabWidget::backgroundContextMenu, this, &TFormZyqEd::On_BackgroundContextMenu);
@@ -67,6 +68,7 @@ RTabWidget* TFormZyqEd::AddTabWidget(RTabWidgetStack* stack, int index, bool flo
         partner->fLinkedBar = bar;
         connect(partner, &RTabBar::tabMoved, this, &TFormZyqEd::On_TabMoved);
         connect(partner, &RTabBar::tabContextMenu, this, &TFormZyqEd::On_TabContextMenu);
+        connect(partner, &RTabBar::tabHovered, this, &TFormZyqEd::On_TabBarHovered);
         connect(partner, &RTabBar::currentChanged, this, &TFormZyqEd::On_TabBarChanged);
         titleTabs->SynchronizeSplitterSizes(stack, 1);
         // Groups one above the other each keep their own bar; side by side they share the title bar.

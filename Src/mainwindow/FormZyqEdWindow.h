@@ -26,6 +26,9 @@ public:
     RFrameCentralWidget* CentralFrame() const { return fFrame; }
     RToolButton* TitleBarButton() const { return fTitleBarButton; }
     RTitleBarTabs* TitleBarTabs() const { return fTitleBarTabs; }
+    // The title drawn in the title bar while the tabs are not there, and the open project's label beside the tabs.
+    RLabelTitle* TitleLabel() const { return fTitleLabel; }
+    QLabel* ProjectLabel() const { return fLabel; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -6,6 +6,7 @@ bool gResetAll = false;
 bool gResetDocks = false;
 
 RList* gProjectList = nullptr;
+RProjectLink* gProject = nullptr;
 RTabWidget* gTabWidget = nullptr;
 RTabWidgetStack* gTabWidgetStack = nullptr;
 REditPage* gEditPage = nullptr;

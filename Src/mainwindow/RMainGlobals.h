@@ -6,6 +6,7 @@
 class REditPage;
 class RFile;
 class RList;
+class RProjectLink;
 class RTabWidget;
 class RTabWidgetStack;
 class TFormZyqEd;
@@ -21,6 +22,8 @@ extern bool gResetDocks;
 
 // The open projects (the document windows are the document layer's gEditList).
 extern RList* gProjectList;
+// The current project, or null.
+extern RProjectLink* gProject;
 // The current tab group and the stack that holds it; the main stack and its first group at start.
 extern RTabWidget* gTabWidget;
 extern RTabWidgetStack* gTabWidgetStack;
