@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -95,6 +96,16 @@ public:
     void On_UpdateProgressBar() override;
     void EnableTitleBarMasks(bool on) override;
 
+    // Command handlers (FormZyqEdActions.cpp). A catalogue action reaches its slot on_<name>_triggered by name; one
+    // whose slot is not written yet stays disabled, whatever the menu updates ask.
+    // The window's actions that lack their slot among the handlers, leaving out those marked with the dynamic
+    // property "noSlot" (placeholders and entries driven from elsewhere).
+    static QList<QAction*> FindActionsWithoutHandler(const QObject* window, const QMetaObject& handlers);
+    void DisableActionsWithoutHandler();
+    bool IsActionWithoutHandler(const QAction* action) const { return fActionsWithoutHandler.contains(action); }
+    // The one way for menu updates to enable or disable a catalogue action.
+    void SetActionEnabled(QAction* action, bool enabled);
+
     // Whether the program runs with administrator rights; tests replace the question.
     static std::function<bool()> fIsAdminUser;
 
@@ -171,4 +182,6 @@ private:
     // Window state of field 1 of the option block, before any toolbar moved.
     QByteArray fLastState;
     QPointer<QWidget> fSavedFocus;
+    // Catalogue actions that have no slot by name yet; filled once, right after the form is built.
+    QSet<const QAction*> fActionsWithoutHandler;
 };
