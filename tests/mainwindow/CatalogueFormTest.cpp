@@ -54,8 +54,6 @@ struct SampleLine
     const char* statusTip;
     const char* toolTip;
     const char* iconText;
-
-    friend void PrintTo(const SampleLine& s, std::ostream* os) { *os << s.name; }
 };
 
 const SampleLine kSample[] = {
@@ -99,40 +97,36 @@ const SampleLine kSample[] = {
     {"ActionEditClipboardWindows", "&Windows Clipboard", "Ctrl+0", nullptr, true, "", nullptr, nullptr},
 };
 
-class CatalogueSample : public CatalogueForm, public ::testing::WithParamInterface<SampleLine>
-{
-};
+// One process for the whole table: each case of this area is a process of its own, and the form is the same.
+using CatalogueSample = CatalogueForm;
 
-TEST_P(CatalogueSample, ReadsBackFromTheForm)
+TEST_F(CatalogueSample, ReadsBackFromTheForm)
 {
-    const SampleLine& s = GetParam();
-    QAction* action = Action(QLatin1String(s.name));
-    ASSERT_TRUE(action);
-    EXPECT_EQ(action->text(), QString::fromUtf8(s.text));
-    EXPECT_EQ(action->shortcuts(), s.key[0] ? QList<QKeySequence>{QKeySequence::fromString(QLatin1String(s.key))}
-                                            : QList<QKeySequence>{});
-    EXPECT_FALSE(action->shortcut().isEmpty() && s.key[0]) << "key text did not parse: " << s.key;
-    EXPECT_EQ(action->isCheckable(), s.checkable);
-    EXPECT_EQ(action->statusTip(), QLatin1String(s.statusTip));
-    if (s.toolTip) {
-        EXPECT_EQ(action->toolTip(), QLatin1String(s.toolTip));
-    }
-    if (s.iconText) {
-        EXPECT_EQ(action->iconText(), QLatin1String(s.iconText));
-    }
-    if (s.icon) {
-        const QImage expected = IconImage(QIcon(QStringLiteral(":/Icons/resources/") + QLatin1String(s.icon)));
-        ASSERT_FALSE(expected.isNull()) << s.icon;
-        EXPECT_EQ(IconImage(action->icon()), expected);
-    } else {
-        EXPECT_TRUE(action->icon().isNull());
+    for (const SampleLine& s : kSample) {
+        SCOPED_TRACE(s.name);
+        QAction* action = Action(QLatin1String(s.name));
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->text(), QString::fromUtf8(s.text));
+        EXPECT_EQ(action->shortcuts(), s.key[0] ? QList<QKeySequence>{QKeySequence::fromString(QLatin1String(s.key))}
+                                                : QList<QKeySequence>{});
+        EXPECT_FALSE(action->shortcut().isEmpty() && s.key[0]) << "key text did not parse: " << s.key;
+        EXPECT_EQ(action->isCheckable(), s.checkable);
+        EXPECT_EQ(action->statusTip(), QLatin1String(s.statusTip));
+        if (s.toolTip) {
+            EXPECT_EQ(action->toolTip(), QLatin1String(s.toolTip));
+        }
+        if (s.iconText) {
+            EXPECT_EQ(action->iconText(), QLatin1String(s.iconText));
+        }
+        if (s.icon) {
+            const QImage expected = IconImage(QIcon(QStringLiteral(":/Icons/resources/") + QLatin1String(s.icon)));
+            ASSERT_FALSE(expected.isNull()) << s.icon;
+            EXPECT_EQ(IconImage(action->icon()), expected);
+        } else {
+            EXPECT_TRUE(action->icon().isNull());
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(, CatalogueSample, ::testing::ValuesIn(kSample),
-                         [](const ::testing::TestParamInfo<SampleLine>& info) {
-                             return std::string(info.param.name).substr(6);
-                         });
 
 using CatalogueObjects = CatalogueForm;
 
