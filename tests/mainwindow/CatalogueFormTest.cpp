@@ -88,8 +88,7 @@ const SampleLine kSample[] = {
     {"ActionViewFontHidden", "Hidden", "Ctrl+=", nullptr, false, "1", nullptr, nullptr},
     {"ActionViewSyntaxCurrent", "Current", "", nullptr, true, "1", nullptr, nullptr},
     {"ActionViewRepositoryMenu", "Reposi&tory", "", "Repository_20.png", false, "1", nullptr, nullptr},
-    {"ActionToolsBaseConverter", "&Base Converter...", "Ctrl+F11", "base_converter_20.png", true, "", nullptr,
-     nullptr},
+    {"ActionToolsBaseConverter", "&Base Converter...", "Ctrl+F11", "base_converter_20.png", true, "", nullptr, nullptr},
     {"ActionViewEndianToggle", "&Toggle Endian", "Ctrl+E", "endian_20.png", true, "", nullptr, nullptr},
     {"ActionViewTemplate", "Te&mplate Results", "Alt+4", "template_results_20.png", true, "", nullptr, nullptr},
     {"ActionFloatingAllowDocking", "&Allow Docking", "", nullptr, true, "", nullptr, nullptr},
@@ -250,8 +249,8 @@ TEST_F(CatalogueMenus, EntriesWhereOtherCodeFindsThem)
         const int i = entries.indexOf(QLatin1String(list.before));
         ASSERT_GE(i, 0) << list.menu;
         ASSERT_LT(i + 3, entries.size()) << list.menu;
-        EXPECT_EQ(entries.mid(i, 4), QStringList({QLatin1String(list.before), "separator", "separator",
-                                                  QLatin1String(list.after)}))
+        EXPECT_EQ(entries.mid(i, 4),
+                  QStringList({QLatin1String(list.before), "separator", "separator", QLatin1String(list.after)}))
             << list.menu;
     }
 }

@@ -39,8 +39,8 @@ inline std::vector<CatalogueRow> ReadCatalogue()
         const QStringList f = line.split(QLatin1Char('\t'));
         if (f.size() != 10)
             return {};
-        rows.push_back({f[0], f[1], f[2], f[3], f[4], f[6], f[7], f[8], f[9],
-                        f[5].split(QLatin1Char(','), Qt::SkipEmptyParts)});
+        rows.push_back(
+            {f[0], f[1], f[2], f[3], f[4], f[6], f[7], f[8], f[9], f[5].split(QLatin1Char(','), Qt::SkipEmptyParts)});
     }
     return rows;
 }

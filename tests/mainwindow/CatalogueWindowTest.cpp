@@ -30,8 +30,8 @@ QList<QAction*> CatalogueActions(QObject* window)
 // The category word of an action's name; empty for the few that carry none.
 QString Category(const QString& name)
 {
-    static const char* const words[] = {"File",     "Edit",    "Select", "Search", "View",    "Format", "Script",
-                                        "Template", "Debug",   "Project", "Tools", "Windows", "Help"};
+    static const char* const words[] = {"File",     "Edit",  "Select",  "Search", "View",    "Format", "Script",
+                                        "Template", "Debug", "Project", "Tools",  "Windows", "Help"};
     for (const char* word : words) {
         const QString prefix = QStringLiteral("Action") + QLatin1String(word);
         if (name.startsWith(prefix) && name.size() > prefix.size() && name[prefix.size()].isUpper())
@@ -96,12 +96,21 @@ using CatalogueBars = MainWindowFixture;
 TEST_F(CatalogueBars, FifteenToolbarsInTheTopAreaWithABreakBeforeScripts)
 {
     Build();
-    const char* const created[][2] = {
-        {"ToolBarFile", "File"},   {"ToolBarEdit", "Edit"},       {"ToolBarSearch", "Find"},
-        {"ToolBarPrint", "Print"}, {"ToolBarBookmarks", "Bookmarks"}, {"ToolBarRun", "Run"},
-        {"ToolBarNavigation", "Navigation"}, {"ToolBarView", "View"}, {"ToolBarFont", "Font"},
-        {"ToolBarEndian", "Endian"}, {"ToolBarTools", "Tools"},   {"ToolBarPause", "Pause"},
-        {"ToolBarDebug", "Debug"}, {"ToolBarScripts", "Scripts"}, {"ToolBarTemplates", "Templates"}};
+    const char* const created[][2] = {{"ToolBarFile", "File"},
+                                      {"ToolBarEdit", "Edit"},
+                                      {"ToolBarSearch", "Find"},
+                                      {"ToolBarPrint", "Print"},
+                                      {"ToolBarBookmarks", "Bookmarks"},
+                                      {"ToolBarRun", "Run"},
+                                      {"ToolBarNavigation", "Navigation"},
+                                      {"ToolBarView", "View"},
+                                      {"ToolBarFont", "Font"},
+                                      {"ToolBarEndian", "Endian"},
+                                      {"ToolBarTools", "Tools"},
+                                      {"ToolBarPause", "Pause"},
+                                      {"ToolBarDebug", "Debug"},
+                                      {"ToolBarScripts", "Scripts"},
+                                      {"ToolBarTemplates", "Templates"}};
     const QList<RToolBar*> bars = fWindow->findChildren<RToolBar*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(bars.size(), 15);
     for (int i = 0; i < 15; ++i) {
@@ -128,7 +137,6 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
         EXPECT_EQ(placeholder->objectName(), dock->objectName() + QStringLiteral("Contents"));
         EXPECT_TRUE(placeholder->findChildren<QObject*>().isEmpty());
         EXPECT_FALSE(placeholder->layout());
-        // The View entry that switches the dock is in the catalogue.
         EXPECT_FALSE(dock->isFloating());
         const bool output = dock->objectName() == QLatin1String("DockOutput");
         EXPECT_EQ(bool(dock->features() & QDockWidget::DockWidgetFloatable), !output);
@@ -220,10 +228,10 @@ TEST(CatalogueHandlerRule, FindsTheDirectActionsWithoutATriggeredSlot)
     };
     make("ActionOne", &owner);
     make("ActionTwo", &owner);
-    QAction* three = make("ActionThree", &owner);     // a slot, but for another signal
-    QAction* four = make("ActionFour", &owner);       // no slot at all
+    QAction* three = make("ActionThree", &owner); // a slot, but for another signal
+    QAction* four = make("ActionFour", &owner);   // no slot at all
     make("ActionFive", &owner)->setProperty("noSlot", true);
-    make("", &owner);                                 // unnamed: not a catalogue command
+    make("", &owner);                                // unnamed: not a catalogue command
     make("ActionSix", make("ActionHolder", &owner)); // not a direct child
     QAction* holder = owner.findChild<QAction*>(QStringLiteral("ActionHolder"));
     EXPECT_EQ(TFormZyqEd::FindActionsWithoutHandler(&owner, HandlerOwner::staticMetaObject),
