@@ -123,6 +123,23 @@ TEST_F(CatalogueBars, FifteenToolbarsInTheTopAreaWithABreakBeforeScripts)
         EXPECT_EQ(bars[i]->orientation(), Qt::Horizontal);
         EXPECT_TRUE(bars[i]->actions().isEmpty());
     }
+    // Laid out, the shown ones stand in one row left to right in creation order.
+    ASSERT_EQ(fWindow->ReadStartupInfo(), 0);
+    fFrame->show();
+    QCoreApplication::processEvents();
+    const RToolBar* previous = nullptr;
+    int shown = 0;
+    for (RToolBar* bar : bars) {
+        if (!bar->isVisible())
+            continue;
+        ++shown;
+        if (previous) {
+            EXPECT_EQ(bar->y(), previous->y()) << bar->objectName().toStdString();
+            EXPECT_GE(bar->x(), previous->x() + previous->width()) << bar->objectName().toStdString();
+        }
+        previous = bar;
+    }
+    EXPECT_GE(shown, 2);
 }
 
 TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
