@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -105,6 +106,16 @@ public:
     bool IsProgressVisible() override { return fProgressVisible; }
     void On_UpdateProgressBar() override;
     void EnableTitleBarMasks(bool on) override;
+
+    // Command handlers (FormZyqEdActions.cpp). A catalogue action reaches its slot on_<name>_triggered by name; one
+    // whose slot is not written yet stays disabled, whatever the menu updates ask.
+    // The window's actions that lack their slot among the handlers, leaving out those marked with the dynamic
+    // property "noSlot" (placeholders and entries driven from elsewhere).
+    static QList<QAction*> FindActionsWithoutHandler(const QObject* window, const QMetaObject& handlers);
+    void DisableActionsWithoutHandler();
+    bool IsActionWithoutHandler(const QAction* action) const { return fActionsWithoutHandler.contains(action); }
+    // The one way for menu updates to enable or disable a catalogue action.
+    void SetActionEnabled(QAction* action, bool enabled);
 
     // Whether the program runs with administrator rights; tests replace the question.
     static std::function<bool()> fIsAdminUser;
@@ -332,4 +343,8 @@ public slots:
     // A document tab bar's hovered tab, -1 when the pointer left the tabs: the file name as the status override.
     void On_TabBarHovered(int index);
     // ---- End of window title block ----
+
+private:
+    // Catalogue actions that have no slot by name yet; filled once, right after the form is built.
+    QSet<const QAction*> fActionsWithoutHandler;
 };

@@ -191,7 +191,8 @@ TEST_P(MainWindowBuildAdmin, RestartAsAdministratorFollowsTheRights)
     QAction* restart = Action(fWindow, "ActionFileRestartAsAdmin");
     ASSERT_TRUE(restart);
     EXPECT_EQ(gIsAdminUser, admin);
-    EXPECT_EQ(restart->isEnabled(), !admin);
+    // A command whose handler is not written yet stays disabled either way.
+    EXPECT_EQ(restart->isEnabled(), !admin && !fWindow->IsActionWithoutHandler(restart));
     EXPECT_EQ(restart->text(), admin ? QLatin1String("Restart as &Administrator... (Admin Active)")
                                      : QLatin1String("Restart as &Administrator..."));
 }
