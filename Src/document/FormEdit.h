@@ -114,6 +114,8 @@ public:
     void SetFindCountRanges(RFindRanges* ranges);
     void SetTemplate(RCompile* compile);
     RCompile* GetTemplate() const { return fTemplate; }
+    // The script run in this document, if any.
+    RCompile* GetScript() const { return fScript; }
     RRangeList* GetTemplateRanges(int create) override;
     void SetBookmarkRanges(RRangeList* ranges);
     RRangeList* GetBookmarkRanges() const { return fBookmarkRanges; }

@@ -44,6 +44,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setAutoFillBackground(true);
     R_SetMainWindowLink(this);
+    R_SetDocumentFrameLink(this);
+    R_SetTabHost(this);
 
     // 3. The theme exists before anything is painted; the configuration fills it when it is read.
     CreateConfig();
@@ -187,6 +189,15 @@ TFormZyqEd::~TFormZyqEd()
 {
     if (R_GetMainWindowLink() == this)
         R_SetMainWindowLink(nullptr);
+    // The documents go with the window's children, after this body: they must not call back into it.
+    if (R_GetDocumentFrameLink() == this)
+        R_SetDocumentFrameLink(nullptr);
+    if (R_GetTabHost() == this)
+        R_SetTabHost(nullptr);
+    gEdit = nullptr;
+    gEditPage = nullptr;
+    gFile = nullptr;
+    fEditOrder = nullptr;
     if (gConfig)
         RegisterOptionBlock(false);
     if (fNativeEventFilter && qApp)
@@ -248,19 +259,6 @@ int TFormZyqEd::ProcessCommandLine(const QString& argument)
     else if (argument.compare(QLatin1String("-resetall"), Qt::CaseInsensitive) == 0)
         gResetAll = true;
     return 0;
-}
-
-RTabWidget* TFormZyqEd::AddTabWidget(RTabWidgetStack* stack, int index, bool floating, bool active)
-{
-    auto* group = new RTabWidget;
-    group->fTabWidgetStack = stack;
-    stack->fFloating = floating;
-    stack->InsertTabWidget(index, group);
-    if (active) {
-        gTabWidget = group;
-        gTabWidgetStack = stack;
-    }
-    return group;
 }
 
 RFloatingDockWidget* TFormZyqEd::AddFloatingDockWidget(int x, int y, int width, int height)
@@ -486,18 +484,6 @@ void TFormZyqEd::ClearStatusMessage()
 QString TFormZyqEd::GetStatusMessage()
 {
     return statusBar()->currentMessage();
-}
-
-void TFormZyqEd::SaveFocus()
-{
-    fSavedFocus = QApplication::focusWidget();
-}
-
-void TFormZyqEd::RestoreFocus(int again)
-{
-    Q_UNUSED(again);
-    if (fSavedFocus)
-        fSavedFocus->setFocus();
 }
 
 void TFormZyqEd::On_UpdateProgressBar()

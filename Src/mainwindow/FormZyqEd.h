@@ -1,7 +1,9 @@
 #pragma once
 
+#include "RDocumentFrameLink.h"
 #include "RList.h"
 #include "RMainWindowLink.h"
+#include "RTabHost.h"
 #include "ui_FormZyqEd.h"
 
 #include <QDateTime>
@@ -18,6 +20,12 @@
 
 class QDockWidget;
 class QMenu;
+class RCompile;
+class REditPage;
+class RFile;
+class RInterface;
+class RTabBar;
+class TFormEdit;
 class QStackedWidget;
 class RAbstractNativeEventFilter;
 class RClipboard;
@@ -38,7 +46,11 @@ class TFormEdit;
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
 // inside the frameless TFormZyqEdWindow, is built once at start-up and completes the start-up on its first show.
 // Main thread only.
-class TFormZyqEd : public QMainWindow, public Ui_FormZyqEd, public RMainWindowLink
+class TFormZyqEd : public QMainWindow,
+                   public Ui_FormZyqEd,
+                   public RMainWindowLink,
+                   public RDocumentFrameLink,
+                   public RTabHost
 {
     Q_OBJECT
 
@@ -77,7 +89,7 @@ public:
     void ProcessEarlyOptions(const QStringList& arguments);
 
     // Tab groups, docks and floating tab-group windows.
-    RTabWidget* AddTabWidget(RTabWidgetStack* stack, int index, bool floating, bool active);
+    RTabWidget* AddTabWidget(RTabWidgetStack* stack, int index, bool floating, bool active) override;
     RFloatingDockWidget* AddFloatingDockWidget(int x, int y, int width, int height);
     RFloatingDockWidget* GetFloatingDockWidget() const;
     void SetupDockingPanels();
@@ -98,8 +110,6 @@ public:
     void ClearStatusMessage() override;
     QString GetStatusMessage() override;
     bool GetHighlightStatusBar() override { return fStatusHighlighted; }
-    void SaveFocus() override;
-    void RestoreFocus(int again) override;
     bool IsProgressVisible() override { return fProgressVisible; }
     void On_UpdateProgressBar() override;
     void EnableTitleBarMasks(bool on) override;
@@ -122,6 +132,110 @@ public:
     void ReadRepository();
     void ApplyRecoveryOptions();
     void UpdateDockingPanelTabs();
+
+    // ---- Edit windows: creation, lookup and selection (FormZyqEdEditWindows.cpp) ----
+    // fileKind: 0 file, 1 script, 2 template, 3 calculator. isNewFile: the file was just created empty. A stack
+    // and group index of -1 leave the placement to the settings. Always makes a window.
+    TFormEdit* CreateEditWindow(RFile* file, bool select, int fileKind = 0, bool isNewFile = false,
+                                int stackIndex = -1, int groupIndex = -1, bool appendTab = false);
+    // Puts a page that exists (the start page) into a group of the stack; position -1 is the end.
+    void InsertEditWindow(RTabWidgetStack* stack, REditPage* page, bool select, int groupIndex, int position);
+    // Makes the page current and brings menus, panels and title in line; 0 when nothing was done.
+    int SelectFile(REditPage* page, int force);
+    // Selects the first window of the open file of that name: 1, or 0 when it is not open or has no window.
+    int SelectFile(const QString& name);
+    // Picks the page to show after one went away; 0 when every group is empty.
+    int SelectFirstVisibleWindow(REditPage* page, RTabWidget* group, int index);
+    // Slot in gFileList of the open file of that name (an optional "|{uuid}" must match too), or -1.
+    int FindFile(const QString& name, int purpose);
+    RFile* FindFilePtr(const QString& name, int purpose);
+    int FindEdit(const QString& caption);
+    TFormEdit* FindEditPtr(const QString& caption);
+    // The file's first window; "name:n" names its n-th window.
+    TFormEdit* FindEditPtrFromFilename(const QString& name, int purpose);
+    TFormEdit* FindEditPtrFromScript(RCompile* compile);
+    TFormEdit* FindCalculatorPtr();
+    void ApplyMaxLineLength();
+    // The documents in order of last activation, most recent first.
+    TFormEdit* GetEditOrder() const { return fEditOrder; }
+    // ---- end of the edit windows block ----
+
+    // ---- Profile and syntax of a new window (FormZyqEdWindowProfile.cpp) ----
+    // Chooses and applies the display profile and view values of a window made by CreateEditWindow; returns the
+    // profile (null when the configuration has none) and the syntax id in syntaxID (-1 for none).
+    RInterface* SetupEditWindowInterface(TFormEdit* edit, int fileKind, bool isNewFile, int* syntaxID);
+    // ---- end of the profile block ----
+
+    // ---- Tab groups (FormZyqEdTabGroups.cpp) ----
+    // Returns 1 when a whole floating window went with the group.
+    int DeleteTabWidget(RTabWidget* group);
+    // hideMode: 0 nothing, 1 hide an empty floating window when the option says so, 2 hide it when visible.
+    int DeleteOrHideTabWidgetIfEmpty(RTabWidget* group, int updateTitle, int hideMode);
+    void DeleteTabWidgetsIfEmpty(RTabWidgetStack* stack);
+    void MoveEditWindow(REditPage* page, RTabWidget* target, int index, int hideMode);
+    RTabWidget* SplitTabWidget(RTabWidget* group, REditPage* page);
+    void SlideToTabWidget(REditPage* page, int direction);
+    RTabWidget* GetNextTabWidget(RTabWidget* group, int direction);
+    RTabWidget* GetMainTabWidget() const;
+    bool IsFloatingTabWidget(RTabWidget* group) const;
+    void MoveTabWidget(RTabWidget* group, int newIndex);
+    void SelectTabWidget(RTabWidget* group);
+    void SelectNextWindow(int direction);
+    void ChangeTab(RTabWidget* group, int index);
+    RTabWidget* GetTabWidgetFromBar(RTabBar* bar, bool partner) const;
+    void UpdateTabWidgetsDragStatus();
+    REditPage* FindEditPage(const QString& caption) const;
+    void ResizeTabBars();
+    bool AreTabsInTitleBar() const;
+    void ShowTabWidgetStack(RTabWidgetStack* stack);
+    void HideAppBar();
+    // Floating windows' stacks as the tab groups need them.
+    int GetNumFloatingDockWidgets() const { return fFloatingDockWidgets.GetCount(); }
+    RFloatingDockWidget* GetFloatingDockWidget(int index) const;
+    RTabWidgetStack* GetFloatingTabWidgetStack(int index = 0) const;
+    RTabWidget* GetFloatingTabWidget() const;
+    int FindFloatingTabWidgetStack(RTabWidgetStack* stack) const;
+    void HideFloatingTabWidgetIfEmpty(RFloatingDockWidget* floating);
+    void HideFloatingTabWidgetIfVisible(RFloatingDockWidget* floating);
+    // Brings a top-level window forward and selects the current page of its first group.
+    void ActivateWindow(QWidget* window);
+    // RTabHost.
+    void DragEnterEvent(QDragEnterEvent* event) override;
+    void DropEvent(QDropEvent* event, RFloatingDockWidget* floating) override;
+    void ActivateWindow() override;
+    QWidget* GetMainWindow() override;
+    QMenuBar* GetMenuBar() override;
+    void TearOffTab(const QPoint& topLeft) override;
+    // RMainWindowLink's focus pair.
+    void SaveFocus() override;
+    void RestoreFocus(int again) override;
+    QWidget* GetSavedFocus() const { return fSavedFocus; }
+    // The bar of find, go-to or file commands shown above the tab groups, when one is showing.
+    QPointer<QWidget> fAppBar;
+    // ---- end of the tab groups block ----
+
+    // ---- Document window link (FormZyqEdDocumentLink.cpp) ----
+    void PushNavigationHistory(TFormEdit* document, Rint64 position, int reason) override;
+    void UpdateNavigation(TFormEdit* document, int type, Rint64 position, Rint64 count) override;
+    void RemoveNavigationHistory(TFormEdit* document) override;
+    void UpdateStatusBarSize() override;
+    void UpdateStatusBarPosition() override;
+    void UpdateStatusBarEndian() override;
+    void UpdateStatusBarCharSet() override;
+    int GetSynchronizing(int kind) override;
+    void SynchronizedScroll(REditZyq* source, Rint64 scrollX, Rint64 line, int isCode) override;
+    void SynchronizedTemplateScroll(QWidget* source, Rint64 dx, Rint64 dy) override;
+    void UpdateAllTemplateResults(int rebuild, QWidget* source) override;
+    int GetInsertMode() override;
+    void SelectFile(TFormEdit* document) override;
+    void UpdateInspector(TFormEdit* document, int endian) override;
+    void UpdateOpenedList(TFormEdit* document, const QString& title) override;
+    void ShowWindowTitle(TFormEdit* document, const QString& title) override;
+    void UpdateBookmarkedFiles() override;
+    int CheckForDelete(RFile* file) override;
+    void CheckForChange(RFile* file, int mode) override;
+    void TriggerAutoRecovery(RFile* file) override;
+    // ---- end of the document link block ----
 
     QRect fNormalGeometry;
     int fMaximized = 0;
@@ -247,6 +361,30 @@ public slots:
     void On_InitializeApplicationFinished();
     void On_UpdateTimer_timeout();
 
+    // ---- Tab group slots (FormZyqEdTabGroups.cpp) ----
+    void On_TabChanged(int index);
+    void On_TabBarChanged(int index);
+    void On_TabMoved(int from, int to);
+    void On_UpdateTabsLocation();
+    void On_SynchronizeSplitterSizes();
+    void On_TabContextMenu(const QPoint& point);
+    void On_BackgroundContextMenu(const QPoint& point);
+    void on_MenuWindow_triggered(QAction* action);
+    void On_FormFileListSelect(const QString& name);
+    void on_ActionWindowsNextTab_triggered();
+    void on_ActionWindowsPreviousTab_triggered();
+    void on_ActionWindowsNextTabGroup_triggered();
+    void on_ActionWindowsPreviousTabGroup_triggered();
+    void on_ActionWindowsHorizontalTabGroup_triggered();
+    void on_ActionWindowsVerticalTabGroup_triggered();
+    void on_ActionWindowsMainGroup_triggered();
+    void on_ActionWindowsMergeAll_triggered();
+    void On_TitleBarClicked();
+    void On_EnsureCurrentTabGroupFocused();
+    void On_EnsureFileFocused();
+    void On_EnsureCurrentFileFocused();
+    // ---- end of the tab group slots ----
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -257,4 +395,8 @@ private:
     // Window state of field 1 of the option block, before any toolbar moved.
     QByteArray fLastState;
     QPointer<QWidget> fSavedFocus;
+    // Head of the documents' activation order (TFormEdit keeps the links).
+    TFormEdit* fEditOrder = nullptr;
+    // The split or move of the current page into a new group, with the stack's orientation set first.
+    void SplitCurrentPage(int horizontal);
 };

@@ -8,6 +8,8 @@ bool gResetDocks = false;
 RList* gProjectList = nullptr;
 RTabWidget* gTabWidget = nullptr;
 RTabWidgetStack* gTabWidgetStack = nullptr;
+REditPage* gEditPage = nullptr;
+RFile* gFile = nullptr;
 RList* gToolBarList = nullptr;
 
 TFormZyqEdWindow* FormZyqEdWindow = nullptr;

@@ -3,6 +3,8 @@
 // Process-wide state of the program's frame: the start-up flags, the window lists and the current tab group. All
 // of it is touched on the main thread only.
 
+class REditPage;
+class RFile;
 class RList;
 class RTabWidget;
 class RTabWidgetStack;
@@ -22,6 +24,10 @@ extern RList* gProjectList;
 // The current tab group and the stack that holds it; the main stack and its first group at start.
 extern RTabWidget* gTabWidget;
 extern RTabWidgetStack* gTabWidgetStack;
+// The current tab page (a document or the start page) and the current document's file; changed only by
+// TFormZyqEd::SelectFile. The current document itself is the document layer's gEdit.
+extern REditPage* gEditPage;
+extern RFile* gFile;
 // The fifteen built-in toolbars (RToolBar*), in their fixed order.
 extern RList* gToolBarList;
 

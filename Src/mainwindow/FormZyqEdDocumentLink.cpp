@@ -1,0 +1,72 @@
+#include "FormEdit.h"
+#include "FormZyqEd.h"
+#include "RNavigationHistory.h"
+
+// What the documents ask of the frame. Calls into panels, status-bar fields, synchronised scrolling, change
+// checks and recovery do nothing while those parts of the frame do not exist.
+
+void TFormZyqEd::PushNavigationHistory(TFormEdit* document, Rint64 position, int reason)
+{
+    if (fNavigationHistory && document)
+        fNavigationHistory->Push(document, position, reason);
+}
+
+void TFormZyqEd::UpdateNavigation(TFormEdit* document, int type, Rint64 position, Rint64 count)
+{
+    if (fNavigationHistory && document)
+        fNavigationHistory->UpdateNavigation(document, type, position, count);
+}
+
+void TFormZyqEd::RemoveNavigationHistory(TFormEdit* document)
+{
+    if (fNavigationHistory && document)
+        fNavigationHistory->UnlinkNavigationFile(document);
+}
+
+void TFormZyqEd::UpdateStatusBarSize() {}
+
+void TFormZyqEd::UpdateStatusBarPosition() {}
+
+void TFormZyqEd::UpdateStatusBarEndian() {}
+
+void TFormZyqEd::UpdateStatusBarCharSet() {}
+
+int TFormZyqEd::GetSynchronizing(int kind)
+{
+    return kind == 0 ? fSynchronize : fSynchronizeTemplate;
+}
+
+void TFormZyqEd::SynchronizedScroll(REditZyq*, Rint64, Rint64, int) {}
+
+void TFormZyqEd::SynchronizedTemplateScroll(QWidget*, Rint64, Rint64) {}
+
+void TFormZyqEd::UpdateAllTemplateResults(int, QWidget*) {}
+
+int TFormZyqEd::GetInsertMode()
+{
+    // The modes are kept apart for hex and text views; the asking view is the current one.
+    return gEdit && gEdit->IsTextMode() ? fTextInsertMode : fHexInsertMode;
+}
+
+void TFormZyqEd::SelectFile(TFormEdit* document)
+{
+    if (document && gEditList.contains(document))
+        SelectFile(document, 0);
+}
+
+void TFormZyqEd::UpdateInspector(TFormEdit*, int) {}
+
+void TFormZyqEd::UpdateOpenedList(TFormEdit*, const QString&) {}
+
+void TFormZyqEd::ShowWindowTitle(TFormEdit*, const QString&) {}
+
+void TFormZyqEd::UpdateBookmarkedFiles() {}
+
+int TFormZyqEd::CheckForDelete(RFile*)
+{
+    return 0;
+}
+
+void TFormZyqEd::CheckForChange(RFile*, int) {}
+
+void TFormZyqEd::TriggerAutoRecovery(RFile*) {}
