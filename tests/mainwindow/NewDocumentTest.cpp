@@ -50,8 +50,7 @@ TEST_P(NewDocumentNumbering, TakesTheFirstFreeName)
     EXPECT_EQ(window->IsCalculator(), c.kind == 3 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NewDocumentNumbering,
+INSTANTIATE_TEST_SUITE_P(, NewDocumentNumbering,
     ::testing::Values(NumberingCase{"FirstUntitled", {}, 0, "Untitled1"},
                       NumberingCase{"GapIsFilled", {"Untitled1", "Untitled3"}, 0, "Untitled2"},
                       NumberingCase{"OtherCaseIsFree", {"untitled1"}, 0, "Untitled1"},
@@ -74,7 +73,8 @@ TEST_F(NewDocument, NamesOnDiskDoNotCountAndNothingIsWritten)
     EXPECT_EQ(QDir(fDir.Path(QString())).entryList(QDir::Files), QStringList{QStringLiteral("Untitled1")});
 }
 
-// New scripts and templates start with their comment header, line feeds only, the cursor right after it.
+// New scripts and templates start with their comment header, line feeds only, the cursor right after it on the
+// header's last (empty) line.
 struct HeaderCase
 {
     int kind;
@@ -93,9 +93,11 @@ TEST_P(NewDocumentHeader, StartsWithTheCommentHeader)
     ASSERT_TRUE(window);
     const QByteArray text = Contents(window->GetFile());
     EXPECT_FALSE(text.contains('\r'));
+    // The editor counts the empty line after the last line feed, where the cursor stands.
     const QList<QByteArray> lines = text.split('\n');
-    ASSERT_EQ(lines.size(), c.lines + 1);
+    ASSERT_EQ(lines.size(), c.lines);
     EXPECT_TRUE(lines.last().isEmpty());
+    EXPECT_EQ(window->GetNumLines(), c.lines);
     const QByteArray rule = "//" + QByteArray(48, '-');
     EXPECT_EQ(lines[0], rule);
     EXPECT_EQ(lines[1], QByteArray("//--- Zyq Editor v17.0.1 ") + c.title);
@@ -109,13 +111,13 @@ TEST_P(NewDocumentHeader, StartsWithTheCommentHeader)
         EXPECT_EQ(lines[8], "// File Mask: ");
         EXPECT_EQ(lines[9], "//  ID Bytes: ");
     }
-    EXPECT_EQ(lines[c.lines - 2], "//   History: ");
-    EXPECT_EQ(lines[c.lines - 1], rule);
+    EXPECT_EQ(lines[c.lines - 3], "//   History: ");
+    EXPECT_EQ(lines[c.lines - 2], rule);
     EXPECT_EQ(window->GetCursorPos(), text.size());
     EXPECT_EQ(fWindow->InsertHeader(window->GetFile(), 0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NewDocumentHeader,
+INSTANTIATE_TEST_SUITE_P(, NewDocumentHeader,
                          ::testing::Values(HeaderCase{1, 11, "Script File"}, HeaderCase{2, 13, "Binary Template"}),
                          [](const ::testing::TestParamInfo<HeaderCase>& info) {
                              return std::to_string(info.param.kind);

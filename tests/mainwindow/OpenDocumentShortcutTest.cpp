@@ -80,8 +80,7 @@ TEST_P(OpenDocumentShortcut, FollowsOrOpensTheLinkItself)
     EXPECT_EQ(RecentTop(), link);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OpenDocumentShortcut,
+INSTANTIATE_TEST_SUITE_P(, OpenDocumentShortcut,
     ::testing::Values(
         // The extension is compared exactly: a capitalised one is a plain file.
         ShortcutCase{"CapitalExtension", "x.LNK", 1, -1, 0, false, 0, false, 1, 0},

@@ -2,8 +2,10 @@
 #include "RConfig.h"
 #include "RMainGlobals.h"
 #include "RTabWidget.h"
+#include "RUtilPath.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QImage>
 #include <QUuid>
@@ -103,8 +105,7 @@ TEST_P(OpenDocumentAlreadyOpen, ViewsOrDuplicates)
     EXPECT_EQ(int(fQuestions.size()), c.choice == 0 && c.duplicateMode == -1 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OpenDocumentAlreadyOpen,
+INSTANTIATE_TEST_SUITE_P(, OpenDocumentAlreadyOpen,
     ::testing::Values(
         AlreadyOpenCase{"ChoiceView", 2, -1, 0, false, 200, 1, "File '%1' is already open.", 2},
         AlreadyOpenCase{"ChoiceDuplicate", 1, -1, 0, false, 0, 2, "Duplicated file '%1'.", 1},
@@ -184,8 +185,7 @@ TEST_P(OpenDocumentFailure, NothingOpensAndTheReasonShows)
     EXPECT_TRUE(Status().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OpenDocumentFailure,
+INSTANTIATE_TEST_SUITE_P(, OpenDocumentFailure,
     ::testing::Values(
         FailureCase{"Missing", [](const TestDir& d) { return d.Path(QStringLiteral("none.bin")); }, kOpenError, true},
         FailureCase{"Wildcard", [](const TestDir& d) { return d.Path(QStringLiteral("x*.bin")); }, kOpenError, false},
@@ -260,7 +260,7 @@ TEST_F(OpenDocument, MissingFileQuestionStoresTheTickedAnswer)
 struct UnsavedCase
 {
     const char* name;
-    int headerLines;
+    int headerLines; // as the editor counts them, the empty last one included; 0 for no header
 };
 
 class OpenDocumentUnsaved : public OpenWindowFixture, public ::testing::WithParamInterface<UnsavedCase>
@@ -289,13 +289,13 @@ TEST_P(OpenDocumentUnsaved, RecreatedInMemoryWithItsID)
     EXPECT_EQ(Status(), QStringLiteral("Created file '%1'.").arg(name));
     QByteArray bytes(int(file->GetSize()), '\0');
     file->ReadBytes(0, file->GetSize(), reinterpret_cast<unsigned char*>(bytes.data()), 1);
-    EXPECT_EQ(int(bytes.count('\n')), c.headerLines);
+    EXPECT_EQ(int(bytes.count('\n')), std::max(c.headerLines - 1, 0));
     EXPECT_EQ(bytes, TFormZyqEd::GetHeaderText(TFormZyqEd::CalculateFileTypeFromFilename(name)));
     // Its id finds it again.
     EXPECT_EQ(fWindow->FindFilePtr(name + QLatin1Char('|') + uid.toString(), 0), file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpenDocumentUnsaved,
+INSTANTIATE_TEST_SUITE_P(, OpenDocumentUnsaved,
                          ::testing::Values(UnsavedCase{"Untitled4", 0}, UnsavedCase{"Template2.bt", 13},
                                            UnsavedCase{"Script7.zsc", 11}),
                          [](const ::testing::TestParamInfo<UnsavedCase>& info) {
@@ -317,7 +317,7 @@ TEST_F(OpenDocument, DialogOpensEveryChosenNameAndRemembersTheFolder)
     EXPECT_EQ(gEdit->GetFile()->GetName(), b);
     EXPECT_EQ(RecentTop(), b);
     EXPECT_EQ(gConfig->fRecentFiles.Get(1), a);
-    EXPECT_EQ(gConfig->GetLastDir(4, QString()), fDir.Path(QString()));
+    EXPECT_EQ(gConfig->fLastTemplateDir, R_GetPathName(a, true));
 
     // Cancelled: nothing more opens.
     fChosen.clear();

@@ -93,8 +93,7 @@ TEST_P(ProfileDetectOpen, ChoosesTheProfile)
     EXPECT_EQ(window->GetSyntaxID(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProfileDetectOpen,
+INSTANTIATE_TEST_SUITE_P(, ProfileDetectOpen,
     ::testing::Values(DetectCase{"EmptyIsText", "x.dat", QByteArray(), "&Text", -1},
                       DetectCase{"AllBytesAreHex", "x.dat", AllBytes(), "&Hex", -1},
                       DetectCase{"Utf8Mark", "x.dat", QByteArray("\xEF\xBB\xBFhello\nworld\n"), "UTF-&8", 20},
@@ -157,8 +156,7 @@ TEST_P(ProfileDetectHistory, RestoresTheRememberedView)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProfileDetectHistory,
+INSTANTIATE_TEST_SUITE_P(, ProfileDetectHistory,
     ::testing::Values(HistoryCase{"ProfileAndSyntax", 1, 1, "&Hex", 4, 1, 8, 41},
                       HistoryCase{"SyntaxDetectedAgain", 1, 0, "&Hex", 4, 1, 8, 12},
                       HistoryCase{"Forgotten", 0, 1, "&Text", 20, 0, -1, 12}),
@@ -273,7 +271,7 @@ TEST_P(ProfileDetectIdBytes, ExpressionsShareOneRead)
     delete file;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProfileDetectIdBytes,
+INSTANTIATE_TEST_SUITE_P(, ProfileDetectIdBytes,
                          ::testing::Values(IdCase{100, 100}, IdCase{2048, 2048}, IdCase{5000, 2048}),
                          [](const ::testing::TestParamInfo<IdCase>& info) {
                              return std::to_string(info.param.size);
