@@ -5,6 +5,7 @@
 #include "RNewFileOptions.h"
 
 #include <QDir>
+#include <ostream>
 #include <QFileInfo>
 
 namespace {
@@ -28,6 +29,8 @@ struct NumberingCase
     std::vector<const char*> open;
     int kind;
     const char* expected;
+
+    friend void PrintTo(const NumberingCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class NewDocumentNumbering : public OpenWindowFixture, public ::testing::WithParamInterface<NumberingCase>
@@ -80,6 +83,8 @@ struct HeaderCase
     int kind;
     int lines;
     const char* title;
+
+    friend void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.kind; }
 };
 
 class NewDocumentHeader : public OpenWindowFixture, public ::testing::WithParamInterface<HeaderCase>

@@ -2,6 +2,7 @@
 #include "RConfig.h"
 
 #include <QDir>
+#include <ostream>
 #include <QtEndian>
 #include <random>
 
@@ -48,6 +49,8 @@ struct ShortcutCase
     bool opensTarget;    // else the .lnk itself (when opened)
     int storedChoice;
     int questions;
+
+    friend void PrintTo(const ShortcutCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class OpenDocumentShortcut : public OpenWindowFixture, public ::testing::WithParamInterface<ShortcutCase>

@@ -4,7 +4,9 @@
 #include "RTabWidget.h"
 #include "RUtilPath.h"
 
+#include <QAction>
 #include <QDir>
+#include <ostream>
 #include <algorithm>
 #include <QFileInfo>
 #include <QImage>
@@ -74,6 +76,8 @@ struct AlreadyOpenCase
     int views;
     const char* status;
     int storedChoice;
+
+    friend void PrintTo(const AlreadyOpenCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class OpenDocumentAlreadyOpen : public OpenWindowFixture, public ::testing::WithParamInterface<AlreadyOpenCase>
@@ -154,6 +158,8 @@ struct FailureCase
     std::function<QString(const TestDir&)> make;
     QString error; // "%1" the name; empty: no box
     bool inRecent;
+
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class OpenDocumentFailure : public OpenWindowFixture, public ::testing::WithParamInterface<FailureCase>
@@ -261,6 +267,8 @@ struct UnsavedCase
 {
     const char* name;
     int headerLines; // as the editor counts them, the empty last one included; 0 for no header
+
+    friend void PrintTo(const UnsavedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OpenDocumentUnsaved : public OpenWindowFixture, public ::testing::WithParamInterface<UnsavedCase>
@@ -350,4 +358,35 @@ TEST_F(OpenDocument, FrameShowsTheOpenedFileAsHexRowsOfSixteen)
     EXPECT_GT(page.width(), fFrame->width() / 2);
     EXPECT_GT(page.height(), fFrame->height() / 3);
     EXPECT_EQ(window->GetTabWidget()->tabText(window->GetTabWidget()->indexOf(window)), QStringLiteral("shown.bin"));
+}
+
+TEST_F(OpenDocument, RecentEntriesShowFileAndClearing)
+{
+    const QString a = fDir.Write(QStringLiteral("r1.bin"), Counting(4));
+    const QString b = fDir.Write(QStringLiteral("r2.bin"), Counting(4));
+    // A recent-files entry carries its name as its tool tip.
+    QAction entry(QStringLiteral("&1 r1.bin"), fWindow);
+    entry.setToolTip(a);
+    QObject::connect(&entry, &QAction::triggered, fWindow, &TFormZyqEd::On_ActionOpenRecent_triggered);
+    entry.trigger();
+    ASSERT_EQ(gEditList.size(), 1);
+    TFormEdit* first = gEdit;
+    EXPECT_EQ(first->GetFile()->GetName(), a);
+
+    // Showing an open file selects it; showing another opens it.
+    fWindow->ShowFile(b);
+    ASSERT_EQ(gEditList.size(), 2);
+    EXPECT_EQ(gEdit->GetFile()->GetName(), b);
+    fWindow->ShowFile(a);
+    EXPECT_EQ(gEditList.size(), 2);
+    EXPECT_EQ(gEdit, first);
+
+    CloseBoxes(Press(QStringLiteral("Can&cel")));
+    fWindow->ClearRecentFiles();
+    EXPECT_EQ(gConfig->fRecentFiles.GetCount(), 2);
+    CloseBoxes(Press(QStringLiteral("&Clear")));
+    fWindow->ClearRecentFiles();
+    EXPECT_EQ(gConfig->fRecentFiles.GetCount(), 0);
+    EXPECT_EQ(BoxTexts(), QStringList{
+                              QStringLiteral("Are you sure you want to clear all files from the Recent Files list?")});
 }

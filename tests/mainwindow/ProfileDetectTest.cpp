@@ -7,6 +7,7 @@
 #include "RSyntaxMatch.h"
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -65,6 +66,8 @@ struct DetectCase
     QByteArray bytes;
     const char* profile;
     int charSet; // the window's character set, -1 not checked
+
+    friend void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class ProfileDetectOpen : public OpenWindowFixture, public ::testing::WithParamInterface<DetectCase>
@@ -125,6 +128,8 @@ struct HistoryCase
     int bigEndian;
     int dataWidth;
     int syntax;
+
+    friend void PrintTo(const HistoryCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class ProfileDetectHistory : public OpenWindowFixture, public ::testing::WithParamInterface<HistoryCase>
@@ -244,6 +249,8 @@ struct IdCase
 {
     int size;
     int shownCount;
+
+    friend void PrintTo(const IdCase& c, std::ostream* os) { *os << c.size; }
 };
 
 class ProfileDetectIdBytes : public OpenWindowFixture, public ::testing::WithParamInterface<IdCase>
