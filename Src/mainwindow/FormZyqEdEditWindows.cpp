@@ -138,7 +138,7 @@ void TFormZyqEd::InsertEditWindow(RTabWidgetStack* stack, REditPage* page, bool 
     if (!stack || !page || stack->GetNumTabWidgets() == 0)
         return;
     RTabWidget* group = groupIndex >= 0 && groupIndex < stack->GetNumTabWidgets() ? stack->GetTabWidget(groupIndex)
-                                                                                   : stack->GetTabWidget(0);
+                                                                                  : stack->GetTabWidget(0);
     page->SetTabWidget(group);
     if (position < 0 || position > group->count())
         position = group->count();
