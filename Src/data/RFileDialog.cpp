@@ -30,16 +30,16 @@ void RFileDialog::SetAnswer(Answer answer)
     AnswerHook() = std::move(answer);
 }
 
-QString RFileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                     const QString& filter, QString* selectedFilter, QFileDialog::Options options)
+QString RFileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                                     QString* selectedFilter, QFileDialog::Options options)
 {
     if (AnswerHook())
         return Single(kOpenFile, parent, caption, dir, filter);
     return Cleaned(QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter, options));
 }
 
-QString RFileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                     const QString& filter, QString* selectedFilter, QFileDialog::Options options)
+QString RFileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                                     QString* selectedFilter, QFileDialog::Options options)
 {
     if (AnswerHook())
         return Single(kSaveFile, parent, caption, dir, filter);
@@ -47,8 +47,8 @@ QString RFileDialog::getSaveFileName(QWidget* parent, const QString& caption, co
 }
 
 QStringList RFileDialog::getOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
-                                          const QString& filter, QString* selectedFilter,
-                                          QFileDialog::Options options, int* filterIndex)
+                                          const QString& filter, QString* selectedFilter, QFileDialog::Options options,
+                                          int* filterIndex)
 {
     QStringList names = AnswerHook()
                             ? AnswerHook()(Request{kOpenFiles, parent, caption, dir, filter})

@@ -110,7 +110,7 @@ int RFileUnix::OpenHandle(int forWriting, int create)
                 fOpenFailReason = QString::fromLocal8Bit(std::strerror(errno));
             return -99;
         }
-        struct stat info{};
+        struct stat info = {};
         if (io->FStat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             fOpenFailReason = S_ISDIR(info.st_mode)
                                   ? QStringLiteral("It is a folder.")

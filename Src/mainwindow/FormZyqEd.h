@@ -284,11 +284,11 @@ public:
     // The one road from a name (path, drive, "Process: name (id)", each optionally with "|{uuid}") to a document.
     // 0 or more: opened (the open or create result) or re-used; 200 already open and only brought forward; -1
     // nothing opened; -3 reverting an open file failed; -90 the shortcut question was cancelled.
-    int OpenFile(bool select, QString fileName, RList* recoveryList = nullptr, bool readOnly = false,
-                 int fileKind = 0, bool runTemplates = true, bool runScripts = true, RProcess* process = nullptr,
-                 int stackIndex = -1, int groupIndex = -1, int duplicateMode = -1, int revertMode = -1,
-                 int showErrors = 1, int linkMode = -1, TFormEdit** editOut = nullptr, int askToCreate = 0,
-                 int addToRecent = 1, int appendTab = 0);
+    int OpenFile(bool select, QString fileName, RList* recoveryList = nullptr, bool readOnly = false, int fileKind = 0,
+                 bool runTemplates = true, bool runScripts = true, RProcess* process = nullptr, int stackIndex = -1,
+                 int groupIndex = -1, int duplicateMode = -1, int revertMode = -1, int showErrors = 1,
+                 int linkMode = -1, TFormEdit** editOut = nullptr, int askToCreate = 0, int addToRecent = 1,
+                 int appendTab = 0);
     // kind 0 file, 1 script, 2 template; folder empty for the remembered one. 0 when files were chosen, else -1.
     int OpenFileDialog(int kind, const QString& folder);
     // -1 cancelled, 0 not followed, 1 followed (name holds the target, target a second candidate).
@@ -312,10 +312,10 @@ public:
     // The question with a check box the user may answer for good, arguments as the shared question dialog takes
     // them; returns the role of the button. Until that dialog exists it answers as a question closed without a
     // button does: the reject role, the check value untouched. Tests answer through it.
-    using AskFunction = std::function<int(QMessageBox::Icon icon, const QString& text, const QString& checkText,
-                                          int* check, const QString& label1, int role1, const QString& label2,
-                                          int role2, const QString& label3, int role3, const QString& label4,
-                                          int role4)>;
+    using AskFunction =
+        std::function<int(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check,
+                          const QString& label1, int role1, const QString& label2, int role2, const QString& label3,
+                          int role3, const QString& label4, int role4)>;
     static AskFunction fAsk;
     // Replays edits kept by crash recovery into files as they open; none until recovery exists.
     RRecoveryManager* fRecoveryManager = nullptr;

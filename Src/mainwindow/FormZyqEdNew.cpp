@@ -282,7 +282,8 @@ int TFormZyqEd::AutoDetectSyntax(RFile* file, int charSet, int endian)
             if (!headRead) {
                 head.resize(qsizetype(std::min(file->GetSize(), kSyntaxIDBytes)));
                 const Rint64 got =
-                    head.isEmpty() ? 0 : file->ReadBytes(0, head.size(), reinterpret_cast<unsigned char*>(head.data()), 1);
+                    head.isEmpty() ? 0
+                                   : file->ReadBytes(0, head.size(), reinterpret_cast<unsigned char*>(head.data()), 1);
                 head.resize(qsizetype(std::max<Rint64>(got, 0)));
                 headRead = true;
             }

@@ -64,7 +64,7 @@ bool HasLnkHeader(const QString& name)
     const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
-    struct stat info{};
+    struct stat info = {};
     unsigned char head[8] = {};
     const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::read(fd, head, 8) == 8 &&
                     std::memcmp(head, kHeader, 8) == 0;
@@ -74,9 +74,9 @@ bool HasLnkHeader(const QString& name)
 
 } // namespace
 
-TFormZyqEd::AskFunction TFormZyqEd::fAsk = [](QMessageBox::Icon, const QString&, const QString&, int*,
-                                              const QString&, int, const QString&, int, const QString&, int,
-                                              const QString&, int) { return kRejectRole; };
+TFormZyqEd::AskFunction TFormZyqEd::fAsk = [](QMessageBox::Icon, const QString&, const QString&, int*, const QString&,
+                                              int, const QString&, int, const QString&, int, const QString&,
+                                              int) { return kRejectRole; };
 
 int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, bool readOnly, int fileKind,
                          bool runTemplates, bool runScripts, RProcess* process, int stackIndex, int groupIndex,
@@ -296,14 +296,13 @@ int TFormZyqEd::DereferenceLnkFile(int linkMode, QString& name, QString& target)
     // 4.
     if (linkMode == -1 && choice == 0) {
         int check = 0;
-        const int answer = fAsk(QMessageBox::Question,
-                                QStringLiteral("You are opening the Windows shortcut LNK file '") +
-                                    R_GetBaseName(name) +
-                                    QStringLiteral("'. Would you like to open the target of the shortcut or the LNK "
-                                                   "file?"),
-                                kAlwaysUse, &check, QStringLiteral("Open &Target"), kAcceptRole,
-                                QStringLiteral("Open &LNK"), kNoRole, QStringLiteral("&Cancel"), kRejectRole,
-                                QString(), -1);
+        const int answer =
+            fAsk(QMessageBox::Question,
+                 QStringLiteral("You are opening the Windows shortcut LNK file '") + R_GetBaseName(name) +
+                     QStringLiteral("'. Would you like to open the target of the shortcut or the LNK "
+                                    "file?"),
+                 kAlwaysUse, &check, QStringLiteral("Open &Target"), kAcceptRole, QStringLiteral("Open &LNK"), kNoRole,
+                 QStringLiteral("&Cancel"), kRejectRole, QString(), -1);
         if (answer == kRejectRole)
             return -1;
         if (answer == kNoRole) {
@@ -318,9 +317,8 @@ int TFormZyqEd::DereferenceLnkFile(int linkMode, QString& name, QString& target)
     // 5. An unreadable shortcut is opened as the file it is.
     const QString link = name;
     if (R_DereferenceLnkFile(name, target) < 0)
-        R_ShowStatusWarning(QStringLiteral("Target could not be extracted from '") + R_GetBaseName(link) +
-                                QStringLiteral("'."),
-                            -1, 0);
+        R_ShowStatusWarning(
+            QStringLiteral("Target could not be extracted from '") + R_GetBaseName(link) + QStringLiteral("'."), -1, 0);
     return 1;
 }
 

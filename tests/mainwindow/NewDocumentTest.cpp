@@ -5,8 +5,8 @@
 #include "RNewFileOptions.h"
 
 #include <QDir>
-#include <ostream>
 #include <QFileInfo>
+#include <ostream>
 
 namespace {
 
@@ -54,13 +54,15 @@ TEST_P(NewDocumentNumbering, TakesTheFirstFreeName)
 }
 
 INSTANTIATE_TEST_SUITE_P(, NewDocumentNumbering,
-    ::testing::Values(NumberingCase{"FirstUntitled", {}, 0, "Untitled1"},
-                      NumberingCase{"GapIsFilled", {"Untitled1", "Untitled3"}, 0, "Untitled2"},
-                      NumberingCase{"OtherCaseIsFree", {"untitled1"}, 0, "Untitled1"},
-                      NumberingCase{"NextScript", {"Script1.zsc"}, 1, "Script2.zsc"},
-                      NumberingCase{"TemplateBesideScript", {"Script1.zsc"}, 2, "Template1.bt"},
-                      NumberingCase{"CalculatorNeverNumbered", {"Calculator"}, 3, "Calculator"}),
-    [](const ::testing::TestParamInfo<NumberingCase>& info) { return std::string(info.param.label); });
+                         ::testing::Values(NumberingCase{"FirstUntitled", {}, 0, "Untitled1"},
+                                           NumberingCase{"GapIsFilled", {"Untitled1", "Untitled3"}, 0, "Untitled2"},
+                                           NumberingCase{"OtherCaseIsFree", {"untitled1"}, 0, "Untitled1"},
+                                           NumberingCase{"NextScript", {"Script1.zsc"}, 1, "Script2.zsc"},
+                                           NumberingCase{"TemplateBesideScript", {"Script1.zsc"}, 2, "Template1.bt"},
+                                           NumberingCase{"CalculatorNeverNumbered", {"Calculator"}, 3, "Calculator"}),
+                         [](const ::testing::TestParamInfo<NumberingCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(NewDocument, NamesOnDiskDoNotCountAndNothingIsWritten)
 {
@@ -134,7 +136,7 @@ TEST_F(NewDocument, FiltersAndKindsFromNames)
     EXPECT_EQ(TFormZyqEd::GetScriptFilter(), QStringLiteral("Zyq Script Files (*.zsc);;All Files (*)"));
     EXPECT_EQ(TFormZyqEd::GetTemplateFilter(), QStringLiteral("Binary Templates (*.bt);;All Files (*)"));
     EXPECT_EQ(TFormZyqEd::GetSyntaxFilter(), QStringLiteral("Syntax Files (*.syntaxzyq);;All Files (*)"));
-    const std::pair<const char*, int> kinds[] = {{"Template9.bt", 2}, {"Script", 1},         {"template.bt", 0},
+    const std::pair<const char*, int> kinds[] = {{"Template9.bt", 2},   {"Script", 1},         {"template.bt", 0},
                                                  {"ScriptTemplate", 1}, {"TemplateScript", 2}, {"MyScript1.zsc", 0}};
     for (const auto& [name, kind] : kinds)
         EXPECT_EQ(TFormZyqEd::CalculateFileTypeFromFilename(QString::fromLatin1(name)), kind) << name;

@@ -2,8 +2,8 @@
 #include "RConfig.h"
 
 #include <QDir>
-#include <ostream>
 #include <QtEndian>
+#include <ostream>
 #include <random>
 
 namespace {
@@ -45,8 +45,8 @@ struct ShortcutCase
     int linkMode;
     int answer;
     bool tick;
-    int result;          // -90 cancelled, else >= 0 expected
-    bool opensTarget;    // else the .lnk itself (when opened)
+    int result;       // -90 cancelled, else >= 0 expected
+    bool opensTarget; // else the .lnk itself (when opened)
     int storedChoice;
     int questions;
 
@@ -67,8 +67,8 @@ TEST_P(OpenDocumentShortcut, FollowsOrOpensTheLinkItself)
     fTickCheck = c.tick;
 
     TFormEdit* window = nullptr;
-    const int result = fWindow->OpenFile(true, link, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1,
-                                         c.linkMode, &window);
+    const int result =
+        fWindow->OpenFile(true, link, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, c.linkMode, &window);
     EXPECT_EQ(int(fQuestions.size()), c.questions);
     EXPECT_EQ(gConfig->fLinkFiles, c.storedChoice);
     if (c.result == -90) {
@@ -83,7 +83,8 @@ TEST_P(OpenDocumentShortcut, FollowsOrOpensTheLinkItself)
     EXPECT_EQ(RecentTop(), link);
 }
 
-INSTANTIATE_TEST_SUITE_P(, OpenDocumentShortcut,
+INSTANTIATE_TEST_SUITE_P(
+    , OpenDocumentShortcut,
     ::testing::Values(
         // The extension is compared exactly: a capitalised one is a plain file.
         ShortcutCase{"CapitalExtension", "x.LNK", 1, -1, 0, false, 0, false, 1, 0},

@@ -1,18 +1,21 @@
 #include "OpenWindowFixture.h"
 #include "RConfig.h"
+#include "RFileIO.h"
 #include "RMainGlobals.h"
 #include "RTabWidget.h"
 #include "RUtilPath.h"
 
 #include <QAction>
 #include <QDir>
-#include <ostream>
-#include <algorithm>
 #include <QFileInfo>
 #include <QImage>
 #include <QUuid>
 #include <QtEndian>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <ostream>
 #include <sys/stat.h>
 
 namespace {
@@ -25,7 +28,8 @@ QByteArray Counting(int size)
     return bytes;
 }
 
-const QString kOpenError = QStringLiteral("Error: A problem occurred loading file '%1'.\nThe file could not be opened.");
+const QString kOpenError =
+    QStringLiteral("Error: A problem occurred loading file '%1'.\nThe file could not be opened.");
 
 } // namespace
 
@@ -35,8 +39,8 @@ TEST_F(OpenDocument, PlainFileBecomesOneHexTabNamedAfterIt)
 {
     const QString name = fDir.Write(QStringLiteral("a&b.bin"), Counting(256));
     TFormEdit* window = nullptr;
-    const int result = fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1,
-                                         &window);
+    const int result =
+        fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window);
     EXPECT_GE(result, 0);
     ASSERT_TRUE(window);
     ASSERT_EQ(gEditList.size(), 1);
@@ -95,8 +99,8 @@ TEST_P(OpenDocumentAlreadyOpen, ViewsOrDuplicates)
     fTickCheck = c.tick;
 
     TFormEdit* out = nullptr;
-    const int result = fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, c.duplicateMode,
-                                         -1, 1, -1, &out);
+    const int result =
+        fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, c.duplicateMode, -1, 1, -1, &out);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(OpenFileCount(), 1);
     EXPECT_EQ(ViewCount(first), c.views);
@@ -109,18 +113,18 @@ TEST_P(OpenDocumentAlreadyOpen, ViewsOrDuplicates)
     EXPECT_EQ(int(fQuestions.size()), c.choice == 0 && c.duplicateMode == -1 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(, OpenDocumentAlreadyOpen,
+INSTANTIATE_TEST_SUITE_P(
+    , OpenDocumentAlreadyOpen,
     ::testing::Values(
         AlreadyOpenCase{"ChoiceView", 2, -1, 0, false, 200, 1, "File '%1' is already open.", 2},
         AlreadyOpenCase{"ChoiceDuplicate", 1, -1, 0, false, 0, 2, "Duplicated file '%1'.", 1},
         AlreadyOpenCase{"CallerDuplicates", 2, 1, 0, false, 0, 2, "Duplicated file '%1'.", 2},
         AlreadyOpenCase{"CallerViews", 1, 0, 0, false, 200, 1, "File '%1' is already open.", 1},
         AlreadyOpenCase{"AskedDuplicateTicked", 0, -1, QMessageBox::NoRole, true, 0, 2, "Duplicated file '%1'.", 1},
-        AlreadyOpenCase{"AskedViewTicked", 0, -1, QMessageBox::YesRole, true, 200, 1, "File '%1' is already open.",
-                        2},
+        AlreadyOpenCase{"AskedViewTicked", 0, -1, QMessageBox::YesRole, true, 200, 1, "File '%1' is already open.", 2},
         // Closed without a button: viewed, and the ticked box stores nothing.
-        AlreadyOpenCase{"AskedClosedTicked", 0, -1, QMessageBox::RejectRole, true, 200, 1,
-                        "File '%1' is already open.", 0}),
+        AlreadyOpenCase{"AskedClosedTicked", 0, -1, QMessageBox::RejectRole, true, 200, 1, "File '%1' is already open.",
+                        0}),
     [](const ::testing::TestParamInfo<AlreadyOpenCase>& info) { return std::string(info.param.label); });
 
 TEST_F(OpenDocument, ModifiedOpenFileKeepsItsEditsOnCancel)
@@ -191,7 +195,8 @@ TEST_P(OpenDocumentFailure, NothingOpensAndTheReasonShows)
     EXPECT_TRUE(Status().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(, OpenDocumentFailure,
+INSTANTIATE_TEST_SUITE_P(
+    , OpenDocumentFailure,
     ::testing::Values(
         FailureCase{"Missing", [](const TestDir& d) { return d.Path(QStringLiteral("none.bin")); }, kOpenError, true},
         FailureCase{"Wildcard", [](const TestDir& d) { return d.Path(QStringLiteral("x*.bin")); }, kOpenError, false},
@@ -242,9 +247,9 @@ TEST_F(OpenDocument, MissingFileQuestionStoresTheTickedAnswer)
     fAnswer = QMessageBox::RejectRole;
     fTickCheck = true;
     const QString ignored = fDir.Path(QStringLiteral("i.bin"));
-    EXPECT_EQ(fWindow->OpenFile(true, ignored, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, nullptr,
-                                1),
-              -1);
+    EXPECT_EQ(
+        fWindow->OpenFile(true, ignored, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, nullptr, 1),
+        -1);
     ASSERT_EQ(fQuestions.size(), 1u);
     EXPECT_EQ(fQuestions[0].text,
               QStringLiteral("File '%1' does not exist. Would you like to create the file?").arg(ignored));
@@ -306,9 +311,7 @@ TEST_P(OpenDocumentUnsaved, RecreatedInMemoryWithItsID)
 INSTANTIATE_TEST_SUITE_P(, OpenDocumentUnsaved,
                          ::testing::Values(UnsavedCase{"Untitled4", 0}, UnsavedCase{"Template2.bt", 13},
                                            UnsavedCase{"Script7.zsc", 11}),
-                         [](const ::testing::TestParamInfo<UnsavedCase>& info) {
-                             return std::to_string(info.index);
-                         });
+                         [](const ::testing::TestParamInfo<UnsavedCase>& info) { return std::to_string(info.index); });
 
 TEST_F(OpenDocument, DialogOpensEveryChosenNameAndRemembersTheFolder)
 {
@@ -387,6 +390,42 @@ TEST_F(OpenDocument, RecentEntriesShowFileAndClearing)
     CloseBoxes(Press(QStringLiteral("&Clear")));
     fWindow->ClearRecentFiles();
     EXPECT_EQ(gConfig->fRecentFiles.GetCount(), 0);
-    EXPECT_EQ(BoxTexts(), QStringList{
-                              QStringLiteral("Are you sure you want to clear all files from the Recent Files list?")});
+    EXPECT_EQ(BoxTexts(),
+              QStringList{QStringLiteral("Are you sure you want to clear all files from the Recent Files list?")});
+}
+
+namespace {
+
+// Refuses every open of one path with EACCES, as a file the user may not read.
+class DenyingIO : public RFileIO
+{
+public:
+    explicit DenyingIO(QByteArray path) : fPath(std::move(path)) {}
+    int Open(const char* path, int flags, int mode) override
+    {
+        if (fPath == path) {
+            errno = EACCES;
+            return -1;
+        }
+        return RFileIO::Open(path, flags, mode);
+    }
+
+private:
+    QByteArray fPath;
+};
+
+} // namespace
+
+TEST_F(OpenDocument, SystemErrorTextIsTheReasonOfAFailedOpen)
+{
+    const QString name = fDir.Write(QStringLiteral("locked.bin"), Counting(4));
+    DenyingIO io(QFile::encodeName(name));
+    R_SetFileIO(&io);
+    CloseBoxes();
+    const int result = fWindow->OpenFile(true, name);
+    R_SetFileIO(nullptr);
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(gEditList.isEmpty());
+    EXPECT_EQ(BoxTexts(),
+              QStringList{kOpenError.arg(name) + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(EACCES))});
 }

@@ -64,10 +64,7 @@ protected:
     QString Status() const { return fWindow->statusBar()->currentMessage(); }
     QString RecentTop() const { return gConfig->fRecentFiles.GetCount() ? gConfig->fRecentFiles.Get(0) : QString(); }
     // Open files, leaving out the placeholder of slot 0.
-    static int OpenFileCount()
-    {
-        return int(RFile::GetOpenFiles().size());
-    }
+    static int OpenFileCount() { return int(RFile::GetOpenFiles().size()); }
     static int ViewCount(TFormEdit* window)
     {
         return window && window->GetFile() ? int(window->GetFile()->GetViews().size()) : 0;

@@ -96,7 +96,8 @@ TEST_P(ProfileDetectOpen, ChoosesTheProfile)
     EXPECT_EQ(window->GetSyntaxID(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ProfileDetectOpen,
+INSTANTIATE_TEST_SUITE_P(
+    , ProfileDetectOpen,
     ::testing::Values(DetectCase{"EmptyIsText", "x.dat", QByteArray(), "&Text", -1},
                       DetectCase{"AllBytesAreHex", "x.dat", AllBytes(), "&Hex", -1},
                       DetectCase{"Utf8Mark", "x.dat", QByteArray("\xEF\xBB\xBFhello\nworld\n"), "UTF-&8", 20},
@@ -148,8 +149,7 @@ TEST_P(ProfileDetectHistory, RestoresTheRememberedView)
     fWindow->fSyntaxList = {&plain};
 
     TFormEdit* window = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window),
-              0);
+    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window), 0);
     EXPECT_EQ(ProfileName(window), QString::fromLatin1(c.profile));
     EXPECT_EQ(window->GetCharSetIDValue(), c.charSet);
     EXPECT_EQ(window->GetEndian(), c.bigEndian);
@@ -162,17 +162,18 @@ TEST_P(ProfileDetectHistory, RestoresTheRememberedView)
 }
 
 INSTANTIATE_TEST_SUITE_P(, ProfileDetectHistory,
-    ::testing::Values(HistoryCase{"ProfileAndSyntax", 1, 1, "&Hex", 4, 1, 8, 41},
-                      HistoryCase{"SyntaxDetectedAgain", 1, 0, "&Hex", 4, 1, 8, 12},
-                      HistoryCase{"Forgotten", 0, 1, "&Text", 20, 0, -1, 12}),
-    [](const ::testing::TestParamInfo<HistoryCase>& info) { return std::string(info.param.label); });
+                         ::testing::Values(HistoryCase{"ProfileAndSyntax", 1, 1, "&Hex", 4, 1, 8, 41},
+                                           HistoryCase{"SyntaxDetectedAgain", 1, 0, "&Hex", 4, 1, 8, 12},
+                                           HistoryCase{"Forgotten", 0, 1, "&Text", 20, 0, -1, 12}),
+                         [](const ::testing::TestParamInfo<HistoryCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(ProfileDetect, LastUsedViewIsRememberedForTheNextOpen)
 {
     const QString name = fDir.Write(QStringLiteral("s.dat"), AllBytes());
     TFormEdit* window = nullptr;
-    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window),
-              0);
+    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window), 0);
     ASSERT_EQ(fWindow->ChangeFileInterface(window, QStringLiteral("&Code"), 1, 0), 0);
     window->SetCharSetID(4);
     window->SetBytesPerLine(0);
@@ -180,9 +181,9 @@ TEST_F(ProfileDetect, LastUsedViewIsRememberedForTheNextOpen)
     fWindow->SaveLastUsedInterface(window);
 
     int profile = 0, bigEndian = 0, wrap = 0, column = 0, other = 0, charSet = 0, width = 0, syntax = 0;
-    ASSERT_EQ(gConfig->fInterfaceHistory->Find(name, &profile, &bigEndian, &wrap, &column, &other, &charSet, &width,
-                                               &syntax),
-              0);
+    ASSERT_EQ(
+        gConfig->fInterfaceHistory->Find(name, &profile, &bigEndian, &wrap, &column, &other, &charSet, &width, &syntax),
+        0);
     EXPECT_EQ(profile, 6);
     EXPECT_EQ(other, 1); // the hex profile it showed before
     EXPECT_EQ(charSet, 4);
@@ -280,9 +281,7 @@ TEST_P(ProfileDetectIdBytes, ExpressionsShareOneRead)
 
 INSTANTIATE_TEST_SUITE_P(, ProfileDetectIdBytes,
                          ::testing::Values(IdCase{100, 100}, IdCase{2048, 2048}, IdCase{5000, 2048}),
-                         [](const ::testing::TestParamInfo<IdCase>& info) {
-                             return std::to_string(info.param.size);
-                         });
+                         [](const ::testing::TestParamInfo<IdCase>& info) { return std::to_string(info.param.size); });
 
 TEST_F(ProfileDetect, SyntaxGivesProfileAndCalculatorItsOwn)
 {
