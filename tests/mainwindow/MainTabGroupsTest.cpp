@@ -328,3 +328,31 @@ TEST_F(MainTabGroups, ActivatingAWindowSelectsItsFirstGroupsPage)
     fWindow->ActivateWindow(fFrame);
     EXPECT_EQ(gEditPage, nullptr);
 }
+
+TEST_F(MainTabGroups, EmptyGroupsGoLastFirstAndTakeTheirFloatingWindow)
+{
+    Arrange(QStringLiteral("[a][][b][] | [][] | [c]"));
+    fWindow->DeleteTabWidgetsIfEmpty(Stack(1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Layout(), QStringLiteral("[a][][b][] | [c]"));
+    EXPECT_EQ(fWindow->GetFloatingDockWidget(0)->fWindowIndex, 0);
+
+    fWindow->DeleteTabWidgetsIfEmpty(Stack(0));
+    EXPECT_EQ(Layout(), QStringLiteral("[a][b] | [c]"));
+    // The last floating window and the main stack each keep a group.
+    fWindow->DeleteTabWidgetsIfEmpty(Stack(1));
+    EXPECT_EQ(fWindow->GetNumFloatingDockWidgets(), 1);
+}
+
+TEST_F(MainTabGroups, HideModeTwoHidesTheFloatingWindowEvenWithPages)
+{
+    Arrange(QStringLiteral("[a b] | [c]"));
+    RFloatingDockWindow* window = fWindow->GetFloatingDockWidget(0)->Window();
+    window->show();
+    RTabWidget* main = fWindow->GetMainTabWidget();
+    fWindow->MoveEditWindow(fPages.value(QStringLiteral("b")), main, 0, 1);
+    EXPECT_TRUE(window->isVisible()) << "mode 1 hides only an empty window";
+    fWindow->MoveEditWindow(fPages.value(QStringLiteral("a")), main, 0, 2);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Layout(), QStringLiteral("[a b] | [c]"));
+}
