@@ -28,20 +28,15 @@ class RTabBar;
 class TFormEdit;
 class QStackedWidget;
 class RAbstractNativeEventFilter;
+class RProcess;         // opening documents
+class RRecoveryManager; // opening documents
+class RSyntaxMatch;     // new documents
 class RClipboard;
 class RFloatingDockWidget;
 class RNavigationHistory;
 class RTabWidget;
 class RTabWidgetStack;
 class RTextColor;
-// ---- Opening and new documents ----
-class RFile;
-class RInterface;
-class RProcess;
-class RRecoveryManager;
-class RSyntaxMatch;
-class TFormEdit;
-// ---- end ----
 
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
 // inside the frameless TFormZyqEdWindow, is built once at start-up and completes the start-up on its first show.
