@@ -1,6 +1,7 @@
 #include "RFileUnix.h"
 
 #include "RFileIO.h"
+#include "RMessages.h"
 #include "RSaveJournal.h"
 #include "RUtilDate.h"
 
@@ -59,6 +60,7 @@ RFileUnix::~RFileUnix()
 int RFileUnix::Open(const QString& name, int readOnly)
 {
     fName = name;
+    fOpenFailReason.clear();
     // A save in place that was interrupted is rolled back before anything is read.
     if (fType != kSwapFile && RSaveJournal::Recover(this) < 0)
         return -1;
@@ -68,6 +70,8 @@ int RFileUnix::Open(const QString& name, int readOnly)
     } else {
         fWritable = 0;
     }
+    // Only the reason the read open gives counts.
+    fOpenFailReason.clear();
     if (OpenHandle(0, 0) != 0)
         return -1;
     CheckFileTime(0);
@@ -98,13 +102,38 @@ int RFileUnix::OpenHandle(int forWriting, int create)
         if (fd < 0)
             return -104;
     } else {
-        fd = io->Open(name.constData(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC, 0);
-        if (fd < 0)
+        // Without O_NONBLOCK a FIFO would hold the caller inside open until a writer comes. Only a regular file
+        // is a document: a folder reads as nothing, and saving over a device node would replace the node.
+        fd = io->Open(name.constData(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK, 0);
+        if (fd < 0) {
+            if (errno != ENOENT)
+                fOpenFailReason = QString::fromLocal8Bit(std::strerror(errno));
             return -99;
+        }
+        struct stat info = {};
+        if (io->FStat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            fOpenFailReason = S_ISDIR(info.st_mode)
+                                  ? QStringLiteral("It is a folder.")
+                                  : QStringLiteral("It is a device. Open drives with -drive: or Open Drive.");
+            io->Close(fd);
+            return -99;
+        }
     }
     fDescriptor = fd;
     fHighestWritten = 0;
     ForgetHoles(0);
+    return 0;
+}
+
+int RFileUnix::DisplayOpenError(int code)
+{
+    if (fOpenFailReason.isEmpty())
+        return RFile::DisplayOpenError(code);
+    QString text = QStringLiteral("A problem occurred loading file '") + fName + QLatin1Char('\'');
+    if (!fSecondName.isEmpty())
+        text += QStringLiteral(" and '") + fSecondName + QLatin1Char('\'');
+    text += QStringLiteral(".\nThe file could not be opened.\n") + fOpenFailReason;
+    R_ShowError(text);
     return 0;
 }
 

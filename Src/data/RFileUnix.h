@@ -21,8 +21,10 @@ public:
     QString GetCreateTimeLocalString(const QString& format) override;
     QString GetWriteTimeLocalString(const QString& format) override;
     QString GetAccessTimeLocalString(const QString& format) override;
-    // 0, or -1 when the file cannot be opened for reading.
+    // 0, or -1 when the file cannot be opened for reading or is no regular file (a folder, a device, a FIFO).
     int Open(const QString& name, int readOnly) override;
+    // The base text, with one more line saying why when the system or the kind of file gave a reason.
+    int DisplayOpenError(int code) override;
     // True once after the file under the name changed: modification time (ns), size or inode.
     bool CheckForChange() override;
     Rint64 GetWriteTimestamp() override;
@@ -79,6 +81,8 @@ private:
     void ForgetHoles(int disable);
 
     std::atomic<int> fDescriptor{-1};
+    // Why the last open was refused: the system's error text or the kind of file; empty for a missing file.
+    QString fOpenFailReason;
     std::atomic<bool> fReleased{false};
     time_t fCreated = 0;
     time_t fAccessed = 0;

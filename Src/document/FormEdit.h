@@ -297,6 +297,19 @@ public:
     void SetDebugEnabled(int on);
     int GetDebugIsModified() const;
     void SetDebugIsModified(int on);
+    int GetColumnMode() const { return fColumnMode; }
+    // The profiles the hex/text toggle switches back to.
+    void SetHexInterfaceID(int id) { fHexInterfaceID = id; }
+    void SetTextInterfaceID(int id) { fTextInterfaceID = id; }
+    // The syntax the document is highlighted with (-1 none); chosen marks one the user picked, which is
+    // remembered for the file.
+    void SetSyntaxID(int id, int chosen)
+    {
+        fSyntaxID = id;
+        fSyntaxChosen = chosen;
+    }
+    int GetSyntaxID() const { return fSyntaxID; }
+    int IsSyntaxChosen() const { return fSyntaxChosen; }
     // ---- end of the profile block ----
 
     // ---- Undo and redo (their own member file). ----
@@ -435,6 +448,8 @@ private:
     int fInterfaceID = -1;
     int fHexInterfaceID = -1;
     int fTextInterfaceID = -1;
+    int fSyntaxID = -1;
+    int fSyntaxChosen = 0;
     std::atomic<int> fEndian{0};
     int fOperatorEndian = -1;
     int fWordWrap = 0;

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRect>
 #include <QSet>
@@ -28,6 +29,9 @@ class RTabBar;
 class TFormEdit;
 class QStackedWidget;
 class RAbstractNativeEventFilter;
+class RProcess;         // opening documents
+class RRecoveryManager; // opening documents
+class RSyntaxMatch;     // new documents
 class RClipboard;
 class RFloatingDockWidget;
 class RNavigationHistory;
@@ -283,7 +287,84 @@ public:
     bool fProgressVisible = false;
     int fProgressPercent = 0;
 
+    // ---- Opening documents (FormZyqEdOpen.cpp) ----
+    // The one road from a name (path, drive, "Process: name (id)", each optionally with "|{uuid}") to a document.
+    // 0 or more: opened (the open or create result) or re-used; 200 already open and only brought forward; -1
+    // nothing opened; -3 reverting an open file failed; -90 the shortcut question was cancelled.
+    int OpenFile(bool select, QString fileName, RList* recoveryList = nullptr, bool readOnly = false, int fileKind = 0,
+                 bool runTemplates = true, bool runScripts = true, RProcess* process = nullptr, int stackIndex = -1,
+                 int groupIndex = -1, int duplicateMode = -1, int revertMode = -1, int showErrors = 1,
+                 int linkMode = -1, TFormEdit** editOut = nullptr, int askToCreate = 0, int addToRecent = 1,
+                 int appendTab = 0);
+    // kind 0 file, 1 script, 2 template; folder empty for the remembered one. 0 when files were chosen, else -1.
+    int OpenFileDialog(int kind, const QString& folder);
+    // -1 cancelled, 0 not followed, 1 followed (name holds the target, target a second candidate).
+    int DereferenceLnkFile(int linkMode, QString& name, QString& target);
+    void ShowFile(const QString& name);
+    void ClearRecentFiles();
+    void UpdateRecentFile(const QString& name);
+    void UpdateRecentFiles();
+    void UpdateRecentProjects();
+    // Processes have no file object on this platform: the unsupported message and -1.
+    int OpenProcess(bool select, const QString& processName, int processID, const QString& fullName, bool readOnly,
+                    bool runTemplates, bool runScripts, int writeableRange, int stackIndex, int groupIndex,
+                    int duplicateMode, int revertMode, int showErrors, TFormEdit** editOut);
+    // Calls into later parts: reloading from disk (-3 until change detection exists), the recovery dialog,
+    // breakpoints and the templates and scripts bound to a file.
+    int ReloadFile(RFile* file, int mode, int keepPosition);
+    void ShowRecoveryDialog(RList* files);
+    void LoadBreakpointsForFile(TFormEdit* window, int flags);
+    int LoadTemplateForFile(TFormEdit* window, const QString& fileName);
+    int LoadScriptForFile(TFormEdit* window, const QString& fileName);
+    // The question with a check box the user may answer for good, arguments as the shared question dialog takes
+    // them; returns the role of the button. Until that dialog exists it answers as a question closed without a
+    // button does: the reject role, the check value untouched. Tests answer through it.
+    using AskFunction =
+        std::function<int(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check,
+                          const QString& label1, int role1, const QString& label2, int role2, const QString& label3,
+                          int role3, const QString& label4, int role4)>;
+    static AskFunction fAsk;
+    // Replays edits kept by crash recovery into files as they open; none until recovery exists.
+    RRecoveryManager* fRecoveryManager = nullptr;
+    // ---- end of the opening block ----
+
+    // ---- New documents and file-type detection (FormZyqEdNew.cpp) ----
+    // kind 0 Untitled, 1 script, 2 template, 3 calculator; the new window, null when the file could not be made.
+    TFormEdit* CreateFile(int kind, bool runTemplates);
+    int CreateFileWithInterface(const QString& profileName, bool runTemplates);
+    void ActivateNewFile(const QString& typeName);
+    QString GetUniqueFilename(const QString& pattern);
+    // The bytes of the comment header put into a new script (kind 1) or template (kind 2); 0 for other kinds.
+    int InsertHeader(RFile* file, int kind);
+    static QByteArray GetHeaderText(int kind);
+    static int CalculateFileTypeFromFilename(const QString& name);
+    static QString GetFilter();
+    static QString GetScriptFilter();
+    static QString GetTemplateFilter();
+    static QString GetSyntaxFilter();
+    RInterface* AutoDetectInterface(RFile* file, int* endianOut, int* charSetOut);
+    RInterface* FindInterfaceByType(int type, int charSet);
+    // A syntax id, -1 for none.
+    int AutoDetectSyntax(RFile* file, int charSet, int endian);
+    // -1 in any value keeps what the profile gives; columnMode is not applied.
+    void SetEditorInterface(TFormEdit* window, RInterface* profile, int endian, int wordWrap, int columnMode,
+                            int charSet, int dataWidth);
+    int ChangeFileInterface(TFormEdit* window, RInterface* profile, int clearLineIndex, int checkBOM);
+    int ChangeFileInterface(TFormEdit* window, const QString& profileName, int clearLineIndex, int checkBOM);
+    // A text window without a usable line index falls back to hex.
+    void CheckValidInterface(TFormEdit* window);
+    void SaveLastUsedInterface(TFormEdit* window);
+    // The syntax definitions detection chooses from, in list order (not owned); filled by the syntax subsystem.
+    QList<RSyntaxMatch*> fSyntaxList;
+    // ---- end of the new documents block ----
+
 public slots:
+    // ---- Opening and new document commands (FormZyqEdOpen.cpp, FormZyqEdNew.cpp) ----
+    void on_ActionFileOpen_triggered();
+    void On_ActionOpenRecent_triggered();
+    void on_ActionFileNew_triggered();
+    void On_ActionViewMenuNew_triggered();
+    // ---- end of the opening and new document commands ----
     void On_InitializeApplicationFinished();
     void On_UpdateTimer_timeout();
 

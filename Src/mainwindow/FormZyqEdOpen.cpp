@@ -1,0 +1,471 @@
+// Opening documents: the one road from a name to a document window, shortcuts, the open dialog and the recent
+// files.
+
+#include "FormEdit.h"
+#include "FormZyqEd.h"
+#include "RAppGlobals.h"
+#include "RConfig.h"
+#include "RFile.h"
+#include "RFileDialog.h"
+#include "RFileFactory.h"
+#include "RMainGlobals.h"
+#include "RMessages.h"
+#include "RRecoveryManager.h"
+#include "RUtilCore.h"
+#include "RUtilFile.h"
+#include "RUtilLnk.h"
+#include "RUtilPath.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTimer>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Button roles as the questions pass them.
+constexpr int kAcceptRole = QMessageBox::AcceptRole;
+constexpr int kRejectRole = QMessageBox::RejectRole;
+constexpr int kYesRole = QMessageBox::YesRole;
+constexpr int kNoRole = QMessageBox::NoRole;
+
+const QString kAlwaysUse = QStringLiteral("Always use this option");
+
+TFormEdit* FirstWindow(RFile* file)
+{
+    if (!file)
+        return nullptr;
+    for (RFileViewBase* view : file->GetViews())
+        if (auto* window = dynamic_cast<TFormEdit*>(view))
+            return window;
+    return nullptr;
+}
+
+// A name the recent files may keep: no wildcard and none of the characters a file name cannot hold.
+bool IsRecentName(const QString& name)
+{
+    static const QString kRefused = QStringLiteral("*?\"<>|\t\n\r");
+    if (name.isEmpty())
+        return false;
+    for (QChar c : name)
+        if (kRefused.contains(c))
+            return false;
+    return true;
+}
+
+// The first 8 bytes of a shortcut: the header size 76 and the start of the shortcut class id. Read without
+// blocking and only from a regular file, so that a FIFO or device under a ".lnk" name cannot hold the caller.
+bool HasLnkHeader(const QString& name)
+{
+    static const unsigned char kHeader[8] = {0x4C, 0x00, 0x00, 0x00, 0x01, 0x14, 0x02, 0x00};
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat info = {};
+    unsigned char head[8] = {};
+    const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::read(fd, head, 8) == 8 &&
+                    std::memcmp(head, kHeader, 8) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+TFormZyqEd::AskFunction TFormZyqEd::fAsk = [](QMessageBox::Icon, const QString&, const QString&, int*, const QString&,
+                                              int, const QString&, int, const QString&, int, const QString&,
+                                              int) { return kRejectRole; };
+
+int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, bool readOnly, int fileKind,
+                         bool runTemplates, bool runScripts, RProcess* process, int stackIndex, int groupIndex,
+                         int duplicateMode, int revertMode, int showErrors, int linkMode, TFormEdit** editOut,
+                         int askToCreate, int addToRecent, int appendTab)
+{
+    // 1.
+    const QString requested = fileName;
+    if (editOut)
+        *editOut = nullptr;
+    if (gConfig && gConfig->fForceReadOnly)
+        readOnly = true;
+
+    // 2. Shortcuts.
+    QString target;
+    if (linkMode != 0) {
+        const int link = DereferenceLnkFile(linkMode, fileName, target);
+        if (link < 0)
+            return -90;
+        if (link == 1 && R_DirectoryExists(fileName)) {
+            OpenFileDialog(0, fileName);
+            return -1;
+        }
+        if (fileName != target && !R_FileExists(fileName) && R_FileExists(target))
+            fileName = target;
+    }
+
+    // 3.
+    if (fileName.left(8) == QLatin1String("Process:") && !process)
+        return OpenProcess(select, QString(), -1, fileName, readOnly, runTemplates, runScripts, -1, stackIndex,
+                           groupIndex, duplicateMode, revertMode, showErrors, editOut);
+
+    // 4. A document that was never saved, re-created under its id.
+    QUuid uid;
+    const bool hasUID = RFile::ContainsUID(fileName);
+    if (hasUID)
+        fileName = RFile::ParseUID(fileName, &uid);
+
+    // 5. Before opening: a name that then fails stays in the list.
+    if (addToRecent && gConfig && IsRecentName(fileName))
+        gConfig->fRecentFiles.Add(requested);
+
+    // 6. Already open.
+    if (RFile* open = FindFilePtr(fileName, 0)) {
+        TFormEdit* first = FirstWindow(open);
+        if (editOut)
+            *editOut = first;
+        if (open->IsModified()) {
+            if (select && first)
+                SelectFile(first, 0);
+            int answer = revertMode == 1 ? kAcceptRole : kRejectRole;
+            if (revertMode == -1)
+                answer = R_MessageBox(QMessageBox::Question,
+                                      QStringLiteral("File '") + fileName +
+                                          QStringLiteral("' is already open and has been modified. Would you like "
+                                                         "to revert to this copy of the file?"),
+                                      QStringLiteral("&Revert"), kAcceptRole, QStringLiteral("&Cancel"), kRejectRole);
+            if (answer == kAcceptRole) {
+                if (ReloadFile(open, 1, 0) < 0)
+                    return -3;
+                if (gFile != open && select && first)
+                    SelectFile(first, 1);
+            }
+            return 0;
+        }
+
+        if (select && first)
+            SelectFile(first, 0);
+        bool duplicate = duplicateMode == 1;
+        if (duplicateMode == -1) {
+            const int choice = gConfig ? gConfig->fOpenDuplicate : 0;
+            if (choice == 0) {
+                int check = 0;
+                const int answer =
+                    fAsk(QMessageBox::Question,
+                         QStringLiteral("File '") + fileName +
+                             QStringLiteral("' is already open. Would you like to duplicate the window or view the "
+                                            "file?"),
+                         kAlwaysUse, &check, QStringLiteral("&View"), kYesRole, QStringLiteral("&Duplicate"), kNoRole,
+                         QString(), -1, QString(), -1);
+                duplicate = answer == kNoRole;
+                // A question closed without a button stores nothing.
+                if (check > 0 && answer != kRejectRole && gConfig)
+                    gConfig->fOpenDuplicate = duplicate ? 1 : 2;
+            } else {
+                duplicate = choice == 1;
+            }
+        }
+        if (duplicate) {
+            if (TFormEdit* window = CreateEditWindow(open, select, 0, false, stackIndex, groupIndex, false)) {
+                if (editOut)
+                    *editOut = window;
+                R_ShowStatusMessage(QStringLiteral("Duplicated file '") + fileName + QStringLiteral("'."), 0);
+                return 0;
+            }
+        }
+        R_ShowStatusMessage(QStringLiteral("File '") + fileName + QStringLiteral("' is already open."), 0);
+        RestoreFocus(1);
+        return 200;
+    }
+
+    // 7.
+    RFile* file = RFileFactory::NewFile(RFile::kDocument, RFileFactory::DetermineFileSource(fileName, nullptr));
+    if (!file) {
+        R_ShowError(QStringLiteral("This operation is not currently supported on your platform."));
+        return -1;
+    }
+
+    // 8, 9.
+    int result = 0;
+    bool create = hasUID;
+    bool showOpenError = true;
+    if (!hasUID) {
+        result = file->Open(fileName, readOnly ? 1 : 0);
+        if (result < 0 && askToCreate && !R_FileExists(fileName)) {
+            int choice = gConfig ? gConfig->fCreateFile : 0;
+            if (choice == 0) {
+                int check = 0;
+                const int answer = fAsk(QMessageBox::Question,
+                                        QStringLiteral("File '") + fileName +
+                                            QStringLiteral("' does not exist. Would you like to create the file?"),
+                                        kAlwaysUse, &check, QStringLiteral("&Create"), kAcceptRole,
+                                        QStringLiteral("&Ignore"), kRejectRole, QString(), -1, QString(), -1);
+                choice = answer == kAcceptRole ? 1 : 2;
+                if (check > 0 && gConfig)
+                    gConfig->fCreateFile = choice;
+                // Ignoring now is an answer, not a failure to report.
+                if (choice != 1)
+                    showOpenError = false;
+            }
+            create = choice == 1;
+        }
+    }
+    if (create) {
+        // A never-saved document lives in memory only until it is saved; a plain name is made on disk at once.
+        result = file->Create(fileName, hasUID ? 0 : 1);
+        if (result >= 0 && !hasUID) {
+            result = file->SaveFile(fileName, nullptr);
+            if (result >= 0)
+                file->SetNew(0);
+        }
+        if (result < 0) {
+            R_ShowError(QStringLiteral("The file '") + fileName + QStringLiteral("' could not be created."));
+            delete file;
+            R_ClearStatusMessage();
+            return -1;
+        }
+        if (hasUID) {
+            file->SetUID(uid);
+            InsertHeader(file, CalculateFileTypeFromFilename(fileName));
+        }
+    }
+
+    // 10.
+    if (result < 0) {
+        if (showErrors && showOpenError) {
+            if (!target.isEmpty() && target != file->GetName())
+                file->SetSecondName(target);
+            if (file->DisplayOpenError(result) == -99)
+                QTimer::singleShot(10, this, [this] { QMetaObject::invokeMethod(this, "On_RestartAsAdmin"); });
+        }
+        delete file;
+        R_ClearStatusMessage();
+        return -1;
+    }
+
+    // 11.
+    UpdateRecentFile(requested);
+    TFormEdit* window = CreateEditWindow(file, select, fileKind, false, stackIndex, groupIndex, appendTab != 0);
+    if (editOut)
+        *editOut = window;
+    SaveFocus();
+    const int recovered = fRecoveryManager ? fRecoveryManager->RecoverChanges(file, 0) : 0;
+    if (recovered == -93) {
+        if (recoveryList) {
+            recoveryList->Add(file);
+        } else {
+            RList single;
+            single.Add(file);
+            ShowRecoveryDialog(&single);
+        }
+    } else if (recovered > 0) {
+        UpdateMenuEditUndo();
+    }
+    LoadBreakpointsForFile(window, 0);
+    if (process && window)
+        window->BuildAddresMapForProcess(process);
+    if (window && !gSafeMode) {
+        if (runTemplates)
+            LoadTemplateForFile(window, fileName);
+        if (runScripts)
+            LoadScriptForFile(window, fileName);
+    }
+    if (file->GetLastLockVolumeFailed())
+        R_ShowStatusWarning(QStringLiteral("Could not lock '") + fileName +
+                                QStringLiteral("' for writing. All open file handles on the drive must be closed."),
+                            -1, 0);
+    else
+        R_ShowStatusMessage((create ? QStringLiteral("Created file '") : QStringLiteral("Opened file '")) + fileName +
+                                QStringLiteral("'."),
+                            0);
+    return result;
+}
+
+int TFormZyqEd::DereferenceLnkFile(int linkMode, QString& name, QString& target)
+{
+    // 1.
+    if (linkMode == 0)
+        return 0;
+    const int choice = gConfig ? gConfig->fLinkFiles : 0;
+    if (linkMode == -1 && choice == 2)
+        return 0;
+    // 2, 3. Recognised by the exact extension and the header bytes.
+    if (R_GetExtension(name) != QLatin1String(".lnk") || !HasLnkHeader(name))
+        return 0;
+
+    // 4.
+    if (linkMode == -1 && choice == 0) {
+        int check = 0;
+        const int answer =
+            fAsk(QMessageBox::Question,
+                 QStringLiteral("You are opening the Windows shortcut LNK file '") + R_GetBaseName(name) +
+                     QStringLiteral("'. Would you like to open the target of the shortcut or the LNK "
+                                    "file?"),
+                 kAlwaysUse, &check, QStringLiteral("Open &Target"), kAcceptRole, QStringLiteral("Open &LNK"), kNoRole,
+                 QStringLiteral("&Cancel"), kRejectRole, QString(), -1);
+        if (answer == kRejectRole)
+            return -1;
+        if (answer == kNoRole) {
+            if (check > 0 && gConfig)
+                gConfig->fLinkFiles = 2;
+            return 0;
+        }
+        if (answer == kAcceptRole && check > 0 && gConfig)
+            gConfig->fLinkFiles = 1;
+    }
+
+    // 5. An unreadable shortcut is opened as the file it is.
+    const QString link = name;
+    if (R_DereferenceLnkFile(name, target) < 0)
+        R_ShowStatusWarning(
+            QStringLiteral("Target could not be extracted from '") + R_GetBaseName(link) + QStringLiteral("'."), -1, 0);
+    return 1;
+}
+
+int TFormZyqEd::OpenFileDialog(int kind, const QString& folder)
+{
+    // 1.
+    QString current;
+    if (gEdit && gEdit->GetFile())
+        current = R_GetPathName(gEdit->GetFile()->GetName(), true);
+
+    // 2.
+    QString title = QStringLiteral("Open File");
+    QString filter = GetFilter();
+    int slot = 0;
+    if (kind == 1) {
+        title = QStringLiteral("Open Script");
+        filter = GetScriptFilter();
+        slot = 6;
+    } else if (kind == 2) {
+        title = QStringLiteral("Open Template");
+        filter = GetTemplateFilter();
+        slot = 4;
+    }
+
+    // 3, 4.
+    SaveFocus();
+    const QString start = !folder.isEmpty() ? folder : (gConfig ? gConfig->GetLastDir(slot, current) : current);
+    const QStringList names = RFileDialog::getOpenFileNames(this, title, start, filter);
+
+    // 5.
+    if (names.isEmpty()) {
+        RestoreFocus(1);
+        return -1;
+    }
+
+    // 6. This platform has no read-only choice in its dialog.
+    RList recoveryList;
+    for (int i = 0; i < names.size(); ++i)
+        OpenFile(i == names.size() - 1, names[i], &recoveryList, false, kind, true, true, nullptr, -1, -1, -1, -1, 1,
+                 -1, nullptr, 0, 1, 0);
+    ShowRecoveryDialog(&recoveryList);
+    if (gConfig)
+        gConfig->SetLastDir(slot, R_GetPathName(names.first(), true));
+    RestoreFocus(1);
+    return 0;
+}
+
+void TFormZyqEd::on_ActionFileOpen_triggered()
+{
+    OpenFileDialog(0, QString());
+}
+
+void TFormZyqEd::On_ActionOpenRecent_triggered()
+{
+    // Each entry of the recent-files menu carries its name as its tool tip.
+    if (auto* action = qobject_cast<QAction*>(sender()))
+        OpenFile(true, action->toolTip());
+}
+
+void TFormZyqEd::ClearRecentFiles()
+{
+    if (R_MessageBox(QMessageBox::Question,
+                     QStringLiteral("Are you sure you want to clear all files from the Recent Files list?"),
+                     QStringLiteral("&Clear"), kAcceptRole, QStringLiteral("Can&cel"), kRejectRole) != kAcceptRole)
+        return;
+    if (gConfig)
+        gConfig->fRecentFiles.Clear();
+    UpdateRecentFiles();
+}
+
+void TFormZyqEd::ShowFile(const QString& name)
+{
+    if (TFormEdit* window = FirstWindow(FindFilePtr(name, 0)))
+        SelectFile(window, 1);
+    else
+        OpenFile(true, name);
+}
+
+// The workspace panel's "Recent Files" node and the start page's list show the recent files; neither exists yet,
+// so there is nothing to refresh beyond the configuration's list.
+void TFormZyqEd::UpdateRecentFile(const QString& name)
+{
+    Q_UNUSED(name);
+}
+
+void TFormZyqEd::UpdateRecentFiles() {}
+
+void TFormZyqEd::UpdateRecentProjects() {}
+
+int TFormZyqEd::OpenProcess(bool select, const QString& processName, int processID, const QString& fullName,
+                            bool readOnly, bool runTemplates, bool runScripts, int writeableRange, int stackIndex,
+                            int groupIndex, int duplicateMode, int revertMode, int showErrors, TFormEdit** editOut)
+{
+    Q_UNUSED(select);
+    Q_UNUSED(processName);
+    Q_UNUSED(processID);
+    Q_UNUSED(fullName);
+    Q_UNUSED(readOnly);
+    Q_UNUSED(runTemplates);
+    Q_UNUSED(runScripts);
+    Q_UNUSED(writeableRange);
+    Q_UNUSED(stackIndex);
+    Q_UNUSED(groupIndex);
+    Q_UNUSED(duplicateMode);
+    Q_UNUSED(revertMode);
+    Q_UNUSED(showErrors);
+    // The file factory makes no file object for a process on this platform.
+    if (editOut)
+        *editOut = nullptr;
+    R_ShowError(QStringLiteral("This operation is not currently supported on your platform."));
+    return -1;
+}
+
+int TFormZyqEd::ReloadFile(RFile* file, int mode, int keepPosition)
+{
+    Q_UNUSED(file);
+    Q_UNUSED(mode);
+    Q_UNUSED(keepPosition);
+    // Reloading from disk comes with change detection; until then a revert cannot be done.
+    return -3;
+}
+
+void TFormZyqEd::ShowRecoveryDialog(RList* files)
+{
+    // Only a recovery manager puts files here; the dialog comes with it.
+    Q_UNUSED(files);
+}
+
+void TFormZyqEd::LoadBreakpointsForFile(TFormEdit* window, int flags)
+{
+    // Breakpoints are kept per file once the debugger exists.
+    Q_UNUSED(window);
+    Q_UNUSED(flags);
+}
+
+int TFormZyqEd::LoadTemplateForFile(TFormEdit* window, const QString& fileName)
+{
+    // Templates bound to a file run once the template commands exist.
+    Q_UNUSED(window);
+    Q_UNUSED(fileName);
+    return 0;
+}
+
+int TFormZyqEd::LoadScriptForFile(TFormEdit* window, const QString& fileName)
+{
+    // Scripts bound to a file run once the script commands exist.
+    Q_UNUSED(window);
+    Q_UNUSED(fileName);
+    return 0;
+}
