@@ -7,6 +7,7 @@
 #include "RSyntaxMatch.h"
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -223,6 +224,21 @@ TEST_F(ProfileDetect, TextWindowWithoutLinesFallsBackToHex)
     EXPECT_EQ(ProfileName(window), QStringLiteral("&Text"));
     ASSERT_TRUE(window->GetLinefeeds());
     EXPECT_GE(window->GetLinefeeds()->GetNumLines(), 2);
+}
+
+// Detection from the bytes alone never looks at the name: an empty x.bin reads as text, although the
+// hex profile's mask would claim the name when a window opens it.
+TEST_F(ProfileDetect, BytesAloneIgnoreTheName)
+{
+    for (const auto& [bytes, profile] : {std::pair{QByteArray(), "&Text"}, std::pair{AllBytes(), "&Hex"}}) {
+        std::unique_ptr<RFile> file(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
+        ASSERT_EQ(file->Open(fDir.Write(QStringLiteral("x.bin"), bytes), 1), 0);
+        int endian = -1;
+        int charSet = -1;
+        RInterface* found = fWindow->AutoDetectInterface(file.get(), &endian, &charSet);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->fName, QString::fromLatin1(profile));
+    }
 }
 
 TEST_F(ProfileDetect, SyntaxFromFullNameBeforeBaseName)
