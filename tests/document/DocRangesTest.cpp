@@ -732,34 +732,42 @@ class DocUndoBookmarks : public DocRanges
 {
 };
 
-TEST_F(DocUndoBookmarks, UndoingAnOverwriteKeepsABookmarkInsideIt)
+TEST_F(DocUndoBookmarks, AnOverwriteStepKeepsBookmarksInsideItInEveryView)
 {
     const struct
     {
         const char* name;
         int deleted; // joined delete before the insert
         int inserted;
+        bool otherView; // the bookmarks belong to a second view of the file
         std::vector<Rint64> expected;
     } cases[] = {
-        {"4 over 4", 4, 4, {10}},
-        {"5 over 4", 4, 5, {}},
-        {"plain insert", 0, 4, {}},
+        {"4 over 4", 4, 4, false, {10}},
+        {"4 over 4, bookmarks in the other view", 4, 4, true, {10}},
+        {"5 over 4", 4, 5, false, {}},
+        {"plain insert", 0, 4, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TFormEdit* document = OpenDocument(Counting(64));
         RFile* file = document->GetFile();
+        TFormEdit* holder = c.otherView ? Attach(file) : document;
         if (c.deleted) {
             ASSERT_EQ(c.deleted, file->DeleteBytes(8, c.deleted, 0));
         }
         ASSERT_EQ(c.inserted, file->InsertBytes(8, c.inserted, nullptr, 0x41, 1));
         // A bookmark on the new bytes: taking back a plain insert takes it too.
-        AddVariable(document->CreateBookmarks(), "inside", 10, 2);
+        AddVariable(holder->CreateBookmarks(), "inside", 10, 2);
 
         document->EditorUndo();
-        EXPECT_EQ(c.expected, Starts(document->GetBookmarks()));
+        EXPECT_EQ(c.expected, Starts(holder->GetBookmarks()));
+        document->EditorRedo();
+        EXPECT_EQ(c.expected, Starts(holder->GetBookmarks()));
         EXPECT_EQ(0, document->GetKeepBookmarks());
-        document->ClearBookmarks();
+        EXPECT_EQ(0, holder->GetKeepBookmarks());
+        holder->ClearBookmarks();
+        if (holder != document)
+            Close(holder);
         Close(document);
     }
 }
