@@ -19,10 +19,7 @@ constexpr int kScriptTypes[] = {21, 20, 22};
 class KeepBookmarks
 {
 public:
-    KeepBookmarks(RFile* file, bool keep) : fViews(keep ? file->GetViews() : std::vector<RFileViewBase*>())
-    {
-        Set(1);
-    }
+    KeepBookmarks(RFile* file, bool keep) : fViews(keep ? file->GetViews() : std::vector<RFileViewBase*>()) { Set(1); }
     ~KeepBookmarks() { Set(0); }
     KeepBookmarks(const KeepBookmarks&) = delete;
     KeepBookmarks& operator=(const KeepBookmarks&) = delete;

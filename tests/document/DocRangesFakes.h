@@ -127,7 +127,10 @@ class LoggingSyntaxTree : public RSyntaxTree
 public:
     explicit LoggingSyntaxTree(CallLog* log) : fLog(log) {}
     void ApplySyntaxHighlighting(Rint64, Rint64, const unsigned char*, RTextColor*) override {}
-    void UpdateRanges(int type, Rint64, Rint64, int) override { fLog->push_back(std::string("syntax ") + EditName(type)); }
+    void UpdateRanges(int type, Rint64, Rint64, int) override
+    {
+        fLog->push_back(std::string("syntax ") + EditName(type));
+    }
 
 private:
     CallLog* fLog;

@@ -30,8 +30,8 @@ constexpr int kUtf8 = 20;
 constexpr int kAscii = 1;
 const RTextColor kBookmarkColor{0x010203, 0x040506};
 
-RVariable* AddVariable(RCompile* compile, const char* name, Rint64 start, Rint64 size, RTextColor color = kBookmarkColor,
-                       Ruint64 flags = 0)
+RVariable* AddVariable(RCompile* compile, const char* name, Rint64 start, Rint64 size,
+                       RTextColor color = kBookmarkColor, Ruint64 flags = 0)
 {
     if (!compile->variables)
         compile->variables = std::make_unique<RQuickList>();
@@ -171,10 +171,19 @@ TEST_F(DocRanges, OneInsertMovesEveryListInTheFixedOrder)
     const Rint64 lines = document->GetNumLines();
     ASSERT_EQ(2, Insert(document, 1, "x\n"));
 
-    const CallLog expected = {"syntax insert", "symbols",       "folds",         "find",
-                              "find panel",    "find in files", "find in files panel",
-                              "compare first", "compare panel", "bookmarks panel",
-                              "breakpoints",   "breakpoints panel", "navigation insert"};
+    const CallLog expected = {"syntax insert",
+                              "symbols",
+                              "folds",
+                              "find",
+                              "find panel",
+                              "find in files",
+                              "find in files panel",
+                              "compare first",
+                              "compare panel",
+                              "bookmarks panel",
+                              "breakpoints",
+                              "breakpoints panel",
+                              "navigation insert"};
     EXPECT_EQ(expected, fLog);
     EXPECT_EQ((std::vector<Rint64>{10}), Starts(document->GetBookmarks()));
     EXPECT_EQ(lines + 1, document->GetNumLines());
@@ -215,8 +224,7 @@ TEST_P(DocRangesResult, ReportsWhetherTheLinesChanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(DocRanges, DocRangesResult,
-                         ::testing::Values(ResultCase{"ReloadText", 1, 0, {}, 1},
-                                           ResultCase{"ReloadHex", 0, 0, {}, 0},
+                         ::testing::Values(ResultCase{"ReloadText", 1, 0, {}, 1}, ResultCase{"ReloadHex", 0, 0, {}, 0},
                                            ResultCase{"UnknownKind", 1, 7, {}, 0},
                                            ResultCase{"NewLine", 1, 2, QByteArray("\n"), 1},
                                            ResultCase{"HexInsert", 0, 2, QByteArray("\n"), 0}),
@@ -224,7 +232,10 @@ INSTANTIATE_TEST_SUITE_P(DocRanges, DocRangesResult,
 
 TEST_F(DocRanges, ReloadRereadsTheMarkAndMovesNoList)
 {
-    TFormEdit* document = OpenWithProfile(QByteArray("\xFF\xFE" "a\0b\0", 6), 1, kUtf16);
+    TFormEdit* document = OpenWithProfile(QByteArray("\xFF\xFE"
+                                                     "a\0b\0",
+                                                     6),
+                                          1, kUtf16);
     ASSERT_EQ(2, document->GetBOMSize());
     auto* hits = static_cast<HitList*>(document->CreateFindRanges());
     hits->records = {{{2, 2}}};
@@ -418,18 +429,17 @@ TEST_P(DocRangesBookmarks, FollowTheEditUnlessKept)
     document->SetKeepBookmarks(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DocRanges, DocRangesBookmarks,
-    ::testing::Values(BookmarkCase{"InsertBefore", 2, 0, 4, 0, {14, 24, 30}},
-                      BookmarkCase{"InsertAtStart", 2, 20, 2, 0, {10, 22, 30}},
-                      BookmarkCase{"InsertInside", 2, 11, 2, 0, {10, 22, 30}},
-                      BookmarkCase{"DeleteFirstByte", 1, 10, 1, 0, {19, 30}},
-                      BookmarkCase{"DeleteEndingInside", 1, 8, 3, 0, {17, 30}},
-                      BookmarkCase{"DeleteLastBytes", 1, 12, 2, 0, {10, 18, 30}},
-                      BookmarkCase{"Change", 3, 10, 20, 0, {10, 20, 30}},
-                      BookmarkCase{"KeptInsert", 2, 0, 4, 1, {10, 20, 30}},
-                      BookmarkCase{"KeptDelete", 1, 10, 1, 1, {10, 20, 30}}),
-    [](const ::testing::TestParamInfo<BookmarkCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(DocRanges, DocRangesBookmarks,
+                         ::testing::Values(BookmarkCase{"InsertBefore", 2, 0, 4, 0, {14, 24, 30}},
+                                           BookmarkCase{"InsertAtStart", 2, 20, 2, 0, {10, 22, 30}},
+                                           BookmarkCase{"InsertInside", 2, 11, 2, 0, {10, 22, 30}},
+                                           BookmarkCase{"DeleteFirstByte", 1, 10, 1, 0, {19, 30}},
+                                           BookmarkCase{"DeleteEndingInside", 1, 8, 3, 0, {17, 30}},
+                                           BookmarkCase{"DeleteLastBytes", 1, 12, 2, 0, {10, 18, 30}},
+                                           BookmarkCase{"Change", 3, 10, 20, 0, {10, 20, 30}},
+                                           BookmarkCase{"KeptInsert", 2, 0, 4, 1, {10, 20, 30}},
+                                           BookmarkCase{"KeptDelete", 1, 10, 1, 1, {10, 20, 30}}),
+                         [](const ::testing::TestParamInfo<BookmarkCase>& info) { return info.param.name; });
 
 TEST_F(DocRanges, DeletingTheLastBookmarkDeletesTheDefinition)
 {
@@ -525,18 +535,32 @@ TEST_P(DocRangesMark, IsReadAgainAfterAnEditOfItsBytes)
     EXPECT_EQ(c.expected, document->GetBOMSize());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DocRanges, DocRangesMark,
-    ::testing::Values(MarkCase{"Utf16MarkMade", kUtf16, QByteArray("a\0b\0", 4), 0, QByteArray("\xFF\xFE", 2), 2},
-                      MarkCase{"Utf16MarkSplitAt1", kUtf16, QByteArray("\xFF\xFE" "a\0", 4), 1, QByteArray("b\0", 2),
-                               0},
-                      MarkCase{"Utf8MarkCompletedAt2", kUtf8, QByteArray("\xEF\xBB" "a", 3), 2, QByteArray("\xBF"), 3},
-                      MarkCase{"OtherSetHasNone", kAscii, QByteArray("\xEF\xBB" "a", 3), 2, QByteArray("\xBF"), 0}),
-    [](const ::testing::TestParamInfo<MarkCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(DocRanges, DocRangesMark,
+                         ::testing::Values(MarkCase{"Utf16MarkMade", kUtf16, QByteArray("a\0b\0", 4), 0,
+                                                    QByteArray("\xFF\xFE", 2), 2},
+                                           MarkCase{"Utf16MarkSplitAt1", kUtf16,
+                                                    QByteArray("\xFF\xFE"
+                                                               "a\0",
+                                                               4),
+                                                    1, QByteArray("b\0", 2), 0},
+                                           MarkCase{"Utf8MarkCompletedAt2", kUtf8,
+                                                    QByteArray("\xEF\xBB"
+                                                               "a",
+                                                               3),
+                                                    2, QByteArray("\xBF"), 3},
+                                           MarkCase{"OtherSetHasNone", kAscii,
+                                                    QByteArray("\xEF\xBB"
+                                                               "a",
+                                                               3),
+                                                    2, QByteArray("\xBF"), 0}),
+                         [](const ::testing::TestParamInfo<MarkCase>& info) { return info.param.name; });
 
 TEST_F(DocRanges, AnEditPastTheMarkDoesNotReadIt)
 {
-    TFormEdit* document = OpenWithProfile(QByteArray("\xFF\xFE" "a\0b\0", 6), 1, kUtf16);
+    TFormEdit* document = OpenWithProfile(QByteArray("\xFF\xFE"
+                                                     "a\0b\0",
+                                                     6),
+                                          1, kUtf16);
     ASSERT_EQ(2, document->GetBOMSize());
     // The mark is destroyed behind the view's back: only a read would notice.
     RFile* file = document->GetFile();
