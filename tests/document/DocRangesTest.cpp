@@ -12,7 +12,6 @@
 #include "RInterface.h"
 #include "RQuickList.h"
 #include "RRangeList.h"
-#include "RUndoStack.h"
 #include "RVariable.h"
 #include "RVariableFlags.h"
 
