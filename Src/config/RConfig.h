@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RBookmark.h"
 #include "RConfigSections.h"
 #include "RConfigSettings.h"
 #include "RHistoryList.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 class RCharSet;
 class RConfigStream;
@@ -243,6 +245,18 @@ public:
     // file's own name when the backup would be the file itself.
     QString GetBackupFile(const RFile* file) const;
 
+    // ---- Bookmark sets: one per file name (compared exactly), in the order they were made ----
+    // The first set of the name, or null.
+    RBookmark* FindBookmark(const QString& fileName) const;
+    // The first set of the name that no document window uses now, or null.
+    RBookmark* MatchBookmark(const QString& fileName) const;
+    // Appends a set of the name with an empty compile of its own.
+    RBookmark* NewBookmark(const QString& fileName);
+    // Removes the set and frees it with its compile; a set not in the list is left alone.
+    void DeleteBookmark(RBookmark* bookmark);
+    int GetNumBookmarks() const { return int(fBookmarks.size()); }
+    // ---- end of the bookmark sets block ----
+
     // File names, set by CreateConfig. The settings export points fConfigFilename elsewhere for one Write.
     QString fConfigFilename;
     QStringList fAltConfigFilenames; // "%1" stands for a version's digits
@@ -260,6 +274,7 @@ public:
     RList fTemplates;           // RTemplate*
     RList fHighlights;          // RHighlight*
     std::unique_ptr<RInterfaceHistory> fInterfaceHistory;
+    std::vector<std::unique_ptr<RBookmark>> fBookmarks;
 
     // Histories (table order of the file).
     RHistoryList fRecentFiles{128};

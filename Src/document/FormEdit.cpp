@@ -19,6 +19,7 @@
 #include "RSettings.h"
 #include "RSplitterButton.h"
 #include "RSplitterHandle.h"
+#include "RSymbolTable.h"
 #include "RSyntaxTree.h"
 #include "RTemplateGrid.h"
 #include "RTemplateGridTable.h"
@@ -217,7 +218,8 @@ TFormEdit::~TFormEdit()
     delete fFindCountRanges;
     fFindCountRanges = nullptr;
 
-    // 6. Bookmark colours.
+    // 6. Bookmarks; the definition belongs to the configuration.
+    ReleaseBookmarks();
     delete fBookmarkRanges;
     fBookmarkRanges = nullptr;
 
@@ -242,6 +244,10 @@ TFormEdit::~TFormEdit()
     }
     delete fSyntaxTree;
     fSyntaxTree = nullptr;
+    for (RSymbolTable*& table : fSymbolTables) {
+        delete table;
+        table = nullptr;
+    }
     delete fSyntaxLock;
     delete fSyntaxTreeLock;
     delete fSymbolLock;
@@ -317,6 +323,7 @@ void TFormEdit::Initialize()
     for (RScrollAreaZyq* area : {ScrollArea, ScrollAreaTop})
         area->Initialize(fFile, this);
     ApplyEditorConfig();
+    LoadStoredBookmarks();
     ReadBOMSize();
     CheckCursorOnBOM();
 }
@@ -455,49 +462,6 @@ void TFormEdit::SetLinefeeds(RLinefeeds* linefeeds)
 }
 
 // ---- RFileViewBase ----
-
-int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
-{
-    // Range lists and widgets belong to the main thread; an edit on a worker thread waits for this there.
-    if (QThread::currentThread() != thread()) {
-        int result = 0;
-        QMetaObject::invokeMethod(
-            this, [&] { result = UpdateRanges(kind, position, count); }, Qt::BlockingQueuedConnection);
-        return result;
-    }
-    if (fSyntaxTree) {
-        QReadLocker lock(fSyntaxTreeLock);
-        fSyntaxTree->UpdateRanges(kind, position, count, 0);
-    }
-    for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
-        editor->UpdateRanges(kind, position, count);
-    if (kind == 0)
-        return fLinefeeds ? 1 : 0;
-    if (kind < 1 || kind > 3)
-        return 0;
-    int result = 0;
-    if (fLockedFindRange && kind != 3)
-        UpdateLockedFindRange(kind, position, count);
-    if (fLinefeeds) {
-        if (kind == 1)
-            result = fLinefeeds->DeleteBytes(position, count);
-        else if (kind == 2)
-            result = fLinefeeds->InsertBytes(position, count);
-        else
-            result = fLinefeeds->ChangeBytes(position, count);
-    }
-    if (fFindRanges)
-        fFindRanges->UpdateRanges(kind, position, count);
-    if (position <= 2 && (fCharSetID == 4 || fCharSetID == 20))
-        ReadBOMSize();
-    if (kind != 3 && IsSplitVisible()) {
-        REditZyq* other = fCurrentEditor == GetMainEditor() ? GetSplitEditor() : GetMainEditor();
-        other->UpdateSelection(kind, position, count);
-    }
-    if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
-        link->UpdateNavigation(this, kind, position, count);
-    return result;
-}
 
 void TFormEdit::UpdateTitle()
 {

@@ -18,7 +18,7 @@
 
 class QReadWriteLock;
 class RBookmark;
-class RBreakpointSource;
+class RBreakpoints;
 class RCharSet;
 class RChecksum;
 class RCompare;
@@ -31,6 +31,8 @@ class RHistogram;
 class RDockHeader;
 class RInterface;
 class RLinefeeds;
+class RList;
+class RSymbolTable;
 class RMiniMap;
 class RRangeList;
 class RRuler;
@@ -125,7 +127,7 @@ public:
     // The highlight rules in force; the list owns its rules, the first listed wins where rules overlap.
     QList<RHighlight*>& GetHighlights() { return fHighlights; }
     void SetLinefeeds(RLinefeeds* linefeeds);
-    void SetBreakpoints(RBreakpointSource* breakpoints) { fBreakpoints = breakpoints; }
+    void SetBreakpoints(RBreakpoints* breakpoints) { fBreakpoints = breakpoints; }
 
     // Locks (see the class comment of the document's concurrency).
     QReadWriteLock* GetSyntaxLock() const { return fSyntaxLock; }
@@ -345,6 +347,75 @@ public:
     bool IsGridFocused() const { return fGridFocused; }
     // ---- end of the titles block ----
 
+public:
+    // ---- Range upkeep and per-view result objects (their own member file). ----
+    // Create gives the object there is, else makes one; Clear frees it and forgets it. A cached compile belongs to
+    // the template cache and the bookmark compile to its definition in the configuration: the document never
+    // frees those. Histogram, comparison, find hits and find thread come from the installed result factory (none
+    // without one). Main thread.
+    RHistogram* CreateHistogram();
+    void ClearHistogram();
+    RHistogram* GetHistogram() const { return fHistogram; }
+    RChecksum* CreateChecksum();
+    void ClearChecksum();
+    RChecksum* GetChecksum() const { return fChecksum; }
+    RCompare* CreateCompareRanges();
+    // The other compared document forgets the comparison and repaints; this one keeps it, emptied.
+    void ClearCompareRanges();
+    RFindRanges* CreateFindRanges();
+    void ClearFindRanges();
+    RFindRanges* GetFindRanges() const { return fFindRanges; }
+    RFindRanges* CreateFindCountRanges();
+    RFindRanges* GetFindCountRanges() const { return fFindCountRanges; }
+    // The hits become a copy of record index of source, which then follows this document's edits.
+    void CopyFindInFilesRanges(RFindRanges* source, int index);
+    void ClearFindInFilesRanges() { fFindInFilesIndex = -1; }
+    int GetFindInFilesIndex() const { return fFindInFilesIndex; }
+    RCompile* CreateDisasmResults();
+    void ClearDisasmResults();
+    RCompile* GetDisasmResults() const { return fDisasm; }
+    // A new compile when there is none or the current one is cached.
+    RCompile* CreateTemplate();
+    void ClearTemplate();
+    // The colours of the template's variables; edits leave them where they are until built again.
+    void BuildTemplateRanges();
+    RCompile* CreateScript();
+    void ClearScript();
+    RCompile* GetScript() const { return fScript; }
+    // The bookmark compile, with a new definition for the file in the configuration when there is none.
+    RCompile* CreateBookmarks();
+    RCompile* GetBookmarks() const { return fBookmarks; }
+    void BuildBookmarkRanges();
+    int HasBookmarks() const;
+    // After the bookmarks changed: ranges rebuilt, repaint, and the definition dropped when none is left.
+    void UpdateBookmarks(int changed);
+    void ClearBookmarks();
+    // While set, edits neither move nor drop bookmarks (a replace that deletes and inserts).
+    void SetKeepBookmarks(int keep) { fKeepBookmarks = keep; }
+    RThreadFind* CreateThreadFind();
+    RThreadFind* GetThreadFind() const { return fThreadFind; }
+    // The symbol tables (0 code symbols, 1 folds); the document owns them.
+    void SetSymbolTable(int index, RSymbolTable* table);
+    RSymbolTable* GetSymbolTable(int index) const { return index == 0 || index == 1 ? fSymbolTables[index] : nullptr; }
+    void UpdateTemplateResults(int rebuild, QWidget* source);
+    // At most once a second after an insert or delete, the address columns fit the new size.
+    void CheckColumnResize();
+
+public slots:
+    void On_UpdateAllTemplateResults(int rebuild, QWidget* source);
+
+private:
+    // The stored bookmarks of the file, when a definition for its name is free.
+    void LoadStoredBookmarks();
+    // On close: a never-saved file's definition goes, any other only forgets this document.
+    void ReleaseBookmarks();
+    RSymbolTable* fSymbolTables[2] = {nullptr, nullptr};
+    Ruint64 fLastColumnResize = 0;
+
+public:
+    // ---- end of the range upkeep block ----
+
+public:
     // ---- Typing, deleting and inserting bytes (their own member file). ----
     // Main thread only, except GetActiveTemplate.
     // The extra indentation step after a new line, from the active template's name: 0 none, 1 after "{" or "(",
@@ -488,7 +559,7 @@ private:
     int fCalculator = 0;
     RLinefeeds* fLinefeeds = nullptr;
     int fBOMSize = 0;
-    RBreakpointSource* fBreakpoints = nullptr;
+    RBreakpoints* fBreakpoints = nullptr;
     QList<RHighlight*> fHighlights;
     std::unique_ptr<std::vector<int>> fFileHighlightIDs;
     int fLockedFindRange = 0;
@@ -515,7 +586,6 @@ private:
     int fLayoutPending = 1;
     float fPendingPanelSize = 0;
     int fPendingMiniMapWidth = 50;
-    int fLastColumnCheck = 0;
     QTimer fColumnTimer;
 
     // The repaint queue; worker threads reach it too, so it has a lock of its own.

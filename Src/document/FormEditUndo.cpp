@@ -1,16 +1,39 @@
 #include "FormEdit.h"
 #include "RDocumentFrameLink.h"
 #include "RFile.h"
+#include "RFileViewBase.h"
 #include "RMessages.h"
 #include "RProgress.h"
 #include "RUndoStack.h"
 
 #include <QThread>
+#include <vector>
 
 namespace {
 
 // Script steps by the kind of their newest record, in the order they are tried: change, insert, delete.
 constexpr int kScriptTypes[] = {21, 20, 22};
+
+// While an overwrite step is undone or redone, bookmarks stay put in every view of the file: the view that holds
+// the file's bookmarks need not be the one that runs the command.
+class KeepBookmarks
+{
+public:
+    KeepBookmarks(RFile* file, bool keep) : fViews(keep ? file->GetViews() : std::vector<RFileViewBase*>()) { Set(1); }
+    ~KeepBookmarks() { Set(0); }
+    KeepBookmarks(const KeepBookmarks&) = delete;
+    KeepBookmarks& operator=(const KeepBookmarks&) = delete;
+
+private:
+    void Set(int keep)
+    {
+        for (RFileViewBase* view : fViews)
+            if (auto* document = dynamic_cast<TFormEdit*>(view))
+                document->SetKeepBookmarks(keep);
+    }
+
+    std::vector<RFileViewBase*> fViews;
+};
 
 } // namespace
 
@@ -24,14 +47,16 @@ void TFormEdit::EditorUndo()
     const QString name = RUndoStack::GetOpName(stack->GetLastUndoType());
     RProgress* progress = RProgress::StartProgress(-1, true, stack->IsUndoBigOperation());
     R_ShowStatusMessage(QStringLiteral("Undoing operation '") + name + QStringLiteral("..."));
-    if (stack->IsUndoOverwrite())
-        fKeepBookmarks = 1;
-    if (fFile->Undo()) {
+    int done = 0;
+    {
+        const KeepBookmarks keep(fFile, stack->IsUndoOverwrite());
+        done = fFile->Undo();
+    }
+    if (done) {
         UpdateMenuEditUndo();
         TriggerAutoRecovery();
         R_ShowStatusMessage(QStringLiteral("Undo operation '") + name + QStringLiteral("'"));
     }
-    fKeepBookmarks = 0;
     progress->PopProgress();
 }
 
@@ -45,14 +70,16 @@ void TFormEdit::EditorRedo()
     const QString name = RUndoStack::GetOpName(stack->GetLastRedoType());
     RProgress* progress = RProgress::StartProgress(-1, true, stack->IsRedoBigOperation());
     R_ShowStatusMessage(QStringLiteral("Redoing operation '") + name + QStringLiteral("..."));
-    if (stack->IsRedoOverwrite())
-        fKeepBookmarks = 1;
-    if (fFile->Redo()) {
+    int done = 0;
+    {
+        const KeepBookmarks keep(fFile, stack->IsRedoOverwrite());
+        done = fFile->Redo();
+    }
+    if (done) {
         UpdateMenuEditUndo();
         TriggerAutoRecovery();
         R_ShowStatusMessage(QStringLiteral("Redo operation '") + name + QStringLiteral("'"));
     }
-    fKeepBookmarks = 0;
     progress->PopProgress();
 }
 

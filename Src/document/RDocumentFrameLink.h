@@ -7,6 +7,7 @@ class QString;
 class RFile;
 class QWidget;
 class REditZyq;
+class RFindRanges;
 class TFormEdit;
 
 // What a document window asks of the main window: navigation history, status-bar fields, synchronized scrolling,
@@ -65,6 +66,22 @@ public:
     virtual void CheckForChange(RFile* file, int mode) = 0;
     // Starts an auto-recovery save of the file.
     virtual void TriggerAutoRecovery(RFile* file) = 0;
+
+    // ---- Range upkeep and result objects ----
+    // Panels that show a document's results refresh after an edit moved them.
+    virtual void RefreshFindResults() {}
+    virtual void RefreshFindInFiles() {}
+    virtual void RefreshCompare() {}
+    virtual void RefreshBreakpoints() {}
+    virtual void RefreshBookmarks() {}
+    virtual void RefreshVariables() {}
+    // The hits of the last find in files (one record per file), made when create is set; null when none.
+    virtual RFindRanges* GetFindInFileRanges(int create)
+    {
+        (void)create;
+        return nullptr;
+    }
+    // ---- end of the range upkeep block ----
 };
 
 void R_SetDocumentFrameLink(RDocumentFrameLink* link);

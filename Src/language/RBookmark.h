@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+class QObject;
 class RCompile;
 
 // A named bookmark type: its default colours and the compiled state of the template run that defined it. The
@@ -40,6 +41,8 @@ public:
     QString name;
     Rint64 dataPosition = -1; // -1 when the state is not in the file (never saved, or loaded)
     RTextColor color{0, 0};
+    // The document window that uses the set now; not stored. A set in use is not handed to a second window.
+    QObject* owner = nullptr;
 
 private:
     std::unique_ptr<RCompile> compile;

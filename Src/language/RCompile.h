@@ -1106,6 +1106,20 @@ public:
     // Adds the colour ranges of the variables of list, and of their members, shifted by offset.
     void BuildRangeListSub(RQuickList* list, RRangeList* ranges, Rint64 offset);
 
+    // ---- Colour ranges of a run and variables that follow edits ----
+    // Empties ranges, then adds the colours of every variable and member.
+    void BuildRangeList(RRangeList* ranges);
+    // Empties ranges, then adds one range per coloured top-level variable of positive size, colours as they are.
+    void BuildRangeListSimple(RRangeList* ranges);
+    // The top-level variables follow an edit of the file (the bookmark run's variables are the bookmarks); a
+    // variable that moves with the cursor and one that starts before pos stay put, and sizes never change.
+    // InsertBytes gives 1 when any moved. DeleteBytes frees those starting in the deleted bytes and gives bit 0
+    // when any moved, bit 1 when any went. ChangeBytes moves nothing and gives 0.
+    int InsertBytes(Rint64 pos, Rint64 count);
+    int DeleteBytes(Rint64 pos, Rint64 count);
+    int ChangeBytes(Rint64 pos, Rint64 count);
+    // ---- end of the colour ranges block ----
+
 private:
     // Reads the saved state with the bytes left counted down; defined beside Read.
     struct StateReader;

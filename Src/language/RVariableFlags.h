@@ -18,6 +18,7 @@ inline constexpr Ruint64 FLAG_HIDDEN = 0x100;
 inline constexpr Ruint64 FLAG_OPEN_SUPPRESS = 0x200;
 inline constexpr Ruint64 FLAG_CLOSED = 0x400;
 inline constexpr Ruint64 FLAG_OPEN = 0x800;
+inline constexpr Ruint64 FLAG_MOVE_WITH_CURSOR = 0x1000; // a bookmark that follows the cursor, not the bytes
 inline constexpr Ruint64 FLAG_FORMAT = 0x2000;
 inline constexpr Ruint64 FLAG_NOT_OPTIMIZED = 0x4000;
 inline constexpr Ruint64 FLAG_OPTIMIZED = 0x8000;

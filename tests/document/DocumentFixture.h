@@ -36,7 +36,12 @@ public:
             if (pos + i >= fStart && pos + i < fStart + fSize)
                 colors[i].ApplyColor(fColor);
     }
-    bool UpdateRanges(int, Rint64, Rint64) override { return false; }
+    bool UpdateRanges(int, Rint64, Rint64, int) override { return false; }
+    void Clear() override {}
+    void CopyRanges(const RFindRanges&, int) override {}
+    void BuildFindViews() override {}
+    int GetSearchKind() const override { return 0; }
+    void SetSearchKind(int) override {}
 
 private:
     RTextColor fColor;
@@ -75,6 +80,11 @@ public:
             colors[i].ApplyColor(second ? fSecond : fFirst);
     }
     void Clear() override {}
+    int UpdateRanges(int, Rint64, Rint64, int, Rint64*, Rint64* otherSize) override
+    {
+        *otherSize = 0;
+        return 0;
+    }
 
 private:
     int* fDeleted;

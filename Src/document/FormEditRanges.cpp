@@ -1,0 +1,443 @@
+// Range upkeep after every edit of the file, and the per-view result objects.
+
+#include "FormEdit.h"
+#include "RBookmark.h"
+#include "RBreakpoints.h"
+#include "RChecksum.h"
+#include "RCompare.h"
+#include "RCompile.h"
+#include "RConfig.h"
+#include "RDocumentFrameLink.h"
+#include "RDocumentResultFactory.h"
+#include "REditZyq.h"
+#include "RFile.h"
+#include "RFindRanges.h"
+#include "RHistogram.h"
+#include "RLinefeeds.h"
+#include "RRangeList.h"
+#include "RSymbolTable.h"
+#include "RSyntaxTree.h"
+#include "RTemplateGrid.h"
+#include "RThreadFind.h"
+#include "RUtilCore.h"
+
+#include <QReadWriteLock>
+#include <QThread>
+
+namespace {
+
+constexpr int kUtf16 = 4;
+constexpr int kUtf8 = 20;
+// The address columns fit the size at most this often while edits go on.
+constexpr Ruint64 kColumnResizeInterval = 1000;
+
+} // namespace
+
+int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
+{
+    // Range lists and widgets belong to the main thread; an edit on a worker thread waits for this there.
+    if (QThread::currentThread() != thread()) {
+        int result = 0;
+        QMetaObject::invokeMethod(
+            this, [&] { result = UpdateRanges(kind, position, count); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+
+    RDocumentFrameLink* link = R_GetDocumentFrameLink();
+
+    // 1. Syntax, then the symbol tables.
+    if (fSyntaxTree) {
+        QReadLocker lock(fSyntaxTreeLock);
+        fSyntaxTree->UpdateRanges(kind, position, count, 0);
+    }
+    for (RSymbolTable* table : fSymbolTables)
+        if (table)
+            table->UpdateRanges(kind, position, count);
+
+    // 2. The editors' own highlights, main view first.
+    for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
+        editor->UpdateRanges(kind, position, count);
+
+    // 3. Every list that follows the bytes.
+    int result = 0;
+    Rint64 otherStart = 0;
+    Rint64 otherSize = 0;
+    TFormEdit* other = nullptr;
+    if (kind == 0) {
+        // The whole file was replaced: a mark may have come or gone, and a text view repaints to the end.
+        ReadBOMSize();
+        result = fLinefeeds ? 1 : 0;
+    } else if (kind >= 1 && kind <= 3) {
+        const bool moves = kind != 3;
+
+        if (fLockedFindRange && moves)
+            UpdateLockedFindRange(kind, position, count);
+
+        if (fLinefeeds) {
+            const int linefeedKind = fLinefeeds->GetLinefeedTypeOrDefault();
+            if (kind == 1)
+                result = fLinefeeds->DeleteBytes(position, count);
+            else if (kind == 2)
+                result = fLinefeeds->InsertBytes(position, count);
+            else
+                result = fLinefeeds->ChangeBytes(position, count);
+            if (link && fLinefeeds->GetLinefeedTypeOrDefault() != linefeedKind)
+                link->UpdateStatusBarCharSet();
+        }
+
+        if (fFindRanges && fFindRanges->UpdateRanges(kind, position, count, -1)) {
+            fColorsDirty = true;
+            if (link)
+                link->RefreshFindResults();
+        }
+
+        if (fFindInFilesIndex != -1 && link)
+            if (RFindRanges* ranges = link->GetFindInFileRanges(0))
+                if (ranges->UpdateRanges(kind, position, count, fFindInFilesIndex))
+                    link->RefreshFindInFiles();
+
+        if (fCompare) {
+            const int second = fCompare->GetDocument(1) == this ? 1 : 0;
+            if (fCompare->UpdateRanges(kind, position, count, second, &otherStart, &otherSize)) {
+                fColorsDirty = true;
+                if (link)
+                    link->RefreshCompare();
+            }
+            other = fCompare->GetDocument(second ? 0 : 1);
+        }
+
+        if (fBookmarks && !fKeepBookmarks) {
+            int changed = 0;
+            if (kind == 1)
+                changed = fBookmarks->DeleteBytes(position, count);
+            else if (kind == 2)
+                changed = fBookmarks->InsertBytes(position, count);
+            else
+                changed = fBookmarks->ChangeBytes(position, count);
+            if (changed)
+                UpdateBookmarks(changed);
+        }
+
+        if (fBreakpoints && fBreakpoints->UpdateRanges(kind, position, count) && link)
+            link->RefreshBreakpoints();
+
+        if (position <= 2 && (fCharSetID == kUtf16 || fCharSetID == kUtf8))
+            ReadBOMSize();
+
+        if (moves && IsSplitVisible()) {
+            REditZyq* shown = fCurrentEditor == GetMainEditor() ? GetSplitEditor() : GetMainEditor();
+            shown->UpdateSelection(kind, position, count);
+        }
+
+        if (moves)
+            CheckColumnResize();
+    }
+
+    // 4. The other compared document repaints what the edit changed there.
+    if (other && other != this && otherSize > 0) {
+        other->SetDirty(true);
+        emit other->onInvalidateRange(otherStart, otherStart + otherSize, 1);
+    }
+
+    // 5. Navigation history.
+    if (link)
+        link->UpdateNavigation(this, kind, position, count);
+    return result;
+}
+
+void TFormEdit::CheckColumnResize()
+{
+    if (!gConfig || !gConfig->fMinimizeAddressDigits)
+        return;
+    const Ruint64 now = R_GetTime();
+    if (fLastColumnResize != 0 && now - fLastColumnResize < kColumnResizeInterval)
+        return;
+    fLastColumnResize = now;
+    emit onCheckResize();
+}
+
+// ---- Analysis, comparison and find results ----
+
+RHistogram* TFormEdit::CreateHistogram()
+{
+    if (!fHistogram)
+        if (RDocumentResultFactory* factory = R_GetDocumentResultFactory())
+            fHistogram = factory->NewHistogram();
+    return fHistogram;
+}
+
+void TFormEdit::ClearHistogram()
+{
+    delete fHistogram;
+    fHistogram = nullptr;
+}
+
+RChecksum* TFormEdit::CreateChecksum()
+{
+    if (!fChecksum)
+        fChecksum = new RChecksum();
+    return fChecksum;
+}
+
+void TFormEdit::ClearChecksum()
+{
+    delete fChecksum;
+    fChecksum = nullptr;
+}
+
+RCompare* TFormEdit::CreateCompareRanges()
+{
+    if (!fCompare)
+        if (RDocumentResultFactory* factory = R_GetDocumentResultFactory())
+            fCompare = factory->NewCompare();
+    return fCompare;
+}
+
+void TFormEdit::ClearCompareRanges()
+{
+    if (!fCompare)
+        return;
+    for (int slot = 0; slot < 2; ++slot) {
+        TFormEdit* other = fCompare->GetDocument(slot);
+        if (!other || other == this)
+            continue;
+        // The slot is emptied too, so that the object never points at a document that has let it go.
+        other->fCompare = nullptr;
+        fCompare->SetDocument(slot, nullptr);
+        emit other->onInvalidateAll(1);
+    }
+    fCompare->Clear();
+    fColorsDirty = true;
+}
+
+RFindRanges* TFormEdit::CreateFindRanges()
+{
+    if (!fFindRanges)
+        if (RDocumentResultFactory* factory = R_GetDocumentResultFactory())
+            fFindRanges = factory->NewFindRanges();
+    return fFindRanges;
+}
+
+void TFormEdit::ClearFindRanges()
+{
+    delete fFindRanges;
+    fFindRanges = nullptr;
+    fColorsDirty = true;
+}
+
+RFindRanges* TFormEdit::CreateFindCountRanges()
+{
+    if (!fFindCountRanges)
+        if (RDocumentResultFactory* factory = R_GetDocumentResultFactory())
+            fFindCountRanges = factory->NewFindRanges();
+    return fFindCountRanges;
+}
+
+void TFormEdit::CopyFindInFilesRanges(RFindRanges* source, int index)
+{
+    if (!source)
+        return;
+    RFindRanges* ranges = CreateFindRanges();
+    if (!ranges)
+        return;
+    ranges->Clear();
+    ranges->CopyRanges(*source, index);
+    ranges->SetSearchKind(source->GetSearchKind());
+    ranges->BuildFindViews();
+    fFindInFilesIndex = index;
+    fColorsDirty = true;
+    emit onInvalidateAll(1);
+}
+
+RThreadFind* TFormEdit::CreateThreadFind()
+{
+    if (!fThreadFind)
+        if (RDocumentResultFactory* factory = R_GetDocumentResultFactory())
+            fThreadFind = factory->NewThreadFind(this);
+    return fThreadFind;
+}
+
+void TFormEdit::SetSymbolTable(int index, RSymbolTable* table)
+{
+    if (index != 0 && index != 1)
+        return;
+    QWriteLocker lock(fSymbolLock);
+    if (fSymbolTables[index] != table)
+        delete fSymbolTables[index];
+    fSymbolTables[index] = table;
+}
+
+// ---- Template, script and disassembly runs ----
+
+RCompile* TFormEdit::CreateDisasmResults()
+{
+    if (!fDisasm) {
+        fDisasm = new RCompile();
+        fDisasm->scriptMode = 0;
+        fDisasm->targetFile = fFile;
+    }
+    return fDisasm;
+}
+
+void TFormEdit::ClearDisasmResults()
+{
+    delete fDisasm;
+    fDisasm = nullptr;
+}
+
+RCompile* TFormEdit::CreateTemplate()
+{
+    // A cached compile stays with the cache; the document takes a compile of its own.
+    if (!fTemplate || fTemplate->cached) {
+        fTemplate = new RCompile();
+        fColorsDirty = true;
+    }
+    return fTemplate;
+}
+
+void TFormEdit::ClearTemplate()
+{
+    if (!fTemplate)
+        return;
+    if (!fTemplate->cached)
+        delete fTemplate;
+    fTemplate = nullptr;
+    delete fTemplateRanges;
+    fTemplateRanges = nullptr;
+    fGrid->Attach(this, nullptr, 1);
+    if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+        link->RefreshVariables();
+    fColorsDirty = true;
+    emit onInvalidateAll(1);
+}
+
+void TFormEdit::BuildTemplateRanges()
+{
+    if (!fTemplate)
+        return;
+    fTemplate->BuildRangeList(GetTemplateRanges(1));
+    fColorsDirty = true;
+}
+
+RCompile* TFormEdit::CreateScript()
+{
+    if (!fScript)
+        fScript = new RCompile();
+    return fScript;
+}
+
+void TFormEdit::ClearScript()
+{
+    delete fScript;
+    fScript = nullptr;
+    if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+        link->RefreshVariables();
+}
+
+void TFormEdit::UpdateTemplateResults(int rebuild, QWidget* source)
+{
+    if (fTemplate)
+        fGrid->UpdateTemplateResults(rebuild, source);
+}
+
+void TFormEdit::On_UpdateAllTemplateResults(int rebuild, QWidget* source)
+{
+    if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+        link->UpdateAllTemplateResults(rebuild, source);
+}
+
+// ---- Bookmarks ----
+
+void TFormEdit::LoadStoredBookmarks()
+{
+    if (!gConfig || !fFile)
+        return;
+    RBookmark* bookmark = gConfig->MatchBookmark(GetFilename());
+    if (!bookmark)
+        return;
+    bookmark->owner = this;
+    // Only a set whose state is loaded holds a compile; the bookmark file's sets are read on demand there.
+    RCompile* compile = bookmark->GetCompile();
+    if (!compile) {
+        bookmark->owner = nullptr;
+        return;
+    }
+    fBookmark = bookmark;
+    fBookmarks = compile;
+    BuildBookmarkRanges();
+    SetDirty(true);
+}
+
+void TFormEdit::ReleaseBookmarks()
+{
+    if (!fBookmark)
+        return;
+    // Bookmarks of a file that was never saved have no file to come back to.
+    if (fFile && fFile->IsNew() && gConfig) {
+        gConfig->DeleteBookmark(fBookmark);
+        if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+            link->UpdateBookmarkedFiles();
+    } else {
+        fBookmark->owner = nullptr;
+    }
+    fBookmark = nullptr;
+    fBookmarks = nullptr;
+}
+
+RCompile* TFormEdit::CreateBookmarks()
+{
+    if (fBookmarks)
+        return fBookmarks;
+    if (!gConfig || !fFile)
+        return nullptr;
+    fBookmark = gConfig->NewBookmark(GetFilename());
+    fBookmark->owner = this;
+    fBookmarks = fBookmark->GetCompile();
+    if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+        link->UpdateBookmarkedFiles();
+    return fBookmarks;
+}
+
+void TFormEdit::BuildBookmarkRanges()
+{
+    if (!fBookmarks)
+        return;
+    if (!fBookmarkRanges)
+        fBookmarkRanges = new RRangeList();
+    fBookmarks->BuildRangeListSimple(fBookmarkRanges);
+    fColorsDirty = true;
+}
+
+int TFormEdit::HasBookmarks() const
+{
+    return fBookmarks && fBookmarks->GetNumVariables() > 0 ? 1 : 0;
+}
+
+void TFormEdit::UpdateBookmarks(int)
+{
+    if (!fBookmarks)
+        return;
+    BuildBookmarkRanges();
+    SetDirty(true);
+    // An emptied list is not kept in the configuration.
+    if (!HasBookmarks())
+        ClearBookmarks();
+    if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+        link->RefreshBookmarks();
+}
+
+void TFormEdit::ClearBookmarks()
+{
+    if (!fBookmark)
+        return;
+    if (gConfig)
+        gConfig->DeleteBookmark(fBookmark);
+    fBookmark = nullptr;
+    fBookmarks = nullptr;
+    delete fBookmarkRanges;
+    fBookmarkRanges = nullptr;
+    fColorsDirty = true;
+    if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+        link->UpdateBookmarkedFiles();
+    emit onInvalidateAll(1);
+}

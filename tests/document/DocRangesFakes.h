@@ -1,0 +1,224 @@
+#pragma once
+
+// Fakes of the result owners that range upkeep drives, each writing what it was asked into one shared log, and a
+// frame that logs its panel refreshes into the same log, so that a test sees the order of the calls.
+
+#include "QuietFrame.h"
+#include "RBreakpoints.h"
+#include "RCompare.h"
+#include "RDocumentResultFactory.h"
+#include "RFindRanges.h"
+#include "RHistogram.h"
+#include "RSymbolTable.h"
+#include "RSyntaxTree.h"
+#include "RThreadFind.h"
+
+#include <QThread>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using CallLog = std::vector<std::string>;
+
+inline const char* EditName(int type)
+{
+    static const char* const names[] = {"reload", "delete", "insert", "change"};
+    return type >= 0 && type <= 3 ? names[type] : "other";
+}
+
+class RangesFrame : public QuietFrame
+{
+public:
+    explicit RangesFrame(CallLog* log) : fLog(log) {}
+
+    void UpdateNavigation(TFormEdit*, int type, Rint64, Rint64) override
+    {
+        fLog->push_back(std::string("navigation ") + EditName(type));
+        navigationThreads.push_back(QThread::currentThread());
+    }
+    void UpdateStatusBarCharSet() override { fLog->push_back("character set field"); }
+    void UpdateBookmarkedFiles() override { fLog->push_back("bookmarked files"); }
+    void RefreshFindResults() override { fLog->push_back("find panel"); }
+    void RefreshFindInFiles() override { fLog->push_back("find in files panel"); }
+    void RefreshCompare() override { fLog->push_back("compare panel"); }
+    void RefreshBreakpoints() override { fLog->push_back("breakpoints panel"); }
+    void RefreshBookmarks() override { fLog->push_back("bookmarks panel"); }
+    void RefreshVariables() override { fLog->push_back("variables panel"); }
+    RFindRanges* GetFindInFileRanges(int) override { return findInFiles; }
+
+    RFindRanges* findInFiles = nullptr;
+    std::vector<QThread*> navigationThreads;
+
+private:
+    CallLog* fLog;
+};
+
+// Hit ranges in records, following edits the way the find engine's hits do.
+class HitList : public RFindRanges
+{
+public:
+    struct Hit
+    {
+        Rint64 start, size;
+        bool operator==(const Hit&) const = default;
+    };
+    using Record = std::vector<Hit>;
+
+    HitList(CallLog* log, const char* name) : fLog(log), fName(name) {}
+
+    void ColorArea(Rint64 pos, Rint64 count, RTextColor* colors) override
+    {
+        for (const Record& record : records)
+            for (const Hit& hit : record)
+                for (Rint64 i = std::max(pos, hit.start); i < std::min(pos + count, hit.start + hit.size); ++i)
+                    colors[i - pos].ApplyColor(RTextColor{0x111111, 0x222222});
+    }
+    bool UpdateRanges(int type, Rint64 pos, Rint64 count, int record) override
+    {
+        fLog->push_back(fName);
+        bool changed = false;
+        for (int r = 0; r < int(records.size()); ++r)
+            if (record == -1 || record == r)
+                changed |= Follow(records[size_t(r)], type, pos, count);
+        return changed;
+    }
+    void Clear() override { records.clear(); }
+    void CopyRanges(const RFindRanges& source, int index) override
+    {
+        records.push_back(static_cast<const HitList&>(source).records.at(size_t(index)));
+    }
+    void BuildFindViews() override { ++rowBuilds; }
+    int GetSearchKind() const override { return searchKind; }
+    void SetSearchKind(int kind) override { searchKind = kind; }
+
+    std::vector<Record> records;
+    int searchKind = 0;
+    int rowBuilds = 0;
+
+private:
+    static bool Follow(Record& hits, int type, Rint64 pos, Rint64 count)
+    {
+        bool changed = false;
+        for (auto it = hits.begin(); it != hits.end();) {
+            const bool overlaps = it->start < pos + count && pos < it->start + it->size;
+            if (type != 2 && overlaps) {
+                it = hits.erase(it);
+                changed = true;
+                continue;
+            }
+            if (type == 2 && it->start >= pos) {
+                it->start += count;
+                changed = true;
+            } else if (type == 1 && it->start >= pos + count) {
+                it->start -= count;
+                changed = true;
+            }
+            ++it;
+        }
+        return changed;
+    }
+
+    CallLog* fLog;
+    std::string fName;
+};
+
+class LoggingSyntaxTree : public RSyntaxTree
+{
+public:
+    explicit LoggingSyntaxTree(CallLog* log) : fLog(log) {}
+    void ApplySyntaxHighlighting(Rint64, Rint64, const unsigned char*, RTextColor*) override {}
+    void UpdateRanges(int type, Rint64, Rint64, int) override
+    {
+        fLog->push_back(std::string("syntax ") + EditName(type));
+    }
+
+private:
+    CallLog* fLog;
+};
+
+class LoggingSymbols : public RSymbolTable
+{
+public:
+    LoggingSymbols(CallLog* log, std::string name) : fLog(log), fName(std::move(name)) {}
+    void UpdateRanges(int, Rint64, Rint64) override { fLog->push_back(fName); }
+
+private:
+    CallLog* fLog;
+    std::string fName;
+};
+
+class LoggingBreakpoints : public RBreakpoints
+{
+public:
+    explicit LoggingBreakpoints(CallLog* log) : fLog(log) {}
+    int GetNumBreakpoints() override { return 1; }
+    int HasBreakpoint(Rint64) override { return 0; }
+    int UpdateRanges(int type, Rint64, Rint64) override
+    {
+        fLog->push_back("breakpoints");
+        return type != 3;
+    }
+
+private:
+    CallLog* fLog;
+};
+
+// Differences over the whole of both files until cleared; an edit of one side reports the same range of the other
+// side as affected (the two files are aligned byte for byte).
+class LoggingCompare : public RCompare
+{
+public:
+    LoggingCompare(CallLog* log, int* deleted) : fLog(log), fDeleted(deleted) {}
+    ~LoggingCompare() override { ++*fDeleted; }
+    TFormEdit* GetDocument(int slot) const override { return fDocuments[slot]; }
+    void SetDocument(int slot, TFormEdit* document) override { fDocuments[slot] = document; }
+    void ColorArea(Rint64, Rint64 count, RTextColor* colors, int) override
+    {
+        if (cleared)
+            return;
+        for (Rint64 i = 0; i < count; ++i)
+            colors[i].ApplyColor(RTextColor{0x333333, 0x444444});
+    }
+    void Clear() override { cleared = true; }
+    int UpdateRanges(int type, Rint64 pos, Rint64 count, int second, Rint64* otherStart, Rint64* otherSize) override
+    {
+        fLog->push_back(second ? "compare second" : "compare first");
+        *otherStart = pos;
+        *otherSize = type == 3 ? 0 : count;
+        return 1;
+    }
+
+    bool cleared = false;
+
+private:
+    CallLog* fLog;
+    int* fDeleted;
+    TFormEdit* fDocuments[2] = {nullptr, nullptr};
+};
+
+class CountingHistogram : public RHistogram
+{
+public:
+    void Clear() override {}
+};
+
+class IdleThreadFind : public RThreadFind
+{
+public:
+    void Cancel() override {}
+};
+
+class FakeResultFactory : public RDocumentResultFactory
+{
+public:
+    explicit FakeResultFactory(CallLog* log) : fLog(log) {}
+    RHistogram* NewHistogram() override { return new CountingHistogram(); }
+    RCompare* NewCompare() override { return new LoggingCompare(fLog, &comparesDeleted); }
+    RFindRanges* NewFindRanges() override { return new HitList(fLog, "find"); }
+    RThreadFind* NewThreadFind(TFormEdit*) override { return new IdleThreadFind(); }
+
+    int comparesDeleted = 0;
+
+private:
+    CallLog* fLog;
+};
