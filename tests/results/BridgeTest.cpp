@@ -458,3 +458,29 @@ TEST_F(BridgeFixture, RunAtOnceShowsTheDialogSynchronously)
     ASSERT_EQ(driver.compile.GetReturnValInteger(&returned), 0);
     EXPECT_EQ(returned, 42);
 }
+
+// Stopping while the request's dialog is open releases the interpreter at once; the dialog's later answer is
+// written nowhere.
+TEST_F(BridgeFixture, CancelWhileTheDialogIsOpenDropsItsLaterAnswer)
+{
+    std::atomic<bool> passed{false};
+    bool releasedWhileOpen = false;
+    answerDialog = [&](QDialog* dialog) {
+        EXPECT_TRUE(bridge.CancelPending());
+        releasedWhileOpen = interpreter.EndsWithoutEvents(10000) && passed;
+        return Enter(QStringLiteral("5"))(dialog);
+    };
+    Rint64 value = 77;
+    int result = 1;
+    RunOnInterpreter([&] {
+        emit bridge.onInputNumber("c", "p", "", &value, &result);
+        bridge.WaitForSlot();
+        passed = true;
+    });
+    ASSERT_TRUE(interpreter.FinishThroughEvents());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(releasedWhileOpen);
+    EXPECT_EQ(dialogsRun, 1);
+    EXPECT_EQ(value, 77);
+    EXPECT_EQ(result, RCompileConnect::kInputCancelled);
+}
