@@ -4,8 +4,7 @@
 
 #include <QFileDialog>
 
-namespace
-{
+namespace {
 
 RFileDialog::Answer& Hook()
 {

@@ -20,8 +20,8 @@ public:
 
     // Answers the dialogs instead of showing them (null: show them): kind 0 open, 1 save, 2 open several,
     // 3 directory; the answer's paths are normalised as the dialogs' are. For tests.
-    using Answer = std::function<QStringList(int kind, const QString& caption, const QString& directory,
-                                             const QString& filter)>;
+    using Answer =
+        std::function<QStringList(int kind, const QString& caption, const QString& directory, const QString& filter)>;
     static void SetAnswerHook(Answer hook);
 
 private:

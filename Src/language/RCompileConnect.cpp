@@ -23,8 +23,7 @@ public:
     Ruint64 token = 0; // 0: nobody waits
 };
 
-namespace
-{
+namespace {
 
 bool OnMainThread()
 {
@@ -33,8 +32,7 @@ bool OnMainThread()
 }
 
 // An argument given by value, by const reference or as an object pointer: passed on as it is.
-template <typename T>
-struct RPlainArgument
+template <typename T> struct RPlainArgument
 {
     explicit RPlainArgument(const T& v) : value(v) {}
     void* Slot() { return &value; }
@@ -44,8 +42,7 @@ struct RPlainArgument
 };
 
 // An answer pointer into the interpreter's variables: the slot writes into a copy.
-template <typename T>
-struct RAnswerArgument
+template <typename T> struct RAnswerArgument
 {
     explicit RAnswerArgument(T* t) : target(t), copy(t ? *t : T()), pointer(t ? &copy : nullptr) {}
     RAnswerArgument(const RAnswerArgument&) = delete;
@@ -72,32 +69,25 @@ struct RAnswerArgument
     T* pointer;
 };
 
-template <typename T>
-struct IsAnswer : std::false_type
+template <typename T> struct IsAnswer : std::false_type
 {
 };
-template <>
-struct IsAnswer<int*> : std::true_type
+template <> struct IsAnswer<int*> : std::true_type
 {
 };
-template <>
-struct IsAnswer<qint64*> : std::true_type
+template <> struct IsAnswer<qint64*> : std::true_type
 {
 };
-template <>
-struct IsAnswer<double*> : std::true_type
+template <> struct IsAnswer<double*> : std::true_type
 {
 };
-template <>
-struct IsAnswer<QString*> : std::true_type
+template <> struct IsAnswer<QString*> : std::true_type
 {
 };
-template <>
-struct IsAnswer<QStringList*> : std::true_type
+template <> struct IsAnswer<QStringList*> : std::true_type
 {
 };
-template <>
-struct IsAnswer<RDocumentLink**> : std::true_type
+template <> struct IsAnswer<RDocumentLink**> : std::true_type
 {
 };
 
@@ -106,15 +96,10 @@ using RArgument = std::conditional_t<IsAnswer<T>::value, RAnswerArgument<std::re
 
 } // namespace
 
-template <typename... D>
-class RRequestCallOf final : public RRequestCall
+template <typename... D> class RRequestCallOf final : public RRequestCall
 {
 public:
-    template <typename... A>
-    explicit RRequestCallOf(int r, A... args) : arguments(args...)
-    {
-        request = r;
-    }
+    template <typename... A> explicit RRequestCallOf(int r, A... args) : arguments(args...) { request = r; }
 
     void Deliver(RCompileConnect* bridge) override
     {
@@ -133,9 +118,7 @@ public:
     {
         size_t i = 0;
         std::apply(
-            [&](auto&... argument) {
-                ((i < mask.size() && mask[i] ? argument.Cancel(failure) : void(), ++i), ...);
-            },
+            [&](auto&... argument) { ((i < mask.size() && mask[i] ? argument.Cancel(failure) : void(), ++i), ...); },
             arguments);
     }
 
@@ -204,8 +187,7 @@ QByteArray RCompileConnect::RequestSignalName(int request)
     return staticMetaObject.method(staticMetaObject.methodOffset() + request - 1).name();
 }
 
-template <typename... A>
-void RCompileConnect::Route(void (RCompileConnect::*signal)(A...), int request)
+template <typename... A> void RCompileConnect::Route(void (RCompileConnect::*signal)(A...), int request)
 {
     // Connected first, so it runs inside every emit before any other receiver sees the request.
     QObject::connect(
@@ -275,8 +257,7 @@ bool RCompileConnect::OnWaitingThread() const
     return !OnMainThread();
 }
 
-template <typename... A>
-void RCompileConnect::Issue(int request, bool waits, A... args)
+template <typename... A> void RCompileConnect::Issue(int request, bool waits, A... args)
 {
     const bool interpreter = waits && OnWaitingThread();
     if (!base) {
@@ -316,7 +297,8 @@ void RCompileConnect::Post(std::shared_ptr<RRequestCall> call)
         posted.push_back(std::move(call));
     }
     // The call itself travels under the mutex; the posted event only says that one is there.
-    QMetaObject::invokeMethod(this, [this] { DeliverPosted(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { DeliverPosted(); }, Qt::QueuedConnection);
 }
 
 void RCompileConnect::DeliverPosted()

@@ -105,12 +105,10 @@ signals:
     void onInputRadio(const QString& caption, const QString& prompt, const QStringList& choices, int defaultChoice,
                       int* result);
     // 9 to 11: empty (list) when cancelled.
-    void onInputOpenFileName(const QString& caption, const QString& directory, const QString& filter,
-                             QString* result);
+    void onInputOpenFileName(const QString& caption, const QString& directory, const QString& filter, QString* result);
     void onInputOpenFileNames(const QString& caption, const QString& directory, const QString& filter,
                               QStringList* result);
-    void onInputSaveFileName(const QString& caption, const QString& directory, const QString& filter,
-                             QString* result);
+    void onInputSaveFileName(const QString& caption, const QString& directory, const QString& filter, QString* result);
     // 12 to 14, the output panel: empty it; flush pending output and put its whole text on the clipboard; flush and
     // write its whole text into fileName as UTF-8, result 0, or -1 when the file cannot be written.
     void onOutputPanelClear();
@@ -128,8 +126,8 @@ signals:
     void onEditorCut(RDocumentLink* edit, int mode);
     void onEditorPaste(RDocumentLink* edit, int mode, int flags);
     // 22, 23.
-    void onOpenProcess(int flags, const QString& name, RDocumentLink** edit, int processId, const QString& text,
-                       bool a, bool b, bool c, int d, int e, int f, int g, int h, int* result);
+    void onOpenProcess(int flags, const QString& name, RDocumentLink** edit, int processId, const QString& text, bool a,
+                       bool b, bool c, int d, int e, int f, int g, int h, int* result);
     void onImportFile(const QString& fileName, int format, int flags, int* result, RDocumentLink** edit);
     // 24. Not waited for.
     void onSetCursor(RDocumentLink* edit, qint64 position, int subPos);
@@ -161,8 +159,8 @@ signals:
     void onSetStartingAddress(RDocumentLink* edit, qint64 address);
     // Not waited for.
     void onHelpTopic(const QString& topic, const QString& anchor);
-    void onExportFile(int format, const QString& fileName, RFile* file, RDocumentLink* edit, qint64 start,
-                      qint64 size, qint64 address, int a, int b, int* result, int c, int d);
+    void onExportFile(int format, const QString& fileName, RFile* file, RDocumentLink* edit, qint64 start, qint64 size,
+                      qint64 address, int a, int b, int* result, int c, int d);
     // 41 to 44: never waited for, always posted.
     void onBreakpoint(const QString& fileName, int line);
     void onGotoLine(int line, const QString& fileName, int runKind, int a, int b);
@@ -174,14 +172,11 @@ signals:
 
 private:
     friend class RRequestCall;
-    template <typename... A>
-    friend class RRequestCallOf;
+    template <typename... A> friend class RRequestCallOf;
 
     void MakeRoutes();
-    template <typename... A>
-    void Route(void (RCompileConnect::*signal)(A...), int request);
-    template <typename... A>
-    void Issue(int request, bool waits, A... args);
+    template <typename... A> void Route(void (RCompileConnect::*signal)(A...), int request);
+    template <typename... A> void Issue(int request, bool waits, A... args);
     bool OnWaitingThread() const;
     void Post(std::shared_ptr<RRequestCall> call);
     void DeliverPosted();
@@ -198,7 +193,7 @@ private:
     std::condition_variable condition;
     Ruint64 waiting = 0; // the token the interpreter waits for, 0 none
     Ruint64 lastToken = 0;
-    std::shared_ptr<RRequestCall> outstanding;      // the call that carries the waited token (routed only)
+    std::shared_ptr<RRequestCall> outstanding;        // the call that carries the waited token (routed only)
     std::deque<std::shared_ptr<RRequestCall>> posted; // posted to the main thread, not yet delivered
 
     // Main thread only.

@@ -12,7 +12,7 @@ TFormInputRadio* FormInputRadio = nullptr;
 TFormInputRadio::TFormInputRadio(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
-    radios = {Radio1, Radio2, Radio3, Radio4, Radio5, Radio6, Radio7, Radio8,
+    radios = {Radio1, Radio2,  Radio3,  Radio4,  Radio5,  Radio6,  Radio7, Radio8,
               Radio9, Radio10, Radio11, Radio12, Radio13, Radio14, Radio15};
     ButtonBox->clear();
     okButton = new QPushButton(tr("&OK"), this);

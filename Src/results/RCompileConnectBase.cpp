@@ -16,8 +16,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
-namespace
-{
+namespace {
 
 RCompileConnectBase::DialogRunner& Runner()
 {
@@ -96,8 +95,7 @@ bool RCompileConnectBase::IsFileOpen(RFile* file)
     return false;
 }
 
-bool RCompileConnectBase::DoShowInputDialog(const QString& caption, const QString& prompt,
-                                            const QString& defaultText)
+bool RCompileConnectBase::DoShowInputDialog(const QString& caption, const QString& prompt, const QString& defaultText)
 {
     if (!FormInput)
         FormInput = new TFormInput(DialogParent(), kInputFlags);
@@ -128,11 +126,10 @@ void RCompileConnectBase::On_MessageBox(int icon, const QString& text, const QSt
     Finish();
 }
 
-void RCompileConnectBase::On_MessageBoxWithCheck(int icon, const QString& text, const QString& checkText,
-                                                 int* checked, const QString& button1, int role1,
-                                                 const QString& button2, int role2, const QString& button3,
-                                                 int role3, const QString& button4, int role4, const QString&,
-                                                 int* result)
+void RCompileConnectBase::On_MessageBoxWithCheck(int icon, const QString& text, const QString& checkText, int* checked,
+                                                 const QString& button1, int role1, const QString& button2, int role2,
+                                                 const QString& button3, int role3, const QString& button4, int role4,
+                                                 const QString&, int* result)
 {
     int role = -1;
     if (window) {
@@ -216,8 +213,8 @@ void RCompileConnectBase::On_InputRadio(const QString& caption, const QString& p
     Finish();
 }
 
-void RCompileConnectBase::On_InputOpenFileName(const QString& caption, const QString& directory,
-                                               const QString& filter, QString* result)
+void RCompileConnectBase::On_InputOpenFileName(const QString& caption, const QString& directory, const QString& filter,
+                                               QString* result)
 {
     QString chosen;
     {
@@ -229,8 +226,8 @@ void RCompileConnectBase::On_InputOpenFileName(const QString& caption, const QSt
     Finish();
 }
 
-void RCompileConnectBase::On_InputOpenFileNames(const QString& caption, const QString& directory,
-                                                const QString& filter, QStringList* result)
+void RCompileConnectBase::On_InputOpenFileNames(const QString& caption, const QString& directory, const QString& filter,
+                                                QStringList* result)
 {
     QStringList chosen;
     {
@@ -242,8 +239,8 @@ void RCompileConnectBase::On_InputOpenFileNames(const QString& caption, const QS
     Finish();
 }
 
-void RCompileConnectBase::On_InputSaveFileName(const QString& caption, const QString& directory,
-                                               const QString& filter, QString* result)
+void RCompileConnectBase::On_InputSaveFileName(const QString& caption, const QString& directory, const QString& filter,
+                                               QString* result)
 {
     QString chosen;
     {
@@ -290,13 +287,13 @@ void RCompileConnectBase::On_OutputPanelSave(const QString& fileName, int* resul
 }
 
 void RCompileConnectBase::On_OpenFile(bool showErrors, QString fileName, RDocumentLink** edit, int* result,
-                                      bool readOnly, int flags, bool addRecent, bool activate, RProcess* process,
-                                      int a, int b, int c, int d)
+                                      bool readOnly, int flags, bool addRecent, bool activate, RProcess* process, int a,
+                                      int b, int c, int d)
 {
     int status = -1;
     if (window)
-        status = window->OpenFile(showErrors, fileName, readOnly, flags, addRecent, activate, process, a, b, c, d,
-                                  edit);
+        status =
+            window->OpenFile(showErrors, fileName, readOnly, flags, addRecent, activate, process, a, b, c, d, edit);
     else if (edit)
         *edit = nullptr;
     if (result)
@@ -304,8 +301,8 @@ void RCompileConnectBase::On_OpenFile(bool showErrors, QString fileName, RDocume
     Finish();
 }
 
-void RCompileConnectBase::On_SaveFile(RDocumentLink* edit, const QString& fileName, int mode, bool force,
-                                      qint64 start, qint64 size, int* result)
+void RCompileConnectBase::On_SaveFile(RDocumentLink* edit, const QString& fileName, int mode, bool force, qint64 start,
+                                      qint64 size, int* result)
 {
     TFormEdit* document = FindOpenDocument(edit);
     const int status = window && document ? window->SaveFile(document, fileName, mode, force, start, size) : -1;
@@ -351,8 +348,8 @@ void RCompileConnectBase::On_EditorPaste(RDocumentLink* edit, int mode, int flag
 }
 
 void RCompileConnectBase::On_OpenProcess(int flags, const QString& name, RDocumentLink** edit, int processId,
-                                         const QString& text, bool a, bool b, bool c, int d, int e, int f, int g,
-                                         int h, int* result)
+                                         const QString& text, bool a, bool b, bool c, int d, int e, int f, int g, int h,
+                                         int* result)
 {
     int status = -1;
     if (window)

@@ -65,12 +65,10 @@ public slots:
     void On_InputDirectory(const QString& caption, const QString& directory, QString* result);
     void On_InputRadio(const QString& caption, const QString& prompt, const QStringList& choices, int defaultChoice,
                        int* result);
-    void On_InputOpenFileName(const QString& caption, const QString& directory, const QString& filter,
-                              QString* result);
+    void On_InputOpenFileName(const QString& caption, const QString& directory, const QString& filter, QString* result);
     void On_InputOpenFileNames(const QString& caption, const QString& directory, const QString& filter,
                                QStringList* result);
-    void On_InputSaveFileName(const QString& caption, const QString& directory, const QString& filter,
-                              QString* result);
+    void On_InputSaveFileName(const QString& caption, const QString& directory, const QString& filter, QString* result);
     void On_OutputPanelClear();
     void On_OutputPanelCopy();
     void On_OutputPanelSave(const QString& fileName, int* result);
@@ -104,8 +102,8 @@ public slots:
     void On_ProjectClose(int* result);
     void On_SetStartingAddress(RDocumentLink* edit, qint64 address);
     void On_HelpTopic(const QString& topic, const QString& anchor);
-    void On_ExportFile(int format, const QString& fileName, RFile* file, RDocumentLink* edit, qint64 start,
-                       qint64 size, qint64 address, int a, int b, int* result, int c, int d);
+    void On_ExportFile(int format, const QString& fileName, RFile* file, RDocumentLink* edit, qint64 start, qint64 size,
+                       qint64 address, int a, int b, int* result, int c, int d);
     // Always posted: handed on to the window and the output panel.
     void On_Breakpoint(const QString& fileName, int line);
     void On_GotoLine(int line, const QString& fileName, int runKind, int a, int b);

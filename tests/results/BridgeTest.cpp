@@ -19,9 +19,8 @@ TEST(BridgeTable, SignalsMatchTheReceiverSlotsByName)
         signalCount += sender.method(i).methodType() == QMetaMethod::Signal ? 1 : 0;
     EXPECT_EQ(signalCount, RCompileConnect::kRequestCount);
 
-    const std::pair<int, const char*> anchors[] = {{1, "onShowErrorLine"}, {4, "onInputNumber"},
-                                                   {8, "onInputRadio"},    {24, "onSetCursor"},
-                                                   {39, "onHelpTopic"},    {40, "onExportFile"},
+    const std::pair<int, const char*> anchors[] = {{1, "onShowErrorLine"}, {4, "onInputNumber"}, {8, "onInputRadio"},
+                                                   {24, "onSetCursor"},    {39, "onHelpTopic"},  {40, "onExportFile"},
                                                    {41, "onBreakpoint"},   {44, "onFlushOutput"}};
     for (const auto& [request, name] : anchors)
         EXPECT_EQ(RCompileConnect::RequestSignalName(request), QByteArray(name)) << request;
@@ -93,7 +92,8 @@ TEST_P(BridgeRouting, ReachesItsSlotOnTheMainThread)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BridgeRequests, BridgeRouting,
+INSTANTIATE_TEST_SUITE_P(
+    BridgeRequests, BridgeRouting,
     ::testing::Values(
         RouteCase{"ErrorLine", 1,
                   [](RCompileConnect& b, int* r) { emit b.onShowErrorLine(0, 1, "a.bt", 0, 1, 3, -1, 0, r, 0); },
@@ -101,20 +101,17 @@ INSTANTIATE_TEST_SUITE_P(BridgeRequests, BridgeRouting,
         RouteCase{"ErrorLineOfACancelledRun", 1,
                   [](RCompileConnect& b, int*) { emit b.onShowErrorLine(0, 1, "a.bt", 1, 1, 3, -1, 0, nullptr, 0); },
                   "error", false},
-        RouteCase{"OutputPanelClear", 12, [](RCompileConnect& b, int*) { emit b.onOutputPanelClear(); }, "clear",
+        RouteCase{"OutputPanelClear", 12, [](RCompileConnect& b, int*) { emit b.onOutputPanelClear(); }, "clear", true},
+        RouteCase{"ClipboardIndex", 31, [](RCompileConnect& b, int*) { emit b.onSetClipboardIndex(2); }, "clipboard",
                   true},
-        RouteCase{"ClipboardIndex", 31, [](RCompileConnect& b, int*) { emit b.onSetClipboardIndex(2); },
-                  "clipboard", true},
-        RouteCase{"ProjectOpen", 36, [](RCompileConnect& b, int* r) { emit b.onProjectOpen("4", r); }, "project",
+        RouteCase{"ProjectOpen", 36, [](RCompileConnect& b, int* r) { emit b.onProjectOpen("4", r); }, "project", true},
+        RouteCase{"ProjectClose", 37, [](RCompileConnect& b, int* r) { emit b.onProjectClose(r); }, "close project",
                   true},
-        RouteCase{"ProjectClose", 37, [](RCompileConnect& b, int* r) { emit b.onProjectClose(r); },
-                  "close project", true},
-        RouteCase{"Breakpoint", 41, [](RCompileConnect& b, int*) { emit b.onBreakpoint("a.1sc", 7); },
-                  "breakpoint", false},
+        RouteCase{"Breakpoint", 41, [](RCompileConnect& b, int*) { emit b.onBreakpoint("a.1sc", 7); }, "breakpoint",
+                  false},
         RouteCase{"GotoLine", 42, [](RCompileConnect& b, int*) { emit b.onGotoLine(7, "a.1sc", 1, 0, 0); }, "goto",
                   false},
-        RouteCase{"LogOutput", 43, [](RCompileConnect& b, int*) { emit b.onLogOutput("x", 0, 0, 1, 0); }, "log",
-                  false},
+        RouteCase{"LogOutput", 43, [](RCompileConnect& b, int*) { emit b.onLogOutput("x", 0, 0, 1, 0); }, "log", false},
         RouteCase{"FlushOutput", 44, [](RCompileConnect& b, int*) { emit b.onFlushOutput(); }, "flush", false}),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
@@ -265,18 +262,18 @@ TEST_P(BridgeAnswers, ReachTheInterpreter)
 }
 
 INSTANTIATE_TEST_SUITE_P(BridgeDialogs, BridgeAnswers,
-    ::testing::Values(AnswerCase{"NumberHex", 4, "0x10", true, 0, 16},
-                      AnswerCase{"NumberSuffix", 4, "1Fh", true, 0, 31},
-                      AnswerCase{"NumberNegative", 4, "-3", true, 0, -3},
-                      AnswerCase{"NumberCancelledKeepsTheValue", 4, "5", false, -90, 77},
-                      AnswerCase{"FloatNotANumber", 5, "abc", true, -1, 0},
-                      AnswerCase{"Float", 5, "2.5", true, 0, 2.5},
-                      AnswerCase{"FloatCancelled", 5, "2.5", false, -90, 77},
-                      AnswerCase{"Text", 6, "hello", true, 0, 0},
-                      AnswerCase{"TextCancelled", 6, "hello", false, -90, 0},
-                      AnswerCase{"Choice", 8, "2", true, 2, 0},
-                      AnswerCase{"ChoiceCancelled", 8, "2", false, -1, 0}),
-    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(AnswerCase{"NumberHex", 4, "0x10", true, 0, 16},
+                                           AnswerCase{"NumberSuffix", 4, "1Fh", true, 0, 31},
+                                           AnswerCase{"NumberNegative", 4, "-3", true, 0, -3},
+                                           AnswerCase{"NumberCancelledKeepsTheValue", 4, "5", false, -90, 77},
+                                           AnswerCase{"FloatNotANumber", 5, "abc", true, -1, 0},
+                                           AnswerCase{"Float", 5, "2.5", true, 0, 2.5},
+                                           AnswerCase{"FloatCancelled", 5, "2.5", false, -90, 77},
+                                           AnswerCase{"Text", 6, "hello", true, 0, 0},
+                                           AnswerCase{"TextCancelled", 6, "hello", false, -90, 0},
+                                           AnswerCase{"Choice", 8, "2", true, 2, 0},
+                                           AnswerCase{"ChoiceCancelled", 8, "2", false, -1, 0}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 // The file-name requests go through the file-dialog helper; an empty answer is a cancel.
 TEST_F(BridgeFixture, FileNameRequestsAnswerThroughTheFileDialogs)
@@ -383,28 +380,28 @@ TEST_P(BridgeCancel, AnswersWithTheFailureValues)
     EXPECT_FALSE(bridge.CancelPending());
 }
 
-INSTANTIATE_TEST_SUITE_P(BridgeRequests, BridgeCancel,
-    ::testing::Values(
-        CancelCase{"Number",
-                   [](RCompileConnect& b, Rint64* v, int* r, QString*, RDocumentLink**) {
-                       emit b.onInputNumber("c", "p", "", v, r);
-                   },
-                   7, -90, "kept", false},
-        CancelCase{"Choice",
-                   [](RCompileConnect& b, Rint64*, int* r, QString*, RDocumentLink**) {
-                       emit b.onInputRadio("c", "p", {"a"}, 0, r);
-                   },
-                   7, -1, "kept", false},
-        CancelCase{"Directory",
-                   [](RCompileConnect& b, Rint64*, int*, QString* t, RDocumentLink**) {
-                       emit b.onInputDirectory("c", "/", t);
-                   },
-                   7, 5, "", false},
-        CancelCase{"OpenFile",
-                   [](RCompileConnect& b, Rint64*, int* r, QString*, RDocumentLink** e) {
-                       emit b.onOpenFile(true, "f", e, r, false, 0, false, false, nullptr, 0, 0, 0, 0);
-                   },
-                   7, -1, "kept", true}),
+INSTANTIATE_TEST_SUITE_P(
+    BridgeRequests, BridgeCancel,
+    ::testing::Values(CancelCase{"Number",
+                                 [](RCompileConnect& b, Rint64* v, int* r, QString*, RDocumentLink**) {
+                                     emit b.onInputNumber("c", "p", "", v, r);
+                                 },
+                                 7, -90, "kept", false},
+                      CancelCase{"Choice",
+                                 [](RCompileConnect& b, Rint64*, int* r, QString*, RDocumentLink**) {
+                                     emit b.onInputRadio("c", "p", {"a"}, 0, r);
+                                 },
+                                 7, -1, "kept", false},
+                      CancelCase{"Directory",
+                                 [](RCompileConnect& b, Rint64*, int*, QString* t, RDocumentLink**) {
+                                     emit b.onInputDirectory("c", "/", t);
+                                 },
+                                 7, 5, "", false},
+                      CancelCase{"OpenFile",
+                                 [](RCompileConnect& b, Rint64*, int* r, QString*, RDocumentLink** e) {
+                                     emit b.onOpenFile(true, "f", e, r, false, 0, false, false, nullptr, 0, 0, 0, 0);
+                                 },
+                                 7, -1, "kept", true}),
     [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
 // A request naming a document that is not open (closed meanwhile) does nothing but finish.

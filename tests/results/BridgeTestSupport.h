@@ -38,8 +38,7 @@ struct FakeCall
 class FakeBridgePanel : public ROutputPanelLink
 {
 public:
-    void On_ShowErrorLine(int, int, const QString&, int cancelled, int, int line, int, int, int* result,
-                          int) override
+    void On_ShowErrorLine(int, int, const QString&, int cancelled, int, int line, int, int, int* result, int) override
     {
         Record("error");
         errorLines.push_back(line);

@@ -7,8 +7,7 @@
 
 #include <QFile>
 
-namespace
-{
+namespace {
 
 // The interpreter thread with a mark at the very end of its run, which the test's reads then follow.
 class MarkedCompileThread : public RCompileThread

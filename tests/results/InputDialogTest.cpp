@@ -5,8 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace
-{
+namespace {
 
 // The dialogs are shown without a modal loop; error boxes are closed and recorded by a BoxCloser.
 class InputDialog : public MessagesFixture
@@ -31,8 +30,7 @@ TEST_P(InputDialogRange, OkChecksTheRangeAndStaysOpenOnBadInput)
 {
     const RangeCase& c = GetParam();
     TFormInput dialog;
-    dialog.Setup(QStringLiteral("Caption"), QStringLiteral("Prompt"), QString::fromLatin1(c.text), c.lowest,
-                 c.highest);
+    dialog.Setup(QStringLiteral("Caption"), QStringLiteral("Prompt"), QString::fromLatin1(c.text), c.lowest, c.highest);
     dialog.show();
     dialog.GetCancelButton()->setFocus();
     BoxCloser closer;
