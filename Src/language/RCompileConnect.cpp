@@ -296,9 +296,9 @@ void RCompileConnect::Post(std::shared_ptr<RRequestCall> call)
         std::lock_guard<std::mutex> lock(mutex);
         posted.push_back(std::move(call));
     }
-    // The call itself travels under the mutex; the posted event only says that one is there.
-    QMetaObject::invokeMethod(
-        this, [this] { DeliverPosted(); }, Qt::QueuedConnection);
+    // The call travels under the mutex; the posted event, by name and with nothing of ours in it, only says that
+    // one is there.
+    QMetaObject::invokeMethod(this, "DeliverPosted", Qt::QueuedConnection);
 }
 
 void RCompileConnect::DeliverPosted()

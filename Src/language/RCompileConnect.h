@@ -179,7 +179,7 @@ private:
     template <typename... A> void Issue(int request, bool waits, A... args);
     bool OnWaitingThread() const;
     void Post(std::shared_ptr<RRequestCall> call);
-    void DeliverPosted();
+    Q_INVOKABLE void DeliverPosted();
     void Invoke(int request, void** argv);
 
     QObject* base = nullptr;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMetaMethod>
+#include <ostream>
 
 // The request table: 44 signals in order, 1 to 40 with a slot of the same name on the receiver, 41 to 44 posted.
 TEST(BridgeTable, SignalsMatchTheReceiverSlotsByName)
@@ -43,6 +44,8 @@ struct RouteCase
     std::function<void(RCompileConnect&, int* result)> send;
     const char* call; // what the panel or window records
     bool waits;
+
+    friend void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BridgeRouting : public BridgeFixture, public ::testing::WithParamInterface<RouteCase>
@@ -208,6 +211,8 @@ struct AnswerCase
     bool accept;
     int result;
     double value; // for 4 to 6 the value after the request; its start is 77
+
+    friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BridgeAnswers : public BridgeFixture, public ::testing::WithParamInterface<AnswerCase>
@@ -345,6 +350,8 @@ struct CancelCase
     int result;
     QString text;
     bool noDocument;
+
+    friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BridgeCancel : public BridgeFixture, public ::testing::WithParamInterface<CancelCase>

@@ -7,6 +7,14 @@
 
 #include <QFile>
 
+#if defined(__SANITIZE_THREAD__)
+#define ZYQ_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZYQ_THREAD_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 // The interpreter thread with a mark at the very end of its run, which the test's reads then follow.
@@ -92,6 +100,9 @@ TEST_F(BridgeThread, RunsOnTheThreadWithASixtyFourMegabyteStack)
 // ends with the language's error instead of a crash.
 TEST_F(BridgeThread, DeepRecursionGoesFurtherThanOnAnEightMegabyteThread)
 {
+#ifdef ZYQ_THREAD_SANITIZER
+    GTEST_SKIP() << "ThreadSanitizer cannot record stacks of more than 65535 frames";
+#endif
     const QByteArray source =
         "int f(int n) { TestProbe(); return " + QByteArray("- ").repeated(2000) + " f(n + 1); } local int x = f(0);";
     std::atomic<int> calls{0};

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <ostream>
 
 namespace {
 
@@ -18,6 +19,8 @@ struct RangeCase
     Rint64 lowest, highest;
     const char* text;
     bool accepted;
+
+    friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InputDialogRange : public InputDialog, public ::testing::WithParamInterface<RangeCase>
@@ -107,6 +110,8 @@ struct RadioCase
     int defaultChoice;
     int visible;
     int focused; // the radio that has the focus when shown
+
+    friend void PrintTo(const RadioCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InputDialogRadio : public InputDialog, public ::testing::WithParamInterface<RadioCase>
