@@ -1,5 +1,6 @@
 #include "BridgeTestSupport.h"
 #include "FakeDocument.h"
+#include "FormEdit.h"
 #include "RFileDialog.h"
 #include "TemplateTestDriver.h"
 #include "TestBuiltins.h"
@@ -487,4 +488,22 @@ TEST_F(BridgeFixture, CancelWhileTheDialogIsOpenDropsItsLaterAnswer)
     EXPECT_EQ(dialogsRun, 1);
     EXPECT_EQ(value, 77);
     EXPECT_EQ(result, RCompileConnect::kInputCancelled);
+}
+
+// The same request reaches an open document and does nothing once the document has left the list of open ones.
+TEST_F(BridgeFixture, DocumentRequestsFollowTheListOfOpenDocuments)
+{
+    TFormEdit document;
+    gEditList.append(&document);
+    RDocumentLink* link = &document;
+    RunOnInterpreter([&] {
+        emit bridge.onSetBytesPerLine(link, 8);
+        bridge.WaitForSlot();
+    });
+    ASSERT_TRUE(interpreter.FinishThroughEvents());
+    EXPECT_EQ(document.GetBytesPerLine(), 8);
+
+    gEditList.removeOne(&document);
+    emit bridge.onSetBytesPerLine(link, 16);
+    EXPECT_EQ(document.GetBytesPerLine(), 8);
 }
