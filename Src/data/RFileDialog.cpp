@@ -2,81 +2,61 @@
 
 #include "RUtilPath.h"
 
-#include <QFileDialog>
-
 namespace {
 
-RFileDialog::Answer& Hook()
+RFileDialog::Answer& AnswerHook()
 {
-    static RFileDialog::Answer hook;
-    return hook;
+    static RFileDialog::Answer answer;
+    return answer;
 }
 
-QString Normalised(QString path)
+QString Cleaned(QString path)
 {
-    if (!path.isEmpty())
-        R_EnsureSlash(path, false);
+    R_EnsureSlash(path, false);
     return path;
+}
+
+QString Single(RFileDialog::Kind kind, QWidget* parent, const QString& caption, const QString& dir,
+               const QString& filter)
+{
+    const QStringList names = AnswerHook()(RFileDialog::Request{kind, parent, caption, dir, filter});
+    return names.isEmpty() ? QString() : Cleaned(names.first());
 }
 
 } // namespace
 
-void RFileDialog::SetAnswerHook(Answer hook)
+void RFileDialog::SetAnswer(Answer answer)
 {
-    Hook() = std::move(hook);
+    AnswerHook() = std::move(answer);
 }
 
-QStringList RFileDialog::Ask(int kind, QWidget* parent, const QString& caption, const QString& directory,
-                             const QString& filter)
+QString RFileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                                     QString* selectedFilter, QFileDialog::Options options)
 {
-    QStringList answer;
-    if (Hook()) {
-        answer = Hook()(kind, caption, directory, filter);
-    } else {
-        switch (kind) {
-        case 0:
-            answer << QFileDialog::getOpenFileName(parent, caption, directory, filter);
-            break;
-        case 1:
-            answer << QFileDialog::getSaveFileName(parent, caption, directory, filter);
-            break;
-        case 2:
-            answer = QFileDialog::getOpenFileNames(parent, caption, directory, filter);
-            break;
-        default:
-            answer << QFileDialog::getExistingDirectory(parent, caption, directory, QFileDialog::ShowDirsOnly);
-            break;
-        }
-    }
-    QStringList result;
-    for (const QString& path : answer) {
-        if (!path.isEmpty())
-            result << Normalised(path);
-    }
-    return result;
+    if (AnswerHook())
+        return Single(kOpenFile, parent, caption, dir, filter);
+    return Cleaned(QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter, options));
 }
 
-QString RFileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                     const QString& filter, QString*)
+QString RFileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                                     QString* selectedFilter, QFileDialog::Options options)
 {
-    return Ask(0, parent, caption, directory, filter).value(0);
+    if (AnswerHook())
+        return Single(kSaveFile, parent, caption, dir, filter);
+    return Cleaned(QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter, options));
 }
 
-QString RFileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                     const QString& filter, QString*)
+QStringList RFileDialog::getOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                                          const QString& filter, QString* selectedFilter, QFileDialog::Options options,
+                                          int* filterIndex)
 {
-    return Ask(1, parent, caption, directory, filter).value(0);
-}
-
-QStringList RFileDialog::getOpenFileNames(QWidget* parent, const QString& caption, const QString& directory,
-                                          const QString& filter, int* selectedFilterIndex)
-{
-    if (selectedFilterIndex)
-        *selectedFilterIndex = 0;
-    return Ask(2, parent, caption, directory, filter);
-}
-
-QString RFileDialog::getExistingDirectory(QWidget* parent, const QString& caption, const QString& directory)
-{
-    return Ask(3, parent, caption, directory, QString()).value(0);
+    QStringList names = AnswerHook()
+                            ? AnswerHook()(Request{kOpenFiles, parent, caption, dir, filter})
+                            : QFileDialog::getOpenFileNames(parent, caption, dir, filter, selectedFilter, options);
+    for (QString& name : names)
+        name = Cleaned(name);
+    names.removeAll(QString());
+    if (filterIndex)
+        *filterIndex = 0;
+    return names;
 }

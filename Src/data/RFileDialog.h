@@ -1,30 +1,48 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class QWidget;
 
-// The standard file dialogs, their answers with trailing separators removed. Main thread only.
+// The toolkit's file dialogs, with every returned path freed of trailing slashes. Tests answer through a hook
+// instead of a dialog. Main thread only.
 class RFileDialog
 {
 public:
-    static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                   const QString& filter, QString* selectedFilter = nullptr);
-    static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                   const QString& filter, QString* selectedFilter = nullptr);
-    static QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& directory,
-                                        const QString& filter, int* selectedFilterIndex = nullptr);
-    static QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& directory);
+    RFileDialog() = delete;
 
-    // Answers the dialogs instead of showing them (null: show them): kind 0 open, 1 save, 2 open several,
-    // 3 directory; the answer's paths are normalised as the dialogs' are. For tests.
-    using Answer =
-        std::function<QStringList(int kind, const QString& caption, const QString& directory, const QString& filter)>;
-    static void SetAnswerHook(Answer hook);
+    enum Kind
+    {
+        kOpenFile = 0,
+        kSaveFile = 1,
+        kOpenFiles = 2
+    };
+    // What the caller asked for.
+    struct Request
+    {
+        Kind kind = kOpenFile;
+        QWidget* parent = nullptr;
+        QString caption;
+        QString dir;
+        QString filter;
+    };
+    // Stands in for the dialog while set: the chosen paths, none for a cancelled dialog (only the first counts
+    // for a single name). An empty function brings the dialog back.
+    using Answer = std::function<QStringList(const Request&)>;
+    static void SetAnswer(Answer answer);
 
-private:
-    static QStringList Ask(int kind, QWidget* parent, const QString& caption, const QString& directory,
-                           const QString& filter);
+    static QString getOpenFileName(QWidget* parent = nullptr, const QString& caption = QString(),
+                                   const QString& dir = QString(), const QString& filter = QString(),
+                                   QString* selectedFilter = nullptr, QFileDialog::Options options = {});
+    static QString getSaveFileName(QWidget* parent = nullptr, const QString& caption = QString(),
+                                   const QString& dir = QString(), const QString& filter = QString(),
+                                   QString* selectedFilter = nullptr, QFileDialog::Options options = {});
+    // filterIndex, when given, is set to 0.
+    static QStringList getOpenFileNames(QWidget* parent = nullptr, const QString& caption = QString(),
+                                        const QString& dir = QString(), const QString& filter = QString(),
+                                        QString* selectedFilter = nullptr, QFileDialog::Options options = {},
+                                        int* filterIndex = nullptr);
 };

@@ -14,6 +14,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 
 namespace {
@@ -22,6 +23,12 @@ RCompileConnectBase::DialogRunner& Runner()
 {
     static RCompileConnectBase::DialogRunner runner;
     return runner;
+}
+
+RCompileConnectBase::DirectoryChooser& Chooser()
+{
+    static RCompileConnectBase::DirectoryChooser chooser;
+    return chooser;
 }
 
 constexpr Qt::WindowFlags kInputFlags =
@@ -52,6 +59,11 @@ RCompileConnectBase::RCompileConnectBase(QObject* parent) : QObject(parent) {}
 void RCompileConnectBase::SetDialogRunner(DialogRunner runner)
 {
     Runner() = std::move(runner);
+}
+
+void RCompileConnectBase::SetDirectoryChooser(DirectoryChooser chooser)
+{
+    Chooser() = std::move(chooser);
 }
 
 int RCompileConnectBase::RunDialog(QDialog* dialog)
@@ -194,7 +206,9 @@ void RCompileConnectBase::On_InputDirectory(const QString& caption, const QStrin
     QString chosen;
     {
         RProgressPause pause;
-        chosen = RFileDialog::getExistingDirectory(DialogParent(), caption, directory);
+        chosen = Chooser()
+                     ? Chooser()(DialogParent(), caption, directory)
+                     : QFileDialog::getExistingDirectory(DialogParent(), caption, directory, QFileDialog::ShowDirsOnly);
     }
     if (result)
         *result = chosen;

@@ -38,6 +38,9 @@ public:
     // Runs a dialog modally and gives its result; tests replace it to answer without a modal loop (null: exec).
     using DialogRunner = std::function<int(QDialog*)>;
     static void SetDialogRunner(DialogRunner runner);
+    // Chooses a directory; tests replace it (null: the platform's chooser, directories only).
+    using DirectoryChooser = std::function<QString(QWidget* parent, const QString& caption, const QString& dir)>;
+    static void SetDirectoryChooser(DirectoryChooser chooser);
 
     // Shows the input dialog (made on first use) with the texts; true when accepted.
     bool DoShowInputDialog(const QString& caption, const QString& prompt, const QString& defaultText);

@@ -285,9 +285,13 @@ INSTANTIATE_TEST_SUITE_P(BridgeDialogs, BridgeAnswers,
 TEST_F(BridgeFixture, FileNameRequestsAnswerThroughTheFileDialogs)
 {
     std::vector<int> kinds;
-    RFileDialog::SetAnswerHook([&](int kind, const QString&, const QString&, const QString& filter) {
-        kinds.push_back(kind);
-        return filter == "none" ? QStringList() : QStringList{"/tmp/a/", "/tmp/b"};
+    RFileDialog::SetAnswer([&](const RFileDialog::Request& request) {
+        kinds.push_back(int(request.kind));
+        return request.filter == "none" ? QStringList() : QStringList{"/tmp/a/", "/tmp/b"};
+    });
+    RCompileConnectBase::SetDirectoryChooser([&](QWidget*, const QString&, const QString& dir) {
+        kinds.push_back(3);
+        return dir + "/sub";
     });
     QString open = "x", save = "x", directory = "x", cancelled = "x";
     QStringList several{"x"};
@@ -304,13 +308,14 @@ TEST_F(BridgeFixture, FileNameRequestsAnswerThroughTheFileDialogs)
         bridge.WaitForSlot();
     });
     const bool finished = interpreter.FinishThroughEvents();
-    RFileDialog::SetAnswerHook(nullptr);
+    RFileDialog::SetAnswer(nullptr);
+    RCompileConnectBase::SetDirectoryChooser(nullptr);
     ASSERT_TRUE(finished);
     EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 0}));
     EXPECT_EQ(open, "/tmp/a");
     EXPECT_EQ(save, "/tmp/a");
     EXPECT_EQ(several, (QStringList{"/tmp/a", "/tmp/b"}));
-    EXPECT_EQ(directory, "/tmp/a");
+    EXPECT_EQ(directory, "/tmp/sub");
     EXPECT_EQ(cancelled, "");
 }
 
