@@ -3,68 +3,205 @@
 #include "RDocumentLink.h"
 #include "RTypes.h"
 
+#include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <condition_variable>
+#include <deque>
+#include <memory>
 #include <mutex>
+#include <vector>
+
+class QThread;
+class RFile;
+class RProcess;
+class RRequestCall;
+
+Q_DECLARE_OPAQUE_POINTER(RFile*)
+Q_DECLARE_OPAQUE_POINTER(RProcess*)
+Q_DECLARE_METATYPE(RDocumentLink*)
+Q_DECLARE_METATYPE(RDocumentLink**)
 
 // The interpreter thread's bridge to the main thread. The interpreter emits a request and, where it needs the
 // answer (or needs the request carried out first), calls WaitForSlot, which blocks until the receiving slot calls
-// FinishSlot. Receivers live on the main thread, so the signals are queued when emitted from the interpreter thread
-// and direct when emitted on the main thread, where WaitForSlot returns at once.
+// SlotFinished. Requests 1 to 40 (onShowErrorLine to onExportFile, in declaration order) reach the receiver's slot
+// of the same name with the prefix On_ (onMessageBox -> On_MessageBox): at once inside the emit on the main thread,
+// posted from any other thread. Requests 41 to 44 are always posted to the receiver's slot of their name.
 //
-// Receiver contract: call FinishSlot exactly once for every request the interpreter waits for: onMessageBox,
-// onMessageBoxWithCheck, onInsertFile, onOutputPanelClear, onOutputPanelCopy, onOutputPanelSave, onExecute, and
-// onShowErrorLine when its cancelled argument is 0. The other requests are not waited for.
+// Handshake: every request the interpreter thread issues and waits for gets a token of its own. The receiver's
+// slot answers into copies of the out-parameters; when it has called SlotFinished and returned, the answers are
+// copied into the interpreter's variables and only that token's waiter wakes. A finish that comes before the
+// wait is kept. Requests issued on the main thread carry no token, so a direct request made while the interpreter
+// waits (a run at once, a watch) neither releases nor strands it. CancelPending answers the outstanding request
+// as cancelled; its slot, still queued or still running, then writes nothing back.
+//
+// Without a receiver (the constructor with a parent only), other objects connect to the signals themselves and the
+// handshake falls back to one outstanding request: a slot's SlotFinished on the main thread releases it, unless the
+// slot serves a request emitted on the main thread.
+//
+// Threads: the bridge lives on the main thread; the interpreter thread emits and waits; the receiver's slots,
+// SlotFinished and CancelPending run on the main thread. mutex guards waiting, lastToken, outstanding and posted.
 class RCompileConnect : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit RCompileConnect(QObject* parent = nullptr);
+    static constexpr int kRequestCount = 44;
+    static constexpr int kRoutedByEmit = 40; // requests 1..40: at once on the main thread
+    // The answer of a cancelled input dialog (requests 4 to 6).
+    static constexpr int kInputCancelled = -90;
 
-    // Any thread but the main thread blocks without a time-out until FinishSlot; the main thread returns at once.
+    explicit RCompileConnect(QObject* parent = nullptr);
+    // receiver: the object with the On_ slots (may be null); thread: the interpreter thread, the only one that
+    // waits (null: every thread but the main thread).
+    RCompileConnect(QObject* receiver, QThread* thread, QObject* parent = nullptr);
+    ~RCompileConnect() override;
+
+    // The interpreter thread blocks without a time-out until its outstanding request is finished or cancelled;
+    // any other thread returns at once.
     void WaitForSlot();
     // Called by the receiving slot, on the main thread, when the request is done and its answers are written.
-    void FinishSlot();
+    void SlotFinished();
+    // Main thread: answers the request the interpreter waits for (or is about to wait for) with its failure values
+    // (-90 for an input dialog, -1 for other results, empty names, no document) and releases it. False when none
+    // was outstanding.
+    bool CancelPending();
+    // Whether the interpreter has a request outstanding; for the stop operation and tests.
+    bool IsWaiting() const;
+
+    QObject* GetReceiver() const { return base; }
+    QThread* GetThread() const { return thread; }
+    // Whether request n (1..44) waits for its answer when the interpreter issues it (request 1: when not cancelled).
+    static bool RequestWaits(int request);
+    // The signal's name for request n (1..44), empty outside.
+    static QByteArray RequestSignalName(int request);
 
 signals:
+    // 1. fileIndex 0 the main file, 1 an include file; finalRequest 0 for the request that only shows the main file
+    // at the #include line; column -1 for none; result (may be null) receives 1 when the run is to break there.
+    void onShowErrorLine(int fileIndex, int scriptMode, const QString& fileName, int cancelled, int finalRequest,
+                         int line, int column, int reserved, int* result, int outputStart);
+    // 2. icon: QMessageBox::Icon; up to four buttons with their roles (empty text for none); result receives the
+    // clicked button's role, -1 for none.
+    void onMessageBox(int icon, const QString& text, const QString& button1, int role1, const QString& button2,
+                      int role2, const QString& button3, int role3, const QString& button4, int role4,
+                      const QString& title, int* result);
+    // 3.
+    void onMessageBoxWithCheck(int icon, const QString& text, const QString& checkText, int* checked,
+                               const QString& button1, int role1, const QString& button2, int role2,
+                               const QString& button3, int role3, const QString& button4, int role4,
+                               const QString& title, int* result);
+    // 4 to 6: the input dialog; result 0, the value's parse or range error, or kInputCancelled.
+    void onInputNumber(const QString& caption, const QString& prompt, const QString& defaultText, Rint64* value,
+                       int* result);
+    void onInputFloat(const QString& caption, const QString& prompt, const QString& defaultText, double* value,
+                      int* result);
+    void onInputString(const QString& caption, const QString& prompt, const QString& defaultText, QString* value,
+                       int* result);
+    // 7. Empty when cancelled.
+    void onInputDirectory(const QString& caption, const QString& directory, QString* result);
+    // 8. The chosen index, -1 when cancelled.
+    void onInputRadio(const QString& caption, const QString& prompt, const QStringList& choices, int defaultChoice,
+                      int* result);
+    // 9 to 11: empty (list) when cancelled.
+    void onInputOpenFileName(const QString& caption, const QString& directory, const QString& filter, QString* result);
+    void onInputOpenFileNames(const QString& caption, const QString& directory, const QString& filter,
+                              QStringList* result);
+    void onInputSaveFileName(const QString& caption, const QString& directory, const QString& filter, QString* result);
+    // 12 to 14, the output panel: empty it; flush pending output and put its whole text on the clipboard; flush and
+    // write its whole text into fileName as UTF-8, result 0, or -1 when the file cannot be written.
+    void onOutputPanelClear();
+    void onOutputPanelCopy();
+    void onOutputPanelSave(const QString& fileName, int* result);
+    // 15 to 18, the main window's files.
+    void onOpenFile(bool showErrors, QString fileName, RDocumentLink** edit, int* result, bool readOnly, int flags,
+                    bool addRecent, bool activate, RProcess* process, int a, int b, int c, int d);
+    void onSaveFile(RDocumentLink* edit, const QString& fileName, int mode, bool force, qint64 start, qint64 size,
+                    int* result);
+    void onCreateFileWithInterface(const QString& interfaceName, int flags, RDocumentLink** edit);
+    void onCloseFile(RDocumentLink* page, bool ask, bool force, bool update);
+    // 19 to 21, the document's clipboard.
+    void onEditorCopy(RDocumentLink* edit, int mode);
+    void onEditorCut(RDocumentLink* edit, int mode);
+    void onEditorPaste(RDocumentLink* edit, int mode, int flags);
+    // 22, 23.
+    void onOpenProcess(int flags, const QString& name, RDocumentLink** edit, int processId, const QString& text, bool a,
+                       bool b, bool c, int d, int e, int f, int g, int h, int* result);
+    void onImportFile(const QString& fileName, int format, int flags, int* result, RDocumentLink** edit);
+    // 24. Not waited for.
+    void onSetCursor(RDocumentLink* edit, qint64 position, int subPos);
+    // 25.
+    void onSetSelection(RDocumentLink* edit, qint64 start, qint64 size);
+    // 26, 27: bookmarks.
+    void onAddBookmark(RDocumentLink* edit, qint64 position, QString name, int typeIndex, qint64 arraySize,
+                       int bigEndian, int foreground, int background, int moveWithCursor, int* result);
+    void onRemoveBookmark(RDocumentLink* edit, int index, int* result);
+    // 28. Runs a template (runType 2) on document at once, not queued, with the arguments text; clearOutput asks for
+    // the panel to be emptied first. returnValue receives the run's return value, result its status.
+    void onExecute(int runType, RDocumentLink* edit, const QString& fileName, int step, const QString& arguments,
+                   int clearOutput, int* returnValue, int* result);
+    // 29 to 35.
+    void onChangeFileInterface(RDocumentLink* edit, const QString& interfaceName, int a, int b, int* result);
+    void onChangeCharSet(RDocumentLink* edit, int charSetId, int* result);
+    void onSetClipboardIndex(int index);
+    // Inserts the whole contents of the named file into edit at position (absolute) as one undo step; force skips
+    // the check whether the file may grow. result receives 0, or a negative value after the main window has shown
+    // why it failed.
+    void onInsertFile(RDocumentLink* edit, const QString& fileName, qint64 position, int force, int* result);
+    void onSetReadOnly(RFile* file, int readOnly);
+    void onSetKeepTime(RFile* file, int keepTime);
+    void onSetBytesPerLine(RDocumentLink* edit, int bytesPerLine);
+    // 36, 37: projects.
+    void onProjectOpen(const QString& fileName, int* result);
+    void onProjectClose(int* result);
+    // 38 to 40.
+    void onSetStartingAddress(RDocumentLink* edit, qint64 address);
+    // Not waited for.
+    void onHelpTopic(const QString& topic, const QString& anchor);
+    void onExportFile(int format, const QString& fileName, RFile* file, RDocumentLink* edit, qint64 start, qint64 size,
+                      qint64 address, int a, int b, int* result, int c, int d);
+    // 41 to 44: never waited for, always posted.
+    void onBreakpoint(const QString& fileName, int line);
+    void onGotoLine(int line, const QString& fileName, int runKind, int a, int b);
     // show: -1 never shows the panel, 1 shows it, 0 lets the configuration decide; runStart non-zero starts a run's
     // output.
     void onLogOutput(const QString& text, int show, int html, int scriptMode, int runStart);
     // Output queued before this appears before whatever follows.
     void onFlushOutput();
-    // fileIndex 0 the main file, 1 an include file; finalRequest 0 for the request that only shows the main file at the
-    // #include line; column -1 for none; answer (may be null) receives 1 when the run is to break at the error.
-    void onShowErrorLine(int fileIndex, int scriptMode, const QString& fileName, int cancelled, int finalRequest,
-                         int line, int column, int reserved, int* answer, int outputStart);
-    // icon: QMessageBox::Icon; up to four buttons with their result codes (empty text for none); answer receives the
-    // pressed button's code.
-    void onMessageBox(int icon, const QString& text, const QString& button1, int result1, const QString& button2,
-                      int result2, const QString& button3, int result3, const QString& button4, int result4,
-                      int* answer);
-    void onMessageBoxWithCheck(int icon, const QString& text, const QString& checkText, int* checkResult,
-                               const QString& button1, int result1, const QString& button2, int result2,
-                               const QString& button3, int result3, const QString& button4, int result4, int* answer);
-    void onHelpTopic(const QString& topic, const QString& anchor);
-    // Inserts the whole contents of the named file into document at position (absolute) as one undo step; force
-    // skips the check whether the file may grow. status receives 0, or a negative value after the main window has
-    // shown why it failed.
-    void onInsertFile(RDocumentLink* document, const QString& fileName, Rint64 position, int force, int* status);
-    // The output panel: empty it; flush pending output and put its whole text on the clipboard as plain text; flush
-    // and write its whole text into fileName as UTF-8, result 0, or -1 when the file cannot be written.
-    void onOutputPanelClear();
-    void onOutputPanelCopy();
-    void onOutputPanelSave(const QString& fileName, int* result);
-    // Runs a template (runType 2) on document at once, not queued, with the arguments text; clearOutput asks for the
-    // panel to be emptied first. returnValue receives the run's return value as an int, status its result (negative
-    // when the run failed, after the run reported why).
-    void onExecute(int runType, RDocumentLink* document, const QString& path, int step, const QString& arguments,
-                   int clearOutput, int* returnValue, int* status);
 
 private:
-    std::mutex mutex;
-    std::condition_variable finished;
-    // Guarded by mutex: slots finished and not yet waited for.
-    int pending = 0;
+    friend class RRequestCall;
+    template <typename... A> friend class RRequestCallOf;
+
+    void MakeRoutes();
+    template <typename... A> void Route(void (RCompileConnect::*signal)(A...), int request);
+    template <typename... A> void Issue(int request, bool waits, A... args);
+    bool OnWaitingThread() const;
+    void Post(std::shared_ptr<RRequestCall> call);
+    Q_INVOKABLE void DeliverPosted();
+    void Invoke(int request, void** argv);
+
+    QObject* base = nullptr;
+    QThread* thread = nullptr;
+    // Slot index in the receiver per request (index 0 unused), -1 when it has none that fits.
+    std::vector<int> slotIndex;
+    // Per request: which parameters are answers that CancelPending fills with a failure value.
+    std::vector<std::vector<bool>> cancelMask;
+
+    mutable std::mutex mutex;
+    std::condition_variable condition;
+    Ruint64 waiting = 0; // the token the interpreter waits for, 0 none
+    Ruint64 lastToken = 0;
+    std::shared_ptr<RRequestCall> outstanding;        // the call that carries the waited token (routed only)
+    std::deque<std::shared_ptr<RRequestCall>> posted; // posted to the main thread, not yet delivered
+
+    // Main thread only.
+    struct Frame
+    {
+        Ruint64 token = 0; // 0: a direct request
+        bool finished = false;
+    };
+    Frame* delivering = nullptr; // the routed request whose slot runs now
+    int directPending = 0;       // without a receiver: direct requests whose slots have not finished
 };

@@ -230,7 +230,7 @@ void RCompile::ShowOptimizeWarning(const _node* node)
     emit connect->onMessageBoxWithCheck(int(QMessageBox::Warning), text,
                                         QStringLiteral("Do not show this message again"), &check,
                                         QStringLiteral("&Continue"), 0, QStringLiteral("&Show Code"), 1,
-                                        QStringLiteral("&More Information..."), 4, QString(), -1, &answer);
+                                        QStringLiteral("&More Information..."), 4, QString(), -1, QString(), &answer);
     connect->WaitForSlot();
     if (answer == 1 || answer == 4) {
         if (RProgress* progress = RProgress::FindProgress())

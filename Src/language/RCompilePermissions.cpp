@@ -37,7 +37,7 @@ int RCompile::CheckTemplatePermission(const _node* node, const char* functionNam
     if (!gSuppressErrors && connect) {
         emit connect->onMessageBox(int(QMessageBox::Question), text, QStringLiteral("&Allow"), kAnswerAllow,
                                    QStringLiteral("&Deny"), kAnswerDeny, QStringLiteral("&Deny All"), kAnswerDenyAll,
-                                   QStringLiteral("&Cancel"), kAnswerCancel, &answer);
+                                   QStringLiteral("&Cancel"), kAnswerCancel, QString(), &answer);
         connect->WaitForSlot();
     }
     switch (answer) {

@@ -672,7 +672,7 @@ void RCompile::AskAboutManyVariables()
                        "template to use On-Demand Structures or Optimized Arrays. Would you like to continue "
                        "execution of this template?"),
         QStringLiteral("Do not show this message again"), &check, QStringLiteral("C&ontinue"), 0,
-        QStringLiteral("&Cancel"), 1, QString(), -1, QString(), -1, &answer);
+        QStringLiteral("&Cancel"), 1, QString(), -1, QString(), -1, QString(), &answer);
     connect->WaitForSlot();
     if (answer == 1) {
         // The next UpdateProgress ends the run.

@@ -98,22 +98,22 @@ public:
                              if (answer && finalRequest)
                                  *answer = debugAnswer;
                              if (!cancelled)
-                                 bridge->FinishSlot();
+                                 bridge->SlotFinished();
                          });
         QObject::connect(connect, &RCompileConnect::onMessageBoxWithCheck, this,
                          [this](int, const QString& text, const QString& checkText, int* checkResult, const QString&,
-                                int, const QString&, int, const QString&, int, const QString&, int, int* answer) {
+                                int, const QString&, int, const QString&, int, const QString&, int, const QString&, int* answer) {
                              questions << text;
                              checkTexts << checkText;
                              const ScriptedAnswer next = NextAnswer();
                              *answer = next.button;
                              *checkResult = next.check;
-                             bridge->FinishSlot();
+                             bridge->SlotFinished();
                          });
         QObject::connect(connect, &RCompileConnect::onMessageBox, this,
                          [this](int icon, const QString& text, const QString& button1, int result1,
                                 const QString& button2, int result2, const QString& button3, int result3,
-                                const QString& button4, int result4, int* answer) {
+                                const QString& button4, int result4, const QString&, int* answer) {
                              MessageBoxRequest request{icon, text, {}, {}};
                              const std::pair<const QString*, int> buttons[] = {
                                  {&button1, result1}, {&button2, result2}, {&button3, result3}, {&button4, result4}};
@@ -126,7 +126,7 @@ public:
                              boxes.push_back(request);
                              questions << text;
                              *answer = NextAnswer().button;
-                             bridge->FinishSlot();
+                             bridge->SlotFinished();
                          });
         QObject::connect(connect, &RCompileConnect::onHelpTopic, this,
                          [this](const QString& topic, const QString& anchor) { helpTopics << topic + "#" + anchor; });
@@ -135,7 +135,7 @@ public:
             [this](RDocumentLink* document, const QString& fileName, Rint64 position, int force, int* status) {
                 insertFiles.push_back({document, fileName, position, force});
                 *status = insertFileStatus;
-                bridge->FinishSlot();
+                bridge->SlotFinished();
             });
         ConnectPanelAndRuns(connect);
     }
@@ -175,23 +175,23 @@ public:
         QObject::connect(connect, &RCompileConnect::onOutputPanelClear, this, [this] {
             ++panelClears;
             output.Clear();
-            bridge->FinishSlot();
+            bridge->SlotFinished();
         });
         QObject::connect(connect, &RCompileConnect::onOutputPanelCopy, this, [this] {
             copiedTexts << output.GetText();
-            bridge->FinishSlot();
+            bridge->SlotFinished();
         });
         QObject::connect(connect, &RCompileConnect::onOutputPanelSave, this, [this](const QString& name, int* result) {
             savedFiles << name;
             *result = output.Save(name);
-            bridge->FinishSlot();
+            bridge->SlotFinished();
         });
         QObject::connect(connect, &RCompileConnect::onExecute, this,
                          [this](int runType, RDocumentLink* document, const QString& path, int step,
                                 const QString& arguments, int clearOutput, int* returnValue, int* status) {
                              executeRequests.push_back({runType, document, path, step, arguments, clearOutput});
                              *status = executeTemplate ? executeTemplate(document, path, returnValue) : -1;
-                             bridge->FinishSlot();
+                             bridge->SlotFinished();
                          });
     }
 
