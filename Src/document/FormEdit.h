@@ -381,7 +381,6 @@ public:
     void BuildTemplateRanges();
     RCompile* CreateScript();
     void ClearScript();
-    RCompile* GetScript() const { return fScript; }
     // The bookmark compile, with a new definition for the file in the configuration when there is none.
     RCompile* CreateBookmarks();
     RCompile* GetBookmarks() const { return fBookmarks; }
