@@ -11,6 +11,7 @@
 #include "RHistogram.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
+#include "RMainThreadCall.h"
 #include "RMessages.h"
 #include "RMiniMap.h"
 #include "RProgress.h"
@@ -459,10 +460,9 @@ void TFormEdit::SetLinefeeds(RLinefeeds* linefeeds)
 int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
 {
     // Range lists and widgets belong to the main thread; an edit on a worker thread waits for this there.
-    if (QThread::currentThread() != thread()) {
+    if (!RMainThreadCall::InMainThread()) {
         int result = 0;
-        QMetaObject::invokeMethod(
-            this, [&] { result = UpdateRanges(kind, position, count); }, Qt::BlockingQueuedConnection);
+        RMainThreadCall::Run(this, [&] { result = UpdateRanges(kind, position, count); });
         return result;
     }
     if (fSyntaxTree) {
