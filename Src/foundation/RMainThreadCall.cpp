@@ -120,6 +120,12 @@ int RMainThreadCall::RunPending()
     }
 }
 
+int RMainThreadCall::Pending()
+{
+    std::lock_guard<std::mutex> lock(Calls().mutex);
+    return int(Calls().jobs.size());
+}
+
 void RMainThreadCall::Wake()
 {
     RunPending();

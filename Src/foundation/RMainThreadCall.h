@@ -45,6 +45,9 @@ public:
     // main-thread loop that waits for a worker which may hand calls over keeps calling this instead of blocking.
     static int RunPending();
 
+    // How many calls wait for the main thread now, from any thread.
+    static int Pending();
+
     // True on the application's thread, and while no application exists.
     static bool InMainThread();
 
