@@ -526,14 +526,17 @@ void RFile::CheckQueuedInvalidate()
 
 void RFile::SetModified(uint8_t flag)
 {
-    const bool changed = fModified != flag;
-    fModified = flag;
-    if (!changed)
+    // An edit on a worker thread sets the mark while the main thread reads it for the titles.
+    if (fModified.exchange(flag) == flag)
         return;
-    if (fHoldViews > 0)
-        fPendingViews.push_back({3, 0, 0, 0});
-    else
-        UpdateAllTitles();
+    {
+        std::lock_guard<std::recursive_mutex> lock(fByteLock);
+        if (fHoldViews > 0) {
+            fPendingViews.push_back({3, 0, 0, 0});
+            return;
+        }
+    }
+    UpdateAllTitles();
 }
 
 void RFile::SetKeepTime(uint8_t flag)

@@ -322,7 +322,7 @@ private:
     void AfterEdit(int kind, Rint64 position, Rint64 count, int undoMode);
     void NotifyUndoAdded();
     // A complete edit records the modified flag to restore; a part of a larger operation continues it.
-    int UndoStatus(int undoMode) const { return undoMode == 1 ? fModified : 255; }
+    int UndoStatus(int undoMode) const { return undoMode == 1 ? int(fModified) : 255; }
     void CheckBlockIndex();
     void FixFirstBlock();
     // Cuts a loaded block longer than 0x8000 bytes into 0x4000-byte pieces and a last one of at most 0x8000.
@@ -361,7 +361,7 @@ protected:
     Rint64 fStartingAddress = 0;
     QString fSecondName;
     std::unique_ptr<QUuid> fUniqueID;
-    uint8_t fModified = 0;
+    std::atomic<uint8_t> fModified{0};
     uint8_t fReadOnly = 0;
     uint8_t fWritable = 0;
     uint8_t fNew = 0;

@@ -11,6 +11,7 @@
 #include "RHistogram.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
+#include "RMainThreadCall.h"
 #include "RMessages.h"
 #include "RMiniMap.h"
 #include "RProgress.h"

@@ -10,6 +10,7 @@
 #include "RFile.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
+#include "RMainThreadCall.h"
 #include "RMiniMap.h"
 #include "RRuler.h"
 #include "RScrollAreaZyq.h"
@@ -101,9 +102,8 @@ int TFormEdit::SetInterface(RInterface* profile, int reset)
 
 void TFormEdit::ApplyInterface(int invalidate)
 {
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this, [this, invalidate] { ApplyInterface(invalidate); }, Qt::QueuedConnection);
+    if (!RMainThreadCall::InMainThread()) {
+        RMainThreadCall::Post(this, [this, invalidate] { ApplyInterface(invalidate); });
         return;
     }
     if (!fInterface)

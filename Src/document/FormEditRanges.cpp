@@ -14,6 +14,7 @@
 #include "RFindRanges.h"
 #include "RHistogram.h"
 #include "RLinefeeds.h"
+#include "RMainThreadCall.h"
 #include "RRangeList.h"
 #include "RSymbolTable.h"
 #include "RSyntaxTree.h"
@@ -36,10 +37,9 @@ constexpr Ruint64 kColumnResizeInterval = 1000;
 int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
 {
     // Range lists and widgets belong to the main thread; an edit on a worker thread waits for this there.
-    if (QThread::currentThread() != thread()) {
+    if (!RMainThreadCall::InMainThread()) {
         int result = 0;
-        QMetaObject::invokeMethod(
-            this, [&] { result = UpdateRanges(kind, position, count); }, Qt::BlockingQueuedConnection);
+        RMainThreadCall::Run(this, [&] { result = UpdateRanges(kind, position, count); });
         return result;
     }
 

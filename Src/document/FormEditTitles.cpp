@@ -6,6 +6,7 @@
 #include "RDocumentFrameLink.h"
 #include "REditZyq.h"
 #include "RFile.h"
+#include "RMainThreadCall.h"
 #include "RScrollAreaZyq.h"
 #include "RSettingsStream.h"
 #include "RTabBar.h"
@@ -310,9 +311,8 @@ void TFormEdit::TriggerAutoRecovery()
     if (!fFile || fCalculator)
         return;
     // The file engine calls this from the thread that edits; the frame is the main thread's.
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this, [this] { TriggerAutoRecovery(); }, Qt::QueuedConnection);
+    if (!RMainThreadCall::InMainThread()) {
+        RMainThreadCall::Post(this, [this] { TriggerAutoRecovery(); });
         return;
     }
     if (RDocumentFrameLink* link = R_GetDocumentFrameLink())

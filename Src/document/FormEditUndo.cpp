@@ -2,6 +2,7 @@
 #include "RDocumentFrameLink.h"
 #include "RFile.h"
 #include "RFileViewBase.h"
+#include "RMainThreadCall.h"
 #include "RMessages.h"
 #include "RProgress.h"
 #include "RUndoStack.h"
@@ -86,9 +87,8 @@ void TFormEdit::EditorRedo()
 void TFormEdit::UpdateMenuEditUndo()
 {
     // The file calls this from whichever thread edits it; the menu belongs to the main thread.
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this, [this] { UpdateMenuEditUndo(); }, Qt::QueuedConnection);
+    if (!RMainThreadCall::InMainThread()) {
+        RMainThreadCall::Post(this, [this] { UpdateMenuEditUndo(); });
         return;
     }
     if (RDocumentFrameLink* link = R_GetDocumentFrameLink())

@@ -6,6 +6,7 @@
 #include "RDocumentFrameLink.h"
 #include "REditZyq.h"
 #include "RFile.h"
+#include "RMainThreadCall.h"
 #include "RMiniMap.h"
 #include "RScrollAreaZyq.h"
 
@@ -97,9 +98,8 @@ void TFormEdit::On_SetDataSize(qint64 size)
 
 void TFormEdit::SetEndian(int endian)
 {
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this, [this, endian] { SetEndian(endian); }, Qt::BlockingQueuedConnection);
+    if (!RMainThreadCall::InMainThread()) {
+        RMainThreadCall::Run(this, [this, endian] { SetEndian(endian); });
         return;
     }
     if (endian == fEndian)

@@ -7,13 +7,6 @@
 
 RMainThreadBridge::RMainThreadBridge()
 {
-    connect(this, &RMainThreadBridge::onShowInfo, this, &RMainThreadBridge::On_ShowInfo, Qt::BlockingQueuedConnection);
-    connect(this, &RMainThreadBridge::onShowWarning, this, &RMainThreadBridge::On_ShowWarning,
-            Qt::BlockingQueuedConnection);
-    connect(this, &RMainThreadBridge::onShowError, this, &RMainThreadBridge::On_ShowError,
-            Qt::BlockingQueuedConnection);
-    connect(this, &RMainThreadBridge::onShowFatalError, this, &RMainThreadBridge::On_ShowFatalError,
-            Qt::BlockingQueuedConnection);
     connect(this, &RMainThreadBridge::onShowStatusMessage, this, &RMainThreadBridge::On_ShowStatusMessage);
     connect(this, &RMainThreadBridge::onShowStatusWarning, this, &RMainThreadBridge::On_ShowStatusWarning);
     connect(this, &RMainThreadBridge::onShowStatusOverride, this, &RMainThreadBridge::On_ShowStatusOverride);
@@ -33,26 +26,6 @@ RMainThreadBridge* RMainThreadBridge::Instance()
         return bridge;
     }();
     return instance;
-}
-
-void RMainThreadBridge::On_ShowInfo(const QString& text)
-{
-    R_ShowInfo(text);
-}
-
-void RMainThreadBridge::On_ShowWarning(const QString& text)
-{
-    R_ShowWarning(text);
-}
-
-void RMainThreadBridge::On_ShowError(const QString& text)
-{
-    R_ShowError(text);
-}
-
-void RMainThreadBridge::On_ShowFatalError(const QString& text)
-{
-    R_ShowFatalError(text);
 }
 
 void RMainThreadBridge::On_ShowStatusMessage(const QString& text, int hold)

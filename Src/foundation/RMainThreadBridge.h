@@ -3,9 +3,8 @@
 #include <QObject>
 #include <QString>
 
-// Carries the message functions' calls from worker threads to the main thread. It lives on the main thread;
-// the box signals block the emitting thread until the slot has returned (so they must never be emitted on the
-// main thread), the status signals are queued and return at once.
+// Carries the status-bar message functions' calls from worker threads to the main thread. It lives on the main
+// thread; the signals are queued and return at once (boxes, which wait, go through RMainThreadCall).
 class RMainThreadBridge : public QObject
 {
     Q_OBJECT
@@ -16,10 +15,6 @@ public:
     static RMainThreadBridge* Instance();
 
 signals:
-    void onShowInfo(const QString& text);
-    void onShowWarning(const QString& text);
-    void onShowError(const QString& text);
-    void onShowFatalError(const QString& text);
     void onShowStatusMessage(const QString& text, int hold);
     void onShowStatusWarning(const QString& text, int holdMs, int wait);
     void onShowStatusOverride(const QString& text);
@@ -27,10 +22,6 @@ signals:
     void onClearStatusMessage();
 
 public slots:
-    void On_ShowInfo(const QString& text);
-    void On_ShowWarning(const QString& text);
-    void On_ShowError(const QString& text);
-    void On_ShowFatalError(const QString& text);
     void On_ShowStatusMessage(const QString& text, int hold);
     void On_ShowStatusWarning(const QString& text, int holdMs, int wait);
     void On_ShowStatusOverride(const QString& text);

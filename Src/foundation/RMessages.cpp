@@ -3,6 +3,7 @@
 #include "RAppGlobals.h"
 #include "RAssert.h"
 #include "RMainThreadBridge.h"
+#include "RMainThreadCall.h"
 #include "RMainWindowLink.h"
 #include "RProgress.h"
 #include "RSettings.h"
@@ -36,16 +37,15 @@ struct BoxStyle
 {
     const char* prefix;
     QMessageBox::Icon icon;
-    void (RMainThreadBridge::*signal)(const QString&);
 };
 
 const BoxStyle& StyleOf(BoxKind kind)
 {
     static const BoxStyle styles[] = {
-        {"", QMessageBox::Information, &RMainThreadBridge::onShowInfo},
-        {"Warning: ", QMessageBox::Warning, &RMainThreadBridge::onShowWarning},
-        {"Error: ", QMessageBox::Critical, &RMainThreadBridge::onShowError},
-        {"Fatal Error: ", QMessageBox::Critical, &RMainThreadBridge::onShowFatalError},
+        {"", QMessageBox::Information},
+        {"Warning: ", QMessageBox::Warning},
+        {"Error: ", QMessageBox::Critical},
+        {"Fatal Error: ", QMessageBox::Critical},
     };
     return styles[int(kind)];
 }
@@ -81,8 +81,8 @@ void ShowOneButtonBox(BoxKind kind, const QString& text)
     const BoxStyle& style = StyleOf(kind);
     if (!OnMainThread()) {
         if (R_GetMainWindowLink()) {
-            // Blocks until the slot, and so the box, has finished on the main thread.
-            emit(RMainThreadBridge::Instance()->*style.signal)(text);
+            // Blocks until the box has been closed on the main thread.
+            RMainThreadCall::Run(nullptr, [kind, &text] { ShowOneButtonBox(kind, text); });
             return;
         }
         PrintToStderr(QLatin1String(style.prefix) + text);
@@ -300,6 +300,5 @@ void R_EnableTitleBarMasks(bool on)
         link->EnableTitleBarMasks(on);
         return;
     }
-    QMetaObject::invokeMethod(
-        RMainThreadBridge::Instance(), [on] { R_EnableTitleBarMasks(on); }, Qt::QueuedConnection);
+    RMainThreadCall::Post(nullptr, [on] { R_EnableTitleBarMasks(on); });
 }

@@ -6,7 +6,7 @@
 // Message boxes and status-bar messages, callable from any thread; boxes themselves are only ever made on the
 // main thread.
 //
-// Off the main thread the one-button boxes travel to the main thread through RMainThreadBridge and block the
+// Off the main thread the one-button boxes travel to the main thread through RMainThreadCall and block the
 // caller until the user has closed the box there. Deadlock rule: the main thread must never wait for such a
 // worker with QThread::wait (the box would wait for the main thread's event loop, and the main thread for the
 // worker); it waits through a local event loop (QEventLoop quit by QThread::finished) instead. Before a main

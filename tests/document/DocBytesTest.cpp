@@ -536,4 +536,36 @@ TEST_F(DocBytes, WorkerThreadEditsRepaintOnTheMainThread)
     EXPECT_EQ(0x77, Request(document, 100, 1)[0]);
 }
 
+// An edit on another thread returns only once the main thread has moved the document's ranges, so the editing
+// thread may go on with them in place.
+TEST_F(DocBytes, WorkerThreadEditReturnsWithTheRangesMoved)
+{
+    TFormEdit* document = OpenDocument(Counting(200));
+    Lock(document, 100, 20);
+    QObject probe;
+    std::vector<bool> upkeepOnMain;
+    const QThread* mainThread = QThread::currentThread();
+    // Direct, so that it tells which thread moved the range (unlocking repaints everything).
+    QObject::connect(
+        document, &TFormEdit::onInvalidateAll, &probe,
+        [&] { upkeepOnMain.push_back(QThread::currentThread() == mainThread); }, Qt::DirectConnection);
+    std::atomic<bool> done{false};
+    Rint64 startAfterInsert = -1;
+    int lockedAfterDelete = -1;
+    std::thread worker([&] {
+        const std::vector<uchar> four(4, 0);
+        document->GetFile()->InsertBytes(10, 4, four.data(), 0, 1);
+        startAfterInsert = document->GetLockedFindStart();
+        document->GetFile()->DeleteBytes(104, 20, 1);
+        lockedAfterDelete = document->GetLockedFindRange();
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worker.join();
+    EXPECT_EQ(104, startAfterInsert);
+    EXPECT_EQ(0, lockedAfterDelete);
+    EXPECT_EQ((std::vector<bool>{true}), upkeepOnMain);
+}
+
 } // namespace
