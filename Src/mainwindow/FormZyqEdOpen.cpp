@@ -3,6 +3,7 @@
 
 #include "FormEdit.h"
 #include "FormZyqEd.h"
+#include "FormAsk.h"
 #include "RAppGlobals.h"
 #include "RConfig.h"
 #include "RFile.h"
@@ -74,9 +75,7 @@ bool HasLnkHeader(const QString& name)
 
 } // namespace
 
-TFormZyqEd::AskFunction TFormZyqEd::fAsk = [](QMessageBox::Icon, const QString&, const QString&, int*, const QString&,
-                                              int, const QString&, int, const QString&, int, const QString&,
-                                              int) { return kRejectRole; };
+TFormZyqEd::AskFunction TFormZyqEd::fAsk = &TFormAsk::MessageBox;
 
 int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, bool readOnly, int fileKind,
                          bool runTemplates, bool runScripts, RProcess* process, int stackIndex, int groupIndex,
