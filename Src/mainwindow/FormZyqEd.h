@@ -244,6 +244,21 @@ public:
     void TriggerAutoRecovery(RFile* file) override;
     // ---- end of the document link block ----
 
+    // ---- Status bar (FormZyqEdStatus*.cpp) ----
+    // Writes the value in a status-bar format code into buffer (callers pass 256 bytes); codes 5 and 6 use the
+    // active view's sector size. Writes nothing for code 7 and for codes outside 0 to 9.
+    void StatusValueToString(char* buffer, Rint64 value, int format, int commas) const;
+    // The same with the sector size given; a size below 1 writes codes 5 and 6 as codes 0 and 1 do.
+    static void StatusValueToString(char* buffer, int bufferSize, Rint64 value, int format, int commas,
+                                    Rint64 sectorSize);
+    // The Value field's text for one byte in a value format (0, 1, 2 or 10); empty for any other format.
+    static QString StatusByteText(int byte, int format);
+    // The Position text of the active document; prefix becomes "Pos", "Start" or empty.
+    QString GetStatusBarPositionText(QString& prefix) const;
+    // The Size text of the active file.
+    QString GetStatusBarSizeText() const;
+    // ---- end of the status bar block ----
+
     QRect fNormalGeometry;
     int fMaximized = 0;
     int fFullScreen = 0;
