@@ -493,6 +493,8 @@ public:
         fTemplateSecondText = text;
     }
     void SetFileTarget(TFormEdit* target) { fFileTarget = target; }
+    // An address-column resize waits for its timer.
+    bool IsColumnResizePending() const { return fColumnTimer.isActive(); }
     TFormEdit* GetFileTarget() const { return fFileTarget; }
 
 public slots:

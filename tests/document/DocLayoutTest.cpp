@@ -7,6 +7,7 @@
 #include "RInterface.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSplitter>
 #include <cmath>
 #include <limits>
@@ -238,6 +239,27 @@ TEST_F(DocLayout, PositionRightMakesTheSplitterHorizontal)
     document->ActionPositionBottom->trigger();
     EXPECT_EQ(fConfig.fSplitPosition, 0);
     EXPECT_EQ(document->SplitterBottom->orientation(), Qt::Vertical);
+}
+
+// Edits ask for an address-column resize; with the option on, a burst of them waits for one timer.
+TEST_F(DocLayout, AddressColumnResizeWaitsForItsTimer)
+{
+    TFormEdit* document = Shown();
+    fConfig.fMinimizeAddressDigits = 0;
+    for (int i = 0; i < 5; ++i)
+        document->CheckColumnResize();
+    EXPECT_FALSE(document->IsColumnResizePending());
+
+    fConfig.fMinimizeAddressDigits = 1;
+    for (int i = 0; i < 5; ++i)
+        document->CheckColumnResize();
+    EXPECT_TRUE(document->IsColumnResizePending());
+    QElapsedTimer clock;
+    clock.start();
+    while (document->IsColumnResizePending() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(document->IsColumnResizePending());
+    EXPECT_GE(clock.elapsed(), 500);
 }
 
 } // namespace
