@@ -121,6 +121,9 @@ void RConfig::RegisterOwnHandlers()
 {
     RegisterInterfaceHandlers();
     RegisterHighlightHandlers();
+    fLists[size_t(RConfigList::Templates)] = OwnList<RTemplate>(
+        fTemplates, 24, [](RTemplate& r, FILE* f, int version) { return r.Read(f, version); },
+        [](const RTemplate& r, FILE* f, int version) { return r.Write(f, version); });
     fLists[size_t(RConfigList::TemplatePermissions)] = OwnList<RTemplatePermissions>(
         fTemplatePermissions, 8, [](RTemplatePermissions& r, FILE* f, int) { return r.Read(f); },
         [](const RTemplatePermissions& r, FILE* f, int) { return r.Write(f); });

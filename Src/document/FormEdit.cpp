@@ -3,6 +3,7 @@
 #include "RChecksum.h"
 #include "RCompare.h"
 #include "RCompile.h"
+#include "RDockHeader.h"
 #include "RDocumentFrameLink.h"
 #include "REditZyq.h"
 #include "RFile.h"
@@ -167,6 +168,8 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     fData = std::make_unique<uchar[]>(size_t(fDataCapacity));
     fColors = std::make_unique<RTextColor[]>(size_t(fDataCapacity));
     fColumnTimer.setSingleShot(true);
+    connect(&fColumnTimer, &QTimer::timeout, this, &TFormEdit::On_ColumnTimer);
+    connect(DockHeader, &RDockHeader::closeButtonClicked, this, &TFormEdit::On_CloseButton_clicked);
 
     // 8. The frames cover the whole page.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -581,12 +584,6 @@ void TFormEdit::On_UpdateInspector()
         link->UpdateInspector(this, GetOperatorEndian());
 }
 
-void TFormEdit::On_CheckResize()
-{
-    for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
-        editor->ResizeColumns();
-}
-
 void TFormEdit::On_ParseFinished(qint64 start, qint64 end)
 {
     // The parsed range repaints in its new colours.
@@ -602,19 +599,6 @@ void TFormEdit::EditorCursorMove()
         link->UpdateStatusBarPosition();
         link->UpdateInspector(this, GetOperatorEndian());
     }
-}
-
-void TFormEdit::On_SplitterTop_doubleClicked()
-{
-    // Double-clicking the handle closes the split view.
-    SplitterTop->setSizes({0, 1});
-    ScrollArea->UpdateSplitterButtons();
-}
-
-void TFormEdit::On_SplitterBottom_doubleClicked()
-{
-    SplitterBottom->setSizes({1, 0});
-    ScrollArea->UpdateSplitterButtons();
 }
 
 void TFormEdit::On_GridAuto_horizontalScroll(int value)

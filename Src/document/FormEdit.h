@@ -457,6 +457,70 @@ private:
     QString fActiveTemplate;
     // ---- end of the typing block ----
 
+public:
+    // ---- Layout: split view, template panel, address column (their own member file). ----
+    // Main thread only.
+    void SplitWindow();
+    // Collapses one part: 0 the split view, 1 the main view, 2 or more the template panel.
+    void HideScrollArea(int index);
+    void CheckSplitterOrientation();
+    void CheckSplitterPositions();
+    void RecordSplitterPositions();
+    // Sizes the panel to fraction of the editors' and panel's extent; 1 when the sizes changed.
+    int ResizeTemplatePanel(float fraction);
+    // Shows or hides the panel of the document that shows this document's results.
+    void ShowTemplatePanel(int show);
+    // After a template run: sizes the panel, binds the grid and titles the header.
+    void ShowTemplateResults();
+    // Binds the grid to this document's template; a line-highlighting template not run directly stays out of it.
+    void AttachGrid();
+    // The template becomes compile (a newer run of the same template) and the views show it.
+    void SwitchTemplate(RCompile* compile);
+    void RefreshTemplateResults();
+
+    // The file bar's run state: whether a highlighting template was run on purpose, where the run started (with
+    // the text shown for it), a second value, and the data document a template source runs on.
+    void SetTemplateRunDirect(int direct) { fTemplateRunDirect = direct; }
+    int GetTemplateRunDirect() const { return fTemplateRunDirect; }
+    void SetTemplateStart(Rint64 offset, const QString& text)
+    {
+        fTemplateStart = offset;
+        fTemplateStartText = text;
+    }
+    void SetTemplateSecondValue(Rint64 value, const QString& text)
+    {
+        fTemplateSecondValue = value;
+        fTemplateSecondText = text;
+    }
+    void SetFileTarget(TFormEdit* target) { fFileTarget = target; }
+    // An address-column resize waits for its timer.
+    bool IsColumnResizePending() const { return fColumnTimer.isActive(); }
+    TFormEdit* GetFileTarget() const { return fFileTarget; }
+
+public slots:
+    void on_SplitterTop_splitterMoved(int pos, int index);
+    void on_SplitterBottom_splitterMoved(int pos, int index);
+    void On_Splitter_updated();
+    void On_CloseButton_clicked();
+    void on_ActionPositionBottom_triggered();
+    void on_ActionPositionRight_triggered();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void On_ColumnTimer();
+    // The profile slot of the panel fraction for the attached template's kind.
+    float* TemplatePanelSlot() const;
+
+    int fTemplateRunDirect = 0;
+    Rint64 fTemplateStart = 0;
+    QString fTemplateStartText;
+    Rint64 fTemplateSecondValue = 0;
+    QString fTemplateSecondText;
+    TFormEdit* fFileTarget = nullptr;
+    // ---- end of the layout block ----
+
 signals:
     void onParseFinished(qint64 start, qint64 end);
     void onInvalidateRange(qint64 start, qint64 end, int refreshGrid);

@@ -75,6 +75,14 @@ public:
     virtual void RefreshBreakpoints() {}
     virtual void RefreshBookmarks() {}
     virtual void RefreshVariables() {}
+
+    // ---- Document layout ----
+    // The View menu's entries follow the active document's panes.
+    virtual void UpdateMenuView(int) {}
+    // Whether the View menu shows the template results as visible; -1 when it has no such entry.
+    virtual int GetTemplateResultsChecked() { return -1; }
+    // Every document applies its profile again (after the panel moved to another side).
+    virtual void ApplyAllInterfaces() {}
     // The hits of the last find in files (one record per file), made when create is set; null when none.
     virtual RFindRanges* GetFindInFileRanges(int create)
     {

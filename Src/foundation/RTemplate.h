@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdio>
 
 // One known template: the files it applies to and what happens when such a file is opened. The configuration
 // keeps the entries; the options dialog edits copies. Main thread only.
@@ -10,6 +11,12 @@ public:
     RTemplate() = default;
     RTemplate(const RTemplate&) = delete;
     RTemplate& operator=(const RTemplate&) = delete;
+
+    // Reads the fields the given file version has; the others keep their construction values. -1 when the stream
+    // ends inside the record, else 0.
+    int Read(FILE* file, int version);
+    // Writes exactly the fields Read takes at that version, so a record always reads back as written.
+    int Write(FILE* file, int version) const;
 
     // A new entry with every field copied; the caller owns it.
     RTemplate* Copy() const;
