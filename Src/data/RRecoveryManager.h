@@ -19,4 +19,6 @@ public:
         (void)mode;
         return 0;
     }
+    // Drops the edits kept for a file that has just been saved (main thread).
+    virtual void RemoveRecovery(RFile* file) { (void)file; }
 };

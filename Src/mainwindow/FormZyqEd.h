@@ -439,6 +439,39 @@ public slots:
     void On_TabBarHovered(int index);
     // ---- End of window title block ----
 
+    // ---- Saving documents (FormZyqEdSave.cpp) ----
+public:
+    // Kinds of save; the titles of the save dialog follow this order.
+    enum
+    {
+        kSave = 0,
+        kSaveAs,
+        kSaveCopy,
+        kRenameFile,
+        kSaveSelection
+    };
+    // Front: asks for a name when one is needed. 0 saved or nothing to save, -1 refused or cancelled.
+    int SaveFile(TFormEdit* edit, int kind, Rint64 start, Rint64 size);
+    // Central: every write goes through here. 0, -1 refused before writing, -2 same-name rename or no room
+    // for the temporary file, -90 cancelled, else the engine's error code (already shown).
+    int SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 start, Rint64 size);
+
+public slots:
+    void on_ActionFileSave_triggered();
+    void on_ActionFileSaveAs_triggered();
+    void on_ActionFileSaveCopy_triggered();
+    void on_ActionFileSaveSelection_triggered();
+    void on_ActionFileRenameFile_triggered();
+    void on_ActionFileSaveAll_triggered();
+
+private:
+    void ShowSaveError(RFile* file, const QString& name, int result);
+
+public:
+    // Saves every changed document; stops at -1 and -90, else goes on and returns the first failure.
+    int SaveAll();
+    // ---- End of saving block ----
+
 private:
     // Catalogue actions that have no slot by name yet; filled once, right after the form is built.
     QSet<const QAction*> fActionsWithoutHandler;

@@ -1,0 +1,365 @@
+#include "FormEdit.h"
+#include "FormZyqEd.h"
+#include "RConfig.h"
+#include "RFile.h"
+#include "RFileDialog.h"
+#include "RFileFactory.h"
+#include "RFileIO.h"
+#include "RMainGlobals.h"
+#include "RMessages.h"
+#include "RProgress.h"
+#include "RRecoveryManager.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const char* const kSaveTitles[] = {"Save", "Save As", "Save a Copy", "Rename File", "Save Selection"};
+
+QString DirectoryOf(const QString& name)
+{
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    return slash >= 0 ? name.left(slash + 1) : QString();
+}
+
+QString ReadOnlyText(const QString& name)
+{
+    return QStringLiteral("File '") + name + QStringLiteral("' is marked as read only.");
+}
+
+// Removes through the I/O seam, so that a refused delete can be injected like any other failure.
+bool DeleteThroughEngine(const QString& name)
+{
+    return R_GetFileIO()->Unlink(QFile::encodeName(name).constData()) == 0;
+}
+
+// Pushes a progress for one write and pops it on every way out.
+class SaveProgress
+{
+public:
+    explicit SaveProgress(Rint64 total) : fProgress(RProgress::StartProgress(total)) {}
+    ~SaveProgress()
+    {
+        if (fProgress)
+            fProgress->EndProgress();
+    }
+    SaveProgress(const SaveProgress&) = delete;
+    SaveProgress& operator=(const SaveProgress&) = delete;
+    RProgress* Get() const { return fProgress; }
+
+private:
+    RProgress* fProgress;
+};
+
+} // namespace
+
+int TFormZyqEd::SaveFile(TFormEdit* edit, int kind, Rint64 start, Rint64 size)
+{
+    if (!edit || !edit->GetFile() || kind < kSave || kind > kSaveSelection)
+        return -1;
+    RFile* file = edit->GetFile();
+    const QString name = file->GetName();
+    if (file->IsReadOnly() && kind == kSave) {
+        R_ShowError(ReadOnlyText(name));
+        return -1;
+    }
+    if (kind == kSave) {
+        if (file->IsModified() && !file->IsNew() && !name.isEmpty())
+            return SaveFile(edit, name, kSave, 0, 0);
+        if (!file->IsNew())
+            return 0;
+    }
+
+    QString filter;
+    int dialogKind = 1;
+    if (edit->IsScript()) {
+        filter = GetScriptFilter();
+        dialogKind = 7;
+    } else if (edit->IsTemplate()) {
+        filter = GetTemplateFilter();
+        dialogKind = 5;
+    } else {
+        filter = GetFilter();
+    }
+    const QString folder = gConfig ? gConfig->GetLastDir(dialogKind, DirectoryOf(name)) : DirectoryOf(name);
+    // Selection names show the start as the view's address; number format options do not exist yet.
+    const QString proposed =
+        folder + QFileInfo(kind == kSaveSelection
+                               ? file->GetSaveAsSelectionFilename(edit->LocalToVirtualAddress(start), size, 0)
+                               : file->GetSaveAsFilename())
+                     .fileName();
+
+    SaveFocus();
+    const QString chosen = RFileDialog::getSaveFileName(this, QString::fromLatin1(kSaveTitles[kind]), proposed, filter);
+    if (chosen.isEmpty()) {
+        RestoreFocus(1);
+        return -1;
+    }
+    if (gConfig)
+        gConfig->SetLastDir(dialogKind, DirectoryOf(chosen));
+    return SaveFile(edit, chosen, kind, start, size);
+}
+
+int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 start, Rint64 size)
+{
+    if (!edit || !edit->GetFile() || kind < kSave || kind > kSaveSelection)
+        return -1;
+    RFile* file = edit->GetFile();
+    const QString oldName = file->GetName();
+    const bool sameName = name == oldName;
+
+    if (kind != kSave || file->IsNew() || name.isEmpty()) {
+        // Writing a selection over its own document would replace the document by part of itself.
+        const bool openElsewhere = !sameName && FindFile(name, 0) >= 0;
+        if (openElsewhere || (sameName && kind == kSaveSelection && !file->IsNew())) {
+            R_ShowError(QStringLiteral("Could not write to file '") + name +
+                        QStringLiteral("' because the file is already open in the editor."));
+            RestoreFocus(1);
+            return -1;
+        }
+        if (gConfig)
+            gConfig->fRecentFiles.Add(name);
+    }
+
+    R_ShowStatusMessage(QStringLiteral("Saving file..."));
+    int result = 0;
+    if (file->IsNew() && kind != kSaveSelection) {
+        SaveProgress progress(file->GetSize());
+        result = file->SaveFile(name, progress.Get());
+    } else if (sameName && kind != kSaveSelection) {
+        if (kind == kRenameFile) {
+            R_ClearStatusMessage();
+            RestoreFocus(1);
+            return -2;
+        }
+        if (kind == kSave && file->IsReadOnly()) {
+            R_ShowError(ReadOnlyText(name));
+            RestoreFocus(1);
+            return -1;
+        }
+        const QString backup = gConfig ? gConfig->GetBackupFile(file) : QString();
+        const Rint64 moved = file->BytesForQuickSave();
+        SaveProgress progress(file->GetSize() + file->BytesToUnlinkFile() + moved +
+                              (backup.isEmpty() ? 0 : file->GetSizeAtOpen()));
+        R_ShowStatusMessage(QStringLiteral("Preparing to save file..."));
+        if (file->UnlinkFile(1) < 0) {
+            R_ClearStatusMessage();
+            RestoreFocus(1);
+            return -1;
+        }
+        if (!backup.isEmpty() && file->GetSourceKind() == 0) {
+            R_ShowStatusMessage(QStringLiteral("Saving backup file..."));
+            if (backup == name) {
+                R_ShowStatusWarning(
+                    QStringLiteral("No backup saved since backup and original file names were identical."));
+            } else if (file->SaveOriginalToFile(backup, nullptr) < 0) {
+                int check = 0;
+                const int answer =
+                    fAsk(QMessageBox::Question,
+                         QStringLiteral("Could not save backup file '") + backup +
+                             QStringLiteral("'. Would you like to continue saving or cancel?"),
+                         QString(), &check, QStringLiteral("&Continue"), QMessageBox::AcceptRole,
+                         QStringLiteral("Can&cel"), QMessageBox::RejectRole, QString(), -1, QString(), -1);
+                if (answer != QMessageBox::AcceptRole) {
+                    DeleteThroughEngine(backup);
+                    R_ClearStatusMessage();
+                    RestoreFocus(1);
+                    return -1;
+                }
+            }
+        }
+        QString temp;
+        if (moved > 0) {
+            temp = gConfig ? gConfig->GetTempFile(name, file->GetSize()) : QString();
+            if (temp.isEmpty())
+                result = -2;
+        }
+        R_ShowStatusMessage(QStringLiteral("Saving file..."));
+        // The engine makes its own journal; the name only picks the folder that has room.
+        if (result == 0)
+            result = file->QuickSave(temp, progress.Get());
+    } else if (kind == kSaveAs) {
+        SaveProgress progress(file->GetSize() + file->BytesToUnlinkFile());
+        if (file->UnlinkFile(1) < 0) {
+            R_ClearStatusMessage();
+            RestoreFocus(1);
+            return -1;
+        }
+        result = file->SaveFile(name, progress.Get());
+    } else if (kind == kSaveCopy) {
+        SaveProgress progress(file->GetSize());
+        result = file->SaveFile(name, progress.Get());
+    } else if (kind == kRenameFile) {
+        if (file->Rename(name) != 0) {
+            {
+                SaveProgress progress(file->GetSize());
+                result = file->SaveOriginalToFile(name, progress.Get());
+            }
+            if (result == 0) {
+                if (!DeleteThroughEngine(oldName))
+                    R_ShowError(
+                        QStringLiteral("File was copied to a new file, but the old file could not be deleted."));
+                file->SetName(name);
+            }
+        }
+    } else if (kind == kSaveSelection) {
+        RFile* range = RFileFactory::NewFile(4, 0);
+        if (!range) {
+            result = -98;
+        } else {
+            if (file->CopyToFile(start, size, range, 1) != size) {
+                result = -101;
+            } else {
+                SaveProgress progress(file->GetSize());
+                result = range->SaveFile(name, progress.Get());
+            }
+            delete range;
+        }
+    }
+
+    R_ClearStatusMessage();
+    if (result != 0 && result != -90)
+        ShowSaveError(file, name, result);
+
+    if (result == 0 && (kind == kSave || kind == kSaveAs || kind == kRenameFile)) {
+        const bool nameChanged = name != oldName;
+        file->ClearEditStack();
+        if (fRecoveryManager)
+            fRecoveryManager->RemoveRecovery(file);
+        file->SetName(name);
+        file->SetModified(0);
+        file->SetNew(0);
+        file->ClearUID();
+        if (nameChanged && fRecoveryManager)
+            fRecoveryManager->RemoveRecovery(file);
+        if (kind != kRenameFile) {
+            // Reading the new bytes back from disk keeps the undo history (only the edit journal went).
+            if (file->ReopenFile(0) < 0)
+                R_ShowError(QStringLiteral("Error opening file '") + name +
+                            QStringLiteral("' after save. File will be closed."));
+        }
+    }
+    file->UpdateAllRepositoryIDs();
+    file->UpdateAllTitles();
+    ShowTitle();
+    RestoreFocus(1);
+    UpdateRecentFiles();
+    return result;
+}
+
+void TFormZyqEd::ShowSaveError(RFile* file, const QString& name, int result)
+{
+    const QString code = QStringLiteral(" (") + QString::number(-result) + QLatin1Char(')');
+    const int source = file->GetSourceKind();
+    QString text;
+    if (result == -98) {
+        text = QStringLiteral("This operation is not currently supported on your platform.");
+    } else if (source == 1 || source == 2) {
+        text = QStringLiteral("A problem occurred writing to the drive '") + name +
+               (result == -107 ? QStringLiteral("'. Could not lock the drive volume for writing. The drive must not "
+                                                "be mounted or in use by another program.")
+                               : QStringLiteral("'. Drive may be read only or another program may be accessing this "
+                                                "drive.") +
+                                     code);
+    } else if (source == 3) {
+        text = QStringLiteral("A problem occurred writing to the process '") + name +
+               QStringLiteral("'. You may be trying to write to a read-only area of the process, or the process may "
+                              "have changed.") +
+               code;
+    } else {
+        const QString head =
+            QStringLiteral("A problem occurred writing the file '") + name + QStringLiteral("' to disk.");
+        if (result == -104)
+            text = head + QStringLiteral(" The file may be read-only or the disk may be full.") + code;
+        else if (result == -101)
+            text = head + QStringLiteral(" The file was changed on disk by another program.") + code;
+        else
+            text = head + QStringLiteral(" The disk may be full.") + code;
+    }
+    R_ShowError(text);
+}
+
+int TFormZyqEd::SaveAll()
+{
+    int first = 0;
+    for (RFile* file : RFile::GetOpenFiles()) {
+        if (file->GetType() != 0 || file->IsReadOnly())
+            continue;
+        const std::vector<RFileViewBase*> views = file->GetViews();
+        auto* edit = views.empty() ? nullptr : dynamic_cast<TFormEdit*>(views.front());
+        if (!edit || edit->IsCalculator())
+            continue;
+        const int result = SaveFile(edit, kSave, 0, 0);
+        if (result == -1 || result == -90)
+            return result;
+        if (result < 0 && first == 0)
+            first = result;
+    }
+    WriteConfig(1);
+    return first;
+}
+
+void TFormZyqEd::on_ActionFileSave_triggered()
+{
+    if (gEdit)
+        SaveFile(gEdit, kSave, 0, 0);
+}
+
+void TFormZyqEd::on_ActionFileSaveAs_triggered()
+{
+    if (gEdit)
+        SaveFile(gEdit, kSaveAs, 0, 0);
+}
+
+void TFormZyqEd::on_ActionFileSaveCopy_triggered()
+{
+    if (gEdit)
+        SaveFile(gEdit, kSaveCopy, 0, 0);
+}
+
+void TFormZyqEd::on_ActionFileSaveSelection_triggered()
+{
+    if (!gEdit)
+        return;
+    if (gEdit->GetSelSize() <= 0) {
+        R_ShowError(QStringLiteral("File could not be saved since no bytes were selected."));
+        return;
+    }
+    SaveFile(gEdit, kSaveSelection, gEdit->GetSelStart(), gEdit->GetSelSize());
+}
+
+void TFormZyqEd::on_ActionFileRenameFile_triggered()
+{
+    if (!gEdit || !gEdit->GetFile())
+        return;
+    RFile* file = gEdit->GetFile();
+    if (file->IsNew()) {
+        R_ShowError(QStringLiteral("Cannot rename file because the file has not been saved on disk."));
+        return;
+    }
+    if (file->GetSourceKind() == 1 || file->GetSourceKind() == 2) {
+        R_ShowError(QStringLiteral("Cannot rename a drive."));
+        return;
+    }
+    if (file->GetSourceKind() == 3) {
+        R_ShowError(QStringLiteral("Cannot rename a process."));
+        return;
+    }
+    if (file->IsModified()) {
+        int check = 0;
+        const int answer = fAsk(QMessageBox::Question,
+                                QStringLiteral("File must be saved before it can be renamed. Save changes to '") +
+                                    file->GetName() + QStringLiteral("'?"),
+                                QString(), &check, QStringLiteral("&Save"), QMessageBox::AcceptRole,
+                                QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1, QString(), -1);
+        // Any failed save leaves the changes unsaved, so the rename must not go on.
+        if (answer != QMessageBox::AcceptRole || SaveFile(gEdit, kSave, 0, 0) < 0)
+            return;
+    }
+    SaveFile(gEdit, kRenameFile, 0, 0);
+}
+
+void TFormZyqEd::on_ActionFileSaveAll_triggered()
+{
+    SaveAll();
+}
