@@ -6,6 +6,7 @@
 #include "NullMainWindowLink.h"
 #include "RCompile.h"
 #include "RCompileConnect.h"
+#include "RMainThreadCall.h"
 #include "RNode.h"
 #include "ROutputText.h"
 #include "RSettings.h"
@@ -84,59 +85,58 @@ class HeadlessReceiver : public QObject
 public:
     explicit HeadlessReceiver(RCompileConnect* connect) : bridge(connect)
     {
-        QObject::connect(connect, &RCompileConnect::onLogOutput, this,
-                         [this](const QString& text, int show, int html, int scriptMode, int runStart) {
-                             log.push_back({text, show, html, scriptMode, runStart});
-                             output.Append(text, html);
-                         });
-        QObject::connect(connect, &RCompileConnect::onFlushOutput, this, [this] { ++flushes; });
-        QObject::connect(connect, &RCompileConnect::onShowErrorLine, this,
-                         [this](int fileIndex, int scriptMode, const QString& fileName, int cancelled, int finalRequest,
-                                int line, int column, int, int* answer, int outputStart) {
-                             errorLines.push_back({fileIndex, scriptMode, fileName, cancelled, finalRequest, line,
-                                                   column, answer != nullptr, outputStart});
-                             if (answer && finalRequest)
-                                 *answer = debugAnswer;
-                             if (!cancelled)
-                                 bridge->SlotFinished();
-                         });
-        QObject::connect(connect, &RCompileConnect::onMessageBoxWithCheck, this,
-                         [this](int, const QString& text, const QString& checkText, int* checkResult, const QString&,
-                                int, const QString&, int, const QString&, int, const QString&, int, const QString&, int* answer) {
-                             questions << text;
-                             checkTexts << checkText;
-                             const ScriptedAnswer next = NextAnswer();
-                             *answer = next.button;
-                             *checkResult = next.check;
-                             bridge->SlotFinished();
-                         });
-        QObject::connect(connect, &RCompileConnect::onMessageBox, this,
-                         [this](int icon, const QString& text, const QString& button1, int result1,
-                                const QString& button2, int result2, const QString& button3, int result3,
-                                const QString& button4, int result4, const QString&, int* answer) {
-                             MessageBoxRequest request{icon, text, {}, {}};
-                             const std::pair<const QString*, int> buttons[] = {
-                                 {&button1, result1}, {&button2, result2}, {&button3, result3}, {&button4, result4}};
-                             for (const auto& [button, result] : buttons) {
-                                 if (!button->isEmpty()) {
-                                     request.buttons << *button;
-                                     request.results << result;
-                                 }
-                             }
-                             boxes.push_back(request);
-                             questions << text;
-                             *answer = NextAnswer().button;
-                             bridge->SlotFinished();
-                         });
-        QObject::connect(connect, &RCompileConnect::onHelpTopic, this,
-                         [this](const QString& topic, const QString& anchor) { helpTopics << topic + "#" + anchor; });
-        QObject::connect(
-            connect, &RCompileConnect::onInsertFile, this,
-            [this](RDocumentLink* document, const QString& fileName, Rint64 position, int force, int* status) {
-                insertFiles.push_back({document, fileName, position, force});
-                *status = insertFileStatus;
-                bridge->SlotFinished();
-            });
+        Hear(connect, &RCompileConnect::onLogOutput,
+             [this](const QString& text, int show, int html, int scriptMode, int runStart) {
+                 log.push_back({text, show, html, scriptMode, runStart});
+                 output.Append(text, html);
+             });
+        Hear(connect, &RCompileConnect::onFlushOutput, [this] { ++flushes; });
+        Hear(connect, &RCompileConnect::onShowErrorLine,
+             [this](int fileIndex, int scriptMode, const QString& fileName, int cancelled, int finalRequest, int line,
+                    int column, int, int* answer, int outputStart) {
+                 errorLines.push_back({fileIndex, scriptMode, fileName, cancelled, finalRequest, line, column,
+                                       answer != nullptr, outputStart});
+                 if (answer && finalRequest)
+                     *answer = debugAnswer;
+                 if (!cancelled)
+                     bridge->SlotFinished();
+             });
+        Hear(connect, &RCompileConnect::onMessageBoxWithCheck,
+             [this](int, const QString& text, const QString& checkText, int* checkResult, const QString&, int,
+                    const QString&, int, const QString&, int, const QString&, int, const QString&, int* answer) {
+                 questions << text;
+                 checkTexts << checkText;
+                 const ScriptedAnswer next = NextAnswer();
+                 *answer = next.button;
+                 *checkResult = next.check;
+                 bridge->SlotFinished();
+             });
+        Hear(connect, &RCompileConnect::onMessageBox,
+             [this](int icon, const QString& text, const QString& button1, int result1, const QString& button2,
+                    int result2, const QString& button3, int result3, const QString& button4, int result4,
+                    const QString&, int* answer) {
+                 MessageBoxRequest request{icon, text, {}, {}};
+                 const std::pair<const QString*, int> buttons[] = {
+                     {&button1, result1}, {&button2, result2}, {&button3, result3}, {&button4, result4}};
+                 for (const auto& [button, result] : buttons) {
+                     if (!button->isEmpty()) {
+                         request.buttons << *button;
+                         request.results << result;
+                     }
+                 }
+                 boxes.push_back(request);
+                 questions << text;
+                 *answer = NextAnswer().button;
+                 bridge->SlotFinished();
+             });
+        Hear(connect, &RCompileConnect::onHelpTopic,
+             [this](const QString& topic, const QString& anchor) { helpTopics << topic + "#" + anchor; });
+        Hear(connect, &RCompileConnect::onInsertFile,
+             [this](RDocumentLink* document, const QString& fileName, Rint64 position, int force, int* status) {
+                 insertFiles.push_back({document, fileName, position, force});
+                 *status = insertFileStatus;
+                 bridge->SlotFinished();
+             });
         ConnectPanelAndRuns(connect);
     }
 
@@ -172,27 +172,40 @@ public:
 
     void ConnectPanelAndRuns(RCompileConnect* connect)
     {
-        QObject::connect(connect, &RCompileConnect::onOutputPanelClear, this, [this] {
+        Hear(connect, &RCompileConnect::onOutputPanelClear, [this] {
             ++panelClears;
             output.Clear();
             bridge->SlotFinished();
         });
-        QObject::connect(connect, &RCompileConnect::onOutputPanelCopy, this, [this] {
+        Hear(connect, &RCompileConnect::onOutputPanelCopy, [this] {
             copiedTexts << output.GetText();
             bridge->SlotFinished();
         });
-        QObject::connect(connect, &RCompileConnect::onOutputPanelSave, this, [this](const QString& name, int* result) {
+        Hear(connect, &RCompileConnect::onOutputPanelSave, [this](const QString& name, int* result) {
             savedFiles << name;
             *result = output.Save(name);
             bridge->SlotFinished();
         });
-        QObject::connect(connect, &RCompileConnect::onExecute, this,
-                         [this](int runType, RDocumentLink* document, const QString& path, int step,
-                                const QString& arguments, int clearOutput, int* returnValue, int* status) {
-                             executeRequests.push_back({runType, document, path, step, arguments, clearOutput});
-                             *status = executeTemplate ? executeTemplate(document, path, returnValue) : -1;
-                             bridge->SlotFinished();
-                         });
+        Hear(connect, &RCompileConnect::onExecute,
+             [this](int runType, RDocumentLink* document, const QString& path, int step, const QString& arguments,
+                    int clearOutput, int* returnValue, int* status) {
+                 executeRequests.push_back({runType, document, path, step, arguments, clearOutput});
+                 *status = executeTemplate ? executeTemplate(document, path, returnValue) : -1;
+                 bridge->SlotFinished();
+             });
+    }
+
+    // Runs body with copies of the signal's arguments on the main thread: at once there, else handed over through
+    // RMainThreadCall's mutex-guarded queue, so that what the interpreter thread did before the request is ordered
+    // before body for race checkers too (a queued Qt connection orders it only inside uninstrumented Qt). Waiting
+    // stays the bridge's own business: Post does not block.
+    template <typename... A, typename Body>
+    void Hear(RCompileConnect* connect, void (RCompileConnect::*signal)(A...), Body body)
+    {
+        QObject::connect(
+            connect, signal, this,
+            [this, body](A... args) { RMainThreadCall::Post(this, [body, args...] { body(args...); }); },
+            Qt::DirectConnection);
     }
 
     RCompileConnect* bridge;
