@@ -86,8 +86,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     fTextInsertMode = 1;
     fMaximized = 0;
     fFullScreen = 0;
+    // Popup menus of the window's own have no parent: the window's QMenu children are the form's menus alone.
     for (QMenu*& menu : fStatusMenus)
-        menu = new QMenu(this);
+        menu = new QMenu;
     fStatusMenus[7]->addAction(ActionFileManageRecovery);
     fDebugEnabled = 1;
 
@@ -174,7 +175,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     ActionEditClipboardWindows->setText(QStringLiteral("&System Clipboard"));
 
     // 24.
-    fFloatingMenu = new QMenu(this);
+    fFloatingMenu = new QMenu;
     fFloatingMenu->addAction(ActionFloatingAllowDocking);
 
     // 25.
@@ -211,6 +212,16 @@ TFormZyqEd::~TFormZyqEd()
     fNativeEventFilter = nullptr;
     delete fClipboard;
     fClipboard = nullptr;
+    for (QMenu*& menu : fStatusMenus) {
+        delete menu;
+        menu = nullptr;
+    }
+    delete fFloatingMenu;
+    fFloatingMenu = nullptr;
+    delete fTabContextMenu;
+    fTabContextMenu = nullptr;
+    delete fBackgroundContextMenu;
+    fBackgroundContextMenu = nullptr;
     delete fNavigationHistory;
     fNavigationHistory = nullptr;
     for (RTextColor*& color : fLastThemeColors) {

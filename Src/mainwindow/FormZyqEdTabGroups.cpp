@@ -446,7 +446,7 @@ void TFormZyqEd::On_TabMoved(int from, int to)
 void TFormZyqEd::On_TabContextMenu(const QPoint& point)
 {
     if (!fTabContextMenu) {
-        fTabContextMenu = new QMenu(this);
+        fTabContextMenu = new QMenu;
         const char* const entries[] = {
             "ActionFileClose",
             "ActionFileCloseAllExceptThis",
@@ -487,7 +487,7 @@ void TFormZyqEd::On_TabContextMenu(const QPoint& point)
 void TFormZyqEd::On_BackgroundContextMenu(const QPoint& point)
 {
     if (!fBackgroundContextMenu) {
-        fBackgroundContextMenu = new QMenu(this);
+        fBackgroundContextMenu = new QMenu;
         auto* action = findChild<QAction*>(QStringLiteral("ActionViewStartupPage"));
         if (!action) {
             // The command catalogue names this command; until it is there the entry is made here.

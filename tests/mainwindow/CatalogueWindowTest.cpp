@@ -6,6 +6,7 @@
 #include "RToolBar.h"
 
 #include <QDockWidget>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -158,6 +159,20 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
         const bool output = dock->objectName() == QLatin1String("DockOutput");
         EXPECT_EQ(bool(dock->features() & QDockWidget::DockWidgetFloatable), !output);
         EXPECT_TRUE(dock->features() & QDockWidget::DockWidgetClosable);
+    }
+}
+
+using CatalogueBuiltWindow = MainWindowFixture;
+
+// The built window's own popup menus (status fields, floating windows, tab menus) stay outside its children,
+// so its menus are the catalogue's alone.
+TEST_F(CatalogueBuiltWindow, MenusAreTheCataloguesAlone)
+{
+    Build();
+    const QList<QMenu*> menus = fWindow->findChildren<QMenu*>();
+    EXPECT_EQ(menus.size(), 65);
+    for (QMenu* menu : menus) {
+        EXPECT_TRUE(menu->objectName().startsWith(QLatin1String("Menu"))) << menu->objectName().toStdString();
     }
 }
 
