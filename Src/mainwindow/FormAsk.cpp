@@ -1,4 +1,5 @@
 #include "FormAsk.h"
+#include "RAnsweredDialog.h"
 
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
@@ -127,14 +128,7 @@ QPushButton* TFormAsk::CreateButton(const QString& label, int role)
 
 int TFormAsk::exec()
 {
-    if (!fAnswer)
-        return QDialog::exec();
-    setResult(0);
-    show();
-    fAnswer(this);
-    if (isVisible())
-        reject();
-    return result();
+    return R_ExecAnswered(this, fAnswer);
 }
 
 void TFormAsk::on_ButtonBox_clicked(QAbstractButton* button)

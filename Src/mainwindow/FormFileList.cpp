@@ -1,4 +1,5 @@
 #include "FormFileList.h"
+#include "RAnsweredDialog.h"
 
 #include "RConfig.h"
 #include "RConfigSections.h"
@@ -186,14 +187,7 @@ void TFormFileList::RegisterOptions(RConfig& config)
 
 int TFormFileList::exec()
 {
-    if (!fAnswer)
-        return QDialog::exec();
-    setResult(0);
-    show();
-    fAnswer(this);
-    if (isVisible())
-        reject();
-    return result();
+    return R_ExecAnswered(this, fAnswer);
 }
 
 void TFormFileList::on_CheckAll_clicked(bool checked)
