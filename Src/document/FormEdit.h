@@ -451,6 +451,7 @@ private:
     // Moves the cursor to the range's start and drops the selection, before the range is deleted.
     void DeleteRange(Rint64 start, Rint64 size, int undo, int showMessage);
     void TagUndoStep(int type);
+    int FinishBlockWrite(Rint64 start, Rint64 written, bool replacedSelection, const char* verb, int undoType);
     void MoveTabFocus(int backwards);
 
     mutable std::mutex fActiveTemplateLock;

@@ -387,28 +387,29 @@ int TFormEdit::EditorInsertData(const uchar* data, int size, int insertUndoType,
     const bool fits = start + size <= fFile->GetSize();
     if ((!fFile->CanInsertBytes() || selSize == size) && fits) {
         const Rint64 written = fFile->ChangeBytes(start, size, data, 0, 1);
-        if (written <= 0)
-            return -1;
-        SetCursor(start + written, 0, -1, 3, -1);
-        SetSelection(selSize > 0 ? start : start + written, selSize > 0 ? written : 0, 0, -1, REditZyq::kNoX,
-                     REditZyq::kNoX);
-        R_ShowStatusMessage(RFile::OpMessage("Overwrote", written, 0));
-        TagUndoStep(overwriteUndoType);
-        return int(written);
+        return FinishBlockWrite(start, written, selSize > 0, "Overwrote", overwriteUndoType);
     }
     if (!fFile->CheckCanInsertBytes(0))
         return -1;
     if (selSize > 0 && fFile->DeleteBytes(start, selSize, 0) <= 0)
         return -1;
     const Rint64 inserted = fFile->InsertBytes(start, size, data, 0, 1);
-    if (inserted <= 0)
+    return FinishBlockWrite(start, inserted, selSize > 0, "Inserted", insertUndoType);
+}
+
+// After a block went in: the cursor behind it, the block selected when it replaced a selection, the message and
+// the undo step's name. The count written, or -1 when nothing was.
+int TFormEdit::FinishBlockWrite(Rint64 start, Rint64 written, bool replacedSelection, const char* verb,
+                                int undoType)
+{
+    if (written <= 0)
         return -1;
-    SetCursor(start + inserted, 0, -1, 3, -1);
-    SetSelection(selSize > 0 ? start : start + inserted, selSize > 0 ? inserted : 0, 0, -1, REditZyq::kNoX,
-                 REditZyq::kNoX);
-    R_ShowStatusMessage(RFile::OpMessage("Inserted", inserted, 0));
-    TagUndoStep(insertUndoType);
-    return int(inserted);
+    SetCursor(start + written, 0, -1, 3, -1);
+    SetSelection(replacedSelection ? start : start + written, replacedSelection ? written : 0, 0, -1,
+                 REditZyq::kNoX, REditZyq::kNoX);
+    R_ShowStatusMessage(RFile::OpMessage(verb, written, 0));
+    TagUndoStep(undoType);
+    return int(written);
 }
 
 void TFormEdit::InsertBytes(Rint64 pos, Rint64 size, uchar fill)
