@@ -333,7 +333,8 @@ public:
     int LoadTemplateForFile(TFormEdit* window, const QString& fileName);
     int LoadScriptForFile(TFormEdit* window, const QString& fileName);
     // The question with a check box the user may answer for good, arguments as the shared question dialog takes
-    // them; returns the role of the button. TFormAsk::MessageBox unless a test answers instead.
+    // them; returns the role of the button. TFormAsk::MessageBox (R_MessageBox when there is no check box) unless
+    // a test answers instead.
     using AskFunction =
         std::function<int(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check,
                           const QString& label1, int role1, const QString& label2, int role2, const QString& label3,

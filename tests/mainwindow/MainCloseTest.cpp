@@ -391,3 +391,40 @@ TEST_F(MainClose, InsertSourcesCloseWithTheirNameOrWhenUnused)
     EXPECT_EQ(fWindow->CloseFile(window, true, true, true), 1);
     EXPECT_EQ(OpenFileCount(), 0);
 }
+
+// The e-mail command stays hidden on this platform; its handler still tells why nothing was sent.
+struct EmailCase
+{
+    const char* label;
+    bool onDisk;
+    const char* message;
+};
+
+void PrintTo(const EmailCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class MainCloseEmail : public MainClose, public ::testing::WithParamInterface<EmailCase>
+{
+};
+
+TEST_P(MainCloseEmail, ReportsWhyNothingWasSent)
+{
+    const EmailCase& c = GetParam();
+    EXPECT_FALSE(fWindow->ActionFileEmailFile->isVisible());
+    TFormEdit* window = c.onDisk ? Open(fDir.Write(QStringLiteral("a.bin"), Counting(4))) : fWindow->CreateFile(0, false);
+    ASSERT_TRUE(window);
+    CloseBoxes();
+    fWindow->on_ActionFileEmailFile_triggered();
+    EXPECT_EQ(BoxTexts(), QStringList{QString::fromLatin1(c.message)});
+    EXPECT_TRUE(fQuestions.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MainCloseEmail,
+    ::testing::Values(EmailCase{"NotOnDisk", false, "Error: File could not be e-mailed since it does not exist on disk."},
+                      EmailCase{"NoMailProgram", true,
+                                "Error: Could not send email message. Your system may not be configured correctly to "
+                                "use this command. (-1)"}),
+    [](const auto& info) { return std::string(info.param.label); });
