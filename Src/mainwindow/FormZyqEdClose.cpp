@@ -69,9 +69,9 @@ int TFormZyqEd::AskToSaveFile(TFormEdit* edit, int allowKeep)
                           QMessageBox::AcceptRole, QStringLiteral("&Discard"), QMessageBox::DestructiveRole,
                           QStringLiteral("&Cancel"), QMessageBox::RejectRole);
         } else {
-            answer = fAsk(QMessageBox::Question, text, QString(), &check, QStringLiteral("&Save"),
-                          QMessageBox::YesRole, QStringLiteral("&Discard"), QMessageBox::DestructiveRole,
-                          QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1);
+            answer = fAsk(QMessageBox::Question, text, QString(), &check, QStringLiteral("&Save"), QMessageBox::YesRole,
+                          QStringLiteral("&Discard"), QMessageBox::DestructiveRole, QStringLiteral("&Cancel"),
+                          QMessageBox::RejectRole, QString(), -1);
         }
     }
 
@@ -121,7 +121,8 @@ int TFormZyqEd::KeepChangesForLater(RFile* file)
             text += QStringLiteral(" (%1 available)").arg(R_GetFileSizeShortStr(Rint64(free)));
         R_ShowError(text);
     } else if (result == -99) {
-        R_ShowError(QStringLiteral("Could not write recovery file to '%1'. The recovery disk may be full.").arg(folder));
+        R_ShowError(
+            QStringLiteral("Could not write recovery file to '%1'. The recovery disk may be full.").arg(folder));
     }
     return -1;
 }
@@ -397,9 +398,8 @@ void TFormZyqEd::on_ActionFileEmailFile_triggered()
         R_ShowError(QStringLiteral("File could not be e-mailed since it does not exist on disk."));
         return;
     }
-    const QByteArray body = (QStringLiteral("See attached file '") + R_GetBaseName(name) + QLatin1Char('\''))
-                                .toLatin1()
-                                .left(255);
+    const QByteArray body =
+        (QStringLiteral("See attached file '") + R_GetBaseName(name) + QLatin1Char('\'')).toLatin1().left(255);
     const int result = R_SendEmail(QByteArray(), QByteArray(), QByteArray(), body, QByteArray(), name.toLatin1());
     if (result != 0)
         R_ShowError(QStringLiteral("Could not send email message. Your system may not be configured correctly to use "

@@ -1,6 +1,6 @@
 #include "FormEdit.h"
-#include "RBreakpoints.h"
 #include "FormZyqEd.h"
+#include "RBreakpoints.h"
 #include "RConfig.h"
 #include "RFile.h"
 #include "RFileDialog.h"

@@ -100,14 +100,13 @@ TEST_P(MainCloseAnswer, DecidesTheDocumentsFate)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , MainCloseAnswer,
-    ::testing::Values(CloseAnswerCase{"Save", QMessageBox::YesRole, false, 1, true, 0x42},
-                      CloseAnswerCase{"Discard", QMessageBox::DestructiveRole, false, 1, true, 0},
-                      CloseAnswerCase{"Cancel", QMessageBox::RejectRole, false, -1, false, 0},
-                      // The edits would be lost with the document: a failed save keeps it open.
-                      CloseAnswerCase{"SaveFails", QMessageBox::YesRole, true, -1, false, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(, MainCloseAnswer,
+                         ::testing::Values(CloseAnswerCase{"Save", QMessageBox::YesRole, false, 1, true, 0x42},
+                                           CloseAnswerCase{"Discard", QMessageBox::DestructiveRole, false, 1, true, 0},
+                                           CloseAnswerCase{"Cancel", QMessageBox::RejectRole, false, -1, false, 0},
+                                           // The edits would be lost with the document: a failed save keeps it open.
+                                           CloseAnswerCase{"SaveFails", QMessageBox::YesRole, true, -1, false, 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(MainClose, CancelledSaveDialogKeepsANewDocument)
 {
@@ -147,8 +146,8 @@ TEST_F(MainClose, KeepForLaterNeedsARecoveryManagerAndCanBecomeTheRule)
     fTickCheck = true;
     EXPECT_EQ(fWindow->AskToSaveFile(window, 1), 201);
     ASSERT_EQ(fQuestions.size(), 1u);
-    EXPECT_EQ(fQuestions[0].buttons, (QStringList{QStringLiteral("&Save"), QStringLiteral("&Keep For Later"),
-                                                  QStringLiteral("&Discard")}));
+    EXPECT_EQ(fQuestions[0].buttons,
+              (QStringList{QStringLiteral("&Save"), QStringLiteral("&Keep For Later"), QStringLiteral("&Discard")}));
     EXPECT_EQ(fRecovery.kept, QStringList{name});
     EXPECT_EQ(gConfig->fKeepForLater, 1);
     // The choice is on disk at once.
@@ -271,15 +270,15 @@ TEST_P(MainCloseAll, FollowsTheFileList)
     EXPECT_EQ(ReadAll(secondName).at(0), c.secondOnDisk);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , MainCloseAll,
-    ::testing::Values(CloseAllCase{"SaveTheTickedOne", "TA", 0, true, 0, 0x42, ""},
-                      CloseAllCase{"SaveBoth", "A", 0, true, 0x42, 0x42, ""},
-                      // Refused, the dialog stays until closed by its window button: cancel.
-                      CloseAllCase{"NoneTicked", "NA", -1, false, 0, 0, "Error: No files were chosen to save."},
-                      CloseAllCase{"DiscardAll", "D", 0, true, 0, 0, ""},
-                      CloseAllCase{"Cancel", "C", -1, false, 0, 0, ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(, MainCloseAll,
+                         ::testing::Values(CloseAllCase{"SaveTheTickedOne", "TA", 0, true, 0, 0x42, ""},
+                                           CloseAllCase{"SaveBoth", "A", 0, true, 0x42, 0x42, ""},
+                                           // Refused, the dialog stays until closed by its window button: cancel.
+                                           CloseAllCase{"NoneTicked", "NA", -1, false, 0, 0,
+                                                        "Error: No files were chosen to save."},
+                                           CloseAllCase{"DiscardAll", "D", 0, true, 0, 0, ""},
+                                           CloseAllCase{"Cancel", "C", -1, false, 0, 0, ""}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(MainClose, CloseAllStopsWhenATickedSaveFails)
 {
@@ -413,7 +412,8 @@ TEST_P(MainCloseEmail, ReportsWhyNothingWasSent)
 {
     const EmailCase& c = GetParam();
     EXPECT_FALSE(fWindow->ActionFileEmailFile->isVisible());
-    TFormEdit* window = c.onDisk ? Open(fDir.Write(QStringLiteral("a.bin"), Counting(4))) : fWindow->CreateFile(0, false);
+    TFormEdit* window =
+        c.onDisk ? Open(fDir.Write(QStringLiteral("a.bin"), Counting(4))) : fWindow->CreateFile(0, false);
     ASSERT_TRUE(window);
     CloseBoxes();
     fWindow->on_ActionFileEmailFile_triggered();
@@ -423,7 +423,8 @@ TEST_P(MainCloseEmail, ReportsWhyNothingWasSent)
 
 INSTANTIATE_TEST_SUITE_P(
     , MainCloseEmail,
-    ::testing::Values(EmailCase{"NotOnDisk", false, "Error: File could not be e-mailed since it does not exist on disk."},
+    ::testing::Values(EmailCase{"NotOnDisk", false,
+                                "Error: File could not be e-mailed since it does not exist on disk."},
                       EmailCase{"NoMailProgram", true,
                                 "Error: Could not send email message. Your system may not be configured correctly to "
                                 "use this command. (-1)"}),

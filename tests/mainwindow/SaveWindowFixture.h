@@ -18,7 +18,6 @@
 #include <map>
 #include <memory>
 
-
 // Counts writes and makes chosen calls fail, the way a full disk or a locked folder would.
 class SaveIO : public RFileIO
 {
