@@ -496,3 +496,22 @@ TEST_F(MainSave, KeysTypeSaveAndClose)
     EXPECT_EQ(fWindow->windowTitle(), QStringLiteral("Zyq Editor"));
     EXPECT_TRUE(gEditList.isEmpty());
 }
+
+TEST_F(MainSave, ASavedFileThatCannotBeReadBackIsClosed)
+{
+    const QString name = fDir.Write(QStringLiteral("a.bin"), Counting(8));
+    TFormEdit* window = Open(name);
+    ASSERT_TRUE(window);
+    Poke(window, 0, 0x42);
+    const QString target = fDir.Path(QStringLiteral("b.bin"));
+    fIO.failReadOpenFor = QFile::encodeName(target);
+    CloseBoxes();
+    EXPECT_EQ(fWindow->SaveFile(window, target, TFormZyqEd::kSaveAs, 0, 0), 0);
+    EXPECT_EQ(
+        BoxTexts(),
+        QStringList{QStringLiteral("Error: Error opening file '%1' after save. File will be closed.").arg(target)});
+    EXPECT_EQ(ReadAll(target).at(0), char(0x42));
+    EXPECT_TRUE(gEditList.isEmpty());
+    EXPECT_EQ(OpenFileCount(), 0);
+    EXPECT_EQ(fWindow->windowTitle(), QStringLiteral("Zyq Editor"));
+}

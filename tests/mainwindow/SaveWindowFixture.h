@@ -29,6 +29,10 @@ public:
             errno = EACCES;
             return -1;
         }
+        if (!writing && failReadOpenFor.size() && QByteArray(path).contains(failReadOpenFor)) {
+            errno = EACCES;
+            return -1;
+        }
         return RFileIO::Open(path, flags, mode);
     }
     Rint64 PWrite(int fd, const void* buffer, Rint64 count, Rint64 offset) override
@@ -71,6 +75,7 @@ public:
     int writes = 0;
     std::function<void()> onWrite;
     QByteArray failOpenFor;
+    QByteArray failReadOpenFor;
     bool failWrites = false;
     bool failTruncate = false;
     bool failUnlink = false;
