@@ -1,8 +1,12 @@
 #pragma once
 
-class RFile;
+#include <QString>
 
-// The recovery manager as the file engine sees it. Called on the thread that destroys the file.
+class RFile;
+struct RRecoveryEntry;
+
+// The recovery manager as the file engine and the main window see it. CloseFile is called on the thread that
+// destroys the file; the rest on the main thread.
 class RRecoveryManager
 {
 public:
@@ -21,4 +25,20 @@ public:
     }
     // Drops the edits kept for a file that has just been saved (main thread).
     virtual void RemoveRecovery(RFile* file) { (void)file; }
+    // The file's entry, looked up by its name (with its unique id when it has one); made when create is 1, else
+    // null when there is none.
+    virtual RRecoveryEntry* LocateEntry(RFile* file, int create)
+    {
+        (void)file;
+        (void)create;
+        return nullptr;
+    }
+    // Whether the file's unsaved changes fit the cache (keep 1: the kept-changes cache) and the free disk space;
+    // may ask the user. 0 fits, -92 the user chose to discard them, -90 the user cancelled.
+    virtual int CheckFileTooBigToSave(RFile* file, int keep) = 0;
+    // Writes the file's unsaved changes to a kept-changes recovery file: 0 or more on success, -102 or -99 when the
+    // write failed, -90 cancelled.
+    virtual int KeepChangesForLater(RFile* file) = 0;
+    // The folder the recovery files go to.
+    virtual QString GetRecoveryDir() const = 0;
 };

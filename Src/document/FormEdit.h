@@ -128,6 +128,7 @@ public:
     QList<RHighlight*>& GetHighlights() { return fHighlights; }
     void SetLinefeeds(RLinefeeds* linefeeds);
     void SetBreakpoints(RBreakpoints* breakpoints) { fBreakpoints = breakpoints; }
+    RBreakpoints* GetBreakpoints() const { return fBreakpoints; }
 
     // Locks (see the class comment of the document's concurrency).
     QReadWriteLock* GetSyntaxLock() const { return fSyntaxLock; }

@@ -39,6 +39,7 @@ class RTabWidget;
 class RTabWidgetStack;
 class RTextColor;
 class TFormFileList;
+class RRunControl; // closing and exit
 
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
 // inside the frameless TFormZyqEdWindow, is built once at start-up and completes the start-up on its first show.
@@ -332,7 +333,8 @@ public:
     int LoadTemplateForFile(TFormEdit* window, const QString& fileName);
     int LoadScriptForFile(TFormEdit* window, const QString& fileName);
     // The question with a check box the user may answer for good, arguments as the shared question dialog takes
-    // them; returns the role of the button. TFormAsk::MessageBox unless a test answers instead.
+    // them; returns the role of the button. TFormAsk::MessageBox (R_MessageBox when there is no check box) unless
+    // a test answers instead.
     using AskFunction =
         std::function<int(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check,
                           const QString& label1, int role1, const QString& label2, int role2, const QString& label3,
@@ -471,6 +473,54 @@ public:
     // Saves every changed document; stops at -1 and -90, else goes on and returns the first failure.
     int SaveAll();
     // ---- End of saving block ----
+
+    // ---- Closing documents and ending the program (FormZyqEdClose.cpp, FormZyqEdExit.cpp) ----
+public:
+    // The close question of one document: 0 nothing to save or discarded, 1 saved, 201 kept for later, -1 cancelled
+    // or not saved. Keeping is offered only with allowKeep and a recovery manager.
+    int AskToSaveFile(TFormEdit* edit, int allowKeep);
+    // The same for every modified document at once: 0 go on, -1 cancel.
+    int AskToSaveFiles();
+    // 1 kept, 0 the user chose to discard the changes, -1 failed or cancelled.
+    int KeepChangesForLater(RFile* file);
+    // Closes one page (unlink: undo byte sharing and close an insert source of the same name; autoStart: hide an
+    // empty floating group when so configured): 1, or -1 when refused.
+    int CloseFile(REditPage* page, bool unlink, bool ask, bool autoStart);
+    // Closes every view of the file, the last first: 0, or -1 when the close of its last view was refused.
+    int CloseFile(RFile* file, bool unlink, bool ask);
+    // Takes the page's tab away and deletes a document view (the start page is kept).
+    void CloseEditWindow(REditPage* page, int floatMode);
+    // Closes every document view: 0, or -1 when the save questions were cancelled.
+    int CloseAll(int ask);
+    // The insert-source file of that name: 0 closed, -1 none open.
+    int CloseInsertFile(const QString& name);
+    int CloseUnusedInsertFiles();
+    // Other documents forget a closing one: their run target and the document their runs worked on.
+    void ClearEditReferences(TFormEdit* edit);
+    // 1 when the program may end, 0 when the user cancelled.
+    int PrepareToExit();
+    // Writes what must survive and ends the event loop with gExitCode.
+    void TerminateApplication();
+    // The template and script runs; null while the execution side has not registered (then nothing runs).
+    RRunControl* fRunControl = nullptr;
+    // Whether the select bar shows numbers in hex for the document's kind of view; null until the select bar
+    // registers it (then decimal).
+    static std::function<bool(TFormEdit*)> fUseHexFormat;
+
+public slots:
+    // A tab's close button; the sender is the tab bar.
+    void On_CloseTab(int index);
+    void on_ActionFileClose_triggered();
+    void on_ActionFileCloseAll_triggered();
+    void on_ActionFileCloseAllExceptThis_triggered();
+    void on_ActionFileEmailFile_triggered();
+    void on_ActionFileRevert_triggered();
+    void on_ActionFileExit_triggered();
+
+protected:
+    // Closing the frame window asks to save and ends the program; ignored while a main-thread progress runs.
+    void closeEvent(QCloseEvent* event) override;
+    // ---- End of closing block ----
 
 private:
     // Catalogue actions that have no slot by name yet; filled once, right after the form is built.

@@ -75,7 +75,16 @@ bool HasLnkHeader(const QString& name)
 
 } // namespace
 
-TFormZyqEd::AskFunction TFormZyqEd::fAsk = &TFormAsk::MessageBox;
+// A question without a check box is a plain message box.
+TFormZyqEd::AskFunction TFormZyqEd::fAsk = [](QMessageBox::Icon icon, const QString& text, const QString& checkText,
+                                              int* check, const QString& label1, int role1, const QString& label2,
+                                              int role2, const QString& label3, int role3, const QString& label4,
+                                              int role4) {
+    if (checkText.isEmpty())
+        return R_MessageBox(icon, text, label1, role1, label2, role2, label3, role3, label4, role4);
+    return TFormAsk::MessageBox(icon, text, checkText, check, label1, role1, label2, role2, label3, role3, label4,
+                                role4);
+};
 
 int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, bool readOnly, int fileKind,
                          bool runTemplates, bool runScripts, RProcess* process, int stackIndex, int groupIndex,

@@ -1,5 +1,6 @@
 #include "FormEdit.h"
 #include "FormZyqEd.h"
+#include "RBreakpoints.h"
 #include "RConfig.h"
 #include "RFile.h"
 #include "RFileDialog.h"
@@ -8,7 +9,9 @@
 #include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RProgress.h"
+#include "RProjectLink.h"
 #include "RRecoveryManager.h"
+#include "RRunControl.h"
 
 #include <QFileInfo>
 
@@ -53,6 +56,8 @@ private:
 
 } // namespace
 
+std::function<bool(TFormEdit*)> TFormZyqEd::fUseHexFormat;
+
 int TFormZyqEd::SaveFile(TFormEdit* edit, int kind, Rint64 start, Rint64 size)
 {
     if (!edit || !edit->GetFile() || kind < kSave || kind > kSaveSelection)
@@ -82,10 +87,11 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, int kind, Rint64 start, Rint64 size)
         filter = GetFilter();
     }
     const QString folder = gConfig ? gConfig->GetLastDir(dialogKind, DirectoryOf(name)) : DirectoryOf(name);
-    // Selection names show the start as the view's address; number format options do not exist yet.
+    // Selection names show the start as the view's address, in the select bar's number format.
+    const bool hex = kind == kSaveSelection && fUseHexFormat && fUseHexFormat(edit);
     const QString proposed =
         folder + QFileInfo(kind == kSaveSelection
-                               ? file->GetSaveAsSelectionFilename(edit->LocalToVirtualAddress(start), size, 0)
+                               ? file->GetSaveAsSelectionFilename(edit->LocalToVirtualAddress(start), size, hex)
                                : file->GetSaveAsFilename())
                      .fileName();
 
@@ -121,6 +127,8 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
             gConfig->fRecentFiles.Add(name);
     }
 
+    // A file held open only for its bytes must not be written over while it is open.
+    CloseInsertFile(name);
     R_ShowStatusMessage(QStringLiteral("Saving file..."));
     int result = 0;
     if (file->IsNew() && kind != kSaveSelection) {
@@ -221,8 +229,15 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
     if (result != 0 && result != -90)
         ShowSaveError(file, name, result);
 
+    bool closed = false;
     if (result == 0 && (kind == kSave || kind == kSaveAs || kind == kRenameFile)) {
         const bool nameChanged = name != oldName;
+        if (nameChanged) {
+            if (fRunControl)
+                fRunControl->UpdateActiveScriptTemplate(oldName, name);
+            if (RBreakpoints* breakpoints = edit->GetBreakpoints())
+                breakpoints->SetFilename(name);
+        }
         file->ClearEditStack();
         if (fRecoveryManager)
             fRecoveryManager->RemoveRecovery(file);
@@ -230,20 +245,34 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
         file->SetModified(0);
         file->SetNew(0);
         file->ClearUID();
-        if (nameChanged && fRecoveryManager)
+        // Kept changes may wait under the new name too.
+        if (nameChanged && fRecoveryManager && fRecoveryManager->LocateEntry(file, 0))
             fRecoveryManager->RemoveRecovery(file);
         if (kind != kRenameFile) {
-            // Reading the new bytes back from disk keeps the undo history (only the edit journal went).
-            if (file->ReopenFile(0) < 0)
+            if (RFileFactory::DetermineFileSource(name) != file->GetSourceKind()) {
+                R_ShowInfo(QStringLiteral("The file has been saved successfully. The file must be closed and "
+                                          "reopened for editing to continue."));
+                CloseFile(file, true, true);
+                OpenFile(true, name);
+                closed = true;
+            } else if (file->ReopenFile(0) < 0) {
+                // Reading the new bytes back from disk keeps the undo history (only the edit journal went).
                 R_ShowError(QStringLiteral("Error opening file '") + name +
                             QStringLiteral("' after save. File will be closed."));
+                CloseFile(file, true, true);
+                closed = true;
+            }
         }
     }
-    file->UpdateAllRepositoryIDs();
-    file->UpdateAllTitles();
+    if (!closed) {
+        file->UpdateAllRepositoryIDs();
+        file->UpdateAllTitles();
+    }
     ShowTitle();
     RestoreFocus(1);
     UpdateRecentFiles();
+    if (gProject && gProject->GetFilename() == name)
+        gProject->CheckForChange();
     return result;
 }
 
@@ -296,6 +325,8 @@ int TFormZyqEd::SaveAll()
             first = result;
     }
     WriteConfig(1);
+    if (gProject)
+        gProject->SaveWorkspace(0);
     return first;
 }
 
@@ -362,4 +393,17 @@ void TFormZyqEd::on_ActionFileRenameFile_triggered()
 void TFormZyqEd::on_ActionFileSaveAll_triggered()
 {
     SaveAll();
+}
+
+void TFormZyqEd::on_ActionFileRevert_triggered()
+{
+    if (!gEdit || !gEdit->GetFile())
+        return;
+    RFile* file = gEdit->GetFile();
+    const bool hadChanges = file->GetSourceKind() == RFile::kDiskFile && file->IsModified();
+    const QString name = file->GetName();
+    // The reload asks before it drops unsaved changes.
+    if (ReloadFile(file, 0, 0) > 0)
+        R_ShowStatusMessage((hadChanges ? QStringLiteral("Reloaded '") : QStringLiteral("Refreshed '")) + name +
+                            QStringLiteral("'."));
 }

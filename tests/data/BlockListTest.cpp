@@ -297,6 +297,9 @@ class FakeRecoveryManager : public RRecoveryManager
 public:
     std::vector<RFile*> closed;
     void CloseFile(RFile* file) override { closed.push_back(file); }
+    int CheckFileTooBigToSave(RFile*, int) override { return 0; }
+    int KeepChangesForLater(RFile*) override { return -1; }
+    QString GetRecoveryDir() const override { return QString(); }
 };
 
 TEST_F(PieceTableViews, DestroyingAFileTellsItsRecoveryManager)

@@ -158,6 +158,7 @@ public:
         fLog->push_back("breakpoints");
         return type != 3;
     }
+    void SetFilename(const QString&) override { fLog->push_back("breakpoints renamed"); }
 
 private:
     CallLog* fLog;

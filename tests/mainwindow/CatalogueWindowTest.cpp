@@ -197,8 +197,9 @@ TEST_F(CatalogueHandlers, EachCommandHasItsSlotOrIsDisabled)
             ++withSlot;
             EXPECT_TRUE(connected);
             EXPECT_FALSE(fWindow->IsActionWithoutHandler(action));
-            // Only the administrator rule may switch off a command that has its handler.
-            if (name != QLatin1String("ActionFileRestartAsAdmin")) {
+            // Only the administrator rule may switch off a command that has its handler; a hidden action is
+            // never enabled.
+            if (name != QLatin1String("ActionFileRestartAsAdmin") && action->isVisible()) {
                 EXPECT_TRUE(action->isEnabled());
             }
         } else {

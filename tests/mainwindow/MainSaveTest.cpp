@@ -1,115 +1,21 @@
-#include "OpenWindowFixture.h"
-#include "RConfig.h"
-#include "RFileIO.h"
-#include "RMainGlobals.h"
-#include "RProgress.h"
+#include "RBreakpoints.h"
+#include "REditZyq.h"
+#include "RProjectLink.h"
+#include "RRunControl.h"
+#include "SaveWindowFixture.h"
 
-#include <QFile>
-#include <cerrno>
-#include <fcntl.h>
+#include <QApplication>
+#include <QTest>
 #include <ostream>
 
-namespace {
-
-// Counts writes and makes chosen calls fail, the way a full disk or a locked folder would.
-class SaveIO : public RFileIO
-{
-public:
-    int Open(const char* path, int flags, int mode) override
-    {
-        const bool writing = (flags & (O_WRONLY | O_RDWR)) != 0;
-        if (writing && failOpenFor.size() && QByteArray(path).contains(failOpenFor)) {
-            errno = EACCES;
-            return -1;
-        }
-        return RFileIO::Open(path, flags, mode);
-    }
-    Rint64 PWrite(int fd, const void* buffer, Rint64 count, Rint64 offset) override
-    {
-        ++writes;
-        if (failWrites) {
-            errno = ENOSPC;
-            return -1;
-        }
-        return RFileIO::PWrite(fd, buffer, count, offset);
-    }
-    Rint64 CopyFileRange(int from, Rint64 fromOffset, int to, Rint64 toOffset, Rint64 count) override
-    {
-        ++writes;
-        if (failWrites) {
-            errno = ENOSPC;
-            return -1;
-        }
-        return RFileIO::CopyFileRange(from, fromOffset, to, toOffset, count);
-    }
-    int FTruncate(int fd, Rint64 size) override
-    {
-        if (failTruncate) {
-            errno = EIO;
-            return -1;
-        }
-        return RFileIO::FTruncate(fd, size);
-    }
-    int Unlink(const char* path) override
-    {
-        if (failUnlink) {
-            errno = EACCES;
-            return -1;
-        }
-        return RFileIO::Unlink(path);
-    }
-
-    int writes = 0;
-    QByteArray failOpenFor;
-    bool failWrites = false;
-    bool failTruncate = false;
-    bool failUnlink = false;
-};
-
-QByteArray Counting(int size)
-{
-    QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char(i);
-    return bytes;
-}
-
-} // namespace
-
-class MainSave : public OpenWindowFixture
+class MainSave : public SaveWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        OpenWindowFixture::SetUp();
-        // The application makes these at start-up; writes report through them.
-        if (!RProgress::FindProgress()) {
-            RProgress::CreateProgress();
-            fOwnProgress = true;
-        }
-        R_SetFileIO(&fIO);
-    }
     void TearDown() override
     {
-        R_SetFileIO(nullptr);
-        OpenWindowFixture::TearDown();
-        if (fOwnProgress)
-            RProgress::DestroyProgress();
+        TFormZyqEd::fUseHexFormat = nullptr;
+        SaveWindowFixture::TearDown();
     }
-
-    TFormEdit* Open(const QString& name, bool readOnly = false)
-    {
-        TFormEdit* window = nullptr;
-        fWindow->OpenFile(true, name, nullptr, readOnly, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window);
-        return window;
-    }
-    static void Poke(TFormEdit* window, Rint64 position, unsigned char byte)
-    {
-        window->GetFile()->ChangeBytes(position, 1, &byte, 0, 1);
-    }
-
-    SaveIO fIO;
-    bool fOwnProgress = false;
 };
 
 TEST_F(MainSave, SaveOfAnUnchangedDocumentWritesNothing)
@@ -218,6 +124,12 @@ TEST_F(MainSave, SaveSelectionWritesTheRangeAndRefusesItsOwnName)
     EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSaveSelection, 16, 16), -1);
     ASSERT_EQ(fDialogs.size(), 1u);
     EXPECT_TRUE(fDialogs[0].dir.endsWith(QStringLiteral("/data_16_16.bin"))) << fDialogs[0].dir.toStdString();
+
+    // The select bar shows hex numbers for this kind of view.
+    TFormZyqEd::fUseHexFormat = [window](TFormEdit* asked) { return asked == window; };
+    EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSaveSelection, 16, 16), -1);
+    ASSERT_EQ(fDialogs.size(), 2u);
+    EXPECT_TRUE(fDialogs[1].dir.endsWith(QStringLiteral("/data_10h_10h.bin"))) << fDialogs[1].dir.toStdString();
 
     const QString part = fDir.Path(QStringLiteral("part.bin"));
     EXPECT_EQ(fWindow->SaveFile(window, part, TFormZyqEd::kSaveSelection, 16, 16), 0);
@@ -358,3 +270,248 @@ INSTANTIATE_TEST_SUITE_P(, MainSaveFailure,
                                            SaveFailureCase{"SaveDiskFull", TFormZyqEd::kSave, false, true, -102,
                                                            " The disk may be full. (102)"}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MainSave, InPlaceSaveWithoutRoomForItsTemporaryFileWritesNothing)
+{
+    // Big enough that most of it stays on disk, unread.
+    const QByteArray bytes = Counting(1 << 20);
+    const QString name = fDir.Write(QStringLiteral("a.bin"), bytes);
+    TFormEdit* window = Open(name);
+    ASSERT_TRUE(window);
+    // An inserted byte moves every byte after it.
+    const unsigned char byte = 0x42;
+    ASSERT_EQ(window->GetFile()->InsertBytes(0, 1, &byte, 0, 1), 1);
+    ASSERT_GT(window->GetFile()->BytesForQuickSave(), 0);
+    gConfig->diskFree = [](const QString&) { return Ruint64(0); };
+    fIO.writes = 0;
+    CloseBoxes();
+    EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0), -2);
+    gConfig->diskFree = nullptr;
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Error: A problem occurred writing the file '%1' to disk. The "
+                                                     "disk may be full. (2)")
+                                          .arg(name)});
+    EXPECT_EQ(fIO.writes, 0);
+    EXPECT_EQ(ReadAll(name), bytes);
+    EXPECT_TRUE(window->GetFile()->IsModified());
+}
+
+TEST_F(MainSave, CancelledWriteShowsNothingAndKeepsTheChanges)
+{
+    const QString name = fDir.Write(QStringLiteral("a.bin"), Counting(64));
+    TFormEdit* window = Open(name);
+    ASSERT_TRUE(window);
+    Poke(window, 0, 0x42);
+    // The user presses Escape while the bytes go out.
+    fIO.onWrite = [] { gProgressMain->cancelState = 1; };
+    CloseBoxes();
+    EXPECT_EQ(fWindow->SaveFile(window, fDir.Path(QStringLiteral("b.bin")), TFormZyqEd::kSaveAs, 0, 0), -90);
+    EXPECT_TRUE(BoxTexts().isEmpty());
+    EXPECT_EQ(window->GetFile()->GetName(), name);
+    EXPECT_TRUE(window->GetFile()->IsModified());
+    EXPECT_EQ(window->GetFile()->Undo(), 1);
+}
+
+namespace {
+
+class RenamedBreakpoints : public RBreakpoints
+{
+public:
+    int GetNumBreakpoints() override { return 0; }
+    int HasBreakpoint(Rint64) override { return 0; }
+    int UpdateRanges(int, Rint64, Rint64) override { return 0; }
+    void SetFilename(const QString& name) override { names << name; }
+    QStringList names;
+};
+
+class RenameRuns : public RRunControl
+{
+public:
+    int ForceStopExecute() override { return 0; }
+    int ForceStopExecute(RCompile*) override { return 0; }
+    void UpdateActiveScriptTemplate(const QString& oldName, const QString& newName) override
+    {
+        renamed << oldName + QStringLiteral(" -> ") + newName;
+    }
+    int RunScriptOnShutdown() override { return 0; }
+    QStringList renamed;
+};
+
+class WatchedProject : public RProjectLink
+{
+public:
+    explicit WatchedProject(const QString& name) : fName(name) {}
+    QString GetFilename() const override { return fName; }
+    bool IsModified() const override { return false; }
+    int AskToSave() override { return 0; }
+    int CheckForChange() override
+    {
+        ++checks;
+        return -1;
+    }
+    int SaveWorkspace(int) override
+    {
+        ++workspaceSaves;
+        return 0;
+    }
+    int checks = 0;
+    int workspaceSaves = 0;
+
+private:
+    QString fName;
+};
+
+} // namespace
+
+TEST_F(MainSave, ANewNameReachesRunsAndBreakpointsButACopyDoesNot)
+{
+    const QString name = fDir.Write(QStringLiteral("a.bin"), Counting(8));
+    TFormEdit* window = Open(name);
+    ASSERT_TRUE(window);
+    RenamedBreakpoints breakpoints;
+    RenameRuns runs;
+    window->SetBreakpoints(&breakpoints);
+    fWindow->fRunControl = &runs;
+    const QString copy = fDir.Path(QStringLiteral("copy.bin"));
+    EXPECT_EQ(fWindow->SaveFile(window, copy, TFormZyqEd::kSaveCopy, 0, 0), 0);
+    EXPECT_TRUE(runs.renamed.isEmpty());
+
+    const QString renamed = fDir.Path(QStringLiteral("b.bin"));
+    EXPECT_EQ(fWindow->SaveFile(window, renamed, TFormZyqEd::kSaveAs, 0, 0), 0);
+    EXPECT_EQ(runs.renamed, QStringList{name + QStringLiteral(" -> ") + renamed});
+    EXPECT_EQ(breakpoints.names, QStringList{renamed});
+    window->SetBreakpoints(nullptr);
+    fWindow->fRunControl = nullptr;
+}
+
+TEST_F(MainSave, SavingTheProjectFileChecksTheProject)
+{
+    const QString name = fDir.Write(QStringLiteral("p.zpj"), QByteArray("<xml/>"));
+    TFormEdit* window = Open(name);
+    ASSERT_TRUE(window);
+    WatchedProject project(name);
+    gProject = &project;
+    Poke(window, 0, 'X');
+    EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0), 0);
+    EXPECT_EQ(fWindow->SaveFile(window, fDir.Path(QStringLiteral("other.bin")), TFormZyqEd::kSaveCopy, 0, 0), 0);
+    gProject = nullptr;
+    EXPECT_EQ(project.checks, 1);
+}
+
+// Save All over a changed document, a read-only one, a calculator and a new one that asks for a name.
+struct SaveAllCase
+{
+    const char* label;
+    bool named;
+    int result;
+    bool configWritten;
+};
+
+void PrintTo(const SaveAllCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class MainSaveAll : public MainSave, public ::testing::WithParamInterface<SaveAllCase>
+{
+};
+
+TEST_P(MainSaveAll, SkipsWhatCannotBeSavedAndStopsAtACancel)
+{
+    const SaveAllCase& c = GetParam();
+    const QString changed = fDir.Write(QStringLiteral("a.bin"), Counting(8));
+    const QString readOnly = fDir.Write(QStringLiteral("r.bin"), Counting(8));
+    TFormEdit* first = Open(changed);
+    TFormEdit* locked = Open(readOnly);
+    TFormEdit* calculator = fWindow->CreateFile(3, false);
+    TFormEdit* untitled = fWindow->CreateFile(0, false);
+    ASSERT_TRUE(first && locked && calculator && untitled);
+    Poke(first, 0, 0x42);
+    Poke(locked, 0, 0x42);
+    locked->GetFile()->SetReadOnly(1);
+    Type(calculator, 0x31);
+    Type(untitled, 0x55);
+    const QString target = fDir.Path(QStringLiteral("untitled.bin"));
+    if (c.named)
+        fChosen = QStringList{target};
+    WatchedProject project(QStringLiteral("/p/proj.zpj"));
+    gProject = &project;
+    QFile::remove(ConfigName());
+
+    EXPECT_EQ(fWindow->SaveAll(), c.result);
+    gProject = nullptr;
+    EXPECT_EQ(ReadAll(changed).at(0), char(0x42));
+    EXPECT_EQ(ReadAll(readOnly), Counting(8));
+    EXPECT_TRUE(calculator->GetFile()->IsModified());
+    // Only the new document asked for a name, titled as a plain save.
+    ASSERT_EQ(fDialogs.size(), 1u);
+    EXPECT_EQ(fDialogs[0].caption, QStringLiteral("Save"));
+    EXPECT_EQ(QFile::exists(target), c.named);
+    EXPECT_EQ(QFile::exists(ConfigName()), c.configWritten);
+    EXPECT_EQ(project.workspaceSaves, c.configWritten ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, MainSaveAll,
+                         ::testing::Values(SaveAllCase{"NewOneNamed", true, 0, true},
+                                           SaveAllCase{"NewOneCancelled", false, -1, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MainSave, SaveAllGoesOnPastAFailureAndReturnsIt)
+{
+    const QString first = fDir.Write(QStringLiteral("a.bin"), Counting(8));
+    const QString second = fDir.Write(QStringLiteral("b.bin"), Counting(8));
+    TFormEdit* one = Open(first);
+    TFormEdit* two = Open(second);
+    ASSERT_TRUE(one && two);
+    Poke(one, 0, 0x42);
+    Poke(two, 0, 0x42);
+    // The first file's folder refuses the write; the second goes out.
+    fIO.failOpenFor = QFile::encodeName(first);
+    CloseBoxes();
+    QFile::remove(ConfigName());
+    EXPECT_LT(fWindow->SaveAll(), 0);
+    EXPECT_EQ(BoxTexts().size(), 1);
+    EXPECT_EQ(ReadAll(second).at(0), char(0x42));
+    EXPECT_TRUE(one->GetFile()->IsModified());
+    EXPECT_TRUE(QFile::exists(ConfigName()));
+}
+
+TEST_F(MainSave, KeysTypeSaveAndClose)
+{
+    const QString name = fDir.Write(QStringLiteral("a.bin"), Counting(8));
+    fFrame->show();
+    fFrame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fFrame));
+    TFormEdit* window = Open(name);
+    ASSERT_TRUE(window);
+    window->GetMainEditor()->setFocus();
+    QCoreApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    QTest::keyClicks(focus, QStringLiteral("42"));
+    EXPECT_TRUE(fWindow->windowTitle().endsWith(QLatin1Char('*'))) << fWindow->windowTitle().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadAll(name).at(0), char(0x42));
+    EXPECT_FALSE(fWindow->windowTitle().endsWith(QLatin1Char('*')));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(fWindow->windowTitle(), QStringLiteral("Zyq Editor"));
+    EXPECT_TRUE(gEditList.isEmpty());
+}
+
+TEST_F(MainSave, ASavedFileThatCannotBeReadBackIsClosed)
+{
+    const QString name = fDir.Write(QStringLiteral("a.bin"), Counting(8));
+    TFormEdit* window = Open(name);
+    ASSERT_TRUE(window);
+    Poke(window, 0, 0x42);
+    const QString target = fDir.Path(QStringLiteral("b.bin"));
+    fIO.failReadOpenFor = QFile::encodeName(target);
+    CloseBoxes();
+    EXPECT_EQ(fWindow->SaveFile(window, target, TFormZyqEd::kSaveAs, 0, 0), 0);
+    EXPECT_EQ(
+        BoxTexts(),
+        QStringList{QStringLiteral("Error: Error opening file '%1' after save. File will be closed.").arg(target)});
+    EXPECT_EQ(ReadAll(target).at(0), char(0x42));
+    EXPECT_TRUE(gEditList.isEmpty());
+    EXPECT_EQ(OpenFileCount(), 0);
+    EXPECT_EQ(fWindow->windowTitle(), QStringLiteral("Zyq Editor"));
+}

@@ -23,6 +23,10 @@ public:
     FakeProject(const QString& name, bool modified) : fName(name), fModified(modified) {}
     QString GetFilename() const override { return fName; }
     bool IsModified() const override { return fModified; }
+    // The title reads only the name and the modified flag.
+    int AskToSave() override { return 0; }
+    int CheckForChange() override { return -1; }
+    int SaveWorkspace(int) override { return -1; }
 
 private:
     QString fName;
