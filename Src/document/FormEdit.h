@@ -40,6 +40,7 @@ class RSyntaxTree;
 class RTemplateGrid;
 class RThreadFind;
 class RThreadWorker;
+class RToolButton;
 class RVariant;
 class TFormEdit;
 
@@ -478,6 +479,9 @@ public:
     // The template becomes compile (a newer run of the same template) and the views show it.
     void SwitchTemplate(RCompile* compile);
     void RefreshTemplateResults();
+    // Moves the shown floating buttons into the top right corner, beside the main view's vertical scroll bar, and
+    // raises them above the editor.
+    void PlaceFloatingButtons();
 
     // The file bar's run state: whether a highlighting template was run on purpose, where the run started (with
     // the text shown for it), a second value, and the data document a template source runs on.
@@ -508,6 +512,15 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // The buttons floating over the editor's top right corner, children of the document, made on first need: Run,
+    // Repository, the six debug buttons (Continue, Pause, Stop, Step Over, Step Into, Step Out) and, on a syntax
+    // definition, Refresh Syntax alone. Their visibility says which of them stand in the corner.
+    RToolButton* fFloatingRun = nullptr;
+    RToolButton* fFloatingRepository = nullptr;
+    QList<RToolButton*> fFloatingDebug;
+    RToolButton* fFloatingSyntax = nullptr;
 
 private:
     void On_ColumnTimer();
