@@ -8,6 +8,7 @@
 #include "RTypes.h"
 #include "ui_FormEdit.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QTimer>
 #include <atomic>
@@ -410,7 +411,8 @@ private:
     // On close: a never-saved file's definition goes, any other only forgets this document.
     void ReleaseBookmarks();
     RSymbolTable* fSymbolTables[2] = {nullptr, nullptr};
-    Ruint64 fLastColumnResize = 0;
+    // When an edit last asked for the address column's resize; invalid until the first.
+    QElapsedTimer fLastColumnResize;
 
 public:
     // ---- end of the range upkeep block ----

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <cmath>
 #include <limits>
@@ -282,14 +283,22 @@ TEST_F(DocLayout, PositionRightMakesTheSplitterHorizontal)
 TEST_F(DocLayout, AddressColumnResizeWaitsForItsTimer)
 {
     TFormEdit* document = Shown();
+    RFile* file = document->GetFile();
+    QSignalSpy asked(document, &TFormEdit::onCheckResize);
     fConfig.fMinimizeAddressDigits = 0;
-    for (int i = 0; i < 5; ++i)
-        document->CheckColumnResize();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(file->InsertBytes(0, 1, nullptr, 0x55, 1), 1);
+        ASSERT_EQ(file->DeleteBytes(0, 1, 1), 1);
+    }
+    EXPECT_EQ(asked.count(), 0);
     EXPECT_FALSE(document->IsColumnResizePending());
 
     fConfig.fMinimizeAddressDigits = 1;
-    for (int i = 0; i < 5; ++i)
-        document->CheckColumnResize();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(file->InsertBytes(0, 1, nullptr, 0x55, 1), 1);
+        ASSERT_EQ(file->DeleteBytes(0, 1, 1), 1);
+    }
+    EXPECT_EQ(asked.count(), 1);
     EXPECT_TRUE(document->IsColumnResizePending());
     QElapsedTimer clock;
     clock.start();
