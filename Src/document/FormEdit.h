@@ -8,6 +8,7 @@
 #include "RTypes.h"
 #include "ui_FormEdit.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QTimer>
 #include <atomic>
@@ -40,6 +41,7 @@ class RSyntaxTree;
 class RTemplateGrid;
 class RThreadFind;
 class RThreadWorker;
+class RToolButton;
 class RVariant;
 class TFormEdit;
 
@@ -410,7 +412,8 @@ private:
     // On close: a never-saved file's definition goes, any other only forgets this document.
     void ReleaseBookmarks();
     RSymbolTable* fSymbolTables[2] = {nullptr, nullptr};
-    Ruint64 fLastColumnResize = 0;
+    // When an edit last asked for the address column's resize; invalid until the first.
+    QElapsedTimer fLastColumnResize;
 
 public:
     // ---- end of the range upkeep block ----
@@ -479,6 +482,9 @@ public:
     // The template becomes compile (a newer run of the same template) and the views show it.
     void SwitchTemplate(RCompile* compile);
     void RefreshTemplateResults();
+    // Moves the shown floating buttons into the top right corner, beside the main view's vertical scroll bar, and
+    // raises them above the editor.
+    void PlaceFloatingButtons();
 
     // The file bar's run state: whether a highlighting template was run on purpose, where the run started (with
     // the text shown for it), a second value, and the data document a template source runs on.
@@ -509,6 +515,15 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // The buttons floating over the editor's top right corner, children of the document, made on first need: Run,
+    // Repository, the six debug buttons (Continue, Pause, Stop, Step Over, Step Into, Step Out) and, on a syntax
+    // definition, Refresh Syntax alone. Their visibility says which of them stand in the corner.
+    RToolButton* fFloatingRun = nullptr;
+    RToolButton* fFloatingRepository = nullptr;
+    QList<RToolButton*> fFloatingDebug;
+    RToolButton* fFloatingSyntax = nullptr;
 
 private:
     void On_ColumnTimer();

@@ -7,9 +7,12 @@
 #include "REditZyq.h"
 #include "RInterface.h"
 #include "RScrollAreaZyq.h"
+#include "RScrollBarEdit.h"
 #include "RTemplateGrid.h"
+#include "RToolButton.h"
 #include "RUtilPath.h"
 
+#include <QResizeEvent>
 #include <QSet>
 #include <QShowEvent>
 #include <cmath>
@@ -228,6 +231,30 @@ void TFormEdit::RefreshTemplateResults()
         link->RefreshVariables();
 }
 
+// ---- Floating buttons ----
+
+void TFormEdit::PlaceFloatingButtons()
+{
+    const int right = width() - ScrollArea->ScrollBarRight->sizeHint().width();
+    int edge = right;
+    const auto place = [&edge](RToolButton* button) {
+        if (!button || button->isHidden())
+            return;
+        button->move(edge - button->width(), 4);
+        edge -= button->width();
+        button->raise();
+    };
+    // Right to left, so that the debug buttons read Continue ... Step Out and Run stands left of Repository. While
+    // a run is active only the debug buttons show, otherwise only Run and Repository.
+    for (auto it = fFloatingDebug.crbegin(); it != fFloatingDebug.crend(); ++it)
+        place(*it);
+    place(fFloatingRepository);
+    place(fFloatingRun);
+    // The syntax button stands against the edge on its own.
+    edge = right;
+    place(fFloatingSyntax);
+}
+
 // ---- Slots ----
 
 void TFormEdit::on_SplitterTop_splitterMoved(int, int)
@@ -299,6 +326,12 @@ void TFormEdit::showEvent(QShowEvent* event)
     ScrollArea->ResizeMiniMap(fPendingMiniMapWidth);
     ScrollAreaTop->ResizeMiniMap(fPendingMiniMapWidth);
     CheckSplitterPositions();
+}
+
+void TFormEdit::resizeEvent(QResizeEvent* event)
+{
+    REditPage::resizeEvent(event);
+    PlaceFloatingButtons();
 }
 
 void TFormEdit::On_CheckResize()

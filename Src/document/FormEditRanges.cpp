@@ -149,10 +149,10 @@ void TFormEdit::CheckColumnResize()
 {
     if (!gConfig || !gConfig->fMinimizeAddressDigits)
         return;
-    const Ruint64 now = R_GetTime();
-    if (fLastColumnResize != 0 && now - fLastColumnResize < kColumnResizeInterval)
+    // The program's clock starts at 0, so a time of 0 cannot stand for "never".
+    if (fLastColumnResize.isValid() && Ruint64(fLastColumnResize.elapsed()) < kColumnResizeInterval)
         return;
-    fLastColumnResize = now;
+    fLastColumnResize.start();
     emit onCheckResize();
 }
 

@@ -431,6 +431,7 @@ public:
     void GetPublishedVisibleRange(Rint64& start, Rint64& size);
     void CalculateRowsForRectangle(const QRect& rect, int& first, int& end);
     void SetScrollFriend(REditZyq* other);
+    REditZyq* GetScrollFriend() const { return fScrollFriend; }
     int GetTopPixelOffset() const { return fTopPixelOffset; }
     Rint64 GetScrollXMax() const { return fScrollXMax; }
     Rint64 GetLongestLineWidth() const { return fWidestLine; }

@@ -36,9 +36,10 @@ Q_DECLARE_METATYPE(RDocumentLink**)
 // waits (a run at once, a watch) neither releases nor strands it. CancelPending answers the outstanding request
 // as cancelled; its slot, still queued or still running, then writes nothing back.
 //
-// Without a receiver (the constructor with a parent only), other objects connect to the signals themselves and the
-// handshake falls back to one outstanding request: a slot's SlotFinished on the main thread releases it, unless the
-// slot serves a request emitted on the main thread.
+// Without a receiver (the constructor with a parent only; headless drivers), other objects connect to the signals
+// themselves and the handshake falls back to one outstanding request: any SlotFinished on the main thread releases
+// it. Such a slot cannot be told from one serving a main-thread request, so a driver never issues requests on the
+// main thread while the interpreter waits.
 //
 // Threads: the bridge lives on the main thread; the interpreter thread emits and waits; the receiver's slots,
 // SlotFinished and CancelPending run on the main thread. mutex guards waiting, lastToken, outstanding and posted.
@@ -203,5 +204,4 @@ private:
         bool finished = false;
     };
     Frame* delivering = nullptr; // the routed request whose slot runs now
-    int directPending = 0;       // without a receiver: direct requests whose slots have not finished
 };

@@ -29,6 +29,33 @@ const char* __tsan_default_options()
 }
 }
 
+#if defined(__SANITIZE_THREAD__)
+#include <cstdarg>
+#include <dlfcn.h>
+#include <sched.h>
+
+// QProcess starts its child with clone(CLONE_VM | CLONE_VFORK): the child runs on our memory until it executes.
+// ThreadSanitizer's clone interceptor does its fork bookkeeping in the child all the same, and with shared memory
+// that lands on the starting thread's own state: its interceptors and synchronisation stay switched off for good,
+// so every later lock and unlock of that thread is lost and true orderings are reported as races (or a later
+// thread start aborts the run as one after a multi-threaded fork). The runtime turns vfork into fork for the same
+// reason; a shared-memory child is made a copy here as well, before the interceptor sees it.
+extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...)
+{
+    va_list list;
+    va_start(list, arg);
+    pid_t* parentTid = va_arg(list, pid_t*);
+    void* tls = va_arg(list, void*);
+    pid_t* childTid = va_arg(list, pid_t*);
+    va_end(list);
+    using Clone = int (*)(int (*)(void*), void*, int, void*, ...);
+    static const Clone next = reinterpret_cast<Clone>(dlsym(RTLD_NEXT, "clone"));
+    if ((flags & CLONE_VM) && (flags & CLONE_VFORK))
+        flags &= ~(CLONE_VM | CLONE_VFORK);
+    return next(fn, stack, flags, arg, parentTid, tls, childTid);
+}
+#endif
+
 // A test area whose code needs the program's own application object (made in a sandbox of its own) defines this;
 // every other area gets a plain QApplication.
 QApplication* ZyqMakeTestApplication(int& argc, char** argv) __attribute__((weak));

@@ -5,9 +5,13 @@
 #include "RConfig.h"
 #include "RDockHeader.h"
 #include "RInterface.h"
+#include "RRuler.h"
+#include "RScrollBarEdit.h"
+#include "RToolButton.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <cmath>
 #include <limits>
@@ -70,6 +74,40 @@ TEST_F(DocLayout, SplitWindowOpensAtHalfAndClosesAgain)
     EXPECT_FALSE(document->IsSplitVisible());
     EXPECT_TRUE(document->ScrollAreaTop->isHidden());
     EXPECT_GT(document->SplitterTop->sizes()[1], 0);
+}
+
+// The profile is applied again only when the split view opens or closes (the ruler moves to the upper view), and
+// the two editors scroll together only while both show.
+TEST_F(DocLayout, SplitViewAppliesTheProfileOnlyWhenItsVisibilityChanges)
+{
+    TFormEdit* document = Shown();
+    REditZyq* mainEditor = document->ScrollArea->Editor;
+    REditZyq* splitEditor = document->ScrollAreaTop->Editor;
+    RRuler* mainRuler = document->ScrollArea->Ruler;
+    RRuler* splitRuler = document->ScrollAreaTop->Ruler;
+    ASSERT_FALSE(mainRuler->isHidden());
+    EXPECT_EQ(mainEditor->GetScrollFriend(), nullptr);
+
+    document->SplitWindow();
+    EXPECT_TRUE(mainRuler->isHidden());
+    EXPECT_FALSE(splitRuler->isHidden());
+    EXPECT_EQ(mainEditor->GetScrollFriend(), splitEditor);
+    EXPECT_EQ(splitEditor->GetScrollFriend(), mainEditor);
+
+    // A change of the profile waits while the split view stays as it is, splitter moves included.
+    fProfile.fRulerShow = 0;
+    document->CheckSplitterPositions();
+    const QList<int> sizes = document->SplitterTop->sizes();
+    document->SplitterTop->setSizes({sizes[0] - 10, sizes[1] + 10});
+    emit document->SplitterTop->splitterMoved(sizes[0] - 10, 1);
+    ASSERT_TRUE(document->IsSplitVisible());
+    EXPECT_FALSE(splitRuler->isHidden());
+
+    document->SplitWindow();
+    EXPECT_TRUE(splitRuler->isHidden());
+    EXPECT_TRUE(mainRuler->isHidden());
+    EXPECT_EQ(mainEditor->GetScrollFriend(), nullptr);
+    EXPECT_EQ(splitEditor->GetScrollFriend(), nullptr);
 }
 
 // Dragging the handle until the main view vanishes closes the split view instead.
@@ -245,14 +283,22 @@ TEST_F(DocLayout, PositionRightMakesTheSplitterHorizontal)
 TEST_F(DocLayout, AddressColumnResizeWaitsForItsTimer)
 {
     TFormEdit* document = Shown();
+    RFile* file = document->GetFile();
+    QSignalSpy asked(document, &TFormEdit::onCheckResize);
     fConfig.fMinimizeAddressDigits = 0;
-    for (int i = 0; i < 5; ++i)
-        document->CheckColumnResize();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(file->InsertBytes(0, 1, nullptr, 0x55, 1), 1);
+        ASSERT_EQ(file->DeleteBytes(0, 1, 1), 1);
+    }
+    EXPECT_EQ(asked.count(), 0);
     EXPECT_FALSE(document->IsColumnResizePending());
 
     fConfig.fMinimizeAddressDigits = 1;
-    for (int i = 0; i < 5; ++i)
-        document->CheckColumnResize();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(file->InsertBytes(0, 1, nullptr, 0x55, 1), 1);
+        ASSERT_EQ(file->DeleteBytes(0, 1, 1), 1);
+    }
+    EXPECT_EQ(asked.count(), 1);
     EXPECT_TRUE(document->IsColumnResizePending());
     QElapsedTimer clock;
     clock.start();
@@ -261,5 +307,86 @@ TEST_F(DocLayout, AddressColumnResizeWaitsForItsTimer)
     EXPECT_FALSE(document->IsColumnResizePending());
     EXPECT_GE(clock.elapsed(), 500);
 }
+
+// The floating buttons as the document makes them: children of the document, each of its own width, so that a
+// wrong order or a missed width shows in the positions.
+class FloatingDocument : public TFormEdit
+{
+public:
+    enum Button { kRun, kRepository, kContinue, kPause, kStop, kStepOver, kStepInto, kStepOut, kSyntax, kCount };
+
+    FloatingDocument()
+    {
+        auto make = [this](int width) {
+            auto* button = new RToolButton(this);
+            button->setFixedSize(width, 20);
+            button->hide();
+            return button;
+        };
+        fFloatingRun = make(30);
+        fFloatingRepository = make(20);
+        for (int i = 0; i < 6; ++i)
+            fFloatingDebug << make(21 + i);
+        fFloatingSyntax = make(26);
+    }
+
+    RToolButton* Get(int button) const
+    {
+        if (button == kRun)
+            return fFloatingRun;
+        if (button == kRepository)
+            return fFloatingRepository;
+        if (button == kSyntax)
+            return fFloatingSyntax;
+        return fFloatingDebug[button - kContinue];
+    }
+};
+
+struct FloatingCase
+{
+    const char* name;
+    std::vector<int> shown; // left to right, the last against the edge
+};
+
+class DocLayoutFloating : public DocLayout, public ::testing::WithParamInterface<FloatingCase>
+{
+};
+
+// Resizing the document moves the shown buttons into its new top right corner, beside the vertical scroll bar and
+// above the editor.
+TEST_P(DocLayoutFloating, ResizeMovesTheButtonsIntoTheCorner)
+{
+    const FloatingCase& c = GetParam();
+    auto* document = Attach<FloatingDocument>(OpenBytes(Counting(4096)));
+    document->SetInterfacePointer(&fProfile);
+    document->setFixedSize(600, 400);
+    document->show();
+    for (int button : c.shown)
+        document->Get(button)->show();
+
+    for (int width : {700, 520}) {
+        document->setFixedSize(width, 400);
+        int edge = width - document->ScrollArea->ScrollBarRight->sizeHint().width();
+        for (auto it = c.shown.rbegin(); it != c.shown.rend(); ++it) {
+            RToolButton* button = document->Get(*it);
+            EXPECT_EQ(button->geometry().right() + 1, edge) << width << " button " << *it;
+            EXPECT_EQ(button->y(), 4);
+            EXPECT_EQ(document->childAt(button->geometry().center()), button) << "button " << *it << " is covered";
+            edge = button->x();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DocLayout, DocLayoutFloating,
+    ::testing::Values(
+        FloatingCase{"RunLeftOfRepository", {FloatingDocument::kRun, FloatingDocument::kRepository}},
+        FloatingCase{"RunAlone", {FloatingDocument::kRun}},
+        FloatingCase{"StoppedAtABreak",
+                     {FloatingDocument::kContinue, FloatingDocument::kStop, FloatingDocument::kStepOver,
+                      FloatingDocument::kStepInto, FloatingDocument::kStepOut}},
+        FloatingCase{"RunningWithoutDebugging", {FloatingDocument::kStop}},
+        FloatingCase{"SyntaxAlone", {FloatingDocument::kSyntax}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -122,10 +122,11 @@ protected:
         return Attach(file, textMode);
     }
 
-    TFormEdit* Attach(RFile* file, int textMode = 0)
+    template <class Document = TFormEdit> Document* Attach(RFile* file, int textMode = 0)
     {
-        fDocuments.push_back(std::make_unique<TFormEdit>());
-        TFormEdit* document = fDocuments.back().get();
+        auto made = std::make_unique<Document>();
+        Document* document = made.get();
+        fDocuments.push_back(std::move(made));
         QFont font = TestFont();
         for (RScrollAreaZyq* area : {document->ScrollArea, document->ScrollAreaTop}) {
             area->Editor->SetEditorFont(&font);

@@ -512,3 +512,46 @@ TEST_F(BridgeFixture, DocumentRequestsFollowTheListOfOpenDocuments)
     emit bridge.onSetBytesPerLine(link, 16);
     EXPECT_EQ(document.GetBytesPerLine(), 8);
 }
+
+// Moving the cursor is fire-and-forget; a selection holds the interpreter until the main thread has made it.
+struct DocumentRequestCase
+{
+    const char* name;
+    std::function<void(RCompileConnect&, RDocumentLink*)> send;
+    bool waits;
+
+    friend void PrintTo(const DocumentRequestCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BridgeDocumentRequest : public BridgeFixture, public ::testing::WithParamInterface<DocumentRequestCase>
+{
+};
+
+TEST_P(BridgeDocumentRequest, WaitsOnlyWhereTheTableSays)
+{
+    const DocumentRequestCase& c = GetParam();
+    TFormEdit document;
+    gEditList.append(&document);
+    RDocumentLink* link = &document;
+    RunOnInterpreter([&] {
+        c.send(bridge, link);
+        bridge.WaitForSlot();
+    });
+    EXPECT_EQ(interpreter.EndsWithoutEvents(c.waits ? 100 : 10000), !c.waits);
+    EXPECT_EQ(bridge.IsWaiting(), c.waits);
+    ASSERT_TRUE(interpreter.FinishThroughEvents());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(bridge.IsWaiting());
+    gEditList.removeOne(&document);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BridgeRequests, BridgeDocumentRequest,
+    ::testing::Values(
+        DocumentRequestCase{"SetCursor", [](RCompileConnect& b, RDocumentLink* d) { emit b.onSetCursor(d, 5, 0); },
+                            false},
+        DocumentRequestCase{"SetSelection",
+                            [](RCompileConnect& b, RDocumentLink* d) { emit b.onSetSelection(d, 1, 2); }, true},
+        DocumentRequestCase{"SetStartingAddress",
+                            [](RCompileConnect& b, RDocumentLink* d) { emit b.onSetStartingAddress(d, 16); }, true}),
+    [](const ::testing::TestParamInfo<DocumentRequestCase>& info) { return std::string(info.param.name); });
