@@ -242,6 +242,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
     file->UpdateAllRepositoryIDs();
     file->UpdateAllTitles();
     ShowTitle();
+    UpdateStatusBar();
     RestoreFocus(1);
     UpdateRecentFiles();
     return result;
