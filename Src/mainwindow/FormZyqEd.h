@@ -289,6 +289,8 @@ public:
     // Builds the fifteen fields once; the field menus exist before.
     void CreateStatusBar();
     RStatusLabel* GetStatusLabel(int index) const;
+    // The icon a field shows, by its resource name; empty for none.
+    QString GetStatusIconName(int index) const;
     // Text and icon (a name under the icon resources, or empty) of one field, with its width and visibility.
     void SetStatusBarLabel(int index, const QString& text, const QString& iconName);
     void CheckStatusPanelSizes();
@@ -341,6 +343,9 @@ public:
     int fClipboardIndex = 0;
     // State.
     RStatusLabel* fStatusLabels[kNumStatusFields] = {};
+    QString fStatusIcons[kNumStatusFields];
+    // The trailing gap each field was last measured with; -1 before the first measure.
+    int fStatusInsets[kNumStatusFields] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     // "&Convert to" of the character-set menu, made on its first show; parentless like the field menus.
     QMenu* fCharSetConvertMenu = nullptr;
     int fRecoveryState = 0;

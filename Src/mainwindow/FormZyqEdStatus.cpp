@@ -93,6 +93,11 @@ RStatusLabel* TFormZyqEd::GetStatusLabel(int index) const
     return index >= 0 && index < kNumStatusFields ? fStatusLabels[index] : nullptr;
 }
 
+QString TFormZyqEd::GetStatusIconName(int index) const
+{
+    return index >= 0 && index < kNumStatusFields ? fStatusIcons[index] : QString();
+}
+
 void TFormZyqEd::CheckStatusPanelSizes()
 {
     const QFontMetrics metrics = statusBar()->fontMetrics();
@@ -117,39 +122,46 @@ void TFormZyqEd::SetStatusBarLabel(int index, const QString& text, const QString
     RStatusLabel* label = GetStatusLabel(index);
     if (!label)
         return;
-    // The icon's name stays on the field: the pixmap alone cannot tell which one it is.
-    if (label->property("iconName").toString() != iconName) {
-        label->setProperty("iconName", iconName);
+    // The icon's name is kept: the pixmap alone cannot tell which one it is.
+    const bool iconChanged = fStatusIcons[index] != iconName;
+    if (iconChanged) {
+        fStatusIcons[index] = iconName;
         if (iconName.isEmpty())
             label->setPixmap(QPixmap());
         else
             label->setPixmap(QIcon(QStringLiteral(":/Icons/resources/") + iconName)
                                  .pixmap(QSize(12, 13), QIcon::Normal, QIcon::Off));
     }
-    label->setText(text);
-    if (index == kStatusMessage)
+    if (index == kStatusMessage) {
+        label->setText(text);
         return;
-
-    int width = statusBar()->fontMetrics().horizontalAdvance(text) + kTextMargin;
-    if (!iconName.isEmpty()) {
-        const QPixmap pixmap = label->pixmap();
-        if (!pixmap.isNull())
-            width = int(width + pixmap.width() / pixmap.devicePixelRatio());
     }
-    width += label->fRightInset;
-    const int current = label->minimumWidth();
-    if (index == kStatusPosition || index == kStatusValue) {
-        if (width > current || width < current - kShrinkBand)
+    // Measuring is the costly part of a refresh: skip it when nothing that the width depends on changed.
+    const bool same = label->text() == text && fStatusInsets[index] == label->fRightInset && !iconChanged;
+    label->setText(text);
+    if (!same) {
+        fStatusInsets[index] = label->fRightInset;
+        int width = statusBar()->fontMetrics().horizontalAdvance(text) + kTextMargin;
+        if (!iconName.isEmpty()) {
+            const QPixmap pixmap = label->pixmap();
+            if (!pixmap.isNull())
+                width = int(width + pixmap.width() / pixmap.devicePixelRatio());
+        }
+        width += label->fRightInset;
+        const int current = label->minimumWidth();
+        if (index == kStatusPosition || index == kStatusValue) {
+            if (width > current || width < current - kShrinkBand)
+                label->setMinimumSize(width, 0);
+        } else if (width != current) {
             label->setMinimumSize(width, 0);
-    } else if (width != current) {
-        label->setMinimumSize(width, 0);
+        }
     }
 
     bool visible = !text.isEmpty() || !iconName.isEmpty();
     // The progress bar stands in for Size, Offset and Edit As until it goes.
     if (fProgressVisible && (index == kStatusSize || index == kStatusOffset || index == kStatusInterface))
         visible = false;
-    if (label->isVisibleTo(statusBar()) != visible)
+    if (label->isHidden() == visible)
         label->setVisible(visible);
 }
 

@@ -3,11 +3,15 @@
 #include "REditZyq.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
+#include "RRecoveryEntry.h"
+#include "RConfig.h"
+#include "RFile.h"
 #include "RTheme.h"
 #include "StatusWindowFixture.h"
 
 #include <QMenu>
 #include <QSizePolicy>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -270,6 +274,36 @@ TEST_F(StatusFieldsHex, FieldsWithoutADocumentAreHiddenButClipboardAndInsert)
     EXPECT_EQ(Text(F::kStatusInsert), QStringLiteral("INS"));
 }
 
+TEST_F(StatusFieldsHex, RecoveryFieldShowsTheFilesStateWhileRecoveryIsOn)
+{
+    gTheme->ChangeTheme(QStringLiteral("Sunset Sky"), 1, 0);
+    RRecoveryEntry entry;
+    fDocument->GetFile()->SetRecoveryEntry(&entry);
+    gConfig->fRecoveryOn = 1;
+    const struct
+    {
+        int state;
+        const char* icon;
+    } cases[] = {{1, "RecoveryPend.png"}, {2, "Recovery.png"}, {3, "Recovery.png"},
+                 {4, "RecoveryError.png"}, {0, ""},           {7, ""}};
+    for (const auto& c : cases) {
+        entry.state = uint8_t(c.state);
+        fWindow->UpdateStatusBarRecovery();
+        EXPECT_EQ(Icon(F::kStatusRecovery), QString::fromLatin1(c.icon)) << "state " << c.state;
+        EXPECT_EQ(Shown(F::kStatusRecovery), *c.icon != '\0') << "state " << c.state;
+    }
+    // An unchanged state is not drawn again; switching recovery off clears the field.
+    entry.state = 1;
+    fWindow->UpdateStatusBarRecovery();
+    fWindow->SetStatusBarLabel(F::kStatusRecovery, QString(), QStringLiteral("Recovery.png"));
+    fWindow->UpdateStatusBarRecovery();
+    EXPECT_EQ(Icon(F::kStatusRecovery), QStringLiteral("Recovery.png"));
+    gConfig->fRecoveryOn = 0;
+    fWindow->UpdateStatusBarRecovery();
+    EXPECT_FALSE(Shown(F::kStatusRecovery));
+    fDocument->GetFile()->SetRecoveryEntry(nullptr);
+}
+
 // ---- Widths ----
 
 TEST_F(StatusFieldsHex, PositionKeepsItsWidthInsideTheBandOthersFitTheirText)
@@ -380,8 +414,8 @@ TEST_F(StatusFieldsText, TextFieldsAtStart)
 
 TEST_F(StatusFieldsText, TemplateNameStandsInForASyntax)
 {
+    // Setting the template refreshes the field by itself.
     fDocument->SetActiveTemplate(QStringLiteral("/templates/hdr.bt"));
-    fWindow->UpdateStatusBarSyntax();
     EXPECT_EQ(Text(F::kStatusSyntax), QStringLiteral("hdr(Template)"));
 }
 
@@ -429,6 +463,11 @@ struct LinefeedCase
     int kind;
     const char* text;
 };
+
+void PrintTo(const LinefeedCase& c, std::ostream* os)
+{
+    *os << c.kind;
+}
 
 class StatusFieldsLinefeedKind : public ::testing::TestWithParam<LinefeedCase>
 {

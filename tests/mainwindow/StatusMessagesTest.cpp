@@ -3,6 +3,7 @@
 #include "StatusWindowFixture.h"
 
 #include <atomic>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -70,6 +71,11 @@ struct WarningCase
     bool warningShown; // after a held message 100 ms before
     bool plainShown;
 };
+
+void PrintTo(const WarningCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StatusMessagesWarning : public StatusMessages, public ::testing::WithParamInterface<WarningCase>
 {

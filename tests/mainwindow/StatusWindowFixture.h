@@ -35,7 +35,7 @@ protected:
 
     RStatusLabel* Label(int index) const { return fWindow->GetStatusLabel(index); }
     QString Text(int index) const { return Label(index)->text(); }
-    QString Icon(int index) const { return Label(index)->property("iconName").toString(); }
+    QString Icon(int index) const { return fWindow->GetStatusIconName(index); }
     bool Shown(int index) const { return Label(index)->isVisibleTo(fWindow->statusBar()); }
     // What SetStatusBarLabel gives a field for its text, before any trailing gap.
     int TextWidth(const QString& text) const { return fWindow->statusBar()->fontMetrics().horizontalAdvance(text) + 3; }
