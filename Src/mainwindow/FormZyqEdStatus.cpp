@@ -177,11 +177,10 @@ void TFormZyqEd::UpdateStatusBarToolTips()
     tips[kStatusInterface] = QStringLiteral("Edit As\r\n(controls options on the View menu)");
     tips[kStatusSyntax] = QStringLiteral("Syntax");
     tips[kStatusCharSet] = QStringLiteral("Character Set");
-    tips[kStatusLinefeeds] =
-        QStringLiteral("Linefeed Type\r\n  CRLF=DOS (0D0A),\r\n  LF=Unix (0A),\r\n  CR=Mac (0D)");
+    tips[kStatusLinefeeds] = QStringLiteral("Linefeed Type\r\n  CRLF=DOS (0D0A),\r\n  LF=Unix (0A),\r\n  CR=Mac (0D)");
     tips[kStatusTabs] = QStringLiteral("Tab Size\r\n  TAB=Insert Tabs,\r\n  SPC=Insert Spaces");
-    tips[kStatusEndian] = QStringLiteral("Endian\r\n  LIT=Little Endian,\r\n  BIG=Big Endian") +
-                          ShortcutLine(ActionViewEndianToggle);
+    tips[kStatusEndian] =
+        QStringLiteral("Endian\r\n  LIT=Little Endian,\r\n  BIG=Big Endian") + ShortcutLine(ActionViewEndianToggle);
     tips[kStatusReload] = QStringLiteral("Manage Reloading Modified Files");
     tips[kStatusRecovery] = QStringLiteral("Auto-Recovery");
     tips[kStatusClipboard] = QStringLiteral("Clipboard");

@@ -213,8 +213,7 @@ void TFormZyqEd::UpdateStatusBarCharSet()
 void TFormZyqEd::UpdateStatusBarLinefeeds()
 {
     RLinefeeds* linefeeds = TextLinefeeds(gEdit);
-    const QString text =
-        linefeeds ? StatusLinefeedText(linefeeds->GetLinefeedTypeOrDefault()) : QString();
+    const QString text = linefeeds ? StatusLinefeedText(linefeeds->GetLinefeedTypeOrDefault()) : QString();
     SetStatusBarLabel(kStatusLinefeeds, text, QString());
 }
 
@@ -230,8 +229,8 @@ void TFormZyqEd::UpdateStatusBarTabs()
         SetStatusBarLabel(kStatusTabs, QString(), QString());
         return;
     }
-    const QString text = (profile->fInsertSpaces ? QStringLiteral("SPC%1") : QStringLiteral("TAB%1"))
-                             .arg(profile->fTabSize);
+    const QString text =
+        (profile->fInsertSpaces ? QStringLiteral("SPC%1") : QStringLiteral("TAB%1")).arg(profile->fTabSize);
     SetStatusBarLabel(kStatusTabs, text, QString());
 }
 
@@ -302,7 +301,8 @@ void TFormZyqEd::UpdateStatusBarClipboard()
         SetStatusBarLabel(kStatusClipboard, QString::number(fClipboardIndex), QString());
     else
         SetStatusBarLabel(kStatusClipboard, QString(),
-                          IsStatusBarDarkThemed() ? QStringLiteral("Clipboard.png") : QStringLiteral("ClipboardLt.png"));
+                          IsStatusBarDarkThemed() ? QStringLiteral("Clipboard.png")
+                                                  : QStringLiteral("ClipboardLt.png"));
 }
 
 void TFormZyqEd::UpdateStatusBarInsert()

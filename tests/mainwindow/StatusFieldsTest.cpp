@@ -1,11 +1,11 @@
 #include "FormEdit.h"
 #include "RCharSet.h"
+#include "RConfig.h"
 #include "REditZyq.h"
+#include "RFile.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
 #include "RRecoveryEntry.h"
-#include "RConfig.h"
-#include "RFile.h"
 #include "RTheme.h"
 #include "StatusWindowFixture.h"
 
@@ -43,8 +43,8 @@ TEST_F(StatusFieldsBuild, FifteenFieldsInOrderWithTheirSettings)
         int index;
         int gap;
         bool marker;
-    } settings[] = {{F::kStatusSize, 18, false},   {F::kStatusEndian, 18, false}, {F::kStatusRecovery, 2, false},
-                    {F::kStatusSyntax, 0, true},   {F::kStatusReload, 0, true},   {F::kStatusPosition, 0, false},
+    } settings[] = {{F::kStatusSize, 18, false},    {F::kStatusEndian, 18, false}, {F::kStatusRecovery, 2, false},
+                    {F::kStatusSyntax, 0, true},    {F::kStatusReload, 0, true},   {F::kStatusPosition, 0, false},
                     {F::kStatusClipboard, 0, false}};
     for (const auto& s : settings) {
         EXPECT_EQ(Label(s.index)->fRightInset, s.gap) << "field " << s.index;
@@ -90,7 +90,8 @@ TEST_F(StatusFieldsBuild, ToolTipsCarryTheToggleKeysOnlyWhileTheyHaveOne)
     EXPECT_EQ(Label(F::kStatusInterface)->toolTip(), QStringLiteral("Edit As\r\n(controls options on the View menu)"));
     EXPECT_EQ(Label(F::kStatusLinefeeds)->toolTip(),
               QStringLiteral("Linefeed Type\r\n  CRLF=DOS (0D0A),\r\n  LF=Unix (0A),\r\n  CR=Mac (0D)"));
-    EXPECT_EQ(Label(F::kStatusTabs)->toolTip(), QStringLiteral("Tab Size\r\n  TAB=Insert Tabs,\r\n  SPC=Insert Spaces"));
+    EXPECT_EQ(Label(F::kStatusTabs)->toolTip(),
+              QStringLiteral("Tab Size\r\n  TAB=Insert Tabs,\r\n  SPC=Insert Spaces"));
     EXPECT_EQ(Label(F::kStatusReload)->toolTip(), QStringLiteral("Manage Reloading Modified Files"));
     EXPECT_EQ(Label(F::kStatusRecovery)->toolTip(), QStringLiteral("Auto-Recovery"));
 
@@ -112,7 +113,8 @@ TEST_F(StatusFieldsBuild, StartingWidthsComeFromTheDigitZero)
 {
     const QFontMetrics metrics = fWindow->statusBar()->fontMetrics();
     const int digits = 4 * (metrics.horizontalAdvance(QStringLiteral("0")) + 1);
-    EXPECT_EQ(Label(F::kStatusPosition)->minimumWidth(), digits + metrics.horizontalAdvance(QStringLiteral("Pos:")) + 3);
+    EXPECT_EQ(Label(F::kStatusPosition)->minimumWidth(),
+              digits + metrics.horizontalAdvance(QStringLiteral("Pos:")) + 3);
     EXPECT_EQ(Label(F::kStatusValue)->minimumWidth(), digits + metrics.horizontalAdvance(QStringLiteral("Val:")) + 3);
     // Size is filled at start-up; its starting width is only a floor that is never lowered by this call.
     Label(F::kStatusSize)->setMinimumWidth(1000);
@@ -284,8 +286,8 @@ TEST_F(StatusFieldsHex, RecoveryFieldShowsTheFilesStateWhileRecoveryIsOn)
     {
         int state;
         const char* icon;
-    } cases[] = {{1, "RecoveryPend.png"}, {2, "Recovery.png"}, {3, "Recovery.png"},
-                 {4, "RecoveryError.png"}, {0, ""},           {7, ""}};
+    } cases[] = {
+        {1, "RecoveryPend.png"}, {2, "Recovery.png"}, {3, "Recovery.png"}, {4, "RecoveryError.png"}, {0, ""}, {7, ""}};
     for (const auto& c : cases) {
         entry.state = uint8_t(c.state);
         fWindow->UpdateStatusBarRecovery();
@@ -344,8 +346,8 @@ protected:
     void SetUp() override
     {
         StatusWindowFixture::SetUp();
-        fDocument = Open(QStringLiteral("t.txt"), QByteArray("abcdefghij\nklmnopqrst\nuvwxyz0123\n"),
-                         QStringLiteral("&Text"));
+        fDocument =
+            Open(QStringLiteral("t.txt"), QByteArray("abcdefghij\nklmnopqrst\nuvwxyz0123\n"), QStringLiteral("&Text"));
         ASSERT_TRUE(fDocument);
         ASSERT_TRUE(fDocument->IsTextMode());
         ASSERT_TRUE(fDocument->GetLinefeeds());
@@ -393,7 +395,8 @@ TEST_F(StatusFieldsText, TextFieldsAtStart)
     EXPECT_EQ(Text(F::kStatusInsert), QStringLiteral("INS"));
     EXPECT_EQ(Text(F::kStatusLinefeeds), QStringLiteral("LF"));
     EXPECT_EQ(Text(F::kStatusSyntax), QStringLiteral("Plain"));
-    const QString tabs = (Profile().fInsertSpaces ? QStringLiteral("SPC%1") : QStringLiteral("TAB%1")).arg(Profile().fTabSize);
+    const QString tabs =
+        (Profile().fInsertSpaces ? QStringLiteral("SPC%1") : QStringLiteral("TAB%1")).arg(Profile().fTabSize);
     EXPECT_EQ(Text(F::kStatusTabs), tabs);
     EXPECT_EQ(Label(F::kStatusTabs)->fRightInset, 18);
     EXPECT_FALSE(Shown(F::kStatusEndian));
@@ -440,7 +443,10 @@ TEST_F(StatusFieldsText, WideCharacterSetShowsEndianAndClosesTheTabsGap)
 
 TEST_F(StatusFieldsText, CrlfFileAndByteOrderMark)
 {
-    TFormEdit* crlf = Open(QStringLiteral("c.txt"), QByteArray("\xEF\xBB\xBF" "ab\r\ncd\r\n"), QStringLiteral("&Text"));
+    TFormEdit* crlf = Open(QStringLiteral("c.txt"),
+                           QByteArray("\xEF\xBB\xBF"
+                                      "ab\r\ncd\r\n"),
+                           QStringLiteral("&Text"));
     ASSERT_TRUE(crlf);
     const RCharSet* utf8 = nullptr;
     for (int id = 0; id < 64 && !utf8; ++id) {

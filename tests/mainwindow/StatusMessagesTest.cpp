@@ -98,14 +98,15 @@ TEST_P(StatusMessagesWarning, HighlightsAndHolds)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , StatusMessagesWarning,
-    ::testing::Values(WarningCase{"RespectingDuringHoldIsDropped", -1, 1, 2000, false, true},
-                      WarningCase{"DefaultLengthHolds2000", -1, 0, 1999, true, false},
-                      WarningCase{"DefaultLengthRunsOut", -1, 0, 2000, true, true},
-                      WarningCase{"OwnLengthHolds", 5000, 0, 4999, true, false},
-                      WarningCase{"LengthZeroHoldsNothing", 0, 0, 0, true, true}),
-    [](const ::testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, StatusMessagesWarning,
+                         ::testing::Values(WarningCase{"RespectingDuringHoldIsDropped", -1, 1, 2000, false, true},
+                                           WarningCase{"DefaultLengthHolds2000", -1, 0, 1999, true, false},
+                                           WarningCase{"DefaultLengthRunsOut", -1, 0, 2000, true, true},
+                                           WarningCase{"OwnLengthHolds", 5000, 0, 4999, true, false},
+                                           WarningCase{"LengthZeroHoldsNothing", 0, 0, 0, true, true}),
+                         [](const ::testing::TestParamInfo<WarningCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(StatusMessages, ReplaceShowsDuringAHoldAndKeepsTheHighlight)
 {
@@ -151,12 +152,9 @@ TEST_F(StatusMessages, ProjectTexts)
         int removed;
         const char* text;
     } cases[] = {
-        {0, 0, 0, "No new files were added to the project."},
-        {-1, 1, 0, "No new files were added to the project."},
-        {0, 0, 1, "No files were deleted from the project."},
-        {1, 0, 0, "Added 1 files to the project."},
-        {3, 1, 0, "Added 3 folders to the project."},
-        {2, 0, 1, "Removed 2 files from the project."},
+        {0, 0, 0, "No new files were added to the project."}, {-1, 1, 0, "No new files were added to the project."},
+        {0, 0, 1, "No files were deleted from the project."}, {1, 0, 0, "Added 1 files to the project."},
+        {3, 1, 0, "Added 3 folders to the project."},         {2, 0, 1, "Removed 2 files from the project."},
         {4, 1, 1, "Removed 4 folders from the project."},
     };
     for (const auto& c : cases) {

@@ -64,8 +64,7 @@ protected:
     bool BarShown() const { return Bar() && Bar()->isVisibleTo(fWindow->statusBar()); }
     int FieldWidths() const
     {
-        return Label(F::kStatusSize)->width() + Label(F::kStatusOffset)->width() +
-               Label(F::kStatusInterface)->width();
+        return Label(F::kStatusSize)->width() + Label(F::kStatusOffset)->width() + Label(F::kStatusInterface)->width();
     }
     // Moves the clock on and reports an amount done.
     static void Advance(RProgress* progress, Ruint64 ms, Rint64 amount)
