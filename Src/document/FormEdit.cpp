@@ -597,7 +597,18 @@ void TFormEdit::EditorCursorMove()
         return;
     if (RDocumentFrameLink* link = R_GetDocumentFrameLink()) {
         link->UpdateStatusBarPosition();
+        link->UpdateStatusBarValue();
         link->UpdateInspector(this, GetOperatorEndian());
+    }
+}
+
+void TFormEdit::EditorSelect(int)
+{
+    if (!IsActiveDocument())
+        return;
+    if (RDocumentFrameLink* link = R_GetDocumentFrameLink()) {
+        link->UpdateStatusBarPosition();
+        link->UpdateStatusBarValue();
     }
 }
 

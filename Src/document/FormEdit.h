@@ -137,6 +137,8 @@ public:
     QReadWriteLock* GetSyntaxTreeLock() const { return fSyntaxTreeLock; }
     QReadWriteLock* GetSymbolLock() const { return fSymbolLock; }
     QReadWriteLock* GetWorkerLock() const { return fWorkerLock; }
+    // The running worker threads, or null; read under GetWorkerLock().
+    const std::vector<RThreadWorker*>* GetWorkers() const { return fWorkers.get(); }
 
     // Profile state read by the colours and the editors.
     RInterface* GetInterface() const { return fInterface; }
@@ -570,6 +572,7 @@ public slots:
     void On_CheckModifications();
     void On_PushNavigationHistory(int reason);
     void EditorCursorMove();
+    void EditorSelect(int showStatus);
     void On_SplitterTop_doubleClicked();
     void On_SplitterBottom_doubleClicked();
     void On_GridAuto_horizontalScroll(int value);

@@ -88,8 +88,11 @@ int TFormEdit::SetInterface(RInterface* profile, int reset)
     }
 
     if (IsActiveDocument())
-        if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+        if (RDocumentFrameLink* link = R_GetDocumentFrameLink()) {
             link->UpdateStatusBarCharSet();
+            link->UpdateStatusBarInterface();
+            link->UpdateStatusBarSyntax();
+        }
 
     // A column selection means nothing in the other mode: keep only its start.
     if (hadColumnSelection && oldText != HasTextInterface() && fCurrentEditor) {
@@ -142,8 +145,12 @@ void TFormEdit::ApplyInterface(int invalidate)
     if (IsActiveDocument())
         if (RDocumentFrameLink* link = R_GetDocumentFrameLink()) {
             link->UpdateStatusBarPosition();
+            link->UpdateStatusBarValue();
             link->UpdateStatusBarCharSet();
+            link->UpdateStatusBarLinefeeds();
+            link->UpdateStatusBarTabs();
             link->UpdateStatusBarEndian();
+            link->UpdateStatusBarInsert();
         }
 
     SetDirty(true);

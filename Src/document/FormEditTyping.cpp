@@ -14,6 +14,7 @@
 #include "RUndoStack.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 #include <mutex>
 
@@ -42,8 +43,14 @@ void ShowInserted(Rint64 count, int warn)
 
 void TFormEdit::SetActiveTemplate(const QString& path)
 {
-    std::lock_guard<std::mutex> lock(fActiveTemplateLock);
-    fActiveTemplate = path;
+    {
+        std::lock_guard<std::mutex> lock(fActiveTemplateLock);
+        fActiveTemplate = path;
+    }
+    // A text view without a syntax names its template in the status bar.
+    if (QThread::currentThread() == thread() && IsActiveDocument())
+        if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+            link->UpdateStatusBarSyntax();
 }
 
 QString TFormEdit::GetActiveTemplate() const

@@ -28,6 +28,12 @@ public:
     virtual void UpdateStatusBarPosition() = 0;
     virtual void UpdateStatusBarEndian() = 0;
     virtual void UpdateStatusBarCharSet() = 0;
+    virtual void UpdateStatusBarValue() {}
+    virtual void UpdateStatusBarInterface() {}
+    virtual void UpdateStatusBarSyntax() {}
+    virtual void UpdateStatusBarLinefeeds() {}
+    virtual void UpdateStatusBarTabs() {}
+    virtual void UpdateStatusBarInsert() {}
 
     // Whether the View menu's synchronized scrolling of editors (0) or of template results (1) is on.
     virtual int GetSynchronizing(int kind) = 0;

@@ -75,6 +75,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // 6.
     fNativeEventFilter = new RAbstractNativeEventFilter;
     qApp->installNativeEventFilter(fNativeEventFilter);
+    // Escape reaches a running operation's cancel whichever widget has the focus.
+    qApp->installEventFilter(this);
 
     // 7. The open-file list keeps its placeholder in slot 0.
     R_InitDataEngine();
@@ -89,8 +91,12 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // Popup menus of the window's own have no parent: the window's QMenu children are the form's menus alone.
     for (QMenu*& menu : fStatusMenus)
         menu = new QMenu;
-    fStatusMenus[7]->addAction(ActionFileManageRecovery);
+    fStatusMenus[kMenuRecovery]->addAction(ActionFileManageRecovery);
     fDebugEnabled = 1;
+    CreateStatusBar();
+    // Other threads ask for these refreshes; queued, they run here.
+    connect(this, &TFormZyqEd::onUpdateStatusBar, this, &TFormZyqEd::On_UpdateStatusBar);
+    connect(this, &TFormZyqEd::onUpdateStatusBarCharSet, this, &TFormZyqEd::On_UpdateStatusBarCharSet);
 
     // 9.
     setAcceptDrops(true);
@@ -208,6 +214,8 @@ TFormZyqEd::~TFormZyqEd()
         RegisterOptionBlock(false);
     if (fNativeEventFilter && qApp)
         qApp->removeNativeEventFilter(fNativeEventFilter);
+    if (qApp)
+        qApp->removeEventFilter(this);
     delete fNativeEventFilter;
     fNativeEventFilter = nullptr;
     delete fClipboard;
@@ -216,6 +224,8 @@ TFormZyqEd::~TFormZyqEd()
         delete menu;
         menu = nullptr;
     }
+    delete fCharSetConvertMenu;
+    fCharSetConvertMenu = nullptr;
     delete fFloatingMenu;
     fFloatingMenu = nullptr;
     delete fTabContextMenu;
@@ -411,6 +421,7 @@ void TFormZyqEd::InitializeApplication()
 
     // 9.
     gStartup = false;
+    UpdateStatusBar();
 
     // 12. Asking creates the default folders when they are missing.
     if (gConfig) {
@@ -451,64 +462,6 @@ void TFormZyqEd::UpdateRecursively(QWidget* widget)
 QWidget* TFormZyqEd::GetFrameWindow()
 {
     return FormZyqEdWindow ? static_cast<QWidget*>(FormZyqEdWindow) : window();
-}
-
-void TFormZyqEd::ShowStatusText(const QString& text, bool highlighted)
-{
-    fStatusHighlighted = highlighted;
-    statusBar()->showMessage(text);
-}
-
-void TFormZyqEd::ShowStatusMessage(const QString& text, int hold)
-{
-    fStatusMessage = text;
-    fStatusHold = hold;
-    ShowStatusText(text, false);
-}
-
-void TFormZyqEd::ShowStatusWarning(const QString& text, int holdMs, int wait)
-{
-    // A held warning is not replaced by one that asks to wait.
-    if (wait && fStatusHighlighted && fStatusHold > 0)
-        return;
-    fStatusMessage = text;
-    fStatusHold = holdMs < 0 ? 2000 : holdMs;
-    ShowStatusText(text, true);
-}
-
-void TFormZyqEd::ShowStatusOverride(const QString& text)
-{
-    fStatusOverride = text;
-    ShowStatusText(text.isEmpty() ? fStatusMessage : text, fStatusHighlighted);
-}
-
-void TFormZyqEd::ReplaceStatusMessage(const QString& text, int hold)
-{
-    fStatusMessage = text;
-    fStatusHold = hold;
-    ShowStatusText(text, fStatusHighlighted);
-}
-
-void TFormZyqEd::ClearStatusMessage()
-{
-    fStatusMessage.clear();
-    fStatusHold = 0;
-    fStatusHighlighted = false;
-    statusBar()->clearMessage();
-}
-
-QString TFormZyqEd::GetStatusMessage()
-{
-    return statusBar()->currentMessage();
-}
-
-void TFormZyqEd::On_UpdateProgressBar()
-{
-    RProgress* progress = gProgressMain;
-    const bool running = progress && progress->depth.load() > 0;
-    fProgressVisible = running;
-    const Rint64 total = running ? progress->total.load() : 0;
-    fProgressPercent = total > 0 ? int(progress->position.load() * 100 / total) : 0;
 }
 
 void TFormZyqEd::EnableTitleBarMasks(bool on)

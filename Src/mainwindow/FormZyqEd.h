@@ -21,6 +21,9 @@
 
 class QDockWidget;
 class QMenu;
+class QProgressBar;
+class QToolButton;
+class RStatusLabel;
 class RCompile;
 class REditPage;
 class RFile;
@@ -98,18 +101,9 @@ public:
     QRect geometry() const;
     void setGeometry(const QRect& rect);
 
-    // RMainWindowLink. Until the status bar has its fields, texts go to its message area as plain text.
+    // RMainWindowLink (the status messages and the progress bar are in the status bar block below).
     QObject* GetObject() override { return this; }
     QWidget* GetFrameWindow() override;
-    void ShowStatusMessage(const QString& text, int hold) override;
-    void ShowStatusWarning(const QString& text, int holdMs, int wait) override;
-    void ShowStatusOverride(const QString& text) override;
-    void ReplaceStatusMessage(const QString& text, int hold) override;
-    void ClearStatusMessage() override;
-    QString GetStatusMessage() override;
-    bool GetHighlightStatusBar() override { return fStatusHighlighted; }
-    bool IsProgressVisible() override { return fProgressVisible; }
-    void On_UpdateProgressBar() override;
     void EnableTitleBarMasks(bool on) override;
 
     // Command handlers (FormZyqEdActions.cpp). A catalogue action reaches its slot on_<name>_triggered by name; one
@@ -132,7 +126,6 @@ public:
     void ShowStartupPage();
     void ShowTitle();
     void RunScriptOnStartup();
-    void CreateStatusBar();
     void UpdateMenus(int all);
     void ApplyTheme(int force);
     void ApplyFonts();
@@ -246,6 +239,39 @@ public:
     // ---- end of the document link block ----
 
     // ---- Status bar (FormZyqEdStatus*.cpp) ----
+    // Main thread only; other threads reach it through RMainThreadBridge and the two refresh signals below.
+    enum
+    {
+        kStatusMessage = 0,
+        kStatusPosition,
+        kStatusValue,
+        kStatusSize,
+        kStatusOffset,
+        kStatusInterface,
+        kStatusSyntax,
+        kStatusCharSet,
+        kStatusLinefeeds,
+        kStatusTabs,
+        kStatusEndian,
+        kStatusReload,
+        kStatusRecovery,
+        kStatusClipboard,
+        kStatusInsert,
+        kNumStatusFields
+    };
+    // The popup menus of the fields, made by the constructor in this order.
+    enum
+    {
+        kMenuPosition = 0,
+        kMenuValue,
+        kMenuSize,
+        kMenuOffset,
+        kMenuInterfaces,
+        kMenuLinefeeds,
+        kMenuCharSets,
+        kMenuRecovery,
+        kNumStatusMenus
+    };
     // Writes the value in a status-bar format code into buffer (callers pass 256 bytes); codes 5 and 6 use the
     // active view's sector size. Writes nothing for code 7 and for codes outside 0 to 9.
     void StatusValueToString(char* buffer, Rint64 value, int format, int commas) const;
@@ -254,10 +280,148 @@ public:
                                     Rint64 sectorSize);
     // The Value field's text for one byte in a value format (0, 1, 2 or 10); empty for any other format.
     static QString StatusByteText(int byte, int format);
+    // The Linefeeds field's name of a linefeed kind; empty for none and unknown kinds.
+    static QString StatusLinefeedText(int kind);
     // The Position text of the active document; prefix becomes "Pos", "Start" or empty.
     QString GetStatusBarPositionText(QString& prefix) const;
     // The Size text of the active file.
     QString GetStatusBarSizeText() const;
+
+    // Builds the fifteen fields once; the field menus exist before.
+    void CreateStatusBar();
+    RStatusLabel* GetStatusLabel(int index) const;
+    // The icon a field shows, by its resource name; empty for none.
+    QString GetStatusIconName(int index) const;
+    // Text and icon (a name under the icon resources, or empty) of one field, with its width and visibility.
+    void SetStatusBarLabel(int index, const QString& text, const QString& iconName);
+    void CheckStatusPanelSizes();
+    void UpdateStatusBarToolTips();
+    // Every field, from the active document.
+    void UpdateStatusBar();
+    void UpdateStatusBarValue() override;
+    void UpdateStatusBarOffset();
+    void UpdateStatusBarInterface() override;
+    void UpdateStatusBarSyntax() override;
+    void UpdateStatusBarLinefeeds() override;
+    void UpdateStatusBarTabs() override;
+    void UpdateStatusBarReload();
+    void UpdateStatusBarRecovery();
+    void UpdateStatusBarClipboard();
+    void UpdateStatusBarInsert() override;
+    void SetReloadingModifiedFiles(int on);
+    int IsStatusBarDarkThemed() const;
+    // The format commands of View > Status Bar; nothing without an active document.
+    void ViewSetStatusPos(int format);
+    void ViewSetStatusSize(int format);
+    void ViewSetStatusSelection(int format);
+    void ViewSetStatusValue(int format);
+    // Only the check marks of the status-format groups so far.
+    void UpdateMenuView(int rebuild) override;
+
+    // Status messages: holds, warnings and overrides of field 0.
+    void ShowStatusMessage(const QString& text, int hold) override;
+    void ShowStatusWarning(const QString& text, int holdMs, int respectHold) override;
+    void ShowStatusOverride(const QString& text) override;
+    void ReplaceStatusMessage(const QString& text, int hold) override;
+    void ClearStatusMessage() override;
+    QString GetStatusMessage() override;
+    bool GetHighlightStatusBar() override;
+    void SetHighlightStatusBar(int highlight);
+    void ProjectShowStatusMessage(int count, int folders, int removed);
+    // The clock of the message holds, milliseconds; null restores R_GetTime. For tests.
+    using StatusClock = Ruint64 (*)();
+    static void SetStatusClock(StatusClock clock);
+
+    // Progress of long operations in place of the Size, Offset and Edit As fields.
+    bool IsProgressVisible() override { return fProgressVisible != 0; }
+    void SetProgressVisible(int show, int cancel);
+    // 1 after asking the main thread's running operation to stop, else 0.
+    int DoCancel();
+    QProgressBar* GetProgressBar() const { return fProgressBar; }
+    QToolButton* GetProgressCancelButton() const { return fProgressCancel; }
+
+    // The clipboard in use: 0 the system clipboard, 1 to 9 the numbered ones.
+    int fClipboardIndex = 0;
+    // State.
+    RStatusLabel* fStatusLabels[kNumStatusFields] = {};
+    QString fStatusIcons[kNumStatusFields];
+    // The trailing gap each field was last measured with; -1 before the first measure.
+    int fStatusInsets[kNumStatusFields] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // "&Convert to" of the character-set menu, made on its first show; parentless like the field menus.
+    QMenu* fCharSetConvertMenu = nullptr;
+    int fRecoveryState = 0;
+    int fReloadingModifiedFiles = 0;
+    QString fStatusMessage;
+    int fStatusWarning = 0;
+    // Unsigned 32-bit so that the hold survives the clock wrapping.
+    quint32 fStatusHoldStart = 0;
+    int fStatusHoldLength = 0;
+    QString fStatusOverride;
+    QProgressBar* fProgressBar = nullptr;
+    QToolButton* fProgressCancel = nullptr;
+    int fProgressVisible = 0;
+    int fCancelVisible = 0;
+
+signals:
+    // Queued from other threads: refresh Size and Value (the argument is not read), or the character set.
+    void onUpdateStatusBar(int flag);
+    void onUpdateStatusBarCharSet();
+
+public slots:
+    void On_UpdateStatusBar(int flag);
+    void On_UpdateStatusBarCharSet();
+    void On_UpdateProgressBar() override;
+    void On_ButtonProgressCancel_clicked();
+    void On_StatusBar_SyntaxClicked(const QPoint& point);
+    void On_StatusBar_EndianClicked(const QPoint& point);
+    void On_StatusBar_InsertClicked(const QPoint& point);
+    void On_StatusBar_ReloadClicked(const QPoint& point);
+    void On_StatusBar_PositionAboutToShow();
+    void On_StatusBar_ValueAboutToShow();
+    void On_StatusBar_SizeAboutToShow();
+    void On_StatusBar_OffsetAboutToShow();
+    void On_StatusBar_LinefeedsAboutToShow();
+    void On_StatusBar_CharSetsAboutToShow();
+    void On_StatusBar_InterfacesAboutToShow();
+    void On_StatusBar_RecoveryToolTipAboutToShow();
+    void On_StatusBar_LinefeedsConvert();
+    void on_ActionViewStatusPosHex_triggered() { ViewSetStatusPos(0); }
+    void on_ActionViewStatusPosDec_triggered() { ViewSetStatusPos(1); }
+    void on_ActionViewStatusPosBoth_triggered() { ViewSetStatusPos(2); }
+    void on_ActionViewStatusPosOctal_triggered() { ViewSetStatusPos(3); }
+    void on_ActionViewStatusPosLine_triggered() { ViewSetStatusPos(4); }
+    void on_ActionViewStatusPosSectorHex_triggered() { ViewSetStatusPos(5); }
+    void on_ActionViewStatusPosSectorDecimal_triggered() { ViewSetStatusPos(6); }
+    void on_ActionViewStatusPosShortHex_triggered() { ViewSetStatusPos(8); }
+    void on_ActionViewStatusPosShortDecimal_triggered() { ViewSetStatusPos(9); }
+    void on_ActionViewStatusSizeHex_triggered() { ViewSetStatusSize(0); }
+    void on_ActionViewStatusSizeDec_triggered() { ViewSetStatusSize(1); }
+    void on_ActionViewStatusSizeBoth_triggered() { ViewSetStatusSize(2); }
+    void on_ActionViewStatusSizeOctal_triggered() { ViewSetStatusSize(3); }
+    void on_ActionViewStatusSizeLine_triggered() { ViewSetStatusSize(4); }
+    void on_ActionViewStatusSizeSectorHex_triggered() { ViewSetStatusSize(5); }
+    void on_ActionViewStatusSizeSectorDecimal_triggered() { ViewSetStatusSize(6); }
+    void on_ActionViewStatusSizeShortHex_triggered() { ViewSetStatusSize(8); }
+    void on_ActionViewStatusSizeShortDecimal_triggered() { ViewSetStatusSize(9); }
+    void on_ActionViewStatusSelectionHex_triggered() { ViewSetStatusSelection(0); }
+    void on_ActionViewStatusSelectionDec_triggered() { ViewSetStatusSelection(1); }
+    void on_ActionViewStatusSelectionBoth_triggered() { ViewSetStatusSelection(2); }
+    void on_ActionViewStatusSelectionOctal_triggered() { ViewSetStatusSelection(3); }
+    void on_ActionViewStatusSelectionLine_triggered() { ViewSetStatusSelection(4); }
+    void on_ActionViewStatusSelectionSectorHex_triggered() { ViewSetStatusSelection(5); }
+    void on_ActionViewStatusSelectionSectorDecimal_triggered() { ViewSetStatusSelection(6); }
+    void on_ActionViewStatusSelectionShortHex_triggered() { ViewSetStatusSelection(8); }
+    void on_ActionViewStatusSelectionShortDecimal_triggered() { ViewSetStatusSelection(9); }
+    void on_ActionViewStatusValueHex_triggered() { ViewSetStatusValue(0); }
+    void on_ActionViewStatusValueDecimal_triggered() { ViewSetStatusValue(1); }
+    void on_ActionViewStatusValueBoth_triggered() { ViewSetStatusValue(2); }
+    void on_ActionViewStatusValueBinary_triggered() { ViewSetStatusValue(10); }
+    void on_ActionViewStatusValueNone_triggered() { ViewSetStatusValue(7); }
+    void on_ActionViewStatusSizeCommas_triggered(bool checked);
+
+public:
+    // Escape without modifiers cancels the main thread's running operation.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // ---- end of the status bar block ----
 
     QRect fNormalGeometry;
@@ -289,19 +453,13 @@ public:
     QString fWorkspaceGroupTab;
     QString fInspectorGroupTab;
     QString fOutputGroupTab;
-    // The popup menus of the status-bar fields; the recovery one holds the manage-recovery command.
-    QMenu* fStatusMenus[8] = {};
+    // The popup menus of the status-bar fields (kMenuPosition...); the recovery one holds the manage-recovery
+    // command.
+    QMenu* fStatusMenus[kNumStatusMenus] = {};
     QMenu* fFloatingMenu = nullptr;
     RTextColor* fLastThemeColors[3] = {};
     RAbstractNativeEventFilter* fNativeEventFilter = nullptr;
 
-    // Status message and progress fields.
-    QString fStatusMessage;
-    int fStatusHold = 0;
-    QString fStatusOverride;
-    bool fStatusHighlighted = false;
-    bool fProgressVisible = false;
-    int fProgressPercent = 0;
 
     // ---- Opening documents (FormZyqEdOpen.cpp) ----
     // The one road from a name (path, drive, "Process: name (id)", each optionally with "|{uuid}") to a document.
@@ -414,7 +572,6 @@ protected:
 private:
     // The window's block in the middle of the configuration file, read and written while the window exists.
     void RegisterOptionBlock(bool on);
-    void ShowStatusText(const QString& text, bool highlighted);
     // Window state of field 1 of the option block, before any toolbar moved.
     QByteArray fLastState;
     QPointer<QWidget> fSavedFocus;

@@ -2,8 +2,8 @@
 #include "FormZyqEd.h"
 #include "RNavigationHistory.h"
 
-// What the documents ask of the frame. Calls into panels, status-bar fields, synchronised scrolling, change
-// checks and recovery do nothing while those parts of the frame do not exist.
+// What the documents ask of the frame (the status-bar fields are in FormZyqEdStatusFields.cpp). Calls into panels,
+// synchronised scrolling, change checks and recovery do nothing while those parts of the frame do not exist.
 
 void TFormZyqEd::PushNavigationHistory(TFormEdit* document, Rint64 position, int reason)
 {
@@ -22,14 +22,6 @@ void TFormZyqEd::RemoveNavigationHistory(TFormEdit* document)
     if (fNavigationHistory && document)
         fNavigationHistory->UnlinkNavigationFile(document);
 }
-
-void TFormZyqEd::UpdateStatusBarSize() {}
-
-void TFormZyqEd::UpdateStatusBarPosition() {}
-
-void TFormZyqEd::UpdateStatusBarEndian() {}
-
-void TFormZyqEd::UpdateStatusBarCharSet() {}
 
 int TFormZyqEd::GetSynchronizing(int kind)
 {

@@ -186,6 +186,8 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     if (!gEdit)
         HideAppBar();
     ShowTitle();
+    UpdateStatusBar();
+    UpdateMenuView(0);
     if (!page)
         return 1;
 

@@ -352,6 +352,10 @@ int TFormZyqEd::ChangeFileInterface(TFormEdit* window, RInterface* profile, int 
     CheckValidInterface(window);
     if (checkBOM)
         window->CheckAddBOMMark();
+    if (window == gEdit) {
+        UpdateStatusBar();
+        UpdateMenuView(0);
+    }
     return 0;
 }
 

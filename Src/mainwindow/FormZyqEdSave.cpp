@@ -269,6 +269,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
         file->UpdateAllTitles();
     }
     ShowTitle();
+    UpdateStatusBar();
     RestoreFocus(1);
     UpdateRecentFiles();
     if (gProject && gProject->GetFilename() == name)

@@ -18,4 +18,6 @@ public:
     virtual bool MatchIDRegex(const unsigned char* bytes, int count, int charSet, int endian) = 0;
     // The "Edit As" profile name the syntax asks for; empty for none.
     virtual QString GetInterfaceName() const = 0;
+    // The name in the syntax menus, with "&" before the accelerator; the status bar shows it.
+    virtual QString GetMenuName() const { return QString(); }
 };

@@ -1,3 +1,4 @@
+#include "RStatusLabel.h"
 #include "FormEdit.h"
 #include "MainWindowFixture.h"
 #include "MessagesTestSupport.h"
@@ -247,12 +248,15 @@ TEST_F(MainWindowBuild, StatusTextsReachTheStatusBar)
 {
     Build();
     R_ShowStatusMessage(QStringLiteral("<b>plain</b>"));
-    EXPECT_EQ(fWindow->statusBar()->currentMessage(), QLatin1String("<b>plain</b>"));
+    EXPECT_EQ(fWindow->GetStatusMessage(), QLatin1String("<b>plain</b>"));
+    EXPECT_EQ(fWindow->GetStatusLabel(TFormZyqEd::kStatusMessage)->textFormat(), Qt::PlainText);
     EXPECT_FALSE(fWindow->GetHighlightStatusBar());
-    R_ShowStatusWarning(QStringLiteral("careful"));
+    // A warning without a hold, so that the clear below is not held off.
+    R_ShowStatusWarning(QStringLiteral("careful"), 0);
     EXPECT_EQ(R_GetStatusMessage(), QLatin1String("careful"));
     EXPECT_TRUE(fWindow->GetHighlightStatusBar());
     R_ClearStatusMessage();
+    EXPECT_TRUE(fWindow->GetStatusMessage().isEmpty());
     EXPECT_TRUE(fWindow->statusBar()->currentMessage().isEmpty());
     EXPECT_FALSE(fWindow->GetHighlightStatusBar());
 }

@@ -61,7 +61,7 @@ protected:
         return texts;
     }
 
-    QString Status() const { return fWindow->statusBar()->currentMessage(); }
+    QString Status() const { return fWindow->GetStatusMessage(); }
     QString RecentTop() const { return gConfig->fRecentFiles.GetCount() ? gConfig->fRecentFiles.Get(0) : QString(); }
     // Open files, leaving out the placeholder of slot 0.
     static int OpenFileCount() { return int(RFile::GetOpenFiles().size()); }

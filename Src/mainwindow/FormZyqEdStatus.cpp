@@ -1,0 +1,287 @@
+// The status bar's fields: construction, texts and widths, tool tips, menus and clicks.
+
+#include "FormEdit.h"
+#include "FormZyqEd.h"
+#include "RMainGlobals.h"
+#include "RStatusLabel.h"
+#include "RTheme.h"
+#include "RUtilNumber.h"
+
+#include <QIcon>
+#include <QMenu>
+#include <QPixmap>
+#include <QStatusBar>
+
+namespace {
+
+// Room at the right of every field's text.
+constexpr int kTextMargin = 3;
+// Position and Value keep their width while their text shrinks by no more than this.
+constexpr int kShrinkBand = 16;
+
+QString ShortcutLine(const QAction* action)
+{
+    if (!action || action->shortcut().isEmpty())
+        return QString();
+    return QStringLiteral("\r\nClick or press %1 to toggle").arg(action->shortcut().toString(QKeySequence::NativeText));
+}
+
+} // namespace
+
+void TFormZyqEd::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    for (int i = 0; i < kNumStatusFields; ++i) {
+        auto* label = new RStatusLabel(bar);
+        label->setObjectName(QStringLiteral("StatusField%1").arg(i));
+        fStatusLabels[i] = label;
+        bar->addWidget(label, i == kStatusMessage ? 1 : 0);
+        // A field shows once it has a text or an icon.
+        if (i > kStatusMessage) {
+            label->SetAllowHover(1);
+            label->hide();
+        }
+    }
+    RStatusLabel* message = fStatusLabels[kStatusMessage];
+    message->setIndent(2);
+    QSizePolicy policy = message->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    message->setSizePolicy(policy);
+
+    connect(fStatusLabels[kStatusEndian], &RStatusLabel::clicked, this, &TFormZyqEd::On_StatusBar_EndianClicked);
+    connect(fStatusLabels[kStatusInsert], &RStatusLabel::clicked, this, &TFormZyqEd::On_StatusBar_InsertClicked);
+    connect(fStatusLabels[kStatusSyntax], &RStatusLabel::clicked, this, &TFormZyqEd::On_StatusBar_SyntaxClicked);
+    connect(fStatusLabels[kStatusReload], &RStatusLabel::clicked, this, &TFormZyqEd::On_StatusBar_ReloadClicked);
+
+    connect(fStatusLabels[kStatusPosition], &RStatusLabel::aboutToShow, this,
+            &TFormZyqEd::On_StatusBar_PositionAboutToShow);
+    connect(fStatusLabels[kStatusValue], &RStatusLabel::aboutToShow, this, &TFormZyqEd::On_StatusBar_ValueAboutToShow);
+    connect(fStatusLabels[kStatusSize], &RStatusLabel::aboutToShow, this, &TFormZyqEd::On_StatusBar_SizeAboutToShow);
+    connect(fStatusLabels[kStatusOffset], &RStatusLabel::aboutToShow, this,
+            &TFormZyqEd::On_StatusBar_OffsetAboutToShow);
+    connect(fStatusLabels[kStatusLinefeeds], &RStatusLabel::aboutToShow, this,
+            &TFormZyqEd::On_StatusBar_LinefeedsAboutToShow);
+    connect(fStatusLabels[kStatusCharSet], &RStatusLabel::aboutToShow, this,
+            &TFormZyqEd::On_StatusBar_CharSetsAboutToShow);
+    connect(fStatusLabels[kStatusInterface], &RStatusLabel::aboutToShow, this,
+            &TFormZyqEd::On_StatusBar_InterfacesAboutToShow);
+    connect(fStatusLabels[kStatusRecovery], &RStatusLabel::toolTipAboutToShow, this,
+            &TFormZyqEd::On_StatusBar_RecoveryToolTipAboutToShow);
+
+    // The Edit As, linefeed and character-set menus are filled by commands that are not there yet: until they
+    // are, those fields carry no menu, so that a click opens nothing rather than an empty menu.
+    fStatusLabels[kStatusPosition]->fMenu = fStatusMenus[kMenuPosition];
+    fStatusLabels[kStatusValue]->fMenu = fStatusMenus[kMenuValue];
+    fStatusLabels[kStatusSize]->fMenu = fStatusMenus[kMenuSize];
+    fStatusLabels[kStatusOffset]->fMenu = fStatusMenus[kMenuOffset];
+    fStatusLabels[kStatusClipboard]->fMenu = MenuClipboard;
+    fStatusLabels[kStatusRecovery]->fMenu = fStatusMenus[kMenuRecovery];
+    fStatusLabels[kStatusTabs]->fMenu = MenuViewTabs;
+
+    fStatusLabels[kStatusSyntax]->fShowMenuMarker = true;
+    fStatusLabels[kStatusReload]->fShowMenuMarker = true;
+    fStatusLabels[kStatusSize]->fRightInset = 18;
+    fStatusLabels[kStatusEndian]->fRightInset = 18;
+    fStatusLabels[kStatusRecovery]->fRightInset = 2;
+
+    UpdateStatusBarToolTips();
+    CheckStatusPanelSizes();
+}
+
+RStatusLabel* TFormZyqEd::GetStatusLabel(int index) const
+{
+    return index >= 0 && index < kNumStatusFields ? fStatusLabels[index] : nullptr;
+}
+
+QString TFormZyqEd::GetStatusIconName(int index) const
+{
+    return index >= 0 && index < kNumStatusFields ? fStatusIcons[index] : QString();
+}
+
+void TFormZyqEd::CheckStatusPanelSizes()
+{
+    const QFontMetrics metrics = statusBar()->fontMetrics();
+    const int digits = 4 * (metrics.horizontalAdvance(QStringLiteral("0")) + 1);
+    const struct
+    {
+        int index;
+        const char* prefix;
+    } fields[] = {{kStatusPosition, "Pos:"}, {kStatusValue, "Val:"}, {kStatusSize, "Size:"}};
+    for (const auto& field : fields) {
+        RStatusLabel* label = fStatusLabels[field.index];
+        if (!label)
+            continue;
+        const int width = digits + metrics.horizontalAdvance(QLatin1String(field.prefix)) + kTextMargin;
+        if (label->minimumWidth() < width)
+            label->setMinimumSize(width, 0);
+    }
+}
+
+void TFormZyqEd::SetStatusBarLabel(int index, const QString& text, const QString& iconName)
+{
+    RStatusLabel* label = GetStatusLabel(index);
+    if (!label)
+        return;
+    // The icon's name is kept: the pixmap alone cannot tell which one it is.
+    const bool iconChanged = fStatusIcons[index] != iconName;
+    if (iconChanged) {
+        fStatusIcons[index] = iconName;
+        if (iconName.isEmpty())
+            label->setPixmap(QPixmap());
+        else
+            label->setPixmap(QIcon(QStringLiteral(":/Icons/resources/") + iconName)
+                                 .pixmap(QSize(12, 13), QIcon::Normal, QIcon::Off));
+    }
+    if (index == kStatusMessage) {
+        label->setText(text);
+        return;
+    }
+    // Measuring is the costly part of a refresh: skip it when nothing that the width depends on changed.
+    const bool same = label->text() == text && fStatusInsets[index] == label->fRightInset && !iconChanged;
+    label->setText(text);
+    if (!same) {
+        fStatusInsets[index] = label->fRightInset;
+        int width = statusBar()->fontMetrics().horizontalAdvance(text) + kTextMargin;
+        if (!iconName.isEmpty()) {
+            const QPixmap pixmap = label->pixmap();
+            if (!pixmap.isNull())
+                width = int(width + pixmap.width() / pixmap.devicePixelRatio());
+        }
+        width += label->fRightInset;
+        const int current = label->minimumWidth();
+        if (index == kStatusPosition || index == kStatusValue) {
+            if (width > current || width < current - kShrinkBand)
+                label->setMinimumSize(width, 0);
+        } else if (width != current) {
+            label->setMinimumSize(width, 0);
+        }
+    }
+
+    bool visible = !text.isEmpty() || !iconName.isEmpty();
+    // The progress bar stands in for Size, Offset and Edit As until it goes.
+    if (fProgressVisible && (index == kStatusSize || index == kStatusOffset || index == kStatusInterface))
+        visible = false;
+    if (label->isHidden() == visible)
+        label->setVisible(visible);
+}
+
+void TFormZyqEd::UpdateStatusBarToolTips()
+{
+    QString tips[kNumStatusFields];
+    tips[kStatusSize] = QStringLiteral("File Size");
+    tips[kStatusOffset] = QStringLiteral("Starting Address");
+    if (gEdit && gEdit->GetStartingAddress() > 0) {
+        const long long address = gEdit->GetStartingAddress();
+        tips[kStatusOffset] += QStringLiteral(": ") + R_FormatHex("%lld [%llXh]", address, address);
+    }
+    tips[kStatusInterface] = QStringLiteral("Edit As\r\n(controls options on the View menu)");
+    tips[kStatusSyntax] = QStringLiteral("Syntax");
+    tips[kStatusCharSet] = QStringLiteral("Character Set");
+    tips[kStatusLinefeeds] = QStringLiteral("Linefeed Type\r\n  CRLF=DOS (0D0A),\r\n  LF=Unix (0A),\r\n  CR=Mac (0D)");
+    tips[kStatusTabs] = QStringLiteral("Tab Size\r\n  TAB=Insert Tabs,\r\n  SPC=Insert Spaces");
+    tips[kStatusEndian] =
+        QStringLiteral("Endian\r\n  LIT=Little Endian,\r\n  BIG=Big Endian") + ShortcutLine(ActionViewEndianToggle);
+    tips[kStatusReload] = QStringLiteral("Manage Reloading Modified Files");
+    tips[kStatusRecovery] = QStringLiteral("Auto-Recovery");
+    tips[kStatusClipboard] = QStringLiteral("Clipboard");
+    tips[kStatusInsert] =
+        QStringLiteral("Insert/Overwrite Mode\r\n  INS=Insert\r\n  OVR=Overwrite") + ShortcutLine(ActionEditInsert);
+    for (int i = kStatusPosition; i < kNumStatusFields; ++i) {
+        if (fStatusLabels[i] && fStatusLabels[i]->toolTip() != tips[i])
+            fStatusLabels[i]->setToolTip(tips[i]);
+    }
+}
+
+int TFormZyqEd::IsStatusBarDarkThemed() const
+{
+    return gTheme ? gTheme->IsDark() : 0;
+}
+
+void TFormZyqEd::SetReloadingModifiedFiles(int on)
+{
+    on = on ? 1 : 0;
+    if (on == fReloadingModifiedFiles)
+        return;
+    fReloadingModifiedFiles = on;
+    if (on)
+        CheckChangeTimer.start(2000);
+    else
+        CheckChangeTimer.stop();
+    UpdateStatusBarReload();
+}
+
+void TFormZyqEd::On_UpdateStatusBar(int)
+{
+    UpdateStatusBarSize();
+    UpdateStatusBarValue();
+}
+
+void TFormZyqEd::On_UpdateStatusBarCharSet()
+{
+    UpdateStatusBarCharSet();
+}
+
+void TFormZyqEd::On_StatusBar_PositionAboutToShow()
+{
+    QMenu* menu = fStatusMenus[kMenuPosition];
+    if (!menu || !menu->isEmpty())
+        return;
+    menu->addMenu(MenuFilePosition);
+    menu->addSeparator();
+    menu->addAction(ActionEditCopyPosition);
+    menu->addSeparator();
+    menu->addAction(ActionSearchGoto);
+}
+
+void TFormZyqEd::On_StatusBar_SizeAboutToShow()
+{
+    QMenu* menu = fStatusMenus[kMenuSize];
+    if (!menu || !menu->isEmpty())
+        return;
+    menu->addMenu(MenuFileSize);
+    menu->addSeparator();
+    menu->addAction(ActionEditCopySize);
+    menu->addSeparator();
+    menu->addAction(ActionEditSetFileSize);
+}
+
+void TFormZyqEd::On_StatusBar_OffsetAboutToShow()
+{
+    QMenu* menu = fStatusMenus[kMenuOffset];
+    if (!menu || !menu->isEmpty())
+        return;
+    menu->addAction(ActionViewStartingAddress);
+    menu->addAction(ActionViewClearStartingAddress);
+}
+
+void TFormZyqEd::On_StatusBar_ValueAboutToShow()
+{
+    QMenu* menu = fStatusMenus[kMenuValue];
+    if (!menu)
+        return;
+    menu->clear();
+    menu->addMenu(gEdit && gEdit->GetSelSize() > 0 ? MenuSelectionSize : MenuSelectionValue);
+}
+
+// The linefeed, character-set and Edit As menus are filled by the list and conversion commands, which come with
+// the View menu's lists; until then their fields carry no menu and these are not reached.
+void TFormZyqEd::On_StatusBar_LinefeedsAboutToShow() {}
+
+void TFormZyqEd::On_StatusBar_CharSetsAboutToShow() {}
+
+void TFormZyqEd::On_StatusBar_InterfacesAboutToShow() {}
+
+void TFormZyqEd::On_StatusBar_LinefeedsConvert() {}
+
+// The recovery manager describes the file's state once it exists; until then the fixed tip stays.
+void TFormZyqEd::On_StatusBar_RecoveryToolTipAboutToShow() {}
+
+// The syntax pop-up of the file bar, the Toggle Endian command, the Insert command and the reload dialog are
+// wired here when they exist; until then these clicks do nothing.
+void TFormZyqEd::On_StatusBar_SyntaxClicked(const QPoint&) {}
+
+void TFormZyqEd::On_StatusBar_EndianClicked(const QPoint&) {}
+
+void TFormZyqEd::On_StatusBar_InsertClicked(const QPoint&) {}
+
+void TFormZyqEd::On_StatusBar_ReloadClicked(const QPoint&) {}

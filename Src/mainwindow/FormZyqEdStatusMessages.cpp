@@ -1,0 +1,287 @@
+// The message field (holds, warnings, overrides) and the progress bar of long operations.
+
+#include "FormEdit.h"
+#include "FormZyqEd.h"
+#include "RMainGlobals.h"
+#include "RProgress.h"
+#include "RStatusLabel.h"
+#include "RThreadFind.h"
+#include "RThreadWorker.h"
+#include "RUtilCore.h"
+
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QReadLocker>
+#include <QStatusBar>
+#include <QToolButton>
+#include <atomic>
+#include <vector>
+
+namespace {
+
+constexpr int kHoldMs = 2000;
+// A single running operation never shows a full bar: it is not done until it ends.
+constexpr int kMaxPercent = 96;
+
+std::atomic<TFormZyqEd::StatusClock> sStatusClock{&R_GetTime};
+
+quint32 StatusNow()
+{
+    return quint32(sStatusClock.load(std::memory_order_relaxed)());
+}
+
+} // namespace
+
+void TFormZyqEd::SetStatusClock(StatusClock clock)
+{
+    sStatusClock.store(clock ? clock : &R_GetTime, std::memory_order_relaxed);
+}
+
+namespace {
+
+// The difference stays unsigned 32-bit, so a hold survives the clock wrapping.
+bool IsHeld(quint32 start, int length)
+{
+    return length > 0 && quint32(StatusNow() - start) < quint32(length);
+}
+
+} // namespace
+
+void TFormZyqEd::ShowStatusMessage(const QString& text, int hold)
+{
+    if (IsHeld(fStatusHoldStart, fStatusHoldLength))
+        return;
+    fStatusMessage = text;
+    fStatusWarning = 0;
+    SetHighlightStatusBar(0);
+    SetStatusBarLabel(kStatusMessage, text, QString());
+    if (hold) {
+        fStatusHoldStart = StatusNow();
+        fStatusHoldLength = kHoldMs;
+    }
+}
+
+void TFormZyqEd::ShowStatusWarning(const QString& text, int holdMs, int respectHold)
+{
+    if (respectHold && IsHeld(fStatusHoldStart, fStatusHoldLength))
+        return;
+    fStatusMessage = text;
+    fStatusWarning = 1;
+    SetHighlightStatusBar(1);
+    SetStatusBarLabel(kStatusMessage, text, QString());
+    fStatusHoldStart = StatusNow();
+    fStatusHoldLength = holdMs == -1 ? kHoldMs : holdMs;
+}
+
+void TFormZyqEd::ReplaceStatusMessage(const QString& text, int hold)
+{
+    fStatusMessage = text;
+    SetStatusBarLabel(kStatusMessage, text, QString());
+    if (hold) {
+        fStatusHoldStart = StatusNow();
+        fStatusHoldLength = kHoldMs;
+    }
+}
+
+void TFormZyqEd::ClearStatusMessage()
+{
+    if (IsHeld(fStatusHoldStart, fStatusHoldLength))
+        return;
+    fStatusMessage.clear();
+    fStatusWarning = 0;
+    SetHighlightStatusBar(0);
+    SetStatusBarLabel(kStatusMessage, QString(), QString());
+}
+
+void TFormZyqEd::ShowStatusOverride(const QString& text)
+{
+    if (text == fStatusOverride)
+        return;
+    fStatusOverride = text;
+    if (!text.isEmpty()) {
+        SetHighlightStatusBar(0);
+        SetStatusBarLabel(kStatusMessage, text, QString());
+    } else {
+        SetHighlightStatusBar(fStatusWarning);
+        SetStatusBarLabel(kStatusMessage, fStatusMessage, QString());
+    }
+}
+
+QString TFormZyqEd::GetStatusMessage()
+{
+    return fStatusLabels[kStatusMessage] ? fStatusLabels[kStatusMessage]->text() : QString();
+}
+
+bool TFormZyqEd::GetHighlightStatusBar()
+{
+    return fStatusLabels[kStatusMessage] && fStatusLabels[kStatusMessage]->fHighlight;
+}
+
+void TFormZyqEd::SetHighlightStatusBar(int highlight)
+{
+    if (fStatusLabels[kStatusMessage])
+        fStatusLabels[kStatusMessage]->SetHighlight(highlight);
+}
+
+void TFormZyqEd::ProjectShowStatusMessage(int count, int folders, int removed)
+{
+    if (count < 1) {
+        ShowStatusMessage(removed ? QStringLiteral("No files were deleted from the project.")
+                                  : QStringLiteral("No new files were added to the project."),
+                          0);
+        return;
+    }
+    QString text;
+    if (removed)
+        text = folders ? QStringLiteral("Removed %1 folders from the project.")
+                       : QStringLiteral("Removed %1 files from the project.");
+    else
+        text = folders ? QStringLiteral("Added %1 folders to the project.")
+                       : QStringLiteral("Added %1 files to the project.");
+    ShowStatusMessage(text.arg(count), 0);
+    // The project tree refreshes here once the project panel exists.
+}
+
+void TFormZyqEd::On_UpdateProgressBar()
+{
+    std::vector<RProgress*> collected;
+    auto collect = [&collected](RProgress* progress) {
+        if (progress)
+            collected.push_back(progress);
+    };
+    collect(gProgressMain);
+    collect(gProgressCompile);
+    // The document's workers are walked under its read lock, held until the bar is set.
+    QReadLocker workerLock(gEdit ? gEdit->GetWorkerLock() : nullptr);
+    if (gEdit) {
+        if (RThreadFind* find = gEdit->GetThreadFind())
+            collect(find->GetProgress());
+        if (const std::vector<RThreadWorker*>* workers = gEdit->GetWorkers()) {
+            for (RThreadWorker* worker : *workers)
+                collect(worker ? worker->GetProgress() : nullptr);
+        }
+    }
+
+    int shown = 0;
+    int cancel = 0;
+    for (RProgress* progress : collected) {
+        if (progress->visible.load(std::memory_order_relaxed))
+            shown = 1;
+        // A worker's operation that asked for it may be cancelled from the bar.
+        if (progress->depth.load(std::memory_order_relaxed) > 0 && progress->fromWorker.load(std::memory_order_relaxed))
+            cancel = 1;
+    }
+    if (shown != fProgressVisible)
+        SetProgressVisible(shown, cancel);
+
+    if (fProgressBar && fProgressBar->isVisibleTo(statusBar())) {
+        int sum = 0;
+        int count = 0;
+        for (RProgress* progress : collected) {
+            const Rint64 total = progress->total.load(std::memory_order_relaxed);
+            if (progress->depth.load(std::memory_order_relaxed) <= 0 || total <= 0)
+                continue;
+            const Rint64 done = progress->position.load(std::memory_order_relaxed);
+            sum += int(std::min<Rint64>(done * 100 / total, kMaxPercent));
+            ++count;
+        }
+        const int value = count > 0 ? sum / count : 0;
+        if (fProgressBar->value() != value)
+            fProgressBar->setValue(value);
+    }
+}
+
+void TFormZyqEd::SetProgressVisible(int show, int cancel)
+{
+    show = show ? 1 : 0;
+    cancel = cancel ? 1 : 0;
+    if (show == fProgressVisible && cancel == fCancelVisible)
+        return;
+    QStatusBar* bar = statusBar();
+    const int height = std::max(bar->height() - 4, 0);
+    if (!fProgressBar) {
+        fProgressBar = new QProgressBar(bar);
+        fProgressBar->setObjectName(QStringLiteral("StatusProgressBar"));
+        fProgressBar->setTextVisible(false);
+        fProgressBar->setRange(0, 100);
+        fProgressBar->setMaximumHeight(height);
+        fProgressBar->hide();
+    }
+    if (!fProgressCancel) {
+        fProgressCancel = new QToolButton(bar);
+        fProgressCancel->setObjectName(QStringLiteral("StatusProgressCancel"));
+        fProgressCancel->setText(QStringLiteral("Cancel"));
+        fProgressCancel->setMaximumHeight(height);
+        fProgressCancel->hide();
+        connect(fProgressCancel, &QToolButton::clicked, this, &TFormZyqEd::On_ButtonProgressCancel_clicked);
+    }
+
+    if (show) {
+        if (!fProgressBar->isVisibleTo(bar)) {
+            bar->insertWidget(3, fProgressBar);
+            int width = 0;
+            for (int index : {kStatusSize, kStatusOffset, kStatusInterface}) {
+                width += fStatusLabels[index]->width();
+                fStatusLabels[index]->hide();
+            }
+            if (cancel && !fProgressCancel->isVisibleTo(bar)) {
+                bar->insertWidget(4, fProgressCancel);
+                const int buttonWidth = fProgressCancel->minimumSizeHint().width();
+                fProgressCancel->setFixedWidth(buttonWidth);
+                fProgressCancel->show();
+                width -= buttonWidth;
+            }
+            width = std::max(width, 0);
+            fProgressBar->setMinimumWidth(width);
+            fProgressBar->setMaximumWidth(width);
+            fProgressBar->show();
+        }
+    } else {
+        bar->removeWidget(fProgressBar);
+        fProgressBar->hide();
+        if (fProgressCancel->isVisibleTo(bar)) {
+            bar->removeWidget(fProgressCancel);
+            fProgressCancel->hide();
+            fCancelVisible = 0;
+        }
+        for (int index : {kStatusSize, kStatusOffset, kStatusInterface})
+            fStatusLabels[index]->show();
+    }
+    fProgressVisible = show;
+    fCancelVisible = show && cancel ? 1 : 0;
+}
+
+int TFormZyqEd::DoCancel()
+{
+    RProgress* progress = gProgressMain;
+    if (!progress || progress->depth.load() <= 0 || !progress->cancelEnabled)
+        return 0;
+    progress->cancelState.store(1);
+    return 1;
+}
+
+void TFormZyqEd::On_ButtonProgressCancel_clicked()
+{
+    if (gEdit) {
+        QReadLocker lock(gEdit->GetWorkerLock());
+        if (const std::vector<RThreadWorker*>* workers = gEdit->GetWorkers()) {
+            for (RThreadWorker* worker : *workers) {
+                if (RProgress* progress = worker ? worker->GetProgress() : nullptr)
+                    progress->cancelState.store(1);
+            }
+        }
+    }
+    // The find bar's search is stopped here too once the find bar exists.
+}
+
+bool TFormZyqEd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        RProgress* progress = gProgressMain;
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && progress &&
+            progress->depth.load() > 0 && progress->cancelEnabled && DoCancel())
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

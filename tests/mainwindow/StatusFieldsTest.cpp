@@ -1,0 +1,592 @@
+#include "FormEdit.h"
+#include "RCharSet.h"
+#include "RConfig.h"
+#include "REditZyq.h"
+#include "RFile.h"
+#include "RInterface.h"
+#include "RLinefeeds.h"
+#include "RRecoveryEntry.h"
+#include "RTheme.h"
+#include "StatusWindowFixture.h"
+
+#include <QMenu>
+#include <QSizePolicy>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using F = TFormZyqEd;
+
+// ---- Construction ----
+
+using StatusFieldsBuild = StatusWindowFixture;
+
+TEST_F(StatusFieldsBuild, FifteenFieldsInOrderWithTheirSettings)
+{
+    QStatusBar* bar = fWindow->statusBar();
+    const QList<RStatusLabel*> labels = bar->findChildren<RStatusLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(labels.size(), int(F::kNumStatusFields));
+    for (int i = 0; i < F::kNumStatusFields; ++i) {
+        RStatusLabel* label = Label(i);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->parentWidget(), bar);
+        EXPECT_EQ(labels[i], label) << "field " << i << " out of order";
+        EXPECT_EQ(label->fAllowHover, i > 0) << "field " << i;
+    }
+    RStatusLabel* message = Label(F::kStatusMessage);
+    EXPECT_EQ(message->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    EXPECT_EQ(message->indent(), 2);
+
+    const struct
+    {
+        int index;
+        int gap;
+        bool marker;
+    } settings[] = {{F::kStatusSize, 18, false},    {F::kStatusEndian, 18, false}, {F::kStatusRecovery, 2, false},
+                    {F::kStatusSyntax, 0, true},    {F::kStatusReload, 0, true},   {F::kStatusPosition, 0, false},
+                    {F::kStatusClipboard, 0, false}};
+    for (const auto& s : settings) {
+        EXPECT_EQ(Label(s.index)->fRightInset, s.gap) << "field " << s.index;
+        EXPECT_EQ(Label(s.index)->fShowMenuMarker, s.marker) << "field " << s.index;
+    }
+}
+
+TEST_F(StatusFieldsBuild, MenusAreAttachedToTheirFields)
+{
+    const struct
+    {
+        int index;
+        QMenu* menu;
+    } menus[] = {
+        {F::kStatusPosition, fWindow->fStatusMenus[F::kMenuPosition]},
+        {F::kStatusValue, fWindow->fStatusMenus[F::kMenuValue]},
+        {F::kStatusSize, fWindow->fStatusMenus[F::kMenuSize]},
+        {F::kStatusOffset, fWindow->fStatusMenus[F::kMenuOffset]},
+        {F::kStatusTabs, fWindow->MenuViewTabs},
+        {F::kStatusRecovery, fWindow->fStatusMenus[F::kMenuRecovery]},
+        {F::kStatusClipboard, fWindow->MenuClipboard},
+        // Their lists are not filled yet: a click must open nothing rather than an empty menu.
+        {F::kStatusInterface, nullptr},
+        {F::kStatusCharSet, nullptr},
+        {F::kStatusLinefeeds, nullptr},
+        {F::kStatusMessage, nullptr},
+        {F::kStatusEndian, nullptr},
+        {F::kStatusInsert, nullptr},
+    };
+    for (const auto& m : menus) {
+        EXPECT_EQ(Label(m.index)->fMenu, m.menu) << "field " << m.index;
+    }
+    ASSERT_EQ(fWindow->fStatusMenus[F::kMenuRecovery]->actions().size(), 1);
+    EXPECT_EQ(fWindow->fStatusMenus[F::kMenuRecovery]->actions()[0], fWindow->ActionFileManageRecovery);
+}
+
+TEST_F(StatusFieldsBuild, ToolTipsCarryTheToggleKeysOnlyWhileTheyHaveOne)
+{
+    EXPECT_EQ(Label(F::kStatusPosition)->toolTip(), QString());
+    EXPECT_EQ(Label(F::kStatusValue)->toolTip(), QString());
+    EXPECT_EQ(Label(F::kStatusSize)->toolTip(), QStringLiteral("File Size"));
+    EXPECT_EQ(Label(F::kStatusOffset)->toolTip(), QStringLiteral("Starting Address"));
+    EXPECT_EQ(Label(F::kStatusInterface)->toolTip(), QStringLiteral("Edit As\r\n(controls options on the View menu)"));
+    EXPECT_EQ(Label(F::kStatusLinefeeds)->toolTip(),
+              QStringLiteral("Linefeed Type\r\n  CRLF=DOS (0D0A),\r\n  LF=Unix (0A),\r\n  CR=Mac (0D)"));
+    EXPECT_EQ(Label(F::kStatusTabs)->toolTip(),
+              QStringLiteral("Tab Size\r\n  TAB=Insert Tabs,\r\n  SPC=Insert Spaces"));
+    EXPECT_EQ(Label(F::kStatusReload)->toolTip(), QStringLiteral("Manage Reloading Modified Files"));
+    EXPECT_EQ(Label(F::kStatusRecovery)->toolTip(), QStringLiteral("Auto-Recovery"));
+
+    const QString endian = QStringLiteral("Endian\r\n  LIT=Little Endian,\r\n  BIG=Big Endian");
+    const QString insert = QStringLiteral("Insert/Overwrite Mode\r\n  INS=Insert\r\n  OVR=Overwrite");
+    fWindow->ActionViewEndianToggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    fWindow->UpdateStatusBarToolTips();
+    EXPECT_EQ(Label(F::kStatusEndian)->toolTip(), endian + QStringLiteral("\r\nClick or press Ctrl+E to toggle"));
+    EXPECT_EQ(Label(F::kStatusInsert)->toolTip(), insert + QStringLiteral("\r\nClick or press Ins to toggle"));
+
+    fWindow->ActionViewEndianToggle->setShortcut(QKeySequence());
+    fWindow->ActionEditInsert->setShortcut(QKeySequence());
+    fWindow->UpdateStatusBarToolTips();
+    EXPECT_EQ(Label(F::kStatusEndian)->toolTip(), endian);
+    EXPECT_EQ(Label(F::kStatusInsert)->toolTip(), insert);
+}
+
+TEST_F(StatusFieldsBuild, StartingWidthsComeFromTheDigitZero)
+{
+    const QFontMetrics metrics = fWindow->statusBar()->fontMetrics();
+    const int digits = 4 * (metrics.horizontalAdvance(QStringLiteral("0")) + 1);
+    EXPECT_EQ(Label(F::kStatusPosition)->minimumWidth(),
+              digits + metrics.horizontalAdvance(QStringLiteral("Pos:")) + 3);
+    EXPECT_EQ(Label(F::kStatusValue)->minimumWidth(), digits + metrics.horizontalAdvance(QStringLiteral("Val:")) + 3);
+    // Size is filled at start-up; its starting width is only a floor that is never lowered by this call.
+    Label(F::kStatusSize)->setMinimumWidth(1000);
+    fWindow->CheckStatusPanelSizes();
+    EXPECT_EQ(Label(F::kStatusSize)->minimumWidth(), 1000);
+}
+
+// ---- A hex document ----
+
+class StatusFieldsHex : public StatusWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        StatusWindowFixture::SetUp();
+        fDocument = OpenHex();
+        ASSERT_TRUE(fDocument);
+        ASSERT_EQ(gEdit, fDocument);
+        ASSERT_FALSE(fDocument->IsTextMode());
+    }
+    RInterface& Profile() { return *fDocument->GetInterface(); }
+    TFormEdit* fDocument = nullptr;
+};
+
+TEST_F(StatusFieldsHex, PositionValueAndSelection)
+{
+    fDocument->SetCursor(0x10, 0, 0, 0, 0);
+    EXPECT_EQ(Text(F::kStatusPosition), QStringLiteral("Pos: 16 [10h]"));
+    EXPECT_EQ(Text(F::kStatusValue), QStringLiteral("Val: 60 3Ch"));
+
+    fDocument->SetSelection(0x10, 32, 0, 0, 0, 0);
+    EXPECT_EQ(Text(F::kStatusPosition), QStringLiteral("Start: 16 [10h]"));
+    EXPECT_EQ(Text(F::kStatusValue), QStringLiteral("Sel: 32 [20h]"));
+}
+
+TEST_F(StatusFieldsHex, ValueFieldFollowsItsFormatAndGoesAtTheEnd)
+{
+    fDocument->SetCursor(0x10, 0, 0, 0, 0);
+    const struct
+    {
+        int format;
+        const char* text;
+    } cases[] = {{0, "Val: 3Ch"}, {1, "Val: 60"}, {10, "Val: 60 3Ch 00111100b"}, {7, ""}};
+    for (const auto& c : cases) {
+        Profile().fStatusValue = c.format;
+        fWindow->UpdateStatusBarValue();
+        EXPECT_EQ(Text(F::kStatusValue), QString::fromLatin1(c.text)) << "format " << c.format;
+    }
+    EXPECT_FALSE(Shown(F::kStatusValue));
+
+    Profile().fStatusValue = 2;
+    fDocument->SetCursor(256, 0, 0, 0, 0);
+    EXPECT_TRUE(Text(F::kStatusValue).isEmpty());
+    EXPECT_FALSE(Shown(F::kStatusValue));
+}
+
+TEST_F(StatusFieldsHex, SizeShowsCommasAndTheChangedMark)
+{
+    EXPECT_EQ(Text(F::kStatusSize), QStringLiteral("Size: 256"));
+    fDocument->SetCursor(0, 0, 0, 0, 0);
+    const unsigned char byte = 1;
+    ASSERT_EQ(fDocument->GetFile()->InsertBytes(0, 1, &byte, 0, 1), 1);
+    fWindow->UpdateStatusBarSize();
+    EXPECT_EQ(Text(F::kStatusSize), QStringLiteral("Size: 257*"));
+}
+
+TEST_F(StatusFieldsHex, LargeSizeWithCommas)
+{
+    TFormEdit* big = Open(QStringLiteral("big.bin"), QByteArray(1234567, '\0'), QStringLiteral("&Hex"));
+    ASSERT_TRUE(big);
+    big->GetInterface()->fStatusSizeCommas = 1;
+    big->GetInterface()->fStatusSize = 1;
+    fWindow->UpdateStatusBarSize();
+    EXPECT_EQ(Text(F::kStatusSize), QStringLiteral("Size: 1,234,567"));
+}
+
+TEST_F(StatusFieldsHex, StartingAddressShowsOffsetAndMakesPositionsVirtual)
+{
+    EXPECT_FALSE(Shown(F::kStatusOffset));
+    fDocument->SetCursor(0x10, 0, 0, 0, 0);
+    fDocument->SetStartingAddress(0x1000, 1);
+    fWindow->UpdateStatusBar();
+    fWindow->UpdateStatusBarToolTips();
+    EXPECT_EQ(Text(F::kStatusOffset), QStringLiteral("OFFSET"));
+    EXPECT_TRUE(Shown(F::kStatusOffset));
+    EXPECT_EQ(Text(F::kStatusPosition), QStringLiteral("Pos: 4112 [1010h]"));
+    EXPECT_EQ(Label(F::kStatusOffset)->toolTip(), QStringLiteral("Starting Address: 4096 [1000h]"));
+}
+
+TEST_F(StatusFieldsHex, ProfileCharSetEndianAndInsertFields)
+{
+    EXPECT_EQ(Text(F::kStatusInterface), QStringLiteral("Hex"));
+    EXPECT_EQ(Text(F::kStatusCharSet), fDocument->GetCharSet()->fStatusText);
+    EXPECT_FALSE(Text(F::kStatusCharSet).isEmpty());
+    EXPECT_EQ(Text(F::kStatusInsert), QStringLiteral("OVR"));
+    // Text-only fields stay hidden in a hex view.
+    for (int index : {F::kStatusSyntax, F::kStatusLinefeeds, F::kStatusTabs}) {
+        EXPECT_FALSE(Shown(index)) << "field " << index;
+    }
+
+    const struct
+    {
+        int endian;
+        int swap;
+        int group;
+        const char* text;
+    } cases[] = {{0, 0, 1, "LIT"}, {1, 0, 1, "BIG"}, {0, 1, 2, "LIT<>"}, {0, 1, 1, "LIT"}, {1, 1, 4, "BIG"}};
+    for (const auto& c : cases) {
+        Profile().fSwapLittleHexBytes = c.swap;
+        Profile().fGroupBy = c.group;
+        fDocument->ApplyInterface(0);
+        fDocument->SetEndian(c.endian);
+        fWindow->UpdateStatusBarEndian();
+        EXPECT_EQ(Text(F::kStatusEndian), QString::fromLatin1(c.text))
+            << "endian " << c.endian << " swap " << c.swap << " group " << c.group;
+    }
+}
+
+TEST_F(StatusFieldsHex, ClipboardIconFollowsTheTheme)
+{
+    const struct
+    {
+        const char* theme;
+        const char* icon;
+    } cases[] = {{"Sunset Sky", "Clipboard.png"}, {"Bright Sky", "ClipboardLt.png"}};
+    for (const auto& c : cases) {
+        gTheme->ChangeTheme(QString::fromLatin1(c.theme), 1, 0);
+        fWindow->UpdateStatusBarClipboard();
+        EXPECT_TRUE(Text(F::kStatusClipboard).isEmpty());
+        EXPECT_EQ(Icon(F::kStatusClipboard), QString::fromLatin1(c.icon)) << c.theme;
+        EXPECT_FALSE(Label(F::kStatusClipboard)->pixmap().isNull()) << c.icon << " is not in the resources";
+    }
+    fWindow->fClipboardIndex = 3;
+    fWindow->UpdateStatusBarClipboard();
+    EXPECT_EQ(Text(F::kStatusClipboard), QStringLiteral("3"));
+    EXPECT_TRUE(Icon(F::kStatusClipboard).isEmpty());
+}
+
+TEST_F(StatusFieldsHex, ReloadWatchShowsItsIconAndRunsTheTimer)
+{
+    EXPECT_FALSE(Shown(F::kStatusReload));
+    fWindow->SetReloadingModifiedFiles(1);
+    EXPECT_TRUE(Shown(F::kStatusReload));
+    EXPECT_TRUE(fWindow->CheckChangeTimer.isActive());
+    EXPECT_EQ(fWindow->CheckChangeTimer.interval(), 2000);
+    fWindow->SetReloadingModifiedFiles(0);
+    EXPECT_FALSE(Shown(F::kStatusReload));
+    EXPECT_FALSE(fWindow->CheckChangeTimer.isActive());
+}
+
+TEST_F(StatusFieldsHex, FieldsWithoutADocumentAreHiddenButClipboardAndInsert)
+{
+    fWindow->SelectFile(static_cast<REditPage*>(nullptr), 1);
+    ASSERT_EQ(gEdit, nullptr);
+    for (int index = F::kStatusPosition; index < F::kNumStatusFields; ++index) {
+        const bool always = index == F::kStatusClipboard || index == F::kStatusInsert;
+        EXPECT_EQ(Shown(index), always) << "field " << index;
+    }
+    EXPECT_EQ(Text(F::kStatusInsert), QStringLiteral("INS"));
+}
+
+TEST_F(StatusFieldsHex, RecoveryFieldShowsTheFilesStateWhileRecoveryIsOn)
+{
+    gTheme->ChangeTheme(QStringLiteral("Sunset Sky"), 1, 0);
+    RRecoveryEntry entry;
+    fDocument->GetFile()->SetRecoveryEntry(&entry);
+    gConfig->fRecoveryOn = 1;
+    const struct
+    {
+        int state;
+        const char* icon;
+    } cases[] = {
+        {1, "RecoveryPend.png"}, {2, "Recovery.png"}, {3, "Recovery.png"}, {4, "RecoveryError.png"}, {0, ""}, {7, ""}};
+    for (const auto& c : cases) {
+        entry.state = uint8_t(c.state);
+        fWindow->UpdateStatusBarRecovery();
+        EXPECT_EQ(Icon(F::kStatusRecovery), QString::fromLatin1(c.icon)) << "state " << c.state;
+        EXPECT_EQ(Shown(F::kStatusRecovery), *c.icon != '\0') << "state " << c.state;
+    }
+    // An unchanged state is not drawn again; switching recovery off clears the field.
+    entry.state = 1;
+    fWindow->UpdateStatusBarRecovery();
+    fWindow->SetStatusBarLabel(F::kStatusRecovery, QString(), QStringLiteral("Recovery.png"));
+    fWindow->UpdateStatusBarRecovery();
+    EXPECT_EQ(Icon(F::kStatusRecovery), QStringLiteral("Recovery.png"));
+    gConfig->fRecoveryOn = 0;
+    fWindow->UpdateStatusBarRecovery();
+    EXPECT_FALSE(Shown(F::kStatusRecovery));
+    fDocument->GetFile()->SetRecoveryEntry(nullptr);
+}
+
+// ---- Widths ----
+
+TEST_F(StatusFieldsHex, PositionKeepsItsWidthInsideTheBandOthersFitTheirText)
+{
+    const QString wide(40, QLatin1Char('W'));
+    fWindow->SetStatusBarLabel(F::kStatusPosition, wide, QString());
+    const int width = Label(F::kStatusPosition)->minimumWidth();
+    ASSERT_EQ(width, TextWidth(wide));
+    // Shorter texts: kept while within 16 px, else fitted.
+    QString text = wide;
+    while (TextWidth(text) >= width - 16)
+        text.chop(1);
+    QString inside = text + QLatin1Char('W');
+    ASSERT_GE(TextWidth(inside), width - 16);
+    fWindow->SetStatusBarLabel(F::kStatusPosition, inside, QString());
+    EXPECT_EQ(Label(F::kStatusPosition)->minimumWidth(), width);
+    fWindow->SetStatusBarLabel(F::kStatusPosition, text, QString());
+    EXPECT_EQ(Label(F::kStatusPosition)->minimumWidth(), TextWidth(text));
+
+    for (int index : {F::kStatusValue}) {
+        fWindow->SetStatusBarLabel(index, wide, QString());
+        fWindow->SetStatusBarLabel(index, inside, QString());
+        EXPECT_EQ(Label(index)->minimumWidth(), TextWidth(wide));
+    }
+    // The Size field fits every text, its gap included.
+    fWindow->SetStatusBarLabel(F::kStatusSize, wide, QString());
+    fWindow->SetStatusBarLabel(F::kStatusSize, inside, QString());
+    EXPECT_EQ(Label(F::kStatusSize)->minimumWidth(), TextWidth(inside) + 18);
+    fWindow->SetStatusBarLabel(F::kStatusInsert, QStringLiteral("OVR"), QString());
+    EXPECT_EQ(Label(F::kStatusInsert)->minimumWidth(), TextWidth(QStringLiteral("OVR")));
+}
+
+// ---- A text document ----
+
+class StatusFieldsText : public StatusWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        StatusWindowFixture::SetUp();
+        fDocument =
+            Open(QStringLiteral("t.txt"), QByteArray("abcdefghij\nklmnopqrst\nuvwxyz0123\n"), QStringLiteral("&Text"));
+        ASSERT_TRUE(fDocument);
+        ASSERT_TRUE(fDocument->IsTextMode());
+        ASSERT_TRUE(fDocument->GetLinefeeds());
+    }
+    RInterface& Profile() { return *fDocument->GetInterface(); }
+    TFormEdit* fDocument = nullptr;
+};
+
+TEST_F(StatusFieldsText, SelectionInLinesAndBytes)
+{
+    Profile().fStatusSelection = 4;
+    fDocument->SetSelection(1, 5, 0, 0, 0, 0);
+    EXPECT_EQ(Text(F::kStatusValue), QStringLiteral("Sel: 5 [5h] bytes"));
+    fDocument->SetSelection(1, 24, 0, 0, 0, 0);
+    EXPECT_EQ(Text(F::kStatusValue), QStringLiteral("Sel: 3 lines"));
+    // Other formats never count lines nor write commas.
+    Profile().fStatusSelection = 0;
+    fWindow->UpdateStatusBarValue();
+    EXPECT_EQ(Text(F::kStatusValue), QStringLiteral("Sel: 18h"));
+}
+
+TEST_F(StatusFieldsText, ColumnSelectionCountsLinesAndColumnsInAnyFormat)
+{
+    // Columns 1 to 3 of the three lines.
+    for (int format : {4, 0, 2}) {
+        Profile().fStatusSelection = format;
+        fDocument->SetSelection(1, 22 + 2, 0, 1, REditZyq::kNoX, REditZyq::kNoX);
+        fWindow->UpdateStatusBarValue();
+        ASSERT_TRUE(fDocument->GetCurrentEditor()->HasColumnSelection());
+        EXPECT_EQ(Text(F::kStatusValue), QStringLiteral("Sel: 3 lines, 2 cols")) << "format " << format;
+    }
+}
+
+TEST_F(StatusFieldsText, PositionInLines)
+{
+    Profile().fStatusPos = 4;
+    fDocument->SetCursor(22 + 4, 0, 0, 0, 0);
+    EXPECT_EQ(Text(F::kStatusPosition), QStringLiteral("Line 3, Col 5"));
+    fDocument->SetSelection(22 + 1, 3, 0, 0, 0, 0);
+    EXPECT_EQ(Text(F::kStatusPosition), QStringLiteral("Start: 3"));
+}
+
+TEST_F(StatusFieldsText, TextFieldsAtStart)
+{
+    EXPECT_EQ(Text(F::kStatusInsert), QStringLiteral("INS"));
+    EXPECT_EQ(Text(F::kStatusLinefeeds), QStringLiteral("LF"));
+    EXPECT_EQ(Text(F::kStatusSyntax), QStringLiteral("Plain"));
+    const QString tabs =
+        (Profile().fInsertSpaces ? QStringLiteral("SPC%1") : QStringLiteral("TAB%1")).arg(Profile().fTabSize);
+    EXPECT_EQ(Text(F::kStatusTabs), tabs);
+    EXPECT_EQ(Label(F::kStatusTabs)->fRightInset, 18);
+    EXPECT_FALSE(Shown(F::kStatusEndian));
+
+    const struct
+    {
+        int spaces;
+        int size;
+        const char* text;
+    } cases[] = {{0, 4, "TAB4"}, {1, 4, "SPC4"}, {1, 8, "SPC8"}};
+    for (const auto& c : cases) {
+        Profile().fInsertSpaces = c.spaces;
+        Profile().fTabSize = c.size;
+        fWindow->UpdateStatusBarTabs();
+        EXPECT_EQ(Text(F::kStatusTabs), QString::fromLatin1(c.text));
+    }
+}
+
+TEST_F(StatusFieldsText, TemplateNameStandsInForASyntax)
+{
+    // Setting the template refreshes the field by itself.
+    fDocument->SetActiveTemplate(QStringLiteral("/templates/hdr.bt"));
+    EXPECT_EQ(Text(F::kStatusSyntax), QStringLiteral("hdr(Template)"));
+}
+
+TEST_F(StatusFieldsText, WideCharacterSetShowsEndianAndClosesTheTabsGap)
+{
+    const RCharSet* utf16 = nullptr;
+    for (int id = 0; id < 64 && !utf16; ++id) {
+        const RCharSet* set = RCharSet::LocateCharSet(id, 1);
+        if (set && set->fUnitSize == 2)
+            utf16 = set;
+    }
+    ASSERT_TRUE(utf16);
+    fDocument->SetUseDefaultCharSet(0);
+    fDocument->SetCharSetID(utf16->fID);
+    fDocument->ApplyInterface(0);
+    fWindow->UpdateStatusBar();
+    EXPECT_TRUE(Shown(F::kStatusEndian));
+    EXPECT_EQ(Text(F::kStatusEndian), QStringLiteral("LIT"));
+    EXPECT_EQ(Label(F::kStatusTabs)->fRightInset, 0);
+    EXPECT_EQ(Text(F::kStatusCharSet), utf16->fStatusText);
+}
+
+TEST_F(StatusFieldsText, CrlfFileAndByteOrderMark)
+{
+    TFormEdit* crlf = Open(QStringLiteral("c.txt"),
+                           QByteArray("\xEF\xBB\xBF"
+                                      "ab\r\ncd\r\n"),
+                           QStringLiteral("&Text"));
+    ASSERT_TRUE(crlf);
+    const RCharSet* utf8 = nullptr;
+    for (int id = 0; id < 64 && !utf8; ++id) {
+        const RCharSet* set = RCharSet::LocateCharSet(id, 1);
+        if (set && set->fBOMType == 3)
+            utf8 = set;
+    }
+    ASSERT_TRUE(utf8);
+    crlf->SetUseDefaultCharSet(0);
+    crlf->SetCharSetID(utf8->fID);
+    crlf->ApplyInterface(0);
+    fWindow->UpdateStatusBar();
+    EXPECT_EQ(Text(F::kStatusLinefeeds), QStringLiteral("CRLF"));
+    ASSERT_EQ(crlf->GetBOMSize(), 3);
+    EXPECT_EQ(Text(F::kStatusCharSet), utf8->fStatusText + QStringLiteral("+B"));
+}
+
+struct LinefeedCase
+{
+    int kind;
+    const char* text;
+};
+
+void PrintTo(const LinefeedCase& c, std::ostream* os)
+{
+    *os << c.kind;
+}
+
+class StatusFieldsLinefeedKind : public ::testing::TestWithParam<LinefeedCase>
+{
+};
+
+TEST_P(StatusFieldsLinefeedKind, NamesTheKind)
+{
+    EXPECT_EQ(F::StatusLinefeedText(GetParam().kind), QString::fromLatin1(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(, StatusFieldsLinefeedKind,
+                         ::testing::Values(LinefeedCase{0, ""}, LinefeedCase{1, "LF"}, LinefeedCase{5, "LF"},
+                                           LinefeedCase{7, "LF"}, LinefeedCase{2, "CRLF"}, LinefeedCase{6, "CRLF"},
+                                           LinefeedCase{9, "CRLF"}, LinefeedCase{3, "CR"}, LinefeedCase{8, "CR"},
+                                           LinefeedCase{4, "NEL"}, LinefeedCase{10, "NEL"}, LinefeedCase{11, "FF"},
+                                           LinefeedCase{12, "LS"}, LinefeedCase{13, "PS"}, LinefeedCase{14, ""},
+                                           LinefeedCase{-1, ""}),
+                         [](const ::testing::TestParamInfo<LinefeedCase>& info) {
+                             return std::string("Kind") + std::to_string(info.param.kind < 0 ? 99 : info.param.kind);
+                         });
+
+// ---- Format commands and field menus ----
+
+TEST_F(StatusFieldsHex, FormatCommandsStoreInTheSharedProfileAndCheckTheirAction)
+{
+    TFormEdit* second = OpenHex(QStringLiteral("b.bin"));
+    ASSERT_TRUE(second);
+    ASSERT_NE(second, fDocument);
+    ASSERT_EQ(second->GetInterface(), fDocument->GetInterface());
+    second->SetCursor(0x10, 0, 0, 0, 0);
+
+    const struct
+    {
+        QAction* action;
+        QMenu* group;
+        int RInterface::*field;
+        int code;
+    } cases[] = {
+        {fWindow->ActionViewStatusPosHex, fWindow->MenuFilePosition, &RInterface::fStatusPos, 0},
+        {fWindow->ActionViewStatusPosShortDecimal, fWindow->MenuFilePosition, &RInterface::fStatusPos, 9},
+        {fWindow->ActionViewStatusSizeOctal, fWindow->MenuFileSize, &RInterface::fStatusSize, 3},
+        {fWindow->ActionViewStatusSelectionSectorHex, fWindow->MenuSelectionSize, &RInterface::fStatusSelection, 5},
+        {fWindow->ActionViewStatusValueBinary, fWindow->MenuSelectionValue, &RInterface::fStatusValue, 10},
+        {fWindow->ActionViewStatusValueNone, fWindow->MenuSelectionValue, &RInterface::fStatusValue, 7},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.action->objectName().toStdString();
+        c.action->trigger();
+        EXPECT_EQ(fDocument->GetInterface()->*c.field, c.code) << name;
+        int checked = 0;
+        for (QAction* other : c.group->actions()) {
+            if (other->isChecked() && other != fWindow->ActionViewStatusSizeCommas)
+                ++checked;
+        }
+        EXPECT_TRUE(c.action->isChecked()) << name;
+        EXPECT_EQ(checked, 1) << name;
+    }
+    EXPECT_EQ(Text(F::kStatusPosition), QStringLiteral("Pos: 8w"));
+    EXPECT_EQ(Text(F::kStatusSize), QStringLiteral("Size: 400o"));
+
+    const bool commas = fDocument->GetInterface()->fStatusSizeCommas != 0;
+    fWindow->ActionViewStatusSizeCommas->trigger();
+    EXPECT_EQ(fDocument->GetInterface()->fStatusSizeCommas != 0, !commas);
+}
+
+TEST_F(StatusFieldsBuild, FormatCommandsWithoutADocumentDoNothing)
+{
+    ASSERT_EQ(gEdit, nullptr);
+    RInterface* profile = gConfig->FindInterface(QStringLiteral("&Hex"));
+    ASSERT_TRUE(profile);
+    const int before = profile->fStatusPos;
+    fWindow->ActionViewStatusPosOctal->trigger();
+    fWindow->ActionViewStatusSizeCommas->trigger();
+    EXPECT_EQ(profile->fStatusPos, before);
+    EXPECT_FALSE(Shown(F::kStatusPosition));
+}
+
+TEST_F(StatusFieldsHex, FieldMenusAreFilledOnceAndTheValueMenuOnEachShow)
+{
+    QMenu* position = fWindow->fStatusMenus[F::kMenuPosition];
+    for (int i = 0; i < 2; ++i)
+        fWindow->On_StatusBar_PositionAboutToShow();
+    const QList<QAction*> entries = position->actions();
+    ASSERT_EQ(entries.size(), 5);
+    EXPECT_EQ(entries[0]->menu(), fWindow->MenuFilePosition);
+    EXPECT_TRUE(entries[1]->isSeparator());
+    EXPECT_EQ(entries[2], fWindow->ActionEditCopyPosition);
+    EXPECT_TRUE(entries[3]->isSeparator());
+    EXPECT_EQ(entries[4], fWindow->ActionSearchGoto);
+
+    for (int i = 0; i < 2; ++i)
+        fWindow->On_StatusBar_SizeAboutToShow();
+    const QList<QAction*> size = fWindow->fStatusMenus[F::kMenuSize]->actions();
+    ASSERT_EQ(size.size(), 5);
+    EXPECT_EQ(size[0]->menu(), fWindow->MenuFileSize);
+    EXPECT_EQ(size[2], fWindow->ActionEditCopySize);
+    EXPECT_EQ(size[4], fWindow->ActionEditSetFileSize);
+
+    for (int i = 0; i < 2; ++i)
+        fWindow->On_StatusBar_OffsetAboutToShow();
+    const QList<QAction*> offset = fWindow->fStatusMenus[F::kMenuOffset]->actions();
+    ASSERT_EQ(offset.size(), 2);
+    EXPECT_EQ(offset[0], fWindow->ActionViewStartingAddress);
+    EXPECT_EQ(offset[1], fWindow->ActionViewClearStartingAddress);
+
+    QMenu* value = fWindow->fStatusMenus[F::kMenuValue];
+    fWindow->On_StatusBar_ValueAboutToShow();
+    ASSERT_EQ(value->actions().size(), 1);
+    EXPECT_EQ(value->actions()[0]->menu(), fWindow->MenuSelectionValue);
+    fDocument->SetSelection(0, 4, 0, 0, 0, 0);
+    fWindow->On_StatusBar_ValueAboutToShow();
+    ASSERT_EQ(value->actions().size(), 1);
+    EXPECT_EQ(value->actions()[0]->menu(), fWindow->MenuSelectionSize);
+}
+
+} // namespace
