@@ -40,6 +40,7 @@ class RFile;
 class RList;
 class RProgress;
 class RQuickList;
+class RVariableViewList;
 class RUserFunction;
 class RVariable;
 struct _node;
@@ -1095,11 +1096,18 @@ public:
     std::unique_ptr<RDisasmProvider> disassembler;
     RDisasmProviderFactory disassemblerFactory = nullptr;
     // Bytes of the instruction at position of file (null: the target file) in mode, in variable's byte order (the
-    // compile's without a variable); 0 when the bytes do not decode. No disassembler installed ends the run.
-    int DisasmInstructionLength(Rint64 position, const RVariable* variable, int mode, RFile* file = nullptr);
+    // compile's without a variable); bytes that do not decode, or none to read, measure 1 (0 with allowZero). No
+    // disassembler installed ends the run.
+    int DisasmInstructionLength(Rint64 position, const RVariable* variable, int mode, int allowZero,
+                                RFile* file = nullptr);
     // Fills variable's value with the end offset (from start) of each instruction in the size bytes at start and
-    // returns the number of instructions. Bytes that do not decode count as one-byte instructions.
-    int DisasmCalculateOpcodeArray(RVariable* variable, Rint64 start, Rint64 size, RFile* file = nullptr);
+    // returns the number of instructions; a table it already has is kept. Bytes that do not decode count as
+    // one-byte instructions; an instruction that would end past the array is dropped. With showProgress on the
+    // main thread the user may cancel: the instructions found so far are kept (an empty table is not stored).
+    int DisasmCalculateOpcodeArray(RVariable* variable, Rint64 start, Rint64 size, int showProgress,
+                                   RFile* file = nullptr);
+    // Rows index instructions by int.
+    static constexpr Rint64 kMaxOpcodeEntries = 2147483646;
     // The mode of an opcode variable: its own, else the compile's.
     int DisasmModeOf(const RVariable* variable) const;
     // Makes element (a temporary of array's) the index-th instruction of an opcode array, computing and keeping the
@@ -1226,6 +1234,48 @@ private:
     void StandStill();
     int InsertViewChildren(RVariableViewList* list, int row, int viewIndex);
     bool ViewRowFilter(const RVariable* variable, int viewIndex) const;
+
+public:
+    // ---- Instruction texts, display colours and variables at a position ----
+    // Index of the instruction holding offset (from the array's start) in an opcode array's table of count end
+    // offsets, the last one for offsets past it; -1 for an empty table.
+    static int DisasmFindIndex(Rint64 offset, const quint32* table, int count);
+    // The text of the instruction in the size bytes at position (file null: the target file), in variable's mode and
+    // byte order; empty when nothing decodes or no disassembler is installed.
+    QString DisasmInstructionText(Rint64 position, Rint64 size, const RVariable* variable, RFile* file = nullptr);
+    // The colours a variable shows with under the current theme: a theme style becomes the theme's colour of that
+    // style; in a dark theme a plain background is scaled by the run's colour scale unless that is 1.0.
+    RColor ExtractForeColor(const RVariable* variable) const;
+    RColor ExtractBackColor(const RVariable* variable) const;
+    // Updates path, a row list that the caller keeps between calls, to the rows from a top-level variable down to
+    // the innermost variable at position (an array gives its row and, a level deeper, the element's or
+    // instruction's). The still-valid end of the previous path is kept, so moving inside one structure costs
+    // little. Main thread, on a finished run.
+    void FindVariableAtPos(Rint64 position, RVariableViewList* path);
+    // Variables FindVariableAtPos has examined, for measuring what a lookup costs.
+    Rint64 findVisits = 0;
+    // Forgets the index of top-level variables that lookups use; the next lookup builds it anew. Called when the
+    // top-level variables change after a run.
+    void InvalidateFindIndex();
+    // Asks the main window to show the declaration of the row's variable (of its type with typeSwitch on): 1, or 0
+    // when there is none.
+    int GotoVariableViewDefinition(RVariableViewList* list, int row, int typeSwitch);
+    // Calls HighlightLineRealtime (line, the text, the foreground and background arrays by reference, count, the
+    // line state by reference) or else HighlightBytesRealtime (the same without the state) in a short call on the
+    // main thread for document; lineState is read and written back. 0 after a call, -1 when none was made (running,
+    // no function, or it failed before), -2 after a run-time error or exit, -3 after any other failure.
+    int ExecuteHighlightRealtime(Rint64 line, RVariant* text, RVariant* foreground, RVariant* background, int count,
+                                 int* lineState, RDocumentLink* document);
+    // ---- end of the instruction texts block ----
+
+private:
+    // The top-level step of FindVariableAtPos; made once per finished run (shared_ptr: the type is private to the
+    // look-up's own file).
+    struct RFindIndex;
+    std::shared_ptr<RFindIndex> findIndex;
+    RFindIndex* GetFindIndex();
+    // Steps down from list (members shifted by offset) adding a row per variable that holds position.
+    void FindVariableInList(Rint64 position, RVariableViewList* path, RQuickList* list, Rint64 offset, int depth);
 
     // Reads the saved state with the bytes left counted down; defined beside Read.
     struct StateReader;

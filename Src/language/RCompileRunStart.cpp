@@ -48,6 +48,8 @@ int RCompile::Start()
         runProgress->PopProgress();
     runProgress = savedProgress;
     currentStruct = nullptr;
+    // Lookups by position start from here; made now, a first lookup costs what every other one does.
+    GetFindIndex();
     running = 0;
     startResult = result;
     finished = 1;
@@ -293,6 +295,7 @@ void RCompile::ClearVariables()
 {
     // Its records point at the members freed below.
     disjointRanges.reset();
+    InvalidateFindIndex();
     if (!variables)
         return;
     for (int i = 0; i < variables->GetCount(); i++)

@@ -524,14 +524,8 @@ QString RTemplateView::ColorText(RList* list, int row) const
     const RVariable* variable = static_cast<RVariableViewList*>(list)->GetRow(row)->variable;
     if (!variable)
         return {};
-    RColor fore = variable->color.fore;
-    RColor back = variable->color.back;
-    // A theme style shows as the theme's colour of that style.
-    int status = 0;
-    if (R_IsStyledColor(fore))
-        fore = R_LookupStyleForeColor(R_ExtractStyle(fore), &status);
-    if (R_IsStyledColor(back))
-        back = R_LookupStyleBackColor(R_ExtractStyle(back), &status);
+    const RColor fore = fCompile->ExtractForeColor(variable);
+    const RColor back = fCompile->ExtractBackColor(variable);
     QString text = QStringLiteral("Fg:");
     if (fore != gColorNone)
         text += R_ColorToString(fore);
