@@ -150,7 +150,7 @@ int RCompile::InsertViewChildren(RVariableViewList* list, int row, int viewIndex
     if (IsWholeArrayRow(parentRow) && IsOpcode(variable)) {
         if (!variable->value || variable->value->type != RVariant::kOpcodeArray) {
             try {
-                DisasmCalculateOpcodeArray(variable, variable->start, variable->size);
+                DisasmCalculateOpcodeArray(variable, variable->start, variable->size, 1);
             } catch (const ERuntimeError&) {
             } catch (const EExitException&) {
             }
