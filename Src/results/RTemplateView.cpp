@@ -613,10 +613,11 @@ bool RTemplateView::SetData(int column, int row, const QString& text)
     if (GetData(column, row).toString() != text) {
         if (column == 1 && fCompile) {
             auto* list = static_cast<RVariableViewList*>(GetVariableViews());
+            // 0 is a stored value; a failed write function reports itself and gives a positive code.
             const int result = fCompile->WriteVariableView(list, row, fEdit, text);
             if (result < 0 && result != -90) {
                 R_ShowStatusWarning(tr("Invalid value '") + text + tr("' or out of range."), -1, 1);
-            } else if (result > 0) {
+            } else if (result == 0) {
                 R_ShowStatusMessage(tr("Edited template variable."), 0);
                 if (RUndoStack* undo = fFile ? fFile->GetUndoStack() : nullptr) {
                     const int type = fIsBookmarks ? 19 : 18;

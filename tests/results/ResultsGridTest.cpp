@@ -45,7 +45,7 @@ TEST_P(ResultsGridEmpty, RowsAndColumnsWithoutARun)
     EXPECT_EQ(grid.currentIndex().row(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ResultsGridEmpty,
+INSTANTIATE_TEST_SUITE_P(ResultsGridNoRun, ResultsGridEmpty,
                          ::testing::Values(EmptyCase{"Document", 0, 0, 1, 7}, EmptyCase{"Inspector", 1, 0, 17, 2},
                                            EmptyCase{"Watch", 0, 1, 10, 7}),
                          [](const ::testing::TestParamInfo<EmptyCase>& info) { return std::string(info.param.name); });
@@ -168,7 +168,7 @@ TEST_P(ResultsGridFormat, WordAndHeader)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Words, ResultsGridFormat,
+    ResultsGridWords, ResultsGridFormat,
     ::testing::Values(FormatCase{"HideDefault", 3, -1, 0x8000, 1, 0x8000, true},
                       FormatCase{"HideKeepsFormat", 3, 2, 0x8000, 1, 0x8002, true},
                       FormatCase{"ShowKeepsFormat", 3, 0x8002, 0x8000, 0, 2, false},
@@ -253,7 +253,7 @@ TEST_P(ResultsGridStart, StartColumn)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Modes, ResultsGridStart,
+    ResultsGridModes, ResultsGridStart,
     ::testing::Values(StartCase{"GlobalHex", 0, 2, 0, 0, "100h", "118h"},
                       StartCase{"GlobalDefaultCountsAsHex", 0, -1, 0, 0, "100h", "118h"},
                       StartCase{"GlobalHexPrefix", 0, 2, 1, 0, "0x100", "0x118"},
@@ -327,7 +327,7 @@ TEST_P(ResultsGridColor, ColorColumn)
     EXPECT_EQ(Cell(Grid(document), 5, 0), QLatin1String(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Colors, ResultsGridColor,
+INSTANTIATE_TEST_SUITE_P(ResultsGridColors, ResultsGridColor,
                          ::testing::Values(ColorCase{"None", "uchar a;", "Fg: Bg:"},
                                            ColorCase{"RedBackground", "uchar a <bgcolor=cRed>;", "Fg: Bg:0x0000FF"},
                                            ColorCase{"BlueText", "uchar a <fgcolor=cBlue>;", "Fg:0xFF0000 Bg:"}),
@@ -401,6 +401,10 @@ TEST_F(ResultsGridRows, ModelRoles)
     // The same text again changes nothing.
     EXPECT_FALSE(model->setData(plain, QStringLiteral("66 'B'"), Qt::EditRole));
     EXPECT_FALSE(model->setData(plain, QStringLiteral("x"), Qt::DisplayRole));
+    // A text that does not parse stores nothing and says so.
+    EXPECT_FALSE(model->setData(plain, QStringLiteral("zz"), Qt::EditRole));
+    EXPECT_EQ(driver.window.statusWarnings, QStringList{QStringLiteral("Invalid value 'zz' or out of range.")});
+    EXPECT_EQ(model->data(plain, Qt::DisplayRole).toString(), QStringLiteral("66 'B'"));
 }
 
 TEST_F(ResultsGridRows, ExtractValue)
