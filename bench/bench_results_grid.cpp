@@ -1,6 +1,6 @@
 // The results grid over 10,000 and 1,000,000 top-level variables (one uchar each): building the rows and attaching
-// the grid must cost the same per variable at both sizes, and jumping across the grid and painting one screen must
-// not grow with the rows at all.
+// the grid must cost the same per variable at both sizes; jumping across the grid and painting one screen, and
+// looking up the variable at a position, must hardly grow with the rows.
 #include "BenchBars.h"
 #include "FakeDocument.h"
 #include "FormEdit.h"
@@ -18,7 +18,9 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 ZYQ_BENCH_GUI();
 
@@ -157,11 +159,39 @@ void BM_JumpAndPaint(benchmark::State& state)
     }
 }
 
+// Looks up the variables at positions spread at random over the whole file.
+void BM_FindAtPos(benchmark::State& state)
+{
+    constexpr int kLookups = 10000;
+    const int count = int(state.range(0));
+    GridRun* run = Bench().Get(count);
+    if (!run) {
+        state.SkipWithError(Bench().error.c_str());
+        return;
+    }
+    RVariableViewList* path = run->compile->CreateFindViews();
+    std::mt19937 random(47);
+    std::uniform_int_distribution<Rint64> position(0, count - 1);
+    std::vector<Rint64> positions(kLookups);
+    for (Rint64& p : positions)
+        p = position(random);
+    for (auto _ : state) {
+        for (Rint64 p : positions)
+            run->compile->FindVariableAtPos(p, path);
+        if (path->GetCount() != 1 || path->GetRow(0)->start != positions.back()) {
+            state.SkipWithError("the look-up found the wrong variable");
+            break;
+        }
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_BuildAndAttach)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JumpAndPaint)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAtPos)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Per variable at most twice the small run's cost: 100 times the variables, 200 times the time.
 ZYQ_BENCH_BARS({"BM_BuildAndAttach/1000000", 200.0, "BM_BuildAndAttach/10000"},
-               {"BM_JumpAndPaint/1000000", 2.0, "BM_JumpAndPaint/10000"});
+               {"BM_JumpAndPaint/1000000", 2.0, "BM_JumpAndPaint/10000"},
+               {"BM_FindAtPos/1000000", 3.0, "BM_FindAtPos/10000"});

@@ -535,3 +535,28 @@ TEST_F(ResultsGridRows, ClearDropsTheScriptResults)
 }
 
 } // namespace
+
+namespace {
+
+// Writing an edit repaints the document and with it the grid; that refresh waits for the event loop, since a reset
+// in the middle of the write would pull the edited index away under the editor.
+TEST_F(ResultsGridRows, RefreshDuringAnEditWaitsForTheEventLoop)
+{
+    TFormEdit* document = Open(Zeros(16));
+    Run(document, "uchar a;\nuchar b;\n");
+    document->show();
+    document->ShowTemplateResults();
+    RTemplateView* grid = Grid(document);
+    QAbstractItemModel* model = grid->model();
+    QCoreApplication::processEvents();
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    const QModelIndex value = model->index(1, 1);
+    EXPECT_TRUE(model->setData(value, QStringLiteral("7"), Qt::EditRole));
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(grid->currentIndex(), value);
+    QCoreApplication::processEvents();
+    EXPECT_GE(reset.count(), 1);
+    EXPECT_EQ(model->data(value).toString(), QStringLiteral("7"));
+}
+
+} // namespace
