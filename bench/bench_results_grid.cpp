@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -150,11 +151,17 @@ void BM_JumpAndPaint(benchmark::State& state)
     run->compile->BuildVariableViews(1, 1, 0, 0);
     run->grid->Attach(run->document.get(), run->compile.get(), 1);
     QAbstractItemModel* model = run->grid->model();
+    QWidget* viewport = run->grid->viewport();
+    QImage screen(viewport->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         for (int jump = 0; jump < kJumps; ++jump) {
             const int row = int((Rint64(jump) * 7919 % kJumps) * count / kJumps);
             run->grid->scrollTo(model->index(row, 0), QAbstractItemView::PositionAtTop);
-            run->grid->viewport()->repaint();
+            viewport->render(&screen);
+        }
+        if (run->grid->rowAt(0) != int((Rint64(kJumps - 1) * 7919 % kJumps) * count / kJumps)) {
+            state.SkipWithError("the grid did not scroll");
+            break;
         }
     }
 }
