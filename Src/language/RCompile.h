@@ -14,14 +14,20 @@
 #include "RTypedef.h"
 #include "RUserFunction.h"
 #include "RVariant.h"
+#include "RSavedOpenNode.h"
+#include "RVariableView.h"
+#include "RVariableViewList.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -34,8 +40,6 @@ class RFile;
 class RList;
 class RProgress;
 class RQuickList;
-class RResultsRow;
-class RVariableViewList;
 class RUserFunction;
 class RVariable;
 struct _node;
@@ -77,7 +81,7 @@ struct RCompileNameHooks
     QString (*variableName)(const RVariable* variable) = nullptr;
     // Empty for an attached expression, which has no name.
     QString (*functionName)(const RUserFunction* function) = nullptr;
-    QString (*rowViewName)(const RResultsRow* row) = nullptr;
+    QString (*rowViewName)(const RVariableView* row) = nullptr;
 };
 extern RCompileNameHooks gCompileNameHooks;
 
@@ -124,7 +128,7 @@ struct RRunContext
     int bookmarkRun = 0;
     RUserFunction* customFunction = nullptr;
     int customFunctionKind = -1;
-    RResultsRow* functionRow = nullptr;
+    RVariableView* functionRow = nullptr;
     int calculatorRun = 0;
     int watchRun = 0;
     int breakCode = 0;
@@ -181,7 +185,7 @@ public:
     RUserFunction* customFunction = nullptr; // borrowed
     // The role customFunction runs in for a variable: 0 read, 1 write, 2 name, 3 comment; -1 not known.
     int customFunctionKind = -1;
-    RResultsRow* functionRow = nullptr;      // borrowed
+    RVariableView* functionRow = nullptr;      // borrowed
     RVariable* loadTarget = nullptr;         // borrowed
     int inspectorRun = 0;
     int bookmarkRun = 0;
@@ -206,7 +210,8 @@ public:
     {
         const bool clockDue = bytes == 0 && (CountProgressCall() & (kProgressClockEvery - 1)) == 0;
         if (bytes == 0 && !clockDue && runProgress && !customFunction && !loadTarget &&
-            runProgress->cancelState.load(std::memory_order_relaxed) != 1)
+            runProgress->cancelState.load(std::memory_order_relaxed) != 1 &&
+            standStillRequest.load(std::memory_order_relaxed) == 0)
             return;
         UpdateProgressSlow(node, bytes, clockDue);
     }
@@ -1160,6 +1165,96 @@ public:
                                  int* lineState, RDocumentLink* document);
     // ---- end of the instruction texts block ----
 
+    // ---- Variable views: the rows of a run's results, their texts and custom functions ----
+    // Rows are built, opened, closed and read on the main thread only. View index 1 serves the document's results
+    // grid, view index 0 the Variables panel and the panels that show a run of their own.
+    std::unique_ptr<RVariableViewList> variableViews[2];
+    std::vector<RSavedOpenNode> savedOpenNodes[2];
+    int showLocalsViews[2] = {0, 0};
+    // Set when local arrays may have changed length; the next build refreshes their counts.
+    int arraysChanged = 0;
+    // The path of the last lookup by position; made on first use.
+    std::unique_ptr<RVariableViewList> findViews;
+
+    // Rebuilds the view's rows, or with append adds the rows of variables that appeared since; returns the list.
+    RVariableViewList* BuildVariableViews(int viewIndex, int noSave, int showLocals, int append);
+    void BuildAllVariableViews(int noSave, int showLocals0, int showLocals1, int append);
+    // Built on first use with no-save on, locals off and append off.
+    RVariableViewList* GetVariableViews(int viewIndex);
+    RVariableViewList* CreateFindViews();
+    // Opens (inserting the children) or closes (deleting the subtree) a row; refresh re-opens an open row so that
+    // children that appeared since are added. 1, -401 at the largest level, or -402 when the list would pass
+    // kMaxRows (a status warning; nothing changes).
+    int SetVariableViewOpen(RVariableViewList* list, int row, int open, int viewIndex, int refresh);
+    // After the run has grown: fills in the sizes of the last row of every level and refreshes the open ones.
+    void AppendVariableViews(int viewIndex);
+    // Opens the row and every openable row below it; a cancel leaves a valid list. 0.
+    int ExpandVariableViews(RVariableViewList* list, int row, int viewIndex, RProgress* progress);
+    // Opens every closed row of [first, end) whose variable asks to be open; the range grows by the rows inserted.
+    int ExpandVariableViewsIfOpenFlagSet(RVariableViewList* list, int first, int end, int viewIndex,
+                                         RProgress* progress);
+    void SaveOpenNodes(int viewIndex);
+    void SaveOpenNodes();
+    // Reopens saved rows found within five places of their old index, at or after firstRow.
+    void RestoreOpenNodes(int viewIndex, int firstRow);
+    void ClearOpenNodes();
+    int CheckWatchAutoOpen(RVariableViewList* list, int row, int viewIndex);
+    void CheckVariableViewArraysExpanded(RVariableViewList* list);
+    // A closed level-0 row of the whole variable, owned by the caller.
+    static std::unique_ptr<RVariableView> ConvertVariableToView(RVariable* variable);
+    static int GetVariableViewLevel(const RVariableView* row) { return row ? row->GetLevel() : 0; }
+    static int GetVariableViewLevel(const RVariableViewList* list, int row);
+    // -1 cannot be opened, 0 closed, 1 open.
+    int GetVariableViewOpen(const RVariableViewList* list, int row) const;
+    int GetVariableViewOpenSuppressed(const RVariableViewList* list, int row) const;
+    int GetVariableViewEditable(const RVariableViewList* list, int row) const;
+    // 0 default, 1 none, 2 check box, 3 flags, 4 colour.
+    int GetVariableViewEditor(const RVariableViewList* list, int row) const;
+    // -1 a structure; else the base type code, plus 100 for a whole-array row.
+    int GetVariableViewType(const RVariableViewList* list, int row) const;
+    int GetVariableViewEnum(const RVariableViewList* list, int row) const;
+    int GetVariableViewLocal(const RVariableViewList* list, int row) const;
+    Rint64 CalculateVariableViewOpenCount(const RVariableViewList* list, int row) const;
+    int CanGotoVariableViewDefinition(const RVariableViewList* list, int row, int type) const;
+    bool CanExecuteVariableViewFunction(const RVariableView* row) const;
+
+    // Cell texts. Formats: 0 the variable's own, 1 decimal, 2 hexadecimal, 3 octal, 4 binary, 6 decimal and hex.
+    // A null text when the row has no value to show.
+    QString ReadVariableView(RVariableView* row, RDocumentLink* document, int format);
+    QString ReadVariableView(RVariableViewList* list, int index, RDocumentLink* document, int format);
+    // 0, -90 past the list, -1 unwritable, a parser or file code, or a write function's result (251 to 254).
+    int WriteVariableView(RVariableViewList* list, int index, RDocumentLink* document, const QString& text);
+    // The number text that an enum cell's text stands for.
+    QString EnumToNumber(const QString& text, const RVariable* variable, const RTypedef* type) const;
+    // Appends "name (value)" per constant, and in flags mode a "1" or "0" check mark each; the new count, or -1.
+    int GetVariableViewEnumList(RVariableViewList* list, int index, RDocumentLink* document, int format,
+                                QStringList* names, QStringList* checks);
+    // Function kinds: 0 read, 1 write, 2 name, 3 comment. text is the input of a write, else the output.
+    int ExecuteReadWriteFunction(int functionIndex, RVariableView* row, QString* text, int kind,
+                                 RDocumentLink* document, int format);
+    QString GetVariableViewName(RVariableView* row, int withType, RDocumentLink* document, int useNameFunction,
+                                int oneBased);
+    QString GetVariableViewName(RVariableViewList* list, int index, int withType, RDocumentLink* document,
+                                int useNameFunction);
+    QString GetVariableTypeName(const RVariable* variable) const;
+    QString GetVariableViewTypeName(const RVariableViewList* list, int index) const;
+    QString GetVariableViewComment(RVariableViewList* list, int index, RDocumentLink* document);
+    static QString EnsureNullTerminated(const QString& text);
+
+    // Evaluations one read, name or comment function (or a real-time callback) may take on the main thread before
+    // it fails, so that an endless loop in one cannot freeze the program.
+    static constexpr Rint64 kFunctionCallBudget = 10000000;
+    Rint64 functionCallBudget = 0; // counts down while such a call runs; 0 none
+
+    // A running template stands still while its rows are refreshed. The main thread calls BeginStandStill, which
+    // returns once the run stands still at an evaluation, waits for the main thread (a request or a break), or has
+    // ended, and EndStandStill afterwards; it never waits for a run that waits for it.
+    void BeginStandStill();
+    void EndStandStill();
+    // The refresh of a running template: builds both views with append on while the run stands still.
+    void RefreshRunningVariableViews(int showLocals0, int showLocals1);
+    // ---- end of the variable views block ----
+
 private:
     // The top-level step of FindVariableAtPos; made once per finished run (shared_ptr: the type is private to the
     // look-up's own file).
@@ -1168,6 +1263,15 @@ private:
     RFindIndex* GetFindIndex();
     // Steps down from list (members shifted by offset) adding a row per variable that holds position.
     void FindVariableInList(Rint64 position, RVariableViewList* path, RQuickList* list, Rint64 offset, int depth);
+    // The stand-still handshake: the request is read with the cancel check; standing guards both under standMutex.
+    std::atomic<int> standStillRequest{0};
+    int standingStill = 0;
+    std::thread::id standRequester; // the thread that asked; it never stands still itself
+    std::mutex standMutex;
+    std::condition_variable standChanged;
+    void StandStill();
+    int InsertViewChildren(RVariableViewList* list, int row, int viewIndex);
+    bool ViewRowFilter(const RVariable* variable, int viewIndex) const;
 
     // Reads the saved state with the bytes left counted down; defined beside Read.
     struct StateReader;

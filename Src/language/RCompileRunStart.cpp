@@ -156,6 +156,10 @@ int RCompile::ExecuteVariable(RVariable* variable, RDocumentLink* document, int 
 
 void RCompile::UpdateProgressSlow(const _node* node, Rint64 bytes, bool clockDue)
 {
+    if (standStillRequest.load(std::memory_order_relaxed))
+        StandStill();
+    if (customFunction && functionCallBudget > 0 && bytes == 0 && --functionCallBudget == 0)
+        RuntimeError(node, "%s", "The function took too long and was stopped.");
     if (customFunction || loadTarget)
         return;
     RProgress* progress = runProgress ? runProgress : RProgress::FindProgress();

@@ -424,6 +424,8 @@ struct FailureCase
 const FailureCase kFailureCases[] = {
     {"RuntimeError", "fg[100] = 1;"},
     {"Exit", "Exit(3);"},
+    // The budget of evaluations ends an endless loop instead of freezing the painting.
+    {"EndlessLoop", "while (1) ;"},
 };
 
 class ResultsColorsHighlightFailure : public ::testing::TestWithParam<FailureCase>
