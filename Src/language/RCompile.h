@@ -40,7 +40,6 @@ class RFile;
 class RList;
 class RProgress;
 class RQuickList;
-class RVariableViewList;
 class RUserFunction;
 class RVariable;
 struct _node;
@@ -1134,6 +1133,38 @@ public:
     int ChangeBytes(Rint64 pos, Rint64 count);
     // ---- end of the colour ranges block ----
 
+    // ---- Instruction texts, display colours and variables at a position ----
+    // Index of the instruction holding offset (from the array's start) in an opcode array's table of count end
+    // offsets, the last one for offsets past it; -1 for an empty table.
+    static int DisasmFindIndex(Rint64 offset, const quint32* table, int count);
+    // The text of the instruction in the size bytes at position (file null: the target file), in variable's mode and
+    // byte order; empty when nothing decodes or no disassembler is installed.
+    QString DisasmInstructionText(Rint64 position, Rint64 size, const RVariable* variable, RFile* file = nullptr);
+    // The colours a variable shows with under the current theme: a theme style becomes the theme's colour of that
+    // style; in a dark theme a plain background is scaled by the run's colour scale unless that is 1.0.
+    RColor ExtractForeColor(const RVariable* variable) const;
+    RColor ExtractBackColor(const RVariable* variable) const;
+    // Updates path, a row list that the caller keeps between calls, to the rows from a top-level variable down to
+    // the innermost variable at position (an array gives its row and, a level deeper, the element's or
+    // instruction's). The still-valid end of the previous path is kept, so moving inside one structure costs
+    // little. Main thread, on a finished run.
+    void FindVariableAtPos(Rint64 position, RVariableViewList* path);
+    // Variables FindVariableAtPos has examined, for measuring what a lookup costs.
+    Rint64 findVisits = 0;
+    // Forgets the index of top-level variables that lookups use; the next lookup builds it anew. Called when the
+    // top-level variables change after a run.
+    void InvalidateFindIndex();
+    // Asks the main window to show the declaration of the row's variable (of its type with typeSwitch on): 1, or 0
+    // when there is none.
+    int GotoVariableViewDefinition(RVariableViewList* list, int row, int typeSwitch);
+    // Calls HighlightLineRealtime (line, the text, the foreground and background arrays by reference, count, the
+    // line state by reference) or else HighlightBytesRealtime (the same without the state) in a short call on the
+    // main thread for document; lineState is read and written back. 0 after a call, -1 when none was made (running,
+    // no function, or it failed before), -2 after a run-time error or exit, -3 after any other failure.
+    int ExecuteHighlightRealtime(Rint64 line, RVariant* text, RVariant* foreground, RVariant* background, int count,
+                                 int* lineState, RDocumentLink* document);
+    // ---- end of the instruction texts block ----
+
     // ---- Variable views: the rows of a run's results, their texts and custom functions ----
     // Rows are built, opened, closed and read on the main thread only. View index 1 serves the document's results
     // grid, view index 0 the Variables panel and the panels that show a run of their own.
@@ -1225,6 +1256,13 @@ public:
     // ---- end of the variable views block ----
 
 private:
+    // The top-level step of FindVariableAtPos; made once per finished run (shared_ptr: the type is private to the
+    // look-up's own file).
+    struct RFindIndex;
+    std::shared_ptr<RFindIndex> findIndex;
+    RFindIndex* GetFindIndex();
+    // Steps down from list (members shifted by offset) adding a row per variable that holds position.
+    void FindVariableInList(Rint64 position, RVariableViewList* path, RQuickList* list, Rint64 offset, int depth);
     // The stand-still handshake: the request is read with the cancel check; standing guards both under standMutex.
     std::atomic<int> standStillRequest{0};
     int standingStill = 0;
@@ -1234,48 +1272,6 @@ private:
     void StandStill();
     int InsertViewChildren(RVariableViewList* list, int row, int viewIndex);
     bool ViewRowFilter(const RVariable* variable, int viewIndex) const;
-
-public:
-    // ---- Instruction texts, display colours and variables at a position ----
-    // Index of the instruction holding offset (from the array's start) in an opcode array's table of count end
-    // offsets, the last one for offsets past it; -1 for an empty table.
-    static int DisasmFindIndex(Rint64 offset, const quint32* table, int count);
-    // The text of the instruction in the size bytes at position (file null: the target file), in variable's mode and
-    // byte order; empty when nothing decodes or no disassembler is installed.
-    QString DisasmInstructionText(Rint64 position, Rint64 size, const RVariable* variable, RFile* file = nullptr);
-    // The colours a variable shows with under the current theme: a theme style becomes the theme's colour of that
-    // style; in a dark theme a plain background is scaled by the run's colour scale unless that is 1.0.
-    RColor ExtractForeColor(const RVariable* variable) const;
-    RColor ExtractBackColor(const RVariable* variable) const;
-    // Updates path, a row list that the caller keeps between calls, to the rows from a top-level variable down to
-    // the innermost variable at position (an array gives its row and, a level deeper, the element's or
-    // instruction's). The still-valid end of the previous path is kept, so moving inside one structure costs
-    // little. Main thread, on a finished run.
-    void FindVariableAtPos(Rint64 position, RVariableViewList* path);
-    // Variables FindVariableAtPos has examined, for measuring what a lookup costs.
-    Rint64 findVisits = 0;
-    // Forgets the index of top-level variables that lookups use; the next lookup builds it anew. Called when the
-    // top-level variables change after a run.
-    void InvalidateFindIndex();
-    // Asks the main window to show the declaration of the row's variable (of its type with typeSwitch on): 1, or 0
-    // when there is none.
-    int GotoVariableViewDefinition(RVariableViewList* list, int row, int typeSwitch);
-    // Calls HighlightLineRealtime (line, the text, the foreground and background arrays by reference, count, the
-    // line state by reference) or else HighlightBytesRealtime (the same without the state) in a short call on the
-    // main thread for document; lineState is read and written back. 0 after a call, -1 when none was made (running,
-    // no function, or it failed before), -2 after a run-time error or exit, -3 after any other failure.
-    int ExecuteHighlightRealtime(Rint64 line, RVariant* text, RVariant* foreground, RVariant* background, int count,
-                                 int* lineState, RDocumentLink* document);
-    // ---- end of the instruction texts block ----
-
-private:
-    // The top-level step of FindVariableAtPos; made once per finished run (shared_ptr: the type is private to the
-    // look-up's own file).
-    struct RFindIndex;
-    std::shared_ptr<RFindIndex> findIndex;
-    RFindIndex* GetFindIndex();
-    // Steps down from list (members shifted by offset) adding a row per variable that holds position.
-    void FindVariableInList(Rint64 position, RVariableViewList* path, RQuickList* list, Rint64 offset, int depth);
 
     // Reads the saved state with the bytes left counted down; defined beside Read.
     struct StateReader;

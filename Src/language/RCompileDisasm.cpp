@@ -151,7 +151,13 @@ QString RCompile::DisasmInstructionText(Rint64 position, Rint64 size, const RVar
         file = targetFile;
     if (!file || position < 0 || size <= 0 || !R_GetDisasmProviderFactory())
         return QString();
-    RDisasmProvider* provider = DisassemblerOf(this, variable);
+    RDisasmProvider* provider = nullptr;
+    try {
+        provider = DisassemblerOf(this, variable);
+    } catch (...) {
+        // A factory that makes nothing: the cell stays empty.
+        return QString();
+    }
     unsigned char bytes[RDisasmProvider::kMaxInstructionBytes];
     const Rint64 want = std::min<Rint64>(size, RDisasmProvider::kMaxInstructionBytes);
     const Rint64 got = file->ReadBytes(position, want, bytes, 1);

@@ -131,8 +131,10 @@ void RCompile::FindVariableAtPos(Rint64 position, RVariableViewList* path)
     int keep = -1;
     for (int i = path->GetCount() - 1; i >= 0; i--) {
         const RVariableView* row = path->GetRow(i);
+        if (!Holds(row->start, row->size, position))
+            continue;
         const RVariable* variable = row->variable;
-        if (!variable || !Holds(row->start, row->size, position))
+        if (!variable)
             continue;
         if (row->element < 0 && variable->count >= 0)
             continue;
@@ -240,9 +242,11 @@ void RCompile::FindVariableInList(Rint64 position, RVariableViewList* path, RQui
 
         // 6. Variables sharing the bytes (bitfields, overlapping members) get rows of their own.
         for (int i = found + 1; i < count; i++) {
-            const auto* other = static_cast<const RVariable*>(list->Get(i));
-            if (list == variables.get() && offset == 0 && index && index->sorted && other->start > variable->start)
+            // Sorted top-level starts end the search at the first later start, read from the index.
+            if (list == variables.get() && offset == 0 && index && index->sorted &&
+                index->entries[size_t(i)].start > variable->start)
                 break;
+            const auto* other = static_cast<const RVariable*>(list->Get(i));
             findVisits++;
             if (!IsHidden(other) && other->start + offset == start && Holds(start, other->size, position) &&
                 other->count < 0)

@@ -40,6 +40,9 @@ int RCompile::ExecuteHighlightRealtime(Rint64 line, RVariant* text, RVariant* fo
         return -1;
 
     const RRunContext saved = SaveState();
+    const Rint64 savedBudget = functionCallBudget;
+    // An endless loop in the callback would freeze painting: the call fails once its budget is spent.
+    functionCallBudget = kFunctionCallBudget;
     scriptMode = 2;
     customFunction = function;
     customFunctionKind = -1;
@@ -102,6 +105,7 @@ int RCompile::ExecuteHighlightRealtime(Rint64 line, RVariant* text, RVariant* fo
         reference->value = nullptr;
     if (progress)
         progress->EnableProgress(true);
+    functionCallBudget = savedBudget;
     RestoreState(saved);
     return result;
 }

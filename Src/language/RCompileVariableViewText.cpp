@@ -6,6 +6,7 @@
 #include "RMessages.h"
 #include "RProgress.h"
 #include "RQuickList.h"
+#include "RTypeNames.h"
 #include "RUtilCharBuffer.h"
 #include "RUtilNumber.h"
 #include "RUtilTyped.h"
@@ -243,6 +244,9 @@ QString RCompile::ReadVariableView(RVariableView* row, RDocumentLink* document, 
     }
     if (bitfield)
         return WriteValue(value, shownFormat);
+    // An instruction shows as the disassembler reads it.
+    if (code == kTypeOpcode)
+        return DisasmInstructionText(row->start, row->size, variable, file);
     if (code > 16)
         return QString();
     const int swap = big ? 1 : 0;

@@ -87,10 +87,11 @@ const RangeCase kRangeCases[] = {
      "0+1:ff00/-1 1+1:-1/ff"},
     {"ZeroSizeColoursNothing", "struct E { local int x; } e <bgcolor=0x0000FF>; char s[0] <bgcolor=0x0000FF>;", 4, 0,
      ""},
+    // A structure with a size function fills its members on demand: until then it colours only itself.
     {"StructureWithASizeFunctionColoursItself",
      "int Two(struct T& t) { return 2; }\nstruct T { uchar a; uchar b <bgcolor=0xFF0000>; } t <size=Two, "
      "fgcolor=0x0000FF>;",
-     2, 2, "0+1:ff/-1 1+1:ff/ff0000"},
+     2, 1, "0+2:ff/-1"},
 };
 
 class ResultsColorsRanges : public ::testing::TestWithParam<RangeCase>
@@ -214,8 +215,9 @@ const LookupCase kLookupCases[] = {
     {"BitfieldsSharingBytesGetARowEach", "ushort f1 : 4; ushort f2 : 4; ushort f3;", QByteArray(4, '\0'), 1,
      "f1 L0 0+2 e-1 | f2 L0 0+2 e-1"},
     {"HiddenVariablesAreSkipped", "int h <hidden=true>; FSeek(0); short s;", QByteArray(4, '\0'), 1, "s L0 0+2 e-1"},
+    // The first in declaration order, and after it the scalars starting at the same byte; arrays are left out.
     {"FirstInDeclarationOrder", "int a; FSeek(0); short b; FSeek(0); uchar c[2];", QByteArray(4, '\0'), 1,
-     "a L0 0+4 e-1"},
+     "a L0 0+4 e-1 | b L0 0+2 e-1"},
     {"SameStartSharesTheRow", "short a; FSeek(0); short b;", QByteArray(4, '\0'), 1, "a L0 0+2 e-1 | b L0 0+2 e-1"},
     {"StartsOutOfOrderAreWalked", "FSeek(8); int x; FSeek(0); int y;", QByteArray(12, '\0'), 9, "x L0 8+4 e-1"},
     {"StartsOutOfOrderSecond", "FSeek(8); int x; FSeek(0); int y;", QByteArray(12, '\0'), 2, "y L0 0+4 e-1"},
@@ -352,7 +354,7 @@ TEST(ResultsColors, GotoDefinition)
         int type;
         int result;
         int line;
-    } cases[] = {{0, 0, 1, 4}, {0, 1, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, -1}, {2, 0, 0, -1}};
+    } cases[] = {{0, 0, 1, 4}, {0, 1, 1, 2}, {1, 0, 1, 1}, {1, 1, 0, -1}, {2, 0, 0, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " type " << c.type);
         calls.clear();
@@ -424,6 +426,8 @@ struct FailureCase
 const FailureCase kFailureCases[] = {
     {"RuntimeError", "fg[100] = 1;"},
     {"Exit", "Exit(3);"},
+    // The budget of evaluations ends an endless loop instead of freezing the painting.
+    {"EndlessLoop", "while (1) ;"},
 };
 
 class ResultsColorsHighlightFailure : public ::testing::TestWithParam<FailureCase>
