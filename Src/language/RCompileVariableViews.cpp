@@ -82,10 +82,13 @@ RVariableViewList* RCompile::BuildVariableViews(int viewIndex, int noSave, int s
     const int firstNew = list->GetCount();
 
     const int count = GetNumVariables();
+    // Noted on the way, so that a million rows are not walked a second time when none asks to be open.
+    bool openFlagSeen = false;
     for (int i = 0; i < count; i++) {
         RVariable* variable = GetVariable(i);
         if (!variable || !ViewRowFilter(variable, viewIndex))
             continue;
+        openFlagSeen = openFlagSeen || (variable->flags & FLAG_OPEN) != 0;
         if (skip > 0) {
             skip--;
             continue;
@@ -98,7 +101,8 @@ RVariableViewList* RCompile::BuildVariableViews(int viewIndex, int noSave, int s
     if (arraysChanged)
         CheckVariableViewArraysExpanded(list);
     RestoreOpenNodes(viewIndex, firstNew);
-    ExpandVariableViewsIfOpenFlagSet(list, firstNew, list->GetCount(), viewIndex, nullptr);
+    if (openFlagSeen)
+        ExpandVariableViewsIfOpenFlagSet(list, firstNew, list->GetCount(), viewIndex, nullptr);
     return list;
 }
 
