@@ -296,6 +296,12 @@ void RCompile::ClearVariables()
     // Its records point at the members freed below.
     disjointRanges.reset();
     InvalidateFindIndex();
+    // So do the rows; the saved open rows hold names only and outlive the variables.
+    for (auto& list : variableViews)
+        if (list)
+            list->Clear();
+    if (findViews)
+        findViews->Clear();
     if (!variables)
         return;
     for (int i = 0; i < variables->GetCount(); i++)
