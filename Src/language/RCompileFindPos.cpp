@@ -88,6 +88,9 @@ RCompile::RFindIndex* RCompile::GetFindIndex()
     Rint64 previousStart = 0;
     Rint64 maxEnd = 0;
     for (int i = 0; i < count; i++) {
+        // Made at the end of a run, which a refresh of its rows may ask to stand still meanwhile.
+        if ((i & 4095) == 0 && standStillRequest.load(std::memory_order_relaxed))
+            StandStill();
         const auto* variable = static_cast<const RVariable*>(list->Get(i));
         const Rint64 start = variable->start;
         const Rint64 end = IsHidden(variable) || variable->size <= 0 ? start : start + variable->size;

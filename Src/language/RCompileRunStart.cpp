@@ -48,8 +48,11 @@ int RCompile::Start()
         runProgress->PopProgress();
     runProgress = savedProgress;
     currentStruct = nullptr;
-    // Lookups by position start from here; made now, a first lookup costs what every other one does.
-    GetFindIndex();
+    // Lookups by position start from the index of top-level variables. A large one is made now, so that the first
+    // lookup does not pay for it; a small one costs less than a few lookups and is made by the first.
+    constexpr int kFindIndexAtRunEnd = 100000;
+    if (variables && variables->GetCount() > kFindIndexAtRunEnd)
+        GetFindIndex();
     running = 0;
     startResult = result;
     finished = 1;

@@ -417,6 +417,25 @@ TEST(ResultsColors, HighlightLineCallback)
     driver.compile.running = 0;
 }
 
+// A wide text reaches the callback as wchar_t elements.
+TEST(ResultsColors, HighlightWideText)
+{
+    TemplateTestDriver driver;
+    driver.SetData(QByteArray("text\n"));
+    const TemplateRun run = driver.Run(
+        "void HighlightLineRealtime(int64 line, wchar_t text[], int fg[], int bg[], int count, ushort &state) {\n"
+        "  if (text[1] == 0x263A) fg[1] = 1;\n"
+        "}\n");
+    ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
+    Highlight h("ab");
+    RVariant wide(RVariant::kArray + 3);
+    wide.InitArray(RVariant::kArray + 3, 2);
+    static_cast<char16_t*>(wide.data.p)[0] = u'a';
+    static_cast<char16_t*>(wide.data.p)[1] = char16_t(0x263A);
+    EXPECT_EQ(driver.compile.ExecuteHighlightRealtime(0, &wide, &h.fore, &h.back, 2, &h.state, driver.Document()), 0);
+    EXPECT_EQ(h.Fore(1), 1);
+}
+
 struct FailureCase
 {
     const char* name;
