@@ -220,6 +220,8 @@ void TFormEdit::AttachGrid()
 void TFormEdit::SwitchTemplate(RCompile* compile)
 {
     SetTemplate(compile);
+    // The run switched to has finished: its colours replace the old run's.
+    BuildTemplateRanges();
     RefreshTemplateResults();
     emit onInvalidateAll(1);
 }

@@ -21,8 +21,8 @@ public:
     // the select-by-cells and mouse-wheel-selects switches.
     virtual void AttachOptions(int count, int* widths, int* formats, int* startAddressType, int* selectByCells,
                                int* mouseWheelSelects) = 0;
-    // Shows the results of compile (none for null) for document.
-    virtual void Attach(TFormEdit* document, RCompile* compile, int rebuild) = 0;
+    // Shows the row list viewIndex (1 the document's grid, 0 the panels) of compile (none for null) for document.
+    virtual void Attach(TFormEdit* document, RCompile* compile, int viewIndex) = 0;
     virtual void Refresh() = 0;
     virtual void UpdateTemplateResults(int rebuild, QWidget* source) = 0;
     virtual void SetGridFont(const QFont& font) = 0;

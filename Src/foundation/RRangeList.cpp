@@ -271,6 +271,8 @@ void RRangeList::Insert(int index, const RRangeRecord& record)
             // Appending fills chunks to the brim instead of splitting the last one.
             fKeys.Append(record.start - Key(ChunkCount() - 1));
             fChunks.push_back(Chunk{{record}, record.start, false});
+            // The remembered chunk's upper end was "no end" while it was the last one.
+            fHint.chunk = -1;
             fCounts.Append(1);
             ++fTotal;
             return;

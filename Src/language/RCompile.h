@@ -14,14 +14,20 @@
 #include "RTypedef.h"
 #include "RUserFunction.h"
 #include "RVariant.h"
+#include "RSavedOpenNode.h"
+#include "RVariableView.h"
+#include "RVariableViewList.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -34,7 +40,6 @@ class RFile;
 class RList;
 class RProgress;
 class RQuickList;
-class RResultsRow;
 class RUserFunction;
 class RVariable;
 struct _node;
@@ -76,7 +81,7 @@ struct RCompileNameHooks
     QString (*variableName)(const RVariable* variable) = nullptr;
     // Empty for an attached expression, which has no name.
     QString (*functionName)(const RUserFunction* function) = nullptr;
-    QString (*rowViewName)(const RResultsRow* row) = nullptr;
+    QString (*rowViewName)(const RVariableView* row) = nullptr;
 };
 extern RCompileNameHooks gCompileNameHooks;
 
@@ -123,7 +128,7 @@ struct RRunContext
     int bookmarkRun = 0;
     RUserFunction* customFunction = nullptr;
     int customFunctionKind = -1;
-    RResultsRow* functionRow = nullptr;
+    RVariableView* functionRow = nullptr;
     int calculatorRun = 0;
     int watchRun = 0;
     int breakCode = 0;
@@ -180,7 +185,7 @@ public:
     RUserFunction* customFunction = nullptr; // borrowed
     // The role customFunction runs in for a variable: 0 read, 1 write, 2 name, 3 comment; -1 not known.
     int customFunctionKind = -1;
-    RResultsRow* functionRow = nullptr;      // borrowed
+    RVariableView* functionRow = nullptr;      // borrowed
     RVariable* loadTarget = nullptr;         // borrowed
     int inspectorRun = 0;
     int bookmarkRun = 0;
@@ -205,7 +210,8 @@ public:
     {
         const bool clockDue = bytes == 0 && (CountProgressCall() & (kProgressClockEvery - 1)) == 0;
         if (bytes == 0 && !clockDue && runProgress && !customFunction && !loadTarget &&
-            runProgress->cancelState.load(std::memory_order_relaxed) != 1)
+            runProgress->cancelState.load(std::memory_order_relaxed) != 1 &&
+            standStillRequest.load(std::memory_order_relaxed) == 0)
             return;
         UpdateProgressSlow(node, bytes, clockDue);
     }
@@ -1089,11 +1095,18 @@ public:
     std::unique_ptr<RDisasmProvider> disassembler;
     RDisasmProviderFactory disassemblerFactory = nullptr;
     // Bytes of the instruction at position of file (null: the target file) in mode, in variable's byte order (the
-    // compile's without a variable); 0 when the bytes do not decode. No disassembler installed ends the run.
-    int DisasmInstructionLength(Rint64 position, const RVariable* variable, int mode, RFile* file = nullptr);
+    // compile's without a variable); bytes that do not decode, or none to read, measure 1 (0 with allowZero). No
+    // disassembler installed ends the run.
+    int DisasmInstructionLength(Rint64 position, const RVariable* variable, int mode, int allowZero,
+                                RFile* file = nullptr);
     // Fills variable's value with the end offset (from start) of each instruction in the size bytes at start and
-    // returns the number of instructions. Bytes that do not decode count as one-byte instructions.
-    int DisasmCalculateOpcodeArray(RVariable* variable, Rint64 start, Rint64 size, RFile* file = nullptr);
+    // returns the number of instructions; a table it already has is kept. Bytes that do not decode count as
+    // one-byte instructions; an instruction that would end past the array is dropped. With showProgress on the
+    // main thread the user may cancel: the instructions found so far are kept (an empty table is not stored).
+    int DisasmCalculateOpcodeArray(RVariable* variable, Rint64 start, Rint64 size, int showProgress,
+                                   RFile* file = nullptr);
+    // Rows index instructions by int.
+    static constexpr Rint64 kMaxOpcodeEntries = 2147483646;
     // The mode of an opcode variable: its own, else the compile's.
     int DisasmModeOf(const RVariable* variable) const;
     // Makes element (a temporary of array's) the index-th instruction of an opcode array, computing and keeping the
@@ -1120,7 +1133,146 @@ public:
     int ChangeBytes(Rint64 pos, Rint64 count);
     // ---- end of the colour ranges block ----
 
+    // ---- Instruction texts, display colours and variables at a position ----
+    // Index of the instruction holding offset (from the array's start) in an opcode array's table of count end
+    // offsets, the last one for offsets past it; -1 for an empty table.
+    static int DisasmFindIndex(Rint64 offset, const quint32* table, int count);
+    // The text of the instruction in the size bytes at position (file null: the target file), in variable's mode and
+    // byte order; empty when nothing decodes or no disassembler is installed.
+    QString DisasmInstructionText(Rint64 position, Rint64 size, const RVariable* variable, RFile* file = nullptr);
+    // The colours a variable shows with under the current theme: a theme style becomes the theme's colour of that
+    // style; in a dark theme a plain background is scaled by the run's colour scale unless that is 1.0.
+    RColor ExtractForeColor(const RVariable* variable) const;
+    RColor ExtractBackColor(const RVariable* variable) const;
+    // Updates path, a row list that the caller keeps between calls, to the rows from a top-level variable down to
+    // the innermost variable at position (an array gives its row and, a level deeper, the element's or
+    // instruction's). The still-valid end of the previous path is kept, so moving inside one structure costs
+    // little. Main thread, on a finished run.
+    void FindVariableAtPos(Rint64 position, RVariableViewList* path);
+    // Variables FindVariableAtPos has examined, for measuring what a lookup costs.
+    Rint64 findVisits = 0;
+    // Forgets the index of top-level variables that lookups use; the next lookup builds it anew. Called when the
+    // top-level variables change after a run.
+    void InvalidateFindIndex();
+    // Asks the main window to show the declaration of the row's variable (of its type with typeSwitch on): 1, or 0
+    // when there is none.
+    int GotoVariableViewDefinition(RVariableViewList* list, int row, int typeSwitch);
+    // Calls HighlightLineRealtime (line, the text, the foreground and background arrays by reference, count, the
+    // line state by reference) or else HighlightBytesRealtime (the same without the state) in a short call on the
+    // main thread for document; lineState is read and written back. 0 after a call, -1 when none was made (running,
+    // no function, or it failed before), -2 after a run-time error or exit, -3 after any other failure.
+    int ExecuteHighlightRealtime(Rint64 line, RVariant* text, RVariant* foreground, RVariant* background, int count,
+                                 int* lineState, RDocumentLink* document);
+    // ---- end of the instruction texts block ----
+
+    // ---- Variable views: the rows of a run's results, their texts and custom functions ----
+    // Rows are built, opened, closed and read on the main thread only. View index 1 serves the document's results
+    // grid, view index 0 the Variables panel and the panels that show a run of their own.
+    std::unique_ptr<RVariableViewList> variableViews[2];
+    std::vector<RSavedOpenNode> savedOpenNodes[2];
+    int showLocalsViews[2] = {0, 0};
+    // Set when local arrays may have changed length; the next build refreshes their counts.
+    int arraysChanged = 0;
+    // The path of the last lookup by position; made on first use.
+    std::unique_ptr<RVariableViewList> findViews;
+
+    // Rebuilds the view's rows, or with append adds the rows of variables that appeared since; returns the list.
+    RVariableViewList* BuildVariableViews(int viewIndex, int noSave, int showLocals, int append);
+    void BuildAllVariableViews(int noSave, int showLocals0, int showLocals1, int append);
+    // Built on first use with no-save on, locals off and append off.
+    RVariableViewList* GetVariableViews(int viewIndex);
+    RVariableViewList* CreateFindViews();
+    // Opens (inserting the children) or closes (deleting the subtree) a row; refresh re-opens an open row so that
+    // children that appeared since are added. 1, -401 at the largest level, or -402 when the list would pass
+    // kMaxRows (a status warning; nothing changes).
+    int SetVariableViewOpen(RVariableViewList* list, int row, int open, int viewIndex, int refresh);
+    // After the run has grown: fills in the sizes of the last row of every level and refreshes the open ones.
+    void AppendVariableViews(int viewIndex);
+    // Opens the row and every openable row below it; a cancel leaves a valid list. 0.
+    int ExpandVariableViews(RVariableViewList* list, int row, int viewIndex, RProgress* progress);
+    // Opens every closed row of [first, end) whose variable asks to be open; the range grows by the rows inserted.
+    int ExpandVariableViewsIfOpenFlagSet(RVariableViewList* list, int first, int end, int viewIndex,
+                                         RProgress* progress);
+    void SaveOpenNodes(int viewIndex);
+    void SaveOpenNodes();
+    // Reopens saved rows found within five places of their old index, at or after firstRow.
+    void RestoreOpenNodes(int viewIndex, int firstRow);
+    void ClearOpenNodes();
+    int CheckWatchAutoOpen(RVariableViewList* list, int row, int viewIndex);
+    void CheckVariableViewArraysExpanded(RVariableViewList* list);
+    // A closed level-0 row of the whole variable, owned by the caller.
+    static std::unique_ptr<RVariableView> ConvertVariableToView(RVariable* variable);
+    static int GetVariableViewLevel(const RVariableView* row) { return row ? row->GetLevel() : 0; }
+    static int GetVariableViewLevel(const RVariableViewList* list, int row);
+    // -1 cannot be opened, 0 closed, 1 open.
+    int GetVariableViewOpen(const RVariableViewList* list, int row) const;
+    int GetVariableViewOpenSuppressed(const RVariableViewList* list, int row) const;
+    int GetVariableViewEditable(const RVariableViewList* list, int row) const;
+    // 0 default, 1 none, 2 check box, 3 flags, 4 colour.
+    int GetVariableViewEditor(const RVariableViewList* list, int row) const;
+    // -1 a structure; else the base type code, plus 100 for a whole-array row.
+    int GetVariableViewType(const RVariableViewList* list, int row) const;
+    int GetVariableViewEnum(const RVariableViewList* list, int row) const;
+    int GetVariableViewLocal(const RVariableViewList* list, int row) const;
+    Rint64 CalculateVariableViewOpenCount(const RVariableViewList* list, int row) const;
+    int CanGotoVariableViewDefinition(const RVariableViewList* list, int row, int type) const;
+    bool CanExecuteVariableViewFunction(const RVariableView* row) const;
+
+    // Cell texts. Formats: 0 the variable's own, 1 decimal, 2 hexadecimal, 3 octal, 4 binary, 6 decimal and hex.
+    // A null text when the row has no value to show.
+    QString ReadVariableView(RVariableView* row, RDocumentLink* document, int format);
+    QString ReadVariableView(RVariableViewList* list, int index, RDocumentLink* document, int format);
+    // 0, -90 past the list, -1 unwritable, a parser or file code, or a write function's result (251 to 254).
+    int WriteVariableView(RVariableViewList* list, int index, RDocumentLink* document, const QString& text);
+    // The number text that an enum cell's text stands for.
+    QString EnumToNumber(const QString& text, const RVariable* variable, const RTypedef* type) const;
+    // Appends "name (value)" per constant, and in flags mode a "1" or "0" check mark each; the new count, or -1.
+    int GetVariableViewEnumList(RVariableViewList* list, int index, RDocumentLink* document, int format,
+                                QStringList* names, QStringList* checks);
+    // Function kinds: 0 read, 1 write, 2 name, 3 comment. text is the input of a write, else the output.
+    int ExecuteReadWriteFunction(int functionIndex, RVariableView* row, QString* text, int kind,
+                                 RDocumentLink* document, int format);
+    QString GetVariableViewName(RVariableView* row, int withType, RDocumentLink* document, int useNameFunction,
+                                int oneBased);
+    QString GetVariableViewName(RVariableViewList* list, int index, int withType, RDocumentLink* document,
+                                int useNameFunction);
+    QString GetVariableTypeName(const RVariable* variable) const;
+    QString GetVariableViewTypeName(const RVariableViewList* list, int index) const;
+    QString GetVariableViewComment(RVariableViewList* list, int index, RDocumentLink* document);
+    static QString EnsureNullTerminated(const QString& text);
+
+    // Evaluations one read, name or comment function (or a real-time callback) may take on the main thread before
+    // it fails, so that an endless loop in one cannot freeze the program.
+    static constexpr Rint64 kFunctionCallBudget = 10000000;
+    Rint64 functionCallBudget = 0; // counts down while such a call runs; 0 none
+
+    // A running template stands still while its rows are refreshed. The main thread calls BeginStandStill, which
+    // returns once the run stands still at an evaluation, waits for the main thread (a request or a break), or has
+    // ended, and EndStandStill afterwards; it never waits for a run that waits for it.
+    void BeginStandStill();
+    void EndStandStill();
+    // The refresh of a running template: builds both views with append on while the run stands still.
+    void RefreshRunningVariableViews(int showLocals0, int showLocals1);
+    // ---- end of the variable views block ----
+
 private:
+    // The top-level step of FindVariableAtPos; made once per finished run (shared_ptr: the type is private to the
+    // look-up's own file).
+    struct RFindIndex;
+    std::shared_ptr<RFindIndex> findIndex;
+    RFindIndex* GetFindIndex();
+    // Steps down from list (members shifted by offset) adding a row per variable that holds position.
+    void FindVariableInList(Rint64 position, RVariableViewList* path, RQuickList* list, Rint64 offset, int depth);
+    // The stand-still handshake: the request is read with the cancel check; standing guards both under standMutex.
+    std::atomic<int> standStillRequest{0};
+    int standingStill = 0;
+    std::thread::id standRequester; // the thread that asked; it never stands still itself
+    std::mutex standMutex;
+    std::condition_variable standChanged;
+    void StandStill();
+    int InsertViewChildren(RVariableViewList* list, int row, int viewIndex);
+    bool ViewRowFilter(const RVariable* variable, int viewIndex) const;
+
     // Reads the saved state with the bytes left counted down; defined beside Read.
     struct StateReader;
     int WriteTypes(FILE* f, int version) const;

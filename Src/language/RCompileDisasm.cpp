@@ -1,6 +1,8 @@
 #include "RCompile.h"
 #include "RFile.h"
+#include "RProgress.h"
 #include "RTypeNames.h"
+#include "RUtilCore.h"
 #include "RVariable.h"
 
 #include <algorithm>
@@ -28,6 +30,8 @@ RDisasmProvider* DisassemblerOf(RCompile* compile, const RVariable* variable)
     return compile->disassembler.get();
 }
 
+constexpr int kTableChunk = 4096;
+
 } // namespace
 
 int RCompile::DisasmModeOf(const RVariable* variable) const
@@ -35,26 +39,32 @@ int RCompile::DisasmModeOf(const RVariable* variable) const
     return variable && DisasmModeIsValid(variable->disasmMode) ? variable->disasmMode : disasmMode;
 }
 
-int RCompile::DisasmInstructionLength(Rint64 position, const RVariable* variable, int mode, RFile* file)
+int RCompile::DisasmInstructionLength(Rint64 position, const RVariable* variable, int mode, int allowZero,
+                                      RFile* file)
 {
     RDisasmProvider* provider = DisassemblerOf(this, variable);
+    const int none = allowZero ? 0 : 1;
     if (!file)
         file = targetFile;
     if (!file || position < 0)
-        return 0;
+        return none;
     const Rint64 end = file == targetFile ? GetEndOfFile() : file->GetSize();
     const Rint64 available = std::min<Rint64>(RDisasmProvider::kMaxInstructionBytes, end - position);
     if (available <= 0)
-        return 0;
+        return none;
     unsigned char bytes[RDisasmProvider::kMaxInstructionBytes];
     const Rint64 got = file->ReadBytes(position, available, bytes, 1);
     if (got <= 0)
-        return 0;
-    return provider->InstructionLength(bytes, int(got), mode, ByteOrderOf(this, variable));
+        return none;
+    const int length = provider->InstructionLength(bytes, int(got), mode, ByteOrderOf(this, variable));
+    return length > 0 ? length : none;
 }
 
-int RCompile::DisasmCalculateOpcodeArray(RVariable* variable, Rint64 start, Rint64 size, RFile* file)
+int RCompile::DisasmCalculateOpcodeArray(RVariable* variable, Rint64 start, Rint64 size, int showProgress,
+                                         RFile* file)
 {
+    if (variable->value && variable->value->type == RVariant::kOpcodeArray && variable->value->length > 0)
+        return variable->value->length;
     RDisasmProvider* provider = DisassemblerOf(this, variable);
     if (!file)
         file = targetFile;
@@ -62,38 +72,99 @@ int RCompile::DisasmCalculateOpcodeArray(RVariable* variable, Rint64 start, Rint
     const int big = ByteOrderOf(this, variable);
     constexpr int kMax = RDisasmProvider::kMaxInstructionBytes;
 
-    // Instructions are decoded from a window over the array's bytes, refilled when fewer than one instruction's
-    // worth is left; nothing past the array is shown to the disassembler, so every instruction ends inside it.
-    std::vector<int> ends;
-    unsigned char buffer[4096];
-    Rint64 bufferStart = 0;
-    Rint64 bufferLength = 0;
-    Rint64 offset = 0;
-    while (offset < size) {
-        const Rint64 bufferEnd = bufferStart + bufferLength;
-        if (offset + kMax > bufferEnd && bufferEnd < size) {
-            const Rint64 want = std::min<Rint64>(Rint64(sizeof buffer), size - offset);
-            const Rint64 got = file ? file->ReadBytes(start + offset, want, buffer, 1) : 0;
-            bufferStart = offset;
-            bufferLength = got > 0 ? got : 0;
-        }
-        const int available = int(std::clamp<Rint64>(bufferStart + bufferLength - offset, 0, kMax));
-        int length =
-            available > 0 ? provider->InstructionLength(buffer + (offset - bufferStart), available, mode, big) : 0;
-        if (length <= 0)
-            length = 1;
-        else if (length > available)
-            length = available;
-        offset += length;
-        ends.push_back(int(offset));
+    RProgress* progress = nullptr;
+    if (showProgress && size > 0) {
+        RProgress* own = RProgress::FindProgress();
+        if (own && own->mainThread && R_InMainThread())
+            progress = RProgress::StartProgress(size);
     }
 
+    // Each chunk starts at an instruction boundary and also holds up to one instruction's worth past the array,
+    // so that the disassembler sees a crossing instruction whole and it can be dropped rather than cut short.
+    const Rint64 fileEnd = file ? (file == targetFile ? GetEndOfFile() : file->GetSize()) : 0;
+    const Rint64 readableEnd = std::min(fileEnd, start + size + kMax - 1);
+    std::vector<quint32> ends;
+    unsigned char chunk[kTableChunk];
+    Rint64 offset = 0;
+    bool cancelled = false;
+    bool done = false;
+    while (!done && offset < size && Rint64(ends.size()) < kMaxOpcodeEntries) {
+        const Rint64 want = std::clamp<Rint64>(readableEnd - (start + offset), 0, kTableChunk);
+        const Rint64 got = want > 0 && file ? std::max<Rint64>(file->ReadBytes(start + offset, want, chunk, 1), 0) : 0;
+        const bool lastChunk = start + offset + got >= readableEnd;
+        Rint64 at = 0;
+        while (offset + at < size) {
+            const Rint64 left = got - at;
+            // Mid-file, a chunk stops short of its end so that no instruction is measured from a partial view.
+            if (!lastChunk && left < kMax && at > 0)
+                break;
+            const int shown = int(std::clamp<Rint64>(left, 0, kMax));
+            int length = shown > 0 ? provider->InstructionLength(chunk + at, shown, mode, big) : 0;
+            if (length <= 0)
+                length = 1;
+            if (offset + at + length > size) {
+                done = true;
+                break;
+            }
+            at += length;
+            ends.push_back(quint32(offset + at));
+            if (Rint64(ends.size()) >= kMaxOpcodeEntries)
+                break;
+        }
+        offset += at;
+        if (progress) {
+            progress->UpdateProgress(at);
+            if (progress->ProgressCancelled()) {
+                cancelled = true;
+                break;
+            }
+        }
+    }
+    if (progress)
+        progress->PopProgress();
+
+    if (cancelled && ends.empty())
+        return 0;
     if (!variable->value)
         variable->value = new RVariant;
     variable->value->InitArray(RVariant::kOpcodeArray, int(ends.size()), 1);
     if (!ends.empty())
-        std::memcpy(variable->value->data.p, ends.data(), ends.size() * sizeof(int));
+        std::memcpy(variable->value->data.p, ends.data(), ends.size() * sizeof(quint32));
     return int(ends.size());
+}
+
+int RCompile::DisasmFindIndex(Rint64 offset, const quint32* table, int count)
+{
+    if (!table || count <= 0)
+        return -1;
+    if (offset < 0)
+        return 0;
+    // An offset equal to an end offset is the first byte of the next instruction.
+    const quint32* first = std::upper_bound(table, table + count, Ruint64(offset),
+                                            [](Ruint64 value, quint32 entry) { return value < entry; });
+    return int(std::min<std::ptrdiff_t>(first - table, count - 1));
+}
+
+QString RCompile::DisasmInstructionText(Rint64 position, Rint64 size, const RVariable* variable, RFile* file)
+{
+    if (!file)
+        file = targetFile;
+    if (!file || position < 0 || size <= 0 || !R_GetDisasmProviderFactory())
+        return QString();
+    RDisasmProvider* provider = nullptr;
+    try {
+        provider = DisassemblerOf(this, variable);
+    } catch (...) {
+        // A factory that makes nothing: the cell stays empty.
+        return QString();
+    }
+    unsigned char bytes[RDisasmProvider::kMaxInstructionBytes];
+    const Rint64 want = std::min<Rint64>(size, RDisasmProvider::kMaxInstructionBytes);
+    const Rint64 got = file->ReadBytes(position, want, bytes, 1);
+    if (got <= 0)
+        return QString();
+    return provider->InstructionText(bytes, int(got), Ruint64(position), DisasmModeOf(variable),
+                                     ByteOrderOf(this, variable));
 }
 
 void RCompile::LocateInstruction(_node* node, RVariable* array, int index, RVariable* element)
@@ -103,8 +174,8 @@ void RCompile::LocateInstruction(_node* node, RVariable* array, int index, RVari
     const RVariant* table = array->value;
     if (!table || index >= table->length)
         RuntimeError(node, "%s", "Array index out of bounds. Call DisasmNumOps for size.");
-    const int* ends = static_cast<const int*>(table->data.p);
-    const int begin = index > 0 ? ends[index - 1] : 0;
+    const auto* ends = static_cast<const quint32*>(table->data.p);
+    const Rint64 begin = index > 0 ? ends[index - 1] : 0;
     element->start = array->start + begin;
-    element->size = ends[index] - begin;
+    element->size = Rint64(ends[index]) - begin;
 }

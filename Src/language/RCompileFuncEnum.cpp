@@ -22,9 +22,10 @@ Rint64 AsInt64(const RVariant* value)
 QString RCompile::EnumToString(const RVariable* variable, const RTypedef* type, const RVariant* value,
                                int displayFormat, int flags) const
 {
-    (void)variable;
     if (!type || !value)
         return QString();
+    if (flags == -1)
+        flags = variable && ExtractVarEditorFromFlags(variable->flags) == 3;
     const Rint64 number = AsInt64(value);
     QStringList names;
     for (const REnumConstant* constant = type->enumConstants; constant; constant = constant->next) {

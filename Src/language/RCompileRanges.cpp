@@ -33,6 +33,7 @@ int RCompile::InsertBytes(Rint64 pos, Rint64 count)
         if (variable->start >= pos && !(variable->flags & FLAG_MOVE_WITH_CURSOR)) {
             variable->start += count;
             moved = 1;
+            InvalidateFindIndex();
         }
     }
     return moved;
@@ -51,6 +52,7 @@ int RCompile::DeleteBytes(Rint64 pos, Rint64 count)
         } else {
             variable->start -= count;
             result |= 1;
+            InvalidateFindIndex();
         }
     }
     return result;

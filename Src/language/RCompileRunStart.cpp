@@ -48,6 +48,11 @@ int RCompile::Start()
         runProgress->PopProgress();
     runProgress = savedProgress;
     currentStruct = nullptr;
+    // Lookups by position start from the index of top-level variables. A large one is made now, so that the first
+    // lookup does not pay for it; a small one costs less than a few lookups and is made by the first.
+    constexpr int kFindIndexAtRunEnd = 100000;
+    if (variables && variables->GetCount() > kFindIndexAtRunEnd)
+        GetFindIndex();
     running = 0;
     startResult = result;
     finished = 1;
@@ -154,6 +159,10 @@ int RCompile::ExecuteVariable(RVariable* variable, RDocumentLink* document, int 
 
 void RCompile::UpdateProgressSlow(const _node* node, Rint64 bytes, bool clockDue)
 {
+    if (standStillRequest.load(std::memory_order_relaxed))
+        StandStill();
+    if (customFunction && functionCallBudget > 0 && bytes == 0 && --functionCallBudget == 0)
+        RuntimeError(node, "%s", "The function took too long and was stopped.");
     if (customFunction || loadTarget)
         return;
     RProgress* progress = runProgress ? runProgress : RProgress::FindProgress();
@@ -289,6 +298,13 @@ void RCompile::ClearVariables()
 {
     // Its records point at the members freed below.
     disjointRanges.reset();
+    InvalidateFindIndex();
+    // So do the rows; the saved open rows hold names only and outlive the variables.
+    for (auto& list : variableViews)
+        if (list)
+            list->Clear();
+    if (findViews)
+        findViews->Clear();
     if (!variables)
         return;
     for (int i = 0; i < variables->GetCount(); i++)

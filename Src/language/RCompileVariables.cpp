@@ -99,7 +99,8 @@ Rint64 RCompile::AutoStringLength(Rint64 position, int stopAtLineEnd, int unitSi
     const Rint64 end = GetEndOfFile();
     if (!targetFile || position < 0 || position >= end || (unitSize != 1 && unitSize != 2))
         return 0;
-    unsigned char buffer[4096];
+    // Strings are short as a rule: small reads keep a long run of them cheap.
+    unsigned char buffer[256];
     Rint64 units = 0;
     Rint64 at = position;
     bool afterReturn = false;
@@ -319,8 +320,7 @@ RVariable* RCompile::NewStructVariable(_node* declarator, const char* name, int 
             RuntimeError(declarator, "Opcode requires disasm mode. Use &lt;disasm=...&gt; or DisasmSetMode.");
         if (count < 0) {
             // Bytes that do not decode still make a one-byte instruction, so the position always moves on.
-            const int length = DisasmInstructionLength(variable->start, variable.get(), variable->disasmMode);
-            variable->size = length > 0 ? length : 1;
+            variable->size = DisasmInstructionLength(variable->start, variable.get(), variable->disasmMode, 0);
         } else {
             variable->size = count;
         }
@@ -412,7 +412,7 @@ RVariable* RCompile::ReadStructureVariable(_node* node, RVariable* variable, int
     if (variable->count >= 0 && code == kTypeOpcode) {
         // An opcode array's value is its instruction table, kept once computed.
         if (value->type != RVariant::kOpcodeArray || value->length == 0)
-            DisasmCalculateOpcodeArray(variable, variable->start, variable->size, file);
+            DisasmCalculateOpcodeArray(variable, variable->start, variable->size, 0, file);
         return variable;
     }
     if (variable->count >= 0) {
@@ -556,6 +556,7 @@ void RCompile::DeleteVariable(int index)
     RVariable* variable = GetVariable(index);
     if (!variable)
         return;
+    InvalidateFindIndex();
     variables->Remove(variable->name.c_str(), index);
     if (currentStruct == variable)
         currentStruct = nullptr;

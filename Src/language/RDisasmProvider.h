@@ -1,5 +1,8 @@
 #pragma once
 
+#include "RTypes.h"
+
+#include <QString>
 #include <memory>
 
 // Measures machine instructions for the Opcode variables of templates. The disassembly engine lives in a higher
@@ -17,6 +20,9 @@ public:
     // architecture in the low four bits, options above) and byte order (1 big-endian); 0 when the mode is not usable
     // or the bytes do not start a valid instruction.
     virtual int InstructionLength(const unsigned char* data, int size, int mode, int bigEndian) = 0;
+    // The instruction in the size bytes at data as text (mnemonic and operands), decoded as if it lay at address;
+    // empty when the bytes do not decode.
+    virtual QString InstructionText(const unsigned char* data, int size, Ruint64 address, int mode, int bigEndian) = 0;
 };
 
 // Makes a new provider; null when none can be made. Installed once at start-up (tests install fakes); null

@@ -10,6 +10,7 @@ inline constexpr Ruint64 kHighWord = Ruint64(1) << 32;
 inline constexpr Ruint64 FLAG_DISASM_FUNC = 0x1;
 inline constexpr Ruint64 FLAG_BGCOLOR_FUNC = 0x2;
 inline constexpr Ruint64 FLAG_FGCOLOR_FUNC = 0x4;
+inline constexpr Ruint64 FLAG_NOT_OPENABLE = 0x8; // the row never opens
 inline constexpr Ruint64 FLAG_LOADED = 0x10; // an on-demand structure has been filled
 inline constexpr Ruint64 FLAG_SIZE_FUNC = 0x20;
 inline constexpr Ruint64 FLAG_WIDE = 0x40; // wide character or wide string

@@ -20,6 +20,7 @@
 #include "RProgress.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
+#include "RTemplateView.h"
 #include "RTheme.h"
 #include "RThemeInstall.h"
 #include "RTitleBarTabs.h"
@@ -49,6 +50,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     R_SetMainWindowLink(this);
     R_SetDocumentFrameLink(this);
     R_SetTabHost(this);
+    // Documents opened from here on show their results in the results layer's grid.
+    RTemplateView::InstallGridFactory();
 
     // 3. The theme exists before anything is painted; the configuration fills it when it is read.
     CreateConfig();

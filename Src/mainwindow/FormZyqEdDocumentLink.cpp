@@ -32,7 +32,12 @@ void TFormZyqEd::SynchronizedScroll(REditZyq*, Rint64, Rint64, int) {}
 
 void TFormZyqEd::SynchronizedTemplateScroll(QWidget*, Rint64, Rint64) {}
 
-void TFormZyqEd::UpdateAllTemplateResults(int, QWidget*) {}
+void TFormZyqEd::UpdateAllTemplateResults(int rebuild, QWidget* source)
+{
+    // All document grids share one set of settings; each document passes it on only when it shows results.
+    for (TFormEdit* document : gEditList)
+        document->UpdateTemplateResults(rebuild, source);
+}
 
 int TFormZyqEd::GetInsertMode()
 {

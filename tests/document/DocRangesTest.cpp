@@ -716,6 +716,22 @@ TEST_F(DocRanges, TemplateColoursStayWhereTheRunPutThem)
     EXPECT_EQ((std::vector<std::pair<Rint64, Rint64>>{{20, 8}, {30, 8}}), Ranges(document->GetTemplateRanges(0)));
 }
 
+// A document switched to another finished run (the template cache's newer instance) shows that run's colours.
+TEST_F(DocRanges, SwitchingTheTemplateBuildsItsColours)
+{
+    TFormEdit* document = OpenDocument(Counting(64));
+    RCompile* own = document->CreateTemplate();
+    AddVariable(own, "old", 4, 8, RTextColor{gColorNone, 0x00FF00});
+    document->BuildTemplateRanges();
+
+    RCompile cached;
+    cached.cached = 1;
+    AddVariable(&cached, "new", 30, 2, RTextColor{0xFF0000, gColorNone});
+    document->SwitchTemplate(&cached);
+    EXPECT_EQ((std::vector<std::pair<Rint64, Rint64>>{{30, 2}}), Ranges(document->GetTemplateRanges(0)));
+    document->ClearTemplate();
+}
+
 // ---- Threads ----
 
 TEST_F(DocRanges, AnInsertOnAWorkerThreadMovesBookmarksOnTheMainThreadBeforeItReturns)

@@ -213,6 +213,20 @@ TEST(RangeListEdits, EditsMoveSplitTrimAndJoinRanges)
     }
 }
 
+// Colouring in file order fills one chunk to the brim and goes on in a new one; a look-up remembered from before
+// must not send later records back into the full chunk.
+TEST(RangeListEdits, ChangeBytesInOrderPastOneChunk)
+{
+    RRangeList list;
+    for (int i = 0; i < 1000; i++)
+        list.ChangeBytes(Rint64(i) * 8, 4, kA);
+    ASSERT_EQ(list.GetCount(), 1000);
+    for (int i = 0; i < 1000; i += 97) {
+        EXPECT_EQ(list.Get(i)->start, Rint64(i) * 8);
+        EXPECT_EQ(list.FindRange(Rint64(i) * 8 + 2), i);
+    }
+}
+
 TEST(RangeListEdits, FindRangeIsTheLastStartAtOrBeforePosition)
 {
     RRangeList empty;

@@ -367,7 +367,7 @@ TEST_F(LangMessageOutput, FlagsReachThePanel)
 RVariable* const kVariable = reinterpret_cast<RVariable*>(0x1000);
 RUserFunction* const kNamedFunction = reinterpret_cast<RUserFunction*>(0x2000);
 RUserFunction* const kExpression = reinterpret_cast<RUserFunction*>(0x3000);
-RResultsRow* const kRow = reinterpret_cast<RResultsRow*>(0x4000);
+RVariableView* const kRow = reinterpret_cast<RVariableView*>(0x4000);
 
 TEST_F(LangMessageOutput, SpecialRunsRouteToTheStatusBar)
 {
@@ -375,14 +375,14 @@ TEST_F(LangMessageOutput, SpecialRunsRouteToTheStatusBar)
     gCompileNameHooks.functionName = [](const RUserFunction* f) {
         return f == kNamedFunction ? QStringLiteral("ReadName") : QString();
     };
-    gCompileNameHooks.rowViewName = [](const RResultsRow*) { return QStringLiteral("hdr.size"); };
+    gCompileNameHooks.rowViewName = [](const RVariableView*) { return QStringLiteral("hdr.size"); };
     struct Case
     {
         const char* name;
         int inspector, bookmark;
         RVariable* target;
         RUserFunction* function;
-        RResultsRow* row;
+        RVariableView* row;
         int show, flags;
         QString status; // empty: none
         bool panel;

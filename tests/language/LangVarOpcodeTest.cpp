@@ -36,7 +36,7 @@ const OpcodeCase kOpcodeCases[] = {
      "ops#-1 Opcode start=0 size=6 count=6 - = [2,5,6]\n"
      "after#-1 uchar start=6 size=1 count=-1 - = 9\n",
      "", 0},
-    // Nothing past the array is decoded: the 5-byte instruction at offset 2 does not fit and counts as one byte.
+    // The 5-byte instruction at offset 2 runs past the file's end: it does not decode and counts as one byte.
     {"InstructionsEndInsideTheArray", "Opcode ops[4] <disasm=2>;", "02 AA 05 BB CC DD",
      "ops#-1 Opcode start=0 size=4 count=4 - = [2,3,4]\n", "", 0},
     {"ElementsAreInstructions",

@@ -10,9 +10,21 @@ int FakeDisasmProvider::InstructionLength(const unsigned char* data, int size, i
         return size >= 3 ? 3 : 0;
     case 2:
         return size > 0 && data[0] > 0 && data[0] <= size ? data[0] : 0;
+    case 3:
+        return size > 0 ? data[0] : 0;
     default:
         return 0;
     }
+}
+
+QString FakeDisasmProvider::InstructionText(const unsigned char* data, int size, Ruint64 address, int mode,
+                                            int bigEndian)
+{
+    const int length = InstructionLength(data, size, mode, bigEndian);
+    calls.pop_back(); // only measurements are recorded
+    if (length <= 0)
+        return QString();
+    return QStringLiteral("op%1 @%2").arg(length).arg(address, 0, 16);
 }
 
 namespace {

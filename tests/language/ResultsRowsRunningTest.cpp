@@ -1,0 +1,152 @@
+#include "RCompile.h"
+#include "RCompileConnect.h"
+#include "RVariable.h"
+#include "TemplateTestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+// Refreshing the rows of a template that still runs on its own thread: the run stands still while rows are built.
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ResultsRowsRunning : public ::testing::Test
+{
+protected:
+    void Compile(const QByteArray& source)
+    {
+        TemplateRunOptions options;
+        options.run = false;
+        const TemplateRun run = driver.Run(source, options);
+        ASSERT_EQ(0, run.compileResult) << run.output.toStdString();
+    }
+    void TearDown() override { RTestCompile::probe = nullptr; }
+
+    TemplateTestDriver driver;
+    RTestCompile& compile = driver.compile;
+};
+
+TEST_F(ResultsRowsRunning, AppendKeepsShownRowsAndAddsNewOnes)
+{
+    constexpr int kCount = 20000;
+    driver.SetData(QByteArray(kCount + 2, '\x01'));
+    Compile("struct P { uchar a; uchar b; } first; local int i; for (i = 0; i < 20000; i++) uchar b;");
+
+    int result = -99;
+    std::atomic<bool> done{false};
+    std::thread interpreter([&] {
+        result = compile.Start();
+        done = true;
+    });
+    // The refresh timer only fires for a run that has started.
+    while (!compile.running && !done)
+        std::this_thread::yield();
+
+    std::vector<const RVariableView*> shown; // the rows of the last refresh, which must stay in place
+    int refreshes = 0;
+    bool opened = false;
+    while (!done) {
+        compile.RefreshRunningVariableViews(0, 0);
+        RVariableViewList* list = compile.GetVariableViews(1);
+        refreshes++;
+        ASSERT_GE(list->GetCount(), int(shown.size()));
+        for (size_t i = 0; i < shown.size(); i++)
+            ASSERT_EQ(shown[i], list->GetRow(int(i))) << "row " << i << " moved at refresh " << refreshes;
+        if (!opened && list->GetCount() > 0) {
+            // Opened by the user while the run goes on; it must stay open.
+            ASSERT_EQ(1, compile.SetVariableViewOpen(list, 0, 1, 1, 0));
+            opened = true;
+        }
+        if (opened) {
+            EXPECT_TRUE(list->GetRow(0)->IsOpen());
+        }
+        shown.clear();
+        for (int i = 0; i < list->GetCount(); i++)
+            shown.push_back(list->GetRow(i));
+        std::this_thread::sleep_for(1ms);
+    }
+    interpreter.join();
+    ASSERT_EQ(0, result);
+
+    compile.BuildAllVariableViews(1, 0, 0, 1);
+    RVariableViewList* list = compile.GetVariableViews(1);
+    ASSERT_EQ(3 + kCount, list->GetCount());
+    EXPECT_TRUE(list->GetRow(0)->IsOpen());
+    EXPECT_EQ("a", list->GetRow(1)->variable->name);
+    EXPECT_EQ("b", list->GetRow(2)->variable->name);
+    for (int i = 3; i < list->GetCount(); i++) {
+        ASSERT_EQ(0, list->GetRow(i)->GetLevel());
+        ASSERT_EQ(i - 1, list->GetRow(i)->start);
+    }
+    EXPECT_GT(refreshes, 0);
+}
+
+// A run that waits for the main thread (a dialog) already stands still: the refresh must not wait for it.
+TEST_F(ResultsRowsRunning, RefreshWhileTheRunWaitsForADialog)
+{
+    driver.SetData(QByteArray(8, '\x02'));
+    Compile("uchar a; TestProbe(); uchar b;");
+    bool answered = false;
+    QObject::connect(&driver.bridge, &RCompileConnect::onMessageBox, &driver.bridge,
+                     [&](int, const QString&, const QString&, int, const QString&, int, const QString&, int,
+                         const QString&, int, const QString&, int* answer) {
+                         *answer = 1;
+                         answered = true;
+                         driver.bridge.SlotFinished();
+                     });
+    RTestCompile::probe = [](RTestCompile* c, _node*, RList*) {
+        int answer = 0;
+        emit c->connect->onMessageBox(int(QMessageBox::Question), QStringLiteral("Go on?"), QStringLiteral("&Yes"), 1,
+                                      QString(), 0, QString(), 0, QString(), 0, QString(), &answer);
+        c->connect->WaitForSlot();
+        return RVariant(4, answer);
+    };
+
+    int result = -99;
+    std::atomic<bool> done{false};
+    std::thread interpreter([&] {
+        result = compile.Start();
+        done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!driver.bridge.IsWaiting() && !done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(driver.bridge.IsWaiting());
+
+    compile.RefreshRunningVariableViews(0, 0);
+    RVariableViewList* list = compile.GetVariableViews(1);
+    ASSERT_EQ(1, list->GetCount());
+    EXPECT_EQ("a", list->GetRow(0)->variable->name);
+
+    while (!done && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    interpreter.join();
+    EXPECT_EQ(0, result);
+    EXPECT_TRUE(answered);
+    compile.BuildAllVariableViews(1, 0, 0, 1);
+    EXPECT_EQ(2, compile.GetVariableViews(1)->GetCount());
+}
+
+// A refresh after the run ended neither waits nor stops the next run from starting.
+TEST_F(ResultsRowsRunning, RefreshOfAFinishedRunReturnsAtOnce)
+{
+    driver.SetData(QByteArray(4, '\x03'));
+    Compile("uchar a[4];");
+    ASSERT_EQ(0, compile.Start());
+    compile.RefreshRunningVariableViews(0, 0);
+    EXPECT_EQ(1, compile.GetVariableViews(1)->GetCount());
+    // Nothing of the stand-still is left behind to stop the next run.
+    const TemplateRun next = driver.Run("uchar a; uchar b;");
+    EXPECT_EQ(0, next.startResult);
+}
+
+} // namespace
