@@ -488,6 +488,7 @@ public:
         fTemplateStart = offset;
         fTemplateStartText = text;
     }
+    Rint64 GetTemplateStart() const { return fTemplateStart; }
     void SetTemplateSecondValue(Rint64 value, const QString& text)
     {
         fTemplateSecondValue = value;
