@@ -26,6 +26,8 @@ class QDockWidget;
 class RCompileThread;   // running templates and scripts
 class ROutputText;      // running templates and scripts
 class RTemplateCache;   // running templates and scripts
+class RTemplate;        // choosing templates and scripts
+class RScript;          // choosing templates and scripts
 class QMenu;
 class RCompile;
 class REditPage;
@@ -578,6 +580,28 @@ private:
     QString fLastOutputFilename;
     int fLastOutputIsScript = 0;
     // ---- end of the running block ----
+
+    // ---- Choosing templates and scripts for a file (FormZyqEdTemplateChoice.cpp) ----
+public:
+    // Binds (and runs or shows, as the record says) a template matching a document just opened: 1, else 0.
+    // LoadTemplateForFile and LoadScriptForFile are declared with the opening block.
+    int LoadTemplate(TFormEdit* window, RTemplate* record, int select, int chosen);
+    int LoadScript(TFormEdit* window, RScript* record, int select);
+    void ActivateTemplate(TFormEdit* target, TFormEdit* templateWindow, const QString& fileName, int chosen);
+    void ActivateScript(TFormEdit* target, TFormEdit* scriptWindow, const QString& fileName, int chosen);
+    // After a rename: every document's active template and script named exactly old name new.
+    void UpdateActiveScriptTemplate(const QString& oldName, const QString& newName);
+    int HaveTemplateToRun() const;
+    int HaveScriptToRun() const;
+    QString GetLastTemplateName() const { return fLastTemplateName; }
+    QString GetLastScriptName() const { return fLastScriptName; }
+
+private:
+    // Opens a template (kind 2) or script (kind 1) source in an editor, or brings its open document forward.
+    void ShowSource(const QString& fileName, int kind, int select);
+    QString fLastTemplateName;
+    QString fLastScriptName;
+    // ---- end of the choosing block ----
 
     // ---- Closing and ending (FormZyqEdRunEnd.cpp; the frame's full closing and exit replace these) ----
 public:

@@ -181,7 +181,7 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
     int permissions = 0;
     if (kind == 2) {
         compile = target->CreateTemplate();
-        target->SetActiveTemplate(sourceName);
+        ActivateTemplate(target, source, sourceName, 0);
         if (gConfig)
             permissions = gConfig->RetrieveTemplatePermissions(sourceName);
         if (start == -1)
@@ -196,6 +196,8 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
                 fMainScript = std::make_unique<RCompile>();
             compile = fMainScript.get();
         }
+        if (target)
+            ActivateScript(target, source, sourceName, 0);
         SaveFocus();
         if (start == -1)
             start = 0;

@@ -246,10 +246,15 @@ void TFormZyqEd::EndExecution()
 {
     TemplateResultsUpdateTimer.stop();
     if (fCompileThread) {
-        // Requests still on their way find no window any more and answer their failure values.
+        // Requests still on their way find no window any more and answer their failure values; the end of the run
+        // is not processed.
+        disconnect(fCompileThread.get(), nullptr, this, nullptr);
         fCompileThread->GetReceiver()->SetWindowLink(nullptr);
         fCompileThread->GetReceiver()->SetOutputPanel(nullptr);
+        ++fForceStopping;
         fCompileThread->Stop();
+        --fForceStopping;
+        fFinishDeferred = false;
         fCompileThread->compile = nullptr;
     }
     fCompileQueue.Clear();

@@ -232,6 +232,9 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
         file->ClearUID();
         if (nameChanged && fRecoveryManager)
             fRecoveryManager->RemoveRecovery(file);
+        // Documents bound to the file as their template or script follow it to its new name.
+        if (nameChanged)
+            UpdateActiveScriptTemplate(oldName, name);
         if (kind != kRenameFile) {
             // Reading the new bytes back from disk keeps the undo history (only the edit journal went).
             if (file->ReopenFile(0) < 0)
