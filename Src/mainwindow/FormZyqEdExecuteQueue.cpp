@@ -72,6 +72,7 @@ int TFormZyqEd::StartCompileThread()
         // Paused runs and breakpoints come with the debugger.
         head->breakpointControl = nullptr;
         fCompileThread->compile = head;
+        fCompileThread->ClearRunEnded();
         head->connect = fCompileThread->GetConnect();
         head->ShowStartupMessage();
         StartOutput();
@@ -109,7 +110,7 @@ void TFormZyqEd::On_ExecuteFinished()
         fFinishDeferred = true;
         return;
     }
-    if (!fCompileThread || fCompileThread->isRunning())
+    if (!fCompileThread || fCompileThread->isRunning() || !fCompileThread->IsRunEnded())
         return;
     if (RCompile* current = fCompileThread->compile) {
         ExecuteFinished(current);
@@ -218,9 +219,12 @@ int TFormZyqEd::ForceStopExecute()
         ended = fCompileThread->Stop(kForceStopMs);
         --fForceStopping;
     }
-    // A run that ended is not processed any further: its document or the program is going.
-    if (ended)
+    // A run that ended is not processed any further: its document or the program is going. Its last writes are
+    // seen here before the caller deletes it.
+    if (ended) {
+        (void)fCompileThread->IsRunEnded();
         fCompileThread->compile = nullptr;
+    }
     if (fForceStopping == 0 && fFinishDeferred) {
         fFinishDeferred = false;
         QMetaObject::invokeMethod(this, &TFormZyqEd::On_ExecuteFinished, Qt::QueuedConnection);
