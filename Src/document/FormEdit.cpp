@@ -29,16 +29,20 @@
 #include "RThreadWorker.h"
 #include "RToolButton.h"
 #include "RUndoStack.h"
+#include "RUtilFile.h"
 #include "RUtilText.h"
 #include "RVariant.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QReadWriteLock>
 #include <QScrollBar>
 #include <QThread>
+#include <fcntl.h>
+#include <unistd.h>
 
 TFormEdit* gEdit = nullptr;
 QList<TFormEdit*> gEditList;
@@ -506,7 +510,21 @@ int TFormEdit::SaveToTempFile(int showErrors, QString* fileName)
 {
     if (!fFile)
         return -3;
-    const QString name = gSettings->GetTempFile(fFile->GetSize());
+    // The name is taken by creating it exclusively (owner only, never through a link); another taker means
+    // drawing again.
+    QString name;
+    for (int attempt = 0; attempt < 100 && name.isEmpty(); ++attempt) {
+        name = gSettings->GetTempFile(fFile->GetSize());
+        if (name.isEmpty())
+            break;
+        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                              0600);
+        if (fd < 0) {
+            name.clear();
+            continue;
+        }
+        ::close(fd);
+    }
     if (name.isEmpty()) {
         if (showErrors) {
             QString folder = gSettings->GetTempDirectory(1);
@@ -519,6 +537,7 @@ int TFormEdit::SaveToTempFile(int showErrors, QString* fileName)
         return -3;
     }
     if (fFile->SaveFile(name, gProgressMain) < 0) {
+        R_DeleteFile(name);
         if (showErrors)
             R_ShowError(tr("Could not write to a temporary file in the directory '%1'. Please choose a different "
                            "Temp Directory in the 'Directories' page of the '%2' dialog.")

@@ -436,6 +436,9 @@ public:
     // The path of the document's active template; the interpreter thread reads it too.
     void SetActiveTemplate(const QString& path);
     QString GetActiveTemplate() const override;
+    // The path of the document's active script; main thread only.
+    void SetActiveScript(const QString& path) { fActiveScript = path; }
+    QString GetActiveScript() const { return fActiveScript; }
 
 public slots:
     // The editors' edit requests (connected by the frame); each changes the file with one undo step or refuses.
@@ -462,6 +465,7 @@ private:
 
     mutable std::mutex fActiveTemplateLock;
     QString fActiveTemplate;
+    QString fActiveScript;
     // ---- end of the typing block ----
 
 public:
@@ -497,6 +501,7 @@ public:
         fTemplateStart = offset;
         fTemplateStartText = text;
     }
+    Rint64 GetTemplateStart() const { return fTemplateStart; }
     void SetTemplateSecondValue(Rint64 value, const QString& text)
     {
         fTemplateSecondValue = value;

@@ -193,6 +193,8 @@ public:
     int watchRun = 0;
     int terminateRequest = 0; // 1 exit as the user would, 2 shut down without asking
     QString startupMessage;
+    // Set by the runner when the run was asked for while a workspace loaded.
+    int workspaceLoad = 0;
     int warningCount = 0;
 
     // Run cycle. Compile and ExecuteVariable run on the main thread, Start on the interpreter thread or at once on

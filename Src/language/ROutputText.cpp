@@ -6,7 +6,15 @@
 
 void ROutputText::Append(const QString& added, int html)
 {
-    text += html ? R_HTMLToPlainText(added) : added;
+    if (!html) {
+        text += added;
+        return;
+    }
+    // A line break of the markup is a line break of the text; the newline that often follows it is not a second.
+    QString lines = added;
+    lines.replace(QLatin1String("<br>\n"), QLatin1String("\n"));
+    lines.replace(QLatin1String("<br>"), QLatin1String("\n"));
+    text += R_HTMLToPlainText(lines);
 }
 
 void ROutputText::Clear()

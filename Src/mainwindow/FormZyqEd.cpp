@@ -9,6 +9,8 @@
 #include "RClipboard.h"
 #include "RClipboardFactory.h"
 #include "RColor.h"
+#include "RCompile.h"
+#include "RCompileThread.h"
 #include "RConfig.h"
 #include "RDataEngine.h"
 #include "REditZyq.h"
@@ -17,9 +19,11 @@
 #include "RMainGlobals.h"
 #include "RMainThreadBridge.h"
 #include "RNavigationHistory.h"
+#include "ROutputText.h"
 #include "RProgress.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
+#include "RTemplateCache.h"
 #include "RTemplateView.h"
 #include "RTheme.h"
 #include "RThemeInstall.h"
@@ -192,6 +196,11 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     UpdateTimer.setSingleShot(true);
     AppUpdateTimer.start(600000);
 
+    // The output of every run, also without a window; the partial-results refresh of template runs.
+    fOutputText = std::make_unique<ROutputText>();
+    fRunControl = this;
+    connect(&TemplateResultsUpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_TemplateResultsUpdateTimer_timeout);
+
     // 26. The box signals are connected once, on the bridge itself; making it here puts it on this thread.
     RMainThreadBridge::Instance();
     for (RProgress* progress : {gProgressMain, gProgressCompile}) {
@@ -202,6 +211,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
 
 TFormZyqEd::~TFormZyqEd()
 {
+    // Runs end while everything they may ask for still exists.
+    EndExecution();
     if (R_GetMainWindowLink() == this)
         R_SetMainWindowLink(nullptr);
     // The documents go with the window's children, after this body: they must not call back into it.

@@ -2,7 +2,10 @@
 
 #include "RDocumentFrameLink.h"
 #include "RList.h"
+#include "RCompileWindowLink.h"
 #include "RMainWindowLink.h"
+#include "ROutputPanelLink.h"
+#include "RRunControl.h"
 #include "RTabHost.h"
 #include "ui_FormZyqEd.h"
 
@@ -18,8 +21,14 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 class QDockWidget;
+class RCompileThread;   // running templates and scripts
+class ROutputText;      // running templates and scripts
+class RTemplateCache;   // running templates and scripts
+class RTemplate;        // choosing templates and scripts
+class RScript;          // choosing templates and scripts
 class QMenu;
 class QProgressBar;
 class QToolButton;
@@ -42,7 +51,6 @@ class RTabWidget;
 class RTabWidgetStack;
 class RTextColor;
 class TFormFileList;
-class RRunControl; // closing and exit
 
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
 // inside the frameless TFormZyqEdWindow, is built once at start-up and completes the start-up on its first show.
@@ -51,7 +59,10 @@ class TFormZyqEd : public QMainWindow,
                    public Ui_FormZyqEd,
                    public RMainWindowLink,
                    public RDocumentFrameLink,
-                   public RTabHost
+                   public RTabHost,
+                   public RCompileWindowLink,
+                   public ROutputPanelLink,
+                   public RRunControl
 {
     Q_OBJECT
 
@@ -524,7 +535,8 @@ public:
     void SetEditorInterface(TFormEdit* window, RInterface* profile, int endian, int wordWrap, int columnMode,
                             int charSet, int dataWidth);
     int ChangeFileInterface(TFormEdit* window, RInterface* profile, int clearLineIndex, int checkBOM);
-    int ChangeFileInterface(TFormEdit* window, const QString& profileName, int clearLineIndex, int checkBOM);
+    int ChangeFileInterface(TFormEdit* window, const QString& profileName, int clearLineIndex,
+                            int checkBOM) override;
     // A text window without a usable line index falls back to hex.
     void CheckValidInterface(TFormEdit* window);
     void SaveLastUsedInterface(TFormEdit* window);
@@ -678,6 +690,128 @@ protected:
     // Closing the frame window asks to save and ends the program; ignored while a main-thread progress runs.
     void closeEvent(QCloseEvent* event) override;
     // ---- End of closing block ----
+
+    // ---- Running templates and scripts (FormZyqEdExecute*.cpp) ----
+    // Main thread only. The interpreter thread reaches the window through its bridge, whose receiver calls the
+    // window and output-panel links below on the main thread.
+public:
+    // The one entry point of template (kind 2), script (1) and calculator (3) runs. queued: append to the
+    // execution queue, else run at once on the calling thread. start and size -1: the target's template offset
+    // (templates) or 0. The compile status (0 or more), or -1 bad arguments or already running, -2 a template
+    // without a target, -3/-4 the temporary copy failed, -4 an internal error, else the compile error.
+    int Execute(int kind, TFormEdit* target, const QString& sourceName, int stepMode, const QString& arguments,
+                int clearOutput, int* result, int queued, Rint64 start, Rint64 size, Rint64 skippedLines);
+    // End-of-run processing of a run that ended (on the thread, or at once).
+    void ExecuteFinished(RCompile* compile);
+    void CreateCompileThread();
+    // Starts the head of the queue: 1 started, 0 nothing left.
+    int StartCompileThread();
+    int IsCompileRunning() const;
+    // Whether a run is paused at a breakpoint; no run is ever paused until the debugger exists.
+    int IsCompileStopped() const { return 0; }
+    // 1 with the "already running" warning when compile waits or runs in the queue, else 0.
+    int CheckCompileRunning(RCompile* compile, const QString& kindWord);
+    // Continues a paused run with the step mode: 1, or 0 when none is paused.
+    int CheckContinueExecution(int stepMode);
+    // Stops the running run and waits for its thread at most 3000 ms, serving its requests meanwhile: 0 nothing
+    // runs or it ended, -1 it did not end in time (it keeps running).
+    int ForceStopExecute() override;
+    // Cancels one run: a waiting entry becomes null; the running one is stopped as above.
+    int ForceStopExecute(RCompile* compile) override;
+    // Runs the scripts marked to run at shut-down, one after the other: 0, or -1 when a marked script's name
+    // could not be expanded (the others still run).
+    int RunScriptOnShutdown() override;
+    // "Script", "Template", "Calculator" for kinds 1 to 3, else empty.
+    static QString GetCompileName(int kind);
+    // Splits "(a, b\,c)" into trimmed texts: 0, or -1 after showing the error (the texts so far stay in out).
+    static int ParseArguments(const QString& text, QStringList& out);
+    RCompileThread* GetCompileThread() const { return fCompileThread.get(); }
+    RTemplateCache* GetTemplateCache() const { return fTemplateCache.get(); }
+    ROutputText* GetOutputText() const { return fOutputText.get(); }
+    int IsCompiling() const { return fCompiling; }
+    // The entry at index of the queue (null for a cancelled one) and the queue's length.
+    RCompile* GetQueuedCompile(int index) const;
+
+    // RCompileWindowLink: the bridge's requests.
+    QWidget* GetDialogParent() override;
+    int OpenFile(bool showErrors, const QString& fileName, bool readOnly, int flags, bool addRecent, bool activate,
+                 RProcess* process, int a, int b, int c, int d, RDocumentLink** edit) override;
+    int SaveFile(TFormEdit* edit, const QString& fileName, int mode, bool force, Rint64 start, Rint64 size) override;
+    TFormEdit* CreateFileWithInterface(const QString& interfaceName, int flags) override;
+    void CloseFileRequest(TFormEdit* page, bool ask, bool force, bool update) override;
+    int OpenProcess(int flags, const QString& name, int processId, const QString& text, bool a, bool b, bool c,
+                    int d, int e, int f, int g, int h, RDocumentLink** edit) override;
+    int Execute(int runType, TFormEdit* edit, const QString& fileName, int step, const QString& arguments,
+                int clearOutput, int* returnValue) override;
+    int MessageBoxWithCheck(int icon, const QString& text, const QString& checkText, int* checked,
+                            const QString& button1, int role1, const QString& button2, int role2,
+                            const QString& button3, int role3, const QString& button4, int role4) override;
+
+    // ROutputPanelLink over the window's output text; the output panel comes behind the same calls.
+    void On_ShowErrorLine(int fileIndex, int scriptMode, const QString& fileName, int cancelled, int finalRequest,
+                          int line, int column, int reserved, int* result, int outputStart) override;
+    void ClearOutput() override;
+    void On_FlushOutput() override {}
+    QString GetOutput() override;
+    void On_LogOutput(const QString& text, int show, int html, int scriptMode, int runStart) override;
+    void StartOutput() override;
+    void LogOutput(const QString& text) override;
+    void SetLastOutputFilename(const QString& fileName, int isScript) override;
+    int GetQuiet() const override { return fOutputQuiet; }
+    void SetQuiet(int quiet) override { fOutputQuiet = quiet; }
+    int SaveOutput(const QString& fileName) override;
+    // Whether the run moved the panel to an error line since its output started.
+    int GetErrorLineShown() const { return fErrorLineShown; }
+    QString GetLastOutputFilename() const { return fLastOutputFilename; }
+
+public slots:
+    void On_ExecuteStarted();
+    void On_ExecuteFinished();
+    void On_TemplateResultsUpdateTimer_timeout();
+
+private:
+    // Stops the thread and drops the queue before the window's parts go.
+    void EndExecution();
+    // The document that holds the source: the target when it is the source, else the first view of the open
+    // source file, else null.
+    TFormEdit* FindSourceDocument(TFormEdit* target, const QString& sourceName);
+
+    std::unique_ptr<ROutputText> fOutputText;
+    std::unique_ptr<RCompileThread> fCompileThread;
+    std::unique_ptr<RTemplateCache> fTemplateCache;
+    // Scripts with neither a target nor an open source run in this interpreter.
+    std::unique_ptr<RCompile> fMainScript;
+    int fCompiling = 0;
+    int fForceStopping = 0;
+    bool fFinishDeferred = false;
+    int fOutputQuiet = 0;
+    int fOutputMark = 0;
+    int fErrorLineShown = 0;
+    QString fLastOutputFilename;
+    int fLastOutputIsScript = 0;
+    // ---- end of the running block ----
+
+    // ---- Choosing templates and scripts for a file (FormZyqEdTemplateChoice.cpp) ----
+public:
+    // Binds (and runs or shows, as the record says) a template matching a document just opened: 1, else 0.
+    // LoadTemplateForFile and LoadScriptForFile are declared with the opening block.
+    int LoadTemplate(TFormEdit* window, RTemplate* record, int select, int chosen);
+    int LoadScript(TFormEdit* window, RScript* record, int select);
+    void ActivateTemplate(TFormEdit* target, TFormEdit* templateWindow, const QString& fileName, int chosen);
+    void ActivateScript(TFormEdit* target, TFormEdit* scriptWindow, const QString& fileName, int chosen);
+    // After a rename: every document's active template and script named exactly old name new.
+    void UpdateActiveScriptTemplate(const QString& oldName, const QString& newName) override;
+    int HaveTemplateToRun() const;
+    int HaveScriptToRun() const;
+    QString GetLastTemplateName() const { return fLastTemplateName; }
+    QString GetLastScriptName() const { return fLastScriptName; }
+
+private:
+    // Opens a template (kind 2) or script (kind 1) source in an editor, or brings its open document forward.
+    void ShowSource(const QString& fileName, int kind, int select);
+    QString fLastTemplateName;
+    QString fLastScriptName;
+    // ---- end of the choosing block ----
 
 private:
     // Catalogue actions that have no slot by name yet; filled once, right after the form is built.

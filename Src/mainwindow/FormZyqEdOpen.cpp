@@ -461,19 +461,3 @@ void TFormZyqEd::LoadBreakpointsForFile(TFormEdit* window, int flags)
     Q_UNUSED(window);
     Q_UNUSED(flags);
 }
-
-int TFormZyqEd::LoadTemplateForFile(TFormEdit* window, const QString& fileName)
-{
-    // Templates bound to a file run once the template commands exist.
-    Q_UNUSED(window);
-    Q_UNUSED(fileName);
-    return 0;
-}
-
-int TFormZyqEd::LoadScriptForFile(TFormEdit* window, const QString& fileName)
-{
-    // Scripts bound to a file run once the script commands exist.
-    Q_UNUSED(window);
-    Q_UNUSED(fileName);
-    return 0;
-}

@@ -2,6 +2,8 @@
 
 bool gStartup = true;
 bool gShutdown = false;
+bool gCommandLineProcessed = false;
+bool gShutdownStarted = false;
 bool gResetAll = false;
 bool gResetDocks = false;
 

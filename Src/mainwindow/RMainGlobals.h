@@ -16,6 +16,10 @@ class TFormZyqEdWindow;
 extern bool gStartup;
 // The program is ending; no further command-line arguments are processed.
 extern bool gShutdown;
+// The command line has been run; without a window the last finished run then ends the program.
+extern bool gCommandLineProcessed;
+// The program has begun to end; runs ask for no further exit.
+extern bool gShutdownStarted;
 // "-resetall" and "-resetdocks" as the command line gave them while the window was built.
 extern bool gResetAll;
 extern bool gResetDocks;

@@ -13,7 +13,6 @@
 #include "RProgress.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 
@@ -287,13 +286,8 @@ void RCompileConnectBase::On_OutputPanelSave(const QString& fileName, int* resul
 {
     int status = -1;
     if (panel) {
-        QFile file(fileName);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            panel->On_FlushOutput();
-            const QByteArray bytes = panel->GetOutput().toUtf8();
-            status = file.write(bytes) == bytes.size() ? 0 : -1;
-            file.close();
-        }
+        panel->On_FlushOutput();
+        status = panel->SaveOutput(fileName);
     }
     if (result)
         *result = status;
@@ -336,7 +330,7 @@ void RCompileConnectBase::On_CreateFileWithInterface(const QString& interfaceNam
 void RCompileConnectBase::On_CloseFile(RDocumentLink* page, bool ask, bool force, bool update)
 {
     if (TFormEdit* document = FindOpenDocument(page); document && window)
-        window->CloseFile(document, ask, force, update);
+        window->CloseFileRequest(document, ask, force, update);
     Finish();
 }
 

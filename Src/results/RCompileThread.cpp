@@ -26,6 +26,7 @@ void RCompileThread::run()
 {
     if (compile)
         compile->Start();
+    runEnded.store(true, std::memory_order_release);
 }
 
 bool RCompileThread::Stop(int timeoutMs)

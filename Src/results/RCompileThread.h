@@ -2,6 +2,7 @@
 
 #include "RThread.h"
 
+#include <atomic>
 #include <memory>
 
 class RCompile;
@@ -33,10 +34,16 @@ public:
 
     RCompile* compile = nullptr; // borrowed
 
+    // Main thread, before start: clears the end mark. After finished: true once the run's last write is visible
+    // here (the end is handed over through this atomic, which race checkers see, not only through the signal).
+    void ClearRunEnded() { runEnded.store(false, std::memory_order_relaxed); }
+    bool IsRunEnded() const { return runEnded.load(std::memory_order_acquire); }
+
 protected:
     void run() override;
 
 private:
     std::unique_ptr<RCompileConnectBase> base;
     std::unique_ptr<RCompileConnect> connect;
+    std::atomic<bool> runEnded{false};
 };

@@ -35,7 +35,7 @@ public:
     }
     // The document made, or null.
     virtual TFormEdit* CreateFileWithInterface(const QString& /*interfaceName*/, int /*flags*/) { return nullptr; }
-    virtual void CloseFile(TFormEdit* /*page*/, bool /*ask*/, bool /*force*/, bool /*update*/) {}
+    virtual void CloseFileRequest(TFormEdit* /*page*/, bool /*ask*/, bool /*force*/, bool /*update*/) {}
     virtual void EditorCopy(TFormEdit* /*edit*/, int /*mode*/) {}
     virtual void EditorCut(TFormEdit* /*edit*/, int /*mode*/) {}
     virtual void EditorPaste(TFormEdit* /*edit*/, int /*mode*/, int /*flags*/) {}

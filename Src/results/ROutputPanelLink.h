@@ -19,4 +19,16 @@ public:
     // The panel's whole text as shown.
     virtual QString GetOutput() = 0;
     virtual void On_LogOutput(const QString& text, int show, int html, int scriptMode, int runStart) = 0;
+
+    // What a run's start asks of the panel: StartOutput marks where the run's output begins (what a run wrote is
+    // what follows the mark and its start line); LogOutput appends plain text without bringing the panel forward;
+    // SetLastOutputFilename names the source whose output follows.
+    virtual void StartOutput() = 0;
+    virtual void LogOutput(const QString& text) = 0;
+    virtual void SetLastOutputFilename(const QString& fileName, int isScript) = 0;
+    // Set while a workspace loads: runs then reuse cached highlighting templates.
+    virtual int GetQuiet() const = 0;
+    virtual void SetQuiet(int quiet) = 0;
+    // Writes the whole text into fileName as UTF-8, replacing it only once it is complete: 0, or -1.
+    virtual int SaveOutput(const QString& fileName) = 0;
 };

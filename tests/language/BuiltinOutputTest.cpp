@@ -209,6 +209,15 @@ TEST(BuiltinOutputText, KeepsPlainTextAndSavesItWhole)
     EXPECT_EQ(text.Save(dir.Path("none/x.txt")), -1);
 }
 
+TEST(BuiltinOutputText, MarkupLineBreaksBecomeLines)
+{
+    ROutputText text;
+    text.Append("Executing script 'a.zsc'...<br>", 1);
+    text.Append("first<br>\n", 1);
+    text.Append("<br>", 0);
+    EXPECT_EQ(text.GetText(), "Executing script 'a.zsc'...\nfirst\n<br>");
+}
+
 // A status bar with the main window's hold rules: a held message or a warning keeps the bar for 2000 ms, during which
 // a normal message is not shown.
 class HoldingStatusBar : public FakeStatusWindow

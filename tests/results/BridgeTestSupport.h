@@ -10,6 +10,7 @@
 #include "RCompileConnectBase.h"
 #include "RCompileWindowLink.h"
 #include "ROutputPanelLink.h"
+#include "ROutputText.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -63,6 +64,18 @@ public:
     {
         Record("log");
         pending += text;
+    }
+
+    void StartOutput() override { Record("start"); }
+    void LogOutput(const QString& text) override { shown += text; }
+    void SetLastOutputFilename(const QString&, int) override {}
+    int GetQuiet() const override { return 0; }
+    void SetQuiet(int) override {}
+    int SaveOutput(const QString& fileName) override
+    {
+        ROutputText text;
+        text.Append(shown, 0);
+        return text.Save(fileName);
     }
 
     QString AllText() const { return shown + pending; }

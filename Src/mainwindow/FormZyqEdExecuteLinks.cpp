@@ -1,0 +1,143 @@
+#include "FormEdit.h"
+#include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "RFile.h"
+#include "RMainGlobals.h"
+#include "ROutputText.h"
+
+// The bridge's window requests, each carried out by the window's own operation.
+
+QWidget* TFormZyqEd::GetDialogParent()
+{
+    return FormZyqEdWindow ? static_cast<QWidget*>(FormZyqEdWindow) : this;
+}
+
+int TFormZyqEd::OpenFile(bool showErrors, const QString& fileName, bool readOnly, int flags, bool addRecent,
+                         bool activate, RProcess* process, int a, int b, int c, int d, RDocumentLink** edit)
+{
+    Q_UNUSED(a);
+    Q_UNUSED(b);
+    Q_UNUSED(c);
+    Q_UNUSED(d);
+    TFormEdit* opened = nullptr;
+    const int status = OpenFile(activate, fileName, nullptr, readOnly, flags, true, true, process, -1, -1, -1, -1,
+                                showErrors ? 1 : 0, -1, &opened, 0, addRecent ? 1 : 0, 0);
+    if (edit)
+        *edit = status >= 0 ? opened : nullptr;
+    return status;
+}
+
+int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& fileName, int mode, bool force, Rint64 start, Rint64 size)
+{
+    Q_UNUSED(force);
+    RFile* file = edit->GetFile();
+    if (!file)
+        return -1;
+    // No name, or the file's own: a plain save.
+    if (fileName.isEmpty() || fileName == file->GetName())
+        return SaveFile(edit, file->GetName(), kSave, start, size);
+    const int kind = mode == kSaveCopy || mode == kSaveSelection ? mode : kSaveAs;
+    return SaveFile(edit, fileName, kind, start, size);
+}
+
+TFormEdit* TFormZyqEd::CreateFileWithInterface(const QString& interfaceName, int flags)
+{
+    return CreateFileWithInterface(interfaceName, flags != 0) >= 0 ? gEdit : nullptr;
+}
+
+void TFormZyqEd::CloseFileRequest(TFormEdit* page, bool ask, bool force, bool update)
+{
+    CloseFile(static_cast<REditPage*>(page), true, ask && !force, update);
+}
+
+int TFormZyqEd::OpenProcess(int flags, const QString& name, int processId, const QString& text, bool a, bool b,
+                            bool c, int d, int e, int f, int g, int h, RDocumentLink** edit)
+{
+    TFormEdit* opened = nullptr;
+    const int status = OpenProcess(true, name, processId, text, a, b, c, d, e, f, g, h, flags, &opened);
+    if (edit)
+        *edit = status >= 0 ? opened : nullptr;
+    return status;
+}
+
+int TFormZyqEd::Execute(int runType, TFormEdit* edit, const QString& fileName, int step, const QString& arguments,
+                        int clearOutput, int* returnValue)
+{
+    // A template asked for without a document runs on the active one.
+    TFormEdit* target = edit || runType != 2 ? edit : gEdit;
+    return Execute(runType, target, fileName, step, arguments, clearOutput, returnValue, 0, -1, -1, 0);
+}
+
+int TFormZyqEd::MessageBoxWithCheck(int icon, const QString& text, const QString& checkText, int* checked,
+                                    const QString& button1, int role1, const QString& button2, int role2,
+                                    const QString& button3, int role3, const QString& button4, int role4)
+{
+    int check = checked ? *checked : 0;
+    const int role = fAsk(QMessageBox::Icon(icon), text, checkText, &check, button1, role1, button2, role2, button3,
+                          role3, button4, role4);
+    if (checked)
+        *checked = check;
+    return role;
+}
+
+// The output text: what every run writes, kept by the window so that a run without a window can save it.
+
+void TFormZyqEd::On_ShowErrorLine(int fileIndex, int scriptMode, const QString& fileName, int cancelled,
+                                  int finalRequest, int line, int column, int reserved, int* result, int outputStart)
+{
+    Q_UNUSED(fileIndex);
+    Q_UNUSED(scriptMode);
+    Q_UNUSED(fileName);
+    Q_UNUSED(line);
+    Q_UNUSED(column);
+    Q_UNUSED(reserved);
+    Q_UNUSED(outputStart);
+    // The run does not break at the line: there is no debugger to break into yet.
+    if (result)
+        *result = 0;
+    if (!cancelled && finalRequest)
+        fErrorLineShown = 1;
+}
+
+void TFormZyqEd::ClearOutput()
+{
+    fOutputText->Clear();
+    fOutputMark = 0;
+}
+
+QString TFormZyqEd::GetOutput()
+{
+    return fOutputText->GetText();
+}
+
+void TFormZyqEd::On_LogOutput(const QString& text, int show, int html, int scriptMode, int runStart)
+{
+    Q_UNUSED(show);
+    Q_UNUSED(scriptMode);
+    fOutputText->Append(text, html);
+    // What the run writes after its start line decides whether it gets the success line.
+    if (runStart)
+        fOutputMark = int(fOutputText->GetText().size());
+}
+
+void TFormZyqEd::StartOutput()
+{
+    fOutputMark = int(fOutputText->GetText().size());
+    fErrorLineShown = 0;
+}
+
+void TFormZyqEd::LogOutput(const QString& text)
+{
+    fOutputText->Append(text, 0);
+}
+
+void TFormZyqEd::SetLastOutputFilename(const QString& fileName, int isScript)
+{
+    fLastOutputFilename = fileName;
+    fLastOutputIsScript = isScript;
+}
+
+int TFormZyqEd::SaveOutput(const QString& fileName)
+{
+    return fOutputText->Save(fileName);
+}

@@ -1,0 +1,299 @@
+#include "FormEdit.h"
+#include "FormZyqEd.h"
+#include "RAppGlobals.h"
+#include "RCompile.h"
+#include "RCompileConnectBase.h"
+#include "RCompileThread.h"
+#include "RConfig.h"
+#include "RMainGlobals.h"
+#include "RMessages.h"
+#include "ROutputText.h"
+#include "RProgress.h"
+#include "RScript.h"
+#include "RTemplateCache.h"
+
+namespace {
+
+// How long closing a document or ending the program waits for a run to stop.
+constexpr int kForceStopMs = 3000;
+// The partial-results refresh: first after the run started, then while it goes on.
+constexpr int kFirstRefreshMs = 2000;
+constexpr int kNextRefreshMs = 5000;
+
+} // namespace
+
+void TFormZyqEd::CreateCompileThread()
+{
+    if (fCompileThread)
+        return;
+    fCompileThread = std::make_unique<RCompileThread>();
+    gCompileThread = fCompileThread.get();
+    RCompileConnectBase* receiver = fCompileThread->GetReceiver();
+    receiver->SetWindowLink(this);
+    receiver->SetOutputPanel(this);
+    connect(fCompileThread.get(), &QThread::started, this, &TFormZyqEd::On_ExecuteStarted);
+    connect(fCompileThread.get(), &QThread::finished, this, &TFormZyqEd::On_ExecuteFinished);
+}
+
+int TFormZyqEd::IsCompileRunning() const
+{
+    return fCompileThread && fCompileThread->isRunning() ? 1 : 0;
+}
+
+RCompile* TFormZyqEd::GetQueuedCompile(int index) const
+{
+    return index >= 0 && index < fCompileQueue.GetCount() ? static_cast<RCompile*>(fCompileQueue.Get(index))
+                                                          : nullptr;
+}
+
+int TFormZyqEd::StartCompileThread()
+{
+    CreateCompileThread();
+    while (fCompileQueue.GetCount() > 0) {
+        auto* head = static_cast<RCompile*>(fCompileQueue.Get(0));
+        if (!head) {
+            fCompileQueue.Delete(0);
+            continue;
+        }
+        if (head->scriptMode == 0) {
+            // A workspace opening several documents with one sharing highlight template runs it once.
+            RCompile* cached = head->workspaceLoad && fTemplateCache ? fTemplateCache->FindTemplate(head->fileName)
+                                                                     : nullptr;
+            if (cached) {
+                TFormEdit* target = RCompileConnectBase::FindOpenDocument(head->targetDocument);
+                fCompileQueue.Delete(0);
+                if (target && target->GetTemplate() == head)
+                    target->SwitchTemplate(cached); // the document deletes its own run
+                else
+                    delete head;
+                continue;
+            }
+            TemplateResultsUpdateTimer.start(kFirstRefreshMs);
+        }
+        // Paused runs and breakpoints come with the debugger.
+        head->breakpointControl = nullptr;
+        fCompileThread->compile = head;
+        fCompileThread->ClearRunEnded();
+        head->connect = fCompileThread->GetConnect();
+        head->ShowStartupMessage();
+        StartOutput();
+        fCompileThread->start(QThread::InheritPriority);
+        return 1;
+    }
+    return 0;
+}
+
+void TFormZyqEd::On_ExecuteStarted()
+{
+    // The Debug, Scripts and Templates menus and the floating file bars follow once they exist.
+}
+
+void TFormZyqEd::On_TemplateResultsUpdateTimer_timeout()
+{
+    if (IsCompileStopped())
+        return;
+    RCompile* current = fCompileThread ? fCompileThread->compile : nullptr;
+    if (!current) {
+        TemplateResultsUpdateTimer.stop();
+        return;
+    }
+    if (current->scriptMode != 0)
+        return;
+    TemplateResultsUpdateTimer.setInterval(kNextRefreshMs);
+    if (TFormEdit* target = RCompileConnectBase::FindOpenDocument(current->targetDocument))
+        target->RefreshTemplateResults();
+}
+
+void TFormZyqEd::On_ExecuteFinished()
+{
+    // A stop in progress turns events; the end is processed once it has returned.
+    if (fForceStopping) {
+        fFinishDeferred = true;
+        return;
+    }
+    if (!fCompileThread || fCompileThread->isRunning() || !fCompileThread->IsRunEnded())
+        return;
+    if (RCompile* current = fCompileThread->compile) {
+        ExecuteFinished(current);
+        if (fCompileThread)
+            fCompileThread->compile = nullptr;
+    }
+    for (TFormEdit* edit : gEditList)
+        edit->SetDebugIsModified(0);
+    if (fCompileQueue.GetCount() > 0)
+        fCompileQueue.Delete(0);
+    if (!StartCompileThread()) {
+        if (gNoInterface && gCommandLineProcessed)
+            TerminateApplication();
+        RestoreFocus(1);
+    }
+    On_ExecuteStarted();
+}
+
+void TFormZyqEd::ExecuteFinished(RCompile* compile)
+{
+    // 1.
+    const int kind = compile->scriptMode == 0 ? 2 : compile->calculatorRun ? 3 : 1;
+    TFormEdit* target = RCompileConnectBase::FindOpenDocument(compile->targetDocument);
+    TFormEdit* source = FindSourceDocument(target, compile->fileName);
+
+    // 2. The success line goes to the output only when the run wrote nothing there after its start line.
+    if (compile->startResult != 0) {
+        gErrorsOccurred = true;
+    } else {
+        const QString message = GetCompileName(kind) + QStringLiteral(" executed successfully.");
+        if (fOutputText->GetText().size() == fOutputMark)
+            LogOutput(message + QLatin1Char('\n'));
+        R_ShowStatusMessage(message);
+    }
+
+    // 3. and 4.
+    try {
+        if (kind != 2) {
+            if (!fErrorLineShown) {
+                // "Show Target File after Running Script/Template" is on by default and not configurable yet.
+                const bool showTarget = true;
+                if (target && showTarget && source && gEdit == source) {
+                    if (!target->InSameTabWidget(source))
+                        target->MoveToFront(1);
+                } else if (target) {
+                    if (gEdit != target)
+                        SelectFile(static_cast<REditPage*>(target), 0);
+                } else if (source) {
+                    SelectFile(static_cast<REditPage*>(source), 0);
+                } else {
+                    SelectFirstVisibleWindow(nullptr, nullptr, -1);
+                }
+            }
+            if (gEdit)
+                CheckValidInterface(gEdit);
+        } else if (target) {
+            target->BuildTemplateRanges();
+            target->On_InvalidateAll(1);
+            target->RefreshTemplateResults();
+            if (gConfig)
+                gConfig->UpdateTemplatePermissions(compile->fileName, compile->permissions);
+            const bool realtime = compile->highlightLineFunction >= 0 || compile->highlightBytesFunction >= 0;
+            if (realtime && compile->instanceSharing) {
+                if (!fTemplateCache)
+                    fTemplateCache = std::make_unique<RTemplateCache>();
+                fTemplateCache->UpdateCache(compile, gEditList);
+            }
+        }
+    } catch (...) {
+        R_ShowError(QStringLiteral("An internal error occurred executing a ") + GetCompileName(kind) +
+                    QStringLiteral(". (2)"));
+    }
+
+    // 7.
+    if (compile->terminateRequest && !gShutdownStarted) {
+        // Request 2 ends at once; the shutdown script runs here once start-up and shut-down scripts exist.
+        if (compile->terminateRequest == 2) {
+            TerminateApplication();
+        } else if (PrepareToExit()) {
+            TerminateApplication();
+        }
+        return;
+    }
+
+    // 8. Read before the close: the target's run goes with it.
+    const bool closeTarget = compile->fileClosed != 0;
+    const bool projectRequest = compile->projectOpened != 0;
+    const QString projectName = compile->projectName;
+    if (closeTarget && target)
+        CloseFile(static_cast<REditPage*>(target), true, true, true);
+    if (projectRequest) {
+        if (!projectName.isEmpty())
+            ProjectOpen(projectName);
+        else
+            ProjectClose(1);
+    }
+}
+
+int TFormZyqEd::ForceStopExecute()
+{
+    if (!fCompileThread)
+        return 0;
+    bool ended = true;
+    if (fCompileThread->isRunning()) {
+        ++fForceStopping;
+        ended = fCompileThread->Stop(kForceStopMs);
+        --fForceStopping;
+    }
+    // A run that ended is not processed any further: its document or the program is going. Its last writes are
+    // seen here before the caller deletes it.
+    if (ended) {
+        (void)fCompileThread->IsRunEnded();
+        fCompileThread->compile = nullptr;
+    }
+    if (fForceStopping == 0 && fFinishDeferred) {
+        fFinishDeferred = false;
+        QMetaObject::invokeMethod(this, &TFormZyqEd::On_ExecuteFinished, Qt::QueuedConnection);
+    }
+    return ended ? 0 : -1;
+}
+
+int TFormZyqEd::RunScriptOnShutdown()
+{
+    if (!gConfig)
+        return 0;
+    int status = 0;
+    gShutdownStarted = true;
+    for (int i = 0; i < gConfig->fScripts.GetCount(); ++i) {
+        auto* script = static_cast<RScript*>(gConfig->fScripts.Get(i));
+        if (!script->runOnShutdown)
+            continue;
+        const QString name = script->GetFullFilename();
+        if (name.isEmpty()) {
+            status = -1;
+            continue;
+        }
+        // At once, so each script has ended before the next and before the program goes.
+        Execute(1, nullptr, name, 0, QString(), 0, nullptr, 0, -1, -1, 0);
+    }
+    gShutdownStarted = false;
+    return status;
+}
+
+int TFormZyqEd::ForceStopExecute(RCompile* compile)
+{
+    if (!compile)
+        return 0;
+    for (int i = fCompileQueue.GetCount() - 1; i >= 0; --i) {
+        if (fCompileQueue.Get(i) != compile)
+            continue;
+        if (i == 0)
+            return ForceStopExecute();
+        fCompileQueue.Set(i, nullptr);
+    }
+    return 0;
+}
+
+void TFormZyqEd::EndExecution()
+{
+    TemplateResultsUpdateTimer.stop();
+    if (fCompileThread) {
+        // Requests still on their way find no window any more and answer their failure values; the end of the run
+        // is not processed.
+        disconnect(fCompileThread.get(), nullptr, this, nullptr);
+        fCompileThread->GetReceiver()->SetWindowLink(nullptr);
+        fCompileThread->GetReceiver()->SetOutputPanel(nullptr);
+        ++fForceStopping;
+        fCompileThread->Stop();
+        --fForceStopping;
+        fFinishDeferred = false;
+        fCompileThread->compile = nullptr;
+    }
+    fCompileQueue.Clear();
+    // Documents borrow cached runs; they let go before the cache goes.
+    if (fTemplateCache) {
+        for (TFormEdit* edit : gEditList)
+            if (edit->GetTemplate() && edit->GetTemplate()->cached)
+                edit->ClearTemplate();
+    }
+    fTemplateCache.reset();
+    fMainScript.reset();
+    if (gCompileThread == fCompileThread.get())
+        gCompileThread = nullptr;
+    fCompileThread.reset();
+}

@@ -1,0 +1,160 @@
+#include "FormEdit.h"
+#include "FormZyqEd.h"
+#include "RConfig.h"
+#include "RFile.h"
+#include "RInterface.h"
+#include "RScript.h"
+#include "RTemplate.h"
+#include "RTemplateCache.h"
+#include "RUtilPath.h"
+
+#include <algorithm>
+
+namespace {
+
+// A file is matched on at most its first bytes.
+constexpr int kMatchBytes = 2048;
+
+} // namespace
+
+int TFormZyqEd::LoadTemplateForFile(TFormEdit* window, const QString& fileName)
+{
+    if (!window || !gConfig)
+        return 0;
+    // 1.
+    unsigned char bytes[kMatchBytes];
+    int count = 0;
+    if (RFile* file = window->GetFile()) {
+        const Rint64 want = std::min<Rint64>(file->GetSize(), kMatchBytes);
+        if (want > 0)
+            count = int(std::max<Rint64>(0, file->ReadBytes(0, want, bytes, 1)));
+    }
+    // 2.
+    if (RTemplate* record = gConfig->MatchTemplate(fileName, bytes, count)) {
+        LoadTemplate(window, record, 0, 0);
+        return 1;
+    }
+    // 3.
+    if (window->HasTaggedInterface() && window->GetSyntaxID() <= 0) {
+        if (RTemplate* record = gConfig->FindTemplate(QStringLiteral("XML"))) {
+            LoadTemplate(window, record, 0, 0);
+            return 1;
+        }
+    }
+    // 4. The calculator document.
+    RInterface* profile = window->GetInterface();
+    if (profile && profile->fName == QStringLiteral("&Script") &&
+        R_GetBaseName(fileName).startsWith(QStringLiteral("Calculator"))) {
+        if (RTemplate* record = gConfig->FindTemplate(QStringLiteral("Zyq"))) {
+            LoadTemplate(window, record, 0, 0);
+            return 1;
+        }
+    }
+    // 5. Offers from the online repository come with its catalogue; without one nothing matches.
+    return 0;
+}
+
+int TFormZyqEd::LoadTemplate(TFormEdit* window, RTemplate* record, int select, int chosen)
+{
+    const QString name = record->GetFullFilename();
+    if (name.isEmpty())
+        return -1;
+    if (window)
+        window->SetActiveTemplate(name);
+    fLastTemplateName = name;
+    if (record->fShowEditorOnLoad)
+        ShowSource(name, 2, select);
+    if (record->fRunOnLoad) {
+        if (select && window && gEdit != window)
+            SelectFile(static_cast<REditPage*>(window), 0);
+        RCompile* cached = window && fTemplateCache ? fTemplateCache->FindTemplate(name) : nullptr;
+        if (cached)
+            window->SwitchTemplate(cached);
+        else
+            Execute(2, window, name, 0, QString(), 1, nullptr, 1, -1, -1, 0);
+    }
+    Q_UNUSED(chosen);
+    return 0;
+}
+
+int TFormZyqEd::LoadScriptForFile(TFormEdit* window, const QString& fileName)
+{
+    if (!window || !gConfig)
+        return 0;
+    RScript* record = gConfig->MatchScript(fileName);
+    if (!record)
+        return 0;
+    LoadScript(window, record, 0);
+    return 1;
+}
+
+int TFormZyqEd::LoadScript(TFormEdit* window, RScript* record, int select)
+{
+    const QString name = record->GetFullFilename();
+    if (name.isEmpty())
+        return -1;
+    if (window)
+        window->SetActiveScript(name);
+    fLastScriptName = name;
+    if (record->showEditorOnLoad)
+        ShowSource(name, 1, select);
+    if (record->runOnLoad) {
+        if (select && window && gEdit != window)
+            SelectFile(static_cast<REditPage*>(window), 0);
+        Execute(1, window, name, 0, QString(), 1, nullptr, 1, -1, -1, 0);
+    }
+    return 0;
+}
+
+void TFormZyqEd::ActivateTemplate(TFormEdit* target, TFormEdit* templateWindow, const QString& fileName, int chosen)
+{
+    if (target) {
+        if (chosen)
+            target->SetSyntaxID(0, chosen);
+        target->SetActiveTemplate(fileName);
+        if (templateWindow && templateWindow->IsTemplate())
+            templateWindow->SetFileTarget(target);
+    }
+    fLastTemplateName = fileName;
+}
+
+void TFormZyqEd::ActivateScript(TFormEdit* target, TFormEdit* scriptWindow, const QString& fileName, int chosen)
+{
+    Q_UNUSED(chosen);
+    if (target) {
+        target->SetActiveScript(fileName);
+        if (scriptWindow && scriptWindow->IsScript())
+            scriptWindow->SetFileTarget(target);
+    }
+    fLastScriptName = fileName;
+}
+
+void TFormZyqEd::UpdateActiveScriptTemplate(const QString& oldName, const QString& newName)
+{
+    // Exact comparisons: a name differing only in case is another file.
+    for (TFormEdit* edit : gEditList) {
+        if (edit->GetActiveTemplate() == oldName)
+            edit->SetActiveTemplate(newName);
+        if (edit->GetActiveScript() == oldName)
+            edit->SetActiveScript(newName);
+    }
+}
+
+int TFormZyqEd::HaveTemplateToRun() const
+{
+    return gEdit && !gEdit->GetActiveTemplate().isEmpty() ? 1 : 0;
+}
+
+int TFormZyqEd::HaveScriptToRun() const
+{
+    if (gEdit)
+        return gEdit->GetActiveScript().isEmpty() ? 0 : 1;
+    return fLastScriptName.isEmpty() ? 0 : 1;
+}
+
+void TFormZyqEd::ShowSource(const QString& fileName, int kind, int select)
+{
+    if (SelectFile(fileName))
+        return;
+    OpenFile(select != 0, fileName, nullptr, false, kind, false, false);
+}
