@@ -1205,7 +1205,8 @@ public:
     // Evaluations one read, name or comment function (or a real-time callback) may take on the main thread before
     // it fails, so that an endless loop in one cannot freeze the program.
     static constexpr Rint64 kFunctionCallBudget = 10000000;
-    Rint64 functionCallBudget = 0; // counts down while such a call runs; 0 none
+    Rint64 functionCallLimit = kFunctionCallBudget;
+    Rint64 functionCallBudget = 0; // counts down from functionCallLimit while such a call runs; 0 none
 
     // A running template stands still while its rows are refreshed. The main thread calls BeginStandStill, which
     // returns once the run stands still at an evaluation, waits for the main thread (a request or a break), or has
