@@ -1246,11 +1246,13 @@ public:
     // Evaluations one read, name or comment function (or a real-time callback) may take on the main thread before
     // it fails, so that an endless loop in one cannot freeze the program.
     static constexpr Rint64 kFunctionCallBudget = 10000000;
-    Rint64 functionCallBudget = 0; // counts down while such a call runs; 0 none
+    Rint64 functionCallLimit = kFunctionCallBudget;
+    Rint64 functionCallBudget = 0; // counts down from functionCallLimit while such a call runs; 0 none
 
     // A running template stands still while its rows are refreshed. The main thread calls BeginStandStill, which
     // returns once the run stands still at an evaluation, waits for the main thread (a request or a break), or has
-    // ended, and EndStandStill afterwards; it never waits for a run that waits for it.
+    // ended, and EndStandStill afterwards; it never waits for a run that waits for it. Opening a row brackets
+    // itself the same way, as the run may be adding members to the variable it opens. Calls nest.
     void BeginStandStill();
     void EndStandStill();
     // The refresh of a running template: builds both views with append on while the run stands still.
@@ -1269,6 +1271,7 @@ private:
     std::atomic<int> standStillRequest{0};
     int standingStill = 0;
     std::thread::id standRequester; // the thread that asked; it never stands still itself
+    int standDepth = 0;             // nested requests of the main thread; only the outermost one waits and releases
     std::mutex standMutex;
     std::condition_variable standChanged;
     void StandStill();

@@ -17,6 +17,8 @@ void RCompile::StandStill()
 
 void RCompile::BeginStandStill()
 {
+    if (standDepth++ > 0)
+        return;
     {
         std::lock_guard<std::mutex> lock(standMutex);
         standRequester = std::this_thread::get_id();
@@ -36,6 +38,8 @@ void RCompile::BeginStandStill()
 
 void RCompile::EndStandStill()
 {
+    if (--standDepth > 0)
+        return;
     {
         std::lock_guard<std::mutex> lock(standMutex);
         standStillRequest.store(0, std::memory_order_relaxed);

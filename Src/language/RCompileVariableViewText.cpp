@@ -422,8 +422,12 @@ int RCompile::ExecuteReadWriteFunction(int functionIndex, RVariableView* row, QS
         return -1;
     RVariable* variable = row->variable;
     RUserFunction* function = nullptr;
-    if (functionIndex >= 1 && functionIndex < int(customFunctions.size()))
-        function = ResolveCustomFunction(customFunctions[size_t(functionIndex)].get());
+    if (functionIndex >= 1 && functionIndex < int(customFunctions.size())) {
+        RCustomFunction* record = customFunctions[size_t(functionIndex)].get();
+        // A name that no function has stays unresolved here: evaluating it as an expression would only fail later.
+        if (record->function || record->name == "__expression" || FindUserFunction(record->name.c_str()))
+            function = ResolveCustomFunction(record);
+    }
     if (!function) {
         R_ShowStatusWarning(QString::fromLatin1(KindWord(kind)) + QStringLiteral(" function did not exist for variable '") +
                             GetVariableViewName(row, 0, nullptr, 0, 0) + QStringLiteral("'."));
@@ -453,7 +457,7 @@ int RCompile::ExecuteReadWriteFunction(int functionIndex, RVariableView* row, QS
         if (progress)
             progress->PushProgress(0, false, false, false);
     } else {
-        functionCallBudget = kFunctionCallBudget;
+        functionCallBudget = functionCallLimit;
         if (progress)
             progress->EnableProgress(false);
     }

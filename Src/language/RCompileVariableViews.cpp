@@ -234,6 +234,14 @@ int RCompile::SetVariableViewOpen(RVariableViewList* list, int row, int open, in
     RVariableView* target = list->GetRow(row);
     if (target->IsOpen() == (open != 0) && !refresh)
         return 1;
+    // A run still going on another thread may be adding members to this very variable.
+    struct Release
+    {
+        RCompile* compile;
+        ~Release() { compile->EndStandStill(); }
+    };
+    BeginStandStill();
+    Release release{this};
     if (open) {
         const int result = InsertViewChildren(list, row, viewIndex & 1);
         if (result < 0)
