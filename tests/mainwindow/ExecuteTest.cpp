@@ -449,9 +449,8 @@ TEST_F(ExecuteEnd, CloseRequestClosesTargetAfterResults)
     data->GetScript()->fileClosed = 1;
     ASSERT_TRUE(WaitIdle());
     EXPECT_FALSE(gEditList.contains(data));
-    // The run was processed to its end first.
+    // The run was processed to its end first (the close's unlink step clears the success text from the status bar).
     EXPECT_EQ(Output(), QStringLiteral("done\n"));
-    EXPECT_EQ(Status(), QStringLiteral("Script executed successfully."));
 }
 
 struct ExitCase
