@@ -147,9 +147,13 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
         R_ShowStatusMessage(message);
     }
 
-    // 3. and 4.
+    // 3. and 4. The run settled its documents' undo states itself when it ended.
+    const int showLocals0 = gConfig ? gConfig->fShowLocals[0] : 0;
+    const int showLocals1 = gConfig ? gConfig->fShowLocals[1] : 0;
     try {
         if (kind != 2) {
+            compile->BuildAllVariableViews(1, 1, 0, 0);
+            compile->ClearOpenNodes();
             if (!fErrorLineShown) {
                 // "Show Target File after Running Script/Template" is on by default and not configurable yet.
                 const bool showTarget = true;
@@ -168,6 +172,8 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
             if (gEdit)
                 CheckValidInterface(gEdit);
         } else if (target) {
+            compile->BuildAllVariableViews(1, showLocals0, showLocals1, 1);
+            compile->ClearOpenNodes();
             target->BuildTemplateRanges();
             target->On_InvalidateAll(1);
             target->RefreshTemplateResults();
@@ -187,8 +193,9 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
 
     // 7.
     if (compile->terminateRequest && !gShutdownStarted) {
-        // Request 2 ends at once; the shutdown script runs here once start-up and shut-down scripts exist.
         if (compile->terminateRequest == 2) {
+            if (!gSafeMode)
+                RunScriptOnShutdown();
             TerminateApplication();
         } else if (PrepareToExit()) {
             TerminateApplication();

@@ -4,6 +4,8 @@
 #include "RCompileConnectBase.h"
 #include "RFile.h"
 #include "RTabWidget.h"
+#include "RTableView.h"
+#include "RTemplateGrid.h"
 
 #include <QFile>
 #include <QKeySequence>
@@ -95,6 +97,13 @@ TEST_F(ExecuteQueue, StructTemplateRunsOnThreadAndReports)
     ASSERT_TRUE(WaitIdle());
 
     EXPECT_EQ(VariableNames(data->GetTemplate()), (QStringList{"header", "rest"}));
+    // The document's results grid shows the run's top-level rows.
+    ASSERT_NE(data->GetGrid(), nullptr);
+    const QAbstractItemModel* grid = data->GetGrid()->GetView()->model();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->index(0, 0).data().toString(), QStringLiteral("header"));
+    EXPECT_EQ(grid->index(1, 0).data().toString(), QStringLiteral("rest[248]"));
     EXPECT_EQ(Status(), QStringLiteral("Template executed successfully."));
     EXPECT_EQ(Output(), QStringLiteral("Executing template '") + source + QStringLiteral("' on '") +
                             data->GetFilename() + QStringLiteral("'...\nTemplate executed successfully.\n"));

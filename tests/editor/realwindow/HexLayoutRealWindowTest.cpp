@@ -3,6 +3,7 @@
 // the widget paints its rows itself, a probe subclass paints every cell the layout placed.
 
 #include "EditorFixture.h"
+#include "EventWait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -48,18 +49,6 @@ protected:
         }
     }
 };
-
-bool WaitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 class HexLayoutRealWindow : public EditorFixture
 {

@@ -2,6 +2,7 @@
 // results grid are on screen, and the grid's rows are probed on a grabbed picture at the rectangles the grid
 // computes for its cells. The PNG stays in ZYQ_GRAB_DIR to look at.
 
+#include "EventWait.h"
 #include "GrabProbe.h"
 #include "GridTestSupport.h"
 #include "RScrollAreaZyq.h"
@@ -18,18 +19,6 @@ namespace {
 
 using GrabProbe::Background;
 using GrabProbe::Ink;
-
-bool WaitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 class ResultsXvfb : public GridFixture
 {
