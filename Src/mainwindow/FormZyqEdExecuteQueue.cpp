@@ -148,8 +148,6 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
     }
 
     // 3. and 4. The run settled its documents' undo states itself when it ended.
-    const int showLocals0 = gConfig ? gConfig->fShowLocals[0] : 0;
-    const int showLocals1 = gConfig ? gConfig->fShowLocals[1] : 0;
     try {
         if (kind != 2) {
             compile->BuildAllVariableViews(1, 1, 0, 0);
@@ -172,7 +170,8 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
             if (gEdit)
                 CheckValidInterface(gEdit);
         } else if (target) {
-            compile->BuildAllVariableViews(1, showLocals0, showLocals1, 1);
+            compile->BuildAllVariableViews(1, gConfig ? gConfig->fShowLocals[0] : 0, gConfig ? gConfig->fShowLocals[1] : 0,
+                                           1);
             compile->ClearOpenNodes();
             target->BuildTemplateRanges();
             target->On_InvalidateAll(1);
