@@ -135,6 +135,8 @@ void TFormZyqEd::UpdateActiveScriptTemplate(const QString& oldName, const QStrin
             edit->SetActiveTemplate(newName);
         if (edit->GetActiveScript() == oldName)
             edit->SetActiveScript(newName);
+        if (edit->GetFileTargetName() == oldName)
+            edit->SetFileTarget(newName, 0, edit->GetFileTarget());
     }
 }
 

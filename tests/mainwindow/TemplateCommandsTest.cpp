@@ -593,3 +593,38 @@ TEST_F(TemplateCommandsRun, ChooserButtonsOpenTheFileBarListsUnderThemselves)
     EXPECT_EQ(popups.shown[1].anchor, &templateButton);
     fWindow->fFileBarPopups = nullptr;
 }
+
+TEST_F(TemplateCommandsSources, EditFallsBackOnTheLastTemplateAndBindsItToTheCurrentDocument)
+{
+    TFormEdit* first = Open("a.bin", Counting(16));
+    const QString path = Source("t.bt", "uchar first;\n");
+    fChosen = {path};
+    fWindow->ActionTemplateOpen->trigger();
+    ASSERT_TRUE(gEdit && gEdit->IsTemplate());
+    ASSERT_EQ(fWindow->CloseFile(static_cast<REditPage*>(gEdit), true, false, true), 1);
+    TFormEdit* second = Open("b.bin", Counting(8));
+    ASSERT_TRUE(second->GetActiveTemplate().isEmpty());
+
+    fWindow->ActionTemplateEdit->trigger();
+    EXPECT_TRUE(fQuestions.empty());
+    ASSERT_TRUE(gEdit && gEdit->IsTemplate());
+    EXPECT_EQ(gEdit->GetFilename(), path);
+    EXPECT_EQ(gEdit->GetFileTargetName(), second->GetFilename());
+    EXPECT_EQ(first->GetActiveTemplate(), path);
+}
+
+TEST_F(TemplateCommandsSources, RenameFollowsTheRunTargetByExactName)
+{
+    TFormEdit* data = Open("a.bin", Counting(16));
+    TFormEdit* exact = Open("t.bt", "uchar first;\n");
+    TFormEdit* otherCase = Open("u.bt", "uchar first;\n");
+    exact->SetFileTarget(data);
+    const QString oldName = data->GetFilename();
+    otherCase->SetFileTarget(fDir.Path("A.bin"), 0, nullptr);
+    const QString newName = fDir.Path("renamed.bin");
+
+    fWindow->UpdateActiveScriptTemplate(oldName, newName);
+    EXPECT_EQ(exact->GetFileTargetName(), newName);
+    EXPECT_EQ(exact->GetFileTarget(), data);
+    EXPECT_EQ(otherCase->GetFileTargetName(), fDir.Path("A.bin"));
+}
