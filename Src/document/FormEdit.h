@@ -434,11 +434,19 @@ public:
     // Delete Left Word (0) and Delete Right Word (1).
     void EditorDeleteWord(int forward);
     // The path of the document's active template; the interpreter thread reads it too.
-    void SetActiveTemplate(const QString& path);
+    // A nonzero chosen marks it as picked by the user (a mark only ever set).
+    void SetActiveTemplate(const QString& path, int chosen = 0);
     QString GetActiveTemplate() const override;
+    int IsTemplateChosen() const { return fTemplateChosen; }
     // The path of the document's active script; main thread only.
-    void SetActiveScript(const QString& path) { fActiveScript = path; }
+    void SetActiveScript(const QString& path, int chosen = 0)
+    {
+        fActiveScript = path;
+        if (chosen)
+            fScriptChosen = 1;
+    }
     QString GetActiveScript() const { return fActiveScript; }
+    int IsScriptChosen() const { return fScriptChosen; }
 
 public slots:
     // The editors' edit requests (connected by the frame); each changes the file with one undo step or refuses.
@@ -466,6 +474,8 @@ private:
     mutable std::mutex fActiveTemplateLock;
     QString fActiveTemplate;
     QString fActiveScript;
+    int fTemplateChosen = 0;
+    int fScriptChosen = 0;
     // ---- end of the typing block ----
 
 public:
@@ -507,10 +517,26 @@ public:
         fTemplateSecondValue = value;
         fTemplateSecondText = text;
     }
-    void SetFileTarget(TFormEdit* target) { fFileTarget = target; }
     // An address-column resize waits for its timer.
     bool IsColumnResizePending() const { return fColumnTimer.isActive(); }
+
+    // ---- Run target and template offset (FormEditRunTarget.cpp). ----
+    // The document a template or script source runs on: its name stays when the document closes (the pointer is
+    // cleared), so that the next run can find the file again or ask for it. Main thread only.
+    // Points at the target directly and takes its file name; null only drops the pointer.
+    void SetFileTarget(TFormEdit* target);
+    // The name, and the document it names (null looks it up by file name, with a view number when it has one); a
+    // nonzero chosen marks the target as the user's choice.
+    void SetFileTarget(const QString& name, int chosen, TFormEdit* target);
     TFormEdit* GetFileTarget() const { return fFileTarget; }
+    QString GetFileTargetName() const { return fFileTargetName; }
+    int IsFileTargetChosen() const { return fFileTargetChosen; }
+    // The size limit of template runs on this document (0 none) is the second value of the run state.
+    Rint64 GetTemplateLimitSize() const { return fTemplateSecondValue; }
+    QString GetTemplateStartText() const { return fTemplateStartText; }
+    QString GetTemplateLimitSizeText() const { return fTemplateSecondText; }
+    void ClearTemplateOffset();
+    // ---- end of the run target block ----
 
 public slots:
     void on_SplitterTop_splitterMoved(int pos, int index);
@@ -543,6 +569,8 @@ private:
     Rint64 fTemplateSecondValue = 0;
     QString fTemplateSecondText;
     TFormEdit* fFileTarget = nullptr;
+    QString fFileTargetName;
+    int fFileTargetChosen = 0;
     // ---- end of the layout block ----
 
 signals:

@@ -41,12 +41,14 @@ void ShowInserted(Rint64 count, int warn)
 
 } // namespace
 
-void TFormEdit::SetActiveTemplate(const QString& path)
+void TFormEdit::SetActiveTemplate(const QString& path, int chosen)
 {
     {
         std::lock_guard<std::mutex> lock(fActiveTemplateLock);
         fActiveTemplate = path;
     }
+    if (chosen)
+        fTemplateChosen = 1;
     // A text view without a syntax names its template in the status bar.
     if (QThread::currentThread() == thread() && IsActiveDocument())
         if (RDocumentFrameLink* link = R_GetDocumentFrameLink())

@@ -7,6 +7,7 @@
 #include "ROutputPanelLink.h"
 #include "RRunControl.h"
 #include "RTabHost.h"
+#include "RWindowList.h"
 #include "ui_FormZyqEd.h"
 
 #include <QDateTime>
@@ -51,6 +52,7 @@ class RTabWidget;
 class RTabWidgetStack;
 class RTextColor;
 class TFormFileList;
+class RFileBarPopups;  // template commands
 
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
 // inside the frameless TFormZyqEdWindow, is built once at start-up and completes the start-up on its first show.
@@ -812,6 +814,74 @@ private:
     QString fLastTemplateName;
     QString fLastScriptName;
     // ---- end of the choosing block ----
+
+    // --- template commands (FormZyqEdTemplateCommands.cpp, FormZyqEdTemplateActivate.cpp) ---
+    // Main thread only.
+public:
+    // The Run Template and Run Script commands; fromSource runs a source document on its run target. The status
+    // of Execute, -90 when the user cancelled a dialog, -1 when nothing ran or a paused run went on; RunTemplate
+    // also gives -1 after it ran the current document's active template.
+    int RunTemplate(int fromSource, int stepMode);
+    int RunScript(int fromSource, int stepMode);
+    // Runs the current document's active template on it: the status of Execute, -1 without one.
+    int ExecuteActiveTemplate(int stepMode);
+    // Asks for the current document's template (with offset and size limit; changeMode shows the stored ones): 0,
+    // or -90 when cancelled.
+    int ShowRunTemplateDialog(int withOffset, int changeMode);
+    // Brings a template or script source forward, opening it when needed; select binds it to the document that
+    // was current. 0.
+    int ShowTemplate(const QString& fileName, int select);
+    int ShowScript(const QString& fileName, int select);
+    // Hides the floating file-bar list before a command opens a dialog of its own.
+    void EnsureFormFileBarHidden();
+    // Binding by a configured record's display name: the menu entries and toolbar buttons.
+    void ActivateTemplate(const QString& name, int chosen);
+    void ActivateScript(const QString& name);
+    // Binds a source document to the document current before it opened (to that document's own run target when
+    // it is a source itself).
+    void AdvancedActivateTemplate(TFormEdit* before, TFormEdit* source, int chosen);
+    void AdvancedActivateScript(TFormEdit* before, TFormEdit* source, int chosen);
+    // The window list shared by these commands, made on first use by its factory; null (every choice then counts
+    // as cancelled) while no factory is registered.
+    RWindowList* AllocateWindowListDialog();
+    static std::function<std::unique_ptr<RWindowList>(QWidget* parent, Qt::WindowFlags flags)> fCreateWindowList;
+    // The file bar's lists that the toolbar choosers open; null until the file bar registers them.
+    RFileBarPopups* fFileBarPopups = nullptr;
+
+public slots:
+    void on_ActionTemplateRun_triggered();
+    void on_ActionScriptRun_triggered();
+    void on_ActionTemplateRunPopup_triggered();
+    void on_ActionTemplateRunOffset_triggered();
+    void on_ActionTemplateChangeOffset_triggered();
+    void on_ActionTemplateClearOffset_triggered();
+    void on_ActionFileOpenRunTemplate_triggered();
+    void on_ActionFileOpenRunScript_triggered();
+    void on_ActionTemplateOpen_triggered();
+    void on_ActionScriptOpen_triggered();
+    void on_ActionTemplateNew_triggered();
+    void on_ActionScriptNew_triggered();
+    void on_ActionTemplateEdit_triggered();
+    void on_ActionScriptEdit_triggered();
+    // Configured entries of the Templates and Scripts menus; the sender's tool tip names the record.
+    void On_ActionMenuTemplate_triggered();
+    void On_ActionMenuScript_triggered();
+    // The pressed() signals of the toolbars' chooser buttons.
+    void On_ButtonTemplateChoose_clicked();
+    void On_ButtonScriptChoose_clicked();
+    void On_ButtonTemplateChoose_popup() {}
+    void On_ButtonScriptChoose_popup() {}
+
+private:
+    // The four commands of the run-template dialog: its negative result, else that of ExecuteActiveTemplate.
+    int RunTemplateWithDialog(int withOffset, int changeMode);
+    int ShowSourceDocument(const QString& fileName, int select, int kind);
+    void EditSource(int kind);
+    void OpenSource(int kind);
+    void NewSource(int kind);
+    void OpenFileAndRun(int kind);
+    std::unique_ptr<RWindowList> fWindowList;
+    // --- end of template commands ---
 
 private:
     // Catalogue actions that have no slot by name yet; filled once, right after the form is built.

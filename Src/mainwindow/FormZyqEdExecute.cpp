@@ -203,7 +203,7 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
             start = 0;
     }
     if (size == -1)
-        size = 0;
+        size = kind == 2 ? target->GetTemplateLimitSize() : 0;
 
     // 9. A run at once must not compile over a run that waits or runs either.
     if (CheckCompileRunning(compile, kindWord))

@@ -60,7 +60,7 @@ int TFormZyqEd::LoadTemplate(TFormEdit* window, RTemplate* record, int select, i
     if (name.isEmpty())
         return -1;
     if (window)
-        window->SetActiveTemplate(name);
+        window->SetActiveTemplate(name, chosen);
     fLastTemplateName = name;
     if (record->fShowEditorOnLoad)
         ShowSource(name, 2, select);
@@ -73,7 +73,6 @@ int TFormZyqEd::LoadTemplate(TFormEdit* window, RTemplate* record, int select, i
         else
             Execute(2, window, name, 0, QString(), 1, nullptr, 1, -1, -1, 0);
     }
-    Q_UNUSED(chosen);
     return 0;
 }
 
@@ -111,18 +110,17 @@ void TFormZyqEd::ActivateTemplate(TFormEdit* target, TFormEdit* templateWindow, 
     if (target) {
         if (chosen)
             target->SetSyntaxID(0, chosen);
-        target->SetActiveTemplate(fileName);
+        target->SetActiveTemplate(fileName, chosen);
         if (templateWindow && templateWindow->IsTemplate())
-            templateWindow->SetFileTarget(target);
+            templateWindow->SetFileTarget(target->GetFilename(), chosen, target);
     }
     fLastTemplateName = fileName;
 }
 
 void TFormZyqEd::ActivateScript(TFormEdit* target, TFormEdit* scriptWindow, const QString& fileName, int chosen)
 {
-    Q_UNUSED(chosen);
     if (target) {
-        target->SetActiveScript(fileName);
+        target->SetActiveScript(fileName, chosen);
         if (scriptWindow && scriptWindow->IsScript())
             scriptWindow->SetFileTarget(target);
     }
@@ -137,6 +135,8 @@ void TFormZyqEd::UpdateActiveScriptTemplate(const QString& oldName, const QStrin
             edit->SetActiveTemplate(newName);
         if (edit->GetActiveScript() == oldName)
             edit->SetActiveScript(newName);
+        if (edit->GetFileTargetName() == oldName)
+            edit->SetFileTarget(newName, 0, edit->GetFileTarget());
     }
 }
 
