@@ -2,9 +2,13 @@
 // bookmarks, Find Strings and the result-panel relays.
 
 #include "FormZyqEdWindow.h"
+#include "FormBookmarks.h"
+#include "FormVariables.h"
 #include "RCompile.h"
 #include "RConfig.h"
 #include "RFile.h"
+#include "RQuickList.h"
+#include "RVariable.h"
 #include "RTabWidgetStack.h"
 #include "SearchCommandsFixture.h"
 
@@ -377,6 +381,47 @@ TEST_F(SearchCommandsBookmarks, ClearAllWithoutBookmarksAsksNothing)
     EXPECT_TRUE(BoxTexts().isEmpty());
 }
 
+class BookmarkPanelDouble : public TFormBookmarks
+{
+public:
+    explicit BookmarkPanelDouble(SearchLog* log) : fLog(log) {}
+    void Refresh() override { *fLog << QStringLiteral("bookmarks panel refresh"); }
+    void RefreshIfVisible() override { *fLog << QStringLiteral("bookmarks panel refresh if visible"); }
+
+private:
+    SearchLog* fLog;
+};
+
+TEST_F(SearchCommandsBookmarks, ClearAllAsksAndClearsOnlyOnClear)
+{
+    TFormEdit* edit = OpenBytes(64);
+    ASSERT_TRUE(edit);
+    RCompile* bookmarks = edit->CreateBookmarks();
+    bookmarks->variables = std::make_unique<RQuickList>();
+    auto* mark = new RVariable();
+    mark->name = "mark";
+    mark->start = 8;
+    mark->size = 2;
+    bookmarks->variables->Add(mark->name.c_str(), mark, false);
+    ASSERT_TRUE(edit->HasBookmarks());
+    BookmarkPanelDouble panel(&fLog);
+    FormBookmarks = &panel;
+    fWindow->ShowStatusMessage(QStringLiteral("before"), 0);
+
+    CloseBoxes(Press(QStringLiteral("&Cancel")));
+    fWindow->ActionSearchClearAllBookmarks->trigger();
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Are you sure you want to clear all bookmarks?")});
+    EXPECT_TRUE(edit->HasBookmarks());
+    EXPECT_EQ(Status(), QStringLiteral("before"));
+
+    CloseBoxes(Press(QStringLiteral("C&lear")));
+    fWindow->ActionSearchClearAllBookmarks->trigger();
+    EXPECT_FALSE(edit->HasBookmarks());
+    EXPECT_EQ(Status(), QStringLiteral("Cleared all bookmarks."));
+    EXPECT_TRUE(fLog.contains(QStringLiteral("bookmarks panel refresh")));
+    FormBookmarks = nullptr;
+}
+
 // ---- Template variable ----
 
 class SearchCommandsTemplateVariable : public SearchCommandsFixture, public ::testing::WithParamInterface<bool>
@@ -396,6 +441,48 @@ TEST_P(SearchCommandsTemplateVariable, NeedsATemplateRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(, SearchCommandsTemplateVariable, ::testing::Bool());
+
+class VariablesPanelDouble : public TFormVariables
+{
+public:
+    VariablesPanelDouble(SearchLog* log, int place) : fLog(log), fPlace(place) {}
+    int DetermineWhichTemplateGrid(int show) override
+    {
+        *fLog << QStringLiteral("which grid %1").arg(show);
+        return fPlace;
+    }
+    int JumpToTemplateVariable(Rint64 position, int subPos, int showStatus) override
+    {
+        *fLog << QStringLiteral("panel jump %1 %2 %3").arg(position).arg(subPos).arg(showStatus);
+        return 0;
+    }
+
+private:
+    SearchLog* fLog;
+    int fPlace;
+};
+
+using SearchCommandsTemplateVariablePlace = SearchCommandsFixture;
+
+// The Variables panel decides where the results are; only when they are in the panel does it select there.
+TEST_F(SearchCommandsTemplateVariablePlace, SelectsWhereTheResultsAreShown)
+{
+    TFormEdit* edit = OpenBytes(64);
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(edit->CreateTemplate());
+    MoveTo(edit, 12);
+    for (int place : {TFormVariables::kPanelGrid, TFormVariables::kDocumentGrid}) {
+        VariablesPanelDouble panel(&fLog, place);
+        FormVariables = &panel;
+        fLog.clear();
+        fWindow->ActionSearchJumpToTemplateVariable->trigger();
+        QStringList expected{QStringLiteral("which grid 1")};
+        if (place == TFormVariables::kPanelGrid)
+            expected << QStringLiteral("panel jump 12 0 1");
+        EXPECT_EQ(fLog, expected);
+        FormVariables = nullptr;
+    }
+}
 
 // ---- Find Strings ----
 
@@ -490,8 +577,14 @@ TEST_F(SearchCommandsRelays, RefreshesFromAnotherThreadRunOnTheMainThread)
     EXPECT_EQ(fLog, (QStringList{QStringLiteral("panel refresh if visible on main"),
                                  QStringLiteral("panel refresh if visible on main")}));
 
+    fLog.clear();
+    ASSERT_TRUE(OpenBytes(16));
+    fWindow->ActionSearchFindClear->trigger();
+    EXPECT_EQ(fLog, QStringList{QStringLiteral("panel clear")});
+
     // Absent panels are skipped.
     FormOutputFind = nullptr;
+    fWindow->ActionSearchFindClear->trigger();
     fWindow->RefreshFindResults();
     fWindow->RefreshFindInFiles();
     fWindow->RefreshCompare();
