@@ -34,8 +34,8 @@ constexpr int kNavigationBookmark = 8;
 constexpr int kNavigationBrace = 12;
 
 // Dialogs made here carry only a title bar with its system menu and close button.
-constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 bool IsReadOnly(TFormEdit* edit)
 {
@@ -52,8 +52,7 @@ void CollapseSelection(TFormEdit* edit, Rint64 position)
 void TFormZyqEd::ConnectSearchRelays()
 {
     connect(this, &TFormZyqEd::onUpdateOutputFindResults, this, &TFormZyqEd::On_UpdateOutputFindResults);
-    connect(this, &TFormZyqEd::onUpdateOutputFindInFilesResults, this,
-            &TFormZyqEd::On_UpdateOutputFindInFilesResults);
+    connect(this, &TFormZyqEd::onUpdateOutputFindInFilesResults, this, &TFormZyqEd::On_UpdateOutputFindInFilesResults);
     connect(this, &TFormZyqEd::onUpdateCompareResults, this, &TFormZyqEd::On_UpdateCompareResults);
 }
 
@@ -275,9 +274,9 @@ void TFormZyqEd::ClearAllBookmarks()
         return;
     }
     TFormEdit* edit = gEdit;
-    const int role = R_MessageBox(QMessageBox::Question, QStringLiteral("Are you sure you want to clear all bookmarks?"),
-                                  QStringLiteral("C&lear"), QMessageBox::AcceptRole, QStringLiteral("&Cancel"),
-                                  QMessageBox::RejectRole);
+    const int role = R_MessageBox(
+        QMessageBox::Question, QStringLiteral("Are you sure you want to clear all bookmarks?"),
+        QStringLiteral("C&lear"), QMessageBox::AcceptRole, QStringLiteral("&Cancel"), QMessageBox::RejectRole);
     // The box runs an event loop: the document may have gone meanwhile.
     if (role != QMessageBox::AcceptRole || !gEditList.contains(edit))
         return;
@@ -292,7 +291,8 @@ void TFormZyqEd::ClearAllBookmarks()
 void TFormZyqEd::JumpToTemplateVariable()
 {
     if (!gEdit || !gEdit->GetTemplate()) {
-        R_ShowStatusWarning(QStringLiteral("No template has been run on the current file. Could not jump to a variable."));
+        R_ShowStatusWarning(
+            QStringLiteral("No template has been run on the current file. Could not jump to a variable."));
         return;
     }
     const Rint64 position = gEdit->GetCursorPos();
@@ -455,7 +455,7 @@ void TFormZyqEd::On_FindStringsUpdated(RFindRanges* results, Rint64 position, Ri
 
 void TFormZyqEd::On_ShowOutput(int index)
 {
-    QDockWidget* const docks[] = {DockOutput,        DockOutputFind,     DockOutputFindInFiles, DockOutputCompare,
+    QDockWidget* const docks[] = {DockOutput,          DockOutputFind,     DockOutputFindInFiles, DockOutputCompare,
                                   DockOutputHistogram, DockOutputChecksum, DockOutputProcess,     DockOutputDisasm};
     if (index < 0 || index >= int(std::size(docks)) || !docks[index])
         return;

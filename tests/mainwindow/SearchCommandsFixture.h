@@ -223,7 +223,8 @@ public:
     void RefreshIfVisible() override
     {
         *fLog << QStringLiteral("panel refresh if visible on %1")
-                     .arg(QThread::currentThread() == qApp->thread() ? QStringLiteral("main") : QStringLiteral("other"));
+                     .arg(QThread::currentThread() == qApp->thread() ? QStringLiteral("main")
+                                                                     : QStringLiteral("other"));
     }
     void FocusGrid() override { *fLog << QStringLiteral("panel focus"); }
     void UpdateFindPositionIfVisible(Rint64 position) override { *fLog << QStringLiteral("panel at %1").arg(position); }

@@ -1,15 +1,15 @@
 // The Search menu's commands through the catalogue's actions: sector and brace jumps, the find and go-to bars,
 // bookmarks, Find Strings and the result-panel relays.
 
-#include "FormZyqEdWindow.h"
 #include "FormBookmarks.h"
 #include "FormVariables.h"
+#include "FormZyqEdWindow.h"
 #include "RCompile.h"
 #include "RConfig.h"
 #include "RFile.h"
 #include "RQuickList.h"
-#include "RVariable.h"
 #include "RTabWidgetStack.h"
+#include "RVariable.h"
 #include "SearchCommandsFixture.h"
 
 #include <QBoxLayout>
@@ -75,8 +75,7 @@ void PrintTo(const BraceCase& c, std::ostream* os)
     *os << c.name;
 }
 
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+template <typename Case> std::string CaseName(const ::testing::TestParamInfo<Case>& info)
 {
     return info.param.name;
 }
@@ -198,8 +197,7 @@ TEST_P(SearchCommandsBraceErrors, ReportAndLeaveTheCursor)
     EXPECT_EQ(edit->GetCursorPos(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(, SearchCommandsBraceErrors, ::testing::ValuesIn(kBraceErrorCases),
-                         CaseName<BraceErrorCase>);
+INSTANTIATE_TEST_SUITE_P(, SearchCommandsBraceErrors, ::testing::ValuesIn(kBraceErrorCases), CaseName<BraceErrorCase>);
 
 // ---- Find, replace and go-to bars ----
 
@@ -228,9 +226,9 @@ TEST_F(SearchCommandsBars, FindAndReplaceOpenTheBarInTheirModes)
 
 TEST_F(SearchCommandsBars, WithoutADocumentOnlyTheInFilesCommandsOpenTheBar)
 {
-    for (QAction* action : {fWindow->ActionSearchFind, fWindow->ActionSearchReplace, fWindow->ActionSearchGoto,
-                            fWindow->ActionSearchGotoAgain, fWindow->ActionSearchFindNext,
-                            fWindow->ActionSearchReplaceNext})
+    for (QAction* action :
+         {fWindow->ActionSearchFind, fWindow->ActionSearchReplace, fWindow->ActionSearchGoto,
+          fWindow->ActionSearchGotoAgain, fWindow->ActionSearchFindNext, fWindow->ActionSearchReplaceNext})
         action->trigger();
     EXPECT_EQ(FormFindBar, nullptr);
     EXPECT_EQ(FormGotoBar, nullptr);
@@ -277,7 +275,8 @@ TEST_F(SearchCommandsBars, ReplaceNextOpensTheBarUntilAReplaceHasRun)
     FindBar()->hide();
     FindBar()->replaceExecuted = true;
     fWindow->ActionSearchReplaceNext->trigger();
-    EXPECT_EQ(fLog, (QStringList{QStringLiteral("replace all 0 forward 0"), QStringLiteral("replace all 0 forward 1")}));
+    EXPECT_EQ(fLog,
+              (QStringList{QStringLiteral("replace all 0 forward 0"), QStringLiteral("replace all 0 forward 1")}));
     EXPECT_TRUE(FindBar()->isHidden());
 }
 
