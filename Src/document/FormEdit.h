@@ -573,6 +573,15 @@ private:
     int fFileTargetChosen = 0;
     // ---- end of the layout block ----
 
+public:
+    // ---- Search commands' calls (their own member file). ----
+    // Main thread only. The brace or tag pair around pos from the syntax tree (see RSyntaxTree); size1 0 when there
+    // is none or no tree yet.
+    void CalculateMatchingBraces(Rint64 pos, Rint64* start1, Rint64* size1, Rint64* start2, Rint64* size2, int* kind);
+    // Selects the variable at the position in the document's own template grid: 0 found, -1 not.
+    int JumpToTemplateVariable(Rint64 position, int subPos, int showStatus);
+    // ---- end of the search commands block ----
+
 signals:
     void onParseFinished(qint64 start, qint64 end);
     void onInvalidateRange(qint64 start, qint64 end, int refreshGrid);

@@ -23,4 +23,7 @@ public:
     // What was searched for (text, hex, ...), as find in files stores it.
     virtual int GetSearchKind() const = 0;
     virtual void SetSearchKind(int kind) = 0;
+    // The hit count of the current record, and of every record together.
+    virtual int GetCurNumRanges() const = 0;
+    virtual Rint64 GetTotalFindResults() const = 0;
 };

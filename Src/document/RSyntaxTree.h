@@ -11,4 +11,14 @@ public:
     virtual ~RSyntaxTree() = default;
     virtual void ApplySyntaxHighlighting(Rint64 pos, Rint64 count, const unsigned char* bytes, RTextColor* colors) = 0;
     virtual void UpdateRanges(int type, Rint64 pos, Rint64 count, int flag) = 0;
+    // The brace or tag pair around pos: the opening one at start1 (size1 bytes), the closing one at start2 (size2);
+    // kind 1 when pos lies inside the pair on neither, 0 when it touches one (from its start to just after it).
+    // size1 stays 0 when there is no pair; a tree that does not know braces has none.
+    virtual void CalculateMatchingBraces(Rint64 pos, Rint64* start1, Rint64* size1, Rint64* start2, Rint64* size2,
+                                         int* kind)
+    {
+        (void)pos, (void)start1, (void)start2, (void)kind;
+        *size1 = 0;
+        *size2 = 0;
+    }
 };

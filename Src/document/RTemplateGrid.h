@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RTypes.h"
+
 class QFont;
 class QPalette;
 class QWidget;
@@ -28,6 +30,13 @@ public:
     virtual void SetGridFont(const QFont& font) = 0;
     virtual void SetGridPalette(const QPalette& palette) = 0;
     virtual void SetGridLines(int show) = 0;
+    // Selects the variable at the file position (and sub-position); with showStatus it is named in the status bar.
+    // 0 found, -1 none there; a grid without variables has none.
+    virtual int JumpToTemplateVariable(Rint64 position, int subPos, int showStatus)
+    {
+        (void)position, (void)subPos, (void)showStatus;
+        return -1;
+    }
 };
 
 // Makes a grid whose widget is a child of parent; the caller owns the returned object, parent the widget.

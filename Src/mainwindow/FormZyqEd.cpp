@@ -200,6 +200,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     fOutputText = std::make_unique<ROutputText>();
     fRunControl = this;
     connect(&TemplateResultsUpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_TemplateResultsUpdateTimer_timeout);
+    // The result panels' refresh requests, from whichever thread changed the results.
+    ConnectSearchRelays();
 
     // 26. The box signals are connected once, on the bridge itself; making it here puts it on this thread.
     RMainThreadBridge::Instance();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RDocumentFrameLink.h"
+#include "RFind.h"
 #include "RList.h"
 #include "RCompileWindowLink.h"
 #include "RMainWindowLink.h"
@@ -53,6 +54,12 @@ class RTabWidgetStack;
 class RTextColor;
 class TFormFileList;
 class RFileBarPopups;  // template commands
+class RFind;            // search commands
+class RFindRanges;      // search commands
+class TFormAddBookmark; // search commands
+class TFormFindBar;     // search commands
+class TFormFindStrings; // search commands
+class TFormGotoBar;     // search commands
 
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
 // inside the frameless TFormZyqEdWindow, is built once at start-up and completes the start-up on its first show.
@@ -882,6 +889,88 @@ private:
     void OpenFileAndRun(int kind);
     std::unique_ptr<RWindowList> fWindowList;
     // --- end of template commands ---
+    // --- search commands ---
+    // The Search menu, the find and go-to bars, bookmarks and the result-panel relays (FormZyqEdSearchCommands.cpp).
+    // Main thread only; the three refresh signals may be emitted from any thread and arrive queued.
+public:
+    // The find object shared by the find bar and the command line; null while no find engine is registered.
+    RFind* GetFindObject();
+    // Creates the find bar once (connecting its ShowOutput); null while no find bar is registered.
+    TFormFindBar* AllocateFindDialog();
+    TFormGotoBar* AllocateGotoBar();
+    TFormAddBookmark* AllocateBookmarkDialog();
+    TFormFindStrings* AllocateFindStringsDialog();
+    // Shows a bar above or below the editors of the active document's stack (the start page, or the main stack,
+    // without one); the bar shown before is hidden. It stays the current bar while hidden.
+    void ShowAppBar(QWidget* bar);
+    // Moves the cursor to the previous (-1) or next (1) sector start.
+    void JumpToSector(int direction);
+    void JumpToMatchingBrace();
+    void JumpToTemplateVariable();
+    void FindStrings();
+    void ToggleBookmark();
+    void ClearAllBookmarks();
+    // Opens the find bar in a mode; modes 2 and 3 work without a document.
+    void ShowFindBar(int mode);
+    void ReplaceAgain(int forward);
+
+    void UpdateOutputFindResults();
+    void UpdateOutputFindInFilesResults();
+    void UpdateCompareResults();
+    void UpdateOutputFindPosition(Rint64 position);
+    void UpdateOutputComparePosition(Rint64 position);
+    void UpdateOutputProcessPosition(Rint64 position);
+    void UpdateInspectorBookmarks();
+    // 0 the Find in Files panel's results list, 1 its second list; null without the panel.
+    RFindRanges* GetFindInFileRanges(int index) override;
+    void ClearFindInFileRanges(int index);
+    // RDocumentFrameLink: a document's results moved after an edit.
+    void RefreshFindResults() override { emit onUpdateOutputFindResults(); }
+    void RefreshFindInFiles() override { emit onUpdateOutputFindInFilesResults(); }
+    void RefreshCompare() override { emit onUpdateCompareResults(); }
+    void RefreshBookmarks() override { UpdateInspectorBookmarks(); }
+
+signals:
+    void onUpdateOutputFindResults();
+    void onUpdateOutputFindInFilesResults();
+    void onUpdateCompareResults();
+
+public slots:
+    void On_UpdateOutputFindResults() { UpdateOutputFindResults(); }
+    void On_UpdateOutputFindInFilesResults() { UpdateOutputFindInFilesResults(); }
+    void On_UpdateCompareResults() { UpdateCompareResults(); }
+    // Shows and raises the output dock of that index (0 output, 1 find, 2 find in files, 3 compare, 4 histogram,
+    // 5 checksum, 6 process, 7 disassembly).
+    void On_ShowOutput(int index);
+    void On_FindStringsUpdated(RFindRanges* results, Rint64 position, Rint64 size);
+
+    void on_ActionSearchFind_triggered() { ShowFindBar(0); }
+    void on_ActionSearchReplace_triggered() { ShowFindBar(1); }
+    void on_ActionSearchFindInFiles_triggered() { ShowFindBar(2); }
+    void on_ActionSearchReplaceInFiles_triggered() { ShowFindBar(3); }
+    void on_ActionSearchFindNext_triggered();
+    void on_ActionSearchFindPrevious_triggered();
+    void on_ActionSearchReplaceNext_triggered() { ReplaceAgain(1); }
+    void on_ActionSearchReplacePrevious_triggered() { ReplaceAgain(0); }
+    void on_ActionSearchCount_triggered();
+    void on_ActionSearchFindClear_triggered();
+    void on_ActionSearchGoto_triggered();
+    void on_ActionSearchGotoAgain_triggered();
+    void on_ActionSearchAddBookmark_triggered();
+    void on_ActionSearchToggleBookmark_triggered() { ToggleBookmark(); }
+    void on_ActionSearchNextBookmark_triggered();
+    void on_ActionSearchPreviousBookmark_triggered();
+    void on_ActionSearchClearAllBookmarks_triggered() { ClearAllBookmarks(); }
+    void on_ActionSearchJumpToTemplateVariable_triggered() { JumpToTemplateVariable(); }
+    void on_ActionSearchPreviousSector_triggered() { JumpToSector(-1); }
+    void on_ActionSearchNextSector_triggered() { JumpToSector(1); }
+    void on_ActionSearchJumpToMatchingBrace_triggered() { JumpToMatchingBrace(); }
+    void on_ActionSearchFindStrings_triggered() { FindStrings(); }
+
+private:
+    void ConnectSearchRelays();
+    std::unique_ptr<RFind> fFindObject;
+    // --- end of search commands ---
 
 private:
     // Catalogue actions that have no slot by name yet; filled once, right after the form is built.

@@ -410,7 +410,8 @@ void TFormZyqEd::ShowTabWidgetStack(RTabWidgetStack* stack)
 
 void TFormZyqEd::HideAppBar()
 {
-    if (fAppBar && fAppBar->isVisible())
+    // Hidden rather than not visible: a bar counts as showing in its place while its window is hidden.
+    if (fAppBar && !fAppBar->isHidden())
         fAppBar->hide();
 }
 

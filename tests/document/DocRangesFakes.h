@@ -90,6 +90,14 @@ public:
     void BuildFindViews() override { ++rowBuilds; }
     int GetSearchKind() const override { return searchKind; }
     void SetSearchKind(int kind) override { searchKind = kind; }
+    int GetCurNumRanges() const override { return records.empty() ? 0 : int(records.back().size()); }
+    Rint64 GetTotalFindResults() const override
+    {
+        Rint64 total = 0;
+        for (const Record& record : records)
+            total += Rint64(record.size());
+        return total;
+    }
 
     std::vector<Record> records;
     int searchKind = 0;

@@ -42,6 +42,8 @@ public:
     void BuildFindViews() override {}
     int GetSearchKind() const override { return 0; }
     void SetSearchKind(int) override {}
+    int GetCurNumRanges() const override { return 1; }
+    Rint64 GetTotalFindResults() const override { return 1; }
 
 private:
     RTextColor fColor;

@@ -1,0 +1,9 @@
+#include "FormOutputFind.h"
+
+TFormOutputFind* FormOutputFind = nullptr;
+
+TFormOutputFind::~TFormOutputFind()
+{
+    if (FormOutputFind == this)
+        FormOutputFind = nullptr;
+}

@@ -1,0 +1,523 @@
+#include "FormAddBookmark.h"
+#include "FormBookmarks.h"
+#include "FormEdit.h"
+#include "FormFindBar.h"
+#include "FormFindStrings.h"
+#include "FormGotoBar.h"
+#include "FormOutputCompare.h"
+#include "FormOutputFind.h"
+#include "FormOutputFindInFiles.h"
+#include "FormOutputProcess.h"
+#include "FormVariables.h"
+#include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "RConfig.h"
+#include "REditZyq.h"
+#include "RFile.h"
+#include "RFindRanges.h"
+#include "RFindStrings.h"
+#include "RInterface.h"
+#include "RMainGlobals.h"
+#include "RMessages.h"
+#include "RTabWidgetStack.h"
+
+#include <QBoxLayout>
+#include <QDockWidget>
+#include <QStackedWidget>
+#include <algorithm>
+
+namespace {
+
+// The navigation history's reasons for the jumps made here.
+constexpr int kNavigationPlain = 0;
+constexpr int kNavigationBookmark = 8;
+constexpr int kNavigationBrace = 12;
+
+// Dialogs made here carry only a title bar with its system menu and close button.
+constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+bool IsReadOnly(TFormEdit* edit)
+{
+    return edit->GetFile() && edit->GetFile()->IsReadOnly();
+}
+
+void CollapseSelection(TFormEdit* edit, Rint64 position)
+{
+    edit->SetSelection(position, 0, 0, 0, REditZyq::kNoX, REditZyq::kNoX);
+}
+
+} // namespace
+
+void TFormZyqEd::ConnectSearchRelays()
+{
+    connect(this, &TFormZyqEd::onUpdateOutputFindResults, this, &TFormZyqEd::On_UpdateOutputFindResults);
+    connect(this, &TFormZyqEd::onUpdateOutputFindInFilesResults, this, &TFormZyqEd::On_UpdateOutputFindInFilesResults);
+    connect(this, &TFormZyqEd::onUpdateCompareResults, this, &TFormZyqEd::On_UpdateCompareResults);
+}
+
+// ---- Bars and dialogs, made on first use ----
+
+RFind* TFormZyqEd::GetFindObject()
+{
+    if (!fFindObject)
+        fFindObject = RFind::Create();
+    return fFindObject.get();
+}
+
+TFormFindBar* TFormZyqEd::AllocateFindDialog()
+{
+    if (!FormFindBar && TFormFindBar::fFactory) {
+        FormFindBar = TFormFindBar::fFactory(this);
+        if (FormFindBar) {
+            FormFindBar->hide();
+            connect(FormFindBar, &TFormFindBar::ShowOutput, this, &TFormZyqEd::On_ShowOutput);
+        }
+    }
+    return FormFindBar;
+}
+
+TFormGotoBar* TFormZyqEd::AllocateGotoBar()
+{
+    if (!FormGotoBar && TFormGotoBar::fFactory) {
+        FormGotoBar = TFormGotoBar::fFactory(this);
+        if (FormGotoBar)
+            FormGotoBar->hide();
+    }
+    return FormGotoBar;
+}
+
+TFormAddBookmark* TFormZyqEd::AllocateBookmarkDialog()
+{
+    if (!FormAddBookmark && TFormAddBookmark::fFactory)
+        FormAddBookmark = TFormAddBookmark::fFactory(FormZyqEdWindow, kDialogFlags);
+    return FormAddBookmark;
+}
+
+TFormFindStrings* TFormZyqEd::AllocateFindStringsDialog()
+{
+    if (!FormFindStrings && TFormFindStrings::fFactory)
+        FormFindStrings = TFormFindStrings::fFactory(FormZyqEdWindow, kDialogFlags);
+    return FormFindStrings;
+}
+
+void TFormZyqEd::ShowAppBar(QWidget* bar)
+{
+    if (!bar)
+        return;
+    if (fAppBar && fAppBar != bar)
+        fAppBar->hide();
+    if (auto* gotoBar = qobject_cast<TFormGotoBar*>(bar))
+        gotoBar->ApplyTheme();
+    else if (auto* findBar = qobject_cast<TFormFindBar*>(bar))
+        findBar->ApplyTheme();
+    fAppBar = bar;
+
+    QWidget* container = fTabWidgetStack;
+    if (gEdit) {
+        if (RTabWidgetStack* stack = gEdit->GetTabWidgetStack())
+            container = stack;
+    } else if (fCentralStack && fCentralStack->currentIndex() == 1 && fCentralStack->currentWidget()) {
+        container = fCentralStack->currentWidget();
+    }
+    if (container && container->layout()) {
+        auto* box = qobject_cast<QBoxLayout*>(container->layout());
+        if (box && gConfig && gConfig->fBarsAbove)
+            box->insertWidget(0, bar);
+        else
+            container->layout()->addWidget(bar);
+    }
+    bar->show();
+}
+
+// ---- Find and replace ----
+
+void TFormZyqEd::ShowFindBar(int mode)
+{
+    const bool inFiles = mode == TFormFindBar::kFindInFiles || mode == TFormFindBar::kReplaceInFiles;
+    if (!gEdit && !inFiles)
+        return;
+    if (mode == TFormFindBar::kReplace && IsReadOnly(gEdit)) {
+        HideAppBar();
+        R_ShowError(QStringLiteral("Replace not allowed. File is read only."));
+        return;
+    }
+    TFormFindBar* bar = AllocateFindDialog();
+    if (!bar)
+        return;
+    ShowAppBar(bar);
+    bar->Setup(mode);
+}
+
+void TFormZyqEd::ReplaceAgain(int forward)
+{
+    if (!gEdit)
+        return;
+    if (IsReadOnly(gEdit)) {
+        HideAppBar();
+        R_ShowError(QStringLiteral("Replace not allowed. File is read only."));
+        return;
+    }
+    TFormFindBar* bar = AllocateFindDialog();
+    if (!bar)
+        return;
+    if (bar->isHidden() && !bar->GetReplaceExecuted()) {
+        ShowFindBar(TFormFindBar::kReplace);
+        return;
+    }
+    bar->PerformReplace(0, forward);
+}
+
+void TFormZyqEd::on_ActionSearchFindNext_triggered()
+{
+    if (gEdit && AllocateFindDialog())
+        FormFindBar->FindNext(1);
+}
+
+void TFormZyqEd::on_ActionSearchFindPrevious_triggered()
+{
+    if (gEdit && AllocateFindDialog())
+        FormFindBar->FindNext(0);
+}
+
+void TFormZyqEd::on_ActionSearchCount_triggered()
+{
+    if (gEdit && AllocateFindDialog())
+        FormFindBar->Count();
+}
+
+void TFormZyqEd::on_ActionSearchFindClear_triggered()
+{
+    if (gEdit && FormOutputFind)
+        FormOutputFind->on_ActionClear_triggered();
+}
+
+// ---- Go to ----
+
+void TFormZyqEd::on_ActionSearchGoto_triggered()
+{
+    if (!gEdit)
+        return;
+    TFormGotoBar* bar = AllocateGotoBar();
+    if (!bar)
+        return;
+    ShowAppBar(bar);
+    bar->Setup();
+}
+
+void TFormZyqEd::on_ActionSearchGotoAgain_triggered()
+{
+    if (!gEdit)
+        return;
+    if (!FormGotoBar || FormGotoBar->GetLastGotoText().isEmpty()) {
+        on_ActionSearchGoto_triggered();
+        return;
+    }
+    FormGotoBar->GotoAddress(FormGotoBar->GetLastGotoText(), TFormGotoBar::kCurrentType, false);
+}
+
+// ---- Bookmarks ----
+
+void TFormZyqEd::on_ActionSearchAddBookmark_triggered()
+{
+    if (!gEdit)
+        return;
+    TFormAddBookmark* dialog = AllocateBookmarkDialog();
+    if (!dialog)
+        return;
+    const Rint64 size = gEdit->GetSelSize();
+    SaveFocus();
+    if (size > 0)
+        dialog->Setup(gEdit->GetSelStart(), size);
+    else
+        dialog->Setup(gEdit->GetCursorPos(), 0);
+    dialog->exec();
+    RestoreFocus(1);
+}
+
+void TFormZyqEd::ToggleBookmark()
+{
+    if (!gEdit)
+        return;
+    TFormAddBookmark* dialog = AllocateBookmarkDialog();
+    if (!dialog)
+        return;
+    const Rint64 size = gEdit->GetSelSize();
+    const Rint64 position = size > 0 ? gEdit->GetSelStart() : gEdit->GetCursorPos();
+    if (dialog->FindBookmark(gEdit, position)) {
+        CollapseSelection(gEdit, position);
+        gEdit->SetCursor(position, 0, -1, 2, kNavigationBookmark);
+        dialog->RemoveBookmark(gEdit, position);
+    } else {
+        dialog->AddSimpleBookmark(gEdit, position, size);
+    }
+}
+
+void TFormZyqEd::on_ActionSearchNextBookmark_triggered()
+{
+    if (gEdit && AllocateBookmarkDialog())
+        FormAddBookmark->GotoBookmark(1);
+}
+
+void TFormZyqEd::on_ActionSearchPreviousBookmark_triggered()
+{
+    if (gEdit && AllocateBookmarkDialog())
+        FormAddBookmark->GotoBookmark(0);
+}
+
+void TFormZyqEd::ClearAllBookmarks()
+{
+    if (!gEdit)
+        return;
+    if (!gEdit->HasBookmarks()) {
+        R_ShowStatusMessage(QStringLiteral("No bookmarks exist to delete."));
+        return;
+    }
+    TFormEdit* edit = gEdit;
+    const int role = R_MessageBox(
+        QMessageBox::Question, QStringLiteral("Are you sure you want to clear all bookmarks?"),
+        QStringLiteral("C&lear"), QMessageBox::AcceptRole, QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+    // The box runs an event loop: the document may have gone meanwhile.
+    if (role != QMessageBox::AcceptRole || !gEditList.contains(edit))
+        return;
+    edit->ClearBookmarks();
+    if (FormBookmarks)
+        FormBookmarks->Refresh();
+    R_ShowStatusMessage(QStringLiteral("Cleared all bookmarks."));
+}
+
+// ---- Jumps ----
+
+void TFormZyqEd::JumpToTemplateVariable()
+{
+    if (!gEdit || !gEdit->GetTemplate()) {
+        R_ShowStatusWarning(
+            QStringLiteral("No template has been run on the current file. Could not jump to a variable."));
+        return;
+    }
+    const Rint64 position = gEdit->GetCursorPos();
+    const int subPos = gEdit->GetCursorSubPos();
+    const int place = FormVariables ? FormVariables->DetermineWhichTemplateGrid(1) : TFormVariables::kDocumentGrid;
+    if (place == TFormVariables::kDocumentGrid)
+        gEdit->JumpToTemplateVariable(position, subPos, 1);
+    else
+        FormVariables->JumpToTemplateVariable(position, subPos, 1);
+}
+
+void TFormZyqEd::JumpToSector(int direction)
+{
+    if (!gEdit)
+        return;
+    // A drive's own sector size wins; otherwise the display profile's sectors apply.
+    Rint64 size = gEdit->GetFile() ? gEdit->GetFile()->GetSectorSize() : 0;
+    Rint64 offset = 0;
+    if (size <= 0) {
+        RInterface* profile = gEdit->GetInterface();
+        size = profile ? profile->fSectorSize : 0;
+        offset = profile ? profile->fSectorLinesOffset : 0;
+    }
+    // A damaged profile may hold a negative size: it counts as none rather than being divided by.
+    if (size < 1) {
+        R_ShowStatusWarning(QStringLiteral("The current file has no sector size."));
+        return;
+    }
+
+    const Rint64 position = gEdit->GetCursorPos();
+    Rint64 target;
+    if (direction < 0) {
+        target = offset < position ? (position - offset) / size * size + offset : 0;
+        if (target == position)
+            target = position - size;
+    } else {
+        target = position >= offset ? (position - offset) / size * size + offset + size : offset;
+    }
+    // The document keeps the cursor inside the file.
+    gEdit->SetCursor(std::max<Rint64>(target, 0), 0, -1, 2, kNavigationPlain);
+
+    const Rint64 cursor = gEdit->GetCursorPos();
+    const Rint64 sector = (cursor - offset) / size;
+    // Before the first sector there is no sector number to give.
+    if (cursor >= offset && (cursor - offset) % size == 0)
+        R_ShowStatusMessage(QString::asprintf("Jumped to sector %lld [%llXh]", static_cast<long long>(sector),
+                                              static_cast<unsigned long long>(sector)));
+    else
+        R_ShowStatusMessage(QString::asprintf("Jumped to address %lld [%llXh]", static_cast<long long>(cursor),
+                                              static_cast<unsigned long long>(cursor)));
+}
+
+void TFormZyqEd::JumpToMatchingBrace()
+{
+    if (!gEdit)
+        return;
+    if (gEdit->GetSyntaxID() < 0) {
+        R_ShowStatusWarning(QStringLiteral("A syntax using tree-sitter is required to locate a brace/tag."));
+        return;
+    }
+    const Rint64 position = gEdit->GetCursorPos();
+    Rint64 openStart = -1, openSize = 0, closeStart = -1, closeSize = 0;
+    int kind = 0;
+    gEdit->CalculateMatchingBraces(position, &openStart, &openSize, &closeStart, &closeSize, &kind);
+    if (openSize <= 0) {
+        R_ShowStatusMessage(QStringLiteral("No matching brace/tag found."));
+        return;
+    }
+
+    Rint64 target;
+    if (kind == 1) {
+        // Inside the block: to the start of the closing brace.
+        target = std::max(openStart, closeStart);
+        CollapseSelection(gEdit, target);
+    } else {
+        const bool fromOpen = openStart <= position && position <= openStart + openSize;
+        const Rint64 sourceStart = fromOpen ? openStart : closeStart;
+        const Rint64 sourceSize = fromOpen ? openSize : closeSize;
+        const Rint64 destStart = fromOpen ? closeStart : openStart;
+        const Rint64 destSize = fromOpen ? closeSize : openSize;
+        // Keep the cursor's place relative to the brace: before it, inside a tag, or just after it.
+        Rint64 delta = position - sourceStart;
+        delta = delta == sourceSize ? destSize : std::min(delta, destSize);
+        delta = std::max<Rint64>(delta, 0);
+        target = destStart + delta;
+        if (gEdit->GetSelStart() == sourceStart && gEdit->GetSelSize() == sourceSize)
+            gEdit->SetSelection(destStart, destSize, 0, 0, REditZyq::kNoX, REditZyq::kNoX);
+        else
+            CollapseSelection(gEdit, target);
+    }
+    gEdit->SetCursor(target, 0, -1, 2, kNavigationBrace);
+    R_ShowStatusMessage(QStringLiteral("Jumped to matching brace/tag."));
+    On_EnsureCurrentFileFocused();
+}
+
+// ---- Find Strings ----
+
+void TFormZyqEd::FindStrings()
+{
+    if (!gEdit)
+        return;
+    TFormFindStrings* dialog = AllocateFindStringsDialog();
+    if (!dialog)
+        return;
+    TFormEdit* edit = gEdit;
+    SaveFocus();
+    const Rint64 selSize = edit->GetSelSize();
+    dialog->Setup(selSize > 0);
+    const int accepted = dialog->exec();
+    if (accepted != QDialog::Accepted || !gEditList.contains(edit)) {
+        RestoreFocus(1);
+        return;
+    }
+
+    Rint64 start = 0;
+    Rint64 size = edit->GetDataSize();
+    if (TFormFindStrings::fRange == 1 && selSize > 0) {
+        start = edit->GetSelStart();
+        size = edit->GetSelSize();
+    }
+    std::unique_ptr<RFindStrings> search = RFindStrings::Create();
+    RFindRanges* results = search ? edit->CreateFindRanges() : nullptr;
+    if (!results) {
+        RestoreFocus(1);
+        return;
+    }
+    results->Clear();
+    const QMetaObject::Connection connection =
+        connect(search.get(), &RFindStrings::FindStringsUpdated, this, &TFormZyqEd::On_FindStringsUpdated);
+    std::unique_ptr<unsigned char[]> table = dialog->GetMatchingCharArray();
+
+    R_ShowStatusMessage(QStringLiteral("Finding strings... (press Esc to cancel)"));
+    search->FindStrings(edit->GetFile(), start, size, TFormFindStrings::fType, results, table.get(),
+                        TFormFindStrings::fMinLength, TFormFindStrings::fRequireNull, edit->GetEndian(),
+                        edit->GetCharSet());
+    table.reset();
+
+    On_ShowOutput(1);
+    if (FormOutputFind) {
+        FormOutputFind->Refresh();
+        FormOutputFind->FocusGrid();
+    }
+    disconnect(connection);
+    edit->On_InvalidateAll(0);
+    R_ShowStatusMessage(QStringLiteral("Found %1 strings.").arg(results->GetTotalFindResults()));
+}
+
+void TFormZyqEd::On_FindStringsUpdated(RFindRanges* results, Rint64 position, Rint64 size)
+{
+    (void)position, (void)size;
+    if (results && results->GetCurNumRanges() >= 1) {
+        results->BuildFindViews();
+        On_ShowOutput(1);
+    }
+    if (FormOutputFind)
+        FormOutputFind->Refresh();
+}
+
+// ---- Result panels ----
+
+void TFormZyqEd::On_ShowOutput(int index)
+{
+    QDockWidget* const docks[] = {DockOutput,          DockOutputFind,     DockOutputFindInFiles, DockOutputCompare,
+                                  DockOutputHistogram, DockOutputChecksum, DockOutputProcess,     DockOutputDisasm};
+    if (index < 0 || index >= int(std::size(docks)) || !docks[index])
+        return;
+    docks[index]->show();
+    docks[index]->raise();
+}
+
+void TFormZyqEd::UpdateOutputFindResults()
+{
+    if (FormOutputFind)
+        FormOutputFind->RefreshIfVisible();
+}
+
+void TFormZyqEd::UpdateOutputFindInFilesResults()
+{
+    if (FormOutputFindInFiles)
+        FormOutputFindInFiles->RefreshIfVisible();
+}
+
+void TFormZyqEd::UpdateCompareResults()
+{
+    if (FormOutputCompare)
+        FormOutputCompare->RefreshIfVisible();
+}
+
+void TFormZyqEd::UpdateOutputFindPosition(Rint64 position)
+{
+    if (FormOutputFind)
+        FormOutputFind->UpdateFindPositionIfVisible(position);
+}
+
+void TFormZyqEd::UpdateOutputComparePosition(Rint64 position)
+{
+    if (FormOutputCompare)
+        FormOutputCompare->UpdateComparePositionIfVisible(position);
+}
+
+void TFormZyqEd::UpdateOutputProcessPosition(Rint64 position)
+{
+    if (FormOutputProcess)
+        FormOutputProcess->UpdateProcessPositionIfVisible(position);
+}
+
+void TFormZyqEd::UpdateInspectorBookmarks()
+{
+    if (FormBookmarks)
+        FormBookmarks->RefreshIfVisible();
+}
+
+RFindRanges* TFormZyqEd::GetFindInFileRanges(int index)
+{
+    return FormOutputFindInFiles ? FormOutputFindInFiles->GetFindInFilesRanges(index) : nullptr;
+}
+
+void TFormZyqEd::ClearFindInFileRanges(int index)
+{
+    if (FormFindBar)
+        FormFindBar->CancelFindInFiles();
+    if (RFindRanges* ranges = GetFindInFileRanges(index))
+        ranges->Clear();
+    if (index == 0) {
+        for (TFormEdit* edit : gEditList)
+            edit->ClearFindInFilesRanges();
+    }
+}

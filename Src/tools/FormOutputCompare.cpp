@@ -1,0 +1,9 @@
+#include "FormOutputCompare.h"
+
+TFormOutputCompare* FormOutputCompare = nullptr;
+
+TFormOutputCompare::~TFormOutputCompare()
+{
+    if (FormOutputCompare == this)
+        FormOutputCompare = nullptr;
+}

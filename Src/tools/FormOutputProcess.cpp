@@ -1,0 +1,9 @@
+#include "FormOutputProcess.h"
+
+TFormOutputProcess* FormOutputProcess = nullptr;
+
+TFormOutputProcess::~TFormOutputProcess()
+{
+    if (FormOutputProcess == this)
+        FormOutputProcess = nullptr;
+}
