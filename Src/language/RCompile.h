@@ -1185,8 +1185,9 @@ public:
     RVariableViewList* GetVariableViews(int viewIndex);
     RVariableViewList* CreateFindViews();
     // Opens (inserting the children) or closes (deleting the subtree) a row; refresh re-opens an open row so that
-    // children that appeared since are added. 1, -401 at the largest level, or -402 when the list would pass
-    // kMaxRows (a status warning; nothing changes).
+    // children that appeared since are added. 1, -401 at the largest level, -402 when the list would pass
+    // kMaxRows (a status warning; nothing changes), or 0 for no such row or a running template that did not
+    // stand still in time (nothing changes).
     int SetVariableViewOpen(RVariableViewList* list, int row, int open, int viewIndex, int refresh);
     // After the run has grown: fills in the sizes of the last row of every level and refreshes the open ones.
     void AppendVariableViews(int viewIndex);
@@ -1250,13 +1251,17 @@ public:
     Rint64 functionCallBudget = 0; // counts down from functionCallLimit while such a call runs; 0 none
 
     // A running template stands still while its rows are refreshed. The main thread calls BeginStandStill, which
-    // returns once the run stands still at an evaluation, waits for the main thread (a request or a break), or has
-    // ended, and EndStandStill afterwards; it never waits for a run that waits for it. Opening a row brackets
-    // itself the same way, as the run may be adding members to the variable it opens. Calls nest.
-    void BeginStandStill();
+    // returns true once the run stands still at an evaluation, waits for the main thread (a request or a break), or
+    // has ended, and EndStandStill afterwards; it never waits for a run that waits for it. A run blocked in a
+    // built-in (a pause, a slow call) reaches no evaluation: after timeoutMs the request is withdrawn and false
+    // means nothing of the run may be read now. Opening a row brackets itself the same way, as the run may be
+    // adding members to the variable it opens. Calls nest; EndStandStill only after a true BeginStandStill.
+    static constexpr int kStandStillWaitMs = 100;
+    bool BeginStandStill(int timeoutMs = kStandStillWaitMs);
     void EndStandStill();
-    // The refresh of a running template: builds both views with append on while the run stands still.
-    void RefreshRunningVariableViews(int showLocals0, int showLocals1);
+    // The refresh of a running template: builds both views with append on while the run stands still. 1 when
+    // built, 0 when the run did not stand still within timeoutMs (the rows stay as they were).
+    int RefreshRunningVariableViews(int showLocals0, int showLocals1, int timeoutMs = kStandStillWaitMs);
     // ---- end of the variable views block ----
 
 private:

@@ -191,7 +191,10 @@ RVariable* RCompile::NewSingleStruct(_node* declarator, const char* name, int ty
         firstMember = 1;
         simpleStruct = 1;
         structure->count = 1;
+        if (savedCount < 0)
+            structure->flags |= FLAG_BODY_RUNNING;
         auto restore = [&] {
+            structure->flags &= ~FLAG_BODY_RUNNING;
             currentStruct = enclosing;
             color = savedColor;
             inUnion = savedUnion;

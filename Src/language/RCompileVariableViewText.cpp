@@ -23,7 +23,7 @@ constexpr int kTextLimit = 1022; // longest character array edited as one text
 
 bool IsWholeArrayRow(const RVariableView* row)
 {
-    return row->element < 0 && row->variable->count > 0;
+    return row->element < 0 && row->variable->ShownCount() > 0;
 }
 
 bool IsStructure(const RVariable* variable)
@@ -623,7 +623,7 @@ QString RCompile::GetVariableViewName(RVariableView* row, int withType, RDocumen
     }
     if (row->element >= 0)
         name += QStringLiteral("[%1]").arg(row->element);
-    else if (variable->count >= 0)
+    else if (variable->ShownCount() >= 0)
         name += QStringLiteral("[%1]").arg(variable->count);
     else if (variable->flags & FLAG_COLLAPSIBLE)
         name += QStringLiteral("[%1]").arg(variable->children ? variable->children->GetCount() : 0);

@@ -12,7 +12,7 @@ namespace {
 
 bool IsWholeArrayRow(const RVariableView* row)
 {
-    return row->element < 0 && row->variable->count > 0;
+    return row->element < 0 && row->variable->ShownCount() > 0;
 }
 
 bool IsStructure(const RVariable* variable)
@@ -240,7 +240,9 @@ int RCompile::SetVariableViewOpen(RVariableViewList* list, int row, int open, in
         RCompile* compile;
         ~Release() { compile->EndStandStill(); }
     };
-    BeginStandStill();
+    // A run blocked where it cannot stand still leaves the row as it is for now.
+    if (!BeginStandStill())
+        return 0;
     Release release{this};
     if (open) {
         const int result = InsertViewChildren(list, row, viewIndex & 1);

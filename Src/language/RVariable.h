@@ -23,6 +23,8 @@ public:
     bool IsReference() const { return (flags & FLAG_REFERENCE) != 0; }
     bool IsLocal() const { return (flags & FLAG_LOCAL) != 0; }
     bool IsTemporary() const { return (flags & FLAG_TEMPORARY) != 0; }
+    // The element count as results rows show it: a single structure still being built is no array.
+    Rint64 ShownCount() const { return (flags & FLAG_BODY_RUNNING) ? -1 : count; }
 
     std::string name; // "__" for a temporary that wraps a value
     Rint64 start = 0; // absolute file offset; for an element of a local array, its index

@@ -55,6 +55,8 @@ inline constexpr int kFlagEditorShift = 36;
 inline constexpr Ruint64 FLAG_POS_FUNC = 0x100 * kHighWord;
 inline constexpr Ruint64 FLAG_LOCALPOS_FUNC = 0x200 * kHighWord;
 inline constexpr Ruint64 FLAG_HIDDEN_FUNC = 0x400 * kHighWord;
+// A single structure whose body runs now; its count reads 1 meanwhile, which does not make it an array.
+inline constexpr Ruint64 FLAG_BODY_RUNNING = 0x800 * kHighWord;
 
 // The bits that only say an attribute function was given; type sets that differ in them still match.
 inline constexpr Ruint64 kAttributeFunctionFlags =

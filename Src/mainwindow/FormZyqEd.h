@@ -31,6 +31,7 @@ class ROutputText;      // running templates and scripts
 class RTemplateCache;   // running templates and scripts
 class RTemplate;        // choosing templates and scripts
 class RScript;          // choosing templates and scripts
+class RRepository;      // choosing templates and scripts
 class QMenu;
 class QProgressBar;
 class QToolButton;
@@ -814,12 +815,32 @@ public:
     int HaveScriptToRun() const;
     QString GetLastTemplateName() const { return fLastTemplateName; }
     QString GetLastScriptName() const { return fLastScriptName; }
+    // The catalogue that offers templates for a file no configured one matches; none (no offer) until the
+    // repository registers one. Not owned.
+    void SetRepository(RRepository* repository) { fRepository = repository; }
+    RRepository* GetRepository() const { return fRepository; }
+
+    // The menus and file bars that follow runs and the template and script lists, each with the rebuild flag.
+    // Their owners (the dynamic menus, the menu state, the floating file bars) register the updates as they come;
+    // until then a call changes nothing.
+    std::function<void(int)> fMenuTemplatesUpdate;
+    std::function<void(int)> fMenuScriptsUpdate;
+    std::function<void(int)> fMenuDebugUpdate;
+    std::function<void(int)> fFloatingFileBarsUpdate;
+    void UpdateMenuTemplates(int rebuild);
+    void UpdateMenuScripts(int rebuild);
+    void UpdateMenuDebug(int rebuild);
+    void UpdateAllFloatingFileBars(int rebuild);
 
 private:
     // Opens a template (kind 2) or script (kind 1) source in an editor, or brings its open document forward.
     void ShowSource(const QString& fileName, int kind, int select);
+    // The repository's offer for a file no configured template matched: 1 when a template it installed was
+    // bound, else 0.
+    int OfferRepositoryTemplates(TFormEdit* window, const QString& fileName, const unsigned char* bytes, int count);
     QString fLastTemplateName;
     QString fLastScriptName;
+    RRepository* fRepository = nullptr;
     // ---- end of the choosing block ----
 
     // --- template commands (FormZyqEdTemplateCommands.cpp, FormZyqEdTemplateActivate.cpp) ---

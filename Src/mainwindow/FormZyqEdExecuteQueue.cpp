@@ -85,7 +85,10 @@ int TFormZyqEd::StartCompileThread()
 
 void TFormZyqEd::On_ExecuteStarted()
 {
-    // The Debug, Scripts and Templates menus and the floating file bars follow once they exist.
+    UpdateMenuDebug(0);
+    UpdateMenuScripts(0);
+    UpdateMenuTemplates(0);
+    UpdateAllFloatingFileBars(0);
 }
 
 void TFormZyqEd::On_TemplateResultsUpdateTimer_timeout()
@@ -100,8 +103,15 @@ void TFormZyqEd::On_TemplateResultsUpdateTimer_timeout()
     if (current->scriptMode != 0)
         return;
     TemplateResultsUpdateTimer.setInterval(kNextRefreshMs);
-    if (TFormEdit* target = RCompileConnectBase::FindOpenDocument(current->targetDocument))
-        target->RefreshTemplateResults();
+    TFormEdit* target = RCompileConnectBase::FindOpenDocument(current->targetDocument);
+    if (!target)
+        return;
+    // A run blocked in a built-in cannot stand still; its rows wait for the next tick rather than the window for
+    // the run.
+    if (!current->RefreshRunningVariableViews(gConfig ? gConfig->fShowLocals[0] : 0,
+                                              gConfig ? gConfig->fShowLocals[1] : 0))
+        return;
+    target->RefreshTemplateResults();
 }
 
 void TFormZyqEd::On_ExecuteFinished()

@@ -3,6 +3,7 @@
 #include "RConfig.h"
 #include "RFile.h"
 #include "RInterface.h"
+#include "RRepository.h"
 #include "RScript.h"
 #include "RTemplate.h"
 #include "RTemplateCache.h"
@@ -50,8 +51,71 @@ int TFormZyqEd::LoadTemplateForFile(TFormEdit* window, const QString& fileName)
             return 1;
         }
     }
-    // 5. Offers from the online repository come with its catalogue; without one nothing matches.
+    // 5. A document with a syntax is source text, not a format a repository template would read.
+    if (gConfig->fRepositoryAskInstall && window->GetSyntaxID() <= 0)
+        return OfferRepositoryTemplates(window, fileName, bytes, count);
     return 0;
+}
+
+int TFormZyqEd::OfferRepositoryTemplates(TFormEdit* window, const QString& fileName, const unsigned char* bytes,
+                                         int count)
+{
+    if (!fRepository)
+        return 0;
+    const QList<RRepository::Record> matches = fRepository->MatchFilename(0, fileName, bytes, count);
+    if (matches.isEmpty())
+        return 0;
+    SaveFocus();
+    RRepository::Record selected;
+    const int answer = fRepository->AskToInstall(0, fileName, matches, &selected);
+    if (answer == 1) {
+        if (!gConfig->fRepositoryTermsUse) {
+            // A refusal leaves the focus where the terms dialog put it.
+            if (!fRepository->AskToAcceptTerms(1))
+                return 0;
+            gConfig->fRepositoryTermsUse = 1;
+        }
+        if (fRepository->Install(selected) == 0) {
+            UpdateMenuTemplates(1);
+            UpdateMenuScripts(1);
+            fRepository->RefreshDialog();
+            gConfig->Write();
+            if (RTemplate* record = gConfig->MatchTemplate(fileName, bytes, count)) {
+                LoadTemplate(window, record, 0, 0);
+                return 1;
+            }
+        }
+    } else if (answer == 11) {
+        // Every record of the offer, not only the selected one, so that none of them is offered again.
+        for (const RRepository::Record& match : matches)
+            fRepository->Ignore(match, 1);
+    }
+    RestoreFocus(1);
+    return 0;
+}
+
+void TFormZyqEd::UpdateMenuTemplates(int rebuild)
+{
+    if (fMenuTemplatesUpdate)
+        fMenuTemplatesUpdate(rebuild);
+}
+
+void TFormZyqEd::UpdateMenuScripts(int rebuild)
+{
+    if (fMenuScriptsUpdate)
+        fMenuScriptsUpdate(rebuild);
+}
+
+void TFormZyqEd::UpdateMenuDebug(int rebuild)
+{
+    if (fMenuDebugUpdate)
+        fMenuDebugUpdate(rebuild);
+}
+
+void TFormZyqEd::UpdateAllFloatingFileBars(int rebuild)
+{
+    if (fFloatingFileBarsUpdate)
+        fFloatingFileBarsUpdate(rebuild);
 }
 
 int TFormZyqEd::LoadTemplate(TFormEdit* window, RTemplate* record, int select, int chosen)

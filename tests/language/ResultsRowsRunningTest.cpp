@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -35,8 +36,8 @@ protected:
     RTestCompile& compile = driver.compile;
 };
 
-// Intermittent: about one run in twenty finds row 1 is not the open structure's first member; under study.
-TEST_F(ResultsRowsRunning, DISABLED_AppendKeepsShownRowsAndAddsNewOnes)
+// The user opens the structure's row while the run may still be inside its body.
+TEST_F(ResultsRowsRunning, AppendKeepsShownRowsAndAddsNewOnes)
 {
     constexpr int kCount = 20000;
     driver.SetData(QByteArray(kCount + 2, '\x01'));
@@ -92,24 +93,20 @@ TEST_F(ResultsRowsRunning, DISABLED_AppendKeepsShownRowsAndAddsNewOnes)
 }
 
 // A run that waits for the main thread (a dialog) already stands still: the refresh must not wait for it.
-// Intermittent: the message-box answer is sometimes written after the probe's wait has returned; under study.
-TEST_F(ResultsRowsRunning, DISABLED_RefreshWhileTheRunWaitsForADialog)
+TEST_F(ResultsRowsRunning, RefreshWhileTheRunWaitsForADialog)
 {
     driver.SetData(QByteArray(8, '\x02'));
     Compile("uchar a; TestProbe(); uchar b;");
-    bool answered = false;
-    QObject::connect(&driver.bridge, &RCompileConnect::onMessageBox, &driver.bridge,
-                     [&](int, const QString&, const QString&, int, const QString&, int, const QString&, int,
-                         const QString&, int, const QString&, int* answer) {
-                         *answer = 1;
-                         answered = true;
-                         driver.bridge.SlotFinished();
-                     });
+    // The driver's receiver is the one that answers the box.
+    driver.receiver.answers.push_back({7, 0});
+    static std::atomic<int> seen{0};
+    seen = 0;
     RTestCompile::probe = [](RTestCompile* c, _node*, RList*) {
         int answer = 0;
-        emit c->connect->onMessageBox(int(QMessageBox::Question), QStringLiteral("Go on?"), QStringLiteral("&Yes"), 1,
+        emit c->connect->onMessageBox(int(QMessageBox::Question), QStringLiteral("Go on?"), QStringLiteral("&Yes"), 7,
                                       QString(), 0, QString(), 0, QString(), 0, QString(), &answer);
         c->connect->WaitForSlot();
+        seen = answer;
         return RVariant(4, answer);
     };
 
@@ -124,7 +121,8 @@ TEST_F(ResultsRowsRunning, DISABLED_RefreshWhileTheRunWaitsForADialog)
         std::this_thread::sleep_for(1ms);
     ASSERT_TRUE(driver.bridge.IsWaiting());
 
-    compile.RefreshRunningVariableViews(0, 0);
+    // A bound of a day: only the wait for the dialog can end it.
+    ASSERT_EQ(1, compile.RefreshRunningVariableViews(0, 0, 24 * 3600 * 1000));
     RVariableViewList* list = compile.GetVariableViews(1);
     ASSERT_EQ(1, list->GetCount());
     EXPECT_EQ("a", list->GetRow(0)->variable->name);
@@ -133,9 +131,96 @@ TEST_F(ResultsRowsRunning, DISABLED_RefreshWhileTheRunWaitsForADialog)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     interpreter.join();
     EXPECT_EQ(0, result);
-    EXPECT_TRUE(answered);
+    EXPECT_EQ(7, seen.load());
+    EXPECT_EQ(QStringList{"Go on?"}, driver.receiver.questions);
     compile.BuildAllVariableViews(1, 0, 0, 1);
     EXPECT_EQ(2, compile.GetVariableViews(1)->GetCount());
+}
+
+// A structure whose body still runs reads count 1 inside the run; its row must still open into members, not into
+// one element, so that the members added later land under it.
+TEST_F(ResultsRowsRunning, StructureOpenedWhileItsBodyRunsGetsItsMembers)
+{
+    driver.SetData(QByteArray(8, '\x05'));
+    Compile("struct P { uchar a; TestProbe(); uchar b; } first; uchar c;");
+    RTestCompile::probe = [](RTestCompile* c, _node*, RList*) {
+        int answer = 0;
+        emit c->connect->onMessageBox(int(QMessageBox::Question), QStringLiteral("Go on?"), QStringLiteral("&Yes"), 1,
+                                      QString(), 0, QString(), 0, QString(), 0, QString(), &answer);
+        c->connect->WaitForSlot();
+        return RVariant(4, answer);
+    };
+    compile.BuildAllVariableViews(1, 0, 0, 0);
+
+    int result = -99;
+    std::atomic<bool> done{false};
+    std::thread interpreter([&] {
+        result = compile.Start();
+        done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!driver.bridge.IsWaiting() && !done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(driver.bridge.IsWaiting());
+
+    // The run waits inside first's body, between its members.
+    ASSERT_EQ(1, compile.RefreshRunningVariableViews(0, 0));
+    RVariableViewList* list = compile.GetVariableViews(1);
+    ASSERT_EQ(1, list->GetCount());
+    EXPECT_EQ(0, compile.GetVariableViewOpen(list, 0));
+    EXPECT_EQ("first", compile.GetVariableViewName(list, 0, 0, nullptr, 0));
+    ASSERT_EQ(1, compile.SetVariableViewOpen(list, 0, 1, 1, 0));
+    ASSERT_EQ(2, list->GetCount());
+    EXPECT_EQ("a", list->GetRow(1)->variable->name);
+    EXPECT_EQ(-1, list->GetRow(1)->element);
+
+    while (!done && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    interpreter.join();
+    ASSERT_EQ(0, result);
+    compile.BuildAllVariableViews(1, 0, 0, 1);
+    QStringList names;
+    for (int i = 0; i < list->GetCount(); i++)
+        names << QString::fromStdString(list->GetRow(i)->variable->name) + QString::number(list->GetRow(i)->GetLevel());
+    EXPECT_EQ((QStringList{"first0", "a1", "b1", "c0"}), names);
+}
+
+// A run blocked in a built-in reaches no evaluation: the refresh gives up, changes nothing, and leaves no request
+// behind that would stop the run once it goes on.
+TEST_F(ResultsRowsRunning, RunBlockedInABuiltInIsNotWaitedFor)
+{
+    driver.SetData(QByteArray(8, '\x04'));
+    Compile("struct S { uchar a; uchar b; } s; TestProbe(); uchar c;");
+    static std::atomic<int> stage{0}; // 1 the probe blocks, 2 it may go on
+    stage = 0;
+    RTestCompile::probe = [](RTestCompile*, _node*, RList*) {
+        stage = 1;
+        while (stage.load() != 2)
+            std::this_thread::sleep_for(1ms);
+        return RVariant(4, 0);
+    };
+    // Made before the run, so that nothing below builds rows unasked.
+    compile.BuildAllVariableViews(1, 0, 0, 0);
+
+    int result = -99;
+    std::atomic<bool> done{false};
+    std::thread interpreter([&] {
+        result = compile.Start();
+        done = true;
+    });
+    while (stage.load() != 1)
+        std::this_thread::yield();
+
+    EXPECT_EQ(0, compile.RefreshRunningVariableViews(0, 0, 20));
+    RVariableViewList* list = compile.GetVariableViews(1);
+    EXPECT_EQ(0, list->GetCount());
+
+    stage = 2;
+    interpreter.join();
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(1, compile.RefreshRunningVariableViews(0, 0, 20));
+    ASSERT_EQ(2, list->GetCount());
+    EXPECT_EQ("c", list->GetRow(1)->variable->name);
 }
 
 // A refresh after the run ended neither waits nor stops the next run from starting.

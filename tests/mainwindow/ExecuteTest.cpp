@@ -374,6 +374,82 @@ TEST_P(ExecuteTimer, StartsOnlyForTemplates)
 INSTANTIATE_TEST_SUITE_P(ExecuteTimerKinds, ExecuteTimer,
                          ::testing::Values(TimerCase{2, "loop.bt", true}, TimerCase{1, "loop.zsc", false}));
 
+class ExecuteRefresh : public ExecuteFixture
+{
+protected:
+    int GridRows(TFormEdit* data) const
+    {
+        const QAbstractItemModel* grid = data->GetGrid() ? data->GetGrid()->GetView()->model() : nullptr;
+        return grid ? grid->rowCount() : -1;
+    }
+};
+
+// Each tick extends the rows of the running template; the rows shown before keep their places.
+TEST_F(ExecuteRefresh, RunningTemplateRowsGrow)
+{
+    TFormEdit* data = Open("s.bin", Counting(256));
+    const QString source =
+        Source("grow.bt", "local int i;\nfor (i = 0; i < 250; i++) { uchar b; Sleep(20); }\n");
+    ASSERT_EQ(Queue(2, data, source), 0);
+    RCompile* compile = data->GetTemplate();
+    ASSERT_TRUE(WaitRunning(compile));
+
+    QList<int> seen;
+    const RVariableView* firstRow = nullptr;
+    QDeadlineTimer deadline(4000);
+    while (seen.size() < 3 && !deadline.hasExpired() && compile->running) {
+        QDeadlineTimer pause(150);
+        while (!pause.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        fWindow->On_TemplateResultsUpdateTimer_timeout();
+        const int rows = compile->GetVariableViews(1)->GetCount();
+        if (rows == 0 || (!seen.isEmpty() && rows == seen.last()))
+            continue;
+        seen << rows;
+        EXPECT_EQ(GridRows(data), rows);
+        if (!firstRow)
+            firstRow = compile->GetVariableViews(1)->GetRow(0);
+        EXPECT_EQ(compile->GetVariableViews(1)->GetRow(0), firstRow);
+    }
+    ASSERT_EQ(seen.size(), 3) << "rows seen while running: " << seen.size();
+    EXPECT_LT(seen[0], seen[1]);
+    EXPECT_LT(seen[1], seen[2]);
+    EXPECT_LT(seen[2], 250);
+
+    EXPECT_EQ(fWindow->ForceStopExecute(), 0);
+    ASSERT_TRUE(WaitIdle());
+}
+
+// A run blocked in a built-in never stands still; the tick gives up on it instead of freezing the window, and the
+// run, once it goes on, is not held by the withdrawn request.
+TEST_F(ExecuteRefresh, TickDoesNotWaitForABlockedRun)
+{
+    TFormEdit* data = Open("s.bin", Counting(16));
+    const QString source = Source("nap.bt", "uchar a;\nPrintf(\"asleep\\n\");\nSleep(4000);\nuchar b;\n");
+    ASSERT_EQ(Queue(2, data, source), 0);
+    RCompile* compile = data->GetTemplate();
+    QDeadlineTimer deadline(10000);
+    while (!Output().contains(QStringLiteral("asleep")) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QDeadlineTimer settle(300);
+    while (!settle.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(compile->running);
+
+    QElapsedTimer clock;
+    clock.start();
+    fWindow->On_TemplateResultsUpdateTimer_timeout();
+    // Well inside the pause: the tick did not wait for it.
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(compile->running);
+    EXPECT_EQ(fWindow->TemplateResultsUpdateTimer.interval(), 5000);
+
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Status(), QStringLiteral("Template executed successfully."));
+    EXPECT_EQ(VariableNames(compile), (QStringList{"a", "b"}));
+    EXPECT_EQ(GridRows(data), 2);
+}
+
 // ---- Stopping ----
 
 class ExecuteStop : public ExecuteFixture

@@ -1,7 +1,10 @@
 #include "ExecuteFixture.h"
 #include "RConfig.h"
+#include "RRepository.h"
 #include "RTemplate.h"
 
+#include <QFile>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -151,4 +154,187 @@ TEST_F(TemplateChoiceLoad, RenameFollowsExactNamesOnly)
     EXPECT_EQ(exact->GetActiveScript(), newName);
     EXPECT_EQ(otherCase->GetActiveTemplate(), upper);
     EXPECT_EQ(otherCase->GetActiveScript(), upper);
+}
+
+// ---- The repository's offer when no configured template matches ----
+
+namespace {
+
+// A catalogue holding one template for "*.bin" files; its dialogs answer as the test says.
+class FakeRepository : public RRepository
+{
+public:
+    QList<Record> MatchFilename(int type, const QString& fileName, const unsigned char*, int count) override
+    {
+        ++matchCalls;
+        lastCount = count;
+        if (type != 0 || !fileName.endsWith(QStringLiteral(".bin")))
+            return {};
+        return {Record{1, 0, QStringLiteral("Bin"), QStringLiteral("*.bin"), {}},
+                Record{2, 0, QStringLiteral("Bin2"), QStringLiteral("*.bin"), {}}};
+    }
+    int Install(const Record& record) override
+    {
+        installed << record.name;
+        if (installResult == 0 && install)
+            install();
+        return installResult;
+    }
+    void Ignore(const Record& record, int ignore) override
+    {
+        if (ignore)
+            ignored << record.name;
+    }
+    int AskToInstall(int, const QString&, const QList<Record>& matches, Record* selected) override
+    {
+        *selected = matches.value(1);
+        return askAnswer;
+    }
+    int AskToAcceptTerms(int installing) override
+    {
+        ++termsAsked;
+        return installing ? termsAnswer : 0;
+    }
+    void RefreshDialog() override { ++dialogRefreshes; }
+
+    int askAnswer = 0;
+    int termsAnswer = 0;
+    int installResult = 0;
+    std::function<void()> install; // what a successful install adds to the configuration
+    int matchCalls = 0;
+    int lastCount = -1;
+    int termsAsked = 0;
+    int dialogRefreshes = 0;
+    QStringList installed;
+    QStringList ignored;
+};
+
+struct OfferCase
+{
+    const char* name;
+    int askAnswer;
+    int termsBefore;
+    int termsAnswer;
+    int installResult;
+    const char* installed; // the record asked to install, or empty
+    bool bound;            // the installed template became the document's
+    int termsAfter;
+    QStringList ignored;
+};
+
+std::ostream& operator<<(std::ostream& out, const OfferCase& c)
+{
+    return out << c.name;
+}
+
+} // namespace
+
+class TemplateChoiceOffer : public TemplateChoiceFixture, public ::testing::WithParamInterface<OfferCase>
+{
+protected:
+    void SetUp() override
+    {
+        TemplateChoiceFixture::SetUp();
+        // An install writes the configuration; the suite's later cases must not read it.
+        QFile saved(ConfigName());
+        hadConfig = saved.open(QIODevice::ReadOnly);
+        if (hadConfig)
+            savedConfig = saved.readAll();
+        repository.install = [this] { AddRecord(kAnyBin, 0, 0); };
+        fWindow->SetRepository(&repository);
+        fWindow->fMenuTemplatesUpdate = [this](int rebuild) { menuUpdates << QStringLiteral("T%1").arg(rebuild); };
+        fWindow->fMenuScriptsUpdate = [this](int rebuild) { menuUpdates << QStringLiteral("S%1").arg(rebuild); };
+    }
+    void TearDown() override
+    {
+        if (fWindow) {
+            fWindow->SetRepository(nullptr);
+            fWindow->fMenuTemplatesUpdate = nullptr;
+            fWindow->fMenuScriptsUpdate = nullptr;
+        }
+        const QString config = ConfigName();
+        TemplateChoiceFixture::TearDown();
+        QFile file(config);
+        if (!hadConfig) {
+            file.remove();
+        } else if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            file.write(savedConfig);
+        }
+    }
+
+    bool hadConfig = false;
+    QByteArray savedConfig;
+    FakeRepository repository;
+    QStringList menuUpdates;
+};
+
+TEST_P(TemplateChoiceOffer, AnswersDecideWhatHappens)
+{
+    const OfferCase& c = GetParam();
+    repository.askAnswer = c.askAnswer;
+    repository.termsAnswer = c.termsAnswer;
+    repository.installResult = c.installResult;
+    gConfig->fRepositoryTermsUse = c.termsBefore;
+
+    TFormEdit* data = Open("a.bin", Counting(100));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(repository.matchCalls, 1);
+    EXPECT_EQ(repository.lastCount, 100);
+    EXPECT_EQ(repository.installed, *c.installed ? QStringList{QString::fromUtf8(c.installed)} : QStringList());
+    EXPECT_EQ(data->GetActiveTemplate(), c.bound ? fDir.Path("AnyBin.bt") : QString());
+    EXPECT_EQ(gConfig->fRepositoryTermsUse, c.termsAfter);
+    EXPECT_EQ(repository.ignored, c.ignored);
+    // Only an install that succeeded rebuilds the template and script menus.
+    const bool rebuilt = *c.installed && c.installResult == 0;
+    EXPECT_EQ(menuUpdates, rebuilt ? (QStringList{"T1", "S1"}) : QStringList());
+    EXPECT_EQ(repository.dialogRefreshes, rebuilt ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TemplateChoiceOffers, TemplateChoiceOffer,
+    ::testing::Values(OfferCase{"InstallWithTermsAccepted", 1, 1, 0, 0, "Bin2", true, 1, {}},
+                      OfferCase{"InstallAcceptingTerms", 1, 0, 1, 0, "Bin2", true, 1, {}},
+                      OfferCase{"InstallRefusingTerms", 1, 0, 0, 0, "", false, 0, {}},
+                      OfferCase{"InstallFails", 1, 1, 0, -1, "Bin2", false, 1, {}},
+                      OfferCase{"IgnoreEveryMatch", 11, 0, 0, 0, "", false, 0, {"Bin", "Bin2"}},
+                      OfferCase{"AskLater", 0, 0, 0, 0, "", false, 0, {}}));
+
+// Where the offer is never made: the option off, a document with a syntax, a configured template that matched.
+TEST_F(TemplateChoiceOffer, NoOfferWhenNotAsked)
+{
+    repository.askAnswer = 1;
+    gConfig->fRepositoryTermsUse = 1;
+
+    gConfig->fRepositoryAskInstall = 0;
+    TFormEdit* off = Open("a.bin", Counting(8));
+    EXPECT_EQ(repository.matchCalls, 0);
+    gConfig->fRepositoryAskInstall = 1;
+
+    off->SetSyntaxID(1, 0);
+    EXPECT_EQ(fWindow->LoadTemplateForFile(off, off->GetFilename()), 0);
+    EXPECT_EQ(repository.matchCalls, 0);
+
+    AddRecord(kBitmap, 0, 0);
+    TFormEdit* configured = Open("b.bin", QByteArray("BM") + QByteArray(6, '\0'));
+    EXPECT_EQ(configured->GetActiveTemplate(), fDir.Path("Bitmap.bt"));
+    EXPECT_EQ(repository.matchCalls, 0);
+    EXPECT_TRUE(repository.installed.isEmpty());
+}
+
+// The menus and file bars that follow runs hear of each start and end.
+TEST_F(TemplateChoiceOffer, RunsUpdateTheirMenus)
+{
+    QStringList debug;
+    fWindow->fMenuDebugUpdate = [&](int rebuild) { debug << QStringLiteral("D%1").arg(rebuild); };
+    int bars = 0;
+    fWindow->fFloatingFileBarsUpdate = [&](int) { ++bars; };
+    TFormEdit* data = Open("s.bin", Counting(16));
+    ASSERT_EQ(Queue(2, data, Source("t.bt", "uchar a;\n")), 0);
+    ASSERT_TRUE(WaitIdle());
+    fWindow->fMenuDebugUpdate = nullptr;
+    fWindow->fFloatingFileBarsUpdate = nullptr;
+    // Started and finished: twice each, never rebuilding the lists.
+    EXPECT_EQ(debug, (QStringList{"D0", "D0"}));
+    EXPECT_EQ(bars, 2);
+    EXPECT_EQ(menuUpdates, (QStringList{"S0", "T0", "S0", "T0"}));
 }
