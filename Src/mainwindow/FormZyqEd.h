@@ -8,6 +8,7 @@
 #include "ROutputPanelLink.h"
 #include "RRunControl.h"
 #include "RTabHost.h"
+#include "RTextAdvanceCache.h"
 #include "RWindowList.h"
 #include "ui_FormZyqEd.h"
 
@@ -408,6 +409,8 @@ public:
     QString fStatusIcons[kNumStatusFields];
     // The trailing gap each field was last measured with; -1 before the first measure.
     int fStatusInsets[kNumStatusFields] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // Widths of the Position and Value texts, estimated so that most cursor moves shape nothing.
+    RTextAdvanceCache fStatusAdvances;
     // "&Convert to" of the character-set menu, made on its first show; parentless like the field menus.
     QMenu* fCharSetConvertMenu = nullptr;
     int fRecoveryState = 0;

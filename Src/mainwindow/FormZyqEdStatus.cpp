@@ -26,6 +26,22 @@ QString ShortcutLine(const QAction* action)
     return QStringLiteral("\r\nClick or press %1 to toggle").arg(action->shortcut().toString(QKeySequence::NativeText));
 }
 
+// Whether a Position or Value text surely keeps its field's width: Position and Value change on every cursor move,
+// so an estimate settles most moves, and a text is shaped only when its estimate lies too near an edge of the band
+// to tell on which side the exact width falls.
+bool InsideBand(RTextAdvanceCache& advances, const QFont& font, const RStatusLabel* label, const QString& text)
+{
+    qreal width = 0;
+    if (!advances.Estimate(font, text, width))
+        return false;
+    width += kTextMargin + label->fRightInset;
+    const int current = label->minimumWidth();
+    // The exact width is the advance rounded half up: it keeps the width while the advance is below current + 0.5
+    // and at or above current - band - 0.5.
+    const qreal tolerance = RTextAdvanceCache::kTolerance;
+    return width + tolerance < current + 0.5 && width - tolerance >= current - kShrinkBand - 0.5;
+}
+
 } // namespace
 
 void TFormZyqEd::CreateStatusBar()
@@ -139,21 +155,24 @@ void TFormZyqEd::SetStatusBarLabel(int index, const QString& text, const QString
     // Measuring is the costly part of a refresh: skip it when nothing that the width depends on changed.
     const bool same = label->text() == text && fStatusInsets[index] == label->fRightInset && !iconChanged;
     label->setText(text);
+    const bool band = index == kStatusPosition || index == kStatusValue;
     if (!same) {
         fStatusInsets[index] = label->fRightInset;
-        int width = statusBar()->fontMetrics().horizontalAdvance(text) + kTextMargin;
-        if (!iconName.isEmpty()) {
-            const QPixmap pixmap = label->pixmap();
-            if (!pixmap.isNull())
-                width = int(width + pixmap.width() / pixmap.devicePixelRatio());
-        }
-        width += label->fRightInset;
-        const int current = label->minimumWidth();
-        if (index == kStatusPosition || index == kStatusValue) {
-            if (width > current || width < current - kShrinkBand)
+        if (!band || !iconName.isEmpty() || !InsideBand(fStatusAdvances, statusBar()->font(), label, text)) {
+            int width = statusBar()->fontMetrics().horizontalAdvance(text) + kTextMargin;
+            if (!iconName.isEmpty()) {
+                const QPixmap pixmap = label->pixmap();
+                if (!pixmap.isNull())
+                    width = int(width + pixmap.width() / pixmap.devicePixelRatio());
+            }
+            width += label->fRightInset;
+            const int current = label->minimumWidth();
+            if (band) {
+                if (width > current || width < current - kShrinkBand)
+                    label->setMinimumSize(width, 0);
+            } else if (width != current) {
                 label->setMinimumSize(width, 0);
-        } else if (width != current) {
-            label->setMinimumSize(width, 0);
+            }
         }
     }
 

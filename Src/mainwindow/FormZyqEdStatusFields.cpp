@@ -13,6 +13,8 @@
 #include "RSyntaxMatch.h"
 #include "RUtilPath.h"
 
+#include <QStringBuilder>
+
 #include <cmath>
 
 namespace {
@@ -92,7 +94,7 @@ void TFormZyqEd::UpdateStatusBarPosition()
     else if (prefix.isEmpty())
         SetStatusBarLabel(kStatusPosition, text, QString());
     else
-        SetStatusBarLabel(kStatusPosition, prefix + QStringLiteral(": ") + text, QString());
+        SetStatusBarLabel(kStatusPosition, prefix % QLatin1String(": ") % text, QString());
 }
 
 void TFormZyqEd::UpdateStatusBarValue()
@@ -146,7 +148,7 @@ void TFormZyqEd::UpdateStatusBarValue()
         SetStatusBarLabel(kStatusValue, QString(), QString());
         return;
     }
-    SetStatusBarLabel(kStatusValue, QStringLiteral("Val: ") + StatusByteText(byte, format), QString());
+    SetStatusBarLabel(kStatusValue, QLatin1String("Val: ") % StatusByteText(byte, format), QString());
 }
 
 void TFormZyqEd::UpdateStatusBarSize()

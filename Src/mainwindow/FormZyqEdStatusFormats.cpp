@@ -6,8 +6,11 @@
 #include "RInterface.h"
 #include "RMainGlobals.h"
 #include "RUtilCore.h"
+#include "RSettings.h"
 #include "RUtilNumber.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -30,6 +33,51 @@ void WriteCommaDecimal(char* buffer, int bufferSize, Rint64 value, const char* t
     std::snprintf(buffer, size_t(bufferSize), "%s%s", digits.constData(), tail);
 }
 
+// Writes the texts a cursor move refreshes without printf, which dominated the cost of a move: the output is that of
+// R_SPrintfHex with "%lld" and "%llXh" (hex case and marker from the settings).
+class NumberText
+{
+public:
+    NumberText& Decimal(long long value)
+    {
+        fEnd = std::to_chars(fEnd, Limit(), value).ptr;
+        return *this;
+    }
+    NumberText& Hex(long long value)
+    {
+        const int marker = gSettings->hexDisplayFormat;
+        if (marker == 1)
+            Text("0x");
+        char* digits = fEnd;
+        fEnd = std::to_chars(fEnd, Limit(), static_cast<unsigned long long>(value), 16).ptr;
+        if (!gSettings->lowercaseHex)
+            std::transform(digits, fEnd, digits, [](char c) { return c >= 'a' ? char(c - 'a' + 'A') : c; });
+        if (marker == 0)
+            Text("h");
+        return *this;
+    }
+    NumberText& Text(const char* text)
+    {
+        while (*text && fEnd < Limit())
+            *fEnd++ = *text++;
+        return *this;
+    }
+    // Copies the text to buffer, cut to its size as snprintf cuts.
+    void CopyTo(char* buffer, int bufferSize) const
+    {
+        const int n = std::min(int(fEnd - fText), bufferSize - 1);
+        std::copy(fText, fText + n, buffer);
+        buffer[n] = '\0';
+    }
+    QString ToString() const { return QString::fromLatin1(fText, fEnd - fText); }
+
+private:
+    char* Limit() { return fText + sizeof fText; }
+
+    char fText[96];
+    char* fEnd = fText;
+};
+
 } // namespace
 
 void TFormZyqEd::StatusValueToString(char* buffer, int bufferSize, Rint64 value, int format, int commas,
@@ -43,28 +91,28 @@ void TFormZyqEd::StatusValueToString(char* buffer, int bufferSize, Rint64 value,
         format = format == 5 ? 0 : 1;
     switch (format) {
     case 0:
-        R_SPrintfHex(buffer, bufferSize, "%llXh", v);
+        NumberText().Hex(v).CopyTo(buffer, bufferSize);
         break;
     case 1:
         if (commas)
             WriteCommaDecimal(buffer, bufferSize, value, "");
         else
-            std::snprintf(buffer, size_t(bufferSize), "%lld", v);
+            NumberText().Decimal(v).CopyTo(buffer, bufferSize);
         break;
     case 2:
         if (commas) {
             char hex[64];
-            R_SPrintfHex(hex, int(sizeof hex), " [%llXh]", v);
+            NumberText().Text(" [").Hex(v).Text("]").CopyTo(hex, int(sizeof hex));
             WriteCommaDecimal(buffer, bufferSize, value, hex);
         } else {
-            R_SPrintfHex(buffer, bufferSize, "%lld [%llXh]", v, v);
+            NumberText().Decimal(v).Text(" [").Hex(v).Text("]").CopyTo(buffer, bufferSize);
         }
         break;
     case 3:
         std::snprintf(buffer, size_t(bufferSize), "%lloo", v);
         break;
     case 4:
-        std::snprintf(buffer, size_t(bufferSize), "%lld", v + 1);
+        NumberText().Decimal(v + 1).CopyTo(buffer, bufferSize);
         break;
     case 5:
         R_SPrintfHex(buffer, bufferSize, "%llX|%0*llXh", v / sectorSize, OffsetDigits(sectorSize, 255, 4095),
@@ -103,29 +151,24 @@ void TFormZyqEd::StatusValueToString(char* buffer, Rint64 value, int format, int
 QString TFormZyqEd::StatusByteText(int byte, int format)
 {
     const int b = byte & 0xFF;
-    char text[64];
     switch (format) {
     case 0:
-        R_SPrintfHex(text, int(sizeof text), "%Xh", unsigned(b));
-        break;
+        return NumberText().Hex(b).ToString();
     case 1:
-        std::snprintf(text, sizeof text, "%d", b);
-        break;
+        return NumberText().Decimal(b).ToString();
     case 2:
-        R_SPrintfHex(text, int(sizeof text), "%d %Xh", b, unsigned(b));
-        break;
+        return NumberText().Decimal(b).Text(" ").Hex(b).ToString();
     case 10: {
-        char bits[9];
+        char bits[10];
         for (int i = 0; i < 8; ++i)
             bits[i] = (b & (0x80 >> i)) ? '1' : '0';
-        bits[8] = '\0';
-        R_SPrintfHex(text, int(sizeof text), "%d %Xh %sb", b, unsigned(b), bits);
-        break;
+        bits[8] = 'b';
+        bits[9] = '\0';
+        return NumberText().Decimal(b).Text(" ").Hex(b).Text(" ").Text(bits).ToString();
     }
     default:
         return QString();
     }
-    return QString::fromLatin1(text);
 }
 
 QString TFormZyqEd::GetStatusBarPositionText(QString& prefix) const

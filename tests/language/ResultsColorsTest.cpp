@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 // Template colours as ranges, colours under the theme, the variables at a position, going to a declaration and the
 // real-time highlight callbacks.
@@ -322,6 +323,74 @@ TEST(ResultsColors, LookupInADisjointStructure)
     EXPECT_EQ(path.GetRow(path.GetCount() - 1)->variable->name, "b");
     driver.compile.FindVariableAtPos(5, &path);
     EXPECT_EQ(PathText(path), QStringLiteral("c L0 4+4 e-1"));
+}
+
+// The top-level step of a lookup searches an index while starts never decrease and walks the list otherwise. One
+// hidden variable declared last at byte 0 (which no lookup sees) turns the walk on: both must give the same paths,
+// looked up afresh and while moving through the file, over a random layout of overlapping, hidden, array,
+// structure and bitfield variables with gaps between them.
+TEST(ResultsColors, LookupIndexAgreesWithTheWalk)
+{
+    std::mt19937 random(7);
+    QByteArray source = "struct S { short x; uchar y; };\n";
+    int position = 0;
+    for (int i = 0; i < 150; i++) {
+        // Starts never go back: a variable starts where the last one did, inside it, just past it or after a gap.
+        if (random() % 5 != 0)
+            position += 1 + int(random() % 6);
+        source += "FSeek(" + QByteArray::number(position) + ");\n";
+        const QByteArray name = "v" + QByteArray::number(i);
+        switch (random() % 6) {
+        case 0:
+            source += "uchar " + name + ";\n";
+            break;
+        case 1:
+            source += "int " + name + ";\n";
+            break;
+        case 2:
+            source += "short " + name + "[" + QByteArray::number(1 + random() % 4) + "];\n";
+            break;
+        case 3:
+            source += "S " + name + ";\n";
+            break;
+        case 4:
+            source += "int " + name + " <hidden=true>;\n";
+            break;
+        default:
+            source += "ushort " + name + " : 4;\n";
+            break;
+        }
+    }
+    const QByteArray data(position + 16, '\x5A');
+
+    auto lookups = [&](const QByteArray& text, int last) {
+        TemplateTestDriver driver;
+        driver.SetData(data);
+        const TemplateRun run = driver.Run(text);
+        EXPECT_EQ(run.startResult, 0) << run.output.toStdString();
+        QStringList paths;
+        RVariableViewList moving;
+        for (int p = 0; p <= last; p++) {
+            RVariableViewList fresh;
+            driver.compile.FindVariableAtPos(p, &fresh);
+            driver.compile.FindVariableAtPos(p, &moving);
+            EXPECT_EQ(PathText(moving), PathText(fresh)) << "at " << p;
+            paths << PathText(fresh);
+        }
+        return paths;
+    };
+    const int last = int(data.size()) + 2;
+    const QStringList indexed = lookups(source, last);
+    const QStringList walked = lookups(source + "FSeek(0);\nuchar z <hidden=true>;\n", last);
+    ASSERT_EQ(indexed.size(), walked.size());
+    int found = 0;
+    for (int p = 0; p < indexed.size(); p++) {
+        EXPECT_EQ(indexed[p], walked[p]) << "at " << p;
+        found += indexed[p].isEmpty() ? 0 : 1;
+    }
+    // The layout leaves both found bytes and gaps.
+    EXPECT_GT(found, indexed.size() / 2);
+    EXPECT_LT(found, indexed.size());
 }
 
 struct GotoCall

@@ -11,7 +11,11 @@
 
 #include <QMenu>
 #include <QSizePolicy>
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace {
@@ -336,6 +340,51 @@ TEST_F(StatusFieldsHex, PositionKeepsItsWidthInsideTheBandOthersFitTheirText)
     EXPECT_EQ(Label(F::kStatusSize)->minimumWidth(), TextWidth(inside) + 18);
     fWindow->SetStatusBarLabel(F::kStatusInsert, QStringLiteral("OVR"), QString());
     EXPECT_EQ(Label(F::kStatusInsert)->minimumWidth(), TextWidth(QStringLiteral("OVR")));
+}
+
+// Texts whose exact widths lie right at the band's edges, with kerned pairs, ligatures and characters beyond ASCII:
+// the field follows the exact width, whatever shortcut it takes to find it.
+TEST_F(StatusFieldsHex, PositionBandEdgesFollowTheExactWidth)
+{
+    const QString wide = QStringLiteral("Pos: AVAVAV To Wa fiff 1DDDD [12345h] WWWW");
+    fWindow->SetStatusBarLabel(F::kStatusPosition, wide, QString());
+    const int width = TextWidth(wide);
+    ASSERT_EQ(Label(F::kStatusPosition)->minimumWidth(), width);
+    // Texts of every width around both edges, made of pieces that kern, join or leave ASCII.
+    const QString pieces[] = {QStringLiteral("AV"), QStringLiteral("To"),  QStringLiteral("fi"),
+                              QStringLiteral("ff"), QStringLiteral("W"),   QStringLiteral("i"),
+                              QStringLiteral("1"),  QStringLiteral("D"),   QStringLiteral("Pos: "),
+                              QStringLiteral("]"),  QStringLiteral("\u00E9"), QStringLiteral("Yo.")};
+    struct
+    {
+        int offset;
+        bool keeps;
+    } const edges[] = {{0, true}, {1, false}, {-16, true}, {-17, false}, {-8, true}};
+    std::map<int, QString> byWidth;
+    std::mt19937 random(3);
+    auto allFound = [&] {
+        return std::all_of(std::begin(edges), std::end(edges),
+                           [&](const auto& edge) { return byWidth.count(width + edge.offset) > 0; });
+    };
+    for (int n = 0; n < 5000 && !allFound(); n++) {
+        QString text;
+        while (TextWidth(text) < width - 24)
+            text += pieces[random() % std::size(pieces)];
+        while (TextWidth(text) <= width + 1) {
+            byWidth.emplace(TextWidth(text), text);
+            text += pieces[random() % std::size(pieces)];
+        }
+    }
+    for (const auto& edge : edges) {
+        SCOPED_TRACE(testing::Message() << "offset " << edge.offset);
+        const auto text = byWidth.find(width + edge.offset);
+        ASSERT_NE(text, byWidth.end());
+        // The width the wide text gave, whatever the case before left.
+        Label(F::kStatusPosition)->setMinimumSize(width, 0);
+        fWindow->SetStatusBarLabel(F::kStatusPosition, text->second, QString());
+        EXPECT_EQ(Label(F::kStatusPosition)->minimumWidth(), edge.keeps ? width : width + edge.offset)
+            << text->second.toStdString();
+    }
 }
 
 // ---- A text document ----
