@@ -293,18 +293,6 @@ void TFormZyqEd::ProcessEarlyOptions(const QStringList& arguments)
     }
 }
 
-int TFormZyqEd::ProcessCommandLine(const QString& argument)
-{
-    // The option processor compares whole words, ignoring case.
-    if (argument.compare(QLatin1String("-nowarnings"), Qt::CaseInsensitive) == 0)
-        gSuppressErrors = true;
-    else if (argument.compare(QLatin1String("-resetdocks"), Qt::CaseInsensitive) == 0)
-        gResetDocks = true;
-    else if (argument.compare(QLatin1String("-resetall"), Qt::CaseInsensitive) == 0)
-        gResetAll = true;
-    return 0;
-}
-
 RFloatingDockWidget* TFormZyqEd::AddFloatingDockWidget(int x, int y, int width, int height)
 {
     auto* window = new RFloatingDockWindow;

@@ -94,7 +94,8 @@ public:
     // A template or script run waits in the queue; without a window the event loop then runs until it ends.
     bool IsCompileQueued() const { return fCompileQueue.GetCount() > 0; }
 
-    // One command-line argument; only the words that must act while the window is built are handled so far.
+    // One command-line argument, option or file: 0 handled or ignored, -1 after a reported failure, else the
+    // result of the operation it hands over to. Also serves forwarded arguments and the desktop's open requests.
     int ProcessCommandLine(const QString& argument);
     // The words that must act before the configuration is read ("-resetdocks", "-resetall", "-nowarnings"), found
     // by their first letters ignoring case among the arguments after the program name.
@@ -144,6 +145,42 @@ public:
     void ReadRepository();
     void ApplyRecoveryOptions();
     void UpdateDockingPanelTabs();
+
+    // ---- Command line (FormZyqEdCommandLine*.cpp) ----
+    // The grammar of a file argument; static, so that a second process uses it before any window exists.
+    // kind 0 document, 1 script, 2 template: a bare script or template name is also looked for in its configured
+    // folder. Returns the path; start and size are 0 without a position suffix.
+    static QString ParseFilePath(const QString& text, int kind, Rint64& start, Rint64& size,
+                                 QString* positionText = nullptr, QString* argumentList = nullptr);
+    // Cuts the first ":(...)" out of the text (escapes kept, ")" included) into argumentList.
+    static QString ExtractArguments(const QString& text, QString* argumentList = nullptr);
+    // Cuts a trailing "@START" or "@START@SIZE" off the text; with checkExists a file named by the text without its
+    // last "@N" takes that number as its start alone.
+    static QString ExtractStartSize(const QString& text, bool checkExists, Rint64& start, Rint64& size,
+                                    QString* positionText = nullptr);
+    // Shows the help topic on the command line; 0.
+    static int Usage();
+    // The given arguments from index 1 on, stopping once the program is ending.
+    void RunCommandLineParams(const QStringList& arguments);
+    // Opens the files not open yet with one recovery question for all, then selects the last one.
+    void OpenFiles(const QStringList& names);
+    // "-select:" and "-startaddress": 0, or -1 after reporting why nothing changed.
+    int ProcessSelectFromCommandLine(const QString& value);
+    int ProcessStartAddressFromCommandLine(const QString& value);
+
+private:
+    int OpenFileFromCommandLine(const QString& argument);
+    int OpenWildcardFromCommandLine(const QString& path, Rint64 start, Rint64 size);
+    int RunSourceFromCommandLine(int kind, const QString& value);
+    int OpenDriveFromCommandLine(const QString& value);
+    int OpenProcessFromCommandLine(const QString& value);
+    int SetReadOnlyFromCommandLine(bool all);
+    int ExitFromCommandLine();
+    // The cursor to start and size bytes selected from there, in the active document.
+    static void ApplyCommandLinePosition(Rint64 start, Rint64 size);
+
+public:
+    // ---- end of the command line block ----
 
     // ---- Edit windows: creation, lookup and selection (FormZyqEdEditWindows.cpp) ----
     // fileKind: 0 file, 1 script, 2 template, 3 calculator. isNewFile: the file was just created empty. A stack

@@ -3,6 +3,7 @@
 bool gStartup = true;
 bool gShutdown = false;
 bool gCommandLineProcessed = false;
+RStringList* gExtraParams = nullptr;
 bool gShutdownStarted = false;
 bool gResetAll = false;
 bool gResetDocks = false;

@@ -6,6 +6,7 @@
 class REditPage;
 class RFile;
 class RList;
+class RStringList;
 class RProjectLink;
 class RTabWidget;
 class RTabWidgetStack;
@@ -18,6 +19,9 @@ extern bool gStartup;
 extern bool gShutdown;
 // The command line has been run; without a window the last finished run then ends the program.
 extern bool gCommandLineProcessed;
+// Arguments forwarded by other starts of the program, oldest first, waiting until start-up has finished and the
+// application is active; null when none wait. TFormZyqEd::CheckExtraParams processes and deletes it.
+extern RStringList* gExtraParams;
 // The program has begun to end; runs ask for no further exit.
 extern bool gShutdownStarted;
 // "-resetall" and "-resetdocks" as the command line gave them while the window was built.

@@ -1,0 +1,140 @@
+#include "FormZyqEd.h"
+#include "RHelp.h"
+#include "RSettings.h"
+#include "RUtilCore.h"
+#include "RUtilFile.h"
+#include "RUtilNumber.h"
+#include "RUtilPath.h"
+
+namespace {
+
+// A position number: decimal by default, no sign, no C prefixes.
+bool ReadPositionNumber(const QString& text, Rint64& value)
+{
+    int status = 0;
+    value = R_StringToInt(text, 1, &status, 0, 0);
+    return status == 0;
+}
+
+// The argument list and then the position suffix cut out of an expanded name.
+QString StripName(const QString& name, Rint64& start, Rint64& size, QString* positionText, QString* argumentList)
+{
+    const QString rest = TFormZyqEd::ExtractArguments(name, argumentList);
+    return TFormZyqEd::ExtractStartSize(rest, true, start, size, positionText);
+}
+
+} // namespace
+
+QString TFormZyqEd::ParseFilePath(const QString& text, int kind, Rint64& start, Rint64& size, QString* positionText,
+                                  QString* argumentList)
+{
+    start = 0;
+    size = 0;
+    if (positionText)
+        positionText->clear();
+    if (argumentList)
+        argumentList->clear();
+
+    // 1. and 2. A file of that very name wins over any suffix it seems to carry.
+    const QString expanded = R_ExpandFileName(text);
+    if (R_FileExists(expanded))
+        return expanded;
+
+    // 3.
+    const QString stripped = StripName(expanded, start, size, positionText, argumentList);
+
+    // 4.
+    if (kind == 0 || R_ContainsPath(text) || !gSettings)
+        return stripped;
+
+    // 5. A bare script or template name is also looked for in its configured folder.
+    const QString folder = kind == 1 ? gSettings->GetScriptDir(1) : gSettings->GetTemplateDir(1);
+    if (folder.isEmpty())
+        return stripped;
+    const QString inFolder = folder + text;
+    if (R_FileExists(inFolder))
+        return inFolder;
+
+    // 6. Its numbers and list count only when the stripped name is found there.
+    Rint64 folderStart = 0;
+    Rint64 folderSize = 0;
+    QString folderPosition;
+    QString folderArguments;
+    const QString strippedInFolder = StripName(inFolder, folderStart, folderSize, &folderPosition, &folderArguments);
+    if (!R_FileExists(strippedInFolder))
+        return stripped;
+    start = folderStart;
+    size = folderSize;
+    if (positionText)
+        *positionText = folderPosition;
+    if (argumentList)
+        *argumentList = folderArguments;
+    return strippedInFolder;
+}
+
+QString TFormZyqEd::ExtractArguments(const QString& text, QString* argumentList)
+{
+    if (argumentList)
+        argumentList->clear();
+    const qsizetype open = text.indexOf(QLatin1String(":("));
+    if (open < 0)
+        return text;
+    QString list = QStringLiteral("(");
+    qsizetype i = open + 2;
+    while (i < text.size()) {
+        const QChar c = text.at(i++);
+        list += c;
+        if (c == QLatin1Char(')'))
+            break;
+        // An escaped character never ends the list.
+        if (c == QLatin1Char('\\') && i < text.size())
+            list += text.at(i++);
+    }
+    if (argumentList)
+        *argumentList = list;
+    return text.left(open) + text.mid(i);
+}
+
+QString TFormZyqEd::ExtractStartSize(const QString& text, bool checkExists, Rint64& start, Rint64& size,
+                                     QString* positionText)
+{
+    start = 0;
+    size = 0;
+    if (positionText)
+        positionText->clear();
+
+    // 1. and 2.
+    const qsizetype last = text.lastIndexOf(QLatin1Char('@'));
+    if (last < 0)
+        return text;
+    Rint64 first = 0;
+    if (!ReadPositionNumber(text.mid(last + 1), first))
+        return text;
+
+    // 3. With a file of the shortened name the suffix held the start alone.
+    start = first;
+    const QString shortened = text.left(last);
+    if (positionText)
+        *positionText = text.mid(last);
+    if (checkExists && R_FileExists(shortened))
+        return shortened;
+
+    // 4. and 5. Two numbers are a start and a size, in the order written.
+    const qsizetype previous = shortened.lastIndexOf(QLatin1Char('@'));
+    if (previous < 0)
+        return shortened;
+    Rint64 second = 0;
+    if (!ReadPositionNumber(shortened.mid(previous + 1), second))
+        return shortened;
+    start = second;
+    size = first;
+    if (positionText)
+        *positionText = text.mid(previous);
+    return text.left(previous);
+}
+
+int TFormZyqEd::Usage()
+{
+    RHelp::ShowTopic("CommandLine", nullptr);
+    return 0;
+}
