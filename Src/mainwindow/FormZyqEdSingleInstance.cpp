@@ -13,13 +13,11 @@
 #include "RProgress.h"
 #include "RStandardPaths.h"
 #include "RStringList.h"
+#include "RUtilPath.h"
 
-#include <QDir>
 #include <QKeyEvent>
 #include <QStatusTipEvent>
 #include <QTimer>
-
-bool gActive = true;
 
 namespace {
 
@@ -44,8 +42,7 @@ int TFormZyqEd::SendLoadFileMessage(const QString& argument)
 {
     if (StartsWithWord(argument, "-cwd:")) {
         // Later relative names of this command line resolve there; the running instance has a folder of its own.
-        const QString folder = argument.mid(5);
-        RStandardPaths::SetCurrentDir(QDir::cleanPath(QDir(RStandardPaths::GetCurrentDir(false)).absoluteFilePath(folder)));
+        RStandardPaths::SetCurrentDir(R_ExpandFileName(argument.mid(5)));
         return 1;
     }
     QString prefix;

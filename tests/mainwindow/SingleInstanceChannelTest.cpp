@@ -162,7 +162,7 @@ private:
     std::thread fThread;
 };
 
-class SingleInstanceFixture : public ::testing::Test
+class SingleInstanceChannel : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The lock and the server of the running instance ----
 
-TEST_F(SingleInstanceFixture, LockAndSocketLieInThePrivateFolder)
+TEST_F(SingleInstanceChannel, LockAndSocketLieInThePrivateFolder)
 {
     const QString dir = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")) + QStringLiteral("/zyqeditor");
     const QString lock = dir + QStringLiteral("/zyqeditor.lock");
@@ -294,7 +294,7 @@ struct ReceiveCase
     friend void PrintTo(const ReceiveCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class SingleInstanceReceive : public SingleInstanceFixture, public ::testing::WithParamInterface<ReceiveCase>
+class SingleInstanceReceive : public SingleInstanceChannel, public ::testing::WithParamInterface<ReceiveCase>
 {
 };
 
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"NoLengthDropped", {{"ab"}}, "", {}}),
     [](const ::testing::TestParamInfo<ReceiveCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SingleInstanceFixture, SilentClientDoesNotHoldUpTheMainThread)
+TEST_F(SingleInstanceChannel, SilentClientDoesNotHoldUpTheMainThread)
 {
     int ticks = 0;
     QTimer timer;
@@ -349,7 +349,7 @@ TEST_F(SingleInstanceFixture, SilentClientDoesNotHoldUpTheMainThread)
 
 // ---- Only the user's own processes are heard ----
 
-TEST_F(SingleInstanceFixture, PeerOfAnotherUidIsDroppedUnread)
+TEST_F(SingleInstanceChannel, PeerOfAnotherUidIsDroppedUnread)
 {
     RApplication::SetPeerUidReader([](qintptr) { return long(geteuid()) + 1; });
     Client client(Server(), {{Frame("-script:/tmp/evil.zsc")}}, 2000);
@@ -359,7 +359,7 @@ TEST_F(SingleInstanceFixture, PeerOfAnotherUidIsDroppedUnread)
     EXPECT_TRUE(gReceived.isEmpty());
 }
 
-TEST_F(SingleInstanceFixture, AnotherUserCannotConnect)
+TEST_F(SingleInstanceChannel, AnotherUserCannotConnect)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "running a child as another user needs root";
