@@ -78,6 +78,9 @@ public:
     void InitializeMutex();
     // Closes the lock file, which releases the lock.
     void DeinitializeMutex();
+    // At termination: stops listening (the socket file goes) and releases the lock, so that a restart waiting
+    // with "-wait" takes over at once.
+    void Deinitialize();
     // Another process holds the lock.
     bool AlreadyRunning() const { return fHoldsLock == 0; }
     // One message to the process that holds the lock; true when it answered "ack". False at once in the holder.

@@ -160,6 +160,13 @@ void RApplication::DeinitializeMutex()
     fLockFd = -1;
 }
 
+void RApplication::Deinitialize()
+{
+    if (fServer)
+        fServer->close();
+    DeinitializeMutex();
+}
+
 bool RApplication::IsListening() const
 {
     return fServer && fServer->isListening();

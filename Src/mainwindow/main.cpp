@@ -151,6 +151,7 @@ int main(int argc, char* argv[])
         const int status = QApplication::exec();
         FormZyqEd->WriteConfig(0);
         R_ShutdownDataEngine();
+        application.Deinitialize();
         R_QuickExit(status);
     }
     return gExitCode;

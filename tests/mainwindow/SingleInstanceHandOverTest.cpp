@@ -144,6 +144,33 @@ protected:
     TestDir fDir;
 };
 
+// Sends "-raise" as another start would and returns the answer; for a server in another process, so it may block.
+QByteArray AskRaise(const QByteArray& path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        close(fd);
+        return "no connection: " + QByteArray(strerror(errno));
+    }
+    const timeval wait = {10, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+    const QByteArray message = QByteArray("\0\0\0\x06", 4) + "-raise";
+    send(fd, message.constData(), size_t(message.size()), MSG_NOSIGNAL);
+    QByteArray answer;
+    char buffer[3];
+    while (answer.size() < 3) {
+        const ssize_t n = recv(fd, buffer, size_t(3 - answer.size()), 0);
+        if (n <= 0)
+            break;
+        answer.append(buffer, n);
+    }
+    close(fd);
+    return answer;
+}
+
 std::string Show(const QStringList& lines)
 {
     return lines.join(QLatin1String(" | ")).toStdString();
@@ -298,23 +325,20 @@ TEST_F(SingleInstanceStart, StaleSocketOfACrashedInstanceIsReplaced)
     ASSERT_TRUE(first.WaitForLine(QStringLiteral("Finished Startup"), kStartDeadlineMs))
         << Show(first.fOut) << first.fErr.toStdString();
     // It listens where the dead socket was: a message gets its answer.
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0) << strerror(errno);
-    const timeval wait = {10, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
-    const QByteArray message = QByteArray("\0\0\0\x06", 4) + "-raise";
-    ASSERT_EQ(send(fd, message.constData(), size_t(message.size()), MSG_NOSIGNAL), message.size());
-    char answer[3] = {};
-    qsizetype got = 0;
-    while (got < 3) {
-        const ssize_t n = recv(fd, answer + got, size_t(3 - got), 0);
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    close(fd);
-    EXPECT_EQ(QByteArray(answer, int(got)).toStdString(), "ack");
+    EXPECT_EQ(AskRaise(path).toStdString(), "ack");
+}
+
+TEST_F(SingleInstanceStart, WaitingStartTakesOverFromAnEndingInstance)
+{
+    // A restart waits for the instance that is ending to let go, then is the running instance itself.
+    Program program(fDir.Path(QString()));
+    program.Start({"-debug", "-wait"});
+    ASSERT_TRUE(program.WaitForLine(QStringLiteral("-CreateApplication..."), kStartDeadlineMs)) << Show(program.fOut);
+    App()->Deinitialize();
+    EXPECT_FALSE(App()->IsListening());
+    ASSERT_TRUE(program.WaitForLine(QStringLiteral("Finished Startup"), kStartDeadlineMs))
+        << Show(program.fOut) << program.fErr.toStdString();
+    EXPECT_FALSE(program.fOut.contains(QStringLiteral("AlreadyRunning")));
+    EXPECT_TRUE(gReceived.isEmpty()) << Show(gReceived);
+    EXPECT_EQ(AskRaise(QFile::encodeName(App()->GetServerName())).toStdString(), "ack");
 }
