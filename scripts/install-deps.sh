@@ -10,7 +10,7 @@ PACKAGES=(
   libastyle-dev libtidy-dev libpugixml-dev rapidjson-dev libffi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool fonts-dejavu-core
+  xvfb xauth xdotool imagemagick fonts-dejavu-core
   assistant-qt6
 )
 

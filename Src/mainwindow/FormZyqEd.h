@@ -167,6 +167,9 @@ public:
     // "-select:" and "-startaddress": 0, or -1 after reporting why nothing changed.
     int ProcessSelectFromCommandLine(const QString& value);
     int ProcessStartAddressFromCommandLine(const QString& value);
+    // Without a window nobody reads the output panel: a failed run's error lines go to stderr, and the program's
+    // exit status tells the caller it failed.
+    void ReportFailedRunWithoutWindow();
 
 private:
     int OpenFileFromCommandLine(const QString& argument);

@@ -7,7 +7,10 @@
 #include "RFile.h"
 #include "RFileDrive.h"
 #include "RMainGlobals.h"
+#include "RCompileConnectBase.h"
+#include "RCompileThread.h"
 #include "RMessages.h"
+#include "ROutputText.h"
 #include "RRunControl.h"
 #include "RStandardPaths.h"
 #include "RStringList.h"
@@ -18,6 +21,8 @@
 #include "RUtilPath.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <cstdio>
 
 namespace {
 
@@ -318,4 +323,22 @@ int TFormZyqEd::ExitFromCommandLine()
     gShutdown = true;
     TerminateApplication();
     return 0;
+}
+
+void TFormZyqEd::ReportFailedRunWithoutWindow()
+{
+    if (!gNoInterface)
+        return;
+    // The interpreter posts its output; what it posted so far lands first.
+    if (fCompileThread)
+        QCoreApplication::sendPostedEvents(fCompileThread->GetReceiver(), QEvent::MetaCall);
+    // The run's own output after its start line; its error lines say what failed and where.
+    const QStringList lines = fOutputText->GetText().mid(fOutputMark).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("*ERROR")))
+            std::fprintf(stderr, "%s\n", line.trimmed().toLocal8Bit().constData());
+    }
+    std::fflush(stderr);
+    if (gExitCode == 0)
+        gExitCode = -100;
 }

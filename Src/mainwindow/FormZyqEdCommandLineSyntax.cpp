@@ -16,10 +16,11 @@ bool ReadPositionNumber(const QString& text, Rint64& value)
     return status == 0;
 }
 
-// The argument list and then the position suffix cut out of an expanded name.
+// The argument list and then the position suffix cut out of a name, made a full path in between: a slash inside
+// the list ("(/tmp/out.txt)") must not stop a relative name from being expanded.
 QString StripName(const QString& name, Rint64& start, Rint64& size, QString* positionText, QString* argumentList)
 {
-    const QString rest = TFormZyqEd::ExtractArguments(name, argumentList);
+    const QString rest = R_ExpandFileName(TFormZyqEd::ExtractArguments(name, argumentList));
     return TFormZyqEd::ExtractStartSize(rest, true, start, size, positionText);
 }
 
@@ -41,7 +42,7 @@ QString TFormZyqEd::ParseFilePath(const QString& text, int kind, Rint64& start, 
         return expanded;
 
     // 3.
-    const QString stripped = StripName(expanded, start, size, positionText, argumentList);
+    const QString stripped = StripName(text, start, size, positionText, argumentList);
 
     // 4.
     if (kind == 0 || R_ContainsPath(text) || !gSettings)

@@ -262,8 +262,10 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
     fCompiling = 0;
 
     // 18.
-    if (compiled < 0)
+    if (compiled < 0) {
         gErrorsOccurred = true;
+        ReportFailedRunWithoutWindow();
+    }
     if (kind == 2)
         target->ShowTemplateResults();
     progress.Pop();

@@ -140,6 +140,7 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
     // 2. The success line goes to the output only when the run wrote nothing there after its start line.
     if (compile->startResult != 0) {
         gErrorsOccurred = true;
+        ReportFailedRunWithoutWindow();
     } else {
         const QString message = GetCompileName(kind) + QStringLiteral(" executed successfully.");
         if (fOutputText->GetText().size() == fOutputMark)

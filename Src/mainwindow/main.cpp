@@ -139,9 +139,12 @@ int main(int argc, char* argv[])
     }
     FormZyqEd->setUpdatesEnabled(true);
 
-    // 23-25. The start page and the command-line run come with their own parts of the frame.
+    // 23-25. The start page comes with its own part of the frame.
     Trace("-StartupPage...");
+    FormZyqEd->ShowTitle();
     Trace("-CommandLine...");
+    FormZyqEd->RunCommandLineParams();
+    FormZyqEd->CheckExtraParams();
     if (gShutdown)
         return gExitCode;
 

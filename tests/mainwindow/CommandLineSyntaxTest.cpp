@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileArgumentCase{"ListAfterSuffix", {}, "x.zsc@10:(1)", 1, "<cwd>/x.zsc", 10, 0, "@10", "(1)"},
         FileArgumentCase{"EscapedParenthesisStaysInTheList", {}, "s.zsc:(a\\)b, c)", 1, "<cwd>/s.zsc", 0, 0, "",
                          "(a\\)b, c)"},
+        FileArgumentCase{"SlashInTheListStillExpandsTheName", {}, "x.zsc:(/tmp/o.txt)", 1, "<cwd>/x.zsc", 0, 0, "",
+                         "(/tmp/o.txt)"},
         FileArgumentCase{"UnclosedListRunsToTheEnd", {}, "s.zsc:(1,2", 1, "<cwd>/s.zsc", 0, 0, "", "(1,2"},
         FileArgumentCase{"RelativeScriptFoundInTheScriptsFolder", {"<scripts>/tools/x.zsc"}, "tools/x.zsc", 1,
                          "<scripts>/tools/x.zsc", 0, 0, "", ""},

@@ -269,6 +269,8 @@ struct EarlyWordCase
     bool resetAll;
     bool resetDocks;
     bool noWarnings;
+    // Passed on early but no whole word: the processor reports it.
+    bool unrecognized = false;
 
     friend void PrintTo(const EarlyWordCase& c, std::ostream* os) { *os << c.argument; }
 };
@@ -288,10 +290,20 @@ TEST_P(MainWindowBuildEarlyWords, ActBeforeTheConfigurationIsRead)
     const EarlyWordCase& c = GetParam();
     Build();
     gResetAll = gResetDocks = gSuppressErrors = false;
-    fWindow->ProcessEarlyOptions({QStringLiteral("ZyqEditor"), QString::fromLatin1(c.argument)});
+    std::vector<SeenBox> seen;
+    {
+        BoxCloser closer;
+        fWindow->ProcessEarlyOptions({QStringLiteral("ZyqEditor"), QString::fromLatin1(c.argument)});
+        seen = closer.seen;
+    }
     EXPECT_EQ(gResetAll, c.resetAll);
     EXPECT_EQ(gResetDocks, c.resetDocks);
     EXPECT_EQ(gSuppressErrors, c.noWarnings);
+    ASSERT_EQ(seen.size(), c.unrecognized ? 1u : 0u);
+    if (c.unrecognized) {
+        EXPECT_EQ(seen[0].text, QStringLiteral("Warning: Unrecognized command line argument: '") +
+                                    QLatin1String(c.argument) + QStringLiteral("'."));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, MainWindowBuildEarlyWords,
@@ -299,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(, MainWindowBuildEarlyWords,
                                            EarlyWordCase{"-RESETALL", true, false, false},
                                            EarlyWordCase{"-ReSetDocks", false, true, false},
                                            EarlyWordCase{"-NoWarnings", false, false, true},
-                                           EarlyWordCase{"-resetallnow", false, false, false},
+                                           EarlyWordCase{"-resetallnow", false, false, false, true},
                                            EarlyWordCase{"-resetdock", false, false, false},
                                            EarlyWordCase{"ZyqEditor", false, false, false}),
                          [](const ::testing::TestParamInfo<EarlyWordCase>& info) {

@@ -1,0 +1,207 @@
+// The program run without a window ("-noui", no display) as a child in a sandbox of its own: a batch run ends
+// with its script's exit code, and bad input fails loudly on stderr with a failing status, touching nothing.
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <unistd.h>
+
+namespace {
+
+// Generous: the sanitizer build of the program starts slowly on a loaded machine.
+constexpr int kDeadlineMs = 120000;
+// -100 as the shell sees it.
+constexpr int kFailedStatus = 156;
+
+struct ChildRun
+{
+    bool finished = false;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Home, configuration, data, cache and temporary folders of the child's own, and a work folder it starts in.
+class Sandbox
+{
+public:
+    Sandbox()
+    {
+        for (const char* folder : {"home", "config", "data", "cache", "tmp", "work"})
+            QDir().mkpath(fDir.filePath(QLatin1String(folder)));
+    }
+
+    QString Work(const QString& name) const { return fDir.filePath(QStringLiteral("work/") + name); }
+    QString Root() const { return fDir.path(); }
+
+    QString Write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(Work(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    // Every file below the sandbox with its bytes; folders do not count.
+    QMap<QString, QByteArray> Files() const
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(Root(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            files.insert(path.mid(Root().size()), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+        }
+        return files;
+    }
+
+    // With asNobody the child runs as uid and gid 65534 (only a root test process can do that).
+    ChildRun Run(QStringList arguments, bool asNobody = false) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("HOME"), fDir.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), fDir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), fDir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), fDir.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("TMPDIR"), fDir.filePath(QStringLiteral("tmp")));
+        QString program = QStringLiteral(ZYQ_PROGRAM);
+        if (asNobody) {
+            arguments = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                    QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
+                        arguments;
+            program = QStringLiteral("setpriv");
+        }
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(Work(QString()));
+        process.start(program, arguments);
+        ChildRun run;
+        run.finished = process.waitForFinished(kDeadlineMs);
+        if (!run.finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        run.exitStatus = process.exitStatus();
+        run.exitCode = process.exitCode();
+        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        run.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return run;
+    }
+
+    // Lets another user into every folder of the sandbox.
+    void OpenToEveryone() const
+    {
+        QDirIterator it(Root(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QFile::setPermissions(Root(), QFileDevice::Permissions(0x7777));
+        while (it.hasNext())
+            QFile::setPermissions(it.next(), QFileDevice::Permissions(0x7777));
+    }
+
+private:
+    QTemporaryDir fDir;
+};
+
+QByteArray Counting(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i);
+    return bytes;
+}
+
+} // namespace
+
+TEST(HeadlessRun, TemplateThenScriptEndWithTheScriptsExitCode)
+{
+    Sandbox box;
+    const QString data = box.Write(QStringLiteral("s.bin"), Counting(256));
+    box.Write(QStringLiteral("hdr.bt"), "struct HDR { uchar magic[4]; uint count; uchar rest[8]; } hdr;\n");
+    box.Write(QStringLiteral("out.zsc"),
+              "Printf(\"size=%d\\n\", FileSize());\nOutputPaneSave(GetArg(0));\nExit(3);\nPrintf(\"after\\n\");\n");
+    const QString saved = box.Work(QStringLiteral("out.txt"));
+
+    const ChildRun run = box.Run({QStringLiteral("-noui"), QStringLiteral("s.bin"), QStringLiteral("-template:hdr.bt"),
+                                  QStringLiteral("-script:out.zsc:(") + saved + QLatin1Char(')')});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitStatus, QProcess::NormalExit) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+    QFile out(saved);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(out.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Template executed successfully."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("size=256"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("after"))) << text.toStdString();
+    QFile input(data);
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    EXPECT_EQ(input.readAll(), Counting(256));
+}
+
+struct BadInputCase
+{
+    const char* name;
+    QStringList arguments;
+    // The one message expected on stderr ("<work>/" stands for the work folder); none for an empty one.
+    QStringList messages;
+    bool asNobody = false;
+
+    friend void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HeadlessRunBadInput : public ::testing::TestWithParam<BadInputCase>
+{
+};
+
+TEST_P(HeadlessRunBadInput, FailsOnStderrAndTouchesNothing)
+{
+    const BadInputCase& c = GetParam();
+    Sandbox box;
+    box.Write(QStringLiteral("s.bin"), Counting(64));
+    box.Write(QStringLiteral("bad.bt"), "uchar a;\nint x = ;\n");
+    ASSERT_TRUE(QDir().mkpath(box.Work(QStringLiteral("folder"))));
+    const QString locked = box.Write(QStringLiteral("locked.bin"), Counting(8));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    const bool asNobody = c.asNobody && ::geteuid() == 0;
+    if (asNobody)
+        box.OpenToEveryone();
+    const QMap<QString, QByteArray> before = box.Files();
+
+    const ChildRun run = box.Run(QStringList{QStringLiteral("-noui")} + c.arguments, asNobody);
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitStatus, QProcess::NormalExit) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, kFailedStatus) << run.err.toStdString();
+    for (QString message : c.messages) {
+        message.replace(QLatin1String("<work>/"), box.Work(QString()));
+        EXPECT_EQ(run.err.count(message), 1) << message.toStdString() << "\nin: " << run.err.toStdString();
+    }
+    if (c.messages.isEmpty()) {
+        EXPECT_TRUE(run.err.trimmed().isEmpty()) << run.err.toStdString();
+    }
+    // Neither a created nor a changed file, and so no configuration either.
+    EXPECT_EQ(box.Files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , HeadlessRunBadInput,
+    ::testing::Values(
+        BadInputCase{"MissingFile",
+                     {"missing.bin"},
+                     {"Error: A problem occurred loading file '<work>/missing.bin'.\nThe file could not be opened."}},
+        BadInputCase{"Folder", {"folder"}, {"Error: A problem occurred loading file '<work>/folder'.", "It is a folder."}},
+        BadInputCase{"Device", {"/dev/null"}, {"Error: A problem occurred loading file '/dev/null'.", "It is a device."}},
+        BadInputCase{"Unreadable", {"locked.bin"}, {"Error: A problem occurred loading file '<work>/locked.bin'."}, true},
+        BadInputCase{"UnknownOption", {"s.bin", "-bogus"}, {"Unrecognized command line argument: '-bogus'."}},
+        BadInputCase{"MissingTemplate", {"s.bin", "-template:missing.bt"}, {"'<work>/missing.bt'"}},
+        BadInputCase{"TemplateSyntaxError", {"s.bin", "-template:bad.bt"}, {"*ERROR Line 2(9): Syntax error."}},
+        BadInputCase{"SuppressedErrorStillFails", {"-nowarnings", "-close"}, {}}),
+    [](const ::testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.name); });
