@@ -1,7 +1,6 @@
 // The single-instance channel of the application object: the lock and the local socket between starts.
 
 #include "RApplication.h"
-
 #include "RStandardPaths.h"
 #include "RUtilText.h"
 

@@ -2,7 +2,6 @@
 // is ready and active. Also the application-wide event filter and the window's activation.
 
 #include "FormZyqEd.h"
-
 #include "FormZyqEdWindow.h"
 #include "RApplication.h"
 #include "RClipboard.h"

@@ -12,13 +12,12 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QtEndian>
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <poll.h>
 #include <sys/file.h>
@@ -239,17 +238,17 @@ TEST_P(SingleInstanceFolder, IsPrivateOrRefused)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , SingleInstanceFolder,
-    ::testing::Values(FolderCase{"RuntimeFolderCreated", 0700, -1, false, false, "runtime"},
-                      FolderCase{"RuntimeFolderKept", 0700, 0700, false, false, "runtime"},
-                      FolderCase{"NoRuntimeVariable", -1, -1, false, false, "temp"},
-                      FolderCase{"RuntimeOpenToOthersFallsBackToTemp", 0755, -1, false, false, "temp"},
-                      FolderCase{"EntryOpenToOthersRefused", 0700, 0755, false, false, ""},
-                      FolderCase{"EntryReadableByGroupRefused", 0700, 0740, false, false, ""},
-                      FolderCase{"EntryALinkRefused", 0700, -1, true, false, ""},
-                      FolderCase{"EntryOfAnotherUserRefused", 0700, 0700, false, true, ""}),
-    [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, SingleInstanceFolder,
+                         ::testing::Values(FolderCase{"RuntimeFolderCreated", 0700, -1, false, false, "runtime"},
+                                           FolderCase{"RuntimeFolderKept", 0700, 0700, false, false, "runtime"},
+                                           FolderCase{"NoRuntimeVariable", -1, -1, false, false, "temp"},
+                                           FolderCase{"RuntimeOpenToOthersFallsBackToTemp", 0755, -1, false, false,
+                                                      "temp"},
+                                           FolderCase{"EntryOpenToOthersRefused", 0700, 0755, false, false, ""},
+                                           FolderCase{"EntryReadableByGroupRefused", 0700, 0740, false, false, ""},
+                                           FolderCase{"EntryALinkRefused", 0700, -1, true, false, ""},
+                                           FolderCase{"EntryOfAnotherUserRefused", 0700, 0700, false, true, ""}),
+                         [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 // ---- The lock and the server of the running instance ----
 
@@ -316,16 +315,27 @@ const QByteArray kFullSize(RApplication::kMaxMessageLength, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     , SingleInstanceReceive,
-    ::testing::Values(
-        ReceiveCase{"Whole", {{Frame("/home/u/a.bin")}}, "ack", {"/home/u/a.bin"}},
-        ReceiveCase{"Utf8", {{Frame("/tmp/\xc3\xa9\xe2\x82\xac.bin")}}, "ack", {QString::fromUtf8("/tmp/\xc3\xa9\xe2\x82\xac.bin")}},
-        ReceiveCase{"InPieces", {{QByteArray("\0\0", 2), 0}, {QByteArray("\0\x06" "ab", 4), 100}, {"cdef", 100}}, "ack", {"abcdef"}},
-        ReceiveCase{"EmptyTextAnsweredAndIgnored", {{Frame("")}}, "ack", {}},
-        ReceiveCase{"AtTheLimit", {{Frame(kFullSize)}}, "ack", {QString::fromLatin1(kFullSize)}},
-        ReceiveCase{"NegativeLengthDroppedUnread", {{Length(0xFFFFFFFFu) + "-raise"}}, "", {}},
-        ReceiveCase{"TooLongDroppedUnread", {{Length(RApplication::kMaxMessageLength + 1) + "x"}}, "", {}},
-        ReceiveCase{"CutShortAnsweredAndDropped", {{Length(10) + "abcd"}}, "ack", {}},
-        ReceiveCase{"NoLengthDropped", {{"ab"}}, "", {}}),
+    ::testing::Values(ReceiveCase{"Whole", {{Frame("/home/u/a.bin")}}, "ack", {"/home/u/a.bin"}},
+                      ReceiveCase{"Utf8",
+                                  {{Frame("/tmp/\xc3\xa9\xe2\x82\xac.bin")}},
+                                  "ack",
+                                  {QString::fromUtf8("/tmp/\xc3\xa9\xe2\x82\xac.bin")}},
+                      ReceiveCase{"InPieces",
+                                  {{QByteArray("\0\0", 2), 0},
+                                   {QByteArray("\0\x06"
+                                               "ab",
+                                               4),
+                                    100},
+                                   {"cdef", 100}},
+                                  "ack",
+                                  {"abcdef"}},
+                      ReceiveCase{"EmptyTextAnsweredAndIgnored", {{Frame("")}}, "ack", {}},
+                      ReceiveCase{"AtTheLimit", {{Frame(kFullSize)}}, "ack", {QString::fromLatin1(kFullSize)}},
+                      ReceiveCase{"NegativeLengthDroppedUnread", {{Length(0xFFFFFFFFu) + "-raise"}}, "", {}},
+                      ReceiveCase{
+                          "TooLongDroppedUnread", {{Length(RApplication::kMaxMessageLength + 1) + "x"}}, "", {}},
+                      ReceiveCase{"CutShortAnsweredAndDropped", {{Length(10) + "abcd"}}, "ack", {}},
+                      ReceiveCase{"NoLengthDropped", {{"ab"}}, "", {}}),
     [](const ::testing::TestParamInfo<ReceiveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SingleInstanceChannel, SilentClientDoesNotHoldUpTheMainThread)

@@ -14,10 +14,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -83,10 +82,7 @@ public:
         }
     }
 
-    void Start(const QStringList& arguments)
-    {
-        fProcess.start(QStringLiteral(ZYQ_PROGRAM), arguments);
-    }
+    void Start(const QStringList& arguments) { fProcess.start(QStringLiteral(ZYQ_PROGRAM), arguments); }
     // Whether it ended within ms.
     bool Finish(int ms)
     {
@@ -98,11 +94,11 @@ public:
     bool WaitForLine(const QString& line, int ms)
     {
         return WaitFor(
-            [this, &line] {
-                Collect();
-                return fOut.contains(line) || fProcess.state() == QProcess::NotRunning;
-            },
-            ms) &&
+                   [this, &line] {
+                       Collect();
+                       return fOut.contains(line) || fProcess.state() == QProcess::NotRunning;
+                   },
+                   ms) &&
                fOut.contains(line);
     }
 
@@ -219,17 +215,16 @@ TEST_P(SingleInstanceHandOver, SendsFullPathsAndEndsAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     , SingleInstanceHandOver,
-    ::testing::Values(
-        HandOverCase{"NoArgumentsOnlyRaises", {}, {"-raise"}},
-        HandOverCase{"RelativeNamesAgainstTheFolderAndCwd",
-                     {"a.bin", "-cwd:<B>", "../b.bin"},
-                     {"-raise", "<A>/a.bin", "<A>/b.bin"}},
-        HandOverCase{"OptionsAsTypedFileValuesMadeFull",
-                     {"-ReadOnlyAll", "-Save:out.bin", "-select:0x10:4", "/abs/c.bin"},
-                     {"-raise", "-ReadOnlyAll", "-Save:<A>/out.bin", "-select:0x10:4", "/abs/c.bin"}},
-        HandOverCase{"ArgumentListAndPositionSurvive",
-                     {"-script:s.zsc:(1, two)", "d.bin@0x100@16"},
-                     {"-raise", "-script:<A>/s.zsc:(1, two)", "<A>/d.bin@0x100@16"}}),
+    ::testing::Values(HandOverCase{"NoArgumentsOnlyRaises", {}, {"-raise"}},
+                      HandOverCase{"RelativeNamesAgainstTheFolderAndCwd",
+                                   {"a.bin", "-cwd:<B>", "../b.bin"},
+                                   {"-raise", "<A>/a.bin", "<A>/b.bin"}},
+                      HandOverCase{"OptionsAsTypedFileValuesMadeFull",
+                                   {"-ReadOnlyAll", "-Save:out.bin", "-select:0x10:4", "/abs/c.bin"},
+                                   {"-raise", "-ReadOnlyAll", "-Save:<A>/out.bin", "-select:0x10:4", "/abs/c.bin"}},
+                      HandOverCase{"ArgumentListAndPositionSurvive",
+                                   {"-script:s.zsc:(1, two)", "d.bin@0x100@16"},
+                                   {"-raise", "-script:<A>/s.zsc:(1, two)", "<A>/d.bin@0x100@16"}}),
     [](const ::testing::TestParamInfo<HandOverCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SingleInstanceStart, NoUIStartRunsOnItsOwn)
@@ -296,7 +291,8 @@ TEST_F(SingleInstanceStart, RefusedFolderRunsOnItsOwnAndSaysSo)
     program.Start({"-debug"});
     ASSERT_TRUE(program.WaitForLine(QStringLiteral("Finished Startup"), kStartDeadlineMs))
         << Show(program.fOut) << program.fErr.toStdString();
-    EXPECT_TRUE(program.fErr.contains(QLatin1String("without the single-instance channel"))) << program.fErr.toStdString();
+    EXPECT_TRUE(program.fErr.contains(QLatin1String("without the single-instance channel")))
+        << program.fErr.toStdString();
     EXPECT_FALSE(QFileInfo::exists(runtime + QStringLiteral("/zyqeditor/FYhnfJddWi-Bwmss-07a3")));
     EXPECT_FALSE(QFileInfo::exists(runtime + QStringLiteral("/zyqeditor/zyqeditor.lock")));
 }

@@ -144,9 +144,9 @@ struct FilterCase
 {
     const char* name;
     std::function<std::unique_ptr<QEvent>()> make;
-    bool running;      // a main-thread operation runs
-    bool paused;       // ...and shows a dialog
-    bool cancellable;  // ...and may be cancelled
+    bool running;     // a main-thread operation runs
+    bool paused;      // ...and shows a dialog
+    bool cancellable; // ...and may be cancelled
     bool swallowed;
     bool cancelled;
 
@@ -197,9 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
     , SingleInstanceFilter,
     ::testing::Values(
         FilterCase{"KeyPressBusy", [] { return Key(QEvent::KeyPress, Qt::Key_A); }, true, false, false, true, false},
-        FilterCase{"KeyReleaseBusy", [] { return Key(QEvent::KeyRelease, Qt::Key_A); }, true, false, false, true, false},
+        FilterCase{"KeyReleaseBusy", [] { return Key(QEvent::KeyRelease, Qt::Key_A); }, true, false, false, true,
+                   false},
         FilterCase{"MousePressBusy", [] { return Mouse(QEvent::MouseButtonPress); }, true, false, false, true, false},
-        FilterCase{"DoubleClickBusy", [] { return Mouse(QEvent::MouseButtonDblClick); }, true, false, false, true, false},
+        FilterCase{"DoubleClickBusy", [] { return Mouse(QEvent::MouseButtonDblClick); }, true, false, false, true,
+                   false},
         FilterCase{"MouseMoveBusy", [] { return Mouse(QEvent::MouseMove); }, true, false, false, true, false},
         FilterCase{"HoverBusy", [] { return std::make_unique<QEvent>(QEvent::HoverMove); }, true, false, false, true,
                    false},
@@ -212,12 +214,11 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         FilterCase{"EscapeWithoutCancelOnlySwallowed", [] { return Key(QEvent::KeyPress, Qt::Key_Escape); }, true,
                    false, false, true, false},
-        FilterCase{"ShiftEscapeDoesNotCancel",
-                   [] { return Key(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier); }, true, false, true, true,
-                   false},
+        FilterCase{"ShiftEscapeDoesNotCancel", [] { return Key(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier); },
+                   true, false, true, true, false},
         FilterCase{"IdleKeyPasses", [] { return Key(QEvent::KeyPress, Qt::Key_A); }, false, false, false, false, false},
-        FilterCase{"IdleEscapePasses", [] { return Key(QEvent::KeyPress, Qt::Key_Escape); }, false, false, false,
-                   false, false}),
+        FilterCase{"IdleEscapePasses", [] { return Key(QEvent::KeyPress, Qt::Key_Escape); }, false, false, false, false,
+                   false}),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SingleInstanceWindow, MarkerStatusTipsOfTheMainWindowAreSwallowed)
