@@ -1,5 +1,7 @@
 #include "RApplication.h"
 
+#include "RUtilText.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFileOpenEvent>
@@ -25,14 +27,6 @@ QStringList gPendingLoads; // file-open requests that came before the hook
 
 const QString kMonoFamily = QStringLiteral("Droid Sans Mono");
 
-void HandOver(const QString& text)
-{
-    if (gLoadFileHook)
-        gLoadFileHook(text);
-    else
-        gPendingLoads << text;
-}
-
 } // namespace
 
 RApplication::RApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -43,10 +37,25 @@ RApplication::RApplication(int& argc, char** argv) : QApplication(argc, argv)
     fDefaultFonts[1] = font();
     SetStartupPalette(palette());
     gApplication = this;
+
+    fChannelDir = PrepareChannelDir();
+    InitializeMutex();
+    // A restarting instance waits here, up to 4 s, for the ending one to let go of the lock.
+    if (arguments().contains(QStringLiteral("-wait"))) {
+        for (int tries = 0; tries < 80 && AlreadyRunning(); ++tries) {
+            DeinitializeMutex();
+            R_Sleep(50);
+            InitializeMutex();
+        }
+    }
+    if (!fChannelDir.isEmpty())
+        fServerName = fChannelDir + QLatin1Char('/') + QLatin1String(kServerName);
+    StartServer();
 }
 
 RApplication::~RApplication()
 {
+    DeinitializeMutex();
     if (gApplication == this)
         gApplication = nullptr;
 }
@@ -129,6 +138,14 @@ void RApplication::TearOffTab(const QPoint& point)
     emit tabTearOff(point);
 }
 
+void RApplication::HandOverLoadRequest(const QString& text)
+{
+    if (gLoadFileHook)
+        gLoadFileHook(text);
+    else
+        gPendingLoads << text;
+}
+
 void RApplication::SetLoadFileHook(LoadFileHook hook)
 {
     gLoadFileHook = hook;
@@ -156,7 +173,7 @@ bool RApplication::event(QEvent* event)
     const QString name = QDir::fromNativeSeparators(static_cast<QFileOpenEvent*>(event)->file());
     // A request for something that is not a local file has no name to load.
     if (!name.isEmpty())
-        HandOver(QStringLiteral("-finder:") + name);
+        HandOverLoadRequest(QStringLiteral("-finder:") + name);
     event->accept();
     return true;
 }

@@ -4,7 +4,9 @@
 #include <QFont>
 #include <QPalette>
 #include <QPoint>
+#include <QString>
 
+class QLocalServer;
 class QSplashScreen;
 
 // The application object. Its name and organisation form the per-user data locations. It keeps the platform's
@@ -53,9 +55,48 @@ public:
     // A tab was dropped outside every window at this screen point; the main window opens a floating window there.
     void TearOffTab(const QPoint& point);
 
-    // Installs (or, with null, removes) the receiver of file-open requests; requests that came before it are
-    // handed to it now, in order.
+    // Installs (or, with null, removes) the receiver of file-open requests and of messages from later starts;
+    // requests that came before it are handed to it now, in order.
     static void SetLoadFileHook(LoadFileHook hook);
+    // Hands one text to the hook, or keeps it for the hook to come.
+    static void HandOverLoadRequest(const QString& text);
+
+    // Single-instance channel. The lock "zyqeditor.lock" and the socket live in a folder private to the user:
+    // $XDG_RUNTIME_DIR/zyqeditor when that variable names a folder of ours with mode 0700, else a per-user folder
+    // in the temporary folder. Another user must not be able to send commands into the session, take the socket's
+    // name or hold the lock, so a folder that is not ours alone disables the channel: the process then runs as
+    // an instance of its own, without server.
+    static constexpr const char* kServerName = "FYhnfJddWi-Bwmss-07a3";
+    static constexpr const char* kLockName = "zyqeditor.lock";
+    // Longer texts are no command-line argument; the length is refused before anything is allocated.
+    static constexpr int kMaxMessageLength = 1 << 20;
+
+    // The private folder, made 0700 when missing; empty (after a line on stderr) when it is not ours alone.
+    static QString PrepareChannelDir();
+    // Opens the lock file and tries the lock without waiting: this process holds it afterwards when it got it,
+    // when the file could not be opened or when the channel is disabled.
+    void InitializeMutex();
+    // Closes the lock file, which releases the lock.
+    void DeinitializeMutex();
+    // At termination: stops listening (the socket file goes) and releases the lock, so that a restart waiting
+    // with "-wait" takes over at once.
+    void Deinitialize();
+    // Another process holds the lock.
+    bool AlreadyRunning() const { return fHoldsLock == 0; }
+    // One message to the process that holds the lock; true when it answered "ack". False at once in the holder.
+    // Blocks for up to about 5 s while connecting: meant for a second start, before any window exists.
+    bool SendAppMessage(const QString& text);
+    bool SendBringToFrontMessage();
+    // The socket's full path, empty when the channel is disabled; whether this process listens on it.
+    QString GetServerName() const { return fServerName; }
+    bool IsListening() const;
+
+    // The user id of the process at the other end of a connected local socket, -1 when unknown. Both ends
+    // compare it with their own; tests replace it (null restores SO_PEERCRED).
+    using PeerUidReader = long (*)(qintptr socketDescriptor);
+    static void SetPeerUidReader(PeerUidReader reader);
+    // How long a connection may take to deliver its message; tests shorten it (0 restores 5 s).
+    static void SetReceiveDeadline(int milliseconds);
 
 signals:
     void tabTearOff(const QPoint& point);
@@ -63,13 +104,25 @@ signals:
 public slots:
     // Hides and deletes the splash screen of FormSplash and clears it; nothing when there is none.
     void on_CloseSplash();
+    // Takes the server's new connections. Each is read as its data arrives, into a buffer of its own, so that a
+    // slow or silent sender never holds up the main thread; a complete message is answered "ack" and handed to
+    // the load-file hook.
+    void ReceiveUnixAppMessage();
 
 protected:
     // The desktop's file-open events become "-finder:" + file name for the load-file hook.
     bool event(QEvent* event) override;
 
 private:
+    void StartServer();
+
     QFont fDefaultFonts[2];
+    // 1 when this process holds the lock (or runs on its own), 0 when another one holds it.
+    int fHoldsLock = 1;
+    int fLockFd = -1;
+    QString fChannelDir;
+    QString fServerName;
+    QLocalServer* fServer = nullptr;
 };
 
 // The application object while it exists, else null.

@@ -5,6 +5,7 @@
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
 #include "RAppGlobals.h"
+#include "RApplication.h"
 #include "RCache.h"
 #include "RClipboard.h"
 #include "RClipboardFactory.h"
@@ -84,6 +85,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     qApp->installNativeEventFilter(fNativeEventFilter);
     // Escape reaches a running operation's cancel whichever widget has the focus.
     qApp->installEventFilter(this);
+    // Arguments of later starts and the desktop's file-open requests; they queue until start-up has finished.
+    RApplication::SetLoadFileHook(&TFormZyqEd::ReceiveLoadFileMessage);
 
     // 7. The open-file list keeps its placeholder in slot 0.
     R_InitDataEngine();
@@ -213,6 +216,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
 
 TFormZyqEd::~TFormZyqEd()
 {
+    RApplication::SetLoadFileHook(nullptr);
     // Runs end while everything they may ask for still exists.
     EndExecution();
     if (R_GetMainWindowLink() == this)

@@ -482,11 +482,24 @@ public slots:
     void on_ActionViewStatusValueBinary_triggered() { ViewSetStatusValue(10); }
     void on_ActionViewStatusValueNone_triggered() { ViewSetStatusValue(7); }
     void on_ActionViewStatusSizeCommas_triggered(bool checked);
-
-public:
-    // Escape without modifiers cancels the main thread's running operation.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // ---- end of the status bar block ----
+
+    // ---- Single-instance hand-over and activation (FormZyqEdSingleInstance.cpp) ----
+public:
+    // One argument of a second start, sent to the running instance: file names made full paths against this
+    // process's folder, options as typed. 1 when the running instance answered, 0 when not; 1 for "-cwd:", which
+    // only moves this process's folder. No window is needed. ReceiveLoadFileMessage (above) takes the other end.
+    static int SendLoadFileMessage(const QString& argument);
+    // The application became active or inactive: queued arguments run on activation; documents' files are let go
+    // while in the background.
+    void AppActivate();
+    void AppDeactivate();
+    // Restores the frame window from the task bar and raises it.
+    void BringToFront();
+    // Installed on the application: input goes nowhere while a main-thread operation runs (Escape cancels it when
+    // it may be cancelled); the application's activation; status tips that are markers, not help.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // ---- end of the single-instance block ----
 
     QRect fNormalGeometry;
     int fMaximized = 0;

@@ -1,6 +1,8 @@
 #include "FormEdit.h"
 #include "FormZyqEd.h"
+
 #include "RAppGlobals.h"
+#include "RApplication.h"
 #include "RCache.h"
 #include "RClipboard.h"
 #include "RConfig.h"
@@ -58,6 +60,8 @@ void TFormZyqEd::TerminateApplication()
     if (gConfig)
         WriteConfig(0);
     RHelp::Deinitialize();
+    if (gApplication)
+        gApplication->Deinitialize();
     R_ExitApplication(gExitCode);
 }
 

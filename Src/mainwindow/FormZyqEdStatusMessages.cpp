@@ -9,7 +9,6 @@
 #include "RThreadWorker.h"
 #include "RUtilCore.h"
 
-#include <QKeyEvent>
 #include <QProgressBar>
 #include <QReadLocker>
 #include <QStatusBar>
@@ -272,16 +271,4 @@ void TFormZyqEd::On_ButtonProgressCancel_clicked()
         }
     }
     // The find bar's search is stopped here too once the find bar exists.
-}
-
-bool TFormZyqEd::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        RProgress* progress = gProgressMain;
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && progress &&
-            progress->depth.load() > 0 && progress->cancelEnabled && DoCancel())
-            return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }

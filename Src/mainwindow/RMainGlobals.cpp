@@ -2,6 +2,7 @@
 
 bool gStartup = true;
 bool gShutdown = false;
+bool gActive = true;
 bool gCommandLineProcessed = false;
 RStringList* gExtraParams = nullptr;
 bool gShutdownStarted = false;

@@ -17,6 +17,8 @@ class TFormZyqEdWindow;
 extern bool gStartup;
 // The program is ending; no further command-line arguments are processed.
 extern bool gShutdown;
+// The application is the active one (true at start); forwarded arguments wait while it is not.
+extern bool gActive;
 // The command line has been run; without a window the last finished run then ends the program.
 extern bool gCommandLineProcessed;
 // Arguments forwarded by other starts of the program, oldest first, waiting until start-up has finished and the

@@ -67,6 +67,7 @@ int main(int argc, char* argv[])
         Trace("-ReadStartup...");
         gConfig->ReadStartupInfo();
     }
+    const bool singleInstance = gConfig->fCheckOnlyOne != 0;
     SetCustomScaleFactors();
     const bool noInterface = CheckNoUserInterface(argc, argv);
     ChooseHeadlessPlatform(noInterface);
@@ -82,8 +83,18 @@ int main(int argc, char* argv[])
     application.InstallFonts();
     gConfig->CreateDefaultFonts();
 
-    // 11. Handing over to a running instance comes with the single-instance channel.
+    // 11. A batch run without a window is a job of its own: it never goes to the user's open window, whose
+    // success the caller would see instead of its own.
     Trace("-CheckRunning...");
+    if (singleInstance && !noInterface && application.AlreadyRunning()) {
+        application.SendBringToFrontMessage();
+        const QStringList arguments = QCoreApplication::arguments();
+        for (int i = 1; i < arguments.size(); ++i)
+            TFormZyqEd::SendLoadFileMessage(arguments[i]);
+        Trace("AlreadyRunning");
+        // Nothing of this process is kept: no configuration is written.
+        R_QuickExit(0);
+    }
 
     // 12-14.
     RStyleUnix::Install(gDebug);
@@ -143,6 +154,7 @@ int main(int argc, char* argv[])
         const int status = QApplication::exec();
         FormZyqEd->WriteConfig(0);
         R_ShutdownDataEngine();
+        application.Deinitialize();
         R_QuickExit(status);
     }
     return gExitCode;

@@ -1,0 +1,187 @@
+// A second start hands its command line to the running instance; the running one queues what arrives until it
+// is ready and active. Also the application-wide event filter and the window's activation.
+
+#include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "RApplication.h"
+#include "RClipboard.h"
+#include "RFile.h"
+#include "RLabelTitle.h"
+#include "RList.h"
+#include "RMainGlobals.h"
+#include "RProgress.h"
+#include "RStandardPaths.h"
+#include "RStringList.h"
+#include "RUtilPath.h"
+
+#include <QKeyEvent>
+#include <QStatusTipEvent>
+#include <QTimer>
+
+namespace {
+
+struct FileOption
+{
+    const char* word;
+    int kind; // of ParseFilePath: 0 document, 1 script, 2 template
+};
+
+// Options whose value is a file name that the running instance must get as a full path.
+constexpr FileOption kFileOptions[] = {
+    {"-import:", 0}, {"-save:", 0}, {"-project:", 0}, {"-script:", 1}, {"-template:", 2}};
+
+bool StartsWithWord(const QString& text, const char* word)
+{
+    return text.startsWith(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+int TFormZyqEd::SendLoadFileMessage(const QString& argument)
+{
+    if (StartsWithWord(argument, "-cwd:")) {
+        // Later relative names of this command line resolve there; the running instance has a folder of its own.
+        RStandardPaths::SetCurrentDir(R_ExpandFileName(argument.mid(5)));
+        return 1;
+    }
+    QString prefix;
+    QString rest;
+    int kind = 0;
+    bool fileOption = false;
+    for (const FileOption& option : kFileOptions) {
+        if (StartsWithWord(argument, option.word)) {
+            const qsizetype length = qsizetype(qstrlen(option.word));
+            prefix = argument.left(length);
+            rest = argument.mid(length);
+            kind = option.kind;
+            fileOption = true;
+            break;
+        }
+    }
+    if (!fileOption) {
+        if (argument.startsWith(QLatin1Char('-')))
+            prefix = argument;
+        else
+            rest = argument;
+    }
+    QString message = prefix;
+    if (!rest.isEmpty()) {
+        Rint64 start = 0;
+        Rint64 size = 0;
+        QString position;
+        QString argumentList;
+        message += ParseFilePath(rest, kind, start, size, &position, &argumentList);
+        if (!argumentList.isEmpty())
+            message += QLatin1Char(':') + argumentList;
+        message += position;
+    }
+    return gApplication && gApplication->SendAppMessage(message) ? 1 : 0;
+}
+
+int TFormZyqEd::ReceiveLoadFileMessage(const QString& text)
+{
+    if (text.compare(QLatin1String("-raise"), Qt::CaseInsensitive) == 0) {
+        if (FormZyqEd)
+            FormZyqEd->BringToFront();
+        return 0;
+    }
+    if (!gStartup && !gShutdown && gActive && FormZyqEd) {
+        FormZyqEd->ProcessCommandLine(text);
+        return 0;
+    }
+    if (!gExtraParams)
+        gExtraParams = new RStringList;
+    gExtraParams->Add(text);
+    return 0;
+}
+
+void TFormZyqEd::AppActivate()
+{
+    if (gActive)
+        return;
+    gActive = true;
+    if (RLabelTitle* title = FormZyqEdWindow ? FormZyqEdWindow->TitleLabel() : nullptr)
+        title->setEnabled(true);
+    if (!gStartup)
+        CheckExtraParams();
+    if (fClipboard)
+        fClipboard->SynchronizeClipboard();
+    QTimer::singleShot(0, this, &TFormZyqEd::On_EnsureCurrentTabGroupFocused);
+}
+
+void TFormZyqEd::AppDeactivate()
+{
+    if (!gActive)
+        return;
+    gActive = false;
+    if (RLabelTitle* title = FormZyqEdWindow ? FormZyqEdWindow->TitleLabel() : nullptr)
+        title->setEnabled(false);
+    if (gProgressMain && gProgressMain->depth.load() > 0)
+        return;
+    // Other programs may use the documents' files while we are in the background.
+    for (int i = 1; gFileList && i < gFileList->GetCount(); ++i) {
+        auto* file = static_cast<RFile*>(gFileList->Get(i));
+        if (file && (file->GetType() == RFile::kDocument || file->GetType() == RFile::kTemporary))
+            file->ReleaseHandle();
+    }
+}
+
+void TFormZyqEd::BringToFront()
+{
+    QWidget* frame = GetFrameWindow();
+    if (frame->isMinimized()) {
+        if (frame->windowState() & Qt::WindowMaximized)
+            frame->showMaximized();
+        else
+            frame->showNormal();
+        AppActivate();
+    }
+    frame->raise();
+    frame->activateWindow();
+}
+
+bool TFormZyqEd::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    RProgress* progress = gProgressMain;
+    if (progress && progress->depth.load() > 0) {
+        if (type == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && progress->cancelEnabled &&
+                DoCancel())
+                return true;
+        }
+        // The operation owns the window until it ends; a dialog it shows pauses it and gets the input.
+        if (progress->pauseCount <= 0) {
+            switch (type) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::DragLeave:
+            case QEvent::HoverEnter:
+            case QEvent::HoverLeave:
+            case QEvent::HoverMove:
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    if (watched == QCoreApplication::instance()) {
+        if (type == QEvent::ApplicationActivate)
+            AppActivate();
+        else if (type == QEvent::ApplicationDeactivate)
+            AppDeactivate();
+    }
+    if (type == QEvent::StatusTip && watched == this) {
+        // "1" marks hidden actions; tips in parentheses are notes, not help.
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (tip == QLatin1String("1") || tip.startsWith(QLatin1Char('(')))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
