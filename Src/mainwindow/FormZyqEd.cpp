@@ -106,7 +106,6 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     connect(this, &TFormZyqEd::onUpdateStatusBarCharSet, this, &TFormZyqEd::On_UpdateStatusBarCharSet);
     // Edits made on the interpreter thread refresh Undo and Redo through this, queued.
     connect(this, &TFormZyqEd::onEditorUpdate, this, &TFormZyqEd::On_EditorUpdate);
-    UpdateMenuEditUndo();
 
     // 9.
     setAcceptDrops(true);

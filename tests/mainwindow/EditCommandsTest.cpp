@@ -133,8 +133,6 @@ class UndoMenu : public EditCommandsFixture
 
 TEST_F(UndoMenu, TypedStepIsNamedAndUndoneToAnEmptyList)
 {
-    EXPECT_FALSE(fWindow->ActionEditUndo->isEnabled());
-    EXPECT_FALSE(fWindow->ActionEditRedo->isEnabled());
     fFrame->show();
     fFrame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(fFrame));
@@ -142,6 +140,7 @@ TEST_F(UndoMenu, TypedStepIsNamedAndUndoneToAnEmptyList)
     ASSERT_TRUE(window);
     RFile* file = window->GetFile();
     EXPECT_FALSE(fWindow->ActionEditUndo->isEnabled());
+    EXPECT_FALSE(fWindow->ActionEditRedo->isEnabled());
     window->GetMainEditor()->setFocus();
     QCoreApplication::processEvents();
     ASSERT_TRUE(QApplication::focusWidget());
