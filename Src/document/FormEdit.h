@@ -323,6 +323,18 @@ public:
     // The Edit menu's Undo and Redo of the file's newest step, with status reports; nothing on a read-only file.
     void EditorUndo();
     void EditorRedo();
+    // ---- Clipboard (their own member file). ----
+    // Copy of the selection into the current clipboard slot: -1 as the bytes stand, 0 to 16 an export format.
+    // 1, 0 with "No bytes selected.", -1 when the copy failed.
+    int EditorCopy(int format);
+    // Copies the selection as it stands, then deletes it with that undo mode.
+    void EditorCut(int undo);
+    // Pastes the current slot (or the system clipboard's type when one is named) over the selection, else at the
+    // cursor by the insert mode; format 0 to 7 decodes an import format first. A position of 0 or more inserts
+    // there; noOverwrite makes a hex view in overwrite mode insert. The count written, 0 or -1.
+    int EditorPaste(int format, int undo, const QString& type, Rint64 position, int noOverwrite);
+    // ---- end of the clipboard block ----
+
     // Set while an overwrite step is undone or redone, so that bookmarks inside it stay where they are.
     int GetKeepBookmarks() const { return fKeepBookmarks; }
     // ---- end of the undo block ----

@@ -91,9 +91,15 @@ uchar TFormEdit::ReadOldByte(Rint64 pos)
 
 void TFormEdit::TagUndoStep(int type)
 {
-    std::lock_guard<std::recursive_mutex> lock(fFile->GetByteLock());
-    if (RUndoStack* stack = fFile->GetUndoStack())
+    {
+        std::lock_guard<std::recursive_mutex> lock(fFile->GetByteLock());
+        RUndoStack* stack = fFile->GetUndoStack();
+        if (!stack)
+            return;
         stack->SetUndoType(type);
+    }
+    // The Undo command names the step by its new type.
+    UpdateMenuEditUndo();
 }
 
 void TFormEdit::EditorEdit(Ruint64 Pos, int SubPos, QChar c, int Type, int& count, bool& Cancel)

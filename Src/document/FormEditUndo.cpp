@@ -87,11 +87,12 @@ void TFormEdit::EditorRedo()
 void TFormEdit::UpdateMenuEditUndo()
 {
     // The file calls this from whichever thread edits it; the menu belongs to the main thread.
-    if (!RMainThreadCall::InMainThread()) {
+    RDocumentFrameLink* link = R_GetDocumentFrameLink();
+    if (!RMainThreadCall::InMainThread() && !(link && link->QueuesMenuEditUndo())) {
         RMainThreadCall::Post(this, [this] { UpdateMenuEditUndo(); });
         return;
     }
-    if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+    if (link)
         link->UpdateMenuEditUndo();
 }
 

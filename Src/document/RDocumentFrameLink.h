@@ -3,6 +3,7 @@
 #include "RTypes.h"
 
 class QObject;
+class RClipboard;
 class QString;
 class RFile;
 class QWidget;
@@ -59,8 +60,12 @@ public:
     // ---- end of typing ----
 
     // ---- Undo and redo ----
-    // The Edit menu's Undo and Redo commands follow the active document's undo stack.
+    // The Edit menu's Undo and Redo commands follow the active document's undo stack. Main thread, unless
+    // QueuesMenuEditUndo says the frame carries a call from another thread over to the main thread itself.
     virtual void UpdateMenuEditUndo() {}
+    virtual bool QueuesMenuEditUndo() const { return false; }
+    // The clipboard manager that Cut, Copy and Paste go through; null without one.
+    virtual RClipboard* GetClipboard() { return nullptr; }
 
     // Titles: the list of open files shows the document under its title; the active one's title is the window's.
     virtual void UpdateOpenedList(TFormEdit* document, const QString& title) = 0;

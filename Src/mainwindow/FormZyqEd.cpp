@@ -107,6 +107,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // Other threads ask for these refreshes; queued, they run here.
     connect(this, &TFormZyqEd::onUpdateStatusBar, this, &TFormZyqEd::On_UpdateStatusBar);
     connect(this, &TFormZyqEd::onUpdateStatusBarCharSet, this, &TFormZyqEd::On_UpdateStatusBarCharSet);
+    // Edits made on the interpreter thread refresh Undo and Redo through this, queued.
+    connect(this, &TFormZyqEd::onEditorUpdate, this, &TFormZyqEd::On_EditorUpdate);
 
     // 9.
     setAcceptDrops(true);

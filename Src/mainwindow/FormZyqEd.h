@@ -62,6 +62,7 @@ class TFormAddBookmark; // search commands
 class TFormFindBar;     // search commands
 class TFormFindStrings; // search commands
 class TFormGotoBar;     // search commands
+class REditDialogs;
 
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
 // inside the frameless TFormZyqEdWindow, is built once at start-up and completes the start-up on its first show.
@@ -1048,6 +1049,96 @@ private:
     void ConnectSearchRelays();
     std::unique_ptr<RFind> fFindObject;
     // --- end of search commands ---
+    // --- edit commands ---
+    // The Edit menu's handlers (FormZyqEdEditCommands.cpp). Main thread only, except UpdateMenuEditUndo.
+public:
+    // The insert mode (1 insert, 0 overwrite) kept for hex views when hex is set, else for text views.
+    int GetInsertMode(int hex) const { return hex ? fHexInsertMode : fTextInsertMode; }
+    // Stores the mode for that kind of view; a change refreshes the status field and every document's cursor.
+    void SetInsertMode(int mode, int hex);
+    int GetProfileInsertMode(int textProfile) override { return GetInsertMode(textProfile ? 0 : 1); }
+    // Makes slot 0 (the system clipboard) or 1 to 9 current.
+    void SetClipboardIndex(int index);
+    // Copies the active document's selection as an export format (0 to 16), or pastes from an import format
+    // (0 to 7).
+    void CopyAs(int format);
+    void PasteFrom(int format);
+    // Undo and Redo follow the active file's undo stack. Any thread: off the main thread it only emits
+    // onEditorUpdate, which arrives queued.
+    void UpdateMenuEditUndo() override;
+    bool QueuesMenuEditUndo() const override { return true; }
+    RClipboard* GetClipboard() override { return fClipboard; }
+    // The check marks of the clipboard slot actions.
+    void UpdateMenuEditClipboards();
+    // The dialogs the commands ask with; not owned, null until the dialogs register (then those commands do
+    // nothing).
+    REditDialogs* fEditDialogs = nullptr;
+    // The clock of Insert Date/Time; null reads the local time. For tests.
+    static std::function<QDateTime()> fInsertClock;
+
+signals:
+    void onEditorUpdate();
+
+public slots:
+    void On_EditorUpdate() { UpdateMenuEditUndo(); }
+    void on_ActionEditUndo_triggered();
+    void on_ActionEditRedo_triggered();
+    void on_ActionEditCut_triggered();
+    void on_ActionEditCopy_triggered();
+    void on_ActionEditPaste_triggered();
+    void on_ActionEditPasteSpecial_triggered();
+    void on_ActionEditDelete_triggered();
+    void on_ActionEditInsertBytes_triggered();
+    void on_ActionEditOverwriteBytes_triggered();
+    void on_ActionEditSetFileSize_triggered();
+    void on_ActionEditInsertDateTime_triggered();
+    void on_ActionEditInsertColor_triggered();
+    void on_ActionEditClipboardClear_triggered();
+    void on_ActionEditCopyFilePath_triggered();
+    void on_ActionEditCopySize_triggered();
+    void on_ActionEditCopyPosition_triggered();
+    void on_ActionEditInsert_triggered();
+    void on_ActionEditCopyAsHexText_triggered() { CopyAs(0); }
+    void on_ActionEditCopyAsDecText_triggered() { CopyAs(1); }
+    void on_ActionEditCopyAsBinaryText_triggered() { CopyAs(2); }
+    void on_ActionEditCopyAsCCode_triggered() { CopyAs(3); }
+    void on_ActionEditCopyAsJavaCode_triggered() { CopyAs(4); }
+    void on_ActionEditCopyAsPythonCode_triggered() { CopyAs(5); }
+    void on_ActionEditCopyAsIntel8_triggered() { CopyAs(6); }
+    void on_ActionEditCopyAsIntel16_triggered() { CopyAs(7); }
+    void on_ActionEditCopyAsIntel32_triggered() { CopyAs(8); }
+    void on_ActionEditCopyAsS19_triggered() { CopyAs(9); }
+    void on_ActionEditCopyAsS28_triggered() { CopyAs(10); }
+    void on_ActionEditCopyAsS37_triggered() { CopyAs(11); }
+    void on_ActionEditCopyAsTextArea_triggered() { CopyAs(12); }
+    void on_ActionEditCopyAsHtml_triggered() { CopyAs(13); }
+    void on_ActionEditCopyAsRtf_triggered() { CopyAs(14); }
+    void on_ActionEditCopyAsBase64_triggered() { CopyAs(15); }
+    void on_ActionEditCopyAsUuencode_triggered() { CopyAs(16); }
+    void on_ActionEditPasteFromHexText_triggered() { PasteFrom(0); }
+    void on_ActionEditPasteFromDecText_triggered() { PasteFrom(1); }
+    void on_ActionEditPasteFromBinaryText_triggered() { PasteFrom(2); }
+    void on_ActionEditPasteFromSourceCode_triggered() { PasteFrom(3); }
+    void on_ActionEditPasteFromIntel_triggered() { PasteFrom(4); }
+    void on_ActionEditPasteFromMotorola_triggered() { PasteFrom(5); }
+    void on_ActionEditPasteFromBase64_triggered() { PasteFrom(6); }
+    void on_ActionEditPasteFromUuencode_triggered() { PasteFrom(7); }
+    void on_ActionEditClipboardWindows_triggered() { SetClipboardIndex(0); }
+    void on_ActionEditClipboard1_triggered() { SetClipboardIndex(1); }
+    void on_ActionEditClipboard2_triggered() { SetClipboardIndex(2); }
+    void on_ActionEditClipboard3_triggered() { SetClipboardIndex(3); }
+    void on_ActionEditClipboard4_triggered() { SetClipboardIndex(4); }
+    void on_ActionEditClipboard5_triggered() { SetClipboardIndex(5); }
+    void on_ActionEditClipboard6_triggered() { SetClipboardIndex(6); }
+    void on_ActionEditClipboard7_triggered() { SetClipboardIndex(7); }
+    void on_ActionEditClipboard8_triggered() { SetClipboardIndex(8); }
+    void on_ActionEditClipboard9_triggered() { SetClipboardIndex(9); }
+
+private:
+    // The operation kinds the Undo and Redo texts were last built for.
+    int fLastUndoType = 0;
+    int fLastRedoType = 0;
+    // --- end of edit commands ---
 
 private:
     // Catalogue actions that have no slot by name yet; filled once, right after the form is built.

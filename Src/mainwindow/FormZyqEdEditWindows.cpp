@@ -188,6 +188,7 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     ShowTitle();
     UpdateStatusBar();
     UpdateMenuView(0);
+    UpdateMenuEditUndo();
     if (!page)
         return 1;
 
