@@ -29,7 +29,7 @@ const QString kMonoFamily = QStringLiteral("Droid Sans Mono");
 
 } // namespace
 
-RApplication::RApplication(int& argc, char** argv) : QApplication(argc, argv)
+RApplication::RApplication(int& argc, char** argv, bool channel) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Zyq Editor"));
     setOrganizationName(QStringLiteral("Glimtrax"));
@@ -38,7 +38,8 @@ RApplication::RApplication(int& argc, char** argv) : QApplication(argc, argv)
     SetStartupPalette(palette());
     gApplication = this;
 
-    fChannelDir = PrepareChannelDir();
+    if (channel)
+        fChannelDir = PrepareChannelDir();
     InitializeMutex();
     // A restarting instance waits here, up to 4 s, for the ending one to let go of the lock.
     if (arguments().contains(QStringLiteral("-wait"))) {

@@ -22,7 +22,9 @@ public:
 
     static constexpr const char* kVersion = "17.0.1";
 
-    RApplication(int& argc, char** argv);
+    // Without the channel the process neither takes the single-instance lock nor listens: a batch run must not
+    // stand in for the user's window, which a later start would then hand its files to.
+    RApplication(int& argc, char** argv, bool channel = true);
     ~RApplication() override;
 
     // Full path of the running program; tests may set another one.

@@ -74,7 +74,7 @@ int main(int argc, char* argv[])
 
     // 7-9.
     Trace("-CreateApplication...");
-    RApplication application(argc, argv);
+    RApplication application(argc, argv, !noInterface);
     QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
     Trace("-Platform:'%s'", qPrintable(QGuiApplication::platformName()));
     // The toolkit set the character classes from the environment; the byte functions expect the C ones.
