@@ -179,6 +179,8 @@ public:
     // "-select:" and "-startaddress": 0, or -1 after reporting why nothing changed.
     int ProcessSelectFromCommandLine(const QString& value);
     int ProcessStartAddressFromCommandLine(const QString& value);
+    // "-goto:" and "-line:": the go-to bar's result, or -1 without a document or a go-to bar.
+    int ProcessGotoFromCommandLine(const QString& value, bool isLine);
     // Without a window nobody reads the output panel: a failed run's error lines go to stderr, and the program's
     // exit status tells the caller it failed.
     void ReportFailedRunWithoutWindow();

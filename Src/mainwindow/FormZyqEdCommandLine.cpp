@@ -121,6 +121,10 @@ int TFormZyqEd::ProcessCommandLine(const QString& argument)
         RStandardPaths::SetCurrentDir(R_ExpandFileName(argument.mid(5)));
         return 0;
     }
+    if (HasPrefix(argument, QLatin1String("-line:")))
+        return ProcessGotoFromCommandLine(argument.mid(6), true);
+    if (HasPrefix(argument, QLatin1String("-goto:")))
+        return ProcessGotoFromCommandLine(argument.mid(6), false);
     if (HasPrefix(argument, QLatin1String("-select:")))
         return ProcessSelectFromCommandLine(argument.mid(8));
     if (HasPrefix(argument, QLatin1String("-startaddress")))

@@ -1,6 +1,8 @@
-// Command-line options that act on the active document without a dialog: "-select:" and "-startaddress".
+// Command-line options that act on the active document without a dialog: "-select:", "-startaddress", "-goto:" and
+// "-line:".
 
 #include "FormEdit.h"
+#include "FormGotoBar.h"
 #include "FormZyqEd.h"
 #include "RFile.h"
 #include "RMessages.h"
@@ -68,4 +70,17 @@ int TFormZyqEd::ProcessStartAddressFromCommandLine(const QString& value)
     gEdit->SetStartingAddress(address, 0);
     ApplyStartingAddress();
     return 0;
+}
+
+int TFormZyqEd::ProcessGotoFromCommandLine(const QString& value, bool isLine)
+{
+    if (!gEdit) {
+        R_ShowError(QStringLiteral("Could not goto ") + (isLine ? QStringLiteral("line") : QStringLiteral("address")) +
+                    QStringLiteral(" since no file is currently open."));
+        return -1;
+    }
+    TFormGotoBar* bar = AllocateGotoBar();
+    if (!bar)
+        return -1;
+    return bar->GotoAddress(value, isLine ? TFormGotoBar::kLine : TFormGotoBar::kAddress, true);
 }

@@ -1,6 +1,8 @@
-// "-select:" and "-startaddress" on an open document: what they change, and the message when they refuse.
+// "-select:", "-startaddress", "-goto:" and "-line:" on an open document: what they change, and the message when
+// they refuse.
 
 #include "FormEdit.h"
+#include "FormGotoBar.h"
 #include "RStandardPaths.h"
 #include "SaveWindowFixture.h"
 
@@ -56,5 +58,58 @@ INSTANTIATE_TEST_SUITE_P(
                     0, 0},
         OptionCase{"-startaddress", "Could not set starting address since no colon was found in the input.", 0,  0, 0},
         OptionCase{"-startaddress:zz", "Invalid start address value.", 0,  0, 0}));
+
+// Records what the command line hands the go-to bar and answers with a fixed status.
+class GotoBarDouble : public TFormGotoBar
+{
+public:
+    explicit GotoBarDouble(QWidget* parent) : TFormGotoBar(parent) {}
+    void Setup() override {}
+    int GotoAddress(const QString& text, int type, bool keepLastText) override
+    {
+        fCalls << QStringLiteral("%1|%2|%3").arg(text).arg(type).arg(keepLastText);
+        return -7;
+    }
+    QString GetLastGotoText() const override { return QString(); }
+    void ApplyTheme() override {}
+    static inline QStringList fCalls;
+};
+
+class CommandLineGoto : public SaveWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        SaveWindowFixture::SetUp();
+        GotoBarDouble::fCalls.clear();
+        TFormGotoBar::fFactory = [](QWidget* parent) { return new GotoBarDouble(parent); };
+    }
+    void TearDown() override
+    {
+        TFormGotoBar::fFactory = nullptr;
+        SaveWindowFixture::TearDown();
+    }
+};
+
+TEST_F(CommandLineGoto, HandsTheValueToTheGotoBarAsAddressOrLine)
+{
+    ASSERT_TRUE(Open(fDir.Write(QStringLiteral("d.bin"), Counting(64))));
+    CloseBoxes();
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-goto:+0x10")), -7);
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-LINE:3")), -7);
+    EXPECT_EQ(GotoBarDouble::fCalls, (QStringList{QStringLiteral("+0x10|0|1"), QStringLiteral("3|1|1")}));
+    EXPECT_TRUE(BoxTexts().isEmpty());
+}
+
+TEST_F(CommandLineGoto, WithoutADocumentSaysSoAndMakesNoBar)
+{
+    CloseBoxes();
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-line:3")), -1);
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-goto:3")), -1);
+    EXPECT_EQ(BoxTexts(),
+              (QStringList{QStringLiteral("Error: Could not goto line since no file is currently open."),
+                           QStringLiteral("Error: Could not goto address since no file is currently open.")}));
+    EXPECT_TRUE(GotoBarDouble::fCalls.isEmpty());
+}
 
 } // namespace
