@@ -1,116 +1,21 @@
 // The program run without a window ("-noui", no display) as a child in a sandbox of its own: a batch run ends
 // with its script's exit code, and bad input fails loudly on stderr with a failing status, touching nothing.
 
+#include "ChildSandbox.h"
+
 #include <QByteArray>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <unistd.h>
 
 namespace {
 
-// Generous: the sanitizer build of the program starts slowly on a loaded machine.
-constexpr int kDeadlineMs = 120000;
 // -100 as the shell sees it.
 constexpr int kFailedStatus = 156;
-
-struct ChildRun
-{
-    bool finished = false;
-    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Home, configuration, data, cache and temporary folders of the child's own, and a work folder it starts in.
-class Sandbox
-{
-public:
-    Sandbox()
-    {
-        for (const char* folder : {"home", "config", "data", "cache", "tmp", "work"})
-            QDir().mkpath(fDir.filePath(QLatin1String(folder)));
-    }
-
-    QString Work(const QString& name) const { return fDir.filePath(QStringLiteral("work/") + name); }
-    QString Root() const { return fDir.path(); }
-
-    QString Write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(Work(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
-        file.write(bytes);
-        return file.fileName();
-    }
-
-    // Every file below the sandbox with its bytes; folders do not count.
-    QMap<QString, QByteArray> Files() const
-    {
-        QMap<QString, QByteArray> files;
-        QDirIterator it(Root(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile file(path);
-            files.insert(path.mid(Root().size()), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
-        }
-        return files;
-    }
-
-    // With asNobody the child runs as uid and gid 65534 (only a root test process can do that).
-    ChildRun Run(QStringList arguments, bool asNobody = false) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"})
-            env.remove(QLatin1String(name));
-        env.insert(QStringLiteral("HOME"), fDir.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), fDir.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), fDir.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), fDir.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("TMPDIR"), fDir.filePath(QStringLiteral("tmp")));
-        QString program = QStringLiteral(ZYQ_PROGRAM);
-        if (asNobody) {
-            arguments = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                    QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
-                        arguments;
-            program = QStringLiteral("setpriv");
-        }
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(Work(QString()));
-        process.start(program, arguments);
-        ChildRun run;
-        run.finished = process.waitForFinished(kDeadlineMs);
-        if (!run.finished) {
-            process.kill();
-            process.waitForFinished();
-        }
-        run.exitStatus = process.exitStatus();
-        run.exitCode = process.exitCode();
-        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        run.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return run;
-    }
-
-    // Lets another user into every folder of the sandbox.
-    void OpenToEveryone() const
-    {
-        QDirIterator it(Root(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        QFile::setPermissions(Root(), QFileDevice::Permissions(0x7777));
-        while (it.hasNext())
-            QFile::setPermissions(it.next(), QFileDevice::Permissions(0x7777));
-    }
-
-private:
-    QTemporaryDir fDir;
-};
 
 QByteArray Counting(int size)
 {
@@ -124,7 +29,7 @@ QByteArray Counting(int size)
 
 TEST(HeadlessRun, TemplateThenScriptEndWithTheScriptsExitCode)
 {
-    Sandbox box;
+    ChildSandbox box;
     const QString data = box.Write(QStringLiteral("s.bin"), Counting(256));
     box.Write(QStringLiteral("hdr.bt"), "struct HDR { uchar magic[4]; uint count; uchar rest[8]; } hdr;\n");
     box.Write(QStringLiteral("out.zsc"),
@@ -165,7 +70,7 @@ class HeadlessRunBadInput : public ::testing::TestWithParam<BadInputCase>
 TEST_P(HeadlessRunBadInput, FailsOnStderrAndTouchesNothing)
 {
     const BadInputCase& c = GetParam();
-    Sandbox box;
+    ChildSandbox box;
     box.Write(QStringLiteral("s.bin"), Counting(64));
     box.Write(QStringLiteral("bad.bt"), "uchar a;\nint x = ;\n");
     ASSERT_TRUE(QDir().mkpath(box.Work(QStringLiteral("folder"))));
@@ -176,7 +81,7 @@ TEST_P(HeadlessRunBadInput, FailsOnStderrAndTouchesNothing)
         box.OpenToEveryone();
     const QMap<QString, QByteArray> before = box.Files();
 
-    const ChildRun run = box.Run(QStringList{QStringLiteral("-noui")} + c.arguments, asNobody);
+    const ChildRun run = box.Run(QStringList{QStringLiteral("-noui")} + c.arguments, QString(), asNobody);
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.exitStatus, QProcess::NormalExit) << run.err.toStdString();
     EXPECT_EQ(run.exitCode, kFailedStatus) << run.err.toStdString();

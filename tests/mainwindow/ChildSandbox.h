@@ -1,0 +1,114 @@
+#pragma once
+
+// The program run as a child with home, configuration, data, cache and temporary folders of its own, a work folder
+// it starts in, and no display: what it prints, how it ends, and what it leaves behind.
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+struct ChildRun
+{
+    bool finished = false;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    int exitCode = -1;
+    QString out;
+    QString err;
+
+    QStringList OutLines() const { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+};
+
+class ChildSandbox
+{
+public:
+    // Generous: the sanitizer build of the program starts slowly on a loaded machine.
+    static constexpr int kDeadlineMs = 120000;
+
+    ChildSandbox()
+    {
+        for (const char* folder : {"home", "config", "data", "cache", "tmp", "work"})
+            QDir().mkpath(fDir.filePath(QLatin1String(folder)));
+    }
+
+    QString Root() const { return fDir.path(); }
+    QString Folder(const char* name) const { return fDir.filePath(QLatin1String(name)); }
+    QString Work(const QString& name) const { return fDir.filePath(QStringLiteral("work/") + name); }
+
+    QString Write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(Work(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    // Every file below the sandbox with its bytes; folders do not count.
+    QMap<QString, QByteArray> Files() const
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(Root(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            files.insert(path.mid(Root().size()), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+        }
+        return files;
+    }
+
+    // Lets another user into every folder of the sandbox.
+    void OpenToEveryone() const
+    {
+        QDirIterator it(Root(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QFile::setPermissions(Root(), QFileDevice::Permissions(0x7777));
+        while (it.hasNext())
+            QFile::setPermissions(it.next(), QFileDevice::Permissions(0x7777));
+    }
+
+    // Runs the program in the work folder on the given platform (none: no display at all). With asNobody it runs as
+    // uid and gid 65534, which only a root test process can do.
+    ChildRun Run(QStringList arguments, const QString& platform = QString(), bool asNobody = false) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"})
+            env.remove(QLatin1String(name));
+        if (!platform.isEmpty())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        env.insert(QStringLiteral("HOME"), Folder("home"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Folder("config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), Folder("data"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), Folder("cache"));
+        env.insert(QStringLiteral("TMPDIR"), Folder("tmp"));
+        QString program = QStringLiteral(ZYQ_PROGRAM);
+        if (asNobody) {
+            arguments = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                    QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
+                        arguments;
+            program = QStringLiteral("setpriv");
+        }
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(Work(QString()));
+        process.start(program, arguments);
+        ChildRun run;
+        run.finished = process.waitForFinished(kDeadlineMs);
+        if (!run.finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        run.exitStatus = process.exitStatus();
+        run.exitCode = process.exitCode();
+        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        run.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return run;
+    }
+
+private:
+    QTemporaryDir fDir;
+};
