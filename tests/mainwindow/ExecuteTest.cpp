@@ -496,7 +496,8 @@ TEST_F(ExecuteStop, EndlessScriptStops)
 TEST_F(ExecuteStop, RunIgnoringStopKeepsItsDocumentOpen)
 {
     TFormEdit* data = Open("s.bin", Counting(16));
-    const QString blocking = Source("sleep.bt", "Printf(\"asleep\\n\");\nSleep(8000);\n");
+    // Long enough to outlast both stop attempts (about 3 s each) on a loaded machine.
+    const QString blocking = Source("sleep.bt", "Printf(\"asleep\\n\");\nSleep(15000);\n");
     ASSERT_EQ(Queue(2, data, blocking), 0);
     // Once the line is out the run is about to block; a stop must find it blocked, not at its next statement.
     QDeadlineTimer deadline(10000);
@@ -516,7 +517,7 @@ TEST_F(ExecuteStop, RunIgnoringStopKeepsItsDocumentOpen)
     EXPECT_EQ(fWindow->CloseFile(static_cast<REditPage*>(data), true, true, true), -1);
     EXPECT_EQ(BoxTexts(), QStringList{"Error: Could not close file because template could not be stopped."});
     EXPECT_TRUE(gEditList.contains(data));
-    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(WaitIdle(30000));
 }
 
 // ---- The end of a run ----
