@@ -121,6 +121,18 @@ public:
     // The default dock layout: 0 all three groups, 1 to 3 the workspace, inspector or output group alone.
     void ResetDocks(int group);
     void ResetDockGroup(const QList<QDockWidget*>& docks, bool right, bool visible);
+    // The first dock titled exactly so; titles are the keys by which docks are found.
+    QDockWidget* FindDockWidget(const QString& title) const;
+    // The docks sharing a tab bar with dock, and in current the one whose tab is in front there.
+    QList<QDockWidget*> TabifiedDockWidgets(QDockWidget* dock, QDockWidget** current) const;
+    // Shows a hidden dock or hides a visible one; with wholeGroup the docks tabbed with it follow.
+    void ToggleDockVisible(QDockWidget* dock, bool checked, bool wholeGroup);
+    void RefreshDockWidget(QDockWidget* dock);
+    // A panel asks to hide itself; without a panel, Escape in the main or a floating window hides the Output
+    // group or else the floating windows.
+    void DoHideSubWindow(QWidget* widget);
+    // Hides every visible floating tab-group window; whether any was hidden.
+    bool HideFloatingDockWidgets();
     // The frame window's geometry: what the user sees as the main window's place.
     QRect geometry() const;
     void setGeometry(const QRect& rect);
@@ -503,6 +515,11 @@ public:
     // it may be cancelled); the application's activation; status tips that are markers, not help.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // ---- end of the single-instance block ----
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+public:
 
     QRect fNormalGeometry;
     int fMaximized = 0;

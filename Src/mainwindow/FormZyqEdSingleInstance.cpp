@@ -6,6 +6,7 @@
 #include "RApplication.h"
 #include "RClipboard.h"
 #include "RFile.h"
+#include "RFloatingDockWidget.h"
 #include "RLabelTitle.h"
 #include "RList.h"
 #include "RMainGlobals.h"
@@ -33,6 +34,18 @@ constexpr FileOption kFileOptions[] = {
 bool StartsWithWord(const QString& text, const char* word)
 {
     return text.startsWith(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+// Whether the object is, or lies inside, a floating tab-group window's content.
+bool InFloatingDocumentWindow(QObject* watched)
+{
+    for (auto* widget = qobject_cast<QWidget*>(watched); widget; widget = widget->parentWidget()) {
+        if (qobject_cast<RFloatingDockWidget*>(widget))
+            return true;
+        if (widget->isWindow())
+            break;
+    }
+    return false;
 }
 
 } // namespace
@@ -144,7 +157,15 @@ bool TFormZyqEd::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     RProgress* progress = gProgressMain;
-    if (progress && progress->depth.load() > 0) {
+    const bool busy = progress && progress->depth.load() > 0;
+    if (!busy && type == QEvent::KeyPress && InFloatingDocumentWindow(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            DoHideSubWindow(nullptr);
+            return true;
+        }
+    }
+    if (busy) {
         if (type == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && progress->cancelEnabled &&
