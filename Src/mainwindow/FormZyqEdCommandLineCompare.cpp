@@ -121,8 +121,8 @@ int TFormZyqEd::ProcessCompareFromCommandLine(const QString& specification)
         FormCompare = TFormCompare::fFactory(FormZyqEdWindow);
     if (!FormCompare)
         return -1;
-    FormCompare->PerformComparison(type, fileA, fileB, startA, sizeA, startB, sizeB, lookahead, matchLength,
-                                   quickMatch, matchCase, synchronize, synchronizeTemplate, maxOutputRows);
+    FormCompare->PerformComparison(type, fileA, fileB, startA, sizeA, startB, sizeB, lookahead, matchLength, quickMatch,
+                                   matchCase, synchronize, synchronizeTemplate, maxOutputRows);
     return 0;
 }
 
@@ -135,8 +135,8 @@ Rint64 TFormZyqEd::ExtractCompareNumber(int& position, const QString& text, cons
     int status = 0;
     const Rint64 value = R_StringToInt(text.mid(position, end - position), 1, &status);
     // x, n and q are 32-bit: a larger value would be cut to something nobody asked for.
-    const bool is32 = optionName == QLatin1String("x") || optionName == QLatin1String("n") ||
-                      optionName == QLatin1String("q");
+    const bool is32 =
+        optionName == QLatin1String("x") || optionName == QLatin1String("n") || optionName == QLatin1String("q");
     if (status != 0 || value < 0 || (is32 && value > std::numeric_limits<int>::max())) {
         ShowCompareFromCommandLineUsage(-5, optionName);
         return -1;

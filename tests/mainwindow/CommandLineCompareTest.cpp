@@ -9,21 +9,22 @@
 
 namespace {
 
-// Every parameter of one comparison.
+// Every parameter of one comparison; the defaults are those of a first start: binary, whole files, the dialog's
+// remembered tuning, case matched, no scrolling.
 struct Comparison
 {
-    int type;
-    QString fileA;
-    QString fileB;
-    Rint64 startA, sizeA, startB, sizeB;
-    int lookahead, matchLength, quickMatch;
-    int matchCase, synchronize, synchronizeTemplate;
-    Rint64 maxOutputRows;
+    int type = 1;
+    QString fileA = QStringLiteral("one.bin");
+    QString fileB = QStringLiteral("two.bin");
+    Rint64 startA = 0, sizeA = -1, startB = 0, sizeB = -1;
+    int lookahead = 10000, matchLength = 8, quickMatch = 512;
+    int matchCase = 1, synchronize = 0, synchronizeTemplate = 0;
+    Rint64 maxOutputRows = 0;
 
     auto Tie() const
     {
-        return std::tie(type, fileA, fileB, startA, sizeA, startB, sizeB, lookahead, matchLength, quickMatch,
-                        matchCase, synchronize, synchronizeTemplate, maxOutputRows);
+        return std::tie(type, fileA, fileB, startA, sizeA, startB, sizeB, lookahead, matchLength, quickMatch, matchCase,
+                        synchronize, synchronizeTemplate, maxOutputRows);
     }
     bool operator==(const Comparison& o) const { return Tie() == o.Tie(); }
     friend void PrintTo(const Comparison& c, std::ostream* os)
@@ -51,12 +52,6 @@ public:
     static inline std::vector<QWidget*> fParents;
 };
 
-// The defaults of a first start: binary, whole files, the dialog's remembered tuning, case matched, no scrolling.
-Comparison Defaults(const char* fileA = "one.bin", const char* fileB = "two.bin")
-{
-    return {1, QString::fromUtf8(fileA), QString::fromUtf8(fileB), 0, -1, 0, -1, 10000, 8, 512, 1, 0, 0, 0};
-}
-
 class CompareFixture : public OpenWindowFixture
 {
 protected:
@@ -78,85 +73,79 @@ protected:
     }
 };
 
-struct SpecCase
+struct RunCase
 {
     const char* argument;
-    // Empty when the comparison runs.
-    const char* usage;
     Comparison expected;
 
-    friend void PrintTo(const SpecCase& c, std::ostream* os) { *os << c.argument; }
+    friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.argument; }
 };
 
-class CommandLineOptionsCompare : public CompareFixture, public ::testing::WithParamInterface<SpecCase>
+class CommandLineOptionsCompare : public CompareFixture, public ::testing::WithParamInterface<RunCase>
 {
 };
 
-TEST_P(CommandLineOptionsCompare, ReadsFilesAndOptionsOrShowsUsage)
+TEST_P(CommandLineOptionsCompare, HandsFilesAndOptionsToTheComparison)
 {
-    const SpecCase& c = GetParam();
+    const RunCase& c = GetParam();
     CloseBoxes();
-    const QString usage = QString::fromUtf8(c.usage);
-    EXPECT_EQ(fWindow->ProcessCommandLine(QString::fromUtf8(c.argument)), usage.isEmpty() ? 0 : -1);
-    if (usage.isEmpty()) {
-        EXPECT_TRUE(BoxTexts().isEmpty());
-        EXPECT_EQ(CompareDouble::fRuns, std::vector<Comparison>{c.expected});
-    } else {
-        EXPECT_EQ(BoxTexts(),
-                  QStringList{usage + QStringLiteral("\nWould you like to view the manual for the -compare option?\n")});
-        EXPECT_TRUE(CompareDouble::fRuns.empty());
-    }
+    EXPECT_EQ(fWindow->ProcessCommandLine(QString::fromUtf8(c.argument)), 0);
+    EXPECT_TRUE(BoxTexts().isEmpty());
+    EXPECT_EQ(CompareDouble::fRuns, std::vector<Comparison>{c.expected});
 }
-
-Comparison With(Comparison c, const std::function<void(Comparison&)>& change)
-{
-    change(c);
-    return c;
-}
-
-const char* const kNoSeparator = "No double-colon ('::') found separating the files to compare.";
 
 INSTANTIATE_TEST_SUITE_P(
     , CommandLineOptionsCompare,
     ::testing::Values(
-        SpecCase{"-compare:one.bin::two.bin", "", Defaults()},
-        SpecCase{"-COMPARE::one.bin::two.bin", "", Defaults()},
-        SpecCase{"-compare:one.bin::two.bin::", "", Defaults()},
-        SpecCase{"-compare:/d/a:b::c:d", "", Defaults("/d/a:b", "c:d")},
-        SpecCase{R"(-compare:one.bin::two.bin::\b\sa100\za16)", "", With(Defaults(), [](Comparison& c) {
-                     c.type = 2;
-                     c.startA = 100;
-                     c.sizeA = 16;
-                 })},
-        SpecCase{R"(-compare:one.bin::two.bin::\i\e\t)", "", With(Defaults(), [](Comparison& c) {
-                     c.matchCase = 0;
-                     c.synchronize = 1;
-                     c.synchronizeTemplate = 1;
-                 })},
-        SpecCase{R"(-compare:one.bin::two.bin::\x0x20\n4\q1000\sb5\zb16h)", "", With(Defaults(), [](Comparison& c) {
-                     c.lookahead = 32;
-                     c.matchLength = 4;
-                     c.quickMatch = 1000;
-                     c.startB = 5;
-                     c.sizeB = 22;
-                 })},
-        SpecCase{R"(-compare:one.bin::two.bin::b)",
-                 R"(Expecting character '\' in options but found character 'b' instead.)", {}},
-        SpecCase{R"(-compare:one.bin::two.bin::\bx)",
-                 R"(Expecting character '\' in options but found character 'x' instead.)", {}},
-        SpecCase{R"(-compare:one.bin::two.bin::\k)",
-                 R"(Incorrect character 'k' found after '\'. See below for list of valid characters.)", {}},
-        SpecCase{R"(-compare:one.bin::two.bin::\B)",
-                 R"(Incorrect character 'B' found after '\'. See below for list of valid characters.)", {}},
-        SpecCase{R"(-compare:one.bin::two.bin::\sc1)",
-                 R"(Incorrect character 's' found after '\'. See below for list of valid characters.)", {}},
-        SpecCase{R"(-compare:one.bin::two.bin::\x)", "Invalid number after compare option 'x'.", {}},
-        SpecCase{R"(-compare:one.bin::two.bin::\n\b)", "Invalid number after compare option 'n'.", {}},
-        SpecCase{R"(-compare:one.bin::two.bin::\za-1)", "Invalid number after compare option 'za'.", {}},
-        SpecCase{R"(-compare:one.bin::two.bin::\q4294967296)", "Invalid number after compare option 'q'.", {}},
-        SpecCase{"-compare:one.bin:two.bin", kNoSeparator, {}},
-        SpecCase{"-compare", "Invalid command line comparison.", {}},
-        SpecCase{"-compare:", "Invalid command line comparison.", {}}));
+        RunCase{"-compare:one.bin::two.bin", {}}, RunCase{"-COMPARE::one.bin::two.bin", {}},
+        RunCase{"-compare:one.bin::two.bin::", {}},
+        RunCase{"-compare:/d/a:b::c:d", {.fileA = QStringLiteral("/d/a:b"), .fileB = QStringLiteral("c:d")}},
+        RunCase{R"(-compare:one.bin::two.bin::\b\sa100\za16)", {.type = 2, .startA = 100, .sizeA = 16}},
+        RunCase{R"(-compare:one.bin::two.bin::\i\e\t)", {.matchCase = 0, .synchronize = 1, .synchronizeTemplate = 1}},
+        RunCase{R"(-compare:one.bin::two.bin::\x0x20\n4\q1000\sb5\zb16h)",
+                {.startB = 5, .sizeB = 22, .lookahead = 32, .matchLength = 4, .quickMatch = 1000}}));
+
+struct RefusedCase
+{
+    const char* argument;
+    const char* message;
+
+    friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.argument; }
+};
+
+class CommandLineOptionsCompareUsage : public CompareFixture, public ::testing::WithParamInterface<RefusedCase>
+{
+};
+
+TEST_P(CommandLineOptionsCompareUsage, ShowsTheUsageQuestionAndComparesNothing)
+{
+    const RefusedCase& c = GetParam();
+    CloseBoxes();
+    EXPECT_EQ(fWindow->ProcessCommandLine(QString::fromUtf8(c.argument)), -1);
+    EXPECT_EQ(BoxTexts(),
+              QStringList{QString::fromUtf8(c.message) +
+                          QStringLiteral("\nWould you like to view the manual for the -compare option?\n")});
+    EXPECT_TRUE(CompareDouble::fRuns.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CommandLineOptionsCompareUsage,
+    ::testing::Values(
+        RefusedCase{R"(-compare:a::b::b)", R"(Expecting character '\' in options but found character 'b' instead.)"},
+        RefusedCase{R"(-compare:a::b::\bx)", R"(Expecting character '\' in options but found character 'x' instead.)"},
+        RefusedCase{R"(-compare:a::b::\k)",
+                    R"(Incorrect character 'k' found after '\'. See below for list of valid characters.)"},
+        RefusedCase{R"(-compare:a::b::\B)",
+                    R"(Incorrect character 'B' found after '\'. See below for list of valid characters.)"},
+        RefusedCase{R"(-compare:a::b::\sc1)",
+                    R"(Incorrect character 's' found after '\'. See below for list of valid characters.)"},
+        RefusedCase{R"(-compare:a::b::\x)", "Invalid number after compare option 'x'."},
+        RefusedCase{R"(-compare:a::b::\n\b)", "Invalid number after compare option 'n'."},
+        RefusedCase{R"(-compare:a::b::\za-1)", "Invalid number after compare option 'za'."},
+        RefusedCase{R"(-compare:a::b::\q4294967296)", "Invalid number after compare option 'q'."},
+        RefusedCase{"-compare:a:b", "No double-colon ('::') found separating the files to compare."},
+        RefusedCase{"-compare", "Invalid command line comparison."},
+        RefusedCase{"-compare:", "Invalid command line comparison."}));
 
 class CommandLineOptionsCompareRun : public CompareFixture
 {
@@ -179,11 +168,12 @@ TEST_F(CommandLineOptionsCompareRun, TuningComesFromTheDialogsRememberedValues)
     TFormCompare::fMaxOutputRows = QStringLiteral("5000000000");
     CloseBoxes();
     EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral(R"(-compare:a::b::\n3)")), 0);
-    Comparison expected = Defaults("a", "b");
-    expected.lookahead = 64;
-    expected.matchLength = 3;
-    expected.quickMatch = 0;
-    expected.maxOutputRows = 5000000000LL;
+    const Comparison expected{.fileA = QStringLiteral("a"),
+                              .fileB = QStringLiteral("b"),
+                              .lookahead = 64,
+                              .matchLength = 3,
+                              .quickMatch = 0,
+                              .maxOutputRows = 5000000000LL};
     EXPECT_EQ(CompareDouble::fRuns, std::vector<Comparison>{expected});
 }
 

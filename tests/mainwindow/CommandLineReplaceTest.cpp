@@ -37,8 +37,8 @@ public:
                      int endian, int charSet) override
     {
         fCalls.push_back({document, findText, replaceText, findBytes || replaceBytes, options.searchMode,
-                          options.matchCase, options.matchWholeWord, options.padWithZeros, options.allDocuments,
-                          endian, charSet});
+                          options.matchCase, options.matchWholeWord, options.padWithZeros, options.allDocuments, endian,
+                          charSet});
         return fStartResult;
     }
     Rint64 ReplaceAll(RFindRanges*, Rint64* found, Rint64* replaced) override
@@ -139,8 +139,8 @@ TEST_P(CommandLineOptionsReplace, ReadsFindReplaceAndOptionsOrShowsUsage)
     EXPECT_EQ(call.endian, window->GetEndian());
     EXPECT_EQ(call.charSet, window->GetCharSetID());
     EXPECT_EQ(FindDouble::fReplaceAlls, 1);
-    EXPECT_EQ(Status(), QStringLiteral("Replaced 3 occurrences of '") + QString::fromUtf8(c.find) +
-                            QStringLiteral("'."));
+    EXPECT_EQ(Status(),
+              QStringLiteral("Replaced 3 occurrences of '") + QString::fromUtf8(c.find) + QStringLiteral("'."));
 }
 
 constexpr const char* kNoColon = "No colon found separating find and replace values.";
@@ -149,21 +149,20 @@ constexpr const char* kInvalid = "Invalid command line replacement.";
 
 INSTANTIATE_TEST_SUITE_P(
     , CommandLineOptionsReplace,
-    ::testing::Values(
-        SpecCase{"plain", "-replace:abc:xyz", 3, "abc", "xyz", 0, 0, 0, 0, nullptr},
-        SpecCase{"escaped_colon", R"(-replace:a\:b:c)", 3, "a:b", "c", 0, 0, 0, 0, nullptr},
-        SpecCase{"last_colon_separates", "-replace:a:b:c", 3, "a:b", "c", 0, 0, 0, 0, nullptr},
-        SpecCase{"double_quotes", R"(-replace:\'x\':y)", 3, "\"x\"", "y", 0, 0, 0, 0, nullptr},
-        SpecCase{"backslash_and_empty_replace", R"(-replace:a\\b:)", 3, "a\\b", "", 0, 0, 0, 0, nullptr},
-        SpecCase{"regex_word_pad", R"(-REPLACE:\w\p\ra.c:z)", 3, "a.c", "z", 2, 0, 1, 1, nullptr},
-        SpecCase{"wildcards_case", R"(-replace:a*\*:b\m)", 3, "a*", "b", 1, 1, 0, 0, nullptr},
-        SpecCase{"unknown_escape", R"(-replace:x\y)", -3, nullptr, nullptr, 0, 0, 0, 0, kBadEscape},
-        SpecCase{"upper_case_option", R"(-replace:a\M:b)", -3, nullptr, nullptr, 0, 0, 0, 0, kBadEscape},
-        SpecCase{"trailing_backslash", R"(-replace:ab:c\)", -3, nullptr, nullptr, 0, 0, 0, 0, kBadEscape},
-        SpecCase{"no_colon", "-replace:xy", -2, nullptr, nullptr, 0, 0, 0, 0, kNoColon},
-        SpecCase{"only_escaped_colon", R"(-replace:a\:b)", -2, nullptr, nullptr, 0, 0, 0, 0, kNoColon},
-        SpecCase{"bare_option", "-replace", -1, nullptr, nullptr, 0, 0, 0, 0, kInvalid},
-        SpecCase{"empty_value", "-replace:", -1, nullptr, nullptr, 0, 0, 0, 0, kInvalid}));
+    ::testing::Values(SpecCase{"plain", "-replace:abc:xyz", 3, "abc", "xyz", 0, 0, 0, 0, nullptr},
+                      SpecCase{"escaped_colon", R"(-replace:a\:b:c)", 3, "a:b", "c", 0, 0, 0, 0, nullptr},
+                      SpecCase{"last_colon_separates", "-replace:a:b:c", 3, "a:b", "c", 0, 0, 0, 0, nullptr},
+                      SpecCase{"double_quotes", R"(-replace:\'x\':y)", 3, "\"x\"", "y", 0, 0, 0, 0, nullptr},
+                      SpecCase{"backslash_and_empty_replace", R"(-replace:a\\b:)", 3, "a\\b", "", 0, 0, 0, 0, nullptr},
+                      SpecCase{"regex_word_pad", R"(-REPLACE:\w\p\ra.c:z)", 3, "a.c", "z", 2, 0, 1, 1, nullptr},
+                      SpecCase{"wildcards_case", R"(-replace:a*\*:b\m)", 3, "a*", "b", 1, 1, 0, 0, nullptr},
+                      SpecCase{"unknown_escape", R"(-replace:x\y)", -3, nullptr, nullptr, 0, 0, 0, 0, kBadEscape},
+                      SpecCase{"upper_case_option", R"(-replace:a\M:b)", -3, nullptr, nullptr, 0, 0, 0, 0, kBadEscape},
+                      SpecCase{"trailing_backslash", R"(-replace:ab:c\)", -3, nullptr, nullptr, 0, 0, 0, 0, kBadEscape},
+                      SpecCase{"no_colon", "-replace:xy", -2, nullptr, nullptr, 0, 0, 0, 0, kNoColon},
+                      SpecCase{"only_escaped_colon", R"(-replace:a\:b)", -2, nullptr, nullptr, 0, 0, 0, 0, kNoColon},
+                      SpecCase{"bare_option", "-replace", -1, nullptr, nullptr, 0, 0, 0, 0, kInvalid},
+                      SpecCase{"empty_value", "-replace:", -1, nullptr, nullptr, 0, 0, 0, 0, kInvalid}));
 
 class CommandLineOptionsReplaceRun : public ReplaceFixture
 {
@@ -232,7 +231,8 @@ TEST_P(CommandLineOptionsReplaceFailure, EngineFailureGivesMinusFourWithoutAMess
 INSTANTIATE_TEST_SUITE_P(, CommandLineOptionsReplaceFailure,
                          ::testing::Values(FailureCase{"prepare_fails", "-replace:a:b", -2, 3, 1},
                                            FailureCase{"replace_fails", "-replace:a:b", 0, -1, 1},
-                                           FailureCase{"first_document_stops_the_loop", R"(-replace:a:b\a)", 0, -5, 1}));
+                                           FailureCase{"first_document_stops_the_loop", R"(-replace:a:b\a)", 0, -5,
+                                                       1}));
 
 TEST_F(CommandLineOptionsReplaceRun, WithoutADocumentSaysSo)
 {
