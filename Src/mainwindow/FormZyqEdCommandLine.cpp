@@ -117,6 +117,14 @@ int TFormZyqEd::ProcessCommandLine(const QString& argument)
         on_ActionFileSaveAll_triggered();
         return 0;
     }
+    if (IsWord(argument, QLatin1String("-replace")))
+        return ProcessReplaceFromCommandLine(QString());
+    if (HasPrefix(argument, QLatin1String("-replace:")))
+        return ProcessReplaceFromCommandLine(argument.mid(9));
+    if (IsWord(argument, QLatin1String("-compare")))
+        return ProcessCompareFromCommandLine(QString());
+    if (HasPrefix(argument, QLatin1String("-compare:")))
+        return ProcessCompareFromCommandLine(argument.mid(9));
     if (HasPrefix(argument, QLatin1String("-cwd:"))) {
         RStandardPaths::SetCurrentDir(R_ExpandFileName(argument.mid(5)));
         return 0;

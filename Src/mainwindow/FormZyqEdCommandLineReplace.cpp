@@ -1,0 +1,153 @@
+// "-replace:": find and replace all in the active document, or in every open document, without the find bar.
+
+#include "FormEdit.h"
+#include "FormZyqEd.h"
+#include "RFile.h"
+#include "RFind.h"
+#include "RFindOptions.h"
+#include "RHelp.h"
+#include "RMessages.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+TFormEdit* FirstDocumentView(RFile* file)
+{
+    const std::vector<RFileViewBase*> views = file->GetViews();
+    return views.empty() ? nullptr : dynamic_cast<TFormEdit*>(views.front());
+}
+
+// Prepares and runs one replace all on the document: the count, or -4 once the engine has reported a failure.
+Rint64 ReplaceIn(RFind* find, TFormEdit* document, const RFindOptions& options, const QString& findText,
+                 const QString& replaceText)
+{
+    if (find->StartReplace(document, options, findText, nullptr, replaceText, nullptr, document->GetEndian(),
+                           document->GetCharSetID()) < 0)
+        return -4;
+    Rint64 found = 0;
+    Rint64 replaced = 0;
+    const Rint64 count = find->ReplaceAll(nullptr, &found, &replaced);
+    return count < 0 ? -4 : count;
+}
+
+} // namespace
+
+int TFormZyqEd::ProcessReplaceFromCommandLine(const QString& specification)
+{
+    RFindOptions options(1);
+    if (specification.isEmpty())
+        return ShowReplaceFromCommandLineUsage(-1);
+    if (!gEdit) {
+        R_ShowError(QStringLiteral("Could not do replace since no file is currently open."));
+        return -1;
+    }
+
+    // The option sequences add nothing to the text; an escaped colon never separates.
+    QString work;
+    work.reserve(specification.size());
+    qsizetype separator = -1;
+    for (qsizetype i = 0; i < specification.size(); ++i) {
+        const QChar c = specification.at(i);
+        if (c == QLatin1Char(':')) {
+            separator = work.size();
+            work += c;
+            continue;
+        }
+        if (c != QLatin1Char('\\')) {
+            work += c;
+            continue;
+        }
+        if (++i == specification.size())
+            return ShowReplaceFromCommandLineUsage(-3);
+        switch (specification.at(i).unicode()) {
+        case '\'':
+            work += QLatin1Char('"');
+            break;
+        case ':':
+            work += QLatin1Char(':');
+            break;
+        case '\\':
+            work += QLatin1Char('\\');
+            break;
+        case '*':
+            options.searchMode = RFindOptions::kWildcards;
+            break;
+        case 'r':
+            options.searchMode = RFindOptions::kRegularExpression;
+            break;
+        case 'm':
+            options.matchCase = 1;
+            break;
+        case 'w':
+            options.matchWholeWord = 1;
+            break;
+        case 'p':
+            options.padWithZeros = 1;
+            break;
+        case 'a':
+            options.allDocuments = 1;
+            break;
+        default:
+            return ShowReplaceFromCommandLineUsage(-3);
+        }
+    }
+    if (separator < 0)
+        return ShowReplaceFromCommandLineUsage(-2);
+    const QString findText = work.left(separator);
+    const QString replaceText = work.mid(separator + 1);
+
+    AllocateFindDialog();
+    // Nothing can replace until the find engine has registered.
+    RFind* find = GetFindObject();
+    if (!find)
+        return -1;
+
+    if (!options.allDocuments) {
+        const Rint64 count = ReplaceIn(find, gEdit, options, findText, replaceText);
+        if (count < 0)
+            return int(count);
+        R_ShowStatusMessage(QStringLiteral("Replaced ") + QString::number(count) + QStringLiteral(" occurrences of '") +
+                                findText + QStringLiteral("'."),
+                            0);
+        // A count past 32 bits must not read as an error code.
+        return int(std::min<Rint64>(count, std::numeric_limits<int>::max()));
+    }
+
+    // By id: an engine's error box runs an event loop, in which a file may close.
+    std::vector<int> ids;
+    for (RFile* file : RFile::GetOpenFiles()) {
+        if (file->GetType() == RFile::kDocument)
+            ids.push_back(file->GetID());
+    }
+    for (const int id : ids) {
+        RFile* file = RFile::GetFileByID(id);
+        TFormEdit* document = file ? FirstDocumentView(file) : nullptr;
+        if (document && ReplaceIn(find, document, options, findText, replaceText) < 0)
+            return -4;
+    }
+    return 0;
+}
+
+int TFormZyqEd::ShowReplaceFromCommandLineUsage(int code)
+{
+    QString text;
+    switch (code) {
+    case -2:
+        text = QStringLiteral("No colon found separating find and replace values.\n");
+        break;
+    case -3:
+        text = QStringLiteral("Incorrect character found after '\\'.\n");
+        break;
+    default:
+        text = QStringLiteral("Invalid command line replacement.\n");
+        break;
+    }
+    text += QStringLiteral("Would you like to view the manual for the -replace option?\n");
+    if (R_MessageBox(QMessageBox::Question, text, QStringLiteral("&View Help"), QMessageBox::AcceptRole,
+                     QStringLiteral("&Cancel"), QMessageBox::RejectRole) == QMessageBox::AcceptRole)
+        RHelp::ShowID("CommandLine::replace");
+    return code;
+}
