@@ -43,12 +43,12 @@ public:
     // the status bar).
     int LaunchProgram() const;
 
-    QString fName;        // the menu text; the key the record is found by
-    int fVisible = 1;     // listed in the Tools menu
+    QString fName;    // the menu text; the key the record is found by
+    int fVisible = 1; // listed in the Tools menu
     QString fProgram;
     QString fArguments;
-    QString fWorkingDir;  // empty: the editor's current folder
-    int fHexNumbers = 0;  // positions and sizes in hexadecimal digits
-    int fReserved = 1;    // stored and copied only
+    QString fWorkingDir; // empty: the editor's current folder
+    int fHexNumbers = 0; // positions and sizes in hexadecimal digits
+    int fReserved = 1;   // stored and copied only
     QString fReservedText;
 };

@@ -10,8 +10,7 @@ namespace {
 
 const QString kBlankName = QStringLiteral("/home/u/My File.bin");
 
-RExternal::Document OpenDocument(const QString& fileName, Rint64 cursor = 0, Rint64 selStart = -1,
-                                 Rint64 selSize = 0)
+RExternal::Document OpenDocument(const QString& fileName, Rint64 cursor = 0, Rint64 selStart = -1, Rint64 selSize = 0)
 {
     RExternal::Document document;
     document.open = true;
@@ -128,20 +127,20 @@ INSTANTIATE_TEST_SUITE_P(
     ExternalProgram, ExternalProgramExpand,
     ::testing::Values(
         ExternalExpandCase{"NameWithABlankIsQuoted", "-e vi %f", true, "/home/u/My File.bin", 0, -1, 0, 0, 0, 0,
-                   "-e vi \"/home/u/My File.bin\""},
-        ExternalExpandCase{"SingleQuotesAroundTheCodeAddNone", "-e vi '%f'", true, "/home/u/My File.bin", 0, -1, 0, 0, 0, 0,
-                   "-e vi '/home/u/My File.bin'"},
-        ExternalExpandCase{"DoubleQuotesAroundTheCodeAddNone", "\"%f\" -n", true, "/home/u/My File.bin", 0, -1, 0, 0, 0, 0,
-                   "\"/home/u/My File.bin\" -n"},
+                           "-e vi \"/home/u/My File.bin\""},
+        ExternalExpandCase{"SingleQuotesAroundTheCodeAddNone", "-e vi '%f'", true, "/home/u/My File.bin", 0, -1, 0, 0,
+                           0, 0, "-e vi '/home/u/My File.bin'"},
+        ExternalExpandCase{"DoubleQuotesAroundTheCodeAddNone", "\"%f\" -n", true, "/home/u/My File.bin", 0, -1, 0, 0, 0,
+                           0, "\"/home/u/My File.bin\" -n"},
         ExternalExpandCase{"UnequalQuotesDoNotEnclose", "'%f\"", true, "/home/u/My File.bin", 0, -1, 0, 0, 0, 0,
-                   "'\"/home/u/My File.bin\"\""},
+                           "'\"/home/u/My File.bin\"\""},
         ExternalExpandCase{"CodeAtTheEndIsAlwaysQuoted", "'%f", true, "/home/u/My File.bin", 0, -1, 0, 0, 0, 0,
-                   "'\"/home/u/My File.bin\""},
+                           "'\"/home/u/My File.bin\""},
         ExternalExpandCase{"CodeAtTheStartHasNothingBefore", "%f'", true, "/home/u/My File.bin", 0, -1, 0, 0, 0, 0,
-                   "\"/home/u/My File.bin\"'"},
+                           "\"/home/u/My File.bin\"'"},
         ExternalExpandCase{"NameWithoutABlankIsBare", "%f", true, "/tmp/a.bin", 0, -1, 0, 0, 0, 0, "/tmp/a.bin"},
         ExternalExpandCase{"QuotesOfTheTextStay", "'%f' \"%f\"", true, "/tmp/a.bin", 0, -1, 0, 0, 0, 0,
-                   "'/tmp/a.bin' \"/tmp/a.bin\""},
+                           "'/tmp/a.bin' \"/tmp/a.bin\""},
         ExternalExpandCase{"CursorInDecimal", "+%c", true, "/tmp/a.bin", 4096, -1, 0, 0, 0, 0, "+4096"},
         ExternalExpandCase{"CursorInHex", "+%c", true, "/tmp/a.bin", 4096, -1, 0, 1, 0, 0, "+1000"},
         ExternalExpandCase{"HexUpperCase", "%s:%z", true, "/tmp/a.bin", 0, 0xABC, 0xFF, 1, 0, 0, "ABC:FF"},
@@ -218,7 +217,8 @@ void PrintTo(const ExternalLaunchCase& c, std::ostream* os)
     *os << c.label;
 }
 
-class ExternalProgramLaunchArguments : public ExternalProgramLaunch, public ::testing::WithParamInterface<ExternalLaunchCase>
+class ExternalProgramLaunchArguments : public ExternalProgramLaunch,
+                                       public ::testing::WithParamInterface<ExternalLaunchCase>
 {
 };
 
@@ -240,16 +240,28 @@ TEST_P(ExternalProgramLaunchArguments, ProgramReceivesThem)
 INSTANTIATE_TEST_SUITE_P(
     ExternalProgram, ExternalProgramLaunchArguments,
     ::testing::Values(
-        ExternalLaunchCase{"NameWithBlanksIsOneArgument", "-e vi %f", true, "/home/u/My File.bin",
-                   {"-e", "vi", "/home/u/My File.bin"}},
-        ExternalLaunchCase{"NameWithQuotesAndVariablesArrivesAsItIs", "-e vi %f", true,
-                   "/data/a \"b\" 'c ($ZYQ_EXT_WORDS).bin", {"-e", "vi", "/data/a \"b\" 'c ($ZYQ_EXT_WORDS).bin"}},
+        ExternalLaunchCase{"NameWithBlanksIsOneArgument",
+                           "-e vi %f",
+                           true,
+                           "/home/u/My File.bin",
+                           {"-e", "vi", "/home/u/My File.bin"}},
+        ExternalLaunchCase{"NameWithQuotesAndVariablesArrivesAsItIs",
+                           "-e vi %f",
+                           true,
+                           "/data/a \"b\" 'c ($ZYQ_EXT_WORDS).bin",
+                           {"-e", "vi", "/data/a \"b\" 'c ($ZYQ_EXT_WORDS).bin"}},
         ExternalLaunchCase{"QuotedCodeLosesTheQuotes", "'%f'", true, "/home/u/My File.bin", {"/home/u/My File.bin"}},
         ExternalLaunchCase{"QuotesRoundANameWithoutABlankStay", "\"%f\"", true, "/tmp/a.bin", {"\"/tmp/a.bin\""}},
-        ExternalLaunchCase{"QuotedRunInsideAnArgument", "--name='%f' -n", true, "/home/u/My File.bin",
-                   {"--name='/home/u/My File.bin'", "-n"}},
-        ExternalLaunchCase{"VariablesOfTheTextAreExpandedAndSplit", "($ZYQ_EXT_WORDS) at %c", true, "/tmp/a.bin",
-                   {"-a", "-b", "at", "16"}},
+        ExternalLaunchCase{"QuotedRunInsideAnArgument",
+                           "--name='%f' -n",
+                           true,
+                           "/home/u/My File.bin",
+                           {"--name='/home/u/My File.bin'", "-n"}},
+        ExternalLaunchCase{"VariablesOfTheTextAreExpandedAndSplit",
+                           "($ZYQ_EXT_WORDS) at %c",
+                           true,
+                           "/tmp/a.bin",
+                           {"-a", "-b", "at", "16"}},
         ExternalLaunchCase{"EmptyTextGivesNoArguments", "", true, "/tmp/a.bin", {}},
         ExternalLaunchCase{"NoDocumentGivesNoArguments", "%f %c", false, "", {}}),
     [](const ::testing::TestParamInfo<ExternalLaunchCase>& info) { return std::string(info.param.label); });
@@ -257,11 +269,11 @@ INSTANTIATE_TEST_SUITE_P(
 struct LaunchFailureCase
 {
     const char* label;
-    const char* program;   // "{script}" stands for the recording program, "{dir}" for the scratch folder
+    const char* program; // "{script}" stands for the recording program, "{dir}" for the scratch folder
     const char* arguments;
     const char* workingDir;
-    const char* box;       // empty: no box
-    const char* warning;   // empty: no warning
+    const char* box;     // empty: no box
+    const char* warning; // empty: no warning
 };
 
 void PrintTo(const LaunchFailureCase& c, std::ostream* os)
@@ -269,7 +281,8 @@ void PrintTo(const LaunchFailureCase& c, std::ostream* os)
     *os << c.label;
 }
 
-class ExternalProgramLaunchFailure : public ExternalProgramLaunch, public ::testing::WithParamInterface<LaunchFailureCase>
+class ExternalProgramLaunchFailure : public ExternalProgramLaunch,
+                                     public ::testing::WithParamInterface<LaunchFailureCase>
 {
 protected:
     QString Fill(const char* text) const
@@ -314,19 +327,20 @@ INSTANTIATE_TEST_SUITE_P(
     ExternalProgram, ExternalProgramLaunchFailure,
     ::testing::Values(
         LaunchFailureCase{"BadCode", "{script}", "-x %q", "",
-                    "A problem occurred with the command line arguments '-x %q' for the program 'Tool'.", ""},
+                          "A problem occurred with the command line arguments '-x %q' for the program 'Tool'.", ""},
         LaunchFailureCase{"TrailingPercent", "{script}", "%f %", "",
-                    "A problem occurred with the command line arguments '%f %' for the program 'Tool'.", ""},
+                          "A problem occurred with the command line arguments '%f %' for the program 'Tool'.", ""},
         LaunchFailureCase{"MissingVariableInTheProgram", "($ZYQ_EXT_MISSING)/tool", "%f", "", "",
-                    "Could not locate environment variable 'ZYQ_EXT_MISSING'."},
+                          "Could not locate environment variable 'ZYQ_EXT_MISSING'."},
         LaunchFailureCase{"MissingVariableInTheArguments", "{script}", "($ZYQ_EXT_MISSING) %f", "", "",
-                    "Could not locate environment variable 'ZYQ_EXT_MISSING'."},
+                          "Could not locate environment variable 'ZYQ_EXT_MISSING'."},
         LaunchFailureCase{"MissingVariableInTheWorkingFolder", "{script}", "%f", "($ZYQ_EXT_MISSING)", "",
-                    "Could not locate environment variable 'ZYQ_EXT_MISSING'."},
+                          "Could not locate environment variable 'ZYQ_EXT_MISSING'."},
         LaunchFailureCase{"ProgramThatCannotStart", "{dir}/no such tool", "-e vi %f", "",
-                    "An error occurred running the program\n    {dir}/no such tool -e vi \"/home/u/My File.bin\"", ""},
-        LaunchFailureCase{"WorkingFolderThatDoesNotExist", "{script}", "%f", "{dir}/gone", "An error occurred running the program",
-                    ""}),
+                          "An error occurred running the program\n    {dir}/no such tool -e vi \"/home/u/My File.bin\"",
+                          ""},
+        LaunchFailureCase{"WorkingFolderThatDoesNotExist", "{script}", "%f", "{dir}/gone",
+                          "An error occurred running the program", ""}),
     [](const ::testing::TestParamInfo<LaunchFailureCase>& info) { return std::string(info.param.label); });
 
 namespace {

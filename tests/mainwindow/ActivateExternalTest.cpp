@@ -17,11 +17,11 @@ protected:
     {
         OpenWindowFixture::SetUp();
         QDir().mkpath(fDir.Path(QStringLiteral("out")));
-        const QString script = fDir.Write(QStringLiteral("record.sh"),
-                                          "#!/bin/sh\n"
-                                          "f=\"$(dirname \"$0\")/out/$$\"\n"
-                                          "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$f.tmp\"\n"
-                                          "mv \"$f.tmp\" \"$f.txt\"\n");
+        const QString script =
+            fDir.Write(QStringLiteral("record.sh"), "#!/bin/sh\n"
+                                                    "f=\"$(dirname \"$0\")/out/$$\"\n"
+                                                    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$f.tmp\"\n"
+                                                    "mv \"$f.tmp\" \"$f.txt\"\n");
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         auto* record = new RExternal;
         record->fName = QStringLiteral("Show Args");
