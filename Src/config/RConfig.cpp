@@ -121,6 +121,7 @@ void RConfig::RegisterOwnHandlers()
 {
     RegisterInterfaceHandlers();
     RegisterHighlightHandlers();
+    RegisterExternalHandlers();
     fLists[size_t(RConfigList::Templates)] = OwnList<RTemplate>(
         fTemplates, 24, [](RTemplate& r, FILE* f, int version) { return r.Read(f, version); },
         [](const RTemplate& r, FILE* f, int version) { return r.Write(f, version); });
@@ -237,6 +238,7 @@ void RConfig::ClearOwnLists()
     DeleteRecords<RInterface>(fInterfaces);
     DeleteRecords<RTemplate>(fTemplates);
     ClearHighlights(fHighlights);
+    ClearExternals(fExternals);
 }
 
 void RConfig::CreateDefaultCharSets()

@@ -19,6 +19,7 @@
 class RCharSet;
 class RConfigStream;
 class RConverter;
+class RExternal;
 class RFile;
 class RHighlight;
 class RHotkey;
@@ -123,6 +124,13 @@ public:
     static void CopyConverters(RList& target, const RList& source);
     static void CopyCharSets(RList& target, const RList& source);
     static void CopyHotkeys(RList& target, const RList& source);
+
+    // External programs (RExternal*), found by their exact name.
+    RExternal* FindExternalProgram(const QString& name) const;
+    static void CopyExternalPrograms(RList& target, const RList& source);
+    static void ClearExternals(RList& list);
+    // Replaces the list with the one built-in program.
+    static void CreateDefaultExternals(RList& list);
 
     // Highlight rules (RHighlight*), in the order the menu lists them.
     RHighlight* FindHighlight(const QString& name) const;
@@ -273,6 +281,7 @@ public:
     RList fInterfaces;          // RInterface*
     RList fTemplates;           // RTemplate*
     RList fHighlights;          // RHighlight*
+    RList fExternals;           // RExternal*
     std::unique_ptr<RInterfaceHistory> fInterfaceHistory;
     std::vector<std::unique_ptr<RBookmark>> fBookmarks;
 
@@ -331,6 +340,7 @@ private:
     void RegisterOwnHandlers();
     void RegisterInterfaceHandlers();
     void RegisterHighlightHandlers();
+    void RegisterExternalHandlers();
     // The line ending new text gets with a character set: Unicode, EBCDIC, or any other.
     int DefaultLinefeedsFor(int charSetID) const;
 

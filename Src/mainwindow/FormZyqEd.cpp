@@ -55,6 +55,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     R_SetMainWindowLink(this);
     R_SetDocumentFrameLink(this);
     R_SetTabHost(this);
+    InstallExternalDocumentSource();
     // Documents opened from here on show their results in the results layer's grid.
     RTemplateView::InstallGridFactory();
 

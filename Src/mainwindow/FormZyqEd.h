@@ -1002,6 +1002,14 @@ private:
     void OpenFileAndRun(int kind);
     std::unique_ptr<RWindowList> fWindowList;
     // --- end of template commands ---
+    // --- external programs ---
+    // The configured external programs (FormZyqEdExternal.cpp). Main thread only.
+public:
+    // Starts the external program of exactly that name: the result of its launch, 0 when there is none.
+    int ActivateExternal(const QString& name);
+    // Hands the active document's file name, cursor and selection to the programs' argument codes.
+    static void InstallExternalDocumentSource();
+    // --- end of external programs ---
     // --- search commands ---
     // The Search menu, the find and go-to bars, bookmarks and the result-panel relays (FormZyqEdSearchCommands.cpp).
     // Main thread only; the three refresh signals may be emitted from any thread and arrive queued.

@@ -457,12 +457,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "The configuration file '%1' is corrupt.", ".corrupt"},
         FailureCase{"RecordsOfAnUnknownOwner",
                     [](TestConfig& c, const QString&) {
-                        RConfigListHandler external;
-                        external.clear = [] {};
-                        external.count = [] { return 2; };
-                        external.read = [](FILE*, int) { return 0; };
-                        external.write = [](FILE* f, int, int) { return R_WriteString(QStringLiteral("x"), f) ? 0 : -1; };
-                        c.RegisterList(RConfigList::Externals, external);
+                        RConfigListHandler unknown;
+                        unknown.clear = [] {};
+                        unknown.count = [] { return 2; };
+                        unknown.read = [](FILE*, int) { return 0; };
+                        unknown.write = [](FILE* f, int, int) { return R_WriteString(QStringLiteral("x"), f) ? 0 : -1; };
+                        c.RegisterList(RConfigList::ToolBars, unknown);
                         c.Write();
                     },
                     "The configuration file '%1' is corrupt.", ".corrupt"},

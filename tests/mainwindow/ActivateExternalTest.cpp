@@ -1,0 +1,96 @@
+#include "OpenWindowFixture.h"
+#include "RConfig.h"
+#include "RExternal.h"
+#include "RMainGlobals.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
+
+namespace {
+
+// A configured program that records what it got: one file per run in out/, one argument per line.
+class ActivateExternalFixture : public OpenWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        OpenWindowFixture::SetUp();
+        QDir().mkpath(fDir.Path(QStringLiteral("out")));
+        const QString script =
+            fDir.Write(QStringLiteral("record.sh"), "#!/bin/sh\n"
+                                                    "f=\"$(dirname \"$0\")/out/$$\"\n"
+                                                    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$f.tmp\"\n"
+                                                    "mv \"$f.tmp\" \"$f.txt\"\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        auto* record = new RExternal;
+        record->fName = QStringLiteral("Show Args");
+        record->fProgram = script;
+        record->fArguments = QStringLiteral("%f|%s|%z");
+        gConfig->fExternals.Add(record);
+    }
+
+    QStringList Runs() const
+    {
+        return QDir(fDir.Path(QStringLiteral("out"))).entryList({QStringLiteral("*.txt")}, QDir::Files);
+    }
+
+    // The arguments of each finished run once count runs have finished; fewer when the deadline passed.
+    QList<QStringList> WaitForRuns(int count) const
+    {
+        const QDeadlineTimer deadline(20000);
+        while (Runs().size() < count && !deadline.hasExpired())
+            QThread::msleep(5);
+        QList<QStringList> runs;
+        for (const QString& run : Runs()) {
+            const QString text = QString::fromUtf8(ReadAll(fDir.Path(QStringLiteral("out/")) + run));
+            runs << text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+        return runs;
+    }
+};
+
+} // namespace
+
+using ActivateExternal = ActivateExternalFixture;
+
+TEST_F(ActivateExternal, ExactNameRunsWithTheActiveDocument)
+{
+    const QString name = fDir.Write(QStringLiteral("my data.bin"), QByteArray(64, 'x'));
+    TFormEdit* window = nullptr;
+    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window), 0);
+    ASSERT_EQ(gEdit, window);
+    window->SetSelection(16, 4, 0, 0, 0);
+    ASSERT_EQ(window->GetSelStart(), 16);
+
+    CloseBoxes();
+    for (const char* near : {"show args", "Show Args ", "Show", "ExternalShow Args", ""}) {
+        EXPECT_EQ(fWindow->ActivateExternal(QLatin1String(near)), 0) << near;
+    }
+    EXPECT_EQ(fWindow->ActivateExternal(QStringLiteral("Show Args")), 0);
+    const QList<QStringList> runs = WaitForRuns(1);
+    ASSERT_EQ(runs.size(), 1);
+    // The name with its blank is one argument: the text held no blank of its own.
+    EXPECT_EQ(runs[0], QStringList{name + QStringLiteral("|16|4")});
+    EXPECT_TRUE(BoxTexts().isEmpty());
+}
+
+TEST_F(ActivateExternal, NoDocumentInsertsNothing)
+{
+    ASSERT_EQ(gEdit, nullptr);
+    EXPECT_EQ(fWindow->ActivateExternal(QStringLiteral("Show Args")), 0);
+    const QList<QStringList> runs = WaitForRuns(1);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0], QStringList{QStringLiteral("||")});
+}
+
+TEST_F(ActivateExternal, FailedLaunchIsReportedOnce)
+{
+    static_cast<RExternal*>(gConfig->fExternals.Get(gConfig->fExternals.GetCount() - 1))->fArguments =
+        QStringLiteral("%f %%");
+    CloseBoxes();
+    EXPECT_EQ(fWindow->ActivateExternal(QStringLiteral("Show Args")), -1);
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral(
+                              "Error: A problem occurred with the command line arguments '%f %%' for the program "
+                              "'Show Args'.")});
+}
