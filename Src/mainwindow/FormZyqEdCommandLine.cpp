@@ -140,6 +140,11 @@ int TFormZyqEd::ProcessCommandLine(const QString& argument)
     if (HasPrefix(argument, QLatin1String("-finder:")))
         return DragDropFile(R_ExpandFileName(argument.mid(8)), nullptr);
     if (IsWord(argument, QLatin1String("-opendrive"))) {
+        // Without a window nobody could answer the dialog, and a batch would wait for it for ever.
+        if (gNoInterface) {
+            R_ShowError(QStringLiteral("Could not show the Open Drive dialog since there is no window."));
+            return -1;
+        }
         QTimer::singleShot(10, this, &TFormZyqEd::On_ShowOpenDriveDialog);
         return 0;
     }

@@ -154,10 +154,14 @@ TEST_F(EditStressTest, RunsOnCopiesLeaveIdenticalFilesOfLettersAndLineFeeds)
 
 TEST_F(EditStressTest, ZeroByteLeftInTheFileFailsTheTest)
 {
-    // Far more zero bytes than 5000 edits of at most 100 bytes can remove.
-    TFormEdit* document = Open(QByteArray(1 << 20, '\0'), 1);
+    // Read-only, so that no edit can take the zero byte away.
+    const QByteArray bytes("ab\ncd\0ef\n", 9);
+    TFormEdit* document = Open(bytes, 1);
+    document->GetFile()->SetReadOnly(1);
+
     EXPECT_EQ(Run(document), -1);
     EXPECT_EQ(fBoxes, QStringList{QStringLiteral("Error: Failed stress test.")});
+    EXPECT_EQ(Bytes(document->GetFile()), bytes);
 }
 
 } // namespace

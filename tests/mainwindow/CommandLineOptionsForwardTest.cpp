@@ -13,6 +13,7 @@
 #include "RTabWidgetStack.h"
 #include "SaveWindowFixture.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
@@ -89,6 +90,8 @@ protected:
 
     void TearDown() override
     {
+        gNoInterface = false;
+        gExitCode = 0;
         TFormOpenDrive::fFactory = nullptr;
         TFormZyqEdWindow::fCreateMainWindow = nullptr;
         SaveWindowFixture::TearDown();
@@ -218,6 +221,16 @@ TEST_F(CommandLineOptionsForward, OpenDriveShowsTheDialogOnlyAfterItsTimer)
     EXPECT_TRUE(gFile->IsReadOnly());
 }
 
+TEST_F(CommandLineOptionsForward, OpenDriveWithoutAWindowFailsInsteadOfWaitingForAnAnswer)
+{
+    gNoInterface = true;
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-opendrive")), -1);
+    QTest::qWait(50);
+    EXPECT_EQ(OpenDriveDouble::runs, 0);
+    // The message goes to stderr; the batch ends as a failure.
+    EXPECT_EQ(gExitCode, -100);
+}
+
 TEST_F(CommandLineOptionsForward, OpenDriveActionReusesTheDialogAndACancelOpensNothing)
 {
     ASSERT_TRUE(fWindow->ActionFileOpenDrive->isEnabled());
@@ -271,22 +284,25 @@ TEST_F(CommandLineOptionsForward, DropOnAFloatingWindowOpensIntoItsFirstGroup)
     EXPECT_EQ(gEdit->GetTabWidget(), floating->GetTabWidgetStack()->GetTabWidget(0));
 }
 
-TEST_F(CommandLineOptionsForward, DragEnterTakesOnlyFiles)
+TEST_F(CommandLineOptionsForward, DragEnterTakesOnlyLocalFiles)
 {
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/x"))});
+    files.setUrls({QUrl(QStringLiteral("https://example.org/a.bin")), QUrl::fromLocalFile(QStringLiteral("/x"))});
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.org/a.bin"))});
     QMimeData text;
     text.setText(QStringLiteral("x"));
-    QDragEnterEvent withFiles(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QDragEnterEvent withText(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-    withFiles.ignore();
-    withText.ignore();
-
-    fWindow->DragEnterEvent(&withFiles);
-    fWindow->DragEnterEvent(&withText);
-
-    EXPECT_TRUE(withFiles.isAccepted());
-    EXPECT_FALSE(withText.isAccepted());
+    const struct
+    {
+        QMimeData* data;
+        bool accepted;
+    } cases[] = {{&files, true}, {&remote, false}, {&text, false}};
+    for (const auto& c : cases) {
+        QDragEnterEvent event(QPoint(5, 5), Qt::CopyAction, c.data, Qt::LeftButton, Qt::NoModifier);
+        event.ignore();
+        fWindow->DragEnterEvent(&event);
+        EXPECT_EQ(event.isAccepted(), c.accepted) << c.data->formats().join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 } // namespace
