@@ -5,6 +5,7 @@
 #include "FormEdit.h"
 #include "FormOpenDrive.h"
 #include "RAppGlobals.h"
+#include "RClipboard.h"
 #include "RConfig.h"
 #include "RFloatingDockWidget.h"
 #include "RMainGlobals.h"
@@ -202,6 +203,22 @@ TEST_F(CommandLineOptionsForward, StressTestRefusesAHexDocumentAndLeavesItAlone)
     EXPECT_FALSE(gFile->IsModified());
     EXPECT_EQ(gFile->GetSize(), 64);
     EXPECT_TRUE(BoxTexts().isEmpty());
+}
+
+TEST_F(CommandLineOptionsForward, StressTestRunsOnTheActiveTextDocumentThroughTheWindowsClipboard)
+{
+    const QString name = fDir.Write(QStringLiteral("notes.txt"), QByteArray("one two\nthree four\n").repeated(8));
+    TFormEdit* window = Open(name);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->GetLinefeeds());
+
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-stress")), 0);
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Passed stress test.")});
+    EXPECT_TRUE(gFile->IsModified());
+    // Copy used the window's current clipboard slot.
+    RFile* slot = fWindow->fClipboard->GetCurrentClipboardFile();
+    ASSERT_TRUE(slot);
+    EXPECT_GT(slot->GetSize(), 0);
 }
 
 // ---- The Open Drive command ----
