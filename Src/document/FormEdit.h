@@ -335,6 +335,11 @@ public:
     int EditorPaste(int format, int undo, const QString& type, Rint64 position, int noOverwrite);
     // ---- end of the clipboard block ----
 
+    // A self-check of the file engine and of Copy and Paste: 5000 seeded edits of lower-case letters and line
+    // feeds, then no zero byte may be found. 0 passed, -1 failed or no line index (a hex document). The argument is
+    // not used.
+    int StressTest(int unused);
+
     // Set while an overwrite step is undone or redone, so that bookmarks inside it stay where they are.
     int GetKeepBookmarks() const { return fKeepBookmarks; }
     // ---- end of the undo block ----

@@ -227,6 +227,34 @@ public:
     int ShowCompareFromCommandLineUsage(int code, const QString& detail);
     // --- end of command-line replace and compare ---
 
+    // --- command-line forward options ---
+    // "-stress", "-import:", "-project:", "-finder:" and "-opendrive", files dropped from outside and the Open Drive
+    // command (FormZyqEdCommandLineForward.cpp, FormZyqEdDrop.cpp, FormZyqEdOpenDrive.cpp). Main thread only.
+    // The import type a file name tells (3 to 7, by the extensions of its import filter entry, any case), else -1:
+    // the text types share ".txt" and are never chosen by name.
+    static int MatchImportType(const QString& fileName);
+    // One file dropped on the main window (floating null) or on a floating window, or named by "-finder:": a
+    // project or workspace opens as such, Intel Hex and Motorola files are imported when the drop settings say
+    // so, anything else opens, into the floating window's first group when there is one. 0.
+    int DragDropFile(const QString& name, RFloatingDockWidget* floating);
+
+public slots:
+    void on_ActionFileOpenDrive_triggered();
+    // The Open Drive command, for a delayed call.
+    void On_ShowOpenDriveDialog();
+
+protected:
+    // Files dragged onto the main window itself.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    int ImportFromCommandLine(const QString& value);
+    int ProjectFromCommandLine(const QString& value);
+
+public:
+    // --- end of command-line forward options ---
+
     // ---- Edit windows: creation, lookup and selection (FormZyqEdEditWindows.cpp) ----
     // fileKind: 0 file, 1 script, 2 template, 3 calculator. isNewFile: the file was just created empty. A stack
     // and group index of -1 leave the placement to the settings. Always makes a window.

@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -137,6 +138,24 @@ int TFormZyqEd::ProcessCommandLine(const QString& argument)
         return ProcessSelectFromCommandLine(argument.mid(8));
     if (HasPrefix(argument, QLatin1String("-startaddress")))
         return ProcessStartAddressFromCommandLine(argument.mid(13));
+    // Options handed over to other parts of the program.
+    if (HasPrefix(argument, QLatin1String("-stress")))
+        return gEdit ? gEdit->StressTest(0) : 0;
+    if (HasPrefix(argument, QLatin1String("-import:")))
+        return ImportFromCommandLine(argument.mid(8));
+    if (HasPrefix(argument, QLatin1String("-project:")))
+        return ProjectFromCommandLine(argument.mid(9));
+    if (HasPrefix(argument, QLatin1String("-finder:")))
+        return DragDropFile(R_ExpandFileName(argument.mid(8)), nullptr);
+    if (IsWord(argument, QLatin1String("-opendrive"))) {
+        // Without a window nobody could answer the dialog, and a batch would wait for it for ever.
+        if (gNoInterface) {
+            R_ShowError(QStringLiteral("Could not show the Open Drive dialog since there is no window."));
+            return -1;
+        }
+        QTimer::singleShot(10, this, &TFormZyqEd::On_ShowOpenDriveDialog);
+        return 0;
+    }
 
     // With a window a warning; without one nobody reads it, and the batch must not end as a success.
     const QString message = QStringLiteral("Unrecognized command line argument: '") + argument + QStringLiteral("'.");

@@ -634,10 +634,6 @@ QMenuBar* TFormZyqEd::GetMenuBar()
 }
 
 // Drops of files and tabs torn off to a window of their own come with their own commands.
-void TFormZyqEd::DragEnterEvent(QDragEnterEvent*) {}
-
-void TFormZyqEd::DropEvent(QDropEvent*, RFloatingDockWidget*) {}
-
 void TFormZyqEd::TearOffTab(const QPoint&) {}
 
 void TFormZyqEd::On_TitleBarClicked()

@@ -19,6 +19,8 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+std::function<TFormZyqEd*(QWidget* parent)> TFormZyqEdWindow::fCreateMainWindow;
+
 // Processes and find ranges belong to parts of the program built later; their pointers travel unread until then.
 class RProcess;
 class RFindRanges;
@@ -73,7 +75,7 @@ TFormZyqEdWindow::TFormZyqEdWindow(QWidget* parent) : RFrameWindow(parent, QColo
     rowLayout->addWidget(fLabel);
     column->addWidget(row);
 
-    fMainWindow = new TFormZyqEd(this);
+    fMainWindow = fCreateMainWindow ? fCreateMainWindow(this) : new TFormZyqEd(this);
     FormZyqEd = fMainWindow;
     // A plain child of the frame, not a window of its own.
     fMainWindow->setWindowFlags(Qt::Widget);

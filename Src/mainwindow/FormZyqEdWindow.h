@@ -2,6 +2,8 @@
 
 #include "RFrameWindow.h"
 
+#include <functional>
+
 class QLabel;
 class RFrameCentralWidget;
 class RLabelTitle;
@@ -23,6 +25,9 @@ public:
     ~TFormZyqEdWindow() override;
 
     TFormZyqEd* MainWindow() const { return fMainWindow; }
+    // Makes the main window inside the frame; empty makes a TFormZyqEd. Tests make one whose later parts answer
+    // as doubles.
+    static std::function<TFormZyqEd*(QWidget* parent)> fCreateMainWindow;
     RFrameCentralWidget* CentralFrame() const { return fFrame; }
     RToolButton* TitleBarButton() const { return fTitleBarButton; }
     RTitleBarTabs* TitleBarTabs() const { return fTitleBarTabs; }

@@ -1,0 +1,325 @@
+// The command-line options that hand over to other parts of the program ("-import:", "-project:", "-finder:",
+// "-stress", "-opendrive"), files dropped from outside, and the Open Drive command; the import, the project and
+// the drive dialog are doubles that record what they were handed.
+
+#include "FormEdit.h"
+#include "FormOpenDrive.h"
+#include "RAppGlobals.h"
+#include "RClipboard.h"
+#include "RConfig.h"
+#include "RFloatingDockWidget.h"
+#include "RMainGlobals.h"
+#include "RStandardPaths.h"
+#include "RTabWidget.h"
+#include "RTabWidgetStack.h"
+#include "SaveWindowFixture.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+#include <ostream>
+
+namespace {
+
+// The main window with the import and the project opening answered by the test. An import "makes" its new
+// document by opening the file the test names, as the real one leaves the imported bytes current.
+class ForwardWindow : public TFormZyqEd
+{
+public:
+    using TFormZyqEd::TFormZyqEd;
+
+    int ImportFile(const QString& fileName, int format, int flags, RDocumentLink** edit) override
+    {
+        calls << QStringLiteral("import %1 %2 %3").arg(fileName).arg(format).arg(flags);
+        EXPECT_EQ(edit, nullptr);
+        if (fileName.contains(QLatin1String("bad")))
+            return -3;
+        OpenFile(true, importedDocument, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 1, -1, nullptr, 0,
+                 0);
+        return 0;
+    }
+    int ProjectOpen(const QString& fileName) override
+    {
+        calls << QStringLiteral("project %1").arg(fileName);
+        return 7;
+    }
+
+    QStringList calls;
+    QString importedDocument;
+};
+
+// Records its showings and answers as the test says.
+class OpenDriveDouble : public TFormOpenDrive
+{
+public:
+    explicit OpenDriveDouble(QWidget* parent) : TFormOpenDrive(parent) {}
+    void Setup() override { ++setups; }
+    int exec() override
+    {
+        ++runs;
+        if (!accept)
+            return Rejected;
+        fSelectedDriveFilename = chosen;
+        fReadOnly = true;
+        return Accepted;
+    }
+
+    static inline int setups = 0;
+    static inline int runs = 0;
+    static inline bool accept = true;
+    static inline QString chosen;
+};
+
+class CommandLineOptionsForward : public SaveWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        TFormZyqEdWindow::fCreateMainWindow = [](QWidget* parent) { return new ForwardWindow(parent); };
+        SaveWindowFixture::SetUp();
+        fForward = static_cast<ForwardWindow*>(fWindow);
+        RStandardPaths::SetCurrentDir(fDir.Path(QString()));
+        fForward->importedDocument = Make(QStringLiteral("imported.bin"), 64);
+        OpenDriveDouble::setups = 0;
+        OpenDriveDouble::runs = 0;
+        OpenDriveDouble::accept = true;
+        TFormOpenDrive::fFactory = [](QWidget* parent) { return new OpenDriveDouble(parent); };
+        CloseBoxes();
+    }
+
+    void TearDown() override
+    {
+        gNoInterface = false;
+        gExitCode = 0;
+        TFormOpenDrive::fFactory = nullptr;
+        TFormZyqEdWindow::fCreateMainWindow = nullptr;
+        SaveWindowFixture::TearDown();
+    }
+
+    QString Make(const QString& name, int size = 32) const { return fDir.Write(name, Counting(size)); }
+    QString Path(const QString& name) const { return fDir.Path(name); }
+    static QString Current() { return gFile ? gFile->GetName() : QString(); }
+
+    ForwardWindow* fForward = nullptr;
+};
+
+// ---- What each option hands over, and the messages when it cannot ----
+
+struct ForwardCase
+{
+    const char* argument;
+    // Files made in the scratch folder first, separated by "|".
+    const char* files;
+    int intelOnDrop;
+    int motorolaOnDrop;
+    // The doubles' calls, "<dir>" standing for the scratch folder.
+    const char* calls;
+    int status;
+    const char* box;
+    // The document current afterwards, in the scratch folder; empty for none.
+    const char* current;
+
+    friend void PrintTo(const ForwardCase& c, std::ostream* os) { *os << c.argument; }
+};
+
+class CommandLineOptionsForwardTable : public CommandLineOptionsForward,
+                                       public ::testing::WithParamInterface<ForwardCase>
+{
+};
+
+TEST_P(CommandLineOptionsForwardTable, HandsOverOrSaysWhyNot)
+{
+    const ForwardCase& c = GetParam();
+    for (const QString& name : QString::fromLatin1(c.files).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        Make(name);
+    gConfig->fIntelHexOnDrop = c.intelOnDrop;
+    gConfig->fMotorolaHexOnDrop = c.motorolaOnDrop;
+
+    EXPECT_EQ(fWindow->ProcessCommandLine(QLatin1String(c.argument)), c.status);
+
+    QStringList expected = QString::fromLatin1(c.calls).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (QString& call : expected)
+        call.replace(QLatin1String("<dir>"), Path(QString()));
+    // A folder lists its files in no particular order.
+    QStringList calls = fForward->calls;
+    calls.sort();
+    expected.sort();
+    EXPECT_EQ(calls.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    const QString box = QString::fromLatin1(c.box).replace(QLatin1String("<dir>"), Path(QString()));
+    EXPECT_EQ(BoxTexts(), box.isEmpty() ? QStringList() : QStringList{box});
+    EXPECT_EQ(Current(), *c.current ? Path(QLatin1String(c.current)) : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CommandLineOptionsForwardTable,
+    ::testing::Values(
+        // Import: the type from the name, any case; the text types are left to the contents.
+        ForwardCase{"-import:x.hex@16", "", 1, 1, "import <dir>/x.hex 4 1", 0, "", "imported.bin"},
+        ForwardCase{"-IMPORT:data.S28", "", 1, 1, "import <dir>/data.S28 5 1", 0, "", "imported.bin"},
+        ForwardCase{"-import:code.java", "", 1, 1, "import <dir>/code.java 3 1", 0, "", "imported.bin"},
+        ForwardCase{"-import:mail.UU", "", 1, 1, "import <dir>/mail.UU 7 1", 0, "", "imported.bin"},
+        ForwardCase{"-import:notes.txt", "", 1, 1, "import <dir>/notes.txt -1 1", 0, "", "imported.bin"},
+        ForwardCase{"-import:bad.b64", "", 1, 1, "import <dir>/bad.b64 6 1", -1, "", ""},
+        // A wildcard imports each match of the folder by its full name; none is an error naming the pattern.
+        ForwardCase{"-import:*.b64", "one.b64|two.b64|three.txt", 1, 1,
+                    "import <dir>/one.b64 6 1|import <dir>/two.b64 6 1", 0, "", "imported.bin"},
+        ForwardCase{"-import:*.hex", "three.txt", 1, 1, "", -1,
+                    "Error: No import filenames matched the filter '<dir>/*.hex'.", ""},
+        // A project takes no position: the suffix is dropped, the project's status passed on.
+        ForwardCase{"-project:p.zpj@5", "", 1, 1, "project <dir>/p.zpj", 7, "", ""},
+        ForwardCase{"-Project:work.zwk", "", 1, 1, "project <dir>/work.zwk", 7, "", ""},
+        // A desktop open request is a drop: projects and workspaces by their exact extension, hex records by the
+        // drop settings, anything else opens.
+        ForwardCase{"-finder:w.zwk", "w.zwk", 1, 1, "project <dir>/w.zwk", 0, "", ""},
+        ForwardCase{"-finder:w.ZWK", "w.ZWK", 1, 1, "", 0, "", "w.ZWK"},
+        ForwardCase{"-finder:plain.bin", "plain.bin", 1, 1, "", 0, "", "plain.bin"},
+        ForwardCase{"-finder:i.hex", "i.hex", 1, 0, "import <dir>/i.hex 4 1", 0, "", "imported.bin"},
+        ForwardCase{"-finder:i.hex", "i.hex", 0, 1, "", 0, "", "i.hex"},
+        ForwardCase{"-finder:m.s19", "m.s19", 0, 1, "import <dir>/m.s19 5 1", 0, "", "imported.bin"},
+        ForwardCase{"-finder:m.s19", "m.s19", 1, 0, "", 0, "", "m.s19"},
+        // Without a document the stress test has nothing to run on.
+        ForwardCase{"-stress", "", 1, 1, "", 0, "", ""}));
+
+TEST_F(CommandLineOptionsForward, ImportPlacesTheCursorInTheNewDocument)
+{
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-import:x.hex@16@4")), 0);
+    ASSERT_EQ(Current(), fForward->importedDocument);
+    EXPECT_EQ(gEdit->GetCursorPos(), 16);
+    EXPECT_EQ(gEdit->GetSelStart(), 16);
+    EXPECT_EQ(gEdit->GetSelSize(), 4);
+}
+
+TEST_F(CommandLineOptionsForward, StressTestRefusesAHexDocumentAndLeavesItAlone)
+{
+    const QString name = Make(QStringLiteral("d.bin"), 64);
+    TFormEdit* window = Open(name);
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(window->GetLinefeeds());
+
+    // Only the first seven characters are compared.
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-STRESSTEST")), -1);
+    EXPECT_FALSE(gFile->IsModified());
+    EXPECT_EQ(gFile->GetSize(), 64);
+    EXPECT_TRUE(BoxTexts().isEmpty());
+}
+
+TEST_F(CommandLineOptionsForward, StressTestRunsOnTheActiveTextDocumentThroughTheWindowsClipboard)
+{
+    const QString name = fDir.Write(QStringLiteral("notes.txt"), QByteArray("one two\nthree four\n").repeated(8));
+    TFormEdit* window = Open(name);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->GetLinefeeds());
+
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-stress")), 0);
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Passed stress test.")});
+    EXPECT_TRUE(gFile->IsModified());
+    // Copy used the window's current clipboard slot.
+    RFile* slot = fWindow->fClipboard->GetCurrentClipboardFile();
+    ASSERT_TRUE(slot);
+    EXPECT_GT(slot->GetSize(), 0);
+}
+
+// ---- The Open Drive command ----
+
+TEST_F(CommandLineOptionsForward, OpenDriveShowsTheDialogOnlyAfterItsTimer)
+{
+    OpenDriveDouble::chosen = Make(QStringLiteral("drive.img"), 16);
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-OpenDrive")), 0);
+    EXPECT_EQ(OpenDriveDouble::runs, 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(OpenDriveDouble::runs, 1, 5000);
+    EXPECT_EQ(OpenDriveDouble::setups, 1);
+    ASSERT_TRUE(FormOpenDrive);
+    EXPECT_EQ(FormOpenDrive->parentWidget(), fWindow->GetFrameWindow());
+    // The chosen name opens as the dialog said: read-only.
+    EXPECT_EQ(Current(), OpenDriveDouble::chosen);
+    EXPECT_TRUE(gFile->IsReadOnly());
+}
+
+TEST_F(CommandLineOptionsForward, OpenDriveWithoutAWindowFailsInsteadOfWaitingForAnAnswer)
+{
+    gNoInterface = true;
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-opendrive")), -1);
+    QTest::qWait(50);
+    EXPECT_EQ(OpenDriveDouble::runs, 0);
+    // The message goes to stderr; the batch ends as a failure.
+    EXPECT_EQ(gExitCode, -100);
+}
+
+TEST_F(CommandLineOptionsForward, OpenDriveActionReusesTheDialogAndACancelOpensNothing)
+{
+    ASSERT_TRUE(fWindow->ActionFileOpenDrive->isEnabled());
+    OpenDriveDouble::accept = false;
+    fWindow->ActionFileOpenDrive->trigger();
+    TFormOpenDrive* first = FormOpenDrive;
+    fWindow->ActionFileOpenDrive->trigger();
+
+    EXPECT_EQ(OpenDriveDouble::runs, 2);
+    EXPECT_EQ(OpenDriveDouble::setups, 2);
+    EXPECT_EQ(FormOpenDrive, first);
+    EXPECT_EQ(OpenFileCount(), 0);
+    EXPECT_TRUE(BoxTexts().isEmpty());
+}
+
+// ---- Files dropped from outside ----
+
+TEST_F(CommandLineOptionsForward, DropOpensFilesAndProjectsAndSkipsFoldersAndMissingNames)
+{
+    const QString plain = Make(QStringLiteral("plain.bin"));
+    const QString project = Make(QStringLiteral("p.zpj"));
+    QDir(fDir.Path(QString())).mkdir(QStringLiteral("folder"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Path(QStringLiteral("folder"))), QUrl::fromLocalFile(Path(QStringLiteral("gone.bin"))),
+                  QUrl::fromLocalFile(project), QUrl::fromLocalFile(plain),
+                  QUrl(QStringLiteral("https://example.org/remote.bin"))});
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+
+    fWindow->DropEvent(&event, nullptr);
+
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_EQ(fForward->calls, QStringList{QStringLiteral("project ") + project});
+    EXPECT_EQ(OpenFileCount(), 1);
+    EXPECT_EQ(Current(), plain);
+    EXPECT_FALSE(fWindow->IsFloatingTabWidget(gEdit->GetTabWidget()));
+}
+
+TEST_F(CommandLineOptionsForward, DropOnAFloatingWindowOpensIntoItsFirstGroup)
+{
+    // Not the first floating window: the drop goes by the window, not by a fixed index.
+    fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
+    RFloatingDockWidget* floating = fWindow->AddFloatingDockWidget(-1, -1, -1, -1);
+    const QString plain = Make(QStringLiteral("plain.bin"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(plain)});
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+
+    fWindow->DropEvent(&event, floating);
+
+    ASSERT_EQ(Current(), plain);
+    EXPECT_EQ(gEdit->GetTabWidget(), floating->GetTabWidgetStack()->GetTabWidget(0));
+}
+
+TEST_F(CommandLineOptionsForward, DragEnterTakesOnlyLocalFiles)
+{
+    QMimeData files;
+    files.setUrls({QUrl(QStringLiteral("https://example.org/a.bin")), QUrl::fromLocalFile(QStringLiteral("/x"))});
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.org/a.bin"))});
+    QMimeData text;
+    text.setText(QStringLiteral("x"));
+    const struct
+    {
+        QMimeData* data;
+        bool accepted;
+    } cases[] = {{&files, true}, {&remote, false}, {&text, false}};
+    for (const auto& c : cases) {
+        QDragEnterEvent event(QPoint(5, 5), Qt::CopyAction, c.data, Qt::LeftButton, Qt::NoModifier);
+        event.ignore();
+        fWindow->DragEnterEvent(&event);
+        EXPECT_EQ(event.isAccepted(), c.accepted) << c.data->formats().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+} // namespace
