@@ -155,10 +155,18 @@ int RFileUnix::ReleaseHandle()
 
 int RFileUnix::GrabHandle()
 {
-    if (!fReleased.exchange(false))
+    if (!fReleased.load())
         return 1;
-    if (fDescriptor.load() < 0)
+    if (fDescriptor.load() < 0) {
+        fReleased = false;
         return -1;
+    }
+    // The held descriptor still reads the old bytes, but a name that names nothing any more could not be opened
+    // again: the file was deleted while let go. It stays released, so that the next grab looks again.
+    struct stat named;
+    if (R_GetFileIO()->Stat(Native(fName).constData(), &named) != 0)
+        return -1;
+    fReleased = false;
     fDeleted = 0;
     return 0;
 }

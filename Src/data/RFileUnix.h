@@ -30,8 +30,8 @@ public:
     Rint64 GetWriteTimestamp() override;
     // Keeps the descriptor (see the class comment) and only notes the release; 0.
     int ReleaseHandle() override;
-    // After a release: clears the deleted flag and returns 0 (-1 when the descriptor was closed meanwhile).
-    // Otherwise 1, nothing to do.
+    // After a release: clears the deleted flag and returns 0; -1 when the descriptor was closed meanwhile, or
+    // when the name no longer names a file (the file stays released then). Otherwise 1, nothing to do.
     int GrabHandle() override;
     bool HasValidHandle() override { return fDescriptor.load() >= 0; }
     int ReadDataFromSource(unsigned char* buffer, Rint64 position, Rint64 count, Rint64* got) override;

@@ -440,15 +440,6 @@ int TFormZyqEd::OpenProcess(bool select, const QString& processName, int process
     return -1;
 }
 
-int TFormZyqEd::ReloadFile(RFile* file, int mode, int keepPosition)
-{
-    Q_UNUSED(file);
-    Q_UNUSED(mode);
-    Q_UNUSED(keepPosition);
-    // Reloading from disk comes with change detection; until then a revert cannot be done.
-    return -3;
-}
-
 void TFormZyqEd::ShowRecoveryDialog(RList* files)
 {
     // Only a recovery manager puts files here; the dialog comes with it.
