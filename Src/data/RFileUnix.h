@@ -2,6 +2,7 @@
 
 #include "RFile.h"
 
+#include <QByteArray>
 #include <mutex>
 #include <sys/stat.h>
 #include <utility>
@@ -83,7 +84,11 @@ private:
     std::atomic<int> fDescriptor{-1};
     // Why the last open was refused: the system's error text or the kind of file; empty for a missing file.
     QString fOpenFailReason;
+    // Set by ReleaseHandle (main thread), cleared by a grab or a new descriptor. Reads on worker threads grab
+    // too, so the name a grab looks for is the one noted at the release, under fReleaseLock, not fName.
     std::atomic<bool> fReleased{false};
+    std::mutex fReleaseLock;
+    QByteArray fReleasedName;
     time_t fCreated = 0;
     time_t fAccessed = 0;
     time_t fModifiedTime = 0;

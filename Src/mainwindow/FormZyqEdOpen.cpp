@@ -223,8 +223,9 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
         result = file->Create(fileName, hasUID ? 0 : 1);
         if (result >= 0 && !hasUID) {
             result = file->SaveFile(fileName, nullptr);
+            // The save put a new file under the name: the document reads that one, and its time is the one known.
             if (result >= 0)
-                file->SetNew(0);
+                result = file->ReopenFile(1);
         }
         if (result < 0) {
             R_ShowError(QStringLiteral("The file '") + fileName + QStringLiteral("' could not be created."));

@@ -223,6 +223,18 @@ TEST_F(ChangeDetection, TheViewChecksItsFileWhenItGetsTheFocus)
     EXPECT_EQ(Contents(window->GetFile()), Bytes(8, 'q'));
 }
 
+TEST_F(ChangeDetection, TheProgramsOwnSaveIsNoChange)
+{
+    TFormEdit* window = OpenDocument(QStringLiteral("saved.bin"), Bytes(8, 'a'));
+    ASSERT_TRUE(window);
+    Edit(window);
+    CloseBoxes();
+    ASSERT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0), 0);
+    EXPECT_EQ(fWindow->CheckForChanges(), 0);
+    EXPECT_EQ(fWindow->CheckForChange(window->GetFile(), 0), -1);
+    EXPECT_TRUE(BoxTexts().isEmpty());
+}
+
 TEST_F(ChangeDetection, AlwaysReloadIsDoneByTheTimerUntilUnsavedChangesAreKept)
 {
     TFormEdit* window = OpenDocument(QStringLiteral("log.txt"), Bytes(10, 'a'));
