@@ -334,7 +334,6 @@ public slots:
     // --- end of change detection ---
 
 public:
-
     // ---- Status bar (FormZyqEdStatus*.cpp) ----
     // Main thread only; other threads reach it through RMainThreadBridge and the two refresh signals below.
     enum
