@@ -120,6 +120,7 @@ int RFileUnix::OpenHandle(int forWriting, int create)
         }
     }
     fDescriptor = fd;
+    fReleased = false;
     fHighestWritten = 0;
     ForgetHoles(0);
     return 0;
@@ -148,17 +149,31 @@ int RFileUnix::CloseHandle()
 
 int RFileUnix::ReleaseHandle()
 {
-    if (fDescriptor.load() >= 0)
+    if (fDescriptor.load() >= 0) {
+        std::lock_guard<std::mutex> lock(fReleaseLock);
+        fReleasedName = Native(fName);
         fReleased = true;
+    }
     return 0;
 }
 
 int RFileUnix::GrabHandle()
 {
-    if (!fReleased.exchange(false))
+    if (!fReleased.load())
         return 1;
-    if (fDescriptor.load() < 0)
+    if (fDescriptor.load() < 0) {
+        fReleased = false;
         return -1;
+    }
+    {
+        // The held descriptor still reads the old bytes, but a name that names nothing any more could not be
+        // opened again: the file was deleted while let go. It stays released, so that the next grab looks again.
+        std::lock_guard<std::mutex> lock(fReleaseLock);
+        struct stat named;
+        if (R_GetFileIO()->Stat(fReleasedName.constData(), &named) != 0)
+            return -1;
+    }
+    fReleased = false;
     fDeleted = 0;
     return 0;
 }
@@ -249,6 +264,7 @@ int RFileUnix::ReopenHandle(int forWriting)
         return -99;
     }
     fDescriptor = fd;
+    fReleased = false;
     fHighestWritten = 0;
     ForgetHoles(0);
     if (old >= 0)
@@ -265,6 +281,7 @@ int RFileUnix::CreateExclusive(const QString& name, int mode)
     if (fd < 0)
         return -104;
     fDescriptor = fd;
+    fReleased = false;
     fHighestWritten = 0;
     ForgetHoles(0);
     return 0;

@@ -2,6 +2,7 @@
 
 #include "RFile.h"
 
+#include <QByteArray>
 #include <mutex>
 #include <sys/stat.h>
 #include <utility>
@@ -30,8 +31,8 @@ public:
     Rint64 GetWriteTimestamp() override;
     // Keeps the descriptor (see the class comment) and only notes the release; 0.
     int ReleaseHandle() override;
-    // After a release: clears the deleted flag and returns 0 (-1 when the descriptor was closed meanwhile).
-    // Otherwise 1, nothing to do.
+    // After a release: clears the deleted flag and returns 0; -1 when the descriptor was closed meanwhile, or
+    // when the name no longer names a file (the file stays released then). Otherwise 1, nothing to do.
     int GrabHandle() override;
     bool HasValidHandle() override { return fDescriptor.load() >= 0; }
     int ReadDataFromSource(unsigned char* buffer, Rint64 position, Rint64 count, Rint64* got) override;
@@ -83,7 +84,11 @@ private:
     std::atomic<int> fDescriptor{-1};
     // Why the last open was refused: the system's error text or the kind of file; empty for a missing file.
     QString fOpenFailReason;
+    // Set by ReleaseHandle (main thread), cleared by a grab or a new descriptor. Reads on worker threads grab
+    // too, so the name a grab looks for is the one noted at the release, under fReleaseLock, not fName.
     std::atomic<bool> fReleased{false};
+    std::mutex fReleaseLock;
+    QByteArray fReleasedName;
     time_t fCreated = 0;
     time_t fAccessed = 0;
     time_t fModifiedTime = 0;

@@ -72,9 +72,10 @@ public:
     virtual void ShowWindowTitle(TFormEdit* document, const QString& title) = 0;
     // A bookmark definition changed its file name: the workspace rebuilds its bookmarked files.
     virtual void UpdateBookmarkedFiles() = 0;
-    // On-disk checks: 1 when the file was deleted and the user was asked.
+    // On-disk checks: CheckForDelete gives 1 when the file was deleted and closed; CheckForChange gives 1 reloaded,
+    // 0 declined, -1 no change (force asks without looking at the disk).
     virtual int CheckForDelete(RFile* file) = 0;
-    virtual void CheckForChange(RFile* file, int mode) = 0;
+    virtual int CheckForChange(RFile* file, int force) = 0;
     // Starts an auto-recovery save of the file.
     virtual void TriggerAutoRecovery(RFile* file) = 0;
 

@@ -2,6 +2,7 @@
 
 #include "FormEdit.h"
 #include "FormFileList.h"
+#include "FormModified.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
 #include "RAppGlobals.h"
@@ -70,6 +71,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // The results-grid options every document shares.
     TFormEdit::RegisterOptions(*gConfig);
     TFormFileList::RegisterOptions(*gConfig);
+    TFormModified::RegisterOptions(*gConfig);
     connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);
     for (RTextColor*& color : fLastThemeColors)
         color = new RTextColor;
@@ -201,6 +203,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     connect(&UpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_UpdateTimer_timeout);
     UpdateTimer.setSingleShot(true);
     AppUpdateTimer.start(600000);
+    // Runs only while a document remembers to always reload or ignore its changes on disk.
+    connect(&CheckChangeTimer, &QTimer::timeout, this, &TFormZyqEd::On_CheckChangeTimer_timeout);
 
     // The output of every run, also without a window; the partial-results refresh of template runs.
     fOutputText = std::make_unique<ROutputText>();

@@ -55,6 +55,7 @@ class RTabWidget;
 class RTabWidgetStack;
 class RTextColor;
 class TFormFileList;
+class TFormModified;
 class RFileBarPopups;  // template commands
 class RFind;            // search commands
 class RFindRanges;      // search commands
@@ -354,11 +355,41 @@ public:
     void UpdateOpenedList(TFormEdit* document, const QString& title) override;
     void ShowWindowTitle(TFormEdit* document, const QString& title) override;
     void UpdateBookmarkedFiles() override;
-    int CheckForDelete(RFile* file) override;
-    void CheckForChange(RFile* file, int mode) override;
     void TriggerAutoRecovery(RFile* file) override;
     // ---- end of the document link block ----
 
+    // --- change detection ---
+    // Open files changed or deleted on disk, reloading, and the Delete File command
+    // (FormZyqEdChangeDetection.cpp). Main thread only: the questions run nested event loops, so every check
+    // looks a file up again after one.
+public:
+    // A document in the asking mode whose file changed on disk since last seen; consumes the change.
+    bool IsFileChanged(RFile* file);
+    // A document or insert source that was let go while in the background and whose name no longer opens, and
+    // whose deletion was not ignored.
+    bool IsFileDeleted(RFile* file);
+    // 1 reloaded, 0 the user declined, -1 nothing changed. force asks without looking at the disk.
+    int CheckForChange(RFile* file, int force) override;
+    // Every open file: 0, or CheckForChange's result when exactly one changed.
+    int CheckForChanges();
+    // 1 closed, 0 the user ignored the deletion, -1 not deleted or a deletion check is running.
+    int CheckForDelete(RFile* file) override;
+    // Every open file: 0, -1 while a deletion check runs, or CheckForDelete's result when exactly one is deleted.
+    int CheckForDeletes();
+    // noAsk: the caller has asked already, no discard question; quiet: undo byte sharing without a progress.
+    // 1 reloaded, 0 nothing done, -1 failed (a failed reopen closes the document).
+    int ReloadFile(RFile* file, int noAsk, int quiet);
+    // The modified-files dialog, made on first use as a child of the frame window.
+    TFormModified* AllocateModifiedDialog();
+
+public slots:
+    // Reloads the always-reload documents that changed; stops the timer when no document has a remembered
+    // choice left.
+    void On_CheckChangeTimer_timeout();
+    void on_ActionFileDeleteFile_triggered();
+    // --- end of change detection ---
+
+public:
     // ---- Status bar (FormZyqEdStatus*.cpp) ----
     // Main thread only; other threads reach it through RMainThreadBridge and the two refresh signals below.
     enum
@@ -624,9 +655,7 @@ public:
     int OpenProcess(bool select, const QString& processName, int processID, const QString& fullName, bool readOnly,
                     bool runTemplates, bool runScripts, int writeableRange, int stackIndex, int groupIndex,
                     int duplicateMode, int revertMode, int showErrors, TFormEdit** editOut);
-    // Calls into later parts: reloading from disk (-3 until change detection exists), the recovery dialog,
-    // breakpoints and the templates and scripts bound to a file.
-    int ReloadFile(RFile* file, int mode, int keepPosition);
+    // Calls into later parts: the recovery dialog, breakpoints and the templates and scripts bound to a file.
     void ShowRecoveryDialog(RList* files);
     void LoadBreakpointsForFile(TFormEdit* window, int flags);
     int LoadTemplateForFile(TFormEdit* window, const QString& fileName);

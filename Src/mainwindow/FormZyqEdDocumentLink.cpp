@@ -2,8 +2,9 @@
 #include "FormZyqEd.h"
 #include "RNavigationHistory.h"
 
-// What the documents ask of the frame (the status-bar fields are in FormZyqEdStatusFields.cpp). Calls into panels,
-// synchronised scrolling, change checks and recovery do nothing while those parts of the frame do not exist.
+// What the documents ask of the frame (the status-bar fields are in FormZyqEdStatusFields.cpp, the on-disk checks in
+// FormZyqEdChangeDetection.cpp). Calls into panels, synchronised scrolling and recovery do nothing while those parts
+// of the frame do not exist.
 
 void TFormZyqEd::PushNavigationHistory(TFormEdit* document, Rint64 position, int reason)
 {
@@ -61,12 +62,5 @@ void TFormZyqEd::ShowWindowTitle(TFormEdit*, const QString&)
 }
 
 void TFormZyqEd::UpdateBookmarkedFiles() {}
-
-int TFormZyqEd::CheckForDelete(RFile*)
-{
-    return 0;
-}
-
-void TFormZyqEd::CheckForChange(RFile*, int) {}
 
 void TFormZyqEd::TriggerAutoRecovery(RFile*) {}

@@ -223,8 +223,9 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
         result = file->Create(fileName, hasUID ? 0 : 1);
         if (result >= 0 && !hasUID) {
             result = file->SaveFile(fileName, nullptr);
+            // The save put a new file under the name: the document reads that one, and its time is the one known.
             if (result >= 0)
-                file->SetNew(0);
+                result = file->ReopenFile(1);
         }
         if (result < 0) {
             R_ShowError(QStringLiteral("The file '") + fileName + QStringLiteral("' could not be created."));
@@ -438,15 +439,6 @@ int TFormZyqEd::OpenProcess(bool select, const QString& processName, int process
         *editOut = nullptr;
     R_ShowError(QStringLiteral("This operation is not currently supported on your platform."));
     return -1;
-}
-
-int TFormZyqEd::ReloadFile(RFile* file, int mode, int keepPosition)
-{
-    Q_UNUSED(file);
-    Q_UNUSED(mode);
-    Q_UNUSED(keepPosition);
-    // Reloading from disk comes with change detection; until then a revert cannot be done.
-    return -3;
 }
 
 void TFormZyqEd::ShowRecoveryDialog(RList* files)

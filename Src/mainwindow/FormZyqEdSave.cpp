@@ -262,6 +262,9 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
                 CloseFile(file, true, true);
                 closed = true;
             }
+        } else {
+            // What now lies under the new name (a copy, when the move fell back to one) is no change from outside.
+            file->CheckForChange();
         }
     }
     if (!closed) {

@@ -115,6 +115,14 @@ void TFormZyqEd::AppActivate()
     gActive = true;
     if (RLabelTitle* title = FormZyqEdWindow ? FormZyqEdWindow->TitleLabel() : nullptr)
         title->setEnabled(true);
+    // The questions of these checks run event loops, in which the application may lose and regain activation.
+    static bool checking = false;
+    if (!checking && !gShutdown && !(gProgressMain && gProgressMain->depth.load() > 0)) {
+        checking = true;
+        CheckForDeletes();
+        CheckForChanges();
+        checking = false;
+    }
     if (!gStartup)
         CheckExtraParams();
     if (fClipboard)

@@ -1,7 +1,10 @@
 // The status bar's fields: construction, texts and widths, tool tips, menus and clicks.
 
 #include "FormEdit.h"
+#include "FormModified.h"
 #include "FormZyqEd.h"
+#include "RFile.h"
+#include "RListUInt64.h"
 #include "RMainGlobals.h"
 #include "RStatusLabel.h"
 #include "RTheme.h"
@@ -303,4 +306,31 @@ void TFormZyqEd::On_StatusBar_EndianClicked(const QPoint&) {}
 
 void TFormZyqEd::On_StatusBar_InsertClicked(const QPoint&) {}
 
-void TFormZyqEd::On_StatusBar_ReloadClicked(const QPoint&) {}
+void TFormZyqEd::On_StatusBar_ReloadClicked(const QPoint&)
+{
+    QStringList names;
+    RListUInt64 choices;
+    RFile::ForEachOpenFile([&](RFile* file) {
+        const int mode = file->GetIgnoreChanges();
+        if (mode == 1 || mode == 2) {
+            names << file->GetName();
+            choices.Add(Ruint64(mode));
+        }
+        return true;
+    });
+    if (names.isEmpty())
+        return;
+    TFormModified* dialog = AllocateModifiedDialog();
+    dialog->Setup(101, names, &choices, QString());
+    if (dialog->exec() == 0)
+        return;
+    RListUInt64 codes;
+    dialog->GetStatus(&codes, 1);
+    for (int i = 0; i < names.size() && i < codes.GetCount(); ++i) {
+        // A file closed while the dialog was open is skipped; a cleared "Always" box makes the file ask again.
+        RFile* file = FindFilePtr(names[i], RFile::kDocument);
+        const Ruint64 code = codes.Get(i);
+        if (file && code != TFormModified::kReloadAlways && code != TFormModified::kIgnoreAlways)
+            file->SetIgnoreChanges(0);
+    }
+}

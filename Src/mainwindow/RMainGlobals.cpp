@@ -8,6 +8,7 @@ RStringList* gExtraParams = nullptr;
 bool gShutdownStarted = false;
 bool gResetAll = false;
 bool gResetDocks = false;
+bool gCheckingForDelete = false;
 
 RList* gProjectList = nullptr;
 RProjectLink* gProject = nullptr;

@@ -226,6 +226,26 @@ TEST_F(DiskSourceChange, DeletedFileIsGone)
     EXPECT_EQ(QByteArray(10, 'd'), ReadFile(file, 0, 10, 1));
 }
 
+TEST_F(DiskSourceChange, ReleasedFileWhoseNameIsGoneStaysReleasedUntilTheNameOpensAgain)
+{
+    const QString path = fDir.Write(QStringLiteral("let-go.bin"), QByteArray(10, 'g'));
+    RFile* file = OpenFile(path);
+    EXPECT_EQ(0, file->ReleaseHandle());
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(-1, file->GrabHandle());
+    EXPECT_EQ(-1, file->GrabHandle());
+    file->SetDeleted(1);
+    // The held descriptor still serves the bytes the blocks were built over.
+    EXPECT_EQ(QByteArray(10, 'g'), ReadFile(file, 0, 10, 1));
+    EXPECT_EQ(-1, file->GrabHandle());
+    EXPECT_TRUE(file->IsDeleted());
+
+    fDir.Write(QStringLiteral("let-go.bin"), QByteArray(4, 'n'));
+    EXPECT_EQ(0, file->GrabHandle());
+    EXPECT_FALSE(file->IsDeleted());
+    EXPECT_EQ(1, file->GrabHandle());
+}
+
 using DiskSourceFactory = EngineFixture;
 
 TEST_F(DiskSourceFactory, DetermineFileSource)

@@ -49,7 +49,11 @@ public:
         ++deleteChecks;
         return deleteAnswer;
     }
-    void CheckForChange(RFile*, int mode) override { changeChecks.push_back(mode); }
+    int CheckForChange(RFile*, int force) override
+    {
+        changeChecks.push_back(force);
+        return -1;
+    }
     void TriggerAutoRecovery(RFile*) override { ++recoveries; }
 };
 

@@ -25,6 +25,6 @@ public:
     void ShowWindowTitle(TFormEdit*, const QString&) override {}
     void UpdateBookmarkedFiles() override {}
     int CheckForDelete(RFile*) override { return 0; }
-    void CheckForChange(RFile*, int) override {}
+    int CheckForChange(RFile*, int) override { return -1; }
     void TriggerAutoRecovery(RFile*) override {}
 };

@@ -1,0 +1,323 @@
+#include "FormEdit.h"
+#include "FormModified.h"
+#include "FormFileList.h"
+#include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "RFile.h"
+#include "RListUInt64.h"
+#include "RMainGlobals.h"
+#include "RMessages.h"
+#include "RProgress.h"
+#include "RProjectLink.h"
+#include "RRecoveryManager.h"
+#include "RUtilFile.h"
+
+#include <vector>
+
+namespace {
+
+const QString kChangedLinkedNote =
+    QStringLiteral(" (Note that modifying files that were copied to other files within Zyq Editor may cause "
+                   "corrupted data).");
+const QString kDeletedLinkedNote =
+    QStringLiteral(" (Note that deleting files that were copied to other files within Zyq Editor may cause "
+                   "corrupted data).");
+
+// A file seen before a question box, whose nested event loop may have closed it meanwhile.
+struct SeenFile
+{
+    RFile* file;
+    int id;
+
+    bool IsOpen() const { return RFile::GetFileByID(id) == file; }
+};
+
+bool IsMainProgressRunning()
+{
+    return gProgressMain && gProgressMain->depth.load() > 0;
+}
+
+// Deletion checks do not nest: a question box lets focus events in, which start checks of their own.
+class DeleteCheckGuard
+{
+public:
+    DeleteCheckGuard() { gCheckingForDelete = true; }
+    ~DeleteCheckGuard() { gCheckingForDelete = false; }
+    DeleteCheckGuard(const DeleteCheckGuard&) = delete;
+    DeleteCheckGuard& operator=(const DeleteCheckGuard&) = delete;
+};
+
+std::vector<TFormEdit*> Views(RFile* file)
+{
+    std::vector<TFormEdit*> views;
+    for (RFileViewBase* view : file->GetViews()) {
+        if (auto* edit = dynamic_cast<TFormEdit*>(view))
+            views.push_back(edit);
+    }
+    return views;
+}
+
+} // namespace
+
+bool TFormZyqEd::IsFileChanged(RFile* file)
+{
+    if (!file || file->GetType() != RFile::kDocument || file->GetIgnoreChanges() != 0)
+        return false;
+    return file->CheckForChange();
+}
+
+bool TFormZyqEd::IsFileDeleted(RFile* file)
+{
+    if (!file || (file->GetType() != RFile::kDocument && file->GetType() != RFile::kTemporary))
+        return false;
+    // Grabbed first: a name that opens again clears the deletion-ignored flag.
+    if (file->GrabHandle() >= 0)
+        return false;
+    return !file->IsNew() && !file->GetName().isEmpty() && !file->IsDeleted();
+}
+
+int TFormZyqEd::CheckForChange(RFile* file, int force)
+{
+    if (!file)
+        return -1;
+    if (force || IsFileChanged(file)) {
+        QString text = QStringLiteral("Warning: File '") + file->GetName() +
+                       QStringLiteral("' has been modified on disk.\n\nDo you wish to reload the file?");
+        if (file->IsFileLinked())
+            text += kChangedLinkedNote;
+        const SeenFile seen{file, file->GetID()};
+        // The message box tells buttons apart by role: "Always Reload" takes the yes role beside "Reload"'s accept.
+        const int answer = R_MessageBox(QMessageBox::Question, text, QStringLiteral("&Reload"),
+                                        QMessageBox::AcceptRole, QStringLiteral(" &Always Reload "),
+                                        QMessageBox::YesRole, QStringLiteral("&Ignore"), QMessageBox::RejectRole,
+                                        QStringLiteral(" A&lways Ignore "), QMessageBox::NoRole);
+        if (!seen.IsOpen())
+            return 0;
+        if (answer == QMessageBox::YesRole || answer == QMessageBox::NoRole) {
+            file->SetIgnoreChanges(answer == QMessageBox::YesRole ? 1 : 2);
+            SetReloadingModifiedFiles(1);
+        }
+        if (answer == QMessageBox::AcceptRole || answer == QMessageBox::YesRole) {
+            ReloadFile(file, 1, 0);
+            return 1;
+        }
+        return 0;
+    }
+    if (file->GetIgnoreChanges() == 1 && file->CheckForChange()) {
+        const SeenFile seen{file, file->GetID()};
+        // Keeping unsaved changes (or a file that cannot be reverted) puts the file back into the asking mode.
+        if (ReloadFile(file, 0, 1) == 0 && seen.IsOpen())
+            file->SetIgnoreChanges(0);
+        return 1;
+    }
+    return -1;
+}
+
+int TFormZyqEd::CheckForChanges()
+{
+    QStringList names;
+    RListUInt64 status;
+    RFile* last = nullptr;
+    bool linked = false;
+    RFile::ForEachOpenFile([&](RFile* file) {
+        if (IsFileChanged(file)) {
+            names << file->GetName();
+            status.Add(TFormModified::kReloadOnce);
+            last = file;
+            linked = linked || file->IsFileLinked();
+        }
+        return true;
+    });
+    if (names.size() == 1)
+        return CheckForChange(last, 1);
+
+    if (names.size() > 1) {
+        TFormModified* dialog = AllocateModifiedDialog();
+        dialog->Setup(100, names, &status, linked ? kChangedLinkedNote : QString());
+        const int accepted = dialog->exec();
+        dialog->GetStatus(&status, accepted == 0 ? 1 : 0);
+        for (int i = 0; i < names.size() && i < status.GetCount(); ++i) {
+            RFile* file = FindFilePtr(names[i], RFile::kDocument);
+            if (!file)
+                continue;
+            const int code = int(status.Get(i));
+            if (code == TFormModified::kReloadAlways || code == TFormModified::kIgnoreAlways) {
+                file->SetIgnoreChanges(uint8_t(code));
+                SetReloadingModifiedFiles(1);
+            }
+            if (code == TFormModified::kReloadAlways || code == TFormModified::kReloadOnce)
+                ReloadFile(file, 1, 0);
+        }
+    }
+    if (gProject)
+        gProject->CheckForChange();
+    return 0;
+}
+
+void TFormZyqEd::On_CheckChangeTimer_timeout()
+{
+    if (IsMainProgressRunning())
+        return;
+    std::vector<SeenFile> remembered;
+    RFile::ForEachOpenFile([&](RFile* file) {
+        if (file->GetType() == RFile::kDocument &&
+            (file->GetIgnoreChanges() == 1 || file->GetIgnoreChanges() == 2))
+            remembered.push_back({file, file->GetID()});
+        return true;
+    });
+    for (const SeenFile& seen : remembered) {
+        // A reload may ask, and the question may let another file close.
+        if (seen.IsOpen() && seen.file->GetIgnoreChanges() == 1)
+            CheckForChange(seen.file, 0);
+    }
+    if (remembered.empty())
+        SetReloadingModifiedFiles(0);
+}
+
+int TFormZyqEd::CheckForDelete(RFile* file)
+{
+    if (gCheckingForDelete)
+        return -1;
+    DeleteCheckGuard guard;
+    if (!IsFileDeleted(file))
+        return -1;
+    QString text = QStringLiteral("Warning: File '") + file->GetName() +
+                   QStringLiteral("' has been deleted on disk.\n\nDo you wish to close the file?");
+    if (file->IsFileLinked())
+        text += kDeletedLinkedNote;
+    const SeenFile seen{file, file->GetID()};
+    const int answer = R_MessageBox(QMessageBox::Question, text, QStringLiteral("&Close"), QMessageBox::AcceptRole,
+                                    QStringLiteral("&Ignore"), QMessageBox::RejectRole);
+    if (!seen.IsOpen())
+        return 1;
+    if (answer == QMessageBox::AcceptRole) {
+        CloseFile(file, true, false);
+        return 1;
+    }
+    file->SetDeleted(1);
+    return 0;
+}
+
+int TFormZyqEd::CheckForDeletes()
+{
+    QStringList names;
+    RFile* last = nullptr;
+    bool linked = false;
+    RFile::ForEachOpenFile([&](RFile* file) {
+        if (IsFileDeleted(file)) {
+            names << file->GetName();
+            last = file;
+            linked = linked || file->IsFileLinked();
+        }
+        return true;
+    });
+    if (names.size() == 1)
+        return CheckForDelete(last);
+    if (gCheckingForDelete)
+        return -1;
+    DeleteCheckGuard guard;
+    if (names.size() > 1) {
+        TFormFileList* dialog = AllocateFileListDialog();
+        dialog->Setup(105, names, linked ? kDeletedLinkedNote : QString());
+        const QStringList ticked = dialog->exec() == 1 ? dialog->GetSelectedFiles() : QStringList();
+        for (const QString& name : names) {
+            RFile* file = FindFilePtr(name, RFile::kDocument);
+            if (!file)
+                continue;
+            if (ticked.contains(name, Qt::CaseSensitive))
+                CloseFile(file, true, false);
+            else
+                file->SetDeleted(1);
+        }
+    }
+    return 0;
+}
+
+int TFormZyqEd::ReloadFile(RFile* file, int noAsk, int quiet)
+{
+    if (!file)
+        return 0;
+    if (file->IsNew()) {
+        R_ShowStatusMessage(QStringLiteral("Cannot revert file."));
+        return 0;
+    }
+    const QString name = file->GetName();
+    const bool diskChanges = file->GetSourceKind() == RFile::kDiskFile && file->IsModified();
+    const SeenFile seen{file, file->GetID()};
+    if (diskChanges && !noAsk) {
+        const int answer = R_MessageBox(QMessageBox::Question,
+                                        QStringLiteral("Reloading file '") + name +
+                                            QStringLiteral("'. Discard changes?"),
+                                        QStringLiteral("&Discard"), QMessageBox::AcceptRole,
+                                        QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+        if (answer != QMessageBox::AcceptRole || !seen.IsOpen())
+            return 0;
+    }
+    R_ShowStatusMessage(diskChanges ? QStringLiteral("Reverting file...") : QStringLiteral("Refreshing file..."));
+    // Other files may still read bytes from this file's source, which the reopen gives up.
+    const int unlinked = file->UnlinkFile(quiet ? 0 : 1);
+    ClearStatusMessage();
+    if (unlinked < 0 || !seen.IsOpen())
+        return -1;
+    if (fRecoveryManager)
+        fRecoveryManager->RemoveRecovery(file);
+
+    if (file->ReopenFile(1) < 0) {
+        R_ShowError(QStringLiteral("An error occurred reverting the file '") + name +
+                    QStringLiteral("'. The file may have been deleted."));
+        // The failed reopen left the document empty: a save question could only write that over the name.
+        if (seen.IsOpen())
+            CloseFile(file, true, false);
+        return -1;
+    }
+    for (TFormEdit* view : Views(file)) {
+        view->ReloadLinefeeds();
+        view->LocateRepositoryID();
+        CheckValidInterface(view);
+    }
+    UpdateMenuEditUndo();
+    file->UpdateEditors(3, 0, file->GetSize());
+    file->UpdateAllTitles();
+    if (file == gFile)
+        UpdateStatusBar();
+    return 1;
+}
+
+TFormModified* TFormZyqEd::AllocateModifiedDialog()
+{
+    if (!FormModified)
+        FormModified = new TFormModified(FormZyqEdWindow);
+    return FormModified;
+}
+
+void TFormZyqEd::on_ActionFileDeleteFile_triggered()
+{
+    if (!gEdit || !gEdit->GetFile())
+        return;
+    RFile* file = gEdit->GetFile();
+    const int kind = file->GetSourceKind();
+    if (kind == RFile::kLogicalDrive || kind == RFile::kPhysicalDrive) {
+        R_ShowError(QStringLiteral("Cannot delete a drive."));
+        return;
+    }
+    if (kind == RFile::kProcess) {
+        R_ShowError(QStringLiteral("Cannot delete a process."));
+        return;
+    }
+    const QString name = file->GetName();
+    const bool isNew = file->IsNew();
+    const SeenFile seen{file, file->GetID()};
+    const int answer = R_MessageBox(QMessageBox::Warning,
+                                    QStringLiteral("Warning: The file '") + name +
+                                        QStringLiteral("' will be deleted from disk. Are you sure you want to "
+                                                       "delete the file?"),
+                                    QStringLiteral("&Delete"), QMessageBox::AcceptRole, QStringLiteral("&Cancel"),
+                                    QMessageBox::RejectRole);
+    if (answer != QMessageBox::AcceptRole || !seen.IsOpen())
+        return;
+    if (CloseFile(file, true, false) == -1)
+        return;
+    if (!isNew && !R_DeleteFile(name))
+        R_ShowError(QStringLiteral("Could not delete file from disk. Another program may be accessing this file or "
+                                   "file may be read-only."));
+}
