@@ -185,6 +185,9 @@ public:
                                     QString* positionText = nullptr);
     // Shows the help topic on the command line; 0.
     static int Usage();
+    // Asks, after the text that says what was wrong, whether to view the manual of the option ("replace",
+    // "compare"), and opens its help entry when asked to.
+    static void OfferCommandLineManual(const QString& problem, const QString& option);
     // The given arguments from index 1 on, stopping once the program is ending.
     void RunCommandLineParams(const QStringList& arguments);
     // Opens the files not open yet with one recovery question for all, then selects the last one.

@@ -3,7 +3,6 @@
 #include "FormCompare.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
-#include "RHelp.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RUtilNumber.h"
@@ -167,9 +166,6 @@ int TFormZyqEd::ShowCompareFromCommandLineUsage(int code, const QString& detail)
         text = QStringLiteral("Invalid command line comparison.\n");
         break;
     }
-    text += QStringLiteral("Would you like to view the manual for the -compare option?\n");
-    if (R_MessageBox(QMessageBox::Question, text, QStringLiteral("&View Help"), QMessageBox::AcceptRole,
-                     QStringLiteral("&Cancel"), QMessageBox::RejectRole) == QMessageBox::AcceptRole)
-        RHelp::ShowID("CommandLine::compare");
+    OfferCommandLineManual(text, QStringLiteral("compare"));
     return code;
 }

@@ -5,7 +5,6 @@
 #include "RFile.h"
 #include "RFind.h"
 #include "RFindOptions.h"
-#include "RHelp.h"
 #include "RMessages.h"
 
 #include <algorithm>
@@ -145,9 +144,6 @@ int TFormZyqEd::ShowReplaceFromCommandLineUsage(int code)
         text = QStringLiteral("Invalid command line replacement.\n");
         break;
     }
-    text += QStringLiteral("Would you like to view the manual for the -replace option?\n");
-    if (R_MessageBox(QMessageBox::Question, text, QStringLiteral("&View Help"), QMessageBox::AcceptRole,
-                     QStringLiteral("&Cancel"), QMessageBox::RejectRole) == QMessageBox::AcceptRole)
-        RHelp::ShowID("CommandLine::replace");
+    OfferCommandLineManual(text, QStringLiteral("replace"));
     return code;
 }

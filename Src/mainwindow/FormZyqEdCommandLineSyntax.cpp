@@ -1,5 +1,6 @@
 #include "FormZyqEd.h"
 #include "RHelp.h"
+#include "RMessages.h"
 #include "RSettings.h"
 #include "RUtilCore.h"
 #include "RUtilFile.h"
@@ -138,4 +139,13 @@ int TFormZyqEd::Usage()
 {
     RHelp::ShowTopic("CommandLine", nullptr);
     return 0;
+}
+
+void TFormZyqEd::OfferCommandLineManual(const QString& problem, const QString& option)
+{
+    const QString text =
+        problem + QStringLiteral("Would you like to view the manual for the -") + option + QStringLiteral(" option?\n");
+    if (R_MessageBox(QMessageBox::Question, text, QStringLiteral("&View Help"), QMessageBox::AcceptRole,
+                     QStringLiteral("&Cancel"), QMessageBox::RejectRole) == QMessageBox::AcceptRole)
+        RHelp::ShowID((QStringLiteral("CommandLine::") + option).toUtf8().constData());
 }

@@ -1,9 +1,8 @@
+#include "ArgumentRecorder.h"
 #include "ConfigFixture.h"
 #include "RExternal.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QThread>
 #include <QtEndian>
 
 namespace {
@@ -155,51 +154,26 @@ INSTANTIATE_TEST_SUITE_P(
         ExternalExpandCase{"EmptyTextGivesEmpty", "", true, "/tmp/a.bin", 0, -1, 0, 0, 0, 0, ""}),
     [](const ::testing::TestParamInfo<ExternalExpandCase>& info) { return std::string(info.param.label); });
 
-// A program that records where it ran and what it got: one file per run in out/, the working folder on the first
-// line and one argument per line after it.
+// A program that records where it ran and what it got: the working folder on the first line, then the arguments.
 class ExternalProgramLaunch : public ExternalFixture
 {
 protected:
     void SetUp() override
     {
         ExternalFixture::SetUp();
-        QDir().mkpath(fDir.Path(QStringLiteral("out")));
         QDir().mkpath(fDir.Path(QStringLiteral("work")));
-        fScript = fDir.Write(QStringLiteral("show args.sh"),
-                             "#!/bin/sh\n"
-                             "f=\"$(dirname \"$0\")/out/$$\"\n"
-                             "{ pwd -P; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$f.tmp\"\n"
-                             "mv \"$f.tmp\" \"$f.txt\"\n");
-        QFile::setPermissions(fScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         fRecord.fName = QStringLiteral("Tool");
         fRecord.fProgram = fScript;
         fRecord.fWorkingDir = QStringLiteral("($ZYQ_EXT_DIR)/work");
     }
 
-    QStringList Runs() const
-    {
-        return QDir(fDir.Path(QStringLiteral("out"))).entryList({QStringLiteral("*.txt")}, QDir::Files);
-    }
-
-    // The lines of each finished run once count runs have finished; fewer when the deadline passed.
-    QList<QStringList> WaitForRuns(int count) const
-    {
-        const QDeadlineTimer deadline(20000);
-        while (Runs().size() < count && !deadline.hasExpired())
-            QThread::msleep(5);
-        QList<QStringList> runs;
-        for (const QString& run : Runs()) {
-            const QString text = QString::fromUtf8(ReadAll(fDir.Path(QStringLiteral("out/")) + run));
-            runs << text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        }
-        return runs;
-    }
-
+    QList<QStringList> WaitForRuns(int count) const { return fRecorder.WaitForRuns(count); }
     QString WorkFolder() const { return QFileInfo(fDir.Path(QStringLiteral("work"))).canonicalFilePath(); }
 
     TestDir fDir;
     ScopedEnv fDirVariable{"ZYQ_EXT_DIR", fDir.Path(QString())};
-    QString fScript;
+    ArgumentRecorder fRecorder{fDir, QStringLiteral("show args.sh"), true};
+    QString fScript = fRecorder.Script();
     RExternal fRecord;
 };
 

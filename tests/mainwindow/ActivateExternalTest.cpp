@@ -1,53 +1,32 @@
+#include "ArgumentRecorder.h"
 #include "OpenWindowFixture.h"
 #include "RConfig.h"
 #include "RExternal.h"
 #include "RMainGlobals.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QThread>
+#include <memory>
 
 namespace {
 
-// A configured program that records what it got: one file per run in out/, one argument per line.
+// A configured program that records the arguments it got.
 class ActivateExternalFixture : public OpenWindowFixture
 {
 protected:
     void SetUp() override
     {
         OpenWindowFixture::SetUp();
-        QDir().mkpath(fDir.Path(QStringLiteral("out")));
-        const QString script =
-            fDir.Write(QStringLiteral("record.sh"), "#!/bin/sh\n"
-                                                    "f=\"$(dirname \"$0\")/out/$$\"\n"
-                                                    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$f.tmp\"\n"
-                                                    "mv \"$f.tmp\" \"$f.txt\"\n");
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        fRecorder = std::make_unique<ArgumentRecorder>(fDir, QStringLiteral("record.sh"), false);
         auto* record = new RExternal;
         record->fName = QStringLiteral("Show Args");
-        record->fProgram = script;
+        record->fProgram = fRecorder->Script();
         record->fArguments = QStringLiteral("%f|%s|%z");
         gConfig->fExternals.Add(record);
     }
 
-    QStringList Runs() const
-    {
-        return QDir(fDir.Path(QStringLiteral("out"))).entryList({QStringLiteral("*.txt")}, QDir::Files);
-    }
+    QList<QStringList> WaitForRuns(int count) const { return fRecorder->WaitForRuns(count); }
 
-    // The arguments of each finished run once count runs have finished; fewer when the deadline passed.
-    QList<QStringList> WaitForRuns(int count) const
-    {
-        const QDeadlineTimer deadline(20000);
-        while (Runs().size() < count && !deadline.hasExpired())
-            QThread::msleep(5);
-        QList<QStringList> runs;
-        for (const QString& run : Runs()) {
-            const QString text = QString::fromUtf8(ReadAll(fDir.Path(QStringLiteral("out/")) + run));
-            runs << text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        }
-        return runs;
-    }
+    std::unique_ptr<ArgumentRecorder> fRecorder;
 };
 
 } // namespace
