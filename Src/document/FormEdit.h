@@ -350,6 +350,9 @@ public:
     int AppendViewNumber(QString& name) const;
     QString GetFilenameWithViewNumber() const;
     static QString GetFilenameFromTitle(const QString& title);
+    // The document windows of a file in view order, and the first of them (null for none or a null file).
+    static std::vector<TFormEdit*> GetFileViews(RFile* file);
+    static TFormEdit* GetFirstFileView(RFile* file);
     static int ReadOptions(FILE* file, int version);
     static int WriteOptions(FILE* file, int version);
     // Puts the shared grid options into the configuration file's handler table.

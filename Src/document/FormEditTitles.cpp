@@ -73,6 +73,29 @@ QString TFormEdit::GetFilenameWithViewNumber() const
     return name;
 }
 
+std::vector<TFormEdit*> TFormEdit::GetFileViews(RFile* file)
+{
+    std::vector<TFormEdit*> views;
+    if (!file)
+        return views;
+    for (RFileViewBase* view : file->GetViews()) {
+        if (auto* window = dynamic_cast<TFormEdit*>(view))
+            views.push_back(window);
+    }
+    return views;
+}
+
+TFormEdit* TFormEdit::GetFirstFileView(RFile* file)
+{
+    if (!file)
+        return nullptr;
+    for (RFileViewBase* view : file->GetViews()) {
+        if (auto* window = dynamic_cast<TFormEdit*>(view))
+            return window;
+    }
+    return nullptr;
+}
+
 QString TFormEdit::GetFilenameFromTitle(const QString& title)
 {
     static const QString kReadOnly = QStringLiteral(" (Read Only)");

@@ -219,11 +219,11 @@ public:
     // "-replace:": FIND ":" REPLACE with backslash sequences. The number of replacements (0 after a replace in
     // every document), -1 without a value, a document or a find engine, -2 without a separating colon, -3 after
     // a backslash that starts no sequence, -4 when the engine failed (it has reported why).
-    int ProcessReplaceFromCommandLine(const QString& specification);
+    int ProcessReplaceFromCommandLine(const QString& value);
     // Offers the manual after a bad replace value; returns code.
     int ShowReplaceFromCommandLineUsage(int code);
     // "-compare:": FILEA "::" FILEB ["::" OPTIONS]. 0 once the comparison ran, -1 when it did not.
-    int ProcessCompareFromCommandLine(const QString& specification);
+    int ProcessCompareFromCommandLine(const QString& value);
     // The number of an option starting at position, which is left on its last character; -1 after reporting an
     // invalid or negative number. x, n and q take 32-bit values.
     Rint64 ExtractCompareNumber(int& position, const QString& text, const QString& optionName);

@@ -47,16 +47,6 @@ public:
     DeleteCheckGuard& operator=(const DeleteCheckGuard&) = delete;
 };
 
-std::vector<TFormEdit*> Views(RFile* file)
-{
-    std::vector<TFormEdit*> views;
-    for (RFileViewBase* view : file->GetViews()) {
-        if (auto* edit = dynamic_cast<TFormEdit*>(view))
-            views.push_back(edit);
-    }
-    return views;
-}
-
 } // namespace
 
 bool TFormZyqEd::IsFileChanged(RFile* file)
@@ -270,7 +260,7 @@ int TFormZyqEd::ReloadFile(RFile* file, int noAsk, int quiet)
             CloseFile(file, true, false);
         return -1;
     }
-    for (TFormEdit* view : Views(file)) {
+    for (TFormEdit* view : TFormEdit::GetFileViews(file)) {
         view->ReloadLinefeeds();
         view->LocateRepositoryID();
         CheckValidInterface(view);

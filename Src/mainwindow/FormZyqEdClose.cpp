@@ -23,12 +23,6 @@ namespace {
 
 constexpr int kKeepForLaterSetting = 1;
 
-TFormEdit* FirstView(RFile* file)
-{
-    const std::vector<RFileViewBase*> views = file->GetViews();
-    return views.empty() ? nullptr : dynamic_cast<TFormEdit*>(views.front());
-}
-
 // Modified documents in the order of the open-file list, leaving out calculators.
 std::vector<RFile*> ModifiedDocuments()
 {
@@ -36,7 +30,7 @@ std::vector<RFile*> ModifiedDocuments()
     for (RFile* file : RFile::GetOpenFiles()) {
         if (file->GetType() != RFile::kDocument || !file->IsModified())
             continue;
-        TFormEdit* first = FirstView(file);
+        TFormEdit* first = TFormEdit::GetFirstFileView(file);
         if (first && !first->IsCalculator())
             files.push_back(file);
     }
@@ -131,7 +125,7 @@ int TFormZyqEd::AskToSaveFiles()
 {
     const std::vector<RFile*> files = ModifiedDocuments();
     if (files.size() == 1)
-        return AskToSaveFile(FirstView(files.front()), 1);
+        return AskToSaveFile(TFormEdit::GetFirstFileView(files.front()), 1);
 
     if (files.size() > 1) {
         QStringList names;
@@ -169,7 +163,7 @@ int TFormZyqEd::AskToSaveFiles()
             } else if (answer == 1) {
                 for (const QString& name : dialog->GetSelectedFiles()) {
                     RFile* file = FindFilePtr(name, RFile::kDocument);
-                    TFormEdit* first = file ? FirstView(file) : nullptr;
+                    TFormEdit* first = TFormEdit::GetFirstFileView(file);
                     // Whatever kept the changes from disk stops the close, so they are not lost with it.
                     if (first && SaveFile(first, kSave, 0, 0) < 0)
                         return -1;

@@ -21,29 +21,29 @@ bool IsItemEnd(const QString& text, int position)
 
 } // namespace
 
-int TFormZyqEd::ProcessCompareFromCommandLine(const QString& specification)
+int TFormZyqEd::ProcessCompareFromCommandLine(const QString& value)
 {
-    if (specification.isEmpty()) {
+    if (value.isEmpty()) {
         ShowCompareFromCommandLineUsage(-1, QString());
         return -1;
     }
     // "-compare::A::B" arrives here as ":A::B".
-    const QString spec = specification.startsWith(QLatin1Char(':')) ? specification.mid(1) : specification;
-    const qsizetype first = spec.indexOf(kFileSeparator);
+    const QString text = value.startsWith(QLatin1Char(':')) ? value.mid(1) : value;
+    const qsizetype first = text.indexOf(kFileSeparator);
     if (first < 0) {
         ShowCompareFromCommandLineUsage(-2, QString());
         return -1;
     }
-    const QString fileA = spec.left(first);
-    const qsizetype second = spec.indexOf(kFileSeparator, first + 1);
+    const QString fileA = text.left(first);
+    const qsizetype second = text.indexOf(kFileSeparator, first + 1);
     QString fileB;
     QString options;
     if (second < 0) {
-        fileB = spec.mid(first + 2);
+        fileB = text.mid(first + 2);
     } else {
         // In ":::" the second separator overlaps the first: FILEB is empty.
-        fileB = spec.mid(first + 2, std::max<qsizetype>(0, second - first - 2));
-        options = spec.mid(second + 2);
+        fileB = text.mid(first + 2, std::max<qsizetype>(0, second - first - 2));
+        options = text.mid(second + 2);
     }
 
     int type = TFormCompare::kBinary;
@@ -106,13 +106,13 @@ int TFormZyqEd::ProcessCompareFromCommandLine(const QString& specification)
             return -1;
         }
         ++i;
-        const Rint64 value = ExtractCompareNumber(i, options, name);
-        if (value < 0)
+        const Rint64 number = ExtractCompareNumber(i, options, name);
+        if (number < 0)
             return -1;
         if (target32)
-            *target32 = int(value);
+            *target32 = int(number);
         else
-            *target64 = value;
+            *target64 = number;
     }
 
     // The dialog and its engine belong to the compare subsystem; until it registers there is nothing to run.

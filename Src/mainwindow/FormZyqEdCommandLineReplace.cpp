@@ -13,12 +13,6 @@
 
 namespace {
 
-TFormEdit* FirstDocumentView(RFile* file)
-{
-    const std::vector<RFileViewBase*> views = file->GetViews();
-    return views.empty() ? nullptr : dynamic_cast<TFormEdit*>(views.front());
-}
-
 // Prepares and runs one replace all on the document: the count, or -4 once the engine has reported a failure.
 Rint64 ReplaceIn(RFind* find, TFormEdit* document, const RFindOptions& options, const QString& findText,
                  const QString& replaceText)
@@ -34,10 +28,10 @@ Rint64 ReplaceIn(RFind* find, TFormEdit* document, const RFindOptions& options, 
 
 } // namespace
 
-int TFormZyqEd::ProcessReplaceFromCommandLine(const QString& specification)
+int TFormZyqEd::ProcessReplaceFromCommandLine(const QString& value)
 {
     RFindOptions options(1);
-    if (specification.isEmpty())
+    if (value.isEmpty())
         return ShowReplaceFromCommandLineUsage(-1);
     if (!gEdit) {
         R_ShowError(QStringLiteral("Could not do replace since no file is currently open."));
@@ -46,10 +40,10 @@ int TFormZyqEd::ProcessReplaceFromCommandLine(const QString& specification)
 
     // The option sequences add nothing to the text; an escaped colon never separates.
     QString work;
-    work.reserve(specification.size());
+    work.reserve(value.size());
     qsizetype separator = -1;
-    for (qsizetype i = 0; i < specification.size(); ++i) {
-        const QChar c = specification.at(i);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
         if (c == QLatin1Char(':')) {
             separator = work.size();
             work += c;
@@ -59,9 +53,9 @@ int TFormZyqEd::ProcessReplaceFromCommandLine(const QString& specification)
             work += c;
             continue;
         }
-        if (++i == specification.size())
+        if (++i == value.size())
             return ShowReplaceFromCommandLineUsage(-3);
-        switch (specification.at(i).unicode()) {
+        switch (value.at(i).unicode()) {
         case '\'':
             work += QLatin1Char('"');
             break;
@@ -123,7 +117,7 @@ int TFormZyqEd::ProcessReplaceFromCommandLine(const QString& specification)
     }
     for (const int id : ids) {
         RFile* file = RFile::GetFileByID(id);
-        TFormEdit* document = file ? FirstDocumentView(file) : nullptr;
+        TFormEdit* document = TFormEdit::GetFirstFileView(file);
         if (document && ReplaceIn(find, document, options, findText, replaceText) < 0)
             return -4;
     }

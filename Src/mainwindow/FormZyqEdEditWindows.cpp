@@ -23,12 +23,6 @@ constexpr int kScriptProfileID = -100;
 constexpr int kTemplateProfileID = -200;
 constexpr int kSyntaxFileSyntaxID = 45;
 
-TFormEdit* FirstView(RFile* file)
-{
-    const std::vector<RFileViewBase*> views = file->GetViews();
-    return views.empty() ? nullptr : dynamic_cast<TFormEdit*>(views.front());
-}
-
 // Inserts with the object's signals blocked unless the insertion may make the tab current.
 template <typename Bar, typename Insert> void InsertQuietly(Bar* bar, bool quiet, Insert insert)
 {
@@ -208,7 +202,7 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
 int TFormZyqEd::SelectFile(const QString& name)
 {
     RFile* file = FindFilePtr(name, RFile::kDocument);
-    TFormEdit* edit = file ? FirstView(file) : nullptr;
+    TFormEdit* edit = TFormEdit::GetFirstFileView(file);
     if (!edit)
         return 0;
     SelectFile(edit, 0);
@@ -293,7 +287,7 @@ TFormEdit* TFormZyqEd::FindEditPtr(const QString& caption)
 TFormEdit* TFormZyqEd::FindEditPtrFromFilename(const QString& name, int purpose)
 {
     if (RFile* file = FindFilePtr(name, purpose))
-        return FirstView(file);
+        return TFormEdit::GetFirstFileView(file);
     const qsizetype colon = name.lastIndexOf(QLatin1Char(':'));
     if (colon < 0)
         return nullptr;

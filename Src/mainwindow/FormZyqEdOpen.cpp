@@ -35,16 +35,6 @@ constexpr int kNoRole = QMessageBox::NoRole;
 
 const QString kAlwaysUse = QStringLiteral("Always use this option");
 
-TFormEdit* FirstWindow(RFile* file)
-{
-    if (!file)
-        return nullptr;
-    for (RFileViewBase* view : file->GetViews())
-        if (auto* window = dynamic_cast<TFormEdit*>(view))
-            return window;
-    return nullptr;
-}
-
 // A name the recent files may keep: no wildcard and none of the characters a file name cannot hold.
 bool IsRecentName(const QString& name)
 {
@@ -129,7 +119,7 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
 
     // 6. Already open.
     if (RFile* open = FindFilePtr(fileName, 0)) {
-        TFormEdit* first = FirstWindow(open);
+        TFormEdit* first = TFormEdit::GetFirstFileView(open);
         if (editOut)
             *editOut = first;
         if (open->IsModified()) {
@@ -400,7 +390,7 @@ void TFormZyqEd::ClearRecentFiles()
 
 void TFormZyqEd::ShowFile(const QString& name)
 {
-    if (TFormEdit* window = FirstWindow(FindFilePtr(name, 0)))
+    if (TFormEdit* window = TFormEdit::GetFirstFileView(FindFilePtr(name, 0)))
         SelectFile(window, 1);
     else
         OpenFile(true, name);
