@@ -114,6 +114,24 @@ const char* KindWord(int kind)
     }
 }
 
+// A copy of a file variable with its bytes read, or null when they cannot be read.
+std::unique_ptr<RVariable> ReadFileArgument(RCompile* compile, _node* node, const RVariable* variable)
+{
+    auto copy = std::make_unique<RVariable>();
+    copy->name = variable->name;
+    copy->typeId = variable->typeId;
+    copy->flags = (variable->flags & ~FLAG_REFERENCE) | FLAG_TEMPORARY;
+    copy->start = variable->start;
+    copy->size = variable->size;
+    copy->count = variable->count;
+    copy->bitWidth = variable->bitWidth;
+    copy->bitOffset = variable->bitOffset;
+    copy->disasmMode = variable->disasmMode;
+    if (!compile->ReadStructureVariable(node, copy.get(), 1))
+        return nullptr;
+    return copy;
+}
+
 } // namespace
 
 RVariant RCompile::ExecuteFunction(_node* node, RList* args)
@@ -285,6 +303,9 @@ void RCompile::BindArguments(_node* node, RList* args, _node* parameters, const 
         const bool isArray =
             R_ArgumentIsArray(parameter) || (type && type->arrayLength >= 0) || (flags & FLAG_OPEN_STRING) != 0;
         const int code = isArray ? valueType + RVariant::kArray : valueType;
+        // A string is a value like an int: without '&' the function gets its own copy, converted as assignment
+        // converts, so it accepts char arrays and never writes through to the caller. Other arrays pass as arrays.
+        const bool stringValue = (flags & FLAG_OPEN_STRING) != 0 && !R_ArgumentIsArray(parameter);
 
         auto local = std::make_unique<RVariable>();
         local->name = parameterName;
@@ -293,7 +314,7 @@ void RCompile::BindArguments(_node* node, RList* args, _node* parameters, const 
         local->count = -1;
         local->duplicate = -1;
 
-        if (byReference || (isArray && argument->IsReference())) {
+        if (byReference || (isArray && !stringValue && argument->IsReference())) {
             if (!argument->IsReference())
                 RuntimeError(node, "For %s '%s', argument %d required an l-value.", word, name, number);
             RVariable* target = argument->data.var;
@@ -321,9 +342,15 @@ void RCompile::BindArguments(_node* node, RList* args, _node* parameters, const 
                              number);
             local->flags |= FLAG_LOCAL;
             const RVariant* source = argument;
+            std::unique_ptr<RVariable> read;
             if (argument->IsReference()) {
                 const RVariable* variable = argument->data.var;
                 source = variable ? variable->value : nullptr;
+                if (variable && !source && !variable->IsLocal() && !(variable->flags & FLAG_STRUCT)) {
+                    // File variables keep no value: an attached function's variable is read as an expression would.
+                    read = ReadFileArgument(this, node, variable);
+                    source = read ? read->value : nullptr;
+                }
             }
             auto value = std::make_unique<RVariant>();
             if (!source || value->Cast(source, code) < 0)
