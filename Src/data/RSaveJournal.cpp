@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
@@ -586,7 +587,6 @@ int RSaveJournal::Load()
     if (fFile->StatSource(&self) != 0)
         return -1;
     const Rint64 size = Rint64(self.st_size);
-    fModified = self.st_mtim;
     Rint64 got = 0;
     fFile->ReadDataFromSource(header, 0, std::min<Rint64>(size, kHeaderSize), &got);
     // Until the seal the header is zeros; a seal cut short (or any other damage) is not.
@@ -695,40 +695,68 @@ int RSaveJournal::Load()
 
 bool RSaveJournal::StretchesMatch(RFile* file, Rint64 currentSize)
 {
-    // Half the copy buffer for the file's bytes, half for the journal's.
+    // Sector-sized stretches are many: the file's bytes and the journal's old ones are read in windows of half
+    // the copy buffer each, and the stretches are compared there.
+    constexpr Rint64 kWindow = kCopyChunk / 2;
     unsigned char* now = GetCopyBuffer();
-    unsigned char* old = now + kCopyChunk / 2;
-    auto sameAsOld = [&](Rint64 offset, Rint64 length) {
-        for (Rint64 done = 0; done < length;) {
-            const Rint64 n = std::min(kCopyChunk / 2, length - done);
-            if (file->ReadDataFromSource(now, offset + done, n, nullptr) != 0 ||
-                fFile->ReadDataFromSource(old, JournalOffset(offset + done), n, nullptr) != 0 ||
-                std::memcmp(now, old, size_t(n)) != 0)
+    unsigned char* old = now + kWindow;
+    Rint64 windowStart = 0;
+    Rint64 windowEnd = 0;
+    // [from, to) lies in one range and below the current size.
+    auto load = [&](Rint64 from, Rint64 to) {
+        windowStart = windowEnd = 0;
+        if (file->ReadDataFromSource(now, from, to - from, nullptr) != 0 ||
+            fFile->ReadDataFromSource(old, JournalOffset(from), to - from, nullptr) != 0)
+            return false;
+        windowStart = from;
+        windowEnd = to;
+        return true;
+    };
+    auto sameAsOld = [&](Rint64 from, Rint64 to, Rint64 limit) {
+        while (from < to) {
+            if ((from < windowStart || from >= windowEnd) && !load(from, std::min(limit, from + kWindow)))
                 return false;
-            done += n;
+            const Rint64 n = std::min(to, windowEnd) - from;
+            if (std::memcmp(now + (from - windowStart), old + (from - windowStart), size_t(n)) != 0)
+                return false;
+            from += n;
         }
         return true;
     };
     size_t i = 0;
     for (const Range& range : fRanges) {
-        for (Rint64 at = range.offset; at < range.offset + range.length; ++i) {
+        const Rint64 rangeEnd = range.offset + range.length;
+        // Only bytes below the current size can be compared; cut ones may be gone above it.
+        const Rint64 limit = std::min(rangeEnd, currentSize);
+        windowStart = windowEnd = 0;
+        if (fVersion < 2) {
+            if (range.offset < limit && !sameAsOld(range.offset, limit, limit))
+                return false;
+            continue;
+        }
+        for (Rint64 at = range.offset; at < rangeEnd; ++i) {
             const Stretch& stretch = fStretches[i];
+            const Rint64 to = at + stretch.length;
             if (stretch.kind == kStretchCut) {
                 // Gone once the file was cut (or while a roll-back grows it again), else still the old bytes.
-                if (at < currentSize && !sameAsOld(at, std::min(stretch.length, currentSize - at)))
+                if (at < limit && !sameAsOld(at, std::min(to, limit), limit))
                     return false;
-            } else if (at + stretch.length > currentSize) {
+            } else if (to > currentSize) {
                 return false;
             } else if (stretch.kind == kStretchKept) {
-                if (!sameAsOld(at, stretch.length))
+                if (!sameAsOld(at, to, limit))
                     return false;
             } else {
-                if (file->ReadDataFromSource(now, at, stretch.length, nullptr) != 0)
+                if (stretch.length > kWindow)
+                    return false; // never made so
+                if ((at < windowStart || to > windowEnd) && !load(at, std::min(limit, at + kWindow)))
                     return false;
-                if (Hash(now, stretch.length) != stretch.hash && !sameAsOld(at, stretch.length))
+                const Rint64 offset = at - windowStart;
+                if (Hash(now + offset, stretch.length) != stretch.hash &&
+                    std::memcmp(now + offset, old + offset, size_t(stretch.length)) != 0)
                     return false;
             }
-            at += stretch.length;
+            at = to;
         }
     }
     return true;
@@ -745,36 +773,101 @@ RSaveJournal::Verdict RSaveJournal::Judge(RFile* file, const struct stat& info, 
     if (size < std::min(fOriginalSize, fNewSize) || size > std::max(fOriginalSize, fNewSize))
         return Verdict::kForeign;
     if (fVersion < 2) {
-        // No path and no hashes: only a journal beside the file (its name gives the folder) that is not older
-        // than the file's last change.
-        const bool older = info.st_mtim.tv_sec > fModified.tv_sec ||
-                           (info.st_mtim.tv_sec == fModified.tv_sec && info.st_mtim.tv_nsec > fModified.tv_nsec);
-        return beside && !older ? Verdict::kApply : Verdict::kForeign;
+        // No path and no hashes: only a journal beside the file (its name gives the folder), and only while
+        // every byte it journalled is still the old one. New bytes of its save cannot be told from those of a
+        // file that took the inode later, whatever its times say (a copy that kept them, an extracted archive).
+        return beside && StretchesMatch(file, size) ? Verdict::kApply : Verdict::kForeign;
     }
     if (fPath != Native(PathOf(file)))
         return Verdict::kForeign;
     return StretchesMatch(file, size) ? Verdict::kApply : Verdict::kForeign;
 }
 
+bool RSaveJournal::BelongsToAFile()
+{
+    // The first layout records no path: its file cannot be found, and outside the file's folder it is never
+    // applied.
+    if (fVersion < 2 || fPath.isEmpty())
+        return false;
+    struct stat info;
+    if (R_GetFileIO()->Stat(fPath.constData(), &info) != 0)
+        return false;
+    if (S_ISBLK(info.st_mode))
+        return Ruint64(info.st_rdev) == fDevice;
+    return Ruint64(info.st_dev) == fDevice && Ruint64(info.st_ino) == fInode;
+}
+
 void RSaveJournal::SetAside(RFile* file, const QString& why)
 {
     RFileIO* io = R_GetFileIO();
+    // Numbered in the order they were set aside (".aside", ".aside2", ...), so the highest numbers are the newest.
+    const QString base = fName + QLatin1String(kAsideSuffix);
+    const QString prefix = R_GetBaseName(base);
+    std::vector<std::pair<Rint64, QString>> present;
+    const QStringList entries =
+        QDir(fFolder).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        bool number = entry == prefix;
+        const Rint64 n = number ? 1 : entry.mid(prefix.size()).toLongLong(&number);
+        if (number && n >= 1 && n < (Rint64(1) << 40))
+            present.emplace_back(n, fFolder + QLatin1Char('/') + entry);
+    }
+    std::sort(present.begin(), present.end());
     QString aside;
-    for (int n = 1; n < 1000 && aside.isEmpty(); ++n) {
-        const QString candidate =
-            fName + QLatin1String(kAsideSuffix) + (n > 1 ? QString::number(n) : QString());
-        struct stat present;
-        if (io->Stat(Native(candidate).constData(), &present) != 0 && errno == ENOENT)
+    const Rint64 first = present.empty() ? 1 : present.back().first + 1;
+    for (Rint64 n = first; aside.isEmpty() && n < first + 1000; ++n) {
+        const QString candidate = base + (n > 1 ? QString::number(n) : QString());
+        struct stat taken;
+        if (io->Stat(Native(candidate).constData(), &taken) != 0 && errno == ENOENT)
             aside = candidate;
     }
     if (!aside.isEmpty() && io->Rename(Native(fName).constData(), Native(aside).constData()) == 0) {
+        // Only the newest few of a file stay; they pile up otherwise, one per failed open.
+        const size_t keep = size_t(kAsideKept - 1);
+        for (size_t i = 0; present.size() > keep && i < present.size() - keep; ++i)
+            io->Unlink(Native(present[i].second).constData());
         SyncFolder(fFolder);
-        R_ShowStatusWarning(QStringLiteral("The save journal '%1' %2 '%3'; it was kept as '%4' and not applied.")
-                                .arg(fName, why, file->GetName(), aside));
+        R_ShowStatusWarning(QStringLiteral("The save journal '%1' %2 '%3'; it was kept as '%4' and not applied "
+                                           "(the newest %5 set-aside journals of this file stay in '%6').")
+                                .arg(fName, why, file->GetName(), aside, QString::number(kAsideKept), fFolder));
     } else {
-        R_ShowStatusWarning(QStringLiteral("The save journal '%1' %2 '%3'; it was not applied.")
-                                .arg(fName, why, file->GetName()));
+        R_ShowStatusWarning(
+            QStringLiteral("The save journal '%1' %2 '%3'; it was not applied.").arg(fName, why, file->GetName()));
     }
+}
+
+int RSaveJournal::RemoveStale()
+{
+    const QString folder = GetFallbackFolder();
+    RFileIO* io = R_GetFileIO();
+    const time_t now = ::time(nullptr);
+    const QStringList entries =
+        QDir(folder).entryList({QStringLiteral("zyqjournal-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    int removed = 0;
+    for (const QString& entry : entries) {
+        const QString name = folder + QLatin1Char('/') + entry;
+        struct stat info;
+        if (io->Stat(Native(name).constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+            now - info.st_mtime < time_t(kStaleDays) * 24 * 3600)
+            continue;
+        RSaveJournal journal;
+        journal.fName = name;
+        journal.fFolder = folder;
+        journal.fFile = std::make_unique<RFileUnix>(RFile::kSaveTarget);
+        journal.fFile->SetName(name);
+        if (journal.fFile->OpenHandle(0, 0) != 0)
+            continue;
+        // Held by a save that runs.
+        if (::flock(journal.fFile->GetHandle(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (journal.Load() == 1 && journal.BelongsToAFile())
+            continue;
+        if (io->Unlink(Native(name).constData()) == 0)
+            ++removed;
+    }
+    if (removed > 0)
+        SyncFolder(folder);
+    return removed;
 }
 
 int RSaveJournal::RecoverOne(RFile* file, const struct stat& info, const QString& name, bool beside)

@@ -23,9 +23,10 @@ class RProgress;
 // A journal is applied only to the file whose save it belongs to: it records the file's path, device and
 // inode, and for every stretch of its ranges a hash of the new bytes the save writes there, so that at recovery
 // each stretch must hold either its old bytes (from the journal) or exactly those new bytes. The stretches are
-// cut at every 4 KiB of the file and where a write starts or ends, and the writes go in chunks aligned to
-// them, so that a save killed anywhere (even inside a write) leaves each stretch wholly old or new. Journals
-// that are damaged, inconsistent or not this file's are set aside under another name and never applied.
+// cut at every 512-byte sector of the file and where a write starts or ends: a kill leaves whole writes, but a
+// power cut can leave a page with only some of its sectors new, and each sector of it is still old or new.
+// Journals that are damaged, inconsistent or not this file's are set aside under another name and never
+// applied; the few newest set-aside ones of a file are kept for the user.
 //
 // While a save runs the journal is also an open file object that the blocks moved out of place read from.
 // Main thread.
@@ -92,6 +93,10 @@ public:
     // The folder for journals that do not fit beside their file; empty restores the system's temporary folder.
     static void SetFallbackFolder(const QString& folder);
     static QString GetFallbackFolder();
+    // At start-up: removes journals of the fallback folder, set aside or not, that are older than kStaleDays and
+    // belong to no file (no file has the path and identity they record), and that no running save holds. Journals
+    // beside files are never touched here. Returns the number removed.
+    static int RemoveStale();
     // fsync of a folder, so that names created, renamed or deleted in it last; 0 or -1.
     static int SyncFolder(const QString& folder);
 
@@ -109,10 +114,13 @@ public:
     static Ruint64 Hash(const unsigned char* bytes, Rint64 count);
 
     static constexpr Rint64 kCopyChunk = Rint64(1) << 20;
-    static constexpr Rint64 kStretch = 4096;
+    static constexpr Rint64 kStretch = 512;
     static constexpr int kHeaderSize = 64;
     static constexpr int kRecordHeaderSize = 16;
     static constexpr char kAsideSuffix[] = ".aside";
+    // Set-aside journals kept per journal name, the newest ones; older ones go when another is set aside.
+    static constexpr int kAsideKept = 3;
+    static constexpr int kStaleDays = 30;
 
 private:
     // Part of a range: written with new bytes (hash), left as it is, or cut off by a smaller new size.
@@ -143,7 +151,11 @@ private:
     int Load();
     // Whether the journal belongs to the interrupted save of file (open for reading, identity info).
     Verdict Judge(RFile* file, const struct stat& info, bool beside);
+    // Every stretch below currentSize holds its old bytes or, for a written one, its new bytes; without stretches
+    // (the first layout, which has no hashes) every journalled byte below currentSize must be old.
     bool StretchesMatch(RFile* file, Rint64 currentSize);
+    // Whether a set-aside or leftover journal records a file that still exists with its identity.
+    bool BelongsToAFile();
     // Renames the journal out of the way and tells the user; why is the reason for the status bar.
     void SetAside(RFile* file, const QString& why);
     void MakeStretches(const std::vector<Write>& writes);
@@ -166,5 +178,4 @@ private:
     Rint64 fNewSize = 0;
     Rint64 fDataStart = kHeaderSize; // of the first range record
     Rint64 fFileSize = 0;            // of the journal
-    struct timespec fModified = {0, 0}; // of the journal, as loaded
 };

@@ -6,7 +6,7 @@
 #include <QPoint>
 #include <QString>
 
-class QLocalServer;
+class RChannelListener;
 class QSplashScreen;
 
 // The application object. Its name and organisation form the per-user data locations. It keeps the platform's
@@ -124,7 +124,7 @@ private:
     int fLockFd = -1;
     QString fChannelDir;
     QString fServerName;
-    QLocalServer* fServer = nullptr;
+    RChannelListener* fServer = nullptr;
 };
 
 // The application object while it exists, else null.

@@ -1,13 +1,13 @@
 // The single-instance channel of the application object: the lock and the local socket between starts.
 
 #include "RApplication.h"
+#include "RChannelListener.h"
 #include "RStandardPaths.h"
 #include "RUtilText.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
@@ -173,17 +173,15 @@ bool RApplication::IsListening() const
 
 void RApplication::StartServer()
 {
-    fServer = new QLocalServer(this);
+    fServer = new RChannelListener(this);
     if (fServerName.isEmpty() || !fHoldsLock)
         return;
-    // The socket itself is ours alone as well, not only its folder.
-    fServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!fServer->listen(fServerName) && fServer->serverError() == QAbstractSocket::AddressInUseError) {
+    if (!fServer->listen(fServerName) && fServer->addressInUse()) {
         // We hold the lock, so a socket of that name was left by an instance that died.
-        QLocalServer::removeServer(fServerName);
+        ::unlink(QFile::encodeName(fServerName).constData());
         fServer->listen(fServerName);
     }
-    connect(fServer, &QLocalServer::newConnection, this, &RApplication::ReceiveUnixAppMessage);
+    connect(fServer, &RChannelListener::newConnection, this, &RApplication::ReceiveUnixAppMessage);
 }
 
 bool RApplication::SendAppMessage(const QString& text)

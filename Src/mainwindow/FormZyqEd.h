@@ -583,6 +583,10 @@ public:
     // process's folder, options as typed. 1 when the running instance answered, 0 when not; 1 for "-cwd:", which
     // only moves this process's folder. No window is needed. ReceiveLoadFileMessage (above) takes the other end.
     static int SendLoadFileMessage(const QString& argument);
+    // A second start's hand-over: "-raise", then every argument after the program's name. False, after a line on
+    // stderr, when the running instance does not answer: the caller then opens a window of its own, since this
+    // process cannot become the running instance either.
+    static bool HandOverCommandLine(const QStringList& arguments);
     // The application became active or inactive: queued arguments run on activation; documents' files are let go
     // while in the background.
     void AppActivate();

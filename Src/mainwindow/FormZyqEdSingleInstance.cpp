@@ -15,9 +15,11 @@
 #include "RStringList.h"
 #include "RUtilPath.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 
@@ -89,6 +91,25 @@ int TFormZyqEd::SendLoadFileMessage(const QString& argument)
         message += position;
     }
     return gApplication && gApplication->SendAppMessage(message) ? 1 : 0;
+}
+
+bool TFormZyqEd::HandOverCommandLine(const QStringList& arguments)
+{
+    if (!gApplication || !gApplication->SendBringToFrontMessage()) {
+        // Whatever keeps the other instance from answering (it hangs, or its socket is gone), this start must not
+        // end without a word and without a window.
+        std::fprintf(stderr,
+                     "Zyq Editor: another instance holds the single-instance lock but did not answer on '%s'; this "
+                     "start opens a window of its own.\n",
+                     gApplication ? QFile::encodeName(gApplication->GetServerName()).constData() : "");
+        return false;
+    }
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (SendLoadFileMessage(arguments[i]) == 0)
+            std::fprintf(stderr, "Zyq Editor: the running instance did not take '%s'.\n",
+                         arguments[i].toLocal8Bit().constData());
+    }
+    return true;
 }
 
 int TFormZyqEd::ReceiveLoadFileMessage(const QString& text)

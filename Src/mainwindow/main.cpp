@@ -12,6 +12,7 @@
 #include "RHelp.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
+#include "RSaveJournal.h"
 #include "RStandardPaths.h"
 #include "RStartupFlags.h"
 #include "RStyleUnix.h"
@@ -86,15 +87,14 @@ int main(int argc, char* argv[])
     // 11. A batch run without a window is a job of its own: it never goes to the user's open window, whose
     // success the caller would see instead of its own.
     Trace("-CheckRunning...");
-    if (singleInstance && !noInterface && application.AlreadyRunning()) {
-        application.SendBringToFrontMessage();
-        const QStringList arguments = QCoreApplication::arguments();
-        for (int i = 1; i < arguments.size(); ++i)
-            TFormZyqEd::SendLoadFileMessage(arguments[i]);
+    if (singleInstance && !noInterface && application.AlreadyRunning() &&
+        TFormZyqEd::HandOverCommandLine(QCoreApplication::arguments())) {
         Trace("AlreadyRunning");
         // Nothing of this process is kept: no configuration is written.
         R_QuickExit(0);
     }
+    // Journals of saves whose files are gone, which no open will ever find.
+    RSaveJournal::RemoveStale();
 
     // 12-14.
     RStyleUnix::Install(gDebug);

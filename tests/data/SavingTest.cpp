@@ -115,10 +115,10 @@ TEST_F(Saving, CostFollowsTheChange)
         toJournal += entry.second;
     toJournal -= toFile;
     EXPECT_EQ(changed, toFile);
-    // The journal holds the same bytes as they were, with small tables: the path, per range its place and a
-    // hash or two of its new bytes.
+    // The journal holds the same bytes as they were, with small tables: the path, per range its place and per
+    // sector a hash of its new bytes.
     EXPECT_GE(toJournal, changed);
-    EXPECT_LE(toJournal, changed + 4096 + 100 * 48);
+    EXPECT_LE(toJournal, changed + changed / RSaveJournal::kStretch * 16 + 4096 + 100 * 48);
     EXPECT_TRUE(ModelBytes() == ReadAll(fPath));
 
     // An insert at the start moves every byte after it.

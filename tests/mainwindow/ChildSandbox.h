@@ -75,16 +75,7 @@ public:
     // uid and gid 65534, which only a root test process can do.
     ChildRun Run(QStringList arguments, const QString& platform = QString(), bool asNobody = false) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"})
-            env.remove(QLatin1String(name));
-        if (!platform.isEmpty())
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        env.insert(QStringLiteral("HOME"), Folder("home"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Folder("config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), Folder("data"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), Folder("cache"));
-        env.insert(QStringLiteral("TMPDIR"), Folder("tmp"));
+        const QProcessEnvironment env = Environment(platform);
         QString program = QStringLiteral(ZYQ_PROGRAM);
         if (asNobody) {
             arguments = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
@@ -107,6 +98,22 @@ public:
         run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
         run.err = QString::fromLocal8Bit(process.readAllStandardError());
         return run;
+    }
+
+    // The environment of a run: the sandbox's folders, the platform given (none: no display at all).
+    QProcessEnvironment Environment(const QString& platform = QString()) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"})
+            env.remove(QLatin1String(name));
+        if (!platform.isEmpty())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        env.insert(QStringLiteral("HOME"), Folder("home"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Folder("config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), Folder("data"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), Folder("cache"));
+        env.insert(QStringLiteral("TMPDIR"), Folder("tmp"));
+        return env;
     }
 
 private:
