@@ -208,6 +208,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
 
     // The output of every run, also without a window; the partial-results refresh of template runs.
     fOutputText = std::make_unique<ROutputText>();
+    // Without a window, standard output is where the output panel's lines can be seen.
+    if (gNoInterface)
+        fOutputText->SetEcho(stdout);
     fRunControl = this;
     connect(&TemplateResultsUpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_TemplateResultsUpdateTimer_timeout);
     // The result panels' refresh requests, from whichever thread changed the results.
@@ -228,11 +231,12 @@ TFormZyqEd::~TFormZyqEd()
     EndExecution();
     if (R_GetMainWindowLink() == this)
         R_SetMainWindowLink(nullptr);
-    // The documents go with the window's children, after this body: they must not call back into it.
+    // The documents go before the window's other children and must not call back into it.
     if (R_GetDocumentFrameLink() == this)
         R_SetDocumentFrameLink(nullptr);
     if (R_GetTabHost() == this)
         R_SetTabHost(nullptr);
+    ReleaseDocuments();
     gEdit = nullptr;
     gEditPage = nullptr;
     gFile = nullptr;

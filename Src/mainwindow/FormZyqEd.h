@@ -577,6 +577,12 @@ public slots:
     void on_ActionViewStatusSizeCommas_triggered(bool checked);
     // ---- end of the status bar block ----
 
+    // ---- View menu: word wrap (FormZyqEdViewCommands.cpp) ----
+public slots:
+    // Inverts the word wrap of a document shown through a text profile; a hex document is left alone.
+    void on_ActionViewWordWrap_triggered();
+    // ---- end of the word wrap block ----
+
     // ---- Single-instance hand-over and activation (FormZyqEdSingleInstance.cpp) ----
 public:
     // One argument of a second start, sent to the running instance: file names made full paths against this
@@ -823,6 +829,9 @@ public:
     void CloseEditWindow(REditPage* page, int floatMode);
     // Closes every document view: 0, or -1 when the save questions were cancelled.
     int CloseAll(int ask);
+    // When the window itself goes: deletes every document and the files no other view holds, without questions,
+    // so that nothing of this window stays behind in the open-file list.
+    void ReleaseDocuments();
     // The insert-source file of that name: 0 closed, -1 none open.
     int CloseInsertFile(const QString& name);
     int CloseUnusedInsertFiles();
