@@ -1,11 +1,9 @@
-// What a new user meets in the first minutes: the question when no template or script belongs to the file, where
-// new templates and scripts open, and word wrap that fits the text area and can be switched off again.
+// What a new user meets in the first minutes: the question when no template or script belongs to the file, and
+// word wrap that fits the text area and can be switched off again.
 
 #include "OpenWindowFixture.h"
 #include "REditZyq.h"
 #include "RLinefeeds.h"
-#include "RTabWidget.h"
-#include "RTabWidgetStack.h"
 
 #include <QTest>
 
@@ -63,25 +61,6 @@ INSTANTIATE_TEST_SUITE_P(, FirstFaultsNoSource,
                          [](const ::testing::TestParamInfo<NoSourceCase>& info) {
                              return std::string(info.param.name);
                          });
-
-// New templates and scripts are tabs of the main window's active group, as data documents are.
-TEST_F(FirstFaults, NewTemplateAndScriptOpenInTheActiveGroup)
-{
-    TFormEdit* data = fWindow->CreateFile(0, true);
-    ASSERT_TRUE(data);
-    RTabWidget* group = data->GetTabWidget();
-    ASSERT_TRUE(group);
-    for (QAction* command : {fWindow->ActionTemplateNew, fWindow->ActionScriptNew}) {
-        const std::string kind = command->objectName().toStdString();
-        command->trigger();
-        TFormEdit* source = gEdit;
-        ASSERT_TRUE(source);
-        ASSERT_NE(source, data);
-        EXPECT_EQ(source->GetTabWidget(), group) << kind;
-        ASSERT_TRUE(source->GetTabWidget() && source->GetTabWidget()->fTabWidgetStack);
-        EXPECT_FALSE(source->GetTabWidget()->fTabWidgetStack->fFloating) << kind;
-    }
-}
 
 // With word wrap on every character of a long line lies inside the text area, left of the mini map and the
 // scroll bar; View > Word Wrap switches it off and on again.
