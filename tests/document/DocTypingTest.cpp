@@ -892,8 +892,9 @@ TEST_P(TextTab, KeyChangesTheLinesAsOneUndoStep)
     EXPECT_EQ(c.expect, Bytes(document->GetFile()));
     EXPECT_EQ(c.expectCursor, editor->GetCursorPos());
     EXPECT_EQ(c.expectSelSize, editor->GetSelSize());
-    if (c.expectSelSize > 0)
+    if (c.expectSelSize > 0) {
         EXPECT_EQ(c.expectSelStart, editor->GetSelStart());
+    }
     if (c.undoName) {
         EXPECT_EQ(QString::fromLatin1(c.undoName), UndoName(document->GetFile()));
         document->EditorUndo();
