@@ -829,9 +829,6 @@ public:
     void CloseEditWindow(REditPage* page, int floatMode);
     // Closes every document view: 0, or -1 when the save questions were cancelled.
     int CloseAll(int ask);
-    // When the window itself goes: deletes every document and the files no other view holds, without questions,
-    // so that nothing of this window stays behind in the open-file list.
-    void ReleaseDocuments();
     // The insert-source file of that name: 0 closed, -1 none open.
     int CloseInsertFile(const QString& name);
     int CloseUnusedInsertFiles();

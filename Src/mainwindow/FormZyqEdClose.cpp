@@ -17,7 +17,6 @@
 #include "RUtilPath.h"
 #include "RUtilText.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -309,27 +308,6 @@ void TFormZyqEd::ClearEditReferences(TFormEdit* edit)
                 compile->templateDocument = nullptr;
         }
     }
-}
-
-void TFormZyqEd::ReleaseDocuments()
-{
-    std::vector<RFile*> files;
-    const QList<TFormEdit*> documents = gEditList;
-    for (TFormEdit* edit : documents) {
-        RFile* file = edit->GetFile();
-        if (file) {
-            file->RemoveView(edit);
-            if (std::find(files.begin(), files.end(), file) == files.end())
-                files.push_back(file);
-        }
-        delete edit;
-    }
-    for (RFile* file : files)
-        if (file->GetViews().empty())
-            delete file;
-    gEdit = nullptr;
-    gEditPage = nullptr;
-    gFile = nullptr;
 }
 
 int TFormZyqEd::CloseAll(int ask)
