@@ -436,7 +436,9 @@ int TFormEdit::ApplyWrapOptions()
     const bool fixedColumn = fInterface->fWrapWidth != -1;
     int width = 0;
     if (!fixedColumn)
-        width = int(editor->width() - editor->GetTextLeftMargin() - editor->GetSpaceWidth());
+        // The text area is what the line numbers leave of the editor.
+        width =
+            int(editor->width() - editor->GetAddressWidth() - editor->GetTextLeftMargin() - editor->GetSpaceWidth());
     else
         width = int(fInterface->fWrapWidth * editor->GetCharWidth());
     width = std::max(width, 1);

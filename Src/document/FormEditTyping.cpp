@@ -11,6 +11,7 @@
 #include "RInterface.h"
 #include "RLinefeeds.h"
 #include "RMessages.h"
+#include "RTabIndent.h"
 #include "RUndoStack.h"
 
 #include <QFileInfo>
@@ -328,6 +329,8 @@ void TFormEdit::EditorProcessTab(int backwards)
     if (IsTextMode()) {
         if (RFormatLink* format = R_GetFormatLink())
             format->Indent(this, backwards, 1);
+        else
+            RTabIndent::Indent(this, backwards);
         return;
     }
     MoveTabFocus(backwards);

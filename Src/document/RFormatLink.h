@@ -3,7 +3,7 @@
 class TFormEdit;
 
 // The code formatter's indentation of a text document, which Tab and Shift+Tab run: the formatter registers
-// itself when it exists; without one Tab in a text view does nothing. Main thread only.
+// itself when it exists; without one the document indents on its own (RTabIndent). Main thread only.
 class RFormatLink
 {
 public:

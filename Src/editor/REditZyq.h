@@ -372,40 +372,41 @@ public:
     int CalculateTabifiedLine(int toTabs, const unsigned char* in, int inLength, unsigned char* out, int& outLength,
                               int tabSize);
 
-    // Class-wide editor hotkeys: actions that only carry rebindable key sequences, read on every key press.
+    // Class-wide editor hotkeys: actions that only carry rebindable key sequences, read on every key press. They
+    // live as long as the window that made them; a later window makes them again.
     static void InitializeEditorHotkeys(QWidget* parent);
     static QAction* CreateEditorHotkey(QWidget* parent, const char* name, const char* text,
                                        QKeySequence::StandardKey standard, unsigned key1, unsigned key2);
     static int MatchShortcut(const QKeySequence& pressed, const QAction* move, const QAction* select, int* extend);
-    static inline QAction* fActionEditorMoveToNextChar = nullptr;
-    static inline QAction* fActionEditorMoveToNextLine = nullptr;
-    static inline QAction* fActionEditorMoveToNextWord = nullptr;
-    static inline QAction* fActionEditorMoveToNextPage = nullptr;
-    static inline QAction* fActionEditorMoveToPreviousChar = nullptr;
-    static inline QAction* fActionEditorMoveToPreviousLine = nullptr;
-    static inline QAction* fActionEditorMoveToPreviousWord = nullptr;
-    static inline QAction* fActionEditorMoveToPreviousPage = nullptr;
-    static inline QAction* fActionEditorMoveToStartOfLine = nullptr;
-    static inline QAction* fActionEditorMoveToEndOfLine = nullptr;
-    static inline QAction* fActionEditorMoveToStartOfDoc = nullptr;
-    static inline QAction* fActionEditorMoveToEndOfDoc = nullptr;
-    static inline QAction* fActionEditorSelectToNextChar = nullptr;
-    static inline QAction* fActionEditorSelectToNextLine = nullptr;
-    static inline QAction* fActionEditorSelectToNextWord = nullptr;
-    static inline QAction* fActionEditorSelectToNextPage = nullptr;
-    static inline QAction* fActionEditorSelectToPreviousChar = nullptr;
-    static inline QAction* fActionEditorSelectToPreviousLine = nullptr;
-    static inline QAction* fActionEditorSelectToPreviousWord = nullptr;
-    static inline QAction* fActionEditorSelectToPreviousPage = nullptr;
-    static inline QAction* fActionEditorSelectToStartOfLine = nullptr;
-    static inline QAction* fActionEditorSelectToEndOfLine = nullptr;
-    static inline QAction* fActionEditorSelectToStartOfDoc = nullptr;
-    static inline QAction* fActionEditorSelectToEndOfDoc = nullptr;
-    static inline QAction* fActionEditorScrollLineUp = nullptr;
-    static inline QAction* fActionEditorScrollLineDown = nullptr;
-    static inline QAction* fActionEditorDeleteCurrent = nullptr;
-    static inline QAction* fActionEditorDeletePrevious = nullptr;
-    static inline QAction* fActionEditorNewLine = nullptr;
+    static inline QPointer<QAction> fActionEditorMoveToNextChar;
+    static inline QPointer<QAction> fActionEditorMoveToNextLine;
+    static inline QPointer<QAction> fActionEditorMoveToNextWord;
+    static inline QPointer<QAction> fActionEditorMoveToNextPage;
+    static inline QPointer<QAction> fActionEditorMoveToPreviousChar;
+    static inline QPointer<QAction> fActionEditorMoveToPreviousLine;
+    static inline QPointer<QAction> fActionEditorMoveToPreviousWord;
+    static inline QPointer<QAction> fActionEditorMoveToPreviousPage;
+    static inline QPointer<QAction> fActionEditorMoveToStartOfLine;
+    static inline QPointer<QAction> fActionEditorMoveToEndOfLine;
+    static inline QPointer<QAction> fActionEditorMoveToStartOfDoc;
+    static inline QPointer<QAction> fActionEditorMoveToEndOfDoc;
+    static inline QPointer<QAction> fActionEditorSelectToNextChar;
+    static inline QPointer<QAction> fActionEditorSelectToNextLine;
+    static inline QPointer<QAction> fActionEditorSelectToNextWord;
+    static inline QPointer<QAction> fActionEditorSelectToNextPage;
+    static inline QPointer<QAction> fActionEditorSelectToPreviousChar;
+    static inline QPointer<QAction> fActionEditorSelectToPreviousLine;
+    static inline QPointer<QAction> fActionEditorSelectToPreviousWord;
+    static inline QPointer<QAction> fActionEditorSelectToPreviousPage;
+    static inline QPointer<QAction> fActionEditorSelectToStartOfLine;
+    static inline QPointer<QAction> fActionEditorSelectToEndOfLine;
+    static inline QPointer<QAction> fActionEditorSelectToStartOfDoc;
+    static inline QPointer<QAction> fActionEditorSelectToEndOfDoc;
+    static inline QPointer<QAction> fActionEditorScrollLineUp;
+    static inline QPointer<QAction> fActionEditorScrollLineDown;
+    static inline QPointer<QAction> fActionEditorDeleteCurrent;
+    static inline QPointer<QAction> fActionEditorDeletePrevious;
+    static inline QPointer<QAction> fActionEditorNewLine;
     // Tab and Shift+Tab belong to the document, never to the focus chain.
     bool focusNextPrevChild(bool next) override;
 
@@ -780,6 +781,8 @@ private:
     void ReallocateTextBuffers(int capacity);
     double GetFontAdvance(const QString& text) const;
     RLineState* LineStateAt(int index);
+    // The length of the widest address text the column must hold, and the hex digits addresses then pad to.
+    int MeasureAddressText(int& hexDigits);
 
     REditDocument* fDocument = nullptr;
     int fRepaintCount = 0;
@@ -875,6 +878,7 @@ private:
     int fMinTextDigits = 2;
     int fMinimizeDigits = 0;
     int fCurHexDigits = 4;
+    int fAddressTextLength = 0; // of the widest address the column was last sized for
     int fColonInAddress = 1;
     int fColonAfterAddress = 0;
     int fTypeSpecifiers = 0;

@@ -314,6 +314,12 @@ void REditZyq::SetDataSize(long long size, int quiet)
         SetSelection(fSelStart, fSelSize, 0, HasColumnSelection() ? 2 : -1, fColumnLeft, fColumnLeft + fColumnWidth);
     PublishVisibleRange();
     UpdateHighlightVariable(1, 0);
+    // Only a size that crosses a digit boundary of the widest address changes the column.
+    if (!fAddressHidden) {
+        int digits = 0;
+        if (MeasureAddressText(digits) != fAddressTextLength || digits != fCurHexDigits)
+            ResizeAddressColumn();
+    }
     if (quiet)
         return;
     Repaint();
@@ -358,30 +364,43 @@ Rint64 REditZyq::GetNumLines()
     return fNumHexLines;
 }
 
+int REditZyq::MeasureAddressText(int& hexDigits)
+{
+    const int savedDigits = fCurHexDigits;
+    fCurHexDigits = fMinHexDigits;
+    Rint64 top = fTopLine;
+    if (fScrollFriend)
+        top = std::max(top, fScrollFriend->GetTopLine());
+    // In hex mode the row after the last full one is painted too (the cursor may stand at the end of the data), so
+    // the widest address is that of the row holding the data size.
+    const Rint64 last = fTextMode ? std::max<Rint64>(0, GetNumLines() - 1) : fDataSize / std::max(1, fBytesPerLine);
+    const Rint64 line = std::max<Rint64>(0, std::min(top + fNumRows + 1, last));
+    char text[kAddressTextSize];
+    AddressToString(line, -1, text);
+    int length = int(std::strlen(text));
+    if (!fTextMode && !fMinimizeDigits) {
+        const int digits = AddressToString(last, -1, text);
+        if (digits > fCurHexDigits)
+            fCurHexDigits = digits;
+        length = std::max(length, int(std::strlen(text)));
+    }
+    hexDigits = fCurHexDigits;
+    fCurHexDigits = savedDigits;
+    return length;
+}
+
 void REditZyq::ResizeAddressColumn()
 {
-    fCurHexDigits = fMinHexDigits;
     int width;
     if (fAddressHidden) {
+        fCurHexDigits = fMinHexDigits;
+        fAddressTextLength = 0;
         const QFontMetricsF metrics(font());
         const double symbol = metrics.horizontalAdvance(QChar(char16_t(fWhitespaceSymbols[9] & 0xFFFF)));
         width = std::max(int(fHexDigitWidth), int(symbol)) + (fCanHaveBreakpoints ? 2 : 0);
     } else {
-        Rint64 top = fTopLine;
-        if (fScrollFriend)
-            top = std::max(top, fScrollFriend->GetTopLine());
-        const Rint64 last = std::max<Rint64>(0, GetNumLines() - 1);
-        const Rint64 line = std::max<Rint64>(0, std::min(top + fNumRows + 1, last));
-        char text[kAddressTextSize];
-        AddressToString(line, -1, text);
-        int length = int(std::strlen(text));
-        if (!fTextMode && !fMinimizeDigits) {
-            const int digits = AddressToString(last, -1, text);
-            if (digits > fCurHexDigits)
-                fCurHexDigits = digits;
-            length = std::max(length, int(std::strlen(text)));
-        }
-        width = int(length * fHexDigitWidth + 5) + (fAddressType == 4 ? 2 : 0);
+        fAddressTextLength = MeasureAddressText(fCurHexDigits);
+        width = int(fAddressTextLength * fHexDigitWidth + 5) + (fAddressType == 4 ? 2 : 0);
     }
     if (width != fAddressWidth) {
         fAddressWidth = width;

@@ -148,8 +148,9 @@ int R_MessageBox(QMessageBox::Icon icon, const QString& text, const QString& but
         int role;
     };
     QList<Added> added;
+    // A button without a label is no button: it could only be clicked blind.
     for (int i = 0; i < 4; ++i) {
-        if (roles[i] != -1)
+        if (roles[i] != -1 && !texts[i]->isEmpty())
             added.append(Added{box->addButton(*texts[i], QMessageBox::ButtonRole(roles[i])), roles[i]});
     }
     QAbstractButton* escape = added.isEmpty() ? nullptr : added.first().button;

@@ -8,13 +8,25 @@ void ROutputText::Append(const QString& added, int html)
 {
     if (!html) {
         text += added;
+        Echo(added);
         return;
     }
     // A line break of the markup is a line break of the text; the newline that often follows it is not a second.
     QString lines = added;
     lines.replace(QLatin1String("<br>\n"), QLatin1String("\n"));
     lines.replace(QLatin1String("<br>"), QLatin1String("\n"));
-    text += R_HTMLToPlainText(lines);
+    const QString plain = R_HTMLToPlainText(lines);
+    text += plain;
+    Echo(plain);
+}
+
+void ROutputText::Echo(const QString& added)
+{
+    if (!echo || added.isEmpty())
+        return;
+    const QByteArray bytes = added.toUtf8();
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), echo) != size_t(bytes.size()) || std::fflush(echo) != 0)
+        echo = nullptr;
 }
 
 void ROutputText::Clear()

@@ -116,7 +116,8 @@ void TFormAsk::Setup(QMessageBox::Icon icon, const QString& text, const QString&
 
 QPushButton* TFormAsk::CreateButton(const QString& label, int role)
 {
-    if (role == -1)
+    // A button without a label is no button: it could only be clicked blind.
+    if (role == -1 || label.isEmpty())
         return nullptr;
     auto* button = new QPushButton(tr(label.toUtf8().constData()), this);
     // The button box refuses the invalid role and would leave the button lying loose in the dialog: a role of its

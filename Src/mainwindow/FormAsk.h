@@ -35,7 +35,7 @@ public:
     void Setup(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check, const QString& label1,
                int role1, const QString& label2 = QString(), int role2 = -1, const QString& label3 = QString(),
                int role3 = -1, const QString& label4 = QString(), int role4 = -1);
-    // The button, a child of the dialog placed by role in ButtonBox; null for role -1.
+    // The button, a child of the dialog placed by role in ButtonBox; null for role -1 or an empty label.
     QPushButton* CreateButton(const QString& label, int role);
 
     // Runs the modal loop, or the test answer when one is installed.

@@ -208,6 +208,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
 
     // The output of every run, also without a window; the partial-results refresh of template runs.
     fOutputText = std::make_unique<ROutputText>();
+    // Without a window, standard output is where the output panel's lines can be seen.
+    if (gNoInterface)
+        fOutputText->SetEcho(stdout);
     fRunControl = this;
     connect(&TemplateResultsUpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_TemplateResultsUpdateTimer_timeout);
     // The result panels' refresh requests, from whichever thread changed the results.

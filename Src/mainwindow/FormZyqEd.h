@@ -577,6 +577,12 @@ public slots:
     void on_ActionViewStatusSizeCommas_triggered(bool checked);
     // ---- end of the status bar block ----
 
+    // ---- View menu: word wrap (FormZyqEdViewCommands.cpp) ----
+public slots:
+    // Inverts the word wrap of a document shown through a text profile; a hex document is left alone.
+    void on_ActionViewWordWrap_triggered();
+    // ---- end of the word wrap block ----
+
     // ---- Single-instance hand-over and activation (FormZyqEdSingleInstance.cpp) ----
 public:
     // One argument of a second start, sent to the running instance: file names made full paths against this

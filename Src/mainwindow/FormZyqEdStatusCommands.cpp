@@ -120,6 +120,10 @@ void TFormZyqEd::UpdateMenuView(int)
                  {ActionViewStatusValueBinary, 10},
                  {ActionViewStatusValueNone, 7}},
                 has ? profile->fStatusValue : -1, has);
+    if (ActionViewWordWrap) {
+        ActionViewWordWrap->setCheckable(true);
+        ActionViewWordWrap->setChecked(gEdit && gEdit->HasTextInterface() && gEdit->GetWordWrap());
+    }
     if (ActionViewStatusSizeCommas) {
         ActionViewStatusSizeCommas->setCheckable(true);
         ActionViewStatusSizeCommas->setChecked(has && profile->fStatusSizeCommas != 0);

@@ -246,7 +246,7 @@ void TFormZyqEd::EditSource(int kind)
     int check = 0;
     const int role = fAsk(QMessageBox::Question, text, QString(), &check, QStringLiteral("&Open"),
                           QMessageBox::AcceptRole, QStringLiteral("&New"), QMessageBox::DestructiveRole,
-                          QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), 0);
+                          QStringLiteral("&Cancel"), QMessageBox::RejectRole, QString(), -1);
     if (role == QMessageBox::AcceptRole)
         OpenSource(kind);
     else if (role == QMessageBox::DestructiveRole)

@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <clocale>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 
@@ -46,6 +47,10 @@ void ChooseHeadlessPlatform(bool noInterface)
     if (noInterface && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The output echoed to standard output may go to a reader that stops early (| head): a closed pipe then only
+    // ends the echo, not the run.
+    if (noInterface)
+        std::signal(SIGPIPE, SIG_IGN);
 }
 
 } // namespace

@@ -831,6 +831,129 @@ INSTANTIATE_TEST_SUITE_P(DocTyping, DocTypingTab,
                                            TabCase{"GridWithoutSplit", false, 1, true, 1, {4, 3, 2}}),
                          [](const ::testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
+// ---- Tab in a text view without a formatter ----
+
+struct TextTabCase
+{
+    const char* name;
+    QByteArray bytes;
+    int charSet;
+    int tabSize, indentSize, spaces;
+    Rint64 selStart, selSize; // selSize 0: the cursor at selStart
+    int shift;
+    QByteArray expect;
+    Rint64 expectSelStart, expectSelSize, expectCursor;
+    const char* undoName;
+};
+
+void PrintTo(const TextTabCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The document indents on its own when no formatter has registered.
+class TextTab : public DocTyping, public ::testing::WithParamInterface<TextTabCase>
+{
+protected:
+    void SetUp() override
+    {
+        DocTyping::SetUp();
+        R_SetFormatLink(nullptr);
+    }
+
+    TFormEdit* OpenTextWith(const QByteArray& bytes, int charSet, int tabSize, int indentSize, int spaces)
+    {
+        RInterface* profile = NewProfile(1, charSet);
+        profile->fTabSize = tabSize;
+        profile->fIndentSize = indentSize;
+        profile->fInsertSpaces = spaces;
+        return Open(OpenBytes(bytes), profile);
+    }
+};
+
+QByteArray Utf16(const char* text)
+{
+    QByteArray out;
+    for (const char* c = text; *c; ++c)
+        out.append(*c).append('\0');
+    return out;
+}
+
+TEST_P(TextTab, KeyChangesTheLinesAsOneUndoStep)
+{
+    const TextTabCase& c = GetParam();
+    TFormEdit* document = OpenTextWith(c.bytes, c.charSet, c.tabSize, c.indentSize, c.spaces);
+    REditZyq* editor = document->GetMainEditor();
+    document->SetCursor(c.selStart + c.selSize, 0, -1, 0, -1);
+    if (c.selSize > 0)
+        document->SetSelection(c.selStart, c.selSize, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
+    QTest::keyClick(editor, Qt::Key_Tab, c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+
+    EXPECT_EQ(c.expect, Bytes(document->GetFile()));
+    EXPECT_EQ(c.expectCursor, editor->GetCursorPos());
+    EXPECT_EQ(c.expectSelSize, editor->GetSelSize());
+    if (c.expectSelSize > 0) {
+        EXPECT_EQ(c.expectSelStart, editor->GetSelStart());
+    }
+    if (c.undoName) {
+        EXPECT_EQ(QString::fromLatin1(c.undoName), UndoName(document->GetFile()));
+        document->EditorUndo();
+        EXPECT_EQ(c.bytes, Bytes(document->GetFile()));
+    } else {
+        EXPECT_FALSE(document->GetFile()->IsModified());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextTab, TextTab,
+    ::testing::Values(
+        TextTabCase{"TabAtTheCursorInsertsATab", "ab", kAscii, 4, 4, 0, 1, 0, 0, "a\tb", 2, 0, 2, "Insert Tab"},
+        TextTabCase{"SpacesFillToTheNextIndentStop", "ab", kAscii, 4, 4, 1, 1, 0, 0, "a   b", 4, 0, 4, "Insert Tab"},
+        TextTabCase{"SpacesAtTheLineStartAreTheIndentSize", "ab", kAscii, 8, 3, 1, 0, 0, 0, "   ab", 3, 0, 3,
+                    "Insert Tab"},
+        // Tabs only while one indent step is one tab stop; otherwise spaces.
+        TextTabCase{"IndentUnlikeTabSizeUsesSpaces", "ab", kAscii, 8, 4, 0, 0, 0, 0, "    ab", 4, 0, 4, "Insert Tab"},
+        TextTabCase{"SelectionWithinALineIsReplaced", "abcd", kAscii, 4, 4, 0, 1, 2, 0, "a\td", 2, 0, 2, "Insert Tab"},
+        TextTabCase{"SelectionOverTwoLinesIndentsBoth", "a\nb\nc", kAscii, 4, 4, 1, 0, 3, 0, "    a\n    b\nc", 0, 12,
+                    12, "Indent"},
+        // A selection ending right after a linefeed does not take in the next line.
+        TextTabCase{"SelectionEndingAfterALinefeed", "a\nb\nc", kAscii, 4, 4, 0, 0, 4, 0, "\ta\n\tb\nc", 0, 6, 6,
+                    "Indent"},
+        TextTabCase{"IndentKeepsTabsOnTheirStops", "a\n  b\n", kAscii, 4, 4, 0, 0, 5, 0, "\ta\n      b\n", 0, 11, 11,
+                    "Indent"},
+        TextTabCase{"ShiftTabRemovesOneIndentStep", "      x", kAscii, 4, 4, 1, 7, 0, 1, "  x", 0, 0, 3, "Unindent"},
+        TextTabCase{"ShiftTabRemovesShortIndentation", "   x", kAscii, 4, 4, 1, 4, 0, 1, "x", 0, 0, 1, "Unindent"},
+        TextTabCase{"ShiftTabSplitsAWideTab", "\tx", kAscii, 8, 4, 0, 1, 0, 1, "    x", 0, 0, 4, "Unindent"},
+        TextTabCase{"ShiftTabLeavesAnUnindentedLine", "x\n", kAscii, 4, 4, 1, 1, 0, 1, "x\n", 0, 0, 1, nullptr},
+        TextTabCase{"ShiftTabOverSelectedLines", "\ta\n\tb\nc", kAscii, 4, 4, 0, 1, 4, 1, "a\nb\nc", 0, 4, 4,
+                    "Unindent"},
+        TextTabCase{"Utf16IndentationIsTwoBytesACharacter", Utf16("ab"), kUtf16, 4, 4, 0, 2, 0, 0, Utf16("a\tb"), 4, 0,
+                    4, "Insert Tab"}),
+    [](const ::testing::TestParamInfo<TextTabCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TextTab, HexViewStillMovesBetweenTheAreas)
+{
+    TFormEdit* document = OpenHex(OpenBytes(Counting(64)));
+    document->show();
+    document->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(document));
+    document->GetMainEditor()->setFocus(Qt::OtherFocusReason);
+    document->SetCursor(5, 0, 0, 0, -1);
+    QTest::keyClick(document->GetMainEditor(), Qt::Key_Tab);
+    EXPECT_EQ(1, document->GetMainEditor()->GetCursorArea());
+    QTest::keyClick(document->GetMainEditor(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(0, document->GetMainEditor()->GetCursorArea());
+    EXPECT_EQ(Counting(64), Bytes(document->GetFile()));
+}
+
+TEST_F(TextTab, ReadOnlyFileRefusesTheIndent)
+{
+    TFormEdit* document = OpenTextWith("ab", kAscii, 4, 4, 0);
+    document->GetFile()->SetReadOnly(1);
+    QTest::keyClick(document->GetMainEditor(), Qt::Key_Tab);
+    EXPECT_EQ(QByteArray("ab"), Bytes(document->GetFile()));
+}
+
 // ---- Two views ----
 
 TEST_F(DocTyping, TwoViewsOfOneFileBothShowAnEdit)

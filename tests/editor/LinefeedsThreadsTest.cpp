@@ -71,7 +71,15 @@ TEST_F(LinefeedsThreads, ReaderNeverSeesAHalfMovedIndex)
     std::thread thread([&] { reader.Run(); });
 
     const std::vector<uint8_t> pieces[] = {Hex({0x0A}), Hex({0x0D}), Hex({'x', 0x0D, 0x0A, 'y'}), Hex({'q'})};
+    // The writer waits for the reader's progress, never for time: every few steps the reader must have finished
+    // another check, so the two really interleave however the machine schedules them.
+    auto waitForReader = [&reader](long seen) {
+        while (reader.checks.load() <= seen)
+            std::this_thread::yield();
+    };
     for (int step = 0; step < 600; ++step) {
+        if (step % 20 == 0)
+            waitForReader(reader.checks.load());
         const Rint64 size = file->GetSize();
         const Rint64 position = Rint64(random() % Ruint64(size + 1));
         // Like the document: the file's byte lock spans the edit and the index update, so a reader never meets

@@ -75,7 +75,6 @@ public:
     // uid and gid 65534, which only a root test process can do.
     ChildRun Run(QStringList arguments, const QString& platform = QString(), bool asNobody = false) const
     {
-        const QProcessEnvironment env = Environment(platform);
         QString program = QStringLiteral(ZYQ_PROGRAM);
         if (asNobody) {
             arguments = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
@@ -84,9 +83,31 @@ public:
             program = QStringLiteral("setpriv");
         }
         QProcess process;
+        Prepare(process, platform);
+        process.start(program, arguments);
+        return Finish(process);
+    }
+
+    // Runs a bash command line in the work folder, with the program's path in $ZYQ.
+    ChildRun RunShell(const QString& command) const
+    {
+        QProcess process;
+        Prepare(process, QString());
+        process.start(QStringLiteral("bash"), {QStringLiteral("-c"), command});
+        return Finish(process);
+    }
+
+    // The child's sandboxed environment and work folder, for a caller that drives the process itself.
+    void Prepare(QProcess& process, const QString& platform) const
+    {
+        QProcessEnvironment env = Environment(platform);
+        env.insert(QStringLiteral("ZYQ"), QStringLiteral(ZYQ_PROGRAM));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(Work(QString()));
-        process.start(program, arguments);
+    }
+
+    static ChildRun Finish(QProcess& process)
+    {
         ChildRun run;
         run.finished = process.waitForFinished(kDeadlineMs);
         if (!run.finished) {

@@ -79,11 +79,13 @@ int main(int argc, char** argv)
                       QStringLiteral("with --grab: write the frame's widgets and where they are to this file"),
                       QStringLiteral("txt")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("window size"), QStringLiteral("WxH")});
+    parser.addOption(
+        {QStringLiteral("append"), QStringLiteral("append n zero bytes once shown (an edit)"), QStringLiteral("n")});
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         std::fprintf(stderr,
                      "usage: zyq_editor_viewer FILE [--text] [--wrap] [--width N] [--group N] [--charset ID] [--end] "
-                     "[--size WxH] [--grab PNG [--rows TXT] [--places TXT]]\n");
+                     "[--size WxH] [--append N] [--grab PNG [--rows TXT] [--places TXT]]\n");
         return 2;
     }
 
@@ -143,6 +145,14 @@ int main(int argc, char** argv)
     editor->setFocus();
     editor->SetActive(1);
     frame->EditorScroll();
+    if (parser.isSet(QStringLiteral("append"))) {
+        // As typing at the end does: the file grows, then the views hear of the new size.
+        const Rint64 count = parser.value(QStringLiteral("append")).toLongLong();
+        if (count > 0 && file->InsertBytes(file->GetSize(), count, nullptr, 0, 1) == count) {
+            editor->SetDataSize(file->GetSize(), 0);
+            frame->MiniMap->SetDataSize(file->GetSize());
+        }
+    }
     if (parser.isSet(QStringLiteral("end"))) {
         // Ctrl+End: the cursor to the end, the view scrolled to show it.
         QTimer::singleShot(0, editor, [editor] { editor->SetCursor(editor->GetDataSize(), 0, 0, 0, 4, 1); });
