@@ -151,7 +151,7 @@ void Report(benchmark::State& state, const std::vector<double> Results::*times)
     const Results& results = Run();
     for (auto _ : state) {
         if (!results.ok) {
-            state.SkipWithError(results.error.toStdString());
+            state.SkipWithError(results.error.toStdString().c_str());
             break;
         }
         state.SetIterationTime(Median(results.*times));
