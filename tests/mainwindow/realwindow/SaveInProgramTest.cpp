@@ -75,7 +75,8 @@ TEST_F(SaveInProgram, KeysTypedDuringASaveOfABigFileChangeNothing)
     EXPECT_EQ(kSize + 1, QFileInfo(data).size());
 
     // Overwrite mode: the insert undone and saved, with keys typed during that save too.
-    Keys(display, {QStringLiteral("ctrl+z")});
+    // The two digits made at most two undo records.
+    Keys(display, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+z")});
     ASSERT_TRUE(WaitFor([&] { return Title(display) == title + QLatin1Char('*'); }, kStepMs))
         << Title(display).toStdString();
     Keys(display, {QStringLiteral("Insert"), QStringLiteral("ctrl+s"), QStringLiteral("e"), QStringLiteral("f"),
