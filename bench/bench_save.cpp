@@ -4,11 +4,13 @@
 #include "RFileFactory.h"
 #include "RSettings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -202,15 +204,21 @@ void BM_CpSync1G(benchmark::State& state)
 BENCHMARK(BM_CpSync1G)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // One byte inserted at 0 moves every byte: the save writes the file once, into a sibling that replaces it. Its
-// bytes written must stay within 1.1 times the file's size.
-void BM_InPlaceAfterInsert1G(benchmark::State& state)
+// bytes written must stay within 1.1 times the file's size. With relative set the file is opened by its bare name
+// from its own folder, which must make no difference.
+void InPlaceAfterInsert1G(benchmark::State& state, bool relative)
 {
     SaveFiles& files = Files();
     const QString& gig = files.Gig();
+    const QString before = QDir::currentPath();
+    if (relative && !QDir::setCurrent(files.dir.path())) {
+        state.SkipWithError("cannot enter the files' folder");
+        return;
+    }
     double worst = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<RFile> file = files.Open(gig);
+        std::unique_ptr<RFile> file = files.Open(relative ? QFileInfo(gig).fileName() : gig);
         const unsigned char byte = 0x42;
         if (!file || file->InsertBytes(0, 1, &byte, -1, 1) != 1) {
             state.SkipWithError("cannot edit the 1 GiB file");
@@ -238,10 +246,23 @@ void BM_InPlaceAfterInsert1G(benchmark::State& state)
             break;
         }
     }
+    QDir::setCurrent(before);
     state.counters["written/size"] = worst;
-    std::printf("bytes written by the save: %.3f times the file's size (bar 1.1)\n", worst);
+    std::printf("bytes written by the save%s: %.3f times the file's size (bar 1.1)\n",
+                relative ? " of the file opened by its bare name" : "", worst);
+}
+
+void BM_InPlaceAfterInsert1G(benchmark::State& state)
+{
+    InPlaceAfterInsert1G(state, false);
 }
 BENCHMARK(BM_InPlaceAfterInsert1G)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_InPlaceAfterInsert1GBareName(benchmark::State& state)
+{
+    InPlaceAfterInsert1G(state, true);
+}
+BENCHMARK(BM_InPlaceAfterInsert1GBareName)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // 100 one-byte changes at the same random places, saved in place; only the save is timed. With allowance, a
 // 25 ms sleep joins the timed part, so that a bar of twice this time reads "twice the save plus 50 ms".
@@ -292,6 +313,7 @@ BENCHMARK(BM_ScatteredChanges16MPlusAllowance)->Unit(benchmark::kMillisecond)->U
 // and sync of the same file, so at most 1.25 times its time.
 ZYQ_BENCH_BARS({"BM_InPlaceAfterInsert2G/iterations:3/real_time", 2.5, "BM_DdWithFsync2G/iterations:3/real_time"},
                {"BM_InPlaceAfterInsert1G/iterations:3/real_time", 1.25, "BM_CpSync1G/iterations:3/real_time"},
+               {"BM_InPlaceAfterInsert1GBareName/iterations:3/real_time", 1.25, "BM_CpSync1G/iterations:3/real_time"},
                {"BM_SaveAsAfterInsert2G/iterations:3/real_time", 1.5, "BM_DdWithFsync2G/iterations:3/real_time"},
                {"BM_ScatteredChanges16G/iterations:10/real_time", 2.0,
                 "BM_ScatteredChanges16MPlusAllowance/iterations:10/real_time"})

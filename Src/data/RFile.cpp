@@ -660,6 +660,12 @@ int RFile::RunWithViewsHeld(int (RUndoStack::*operation)())
 {
     if (!fUndoStack)
         return 0;
+    // Undo and redo change bytes like any edit; a running save would write some of them and not others.
+    int id = 0;
+    if (AreEditsLockedForOperation(&id)) {
+        R_ShowStatusWarning(EditLockedText(id));
+        return 0;
+    }
     int result;
     {
         std::lock_guard<std::recursive_mutex> lock(fByteLock);
@@ -773,10 +779,8 @@ Rint64 RFile::ChangeBytes(Rint64 position, Rint64 count, const unsigned char* by
 {
     {
         std::lock_guard<std::recursive_mutex> lock(fByteLock);
-        if (fReadOnly) {
-            R_ShowStatusWarning(QStringLiteral("File is read only."));
+        if (RefuseEdit())
             return -1;
-        }
         if (position < 0)
             position = 0;
         const Rint64 size = GetSize();
@@ -829,10 +833,8 @@ Rint64 RFile::InsertBytes(Rint64 position, Rint64 count, const unsigned char* by
 {
     {
         std::lock_guard<std::recursive_mutex> lock(fByteLock);
-        if (fReadOnly) {
-            R_ShowStatusWarning(QStringLiteral("File is read only."));
+        if (RefuseEdit())
             return -1;
-        }
         if (!skipCheck && !CheckCanInsertBytes(0))
             return -1;
         position = std::clamp<Rint64>(position, 0, GetSize());
@@ -890,10 +892,8 @@ Rint64 RFile::InsertFromFile(Rint64 position, Rint64 count, RFile* other, int un
 {
     {
         std::lock_guard<std::recursive_mutex> lock(fByteLock);
-        if (fReadOnly) {
-            R_ShowStatusWarning(QStringLiteral("File is read only."));
+        if (RefuseEdit())
             return -1;
-        }
         if (!skipCheck && !CheckCanInsertBytes(0))
             return -1;
         position = std::clamp<Rint64>(position, 0, GetSize());
@@ -973,10 +973,8 @@ Rint64 RFile::DeleteBytes(Rint64 position, Rint64 count, int undoMode, int skipC
 {
     {
         std::lock_guard<std::recursive_mutex> lock(fByteLock);
-        if (fReadOnly) {
-            R_ShowStatusWarning(QStringLiteral("File is read only."));
+        if (RefuseEdit())
             return -1;
-        }
         if (!skipCheck && !CheckCanDeleteBytes(0))
             return -1;
         if (position < 0)
@@ -1145,14 +1143,18 @@ bool RFile::CheckReadOnly(int mode)
 {
     QString text;
     int id = 0;
-    if (AreEditsLockedForOperation(&id))
-        text = QStringLiteral("Could not edit file while operation %1 is running.").arg(GetOperationName(id));
+    const bool locked = AreEditsLockedForOperation(&id);
+    if (locked)
+        text = EditLockedText(id);
     else if (fReadOnly)
         text = QStringLiteral("File is read only.");
     else
         return false;
-    if (mode > 0)
+    // A save is over in moments: no box that would stop it halfway.
+    if (mode > 0 && !(locked && id == kOperationSave))
         R_ShowError(text);
+    else if (mode > 0)
+        R_ShowStatusWarning(text);
     else if (mode == 0)
         R_ShowStatusWarning(text);
     return true;
@@ -1201,7 +1203,33 @@ bool RFile::AreEditsLockedForOperation(int* id)
 
 QString RFile::GetOperationName(int id)
 {
-    return id == 0 ? QStringLiteral("sort") : QStringLiteral("unknown");
+    switch (id) {
+    case kOperationSort:
+        return QStringLiteral("sort");
+    case kOperationSave:
+        return QStringLiteral("save");
+    default:
+        return QStringLiteral("unknown");
+    }
+}
+
+QString RFile::EditLockedText(int id)
+{
+    if (id == kOperationSave)
+        return QStringLiteral("Could not edit file while it is being saved.");
+    return QStringLiteral("Could not edit file while operation %1 is running.").arg(GetOperationName(id));
+}
+
+bool RFile::RefuseEdit()
+{
+    int id = 0;
+    if (AreEditsLockedForOperation(&id))
+        R_ShowStatusWarning(EditLockedText(id));
+    else if (fReadOnly)
+        R_ShowStatusWarning(QStringLiteral("File is read only."));
+    else
+        return false;
+    return true;
 }
 
 bool RFile::IsFileLinked(int id)
@@ -1301,8 +1329,9 @@ int RFile::UnlinkFile(int showProgress)
             return false;
         },
         true);
+    // Popped, not ended: a save counts this step in its own progress, which goes on afterwards.
     if (progress)
-        progress->EndProgress();
+        progress->PopProgress();
     if (result == 0)
         gCache->CalculateUsedRanges();
     return result;

@@ -164,11 +164,19 @@ public:
     // True when edits are refused now; mode > 0 error box, 0 status warning, < 0 silent.
     bool CheckReadOnly(int mode);
     void SetReadOnly(uint8_t flag);
-    // A running operation (0 the sort) that locks edits; the newest registered is the one reported.
+    // Operations that lock edits while they run: every edit, undo and redo is refused meanwhile.
+    enum : int
+    {
+        kOperationSort = 0,
+        kOperationSave = 1
+    };
+    // A running operation that locks edits; the newest registered is the one reported.
     void LockEditsForOperation(int id);
     void UnlockEditsForOperation(int id);
     bool AreEditsLockedForOperation(int* id);
     static QString GetOperationName(int id);
+    // The status text for an edit refused while operation id runs.
+    static QString EditLockedText(int id);
 
     // On file A: A reads bytes through file id. Without an id: some open file reads through this one.
     bool IsFileLinked(int id);
@@ -328,6 +336,9 @@ private:
     // Cuts a loaded block longer than 0x8000 bytes into 0x4000-byte pieces and a last one of at most 0x8000.
     void CarvePieces(RBlock* block);
     friend class RUndoStack;
+
+    // True (and says why in the status bar) when an edit must be refused now: read-only or an operation runs.
+    bool RefuseEdit();
 
     // Saving helpers (RFileSave.cpp).
     int UnlinkForSave(RProgress* progress);

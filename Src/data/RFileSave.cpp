@@ -28,6 +28,20 @@ namespace {
 // SaveByRename's answer when the file is not one it may replace.
 constexpr int kJournalRoute = 1;
 
+// Edits wait for the save: the progress lets events run, and an edit that reached the blocks meanwhile would be
+// written in part, or not at all while the file is then marked saved.
+class SaveEditLock
+{
+public:
+    explicit SaveEditLock(RFile* file) : fFile(file) { fFile->LockEditsForOperation(RFile::kOperationSave); }
+    ~SaveEditLock() { fFile->UnlockEditsForOperation(RFile::kOperationSave); }
+    SaveEditLock(const SaveEditLock&) = delete;
+    SaveEditLock& operator=(const SaveEditLock&) = delete;
+
+private:
+    RFile* fFile;
+};
+
 // A stretch that a save writes: its position in the file, where it goes in the target, its length.
 using Piece = RSaveJournal::Write;
 
@@ -111,9 +125,29 @@ int Stream(RFile* file, RFile* target, const std::vector<Piece>& pieces, RProgre
     return 0;
 }
 
-// Writes pieces of file into target (open as fd). A piece with a source offset still lies on file's own disk
-// (open as own) and goes from file to file inside the kernel, as a copy tool does; the others come through
-// ReadBytes. 0, -90 once the progress is cancelled, -101, or the code of the failed write.
+// Where the data of own at or after offset, before end, begins and ends; a hole up to end gives end twice. A
+// file system that cannot tell holes gives all of [offset, end) as data.
+void NextData(RFileIO* io, int own, Rint64 offset, Rint64 end, Rint64* dataStart, Rint64* dataEnd)
+{
+    *dataStart = offset;
+    *dataEnd = end;
+    const Rint64 data = io->LSeek(own, offset, SEEK_DATA);
+    if (data < 0) {
+        // No data after offset at all: the rest is one hole.
+        if (errno == ENXIO)
+            *dataStart = end;
+        return;
+    }
+    *dataStart = std::min(data, end);
+    const Rint64 hole = io->LSeek(own, *dataStart, SEEK_HOLE);
+    if (hole > *dataStart)
+        *dataEnd = std::min(hole, end);
+}
+
+// Writes pieces of file into target (open as fd), a new file that holds nothing yet. A piece with a source
+// offset still lies on file's own disk (open as own) and goes from file to file inside the kernel, as a copy
+// tool does; its holes are skipped, so that they stay holes once the caller sets the length. The others come
+// through ReadBytes. 0, -90 once the progress is cancelled, -101, or the code of the failed write.
 int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piece>& pieces,
              const std::vector<Rint64>& sources, RProgress* progress)
 {
@@ -144,19 +178,37 @@ int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piec
         }
         if (shifted)
             ::posix_fadvise(own, sources[i], piece.length, POSIX_FADV_SEQUENTIAL);
+        // The end of the data extent of the source that the copy is in; holes in between are skipped.
+        Rint64 dataEnd = -1;
         for (Rint64 at = 0; at < piece.length;) {
             Rint64 n = 0;
+            if (sources[i] >= 0 && sources[i] + at >= dataEnd) {
+                Rint64 dataStart = 0;
+                NextData(io, own, sources[i] + at, sources[i] + piece.length, &dataStart, &dataEnd);
+                if (dataStart > sources[i] + at) {
+                    n = dataStart - (sources[i] + at);
+                    at += n;
+                    done += n;
+                    if (progress) {
+                        progress->UpdateProgress(n);
+                        if (progress->ProgressCancelled())
+                            return -90;
+                    }
+                    continue;
+                }
+            }
+            // No chunk reaches past the data extent into the hole after it.
+            const Rint64 left = sources[i] >= 0 ? std::min(piece.length, dataEnd - sources[i]) - at : piece.length - at;
             if (shifted) {
                 const Rint64 from = sources[i] + at;
-                n = std::min(kShiftedChunk - from % kShiftedChunk, piece.length - at);
+                n = std::min(kShiftedChunk - from % kShiftedChunk, left);
                 if (R_PReadFully(own, shiftedBuffer.get(), n, from) != n)
                     return -101;
                 const int result = target->WriteDataToSource(shiftedBuffer.get(), piece.target + at, n, nullptr);
                 if (result != 0)
                     return result;
             } else if (kernel && sources[i] >= 0) {
-                n = io->CopyFileRange(own, sources[i] + at, fd, piece.target + at,
-                                      std::min(kKernelChunk, piece.length - at));
+                n = io->CopyFileRange(own, sources[i] + at, fd, piece.target + at, std::min(kKernelChunk, left));
                 if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
                     kernel = false; // not between these two files: through the buffer
                     continue;
@@ -166,7 +218,7 @@ int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piec
                 if (n == 0)
                     return -101; // the file ended early on disk
             } else {
-                n = std::min(RSaveJournal::kCopyChunk, piece.length - at);
+                n = std::min(RSaveJournal::kCopyChunk, left);
                 if (file->ReadBytes(piece.position + at, n, buffer, 0) != n)
                     return -101;
                 const int result = target->WriteDataToSource(buffer, piece.target + at, n, nullptr);
@@ -194,6 +246,30 @@ int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piec
         }
     }
     return 0;
+}
+
+// The whole file as pieces in order, each with the offset where its bytes lie in the file's own source on disk,
+// or -1 for bytes held elsewhere (memory, a fill, another file).
+void CollectPieces(RFile* file, std::vector<Piece>* pieces, std::vector<Rint64>* sources)
+{
+    Rint64 position = 0;
+    RBlock* first = file->GetFirstBlock();
+    RBlock* block = first;
+    do {
+        if (block->size > 0) {
+            const Rint64 source = !block->IsLoaded() && block->sourceID == file->GetID() ? block->sourceOffset : -1;
+            if (!pieces->empty() && pieces->back().position + pieces->back().length == position &&
+                (source < 0) == (sources->back() < 0) &&
+                (source < 0 || sources->back() + pieces->back().length == source)) {
+                pieces->back().length += block->size;
+            } else {
+                pieces->push_back({position, position, block->size});
+                sources->push_back(source);
+            }
+        }
+        position += block->size;
+        block = block->next;
+    } while (block != first);
 }
 
 // The bytes of file's own source as opened, into target from 0.
@@ -310,6 +386,7 @@ Rint64 RFile::BytesForQuickSave()
 
 int RFile::QuickSave(const QString& tempPath, RProgress* progress)
 {
+    SaveEditLock editLock(this);
     int result = UnlinkForSave(progress);
     if (result != 0)
         return result;
@@ -483,12 +560,14 @@ int RFile::SaveByRename(const struct stat& info, RProgress* progress)
     // name itself (a symlink must stay a link, a drive is written where it is), whose folder takes a new name.
     if (fSourceKind != kDiskFile || !dynamic_cast<RFileUnix*>(this) || !S_ISREG(info.st_mode) || info.st_nlink != 1)
         return kJournalRoute;
-    const QByteArray name = QFile::encodeName(fName);
+    // The folder comes from the absolute name: a file opened by a bare name has its folder too.
+    const QString path = QFileInfo(fName).absoluteFilePath();
+    const QByteArray name = QFile::encodeName(path);
     struct stat named;
     if (::lstat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_dev != info.st_dev ||
         named.st_ino != info.st_ino)
         return kJournalRoute;
-    const QString folder = R_GetPathName(fName, false);
+    const QString folder = R_GetPathName(path, false);
     if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
         return kJournalRoute;
 
@@ -502,9 +581,9 @@ int RFile::SaveByRename(const struct stat& info, RProgress* progress)
 
     std::unique_ptr<RFile> target(RFileFactory::NewFile(kSaveTarget, kDiskFile));
     auto* disk = dynamic_cast<RFileUnix*>(target.get());
-    if (!disk || RSaveJournal::CreateSibling(disk, fName, 0600) != 0)
+    if (!disk || RSaveJournal::CreateSibling(disk, path, 0600) != 0)
         return kJournalRoute;
-    const QByteArray sibling = QFile::encodeName(RSaveJournal::SiblingName(fName));
+    const QByteArray sibling = QFile::encodeName(RSaveJournal::SiblingName(path));
     auto dropSibling = [&]() {
         io->Unlink(sibling.constData());
         target.reset();
@@ -526,23 +605,7 @@ int RFile::SaveByRename(const struct stat& info, RProgress* progress)
     // reading their bytes from it.
     std::vector<Piece> pieces;
     std::vector<Rint64> sources;
-    Rint64 position = 0;
-    RBlock* block = fFirstBlock;
-    do {
-        if (block->size > 0) {
-            const Rint64 source = !block->IsLoaded() && block->sourceID == fID ? block->sourceOffset : -1;
-            if (!pieces.empty() && pieces.back().position + pieces.back().length == position &&
-                (source < 0) == (sources.back() < 0) &&
-                (source < 0 || sources.back() + pieces.back().length == source)) {
-                pieces.back().length += block->size;
-            } else {
-                pieces.push_back({position, position, block->size});
-                sources.push_back(source);
-            }
-        }
-        position += block->size;
-        block = block->next;
-    } while (block != fFirstBlock);
+    CollectPieces(this, &pieces, &sources);
     int result = CopyInto(this, own, target.get(), fd, pieces, sources, progress);
     if (result == 0)
         result = target->SetEndOfFile(GetSize());
@@ -570,8 +633,8 @@ int RFile::SaveByRename(const struct stat& info, RProgress* progress)
         std::thread([old]() { ::close(old); }).detach();
     if (OpenHandle(1, 0) != 0)
         OpenHandle(0, 0);
-    position = 0;
-    block = fFirstBlock;
+    Rint64 position = 0;
+    RBlock* block = fFirstBlock;
     do {
         if (block->size > 0) {
             block->sourceID = fID;
@@ -617,6 +680,7 @@ int RFile::ReplaceFile(const QString& path, RProgress* progress, bool original)
     std::unique_ptr<RFile> target(RFileFactory::NewFile(kSaveTarget, kind));
     if (!target)
         return -98;
+    SaveEditLock editLock(this);
     std::lock_guard<std::recursive_mutex> lock(fByteLock);
     auto write = [&]() {
         if (original)
@@ -642,7 +706,7 @@ int RFile::ReplaceFile(const QString& path, RProgress* progress, bool original)
     }
 
     // Never truncated in place: the new bytes go to a sibling that replaces the file only once complete.
-    const QString real = ResolveLinks(path);
+    const QString real = QFileInfo(ResolveLinks(path)).absoluteFilePath();
     const QByteArray realName = QFile::encodeName(real);
     RFileIO* io = R_GetFileIO();
     struct stat existing;
@@ -658,9 +722,21 @@ int RFile::ReplaceFile(const QString& path, RProgress* progress, bool original)
             io->FChown(fd, uid_t(-1), existing.st_gid);
         io->FChmod(fd, existing.st_mode & 07777);
     }
-    int result = write();
-    if (result == 0)
-        result = disk->SetEndOfFile(-1);
+    int result = 0;
+    auto* source = dynamic_cast<RFileUnix*>(this);
+    if (!original && source && fSourceKind == kDiskFile && source->GrabHandle() >= 0 && source->GetHandle() >= 0) {
+        // Bytes still on this file's disk go across as a copy tool copies them, holes staying holes.
+        std::vector<Piece> pieces;
+        std::vector<Rint64> sources;
+        CollectPieces(this, &pieces, &sources);
+        result = CopyInto(this, source->GetHandle(), disk, fd, pieces, sources, progress);
+        if (result == 0)
+            result = disk->SetEndOfFile(GetSize());
+    } else {
+        result = write();
+        if (result == 0)
+            result = disk->SetEndOfFile(-1);
+    }
     if (result == 0 && exists && fKeepTime) {
         struct stat own;
         if (StatSource(&own) == 0 && own.st_dev == existing.st_dev && own.st_ino == existing.st_ino) {

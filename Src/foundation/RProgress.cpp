@@ -25,6 +25,7 @@ namespace {
 
 constexpr Rint64 kIdleIntervalMs = 2000;
 constexpr Rint64 kBarIntervalMs = 750;
+constexpr Rint64 kSoonIntervalMs = 500;
 
 // Relaxed: a plain load on the hot path; tests swap it while no progress runs.
 std::atomic<RProgressClock> sClock{&R_GetTime};
@@ -202,7 +203,9 @@ void RProgress::UpdateProgress(Rint64 amount)
     const Ruint64 now = Now();
     const Rint64 elapsed = Since(now, lastUpdateTime);
     // The short interval applies only while the bar shows; asking is left until it could matter.
-    if (elapsed < kBarIntervalMs || (elapsed < kIdleIntervalMs && !BarIntervalShort()))
+    const Rint64 shortMs = barSoon ? kSoonIntervalMs : kBarIntervalMs;
+    const Rint64 idleMs = barSoon ? kSoonIntervalMs : kIdleIntervalMs;
+    if (elapsed < shortMs || (elapsed < idleMs && !BarIntervalShort()))
         return;
     visible.store(1, std::memory_order_relaxed);
     emit onUpdateProgressBar();
@@ -228,6 +231,7 @@ void RProgress::EndProgress(bool restoreFocus)
         return;
     depth.store(0, std::memory_order_relaxed);
     visible.store(0, std::memory_order_relaxed);
+    barSoon = false;
     emit onUpdateProgressBar();
 
     const bool gui = OnGuiThread();

@@ -45,6 +45,9 @@ public:
     void PopProgress(bool restoreFocus = true);
     void EndProgress(bool restoreFocus = true);
     void CancelEnabled(bool flag);
+    // The running operation shows its bar after half a second instead of two (a save the user waits for); until
+    // it ends.
+    void ShowBarSoon() { barSoon = true; }
     // On the main thread's object, processes pending events first so that Esc can arrive.
     bool ProgressCancelled();
     // Off: keeps the cancel state aside and ends a running progress; while off, pushes, pops and ends do nothing.
@@ -67,6 +70,7 @@ public:
     int savedCancelEnabled = 0;
     int savedWaitCursor = 0;
     bool cancelEnabled = false; // whether Esc may cancel now
+    bool barSoon = false;
     QPointer<QWidget> disabledWindow;
     std::atomic<int> visible{0}; // asks for the progress bar
     const int mainThread;

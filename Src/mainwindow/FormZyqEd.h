@@ -518,6 +518,8 @@ public:
     QToolButton* fProgressCancel = nullptr;
     int fProgressVisible = 0;
     int fCancelVisible = 0;
+    // Set while a save writes: its progress on the main thread offers Cancel on the bar.
+    int fSaveCancel = 0;
 
 signals:
     // Queued from other threads: refresh Size and Value (the argument is not read), or the character set.

@@ -40,7 +40,12 @@ bool DeleteThroughEngine(const QString& name)
 class SaveProgress
 {
 public:
-    explicit SaveProgress(Rint64 total) : fProgress(RProgress::StartProgress(total)) {}
+    explicit SaveProgress(Rint64 total) : fProgress(RProgress::StartProgress(total))
+    {
+        // The user waits for a save: a long one says so soon, with its Cancel.
+        if (fProgress)
+            fProgress->ShowBarSoon();
+    }
     ~SaveProgress()
     {
         if (fProgress)
@@ -52,6 +57,26 @@ public:
 
 private:
     RProgress* fProgress;
+};
+
+// Refuses every edit of the file being saved until the save has reopened it; released early when the save
+// ends by closing the file.
+class SaveEditLock
+{
+public:
+    explicit SaveEditLock(RFile* file) : fFile(file) { fFile->LockEditsForOperation(RFile::kOperationSave); }
+    ~SaveEditLock() { Release(); }
+    SaveEditLock(const SaveEditLock&) = delete;
+    SaveEditLock& operator=(const SaveEditLock&) = delete;
+    void Release()
+    {
+        if (fFile)
+            fFile->UnlockEditsForOperation(RFile::kOperationSave);
+        fFile = nullptr;
+    }
+
+private:
+    RFile* fFile;
 };
 
 } // namespace
@@ -129,7 +154,15 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
 
     // A file held open only for its bytes must not be written over while it is open.
     CloseInsertFile(name);
-    R_ShowStatusMessage(QStringLiteral("Saving file..."));
+    SaveEditLock editLock(file);
+    fSaveCancel = 1;
+    struct ClearOnExit
+    {
+        int& flag;
+        ~ClearOnExit() { flag = 0; }
+    } clearSaveCancel{fSaveCancel};
+    const QString saving = QStringLiteral("Saving '") + name + QStringLiteral("'...");
+    R_ShowStatusMessage(saving);
     int result = 0;
     if (file->IsNew() && kind != kSaveSelection) {
         SaveProgress progress(file->GetSize());
@@ -182,7 +215,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
             if (temp.isEmpty())
                 result = -2;
         }
-        R_ShowStatusMessage(QStringLiteral("Saving file..."));
+        R_ShowStatusMessage(saving);
         // The engine makes its own journal; the name only picks the folder that has room.
         if (result == 0)
             result = file->QuickSave(temp, progress.Get());
@@ -225,6 +258,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
         }
     }
 
+    fSaveCancel = 0;
     R_ClearStatusMessage();
     if (result != 0 && result != -90)
         ShowSaveError(file, name, result);
@@ -252,6 +286,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
             if (RFileFactory::DetermineFileSource(name) != file->GetSourceKind()) {
                 R_ShowInfo(QStringLiteral("The file has been saved successfully. The file must be closed and "
                                           "reopened for editing to continue."));
+                editLock.Release();
                 CloseFile(file, true, true);
                 OpenFile(true, name);
                 closed = true;
@@ -259,6 +294,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
                 // Reading the new bytes back from disk keeps the undo history (only the edit journal went).
                 R_ShowError(QStringLiteral("Error opening file '") + name +
                             QStringLiteral("' after save. File will be closed."));
+                editLock.Release();
                 CloseFile(file, true, true);
                 closed = true;
             }
@@ -267,6 +303,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
             file->CheckForChange();
         }
     }
+    editLock.Release();
     if (!closed) {
         file->UpdateAllRepositoryIDs();
         file->UpdateAllTitles();
@@ -277,6 +314,8 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
     UpdateRecentFiles();
     if (gProject && gProject->GetFilename() == name)
         gProject->CheckForChange();
+    if (result == 0 && kind != kRenameFile)
+        R_ShowStatusMessage(QStringLiteral("Saved '") + name + QStringLiteral("'."));
     return result;
 }
 

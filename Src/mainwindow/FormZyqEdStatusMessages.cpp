@@ -170,6 +170,8 @@ void TFormZyqEd::On_UpdateProgressBar()
         if (progress->depth.load(std::memory_order_relaxed) > 0 && progress->fromWorker.load(std::memory_order_relaxed))
             cancel = 1;
     }
+    if (fSaveCancel && gProgressMain && gProgressMain->depth.load(std::memory_order_relaxed) > 0)
+        cancel = 1;
     if (shown != fProgressVisible)
         SetProgressVisible(shown, cancel);
 
@@ -261,6 +263,9 @@ int TFormZyqEd::DoCancel()
 
 void TFormZyqEd::On_ButtonProgressCancel_clicked()
 {
+    // A save takes the cancel only while it can still leave the file as it was.
+    if (fSaveCancel)
+        DoCancel();
     if (gEdit) {
         QReadLocker lock(gEdit->GetWorkerLock());
         if (const std::vector<RThreadWorker*>* workers = gEdit->GetWorkers()) {

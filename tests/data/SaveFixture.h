@@ -54,10 +54,12 @@ public:
     bool unlistableXattrs = true;
     bool xattrSetFails = false;
     bool chownFails = false; // as for a user who may not give a file away
+    bool noHoles = false;    // holes cannot be asked for, as on a file system without them
 
     void Reset()
     {
         chownFails = false;
+        noHoles = false;
         unlistableXattrs = true;
         xattrSetFails = false;
         failAt = -1;
@@ -180,6 +182,14 @@ public:
         return TestIO::FSetXattr(fd, name, value, size);
     }
     int FTruncate(int fd, Rint64 size) override { return Fails(kTruncate, fd) ? -1 : TestIO::FTruncate(fd, size); }
+    Rint64 LSeek(int fd, Rint64 offset, int whence) override
+    {
+        if (noHoles && (whence == SEEK_DATA || whence == SEEK_HOLE)) {
+            errno = EINVAL;
+            return -1;
+        }
+        return TestIO::LSeek(fd, offset, whence);
+    }
     int Rename(const char* from, const char* to) override
     {
         return Fails(kRename, -1, to) ? -1 : TestIO::Rename(from, to);

@@ -187,3 +187,37 @@ TEST_F(SaveRoute, FailedReplacementKeepsTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// A file opened by a bare name in the working folder has that folder: the save replaces it, writing it once,
+// and a copy under a bare name lands there too.
+TEST_F(SaveRoute, BareNameReplacesInTheWorkingFolder)
+{
+    constexpr Rint64 kSize = 4 << 20;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(fDir.Path(QString())));
+    struct Restore
+    {
+        QString folder;
+        ~Restore() { QDir::setCurrent(folder); }
+    } restore{before};
+
+    fOriginal = RandomBytes(kSize, 41);
+    fDir.Write(QStringLiteral("data.bin"), fOriginal);
+    const ino_t inode = LStatOf(fPath).st_ino;
+    RFile* file = OpenFile(QStringLiteral("data.bin"));
+    Edit(file, kInsertAtStart, 7);
+    ASSERT_EQ(0, file->QuickSave(QString(), nullptr));
+    EXPECT_NE(inode, LStatOf(fPath).st_ino);
+    EXPECT_EQ(1, fFault.CountSteps(FaultIO::kRename));
+    EXPECT_EQ(Rint64(fModel.size()), fFault.BytesTo(RSaveJournal::SiblingName(fPath)));
+    EXPECT_TRUE(ModelBytes() == ReadAll(fPath));
+
+    ASSERT_EQ(0, file->SaveFile(QStringLiteral("copy.bin"), nullptr));
+    EXPECT_TRUE(ModelBytes() == ReadAll(fDir.Path(QStringLiteral("copy.bin"))));
+    EXPECT_EQ(QStringList(), Strays(fDir.Path(QString()), {QStringLiteral("data.bin"), QStringLiteral("copy.bin")}));
+    EXPECT_EQ(QStringList(), Strays(fFallback.Path(QString()), {}));
+}
+
+} // namespace

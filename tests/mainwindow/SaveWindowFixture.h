@@ -49,6 +49,8 @@ public:
     Rint64 CopyFileRange(int from, Rint64 fromOffset, int to, Rint64 toOffset, Rint64 count) override
     {
         ++writes;
+        if (onWrite)
+            onWrite();
         if (failWrites) {
             errno = ENOSPC;
             return -1;

@@ -2,190 +2,16 @@
 // from its command line, edits and saves it, undoes and saves again, and closes it. Everything waits on what can be
 // seen (standard output, the window title, the bytes on disk), each with a deadline.
 
-#include <QByteArray>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
+#include "ProgramUnderX.h"
+
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSet>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
-#include <functional>
-#include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kStartMs = 30000;
-constexpr int kStepMs = 10000;
+using namespace realwindow;
 
-QByteArray Counting(int size)
-{
-    QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char(i);
-    return bytes;
-}
-
-QByteArray ReadFile(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Polls until the condition holds or the deadline passes.
-bool WaitFor(const std::function<bool()>& condition, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-// Runs a short tool to its end; its standard output, or an empty text when it failed.
-QString Tool(const QString& program, const QStringList& arguments, const QString& display)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    if (!process.waitForFinished(kStepMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        process.kill();
-        process.waitForFinished();
-        return QString();
-    }
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-// Ends a child at the end of the test, whatever happened before.
-struct ChildGuard
-{
-    QProcess& process;
-    ~ChildGuard()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-};
-
-class SkeletonEndToEnd : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        // A missing tool fails the test by its package's name: skipping would hide that nothing was checked.
-        const struct
-        {
-            const char* program;
-            const char* package;
-        } tools[] = {{"Xvfb", "xvfb"}, {"xdotool", "xdotool"}, {"import", "imagemagick"}};
-        for (const auto& tool : tools)
-            ASSERT_FALSE(QStandardPaths::findExecutable(QLatin1String(tool.program)).isEmpty())
-                << "'" << tool.program << "' not found: install the package " << tool.package;
-        for (const char* folder : {"home", "config", "data", "cache", "tmp", "runtime", "work"})
-            ASSERT_TRUE(QDir().mkpath(fSandbox.filePath(QLatin1String(folder))));
-        ASSERT_TRUE(QFile::setPermissions(fSandbox.filePath(QStringLiteral("runtime")),
-                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    }
-
-    QString Work(const QString& name) const { return fSandbox.filePath(QStringLiteral("work/") + name); }
-
-    // Starts the virtual X server and returns its display name, empty when it did not come up.
-    QString StartServer()
-    {
-        fServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                               QStringLiteral("-screen"), QStringLiteral("0"),
-                                               QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                               QStringLiteral("tcp")});
-        QByteArray out;
-        WaitFor(
-            [&] {
-                fServer.waitForReadyRead(50);
-                out += fServer.readAllStandardOutput();
-                return out.contains('\n') || fServer.state() == QProcess::NotRunning;
-            },
-            kStartMs);
-        const QByteArray number = out.trimmed();
-        return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
-    }
-
-    void StartProgram(const QString& display, const QStringList& arguments)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        // Test runs may ask for the offscreen platform; this child needs the real one.
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("HOME"), fSandbox.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), fSandbox.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), fSandbox.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), fSandbox.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), fSandbox.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("TMPDIR"), fSandbox.filePath(QStringLiteral("tmp")));
-        // The X keyboard library reads its strings past their terminator when strict string checks are on.
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("strict_string_checks=0"));
-        fProgram.setProcessEnvironment(env);
-        fProgram.setWorkingDirectory(Work(QString()));
-        fProgram.start(QStringLiteral(ZYQ_PROGRAM), arguments);
-    }
-
-    bool WaitForOutput(const QByteArray& line, int ms)
-    {
-        return WaitFor(
-            [&] {
-                fProgram.waitForReadyRead(50);
-                fOut += fProgram.readAllStandardOutput();
-                return fOut.contains(line) || fProgram.state() == QProcess::NotRunning;
-            },
-            ms) &&
-               fOut.contains(line);
-    }
-
-    // Remembers the visible window of that title (the splash screen has a title of its own); false while none.
-    bool FindWindow(const QString& display, const QString& title)
-    {
-        const QString ids = Tool(QStringLiteral("xdotool"),
-                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                  QStringLiteral("^Zyq Editor")},
-                                 display);
-        for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display) == title) {
-                fWindowId = id;
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // The title of the window found.
-    QString Title(const QString& display)
-    {
-        return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), fWindowId}, display);
-    }
-
-    void Keys(const QString& display, const QStringList& keys)
-    {
-        ASSERT_EQ(Tool(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
-                                                              QStringLiteral("50")} +
-                                                      keys,
-                       display),
-                  QString());
-    }
-
-    QTemporaryDir fSandbox;
-    QProcess fServer;
-    QProcess fProgram;
-    QByteArray fOut;
-    QString fWindowId;
-};
+using SkeletonEndToEnd = ProgramUnderX;
 
 TEST_F(SkeletonEndToEnd, EditSaveUndoAndClose)
 {
@@ -209,11 +35,11 @@ TEST_F(SkeletonEndToEnd, EditSaveUndoAndClose)
     ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
         << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
     const QString title = QStringLiteral("Zyq Editor - ") + data;
-    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, title); }, kStartMs)) << "no window titled "
-                                                                                << title.toStdString();
-    ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId},
-                   display),
-              QString());
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, title); }, kStartMs))
+        << "no window titled " << title.toStdString();
+    ASSERT_EQ(
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display),
+        QString());
 
     QString grabDir = qEnvironmentVariable("ZYQ_GRAB_DIR");
     if (grabDir.isEmpty())
