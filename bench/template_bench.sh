@@ -5,9 +5,8 @@
 #
 #   bash bench/template_bench.sh <build-dir>
 #
-# A Debug build gives no comparable figures, and a build without the tests lacks the test driver the benchmark runs
-# templates with, so for such a folder the benchmark is built optimised in <build-dir>/template-bench. A sanitizer
-# build has its benchmarks built optimised already.
+# A Debug or sanitizer build gives no comparable figures, and a build without the tests lacks the test driver the
+# benchmark runs templates with, so for such a folder the benchmark is built optimised in <build-dir>/template-bench.
 set -uo pipefail
 
 if [ $# -ne 1 ]; then
@@ -18,21 +17,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" 2>/dev/null && pwd) || { echo "no build folder $1" >&2; exit 2; }
 
 cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$2/CMakeCache.txt" 2>/dev/null; }
-if [ -n "$(cache_value ZYQ_SANITIZE "$build")" ]; then
-    # A sanitizer build makes its benchmarks optimised in a nested tree and puts them in its bench/.
-    cmake --build "$build" --target zyq_plain_bench || exit 1
-    program=$build/bench/bench_template
-else
-    if [ "$(cache_value CMAKE_BUILD_TYPE "$build")" = Debug ] || [ "$(cache_value ZYQ_BUILD_TESTS "$build")" = OFF ]; then
-        echo "$build is a Debug or test-less build; building the benchmark optimised in $build/template-bench"
-        build=$build/template-bench
-        if [ ! -f "$build/build.ninja" ]; then
-            cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-        fi
+if [ -n "$(cache_value ZYQ_SANITIZE "$build")" ] || [ "$(cache_value CMAKE_BUILD_TYPE "$build")" = Debug ] ||
+    [ "$(cache_value ZYQ_BUILD_TESTS "$build")" = OFF ]; then
+    echo "$build is a sanitizer, Debug or test-less build; building the benchmark optimised in $build/template-bench"
+    build=$build/template-bench
+    if [ ! -f "$build/build.ninja" ]; then
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
     fi
-    cmake --build "$build" --target bench_template || exit 1
-    program=$build/bench/bench_template
 fi
+cmake --build "$build" --target bench_template || exit 1
+program=$build/bench/bench_template
 if [ ! -x "$program" ]; then
     echo "bench_template was not built in $build" >&2
     exit 1
