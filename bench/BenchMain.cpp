@@ -2,15 +2,18 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <memory>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Prints as usual and keeps each benchmark's time per iteration for the bar check.
+// Prints as usual and keeps each benchmark's time per iteration, one figure per round, for the bar check.
 class BarReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -20,11 +23,24 @@ public:
         for (const Run& run : runs)
             // A run that ended in an error has no figure, so its bars count as missed.
             if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-                fNanos[run.benchmark_name()] = run.GetAdjustedRealTime() * ToNanos(run.time_unit);
+                fRounds[run.benchmark_name()].push_back(run.GetAdjustedRealTime() * ToNanos(run.time_unit));
     }
-    std::map<std::string, double> fNanos;
+
+    // The median of each benchmark's rounds.
+    std::map<std::string, double> Medians() const
+    {
+        std::map<std::string, double> medians;
+        for (auto [name, figures] : fRounds) {
+            std::sort(figures.begin(), figures.end());
+            const size_t n = figures.size();
+            medians[name] = n % 2 ? figures[n / 2] : (figures[n / 2 - 1] + figures[n / 2]) / 2;
+        }
+        return medians;
+    }
 
 private:
+    std::map<std::string, std::vector<double>> fRounds;
+
     static double ToNanos(benchmark::TimeUnit unit)
     {
         switch (unit) {
@@ -79,14 +95,21 @@ int main(int argc, char** argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     benchmark::Initialize(&argc, argv);
+    // The whole list runs once per round, so that the two sides of a bar take turns (A, B, A, B, ...) and a load
+    // that comes and goes on a shared machine falls on both; the bars compare the medians of the rounds.
+    int rounds = 3;
+    if (const char* text = std::getenv("ZYQ_BENCH_ROUNDS"))
+        rounds = std::max(1, std::atoi(text));
     BarReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (int round = 0; round < rounds; ++round)
+        benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     int count = 0;
     const BenchBar* bars = ZyqBenchBars(&count);
+    const std::map<std::string, double> medians = reporter.Medians();
     int missed = 0;
     for (int i = 0; i < count; ++i)
-        missed += CheckBar(bars[i], reporter.fNanos) ? 0 : 1;
+        missed += CheckBar(bars[i], medians) ? 0 : 1;
     return missed == 0 ? 0 : 1;
 }
