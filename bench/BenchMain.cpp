@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -56,22 +58,53 @@ private:
     }
 };
 
+// Sorting and summing plain memory: no code of the program, so that a change to it never moves the yardstick.
+void BM_Yardstick(benchmark::State& state)
+{
+    std::vector<uint32_t> values(1 << 15);
+    uint32_t x = 2463534242u;
+    for (uint32_t& value : values) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        value = x;
+    }
+    std::vector<uint32_t> work(values.size());
+    std::vector<uint64_t> buffer(4 * values.size());
+    for (auto _ : state) {
+        work = values;
+        std::sort(work.begin(), work.end());
+        uint64_t sum = 0;
+        for (size_t pass = 0; pass < 4; ++pass) {
+            std::copy(work.begin(), work.end(), buffer.begin() + pass * work.size());
+            sum = std::accumulate(buffer.begin(), buffer.end(), sum);
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(work.data());
+    }
+}
+BENCHMARK(BM_Yardstick)->Unit(benchmark::kMicrosecond);
+
 bool CheckBar(const BenchBar& bar, const std::map<std::string, double>& nanos)
 {
     auto it = nanos.find(bar.name);
     auto ref = bar.relativeTo ? nanos.find(bar.relativeTo) : nanos.end();
-    if (it == nanos.end() || (bar.relativeTo && ref == nanos.end())) {
+    if (!bar.relativeTo) {
+        std::printf("BAR %s: names no benchmark to compare with\n", bar.name);
+        return false;
+    }
+    if (it == nanos.end() || ref == nanos.end()) {
         std::printf("BAR %s: not run or ended in an error\n", bar.name);
         return false;
     }
-    if (!bar.relativeTo) {
-        const bool ok = it->second <= bar.max;
-        std::printf("BAR %s: %.1f ns (bar %.1f ns) %s\n", bar.name, it->second, bar.max, ok ? "ok" : "MISSED");
-        return ok;
-    }
     const double ratio = ref->second > 0 ? it->second / ref->second : 0;
     const bool ok = ratio <= bar.max;
-    std::printf("BAR %s: %.2fx of %s (bar %.2fx) %s\n", bar.name, ratio, bar.relativeTo, bar.max, ok ? "ok" : "MISSED");
+    if (std::string(bar.relativeTo) == kYardstick)
+        std::printf("BAR %s: %.3g yardsticks, %.1f ns where it takes %.1f ns (bar %.1f ns) %s\n", bar.name, ratio,
+                    ratio * kYardstickNanos, kYardstickNanos, bar.max * kYardstickNanos, ok ? "ok" : "MISSED");
+    else
+        std::printf("BAR %s: %.2fx of %s (bar %.2fx) %s\n", bar.name, ratio, bar.relativeTo, bar.max,
+                    ok ? "ok" : "MISSED");
     return ok;
 }
 
