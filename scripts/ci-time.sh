@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times `.ci/run` the way CI runs it: a fresh clone of the committed HEAD, two cores (taskset -c 0,1), two jobs.
-# It runs once with an empty ccache (cold) and once with the ccache your own builds leave (warm), prints the build
+# It runs once with an empty ccache (cold) and once with the ccache the cold run filled, or, without a cold run
+# before, the ccache your own builds leave (warm: a fresh clone of a commit CI has built before), prints the build
 # and test minutes of each, the CPU-minutes (user and system) and the machine's load during the run, and exits
 # non-zero when a run fails or misses a bar:
 #   warm: build and tests within 10 minutes;  cold: within 45 minutes;
@@ -9,14 +10,16 @@
 #   scripts/ci-time.sh            # cold, then warm
 #   scripts/ci-time.sh cold|warm  # one of them
 #
-# Uncommitted changes are not measured. The clones and the cold cache go to a folder under /tmp (CI_TIME_DIR to
-# choose another); it is kept so that the logs can be read.
+# Uncommitted changes are not measured. The clones go to a folder under /tmp (CI_TIME_DIR to choose another); it is
+# kept so that the logs can be read. The cold run's ccache is CI_TIME_CCACHE (default ~/.cache/zyq-ci-time), emptied
+# when a cold run starts.
 set -uo pipefail
 
 WARM_BAR_MIN=${WARM_BAR_MIN:-10}
 COLD_BAR_MIN=${COLD_BAR_MIN:-45}
 ZYQ_MIN_TESTS=${ZYQ_MIN_TESTS:-1379}
 CORES=${CI_TIME_CORES:-0,1}
+CACHE=${CI_TIME_CCACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zyq-ci-time}
 
 repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel) || exit 2
 commit=$(git -C "$repo" rev-parse HEAD) || exit 2
@@ -53,11 +56,14 @@ run_mode()
 
     local -a env=()
     if [ "$mode" = cold ]; then
-        rm -rf "$work/ccache-cold"
-        env=(CCACHE_DIR="$work/ccache-cold")
+        rm -rf "$CACHE"
+        mkdir -p "$CACHE"
+        env=(CCACHE_DIR="$CACHE")
+    elif [ -d "$CACHE" ]; then
+        env=(CCACHE_DIR="$CACHE")
     fi
 
-    echo "== $mode: $commit in $src, cores $CORES, log $log"
+    echo "== $mode: $commit in $src, cores $CORES, log $log, ccache ${env[*]:-default}"
     echo "   machine load before: $(cut -d' ' -f1-3 /proc/loadavg)"
     # The machine's one-minute load, sampled while the run lasts: other work on the machine slows it down.
     local loads=$work/$mode.load
