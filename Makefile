@@ -28,7 +28,7 @@ build/build.ninja:
 	$(CMAKE) -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYQ_SANITIZE=address,undefined -DZYQ_WERROR=ON
 
 # Every unit test, built optimised with AddressSanitizer and UndefinedBehaviorSanitizer and warnings as errors, in
-# build/. Its benchmarks (in build/bench) are built optimised without sanitizers in a nested tree; CI leaves them out.
+# build/. The benchmark sources are only compiled there, to prove they build; `make bench` runs them.
 test: deps build/build.ninja
 	$(CMAKE) --build build -j $(JOBS)
 	cd build && ctest -LE bench --output-on-failure -j $(JOBS)
@@ -41,12 +41,11 @@ tsan: deps build-tsan/build.ninja
 	$(CMAKE) --build build-tsan -j $(JOBS)
 	cd build-tsan && ctest -LE bench --output-on-failure -j $(JOBS)
 
-build-bench/build.ninja:
-	$(CMAKE) -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYQ_BUILD_TESTS=OFF
-
-# Optimised benchmarks; each fails when it misses its bar.
-bench: deps build-bench/build.ninja
-	$(CMAKE) --build build-bench -j $(JOBS)
+# Optimised benchmarks, in build-bench/bench; each fails when it misses its bar. The tests are configured for the
+# language's test driver some benchmarks run, but only the benchmarks and what they link are built.
+bench: deps
+	$(CMAKE) -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYQ_BUILD_TESTS=ON
+	$(CMAKE) --build build-bench -j $(JOBS) --target zyq_benches
 	cd build-bench && ctest -L bench --output-on-failure
 	bash bench/template_bench.sh build-bench
 

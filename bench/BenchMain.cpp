@@ -2,15 +2,20 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <memory>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <memory>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Prints as usual and keeps each benchmark's time per iteration for the bar check.
+// Prints as usual and keeps each benchmark's time per iteration, one figure per round, for the bar check.
 class BarReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -20,11 +25,24 @@ public:
         for (const Run& run : runs)
             // A run that ended in an error has no figure, so its bars count as missed.
             if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-                fNanos[run.benchmark_name()] = run.GetAdjustedRealTime() * ToNanos(run.time_unit);
+                fRounds[run.benchmark_name()].push_back(run.GetAdjustedRealTime() * ToNanos(run.time_unit));
     }
-    std::map<std::string, double> fNanos;
+
+    // The median of each benchmark's rounds.
+    std::map<std::string, double> Medians() const
+    {
+        std::map<std::string, double> medians;
+        for (auto [name, figures] : fRounds) {
+            std::sort(figures.begin(), figures.end());
+            const size_t n = figures.size();
+            medians[name] = n % 2 ? figures[n / 2] : (figures[n / 2 - 1] + figures[n / 2]) / 2;
+        }
+        return medians;
+    }
 
 private:
+    std::map<std::string, std::vector<double>> fRounds;
+
     static double ToNanos(benchmark::TimeUnit unit)
     {
         switch (unit) {
@@ -40,22 +58,53 @@ private:
     }
 };
 
+// Sorting and summing plain memory: no code of the program, so that a change to it never moves the yardstick.
+void BM_Yardstick(benchmark::State& state)
+{
+    std::vector<uint32_t> values(1 << 15);
+    uint32_t x = 2463534242u;
+    for (uint32_t& value : values) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        value = x;
+    }
+    std::vector<uint32_t> work(values.size());
+    std::vector<uint64_t> buffer(4 * values.size());
+    for (auto _ : state) {
+        work = values;
+        std::sort(work.begin(), work.end());
+        uint64_t sum = 0;
+        for (size_t pass = 0; pass < 4; ++pass) {
+            std::copy(work.begin(), work.end(), buffer.begin() + pass * work.size());
+            sum = std::accumulate(buffer.begin(), buffer.end(), sum);
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(work.data());
+    }
+}
+BENCHMARK(BM_Yardstick)->Unit(benchmark::kMicrosecond);
+
 bool CheckBar(const BenchBar& bar, const std::map<std::string, double>& nanos)
 {
     auto it = nanos.find(bar.name);
     auto ref = bar.relativeTo ? nanos.find(bar.relativeTo) : nanos.end();
-    if (it == nanos.end() || (bar.relativeTo && ref == nanos.end())) {
+    if (!bar.relativeTo) {
+        std::printf("BAR %s: names no benchmark to compare with\n", bar.name);
+        return false;
+    }
+    if (it == nanos.end() || ref == nanos.end()) {
         std::printf("BAR %s: not run or ended in an error\n", bar.name);
         return false;
     }
-    if (!bar.relativeTo) {
-        const bool ok = it->second <= bar.max;
-        std::printf("BAR %s: %.1f ns (bar %.1f ns) %s\n", bar.name, it->second, bar.max, ok ? "ok" : "MISSED");
-        return ok;
-    }
     const double ratio = ref->second > 0 ? it->second / ref->second : 0;
     const bool ok = ratio <= bar.max;
-    std::printf("BAR %s: %.2fx of %s (bar %.2fx) %s\n", bar.name, ratio, bar.relativeTo, bar.max, ok ? "ok" : "MISSED");
+    if (std::string(bar.relativeTo) == kYardstick)
+        std::printf("BAR %s: %.3g yardsticks, %.1f ns where it takes %.1f ns (bar %.1f ns) %s\n", bar.name, ratio,
+                    ratio * kYardstickNanos, kYardstickNanos, bar.max * kYardstickNanos, ok ? "ok" : "MISSED");
+    else
+        std::printf("BAR %s: %.2fx of %s (bar %.2fx) %s\n", bar.name, ratio, bar.relativeTo, bar.max,
+                    ok ? "ok" : "MISSED");
     return ok;
 }
 
@@ -79,14 +128,21 @@ int main(int argc, char** argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     benchmark::Initialize(&argc, argv);
+    // The whole list runs once per round, so that the two sides of a bar take turns (A, B, A, B, ...) and a load
+    // that comes and goes on a shared machine falls on both; the bars compare the medians of the rounds.
+    int rounds = 3;
+    if (const char* text = std::getenv("ZYQ_BENCH_ROUNDS"))
+        rounds = std::max(1, std::atoi(text));
     BarReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (int round = 0; round < rounds; ++round)
+        benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     int count = 0;
     const BenchBar* bars = ZyqBenchBars(&count);
+    const std::map<std::string, double> medians = reporter.Medians();
     int missed = 0;
     for (int i = 0; i < count; ++i)
-        missed += CheckBar(bars[i], reporter.fNanos) ? 0 : 1;
+        missed += CheckBar(bars[i], medians) ? 0 : 1;
     return missed == 0 ? 0 : 1;
 }

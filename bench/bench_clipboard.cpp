@@ -151,5 +151,5 @@ BENCHMARK(BM_CopyRange)->Arg(4)->Arg(4096)->MinTime(0.5)->Unit(benchmark::kMicro
 } // namespace
 
 // A run that misses its memory bound ends with an error, which counts as a missed bar.
-ZYQ_BENCH_BARS({"BM_CloseCopiedGiB/iterations:1/real_time", 600.0e9},
+ZYQ_BENCH_BARS(ZYQ_BAR_TIME("BM_CloseCopiedGiB/iterations:1/real_time", 600.0e9),
                {"BM_CopyRange/4096/min_time:0.500", 2.0, "BM_CopyRange/4/min_time:0.500"});

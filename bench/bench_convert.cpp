@@ -23,7 +23,7 @@
 
 // Converting UTF-8 text to UTF-16LE into a scratch file, against the iconv program on the same file, with the
 // cache limited to 64 MiB; and the peak resident memory of converting 1 GiB against 64 MiB.
-ZYQ_BENCH_BARS({"BM_ConvertPeakRSS/iterations:1/real_time", 900.0e9},
+ZYQ_BENCH_BARS(ZYQ_BAR_TIME("BM_ConvertPeakRSS/iterations:1/real_time", 900.0e9),
                {"BM_ConvertToUtf16/iterations:3/real_time", 5.0, "BM_IconvProgram/iterations:3/real_time"});
 
 #if defined(__SANITIZE_ADDRESS__)

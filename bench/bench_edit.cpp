@@ -174,7 +174,7 @@ BENCHMARK(BM_UndoRedoInsertFile)->Arg(1)->Arg(1000)->Unit(benchmark::kMicrosecon
 } // namespace
 
 // A run that misses its memory bound ends with an error, which counts as a missed bar.
-ZYQ_BENCH_BARS({"BM_ChangeGiBUnderLimit/iterations:1/real_time", 300.0e9},
+ZYQ_BENCH_BARS(ZYQ_BAR_TIME("BM_ChangeGiBUnderLimit/iterations:1/real_time", 300.0e9),
                {"BM_RandomEdits/16384", 2.0, "BM_RandomEdits/16"},
                {"BM_EditsAtPieces/100000/iterations:10", 12.0, "BM_EditsAtPieces/10000/iterations:10"},
                {"BM_UndoRedoInsertFile/1000", 2.0, "BM_UndoRedoInsertFile/1"});

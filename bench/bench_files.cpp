@@ -86,4 +86,4 @@ BENCHMARK(BM_MatchMaskPathological);
 
 } // namespace
 
-ZYQ_BENCH_BARS({"BM_CompareFiles/real_time", 2.0, "BM_Cmp/real_time"}, {"BM_MatchMaskPathological", 50.0e6})
+ZYQ_BENCH_BARS({"BM_CompareFiles/real_time", 2.0, "BM_Cmp/real_time"}, ZYQ_BAR_TIME("BM_MatchMaskPathological", 50.0e6))

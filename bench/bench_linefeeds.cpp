@@ -176,4 +176,4 @@ BENCHMARK(BM_InsertMiddle)->Unit(benchmark::kMicrosecond)->Iterations(50);
 } // namespace
 
 ZYQ_BENCH_BARS({"BM_FullScan/iterations:3/real_time", 4.0, "BM_WcL/iterations:3/real_time"},
-               {"BM_InsertMiddle/iterations:50", 1000 * 1000.0})
+               ZYQ_BAR_TIME("BM_InsertMiddle/iterations:50", 1000 * 1000.0))

@@ -87,5 +87,5 @@ BENCHMARK(BM_RListUInt64QuickFind)->Arg(1 << 20);
 } // namespace
 
 // Generous bars: they catch a lost doubling or a degenerate hash, not a few percent.
-ZYQ_BENCH_BARS({"BM_RListAppend/100000", 4.0, "BM_VectorAppend/100000"}, {"BM_RHashTableFind/10000", 400.0},
-               {"BM_RListUInt64QuickFind/1048576", 500.0})
+ZYQ_BENCH_BARS({"BM_RListAppend/100000", 4.0, "BM_VectorAppend/100000"}, ZYQ_BAR_TIME("BM_RHashTableFind/10000", 400.0),
+               ZYQ_BAR_TIME("BM_RListUInt64QuickFind/1048576", 500.0))

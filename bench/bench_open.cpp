@@ -76,5 +76,5 @@ BENCHMARK(BM_Open1M)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
 
 // Opening reads nothing, so its time does not depend on the size.
-ZYQ_BENCH_BARS({"BM_OpenSparse16G/real_time", 1.0e6}, {"BM_Open1M/real_time", 1.0e6},
+ZYQ_BENCH_BARS(ZYQ_BAR_TIME("BM_OpenSparse16G/real_time", 1.0e6), ZYQ_BAR_TIME("BM_Open1M/real_time", 1.0e6),
                {"BM_OpenSparse16G/real_time", 2.0, "BM_Open1M/real_time"})

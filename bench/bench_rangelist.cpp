@@ -113,8 +113,8 @@ BENCHMARK(BM_RangeListEdits)->Arg(50000)->Arg(1000000)->Iterations(20);
 // The figures of the plain sorted vector these lists were before (one record array, every later record moved on
 // each edit), measured on this machine: painting and look-ups may cost at most 1.2 times as much now.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kPaintBefore = 790e3;      // ns per window, AddressSanitizer build
-constexpr double kLookUpsBefore = 7.2e6;    // ns per 10,000 look-ups
+constexpr double kPaintBefore = 790e3;   // ns per window, AddressSanitizer build
+constexpr double kLookUpsBefore = 7.2e6; // ns per 10,000 look-ups
 #else
 constexpr double kPaintBefore = 260e3;
 constexpr double kLookUpsBefore = 5.9e6;
@@ -124,7 +124,7 @@ constexpr double kLookUpsBefore = 5.9e6;
 // same after a million edits as after fifty thousand, and moving every record about the same for a thousand
 // records as for a million.
 ZYQ_BENCH_BARS({"BM_RangeListPaint/1000000", 2.0, "BM_RangeListPaint/1000"},
-               {"BM_RangeListPaint/1000000", 1.2 * kPaintBefore},
-               {"BM_RangeListIsInRange/1000000", 1.2 * kLookUpsBefore},
+               ZYQ_BAR_TIME("BM_RangeListPaint/1000000", 1.2 * kPaintBefore),
+               ZYQ_BAR_TIME("BM_RangeListIsInRange/1000000", 1.2 * kLookUpsBefore),
                {"BM_RangeListEdits/1000000/iterations:20", 2.0, "BM_RangeListEdits/50000/iterations:20"},
                {"BM_RangeListInsertAtStart/1000000", 2.0, "BM_RangeListInsertAtStart/1000"})

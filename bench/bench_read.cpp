@@ -195,4 +195,4 @@ BENCHMARK(BM_ReadCached)->Unit(benchmark::kMillisecond)->UseRealTime();
 // an error, and so misses its bar, when memory or the piece count grow).
 ZYQ_BENCH_BARS({"BM_ReadBig/min_time:2.000/real_time", 1.0 / 0.7, "BM_CatBig/min_time:2.000/real_time"},
                {"BM_ReadCached/real_time", 1.0 / 0.3, "BM_CatCached/real_time"},
-               {"BM_ScanSparse16G/iterations:1/real_time", 120.0e9})
+               ZYQ_BAR_TIME("BM_ScanSparse16G/iterations:1/real_time", 120.0e9))

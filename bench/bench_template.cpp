@@ -327,7 +327,7 @@ BENCHMARK(BM_TemplateInt64Loop)->Arg(10000000)->UseManualTime()->Unit(benchmark:
 } // namespace
 
 // The bars against python3, (d) and (e), are checked by template_bench.sh from this program's JSON output.
-ZYQ_BENCH_BARS({"BM_TemplateOptimisedArray/1000000/iterations:5/manual_time", 20.0e6},
+ZYQ_BENCH_BARS(ZYQ_BAR_TIME("BM_TemplateOptimisedArray/1000000/iterations:5/manual_time", 20.0e6),
                {"BM_TemplateOptimisedArray/1000000/iterations:5/manual_time", 2.0,
                 "BM_TemplateOptimisedArray/10000/iterations:5/manual_time"},
                {"BM_TemplateElementArray/200000/manual_time", 4.8, "BM_TemplateElementArray/50000/manual_time"},

@@ -1,8 +1,8 @@
 #include "BenchBars.h"
 #include "RTheme.h"
 
-#include <benchmark/benchmark.h>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -69,4 +69,4 @@ BENCHMARK(BM_ThemeGetColorPerCall);
 
 } // namespace
 
-ZYQ_BENCH_BARS({"BM_ThemeGetColorPerCall", 10.0}, {"BM_ThemeGetColor", 325 * 10.0})
+ZYQ_BENCH_BARS(ZYQ_BAR_TIME("BM_ThemeGetColorPerCall", 10.0), ZYQ_BAR_TIME("BM_ThemeGetColor", 325 * 10.0))

@@ -5,9 +5,8 @@
 #
 #   bash bench/template_bench.sh <build-dir>
 #
-# A Debug build gives no comparable figures, and a build without the tests lacks the test driver the benchmark runs
-# templates with, so for such a folder the benchmark is built optimised in <build-dir>/template-bench. A sanitizer
-# build has its benchmarks built optimised already.
+# A Debug or sanitizer build gives no comparable figures, and a build without the tests lacks the test driver the
+# benchmark runs templates with, so for such a folder the benchmark is built optimised in <build-dir>/template-bench.
 set -uo pipefail
 
 if [ $# -ne 1 ]; then
@@ -18,21 +17,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" 2>/dev/null && pwd) || { echo "no build folder $1" >&2; exit 2; }
 
 cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$2/CMakeCache.txt" 2>/dev/null; }
-if [ -n "$(cache_value ZYQ_SANITIZE "$build")" ]; then
-    # A sanitizer build makes its benchmarks optimised in a nested tree and puts them in its bench/.
-    cmake --build "$build" --target zyq_plain_bench || exit 1
-    program=$build/bench/bench_template
-else
-    if [ "$(cache_value CMAKE_BUILD_TYPE "$build")" = Debug ] || [ "$(cache_value ZYQ_BUILD_TESTS "$build")" = OFF ]; then
-        echo "$build is a Debug or test-less build; building the benchmark optimised in $build/template-bench"
-        build=$build/template-bench
-        if [ ! -f "$build/build.ninja" ]; then
-            cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-        fi
+if [ -n "$(cache_value ZYQ_SANITIZE "$build")" ] || [ "$(cache_value CMAKE_BUILD_TYPE "$build")" = Debug ] ||
+    [ "$(cache_value ZYQ_BUILD_TESTS "$build")" = OFF ]; then
+    echo "$build is a sanitizer, Debug or test-less build; building the benchmark optimised in $build/template-bench"
+    build=$build/template-bench
+    if [ ! -f "$build/build.ninja" ]; then
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
     fi
-    cmake --build "$build" --target bench_template || exit 1
-    program=$build/bench/bench_template
 fi
+cmake --build "$build" --target bench_template || exit 1
+program=$build/bench/bench_template
 if [ ! -x "$program" ]; then
     echo "bench_template was not built in $build" >&2
     exit 1
@@ -41,10 +35,9 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The python side: the file, then the best of a few runs of each loop, as plain top-level code (the way the loops
-# are usually written; the same loops inside a function run faster and are printed for reference).
-python3 - "$work/records.bin" "$work/python.json" <<'EOF' || exit 1
-import json, struct, sys, time
+# The file of records both sides read.
+python3 - "$work/records.bin" <<'EOF' || exit 1
+import struct, sys
 
 count = 1000000
 records = bytearray(16 * count)
@@ -52,7 +45,15 @@ for i in range(count):
     struct.pack_into('<IIII', records, i * 16, (i * 7 + 1) & 0xFFFFFFFF, i, count - i, 0xA5A5A5A5 ^ i)
 with open(sys.argv[1], 'wb') as out:
     out.write(records)
-data = bytes(records)
+EOF
+
+# One run of each python loop, as plain top-level code (the way the loops are usually written; the same loops
+# inside a function run faster and are printed for reference).
+cat >"$work/python.py" <<'EOF'
+import json, struct, sys, time
+
+count = 1000000
+data = open(sys.argv[1], 'rb').read()
 
 element_loop = """
 s = 0
@@ -67,57 +68,68 @@ while i < 10000000:
     i += 1
 """
 
-def best(code, runs, in_function=False):
+def timed(code, in_function=False):
     if in_function:
         body = "".join("    " + line + "\n" for line in code.strip().splitlines())
         code = "def f():\n" + body + "    return s\ns = f()\n"
-    times = []
-    for _ in range(runs):
-        scope = {"struct": struct, "data": data}
-        started = time.perf_counter()
-        exec(code, scope)
-        times.append(time.perf_counter() - started)
-    return min(times) * 1e9, scope["s"]
+    scope = {"struct": struct, "data": data}
+    started = time.perf_counter()
+    exec(code, scope)
+    return (time.perf_counter() - started) * 1e9, scope["s"]
 
 figures = {}
-figures["element"], element_sum = best(element_loop, 3)
-figures["int64"], int64_sum = best(int64_loop, 2)
-figures["element_in_function"], _ = best(element_loop, 3, True)
-figures["int64_in_function"], _ = best(int64_loop, 2, True)
+figures["element"], element_sum = timed(element_loop)
+figures["int64"], int64_sum = timed(int64_loop)
+figures["element_in_function"], _ = timed(element_loop, True)
+figures["int64_in_function"], _ = timed(int64_loop, True)
 if element_sum != sum((i * 7 + 1) & 0xFFFFFFFF for i in range(count)):
     sys.exit("python3 summed the records wrongly")
 with open(sys.argv[2], 'w') as out:
     json.dump(figures, out)
 EOF
 
-echo "Running $program"
-ZYQ_TEMPLATE_BENCH_DATA="$work/records.bin" QT_QPA_PLATFORM=offscreen "$program" \
-    --benchmark_out="$work/bench.json" --benchmark_out_format=json
-bench_status=$?
+# The two sides take turns, python and the program, a round each (ZYQ_BENCH_ROUNDS, 3 by default), so that a load
+# that comes and goes on a shared machine falls on both; the bars compare the medians of the rounds.
+rounds=${ZYQ_BENCH_ROUNDS:-3}
+for round in $(seq "$rounds"); do
+    python3 "$work/python.py" "$work/records.bin" "$work/python$round.json" || exit 1
+    echo "Running $program, round $round of $rounds"
+    # The bars are checked below, on the medians of all rounds.
+    ZYQ_BENCH_ROUNDS=1 ZYQ_TEMPLATE_BENCH_DATA="$work/records.bin" QT_QPA_PLATFORM=offscreen "$program" \
+        --benchmark_out="$work/bench$round.json" --benchmark_out_format=json
+    [ -s "$work/bench$round.json" ] || { echo "$program wrote no results" >&2; exit 1; }
+done
 
-python3 - "$work/bench.json" "$work/python.json" <<'EOF'
-import json, sys
+python3 - "$work" "$rounds" <<'EOF'
+import json, os, statistics, sys
 
-runs = {}
+work, rounds = sys.argv[1], int(sys.argv[2])
+# The yardstick's time on the machine the bars were set on (kYardstickNanos in bench/BenchBars.h).
+yardstick_nanos = 1.9e6
+figures = {}
+python_figures = {}
 errors = {}
 try:
-    for run in json.load(open(sys.argv[1]))["benchmarks"]:
-        if run.get("run_type", "iteration") != "iteration":
-            continue
-        if run.get("error_occurred"):
-            errors[run["name"]] = run.get("error_message", "error")
-        else:
-            runs[run["name"]] = run
+    for round in range(1, rounds + 1):
+        for run in json.load(open(os.path.join(work, "bench%d.json" % round)))["benchmarks"]:
+            if run.get("run_type", "iteration") != "iteration":
+                continue
+            if run.get("error_occurred"):
+                errors[run["name"]] = run.get("error_message", "error")
+                continue
+            scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[run.get("time_unit", "ns")]
+            figures.setdefault(run["name"], []).append(run["real_time"] * scale)
+            if "heapGrowth_KiB" in run:
+                figures.setdefault(run["name"] + "/heapGrowth_KiB", []).append(run["heapGrowth_KiB"])
+        for key, value in json.load(open(os.path.join(work, "python%d.json" % round))).items():
+            python_figures.setdefault(key, []).append(value)
 except (OSError, ValueError, KeyError) as error:
     sys.exit("no benchmark results: %s" % error)
-python = json.load(open(sys.argv[2]))
+runs = {name: statistics.median(values) for name, values in figures.items() if not name.endswith("_KiB")}
+python = {name: statistics.median(values) for name, values in python_figures.items()}
 
 def nanos(name):
-    run = runs.get(name)
-    if run is None:
-        return None
-    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[run.get("time_unit", "ns")]
-    return run["real_time"] * scale
+    return runs.get(name)
 
 missed = 0
 def bar(label, value, limit, unit):
@@ -141,9 +153,11 @@ def ms(value):
 
 big = nanos("BM_TemplateOptimisedArray/1000000/iterations:5/manual_time")
 small = nanos("BM_TemplateOptimisedArray/10000/iterations:5/manual_time")
-growth = runs.get("BM_TemplateOptimisedArray/1000000/iterations:5/manual_time", {}).get("heapGrowth_KiB")
+growth = figures.get("BM_TemplateOptimisedArray/1000000/iterations:5/manual_time/heapGrowth_KiB")
+growth = max(growth) if growth else None
+yardstick = nanos("BM_Yardstick")
 print()
-print("Figures")
+print("Figures (medians of %d rounds)" % rounds)
 for name in sorted(runs):
     print("  %-62s %10.3f ms" % (name, ms(nanos(name))))
 print("  %-62s %10.3f ms" % ("python3 element loop (d)", ms(python["element"])))
@@ -154,7 +168,9 @@ for name, message in sorted(errors.items()):
     print("  %-62s ERROR %s" % (name, message))
 print()
 print("Bars")
-bar("(a) REC recs[1000000] after compile", ms(big), 20.0, "ms")
+# Against the yardstick of the same runs, read as a time on the machine the bars were set on.
+bar("(a) REC recs[1000000] after compile (yardstick ms)",
+    None if ratio(big, yardstick) is None else ratio(big, yardstick) * yardstick_nanos / 1e6, 20.0, "ms")
 bar("(a) recs[1000000] / recs[10000]", ratio(big, small), 2.0, "x")
 bar("(a) memory beyond the file cache", None if growth is None else growth / 1024.0, 1.0, "MiB")
 bar("(b) element by element 200,000 / 50,000", scaling("BM_TemplateElementArray", 200000, 50000), 4.8, "x")
@@ -168,7 +184,7 @@ sys.exit(1 if missed else 0)
 EOF
 compare_status=$?
 
-if [ $bench_status -ne 0 ] || [ $compare_status -ne 0 ]; then
+if [ $compare_status -ne 0 ]; then
     echo "template_bench: a bar was missed"
     exit 1
 fi

@@ -30,6 +30,12 @@ if(ZYQ_SANITIZE)
     add_link_options(-fsanitize=${_s})
   endforeach()
   add_compile_options(-fno-omit-frame-pointer)
+  # The sanitizer build is CI's: line tables (-g1) give every report its files and lines and compile about a fifth
+  # faster than full debug info. Turn it off to debug the build with its variables.
+  option(ZYQ_LINE_TABLES_ONLY "Compile with line tables only, not full debug info" ON)
+  if(ZYQ_LINE_TABLES_ONLY AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    add_compile_options(-g1)
+  endif()
   if("undefined" IN_LIST _zyq_sanitizers)
     # Report and stop at the first finding so that a test fails instead of printing and passing.
     add_compile_options(-fno-sanitize-recover=undefined)

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Times `.ci/run` the way CI runs it: a fresh clone of the committed HEAD, two cores (taskset -c 0,1), two jobs.
-# It runs once with an empty ccache (cold) and once with the ccache your own builds leave (warm), prints the build
-# and test minutes of each, and exits non-zero when a run fails or misses a bar:
-#   warm: build and tests within 30 minutes;  cold: within 75 minutes;
+# It runs once with an empty ccache (cold) and once with the ccache the cold run filled, or, without a cold run
+# before, the ccache your own builds leave (warm: a fresh clone of a commit CI has built before), prints the build
+# and test minutes of each, the CPU-minutes (user and system) and the machine's load during the run, and exits
+# non-zero when a run fails or misses a bar:
+#   warm: build and tests within 10 minutes;  cold: within 45 minutes;
 #   tests run: at least ZYQ_MIN_TESTS (the count before the tests were registered per suite).
 #
 #   scripts/ci-time.sh            # cold, then warm
 #   scripts/ci-time.sh cold|warm  # one of them
 #
-# Uncommitted changes are not measured. The clones and the cold cache go to a folder under /tmp (CI_TIME_DIR to
-# choose another); it is kept so that the logs can be read.
+# Uncommitted changes are not measured. The clones go to a folder under /tmp (CI_TIME_DIR to choose another); it is
+# kept so that the logs can be read. The cold run's ccache is CI_TIME_CCACHE (default ~/.cache/zyq-ci-time), emptied
+# when a cold run starts.
 set -uo pipefail
 
-WARM_BAR_MIN=${WARM_BAR_MIN:-30}
-COLD_BAR_MIN=${COLD_BAR_MIN:-75}
+WARM_BAR_MIN=${WARM_BAR_MIN:-10}
+COLD_BAR_MIN=${COLD_BAR_MIN:-45}
 ZYQ_MIN_TESTS=${ZYQ_MIN_TESTS:-1379}
 CORES=${CI_TIME_CORES:-0,1}
+CACHE=${CI_TIME_CCACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zyq-ci-time}
 
 repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel) || exit 2
 commit=$(git -C "$repo" rev-parse HEAD) || exit 2
@@ -52,17 +56,31 @@ run_mode()
 
     local -a env=()
     if [ "$mode" = cold ]; then
-        rm -rf "$work/ccache-cold"
-        env=(CCACHE_DIR="$work/ccache-cold")
+        rm -rf "$CACHE"
+        mkdir -p "$CACHE"
+        env=(CCACHE_DIR="$CACHE")
+    elif [ -d "$CACHE" ]; then
+        env=(CCACHE_DIR="$CACHE")
     fi
 
-    echo "== $mode: $commit in $src, cores $CORES, log $log"
+    echo "== $mode: $commit in $src, cores $CORES, log $log, ccache ${env[*]:-default}"
     echo "   machine load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+    # The machine's one-minute load, sampled while the run lasts: other work on the machine slows it down.
+    local loads=$work/$mode.load
+    : >"$loads"
+    (while sleep 30; do cut -d' ' -f1 /proc/loadavg >>"$loads"; done) &
+    local sampler=$!
     local start end status
     start=$(date +%s)
-    (cd "$src" && env "${env[@]}" taskset -c "$CORES" .ci/run) >"$log" 2>&1
+    local TIMEFORMAT='%U %S'
+    { time (cd "$src" && env "${env[@]}" taskset -c "$CORES" .ci/run >"$log" 2>&1); } 2>"$work/$mode.cpu"
     status=$?
     end=$(date +%s)
+    kill "$sampler" 2>/dev/null
+    wait "$sampler" 2>/dev/null
+    local cpu load
+    cpu=$(awk '{ printf "%.1f", ($1 + $2) / 60 }' "$work/$mode.cpu" 2>/dev/null)
+    load=$(awk '{ s += $1; if ($1 > m) m = $1 } END { if (NR) printf "mean %.1f, peak %.1f", s / NR, m; else print "not sampled" }' "$loads")
 
     local total=$((end - start))
     # ctest's own wall time; the rest is configure and build.
@@ -78,9 +96,9 @@ run_mode()
     cases=$(cd "$src/build" 2>/dev/null && ctest -N 2>/dev/null | grep -c 'Test *#[0-9]*: [^ ]*\.')
 
     local line
-    line=$(printf '%s: build %s min, tests %s min, total %s min (bar %s); %s tests ran, %s of them gtest cases; load after %s' \
-        "$mode" "$(minutes "$build")" "$(minutes "$tests")" "$(minutes "$total")" "$bar" "$ran" "$cases" \
-        "$(cut -d' ' -f1-3 /proc/loadavg)")
+    line=$(printf '%s: build %s min, tests %s min, total %s min (bar %s); %s CPU-min (user+sys); load %s; %s tests ran, %s of them gtest cases' \
+        "$mode" "$(minutes "$build")" "$(minutes "$tests")" "$(minutes "$total")" "$bar" "${cpu:-?}" "$load" "$ran" \
+        "$cases")
     echo "   $line"
     summary+=("$line")
 

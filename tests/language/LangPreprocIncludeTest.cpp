@@ -213,7 +213,7 @@ public:
     int OpenHandle(int, int) override { return 0; }
 };
 
-class FakeDocument : public RDocumentLink
+class NamedDocument : public RDocumentLink
 {
 public:
     QString name;
@@ -258,9 +258,9 @@ TEST_F(LangPreprocInclude, OpenDocumentWithUnsavedEditsIsReadAsShown)
     {
         const QString path = WriteFile(QStringLiteral("main/doc.h"), "disk");
         FakeFile file;
-        FakeDocument other;
+        NamedDocument other;
         other.name = dir.Path("main/other.h");
-        FakeDocument document;
+        NamedDocument document;
         document.name = path;
         document.file = &file;
         document.shown = "window";
