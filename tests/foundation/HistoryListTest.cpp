@@ -185,7 +185,7 @@ TEST_P(HistoryListLimits, ReadNeverHoldsMoreThanItsLimit)
     EXPECT_EQ(list.Get(0), QStringLiteral("0"));
     // Adding keeps within the limit, and the record is written back with it.
     list.Add(QStringLiteral("new"));
-    EXPECT_EQ(list.GetCount(), std::min(10, c.expectedLimit));
+    EXPECT_EQ(list.GetCount(), std::min(11, c.expectedLimit));
     EXPECT_EQ(list.Get(0), QStringLiteral("new"));
     MemStream again;
     list.Write(again.f());

@@ -45,7 +45,7 @@ TEST_F(HostileTemplate, FileSystemChangesNeedAScriptOrPermission)
     const QByteArray bytes("\x7f"
                            "ELF and more bytes");
     driver.SetData(bytes);
-    const QString target = driver.Document()->GetFile()->GetName();
+    const QString target = driver.OpenDocument()->GetFile()->GetName();
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
     const QString victim = dir.Write(QStringLiteral("victim.txt"), "keep");
 
@@ -87,7 +87,7 @@ TEST_F(HostileTemplate, FileSystemChangesNeedAScriptOrPermission)
 TEST_F(HostileTemplate, AScriptStillSetsPermissionBits)
 {
     driver.SetData(QByteArray("abc"));
-    const QString target = driver.Document()->GetFile()->GetName();
+    const QString target = driver.OpenDocument()->GetFile()->GetName();
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
     const TemplateRun run = Run("return SetFileAttributesUnix(0x1130);", 1);
     ASSERT_EQ(run.startResult, 0) << run.output.toStdString();

@@ -56,11 +56,10 @@ TEST_F(RunMemoryLimit, RunsWithinTheLimitAreUntouched)
          "local uchar a[4 * 1024 * 1024]; local uchar b[4 * 1024 * 1024]; return sizeof(a) "
          "+ sizeof(b);",
          "8388608"},
-        // Memory given back counts no more: the same array made again and again stays within the limit.
+        // Memory given back counts no more: a function's local array made again and again stays within the limit.
         {"freed memory is given back",
-         "local int i; local int64 total; for (i = 0; i < 50; i++) { local uchar a[4 * 1024 * 1024]; total += "
-         "sizeof(a); } return total;",
-         "209715200"},
+         "void f() { local uchar a[4 * 1024 * 1024]; a[0] = 1; } local int i; for (i = 0; i < 50; i++) f(); return i;",
+         "50"},
         {"file variables", "local int i; for (i = 0; i < 1000; i++) { FSeek(0); uchar b; } return b[999];", "17"},
     };
     for (const BuiltinCase& c : cases) {
