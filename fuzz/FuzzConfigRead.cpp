@@ -100,6 +100,15 @@ int FuzzConfigRead(const uint8_t* data, size_t size)
     if (recordBytes > Rint64(size) + 30 * 28 + 4 * 12)
         Fail("more records than the file could hold");
 
+    for (const RHistoryList* history :
+         {&config->fRecentFiles, &config->fRecentProjects, &config->fFindHistory, &config->fReplaceHistory,
+          &config->fGotoHistory, &config->fSelectStartHistory, &config->fSelectSizeHistory,
+          &config->fFindInFilesDirHistory, &config->fFindInFilesTypeHistory, &config->fSortHistories[0],
+          &config->fSortHistories[1], &config->fSortHistories[2]}) {
+        if (history->GetMaxSize() <= 0 || history->GetCount() > history->GetMaxSize())
+            Fail("a history list without a limit, or holding more than it");
+    }
+
     config->Write();
     if (gExitCode != 0)
         Fail("an accepted file cannot be written");

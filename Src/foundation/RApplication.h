@@ -70,7 +70,7 @@ public:
     // an instance of its own, without server.
     static constexpr const char* kServerName = "FYhnfJddWi-Bwmss-07a3";
     static constexpr const char* kLockName = "zyqeditor.lock";
-    // Longer texts are no command-line argument; the length is refused before anything is allocated.
+    // Longer texts are no command-line argument: their bytes are answered but neither kept nor handed over.
     static constexpr int kMaxMessageLength = 1 << 20;
 
     // The private folder, made 0700 when missing; empty (after a line on stderr) when it is not ours alone.

@@ -2,6 +2,7 @@
 
 #include "RApplication.h"
 #include "RChannelListener.h"
+#include "RChannelReader.h"
 #include "RStandardPaths.h"
 #include "RUtilText.h"
 
@@ -20,6 +21,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+static_assert(RApplication::kMaxMessageLength == RChannelReader::kMaxTextLength);
 
 namespace {
 
@@ -59,8 +62,7 @@ QString RuntimeDir()
 // State of one incoming connection while its message arrives.
 struct Incoming
 {
-    QByteArray buffer;
-    qint32 length = -1; // -1 until the four length bytes are in
+    RChannelReader reader;
     bool done = false;
 };
 
@@ -81,32 +83,31 @@ void ReadIncoming(QLocalSocket* socket, Incoming& state)
 {
     if (state.done)
         return;
-    if (state.length < 0) {
-        if (socket->bytesAvailable() < 4)
-            return;
-        char head[4];
-        if (socket->read(head, 4) != 4) {
+    // Read in pieces: what a connection holds in memory grows with what it sent, never with the length it
+    // announced.
+    char piece[16 * 1024];
+    while (state.reader.GetState() == RChannelReader::State::Waiting && socket->bytesAvailable() > 0) {
+        const qint64 got = socket->read(piece, qint64(sizeof piece));
+        if (got <= 0) {
             Finish(socket, state, false);
             return;
         }
-        state.length = qFromBigEndian<qint32>(head);
-        // Garbage or a hostile size: nothing is allocated for it and nothing more is read.
-        if (state.length < 0 || state.length > RApplication::kMaxMessageLength) {
-            Finish(socket, state, false);
-            return;
-        }
-        state.buffer.reserve(state.length);
+        state.reader.Feed(piece, got);
     }
-    const qint64 wanted = state.length - state.buffer.size();
-    if (wanted > 0)
-        state.buffer += socket->read(wanted);
-    if (state.buffer.size() < state.length)
+    if (state.reader.GetState() == RChannelReader::State::Waiting)
         return;
-    const QString text = QString::fromUtf8(state.buffer);
+    // Garbage: nothing more is read and nothing answered.
+    if (state.reader.GetState() == RChannelReader::State::Refused) {
+        Finish(socket, state, false);
+        return;
+    }
+    const QString text = QString::fromUtf8(state.reader.GetText());
     Finish(socket, state, true);
-    // An empty text is answered and ignored.
+    // An empty text (or one too long to be an argument) is answered and ignored. The rest is handed over from the
+    // event loop, outside this socket's signal: what it starts may open dialogs, and the socket must not go while
+    // its signal is still on the stack.
     if (!text.isEmpty())
-        RApplication::HandOverLoadRequest(text);
+        QTimer::singleShot(0, qApp, [text] { RApplication::HandOverLoadRequest(text); });
 }
 
 } // namespace
@@ -253,7 +254,7 @@ void RApplication::ReceiveUnixAppMessage()
         // guesses.
         QTimer::singleShot(gReceiveDeadline, socket, [socket, state] {
             if (!state->done)
-                Finish(socket, *state, state->length >= 0);
+                Finish(socket, *state, state->reader.GetLength() >= 0);
             if (socket->state() == QLocalSocket::UnconnectedState)
                 socket->deleteLater();
         });

@@ -5,6 +5,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+namespace {
+
+// For a list that was itself given no limit before a damaged one was read.
+constexpr int kFallbackLimit = 64;
+
+} // namespace
+
 RHistoryList::RHistoryList(int maxSize) : sizeLimit(maxSize) {}
 
 int RHistoryList::Find(const QString& text) const
@@ -84,11 +91,14 @@ int RHistoryList::Read(FILE* f)
     if (!R_ReadList(&entries, f))
         return -1;
     int limit = 0;
-    if (!R_ReadInt(&limit, f))
+    if (!R_ReadInt(&limit, f)) {
+        Trim();
         return -1;
-    // A negative limit would empty the list on the next Add; it can only come from damage.
-    if (limit >= 0)
-        SetMaxSize(limit);
+    }
+    // A limit of zero or below can only come from damage: it would empty the list on the next Add, or, ignored,
+    // leave every entry that was read beyond any limit. The list keeps the limit it has, which is its default
+    // (the one it was made with or given when the settings were reset).
+    SetMaxSize(limit > 0 ? limit : sizeLimit > 0 ? sizeLimit : kFallbackLimit);
     return 0;
 }
 

@@ -35,7 +35,7 @@ public:
     QStringList ToStringList() const;
 
     // The entries, then the size limit. Read gives -1 when the stream ends inside the record (what was read is
-    // kept), else 0.
+    // kept), else 0. A stored limit of zero or below is damage: the list keeps the limit it had.
     int Read(FILE* f);
     int Write(FILE* f) const;
 

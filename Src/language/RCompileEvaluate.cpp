@@ -107,6 +107,8 @@ void CheckOperation(RCompile* compile, const _node* node, int code)
         compile->RuntimeError(node, "%s", "Division by zero.");
     if (code == -99)
         compile->RuntimeError(node, "%s", "Shift value out of range.");
+    if (code == rvariant::kStringTooLarge)
+        compile->RuntimeError(node, "%s", "Could not allocate array. String too large.");
     if (code < 0)
         compile->RuntimeError(node, "%s", "Incompatible types for operation.");
 }
@@ -574,6 +576,8 @@ RVariant RCompile::DoAssignOp(_node* node, bool keepResult)
     }
     if (code == -8)
         RuntimeError(node, "%s", "Division by zero.");
+    if (code == rvariant::kStringTooLarge)
+        RuntimeError(node, "%s", "Could not allocate array. String too large.");
     if (code < 0)
         RuntimeError(node, "%s", "Incompatible types for assignment.");
     if (code == 2) {

@@ -9,7 +9,6 @@
 #include "RUtilPath.h"
 #include "RUtilProcess.h"
 
-
 using namespace rbuiltin;
 
 namespace {
@@ -98,6 +97,8 @@ RVariant RCompile::GetFileAttributesUnix(_node* node, RList* args)
 
 RVariant RCompile::SetFileAttributesUnix(_node* node, RList* args)
 {
+    // A downloaded template must not be able to make the file it describes writable by everyone.
+    CheckScript(node);
     CheckFile(node);
     CheckArguments(node, args, nullptr, 1, kInt, -1, -1, -1, -1, 0);
     return RVariant(kInt, R_SetFileAttributesUnix(targetFile->GetName(), Arg(args, 0)->data.i) ? 1 : 0);

@@ -19,6 +19,47 @@ using namespace rbuiltin;
 namespace {
 
 constexpr int kMinCapacity = 4096;
+// One conversion never asks the C library for a field or precision wider than this: it would otherwise allocate
+// and write that much for a single value.
+constexpr int kMaxField = 4096;
+// The longest text one formatting call produces; a longer one is a run-time error rather than an allocation that a
+// hostile template could steer.
+constexpr Rint64 kMaxFormattedLength = 16 * 1024 * 1024;
+
+// Every run of digits in the written flags, width and precision is capped at kMaxField. Zeros that lead a run are
+// flags and stay.
+void CapDigits(std::string& directive)
+{
+    std::string capped;
+    capped.reserve(directive.size());
+    for (size_t i = 0; i < directive.size();) {
+        if (directive[i] < '0' || directive[i] > '9') {
+            capped += directive[i++];
+            continue;
+        }
+        while (i < directive.size() && directive[i] == '0')
+            capped += directive[i++];
+        size_t end = i;
+        while (end < directive.size() && directive[end] >= '0' && directive[end] <= '9')
+            ++end;
+        if (end - i > 4 || (end > i && std::stoi(directive.substr(i, end - i)) > kMaxField))
+            capped += std::to_string(kMaxField);
+        else
+            capped.append(directive, i, end - i);
+        i = end;
+    }
+    directive = std::move(capped);
+}
+
+// A width taken from an argument keeps its sign (negative means left-aligned); a negative precision means none.
+int CapStar(int value, bool precision)
+{
+    if (value > kMaxField)
+        return kMaxField;
+    if (!precision && value < -kMaxField)
+        return -kMaxField;
+    return value;
+}
 
 // Indices are checked against the count before any use.
 RVariant* Arg(RList* args, int index)
@@ -163,17 +204,24 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
         else if (value->IsWString())
             capacity += 4 * Rint64(UnitLength(*value));
     }
-    capacity = std::clamp<Rint64>(capacity, kMinCapacity, 0x7FFFFFF0);
+    // Past the limit the call fails, so the buffer never needs more than the limit and its terminator.
+    const bool limited = capacity > kMaxFormattedLength;
+    capacity = std::clamp<Rint64>(capacity, kMinCapacity, kMaxFormattedLength + 1);
+    // What the text would take without any cap: the limit is checked against this.
+    Rint64 wanted = 0;
     if (out.size() < size_t(capacity))
         out.resize(size_t(capacity));
     // Text bytes written; one byte of the capacity stays for the terminator.
     size_t used = 0;
     auto room = [&] { return size_t(capacity) - used; };
     auto advance = [&](int printed) {
-        if (printed > 0)
+        if (printed > 0) {
             used = std::min(used + size_t(printed), size_t(capacity) - 1);
+            wanted += printed;
+        }
     };
     auto put = [&](char c) {
+        ++wanted;
         if (used + 1 < size_t(capacity))
             out[used++] = c;
     };
@@ -209,11 +257,12 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
                 RVariant star;
                 if (star.Cast(Arg(args, next), kInt) < 0)
                     RuntimeError(node, "Argument %d was an incompatible type for function '%s'.", next, name);
-                stars[starCount++] = star.data.i;
+                stars[starCount++] = CapStar(star.data.i, afterPoint);
                 ++next;
             }
             directive += s;
         }
+        CapDigits(directive);
         const int number = next;
         Modifier modifier = Modifier::None;
         if (i + 1 < length) {
@@ -359,6 +408,9 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
         }
         advance(printed);
     }
+    if (limited && wanted > kMaxFormattedLength)
+        RuntimeError(node, "Formatted text of function '%s' is longer than the limit of %lld bytes.", name,
+                     static_cast<long long>(kMaxFormattedLength));
     out[used] = 0;
     return int(used);
 }

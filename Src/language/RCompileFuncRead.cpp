@@ -5,6 +5,7 @@
 #include "RNode.h"
 #include "RUtilCharBuffer.h"
 #include "RVariable.h"
+#include "RVariantBits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,7 +21,7 @@ constexpr int kDouble = 9;
 constexpr int kFloat = 8;
 constexpr int kHFloat = 15;
 // Longer strings are refused before anything is allocated.
-constexpr Rint64 kMaxStringLength = 0x40000000;
+constexpr Rint64 kMaxStringLength = rvariant::kMaxStringLength;
 
 using rbuiltinio::Argument;
 using rbuiltinio::TypeSize;

@@ -5,6 +5,7 @@
 #include "RUtilCharBuffer.h"
 #include "RUtilNumber.h"
 #include "RVariable.h"
+#include "RVariantBits.h"
 
 #include <QByteArrayView>
 #include <QChar>
@@ -232,28 +233,16 @@ RVariant RCompile::AppendText(_node* node, RList* args, int wide)
     RVariable* destination = Arg(args, 0)->data.var;
     RVariant* value = destination->value;
     const RVariant* source = Arg(args, 1);
-    const int unit = wide ? 2 : 1;
-    const Rint64 have = wide ? UnitLength(*value) : TextLength(*value);
-    const Rint64 add = wide ? UnitLength(*source) : TextLength(*source);
-    const Rint64 total = have + add;
+    const Rint64 total =
+        (wide ? UnitLength(*value) : TextLength(*value)) + (wide ? UnitLength(*source) : TextLength(*source));
     if (total > kMaxTextLength)
         CheckResult(node, -1, 0);
-    int result = 0;
-    if (total < value->length) {
-        auto* bytes = static_cast<unsigned char*>(value->data.p);
-        std::memmove(bytes + have * unit, source->data.p, size_t(add * unit));
-        std::memset(bytes + total * unit, 0, size_t(unit));
-    } else {
-        RVariant grown;
-        grown.InitArray(code, int(total) + 1);
-        auto* bytes = static_cast<unsigned char*>(grown.data.p);
-        if (have > 0)
-            std::memcpy(bytes, value->data.p, size_t(have * unit));
-        if (add > 0)
-            std::memcpy(bytes + have * unit, source->data.p, size_t(add * unit));
-        *value = std::move(grown);
-        result = 2;
-    }
+    // The value's own concatenation keeps spare room, so appending in a loop does not copy the text each time.
+    const int result = value->Add(source);
+    if (result == rvariant::kStringTooLarge)
+        RuntimeError(node, "%s", "Could not allocate array. String too large.");
+    if (result < 0)
+        CheckResult(node, -1, 0);
     StoreTextVariable(node, destination, result, 1);
     return RVariant(kInt, 0);
 }

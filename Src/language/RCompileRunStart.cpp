@@ -6,6 +6,7 @@
 #include "RNode.h"
 #include "RProgress.h"
 #include "RQuickList.h"
+#include "RRunMemory.h"
 #include "RSettings.h"
 #include "RUtilCore.h"
 #include "RUtilTyped.h"
@@ -38,7 +39,11 @@ int RCompile::Start()
         runProgress->PushProgress(total, true, true, true);
 
     SaveUndoStatus();
-    const int result = R_RunCaught([this] { Execute(calculatorRun, nullptr); }, 0, R_ShowRunFailed);
+    int result = 0;
+    {
+        const RRunMemory::Scope memory;
+        result = R_RunCaught([this] { Execute(calculatorRun, nullptr); }, 0, R_ShowRunFailed);
+    }
     // The run's edits become one undo step per file, whether it ended well or not.
     CheckUndoStatus();
     // No library stays loaded between runs; a later call loads it again under the same permission word.
@@ -124,6 +129,7 @@ int RCompile::ExecuteVariable(RVariable* variable, RDocumentLink* document, int 
     // No breakpoint fires inside the call; RestoreState gives the controller back.
     breakpointControl = nullptr;
 
+    const RRunMemory::Scope memory;
     const int result = R_RunCaught(
         [this, variable] {
             if (variable) {

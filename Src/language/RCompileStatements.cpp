@@ -1,6 +1,8 @@
+#include "ERunMemoryExceeded.h"
 #include "RBreakpointLink.h"
 #include "RCompile.h"
 #include "RNode.h"
+#include "RRunMemory.h"
 
 namespace {
 
@@ -58,46 +60,52 @@ int RCompile::DoStatement(_node* node, int declaration)
     if (BreakpointPossible(node))
         CheckBreakpoint(node, 0);
 
-    switch (node->kind) {
-    case NODE_STATEMENT:
-        for (_node* item = node; item && !breakCode; item = item->right) {
-            // The list's own node was offered above; each further element carries its own mark.
-            if (item != node && BreakpointPossible(item))
-                CheckBreakpoint(item, 0);
-            DoStatement(item->left, declaration);
+    // The innermost statement that passed the run's memory limit reports it, with its line.
+    try {
+        switch (node->kind) {
+        case NODE_STATEMENT:
+            for (_node* item = node; item && !breakCode; item = item->right) {
+                // The list's own node was offered above; each further element carries its own mark.
+                if (item != node && BreakpointPossible(item))
+                    CheckBreakpoint(item, 0);
+                DoStatement(item->left, declaration);
+            }
+            return 0;
+        case NODE_IF:
+            simpleStruct = 0;
+            return DoIf(node);
+        case NODE_WHILE:
+            simpleStruct = 0;
+            return DoWhile(node);
+        case NODE_DO_WHILE:
+            simpleStruct = 0;
+            return DoDoWhile(node);
+        case NODE_FOR:
+            simpleStruct = 0;
+            return DoFor(node);
+        case NODE_SWITCH:
+            simpleStruct = 0;
+            return DoSwitch(node);
+        case NODE_RETURN:
+            simpleStruct = 0;
+            return DoReturn(node);
+        case NODE_BREAK:
+            simpleStruct = 0;
+            return DoBreak(node);
+        case NODE_CONTINUE:
+            simpleStruct = 0;
+            return DoContinue(node);
+        case NODE_DECLARATION:
+            return DoDeclaration(node, declaration);
+        case NODE_TYPEDEF:
+            return 0;
+        default:
+            DoDiscardedExpression(node);
+            return 0;
         }
-        return 0;
-    case NODE_IF:
-        simpleStruct = 0;
-        return DoIf(node);
-    case NODE_WHILE:
-        simpleStruct = 0;
-        return DoWhile(node);
-    case NODE_DO_WHILE:
-        simpleStruct = 0;
-        return DoDoWhile(node);
-    case NODE_FOR:
-        simpleStruct = 0;
-        return DoFor(node);
-    case NODE_SWITCH:
-        simpleStruct = 0;
-        return DoSwitch(node);
-    case NODE_RETURN:
-        simpleStruct = 0;
-        return DoReturn(node);
-    case NODE_BREAK:
-        simpleStruct = 0;
-        return DoBreak(node);
-    case NODE_CONTINUE:
-        simpleStruct = 0;
-        return DoContinue(node);
-    case NODE_DECLARATION:
-        return DoDeclaration(node, declaration);
-    case NODE_TYPEDEF:
-        return 0;
-    default:
-        DoDiscardedExpression(node);
-        return 0;
+    } catch (const ERunMemoryExceeded&) {
+        RuntimeError(node, "Out of memory: this run would hold more than its limit of %lld MiB.",
+                     static_cast<long long>(RRunMemory::CurrentLimit() >> 20));
     }
 }
 

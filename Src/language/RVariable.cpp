@@ -1,6 +1,9 @@
 #include "RVariable.h"
 
 #include "RQuickList.h"
+#include "RRunMemory.h"
+
+#include <new>
 
 RVariable::~RVariable()
 {
@@ -12,4 +15,21 @@ RVariable::~RVariable()
         delete children;
     }
     delete value;
+}
+
+void* RVariable::operator new(size_t size)
+{
+    RRunMemory::Charge(Rint64(size));
+    try {
+        return ::operator new(size);
+    } catch (...) {
+        RRunMemory::Release(Rint64(size));
+        throw;
+    }
+}
+
+void RVariable::operator delete(void* pointer, size_t size) noexcept
+{
+    RRunMemory::Release(Rint64(size));
+    ::operator delete(pointer);
 }

@@ -19,6 +19,9 @@ public:
     ~RVariable();
     RVariable(const RVariable&) = delete;
     RVariable& operator=(const RVariable&) = delete;
+    // Variables count against the running template's memory (RRunMemory), as its values do.
+    static void* operator new(size_t size);
+    static void operator delete(void* pointer, size_t size) noexcept;
 
     bool IsReference() const { return (flags & FLAG_REFERENCE) != 0; }
     bool IsLocal() const { return (flags & FLAG_LOCAL) != 0; }

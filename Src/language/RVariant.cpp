@@ -1,6 +1,7 @@
 #include "RVariant.h"
 
 #include "RAssert.h"
+#include "RRunMemory.h"
 #include "RSettingsStream.h"
 #include "RUtilCharBuffer.h"
 #include "RUtilNumber.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 #include <vector>
 
@@ -53,26 +55,44 @@ bool LoadDouble(const RVariant& v, double* value)
     }
 }
 
-void* AllocateElements(Rint64 count, int elementSize)
+namespace {
+
+// The run's budget is charged before the block exists, so a refused size is never allocated; what the allocator
+// added on top is counted once the block is there, as FreeElements releases the block's whole size.
+void* Allocate(Rint64 count, int elementSize, bool zeroed)
 {
     const Rint64 bytes = count * elementSize;
     if (count < 0 || elementSize <= 0 || bytes > kMaxStorageBytes)
         throw std::bad_alloc();
-    void* storage = std::calloc(static_cast<size_t>(bytes > 0 ? bytes : 1), 1);
-    if (!storage)
+    const size_t size = static_cast<size_t>(bytes > 0 ? bytes : 1);
+    RRunMemory::Charge(Rint64(size));
+    void* storage = zeroed ? std::calloc(size, 1) : std::malloc(size);
+    if (!storage) {
+        RRunMemory::Release(Rint64(size));
         throw std::bad_alloc();
+    }
+    RRunMemory::Add(Rint64(malloc_usable_size(storage)) - Rint64(size));
     return storage;
+}
+
+} // namespace
+
+void* AllocateElements(Rint64 count, int elementSize)
+{
+    return Allocate(count, elementSize, true);
 }
 
 void* AllocateUnfilledElements(Rint64 count, int elementSize)
 {
-    const Rint64 bytes = count * elementSize;
-    if (count < 0 || elementSize <= 0 || bytes > kMaxStorageBytes)
-        throw std::bad_alloc();
-    void* storage = std::malloc(static_cast<size_t>(bytes > 0 ? bytes : 1));
+    return Allocate(count, elementSize, false);
+}
+
+void FreeElements(void* storage)
+{
     if (!storage)
-        throw std::bad_alloc();
-    return storage;
+        return;
+    RRunMemory::Release(Rint64(malloc_usable_size(storage)));
+    std::free(storage);
 }
 
 qint16 DoubleToInt16(double d)
@@ -226,7 +246,7 @@ RVariant* RVariant::CreateString(const char* text)
 void RVariant::ReleaseStorage()
 {
     if (OwnsStorage()) {
-        std::free(data.p);
+        FreeElements(data.p);
         data.uq = 0;
         length = 0;
     }

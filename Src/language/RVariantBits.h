@@ -15,6 +15,13 @@ namespace rvariant {
 // 1073741822 two-byte, 536870911 four-byte or 268435455 eight-byte elements at most.
 inline constexpr Rint64 kMaxStorageBytes = 2147483644;
 
+// The most elements a string or wide string may have, its terminator included; the read built-ins refuse longer
+// ones before anything is allocated.
+inline constexpr Rint64 kMaxStringLength = 0x40000000;
+// What Add and the concatenations return, besides the codes of RVariant, for a string that would grow past
+// kMaxStringLength.
+inline constexpr int kStringTooLarge = -16;
+
 inline bool IsIntegerCode(int t)
 {
     return t >= 0 && t < kIntegerTypeCount;
@@ -110,10 +117,13 @@ inline bool BothIntegers(const RVariant& a, const RVariant* b)
 // The payload of a number code as a double; false for codes that hold no number.
 bool LoadDouble(const RVariant& v, double* value);
 
-// Zeroed storage; throws std::bad_alloc beyond kMaxStorageBytes or when memory runs out. Freed with std::free.
+// Zeroed storage; throws std::bad_alloc beyond kMaxStorageBytes or when memory runs out, ERunMemoryExceeded past
+// the run's limit. Freed with FreeElements.
 void* AllocateElements(Rint64 count, int elementSize);
 // The same without zeroing (calloc bypasses the allocator's per-thread cache), for callers that fill every byte.
 void* AllocateUnfilledElements(Rint64 count, int elementSize);
+// Frees what the two above gave; both count against the running template's memory (RRunMemory).
+void FreeElements(void* storage);
 
 // x86 conversions made explicit: NaN or a value outside the integer's range gives its minimum.
 qint16 DoubleToInt16(double d);

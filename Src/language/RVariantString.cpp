@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QStringView>
 #include <algorithm>
+#include <malloc.h>
 
 using namespace rvariant;
 
@@ -193,46 +194,64 @@ void RVariant::CopyWString(unsigned short* target, const unsigned short* source,
         std::memcpy(target, source, static_cast<size_t>(n) * 2);
 }
 
+namespace {
+
+// Appends right's text (b elements) after the first a elements of value's storage; the caller has checked both
+// lengths. Appending again and again costs amortised constant time per element: a new block leaves half as much
+// room again, and a later append fills that room without copying what is there.
+template <typename Unit> int AppendUnits(RVariant& value, Rint64 a, const void* right, Rint64 b, int owns)
+{
+    const Rint64 total = a + b + 1;
+    if (total > kMaxStringLength)
+        return kStringTooLarge;
+    if (owns && total <= value.length) {
+        auto* text = static_cast<Unit*>(value.data.p);
+        std::memmove(text + a, right, static_cast<size_t>(b) * sizeof(Unit));
+        text[a + b] = 0;
+        return 0;
+    }
+    if (owns && Rint64(malloc_usable_size(value.data.p)) >= total * Rint64(sizeof(Unit))) {
+        auto* text = static_cast<Unit*>(value.data.p);
+        std::memmove(text + a, right, static_cast<size_t>(b) * sizeof(Unit));
+        text[a + b] = 0;
+        value.length = int(total);
+        return 2;
+    }
+    const Rint64 room =
+        std::min<Rint64>(std::max(total, Rint64(value.length) + value.length / 2), kMaxStringLength);
+    auto* storage = static_cast<Unit*>(AllocateUnfilledElements(room, int(sizeof(Unit))));
+    if (a > 0)
+        std::memcpy(storage, value.data.p, static_cast<size_t>(a) * sizeof(Unit));
+    if (b > 0)
+        std::memcpy(storage + a, right, static_cast<size_t>(b) * sizeof(Unit));
+    storage[a + b] = 0;
+    value.Clear();
+    value.length = int(total);
+    value.data.p = storage;
+    return 2;
+}
+
+} // namespace
+
 int RVariant::ConcatenateStrings(const RVariant* right)
 {
     const Rint64 a = Strlen();
     const Rint64 b = right->Strlen();
-    if (a < 0 || b < 0 || a + b > 2147483646)
+    if (a < 0 || b < 0)
         return -1;
-    if (OwnsStorage() && a + b < length) {
-        auto* text = static_cast<unsigned char*>(data.p);
-        std::memmove(text + a, Bytes(*right), static_cast<size_t>(b));
-        text[a + b] = 0;
-        return 0;
-    }
-    auto* storage = static_cast<unsigned char*>(AllocateElements(a + b + 1, 1));
-    if (a > 0)
-        std::memcpy(storage, data.p, static_cast<size_t>(a));
-    if (b > 0)
-        std::memcpy(storage + a, right->data.p, static_cast<size_t>(b));
-    TakeStorage(kString, int(a + b + 1), storage);
-    return 2;
+    const int code = AppendUnits<unsigned char>(*this, a, right->data.p, b, OwnsStorage());
+    if (code == 2)
+        type = kString;
+    return code;
 }
 
 int RVariant::ConcatenateWStrings(const RVariant* right)
 {
     const Rint64 a = WStrlen();
     const Rint64 b = right->WStrlen();
-    if (a < 0 || b < 0 || a + b > 2147483646)
+    if (a < 0 || b < 0)
         return -1;
-    if (OwnsStorage() && a + b < length) {
-        auto* text = static_cast<char16_t*>(data.p);
-        std::memmove(text + a, Units(*right), static_cast<size_t>(b) * 2);
-        text[a + b] = 0;
-        return 0;
-    }
-    auto* storage = static_cast<char16_t*>(AllocateElements(a + b + 1, 2));
-    if (a > 0)
-        std::memcpy(storage, data.p, static_cast<size_t>(a) * 2);
-    if (b > 0)
-        std::memcpy(storage + a, right->data.p, static_cast<size_t>(b) * 2);
-    TakeStorage(kWString, int(a + b + 1), storage);
-    return 2;
+    return AppendUnits<char16_t>(*this, a, right->data.p, b, OwnsStorage());
 }
 
 void RVariant::SetString(const char* text)

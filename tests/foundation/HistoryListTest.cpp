@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <climits>
 #include <gtest/gtest.h>
 
 // The most-recent-first lists behind the remembering combo boxes.
@@ -142,6 +143,80 @@ TEST(HistoryList, ReadOfACutRecordReportsIt)
     RHistoryList copy(10);
     EXPECT_EQ(copy.Read(in.f()), -1);
     EXPECT_EQ(copy.GetMaxSize(), 10);
+}
+
+// A stored record whose limit is damaged: the list keeps its default limit, holds no more entries than that and
+// writes the default back.
+struct StoredLimitCase
+{
+    const char* name;
+    int stored;
+    int expectedLimit; // the list is made with limit 4 and the record holds 10 entries
+};
+
+void PrintTo(const StoredLimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HistoryListLimits : public ::testing::TestWithParam<StoredLimitCase>
+{
+};
+
+TEST_P(HistoryListLimits, ReadNeverHoldsMoreThanItsLimit)
+{
+    const StoredLimitCase& c = GetParam();
+    RHistoryList source(100);
+    for (int i = 9; i >= 0; i--)
+        source.Add(QString::number(i));
+    MemStream out;
+    source.Write(out.f());
+    QByteArray bytes = out.Bytes();
+    // The limit is the record's last field, a little-endian 32-bit value.
+    const quint32 stored = quint32(c.stored);
+    for (int i = 0; i < 4; i++)
+        bytes[bytes.size() - 4 + i] = char((stored >> (8 * i)) & 0xFF);
+
+    MemStream in(bytes);
+    RHistoryList list(4);
+    EXPECT_EQ(list.Read(in.f()), 0);
+    EXPECT_EQ(list.GetMaxSize(), c.expectedLimit);
+    EXPECT_EQ(list.GetCount(), std::min(10, c.expectedLimit));
+    EXPECT_EQ(list.Get(0), QStringLiteral("0"));
+    // Adding keeps within the limit, and the record is written back with it.
+    list.Add(QStringLiteral("new"));
+    EXPECT_EQ(list.GetCount(), std::min(11, c.expectedLimit));
+    EXPECT_EQ(list.Get(0), QStringLiteral("new"));
+    MemStream again;
+    list.Write(again.f());
+    MemStream reread(again.Bytes());
+    RHistoryList copy(50);
+    EXPECT_EQ(copy.Read(reread.f()), 0);
+    EXPECT_EQ(copy.GetMaxSize(), c.expectedLimit);
+    EXPECT_EQ(copy.ToStringList(), list.ToStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , HistoryListLimits,
+    ::testing::Values(StoredLimitCase{"NegativeTakesTheDefault", -5, 4},
+                      StoredLimitCase{"MostNegativeTakesTheDefault", INT_MIN, 4},
+                      StoredLimitCase{"ZeroTakesTheDefault", 0, 4}, StoredLimitCase{"SmallerKeepsTheFirst", 3, 3},
+                      StoredLimitCase{"LargerKeepsAll", 20, 20}, StoredLimitCase{"HugeKeepsAll", INT_MAX, INT_MAX}),
+    [](const ::testing::TestParamInfo<StoredLimitCase>& info) { return std::string(info.param.name); });
+
+TEST(HistoryListLimitsCut, ACutRecordStillKeepsTheLimit)
+{
+    RHistoryList source(100);
+    for (int i = 0; i < 10; i++)
+        source.Add(QString::number(i));
+    MemStream out;
+    source.Write(out.f());
+    const QByteArray bytes = out.Bytes();
+    MemStream in(bytes.left(bytes.size() - 2));
+    RHistoryList list(4);
+    EXPECT_EQ(list.Read(in.f()), -1);
+    EXPECT_EQ(list.GetMaxSize(), 4);
+    EXPECT_EQ(list.GetCount(), 4);
 }
 
 } // namespace

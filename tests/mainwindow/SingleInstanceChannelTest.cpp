@@ -332,8 +332,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ReceiveCase{"EmptyTextAnsweredAndIgnored", {{Frame("")}}, "ack", {}},
                       ReceiveCase{"AtTheLimit", {{Frame(kFullSize)}}, "ack", {QString::fromLatin1(kFullSize)}},
                       ReceiveCase{"NegativeLengthDroppedUnread", {{Length(0xFFFFFFFFu) + "-raise"}}, "", {}},
-                      ReceiveCase{
-                          "TooLongDroppedUnread", {{Length(RApplication::kMaxMessageLength + 1) + "x"}}, "", {}},
+                      ReceiveCase{"TooLongAnsweredAtTheDeadlineNotHandedOn",
+                                  {{Length(RApplication::kMaxMessageLength + 1) + "x"}},
+                                  "ack",
+                                  {}},
                       ReceiveCase{"CutShortAnsweredAndDropped", {{Length(10) + "abcd"}}, "ack", {}},
                       ReceiveCase{"NoLengthDropped", {{"ab"}}, "", {}}),
     [](const ::testing::TestParamInfo<ReceiveCase>& info) { return std::string(info.param.name); });
