@@ -9,7 +9,7 @@ PACKAGES=(
   libquazip1-qt6-dev libonig-dev libcapstone-dev libtree-sitter-dev
   libastyle-dev libtidy-dev libpugixml-dev rapidjson-dev libffi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   xvfb xauth xdotool imagemagick fonts-dejavu-core
   assistant-qt6
 )

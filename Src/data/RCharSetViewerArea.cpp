@@ -8,6 +8,9 @@
 RCharSetViewerArea::RCharSetViewerArea(QWidget* parent) : QWidget(parent), ui(new Ui::RCharSetViewerArea)
 {
     ui->setupUi(this);
+    connect(ui->ScrollBarRight, &QScrollBar::valueChanged, this, &RCharSetViewerArea::on_ScrollBarRight_valueChanged);
+    connect(ui->ScrollBarBottom, &QScrollBar::valueChanged, this, &RCharSetViewerArea::on_ScrollBarBottom_valueChanged);
+    connect(ui->Viewer, &RCharSetViewer::Resize, this, &RCharSetViewerArea::on_Viewer_Resize);
     ui->EditPosition->hide();
     connect(ui->Viewer, &RCharSetViewer::CharClicked, this, &RCharSetViewerArea::CharClicked);
     SetupScrollBars();

@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QReadWriteLock>
@@ -80,12 +81,12 @@ void InstallDocumentProviders()
     (void)installed;
 }
 
-void ConnectHandle(QSplitter* splitter, QObject* receiver, const char* slot)
+void ConnectHandle(QSplitter* splitter, TFormEdit* receiver, void (TFormEdit::*slot)())
 {
     if (splitter->count() < 2)
         return;
     if (auto* handle = qobject_cast<RSplitterHandle*>(splitter->handle(1)))
-        QObject::connect(handle, SIGNAL(doubleClicked()), receiver, slot);
+        QObject::connect(handle, &RSplitterHandle::doubleClicked, receiver, slot);
 }
 
 // A result object the document owns takes the place of the one it held, which is freed unless it is the same.
@@ -148,8 +149,12 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     ScrollAreaTop->ButtonShow->hide();
 
     // 6. Connections. The own signals use automatic connections: emitted on a worker thread they arrive queued.
-    ConnectHandle(SplitterTop, this, SLOT(On_SplitterTop_doubleClicked()));
-    ConnectHandle(SplitterBottom, this, SLOT(On_SplitterBottom_doubleClicked()));
+    ConnectHandle(SplitterTop, this, &TFormEdit::On_SplitterTop_doubleClicked);
+    ConnectHandle(SplitterBottom, this, &TFormEdit::On_SplitterBottom_doubleClicked);
+    connect(SplitterTop, &QSplitter::splitterMoved, this, &TFormEdit::on_SplitterTop_splitterMoved);
+    connect(SplitterBottom, &QSplitter::splitterMoved, this, &TFormEdit::on_SplitterBottom_splitterMoved);
+    connect(ActionPositionBottom, &QAction::triggered, this, &TFormEdit::on_ActionPositionBottom_triggered);
+    connect(ActionPositionRight, &QAction::triggered, this, &TFormEdit::on_ActionPositionRight_triggered);
     connect(GetMainEditor(), &REditZyq::OnResize, this, &TFormEdit::EditorResize);
     connect(GridAuto->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TFormEdit::On_GridAuto_horizontalScroll);
     connect(GridAuto->verticalScrollBar(), &QScrollBar::valueChanged, this, &TFormEdit::On_GridAuto_verticalScroll);

@@ -2,7 +2,7 @@
 
 #include "RColor.h"
 #include "RDocumentLink.h"
-#include "REditDocument.h"
+#include "REditDocumentSlots.h"
 #include "REditPage.h"
 #include "RFileViewBase.h"
 #include "RTypes.h"
@@ -17,6 +17,7 @@
 #include <mutex>
 #include <vector>
 
+class QMenu;
 class QReadWriteLock;
 class RBookmark;
 class RBreakpoints;
@@ -56,7 +57,11 @@ extern QList<TFormEdit*> gEditList;
 // and the find thread call the RFileViewBase and RDocumentLink members from their own threads: there the document
 // only sets its atomic dirty marks, updates the repaint queue under its own lock and emits its own signals (which
 // arrive queued on the main thread); UpdateRanges is carried over to the main thread by a blocking queued call.
-class TFormEdit : public REditPage, public Ui_FormEdit, public RFileViewBase, public RDocumentLink, public REditDocument
+class TFormEdit : public REditPage,
+                  public Ui_FormEdit,
+                  public RFileViewBase,
+                  public RDocumentLink,
+                  public REditDocumentSlots
 {
     Q_OBJECT
 
@@ -470,11 +475,11 @@ public:
 
 public slots:
     // The editors' edit requests (connected by the frame); each changes the file with one undo step or refuses.
-    void EditorEdit(Ruint64 Pos, int SubPos, QChar c, int Type, int& count, bool& Cancel);
-    void EditorDelete(int undo, int autoIndentActive);
-    void EditorProcessTab(int backwards);
-    void EditorInputMethodEditRemove(Rint64 pos, Rint64 size, int undo, bool& Cancel);
-    void EditorInputMethodEditInsert(Rint64 pos, uchar* data, int size, int undo, bool& Cancel);
+    void EditorEdit(Ruint64 Pos, int SubPos, QChar c, int Type, int& count, bool& Cancel) override;
+    void EditorDelete(int undo, int autoIndentActive) override;
+    void EditorProcessTab(int backwards) override;
+    void EditorInputMethodEditRemove(Rint64 pos, Rint64 size, int undo, bool& Cancel) override;
+    void EditorInputMethodEditInsert(Rint64 pos, uchar* data, int size, int undo, bool& Cancel) override;
 
 private:
     bool TypeOverSelection(Ruint64 pos, int subPos, QChar c, int type, int& count);
@@ -618,9 +623,9 @@ signals:
 public slots:
     // The main editor changed its size: a text view wrapping at the window follows it.
     void EditorResize() { ApplyWrapOptions(); }
-    void EditorGetHexData(Ruint64 pos, int count, uchar* bytes, RColor* foreground, RColor* background);
-    void On_InvalidateRange(qint64 start, qint64 end, int refreshGrid);
-    void On_InvalidateByte(qint64 pos, int refreshGrid);
+    void EditorGetHexData(Ruint64 pos, int count, uchar* bytes, RColor* foreground, RColor* background) override;
+    void On_InvalidateRange(qint64 start, qint64 end, int refreshGrid) override;
+    void On_InvalidateByte(qint64 pos, int refreshGrid) override;
     void On_InvalidateAll(int refreshGrid);
     void On_SetDataSize(qint64 size);
     void On_SetTitle();
@@ -629,23 +634,42 @@ public slots:
     void On_SetSelection(qint64 start, qint64 size, int showStatus);
     void On_SetCursor(qint64 pos, int subPos, int area, int scroll, int navReason);
     void On_ParseFinished(qint64 start, qint64 end);
-    void EditorFocus(Qt::FocusReason reason);
+    void EditorFocus(Qt::FocusReason reason) override;
     void On_GridAuto_Focused(Qt::FocusReason reason);
     void On_CheckModifications();
-    void On_PushNavigationHistory(int reason);
-    void EditorCursorMove();
-    void EditorSelect(int showStatus);
+    void On_PushNavigationHistory(int reason) override;
+    void EditorCursorMove() override;
+    void EditorSelect(int showStatus) override;
     void On_SplitterTop_doubleClicked();
     void On_SplitterBottom_doubleClicked();
     void On_GridAuto_horizontalScroll(int value);
     void On_GridAuto_verticalScroll(int value);
-    void EditorSynchronize(Rint64 scrollX, Rint64 line, int isText);
+    void EditorSynchronize(Rint64 scrollX, Rint64 line, int isText) override;
+    void On_CalculateMatchingBraces(qint64 pos, qint64* start1, qint64* size1, qint64* start2, qint64* size2) override;
+    // The mini map of the sending editor's frame outlines the structure.
+    void On_HighlightStructChanged(qint64 start, qint64 end) override;
+    // Pastes the primary selection (else the current clipboard slot) at the byte under the point.
+    void EditorMiddleClick(const QPoint& globalPoint) override;
+    // The template's variables at the position, outermost first, one a line, with their values.
+    void EditorTemplateHint(Rint64 pos, int subPos, QString& hint) override;
+    void EditorDebugHint(Rint64 pos, int subPos, Rint64 selStart, Rint64 selSize, QString& hint) override;
+    void EditorGetHighlightVariable(Rint64 pos, int highlightVar, Rint64& start, Rint64& end, int highlightStruct,
+                                    Rint64& startStruct, Rint64& endStruct, RListUInt64* ranges) override;
+    // The file bar's area menu, the mini map's options and the ruler's menu (the main window's, kind 2).
+    void On_FileBar_customContextMenuRequested(const QPoint& pt) override;
+    void On_MiniMap_customContextMenuRequested(const QPoint& pt) override;
+    void On_Ruler_customContextMenuRequested(const QPoint& pt) override;
+    // Sets or clears a bit of the file bar's area flags that apply to this document (Run Template and Syntax
+    // exclude each other).
+    void UpdateFileBarAreaFlag(int bit, bool on);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    // The file bar's area menu, made on first use.
+    std::unique_ptr<QMenu> fFileBarMenu;
     // Grows both window arrays to capacity, dropping their contents.
     void GrowWindow(int capacity);
     bool UsesRealtimeHighlighting() const;

@@ -7,6 +7,10 @@
 void TFormEdit::CalculateMatchingBraces(Rint64 pos, Rint64* start1, Rint64* size1, Rint64* start2, Rint64* size2,
                                         int* kind)
 {
+    // The editors' brace highlight does not ask for the kind.
+    int unusedKind = 0;
+    if (!kind)
+        kind = &unusedKind;
     *start1 = *start2 = -1;
     *size1 = *size2 = 0;
     *kind = 0;

@@ -2,9 +2,10 @@
 
 #include "RTypes.h"
 
-class QObject;
+#include <QString>
+
+class QPoint;
 class RClipboard;
-class QString;
 class RFile;
 class QWidget;
 class REditZyq;
@@ -12,30 +13,36 @@ class RFindRanges;
 class TFormEdit;
 
 // What a document window asks of the main window: navigation history, status-bar fields, synchronized scrolling,
-// the shared template-results refresh and the panels that follow the active document. The main window implements
-// it and registers itself; without one the document does its own part and skips these. Main thread only.
+// the shared template-results refresh, the editors' context menus and the panels that follow the active document.
+// The main window implements it and registers itself; without one the document does its own part and skips these.
+// Main thread only, except where a call says otherwise.
+//
+// Every call is pure: a frame that does not answer one does not compile. Where the main window has no panel for a
+// call yet, its no-op lives there with a comment naming the panel. To add one: declare it here, answer it in
+// TFormZyqEd and in the test frames (tests/document/QuietFrame.h), and call it from the document.
 class RDocumentFrameLink
 {
 public:
     virtual ~RDocumentFrameLink() = default;
 
-    // Navigation history: a jump's two ends, and forgetting a closing document.
+    // ---- Navigation history: a jump's two ends, and forgetting a closing document ----
     virtual void PushNavigationHistory(TFormEdit* document, Rint64 position, int reason) = 0;
     virtual void UpdateNavigation(TFormEdit* document, int type, Rint64 position, Rint64 count) = 0;
     virtual void RemoveNavigationHistory(TFormEdit* document) = 0;
 
-    // Status-bar fields of the active document.
+    // ---- Status-bar fields of the active document ----
     virtual void UpdateStatusBarSize() = 0;
     virtual void UpdateStatusBarPosition() = 0;
     virtual void UpdateStatusBarEndian() = 0;
     virtual void UpdateStatusBarCharSet() = 0;
-    virtual void UpdateStatusBarValue() {}
-    virtual void UpdateStatusBarInterface() {}
-    virtual void UpdateStatusBarSyntax() {}
-    virtual void UpdateStatusBarLinefeeds() {}
-    virtual void UpdateStatusBarTabs() {}
-    virtual void UpdateStatusBarInsert() {}
+    virtual void UpdateStatusBarValue() = 0;
+    virtual void UpdateStatusBarInterface() = 0;
+    virtual void UpdateStatusBarSyntax() = 0;
+    virtual void UpdateStatusBarLinefeeds() = 0;
+    virtual void UpdateStatusBarTabs() = 0;
+    virtual void UpdateStatusBarInsert() = 0;
 
+    // ---- Scrolling and the active document ----
     // Whether the View menu's synchronized scrolling of editors (0) or of template results (1) is on.
     virtual int GetSynchronizing(int kind) = 0;
     // Passes one document's scroll on to every document.
@@ -43,31 +50,35 @@ public:
     virtual void SynchronizedTemplateScroll(QWidget* source, Rint64 dx, Rint64 dy) = 0;
     // One grid changed the shared column settings: every document's grid follows.
     virtual void UpdateAllTemplateResults(int rebuild, QWidget* source) = 0;
-    // The document's file is in insert (1) or overwrite (0) mode.
-    virtual int GetInsertMode() = 0;
     virtual void SelectFile(TFormEdit* document) = 0;
     // The Inspector shows the bytes of the document at its cursor in the given byte order.
     virtual void UpdateInspector(TFormEdit* document, int endian) = 0;
 
     // ---- Typing ----
+    // The document's file is in insert (1) or overwrite (0) mode.
+    virtual int GetInsertMode() = 0;
     // The main window keeps one insert mode for documents with a hex profile (0) and one for those with a text
     // profile (1); a frame with a single mode answers it for both.
-    virtual int GetProfileInsertMode(int textProfile)
-    {
-        (void)textProfile;
-        return GetInsertMode();
-    }
-    // ---- end of typing ----
+    virtual int GetProfileInsertMode(int textProfile) = 0;
 
-    // ---- Undo and redo ----
+    // ---- The editors' context menus and clicks ----
+    // The menu of an editor's data area (kind 0), address column (1) or ruler (2) at a global point.
+    virtual void On_EditorContextMenu(const QPoint& globalPoint, int kind) = 0;
+    // A click on a line's address while address clicks are allowed (0-based line).
+    virtual void On_EditorAddressClicked(Rint64 line) = 0;
+    // The debugger's tool tip for a position of the document and its selection; empty when there is none.
+    virtual QString GetDebugHint(TFormEdit* document, Rint64 position, Rint64 selStart, Rint64 selSize) = 0;
+
+    // ---- Undo, redo and the clipboard ----
     // The Edit menu's Undo and Redo commands follow the active document's undo stack. Main thread, unless
     // QueuesMenuEditUndo says the frame carries a call from another thread over to the main thread itself.
-    virtual void UpdateMenuEditUndo() {}
-    virtual bool QueuesMenuEditUndo() const { return false; }
+    virtual void UpdateMenuEditUndo() = 0;
+    virtual bool QueuesMenuEditUndo() const = 0;
     // The clipboard manager that Cut, Copy and Paste go through; null without one.
-    virtual RClipboard* GetClipboard() { return nullptr; }
+    virtual RClipboard* GetClipboard() = 0;
 
-    // Titles: the list of open files shows the document under its title; the active one's title is the window's.
+    // ---- Titles, files on disk and recovery ----
+    // The list of open files shows the document under its title; the active one's title is the window's.
     virtual void UpdateOpenedList(TFormEdit* document, const QString& title) = 0;
     virtual void ShowWindowTitle(TFormEdit* document, const QString& title) = 0;
     // A bookmark definition changed its file name: the workspace rebuilds its bookmarked files.
@@ -79,29 +90,23 @@ public:
     // Starts an auto-recovery save of the file.
     virtual void TriggerAutoRecovery(RFile* file) = 0;
 
-    // ---- Range upkeep and result objects ----
-    // Panels that show a document's results refresh after an edit moved them.
-    virtual void RefreshFindResults() {}
-    virtual void RefreshFindInFiles() {}
-    virtual void RefreshCompare() {}
-    virtual void RefreshBreakpoints() {}
-    virtual void RefreshBookmarks() {}
-    virtual void RefreshVariables() {}
+    // ---- Panels that show a document's results: they refresh after an edit moved them ----
+    virtual void RefreshFindResults() = 0;
+    virtual void RefreshFindInFiles() = 0;
+    virtual void RefreshCompare() = 0;
+    virtual void RefreshBreakpoints() = 0;
+    virtual void RefreshBookmarks() = 0;
+    virtual void RefreshVariables() = 0;
+    // The hits of the last find in files (one record per file), made when create is set; null when none.
+    virtual RFindRanges* GetFindInFileRanges(int create) = 0;
 
     // ---- Document layout ----
     // The View menu's entries follow the active document's panes.
-    virtual void UpdateMenuView(int) {}
+    virtual void UpdateMenuView(int rebuild) = 0;
     // Whether the View menu shows the template results as visible; -1 when it has no such entry.
-    virtual int GetTemplateResultsChecked() { return -1; }
-    // Every document applies its profile again (after the panel moved to another side).
-    virtual void ApplyAllInterfaces() {}
-    // The hits of the last find in files (one record per file), made when create is set; null when none.
-    virtual RFindRanges* GetFindInFileRanges(int create)
-    {
-        (void)create;
-        return nullptr;
-    }
-    // ---- end of the range upkeep block ----
+    virtual int GetTemplateResultsChecked() = 0;
+    // Every open document applies its profile and panel position again (after the panel moved to another side).
+    virtual void ApplyAllInterfaces() = 0;
 };
 
 void R_SetDocumentFrameLink(RDocumentFrameLink* link);

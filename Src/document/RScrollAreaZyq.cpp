@@ -1,24 +1,14 @@
 #include "RScrollAreaZyq.h"
 
-#include "REditDocument.h"
+#include "RDocumentFrameLink.h"
+#include "REditDocumentSlots.h"
 #include "RFile.h"
-#include "RMainWindowLink.h"
 
-#include <QMetaMethod>
 #include <QSplitter>
+#include <functional>
+#include <type_traits>
 
 namespace {
-
-QMetaMethod FindSignal(const QObject* sender, const char* name)
-{
-    const QMetaObject* meta = sender->metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        if (method.methodType() == QMetaMethod::Signal && method.name() == name)
-            return method;
-    }
-    return {};
-}
 
 // A collapsed splitter pane keeps its visibility; only its size tells.
 bool PaneHidden(QSplitter* splitter, QWidget* pane)
@@ -37,6 +27,7 @@ bool PaneHidden(QSplitter* splitter, QWidget* pane)
 RScrollAreaZyq::RScrollAreaZyq(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
+    connect(SplitterMiniMap, &QSplitter::splitterMoved, this, &RScrollAreaZyq::on_SplitterMiniMap_splitterMoved);
     fMiniMapSide = 1;
     // The ruler's height follows its font; the form's placeholder minimum would leave it taller than its maximum.
     Ruler->ResizeRuler();
@@ -75,7 +66,16 @@ RScrollAreaZyq::RScrollAreaZyq(QWidget* parent) : QWidget(parent)
     MiniMap->SetScrollBar(ScrollBarRight);
 }
 
-void RScrollAreaZyq::Initialize(RFile* file, REditDocument* document)
+template <class Sender, class Signal, class Handler>
+void RScrollAreaZyq::JoinDocument(Sender* sender, Signal signal, REditDocumentSlots* document, Handler handler)
+{
+    if constexpr (std::is_member_function_pointer_v<Handler>)
+        Keep(connect(sender, signal, document->GetObject(), std::bind_front(handler, document)));
+    else
+        Keep(connect(sender, signal, document->GetObject(), handler));
+}
+
+void RScrollAreaZyq::Initialize(RFile* file, REditDocumentSlots* document)
 {
     for (const QMetaObject::Connection& connection : fDocumentConnections)
         disconnect(connection);
@@ -87,57 +87,56 @@ void RScrollAreaZyq::Initialize(RFile* file, REditDocument* document)
     Editor->SetDataSize(file ? file->GetSize() : 0, 0);
     EditorScroll();
 
-    QObject* doc = document ? document->GetObject() : nullptr;
-    RMainWindowLink* link = R_GetMainWindowLink();
-    QObject* mainWindow = link ? link->GetObject() : nullptr;
+    // The frame's own parts.
+    Keep(connect(Editor, &REditZyq::OnScroll, this, &RScrollAreaZyq::EditorScroll));
+    Keep(connect(Editor, &REditZyq::OnLineChanged, MiniMap, &RMiniMap::On_LineChanged));
+    Keep(connect(Editor, &REditZyq::OnWrapWidthChanged, MiniMap, &RMiniMap::On_WrapWidthChanged));
+    // The main window, found when the request comes, so that a frame made before it registers still reaches it.
+    Keep(connect(Editor, &REditZyq::OnContextMenu, this, [](const QPoint& pt, int area) {
+        if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+            link->On_EditorContextMenu(pt, area);
+    }));
+    Keep(connect(Editor, &REditZyq::OnAddressClicked, this, [](Rint64 line) {
+        if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+            link->On_EditorAddressClicked(line);
+    }));
+    if (!document)
+        return;
 
-    ConnectByName(Editor, "OnGetHexData", doc, "EditorGetHexData");
-    ConnectByName(Editor, "OnCursorMove", doc, "EditorCursorMove");
-    ConnectByName(Editor, "OnSelect", doc, "EditorSelect");
-    ConnectByName(Editor, "OnEdit", doc, "EditorEdit");
-    ConnectByName(Editor, "OnDelete", doc, "EditorDelete");
-    ConnectByName(Editor, "OnFocus", doc, "EditorFocus");
-    ConnectByName(Editor, "OnSynchronize", doc, "EditorSynchronize");
-    ConnectByName(Editor, "OnHighlightVar", doc, "EditorGetHighlightVariable");
-    ConnectByName(Editor, "OnScroll", this, "EditorScroll");
-    ConnectByName(Editor, "OnContextMenu", mainWindow, "On_EditorContextMenu");
-    ConnectByName(Editor, "OnMiddleClick", doc, "EditorMiddleClick");
-    ConnectByName(Editor, "OnTabPress", doc, "EditorProcessTab");
-    ConnectByName(Editor, "OnTemplateHint", doc, "EditorTemplateHint");
-    ConnectByName(Editor, "OnDebugHint", doc, "EditorDebugHint");
-    ConnectByName(Editor, "OnInputMethodEditRemove", doc, "EditorInputMethodEditRemove");
-    ConnectByName(Editor, "OnInputMethodEditInsert", doc, "EditorInputMethodEditInsert");
-    ConnectByName(FileBar, "customContextMenuRequested", doc, "On_FileBar_customContextMenuRequested");
-    ConnectByName(Editor, "OnAddressClicked", mainWindow, "On_EditorAddressClicked");
-    ConnectByName(Editor, "OnInvalidateRange", doc, "On_InvalidateRange");
-    ConnectByName(Editor, "OnInvalidateByte", doc, "On_InvalidateByte");
-    ConnectByName(Editor, "OnHighlightStructChanged", doc, "On_HighlightStructChanged");
-    ConnectByName(Editor, "OnLineChanged", MiniMap, "On_LineChanged");
-    ConnectByName(Editor, "OnWrapWidthChanged", MiniMap, "On_WrapWidthChanged");
-    ConnectByName(MiniMap, "customContextMenuRequested", doc, "On_MiniMap_customContextMenuRequested");
-    ConnectByName(Ruler, "customContextMenuRequested", doc, "On_Ruler_customContextMenuRequested");
-    ConnectByName(Editor, "OnCalculateMatchingBraces", doc, "On_CalculateMatchingBraces");
-    ConnectByName(Editor, "OnPushNavigationHistory", doc, "On_PushNavigationHistory");
+    using Slots = REditDocumentSlots;
+    JoinDocument(Editor, &REditZyq::OnGetHexData, document, &Slots::EditorGetHexData);
+    JoinDocument(Editor, &REditZyq::OnCursorMove, document, &Slots::EditorCursorMove);
+    JoinDocument(Editor, &REditZyq::OnSelect, document, &Slots::EditorSelect);
+    JoinDocument(Editor, &REditZyq::OnEdit, document, &Slots::EditorEdit);
+    JoinDocument(Editor, &REditZyq::OnDelete, document, &Slots::EditorDelete);
+    JoinDocument(Editor, &REditZyq::OnFocus, document, &Slots::EditorFocus);
+    JoinDocument(Editor, &REditZyq::OnSynchronize, document, &Slots::EditorSynchronize);
+    JoinDocument(Editor, &REditZyq::OnHighlightVar, document, &Slots::EditorGetHighlightVariable);
+    JoinDocument(Editor, &REditZyq::OnMiddleClick, document, &Slots::EditorMiddleClick);
+    JoinDocument(Editor, &REditZyq::OnTabPress, document, &Slots::EditorProcessTab);
+    JoinDocument(Editor, &REditZyq::OnTemplateHint, document, &Slots::EditorTemplateHint);
+    JoinDocument(Editor, &REditZyq::OnDebugHint, document, &Slots::EditorDebugHint);
+    JoinDocument(Editor, &REditZyq::OnInputMethodEditRemove, document, &Slots::EditorInputMethodEditRemove);
+    JoinDocument(Editor, &REditZyq::OnInputMethodEditInsert, document, &Slots::EditorInputMethodEditInsert);
+    // The widget's last argument says whether the document's views are marked dirty; the document decides that.
+    JoinDocument(Editor, &REditZyq::OnInvalidateRange, document,
+                 [document](qlonglong b1, qlonglong b2, int dataChanged, int) {
+                     document->On_InvalidateRange(b1, b2, dataChanged);
+                 });
+    JoinDocument(Editor, &REditZyq::OnInvalidateByte, document, &Slots::On_InvalidateByte);
+    JoinDocument(Editor, &REditZyq::OnHighlightStructChanged, document, &Slots::On_HighlightStructChanged);
+    JoinDocument(Editor, &REditZyq::OnCalculateMatchingBraces, document, &Slots::On_CalculateMatchingBraces);
+    JoinDocument(Editor, &REditZyq::OnPushNavigationHistory, document, &Slots::On_PushNavigationHistory);
+    JoinDocument(FileBar, &QWidget::customContextMenuRequested, document,
+                 &Slots::On_FileBar_customContextMenuRequested);
+    JoinDocument(MiniMap, &QWidget::customContextMenuRequested, document,
+                 &Slots::On_MiniMap_customContextMenuRequested);
+    JoinDocument(Ruler, &QWidget::customContextMenuRequested, document, &Slots::On_Ruler_customContextMenuRequested);
 }
 
-void RScrollAreaZyq::ConnectByName(QObject* sender, const char* signal, QObject* receiver, const char* slot)
+void RScrollAreaZyq::Keep(const QMetaObject::Connection& connection)
 {
-    if (!receiver)
-        return;
-    const QMetaMethod signalMethod = FindSignal(sender, signal);
-    if (!signalMethod.isValid())
-        return;
-    const QMetaObject* meta = receiver->metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        if (method.methodType() != QMetaMethod::Slot || method.name() != slot ||
-            !QMetaObject::checkConnectArgs(signalMethod, method))
-            continue;
-        const QMetaObject::Connection connection = connect(sender, signalMethod, receiver, method);
-        if (connection)
-            fDocumentConnections.append(connection);
-        return;
-    }
+    fDocumentConnections.append(connection);
 }
 
 void RScrollAreaZyq::EditorScroll()

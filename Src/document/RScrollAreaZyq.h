@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class QSplitter;
-class REditDocument;
+class REditDocumentSlots;
 class RFile;
 
 // The frame around one editor widget: file bar, column ruler, the editor with its mini map in a splitter, both
@@ -22,9 +22,10 @@ class RScrollAreaZyq : public QWidget, public Ui_RScrollAreaZyq
 public:
     explicit RScrollAreaZyq(QWidget* parent = nullptr);
 
-    // Hands the editor its document, sizes it to the file and connects the editor's signals to the document's
-    // object, the main window and the mini map by slot name. Calling it again replaces the earlier connections.
-    void Initialize(RFile* file, REditDocument* document);
+    // Hands the editor its document, sizes it to the file and joins the editor's signals to the document, the
+    // main window's frame link, the mini map and this frame. Calling it again replaces the earlier connections;
+    // without a document only the frame's own parts and the main window are joined.
+    void Initialize(RFile* file, REditDocumentSlots* document);
 
     // The document sets the splitters and panes the two splitter buttons open, then connects and updates them.
     void SetTopSplitter(QSplitter* splitter, QWidget* pane);
@@ -51,8 +52,12 @@ public slots:
     void on_SplitterMiniMap_splitterMoved(int pos, int index);
 
 private:
-    // The sender's signal to the receiver's slot of that name when the receiver has one that takes its arguments.
-    void ConnectByName(QObject* sender, const char* signal, QObject* receiver, const char* slot);
+    // A connection that the next Initialize replaces.
+    void Keep(const QMetaObject::Connection& connection);
+    // The sender's signal to the document's handler (a member of REditDocumentSlots or a callable), ending with
+    // the document's object.
+    template <class Sender, class Signal, class Handler>
+    void JoinDocument(Sender* sender, Signal signal, REditDocumentSlots* document, Handler handler);
     QWidget* MiniMapPane() const;
 
     QPointer<QSplitter> fTopSplitter;

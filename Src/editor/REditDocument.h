@@ -19,8 +19,7 @@ public:
     // Bytes per character of the document's character set.
     virtual int GetBytesPerChar() = 0;
 
-    // Read by the navigation history and the editor frame. The object receives the frame's connections by slot
-    // name; a slot it lacks simply gets no connection.
+    // Read by the navigation history and the editor frame; the frame's connections to the document end with it.
     virtual QObject* GetObject() = 0;
     // The document's file name as shown.
     virtual QString GetFilename() = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "REditBase.h"
 #include "RColor.h"
+#include "REditBase.h"
 #include "RTypes.h"
 
 #include <QImage>
@@ -9,6 +9,7 @@
 #include <QRect>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QTimer;
@@ -105,6 +106,8 @@ public:
     int GetHighlightStructColor() const { return fHighlightStructColor; }
     int GetHighlightStructAlpha() const { return fHighlightStructAlpha; }
     int GetHighlightStruct() const { return fHighlightStruct; }
+    // The structure outlined by HighlightStruct, start and end.
+    std::pair<Rint64, Rint64> GetHighlightStructRange() const { return {fStructStart, fStructEnd}; }
     int GetMouseOver() const { return fMouseOver; }
     int IsDragging() const { return fDragging; }
     int IsDraggingHandle() const { return fDraggingHandle; }

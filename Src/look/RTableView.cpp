@@ -86,7 +86,21 @@ RTableView::RTableView(QWidget* parent) : QTableView(parent)
     ActionCopyTable = make("ActionCopyTable", tr("Copy &All"));
     for (int k = 0; k < 7; ++k)
         ActionCopyCol[k] = make(QStringLiteral("ActionCopyCol%1").arg(k + 1).toLatin1().constData(), tr("Copy "));
-    QMetaObject::connectSlotsByName(this);
+
+    connect(ActionCopy, &QAction::triggered, this, &RTableView::on_ActionCopy_triggered);
+    connect(ActionCopyRow, &QAction::triggered, this, &RTableView::on_ActionCopyRow_triggered);
+    connect(ActionCopyColumn, &QAction::triggered, this, &RTableView::on_ActionCopyColumn_triggered);
+    connect(ActionCopyTable, &QAction::triggered, this, &RTableView::on_ActionCopyTable_triggered);
+    void (RTableView::*const copyColumn[7])() = {
+        &RTableView::on_ActionCopyCol1_triggered, &RTableView::on_ActionCopyCol2_triggered,
+        &RTableView::on_ActionCopyCol3_triggered, &RTableView::on_ActionCopyCol4_triggered,
+        &RTableView::on_ActionCopyCol5_triggered, &RTableView::on_ActionCopyCol6_triggered,
+        &RTableView::on_ActionCopyCol7_triggered};
+    for (int k = 0; k < 7; ++k)
+        connect(ActionCopyCol[k], &QAction::triggered, this, copyColumn[k]);
+    connect(ActionSelectByCells, &QAction::triggered, this, &RTableView::on_ActionSelectByCells_triggered);
+    connect(ActionSelectByRows, &QAction::triggered, this, &RTableView::on_ActionSelectByRows_triggered);
+    connect(ActionMouseWheelSelects, &QAction::triggered, this, &RTableView::on_ActionMouseWheelSelects_triggered);
 }
 
 void RTableView::UpdateRowHeight()

@@ -32,6 +32,8 @@ constexpr int kHighestRole = QDialogButtonBox::ApplyRole;
 TFormAsk::TFormAsk(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormAsk::on_ButtonBox_clicked);
+    connect(ActionHelp, &QAction::triggered, this, &TFormAsk::on_ActionHelp_triggered);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Zyq Editor"));

@@ -72,6 +72,10 @@ int TFormFileListOptions::WriteOptions(FILE* file, int)
 TFormFileList::TFormFileList(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    connect(CheckAll, &QCheckBox::clicked, this, &TFormFileList::on_CheckAll_clicked);
+    connect(TreeFiles, &QTreeWidget::itemClicked, this, &TFormFileList::on_TreeFiles_itemClicked);
+    connect(TreeFiles, &QTreeWidget::itemDoubleClicked, this, &TFormFileList::on_TreeFiles_itemDoubleClicked);
+    connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormFileList::on_ButtonBox_clicked);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);

@@ -67,6 +67,13 @@ int TFormModifiedOptions::WriteOptions(FILE* file, int)
 TFormModified::TFormModified(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    connect(CheckAll, &QCheckBox::clicked, this, &TFormModified::on_CheckAll_clicked);
+    connect(CheckAlways, &QCheckBox::clicked, this, &TFormModified::on_CheckAlways_clicked);
+    connect(TreeFiles, &QTreeWidget::itemDoubleClicked, this, &TFormModified::on_TreeFiles_itemDoubleClicked);
+    connect(TreeFiles, &QTreeWidget::itemChanged, this, &TFormModified::on_TreeFiles_itemChanged);
+    connect(TreeFiles, &QTreeWidget::itemClicked, this, &TFormModified::on_TreeFiles_itemClicked);
+    connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormModified::on_ButtonBox_clicked);
+    connect(ActionHelp, &QAction::triggered, this, &TFormModified::on_ActionHelp_triggered);
     addAction(ActionHelp);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

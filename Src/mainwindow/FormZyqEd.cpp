@@ -49,6 +49,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // 2. The form, and the window as the foundation's main window from here on.
     setupUi(this);
     // Before anything else touches the catalogue: what has no handler yet is disabled once, here.
+    ConnectCommands();
     DisableActionsWithoutHandler();
     FormZyqEd = this;
     setAttribute(Qt::WA_AlwaysShowToolTips);

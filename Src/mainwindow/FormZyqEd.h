@@ -143,11 +143,13 @@ public:
     QWidget* GetFrameWindow() override;
     void EnableTitleBarMasks(bool on) override;
 
-    // Command handlers (FormZyqEdActions.cpp). A catalogue action reaches its slot on_<name>_triggered by name; one
-    // whose slot is not written yet stays disabled, whatever the menu updates ask.
-    // The window's actions that lack their slot among the handlers, leaving out those marked with the dynamic
-    // property "noSlot" (placeholders and entries driven from elsewhere).
-    static QList<QAction*> FindActionsWithoutHandler(const QObject* window, const QMetaObject& handlers);
+    // Command handlers (FormZyqEdActions.cpp). ConnectCommands joins each catalogue action to its slot
+    // on_<name>_triggered with a typed connection; an action whose slot is not written yet stays disabled, whatever
+    // the menu updates ask.
+    void ConnectCommands();
+    // The window's direct child actions that are not among the handled ones, leaving out those marked with the
+    // dynamic property "noSlot" (placeholders and entries driven from elsewhere).
+    static QList<QAction*> FindActionsWithoutHandler(const QObject* window, const QSet<const QAction*>& handled);
     void DisableActionsWithoutHandler();
     bool IsActionWithoutHandler(const QAction* action) const { return fActionsWithoutHandler.contains(action); }
     // The one way for menu updates to enable or disable a catalogue action.
@@ -156,20 +158,12 @@ public:
     // Whether the program runs with administrator rights; tests replace the question.
     static std::function<bool()> fIsAdminUser;
 
-    // Calls owned by later parts of the frame, declared here with their final signatures.
+    // The command line's files and options once the window runs (FormZyqEdCommandLine.cpp), files handed over by
+    // a second process (FormZyqEdSingleInstance.cpp) and the window title (FormZyqEdTitle.cpp).
     void RunCommandLineParams();
     void CheckExtraParams();
     static int ReceiveLoadFileMessage(const QString& text);
-    void ShowStartupPage();
     void ShowTitle();
-    void RunScriptOnStartup();
-    void UpdateMenus(int all);
-    void ApplyTheme(int force);
-    void ApplyFonts();
-    void SaveAppWorkspace();
-    void ReadRepository();
-    void ApplyRecoveryOptions();
-    void UpdateDockingPanelTabs();
 
     // ---- Command line (FormZyqEdCommandLine*.cpp) ----
     // The grammar of a file argument; static, so that a second process uses it before any window exists.
@@ -286,7 +280,7 @@ public:
     TFormEdit* GetEditOrder() const { return fEditOrder; }
     // ---- end of the edit windows block ----
 
-    // ---- Profile and syntax of a new window (FormZyqEdWindowProfile.cpp) ----
+    // ---- Profile and syntax of a new window (FormZyqEdNew.cpp) ----
     // Chooses and applies the display profile and view values of a window made by CreateEditWindow; returns the
     // profile (null when the configuration has none) and the syntax id in syntaxID (-1 for none).
     RInterface* SetupEditWindowInterface(TFormEdit* edit, int fileKind, bool isNewFile, int* syntaxID);
@@ -359,7 +353,36 @@ public:
     void ShowWindowTitle(TFormEdit* document, const QString& title) override;
     void UpdateBookmarkedFiles() override;
     void TriggerAutoRecovery(RFile* file) override;
+    QString GetDebugHint(TFormEdit* document, Rint64 position, Rint64 selStart, Rint64 selSize) override;
+    void RefreshBreakpoints() override;
+    void RefreshVariables() override;
+    int GetTemplateResultsChecked() override;
+    void ApplyAllInterfaces() override;
     // ---- end of the document link block ----
+
+    // ---- The editors' context menus and address clicks (FormZyqEdEditorMenus.cpp) ----
+    // Kind 0 the data area, 1 the address column, 2 the ruler; any other kind does nothing. Each kind shows a
+    // fresh copy of its master menu, which holds the window's own actions, so the copy shows their current state.
+    void On_EditorContextMenu(const QPoint& globalPoint, int kind) override;
+    void On_EditorAddressClicked(Rint64 line) override;
+    void CreateEditorPopupMenu();
+    void CreateAddressPopupMenu();
+    void CreateRulerPopupMenu();
+    // A new copy of the master for the active document; the caller owns it.
+    QMenu* DuplicateEditorPopupMenu(QMenu* master);
+    QMenu* DuplicateAddressPopupMenu(QMenu* master);
+    QMenu* DuplicateRulerPopupMenu(QMenu* master);
+    // The copy shown last of kind 0, 1 or 2; null before the first request of that kind.
+    QMenu* GetShownPopupMenu(int kind) const { return kind >= 0 && kind < 3 ? fShownPopupMenus[kind].get() : nullptr; }
+
+private:
+    std::unique_ptr<QMenu> fEditorPopupMenu;
+    std::unique_ptr<QMenu> fAddressPopupMenu;
+    std::unique_ptr<QMenu> fRulerPopupMenu;
+    std::unique_ptr<QMenu> fShownPopupMenus[3];
+
+public:
+    // ---- end of the context menus block ----
 
     // --- change detection ---
     // Open files changed or deleted on disk, reloading, and the Delete File command
@@ -1258,4 +1281,5 @@ private:
 private:
     // Catalogue actions that have no slot by name yet; filled once, right after the form is built.
     QSet<const QAction*> fActionsWithoutHandler;
+    QSet<const QAction*> fHandledActions;
 };

@@ -64,3 +64,36 @@ void TFormZyqEd::ShowWindowTitle(TFormEdit*, const QString&)
 void TFormZyqEd::UpdateBookmarkedFiles() {}
 
 void TFormZyqEd::TriggerAutoRecovery(RFile*) {}
+
+QString TFormZyqEd::GetDebugHint(TFormEdit*, Rint64, Rint64, Rint64)
+{
+    // The Watches panel answers debug hints; it does not exist yet.
+    return QString();
+}
+
+void TFormZyqEd::RefreshBreakpoints()
+{
+    // The Breakpoints panel refreshes here; it does not exist yet.
+}
+
+void TFormZyqEd::RefreshVariables()
+{
+    // The Variables panel refreshes here; it does not exist yet.
+}
+
+int TFormZyqEd::GetTemplateResultsChecked()
+{
+    return ActionViewTemplate->isChecked() ? 1 : 0;
+}
+
+void TFormZyqEd::ApplyAllInterfaces()
+{
+    // A copy: applying a profile may run events that open or close documents.
+    const QList<TFormEdit*> documents = gEditList;
+    for (TFormEdit* document : documents) {
+        if (!gEditList.contains(document))
+            continue;
+        document->CheckSplitterPositions();
+        document->ApplyInterface(1);
+    }
+}

@@ -234,8 +234,10 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
         if (showErrors && showOpenError) {
             if (!target.isEmpty() && target != file->GetName())
                 file->SetSecondName(target);
+            // The user chose to restart with administrator rights: the File menu's command does it (a command
+            // without its handler is disabled and ignores the trigger).
             if (file->DisplayOpenError(result) == -99)
-                QTimer::singleShot(10, this, [this] { QMetaObject::invokeMethod(this, "On_RestartAsAdmin"); });
+                QTimer::singleShot(10, ActionFileRestartAsAdmin, &QAction::trigger);
         }
         delete file;
         R_ClearStatusMessage();

@@ -128,4 +128,5 @@ void TFormZyqEd::UpdateMenuView(int)
         ActionViewStatusSizeCommas->setCheckable(true);
         ActionViewStatusSizeCommas->setChecked(has && profile->fStatusSizeCommas != 0);
     }
+    ActionViewTemplate->setChecked(gEdit && gEdit->IsTemplateVisible(1));
 }

@@ -13,6 +13,7 @@ TFormInput* FormInput = nullptr;
 TFormInput::TFormInput(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
+    connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormInput::on_ButtonBox_clicked);
     ButtonBox->clear();
     okButton = new QPushButton(tr("&OK"), this);
     okButton->setDefault(true);

@@ -12,6 +12,7 @@ TFormInputRadio* FormInputRadio = nullptr;
 TFormInputRadio::TFormInputRadio(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
+    connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormInputRadio::on_ButtonBox_clicked);
     radios = {Radio1, Radio2,  Radio3,  Radio4,  Radio5,  Radio6,  Radio7, Radio8,
               Radio9, Radio10, Radio11, Radio12, Radio13, Radio14, Radio15};
     ButtonBox->clear();

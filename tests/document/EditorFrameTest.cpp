@@ -3,7 +3,7 @@
 
 #include "EditorFixture.h"
 #include "LinefeedsFixture.h"
-#include "NullMainWindowLink.h"
+#include "QuietFrame.h"
 #include "RDockHeader.h"
 #include "RMiniMap.h"
 #include "RRuler.h"
@@ -21,41 +21,14 @@
 
 namespace {
 
-// The main window's two slots of the frame's table, counted.
-class FakeMainWindow : public QObject
+// The main window's two rows of the frame's table, counted.
+class MainWindowLink : public QuietFrame
 {
-    Q_OBJECT
-
 public:
     int contextMenus = 0;
     int addressClicks = 0;
-
-public slots:
-    void On_EditorContextMenu(const QPoint&, int) { ++contextMenus; }
-    void On_EditorAddressClicked(Rint64) { ++addressClicks; }
-};
-
-class MainWindowLink : public NullMainWindowLink
-{
-public:
-    FakeMainWindow window;
-    QObject* GetObject() override { return &window; }
-};
-
-// A document whose object has none of the frame's slots.
-class BareDocument : public REditDocument
-{
-public:
-    QObject object;
-    int GetSynchronizing() override { return 0; }
-    int GetBytesPerChar() override { return 1; }
-    QObject* GetObject() override { return &object; }
-    QString GetFilename() override { return QString(); }
-    Rint64 PosToLine(Rint64) override { return -1; }
-    Rint64 GetDataSize() override { return 0; }
-    int ReadLine(Rint64, QString*, Rint64) override { return -1; }
-    RFile* GetFile() override { return nullptr; }
-    RLinefeeds* GetLinefeeds() override { return nullptr; }
+    void On_EditorContextMenu(const QPoint&, int) override { ++contextMenus; }
+    void On_EditorAddressClicked(Rint64) override { ++addressClicks; }
 };
 
 QByteArray Mebibyte()
@@ -72,7 +45,7 @@ protected:
     void SetUp() override
     {
         LinefeedsFixture::SetUp();
-        fSavedLink = R_GetMainWindowLink();
+        fSavedLink = R_GetDocumentFrameLink();
         fFrame = std::make_unique<RScrollAreaZyq>();
         QFont font = TestFont();
         fFrame->Editor->SetEditorFont(&font);
@@ -84,7 +57,7 @@ protected:
     {
         fFrame.reset();
         fAdapter.reset();
-        R_SetMainWindowLink(fSavedLink);
+        R_SetDocumentFrameLink(fSavedLink);
         LinefeedsFixture::TearDown();
     }
 
@@ -92,7 +65,7 @@ protected:
     void Open(const QByteArray& bytes, bool withMainWindow = true)
     {
         if (withMainWindow)
-            R_SetMainWindowLink(&fLink);
+            R_SetDocumentFrameLink(&fLink);
         fFile = OpenBytes(bytes);
         fAdapter = std::make_unique<TestDocumentAdapter>(fFrame->Editor, fFile, TestDocumentAdapter::kFrameConnects);
         fFrame->MiniMap->SetEditor(fFrame->Editor);
@@ -110,7 +83,7 @@ protected:
     std::unique_ptr<TestDocumentAdapter> fAdapter;
     RFile* fFile = nullptr;
     MainWindowLink fLink;
-    RMainWindowLink* fSavedLink = nullptr;
+    RDocumentFrameLink* fSavedLink = nullptr;
 };
 
 // ---- The form ----
@@ -315,14 +288,14 @@ TEST_P(EditorFrameWiring, SignalReachesItsSlotOnce)
         EXPECT_EQ(fAdapter->frameCalls.value(QString::fromLatin1(row.slot)), 1) << row.slot;
         break;
     case Receiver::MainWindow:
-        EXPECT_EQ(
-            QByteArray(row.slot) == "On_EditorContextMenu" ? fLink.window.contextMenus : fLink.window.addressClicks, 1);
+        EXPECT_EQ(QByteArray(row.slot) == "On_EditorContextMenu" ? fLink.contextMenus : fLink.addressClicks, 1);
         break;
     case Receiver::Frame:
     case Receiver::MiniMap:
         break;
     }
-    QObject* const receivers[] = {fAdapter.get(), &fLink.window, fFrame.get(), fFrame->MiniMap};
+    // The main window's rows are joined through the frame, which finds the main window when a request comes.
+    QObject* const receivers[] = {fAdapter.get(), fFrame.get(), fFrame.get(), fFrame->MiniMap};
     EXPECT_TRUE(Disconnects(sender, signal, receivers[int(row.receiver)])) << row.signal;
 }
 
@@ -436,35 +409,36 @@ TEST_F(EditorFrame, EditorReadsAndEditsThroughTheDocumentOnceAfterTwoInitializes
     EXPECT_EQ(first, 'z');
 }
 
-TEST_F(EditorFrame, ReceiverWithoutTheSlotsGetsNoConnection)
+TEST_F(EditorFrame, WithoutADocumentOnlyTheFramesOwnRowsAndTheMainWindowAreJoined)
 {
     fFile = OpenBytes(QByteArray(100, 'b'));
-    BareDocument document;
     fFrame->MiniMap->SetEditor(fFrame->Editor);
-    fFrame->Initialize(fFile, &document);
+    fFrame->Initialize(fFile, nullptr);
     REditZyq* editor = fFrame->Editor;
-    // Neither a document without slots nor a missing main window is connected; the frame's own rows are.
     EXPECT_FALSE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnCursorMove)));
     EXPECT_FALSE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnGetHexData)));
-    EXPECT_FALSE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnContextMenu)));
-    EXPECT_FALSE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnAddressClicked)));
     EXPECT_FALSE(Disconnects(fFrame->FileBar, QMetaMethod::fromSignal(&QWidget::customContextMenuRequested)));
+    EXPECT_TRUE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnContextMenu), fFrame.get()));
+    EXPECT_TRUE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnAddressClicked), fFrame.get()));
     EXPECT_TRUE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnScroll), fFrame.get()));
     EXPECT_TRUE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnLineChanged), fFrame->MiniMap));
     EXPECT_TRUE(Disconnects(editor, QMetaMethod::fromSignal(&REditZyq::OnWrapWidthChanged), fFrame->MiniMap));
     EXPECT_EQ(editor->GetDataSize(), 100);
 }
 
-TEST_F(EditorFrame, MainWindowSlotsNeedARegisteredLink)
+TEST_F(EditorFrame, MainWindowRegisteredAfterTheFrameStillGetsItsRequests)
 {
-    R_SetMainWindowLink(nullptr);
+    R_SetDocumentFrameLink(nullptr);
     Open(QByteArray(100, 'c'), false);
-    EXPECT_FALSE(Disconnects(fFrame->Editor, QMetaMethod::fromSignal(&REditZyq::OnContextMenu)));
-    // Registered later: the next Initialize connects it.
-    R_SetMainWindowLink(&fLink);
-    fFrame->Initialize(fFile, fAdapter.get());
+    // Nobody to ask yet: the request goes nowhere.
     emit fFrame->Editor->OnContextMenu(QPoint(), 1);
-    EXPECT_EQ(fLink.window.contextMenus, 1);
+    EXPECT_EQ(fLink.contextMenus, 0);
+    // Registered later: the same joins reach it, without a new Initialize.
+    R_SetDocumentFrameLink(&fLink);
+    emit fFrame->Editor->OnContextMenu(QPoint(), 1);
+    emit fFrame->Editor->OnAddressClicked(3);
+    EXPECT_EQ(fLink.contextMenus, 1);
+    EXPECT_EQ(fLink.addressClicks, 1);
 }
 
 TEST_F(EditorFrame, InitializeShowsTheFileSizeInEditorAndBarsAtOnce)
@@ -704,5 +678,3 @@ INSTANTIATE_TEST_SUITE_P(EditorFrame, EditorFrameSplitterButtons,
                              ButtonsCase{true, Pane::Hidden, false, true, true, true}));
 
 } // namespace
-
-#include "EditorFrameTest.moc"

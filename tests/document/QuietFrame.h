@@ -3,7 +3,7 @@
 #include "RDocumentFrameLink.h"
 
 // A main window that answers every document call with nothing: insert mode, no synchronized scrolling, the file
-// still there. Test frames override only what they record.
+// still there, no clipboard and no panels. Test frames override only what they record.
 class QuietFrame : public RDocumentFrameLink
 {
 public:
@@ -27,4 +27,27 @@ public:
     int CheckForDelete(RFile*) override { return 0; }
     int CheckForChange(RFile*, int) override { return -1; }
     void TriggerAutoRecovery(RFile*) override {}
+    void UpdateStatusBarValue() override {}
+    void UpdateStatusBarInterface() override {}
+    void UpdateStatusBarSyntax() override {}
+    void UpdateStatusBarLinefeeds() override {}
+    void UpdateStatusBarTabs() override {}
+    void UpdateStatusBarInsert() override {}
+    int GetProfileInsertMode(int) override { return GetInsertMode(); }
+    void On_EditorContextMenu(const QPoint&, int) override {}
+    void On_EditorAddressClicked(Rint64) override {}
+    QString GetDebugHint(TFormEdit*, Rint64, Rint64, Rint64) override { return QString(); }
+    void UpdateMenuEditUndo() override {}
+    bool QueuesMenuEditUndo() const override { return false; }
+    RClipboard* GetClipboard() override { return nullptr; }
+    void RefreshFindResults() override {}
+    void RefreshFindInFiles() override {}
+    void RefreshCompare() override {}
+    void RefreshBreakpoints() override {}
+    void RefreshBookmarks() override {}
+    void RefreshVariables() override {}
+    RFindRanges* GetFindInFileRanges(int) override { return nullptr; }
+    void UpdateMenuView(int) override {}
+    int GetTemplateResultsChecked() override { return -1; }
+    void ApplyAllInterfaces() override {}
 };

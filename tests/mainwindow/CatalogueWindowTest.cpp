@@ -240,35 +240,22 @@ TEST_F(CatalogueHandlers, MenuUpdatesCannotEnableACommandWithoutHandler)
     fWindow->SetActionEnabled(nullptr, true);
 }
 
-// Stands for the window in the reflection rule: handlers by name, one taking the checked flag.
-class HandlerOwner : public QObject
+TEST(CatalogueHandlerRule, FindsTheDirectActionsWithoutAHandler)
 {
-    Q_OBJECT
-
-public slots:
-    void on_ActionOne_triggered() {}
-    void on_ActionTwo_triggered(bool) {}
-    void on_ActionThree_toggled(bool) {}
-};
-
-TEST(CatalogueHandlerRule, FindsTheDirectActionsWithoutATriggeredSlot)
-{
-    HandlerOwner owner;
-    const auto make = [&owner](const char* name, QObject* parent) {
+    QObject owner;
+    const auto make = [](const char* name, QObject* parent) {
         auto* action = new QAction(parent);
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    make("ActionOne", &owner);
-    make("ActionTwo", &owner);
-    QAction* three = make("ActionThree", &owner); // a slot, but for another signal
-    QAction* four = make("ActionFour", &owner);   // no slot at all
+    QAction* one = make("ActionOne", &owner);
+    QAction* two = make("ActionTwo", &owner);
+    QAction* three = make("ActionThree", &owner); // no handler
     make("ActionFive", &owner)->setProperty("noSlot", true);
     make("", &owner);                                // unnamed: not a catalogue command
     make("ActionSix", make("ActionHolder", &owner)); // not a direct child
     QAction* holder = owner.findChild<QAction*>(QStringLiteral("ActionHolder"));
-    EXPECT_EQ(TFormZyqEd::FindActionsWithoutHandler(&owner, HandlerOwner::staticMetaObject),
-              QList<QAction*>({three, four, holder}));
+    EXPECT_EQ(TFormZyqEd::FindActionsWithoutHandler(&owner, {one, two}), QList<QAction*>({three, holder}));
 }
 
 using CatalogueKeys = MainWindowFixture;
@@ -302,5 +289,3 @@ TEST_F(CatalogueKeys, OpenSaveAndCloseKeysReachTheirCommands)
         EXPECT_EQ(spy.count(), handled ? 2 : 1);
     }
 }
-
-#include "CatalogueWindowTest.moc"

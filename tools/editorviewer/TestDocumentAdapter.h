@@ -1,6 +1,6 @@
 #pragma once
 
-#include "REditDocument.h"
+#include "REditDocumentSlots.h"
 #include "RTypes.h"
 
 #include <QMap>
@@ -14,14 +14,14 @@ class RListUInt64;
 
 // A stand-in for the document window: answers an editor widget's requests from one RFile and carries out its
 // edits there with undo. Test support only; the document window takes this role in the program.
-class TestDocumentAdapter : public QObject, public REditDocument
+class TestDocumentAdapter : public QObject, public REditDocumentSlots
 {
     Q_OBJECT
 
 public:
     // Connects to the editor's signals and gives it the file's size; neither is owned.
     TestDocumentAdapter(REditZyq* editor, RFile* file, QObject* parent = nullptr);
-    // For an editor inside a frame, whose Initialize makes the connections by slot name.
+    // For an editor inside a frame, whose Initialize joins the editor's signals to this document.
     enum FrameConnects { kFrameConnects };
     TestDocumentAdapter(REditZyq* editor, RFile* file, FrameConnects, QObject* parent = nullptr);
 
@@ -52,33 +52,33 @@ public:
     int lastNavigationReason = -1;
 
 public slots:
-    void EditorCursorMove();
-    void EditorSelect(int showStatusMessage);
-    void EditorFocus(Qt::FocusReason reason);
-    void EditorSynchronize(Rint64 deltaX, Rint64 deltaY, int isText);
+    void EditorCursorMove() override;
+    void EditorSelect(int showStatusMessage) override;
+    void EditorFocus(Qt::FocusReason reason) override;
+    void EditorSynchronize(Rint64 deltaX, Rint64 deltaY, int isText) override;
     void EditorGetHighlightVariable(Rint64 pos, int highlightVar, Rint64& start, Rint64& end, int highlightStruct,
-                                    Rint64& startStruct, Rint64& endStruct, RListUInt64* ranges);
-    void EditorMiddleClick(const QPoint& pt);
-    void EditorProcessTab(int backwards);
-    void EditorTemplateHint(Rint64 pos, int subpos, QString& hint);
-    void EditorDebugHint(Rint64 pos, int subpos, Rint64 selstart, Rint64 selsize, QString& hint);
+                                    Rint64& startStruct, Rint64& endStruct, RListUInt64* ranges) override;
+    void EditorMiddleClick(const QPoint& pt) override;
+    void EditorProcessTab(int backwards) override;
+    void EditorTemplateHint(Rint64 pos, int subpos, QString& hint) override;
+    void EditorDebugHint(Rint64 pos, int subpos, Rint64 selstart, Rint64 selsize, QString& hint) override;
     // Input-method edits: the bytes inserted or removed with the undo choice given, the widget's cursor and
     // selection shifted as the document shifts them; refused on a read-only file or outside the data.
-    void EditorInputMethodEditInsert(Rint64 pos, uchar* data, int count, int undo, bool& cancel);
-    void EditorInputMethodEditRemove(Rint64 pos, Rint64 count, int undo, bool& cancel);
-    void On_FileBar_customContextMenuRequested(const QPoint& pt);
-    void On_InvalidateRange(qlonglong b1, qlonglong b2, int dataChanged);
-    void On_InvalidateByte(qlonglong b, int dataChanged);
-    void On_HighlightStructChanged(qlonglong b1, qlonglong b2);
-    void On_MiniMap_customContextMenuRequested(const QPoint& pt);
-    void On_Ruler_customContextMenuRequested(const QPoint& pt);
-    void On_CalculateMatchingBraces(qlonglong pos, qint64* start1, qint64* size1, qint64* start2, qint64* size2);
-    void On_PushNavigationHistory(int reason);
+    void EditorInputMethodEditInsert(Rint64 pos, uchar* data, int count, int undo, bool& cancel) override;
+    void EditorInputMethodEditRemove(Rint64 pos, Rint64 count, int undo, bool& cancel) override;
+    void On_FileBar_customContextMenuRequested(const QPoint& pt) override;
+    void On_InvalidateRange(qlonglong b1, qlonglong b2, int dataChanged) override;
+    void On_InvalidateByte(qlonglong b, int dataChanged) override;
+    void On_HighlightStructChanged(qlonglong b1, qlonglong b2) override;
+    void On_MiniMap_customContextMenuRequested(const QPoint& pt) override;
+    void On_Ruler_customContextMenuRequested(const QPoint& pt) override;
+    void On_CalculateMatchingBraces(qlonglong pos, qint64* start1, qint64* size1, qint64* start2,
+                                    qint64* size2) override;
+    void On_PushNavigationHistory(int reason) override;
 
-private slots:
-    void EditorGetHexData(Ruint64 pos, int width, uchar* data, RColor* foreColors, RColor* backColors);
-    void EditorEdit(Ruint64 pos, int subPos, QChar c, int type, int& count, bool& cancel);
-    void EditorDelete(int undo, int autoIndentActive);
+    void EditorGetHexData(Ruint64 pos, int width, uchar* data, RColor* foreColors, RColor* backColors) override;
+    void EditorEdit(Ruint64 pos, int subPos, QChar c, int type, int& count, bool& cancel) override;
+    void EditorDelete(int undo, int autoIndentActive) override;
 
 private:
     void SizeChanged();

@@ -1,0 +1,280 @@
+// The whole program on a virtual X server, used for a minute as a new user would: a 1 MiB binary file and a text
+// file, typing in each, moving with keys and the mouse, the editor's context menu, a template run from the
+// Templates menu, every top-level menu opened once, both documents closed and the program left through File > Exit.
+// Every message Qt prints goes to standard error in a form of its own; none may be a warning, and none may tell of
+// a connection that was not made.
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kStartMs = 30000;
+constexpr int kStepMs = 10000;
+
+// Each of Qt's messages in the child starts with this and its type.
+constexpr char kPattern[] = "QtMessage %{type}: %{message}";
+
+bool WaitFor(const std::function<bool()>& condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QString Tool(const QStringList& arguments, const QString& display)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(kStepMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return QStringLiteral("failed");
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+struct ChildGuard
+{
+    QProcess& process;
+    ~ChildGuard()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+};
+
+// The lines of the child's standard error that are Qt warnings or worse, or that tell of a lost connection.
+QStringList BadLines(const QByteArray& errors)
+{
+    static const char* const kConnectionWords[] = {"QObject::connect", "No such signal", "No such slot",
+                                                   "connectSlotsByName"};
+    QStringList bad;
+    for (const QByteArray& line : errors.split('\n')) {
+        bool isBad = line.startsWith("QtMessage warning") || line.startsWith("QtMessage critical") ||
+                     line.startsWith("QtMessage fatal");
+        for (const char* word : kConnectionWords)
+            isBad = isBad || line.contains(word);
+        if (isBad)
+            bad.append(QString::fromLocal8Bit(line));
+    }
+    return bad;
+}
+
+class WiringInProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* program : {"Xvfb", "xdotool"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+                << "'" << program << "' not found: install it";
+        for (const char* folder : {"home", "config", "data", "cache", "tmp", "runtime", "work"})
+            ASSERT_TRUE(QDir().mkpath(fSandbox.filePath(QLatin1String(folder))));
+        ASSERT_TRUE(QFile::setPermissions(fSandbox.filePath(QStringLiteral("runtime")),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+
+    QString Work(const QString& name) const { return fSandbox.filePath(QStringLiteral("work/") + name); }
+
+    QString StartServer()
+    {
+        fServer.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
+        QByteArray out;
+        WaitFor(
+            [&] {
+                fServer.waitForReadyRead(50);
+                out += fServer.readAllStandardOutput();
+                return out.contains('\n') || fServer.state() == QProcess::NotRunning;
+            },
+            kStartMs);
+        const QByteArray number = out.trimmed();
+        return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
+    }
+
+    void StartProgram(const QString& display, const QStringList& arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_LOGGING_RULES"));
+        env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QLatin1String(kPattern));
+        env.insert(QStringLiteral("HOME"), fSandbox.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), fSandbox.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), fSandbox.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), fSandbox.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), fSandbox.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("TMPDIR"), fSandbox.filePath(QStringLiteral("tmp")));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("strict_string_checks=0"));
+        fProgram.setProcessEnvironment(env);
+        fProgram.setWorkingDirectory(Work(QString()));
+        fProgram.start(QStringLiteral(ZYQ_PROGRAM), arguments);
+    }
+
+    void Drain()
+    {
+        fProgram.waitForReadyRead(20);
+        fOut += fProgram.readAllStandardOutput();
+        fErr += fProgram.readAllStandardError();
+    }
+
+    bool FindWindow(const QString& display, const QString& title)
+    {
+        const QString ids = Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                  QStringLiteral("^Zyq Editor")},
+                                 display);
+        for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (Tool({QStringLiteral("getwindowname"), id}, display) == title) {
+                fWindowId = id;
+                return true;
+            }
+        return false;
+    }
+
+    QString Title(const QString& display) { return Tool({QStringLiteral("getwindowname"), fWindowId}, display); }
+
+    // Keys with a pause between them, and the program's output read meanwhile.
+    void Keys(const QString& display, const QStringList& keys)
+    {
+        EXPECT_EQ(
+            Tool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys, display),
+            QString())
+            << keys.join(QLatin1Char(' ')).toStdString();
+        Settle();
+    }
+
+    // A mouse click at a place of the main window.
+    void Click(const QString& display, int x, int y, int button)
+    {
+        EXPECT_EQ(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), fWindowId, QString::number(x),
+                        QString::number(y), QStringLiteral("click"), QString::number(button)},
+                       display),
+                  QString());
+        Settle();
+    }
+
+    // Lets the program paint and answer what it was sent.
+    void Settle()
+    {
+        WaitFor(
+            [&] {
+                Drain();
+                return false;
+            },
+            300);
+    }
+
+    QTemporaryDir fSandbox;
+    QProcess fServer;
+    QProcess fProgram;
+    QByteArray fOut;
+    QByteArray fErr;
+    QString fWindowId;
+};
+
+TEST_F(WiringInProgram, AMinuteOfUseLeavesNoQtWarning)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    {
+        QFile binary(Work(QStringLiteral("b.bin")));
+        ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
+        QByteArray bytes(1 << 20, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 13 + (i >> 10));
+        binary.write(bytes);
+        QFile text(Work(QStringLiteral("t.txt")));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 200; ++i)
+            text.write(QByteArray("line ") + QByteArray::number(i) + " of a plain text file\n");
+        QFile header(Work(QStringLiteral("hdr.bt")));
+        ASSERT_TRUE(header.open(QIODevice::WriteOnly));
+        header.write("struct HDR { uchar magic[4]; uint count; uchar rest[8]; } hdr;\n");
+    }
+
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("t.txt"), QStringLiteral("b.bin"),
+                           QStringLiteral("-template:hdr.bt")});
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            Drain();
+            return fOut.contains("Finished Startup") || fProgram.state() == QProcess::NotRunning;
+        },
+        kStartMs))
+        << fErr.toStdString();
+    const QString binaryTitle = QStringLiteral("Zyq Editor - ") + Work(QStringLiteral("b.bin"));
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, binaryTitle); }, kStartMs))
+        << "no window titled " << binaryTitle.toStdString() << "\n"
+        << fErr.toStdString();
+    ASSERT_EQ(Tool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display), QString());
+
+    // The binary file: hex digits, keys that move, the mouse in the data and the editor's context menu.
+    Keys(display, {QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("Right"), QStringLiteral("Down"),
+                   QStringLiteral("Next"), QStringLiteral("ctrl+End"), QStringLiteral("ctrl+Home")});
+    Click(display, 420, 300, 1);
+    Click(display, 420, 320, 3);
+    Keys(display, {QStringLiteral("Escape")});
+    // A template run from the Templates menu.
+    Keys(display, {QStringLiteral("alt+l"), QStringLiteral("r")});
+    WaitFor(
+        [&] {
+            Drain();
+            return false;
+        },
+        1500);
+
+    // The text file: characters, a new line, moves and the mouse.
+    Keys(display, {QStringLiteral("ctrl+Tab")});
+    Keys(display, {QStringLiteral("h"), QStringLiteral("i"), QStringLiteral("Return"), QStringLiteral("Left"),
+                   QStringLiteral("Up"), QStringLiteral("End"), QStringLiteral("Home"), QStringLiteral("ctrl+End")});
+    Click(display, 400, 260, 1);
+    Click(display, 400, 280, 3);
+    Keys(display, {QStringLiteral("Escape")});
+
+    // Every top-level menu once.
+    for (const char* accelerator : {"f", "e", "s", "d", "v", "o", "i", "l", "g", "p", "t", "w", "h"})
+        Keys(display, {QStringLiteral("alt+") + QLatin1String(accelerator), QStringLiteral("Escape")});
+
+    // Both documents saved and closed, then the program left through its menu.
+    Keys(display, {QStringLiteral("ctrl+s"), QStringLiteral("ctrl+w")});
+    Keys(display, {QStringLiteral("ctrl+s"), QStringLiteral("ctrl+w")});
+    EXPECT_TRUE(WaitFor([&] { return Title(display) == QLatin1String("Zyq Editor"); }, kStepMs))
+        << Title(display).toStdString();
+    Keys(display, {QStringLiteral("alt+f"), QStringLiteral("x")});
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            Drain();
+            return fProgram.state() == QProcess::NotRunning;
+        },
+        kStepMs))
+        << "the program did not end after File > Exit";
+    Drain();
+
+    const QStringList bad = BadLines(fErr);
+    EXPECT_TRUE(bad.isEmpty()) << bad.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
