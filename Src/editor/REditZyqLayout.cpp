@@ -399,7 +399,9 @@ void REditZyq::ResizeAddressColumn()
         const double symbol = metrics.horizontalAdvance(QChar(char16_t(fWhitespaceSymbols[9] & 0xFFFF)));
         width = std::max(int(fHexDigitWidth), int(symbol)) + (fCanHaveBreakpoints ? 2 : 0);
     } else {
-        fAddressTextLength = MeasureAddressText(fCurHexDigits);
+        int digits = 0;
+        fAddressTextLength = MeasureAddressText(digits);
+        fCurHexDigits = digits;
         width = int(fAddressTextLength * fHexDigitWidth + 5) + (fAddressType == 4 ? 2 : 0);
     }
     if (width != fAddressWidth) {

@@ -116,7 +116,9 @@ protected:
         return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
     }
 
-    void StartProgram(const QString& display, const QStringList& arguments)
+    // Starts the program on the display; extra holds variables that a test sets on top of the sandbox's.
+    void StartProgram(const QString& display, const QStringList& arguments,
+                      const QProcessEnvironment& extra = QProcessEnvironment())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
@@ -131,6 +133,7 @@ protected:
         env.insert(QStringLiteral("TMPDIR"), fSandbox.filePath(QStringLiteral("tmp")));
         // The X keyboard library reads its strings past their terminator when strict string checks are on.
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("strict_string_checks=0"));
+        env.insert(extra);
         fProgram.setProcessEnvironment(env);
         fProgram.setWorkingDirectory(Work(QString()));
         fProgram.start(QStringLiteral(ZYQ_PROGRAM), arguments);

@@ -4,38 +4,21 @@
 // Every message Qt prints goes to standard error in a form of its own; none may be a warning, and none may tell of
 // a connection that was not made.
 
+#include "ProgramUnderX.h"
+
 #include <QByteArray>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
-#include <functional>
-#include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kStartMs = 30000;
-constexpr int kStepMs = 10000;
+using namespace realwindow;
 
 // Each of Qt's messages in the child starts with this and its type.
 constexpr char kPattern[] = "QtMessage %{type}: %{message}";
 
-bool WaitFor(const std::function<bool()>& condition, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-QString Tool(const QStringList& arguments, const QString& display)
+// An xdotool action; its output, or "failed" so that a failed action never reads as a quiet success.
+QString Xdotool(const QStringList& arguments, const QString& display)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -49,18 +32,6 @@ QString Tool(const QStringList& arguments, const QString& display)
     }
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
-
-struct ChildGuard
-{
-    QProcess& process;
-    ~ChildGuard()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-};
 
 // The lines of the child's standard error that are Qt warnings or worse, or that tell of a lost connection.
 QStringList BadLines(const QByteArray& errors)
@@ -79,58 +50,16 @@ QStringList BadLines(const QByteArray& errors)
     return bad;
 }
 
-class WiringInProgram : public ::testing::Test
+class WiringInProgram : public ProgramUnderX
 {
 protected:
-    void SetUp() override
+    // The program with every Qt message marked by its type on standard error.
+    void StartMarkedProgram(const QString& display, const QStringList& arguments)
     {
-        for (const char* program : {"Xvfb", "xdotool"})
-            ASSERT_FALSE(QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
-                << "'" << program << "' not found: install it";
-        for (const char* folder : {"home", "config", "data", "cache", "tmp", "runtime", "work"})
-            ASSERT_TRUE(QDir().mkpath(fSandbox.filePath(QLatin1String(folder))));
-        ASSERT_TRUE(QFile::setPermissions(fSandbox.filePath(QStringLiteral("runtime")),
-                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    }
-
-    QString Work(const QString& name) const { return fSandbox.filePath(QStringLiteral("work/") + name); }
-
-    QString StartServer()
-    {
-        fServer.start(QStringLiteral("Xvfb"),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                       QStringLiteral("tcp")});
-        QByteArray out;
-        WaitFor(
-            [&] {
-                fServer.waitForReadyRead(50);
-                out += fServer.readAllStandardOutput();
-                return out.contains('\n') || fServer.state() == QProcess::NotRunning;
-            },
-            kStartMs);
-        const QByteArray number = out.trimmed();
-        return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
-    }
-
-    void StartProgram(const QString& display, const QStringList& arguments)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_LOGGING_RULES"));
-        env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QLatin1String(kPattern));
-        env.insert(QStringLiteral("HOME"), fSandbox.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), fSandbox.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), fSandbox.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), fSandbox.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), fSandbox.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("TMPDIR"), fSandbox.filePath(QStringLiteral("tmp")));
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("strict_string_checks=0"));
-        fProgram.setProcessEnvironment(env);
-        fProgram.setWorkingDirectory(Work(QString()));
-        fProgram.start(QStringLiteral(ZYQ_PROGRAM), arguments);
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("QT_LOGGING_RULES"), QString());
+        extra.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QLatin1String(kPattern));
+        StartProgram(display, arguments, extra);
     }
 
     void Drain()
@@ -140,26 +69,11 @@ protected:
         fErr += fProgram.readAllStandardError();
     }
 
-    bool FindWindow(const QString& display, const QString& title)
-    {
-        const QString ids = Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                  QStringLiteral("^Zyq Editor")},
-                                 display);
-        for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            if (Tool({QStringLiteral("getwindowname"), id}, display) == title) {
-                fWindowId = id;
-                return true;
-            }
-        return false;
-    }
-
-    QString Title(const QString& display) { return Tool({QStringLiteral("getwindowname"), fWindowId}, display); }
-
     // Keys with a pause between them, and the program's output read meanwhile.
     void Keys(const QString& display, const QStringList& keys)
     {
         EXPECT_EQ(
-            Tool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys, display),
+            Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys, display),
             QString())
             << keys.join(QLatin1Char(' ')).toStdString();
         Settle();
@@ -168,7 +82,7 @@ protected:
     // A mouse click at a place of the main window.
     void Click(const QString& display, int x, int y, int button)
     {
-        EXPECT_EQ(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), fWindowId, QString::number(x),
+        EXPECT_EQ(Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), fWindowId, QString::number(x),
                         QString::number(y), QStringLiteral("click"), QString::number(button)},
                        display),
                   QString());
@@ -186,12 +100,7 @@ protected:
             300);
     }
 
-    QTemporaryDir fSandbox;
-    QProcess fServer;
-    QProcess fProgram;
-    QByteArray fOut;
     QByteArray fErr;
-    QString fWindowId;
 };
 
 TEST_F(WiringInProgram, AMinuteOfUseLeavesNoQtWarning)
@@ -216,7 +125,7 @@ TEST_F(WiringInProgram, AMinuteOfUseLeavesNoQtWarning)
 
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("t.txt"), QStringLiteral("b.bin"),
+    StartMarkedProgram(display, {QStringLiteral("-debug"), QStringLiteral("t.txt"), QStringLiteral("b.bin"),
                            QStringLiteral("-template:hdr.bt")});
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -229,7 +138,7 @@ TEST_F(WiringInProgram, AMinuteOfUseLeavesNoQtWarning)
     ASSERT_TRUE(WaitFor([&] { return FindWindow(display, binaryTitle); }, kStartMs))
         << "no window titled " << binaryTitle.toStdString() << "\n"
         << fErr.toStdString();
-    ASSERT_EQ(Tool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display), QString());
+    ASSERT_EQ(Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display), QString());
 
     // The binary file: hex digits, keys that move, the mouse in the data and the editor's context menu.
     Keys(display, {QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("Right"), QStringLiteral("Down"),
