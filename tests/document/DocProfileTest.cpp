@@ -367,7 +367,9 @@ TEST_F(DocProfile, WrapWidthByColumnOrByWindow)
     auto window = MakeProfile(1, 0, 6);
     window->fWrapWidth = -1;
     Switch(document, window.get());
-    const int expected = int(editor->width() - editor->GetTextLeftMargin() - editor->GetSpaceWidth());
+    // The text area is what the address column leaves of the editor.
+    const int expected = int(editor->width() - editor->GetAddressWidth() - editor->GetTextLeftMargin() -
+                             editor->GetSpaceWidth());
     EXPECT_EQ(std::max(expected, 1), document->GetLinefeeds()->GetWrapWidth());
     EXPECT_EQ(0, editor->fWrapAtColumn);
 
@@ -376,7 +378,8 @@ TEST_F(DocProfile, WrapWidthByColumnOrByWindow)
     editor->resize(before.width() / 2, before.height());
     QResizeEvent resized(editor->size(), before);
     QCoreApplication::sendEvent(editor, &resized);
-    const int narrower = int(editor->width() - editor->GetTextLeftMargin() - editor->GetSpaceWidth());
+    const int narrower = int(editor->width() - editor->GetAddressWidth() - editor->GetTextLeftMargin() -
+                             editor->GetSpaceWidth());
     EXPECT_LT(narrower, expected);
     EXPECT_EQ(std::max(narrower, 1), document->GetLinefeeds()->GetWrapWidth());
 }
