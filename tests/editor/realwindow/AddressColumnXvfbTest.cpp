@@ -4,25 +4,19 @@
 // column.
 
 #include "GrabProbe.h"
+#include "ViewerRun.h"
 
-#include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct RowPlace
-{
-    int x = 0, y = 0, width = 0, height = 0;
-    QString text;
-    QRect Rect() const { return QRect(x, y, width, height); }
-};
+using namespace viewerrun;
 
 // The width in pixels from the first to the last column with ink of text drawn in the address font.
 int UnclippedInkSpan(const QString& text)
@@ -55,39 +49,14 @@ TEST(AddressColumnWidthXvfb, LastAddressIsWholeAfterTheFileGrewPastADigit)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(QByteArray(1 << 20, 'a')), 1 << 20);
     }
-    QString grabDir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-    if (grabDir.isEmpty())
-        grabDir = dir.path();
-    ASSERT_TRUE(QDir().mkpath(grabDir));
-    const QString png = grabDir + QStringLiteral("/address-column-grown.png");
+    const QString png = GrabPath(dir, QStringLiteral("address-column-grown.png"));
     const QString rows = dir.filePath(QStringLiteral("rows.txt"));
-    QFile::remove(png);
 
-    QProcess viewer;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" ZYQ_LSAN_SUPPRESSIONS));
-    viewer.setProcessEnvironment(env);
-    viewer.setProcessChannelMode(QProcess::ForwardedChannels);
-    viewer.start(QStringLiteral(ZYQ_VIEWER_PATH),
-                 {path, QStringLiteral("--append"), QStringLiteral("1"), QStringLiteral("--end"),
-                  QStringLiteral("--grab"), png, QStringLiteral("--rows"), rows});
-    ASSERT_TRUE(viewer.waitForFinished(120000));
-    ASSERT_EQ(viewer.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(viewer.exitCode(), 0);
+    RunViewer({path, QStringLiteral("--append"), QStringLiteral("1"), QStringLiteral("--end"), QStringLiteral("--grab"),
+               png, QStringLiteral("--rows"), rows});
+    ASSERT_FALSE(HasFatalFailure());
 
-    QFile list(rows);
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
-    std::vector<RowPlace> places;
-    QTextStream in(&list);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        const QStringList fields = line.split(QLatin1Char(' '));
-        if (fields.size() < 5)
-            continue;
-        places.push_back({fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt(),
-                          line.section(QLatin1Char(' '), 4)});
-    }
+    const std::vector<RowPlace> places = ReadRows(rows);
     ASSERT_FALSE(places.empty());
     const RowPlace& last = places.back();
     ASSERT_EQ(last.text.trimmed(), QStringLiteral("10:0000"));

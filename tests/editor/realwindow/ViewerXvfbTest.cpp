@@ -3,30 +3,17 @@
 // with the same font. The PNG stays in ZYQ_GRAB_DIR to look at.
 
 #include "GrabProbe.h"
+#include "ViewerRun.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace {
-
-struct RowPlace
-{
-    int x = 0, y = 0, width = 0, height = 0;
-    QString text;
-    QRect Rect() const { return QRect(x, y, width, height); }
-};
-
-} // namespace
+using namespace viewerrun;
 
 TEST(ViewerXvfb, EndOfSixteenGigabyteSparseFileShowsItsLastAddresses)
 {
@@ -41,40 +28,13 @@ TEST(ViewerXvfb, EndOfSixteenGigabyteSparseFileShowsItsLastAddresses)
         ASSERT_EQ(::ftruncate(fd, 16LL << 30), 0);
         ::close(fd);
     }
-    QString grabDir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-    if (grabDir.isEmpty())
-        grabDir = dir.path();
-    ASSERT_TRUE(QDir().mkpath(grabDir));
-    const QString png = grabDir + QStringLiteral("/viewer-16g-end.png");
+    const QString png = GrabPath(dir, QStringLiteral("viewer-16g-end.png"));
     const QString rows = dir.filePath(QStringLiteral("rows.txt"));
-    QFile::remove(png);
 
-    QProcess viewer;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" ZYQ_LSAN_SUPPRESSIONS));
-    viewer.setProcessEnvironment(env);
-    viewer.setProcessChannelMode(QProcess::ForwardedChannels);
-    viewer.start(QStringLiteral(ZYQ_VIEWER_PATH),
-                 {path, QStringLiteral("--end"), QStringLiteral("--grab"), png, QStringLiteral("--rows"), rows});
-    ASSERT_TRUE(viewer.waitForFinished(120000));
-    ASSERT_EQ(viewer.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(viewer.exitCode(), 0);
+    RunViewer({path, QStringLiteral("--end"), QStringLiteral("--grab"), png, QStringLiteral("--rows"), rows});
+    ASSERT_FALSE(HasFatalFailure());
 
-    QFile list(rows);
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
-    std::vector<RowPlace> places;
-    QTextStream in(&list);
-    // Four numbers, then the address text as drawn (with its trailing blank).
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        const QStringList fields = line.split(QLatin1Char(' '));
-        if (fields.size() < 5)
-            continue;
-        RowPlace place{fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt(),
-                       line.section(QLatin1Char(' '), 4)};
-        places.push_back(place);
-    }
+    const std::vector<RowPlace> places = ReadRows(rows);
     ASSERT_GE(places.size(), 2u);
     const RowPlace& last = places.back();
     const RowPlace& before = places[places.size() - 2];
