@@ -170,6 +170,9 @@ def main(folder):
               render(11, 13, [(page, grey), (inner, paper), (triangle((7, 0), (7, 3), (10, 3)), fold),
                               (disc(8, 10, 2.4), blue)]))
 
+    # The drop-down arrow of the results grid's enum button, 9 x 5, pointing down.
+    write_png(os.path.join(folder, "ArrowDown2.png"), 9, 5,
+              render(9, 5, [(triangle((0.5, 0.5), (8.5, 0.5), (4.5, 4.5)), dark)]))
 
 if __name__ == "__main__":
     main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "Src", "look", "resources"))

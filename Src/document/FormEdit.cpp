@@ -425,8 +425,12 @@ void TFormEdit::SetFindCountRanges(RFindRanges* ranges)
 
 void TFormEdit::SetTemplate(RCompile* compile)
 {
-    if (fTemplate && fTemplate != compile && !fTemplate->cached)
-        delete fTemplate;
+    if (fTemplate && fTemplate != compile) {
+        fTemplate->StopViewSearch();
+        ClearStoredFoundNode();
+        if (!fTemplate->cached)
+            delete fTemplate;
+    }
     fTemplate = compile;
     fColorsDirty = true;
 }

@@ -44,6 +44,7 @@ class RThreadFind;
 class RThreadWorker;
 class RToolButton;
 class RVariant;
+class RVariableViewList;
 class TFormEdit;
 
 // The active document (null when none) and every open document page, in the order they were opened.
@@ -605,6 +606,16 @@ public:
     void CalculateMatchingBraces(Rint64 pos, Rint64* start1, Rint64* size1, Rint64* start2, Rint64* size2, int* kind);
     // Selects the variable at the position in the document's own template grid: 0 found, -1 not.
     int JumpToTemplateVariable(Rint64 position, int subPos, int showStatus);
+    int JumpToTemplateRow(int row, Rint64 position, int focus, int acceptLocal);
+    void RecordIsAtLastLine();
+    void RestoreIsAtLastLine();
+    // The chain of rows (top-level ancestor first) of the last hit of a search in the template results, as copies,
+    // with its full-match flag as the index. A null list only clears. The search thread stores, the main thread
+    // reads and clears; fStoredFoundLock guards both.
+    int SetStoredFoundNode(const RVariableViewList* nodes, int index);
+    void ClearStoredFoundNode();
+    // A copy of the stored chain (null when none) and the flag.
+    std::unique_ptr<RVariableViewList> GetStoredFoundNode(int* index) const;
     // ---- end of the search commands block ----
 
 signals:
@@ -740,7 +751,9 @@ private:
     QReadWriteLock* fSyntaxTreeLock = nullptr;
     QReadWriteLock* fSymbolLock = nullptr;
     QReadWriteLock* fWorkerLock = nullptr;
+    std::unique_ptr<RVariableViewList> fStoredFoundNodes;
     int fStoredFoundIndex = 0;
+    mutable std::mutex fStoredFoundLock;
     RSyntaxTree* fSyntaxTree = nullptr;
     RVariant* fRealtimeValues[3] = {nullptr, nullptr, nullptr};
     std::atomic<Rint64> fScriptPosition{0};

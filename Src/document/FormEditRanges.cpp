@@ -299,6 +299,9 @@ void TFormEdit::ClearTemplate()
 {
     if (!fTemplate)
         return;
+    // A search in the rows may still hold this run: it ends before anything is freed.
+    fTemplate->StopViewSearch();
+    ClearStoredFoundNode();
     if (!fTemplate->cached)
         delete fTemplate;
     fTemplate = nullptr;

@@ -327,6 +327,10 @@ int RCompile::WriteVariableView(RVariableViewList* list, int index, RDocumentLin
                 if (space >= 0)
                     number.truncate(space);
             }
+            // A radix prefix without digits ("0x") names no number; the parser would read it as 0.
+            static const QRegularExpression barePrefix(QStringLiteral("^\\s*[+-]?0[xXbBoO]\\s*$"));
+            if (barePrefix.match(number).hasMatch())
+                return -1;
             unsigned char parsed[16] = {};
             int size = 0;
             const int result = R_StringToType(number, code, parsed, &size, big ? 1 : 0, 1);

@@ -60,6 +60,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     InstallExternalDocumentSource();
     // Documents opened from here on show their results in the results layer's grid.
     RTemplateView::InstallGridFactory();
+    // The grids ask before opening a huge array through this window's ask dialog.
+    RTemplateView::SetWindowLink(this);
 
     // 3. The theme exists before anything is painted; the configuration fills it when it is read.
     CreateConfig();
@@ -232,6 +234,7 @@ TFormZyqEd::~TFormZyqEd()
     EndExecution();
     if (R_GetMainWindowLink() == this)
         R_SetMainWindowLink(nullptr);
+    RTemplateView::SetWindowLink(nullptr);
     // The documents go with the window's children, after this body: they must not call back into it.
     if (R_GetDocumentFrameLink() == this)
         R_SetDocumentFrameLink(nullptr);

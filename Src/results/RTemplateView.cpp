@@ -3,11 +3,12 @@
 #include "FormEdit.h"
 #include "RCompile.h"
 #include "RConfig.h"
+#include "RDocumentFrameLink.h"
 #include "RFile.h"
 #include "RMessages.h"
 #include "RProgress.h"
 #include "RSettings.h"
-#include "RTableViewDelegate.h"
+#include "RTemplateItemDelegate.h"
 #include "RTemplateTableModel.h"
 #include "RUndoStack.h"
 #include "RUtilNumber.h"
@@ -51,10 +52,14 @@ RTemplateView::RTemplateView(QWidget* parent) : RTableView(parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     CreateActions();
+    ConnectNavigation();
     retranslateUi();
 }
 
-RTemplateView::~RTemplateView() = default;
+RTemplateView::~RTemplateView()
+{
+    StopSearch();
+}
 
 void RTemplateView::InstallGridFactory()
 {
@@ -191,7 +196,8 @@ void RTemplateView::InstallModel()
     QAbstractItemDelegate* oldDelegate = itemDelegate();
     fModel = new RTemplateTableModel(this, this);
     setModel(fModel);
-    setItemDelegate(new RTableViewDelegate(this, this));
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &RTemplateView::On_CurrentChanged);
+    setItemDelegate(new RTemplateItemDelegate(this, this));
     if (oldModel && oldModel != fModel)
         oldModel->deleteLater();
     if (oldDelegate)
@@ -202,6 +208,8 @@ void RTemplateView::InstallModel()
 
 void RTemplateView::Attach(TFormEdit* document, RCompile* compile, int viewIndex)
 {
+    if (compile != fCompile)
+        StopSearch();
     fEdit = document;
     fFile = document ? document->GetFile() : nullptr;
     fCompile = compile;
@@ -542,6 +550,31 @@ QVariant RTemplateView::GetData(int column, int row)
     auto* list = static_cast<RVariableViewList*>(GetVariableViews());
     if (!list || row < 0 || row >= list->GetCount())
         return QString();
+    if (!TryLockRows())
+        return QString();
+    const QVariant text = CellText(list, column, row);
+    UnlockRows();
+    return text;
+}
+
+bool RTemplateView::TryLockRows() const
+{
+    if (!fCompile)
+        return true;
+    if (fCompile->viewSearchLock.try_lock())
+        return true;
+    fRowsBlocked = 1;
+    return false;
+}
+
+void RTemplateView::UnlockRows() const
+{
+    if (fCompile)
+        fCompile->viewSearchLock.unlock();
+}
+
+QVariant RTemplateView::CellText(RVariableViewList* list, int column, int row)
+{
     int format = GetDisplayFormat(column);
     if (column == 0) {
         QString name = fCompile->GetVariableViewName(list, row, format == kFormatNameOnly ? 0 : 1, fEdit, 1);
@@ -614,7 +647,11 @@ bool RTemplateView::SetData(int column, int row, const QString& text)
         if (column == 1 && fCompile) {
             auto* list = static_cast<RVariableViewList*>(GetVariableViews());
             // 0 is a stored value; a failed write function reports itself and gives a positive code.
-            const int result = fCompile->WriteVariableView(list, row, fEdit, text);
+            int result = -90; // rows held by a search are not written; nothing to report
+            if (TryLockRows()) {
+                result = fCompile->WriteVariableView(list, row, fEdit, text);
+                UnlockRows();
+            }
             if (result < 0 && result != -90) {
                 R_ShowStatusWarning(tr("Invalid value '") + text + tr("' or out of range."), -1, 1);
             } else if (result == 0) {
@@ -631,6 +668,8 @@ bool RTemplateView::SetData(int column, int row, const QString& text)
             changed = true;
         }
     }
+    if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+        link->UpdateStatusBarValue();
     fRefreshLater = 0;
     setFocus(Qt::OtherFocusReason);
     if (fModel && row >= 0 && row < fModel->rowCount() && column >= 0 && column < fModel->columnCount())
