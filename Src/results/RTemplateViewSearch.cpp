@@ -346,18 +346,22 @@ void RTemplateView::StopSearch()
 {
     if (!fSearch)
         return;
-    if (fSearch->isRunning()) {
+    // Taken out first: the finished signal of a search that is being stopped carries no result.
+    std::unique_ptr<RSearchThread, SearchDeleter> stopping = std::move(fSearch);
+    disconnect(stopping.get(), nullptr, this, nullptr);
+    if (!stopping->isFinished()) {
         if (fCompile)
             fCompile->viewSearchCancel.store(1);
-        if (RProgress* progress = fSearch->GetProgress())
+        if (RProgress* progress = stopping->GetProgress())
             progress->cancelState.store(1);
         // A call the search makes on the main thread (a custom function's request) must still be served.
-        while (!fSearch->wait(10))
+        while (!stopping->wait(10))
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (fCompile)
             fCompile->viewSearchCancel.store(0);
     }
-    fSearch.reset();
+    stopping->wait();
+    stopping.reset();
     if (fRowsBlocked) {
         fRowsBlocked = 0;
         Refresh();
@@ -372,6 +376,7 @@ bool RTemplateView::IsSearching() const
 void RTemplateView::On_SearchThreadFinished()
 {
     std::unique_ptr<RSearchThread, SearchDeleter> done = std::move(fSearch);
+    done->wait(); // finished is sent just before the thread ends
     const int result = done->result;
     if (!done->countOnly && (result == 0 || result == 100))
         HighlightFoundNode(fEdit, done->incremental);

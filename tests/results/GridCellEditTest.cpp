@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(GridCellEditColor, GridCellEditColor,
 // A colour value with its own read and write functions; the write function keeps the text it gets in the bytes'
 // place, so the test sees what the dialog wrote.
 const QByteArray kColorTemplate = "string ReadC(uint &v) { return \"#0000FF80 rest\"; }\n"
-                                  "string got;\n"
+                                  "local string got;\n"
                                   "void WriteC(uint &v, string s) { got = s; WriteUInt(startof(v), Strlen(s)); }\n"
                                   "uint c <read=ReadC, write=WriteC, edit=color>;\n";
 

@@ -159,7 +159,9 @@ TEST_P(GridCellPaintValue, ColorValueSwatch)
     const QImage image = Paint(grid, 0, 1);
     const int height = cell.height() - 4;
     const QRect swatch(cell.left() + 1, cell.top() + 1, 3 * height, height);
-    const QColor fill = RTemplateView::ExtractColor(QString::fromLatin1(c.text), nullptr, nullptr);
+    int hasAlpha = 0;
+    const QColor fill = RTemplateView::ExtractColor(QString::fromLatin1(c.text), &hasAlpha, nullptr);
+    ASSERT_EQ(fill.alpha(), 0x80);
     QColor opaque = fill;
     opaque.setAlpha(255);
     EXPECT_EQ(image.pixelColor(swatch.left() + 2, swatch.top() + 2).rgb(), opaque.rgb());
