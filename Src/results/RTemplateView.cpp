@@ -303,10 +303,12 @@ void RTemplateView::ShowColumn(int column, int show)
         header->hideSection(column);
         return;
     }
+    // Read before showing: showing resizes the section, which stores its old width in the owner's array.
+    const int stored = fColWidths && column < kColumnCount ? fColWidths[column] : -1;
     header->showSection(column);
     if (!fColWidths || column >= kColumnCount)
         return;
-    const int width = fColWidths[column] == 0 ? kShownWidthWhenUnset : fColWidths[column];
+    const int width = stored == 0 ? kShownWidthWhenUnset : stored;
     if (width > 0 && header->sectionSize(column) != width)
         header->resizeSection(column, width);
 }
