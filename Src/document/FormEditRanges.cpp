@@ -28,6 +28,17 @@
 namespace {
 
 constexpr int kUtf16 = 4;
+
+// kind 1 delete, 2 insert, 3 change; record -1 for every record. 1 when a hit went.
+int TrackFindHits(RFindRanges& ranges, int kind, Rint64 position, Rint64 count, int record = -1)
+{
+    if (kind == 2)
+        return record < 0 ? ranges.InsertBytes(position, count) : ranges.InsertBytes(position, count, record);
+    if (kind == 1)
+        return record < 0 ? ranges.DeleteBytes(position, count) : ranges.DeleteBytes(position, count, record);
+    return record < 0 ? ranges.ChangeBytes(position, count) : ranges.ChangeBytes(position, count, record);
+}
+
 constexpr int kUtf8 = 20;
 // The address columns fit the size at most this often while edits go on.
 constexpr Ruint64 kColumnResizeInterval = 1000;
@@ -85,7 +96,7 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
                 link->UpdateStatusBarCharSet();
         }
 
-        if (fFindRanges && fFindRanges->UpdateRanges(kind, position, count, -1)) {
+        if (fFindRanges && TrackFindHits(*fFindRanges, kind, position, count)) {
             fColorsDirty = true;
             if (link)
                 link->RefreshFindResults();
@@ -93,7 +104,7 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
 
         if (fFindInFilesIndex != -1 && link)
             if (RFindRanges* ranges = link->GetFindInFileRanges(0))
-                if (ranges->UpdateRanges(kind, position, count, fFindInFilesIndex))
+                if (TrackFindHits(*ranges, kind, position, count, fFindInFilesIndex))
                     link->RefreshFindInFiles();
 
         if (fCompare) {
@@ -213,8 +224,7 @@ void TFormEdit::ClearCompareRanges()
 RFindRanges* TFormEdit::CreateFindRanges()
 {
     if (!fFindRanges)
-        if (RDocumentResultFactory* factory = R_GetDocumentResultFactory())
-            fFindRanges = factory->NewFindRanges();
+        fFindRanges = new RFindRanges;
     return fFindRanges;
 }
 
@@ -227,22 +237,22 @@ void TFormEdit::ClearFindRanges()
 
 RFindRanges* TFormEdit::CreateFindCountRanges()
 {
-    if (!fFindCountRanges)
-        if (RDocumentResultFactory* factory = R_GetDocumentResultFactory())
-            fFindCountRanges = factory->NewFindRanges();
+    if (!fFindCountRanges) {
+        fFindCountRanges = new RFindRanges;
+        fFindCountRanges->fCountOnly = 1;
+    }
     return fFindCountRanges;
 }
 
 void TFormEdit::CopyFindInFilesRanges(RFindRanges* source, int index)
 {
-    if (!source)
+    RFindRecord* record = source ? source->GetRecord(index) : nullptr;
+    if (!record)
         return;
     RFindRanges* ranges = CreateFindRanges();
-    if (!ranges)
-        return;
     ranges->Clear();
-    ranges->CopyRanges(*source, index);
-    ranges->SetSearchKind(source->GetSearchKind());
+    ranges->CopyRanges(*record);
+    ranges->fTextMode = source->fTextMode;
     ranges->BuildFindViews();
     fFindInFilesIndex = index;
     fColorsDirty = true;

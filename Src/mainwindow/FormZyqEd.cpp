@@ -2,6 +2,7 @@
 
 #include "FormEdit.h"
 #include "FormFileList.h"
+#include "FormFindStrings.h"
 #include "FormModified.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
@@ -16,6 +17,7 @@
 #include "RConfig.h"
 #include "RDataEngine.h"
 #include "REditZyq.h"
+#include "RFindRanges.h"
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
 #include "RMainGlobals.h"
@@ -25,6 +27,7 @@
 #include "RProgress.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
+#include "RTableView.h"
 #include "RTemplateCache.h"
 #include "RTemplateView.h"
 #include "RTheme.h"
@@ -74,6 +77,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // The results-grid options every document shares.
     TFormEdit::RegisterOptions(*gConfig);
     TFormFileList::RegisterOptions(*gConfig);
+    TFormFindStrings::RegisterOptions(*gConfig);
+    RTableView::fDecodeFindString = &RFindRanges::DecodeFindString;
     TFormModified::RegisterOptions(*gConfig);
     connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);
     for (RTextColor*& color : fLastThemeColors)
@@ -444,6 +449,7 @@ void TFormZyqEd::InitializeApplication()
     // 9.
     gStartup = false;
     UpdateStatusBar();
+    UpdateMenuSearch(0);
 
     // 12. Asking creates the default folders when they are missing.
     if (gConfig) {

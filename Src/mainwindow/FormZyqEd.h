@@ -1124,6 +1124,8 @@ public:
     void JumpToMatchingBrace();
     void JumpToTemplateVariable();
     void FindStrings();
+    // The Search menu's enabled states for the active document.
+    void UpdateMenuSearch(int rebuild);
     void ToggleBookmark();
     void ClearAllBookmarks();
     // Opens the find bar in a mode; modes 2 and 3 work without a document.

@@ -182,6 +182,7 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     ShowTitle();
     UpdateStatusBar();
     UpdateMenuView(0);
+    UpdateMenuSearch(0);
     UpdateMenuEditUndo();
     if (!page)
         return 1;

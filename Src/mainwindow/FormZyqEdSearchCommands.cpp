@@ -96,8 +96,8 @@ TFormAddBookmark* TFormZyqEd::AllocateBookmarkDialog()
 
 TFormFindStrings* TFormZyqEd::AllocateFindStringsDialog()
 {
-    if (!FormFindStrings && TFormFindStrings::fFactory)
-        FormFindStrings = TFormFindStrings::fFactory(FormZyqEdWindow, kDialogFlags);
+    if (!FormFindStrings)
+        FormFindStrings = new TFormFindStrings(FormZyqEdWindow);
     return FormFindStrings;
 }
 
@@ -395,14 +395,11 @@ void TFormZyqEd::FindStrings()
     if (!gEdit)
         return;
     TFormFindStrings* dialog = AllocateFindStringsDialog();
-    if (!dialog)
-        return;
     TFormEdit* edit = gEdit;
     SaveFocus();
     const Rint64 selSize = edit->GetSelSize();
     dialog->Setup(selSize > 0);
-    const int accepted = dialog->exec();
-    if (accepted != QDialog::Accepted || !gEditList.contains(edit)) {
+    if (dialog->exec() != QDialog::Accepted || !gEditList.contains(edit)) {
         RestoreFocus(1);
         return;
     }
@@ -413,29 +410,26 @@ void TFormZyqEd::FindStrings()
         start = edit->GetSelStart();
         size = edit->GetSelSize();
     }
-    std::unique_ptr<RFindStrings> search = RFindStrings::Create();
-    RFindRanges* results = search ? edit->CreateFindRanges() : nullptr;
-    if (!results) {
-        RestoreFocus(1);
-        return;
-    }
-    results->Clear();
-    const QMetaObject::Connection connection =
-        connect(search.get(), &RFindStrings::FindStringsUpdated, this, &TFormZyqEd::On_FindStringsUpdated);
+    RFindStrings search;
+    connect(&search, &RFindStrings::FindStringsUpdated, this, &TFormZyqEd::On_FindStringsUpdated);
     std::unique_ptr<unsigned char[]> table = dialog->GetMatchingCharArray();
+    RFindRanges* results = edit->CreateFindRanges();
 
     R_ShowStatusMessage(QStringLiteral("Finding strings... (press Esc to cancel)"));
-    search->FindStrings(edit->GetFile(), start, size, TFormFindStrings::fType, results, table.get(),
-                        TFormFindStrings::fMinLength, TFormFindStrings::fRequireNull, edit->GetEndian(),
-                        edit->GetCharSet());
+    search.FindStrings(edit->GetFile(), start, size, TFormFindStrings::fType, results, table.get(),
+                       TFormFindStrings::fMinLength, TFormFindStrings::fRequireNull, edit->GetEndian(),
+                       edit->GetCharSetID());
     table.reset();
 
+    // The document may have closed while the scan let events through.
+    if (!gEditList.contains(edit))
+        return;
     On_ShowOutput(1);
     if (FormOutputFind) {
         FormOutputFind->Refresh();
         FormOutputFind->FocusGrid();
     }
-    disconnect(connection);
+    search.disconnect(this);
     edit->On_InvalidateAll(0);
     R_ShowStatusMessage(QStringLiteral("Found %1 strings.").arg(results->GetTotalFindResults()));
 }
@@ -449,6 +443,19 @@ void TFormZyqEd::On_FindStringsUpdated(RFindRanges* results, Rint64 position, Ri
     }
     if (FormOutputFind)
         FormOutputFind->Refresh();
+}
+
+void TFormZyqEd::UpdateMenuSearch(int)
+{
+    SetActionEnabled(ActionSearchFindInFiles, true);
+    SetActionEnabled(ActionSearchReplaceInFiles, true);
+    const bool active = gEdit != nullptr;
+    for (QAction* action : {ActionSearchFind, ActionSearchFindNext, ActionSearchFindPrevious, ActionSearchFindStrings,
+                            ActionSearchReplace, ActionSearchReplaceNext, ActionSearchReplacePrevious, ActionSearchGoto,
+                            ActionSearchGotoAgain, ActionSearchAddBookmark, ActionSearchToggleBookmark,
+                            ActionSearchNextBookmark, ActionSearchPreviousBookmark, ActionSearchClearAllBookmarks,
+                            ActionSearchJumpToTemplateVariable, ActionSearchNextSector, ActionSearchPreviousSector})
+        SetActionEnabled(action, active);
 }
 
 // ---- Result panels ----
