@@ -26,4 +26,7 @@ public:
     // The hit count of the current record, and of every record together.
     virtual int GetCurNumRanges() const = 0;
     virtual Rint64 GetTotalFindResults() const = 0;
+
+    // Set by the engine when the hits come from a replace: the clear command then speaks of replace results.
+    int fReplace = 0;
 };
