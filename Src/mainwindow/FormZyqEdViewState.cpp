@@ -287,8 +287,13 @@ void TFormZyqEd::UpdateMenuViewWindows(int)
                   {ActionViewChecksum, DockOutputChecksum}, {ActionViewProcess, DockOutputProcess},
                   {ActionViewDisasm, DockOutputDisasm}};
     // Visible on screen: a panel behind another tab of its dock area is not.
-    for (const auto& panel : panels)
-        Check(panel.action, panel.dock->isVisible());
+    for (const auto& panel : panels) {
+        bool shown = panel.dock->isVisible();
+        QDockWidget* front = nullptr;
+        if (shown && !TabifiedDockWidgets(panel.dock, &front).isEmpty() && front && front != panel.dock)
+            shown = false;
+        Check(panel.action, shown);
+    }
     SetActionEnabled(ActionViewTemplate, gEdit && gEdit->GetInterface());
     Check(ActionViewTemplate, gEdit && gEdit->GetInterface() && gEdit->IsTemplateVisible(1));
 }

@@ -75,8 +75,8 @@ void TFormZyqEd::UpdateMenuWindows(int)
                             ActionWindowsSynchronizeTemplate})
         SetActionEnabled(action, gEdit != nullptr);
 
-    // The stack calls groups one above the other horizontal tab groups; the icons show how the groups lie.
-    const bool horizontal = stack && groups > 0 ? !stack->IsTabsHorizontal() : true;
+    // The icons follow the stack's own word for how its groups lie.
+    const bool horizontal = stack && groups > 0 ? stack->IsTabsHorizontal() : true;
     if (horizontal != fTabGroupIconsHorizontal) {
         fTabGroupIconsHorizontal = horizontal;
         ActionWindowsPreviousTabGroup->setIcon(

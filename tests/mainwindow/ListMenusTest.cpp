@@ -198,6 +198,9 @@ TEST_F(ListMenus, ChoosingAScriptRunsIt)
 
 TEST_F(ListMenus, ToolsListsOnlyVisibleProgramsWithTheirKeys)
 {
+    for (int i = 0; i < gConfig->fExternals.GetCount(); ++i)
+        delete static_cast<RExternal*>(gConfig->fExternals.Get(i));
+    gConfig->fExternals.Clear();
     for (const auto& [name, shown] : {std::pair{"Shown1", 1}, std::pair{"Hidden", 0}, std::pair{"Shown2", 1}}) {
         auto* external = new RExternal;
         external->fName = QString::fromLatin1(name);
@@ -215,4 +218,15 @@ TEST_F(ListMenus, ToolsListsOnlyVisibleProgramsWithTheirKeys)
     EXPECT_TRUE(all[11]->isSeparator());
     EXPECT_TRUE(all[9]->shortcut().isEmpty());
     EXPECT_EQ(all[10]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+2")));
+}
+
+// The lists are filled at the end of start-up from the configuration read before it.
+TEST_F(ListMenus, StartupFillsTheLists)
+{
+    AddScript(QStringLiteral("Poke"), "WriteUByte(0, 0x42);\n");
+    AddTemplate(QStringLiteral("Hdr"), QString());
+    fFrame->show();
+    ASSERT_FALSE(gStartup);
+    EXPECT_EQ(ListTexts(fWindow->MenuScripts), QStringList{QStringLiteral("&1 Poke")});
+    EXPECT_EQ(ListTexts(fWindow->MenuTemplates), QStringList{QStringLiteral("&1 Hdr")});
 }

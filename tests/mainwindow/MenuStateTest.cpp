@@ -176,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Without any page: what needs nothing stays enabled, the history decides Back and Forward, the results hide.
 TEST_F(MenuState, NoPageLeavesOnlyWhatNeedsNoDocument)
 {
+    // As start-up does.
     fWindow->UpdateMenus(1);
+    fWindow->UpdateClearActions();
     EXPECT_TRUE(fWindow->ActionSearchFindInFiles->isEnabled());
     EXPECT_TRUE(fWindow->ActionSearchReplaceInFiles->isEnabled());
     EXPECT_FALSE(fWindow->ActionFileClose->isEnabled());
@@ -394,8 +396,9 @@ TEST_F(MenuState, ClearActionsFollowTheResults)
         a->SetFindRanges(new FakeHits(c.hits, c.replace));
         fWindow->UpdateClearActions();
         EXPECT_EQ(fWindow->ActionSearchFindClear->isVisible(), c.visible) << c.name;
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(fWindow->ActionSearchFindClear->text(), QString::fromLatin1(c.text)) << c.name;
+        }
     }
 
     const std::vector<QAction*> navigation = {

@@ -42,6 +42,15 @@ protected:
         return {fWindow->ActionWindowsDuplicateWindow, fWindow->ActionWindowsSplitWindow,
                 fWindow->ActionWindowsSynchronize, fWindow->ActionWindowsSynchronizeTemplate};
     }
+    // A hidden action reads as disabled; its own enabled state shows once it is visible.
+    static bool Enabled(QAction* action)
+    {
+        const bool visible = action->isVisible();
+        action->setVisible(true);
+        const bool enabled = action->isEnabled();
+        action->setVisible(visible);
+        return enabled;
+    }
     static bool SameIcon(const QIcon& icon, const QString& resource)
     {
         return icon.pixmap(20, 20).toImage() == QIcon(resource).pixmap(20, 20).toImage();
@@ -80,7 +89,7 @@ TEST_F(WindowMenu, ListsNineDocumentsMostRecentFirst)
 
 TEST_F(WindowMenu, OneGroupOneTabHidesTheGroupMoves)
 {
-    ASSERT_EQ(fWindow->GetNumFloatingDockWidgets(), 0);
+    // The floating window the start-up made holds no group with tabs.
     ASSERT_NE(OpenHex(), nullptr);
     fWindow->UpdateMenuWindows(0);
     for (QAction* action : {fWindow->ActionWindowsPreviousTabGroup, fWindow->ActionWindowsNextTabGroup,
@@ -98,15 +107,15 @@ TEST_F(WindowMenu, EntriesNeedAPageOrADocument)
 {
     fWindow->UpdateMenuWindows(0);
     for (QAction* action : PageEntries())
-        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+        EXPECT_FALSE(Enabled(action)) << action->objectName().toStdString();
     for (QAction* action : DocumentOnlyEntries())
-        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+        EXPECT_FALSE(Enabled(action)) << action->objectName().toStdString();
 
     ASSERT_NE(OpenHex(), nullptr);
     for (QAction* action : PageEntries())
-        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+        EXPECT_TRUE(Enabled(action)) << action->objectName().toStdString();
     for (QAction* action : DocumentOnlyEntries())
-        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+        EXPECT_TRUE(Enabled(action)) << action->objectName().toStdString();
 
     // A page that is not a document, as the start page is.
     REditPage start;
@@ -115,9 +124,9 @@ TEST_F(WindowMenu, EntriesNeedAPageOrADocument)
     ASSERT_EQ(gEditPage, &start);
     ASSERT_EQ(gEdit, nullptr);
     for (QAction* action : PageEntries())
-        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+        EXPECT_TRUE(Enabled(action)) << action->objectName().toStdString();
     for (QAction* action : DocumentOnlyEntries())
-        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+        EXPECT_FALSE(Enabled(action)) << action->objectName().toStdString();
     if (RTabWidget* group = start.GetTabWidget())
         group->removeTab(group->indexOf(&start));
     fWindow->SelectFile(nullptr, 0);
@@ -127,8 +136,9 @@ TEST_F(WindowMenu, GroupIconsFollowTheStackOnce)
 {
     ASSERT_NE(OpenHex(), nullptr);
     fWindow->UpdateMenuWindows(0);
+    ASSERT_TRUE(fWindow->fTabWidgetStack->IsTabsHorizontal());
     const qint64 before = fWindow->ActionWindowsNextTabGroup->icon().cacheKey();
-    fWindow->fTabWidgetStack->SetTabsHorizontal(1);
+    fWindow->fTabWidgetStack->SetTabsHorizontal(0);
     fWindow->UpdateMenuWindows(0);
     EXPECT_TRUE(
         SameIcon(fWindow->ActionWindowsNextTabGroup->icon(), QStringLiteral(":/Icons/resources/vertical_next_20.png")));
@@ -138,7 +148,7 @@ TEST_F(WindowMenu, GroupIconsFollowTheStackOnce)
     EXPECT_NE(swapped, before);
     fWindow->UpdateMenuWindows(0);
     EXPECT_EQ(fWindow->ActionWindowsNextTabGroup->icon().cacheKey(), swapped);
-    fWindow->fTabWidgetStack->SetTabsHorizontal(0);
+    fWindow->fTabWidgetStack->SetTabsHorizontal(1);
     fWindow->UpdateMenuWindows(0);
     EXPECT_TRUE(SameIcon(fWindow->ActionWindowsNextTabGroup->icon(),
                          QStringLiteral(":/Icons/resources/horizontal_next_20.png")));
@@ -146,6 +156,11 @@ TEST_F(WindowMenu, GroupIconsFollowTheStackOnce)
 
 TEST_F(WindowMenu, FloatingWindowsListedWithTheirVisibility)
 {
+    // Without any floating window: the start-up's first one goes.
+    while (fWindow->GetNumFloatingDockWidgets() > 0) {
+        delete fWindow->GetFloatingDockWidget(0)->Window();
+        fWindow->fFloatingDockWidgets.Delete(0);
+    }
     emit fWindow->MenuViewFloatingTabs->aboutToShow();
     EXPECT_EQ(Texts(fWindow->MenuViewFloatingTabs),
               (QStringList{QStringLiteral("Show/Hide All Floating Tab &Groups"), QStringLiteral("-")}));

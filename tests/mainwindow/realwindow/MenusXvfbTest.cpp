@@ -32,6 +32,13 @@ protected:
     // which the program is then given.
     void WriteConfiguration()
     {
+        // The program's own folders and names, so that the store writes where the program will read.
+        for (const auto& [variable, folder] :
+             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
+              std::pair{"XDG_CACHE_HOME", "cache"}})
+            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
+        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
+        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
         R_InitializeCustomCodecs();
         R_InitializeCharSets();
         R_InitializeConverters();
@@ -70,16 +77,8 @@ protected:
         key->keys = QStringLiteral("Ctrl+Alt+S");
         gConfig->fHotkeys.Add(key);
         gConfig->Write();
+        fConfigName = gConfig->fConfigFilename;
         delete frame;
-    }
-
-    // The folders this process writes its configuration in, for the program.
-    static QProcessEnvironment ConfigFolders()
-    {
-        QProcessEnvironment env;
-        for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-            env.insert(QLatin1String(variable), qEnvironmentVariable(variable));
-        return env;
     }
 
     // Viewable windows of the display: a menu pop-up is the one that appears after its keys.
@@ -141,6 +140,7 @@ protected:
     }
 
     QString fDisplay;
+    QString fConfigName;
 };
 
 // The rows of a menu pop-up that hold ink, top to bottom, each with the strongest contrast of its text part
@@ -201,11 +201,17 @@ TEST_F(MenusXvfb, MenusFollowTheDocumentsInTheProgram)
         poke.write("WriteUByte(0, 0x42);\n");
     }
     WriteConfiguration();
+    ASSERT_TRUE(QFile::exists(fConfigName)) << fConfigName.toStdString();
+    const auto holdsPoke = [this] {
+        const QByteArray bytes = ReadFile(fConfigName);
+        return bytes.contains("Poke") || bytes.contains(QByteArray("P\0o\0k\0e\0", 8));
+    };
+    ASSERT_TRUE(holdsPoke()) << "the written configuration lacks the script";
     fDisplay = StartServer();
     ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
 
     // A first start opens both files and exits from the File menu, leaving them in the recent list.
-    StartProgram(fDisplay, {QStringLiteral("-debug"), a, b}, ConfigFolders());
+    StartProgram(fDisplay, {QStringLiteral("-debug"), a, b});
     ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
         << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
     const QString titleA = QStringLiteral("Zyq Editor - ") + a;
@@ -214,10 +220,12 @@ TEST_F(MenusXvfb, MenusFollowTheDocumentsInTheProgram)
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay);
     Keys(fDisplay, {QStringLiteral("alt+f"), QStringLiteral("x")});
     ASSERT_TRUE(fProgram.waitForFinished(kStartMs)) << "the program did not exit from File > Exit";
+    EXPECT_TRUE(holdsPoke()) << "the program's configuration lacks the script: " << fOut.toStdString()
+                             << fProgram.readAllStandardError().toStdString();
 
     // A second start without files: Open Recent lists b.txt first, then a.bin.
     fOut.clear();
-    StartProgram(fDisplay, {QStringLiteral("-debug")}, ConfigFolders());
+    StartProgram(fDisplay, {QStringLiteral("-debug")});
     ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
         << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
     ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, QStringLiteral("Zyq Editor")); }, kStartMs));
@@ -228,8 +236,11 @@ TEST_F(MenusXvfb, MenusFollowTheDocumentsInTheProgram)
     EXPECT_TRUE(WaitTitle(titleA)) << Title(fDisplay).toStdString();
 
     // The configured script from the Scripts menu; Ctrl+S is no longer Save, the user's key is.
-    Keys(fDisplay, {QStringLiteral("alt+i"), QStringLiteral("1")});
+    ASSERT_TRUE(OpenPopup({QStringLiteral("alt+i")}).isValid()) << "no Scripts menu pop-up seen";
+    Grab(QStringLiteral("menus-scripts.png"));
+    Keys(fDisplay, {QStringLiteral("1")});
     QThread::msleep(3000);
+    Grab(QStringLiteral("menus-after-script.png"));
     Keys(fDisplay, {QStringLiteral("ctrl+s")});
     QThread::msleep(1500);
     EXPECT_EQ(ReadFile(a), Counting(256)) << "Ctrl+S still saves";
