@@ -66,8 +66,7 @@ TEST_P(TemplateChoice, BindsTheMatchingRecord)
         AddRecord(r, 0, 0);
     TFormEdit* data = Open(QString::fromUtf8(c.file), c.bytes);
     ASSERT_NE(data, nullptr);
-    const QString expected =
-        *c.expected ? fDir.Path(QString::fromUtf8(c.expected) + QStringLiteral(".bt")) : QString();
+    const QString expected = *c.expected ? fDir.Path(QString::fromUtf8(c.expected) + QStringLiteral(".bt")) : QString();
     EXPECT_EQ(data->GetActiveTemplate(), expected);
     // Bound only: neither record runs on load.
     EXPECT_FALSE(fWindow->IsCompileQueued());
@@ -83,11 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"IdBytesHit", {kBitmap, kAnyBin}, "a.bin", QByteArray("BM") + QByteArray(14, '\0'), "Bitmap"},
         MatchCase{"EmptyFileSkipsIdBytes", {kBitmap, kAnyBin}, "a.bin", QByteArray(), "AnyBin"},
         MatchCase{"EmptyFileCheckOff", {{"Loose", "*.bin", "42 4D", 0}, kAnyBin}, "a.bin", QByteArray(), "Loose"},
-        MatchCase{"WholeShortFile",
-                  {{"Tail", "*.bin", "[+99] 63", 1}, kAnyBin},
-                  "a.bin",
-                  QByteArray(99, '\0') + "c",
-                  "Tail"},
+        MatchCase{
+            "WholeShortFile", {{"Tail", "*.bin", "[+99] 63", 1}, kAnyBin}, "a.bin", QByteArray(99, '\0') + "c", "Tail"},
         MatchCase{"FullNameBeatsBaseName",
                   {{"BaseOnly", "x.bin", "", 1}, {"Full", "*x.bin", "", 1}},
                   "x.bin",
@@ -294,14 +290,13 @@ TEST_P(TemplateChoiceOffer, AnswersDecideWhatHappens)
     EXPECT_EQ(repository.dialogRefreshes, rebuilt ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TemplateChoiceOffers, TemplateChoiceOffer,
-    ::testing::Values(OfferCase{"InstallWithTermsAccepted", 1, 1, 0, 0, "Bin2", true, 1, {}},
-                      OfferCase{"InstallAcceptingTerms", 1, 0, 1, 0, "Bin2", true, 1, {}},
-                      OfferCase{"InstallRefusingTerms", 1, 0, 0, 0, "", false, 0, {}},
-                      OfferCase{"InstallFails", 1, 1, 0, -1, "Bin2", false, 1, {}},
-                      OfferCase{"IgnoreEveryMatch", 11, 0, 0, 0, "", false, 0, {"Bin", "Bin2"}},
-                      OfferCase{"AskLater", 0, 0, 0, 0, "", false, 0, {}}));
+INSTANTIATE_TEST_SUITE_P(TemplateChoiceOffers, TemplateChoiceOffer,
+                         ::testing::Values(OfferCase{"InstallWithTermsAccepted", 1, 1, 0, 0, "Bin2", true, 1, {}},
+                                           OfferCase{"InstallAcceptingTerms", 1, 0, 1, 0, "Bin2", true, 1, {}},
+                                           OfferCase{"InstallRefusingTerms", 1, 0, 0, 0, "", false, 0, {}},
+                                           OfferCase{"InstallFails", 1, 1, 0, -1, "Bin2", false, 1, {}},
+                                           OfferCase{"IgnoreEveryMatch", 11, 0, 0, 0, "", false, 0, {"Bin", "Bin2"}},
+                                           OfferCase{"AskLater", 0, 0, 0, 0, "", false, 0, {}}));
 
 // Where the offer is never made: the option off, a document with a syntax, a configured template that matched.
 TEST_F(TemplateChoiceOffer, NoOfferWhenNotAsked)
@@ -333,9 +328,11 @@ TEST_F(TemplateChoiceOffer, RunsUpdateTheirMenus)
     fWindow->fFloatingFileBarsUpdate = [&](int) { ++bars; };
     fWindow->ForgetActionsWithoutHandler();
     TFormEdit* data = Open("s.bin", Counting(16));
+    // The texts the stop entry takes from here on, each once.
+    const QString idle = fWindow->ActionDebugStop->text();
     QStringList stopTexts;
     QObject::connect(fWindow->ActionDebugStop, &QAction::changed, fWindow, [&] {
-        if (stopTexts.isEmpty() || stopTexts.last() != fWindow->ActionDebugStop->text())
+        if (fWindow->ActionDebugStop->text() != (stopTexts.isEmpty() ? idle : stopTexts.last()))
             stopTexts << fWindow->ActionDebugStop->text();
     });
     // An entry put into the list part by hand: a rebuild of the list would take it away.
