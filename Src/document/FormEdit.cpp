@@ -637,6 +637,7 @@ void TFormEdit::EditorSelect(int)
     if (RDocumentFrameLink* link = R_GetDocumentFrameLink()) {
         link->UpdateStatusBarPosition();
         link->UpdateStatusBarValue();
+        link->UpdateMenuEditCopy();
     }
 }
 

@@ -134,6 +134,8 @@ public:
     void AddWorker(RThreadWorker* worker);
     // The highlight rules in force; the list owns its rules, the first listed wins where rules overlap.
     QList<RHighlight*>& GetHighlights() { return fHighlights; }
+    // The highlight rules the user turned on for this file.
+    int GetNumFileHighlights() const { return fFileHighlightIDs ? int(fFileHighlightIDs->size()) : 0; }
     void SetLinefeeds(RLinefeeds* linefeeds);
     void SetBreakpoints(RBreakpoints* breakpoints) { fBreakpoints = breakpoints; }
     RBreakpoints* GetBreakpoints() const { return fBreakpoints; }

@@ -74,6 +74,8 @@ public:
     // QueuesMenuEditUndo says the frame carries a call from another thread over to the main thread itself.
     virtual void UpdateMenuEditUndo() = 0;
     virtual bool QueuesMenuEditUndo() const = 0;
+    // Cut, Copy and Paste follow the active document's selection. Main thread.
+    virtual void UpdateMenuEditCopy() = 0;
     // The clipboard manager that Cut, Copy and Paste go through; null without one.
     virtual RClipboard* GetClipboard() = 0;
 

@@ -303,6 +303,14 @@ void TFormZyqEd::HideAction(QAction* action)
     action->setStatusTip(QStringLiteral("1"));
 }
 
+void TFormZyqEd::SetActionVisible(QAction* action, bool visible)
+{
+    if (!action)
+        return;
+    // Aliases carry the same mark but no update shows or hides them.
+    action->setVisible(visible && action->statusTip() != QLatin1String("1"));
+}
+
 void TFormZyqEd::ProcessEarlyOptions(const QStringList& arguments)
 {
     for (int i = 1; i < arguments.size() && !gShutdown; ++i) {
@@ -446,10 +454,16 @@ void TFormZyqEd::InitializeApplication()
         gCache->DeleteSwapFiles();
     R_ApplyDataEngineSettings();
 
+    // 7. The menus, first with the user's keys, then the hints that show those keys.
+    ApplyHotkeys();
+    ApplySyntaxStyles();
+    UpdateMenus(1);
+    UpdateActionHints();
+    UpdateClearActions();
+
     // 9.
     gStartup = false;
     UpdateStatusBar();
-    UpdateMenuSearch(0);
 
     // 12. Asking creates the default folders when they are missing.
     if (gConfig) {

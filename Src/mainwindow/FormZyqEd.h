@@ -64,6 +64,9 @@ class TFormFindBar;     // search commands
 class TFormFindStrings; // search commands
 class TFormGotoBar;     // search commands
 class REditDialogs;
+class RStringList;
+class RListInt;
+class RHotkey;
 
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
 // inside the frameless TFormZyqEdWindow, is built once at start-up and completes the start-up on its first show.
@@ -91,6 +94,8 @@ public:
     void UpdateRecursively(QWidget* widget);
     // Makes the action invisible and marks it with the status tip "1", which keeps it out of the command lists.
     static void HideAction(QAction* action);
+    // The one way for menu updates to show or hide an entry: an action hidden for good stays hidden.
+    static void SetActionVisible(QAction* action, bool visible);
 
     // Configuration hand-off.
     static void CreateConfig();
@@ -493,7 +498,7 @@ public:
     void ViewSetStatusSize(int format);
     void ViewSetStatusSelection(int format);
     void ViewSetStatusValue(int format);
-    // Only the check marks of the status-format groups so far.
+    // The whole View menu for the active document's profile (FormZyqEdViewState.cpp).
     void UpdateMenuView(int rebuild) override;
 
     // Status messages: holds, warnings and overrides of field 0.
@@ -1007,12 +1012,8 @@ public:
     void SetRepository(RRepository* repository) { fRepository = repository; }
     RRepository* GetRepository() const { return fRepository; }
 
-    // The menus and file bars that follow runs and the template and script lists, each with the rebuild flag.
-    // Their owners (the dynamic menus, the menu state, the floating file bars) register the updates as they come;
-    // until then a call changes nothing.
-    std::function<void(int)> fMenuTemplatesUpdate;
-    std::function<void(int)> fMenuScriptsUpdate;
-    std::function<void(int)> fMenuDebugUpdate;
+    // The menus and file bars that follow runs and the template and script lists, each with the rebuild flag. The
+    // floating file bars register their update when they come; until then that call changes nothing.
     std::function<void(int)> fFloatingFileBarsUpdate;
     void UpdateMenuTemplates(int rebuild);
     void UpdateMenuScripts(int rebuild);
@@ -1124,8 +1125,6 @@ public:
     void JumpToMatchingBrace();
     void JumpToTemplateVariable();
     void FindStrings();
-    // The Search menu's enabled states for the active document.
-    void UpdateMenuSearch(int rebuild);
     void ToggleBookmark();
     void ClearAllBookmarks();
     // Opens the find bar in a mode; modes 2 and 3 work without a document.
@@ -1279,6 +1278,94 @@ private:
     int fLastUndoType = 0;
     int fLastRedoType = 0;
     // --- end of edit commands ---
+
+    // ---- Menu state (FormZyqEdMenuState.cpp) ----
+    // The menus are pushed: each update runs when the state it shows changes, never as a menu opens. The integer
+    // of UpdateMenus is the rebuild flag (1 also refills the lists inside the menus). Main thread only, except
+    // UpdateMenuEditUndo (declared with the edit commands).
+public:
+    void UpdateMenus(int rebuild);
+    void UpdateMenuFile(int rebuild);
+    void UpdateMenuEdit() override;
+    // Cut, copy, paste and their sub-menus; the document's selection changes reach it through the frame link.
+    void UpdateMenuEditCopy() override;
+    void UpdateMenuSelect();
+    void UpdateMenuSearch();
+    void UpdateMenuFormat();
+    void UpdateMenuProject(int rebuild);
+    // The three clear-results actions and the compare navigation.
+    void UpdateClearActions();
+    // A page became current: the refresh it calls for, given whether a document was active before.
+    void UpdateMenusForPage(bool hadDocument);
+    // For tests: the actions whose handlers come later follow their rules instead of staying disabled.
+    void ForgetActionsWithoutHandler() { fActionsWithoutHandler.clear(); }
+
+private:
+    // Whether ActionDebugPauseStop shows the stop icon; -1 before the first update.
+    int fPauseIconStop = -1;
+    // ---- end of the menu state block ----
+
+    // ---- View menu state (FormZyqEdViewState.cpp) ----
+public:
+    // The dock-panel entries of the View menu follow their panels' visibility.
+    void UpdateMenuViewWindows(int rebuild);
+    // ---- end of the View menu state block ----
+
+    // ---- Dynamic menus (FormZyqEdDynamicMenus.cpp) ----
+public:
+    using MenuSlot = void (TFormZyqEd::*)();
+    // Fills the range of the menu from start up to the next separator (or the end) with the first count names,
+    // reusing the plain entries already there. A null slot or receiver leaves the entries unconnected and, since a
+    // handler is missing, disabled. Optional per-name lists: shortcut records (null items clear the keys), visible
+    // flags and categories (each category a sub-menu, rebuilt on every fill). Entries are owned by owner.
+    static void FillMenu(QMenu* menu, int start, const RStringList* names, TFormZyqEd* receiver, MenuSlot slot,
+                         int count, const RList* hotkeys, bool numbered, const RListInt* visible, int checkable,
+                         const char* icon, const RStringList* categories, int convertAmpersands,
+                         QObject* owner = nullptr);
+    // Keeps action at index of the menu when show is set, takes it out from there otherwise.
+    static void FillMenuSingleAction(QMenu* menu, int index, QAction* action, int show);
+    void UpdateMenuTools(int rebuild);
+
+public slots:
+    void on_MenuOpenRecent_aboutToShow();
+    void on_MenuOpenRecentProjects_aboutToShow();
+    // A Tools entry of an external program: its text is the program's name.
+    void On_ActionViewMenuExternal_triggered();
+    // ---- end of the dynamic menus block ----
+
+    // ---- Window menu (FormZyqEdWindowMenu.cpp) ----
+public:
+    void UpdateMenuWindows(int rebuild);
+
+public slots:
+    void on_MenuWindow_aboutToShow();
+    void on_MenuViewFloatingTabs_aboutToShow();
+
+private:
+    // Whether the previous and next tab-group entries show the icons for groups side by side.
+    bool fTabGroupIconsHorizontal = true;
+    // ---- end of the Window menu block ----
+
+    // ---- Shortcuts and action texts (FormZyqEdShortcuts.cpp) ----
+public:
+    // The user's keys (records of kind -1) replace the catalogue's on the actions they name.
+    void ApplyHotkeys();
+    // One record (or null) per name, in the names' order, of that kind.
+    void MatchHotkeys(const RStringList* names, RList* result, int kind) const;
+    // Tool tip "Text (Key)": the key part is rebuilt, so a second call changes nothing.
+    static void UpdateActionHint(QAction* action);
+    void UpdateActionHints();
+    // Renames an action keeping its hint; nothing when the text is already that.
+    static void UpdateActionText(QAction* action, const QString& text);
+    // Triggers the first action of the window whose first key is the given one.
+    void ActivateAction(const QString& key);
+    // Marks every syntax definition for restyling from the theme.
+    void ApplySyntaxStyles();
+
+public slots:
+    void on_ActionViewFontHidden_triggered();
+    void on_ActionEditPropertiesHidden_triggered();
+    // ---- end of the shortcuts block ----
 
 private:
     // Catalogue actions that have no slot by name yet; filled once, right after the form is built.

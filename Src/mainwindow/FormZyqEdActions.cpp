@@ -169,7 +169,13 @@ void TFormZyqEd::ConnectCommands()
     join(ActionEditClipboard7, &TFormZyqEd::on_ActionEditClipboard7_triggered);
     join(ActionEditClipboard8, &TFormZyqEd::on_ActionEditClipboard8_triggered);
     join(ActionEditClipboard9, &TFormZyqEd::on_ActionEditClipboard9_triggered);
+    join(ActionViewFontHidden, &TFormZyqEd::on_ActionViewFontHidden_triggered);
+    join(ActionEditPropertiesHidden, &TFormZyqEd::on_ActionEditPropertiesHidden_triggered);
     connect(MenuWindow, &QMenu::triggered, this, &TFormZyqEd::on_MenuWindow_triggered);
+    connect(MenuWindow, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuWindow_aboutToShow);
+    connect(MenuOpenRecent, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuOpenRecent_aboutToShow);
+    connect(MenuOpenRecentProjects, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuOpenRecentProjects_aboutToShow);
+    connect(MenuViewFloatingTabs, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuViewFloatingTabs_aboutToShow);
 }
 
 void TFormZyqEd::DisableActionsWithoutHandler()

@@ -180,6 +180,8 @@ void TFormZyqEd::RunCommandLineParams(const QStringList& arguments)
     for (int i = 1; i < arguments.size() && !gShutdown; ++i)
         ProcessCommandLine(arguments[i]);
     gCommandLineProcessed = true;
+    // Read-only and Back/Forward may have changed on the way.
+    UpdateMenuEdit();
 }
 
 void TFormZyqEd::CheckExtraParams()

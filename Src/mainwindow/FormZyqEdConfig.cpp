@@ -120,6 +120,7 @@ void TFormZyqEd::WriteConfig(int saveWorkspace)
 void TFormZyqEd::ApplyOptions(int full)
 {
     Q_UNUSED(full);
+    UpdateMenus(1);
     RestoreFocus(1);
 }
 

@@ -334,7 +334,8 @@ void TFormZyqEd::SetClipboardIndex(int index)
         fClipboard->SetCurrentSlot(index);
     fClipboardIndex = index;
     UpdateStatusBarClipboard();
-    UpdateMenuEditClipboards();
+    // Paste follows the slot too.
+    UpdateMenuEdit();
     RestoreFocus(1);
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 // The entries of a master menu by object name; "|" is a separator, a name starting with "Menu" a sub-menu. Names
 // the window does not have are left out.
-void FillMenu(QMenu* menu, const QObject* window, std::initializer_list<const char*> names)
+void FillPopupMenu(QMenu* menu, const QObject* window, std::initializer_list<const char*> names)
 {
     for (const char* name : names) {
         const QString key = QString::fromLatin1(name);
@@ -43,14 +43,14 @@ void TFormZyqEd::CreateEditorPopupMenu()
         return;
     fEditorPopupMenu = std::make_unique<QMenu>(this);
     QMenu* menu = fEditorPopupMenu.get();
-    FillMenu(menu, this,
+    FillPopupMenu(menu, this,
              {"ActionEditUndo", "ActionEditRedo", "|", "ActionEditCut", "ActionEditCopy", "ActionEditPaste",
               "ActionEditDelete", "|", "ActionSelectAll"});
     QMenu* select = menu->addMenu(tr("Se&lect"));
-    FillMenu(select, this,
+    FillPopupMenu(select, this,
              {"ActionSelectRange", "|", "ActionSelectMarkStart", "ActionSelectMarkEnd", "|", "ActionSelectExpand", "|",
               "ActionSelectReverse", "|", "ActionFileSaveSelection"});
-    FillMenu(menu, this,
+    FillPopupMenu(menu, this,
              {"|", "ActionTemplateRunPopup", "ActionTemplateRunOffset", "|", "ActionSearchJumpToTemplateVariable",
               "ActionDebugBreakpoint", "ActionDebugRunToCursor", "|", "ActionEditReadOnly", "ActionEditKeepFileTime",
               "|", "ActionViewRepositoryMenu", "ActionEditProperties", "|", "ActionSearchFindClear",
@@ -62,7 +62,7 @@ void TFormZyqEd::CreateAddressPopupMenu()
     if (fAddressPopupMenu)
         return;
     fAddressPopupMenu = std::make_unique<QMenu>(this);
-    FillMenu(fAddressPopupMenu.get(), this,
+    FillPopupMenu(fAddressPopupMenu.get(), this,
              {"ActionDebugBreakpoint", "ActionDebugRunToCursor", "|", "MenuViewAddresses", "|", "ActionSearchGoto"});
 }
 
@@ -71,7 +71,7 @@ void TFormZyqEd::CreateRulerPopupMenu()
     if (fRulerPopupMenu)
         return;
     fRulerPopupMenu = std::make_unique<QMenu>(this);
-    FillMenu(fRulerPopupMenu.get(), this,
+    FillPopupMenu(fRulerPopupMenu.get(), this,
              {"MenuRuler", "MenuViewLineWidth", "MenuLeftArea", "MenuRightArea", "MenuGroupBy", "MenuDivisionLines"});
 }
 

@@ -355,6 +355,7 @@ int TFormZyqEd::ChangeFileInterface(TFormEdit* window, RInterface* profile, int 
     if (window == gEdit) {
         UpdateStatusBar();
         UpdateMenuView(0);
+        UpdateMenuFormat();
     }
     return 0;
 }

@@ -445,19 +445,6 @@ void TFormZyqEd::On_FindStringsUpdated(RFindRanges* results, Rint64 position, Ri
         FormOutputFind->Refresh();
 }
 
-void TFormZyqEd::UpdateMenuSearch(int)
-{
-    SetActionEnabled(ActionSearchFindInFiles, true);
-    SetActionEnabled(ActionSearchReplaceInFiles, true);
-    const bool active = gEdit != nullptr;
-    for (QAction* action : {ActionSearchFind, ActionSearchFindNext, ActionSearchFindPrevious, ActionSearchFindStrings,
-                            ActionSearchReplace, ActionSearchReplaceNext, ActionSearchReplacePrevious, ActionSearchGoto,
-                            ActionSearchGotoAgain, ActionSearchAddBookmark, ActionSearchToggleBookmark,
-                            ActionSearchNextBookmark, ActionSearchPreviousBookmark, ActionSearchClearAllBookmarks,
-                            ActionSearchJumpToTemplateVariable, ActionSearchNextSector, ActionSearchPreviousSector})
-        SetActionEnabled(action, active);
-}
-
 // ---- Result panels ----
 
 void TFormZyqEd::On_ShowOutput(int index)

@@ -94,24 +94,6 @@ int TFormZyqEd::OfferRepositoryTemplates(TFormEdit* window, const QString& fileN
     return 0;
 }
 
-void TFormZyqEd::UpdateMenuTemplates(int rebuild)
-{
-    if (fMenuTemplatesUpdate)
-        fMenuTemplatesUpdate(rebuild);
-}
-
-void TFormZyqEd::UpdateMenuScripts(int rebuild)
-{
-    if (fMenuScriptsUpdate)
-        fMenuScriptsUpdate(rebuild);
-}
-
-void TFormZyqEd::UpdateMenuDebug(int rebuild)
-{
-    if (fMenuDebugUpdate)
-        fMenuDebugUpdate(rebuild);
-}
-
 void TFormZyqEd::UpdateAllFloatingFileBars(int rebuild)
 {
     if (fFloatingFileBarsUpdate)

@@ -141,6 +141,7 @@ public:
             colors[i].ApplyColor(RTextColor{0x333333, 0x444444});
     }
     void Clear() override { cleared = true; }
+    int GetNumRecords() const override { return cleared ? 0 : 1; }
     int UpdateRanges(int type, Rint64 pos, Rint64 count, int second, Rint64* otherStart, Rint64* otherSize) override
     {
         fLog->push_back(second ? "compare second" : "compare first");

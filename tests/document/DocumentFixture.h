@@ -63,6 +63,7 @@ public:
             colors[i].ApplyColor(second ? fSecond : fFirst);
     }
     void Clear() override {}
+    int GetNumRecords() const override { return 1; }
     int UpdateRanges(int, Rint64, Rint64, int, Rint64*, Rint64* otherSize) override
     {
         *otherSize = 0;

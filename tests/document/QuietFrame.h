@@ -38,6 +38,7 @@ public:
     void On_EditorAddressClicked(Rint64) override {}
     QString GetDebugHint(TFormEdit*, Rint64, Rint64, Rint64) override { return QString(); }
     void UpdateMenuEditUndo() override {}
+    void UpdateMenuEditCopy() override {}
     bool QueuesMenuEditUndo() const override { return false; }
     RClipboard* GetClipboard() override { return nullptr; }
     void RefreshFindResults() override {}

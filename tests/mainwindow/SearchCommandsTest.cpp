@@ -581,7 +581,7 @@ TEST_F(SearchCommandsFindStrings, CancelSearchesNothing)
 TEST_F(SearchCommandsFindStrings, TheEntryFollowsTheActiveDocument)
 {
     // As start-up leaves it.
-    fWindow->UpdateMenuSearch(0);
+    fWindow->UpdateMenuSearch();
     EXPECT_FALSE(fWindow->ActionSearchFindStrings->isEnabled());
     EXPECT_TRUE(fWindow->ActionSearchFindInFiles->isEnabled());
     TFormEdit* edit = OpenStrings();

@@ -27,6 +27,7 @@ public:
     int AskToSave() override { return 0; }
     int CheckForChange() override { return -1; }
     int SaveWorkspace(int) override { return -1; }
+    bool HasLiveFolder() const override { return false; }
 
 private:
     QString fName;

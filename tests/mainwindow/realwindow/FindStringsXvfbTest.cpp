@@ -83,7 +83,7 @@ protected:
         fFrame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
         // The menus as start-up leaves them.
-        fWindow->UpdateMenuSearch(0);
+        fWindow->UpdateMenuSearch();
         // The search is the only one: the settings left by another run do not count.
         TFormFindStrings::fRange = 0;
         TFormFindStrings::fType = 0;
