@@ -240,11 +240,13 @@ TFormZyqEd::~TFormZyqEd()
     if (R_GetMainWindowLink() == this)
         R_SetMainWindowLink(nullptr);
     RTemplateView::SetWindowLink(nullptr);
-    // The documents go with the window's children, after this body: they must not call back into it.
+    // The documents go before the window's other children and must not call back into it; their files go with
+    // them, as a closed document's do.
     if (R_GetDocumentFrameLink() == this)
         R_SetDocumentFrameLink(nullptr);
     if (R_GetTabHost() == this)
         R_SetTabHost(nullptr);
+    ReleaseDocuments();
     gEdit = nullptr;
     gEditPage = nullptr;
     gFile = nullptr;

@@ -324,7 +324,7 @@ public:
     void HideFloatingTabWidgetIfVisible(RFloatingDockWidget* floating);
     // Brings a top-level window forward and selects the current page of its first group.
     void ActivateWindow(QWidget* window);
-    // RTabHost.
+    // RTabHost; its drops are handled in FormZyqEdDrop.cpp.
     void DragEnterEvent(QDragEnterEvent* event) override;
     void DropEvent(QDropEvent* event, RFloatingDockWidget* floating) override;
     void ActivateWindow() override;
@@ -343,6 +343,7 @@ public:
     void PushNavigationHistory(TFormEdit* document, Rint64 position, int reason) override;
     void UpdateNavigation(TFormEdit* document, int type, Rint64 position, Rint64 count) override;
     void RemoveNavigationHistory(TFormEdit* document) override;
+    // The status-bar refreshes of the link live with the fields (FormZyqEdStatusFields.cpp).
     void UpdateStatusBarSize() override;
     void UpdateStatusBarPosition() override;
     void UpdateStatusBarEndian() override;
@@ -698,7 +699,8 @@ public:
     int OpenProcess(bool select, const QString& processName, int processID, const QString& fullName, bool readOnly,
                     bool runTemplates, bool runScripts, int writeableRange, int stackIndex, int groupIndex,
                     int duplicateMode, int revertMode, int showErrors, TFormEdit** editOut);
-    // Calls into later parts: the recovery dialog, breakpoints and the templates and scripts bound to a file.
+    // The recovery dialog and breakpoints of a file that opens; the templates and scripts bound to it are found
+    // in FormZyqEdTemplateChoice.cpp.
     void ShowRecoveryDialog(RList* files);
     void LoadBreakpointsForFile(TFormEdit* window, int flags);
     int LoadTemplateForFile(TFormEdit* window, const QString& fileName);
@@ -863,6 +865,9 @@ public:
     void CloseEditWindow(REditPage* page, int floatMode);
     // Closes every document view: 0, or -1 when the save questions were cancelled.
     int CloseAll(int ask);
+    // When the window itself goes: deletes every document, and each file once no view holds it, without
+    // questions, so that nothing of this window stays in the open-file list or points at a deleted view.
+    void ReleaseDocuments();
     // The insert-source file of that name: 0 closed, -1 none open.
     int CloseInsertFile(const QString& name);
     int CloseUnusedInsertFiles();
@@ -885,6 +890,7 @@ public slots:
     void on_ActionFileCloseAll_triggered();
     void on_ActionFileCloseAllExceptThis_triggered();
     void on_ActionFileEmailFile_triggered();
+    // Beside the saves, in FormZyqEdSave.cpp.
     void on_ActionFileRevert_triggered();
     void on_ActionFileExit_triggered();
 
@@ -953,6 +959,7 @@ public:
     void On_ShowErrorLine(int fileIndex, int scriptMode, const QString& fileName, int cancelled, int finalRequest,
                           int line, int column, int reserved, int* result, int outputStart) override;
     void ClearOutput() override;
+    // The window's output text takes each line as it comes: nothing waits in a buffer to be shown.
     void On_FlushOutput() override {}
     QString GetOutput() override;
     void On_LogOutput(const QString& text, int show, int html, int scriptMode, int runStart) override;
@@ -1085,8 +1092,6 @@ public slots:
     // The pressed() signals of the toolbars' chooser buttons.
     void On_ButtonTemplateChoose_clicked();
     void On_ButtonScriptChoose_clicked();
-    void On_ButtonTemplateChoose_popup() {}
-    void On_ButtonScriptChoose_popup() {}
 
 private:
     // The four commands of the run-template dialog: its negative result, else that of ExecuteActiveTemplate.

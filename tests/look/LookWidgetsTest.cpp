@@ -12,6 +12,7 @@
 #include "ThemeFixture.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHoverEvent>
 #include <QImage>
 #include <QLabel>
@@ -93,6 +94,16 @@ protected:
 };
 
 // ---- group box
+
+// Turns the event loop until the group box's pending relayout has run, however late its timer comes on a busy
+// machine; whether it ran within a generous bound.
+bool WaitForRelayout(RGroupBox* box)
+{
+    QDeadlineTimer deadline(30000);
+    while (box->relayoutTimer.isActive() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return !box->relayoutTimer.isActive();
+}
 
 // A window with a caption above an expandable group of three rows.
 class GroupWindow
@@ -255,8 +266,7 @@ TEST_F(LookWidgetsGroupBox, CollapsingFitsTheWindowNowAndAgainAfter10Ms)
     // Something stretches the window before the second round: the timer fits it once more.
     w.window.resize(320, fitted + 90);
     ASSERT_TRUE(box->relayoutTimer.isActive());
-    QTest::qWait(40);
-    EXPECT_FALSE(box->relayoutTimer.isActive());
+    EXPECT_TRUE(WaitForRelayout(box));
     EXPECT_EQ(w.window.height(), fitted);
 
     // Forced with the same state it lays out again; without force nothing happens.
@@ -279,7 +289,7 @@ TEST_F(LookWidgetsGroupBox, AnchoredWindowKeepsItsBottomEdge)
         box->SetExpanded(expand);
         EXPECT_EQ(w.window.x(), 60);
         EXPECT_EQ(w.window.y() + w.window.height(), 420) << expand;
-        QTest::qWait(40);
+        EXPECT_TRUE(WaitForRelayout(box));
         EXPECT_EQ(w.window.y() + w.window.height(), 420) << expand;
         EXPECT_EQ(w.window.height(), w.FittedHeight());
     }

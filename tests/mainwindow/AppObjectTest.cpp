@@ -40,6 +40,7 @@ TEST(AppObject, IsTheProgramsApplicationObject)
     changed.setColor(QPalette::Window, QColor(1, 2, 3));
     QApplication::setPalette(changed);
     EXPECT_EQ(RApplication::GetStartupPalette().color(QPalette::Window), start.color(QPalette::Window));
+    QApplication::setPalette(start);
 }
 
 TEST(AppObject, TornOffTabReachesAQueuedReceiver)
@@ -115,6 +116,7 @@ TEST(AppObjectFonts, MonospaceFallbackResolvesAndDefaultsAreTheStartFont)
     QApplication::setFont(later);
     EXPECT_EQ(App()->GetDefaultFont(0), start);
     EXPECT_EQ(App()->GetDefaultFont(1), start);
+    QApplication::setFont(start);
 }
 
 // The configuration's default fonts come from the application object: the font of the start, not a later one.
@@ -130,6 +132,7 @@ TEST(AppObjectFonts, ConfigurationDefaultsAreTheApplicationsStartFont)
     EXPECT_EQ(config.GetBaseApplicationFont(1), start);
     EXPECT_EQ(config.SetApplicationFont(later), 0);
     EXPECT_EQ(config.SetApplicationFont(start), 1);
+    QApplication::setFont(start);
 }
 
 class AppObjectFileOpen : public ::testing::Test

@@ -139,9 +139,9 @@ protected:
 
     void TearDown() override
     {
-        if (fDocument) {
-            fFile->RemoveView(fDocument);
-        }
+        // The window deletes its document's file as it goes.
+        if (fDocument)
+            (void)fFile.release();
         MainWindowFixture::TearDown();
         fFile.reset();
     }

@@ -42,8 +42,9 @@ protected:
     void TearDown() override
     {
         gProject = nullptr;
+        // The window deletes its document's file as it goes.
         if (fDocument)
-            fFile->RemoveView(fDocument);
+            (void)fFile.release();
         RApplication::SetApplicationFilePathForTest(QString());
         MainWindowFixture::TearDown();
         fFile.reset();
