@@ -45,7 +45,7 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
 
     RDocumentFrameLink* link = R_GetDocumentFrameLink();
 
-    // 1. Syntax, then the symbol tables.
+    // Syntax, then the symbol tables.
     if (fSyntaxTree) {
         QReadLocker lock(fSyntaxTreeLock);
         fSyntaxTree->UpdateRanges(kind, position, count, 0);
@@ -54,11 +54,11 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
         if (table)
             table->UpdateRanges(kind, position, count);
 
-    // 2. The editors' own highlights, main view first.
+    // The editors' own highlights, main view first.
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
         editor->UpdateRanges(kind, position, count);
 
-    // 3. Every list that follows the bytes.
+    // Every list that follows the bytes.
     int result = 0;
     Rint64 otherStart = 0;
     Rint64 otherSize = 0;
@@ -133,13 +133,13 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
             CheckColumnResize();
     }
 
-    // 4. The other compared document repaints what the edit changed there.
+    // The other compared document repaints what the edit changed there.
     if (other && other != this && otherSize > 0) {
         other->SetDirty(true);
         emit other->onInvalidateRange(otherStart, otherStart + otherSize, 1);
     }
 
-    // 5. Navigation history.
+    // Navigation history.
     if (link)
         link->UpdateNavigation(this, kind, position, count);
     return result;

@@ -46,7 +46,7 @@ std::function<bool()> TFormZyqEd::fIsAdminUser = [] { return R_IsAdminUser(); };
 
 TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
 {
-    // 2. The form, and the window as the foundation's main window from here on.
+    // The form, and the window as the foundation's main window from here on.
     setupUi(this);
     // Before anything else touches the catalogue: what has no handler yet is disabled once, here.
     ConnectCommands();
@@ -61,7 +61,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // Documents opened from here on show their results in the results layer's grid.
     RTemplateView::InstallGridFactory();
 
-    // 3. The theme exists before anything is painted; the configuration fills it when it is read.
+    // The theme exists before anything is painted; the configuration fills it when it is read.
     CreateConfig();
     if (!gTheme) {
         gTheme = new RTheme;
@@ -78,13 +78,11 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
         color = new RTextColor;
     fNavigationHistory = new RNavigationHistory(256);
 
-    // 4.
     fClipboard = RClipboardFactory::NewClipboard(this);
 
-    // 5. These words must act before the configuration and the layout are read.
+    // These words must act before the configuration and the layout are read.
     ProcessEarlyOptions(QCoreApplication::arguments());
 
-    // 6.
     fNativeEventFilter = new RAbstractNativeEventFilter;
     qApp->installNativeEventFilter(fNativeEventFilter);
     // Escape reaches a running operation's cancel whichever widget has the focus.
@@ -92,12 +90,11 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // Arguments of later starts and the desktop's file-open requests; they queue until start-up has finished.
     RApplication::SetLoadFileHook(&TFormZyqEd::ReceiveLoadFileMessage);
 
-    // 7. The open-file list keeps its placeholder in slot 0.
+    // The open-file list keeps its placeholder in slot 0.
     R_InitDataEngine();
     if (!gProjectList)
         gProjectList = new RList;
 
-    // 8.
     fHexInsertMode = 0;
     fTextInsertMode = 1;
     fMaximized = 0;
@@ -114,10 +111,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // Edits made on the interpreter thread refresh Undo and Redo through this, queued.
     connect(this, &TFormZyqEd::onEditorUpdate, this, &TFormZyqEd::On_EditorUpdate);
 
-    // 9.
     setAcceptDrops(true);
 
-    // 11.
     if (!gToolBarList)
         gToolBarList = new RList;
     gToolBarList->Clear();
@@ -126,19 +121,18 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
                           ToolBarPause, ToolBarDebug, ToolBarNavigation})
         gToolBarList->Add(bar);
 
-    // 12.
     if (fIsAdminUser && fIsAdminUser()) {
         gIsAdminUser = true;
         ActionFileRestartAsAdmin->setEnabled(false);
         ActionFileRestartAsAdmin->setText(QStringLiteral("Restart as &Administrator... (Admin Active)"));
     }
 
-    // 13. The configuration may show them again.
+    // The configuration may show them again.
     for (RToolBar* bar :
          {ToolBarPrint, ToolBarBookmarks, ToolBarScripts, ToolBarTemplates, ToolBarFont, ToolBarEndian, ToolBarDebug})
         bar->hide();
 
-    // 15. The main tab-group stack with its first group, its tabs drawn in the frame's title bar.
+    // The main tab-group stack with its first group, its tabs drawn in the frame's title bar.
     fTabWidgetStack = new RTabWidgetStack(this);
     fTabWidgetStack->setObjectName(QStringLiteral("MainTabWidgetStack"));
     gTabWidgetStack = fTabWidgetStack;
@@ -148,15 +142,13 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     }
     gTabWidget = AddTabWidget(fTabWidgetStack, fTabWidgetStack->GetNumTabWidgets(), false, true);
 
-    // 16.
     fCentralStack = new QStackedWidget(this);
     fCentralStack->addWidget(fTabWidgetStack);
     setCentralWidget(fCentralStack);
 
-    // 17.
     SetupDockingPanels();
 
-    // 18. Keys the form does not give or that differ per platform.
+    // Keys the form does not give or that differ per platform.
     ActionWindowsNextTab->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
     ActionWindowsPreviousTab->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
     ActionEditInsert->setShortcut(QKeySequence(Qt::Key_Insert));
@@ -172,35 +164,30 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     ActionEditPaste->setShortcuts(QKeySequence::Paste);
     ActionEditCut->setShortcuts(QKeySequence::Cut);
 
-    // 19.
     HideAction(ActionWindowsMinimize);
     HideAction(ActionEditInsertSymbol);
     HideAction(ActionViewGotoDefinition);
     HideAction(ActionViewGotoDeclaration);
 
-    // 20. Their keys must work while no visible menu holds them.
+    // Their keys must work while no visible menu holds them.
     addActions({ActionEditInsert, ActionFormatDeleteLeftWord, ActionFormatDeleteRightWord, ActionViewFontHidden,
                 ActionEditPropertiesHidden, ActionViewFileBarOld, ActionSelectGotoStart, ActionSelectGotoEnd,
                 ActionDebugRunToCursor, ActionTemplateRunPopup, ActionTemplateRunOffset, ActionViewHighlightAdd});
 
-    // 21. Keys work in floating windows and docks too.
+    // Keys work in floating windows and docks too.
     for (QAction* action : findChildren<QAction*>())
         action->setShortcutContext(Qt::ApplicationShortcut);
 
-    // 22.
     REditZyq::InitializeEditorHotkeys(this);
 
-    // 23.
     HideAction(ActionFileOpenProcess);
     HideAction(ActionFileEmailFile);
     HideAction(ActionViewFullScreen);
     ActionEditClipboardWindows->setText(QStringLiteral("&System Clipboard"));
 
-    // 24.
     fFloatingMenu = new QMenu;
     fFloatingMenu->addAction(ActionFloatingAllowDocking);
 
-    // 25.
     connect(&UpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_UpdateTimer_timeout);
     UpdateTimer.setSingleShot(true);
     AppUpdateTimer.start(600000);
@@ -217,7 +204,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // The result panels' refresh requests, from whichever thread changed the results.
     ConnectSearchRelays();
 
-    // 26. The box signals are connected once, on the bridge itself; making it here puts it on this thread.
+    // The box signals are connected once, on the bridge itself; making it here puts it on this thread.
     RMainThreadBridge::Instance();
     for (RProgress* progress : {gProgressMain, gProgressCompile}) {
         if (progress)
@@ -400,11 +387,10 @@ void TFormZyqEd::setGeometry(const QRect& rect)
 
 void TFormZyqEd::InitializeApplication()
 {
-    // 1.
     if (!GetFloatingDockWidget())
         AddFloatingDockWidget(-1, -1, -1, -1);
 
-    // 2. The default layout: the floating group left of the frame's right edge, the side docks 200 pixels wide.
+    // The default layout: the floating group left of the frame's right edge, the side docks 200 pixels wide.
     if (fResetLayout) {
         ResetDocks(0);
         if (RFloatingDockWidget* floating = GetFloatingDockWidget()) {
@@ -417,7 +403,7 @@ void TFormZyqEd::InitializeApplication()
         resizeDocks({DockWorkspace, DockInspector}, {200, 200}, Qt::Horizontal);
     }
 
-    // 4. main turned updates off before the configuration was read.
+    // main turned updates off before the configuration was read.
     for (int i = 0; i < fDockWidgets.GetCount(); ++i)
         static_cast<QWidget*>(fDockWidgets.Get(i))->setUpdatesEnabled(true);
     for (int i = 0; gToolBarList && i < gToolBarList->GetCount(); ++i) {
@@ -426,29 +412,26 @@ void TFormZyqEd::InitializeApplication()
             bar->setUpdatesEnabled(true);
     }
 
-    // 5.
     for (int i = 0; i < fDockWidgets.GetCount(); ++i) {
         auto* dock = static_cast<QDockWidget*>(fDockWidgets.Get(i));
         if (dock->isFloating())
             R_CheckWindowPosition(dock);
     }
 
-    // 8. Swap files an earlier run left behind, and the cache limit of the settings read.
+    // Swap files an earlier run left behind, and the cache limit of the settings read.
     if (gCache)
         gCache->DeleteSwapFiles();
     R_ApplyDataEngineSettings();
 
-    // 9.
     gStartup = false;
     UpdateStatusBar();
 
-    // 12. Asking creates the default folders when they are missing.
+    // Asking creates the default folders when they are missing.
     if (gConfig) {
         gConfig->GetScriptDir(1);
         gConfig->GetTemplateDir(1);
     }
 
-    // 14.
     QTimer::singleShot(0, this, &TFormZyqEd::On_InitializeApplicationFinished);
 }
 
