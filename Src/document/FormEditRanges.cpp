@@ -63,21 +63,21 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
     Rint64 otherStart = 0;
     Rint64 otherSize = 0;
     TFormEdit* other = nullptr;
-    if (kind == 0) {
+    if (kind == kEditReplaceAll) {
         // The whole file was replaced: a mark may have come or gone, and a text view repaints to the end.
         ReadBOMSize();
         result = fLinefeeds ? 1 : 0;
-    } else if (kind >= 1 && kind <= 3) {
-        const bool moves = kind != 3;
+    } else if (kind >= kEditDelete && kind <= kEditChange) {
+        const bool moves = kind != kEditChange;
 
         if (fLockedFindRange && moves)
             UpdateLockedFindRange(kind, position, count);
 
         if (fLinefeeds) {
             const int linefeedKind = fLinefeeds->GetLinefeedTypeOrDefault();
-            if (kind == 1)
+            if (kind == kEditDelete)
                 result = fLinefeeds->DeleteBytes(position, count);
-            else if (kind == 2)
+            else if (kind == kEditInsert)
                 result = fLinefeeds->InsertBytes(position, count);
             else
                 result = fLinefeeds->ChangeBytes(position, count);
@@ -108,9 +108,9 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
 
         if (fBookmarks && !fKeepBookmarks) {
             int changed = 0;
-            if (kind == 1)
+            if (kind == kEditDelete)
                 changed = fBookmarks->DeleteBytes(position, count);
-            else if (kind == 2)
+            else if (kind == kEditInsert)
                 changed = fBookmarks->InsertBytes(position, count);
             else
                 changed = fBookmarks->ChangeBytes(position, count);

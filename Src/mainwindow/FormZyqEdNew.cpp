@@ -6,6 +6,7 @@
 #include "RAppGlobals.h"
 #include "RApplication.h"
 #include "RConfig.h"
+#include "REditZyq.h"
 #include "RFile.h"
 #include "RFileFactory.h"
 #include "RInterface.h"
@@ -150,7 +151,7 @@ TFormEdit* TFormZyqEd::CreateFile(int kind, bool runTemplates)
     if (header > 0) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (gEdit)
-            gEdit->SetCursor(header, 0, -1, 1, 0);
+            gEdit->SetCursor(header, 0, -1, REditZyq::kScrollMinimal, 0);
     }
 
     if (gEdit) {
