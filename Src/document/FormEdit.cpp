@@ -336,6 +336,7 @@ void TFormEdit::Initialize()
     for (RScrollAreaZyq* area : {ScrollArea, ScrollAreaTop})
         area->Initialize(fFile, this);
     ApplyEditorConfig();
+    ApplyFileBar();
     LoadStoredBookmarks();
     ReadBOMSize();
     CheckCursorOnBOM();
@@ -367,31 +368,19 @@ TFormEdit* TFormEdit::RemoveFromList(TFormEdit* head)
 
 void TFormEdit::ConnectScrollArea(RScrollAreaZyq* area)
 {
-    // The file-bar buttons reach the document by slot name, so that the file bar's own member files can add
-    // their slots without this list changing.
-    const struct
-    {
-        RToolButton* button;
-        const char* slot;
-    } buttons[] = {
-        {area->ButtonEditAs, "On_ButtonEditAs_Clicked"},
-        {area->ButtonChooseScript, "On_ButtonChooseScript_Clicked"},
-        {area->ButtonChooseTemplate, "On_ButtonChooseTemplate_Clicked"},
-        {area->ButtonChooseFile, "On_ButtonChooseFile_Clicked"},
-        {area->ButtonRunScript, "On_ButtonRunScript_Clicked"},
-        {area->ButtonRunTemplate, "On_ButtonRunTemplate_Clicked"},
-        {area->ButtonRunFile, "On_ButtonRunFile_Clicked"},
-        {area->ButtonRepositoryIcon, "On_ButtonRepositoryIcon_Clicked"},
-        {area->ButtonHide, "On_ButtonHide_Clicked"},
-        {area->ButtonShow, "On_ButtonShow_Clicked"},
+    const std::pair<RToolButton*, void (TFormEdit::*)()> buttons[] = {
+        {area->ButtonEditAs, &TFormEdit::On_ButtonEditAs_Clicked},
+        {area->ButtonChooseScript, &TFormEdit::On_ButtonChooseScript_Clicked},
+        {area->ButtonChooseTemplate, &TFormEdit::On_ButtonChooseTemplate_Clicked},
+        {area->ButtonChooseFile, &TFormEdit::On_ButtonChooseFile_Clicked},
+        {area->ButtonRunScript, &TFormEdit::On_ButtonRunScript_Clicked},
+        {area->ButtonRunTemplate, &TFormEdit::On_ButtonRunTemplate_Clicked},
+        {area->ButtonRunFile, &TFormEdit::On_ButtonRunFile_Clicked},
+        {area->ButtonHide, &TFormEdit::On_ButtonHide_Clicked},
+        {area->ButtonShow, &TFormEdit::On_ButtonShow_Clicked},
     };
-    const QMetaObject* meta = metaObject();
-    for (const auto& entry : buttons) {
-        const int index = meta->indexOfSlot(
-            QMetaObject::normalizedSignature((QByteArray(entry.slot) + "()").constData()).constData());
-        if (index >= 0)
-            connect(entry.button, SIGNAL(clicked()), this, QByteArray("1" + QByteArray(entry.slot) + "()"));
-    }
+    for (const auto& [button, slot] : buttons)
+        connect(button, &QToolButton::clicked, this, slot);
 }
 
 void TFormEdit::paintEvent(QPaintEvent* event)

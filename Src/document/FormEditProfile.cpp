@@ -97,7 +97,7 @@ int TFormEdit::SetInterface(RInterface* profile, int reset)
     // A column selection means nothing in the other mode: keep only its start.
     if (hadColumnSelection && oldText != HasTextInterface() && fCurrentEditor) {
         const Rint64 start = fCurrentEditor->GetSelStart();
-        SetCursor(start, 0, -1, 2, 0);
+        SetCursor(start, 0, -1, REditZyq::kScrollCentred, 0);
         fCurrentEditor->SetSelection(start, 0, 0, -1);
     }
     return 1;
@@ -153,6 +153,7 @@ void TFormEdit::ApplyInterface(int invalidate)
             link->UpdateStatusBarInsert();
         }
 
+    ApplyFileBar();
     SetDirty(true);
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
         editor->update();

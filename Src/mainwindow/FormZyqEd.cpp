@@ -15,6 +15,7 @@
 #include "RCompileThread.h"
 #include "RConfig.h"
 #include "RDataEngine.h"
+#include "RDocumentFileBarPopups.h"
 #include "REditZyq.h"
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
@@ -200,6 +201,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     if (gNoInterface)
         fOutputText->SetEcho(stdout);
     fRunControl = this;
+    fOwnFileBarPopups = std::make_unique<RDocumentFileBarPopups>();
+    fFileBarPopups = fOwnFileBarPopups.get();
     connect(&TemplateResultsUpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_TemplateResultsUpdateTimer_timeout);
     // The result panels' refresh requests, from whichever thread changed the results.
     ConnectSearchRelays();

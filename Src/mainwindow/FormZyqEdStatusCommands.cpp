@@ -129,4 +129,7 @@ void TFormZyqEd::UpdateMenuView(int)
         ActionViewStatusSizeCommas->setChecked(has && profile->fStatusSizeCommas != 0);
     }
     ActionViewTemplate->setChecked(gEdit && gEdit->IsTemplateVisible(1));
+    ActionViewFileBarOld->setCheckable(true);
+    ActionViewFileBarOld->setEnabled(has);
+    ActionViewFileBarOld->setChecked(has && gEdit->IsFileBarShown());
 }
