@@ -475,7 +475,7 @@ void RFile::UpdateEditors(int kind, Rint64 position, Rint64 count)
         view->SetDirty(true);
         const int toEnd = view->UpdateRanges(kind, position, count);
         // A queueing view merges the ranges itself, so it needs the edit's own range too.
-        if (kind != 3 || toEnd == 1)
+        if (kind != RFileViewBase::kEditChange || toEnd == 1)
             view->QueuedInvalidateRange(position, GetSize());
         else
             view->QueuedInvalidateRange(position, position + count);
@@ -824,7 +824,7 @@ Rint64 RFile::ChangeBytes(Rint64 position, Rint64 count, const unsigned char* by
         if (undoMode != -1 && fModifiedRanges)
             fModifiedRanges->ChangeBytes(position, count, R_GetModifiedColor(), true);
     }
-    AfterEdit(3, position, count, undoMode);
+    AfterEdit(RFileViewBase::kEditChange, position, count, undoMode);
     return count;
 }
 
@@ -884,7 +884,7 @@ Rint64 RFile::InsertBytes(Rint64 position, Rint64 count, const unsigned char* by
         }
         SetSize(GetSize() + count);
     }
-    AfterEdit(2, position, count, undoMode);
+    AfterEdit(RFileViewBase::kEditInsert, position, count, undoMode);
     return count;
 }
 
@@ -965,7 +965,7 @@ Rint64 RFile::InsertFromFile(Rint64 position, Rint64 count, RFile* other, int un
         }
         SetSize(size + count);
     }
-    AfterEdit(2, position, count, undoMode);
+    AfterEdit(RFileViewBase::kEditInsert, position, count, undoMode);
     return count;
 }
 
@@ -1049,7 +1049,7 @@ Rint64 RFile::DeleteBytes(Rint64 position, Rint64 count, int undoMode, int skipC
         if (undoMode != -1 && fModifiedRanges)
             fModifiedRanges->DeleteBytes(position, count);
     }
-    AfterEdit(1, position, count, undoMode);
+    AfterEdit(RFileViewBase::kEditDelete, position, count, undoMode);
     return count;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QStringList>
 #include <QTimer>
 #include <atomic>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+class QLabel;
 class QMenu;
 class QReadWriteLock;
 class RBookmark;
@@ -79,6 +81,7 @@ public:
     TFormEdit* RemoveFromList(TFormEdit* head);
     TFormEdit* GetPrevEdit() const { return fPrevEdit; }
     TFormEdit* GetNextEdit() const { return fNextEdit; }
+    // Joins the file-bar buttons of one of the document's two editor frames to the document.
     void ConnectScrollArea(RScrollAreaZyq* area);
     REditZyq* GetCurrentEditor() const { return fCurrentEditor; }
     REditZyq* GetMainEditor() const;
@@ -467,12 +470,7 @@ public:
     QString GetActiveTemplate() const override;
     int IsTemplateChosen() const { return fTemplateChosen; }
     // The path of the document's active script; main thread only.
-    void SetActiveScript(const QString& path, int chosen = 0)
-    {
-        fActiveScript = path;
-        if (chosen)
-            fScriptChosen = 1;
-    }
+    void SetActiveScript(const QString& path, int chosen = 0);
     QString GetActiveScript() const { return fActiveScript; }
     int IsScriptChosen() const { return fScriptChosen; }
 
@@ -565,6 +563,60 @@ public:
     QString GetTemplateLimitSizeText() const { return fTemplateSecondText; }
     void ClearTemplateOffset();
     // ---- end of the run target block ----
+
+    // ---- File bar: choosers and run buttons above the editor (FormEditFileBar.cpp). ----
+    // Main thread only. Area bits of the bar's flags.
+    enum : int
+    {
+        kFileBarEditAs = 1,
+        kFileBarRunScript = 2,
+        kFileBarRunTemplate = 4,
+        kFileBarSyntax = 8,
+        kFileBarRepository = 16,
+        kFileBarRunFile = 32
+    };
+    // The choosers' kinds, as their lists and SelectFileBarItem know them.
+    enum : int
+    {
+        kChooseInterface = 0,
+        kChooseScript = 1,
+        kChooseTemplate = 2,
+        kChooseFile = 3
+    };
+    // Shows the bar on the area that carries it (the upper one while the split view shows), hides the other's,
+    // and places and labels its buttons by the area flags that apply.
+    void ApplyFileBar();
+    // The area flags for this kind of document: scripts and templates, text or hex documents.
+    int GetFileBarAreaFlags() const;
+    // The setting that shows the bar for this kind of document (scripts and templates, or all others).
+    bool IsFileBarShown() const;
+    RScrollAreaZyq* GetFileBarArea() const;
+    // The lists the choosers offer, as texts: "<Title" opens a group, ">" closes it, "!>" closes it sorted, any
+    // other text is an entry. The document may be null for the script list.
+    static QStringList FileBarEntries(const TFormEdit* document, int kind, int syntaxMode);
+    // Each fills the one chooser list of the process and pops it up under the anchor (above it with placeAbove);
+    // every one but Edit As first makes its document the active one.
+    static void DisplayFileBarInterfacePopup(TFormEdit* document, int placeAbove, QWidget* anchor, QLabel* label);
+    static void DisplayFileBarScriptPopup(TFormEdit* document, int placeAbove, QWidget* anchor, QLabel* label);
+    static void DisplayFileBarTemplatePopup(TFormEdit* document, int syntaxMode, int placeAbove, QWidget* anchor,
+                                            QLabel* label);
+    static void DisplayFileBarFilePopup(TFormEdit* document, int placeAbove, QWidget* anchor, QLabel* label);
+    // The chooser list shown last; null once it went with its anchor.
+    static QMenu* GetFileBarPopup();
+    // Applies a chooser's entry: a profile, a script or template to run on the document, or a source's target.
+    static void SelectFileBarItem(TFormEdit* document, int kind, const QString& text);
+
+public slots:
+    void On_ButtonEditAs_Clicked();
+    void On_ButtonChooseScript_Clicked();
+    void On_ButtonChooseTemplate_Clicked();
+    void On_ButtonChooseFile_Clicked();
+    void On_ButtonRunScript_Clicked();
+    void On_ButtonRunTemplate_Clicked();
+    void On_ButtonRunFile_Clicked();
+    void On_ButtonHide_Clicked();
+    void On_ButtonShow_Clicked();
+    // ---- end of the file bar block ----
 
 public slots:
     void on_SplitterTop_splitterMoved(int pos, int index);

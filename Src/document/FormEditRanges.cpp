@@ -56,7 +56,7 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
 
     RDocumentFrameLink* link = R_GetDocumentFrameLink();
 
-    // 1. Syntax, then the symbol tables.
+    // Syntax, then the symbol tables.
     if (fSyntaxTree) {
         QReadLocker lock(fSyntaxTreeLock);
         fSyntaxTree->UpdateRanges(kind, position, count, 0);
@@ -65,30 +65,30 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
         if (table)
             table->UpdateRanges(kind, position, count);
 
-    // 2. The editors' own highlights, main view first.
+    // The editors' own highlights, main view first.
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
         editor->UpdateRanges(kind, position, count);
 
-    // 3. Every list that follows the bytes.
+    // Every list that follows the bytes.
     int result = 0;
     Rint64 otherStart = 0;
     Rint64 otherSize = 0;
     TFormEdit* other = nullptr;
-    if (kind == 0) {
+    if (kind == kEditReplaceAll) {
         // The whole file was replaced: a mark may have come or gone, and a text view repaints to the end.
         ReadBOMSize();
         result = fLinefeeds ? 1 : 0;
-    } else if (kind >= 1 && kind <= 3) {
-        const bool moves = kind != 3;
+    } else if (kind >= kEditDelete && kind <= kEditChange) {
+        const bool moves = kind != kEditChange;
 
         if (fLockedFindRange && moves)
             UpdateLockedFindRange(kind, position, count);
 
         if (fLinefeeds) {
             const int linefeedKind = fLinefeeds->GetLinefeedTypeOrDefault();
-            if (kind == 1)
+            if (kind == kEditDelete)
                 result = fLinefeeds->DeleteBytes(position, count);
-            else if (kind == 2)
+            else if (kind == kEditInsert)
                 result = fLinefeeds->InsertBytes(position, count);
             else
                 result = fLinefeeds->ChangeBytes(position, count);
@@ -119,9 +119,9 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
 
         if (fBookmarks && !fKeepBookmarks) {
             int changed = 0;
-            if (kind == 1)
+            if (kind == kEditDelete)
                 changed = fBookmarks->DeleteBytes(position, count);
-            else if (kind == 2)
+            else if (kind == kEditInsert)
                 changed = fBookmarks->InsertBytes(position, count);
             else
                 changed = fBookmarks->ChangeBytes(position, count);
@@ -144,13 +144,13 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
             CheckColumnResize();
     }
 
-    // 4. The other compared document repaints what the edit changed there.
+    // The other compared document repaints what the edit changed there.
     if (other && other != this && otherSize > 0) {
         other->SetDirty(true);
         emit other->onInvalidateRange(otherStart, otherStart + otherSize, 1);
     }
 
-    // 5. Navigation history.
+    // Navigation history.
     if (link)
         link->UpdateNavigation(this, kind, position, count);
     return result;

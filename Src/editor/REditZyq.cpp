@@ -48,15 +48,15 @@ REditZyq::~REditZyq()
 int REditZyq::TypeToSize(int type)
 {
     switch (type) {
-    case 0:
+    case kAreaHex:
         return 2;
-    case 1:
+    case kAreaChar:
         return 1;
-    case 2:
+    case kAreaOctal:
         return 3;
-    case 3:
+    case kAreaBinary:
         return 8;
-    case 4:
+    case kAreaDecimal:
         return 3;
     default:
         return 0;

@@ -48,7 +48,16 @@ public:
     explicit REditZyq(QWidget* parent = nullptr);
     ~REditZyq() override;
 
-    // Characters per byte of an area type: 0 hex 2, 1 character 1, 2 octal 3, 3 binary 8, 4 decimal 3, else 0.
+    // Area types: how a data area shows each byte. A typed key reaches the document with the cursor's type.
+    enum : int
+    {
+        kAreaHex = 0,
+        kAreaChar = 1,
+        kAreaOctal = 2,
+        kAreaBinary = 3,
+        kAreaDecimal = 4
+    };
+    // Characters per byte of an area type: hex 2, character 1, octal 3, binary 8, decimal 3, else 0.
     static int TypeToSize(int type);
 
     void SetDocument(REditDocument* document) { fDocument = document; }
@@ -286,8 +295,18 @@ public:
     // Byte ranges repainted by the overlays since construction.
     int GetOverlayRepaintCount() const { return fOverlayRepaints; }
 
-    // Cursor and selection. Scroll modes: 0 none, 1 minimal animated, 2 centred animated, 3 minimal at once,
-    // 4 centred at once, 5 none and no OnCursorMove. Selection modes: 0 the column-mode setting, 1 column,
+    // Scroll modes of a cursor move: how far the view follows, animated or at once; the quiet one neither
+    // scrolls nor emits OnCursorMove.
+    enum : int
+    {
+        kScrollNone = 0,
+        kScrollMinimal = 1,
+        kScrollCentred = 2,
+        kScrollMinimalAtOnce = 3,
+        kScrollCentredAtOnce = 4,
+        kScrollNoneQuiet = 5
+    };
+    // Cursor and selection. Selection modes: 0 the column-mode setting, 1 column,
     // 2 column with exact x bounds, else plain; kNoX means no x is passed.
     static constexpr double kNoX = -1000000.0;
     void SetCursor(Rint64 pos, int charIndex, int rowEnd, int area, int scrollMode, int rememberX);

@@ -144,7 +144,7 @@ void REditZyq::MouseDragTo(const QPoint& point)
         // would run the view away on every synthetic move.
         const bool outside = point.x() < fAddressWidth || point.x() > width() || point.y() < 0 ||
                              point.y() > height();
-        int scrollMode = outside ? 0 : 1;
+        int scrollMode = outside ? kScrollNone : kScrollMinimal;
         if (fLineSelect) {
             SelectByLines(fAnchorLine, PosToLine(pos), &target);
         } else if (fTextMode && fWordSelect) {
@@ -175,7 +175,7 @@ void REditZyq::MouseDragTo(const QPoint& point)
             }
             // Dragging onto a row's last byte puts the cursor at the next row's start: that must not scroll.
             if (fBytesPerLine > 0 && target % fBytesPerLine == 0)
-                scrollMode = 0;
+                scrollMode = kScrollNone;
         }
         SetCursor(target, 0, 0, area, scrollMode, 1);
         return;

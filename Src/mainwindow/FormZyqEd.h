@@ -612,6 +612,8 @@ public slots:
 public slots:
     // Inverts the word wrap of a document shown through a text profile; a hex document is left alone.
     void on_ActionViewWordWrap_triggered();
+    // Shows or hides the file bar of the active document's kind (templates and scripts, or all others).
+    void on_ActionViewFileBarOld_triggered();
     // ---- end of the word wrap block ----
 
     // ---- Single-instance hand-over and activation (FormZyqEdSingleInstance.cpp) ----
@@ -1006,8 +1008,9 @@ public:
     // LoadTemplateForFile and LoadScriptForFile are declared with the opening block.
     int LoadTemplate(TFormEdit* window, RTemplate* record, int select, int chosen);
     int LoadScript(TFormEdit* window, RScript* record, int select);
-    void ActivateTemplate(TFormEdit* target, TFormEdit* templateWindow, const QString& fileName, int chosen);
-    void ActivateScript(TFormEdit* target, TFormEdit* scriptWindow, const QString& fileName, int chosen);
+    void ActivateTemplate(TFormEdit* target, TFormEdit* templateWindow, const QString& fileName,
+                          int chosen) override;
+    void ActivateScript(TFormEdit* target, TFormEdit* scriptWindow, const QString& fileName, int chosen) override;
     // After a rename: every document's active template and script named exactly old name new.
     void UpdateActiveScriptTemplate(const QString& oldName, const QString& newName) override;
     int HaveTemplateToRun() const;
@@ -1044,8 +1047,8 @@ public:
     // The Run Template and Run Script commands; fromSource runs a source document on its run target. The status
     // of Execute, -90 when the user cancelled a dialog, -1 when nothing ran or a paused run went on; RunTemplate
     // also gives -1 after it ran the current document's active template.
-    int RunTemplate(int fromSource, int stepMode);
-    int RunScript(int fromSource, int stepMode);
+    int RunTemplate(int fromSource, int stepMode) override;
+    int RunScript(int fromSource, int stepMode) override;
     // Runs the current document's active template on it: the status of Execute, -1 without one.
     int ExecuteActiveTemplate(int stepMode);
     // Asks for the current document's template (with offset and size limit; changeMode shows the stored ones): 0,
@@ -1068,7 +1071,7 @@ public:
     // as cancelled) while no factory is registered.
     RWindowList* AllocateWindowListDialog();
     static std::function<std::unique_ptr<RWindowList>(QWidget* parent, Qt::WindowFlags flags)> fCreateWindowList;
-    // The file bar's lists that the toolbar choosers open; null until the file bar registers them.
+    // The file bar's lists that the toolbar choosers open; tests put their own in.
     RFileBarPopups* fFileBarPopups = nullptr;
 
 public slots:
@@ -1102,6 +1105,8 @@ private:
     void NewSource(int kind);
     void OpenFileAndRun(int kind);
     std::unique_ptr<RWindowList> fWindowList;
+    // The file bar's lists, registered as fFileBarPopups when the window is made.
+    std::unique_ptr<RFileBarPopups> fOwnFileBarPopups;
     // --- end of template commands ---
     // --- external programs ---
     // The configured external programs (FormZyqEdExternal.cpp). Main thread only.

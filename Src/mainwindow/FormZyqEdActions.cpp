@@ -26,6 +26,7 @@ void TFormZyqEd::ConnectCommands()
     join(ActionFileOpenDrive, &TFormZyqEd::on_ActionFileOpenDrive_triggered);
     join(ActionFileDeleteFile, &TFormZyqEd::on_ActionFileDeleteFile_triggered);
     join(ActionViewWordWrap, &TFormZyqEd::on_ActionViewWordWrap_triggered);
+    join(ActionViewFileBarOld, &TFormZyqEd::on_ActionViewFileBarOld_triggered);
     join(ActionViewStatusPosHex, &TFormZyqEd::on_ActionViewStatusPosHex_triggered);
     join(ActionViewStatusPosDec, &TFormZyqEd::on_ActionViewStatusPosDec_triggered);
     join(ActionViewStatusPosBoth, &TFormZyqEd::on_ActionViewStatusPosBoth_triggered);

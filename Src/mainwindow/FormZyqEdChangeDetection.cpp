@@ -4,6 +4,7 @@
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RFile.h"
+#include "RFileViewBase.h"
 #include "RListUInt64.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
@@ -266,7 +267,7 @@ int TFormZyqEd::ReloadFile(RFile* file, int noAsk, int quiet)
         CheckValidInterface(view);
     }
     UpdateMenuEditUndo();
-    file->UpdateEditors(3, 0, file->GetSize());
+    file->UpdateEditors(RFileViewBase::kEditChange, 0, file->GetSize());
     file->UpdateAllTitles();
     if (file == gFile)
         UpdateStatusBar();

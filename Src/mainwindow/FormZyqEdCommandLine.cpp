@@ -4,6 +4,7 @@
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
+#include "REditZyq.h"
 #include "RFile.h"
 #include "RFileDrive.h"
 #include "RMainGlobals.h"
@@ -216,7 +217,7 @@ void TFormZyqEd::ApplyCommandLinePosition(Rint64 start, Rint64 size)
 {
     if (!gEdit)
         return;
-    gEdit->SetCursor(start, 0, -1, 2, 0);
+    gEdit->SetCursor(start, 0, -1, REditZyq::kScrollCentred, 0);
     gEdit->SetSelection(start, size, 1, -1, -1000000.0, -1000000.0);
 }
 
@@ -272,7 +273,7 @@ int TFormZyqEd::RunSourceFromCommandLine(int kind, const QString& value)
                                     nullptr, 0, 1);
         if (opened < 0 || !gEdit)
             return -1;
-        gEdit->SetCursor(gEdit->LineToPos(start - 1), 0, -1, 2, 0);
+        gEdit->SetCursor(gEdit->LineToPos(start - 1), 0, -1, REditZyq::kScrollCentred, 0);
         return 0;
     }
     // Queued like the Run commands, so that several runs of one command line keep their order.

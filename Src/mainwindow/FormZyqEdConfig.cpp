@@ -165,7 +165,6 @@ int TFormZyqEd::ReadOptions(FILE* file, int version)
     else if (version <= kNoNavigationBarUpTo)
         insertToolBar(ToolBarView, ToolBarNavigation);
 
-    // 5-11.
     ok = R_ReadInt(&fHexInsertMode, file);
     if (version > kTextInsertAfter)
         ok = ok && R_ReadInt(&fTextInsertMode, file);

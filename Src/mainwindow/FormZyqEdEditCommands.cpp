@@ -245,7 +245,7 @@ void TFormZyqEd::on_ActionEditOverwriteBytes_triggered()
         if (changed > 0) {
             SetNewestUndoType(file, kUndoOverwriteBytes);
             UpdateMenuEditUndo();
-            document->SetCursor(result.start, 0, -1, 3, -1);
+            document->SetCursor(result.start, 0, -1, REditZyq::kScrollMinimalAtOnce, -1);
             document->SetSelection(result.start, changed, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
             ShowStatusMessage(RFile::OpMessage("Overwrote", changed, 0), 0);
         }

@@ -142,12 +142,11 @@ void TFormZyqEd::On_ExecuteFinished()
 
 void TFormZyqEd::ExecuteFinished(RCompile* compile)
 {
-    // 1.
     const int kind = compile->scriptMode == 0 ? 2 : compile->calculatorRun ? 3 : 1;
     TFormEdit* target = RCompileConnectBase::FindOpenDocument(compile->targetDocument);
     TFormEdit* source = FindSourceDocument(target, compile->fileName);
 
-    // 2. The success line goes to the output only when the run wrote nothing there after its start line.
+    // The success line goes to the output only when the run wrote nothing there after its start line.
     if (compile->startResult != 0) {
         gErrorsOccurred = true;
         ReportFailedRunWithoutWindow();
@@ -158,7 +157,7 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
         R_ShowStatusMessage(message);
     }
 
-    // 3. and 4. The run settled its documents' undo states itself when it ended.
+    // The run settled its documents' undo states itself when it ended.
     try {
         if (kind != 2) {
             compile->BuildAllVariableViews(1, 1, 0, 0);
@@ -201,7 +200,6 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
                     QStringLiteral(". (2)"));
     }
 
-    // 7.
     if (compile->terminateRequest && !gShutdownStarted) {
         if (compile->terminateRequest == 2) {
             if (!gSafeMode)
@@ -213,7 +211,7 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
         return;
     }
 
-    // 8. Read before the close: the target's run goes with it.
+    // Read before the close: the target's run goes with it.
     const bool closeTarget = compile->fileClosed != 0;
     const bool projectRequest = compile->projectOpened != 0;
     const QString projectName = compile->projectName;

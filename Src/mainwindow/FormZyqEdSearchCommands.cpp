@@ -246,7 +246,7 @@ void TFormZyqEd::ToggleBookmark()
     const Rint64 position = size > 0 ? gEdit->GetSelStart() : gEdit->GetCursorPos();
     if (dialog->FindBookmark(gEdit, position)) {
         CollapseSelection(gEdit, position);
-        gEdit->SetCursor(position, 0, -1, 2, kNavigationBookmark);
+        gEdit->SetCursor(position, 0, -1, REditZyq::kScrollCentred, kNavigationBookmark);
         dialog->RemoveBookmark(gEdit, position);
     } else {
         dialog->AddSimpleBookmark(gEdit, position, size);
@@ -332,7 +332,7 @@ void TFormZyqEd::JumpToSector(int direction)
         target = position >= offset ? (position - offset) / size * size + offset + size : offset;
     }
     // The document keeps the cursor inside the file.
-    gEdit->SetCursor(std::max<Rint64>(target, 0), 0, -1, 2, kNavigationPlain);
+    gEdit->SetCursor(std::max<Rint64>(target, 0), 0, -1, REditZyq::kScrollCentred, kNavigationPlain);
 
     const Rint64 cursor = gEdit->GetCursorPos();
     const Rint64 sector = (cursor - offset) / size;
@@ -383,7 +383,7 @@ void TFormZyqEd::JumpToMatchingBrace()
         else
             CollapseSelection(gEdit, target);
     }
-    gEdit->SetCursor(target, 0, -1, 2, kNavigationBrace);
+    gEdit->SetCursor(target, 0, -1, REditZyq::kScrollCentred, kNavigationBrace);
     R_ShowStatusMessage(QStringLiteral("Jumped to matching brace/tag."));
     On_EnsureCurrentFileFocused();
 }

@@ -51,4 +51,8 @@ public:
     void UpdateMenuView(int) override {}
     int GetTemplateResultsChecked() override { return -1; }
     void ApplyAllInterfaces() override {}
+    int RunTemplate(int, int) override { return -1; }
+    int RunScript(int, int) override { return -1; }
+    void ActivateTemplate(TFormEdit*, TFormEdit*, const QString&, int) override {}
+    void ActivateScript(TFormEdit*, TFormEdit*, const QString&, int) override {}
 };
