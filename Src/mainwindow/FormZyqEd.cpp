@@ -73,6 +73,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     TFormEdit::RegisterOptions(*gConfig);
     TFormFileList::RegisterOptions(*gConfig);
     TFormModified::RegisterOptions(*gConfig);
+    TFormGotoBar::RegisterOptions(*gConfig);
     connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);
     for (RTextColor*& color : fLastThemeColors)
         color = new RTextColor;
