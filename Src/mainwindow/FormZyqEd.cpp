@@ -2,6 +2,7 @@
 
 #include "FormEdit.h"
 #include "FormFileList.h"
+#include "FormGotoBar.h"
 #include "FormModified.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"

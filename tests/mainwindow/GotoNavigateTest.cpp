@@ -2,12 +2,14 @@
 #include "StatusWindowFixture.h"
 
 #include <QAction>
+#include <QFontMetricsF>
+#include "REditZyq.h"
 
 namespace
 {
 
-quint32 gNow = 0;
-quint32 Now()
+quint64 gNow = 0;
+quint64 Now()
 {
     return gNow;
 }
@@ -21,11 +23,6 @@ struct GotoCase
     Rint64 cursorAfter; // -1: unchanged
     const char* status;
 };
-
-void PrintTo(const GotoCase& c, std::ostream* out)
-{
-    *out << '"' << c.text << '"';
-}
 
 class GotoNavigate : public StatusWindowFixture
 {
@@ -66,16 +63,24 @@ protected:
             EXPECT_EQ(bar->GotoAddress(QString::fromLatin1(c.text), TFormGotoBar::kCurrentType, false), c.result);
             EXPECT_EQ(edit->GetCursorPos(), c.cursorAfter < 0 ? c.cursorBefore : c.cursorAfter);
             EXPECT_EQ(Status(), QString::fromLatin1(c.status));
-            if (c.result == 0)
+            if (c.result == 0) {
                 EXPECT_EQ(edit->GetSelSize(), 0);
+            }
         }
     }
 
-    static QByteArray Lines(int count)
+    // Lines of ten characters as wide as the editor's character cell (its widest hex digit), so that visual
+    // columns fall on characters in any test font.
+    static QByteArray Lines(int count, const QFont& font)
     {
+        const QFontMetricsF metrics(font);
+        char widest = '0';
+        for (char c : QByteArray("0123456789ABCDEF"))
+            if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(QLatin1Char(widest)))
+                widest = c;
         QByteArray bytes;
         for (int i = 0; i < count; ++i)
-            bytes += "0123456789\n";
+            bytes += QByteArray(10, widest) + "\n";
         return bytes;
     }
 
@@ -109,7 +114,9 @@ TEST_F(GotoNavigate, ByteSectorAndShortInAHexDocument)
 
 TEST_F(GotoNavigate, LinesAndColumnsInATextDocument)
 {
-    TFormEdit* edit = Open(QStringLiteral("a.txt"), Lines(40), QStringLiteral("&Text"));
+    TFormEdit* probe = Open(QStringLiteral("probe.txt"), QByteArray("x\n"), QStringLiteral("&Text"));
+    ASSERT_TRUE(probe);
+    TFormEdit* edit = Open(QStringLiteral("a.txt"), Lines(40, probe->GetMainEditor()->font()), QStringLiteral("&Text"));
     ASSERT_TRUE(edit);
     const Rint64 line10col4 = 9 * 11 + 3;
     RunCases(edit, {
