@@ -264,6 +264,11 @@ public:
     Rint64 GetSectorSize() const;
     Rint64 GetNumSectors();
     Rint64 GetCursorSector(Rint64* offset);
+    // Moves the cursor to a 1-based line (0 gives position 0) and clears the selection there. A column above 0 adds
+    // that many bytes; with visualColumn in a text view it counts character cells from 1 instead.
+    void GotoLine(Rint64 line, int column, int visualColumn, int navReason);
+    // Moves the cursor to the start of a sector, plus offset unless it is -1, and clears the selection there.
+    void GotoSector(Rint64 sector, int offset, int navReason);
     Rint64 LocalToVirtualAddress(Rint64 address) const;
     Rint64 VirtualToLocalAddress(Rint64 address) const;
     Rint64 GetVirtualCursorPos() const;

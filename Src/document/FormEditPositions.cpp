@@ -263,6 +263,41 @@ Rint64 TFormEdit::GetCursorSector(Rint64* offset)
     return sector;
 }
 
+void TFormEdit::GotoLine(Rint64 line, int column, int visualColumn, int navReason)
+{
+    RLinefeeds* linefeeds = GetLinefeeds();
+    Rint64 position = 0;
+    if (line > 0)
+        position = linefeeds ? linefeeds->GetLineAddress(line - 1) : (line - 1) * GetDataWidth();
+    if (column > 0) {
+        Rint64 found = -1;
+        if (visualColumn && linefeeds) {
+            const int x = int(GetCharWidth() * (column - 1) + GetSpaceBeforeLine() + 1);
+            if (!TextPointToPos(x, line - 1, 0, &found))
+                found = -1;
+        }
+        position = found >= 0 ? found : position + column;
+    }
+    SetCursor(position, 0, -1, 2, navReason);
+    SetSelection(position, 0, 0, -1, 0);
+}
+
+void TFormEdit::GotoSector(Rint64 sector, int offset, int navReason)
+{
+    const Rint64 fileSectorSize = fFile ? fFile->GetSectorSize() : 0;
+    Rint64 size = fileSectorSize;
+    Rint64 first = 0;
+    if (size <= 0 && fInterface) {
+        size = fInterface->fSectorSize;
+        first = fInterface->fSectorLinesOffset;
+    }
+    Rint64 position = first + sector * std::max<Rint64>(size, 0);
+    if (offset != -1)
+        position += offset;
+    SetCursor(position, 0, -1, 2, navReason);
+    SetSelection(position, 0, 0, -1, 0);
+}
+
 Rint64 TFormEdit::LocalToVirtualAddress(Rint64 address) const
 {
     return fFile ? fFile->LocalToVirtualAddress(address) : address;

@@ -3,56 +3,66 @@
 #include "ui_FormFloatingList.h"
 
 #include <QFrame>
-#include <QObject>
-#include <QRect>
+#include <QPointer>
 #include <QStringList>
-#include <functional>
 
 class QListWidgetItem;
 class RToolButton;
 class TFormFloatingList;
 
-// The one list, made on first use and kept for the process.
+// The one drop-down list of the application bars; null until first needed, forgets itself when deleted.
 extern TFormFloatingList* FormFloatingList;
 
-// The pop-up list that tool bars and grids open under, over or beside a button or field: a plain list whose click
-// chooses, or, given flags, a list of check boxes whose choice is read when it closes. A caller fills it, names
-// its receiver, and gets the chosen text through `selected`. Main thread only.
+// A pop-up list opened above, below or beside a tool button or an edit field. The caller fills it, names its slot
+// and gets the chosen text through selected(). In flag mode the items are check boxes and hiding the list emits
+// selected() with an empty text, so the caller reads the check states. Main thread only.
 class TFormFloatingList : public QFrame, public Ui_FormFloatingList
 {
     Q_OBJECT
 
 public:
-    enum : int
+    enum
     {
-        kAbove = 0,
-        kBelowRightAligned = 1,
-        kBelow = 2
+        kAbove = 0,      // bottom edge just above the anchor
+        kBelowRight = 1, // below, right edge one pixel left of the anchor's right edge
+        kBelow = 2       // below, left edges aligned
     };
     static constexpr int kMaxVisibleRows = 18;
     static constexpr int kMaxWidth = 300;
 
-    explicit TFormFloatingList(QWidget* parent = nullptr);
+    explicit TFormFloatingList(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Popup);
+    ~TFormFloatingList() override;
 
-    static TFormFloatingList* GetWindow();
+    // The single list, made on first use as a pop-up of owner's window.
+    static TFormFloatingList* GetWindow(QWidget* owner = nullptr);
 
-    // Fills, places and shows the list. Only the given receiver's slot gets `selected` afterwards. A non-empty
-    // flags list (one "1" or "0" per item) turns the items into check boxes. No items: nothing happens.
-    void Display(const QRect& anchor, int mode, RToolButton* button, const QString& current, const QStringList& items,
-                 QObject* receiver, const std::function<void(const QString&, int)>& slot,
-                 const QStringList* flags = nullptr);
+    // Fills, places and shows the list; only receiver's slot gets selected() from now on. A non-empty flags list
+    // turns on flag mode ("0" unchecked, anything else checked). No items: nothing changes.
+    template <typename Receiver>
+    void Display(const QRect& anchor, int mode, RToolButton* button, const QString& current,
+                 const QStringList& items, Receiver* receiver, void (Receiver::*slot)(const QString&, int),
+                 const QStringList& flags = {})
+    {
+        if (items.isEmpty())
+            return;
+        disconnect(this, &TFormFloatingList::selected, nullptr, nullptr);
+        connect(this, &TFormFloatingList::selected, receiver, slot);
+        Fill(anchor, mode, button, current, items, flags);
+    }
+
     void SelectItem(QListWidgetItem* item);
     void HideWindow();
     void SetToolButton(RToolButton* button);
+    RToolButton* GetToolButton() const { return fToolButton; }
+    // One "1" or "0" per item, in order.
     QStringList ComputeSelectedFlags() const;
+    // The checked items' texts cut before their first space, joined with "|".
     QString ComputeEnumList() const;
 
-    RToolButton* fToolButton = nullptr;
-    int fMode = kBelow;
-    int fRowHeight = 0;
-    int fVisibleRows = 0;
-    int fCheckMode = 0;
-    QStringList fInitialFlags;
+    int GetMode() const { return fMode; }
+    int GetVisibleRows() const { return fVisibleRows; }
+    int GetCheckMode() const { return fCheckMode; }
+    const QStringList& GetInitialFlags() const { return fInitialFlags; }
 
 signals:
     void selected(const QString& text, int index);
@@ -64,4 +74,16 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+
+private:
+    void Fill(const QRect& anchor, int mode, RToolButton* button, const QString& current, const QStringList& items,
+              const QStringList& flags);
+
+    QPointer<RToolButton> fToolButton;
+    QRect fAnchor;
+    int fMode = kBelow;
+    int fRowHeight = 0;
+    int fVisibleRows = 0;
+    int fCheckMode = 0;
+    QStringList fInitialFlags;
 };

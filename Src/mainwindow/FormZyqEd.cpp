@@ -3,6 +3,7 @@
 #include "FormEdit.h"
 #include "FormFileList.h"
 #include "FormFindStrings.h"
+#include "FormGotoBar.h"
 #include "FormModified.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
@@ -81,6 +82,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     TFormFindStrings::RegisterOptions(*gConfig);
     RTableView::fDecodeFindString = &RFindRanges::DecodeFindString;
     TFormModified::RegisterOptions(*gConfig);
+    TFormGotoBar::RegisterOptions(*gConfig);
     connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);
     for (RTextColor*& color : fLastThemeColors)
         color = new RTextColor;

@@ -74,5 +74,5 @@ int TFormZyqEd::ProcessGotoFromCommandLine(const QString& value, bool isLine)
     TFormGotoBar* bar = AllocateGotoBar();
     if (!bar)
         return -1;
-    return bar->GotoAddress(value, isLine ? TFormGotoBar::kLine : TFormGotoBar::kAddress, true);
+    return bar->GotoAddress(value, isLine ? TFormGotoBar::kLine : TFormGotoBar::kByte, true);
 }

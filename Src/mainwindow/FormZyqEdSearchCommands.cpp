@@ -79,10 +79,9 @@ TFormFindBar* TFormZyqEd::AllocateFindDialog()
 
 TFormGotoBar* TFormZyqEd::AllocateGotoBar()
 {
-    if (!FormGotoBar && TFormGotoBar::fFactory) {
-        FormGotoBar = TFormGotoBar::fFactory(this);
-        if (FormGotoBar)
-            FormGotoBar->hide();
+    if (!FormGotoBar) {
+        FormGotoBar = new TFormGotoBar(this);
+        FormGotoBar->hide();
     }
     return FormGotoBar;
 }

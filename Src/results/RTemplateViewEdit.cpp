@@ -127,10 +127,9 @@ void RTemplateView::On_SpeedButton_Clicked(bool)
     fCompile->GetVariableViewEnumList(list, current.row(), fEdit, format, &names, &checks);
     UnlockRows();
     fEnumFlags = checks;
-    TFormFloatingList::GetWindow()->Display(
-        anchor, TFormFloatingList::kBelow, fSpeedButton, GetData(current.column(), current.row()).toString(), names,
-        this, [this](const QString& text, int index) { On_FloatingListSelected(text, index); },
-        checks.isEmpty() ? nullptr : &checks);
+    TFormFloatingList::GetWindow(this)->Display(anchor, TFormFloatingList::kBelow, fSpeedButton,
+                                                GetData(current.column(), current.row()).toString(), names, this,
+                                                &RTemplateView::On_FloatingListSelected, checks);
 }
 
 void RTemplateView::On_FloatingListSelected(const QString& text, int)

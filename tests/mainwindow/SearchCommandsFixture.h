@@ -44,26 +44,6 @@ private:
     SearchLog* fLog;
 };
 
-class GotoBarDouble : public TFormGotoBar
-{
-public:
-    GotoBarDouble(QWidget* parent, SearchLog* log) : TFormGotoBar(parent), fLog(log) {}
-    void Setup() override { *fLog << QStringLiteral("goto bar setup"); }
-    int GotoAddress(const QString& text, int type, bool keepLastText) override
-    {
-        *fLog << QStringLiteral("goto '%1' type %2 keep %3").arg(text).arg(type).arg(int(keepLastText));
-        if (!keepLastText)
-            fLast = text;
-        return 0;
-    }
-    QString GetLastGotoText() const override { return fLast; }
-    void ApplyTheme() override {}
-
-private:
-    SearchLog* fLog;
-    QString fLast;
-};
-
 // Keeps bookmarks as ranges of the document it is asked about.
 class BookmarkDialogDouble : public TFormAddBookmark
 {
@@ -159,7 +139,6 @@ protected:
     {
         StatusWindowFixture::SetUp();
         TFormFindBar::fFactory = [this](QWidget* parent) { return new FindBarDouble(parent, &fLog); };
-        TFormGotoBar::fFactory = [this](QWidget* parent) { return new GotoBarDouble(parent, &fLog); };
         TFormAddBookmark::fFactory = [this](QWidget* parent, Qt::WindowFlags flags) {
             return new BookmarkDialogDouble(parent, flags, &fLog);
         };
@@ -168,7 +147,6 @@ protected:
     void TearDown() override
     {
         TFormFindBar::fFactory = nullptr;
-        TFormGotoBar::fFactory = nullptr;
         TFormAddBookmark::fFactory = nullptr;
         TFormFindStrings::fAnswer = nullptr;
         StatusWindowFixture::TearDown();

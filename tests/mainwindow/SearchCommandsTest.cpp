@@ -293,19 +293,19 @@ TEST_F(SearchCommandsBars, FindNextAndPreviousRepeatWithoutShowingTheBar)
 
 TEST_F(SearchCommandsBars, GotoAgainOpensTheBarUntilAGotoSucceeded)
 {
-    ASSERT_TRUE(OpenBytes(64));
+    TFormEdit* edit = OpenBytes(64);
+    ASSERT_TRUE(edit);
     fWindow->ActionSearchGotoAgain->trigger();
     ASSERT_TRUE(FormGotoBar);
     EXPECT_FALSE(FormGotoBar->isHidden());
     EXPECT_EQ(fWindow->fAppBar, FormGotoBar);
-    EXPECT_EQ(fLog, QStringList{QStringLiteral("goto bar setup")});
 
-    // The bar's own go-to; Goto Again then repeats its text with the bar's current type.
-    FormGotoBar->GotoAddress(QStringLiteral("0x20"), TFormGotoBar::kAddress, false);
+    // The bar's own go-to; Goto Again then repeats its text after the cursor moved.
+    ASSERT_EQ(FormGotoBar->GotoAddress(QStringLiteral("+0x20,b"), TFormGotoBar::kCurrentType, false), 0);
+    EXPECT_EQ(edit->GetCursorPos(), 0x20);
     FormGotoBar->hide();
-    fLog.clear();
     fWindow->ActionSearchGotoAgain->trigger();
-    EXPECT_EQ(fLog, QStringList{QStringLiteral("goto '0x20' type -1 keep 0")});
+    EXPECT_EQ(edit->GetCursorPos(), 0x40);
     EXPECT_TRUE(FormGotoBar->isHidden());
 }
 
