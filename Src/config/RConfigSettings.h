@@ -115,7 +115,6 @@ struct RConfigSettings
     int fRememberLastProject = 1;
     int fPasteMiddleClick = 1;
     int fCopyAsHexText = 0;
-    int fPrefSpare8 = 0;
     int fPrefSpare9 = 10;
     int fBackup = 0;
     int fBackupSizeLimit = 0;

@@ -50,8 +50,8 @@ void TFormZyqEd::CloseFileRequest(TFormEdit* page, bool ask, bool force, bool up
     CloseFile(static_cast<REditPage*>(page), true, ask && !force, update);
 }
 
-int TFormZyqEd::OpenProcess(int flags, const QString& name, int processId, const QString& text, bool a, bool b,
-                            bool c, int d, int e, int f, int g, int h, RDocumentLink** edit)
+int TFormZyqEd::OpenProcess(int flags, const QString& name, int processId, const QString& text, bool a, bool b, bool c,
+                            int d, int e, int f, int g, int h, RDocumentLink** edit)
 {
     TFormEdit* opened = nullptr;
     const int status = OpenProcess(true, name, processId, text, a, b, c, d, e, f, g, h, flags, &opened);
@@ -116,13 +116,16 @@ void TFormZyqEd::On_LogOutput(const QString& text, int show, int html, int scrip
     Q_UNUSED(scriptMode);
     fOutputText->Append(text, html);
     // What the run writes after its start line decides whether it gets the success line.
-    if (runStart)
+    if (runStart) {
         fOutputMark = int(fOutputText->GetText().size());
+        fOutputText->StartRun();
+    }
 }
 
 void TFormZyqEd::StartOutput()
 {
     fOutputMark = int(fOutputText->GetText().size());
+    fOutputText->StartRun();
     fErrorLineShown = 0;
 }
 
