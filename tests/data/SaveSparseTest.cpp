@@ -110,8 +110,9 @@ TEST_F(SaveSparse, HolesStayHolesAndTheBytesAreTheDocuments)
             EXPECT_GE(Allocated(saved), kSize - kMiB);
         } else if (c.journal) {
             EXPECT_LE(Allocated(saved), kDataSize + kTailSize + 4 * kMiB);
-            // The moved hole is one again, behind the inserted byte; the file got the data written, no zeros.
-            const Rint64 data = DataAfter(saved, c.at + 4096);
+            // The moved hole is one again, behind the inserted byte and the bytes the edit holds in memory with
+            // it (written as data); the file got the data written, no zeros.
+            const Rint64 data = DataAfter(saved, c.at + 64 * 1024);
             EXPECT_GE(data, kSize - kTailSize + c.count - 4096);
             EXPECT_LE(data, kSize - kTailSize + c.count);
             EXPECT_LE(fFault.BytesTo(saved), kTailSize + kMiB);
