@@ -584,8 +584,7 @@ void RFile::ForEachOpenFile(const std::function<bool(RFile*)>& visit, bool skipU
                 if (!IsRealFile(item))
                     continue;
                 RFile* candidate = static_cast<RFile*>(item);
-                if (!candidate->fReady || candidate->fRetiring ||
-                    (skipUndoStores && candidate->fType == kUndoStore))
+                if (!candidate->fReady || candidate->fRetiring || (skipUndoStores && candidate->fType == kUndoStore))
                     continue;
                 file = candidate;
                 ++file->fVisits;
@@ -1061,6 +1060,12 @@ Rint64 RFile::CopyToFile(Rint64 position, Rint64 count, RFile* target, int lock)
     if (position < 0)
         position = 0;
     std::lock_guard<std::recursive_mutex> targetLock(target->fByteLock);
+    // Replacing all of a file that a save is writing would lose the edit as surely as any other change.
+    int id = 0;
+    if (target->AreEditsLockedForOperation(&id)) {
+        R_ShowStatusWarning(EditLockedText(id));
+        return -1;
+    }
     target->ClearFile();
     const Rint64 size = GetSize();
     if (position >= size || count <= 0)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "RCompileWindowLink.h"
 #include "RDocumentFrameLink.h"
 #include "RFind.h"
 #include "RList.h"
-#include "RCompileWindowLink.h"
 #include "RMainWindowLink.h"
 #include "ROutputPanelLink.h"
 #include "RRunControl.h"
@@ -27,12 +27,12 @@
 #include <memory>
 
 class QDockWidget;
-class RCompileThread;   // running templates and scripts
-class ROutputText;      // running templates and scripts
-class RTemplateCache;   // running templates and scripts
-class RTemplate;        // choosing templates and scripts
-class RScript;          // choosing templates and scripts
-class RRepository;      // choosing templates and scripts
+class RCompileThread; // running templates and scripts
+class ROutputText;    // running templates and scripts
+class RTemplateCache; // running templates and scripts
+class RTemplate;      // choosing templates and scripts
+class RScript;        // choosing templates and scripts
+class RRepository;    // choosing templates and scripts
 class QMenu;
 class QProgressBar;
 class QToolButton;
@@ -56,7 +56,7 @@ class RTabWidgetStack;
 class RTextColor;
 class TFormFileList;
 class TFormModified;
-class RFileBarPopups;  // template commands
+class RFileBarPopups;   // template commands
 class RFind;            // search commands
 class RFindRanges;      // search commands
 class TFormAddBookmark; // search commands
@@ -261,8 +261,8 @@ public:
     // ---- Edit windows: creation, lookup and selection (FormZyqEdEditWindows.cpp) ----
     // fileKind: 0 file, 1 script, 2 template, 3 calculator. isNewFile: the file was just created empty. A stack
     // and group index of -1 leave the placement to the settings. Always makes a window.
-    TFormEdit* CreateEditWindow(RFile* file, bool select, int fileKind = 0, bool isNewFile = false,
-                                int stackIndex = -1, int groupIndex = -1, bool appendTab = false);
+    TFormEdit* CreateEditWindow(RFile* file, bool select, int fileKind = 0, bool isNewFile = false, int stackIndex = -1,
+                                int groupIndex = -1, bool appendTab = false);
     // Puts a page that exists (the start page) into a group of the stack; position -1 is the end.
     void InsertEditWindow(RTabWidgetStack* stack, REditPage* page, bool select, int groupIndex, int position);
     // Makes the page current and brings menus, panels and title in line; 0 when nothing was done.
@@ -635,13 +635,15 @@ public:
     // Installed on the application: input goes nowhere while a main-thread operation runs (Escape cancels it when
     // it may be cancelled); the application's activation; status tips that are markers, not help.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Input that reaches its widget while an operation owns the window: keys to a document being saved (its
+    // lock refuses them with a warning) and the pointer on the progress bar's Cancel.
+    bool PassesWhileBusy(QEvent* event) const;
     // ---- end of the single-instance block ----
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 public:
-
     QRect fNormalGeometry;
     int fMaximized = 0;
     int fFullScreen = 0;
@@ -677,7 +679,6 @@ public:
     QMenu* fFloatingMenu = nullptr;
     RTextColor* fLastThemeColors[3] = {};
     RAbstractNativeEventFilter* fNativeEventFilter = nullptr;
-
 
     // ---- Opening documents (FormZyqEdOpen.cpp) ----
     // The one road from a name (path, drive, "Process: name (id)", each optionally with "|{uuid}") to a document.
@@ -741,8 +742,7 @@ public:
     void SetEditorInterface(TFormEdit* window, RInterface* profile, int endian, int wordWrap, int columnMode,
                             int charSet, int dataWidth);
     int ChangeFileInterface(TFormEdit* window, RInterface* profile, int clearLineIndex, int checkBOM);
-    int ChangeFileInterface(TFormEdit* window, const QString& profileName, int clearLineIndex,
-                            int checkBOM) override;
+    int ChangeFileInterface(TFormEdit* window, const QString& profileName, int clearLineIndex, int checkBOM) override;
     // A text window without a usable line index falls back to hex.
     void CheckValidInterface(TFormEdit* window);
     void SaveLastUsedInterface(TFormEdit* window);
@@ -843,6 +843,8 @@ public slots:
 
 private:
     void ShowSaveError(RFile* file, const QString& name, int result);
+    // A save's own status line: plain, shown whatever hold is running.
+    void ShowSaveStatus(const QString& text);
 
 public:
     // Saves every changed document; stops at -1 and -90, else goes on and returns the first failure.
@@ -949,8 +951,8 @@ public:
     int SaveFile(TFormEdit* edit, const QString& fileName, int mode, bool force, Rint64 start, Rint64 size) override;
     TFormEdit* CreateFileWithInterface(const QString& interfaceName, int flags) override;
     void CloseFileRequest(TFormEdit* page, bool ask, bool force, bool update) override;
-    int OpenProcess(int flags, const QString& name, int processId, const QString& text, bool a, bool b, bool c,
-                    int d, int e, int f, int g, int h, RDocumentLink** edit) override;
+    int OpenProcess(int flags, const QString& name, int processId, const QString& text, bool a, bool b, bool c, int d,
+                    int e, int f, int g, int h, RDocumentLink** edit) override;
     int Execute(int runType, TFormEdit* edit, const QString& fileName, int step, const QString& arguments,
                 int clearOutput, int* returnValue) override;
     int MessageBoxWithCheck(int icon, const QString& text, const QString& checkText, int* checked,
