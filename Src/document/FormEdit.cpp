@@ -515,8 +515,8 @@ int TFormEdit::SaveToTempFile(int showErrors, QString* fileName)
         name = gSettings->GetTempFile(fFile->GetSize());
         if (name.isEmpty())
             break;
-        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                              0600);
+        const int fd =
+            ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             name.clear();
             continue;

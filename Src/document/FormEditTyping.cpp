@@ -432,14 +432,13 @@ int TFormEdit::EditorInsertData(const uchar* data, int size, int insertUndoType,
 
 // After a block went in: the cursor behind it, the block selected when it replaced a selection, the message and
 // the undo step's name. The count written, or -1 when nothing was.
-int TFormEdit::FinishBlockWrite(Rint64 start, Rint64 written, bool replacedSelection, const char* verb,
-                                int undoType)
+int TFormEdit::FinishBlockWrite(Rint64 start, Rint64 written, bool replacedSelection, const char* verb, int undoType)
 {
     if (written <= 0)
         return -1;
     SetCursor(start + written, 0, -1, REditZyq::kScrollMinimalAtOnce, -1);
-    SetSelection(replacedSelection ? start : start + written, replacedSelection ? written : 0, 0, -1,
-                 REditZyq::kNoX, REditZyq::kNoX);
+    SetSelection(replacedSelection ? start : start + written, replacedSelection ? written : 0, 0, -1, REditZyq::kNoX,
+                 REditZyq::kNoX);
     R_ShowStatusMessage(RFile::OpMessage(verb, written, 0));
     TagUndoStep(undoType);
     return int(written);

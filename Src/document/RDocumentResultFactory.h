@@ -5,8 +5,9 @@ class RHistogram;
 class RThreadFind;
 class TFormEdit;
 
-// Makes the result objects whose engines sit above the document window (analysis, comparison, the find thread). The engines
-// install it at start-up; without it a document creates none of these. The caller owns what it gets. Main thread.
+// Makes the result objects whose engines sit above the document window (analysis, comparison, the find thread). The
+// engines install it at start-up; without it a document creates none of these. The caller owns what it gets. Main
+// thread.
 class RDocumentResultFactory
 {
 public:

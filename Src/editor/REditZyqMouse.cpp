@@ -69,10 +69,10 @@ void REditZyq::mousePressEvent(QMouseEvent* event)
             }
         } else if (PointToPos(p.x(), p.y(), pos, charIndex, area, &rowEnd)) {
             const Ruint64 now = ClickTime();
-            const bool repeated = fLastClickTime >= 0 &&
-                                  now - Ruint64(fLastClickTime) <
-                                      Ruint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) &&
-                                  std::abs(p.x() - fLastMouse.x()) <= 4 && std::abs(p.y() - fLastMouse.y()) <= 4;
+            const bool repeated =
+                fLastClickTime >= 0 &&
+                now - Ruint64(fLastClickTime) < Ruint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) &&
+                std::abs(p.x() - fLastMouse.x()) <= 4 && std::abs(p.y() - fLastMouse.y()) <= 4;
             fAnchorPos = pos;
             fAnchorChar = charIndex;
             if (!repeated) {
@@ -142,8 +142,7 @@ void REditZyq::MouseDragTo(const QPoint& point)
         Rint64 target = pos;
         // Outside the data area the drag timer scrolls at its own pace; the cursor following the pointer there
         // would run the view away on every synthetic move.
-        const bool outside = point.x() < fAddressWidth || point.x() > width() || point.y() < 0 ||
-                             point.y() > height();
+        const bool outside = point.x() < fAddressWidth || point.x() > width() || point.y() < 0 || point.y() > height();
         int scrollMode = outside ? kScrollNone : kScrollMinimal;
         if (fLineSelect) {
             SelectByLines(fAnchorLine, PosToLine(pos), &target);

@@ -52,8 +52,8 @@ void TFormFindClearHistory::ClearChosen(RConfig& config) const
 bool TFormFindClearHistory::Run(QWidget* parent, RConfig& config)
 {
     if (!FormFindClearHistory) {
-        FormFindClearHistory = new TFormFindClearHistory(
-            parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        FormFindClearHistory = new TFormFindClearHistory(parent, Qt::Dialog | Qt::CustomizeWindowHint |
+                                                                     Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     }
     if (FormFindClearHistory->exec() != QDialog::Accepted)
         return false;

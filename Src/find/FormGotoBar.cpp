@@ -7,11 +7,11 @@
 #include "RConfigSections.h"
 #include "RHelp.h"
 #include "RMessages.h"
+#include "RSettingsStream.h"
 #include "RTheme.h"
 #include "RThemeSlotNames.h"
 #include "RToolButton.h"
 #include "RUtilNumber.h"
-#include "RSettingsStream.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,8 +24,7 @@ int TFormGotoBar::fFormat[2] = {kDecimal, kHex};
 int TFormGotoBar::fHideAfterGoto = 1;
 int TFormGotoBar::fFocusAfterGoto = 1;
 
-namespace
-{
+namespace {
 
 constexpr int kNavReasonGoto = 9;
 constexpr int kDropDownExtra = 32;
@@ -166,8 +165,8 @@ QString TFormGotoBar::GetGotoAddress() const
     if (type == -1)
         type = fGotoType[fDocKind];
     if (fFormat[fDocKind] == kHex && !value.contains(QLatin1Char(','))) {
-        const bool prefixed = value.size() > 2 && value.at(0) == QLatin1Char('0') &&
-                              QStringLiteral("xXoO").contains(value.at(1));
+        const bool prefixed =
+            value.size() > 2 && value.at(0) == QLatin1Char('0') && QStringLiteral("xXoO").contains(value.at(1));
         if (!prefixed && !value.endsWith(QLatin1Char('h')))
             value += QLatin1Char('h');
     }
@@ -693,8 +692,8 @@ int TFormGotoBar::ReadOptions(FILE* file, int version)
 
 int TFormGotoBar::WriteOptions(FILE* file, int)
 {
-    for (int value : {fFormat[kTextKind], fGotoType[kTextKind], fFormat[kHexKind], fGotoType[kHexKind],
-                      fHideAfterGoto, fFocusAfterGoto}) {
+    for (int value : {fFormat[kTextKind], fGotoType[kTextKind], fFormat[kHexKind], fGotoType[kHexKind], fHideAfterGoto,
+                      fFocusAfterGoto}) {
         if (!R_WriteInt(value, file))
             return -1;
     }
@@ -703,6 +702,7 @@ int TFormGotoBar::WriteOptions(FILE* file, int)
 
 void TFormGotoBar::RegisterOptions(RConfig& config)
 {
-    config.RegisterBlock(RConfigBlock::FormGotoBar, {[](FILE* file, int version) { return ReadOptions(file, version); },
-                                                     [](FILE* file, int version) { return WriteOptions(file, version); }});
+    config.RegisterBlock(RConfigBlock::FormGotoBar,
+                         {[](FILE* file, int version) { return ReadOptions(file, version); },
+                          [](FILE* file, int version) { return WriteOptions(file, version); }});
 }

@@ -10,13 +10,13 @@
 #include "RProgress.h"
 #include "RQuickList.h"
 #include "RRangeList.h"
+#include "RSavedOpenNode.h"
 #include "RStackDepth.h"
 #include "RTypedef.h"
 #include "RUserFunction.h"
-#include "RVariant.h"
-#include "RSavedOpenNode.h"
 #include "RVariableView.h"
 #include "RVariableViewList.h"
+#include "RVariant.h"
 
 #include <QObject>
 #include <QString>
@@ -185,8 +185,8 @@ public:
     RUserFunction* customFunction = nullptr; // borrowed
     // The role customFunction runs in for a variable: 0 read, 1 write, 2 name, 3 comment; -1 not known.
     int customFunctionKind = -1;
-    RVariableView* functionRow = nullptr;      // borrowed
-    RVariable* loadTarget = nullptr;         // borrowed
+    RVariableView* functionRow = nullptr; // borrowed
+    RVariable* loadTarget = nullptr;      // borrowed
     int inspectorRun = 0;
     int bookmarkRun = 0;
     int calculatorRun = 0;

@@ -307,7 +307,8 @@ int RCompile::WriteVariableView(RVariableViewList* list, int index, RDocumentLin
         int baseType = 0;
         Ruint64 typeFlags = 0;
         if (variable->flags & FLAG_ENUM)
-            number = EnumToNumber(text, variable, FindTypedef(variable->typeId, variable->flags, &baseType, &typeFlags));
+            number =
+                EnumToNumber(text, variable, FindTypedef(variable->typeId, variable->flags, &baseType, &typeFlags));
         if (code > 16 || row->size > 16)
             return -1;
         bytes.assign(size_t(row->size), 0);
@@ -433,7 +434,8 @@ int RCompile::ExecuteReadWriteFunction(int functionIndex, RVariableView* row, QS
             function = ResolveCustomFunction(record);
     }
     if (!function) {
-        R_ShowStatusWarning(QString::fromLatin1(KindWord(kind)) + QStringLiteral(" function did not exist for variable '") +
+        R_ShowStatusWarning(QString::fromLatin1(KindWord(kind)) +
+                            QStringLiteral(" function did not exist for variable '") +
                             GetVariableViewName(row, 0, nullptr, 0, 0) + QStringLiteral("'."));
         return -1;
     }

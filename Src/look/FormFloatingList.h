@@ -39,9 +39,8 @@ public:
     // Fills, places and shows the list; only receiver's slot gets selected() from now on. A non-empty flags list
     // turns on flag mode ("0" unchecked, anything else checked). No items: nothing changes.
     template <typename Receiver>
-    void Display(const QRect& anchor, int mode, RToolButton* button, const QString& current,
-                 const QStringList& items, Receiver* receiver, void (Receiver::*slot)(const QString&, int),
-                 const QStringList& flags = {})
+    void Display(const QRect& anchor, int mode, RToolButton* button, const QString& current, const QStringList& items,
+                 Receiver* receiver, void (Receiver::*slot)(const QString&, int), const QStringList& flags = {})
     {
         if (items.isEmpty())
             return;

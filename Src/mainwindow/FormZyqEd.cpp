@@ -126,9 +126,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     if (!gToolBarList)
         gToolBarList = new RList;
     gToolBarList->Clear();
-    for (RToolBar* bar : {ToolBarFile, ToolBarEdit, ToolBarSearch, ToolBarPrint, ToolBarBookmarks, ToolBarRun,
-                          ToolBarView, ToolBarFont, ToolBarEndian, ToolBarTools, ToolBarScripts, ToolBarTemplates,
-                          ToolBarPause, ToolBarDebug, ToolBarNavigation})
+    for (RToolBar* bar :
+         {ToolBarFile, ToolBarEdit, ToolBarSearch, ToolBarPrint, ToolBarBookmarks, ToolBarRun, ToolBarView, ToolBarFont,
+          ToolBarEndian, ToolBarTools, ToolBarScripts, ToolBarTemplates, ToolBarPause, ToolBarDebug, ToolBarNavigation})
         gToolBarList->Add(bar);
 
     if (fIsAdminUser && fIsAdminUser()) {
@@ -353,9 +353,8 @@ void TFormZyqEd::SetupDockingPanels()
     fDockWidgets.Clear();
     for (QDockWidget* dock :
          {DockWorkspace, DockProject, DockExplorer, DockInspector, DockVariables, DockVisualize, DockBookmarks,
-          DockFunctions, DockWatches, DockCallStack, DockBreakpoints, DockOutput, DockOutputFind,
-          DockOutputFindInFiles, DockOutputCompare, DockOutputHistogram, DockOutputChecksum, DockOutputProcess,
-          DockOutputDisasm})
+          DockFunctions, DockWatches, DockCallStack, DockBreakpoints, DockOutput, DockOutputFind, DockOutputFindInFiles,
+          DockOutputCompare, DockOutputHistogram, DockOutputChecksum, DockOutputProcess, DockOutputDisasm})
         fDockWidgets.Add(dock);
 }
 

@@ -1010,8 +1010,7 @@ public:
     // LoadTemplateForFile and LoadScriptForFile are declared with the opening block.
     int LoadTemplate(TFormEdit* window, RTemplate* record, int select, int chosen);
     int LoadScript(TFormEdit* window, RScript* record, int select);
-    void ActivateTemplate(TFormEdit* target, TFormEdit* templateWindow, const QString& fileName,
-                          int chosen) override;
+    void ActivateTemplate(TFormEdit* target, TFormEdit* templateWindow, const QString& fileName, int chosen) override;
     void ActivateScript(TFormEdit* target, TFormEdit* scriptWindow, const QString& fileName, int chosen) override;
     // After a rename: every document's active template and script named exactly old name new.
     void UpdateActiveScriptTemplate(const QString& oldName, const QString& newName) override;

@@ -4,12 +4,12 @@
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
+#include "RCompileConnectBase.h"
+#include "RCompileThread.h"
 #include "REditZyq.h"
 #include "RFile.h"
 #include "RFileDrive.h"
 #include "RMainGlobals.h"
-#include "RCompileConnectBase.h"
-#include "RCompileThread.h"
 #include "RMessages.h"
 #include "ROutputText.h"
 #include "RRunControl.h"
@@ -251,8 +251,8 @@ int TFormZyqEd::OpenWildcardFromCommandLine(const QString& path, Rint64 start, R
     for (const QString& name : found) {
         if (!R_MatchMask(mask, name, true))
             continue;
-        const int opened =
-            OpenFile(true, folder + name, &recovery, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, nullptr, 0, 1);
+        const int opened = OpenFile(true, folder + name, &recovery, false, 0, true, true, nullptr, -1, -1, -1, -1, 1,
+                                    -1, nullptr, 0, 1);
         if (opened >= 0 && gFile && (start > 0 || size > 0))
             ApplyCommandLinePosition(start, size);
     }
@@ -269,8 +269,8 @@ int TFormZyqEd::RunSourceFromCommandLine(int kind, const QString& value)
     const QString path = ParseFilePath(value, kind, start, size, nullptr, &arguments);
     // A line number opens the source there for editing instead of running it.
     if (start != 0) {
-        const int opened = OpenFile(true, path, nullptr, false, kind, true, false, nullptr, -1, -1, -1, -1, 1, -1,
-                                    nullptr, 0, 1);
+        const int opened =
+            OpenFile(true, path, nullptr, false, kind, true, false, nullptr, -1, -1, -1, -1, 1, -1, nullptr, 0, 1);
         if (opened < 0 || !gEdit)
             return -1;
         gEdit->SetCursor(gEdit->LineToPos(start - 1), 0, -1, REditZyq::kScrollCentred, 0);

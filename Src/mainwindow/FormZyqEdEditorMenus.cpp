@@ -44,17 +44,18 @@ void TFormZyqEd::CreateEditorPopupMenu()
     fEditorPopupMenu = std::make_unique<QMenu>(this);
     QMenu* menu = fEditorPopupMenu.get();
     FillPopupMenu(menu, this,
-             {"ActionEditUndo", "ActionEditRedo", "|", "ActionEditCut", "ActionEditCopy", "ActionEditPaste",
-              "ActionEditDelete", "|", "ActionSelectAll"});
+                  {"ActionEditUndo", "ActionEditRedo", "|", "ActionEditCut", "ActionEditCopy", "ActionEditPaste",
+                   "ActionEditDelete", "|", "ActionSelectAll"});
     QMenu* select = menu->addMenu(tr("Se&lect"));
     FillPopupMenu(select, this,
-             {"ActionSelectRange", "|", "ActionSelectMarkStart", "ActionSelectMarkEnd", "|", "ActionSelectExpand", "|",
-              "ActionSelectReverse", "|", "ActionFileSaveSelection"});
+                  {"ActionSelectRange", "|", "ActionSelectMarkStart", "ActionSelectMarkEnd", "|", "ActionSelectExpand",
+                   "|", "ActionSelectReverse", "|", "ActionFileSaveSelection"});
     FillPopupMenu(menu, this,
-             {"|", "ActionTemplateRunPopup", "ActionTemplateRunOffset", "|", "ActionSearchJumpToTemplateVariable",
-              "ActionDebugBreakpoint", "ActionDebugRunToCursor", "|", "ActionEditReadOnly", "ActionEditKeepFileTime",
-              "|", "ActionViewRepositoryMenu", "ActionEditProperties", "|", "ActionSearchFindClear",
-              "ActionToolsCompareClear", "ActionViewHighlightClear", "ActionCustomizeEditorMenu"});
+                  {"|", "ActionTemplateRunPopup", "ActionTemplateRunOffset", "|", "ActionSearchJumpToTemplateVariable",
+                   "ActionDebugBreakpoint", "ActionDebugRunToCursor", "|", "ActionEditReadOnly",
+                   "ActionEditKeepFileTime", "|", "ActionViewRepositoryMenu", "ActionEditProperties", "|",
+                   "ActionSearchFindClear", "ActionToolsCompareClear", "ActionViewHighlightClear",
+                   "ActionCustomizeEditorMenu"});
 }
 
 void TFormZyqEd::CreateAddressPopupMenu()
@@ -62,8 +63,9 @@ void TFormZyqEd::CreateAddressPopupMenu()
     if (fAddressPopupMenu)
         return;
     fAddressPopupMenu = std::make_unique<QMenu>(this);
-    FillPopupMenu(fAddressPopupMenu.get(), this,
-             {"ActionDebugBreakpoint", "ActionDebugRunToCursor", "|", "MenuViewAddresses", "|", "ActionSearchGoto"});
+    FillPopupMenu(
+        fAddressPopupMenu.get(), this,
+        {"ActionDebugBreakpoint", "ActionDebugRunToCursor", "|", "MenuViewAddresses", "|", "ActionSearchGoto"});
 }
 
 void TFormZyqEd::CreateRulerPopupMenu()
@@ -71,8 +73,9 @@ void TFormZyqEd::CreateRulerPopupMenu()
     if (fRulerPopupMenu)
         return;
     fRulerPopupMenu = std::make_unique<QMenu>(this);
-    FillPopupMenu(fRulerPopupMenu.get(), this,
-             {"MenuRuler", "MenuViewLineWidth", "MenuLeftArea", "MenuRightArea", "MenuGroupBy", "MenuDivisionLines"});
+    FillPopupMenu(
+        fRulerPopupMenu.get(), this,
+        {"MenuRuler", "MenuViewLineWidth", "MenuLeftArea", "MenuRightArea", "MenuGroupBy", "MenuDivisionLines"});
 }
 
 QMenu* TFormZyqEd::DuplicateEditorPopupMenu(QMenu* master)

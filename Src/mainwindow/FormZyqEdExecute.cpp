@@ -139,9 +139,8 @@ int TFormZyqEd::CheckContinueExecution(int stepMode)
     return IsCompileStopped();
 }
 
-int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, int stepMode,
-                        const QString& arguments, int clearOutput, int* result, int queued, Rint64 start, Rint64 size,
-                        Rint64 skippedLines)
+int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, int stepMode, const QString& arguments,
+                        int clearOutput, int* result, int queued, Rint64 start, Rint64 size, Rint64 skippedLines)
 {
     if (result)
         *result = 0;
@@ -216,8 +215,8 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
     QString status = QStringLiteral("Executing ") + kindWord + QStringLiteral("...");
     const QKeySequence stopKey = ActionDebugStop->shortcut();
     if (!stopKey.isEmpty())
-        status += QStringLiteral(" (press ") + stopKey.toString(QKeySequence::NativeText) +
-                  QStringLiteral(" to cancel)");
+        status +=
+            QStringLiteral(" (press ") + stopKey.toString(QKeySequence::NativeText) + QStringLiteral(" to cancel)");
     R_ShowStatusMessage(status);
 
     compile->startupMessage = QStringLiteral("Executing ") + kindWord + QStringLiteral(" '") + sourceName;

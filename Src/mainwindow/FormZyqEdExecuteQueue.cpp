@@ -42,8 +42,7 @@ int TFormZyqEd::IsCompileRunning() const
 
 RCompile* TFormZyqEd::GetQueuedCompile(int index) const
 {
-    return index >= 0 && index < fCompileQueue.GetCount() ? static_cast<RCompile*>(fCompileQueue.Get(index))
-                                                          : nullptr;
+    return index >= 0 && index < fCompileQueue.GetCount() ? static_cast<RCompile*>(fCompileQueue.Get(index)) : nullptr;
 }
 
 int TFormZyqEd::StartCompileThread()
@@ -57,8 +56,8 @@ int TFormZyqEd::StartCompileThread()
         }
         if (head->scriptMode == 0) {
             // A workspace opening several documents with one sharing highlight template runs it once.
-            RCompile* cached = head->workspaceLoad && fTemplateCache ? fTemplateCache->FindTemplate(head->fileName)
-                                                                     : nullptr;
+            RCompile* cached =
+                head->workspaceLoad && fTemplateCache ? fTemplateCache->FindTemplate(head->fileName) : nullptr;
             if (cached) {
                 TFormEdit* target = RCompileConnectBase::FindOpenDocument(head->targetDocument);
                 fCompileQueue.Delete(0);
@@ -180,8 +179,8 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
             if (gEdit)
                 CheckValidInterface(gEdit);
         } else if (target) {
-            compile->BuildAllVariableViews(1, gConfig ? gConfig->fShowLocals[0] : 0, gConfig ? gConfig->fShowLocals[1] : 0,
-                                           1);
+            compile->BuildAllVariableViews(1, gConfig ? gConfig->fShowLocals[0] : 0,
+                                           gConfig ? gConfig->fShowLocals[1] : 0, 1);
             compile->ClearOpenNodes();
             target->BuildTemplateRanges();
             target->On_InvalidateAll(1);

@@ -1,9 +1,9 @@
 // Opening documents: the one road from a name to a document window, shortcuts, the open dialog and the recent
 // files.
 
+#include "FormAsk.h"
 #include "FormEdit.h"
 #include "FormZyqEd.h"
-#include "FormAsk.h"
 #include "RAppGlobals.h"
 #include "RConfig.h"
 #include "RFile.h"

@@ -233,8 +233,8 @@ void TFormZyqEd::EditSource(int kind)
     QString text = gEdit ? QStringLiteral("No ") + word + QStringLiteral(" is associated with the file '") +
                                gEdit->GetFilename() + QStringLiteral("'. ")
                          : QStringLiteral("No ") + word + QStringLiteral(" is currently open. ");
-    text += QStringLiteral("Would you like to open an existing ") + word + QStringLiteral(", or create a new ") +
-            word + QStringLiteral("?");
+    text += QStringLiteral("Would you like to open an existing ") + word + QStringLiteral(", or create a new ") + word +
+            QStringLiteral("?");
     int check = 0;
     const int role = fAsk(QMessageBox::Question, text, QString(), &check, QStringLiteral("&Open"),
                           QMessageBox::AcceptRole, QStringLiteral("&New"), QMessageBox::DestructiveRole,

@@ -134,7 +134,8 @@ void RTemplateView::CreateActions()
     for (const auto& entry : formats) {
         const int column = entry.column;
         const int format = entry.format;
-        connect(entry.action, &QAction::triggered, this, [this, column, format] { SetDisplayFormat(column, format, 0); });
+        connect(entry.action, &QAction::triggered, this,
+                [this, column, format] { SetDisplayFormat(column, format, 0); });
     }
     QAction* const shows[] = {ActionFormatCol3Show, ActionFormatCol4Show, ActionFormatCol5Show, ActionFormatCol6Show,
                               ActionFormatCol7Show};
@@ -174,8 +175,8 @@ void RTemplateView::retranslateUi()
     ActionFormatCol4Hex->setText(tr("&Hex"));
     ActionFormatCol4Decimal->setText(tr("&Decimal"));
     ActionFormatCol4DecimalHex->setText(tr("D&ecimal/Hex"));
-    for (QAction* show : {ActionFormatCol3Show, ActionFormatCol4Show, ActionFormatCol5Show, ActionFormatCol6Show,
-                          ActionFormatCol7Show})
+    for (QAction* show :
+         {ActionFormatCol3Show, ActionFormatCol4Show, ActionFormatCol5Show, ActionFormatCol6Show, ActionFormatCol7Show})
         show->setText(tr("&Show Column"));
     ActionStartAddressesLocal->setText(tr("&Local"));
     ActionStartAddressesGlobal->setText(tr("&Global"));

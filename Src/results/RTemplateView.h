@@ -125,12 +125,12 @@ public:
     static constexpr int kExpandWarningBit = 64;
 
     // Search in the rows (find kinds 15 name, 16 value, 17 comment); runs on a worker thread, see FindVariable.
-    int FindVariable(int kind, const QString& text, const RTemplateSearchOptions* options, int direction, int stopAtStart,
-                     int countOnly);
+    int FindVariable(int kind, const QString& text, const RTemplateSearchOptions* options, int direction,
+                     int stopAtStart, int countOnly);
     int MatchString(RVariableViewList* list, int row, int kind, const QString& name, const QString& value,
                     const RTemplateSearchOptions* options, int* full);
-    int MatchString(RVariableViewList* list, int row, int kind, const QString& text, const RTemplateSearchOptions* options,
-                    int* exact);
+    int MatchString(RVariableViewList* list, int row, int kind, const QString& text,
+                    const RTemplateSearchOptions* options, int* exact);
     static void ParseMatchString(int kind, const QString& text, QString* name, QString* value);
     int CheckOpenHierarchy(RVariableViewList* list, int row, int* a, int* b, RProgress* progress);
     void StoreFoundNode(RVariableViewList* search, int row, int full);
@@ -138,8 +138,8 @@ public:
     int HighlightFoundNode(TFormEdit* document, int incremental);
     // Starts FindVariable on the search thread; OnSearchFinished carries its result to the main thread. A running
     // search is stopped first.
-    void StartSearch(int kind, const QString& text, const RTemplateSearchOptions& options, int direction, int stopAtStart,
-                     int countOnly, int incremental);
+    void StartSearch(int kind, const QString& text, const RTemplateSearchOptions& options, int direction,
+                     int stopAtStart, int countOnly, int incremental);
     // Cancels a running search and waits for it; the run's rows are then the main thread's again.
     void StopSearch();
     bool IsSearching() const;
@@ -266,7 +266,7 @@ private:
     const RVariableViewList* fTopLevelList = nullptr;
     QStringList fEnumFlags; // the flag list the drop-down was opened with
     std::unique_ptr<RSearchThread, SearchDeleter> fSearch;
-    int fNoFollow = 0; // the current row moves without selecting its bytes
+    int fNoFollow = 0;            // the current row moves without selecting its bytes
     mutable int fRowsBlocked = 0; // a cell could not be read during a search: refresh once it ends
 
     RTemplateTableModel* fModel = nullptr;

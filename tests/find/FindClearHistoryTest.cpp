@@ -7,8 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 class FindClearHistory : public ::testing::Test
 {

@@ -8,8 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 // Records what the list hands back.
 class Receiver : public QObject
@@ -169,8 +168,8 @@ TEST_F(FloatingList, PressingTheButtonOfTheOpenListClosesItAndReleasesTheButton)
     EXPECT_EQ(button.pressed, 1);
 
     const QPoint global = button.mapToGlobal(QPoint(5, 5));
-    QMouseEvent press(QEvent::MouseButtonPress, fList->mapFromGlobal(global), global, Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, fList->mapFromGlobal(global), global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(fList, &press);
     QTRY_VERIFY(!fList->isVisible());
     EXPECT_EQ(button.pressed, 0);

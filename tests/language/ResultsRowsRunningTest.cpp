@@ -3,14 +3,13 @@
 #include "RVariable.h"
 #include "TemplateTestDriver.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QStringList>
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 

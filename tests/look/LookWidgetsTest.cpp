@@ -200,17 +200,16 @@ TEST_P(LookWidgetsGroupToggle, ReleaseOnTheTitleOrMnemonicToggles)
         EXPECT_EQ(row->isVisible(), !c.toggles);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , LookWidgetsGroupToggle,
-    ::testing::Values(ToggleCase{"CheckBox", 1, 0, Qt::LeftButton, true},
-                      ToggleCase{"Label", 1, 1, Qt::LeftButton, true},
-                      ToggleCase{"AnyButton", 1, 0, Qt::RightButton, true},
-                      ToggleCase{"Contents", 1, 2, Qt::LeftButton, false},
-                      ToggleCase{"Mnemonic", 1, 3, Qt::NoButton, true},
-                      ToggleCase{"NotExpandableLabel", 0, 1, Qt::LeftButton, false},
-                      ToggleCase{"NotExpandableCheckBox", 0, 0, Qt::LeftButton, false},
-                      ToggleCase{"NotExpandableMnemonic", 0, 3, Qt::NoButton, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, LookWidgetsGroupToggle,
+                         ::testing::Values(ToggleCase{"CheckBox", 1, 0, Qt::LeftButton, true},
+                                           ToggleCase{"Label", 1, 1, Qt::LeftButton, true},
+                                           ToggleCase{"AnyButton", 1, 0, Qt::RightButton, true},
+                                           ToggleCase{"Contents", 1, 2, Qt::LeftButton, false},
+                                           ToggleCase{"Mnemonic", 1, 3, Qt::NoButton, true},
+                                           ToggleCase{"NotExpandableLabel", 0, 1, Qt::LeftButton, false},
+                                           ToggleCase{"NotExpandableCheckBox", 0, 0, Qt::LeftButton, false},
+                                           ToggleCase{"NotExpandableMnemonic", 0, 3, Qt::NoButton, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LookWidgetsGroupBox, OtherShortcutsAreNotTaken)
 {
@@ -363,8 +362,8 @@ TEST_P(LookWidgetsSliderText, ValueTip)
 
 INSTANTIATE_TEST_SUITE_P(, LookWidgetsSliderText,
                          ::testing::Values(SliderCase{255, 1, "100%"}, SliderCase{128, 1, "50%"},
-                                           SliderCase{254, 1, "99%"}, SliderCase{2, 1, "0%"},
-                                           SliderCase{128, 0, "128"}, SliderCase{0, 0, "0"}));
+                                           SliderCase{254, 1, "99%"}, SliderCase{2, 1, "0%"}, SliderCase{128, 0, "128"},
+                                           SliderCase{0, 0, "0"}));
 
 TEST_F(LookWidgets, SliderReleaseAnnouncesTwice)
 {
@@ -412,7 +411,10 @@ public:
         QApplication::processEvents();
     }
 
-    void Connect(int handleIndex) { button->ConnectToSplitter(panes[handleIndex], splitter, splitter->handle(handleIndex)); }
+    void Connect(int handleIndex)
+    {
+        button->ConnectToSplitter(panes[handleIndex], splitter, splitter->handle(handleIndex));
+    }
 
     // A press and release on the button with the pointer at the global y of the base's y.
     void Drag(int baseY, int moveY)
@@ -469,7 +471,7 @@ struct ReleaseCase
     const char* name;
     int handle;
     int releaseY;
-    int first;  // expected size of the pane above the handle, -1: sizes unchanged
+    int first; // expected size of the pane above the handle, -1: sizes unchanged
 };
 
 class LookWidgetsSplitterRelease : public LookWidgets, public ::testing::WithParamInterface<ReleaseCase>
@@ -498,13 +500,12 @@ TEST_P(LookWidgetsSplitterRelease, ReleasePutsTheHandleThere)
     EXPECT_EQ(after[k] + after[k + 1], before[k] + before[k + 1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , LookWidgetsSplitterRelease,
-    ::testing::Values(ReleaseCase{"FirstHandle", 1, 60, 60},
-                      // Above pane 1: it empties instead of going negative.
-                      ReleaseCase{"AboveItsPane", 2, 30, 0},
-                      ReleaseCase{"HandleZero", 0, 200, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, LookWidgetsSplitterRelease,
+                         ::testing::Values(ReleaseCase{"FirstHandle", 1, 60, 60},
+                                           // Above pane 1: it empties instead of going negative.
+                                           ReleaseCase{"AboveItsPane", 2, 30, 0},
+                                           ReleaseCase{"HandleZero", 0, 200, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LookWidgets, SplitterButtonSecondHandleLandsAtTheRelease)
 {
@@ -678,8 +679,8 @@ TEST_F(LookWidgets, ResizeLineDrawsOnlyItsGrip)
     int painted = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const bool inSquare = std::any_of(squares.begin(), squares.end(),
-                                              [&](const QRect& r) { return r.contains(x, y); });
+            const bool inSquare =
+                std::any_of(squares.begin(), squares.end(), [&](const QRect& r) { return r.contains(x, y); });
             const QColor pixel = image.pixelColor(x, y);
             if (inSquare) {
                 EXPECT_EQ(pixel, kGrip) << x << "," << y;

@@ -11,13 +11,12 @@
 #include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
-
 #include <memory>
-#include <string>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,8 +46,9 @@ TEST(AppObject, TornOffTabReachesAQueuedReceiver)
 {
     std::vector<QPoint> received;
     QObject receiver;
-    QObject::connect(App(), &RApplication::tabTearOff, &receiver,
-                     [&received](const QPoint& point) { received.push_back(point); }, Qt::QueuedConnection);
+    QObject::connect(
+        App(), &RApplication::tabTearOff, &receiver, [&received](const QPoint& point) { received.push_back(point); },
+        Qt::QueuedConnection);
     App()->TearOffTab(QPoint(120, -40));
     EXPECT_TRUE(received.empty());
     QCoreApplication::processEvents();
@@ -91,12 +91,12 @@ TEST_P(AppObjectVersion, NamesTheReleaseTheWordSizeAndPortableMode)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, AppObjectVersion,
-                         ::testing::Values(VersionCase{"Installed", false, false, "v17.0.1 (64-bit)"},
-                                           VersionCase{"Portable", true, false, "v17.0.1 (64-bit) Portable"},
-                                           VersionCase{"PortableFileRemovedWhileRunning", true, true,
-                                                       "v17.0.1 (64-bit) Portable"}),
-                         [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , AppObjectVersion,
+    ::testing::Values(VersionCase{"Installed", false, false, "v17.0.1 (64-bit)"},
+                      VersionCase{"Portable", true, false, "v17.0.1 (64-bit) Portable"},
+                      VersionCase{"PortableFileRemovedWhileRunning", true, true, "v17.0.1 (64-bit) Portable"}),
+    [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
 
 TEST(AppObjectFonts, MonospaceFallbackResolvesAndDefaultsAreTheStartFont)
 {

@@ -272,7 +272,8 @@ TEST_F(CatalogueKeys, OpenSaveAndCloseKeysReachTheirCommands)
         const char* action;
         Qt::Key key;
         bool needsPage;
-    } keys[] = {{"ActionFileOpen", Qt::Key_O, false}, {"ActionFileSave", Qt::Key_S, true},
+    } keys[] = {{"ActionFileOpen", Qt::Key_O, false},
+                {"ActionFileSave", Qt::Key_S, true},
                 {"ActionFileClose", Qt::Key_W, true}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.action);
@@ -282,8 +283,7 @@ TEST_F(CatalogueKeys, OpenSaveAndCloseKeysReachTheirCommands)
         const bool handled = HasSlot(QLatin1String(k.action)) && !k.needsPage;
         EXPECT_EQ(action->isEnabled(), handled);
         // The handler itself would open dialogs: it is unhooked once it is shown to be joined.
-        EXPECT_EQ(QObject::disconnect(action, &QAction::triggered, fWindow, nullptr),
-                  HasSlot(QLatin1String(k.action)));
+        EXPECT_EQ(QObject::disconnect(action, &QAction::triggered, fWindow, nullptr), HasSlot(QLatin1String(k.action)));
         QSignalSpy spy(action, &QAction::triggered);
         QTest::keyClick(fFrame, k.key, Qt::ControlModifier);
         EXPECT_EQ(spy.count(), handled ? 1 : 0);

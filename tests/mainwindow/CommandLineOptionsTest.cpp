@@ -49,15 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OptionCase{"-select::16", "", 8, 16, 0}, OptionCase{"-select:0x10:4", "", 16, 4, 0},
         OptionCase{"-SELECT:2:3,d", "", 2, 3, 0},
-        OptionCase{"-select:10", "Error in making selection. No colon was found in the selection string.", 0,  0, 0},
-        OptionCase{"-select:x:4", "Could not parse selection start value.", 0,  0, 0},
-        OptionCase{"-select:4:-1", "Could not parse selection size value.", 0,  0, 0},
-        OptionCase{"-select:4:", "Could not parse selection size value.", 0,  0, 0},
-        OptionCase{"-startaddress:0x1000", "", 0,  0, 4096}, OptionCase{"-StartAddress:100h", "", 0,  0, 256},
-        OptionCase{"-startaddress0x1000", "Could not set starting address since no colon was found in the input.", 0,
-                    0, 0},
-        OptionCase{"-startaddress", "Could not set starting address since no colon was found in the input.", 0,  0, 0},
-        OptionCase{"-startaddress:zz", "Invalid start address value.", 0,  0, 0}));
+        OptionCase{"-select:10", "Error in making selection. No colon was found in the selection string.", 0, 0, 0},
+        OptionCase{"-select:x:4", "Could not parse selection start value.", 0, 0, 0},
+        OptionCase{"-select:4:-1", "Could not parse selection size value.", 0, 0, 0},
+        OptionCase{"-select:4:", "Could not parse selection size value.", 0, 0, 0},
+        OptionCase{"-startaddress:0x1000", "", 0, 0, 4096}, OptionCase{"-StartAddress:100h", "", 0, 0, 256},
+        OptionCase{"-startaddress0x1000", "Could not set starting address since no colon was found in the input.", 0, 0,
+                   0},
+        OptionCase{"-startaddress", "Could not set starting address since no colon was found in the input.", 0, 0, 0},
+        OptionCase{"-startaddress:zz", "Invalid start address value.", 0, 0, 0}));
 
 using CommandLineGoto = SaveWindowFixture;
 

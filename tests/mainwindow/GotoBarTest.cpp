@@ -10,8 +10,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace
-{
+namespace {
 
 class GotoBar : public StatusWindowFixture
 {
@@ -61,8 +60,8 @@ TEST_F(GotoBar, CanonicalFormFollowsTheDocumentsTypeAndFormat)
     EXPECT_EQ(FormGotoBar->ButtonType->text(), QStringLiteral("Byte:"));
     EXPECT_EQ(FormGotoBar->ButtonFormat->text(), QStringLiteral("Hex"));
     const std::pair<const char*, const char*> hexCases[] = {
-        {"1F0", "1F0h,b"}, {"+20", "+20h,b"}, {"0x20", "0x20,b"}, {"10", "10h,b"}, {"0X10", "0X10,b"},
-        {"10h", "10h,b"},  {"5,l", "5h,l"},   {"3|4,l", "3h|4,l"},
+        {"1F0", "1F0h,b"},  {"+20", "+20h,b"}, {"0x20", "0x20,b"}, {"10", "10h,b"},
+        {"0X10", "0X10,b"}, {"10h", "10h,b"},  {"5,l", "5h,l"},    {"3|4,l", "3h|4,l"},
     };
     for (const auto& [field, canonical] : hexCases)
         EXPECT_EQ(Canonical(QString::fromLatin1(field)), QString::fromLatin1(canonical)) << field;
@@ -87,7 +86,7 @@ TEST_F(GotoBar, TheRowIsLaidOutInOrderWithHelpAtTheRightEnd)
     bar->Layout();
     const int h = bar->fontMetrics().height();
     EXPECT_EQ(bar->height(), h + 12);
-    QWidget* order[] = {bar->ButtonClose,      bar->LabelGoto,    bar->ButtonType,    bar->EditGoto,
+    QWidget* order[] = {bar->ButtonClose,      bar->LabelGoto,    bar->ButtonType,   bar->EditGoto,
                         bar->ButtonGotoAction, bar->ButtonFormat, bar->ButtonOptions};
     for (size_t i = 1; i < std::size(order); ++i)
         EXPECT_EQ(order[i]->x(), order[i - 1]->geometry().right() + 2) << i;
@@ -134,8 +133,8 @@ TEST_F(GotoBar, HistoryOffersEntriesOfTheCurrentTypeInTheCurrentFormat)
     // Most recent last in this list.
     for (const char* entry : {"32,b", "5,l", "abc,b", "+0x40,b", "<16,b", "100"})
         gConfig->fGotoHistory.Add(QString::fromLatin1(entry));
-    EXPECT_EQ(bar->GetHistoryList(), (QStringList{QStringLiteral("<10"), QStringLiteral("+40"), QStringLiteral("abc"),
-                                                  QStringLiteral("20")}));
+    EXPECT_EQ(bar->GetHistoryList(),
+              (QStringList{QStringLiteral("<10"), QStringLiteral("+40"), QStringLiteral("abc"), QStringLiteral("20")}));
 
     // Up and Down from -1 both bring the newest; Down walks to older entries, Up back.
     bar->SelectHistory(-1);

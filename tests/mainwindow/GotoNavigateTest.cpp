@@ -1,12 +1,11 @@
 #include "FormGotoBar.h"
+#include "REditZyq.h"
 #include "StatusWindowFixture.h"
 
 #include <QAction>
 #include <QFontMetricsF>
-#include "REditZyq.h"
 
-namespace
-{
+namespace {
 
 quint64 gNow = 0;
 quint64 Now()

@@ -96,8 +96,8 @@ TEST_F(MainOutput, SaveOfUnwritableNameFailsAndKeepsText)
 {
     TFormEdit* data = Open("s.bin", Counting(16));
     const QString missing = fDir.Path("no/such/folder/out.txt");
-    const QString script = Source("bad.zsc", QByteArray("Printf(\"r=%d\\n\", OutputPaneSave(\"") + missing.toUtf8() +
-                                                 "\"));\n");
+    const QString script =
+        Source("bad.zsc", QByteArray("Printf(\"r=%d\\n\", OutputPaneSave(\"") + missing.toUtf8() + "\"));\n");
     ASSERT_EQ(Queue(1, data, script), 0);
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(Output().contains(QStringLiteral("r=-1"))) << Output().toStdString();
@@ -115,5 +115,6 @@ TEST_F(MainOutput, SecondStartMovesTheSuccessMark)
     // From a new start on, the same finished run has written nothing: it gets its line.
     fWindow->StartOutput();
     fWindow->ExecuteFinished(data->GetTemplate());
-    EXPECT_TRUE(Output().endsWith(QStringLiteral("printed\nTemplate executed successfully.\n"))) << Output().toStdString();
+    EXPECT_TRUE(Output().endsWith(QStringLiteral("printed\nTemplate executed successfully.\n")))
+        << Output().toStdString();
 }

@@ -42,8 +42,12 @@ QApplication* ZyqMakeTestApplication(int& argc, char** argv)
     {
         const char* variable;
         const char* folder;
-    } folders[] = {{"HOME", "home"},           {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
-                   {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"},   {"XDG_RUNTIME_DIR", "runtime"},
+    } folders[] = {{"HOME", "home"},
+                   {"XDG_CONFIG_HOME", "config"},
+                   {"XDG_DATA_HOME", "data"},
+                   {"XDG_CACHE_HOME", "cache"},
+                   {"XDG_STATE_HOME", "state"},
+                   {"XDG_RUNTIME_DIR", "runtime"},
                    {"TMPDIR", "tmp"}};
     for (const auto& f : folders) {
         const QString path = root + QLatin1Char('/') + QLatin1String(f.folder);

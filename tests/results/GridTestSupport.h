@@ -48,9 +48,8 @@ public:
 class AskLink : public RCompileWindowLink
 {
 public:
-    int MessageBoxWithCheck(int, const QString& text, const QString& checkText, int* checked,
-                            const QString& button1, int, const QString& button2, int, const QString&, int,
-                            const QString&, int) override
+    int MessageBoxWithCheck(int, const QString& text, const QString& checkText, int* checked, const QString& button1,
+                            int, const QString& button2, int, const QString&, int, const QString&, int) override
     {
         asked << text << checkText << button1 << button2;
         if (checked)
