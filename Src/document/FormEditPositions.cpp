@@ -241,16 +241,26 @@ Rint64 TFormEdit::GetNumSectors()
     return std::max<Rint64>(GetDataSize() - fInterface->fSectorLinesOffset, 0) / fInterface->fSectorSize;
 }
 
+namespace {
+
+// The sector size (a drive's own wins over the profile's) and where sector 0 starts.
+void SectorGeometry(RFile* file, const RInterface* profile, Rint64* size, Rint64* first)
+{
+    *size = file ? file->GetSectorSize() : 0;
+    *first = 0;
+    if (*size <= 0 && profile) {
+        *size = profile->fSectorSize;
+        *first = profile->fSectorLinesOffset;
+    }
+}
+
+} // namespace
+
 Rint64 TFormEdit::GetCursorSector(Rint64* offset)
 {
     const Rint64 cursor = GetCursorPos();
-    const Rint64 fileSectorSize = fFile ? fFile->GetSectorSize() : 0;
-    Rint64 size = fileSectorSize;
-    Rint64 first = 0;
-    if (size <= 0 && fInterface) {
-        size = fInterface->fSectorSize;
-        first = fInterface->fSectorLinesOffset;
-    }
+    Rint64 size = 0, first = 0;
+    SectorGeometry(fFile, fInterface, &size, &first);
     if (size <= 0) {
         // No sectors: everything lies in sector 0.
         if (offset)
@@ -284,13 +294,8 @@ void TFormEdit::GotoLine(Rint64 line, int column, int visualColumn, int navReaso
 
 void TFormEdit::GotoSector(Rint64 sector, int offset, int navReason)
 {
-    const Rint64 fileSectorSize = fFile ? fFile->GetSectorSize() : 0;
-    Rint64 size = fileSectorSize;
-    Rint64 first = 0;
-    if (size <= 0 && fInterface) {
-        size = fInterface->fSectorSize;
-        first = fInterface->fSectorLinesOffset;
-    }
+    Rint64 size = 0, first = 0;
+    SectorGeometry(fFile, fInterface, &size, &first);
     Rint64 position = first + sector * std::max<Rint64>(size, 0);
     if (offset != -1)
         position += offset;

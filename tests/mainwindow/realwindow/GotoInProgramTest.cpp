@@ -9,15 +9,6 @@ namespace {
 
 using namespace realwindow;
 
-QString GrabDir()
-{
-    QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    QDir().mkpath(dir);
-    return dir;
-}
-
 bool WriteFile(const QString& name, const QByteArray& bytes)
 {
     QFile file(name);

@@ -12,15 +12,6 @@ using namespace realwindow;
 
 using GridInProgram = ProgramUnderX;
 
-QString GrabDir()
-{
-    QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    QDir().mkpath(dir);
-    return dir;
-}
-
 TEST_F(GridInProgram, JumpEditUndoAndOpenRowsByKeys)
 {
     ChildGuard serverGuard{fServer};
