@@ -206,7 +206,7 @@ void TFormZyqEd::UpdateMenuDebug(int)
 
 void TFormZyqEd::UpdateClearActions()
 {
-    const RFindRanges* found = gEdit ? gEdit->GetFindRanges() : nullptr;
+    RFindRanges* found = gEdit ? gEdit->GetFindRanges() : nullptr;
     const bool hits = found && found->GetTotalFindResults() > 0;
     SetActionVisible(ActionSearchFindClear, hits);
     if (hits) {

@@ -58,6 +58,7 @@ public:
             whileAsking();
         return answer;
     }
+    void UpdateMenuEdit() override {}
     QStringList asked;
     int answer = 1;
     int tick = 0;
