@@ -122,6 +122,12 @@ double RunEngine(int type, RFindRanges* ranges)
     return result == 0 ? seconds : -1;
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 Measured& Measure()
 {
     static Measured m;
@@ -141,9 +147,11 @@ Measured& Measure()
     std::vector<Rint64> toolOffsets;
     RFindRanges asciiRanges;
     RFindRanges bothRanges;
-    m.asciiTool = m.unicodeTool = m.asciiEngine = m.bothEngine = 1e30;
-    // Tool and engine take turns, three times each; the fastest run of each side is its figure.
-    for (int round = 0; round < 3; ++round) {
+    // Tool and engine take turns, so that a change in the machine's load falls on both sides; each side's figure is
+    // its median run.
+    constexpr int kRounds = 5;
+    std::vector<double> asciiTool, unicodeTool, asciiEngine, bothEngine;
+    for (int round = 0; round < kRounds; ++round) {
         const double tool = RunTool(program, ascii, round == 0 ? &toolOffsets : nullptr);
         const double wide = RunTool(program, unicode, nullptr);
         const double engine = RunEngine(0, &asciiRanges);
@@ -154,11 +162,15 @@ Measured& Measure()
         }
         std::printf("round %d: strings %.0f ms, strings -e l %.0f ms, ASCII scan %.0f ms, both types %.0f ms\n",
                     round + 1, tool * 1e3, wide * 1e3, engine * 1e3, both * 1e3);
-        m.asciiTool = std::min(m.asciiTool, tool);
-        m.unicodeTool = std::min(m.unicodeTool, wide);
-        m.asciiEngine = std::min(m.asciiEngine, engine);
-        m.bothEngine = std::min(m.bothEngine, both);
+        asciiTool.push_back(tool);
+        unicodeTool.push_back(wide);
+        asciiEngine.push_back(engine);
+        bothEngine.push_back(both);
     }
+    m.asciiTool = Median(asciiTool);
+    m.unicodeTool = Median(unicodeTool);
+    m.asciiEngine = Median(asciiEngine);
+    m.bothEngine = Median(bothEngine);
     std::vector<Rint64> engineOffsets;
     RFindRecord* record = asciiRanges.GetRecord(0);
     for (int i = 0; record && i < record->fHits.GetCount(); ++i)

@@ -6,8 +6,10 @@
 #include "RFindStrings.h"
 
 #include <QString>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -43,6 +45,80 @@ QByteArray Bytes(std::initializer_list<QByteArray> parts)
 
 const QByteArray kZero(1, '\0');
 const QByteArray kOne(1, '\x01');
+
+// The hits of a range by a plain walk: decode every character of the range first, then cut the runs.
+struct PlainChar
+{
+    Rint64 begin, end;
+    char16_t unit;
+};
+
+void PlainRuns(const std::vector<PlainChar>& chars, const unsigned char* table, Rint64 minLength, bool requireNull,
+               std::vector<Span>* hits)
+{
+    Rint64 count = 0, begin = 0, end = 0;
+    for (const PlainChar& c : chars) {
+        if (table[c.unit]) {
+            if (count++ == 0)
+                begin = c.begin;
+            end = c.end;
+        } else {
+            if (count >= minLength && (!requireNull || c.unit == 0))
+                hits->push_back({begin, end - begin});
+            count = 0;
+        }
+    }
+    if (count >= minLength && !requireNull)
+        hits->push_back({begin, end - begin});
+}
+
+Records PlainScan(const QByteArray& bytes, Rint64 start, Rint64 size, int type, const unsigned char* table,
+                  Rint64 minLength, bool requireNull, bool bigEndian)
+{
+    Records records;
+    if (type != 1) {
+        const RCharSet* set = RCharSet::LocateCharSet(kAnsiSet, 0);
+        char16_t decoded[256];
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            const QString s = set->ToUnicode(0, &c, 1, nullptr);
+            decoded[b] = s.isEmpty() ? char16_t(0xFFFD) : s.at(0).unicode();
+        }
+        std::vector<PlainChar> chars;
+        for (Rint64 i = start; i < start + size; ++i)
+            chars.push_back({i, i + 1, decoded[uchar(bytes[i])]});
+        records.emplace_back();
+        PlainRuns(chars, table, minLength, requireNull, &records.back());
+    }
+    if (type != 0) {
+        records.emplace_back();
+        for (Rint64 alignment = 0; alignment < 2; ++alignment) {
+            std::vector<char16_t> units;
+            for (Rint64 i = start + alignment; i + 1 < start + size; i += 2) {
+                const auto a = uchar(bytes[i]), b = uchar(bytes[i + 1]);
+                units.push_back(char16_t(bigEndian ? a << 8 | b : b << 8 | a));
+            }
+            // A surrogate pair is one character; a lone surrogate reads as U+FFFD, except a high one that ends the
+            // range, which is no character yet.
+            std::vector<PlainChar> chars;
+            for (size_t u = 0; u < units.size(); ++u) {
+                const Rint64 at = start + alignment + 2 * Rint64(u);
+                if (QChar::isHighSurrogate(units[u]) && u + 1 == units.size())
+                    break;
+                if (QChar::isHighSurrogate(units[u]) && QChar::isLowSurrogate(units[u + 1])) {
+                    chars.push_back({at, at + 4, units[u]});
+                    ++u;
+                } else {
+                    chars.push_back({at, at + 2, QChar::isSurrogate(units[u]) ? char16_t(0xFFFD) : units[u]});
+                }
+            }
+            PlainRuns(chars, table, minLength, requireNull, &records.back());
+        }
+        std::sort(records.back().begin(), records.back().end(),
+                  [](const Span& a, const Span& b) { return a.start < b.start; });
+    }
+    return records;
+}
 
 int Accepted(const unsigned char* table)
 {
@@ -201,6 +277,85 @@ TEST_F(FindStringsScan, RecordsCarryTheirSetsAndStayInOrder)
     EXPECT_EQ((Records{{{0, 7}}}), records);
 }
 
+// Runs of every length across chunk ends and both alignments, ended by zeros, other characters, surrogates and the
+// range's end, for the settings that change how the scanner walks: minimum lengths around the 64 characters it
+// tests at a time, a table that accepts surrogates, both byte orders.
+TEST_F(FindStringsScan, AgreesWithAPlainScanOfRandomBytes)
+{
+    auto check = [&](const QByteArray& bytes, const Settings& s) {
+        auto table = TFormFindStrings::GetMatchingCharArray(s.flags, s.custom);
+        Records records;
+        ASSERT_EQ(0, Scan(bytes, s, &records));
+        const Rint64 size = s.size < 0 ? bytes.size() - s.start : s.size;
+        EXPECT_EQ(PlainScan(bytes, s.start, size, s.type, table.get(), s.minLength, s.requireNull, s.byteOrder == 1),
+                  records)
+            << "type " << s.type << " min " << s.minLength << " null " << s.requireNull << " order " << s.byteOrder
+            << " custom " << s.custom.size() << " range " << s.start << "+" << s.size << " of " << bytes.size();
+    };
+    // The longest run that fits inside 64 characters with a rejected one on either side, at both alignments.
+    const QByteArray wordRun = Bytes({kOne, QByteArray(62, 'a'), kOne});
+    const QByteArray wideRun = Bytes({kOne, kZero, Utf16(QByteArray(62, 'a').constData()), kOne, kZero});
+    for (const QByteArray& bytes : {wordRun, wideRun, kOne + wideRun}) {
+        for (int minLength : {62, 63}) {
+            Settings s;
+            s.type = 2;
+            s.minLength = minLength;
+            check(bytes, s);
+        }
+    }
+
+    std::mt19937 random(113);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const char16_t units[] = {'a', 'Z', ' ', 0, 1, '\t', 0x0416, 0xD801, 0xDC37, 0xFFFD, 0x6100};
+    const int minLengths[] = {1, 2, 3, 5, 8, 31, 62, 63, 64, 65, 130};
+    for (int round = 0; round < 64; ++round) {
+        SCOPED_TRACE(round);
+        // Long runs are rare in random bytes: build the bytes from runs of chosen characters.
+        const int length = round % 2 == 0 ? 2 * RFindStrings::kChunkSize + 1 + pick(3000) : 1 + pick(3000);
+        const bool bigEndian = pick(2) == 1;
+        QByteArray bytes;
+        while (bytes.size() < length) {
+            const int run = pick(5) == 0 ? pick(200) : pick(12);
+            switch (pick(4)) {
+            case 0:
+                bytes += QByteArray(pick(3), char(pick(256)));
+                break;
+            case 1:
+                for (int i = 0; i < run; ++i)
+                    bytes += char(pick(3) ? 'a' + pick(26) : "\0\x01\t\x80 ~"[pick(6)]);
+                break;
+            default:
+                if (pick(2))
+                    bytes += char(pick(256));
+                for (int i = 0; i < run; ++i) {
+                    const char16_t u = pick(3) ? char16_t('a' + pick(26)) : units[pick(int(std::size(units)))];
+                    bytes += bigEndian ? QByteArray{char(u >> 8), char(u)} : QByteArray{char(u), char(u >> 8)};
+                }
+            }
+        }
+        bytes.truncate(length);
+        Settings s;
+        s.type = pick(3);
+        s.minLength = minLengths[pick(int(std::size(minLengths)))];
+        s.requireNull = pick(3) == 0;
+        s.byteOrder = bigEndian ? 1 : 0;
+        if (pick(3) == 0) {
+            s.flags = 1 | 256;
+            s.custom = QStringLiteral("\\'0xD800'..\\'0xDFFF'\\'0xFFFD'\\'0'");
+        }
+        s.start = pick(4) ? 0 : pick(length);
+        s.size = pick(4) ? length - s.start : 1 + pick(int(length - s.start));
+        // The scanner reads the range in chunks: lay a run across each chunk end.
+        for (Rint64 end = s.start + RFindStrings::kChunkSize; end < s.start + s.size; end += RFindStrings::kChunkSize) {
+            const int units = 1 + pick(70);
+            const Rint64 from = std::max<Rint64>(0, end - pick(2 * units + 1));
+            for (Rint64 i = from; i < std::min<Rint64>(length, from + 2 * units); ++i)
+                bytes[i] = (i - from) % 2 == (bigEndian ? 1 : 0) ? 'a' : '\0';
+        }
+        check(bytes, s);
+    }
+}
+
 TEST_F(FindStringsScan, BadRangesChangeNothing)
 {
     Records records;
@@ -237,6 +392,25 @@ TEST_F(FindStringsScan, ACancelKeepsWhatWasFoundAndDropsOpenRuns)
     EXPECT_EQ(1, emitted);
     EXPECT_EQ(1, fRanges.GetTotalFindResults());
     EXPECT_EQ(2, fRanges.GetNumFindViews());
+}
+
+TEST_F(FindStringsScan, ACancelDropsARunThatWaitsForTheSecondHalfOfAPair)
+{
+    // The UTF-16 string is ended by a surrogate pair whose second unit lies in the next chunk: the run is still
+    // open when the first chunk's hits are in, so a cancel there drops it; a full scan keeps it.
+    QByteArray bytes(RFindStrings::kChunkSize * 2, '\0');
+    bytes.replace(10, 10, Utf16("first"));
+    const Rint64 end = RFindStrings::kChunkSize - 3;
+    bytes.replace(end - 10, 14, Bytes({Utf16("hello"), "\x01\xD8\x37\xDC"}));
+    RFile* file = OpenBytes(bytes);
+    auto table = TFormFindStrings::GetMatchingCharArray(117, QString());
+    EXPECT_EQ(0, fScanner.FindStrings(file, 0, file->GetSize(), 1, &fRanges, table.get(), 5, 0, 0, kAnsiSet));
+    EXPECT_EQ(2, fRanges.GetTotalFindResults());
+
+    QObject::connect(&fScanner, &RFindStrings::FindStringsUpdated,
+                     [](RFindRanges*, Rint64, Rint64) { RProgress::FindProgress()->cancelState = 1; });
+    EXPECT_EQ(-90, fScanner.FindStrings(file, 0, file->GetSize(), 1, &fRanges, table.get(), 5, 0, 0, kAnsiSet));
+    EXPECT_EQ(1, fRanges.GetTotalFindResults());
 }
 
 TEST(FindStringsScanTable, ClassesAcceptTheirUnits)
