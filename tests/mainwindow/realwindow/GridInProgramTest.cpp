@@ -180,9 +180,10 @@ protected:
     // The row of the grid drawn as the current one, of the first count rows; -1 when none or several are.
     int CurrentRow(const QImage& shot, int count) const
     {
+        const QRgb current = Grid()->palette().color(QPalette::Active, QPalette::Highlight).rgb() & 0xFFFFFF;
         int found = -1;
         for (int row = 0; row < count; ++row)
-            if (!Differs(Background(shot, GridCell(row, kStartColumn)), fCurrentRowColour, 8)) {
+            if (!Differs(Background(shot, GridCell(row, kStartColumn)), current, 8)) {
                 if (found >= 0)
                     return -1;
                 found = row;
@@ -255,7 +256,6 @@ protected:
     QString fDisplay;
     QPoint fOrigin;
     QSize fWindowSize;
-    QRgb fCurrentRowColour = 0;
 };
 
 TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
@@ -326,10 +326,7 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
         << "the grid's Name header differs from the twin's";
 
     EXPECT_EQ(SelectedBytes(jump), (QList<int>{4, 5, 6, 7}));
-    // hdr open: hdr, magic[4], count, data[8]; count is current, its neighbours are not.
-    fCurrentRowColour = Background(jump, GridCell(2, kStartColumn));
-    EXPECT_TRUE(Differs(fCurrentRowColour, Background(jump, GridCell(1, kStartColumn)), 8));
-    EXPECT_TRUE(Differs(fCurrentRowColour, Background(jump, GridCell(3, kStartColumn)), 8));
+    // hdr open: hdr, magic[4], count, data[8]; count alone is drawn as the grid's current row.
     EXPECT_EQ(CurrentRow(jump, 4), 2);
 
     // Return edits count's value.
@@ -402,9 +399,11 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
     const QRect gotoEntry = twinWindow->MenuFind->actionGeometry(twinWindow->ActionSearchGoto).translated(menuOrigin);
     twinWindow->MenuFind->hide();
     ASSERT_TRUE(jumpEntry.isValid() && gotoEntry.isValid());
-    const int gotoInk = Contrast(menuShot, gotoEntry);
-    EXPECT_GT(gotoInk, 200);
-    EXPECT_GE(Contrast(menuShot, jumpEntry) * 10, gotoInk * 9) << "the entry is drawn in the disabled ink";
+    // The entry's words, past its icon and short of its key: the disabled ink has a third of the enabled contrast.
+    const auto words = [](const QRect& entry) { return entry.adjusted(entry.height() + 8, 0, -entry.width() / 2, 0); };
+    const int gotoInk = Contrast(menuShot, words(gotoEntry));
+    EXPECT_GT(gotoInk, 300);
+    EXPECT_GE(Contrast(menuShot, words(jumpEntry)) * 10, gotoInk * 9) << "the entry is drawn in the disabled ink";
 
     // A press on byte 2 of its hex view puts the cursor there. Ctrl+J then brings no panel and no dialog, and
     // the hex view keeps the keyboard with the cursor on byte 2, where the next two digits land.
