@@ -1,106 +1,429 @@
-// The program on a virtual X server with a template's results: Ctrl+J from the hex view moves into the results
-// grid, the grid's keys open, close and edit rows, and each edit reaches the file on Ctrl+S and leaves with Ctrl+Z.
-// Everything waits on the bytes on disk; the screenshots stay in the grab folder.
+// The program on a virtual X server with a template's results, driven by keys and the mouse: Ctrl+J from the hex
+// view moves into the results grid and selects the variable's bytes, the grid's keys open, close and edit rows,
+// each edit reaches the file on Ctrl+S and leaves with Ctrl+Z, a press on a tree mark opens and closes a row
+// without moving the hex view's selection, and Ctrl+J in a document without results changes nothing.
+//
+// The program's pictures are probed at rectangles from its window's geometry and a twin: the same main window
+// built in this process, on this process's own virtual screen of the same size, started the way the program
+// starts with the same files, whose editor and grid give the cells' places. The twin is first compared with the
+// program where both show the same thing, so that a twin that lays out differently fails loudly.
 
+#include "FormEdit.h"
+#include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "GrabProbe.h"
 #include "ProgramUnderX.h"
+#include "RApplication.h"
+#include "RCharSetList.h"
+#include "RCodecs.h"
+#include "RConfig.h"
+#include "RConverterList.h"
+#include "REditZyq.h"
+#include "RProgress.h"
+#include "RStyleUnix.h"
+#include "RTableView.h"
+#include "RTemplateGrid.h"
+#include "RTheme.h"
 
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTest>
 
 namespace {
 
 using namespace realwindow;
+using GrabProbe::Background;
+using GrabProbe::Differs;
 
-using GridInProgram = ProgramUnderX;
+constexpr int kHdrRow = 0;
+constexpr int kStartColumn = 2;
 
-TEST_F(GridInProgram, JumpEditUndoAndOpenRowsByKeys)
+// The greatest distance of a pixel of the rectangle from its background: how strongly its text is drawn.
+int Contrast(const QImage& shot, const QRect& r)
 {
+    const QRgb back = Background(shot, r);
+    int most = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            most = std::max(most, std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back)) +
+                                      std::abs(qBlue(p) - qBlue(back)));
+        }
+    return most;
+}
+
+// Pixels of the rectangle that differ between the two pictures, the rectangle placed at a and at b.
+int Mismatches(const QImage& one, const QRect& a, const QImage& other, const QPoint& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (Differs(one.pixel(a.x() + x, a.y() + y), other.pixel(b.x() + x, b.y() + y), 40))
+                ++count;
+    return count;
+}
+
+// Rows of the two pictures, outside the band [skipTop, skipBottom], that differ across more than a quarter of
+// their width: something the size of a panel or a dialog came or went.
+int WideDifferences(const QImage& a, const QImage& b, int skipTop, int skipBottom)
+{
+    int rows = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        if (y >= skipTop && y <= skipBottom)
+            continue;
+        int differ = 0;
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            differ += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        rows += differ > a.width() / 4 ? 1 : 0;
+    }
+    return rows;
+}
+
+class GridInProgram : public ProgramUnderX
+{
+protected:
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents();
+        delete fFrame;
+        fFrame = nullptr;
+        if (fOwnProgress)
+            RProgress::DestroyProgress();
+    }
+
+    // What main does up to the event loop, here, with the program's command line run in folder.
+    void StartTwin(const QString& folder, const QStringList& arguments)
+    {
+        if (!RProgress::FindProgress()) {
+            RProgress::CreateProgress();
+            fOwnProgress = true;
+        }
+        R_InitializeCustomCodecs();
+        R_InitializeCharSets();
+        R_InitializeConverters();
+        TFormZyqEd::CreateConfig();
+        gConfig->ReadStartupInfo();
+        gApplication->InstallFonts();
+        gConfig->CreateDefaultFonts();
+        RStyleUnix::Install(0);
+        fFrame = new TFormZyqEdWindow(nullptr);
+        TFormZyqEd* window = fFrame->MainWindow();
+        window->setUpdatesEnabled(false);
+        QApplication::setPalette(gTheme->BuildPaletteForApplication());
+        ASSERT_EQ(window->ReadStartupInfo(), 0);
+        ASSERT_FALSE(window->fFullScreen || window->fMaximized) << "the twin starts as the program does";
+        fFrame->show();
+        window->setUpdatesEnabled(true);
+        window->ShowTitle();
+        ASSERT_TRUE(QDir::setCurrent(folder));
+        window->RunCommandLineParams(QStringList{QStringLiteral(ZYQ_PROGRAM)} + arguments);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        fEdit = gEdit;
+        ASSERT_TRUE(fEdit && fEdit->GetGrid());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Grid()->model() && Grid()->model()->rowCount() >= 2; }, kStartMs))
+            << "the twin's template did not run";
+        QTest::qWait(200);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    RTableView* Grid() const { return fEdit->GetGrid()->GetView(); }
+    REditZyq* Editor() const { return fEdit->GetMainEditor(); }
+
+    // A rectangle of the twin's widget, in the program's screen.
+    QRect OnScreen(const QWidget* widget, const QRect& local) const
+    {
+        return QRect(widget->mapTo(fFrame, local.topLeft()) + fOrigin, local.size());
+    }
+
+    // A byte's hex cell in row 0 of the hex view, inset so that the probe stays inside it.
+    QRect Cell(int byte) const
+    {
+        const REditZyq* editor = Editor();
+        const double digits = editor->GetCharWidthForArea(0) * editor->GetCharsPerByteLeft();
+        const int x = editor->GetAddressWidth() + int(editor->GetXPositions(0)[byte % editor->GetDataWidth()]);
+        const QRect local(x, editor->RowToPixel(byte / editor->GetDataWidth()), int(digits), editor->GetRowHeight());
+        return OnScreen(editor, local).adjusted(1, 1, -1, -1);
+    }
+
+    // A grid cell of the row (rows all have the first row's height), inset.
+    QRect GridCell(int row, int column) const
+    {
+        const QRect first = Grid()->visualRect(Grid()->model()->index(0, column));
+        return OnScreen(Grid()->viewport(), first.translated(0, row * Grid()->rowHeight(0))).adjusted(2, 2, -2, -2);
+    }
+
+    // The tree mark of a row, where the grid takes a press as opening or closing.
+    QRect TreeMark(int row, int level) const
+    {
+        const QRect cell = Grid()->visualRect(Grid()->model()->index(0, 0)).translated(0, row * Grid()->rowHeight(0));
+        return OnScreen(Grid()->viewport(), QRect(cell.left() + 16 * level, cell.top(), 16, cell.height()));
+    }
+
+    // Whether the row's Start cell holds text: only rows of the list have it.
+    bool RowHasText(const QImage& shot, int row) const { return Contrast(shot, GridCell(row, kStartColumn)) > 150; }
+
+    QRgb Selection() const { return R_MakeQColor(Editor()->GetSelectBackColor()).rgb() & 0xFFFFFF; }
+
+    // The hex cells of the bytes that show the selection colour, of bytes 0 to 15.
+    QList<int> SelectedBytes(const QImage& shot) const
+    {
+        QList<int> bytes;
+        for (int byte = 0; byte < 16; ++byte)
+            if (!Differs(Background(shot, Cell(byte)), Selection(), 8))
+                bytes << byte;
+        return bytes;
+    }
+
+    // The row of the grid drawn as the current one, of the first count rows; -1 when none or several are.
+    int CurrentRow(const QImage& shot, int count) const
+    {
+        const QRgb current = Grid()->palette().color(QPalette::Active, QPalette::Highlight).rgb() & 0xFFFFFF;
+        int found = -1;
+        for (int row = 0; row < count; ++row)
+            if (!Differs(Background(shot, GridCell(row, kStartColumn)), current, 8)) {
+                if (found >= 0)
+                    return -1;
+                found = row;
+            }
+        return found;
+    }
+
+    QImage Shot(const QString& name)
+    {
+        const QString path = GrabDir() + QLatin1Char('/') + name;
+        QFile::remove(path);
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, fDisplay);
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    QStringList VisibleWindows()
+    {
+        return Tool(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                     QStringLiteral(".*")},
+                    fDisplay)
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // The window that shows after the keys; empty when none came.
+    QString NewWindowAfter(const QStringList& keys)
+    {
+        const QStringList before = VisibleWindows();
+        Keys(fDisplay, keys);
+        QString shown;
+        WaitFor(
+            [&] {
+                for (const QString& id : VisibleWindows())
+                    if (!before.contains(id))
+                        shown = id;
+                return !shown.isEmpty();
+            },
+            kStepMs);
+        return shown;
+    }
+
+    // Top-left corner of a window on its screen, as xwininfo reports it.
+    QPoint WindowOrigin(const QString& id)
+    {
+        const QString info = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, fDisplay);
+        const auto field = [&](const QString& key) {
+            for (const QString& line : info.split(QLatin1Char('\n')))
+                if (line.trimmed().startsWith(key))
+                    return line.trimmed().mid(key.size()).trimmed().toInt();
+            return -1;
+        };
+        fWindowSize = QSize(field(QStringLiteral("Width:")), field(QStringLiteral("Height:")));
+        return QPoint(field(QStringLiteral("Absolute upper-left X:")), field(QStringLiteral("Absolute upper-left Y:")));
+    }
+
+    void Press(const QPoint& point)
+    {
+        ASSERT_EQ(Tool(QStringLiteral("xdotool"),
+                       {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
+                        QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1"),
+                        QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")},
+                       fDisplay),
+                  QString());
+        QThread::msleep(400);
+    }
+
+    bool fOwnProgress = false;
+    TFormZyqEdWindow* fFrame = nullptr;
+    TFormEdit* fEdit = nullptr;
+    QString fDisplay;
+    QPoint fOrigin;
+    QSize fWindowSize;
+};
+
+TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
     const QByteArray original = Counting(16);
-    const QString data = Work(QStringLiteral("s.bin"));
-    {
-        QFile file(data);
+    const QByteArray header("struct HDR { uchar magic[4]; uint count; } hdr; uchar data[8];\n");
+    const QString twinFolder = fSandbox.filePath(QStringLiteral("twin"));
+    ASSERT_TRUE(QDir().mkpath(twinFolder));
+    for (const QString& folder : {Work(QString()), twinFolder + QLatin1Char('/')}) {
+        QFile file(folder + QStringLiteral("s.bin"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(original);
-        QFile header(Work(QStringLiteral("hdr.bt")));
-        ASSERT_TRUE(header.open(QIODevice::WriteOnly));
-        header.write("struct HDR { uchar magic[4]; uint count; } hdr; uchar data[8];\n");
+        QFile script(folder + QStringLiteral("hdr.bt"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(header);
     }
-    const QString display = StartServer();
-    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("s.bin"), QStringLiteral("-template:hdr.bt")});
+    const QString data = Work(QStringLiteral("s.bin"));
+    const QString other = Work(QStringLiteral("t.bin"));
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    const QStringList arguments{QStringLiteral("s.bin"), QStringLiteral("-template:hdr.bt")};
+
+    fDisplay = StartServer();
+    ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
+    StartProgram(fDisplay, QStringList{QStringLiteral("-debug")} + arguments);
+    StartTwin(twinFolder, arguments);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
         << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
     const QString title = QStringLiteral("Zyq Editor - ") + data;
-    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, title); }, kStartMs));
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, title); }, kStartMs));
     ASSERT_EQ(
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display),
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay),
         QString());
+    fOrigin = WindowOrigin(fWindowId);
+    ASSERT_EQ(fWindowSize, fFrame->size()) << "the twin's window is not the program's size";
 
-    // Ten nibbles right puts the cursor on byte 5, inside count; Ctrl+J opens hdr with count current; Return
-    // edits count's value.
+    // Ten nibbles right puts the cursor on byte 5, inside count; Ctrl+J opens hdr with count current, gives the
+    // grid the focus and selects count's bytes in the hex view.
     QStringList keys;
     for (int i = 0; i < 10; ++i)
         keys << QStringLiteral("Right");
     keys << QStringLiteral("ctrl+j");
-    Keys(display, keys);
-    const QString shot = GrabDir() + QStringLiteral("/grid-in-program-jump.png");
-    QFile::remove(shot);
-    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, display);
-    EXPECT_FALSE(QImage(shot).isNull());
+    Keys(fDisplay, keys);
+    QThread::msleep(500);
+    const QImage jump = Shot(QStringLiteral("grid-in-program-jump.png"));
+    ASSERT_FALSE(jump.isNull());
 
-    Keys(display, {QStringLiteral("Return"), QStringLiteral("ctrl+a"), QStringLiteral("0"), QStringLiteral("x"),
-                   QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                   QStringLiteral("Return"), QStringLiteral("ctrl+s")});
+    // The twin lays out as the program: unselected hex cells and the grid's header are the same pixels.
+    const QImage twin = fFrame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int byte : {0x0A, 0x0C, 0x0E}) {
+        const QRect cell = Cell(byte);
+        EXPECT_LE(Mismatches(jump, cell, twin, cell.topLeft() - fOrigin), cell.width() * cell.height() / 20)
+            << "hex cell of byte " << byte << " differs from the twin's";
+    }
+    const QRect header0 =
+        OnScreen(Grid()->horizontalHeader(),
+                 QRect(Grid()->horizontalHeader()->sectionViewportPosition(0), 0,
+                       Grid()->horizontalHeader()->sectionSize(0), Grid()->horizontalHeader()->height()));
+    EXPECT_LE(Mismatches(jump, header0, twin, header0.topLeft() - fOrigin), header0.width() * header0.height() / 20)
+        << "the grid's Name header differs from the twin's";
+
+    EXPECT_EQ(SelectedBytes(jump), (QList<int>{4, 5, 6, 7}));
+    // hdr open: hdr, magic[4], count, data[8]; count alone is drawn as the grid's current row.
+    EXPECT_EQ(CurrentRow(jump, 4), 2);
+
+    // Return edits count's value.
+    Keys(fDisplay, {QStringLiteral("Return"), QStringLiteral("ctrl+a"), QStringLiteral("0"), QStringLiteral("x"),
+                    QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                    QStringLiteral("Return"), QStringLiteral("ctrl+s")});
     QByteArray edited = original;
     edited.replace(4, 4, QByteArray::fromHex("34120000"));
     EXPECT_TRUE(WaitFor([&] { return ReadFile(data) == edited; }, kStepMs)) << ReadFile(data).toHex().data();
 
-    Keys(display, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")});
+    Keys(fDisplay, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")});
     EXPECT_TRUE(WaitFor([&] { return ReadFile(data) == original; }, kStepMs)) << ReadFile(data).toHex().data();
 
     // Left climbs from count to hdr, Left closes hdr, Down reaches data, Right opens it, Down its first element.
-    Keys(display, {QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("Down"), QStringLiteral("Right"),
-                   QStringLiteral("Down"), QStringLiteral("Return"), QStringLiteral("ctrl+a"), QStringLiteral("2"),
-                   QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("Return"), QStringLiteral("ctrl+s")});
+    Keys(fDisplay, {QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("Down"), QStringLiteral("Right"),
+                    QStringLiteral("Down"), QStringLiteral("Return"), QStringLiteral("ctrl+a"), QStringLiteral("2"),
+                    QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("Return"), QStringLiteral("ctrl+s")});
     edited = original;
     edited[8] = char(0xFF);
     EXPECT_TRUE(WaitFor([&] { return ReadFile(data) == edited; }, kStepMs)) << ReadFile(data).toHex().data();
 
-    const QString after = GrabDir() + QStringLiteral("/grid-in-program-edited.png");
-    QFile::remove(after);
-    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), after}, display);
-    EXPECT_FALSE(QImage(after).isNull());
-    fProgram.terminate();
-    fProgram.waitForFinished(kStepMs);
-}
+    // hdr closed, data open: hdr, data[8], data[0] current, which selects byte 8.
+    QThread::msleep(300);
+    const QImage closed = Shot(QStringLiteral("grid-in-program-edited.png"));
+    EXPECT_EQ(SelectedBytes(closed), QList<int>{8});
+    EXPECT_EQ(CurrentRow(closed, 6), 2);
 
-TEST_F(GridInProgram, JumpWithoutTemplateResultsChangesNothing)
-{
-    ChildGuard serverGuard{fServer};
-    ChildGuard programGuard{fProgram};
-    const QByteArray original = Counting(16);
-    const QString data = Work(QStringLiteral("s.bin"));
-    {
-        QFile file(data);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(original);
-    }
-    const QString display = StartServer();
-    ASSERT_FALSE(display.isEmpty());
-    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("s.bin")});
-    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << fOut.toStdString();
-    const QString title = QStringLiteral("Zyq Editor - ") + data;
-    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, title); }, kStartMs));
-    ASSERT_EQ(
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display),
-        QString());
-    // Ctrl+J, then two hex digits: they still land in the hex view at byte 0, so the focus stayed there.
-    Keys(display, {QStringLiteral("ctrl+j"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("ctrl+s")});
-    QByteArray edited = original;
-    edited[0] = char(0x42);
-    EXPECT_TRUE(WaitFor([&] { return ReadFile(data) == edited; }, kStepMs)) << ReadFile(data).toHex().data();
-    EXPECT_EQ(Title(display), title);
+    // A press on hdr's tree mark opens it (ten rows become thirteen) and a second press closes it; the hex view's
+    // selection stays on byte 8 throughout.
+    EXPECT_TRUE(RowHasText(closed, 9));
+    EXPECT_FALSE(RowHasText(closed, 10));
+    const QRect mark = TreeMark(kHdrRow, 0);
+    Press(mark.center());
+    const QImage opened = Shot(QStringLiteral("grid-in-program-mark-opened.png"));
+    EXPECT_TRUE(RowHasText(opened, 10));
+    EXPECT_EQ(SelectedBytes(opened), QList<int>{8});
+    Press(mark.center());
+    const QImage reclosed = Shot(QStringLiteral("grid-in-program-mark-closed.png"));
+    EXPECT_TRUE(RowHasText(reclosed, 9));
+    EXPECT_FALSE(RowHasText(reclosed, 10));
+    EXPECT_EQ(SelectedBytes(reclosed), QList<int>{8});
+    EXPECT_EQ(ReadFile(data), edited);
+
+    // A second document, without template results, from the open dialog.
+    const QString dialog = NewWindowAfter({QStringLiteral("ctrl+o")});
+    ASSERT_FALSE(dialog.isEmpty()) << "no open dialog came";
+    // Without a window manager nothing hands the new window the keyboard.
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}, fDisplay);
+    ASSERT_EQ(Tool(QStringLiteral("xdotool"),
+                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), other}, fDisplay),
+              QString());
+    Keys(fDisplay, {QStringLiteral("Return")});
+    const QString otherTitle = QStringLiteral("Zyq Editor - ") + other;
+    ASSERT_TRUE(WaitFor([&] { return Title(fDisplay) == otherTitle; }, kStepMs)) << Title(fDisplay).toStdString();
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay);
+    QThread::msleep(500);
+
+    // Find > Jump To Template Variable is drawn as enabled as Goto in the menu that Alt+D opens.
+    const QString menu = NewWindowAfter({QStringLiteral("alt+d")});
+    ASSERT_FALSE(menu.isEmpty()) << "the Find menu did not open";
+    QThread::msleep(300);
+    const QPoint menuOrigin = WindowOrigin(menu);
+    const QImage menuShot = Shot(QStringLiteral("grid-in-program-find-menu.png"));
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    TFormZyqEd* twinWindow = fFrame->MainWindow();
+    twinWindow->MenuFind->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(twinWindow->MenuFind));
+    const QRect jumpEntry =
+        twinWindow->MenuFind->actionGeometry(twinWindow->ActionSearchJumpToTemplateVariable).translated(menuOrigin);
+    const QRect gotoEntry = twinWindow->MenuFind->actionGeometry(twinWindow->ActionSearchGoto).translated(menuOrigin);
+    twinWindow->MenuFind->hide();
+    ASSERT_TRUE(jumpEntry.isValid() && gotoEntry.isValid());
+    // The entry's words, past its icon and short of its key: the disabled ink has a third of the enabled contrast.
+    const auto words = [](const QRect& entry) { return entry.adjusted(entry.height() + 8, 0, -entry.width() / 2, 0); };
+    const int gotoInk = Contrast(menuShot, words(gotoEntry));
+    EXPECT_GT(gotoInk, 300);
+    EXPECT_GE(Contrast(menuShot, words(jumpEntry)) * 10, gotoInk * 9) << "the entry is drawn in the disabled ink";
+
+    // A press on byte 2 of its hex view puts the cursor there. Ctrl+J then brings no panel and no dialog, and
+    // the hex view keeps the keyboard with the cursor on byte 2, where the next two digits land.
+    Press(Cell(2).center());
+    const QImage before = Shot(QStringLiteral("grid-in-program-no-results-before.png"));
+    const QStringList windows = VisibleWindows();
+    Keys(fDisplay, {QStringLiteral("ctrl+j")});
+    QThread::msleep(500);
+    const QImage after = Shot(QStringLiteral("grid-in-program-no-results-after.png"));
+    EXPECT_EQ(VisibleWindows(), windows);
+    // The status bar is left out: the command says there why it did nothing.
+    const QRect status = OnScreen(twinWindow->statusBar(), twinWindow->statusBar()->rect());
+    EXPECT_EQ(WideDifferences(before, after, status.top(), status.bottom()), 0);
+    EXPECT_EQ(Title(fDisplay), otherTitle);
+    Keys(fDisplay, {QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("ctrl+s")});
+    QByteArray typed = original;
+    typed[2] = char(0x42);
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(other) == typed; }, kStepMs)) << ReadFile(other).toHex().data();
+    EXPECT_EQ(ReadFile(data), edited);
+
     fProgram.terminate();
     fProgram.waitForFinished(kStepMs);
 }
