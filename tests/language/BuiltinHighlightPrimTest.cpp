@@ -237,6 +237,32 @@ TEST_F(BuiltinHighlightPrim, ThemeStylesAreFoundOrAdded)
     EXPECT_EQ(ResultText(), "-1 1118481 1118481 -1 -1 2236962 2236962 -1 ");
 }
 
+// The template cache keeps and shares a highlighting run only when the run's sharing property is on.
+TEST_F(BuiltinHighlightPrim, SharingFollowsTheLastCallOfTheRun)
+{
+    const struct
+    {
+        const char* call;
+        int sharing;
+    } cases[] = {
+        {"HighlightAllowInstanceSharing(1);", 1},
+        {"HighlightAllowInstanceSharing(5);", 1},
+        {"HighlightAllowInstanceSharing(0);", 0},
+        {"", 0},
+        {"HighlightAllowInstanceSharing(1); HighlightAllowInstanceSharing(-1);", 0},
+    };
+    driver.SetData(QByteArray("x\n"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        const TemplateRun run = Run(std::string(c.call) + "\nvoid HighlightLineRealtime(int64 line, wchar_t text[], "
+                                                          "int fg[], int bg[], int count, ushort &state) {}\n",
+                                    0);
+        ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
+        EXPECT_EQ(driver.compile.instanceSharing, c.sharing);
+        EXPECT_GE(driver.compile.highlightLineFunction, 0);
+    }
+}
+
 TEST_F(BuiltinHighlightPrim, LineFunctionUsesThePrimitives)
 {
     driver.SetData(QByteArray("x\n"));

@@ -101,6 +101,26 @@ TEST_F(BuiltinHighlightRules, TagTokensTakeTheirWordStyles)
     EXPECT_EQ(ResultText(), "0:3:4:9:10:11:12:22213333313133 1 0");
 }
 
+// A script colouring fixed text with a keyword list, a comment rule and a pattern, and printing the arrays.
+TEST_F(BuiltinHighlightRules, ScriptPrintsTheColouredRuns)
+{
+    const TemplateRun run = Run("local wchar_t t[] = L\"if (x) // note\";\n"
+                                "local int fg[20]; local int bg[20]; local int i; local int p;\n"
+                                "for (i = 0; i < 20; i++) { fg[i] = -1; bg[i] = -1; }\n"
+                                "local TKeywordList kw = HighlightBuildKeywordList(0, \"if\", \"else\");\n"
+                                "local int s = HighlightFindStyle(\"hl-test\", 0x11, 0x22, 0x11, 0x22);\n"
+                                "p = 0; HighlightCheckKeywordRule(t, 14, kw, p, fg, bg, s);\n"
+                                "p = 7; HighlightCheckCommentRule(t, 14, L\"//\", p, fg, bg, s);\n"
+                                "HighlightColorPattern(-1, 20, fg, bg, 6, 2, 0x33, -1, 2, -1, -1);\n"
+                                "Printf(\"fg:\"); for (i = 0; i < 14; i++) Printf(\" %d\", fg[i]); Printf(\"\\n\");\n"
+                                "Printf(\"bg:\"); for (i = 0; i < 14; i++) Printf(\" %d\", bg[i]); Printf(\"\\n\");\n");
+    ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("fg: 51 17 -1 51 51 -1 -1 17 17 17 17 17 17 17")))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("bg: 34 34 -1 -1 -1 -1 -1 34 34 34 34 34 34 34")))
+        << run.output.toStdString();
+}
+
 TEST_F(BuiltinHighlightRules, ArgumentsAreChecked)
 {
     const BuiltinCase cases[] = {
