@@ -200,7 +200,8 @@ RVariant RCompile::HighlightBuildKeywordList(_node* node, RList* args)
     std::fill(mapSlots, mapSlots + kKeywordMapSize, kNoKeyword);
     for (size_t i = 0; i < keywords.size(); ++i) {
         const QString& keyword = keywords[i];
-        if (keyword.isEmpty())
+        // A slot holds a 16-bit member index: keywords past that reach stay in the list unmatched.
+        if (keyword.isEmpty() || i + kFirstKeywordMember >= kNoKeyword)
             continue;
         const unsigned short member = static_cast<unsigned short>(i + kFirstKeywordMember);
         auto slotOf = [](char16_t unit) { return unit > 0xFF ? 0 : int(unit); };

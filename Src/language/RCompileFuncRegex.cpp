@@ -9,7 +9,7 @@ using namespace rbuiltin;
 namespace {
 
 // Backtracking steps one search may take; a pathological pattern then ends with no match instead of hanging the
-// thread (the highlighting built-ins run on the GUI thread).
+// thread (the highlighting built-ins, which run while the editor paints, take far lower limits of their own).
 constexpr unsigned long kRetryLimitInMatch = 10000000;
 constexpr unsigned long kRetryLimitInSearch = 50000000;
 
