@@ -132,6 +132,9 @@ public:
     // Replaces the list with the one built-in program.
     static void CreateDefaultExternals(RList& list);
 
+    int GetMouseWheelLines() const override { return fMouseWheelLines; }
+    void SetMouseWheelLines(int lines) override { fMouseWheelLines = lines; }
+
     // Highlight rules (RHighlight*), in the order the menu lists them.
     RHighlight* FindHighlight(const QString& name) const;
     RHighlight* FindHighlight(int id) const;

@@ -137,8 +137,23 @@ public:
     void AddWorker(RThreadWorker* worker);
     // The highlight rules in force; the list owns its rules, the first listed wins where rules overlap.
     QList<RHighlight*>& GetHighlights() { return fHighlights; }
-    // The highlight rules the user turned on for this file.
+    // The highlight rules the user turned on for this file (ids of the configuration's rules, in the order added).
     int GetNumFileHighlights() const { return fFileHighlightIDs ? int(fFileHighlightIDs->size()) : 0; }
+    // Index in the file highlights, -1 when absent.
+    int FindFileHighlight(int id) const;
+    // Adds the id when it is not there yet.
+    void AddFileHighlight(int id);
+    void RemoveFileHighlight(int id);
+    void ClearFileHighlights();
+    // The ids joined by "," as workspaces store them; empty without ids.
+    QString GetFileHighlights() const;
+    // Replaces the ids with each nonzero 32-bit decimal part of the text (others are skipped); the caller resolves
+    // the highlighters afterwards.
+    void SetFileHighlights(const QString& text);
+    // Rebuilds the rules in force from the profile's ids, then the file highlights not already listed (ids the
+    // configuration no longer has are skipped), as copies of the configuration's rules, and gives both editors the
+    // expression rules among them. Main thread.
+    void ResolveHighlighters();
     void SetLinefeeds(RLinefeeds* linefeeds);
     void SetBreakpoints(RBreakpoints* breakpoints) { fBreakpoints = breakpoints; }
     RBreakpoints* GetBreakpoints() const { return fBreakpoints; }

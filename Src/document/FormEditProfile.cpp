@@ -129,6 +129,7 @@ void TFormEdit::ApplyInterface(int invalidate)
 
     ApplyInterface(ScrollArea->Editor, ScrollArea->Ruler, ScrollArea->MiniMap, IsSplitVisible() ? 1 : 0);
     ApplyInterface(ScrollAreaTop->Editor, ScrollAreaTop->Ruler, ScrollAreaTop->MiniMap, 0);
+    ResolveHighlighters();
 
     ApplyWrapOptions();
 

@@ -151,6 +151,10 @@ public:
     // replaced; repositoryOnly: only templates installed from the online repository), or null. This default knows
     // no templates.
     virtual RTemplate* FindTemplateByFilename(const QString& fileName, int expanded, int repositoryOnly) const;
+    // Rows one notch of the mouse wheel scrolls. The configuration store keeps it in its own record, this default
+    // only in memory. Main thread.
+    virtual int GetMouseWheelLines() const { return mouseWheelLines; }
+    virtual void SetMouseWheelLines(int lines) { mouseWheelLines = lines; }
     // Where the highlight rule of that id stands in the configuration's list, or -1. This default knows no rules.
     virtual int FindHighlightIndex(int) const { return -1; }
 
@@ -170,6 +174,7 @@ protected:
     QString DrawTempName(const QString& dir) const;
 
 private:
+    int mouseWheelLines = 3;
     int globalPermissions = 0;
     QHash<QString, int> templatePermissions; // by template file name
 };

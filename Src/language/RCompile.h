@@ -548,6 +548,39 @@ public:
     RVariant RegExMatchW(_node* node, RList* args);
     RVariant RegExSearch(_node* node, RList* args);
     RVariant RegExSearchW(_node* node, RList* args);
+    // Colours and styles of the variables declared next, the theme's style colours, the mouse-wheel speed.
+    RVariant SetColor(_node* node, RList* args);
+    RVariant SetForeColor(_node* node, RList* args);
+    RVariant SetBackColor(_node* node, RList* args);
+    RVariant GetForeColor(_node* node, RList* args);
+    RVariant GetBackColor(_node* node, RList* args);
+    RVariant SetStyle(_node* node, RList* args);
+    RVariant GetStyle(_node* node, RList* args);
+    RVariant GetStyleForeColor(_node* node, RList* args);
+    RVariant GetStyleBackColor(_node* node, RList* args);
+    RVariant ThemeIsDark(_node* node, RList* args);
+    RVariant ThemeAutoScaleColors(_node* node, RList* args);
+    RVariant GetMouseWheelScrollSpeed(_node* node, RList* args);
+    RVariant SetMouseWheelScrollSpeed(_node* node, RList* args);
+    // Realtime highlighting: the primitives a line or bytes function colours with, and the rules built on them.
+    RVariant HighlightMatchString(_node* node, RList* args);
+    RVariant HighlightFindString(_node* node, RList* args);
+    RVariant HighlightGetNextToken(_node* node, RList* args);
+    RVariant HighlightBuildKeywordList(_node* node, RList* args);
+    RVariant HighlightMatchKeyword(_node* node, RList* args);
+    RVariant HighlightApplyColor(_node* node, RList* args);
+    RVariant HighlightApplyStyle(_node* node, RList* args);
+    RVariant HighlightColorPattern(_node* node, RList* args);
+    RVariant HighlightGetStyleForeColor(_node* node, RList* args);
+    RVariant HighlightGetStyleBackColor(_node* node, RList* args);
+    RVariant HighlightFindStyle(_node* node, RList* args);
+    RVariant HighlightAllowInstanceSharing(_node* node, RList* args);
+    RVariant HighlightCheckCommentRule(_node* node, RList* args);
+    RVariant HighlightCheckSingleLineRule(_node* node, RList* args);
+    RVariant HighlightCheckMultiLineRule(_node* node, RList* args);
+    RVariant HighlightCheckTagRule(_node* node, RList* args);
+    RVariant HighlightCheckTagTokenRule(_node* node, RList* args);
+    RVariant HighlightCheckKeywordRule(_node* node, RList* args);
 
     // Dates, times and GUIDs; type is the value code of the date type (10 DOSDATE to 16 time64_t).
     RVariant DateToString(_node* node, RList* args, int type);
@@ -1045,9 +1078,11 @@ public:
     RVariant DoFunctionExists(_node* node);
     // Argument check of a built-in: types (or t1-t5, -1 any) give the expected value codes, with the marks
     // kArgUtf8 and kArgVariable; count -1 is no fixed count (types, one entry per argument, needs a fixed count).
-    // Converts the arguments in place; errors end the run.
+    // kArgStruct asks for a structure variable passed by reference. Converts the arguments in place; errors end the
+    // run.
     static constexpr int kArgUtf8 = 0x1000;
     static constexpr int kArgVariable = 0x1000000;
+    static constexpr int kArgStruct = 0x2000000;
     int CheckArguments(_node* node, RList* args, const int* types, int count, int t1, int t2, int t3, int t4, int t5,
                        int lvalues);
     // Kinds of attached functions that give a number.

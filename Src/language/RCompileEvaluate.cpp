@@ -57,7 +57,12 @@ constexpr int kKeptArgumentBytes = 256;
 class ArgumentFrameGuard
 {
 public:
-    ArgumentFrameGuard(int& depth, RArgumentFrame& frame) : depth(depth), frame(frame) { ++depth; }
+    // used: the slots this call fills. The others were let go by the call that last used them, so a call with many
+    // arguments (a keyword list's) never makes later calls at its depth walk all its slots.
+    ArgumentFrameGuard(int& depth, RArgumentFrame& frame, size_t used) : depth(depth), frame(frame), used(used)
+    {
+        ++depth;
+    }
     ~ArgumentFrameGuard()
     {
         RList& list = frame.list;
@@ -73,7 +78,8 @@ public:
         }
         list.SetCount(0);
         // A slot's other contents are overwritten by the next call; only storage needs letting go.
-        for (RVariant& slot : frame.values) {
+        for (size_t i = 0; i < used && i < frame.values.size(); i++) {
+            RVariant& slot = frame.values[i];
             if (slot.IsArray() && slot.length > (slot.IsString() ? kKeptArgumentBytes : 0))
                 slot.Clear();
         }
@@ -85,6 +91,7 @@ public:
 private:
     int& depth;
     RArgumentFrame& frame;
+    size_t used;
 };
 
 const char* NameOf(const _node* node)
@@ -922,7 +929,7 @@ RVariant RCompile::DoFunctionCall(_node* node)
     // Sized before any slot is listed: the list points into the vector.
     if (frame.values.size() < size_t(count))
         frame.values.resize(size_t(count));
-    ArgumentFrameGuard guard(argumentDepth, frame);
+    ArgumentFrameGuard guard(argumentDepth, frame, size_t(count));
     RVariant* slot = frame.values.data();
     for (_node* argument = node->right; argument; argument = argument->right, ++slot) {
         _node* expression = argument->left;

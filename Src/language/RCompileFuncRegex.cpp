@@ -1,18 +1,15 @@
 #include "RBuiltinText.h"
 #include "RCompile.h"
 #include "RList.h"
+#include "RRegexExpression.h"
 #include "RVariable.h"
-
-#include <memory>
-#include <mutex>
-#include <oniguruma.h>
 
 using namespace rbuiltin;
 
 namespace {
 
 // Backtracking steps one search may take; a pathological pattern then ends with no match instead of hanging the
-// thread (the highlighting built-ins run on the GUI thread).
+// thread (the highlighting built-ins, which run while the editor paints, take far lower limits of their own).
 constexpr unsigned long kRetryLimitInMatch = 10000000;
 constexpr unsigned long kRetryLimitInSearch = 50000000;
 
@@ -21,50 +18,11 @@ RVariant* Arg(RList* args, int index)
     return static_cast<RVariant*>(args->Get(index));
 }
 
-struct RegexDeleter
+// Compiles the pattern with the built-ins' limits; false when it does not compile.
+bool Compile(RRegexExpression* expression, const unsigned char* pattern, size_t bytes, OnigEncoding encoding)
 {
-    void operator()(OnigRegexType* regex) const { onig_free(regex); }
-};
-struct RegionDeleter
-{
-    void operator()(OnigRegion* region) const { onig_region_free(region, 1); }
-};
-struct MatchParamDeleter
-{
-    void operator()(OnigMatchParam* param) const { onig_free_match_param(param); }
-};
-
-// A compiled pattern with its region and search limits, freed when the call returns.
-struct Expression
-{
-    std::unique_ptr<OnigRegexType, RegexDeleter> regex;
-    std::unique_ptr<OnigRegion, RegionDeleter> region{onig_region_new()};
-    std::unique_ptr<OnigMatchParam, MatchParamDeleter> param{onig_new_match_param()};
-};
-
-void InitializeOniguruma()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        OnigEncoding encodings[] = {ONIG_ENCODING_ISO_8859_1, ONIG_ENCODING_UTF16_LE};
-        onig_initialize(encodings, 2);
-    });
-}
-
-// False when the pattern does not compile.
-bool Compile(Expression* expression, const unsigned char* pattern, size_t bytes, OnigEncoding encoding)
-{
-    InitializeOniguruma();
-    OnigRegex regex = nullptr;
-    OnigErrorInfo error;
-    if (onig_new(&regex, pattern, pattern + bytes, ONIG_OPTION_NONE, encoding, ONIG_SYNTAX_ONIGURUMA, &error) !=
-        ONIG_NORMAL)
-        return false;
-    expression->regex.reset(regex);
-    onig_initialize_match_param(expression->param.get());
-    onig_set_retry_limit_in_match_of_match_param(expression->param.get(), kRetryLimitInMatch);
-    onig_set_retry_limit_in_search_of_match_param(expression->param.get(), kRetryLimitInSearch);
-    return true;
+    return expression->Compile(pattern, bytes, encoding, ONIG_OPTION_NONE, kRetryLimitInMatch, kRetryLimitInSearch) ==
+           ONIG_NORMAL;
 }
 
 struct Subject
@@ -96,32 +54,32 @@ Subject SubjectOf(const RVariant* text, const RVariant* pattern, int wide)
 
 int Match(const Subject& subject)
 {
-    Expression expression;
+    RRegexExpression expression;
     if (!Compile(&expression, subject.pattern, subject.patternBytes, subject.encoding))
         return -1;
     const unsigned char* end = subject.text + subject.textBytes;
-    const int length = onig_match_with_param(expression.regex.get(), subject.text, end, subject.text,
-                                             expression.region.get(), ONIG_OPTION_NONE, expression.param.get());
+    const int length = onig_match_with_param(expression.Regex(), subject.text, end, subject.text, expression.Region(),
+                                             ONIG_OPTION_NONE, expression.Param());
     return length >= 0 && size_t(length) == subject.textBytes ? 1 : 0;
 }
 
 // The position in characters, -1 for none, another negative number for a failed search, -2 for a bad pattern.
 int Search(const Subject& subject, int start, int* size)
 {
-    Expression expression;
+    RRegexExpression expression;
     if (!Compile(&expression, subject.pattern, subject.patternBytes, subject.encoding))
         return -2;
     if (start < 0 || size_t(start) * subject.unit > subject.textBytes)
         return -1;
     const unsigned char* end = subject.text + subject.textBytes;
     const int found =
-        onig_search_with_param(expression.regex.get(), subject.text, end, subject.text + size_t(start) * subject.unit,
-                               end, expression.region.get(), ONIG_OPTION_NONE, expression.param.get());
+        onig_search_with_param(expression.Regex(), subject.text, end, subject.text + size_t(start) * subject.unit, end,
+                               expression.Region(), ONIG_OPTION_NONE, expression.Param());
     if (found == ONIG_MISMATCH)
         return -1;
     if (found < 0)
         return int(found);
-    const OnigRegion* region = expression.region.get();
+    const OnigRegion* region = expression.Region();
     *size = int((region->end[0] - region->beg[0]) / subject.unit);
     return int(found / subject.unit);
 }

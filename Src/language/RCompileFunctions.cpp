@@ -500,6 +500,10 @@ int RCompile::CheckArguments(_node* node, RList* args, const int* types, int cou
             dereference();
             if (argument->type == kStructBaseType)
                 incompatible();
+        } else if (expected & kArgStruct) {
+            requireReference();
+            if (!(argument->data.var->flags & FLAG_STRUCT))
+                incompatible();
         } else if (expected & kArgVariable) {
             requireReference();
             const int code = expected & ~(kArgVariable | kArgUtf8);

@@ -2,6 +2,7 @@
 
 #include "RConfig.h"
 #include "RDataEngine.h"
+#include "RSyntaxStyleLink.h"
 #include "RTheme.h"
 #include "RThemeColorNames.h"
 
@@ -31,6 +32,32 @@ int CurrentIsDark()
     return gTheme ? gTheme->IsDark() : 0;
 }
 
+int SyntaxStyleCount()
+{
+    return gTheme ? int(gTheme->fStyles.size()) : 0;
+}
+
+RTextColor SyntaxStyleColors(int index)
+{
+    if (!gTheme || index < 0 || index >= int(gTheme->fStyles.size()))
+        return RTextColor(gColorNone, gColorNone);
+    return gTheme->fStyles[size_t(index)]->fColor;
+}
+
+int FindSyntaxStyleIndex(const QString& name)
+{
+    return gTheme ? gTheme->FindSyntaxStyleIndex(name) : -1;
+}
+
+// Added as the templates' own styles: kept at the end of the list, in the variant the theme uses.
+int AddTemplateSyntaxStyle(const QString& name, const RTextColor& light, const RTextColor& dark)
+{
+    if (!gTheme)
+        return -1;
+    const RTextColor& current = gTheme->IsDark() ? dark : light;
+    return gTheme->AddSyntaxStyle(name, current, 0, 0, 1, &light, &dark);
+}
+
 bool IsOldStyleName(const QString& name)
 {
     return name == QLatin1String("none");
@@ -44,6 +71,12 @@ void R_InstallThemeLookups()
     R_SetDarkThemeQuery(CurrentIsDark);
     R_SetModifiedColorLookup(CurrentModifiedColor);
     R_SetThemeColorNameHook(CurrentColorName);
+    RSyntaxStyleHooks styles;
+    styles.count = SyntaxStyleCount;
+    styles.colors = SyntaxStyleColors;
+    styles.find = FindSyntaxStyleIndex;
+    styles.add = AddTemplateSyntaxStyle;
+    R_SetSyntaxStyleHooks(styles);
 }
 
 void R_RegisterThemeConfig(RConfig& config)
