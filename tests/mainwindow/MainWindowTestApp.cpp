@@ -2,6 +2,7 @@
 #include "RApplication.h"
 #include "RConfig.h"
 #include "RMainGlobals.h"
+#include "RProgress.h"
 #include "RStringList.h"
 #include "RTheme.h"
 
@@ -49,7 +50,8 @@ void EmptySandbox()
 }
 
 // The program's process-wide state as a run starts: the main window's start-up and end flags, the command-line
-// flags, and the configuration and theme objects, which the next main window creates afresh.
+// flags, no cancelled operation, and the configuration and theme objects, which the next main window creates
+// afresh.
 void ResetProgramState()
 {
     gStartup = true;
@@ -71,6 +73,9 @@ void ResetProgramState()
     gUninstall = false;
     gIsAdminUser = false;
     gDebug = 0;
+    // A cancel stays readable after its operation until the next one starts.
+    if (gProgressMain)
+        gProgressMain->cancelState.store(0);
     delete gConfig;
     gConfig = nullptr;
     delete gTheme;
