@@ -748,10 +748,15 @@ void RMiniMap::DrawTextMiniMap(QPainter* painter, int first, int end, const QRec
     AllocateImage();
     const int imageWidth = fImage->width();
     const Rint64 lines = editor->GetNumLines();
-    const int last = std::min(end, fNumRowFlags);
+    int last = std::min(end, fNumRowFlags);
+    const QImage* image = fImage.get();
+    const unsigned char* flags = fRowFlags.get();
     {
         QPainter linePainter(&line);
         linePainter.setFont(editor->font());
+        // Drawing a line can lay the editor out again and so resize this map: its image and row flags are then
+        // new, and the update that follows paints the rest.
+        const auto resized = [&] { return fImage.get() != image || fRowFlags.get() != flags; };
         for (int i = first; i < last; ++i) {
             if (!fRowFlags[i])
                 continue;
@@ -766,6 +771,11 @@ void RMiniMap::DrawTextMiniMap(QPainter* painter, int first, int end, const QRec
                 FillRowBackground(i);
             } else {
                 editor->DrawCell(&linePainter, l, s, QRect(QPoint(0, 0), QPoint(w - 1, editorRow - 1)), 0.0, 0);
+                if (resized()) {
+                    last = i;
+                    update();
+                    break;
+                }
                 const QImage scaled =
                     line.scaled(imageWidth, fImageRowsPerRow, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                         .convertToFormat(QImage::Format_RGB32);
@@ -783,7 +793,7 @@ void RMiniMap::DrawTextMiniMap(QPainter* painter, int first, int end, const QRec
         const int top = first * fImageRowsPerRow;
         const int bottom = std::min(fImage->height(), last * fImageRowsPerRow);
         painter->drawImage(QRect(0, first * fScale, width(), (last - first) * fScale), *fImage,
-                           QRect(0, top, imageWidth, std::max(1, bottom - top)));
+                           QRect(0, top, fImage->width(), std::max(1, bottom - top)));
     }
     if (end > last) {
         const int top = std::max(first, last) * fRowHeight;

@@ -751,6 +751,34 @@ TEST_F(MiniMapViewText, HandleMarksTheEditorRowsOverWrappedLines)
     EXPECT_NE(PixelAt(image, 10, 1), kMapBack);
 }
 
+// Fetching a row's bytes can lay the editor out again and so resize its map while the map is drawing: the map
+// stops at its new rows and paints the rest afterwards.
+TEST_F(MiniMapViewText, ResizedWhileDrawingStopsAtItsNewRows)
+{
+    QByteArray text;
+    for (int i = 0; i < 300; ++i)
+        text += QByteArray(40, char('a' + i % 26)) + '\n';
+    OpenText(text, 40);
+    SetUpEditor(12);
+    fMap = NewMap(50, 32);
+    ASSERT_EQ(fMap->GetTextMode(), 1);
+    bool resized = false;
+    QObject::connect(fEditor.get(), &REditZyq::OnGetHexData, fMap, [this, &resized] {
+        if (resized)
+            return;
+        resized = true;
+        fMap->resize(16 * fMap->GetScale(), 10 * fMap->GetScale());
+        fMap->ResizeControl();
+    });
+    Render(fMap);
+    ASSERT_TRUE(resized);
+    ASSERT_EQ(fMap->GetImage()->height(), 10 * fMap->GetImageRowsPerRow());
+
+    Render(fMap);
+    for (int r = 0; r < 10; ++r)
+        EXPECT_FALSE(fMap->IsRowDirty(r)) << r;
+}
+
 } // namespace
 
 namespace {

@@ -1,4 +1,10 @@
+#include "RAppGlobals.h"
 #include "RApplication.h"
+#include "RConfig.h"
+#include "RMainGlobals.h"
+#include "RProgress.h"
+#include "RStringList.h"
+#include "RTheme.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +17,70 @@ namespace {
 
 // Removed when the process ends normally; the folders the program and the tests write to all lie inside.
 std::unique_ptr<QTemporaryDir> gSandbox;
+
+const struct
+{
+    const char* variable;
+    const char* folder;
+} kFolders[] = {{"HOME", "home"},
+                {"XDG_CONFIG_HOME", "config"},
+                {"XDG_DATA_HOME", "data"},
+                {"XDG_CACHE_HOME", "cache"},
+                {"XDG_STATE_HOME", "state"},
+                {"XDG_RUNTIME_DIR", "runtime"},
+                {"TMPDIR", "tmp"}};
+
+QString SandboxFolder(const char* folder)
+{
+    return gSandbox->path() + QLatin1Char('/') + QLatin1String(folder);
+}
+
+// Empties the folders a run writes to: a configuration, recent-file list or settings file one case wrote would
+// be read by the next as an earlier run's. The runtime folder stays: the application object's single-instance
+// lock and socket live there for the whole process.
+void EmptySandbox()
+{
+    for (const auto& f : kFolders) {
+        if (qstrcmp(f.folder, "runtime") == 0)
+            continue;
+        const QString path = SandboxFolder(f.folder);
+        QDir(path).removeRecursively();
+        QDir().mkpath(path);
+    }
+}
+
+// The program's process-wide state as a run starts: the main window's start-up and end flags, the command-line
+// flags, no cancelled operation, and the configuration and theme objects, which the next main window creates
+// afresh.
+void ResetProgramState()
+{
+    gStartup = true;
+    gShutdown = false;
+    gActive = true;
+    gCommandLineProcessed = false;
+    delete gExtraParams;
+    gExtraParams = nullptr;
+    gShutdownStarted = false;
+    gResetAll = false;
+    gResetDocks = false;
+    gCheckingForDelete = false;
+    gSuppressErrors = false;
+    gNoInterface = false;
+    gExitCode = 0;
+    gErrorsOccurred = false;
+    gSafeMode = false;
+    gInstall = false;
+    gUninstall = false;
+    gIsAdminUser = false;
+    gDebug = 0;
+    // A cancel stays readable after its operation until the next one starts.
+    if (gProgressMain)
+        gProgressMain->cancelState.store(0);
+    delete gConfig;
+    gConfig = nullptr;
+    delete gTheme;
+    gTheme = nullptr;
+}
 
 // What a case may leave behind in the application object by doing what the program does once, at its start or
 // end, set back before the next case of the same process.
@@ -27,35 +97,29 @@ class ApplicationReset : public ::testing::EmptyTestEventListener
             gApplication->Reinitialize();
         // A configuration read applies its theme to the application's palette.
         QApplication::setPalette(RApplication::GetStartupPalette());
+        ResetProgramState();
+        EmptySandbox();
     }
 };
 
 } // namespace
 
-// Each case of this area is a process of its own (see CMakeLists.txt): it starts in fresh home, configuration,
-// data, cache and temporary folders, and its application object is the program's own.
+// Each case of this area starts in fresh home, configuration, data, cache and temporary folders, whether it runs
+// in a process of its own (see CMakeLists.txt) or after others in one; its application object is the program's
+// own.
 QApplication* ZyqMakeTestApplication(int& argc, char** argv)
 {
+    // A desktop-sized screen, as ctest gives it, also when the binary is run by hand: the default window fits.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ZYQ_TEST_SOURCE_DIR "/offscreen-screen.json");
     gSandbox = std::make_unique<QTemporaryDir>();
-    const QString root = gSandbox->path();
-    const struct
-    {
-        const char* variable;
-        const char* folder;
-    } folders[] = {{"HOME", "home"},
-                   {"XDG_CONFIG_HOME", "config"},
-                   {"XDG_DATA_HOME", "data"},
-                   {"XDG_CACHE_HOME", "cache"},
-                   {"XDG_STATE_HOME", "state"},
-                   {"XDG_RUNTIME_DIR", "runtime"},
-                   {"TMPDIR", "tmp"}};
-    for (const auto& f : folders) {
-        const QString path = root + QLatin1Char('/') + QLatin1String(f.folder);
+    for (const auto& f : kFolders) {
+        const QString path = SandboxFolder(f.folder);
         QDir().mkpath(path);
         qputenv(f.variable, QFile::encodeName(path));
     }
     // The toolkit refuses a runtime folder that others may read.
-    QFile::setPermissions(root + QStringLiteral("/runtime"),
+    QFile::setPermissions(SandboxFolder("runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ApplicationReset); // owned by gtest
     return new RApplication(argc, argv);
