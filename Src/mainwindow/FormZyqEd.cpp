@@ -3,6 +3,8 @@
 #include "FormEdit.h"
 #include "FormFileList.h"
 #include "FormModified.h"
+#include "FormOutput.h"
+#include "FormOutputChecksum.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
 #include "RAppGlobals.h"
@@ -19,9 +21,10 @@
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
 #include "RMainGlobals.h"
+#include "RMainPanelHost.h"
+#include "RMainResultFactory.h"
 #include "RMainThreadBridge.h"
 #include "RNavigationHistory.h"
-#include "ROutputText.h"
 #include "RProgress.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
@@ -60,6 +63,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     InstallExternalDocumentSource();
     // Documents opened from here on show their results in the results layer's grid.
     RTemplateView::InstallGridFactory();
+    RMainResultFactory::Install();
 
     // 3. The theme exists before anything is painted; the configuration fills it when it is read.
     CreateConfig();
@@ -207,11 +211,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // Runs only while a document remembers to always reload or ignore its changes on disk.
     connect(&CheckChangeTimer, &QTimer::timeout, this, &TFormZyqEd::On_CheckChangeTimer_timeout);
 
-    // The output of every run, also without a window; the partial-results refresh of template runs.
-    fOutputText = std::make_unique<ROutputText>();
-    // Without a window, standard output is where the output panel's lines can be seen.
-    if (gNoInterface)
-        fOutputText->SetEcho(stdout);
+    // The Output panel holds the output of every run, also without a window; the partial-results refresh of
+    // template runs.
+    CreateToolPanels();
     fRunControl = this;
     connect(&TemplateResultsUpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_TemplateResultsUpdateTimer_timeout);
     // The result panels' refresh requests, from whichever thread changed the results.
@@ -237,6 +239,7 @@ TFormZyqEd::~TFormZyqEd()
         R_SetDocumentFrameLink(nullptr);
     if (R_GetTabHost() == this)
         R_SetTabHost(nullptr);
+    RMainResultFactory::Uninstall();
     gEdit = nullptr;
     gEditPage = nullptr;
     gFile = nullptr;
@@ -416,6 +419,12 @@ void TFormZyqEd::InitializeApplication()
         }
         resizeDocks({DockWorkspace, DockInspector}, {200, 200}, Qt::Horizontal);
     }
+
+    // The panels' stored widths and the configured fonts, now that the configuration is read.
+    if (FormOutput)
+        FormOutput->Initialize();
+    if (FormOutputChecksum)
+        FormOutputChecksum->Initialize();
 
     // 4. main turned updates off before the configuration was read.
     for (int i = 0; i < fDockWidgets.GetCount(); ++i)

@@ -183,6 +183,7 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     UpdateStatusBar();
     UpdateMenuView(0);
     UpdateMenuEditUndo();
+    RefreshDocumentPanels();
     if (!page)
         return 1;
 

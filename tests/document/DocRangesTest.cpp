@@ -629,7 +629,7 @@ TEST_F(DocRanges, CreateGivesTheObjectThereIsAndClearForgetsIt)
     EXPECT_EQ(nullptr, document->GetHistogram());
     document->ClearHistogram();
 
-    RChecksum* checksum = document->CreateChecksum();
+    RChecksumPass* checksum = document->CreateChecksum();
     ASSERT_NE(nullptr, checksum);
     EXPECT_EQ(checksum, document->CreateChecksum());
     document->ClearChecksum();
@@ -663,7 +663,7 @@ TEST_F(DocRanges, CreateGivesTheObjectThereIsAndClearForgetsIt)
     EXPECT_EQ(nullptr, bare->CreateHistogram());
     EXPECT_EQ(nullptr, bare->CreateCompareRanges());
     EXPECT_EQ(nullptr, bare->CreateFindRanges());
-    EXPECT_NE(nullptr, bare->CreateChecksum());
+    EXPECT_EQ(nullptr, bare->CreateChecksum());
 }
 
 TEST_F(DocRanges, ACachedTemplateIsNeverTheDocumentsToFree)

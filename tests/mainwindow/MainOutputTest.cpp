@@ -1,4 +1,5 @@
 #include "ExecuteFixture.h"
+#include "FormOutput.h"
 #include "RCompileConnectBase.h"
 
 #include <QClipboard>
@@ -36,11 +37,12 @@ TEST_P(MainOutputConstruction, WindowOwnsOneText)
 {
     gNoInterface = GetParam().noInterface;
     Build();
-    ASSERT_NE(fWindow->GetOutputText(), nullptr);
-    EXPECT_TRUE(fWindow->GetOutput().isEmpty());
-    // The bridge's panel is the window itself once the interpreter thread exists.
+    ASSERT_NE(FormOutput, nullptr);
+    EXPECT_EQ(FormOutput->parentWidget(), fWindow->DockOutput);
+    EXPECT_TRUE(fWindow->GetOutput().startsWith(QStringLiteral("(This panel displays")));
+    // The bridge's panel is the Output panel once the interpreter thread exists.
     fWindow->CreateCompileThread();
-    EXPECT_EQ(fWindow->GetCompileThread()->GetReceiver()->GetOutputPanel(), static_cast<ROutputPanelLink*>(fWindow));
+    EXPECT_EQ(fWindow->GetCompileThread()->GetReceiver()->GetOutputPanel(), static_cast<ROutputPanelLink*>(FormOutput));
 }
 
 INSTANTIATE_TEST_SUITE_P(MainOutputModes, MainOutputConstruction,

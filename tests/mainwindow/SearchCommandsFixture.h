@@ -163,6 +163,7 @@ class FindRangesFactory : public RDocumentResultFactory
 {
 public:
     RHistogram* NewHistogram() override { return nullptr; }
+    RChecksumPass* NewChecksum() override { return nullptr; }
     RCompare* NewCompare() override { return nullptr; }
     RFindRanges* NewFindRanges() override { return new HitCounts; }
     RThreadFind* NewThreadFind(TFormEdit*) override { return nullptr; }
