@@ -153,9 +153,12 @@ void TFormCheckSum::on_CheckAlgorithms_clicked(bool checked)
         CheckAlgorithms->setCheckState(Qt::Checked);
         checked = true;
     }
-    const QSignalBlocker blocker(ListAlgorithms);
-    for (int i = 0; i < ListAlgorithms->count(); ++i)
-        ListAlgorithms->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    {
+        const QSignalBlocker blocker(ListAlgorithms);
+        for (int i = 0; i < ListAlgorithms->count(); ++i)
+            ListAlgorithms->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
+    UpdateAlgorithmsBox();
 }
 
 void TFormCheckSum::on_ListAlgorithms_itemClicked(QListWidgetItem*)
@@ -210,8 +213,10 @@ int TFormCheckSum::ValidateInput()
         if (!field.check->isChecked())
             continue;
         int status = 0;
-        R_StringToInt(field.edit->text(), 1, &status);
-        if (status != 0) {
+        const QString text = field.edit->text().trimmed();
+        R_StringToInt(text, 1, &status);
+        // The parser reads a lone "0x" as zero; a value needs digits.
+        if (status != 0 || text.compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
             R_ShowError(QString::fromLatin1(field.message));
             field.edit->setFocus(Qt::OtherFocusReason);
             return -1;

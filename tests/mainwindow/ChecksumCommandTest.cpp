@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -129,7 +130,8 @@ TEST_F(ChecksumDialog, AlgorithmsBoxFollowsTheList)
 {
     Open("data.bin", Counting(16));
     TFormCheckSum* dialog = Dialog();
-    dialog->on_CheckAlgorithms_clicked(false);
+    ASSERT_EQ(dialog->CheckAlgorithms->checkState(), Qt::Checked);
+    dialog->CheckAlgorithms->click();
     EXPECT_EQ(dialog->CheckAlgorithms->checkState(), Qt::Unchecked);
     for (int i = 0; i < 20; ++i) {
         dialog->ListAlgorithms->item(i)->setCheckState(Qt::Checked);
@@ -354,4 +356,74 @@ TEST_F(ChecksumPanel, OptionBlockSurvivesOddColumnCounts)
     }
     EXPECT_EQ(FormOutputChecksum->columnWidths[0], 100);
     EXPECT_EQ(FormOutputChecksum->columnWidths[1], 101);
+}
+
+TEST_F(ChecksumPanel, EscInTheGridHidesTheDock)
+{
+    Open("data.bin", Counting(16));
+    // Only a dock on screen is hidden.
+    fWindow->show();
+    fWindow->On_ShowOutput(5);
+    ASSERT_TRUE(fWindow->DockOutputChecksum->isVisible());
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(FormOutputChecksum->GridChecksum, &esc);
+    EXPECT_TRUE(fWindow->DockOutputChecksum->isHidden());
+}
+
+using TableExportCommand = ChecksumFixture;
+
+TEST_F(TableExportCommand, DialogsHaveTheirTitlesAndFilters)
+{
+    const struct
+    {
+        QString (TFormZyqEd::*ask)(const QString&);
+        RFileDialog::Kind kind;
+        const char* title;
+        const char* filter;
+    } cases[] = {
+        {&TFormZyqEd::GetCSVExportFilename, RFileDialog::kSaveFile, "Export CSV File",
+         "CSV Files (*.csv);;Text Files (*.txt);;All Files (*)"},
+        {&TFormZyqEd::GetCSVImportFilename, RFileDialog::kOpenFile, "Import CSV File",
+         "CSV Files (*.csv);;Text Files (*.txt);;All Files (*)"},
+        {&TFormZyqEd::GetXMLExportFilename, RFileDialog::kSaveFile, "Export XML File",
+         "XML Files (*.xml);;All Files (*)"},
+        {&TFormZyqEd::GetTextExportFilename, RFileDialog::kSaveFile, "Export Text File",
+         "Text Files (*.txt);;All Files (*)"},
+    };
+    for (const auto& c : cases) {
+        fChosen = QStringList{fDir.Path("sub/x.txt")};
+        EXPECT_EQ((fWindow->*c.ask)(QStringLiteral("x.txt")), fChosen.first());
+        ASSERT_FALSE(fDialogs.empty());
+        EXPECT_EQ(fDialogs.back().kind, c.kind) << c.title;
+        EXPECT_EQ(fDialogs.back().caption, QString::fromLatin1(c.title));
+        EXPECT_EQ(fDialogs.back().filter, QString::fromLatin1(c.filter));
+        EXPECT_TRUE(fDialogs.back().dir.endsWith(QStringLiteral("x.txt")));
+    }
+}
+
+TEST_F(TableExportCommand, CancelledCsvExportAnswersMinus90)
+{
+    Open("data.bin", Counting(16));
+    // A cancelled file dialog writes nothing and answers -90.
+    fChosen.clear();
+    EXPECT_EQ(fWindow->ExportCSVFromTable(QStringLiteral("Checksum"), FormOutputChecksum->GridChecksum), -90);
+    ASSERT_FALSE(fDialogs.empty());
+    EXPECT_EQ(fDialogs.back().caption, QStringLiteral("Export CSV File"));
+    EXPECT_TRUE(fDialogs.back().dir.endsWith(QStringLiteral("Checksum.csv"))) << fDialogs.back().dir.toStdString();
+    EXPECT_EQ(fDialogs.back().filter, QStringLiteral("CSV Files (*.csv);;Text Files (*.txt);;All Files (*)"));
+}
+
+TEST_F(TableExportCommand, CsvExportWritesTheChosenFile)
+{
+    Open("data.bin", QByteArray("abc"));
+    TFormCheckSum* dialog = Dialog();
+    Choose(dialog, 1 << 13);
+    dialog->PerformChecksum();
+    fChosen = QStringList{fDir.Path("md5.csv")};
+    EXPECT_GE(fWindow->ExportCSVFromTable(QStringLiteral("Checksum"), FormOutputChecksum->GridChecksum), 0);
+    QFile file(fChosen.first());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll().toLower();
+    EXPECT_TRUE(text.contains("md5")) << text.constData();
+    EXPECT_TRUE(text.contains(QCryptographicHash::hash("abc", QCryptographicHash::Md5).toHex())) << text.constData();
 }
