@@ -16,8 +16,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <chrono>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <malloc.h>
 #include <map>
 #include <memory>

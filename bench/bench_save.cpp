@@ -189,9 +189,9 @@ void BM_CpSync1G(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const int code = QProcess::execute(QStringLiteral("sh"),
-                                           {QStringLiteral("-c"), QStringLiteral("cp -- \"$0\" \"$1\" && sync -- \"$1\""),
-                                            gig, files.copy});
+        const int code = QProcess::execute(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("cp -- \"$0\" \"$1\" && sync -- \"$1\""), gig, files.copy});
         state.PauseTiming();
         QFile::remove(files.copy);
         std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -257,15 +257,15 @@ void BM_TemplateElementArray(benchmark::State& state)
     const Rint64 count = state.range(0);
     // Warm samples: one cold run of the larger count would time the first touch of a quarter gigabyte of fresh heap
     // pages (slow under a hypervisor), not the declarations.
-    TimeRuns(state, QByteArray(kRecord) + WithCount("REC recs[COUNT] <optimize=false>;\n", count), 3,
-             [count](TemplateBench& bench) {
-                 const RVariable* last =
-                     bench.driver.compile.FindVariable(bench.driver.compile.variables.get(), "recs", -1);
-                 return last && last->duplicate == count - 1 && last->start == (count - 1) * kRecordSize
-                            ? std::string()
-                            : std::string("the last element is not the last duplicate");
-             },
-             [] {});
+    TimeRuns(
+        state, QByteArray(kRecord) + WithCount("REC recs[COUNT] <optimize=false>;\n", count), 3,
+        [count](TemplateBench& bench) {
+            const RVariable* last = bench.driver.compile.FindVariable(bench.driver.compile.variables.get(), "recs", -1);
+            return last && last->duplicate == count - 1 && last->start == (count - 1) * kRecordSize
+                       ? std::string()
+                       : std::string("the last element is not the last duplicate");
+        },
+        [] {});
 }
 BENCHMARK(BM_TemplateElementArray)->Arg(50000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -111,8 +111,7 @@ void Screen(benchmark::State& state, Rint64 firstLine)
             rows += count;
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        worstCalculations =
-            std::max(worstCalculations, text.index->GetSubLineCalculations() - calculationsBefore);
+        worstCalculations = std::max(worstCalculations, text.index->GetSubLineCalculations() - calculationsBefore);
     }
     text.index->SetMeasuringEditor(nullptr);
     state.counters["rows"] = double(rows);

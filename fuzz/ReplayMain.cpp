@@ -1,7 +1,7 @@
-#include <QGuiApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdint>
 #include <cstdio>
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the look widgets' small images (tab bar marks, tear shadows, group-box expand signs, file-bar buttons)
+"""Draws the look widgets' small images (tab bar marks, tear shadows, group-box expand signs, file-bar buttons,
+the go-to button)
 into Src/look/resources. Plain Python, no imaging library: each pixel is a 4x4 supersample of shape tests."""
 import math
 import os
@@ -169,7 +170,13 @@ def main(folder):
     write_png(os.path.join(folder, "RepFile.png"), 11, 13,
               render(11, 13, [(page, grey), (inner, paper), (triangle((7, 0), (7, 3), (10, 3)), fold),
                               (disc(8, 10, 2.4), blue)]))
+    # Go-to bar: the go button, an arrow pointing right.
+    write_png(os.path.join(folder, "goto_action_16.png"), 16, 16,
+              render(16, 16, [(rect(2, 6.5, 9, 9.5), green), (triangle((8, 2.5), (8, 13.5), (14, 8)), green)]))
 
+    # The drop-down arrow of the results grid's enum button, 9 x 5, pointing down.
+    write_png(os.path.join(folder, "ArrowDown2.png"), 9, 5,
+              render(9, 5, [(triangle((0.5, 0.5), (8.5, 0.5), (4.5, 4.5)), dark)]))
 
 if __name__ == "__main__":
     main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "Src", "look", "resources"))

@@ -283,8 +283,7 @@ void RConfig::PutDefaultsInPlace()
     RunHook(RConfigHook::CreateDefaultFonts, kVersion);
     for (RHistoryList* history : {&fRecentFiles, &fRecentProjects, &fFindHistory, &fReplaceHistory, &fGotoHistory,
                                   &fSelectStartHistory, &fSelectSizeHistory, &fFindInFilesDirHistory,
-                                  &fFindInFilesTypeHistory, &fSortHistories[0], &fSortHistories[1],
-                                  &fSortHistories[2]})
+                                  &fFindInFilesTypeHistory, &fSortHistories[0], &fSortHistories[1], &fSortHistories[2]})
         history->Clear();
     fRecentFiles.SetMaxSize(128);
     fInterfaceHistory->Clear();

@@ -8,9 +8,9 @@
 #include "RSettings.h"
 #include "RStringList.h"
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
-#include <QFont>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -307,11 +307,11 @@ private:
     enum class ReadEnd
     {
         Done,
-        Corrupt,      // bad tag, cut off, a count that cannot be met, wrong end tag
-        MustReset,    // no character sets or no display profiles
+        Corrupt,   // bad tag, cut off, a count that cannot be met, wrong end tag
+        MustReset, // no character sets or no display profiles
         OldVersion,
-        Newer,        // a newer file that the user chose to reset, or one read as current that failed
-        Quiet         // defaults without a message
+        Newer, // a newer file that the user chose to reset, or one read as current that failed
+        Quiet  // defaults without a message
     };
 
     // Table by table; the stream fails on the first damage. Head is the part ReadStartupInfo reads.
@@ -349,7 +349,7 @@ private:
     std::array<RConfigHookFunction, size_t(RConfigHook::Count)> fHooks;
 
     RSettings* fPreviousSettings = nullptr;
-    bool fReading = false;        // the re-entry flag of the newer-version question
+    bool fReading = false; // the re-entry flag of the newer-version question
     // After a read that the next write must not simply overwrite: the file, and the name to keep it under.
     QString fKeepCopySource;
     QString fKeepCopyName;

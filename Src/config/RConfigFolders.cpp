@@ -1,5 +1,4 @@
 #include "RConfig.h"
-
 #include "RFile.h"
 #include "RStandardPaths.h"
 #include "RUtilCore.h"

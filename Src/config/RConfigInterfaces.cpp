@@ -1,6 +1,5 @@
-#include "RConfig.h"
-
 #include "RApplication.h"
+#include "RConfig.h"
 #include "RInterface.h"
 #include "RInterfaceHistory.h"
 
@@ -158,7 +157,7 @@ struct Builtin
     int id;
     const char* masks;
     bool text;
-    int charSet;     // 0 leaves the constructor's
+    int charSet; // 0 leaves the constructor's
     int standard;
     int syntaxKind;
 };

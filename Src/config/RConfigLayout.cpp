@@ -311,7 +311,7 @@ void RConfig::Preferences(RConfigStream& io)
     io.Int(clipboardLeaveLargeOnExit);
     io.Int(fPasteMiddleClick, 13027);
     io.Int(fCopyAsHexText, 16024);
-    io.Int(fPrefSpare8);
+    io.Int(runMemoryMegabytes);
     io.Int(fPrefSpare9);
     io.Int(fBackup);
     io.Int(fBackupSizeLimit);

@@ -1,7 +1,6 @@
-#include "RConfig.h"
-
 #include "RCharSet.h"
 #include "RCharSetList.h"
+#include "RConfig.h"
 #include "RConverter.h"
 #include "RConverterList.h"
 #include "RHotkey.h"

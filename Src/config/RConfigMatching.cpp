@@ -1,5 +1,4 @@
 #include "RConfig.h"
-
 #include "RInterface.h"
 #include "RScript.h"
 #include "RTemplate.h"
@@ -27,8 +26,8 @@ template <typename Fits> auto TwoPasses(const QString& fileName, Fits fits)
 }
 
 template <typename T, typename Stored, typename Full>
-T* ByFilename(const RList& list, const QString& fileName, int byFullName, int repositoryOnly, Stored stored,
-              Full full, int (*repositoryID)(const T&))
+T* ByFilename(const RList& list, const QString& fileName, int byFullName, int repositoryOnly, Stored stored, Full full,
+              int (*repositoryID)(const T&))
 {
     for (int i = 0; i < list.GetCount(); ++i) {
         const T& entry = *At<T>(list, i);

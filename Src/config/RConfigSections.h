@@ -12,7 +12,7 @@
 // The record lists, in file order.
 enum class RConfigList
 {
-    Interfaces,          // display profiles
+    Interfaces, // display profiles
     Templates,
     TemplatePermissions, // from 45
     Scripts,
@@ -20,12 +20,12 @@ enum class RConfigList
     Converters,
     Highlights,
     Syntaxes,
-    SyntaxStyles,        // only in files from 53 to 8001
+    SyntaxStyles, // only in files from 53 to 8001
     Hotkeys,
     ToolBars,
-    CustomMenus,         // from 50
-    NewFileTypes,        // from 9002
-    CharSets,            // from 9008
+    CustomMenus,  // from 50
+    NewFileTypes, // from 9002
+    CharSets,     // from 9008
     Count
 };
 
@@ -117,27 +117,29 @@ enum class RConfigHook
     RenameCustomMenuActions,       // up to 15032: RConfig::kRenamedMenuActions
     HideTextInterfaceAddresses,    // up to 10006
     AddSyntaxStyle,                // 53 to 8001: not used while no syntax-style handler reads the records
-    // After the theme record: files up to 15024 switch to a built-in theme; then the palette is rebuilt.
+                    // After the theme record: files up to 15024 switch to a built-in theme; then the palette is
+                    // rebuilt.
     ApplyTheme,
     // The recovery manager's folder upgrade, files 17009 to 17012.
     UpgradeRecoveryDirectory,
     // The upgrade steps after the preferences block, in their order; RConfig decides when each runs.
-    CreateNew31DefaultInterfaces,  // before 13
-    CreateNew32DefaultInterfaces,  // before 16
-    TextInterfaceWordWrap,         // before 33: "&Text" gets word wrap 0
-    InterfacesCharSet20,           // before 15027
-    CreateNew100CustomMenus,       // before 10016
-    CreateNew110CustomMenus,       // before 11005
-    CreateNew130CustomMenus,       // before 13021
-    CreateNew160CustomMenus,       // up to 16019
-    CreateNew50DefaultInterfaces,  // up to 53
-    InterfaceLinefeeds,            // up to 56, with profiles
-    CreateNew90DefaultInterfaces,  // before 9002, or when no profiles are left
-    ShowTextInterfaceAddresses,    // up to 15024
-    AddDefaultTemplates,           // the adding form of the built-in templates
+    CreateNew31DefaultInterfaces, // before 13
+    CreateNew32DefaultInterfaces, // before 16
+    TextInterfaceWordWrap,        // before 33: "&Text" gets word wrap 0
+    InterfacesCharSet20,          // before 15027
+    CreateNew100CustomMenus,      // before 10016
+    CreateNew110CustomMenus,      // before 11005
+    CreateNew130CustomMenus,      // before 13021
+    CreateNew160CustomMenus,      // up to 16019
+    CreateNew50DefaultInterfaces, // up to 53
+    InterfaceLinefeeds,           // up to 56, with profiles
+    CreateNew90DefaultInterfaces, // before 9002, or when no profiles are left
+    ShowTextInterfaceAddresses,   // up to 15024
+    AddDefaultTemplates,          // the adding form of the built-in templates
     AddDefaultScripts,
-    SwitchToNewInspectorTemplate,  // up to 12008
-    // The bookmark file, read after the configuration file and written after it by the main window.
+    SwitchToNewInspectorTemplate, // up to 12008
+                                  // The bookmark file, read after the configuration file and written after it by the
+                                  // main window.
     ReadBookmarks,
     Count
 };

@@ -69,7 +69,8 @@ struct RConfigSettings
     int fLastDirKinds[10] = {0, 2, 0, 2, 1, 3, 1, 3, 1, 3};
     QString fLastSyntaxDir;
     int fTemplateGridFocus = 0;
-    int fTabGroupScriptTemplate = 1;
+    // Sources open beside the documents they run on, in the active tab group, until the user picks a floating group.
+    int fTabGroupScriptTemplate = 0;
     int fTabGroupSyntax = 1;
     int fNextID = 100;
     int fCharSetsRecent = 1;
@@ -114,7 +115,6 @@ struct RConfigSettings
     int fRememberLastProject = 1;
     int fPasteMiddleClick = 1;
     int fCopyAsHexText = 0;
-    int fPrefSpare8 = 0;
     int fPrefSpare9 = 10;
     int fBackup = 0;
     int fBackupSizeLimit = 0;

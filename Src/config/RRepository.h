@@ -26,8 +26,7 @@ public:
 
     // Available records of type that are neither installed nor ignored, whose mask matches the base name of
     // fileName and whose ID bytes, when they have any, match the first count bytes.
-    virtual QList<Record> MatchFilename(int type, const QString& fileName, const unsigned char* bytes,
-                                        int count) = 0;
+    virtual QList<Record> MatchFilename(int type, const QString& fileName, const unsigned char* bytes, int count) = 0;
     // Installs the record and adds it to the configuration's lists: 0, or negative after reporting why not.
     virtual int Install(const Record& record) = 0;
     // Marks the record as ignored (or no longer ignored), so that it is offered again only when cleared.

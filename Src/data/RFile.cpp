@@ -475,7 +475,7 @@ void RFile::UpdateEditors(int kind, Rint64 position, Rint64 count)
         view->SetDirty(true);
         const int toEnd = view->UpdateRanges(kind, position, count);
         // A queueing view merges the ranges itself, so it needs the edit's own range too.
-        if (kind != 3 || toEnd == 1)
+        if (kind != RFileViewBase::kEditChange || toEnd == 1)
             view->QueuedInvalidateRange(position, GetSize());
         else
             view->QueuedInvalidateRange(position, position + count);
@@ -584,8 +584,7 @@ void RFile::ForEachOpenFile(const std::function<bool(RFile*)>& visit, bool skipU
                 if (!IsRealFile(item))
                     continue;
                 RFile* candidate = static_cast<RFile*>(item);
-                if (!candidate->fReady || candidate->fRetiring ||
-                    (skipUndoStores && candidate->fType == kUndoStore))
+                if (!candidate->fReady || candidate->fRetiring || (skipUndoStores && candidate->fType == kUndoStore))
                     continue;
                 file = candidate;
                 ++file->fVisits;
@@ -824,7 +823,7 @@ Rint64 RFile::ChangeBytes(Rint64 position, Rint64 count, const unsigned char* by
         if (undoMode != -1 && fModifiedRanges)
             fModifiedRanges->ChangeBytes(position, count, R_GetModifiedColor(), true);
     }
-    AfterEdit(3, position, count, undoMode);
+    AfterEdit(RFileViewBase::kEditChange, position, count, undoMode);
     return count;
 }
 
@@ -884,7 +883,7 @@ Rint64 RFile::InsertBytes(Rint64 position, Rint64 count, const unsigned char* by
         }
         SetSize(GetSize() + count);
     }
-    AfterEdit(2, position, count, undoMode);
+    AfterEdit(RFileViewBase::kEditInsert, position, count, undoMode);
     return count;
 }
 
@@ -965,7 +964,7 @@ Rint64 RFile::InsertFromFile(Rint64 position, Rint64 count, RFile* other, int un
         }
         SetSize(size + count);
     }
-    AfterEdit(2, position, count, undoMode);
+    AfterEdit(RFileViewBase::kEditInsert, position, count, undoMode);
     return count;
 }
 
@@ -1049,7 +1048,7 @@ Rint64 RFile::DeleteBytes(Rint64 position, Rint64 count, int undoMode, int skipC
         if (undoMode != -1 && fModifiedRanges)
             fModifiedRanges->DeleteBytes(position, count);
     }
-    AfterEdit(1, position, count, undoMode);
+    AfterEdit(RFileViewBase::kEditDelete, position, count, undoMode);
     return count;
 }
 
@@ -1061,6 +1060,12 @@ Rint64 RFile::CopyToFile(Rint64 position, Rint64 count, RFile* target, int lock)
     if (position < 0)
         position = 0;
     std::lock_guard<std::recursive_mutex> targetLock(target->fByteLock);
+    // Replacing all of a file that a save is writing would lose the edit as surely as any other change.
+    int id = 0;
+    if (target->AreEditsLockedForOperation(&id)) {
+        R_ShowStatusWarning(EditLockedText(id));
+        return -1;
+    }
     target->ClearFile();
     const Rint64 size = GetSize();
     if (position >= size || count <= 0)

@@ -115,6 +115,9 @@ public:
     int SaveFile(const QString& path, RProgress* progress);
     // The bytes an in-place save must move aside first: unloaded blocks of this file that are out of place.
     Rint64 BytesForQuickSave();
+    // What a save of the whole file writes at most: its size less the holes of its bytes still on disk (counted
+    // in whole blocks), for a check of free room.
+    Rint64 DataBytesForSave();
     // Saves in place behind a rollback journal (beside the file, else in the temporary folder). The commit
     // phase cannot be cancelled.
     int QuickSave(const QString& tempPath, RProgress* progress);

@@ -110,6 +110,15 @@ int RFileIO::FTruncate(int fd, Rint64 size)
     return ::ftruncate(fd, off_t(size));
 }
 
+int RFileIO::PunchHole(int fd, Rint64 offset, Rint64 length)
+{
+    int result;
+    do {
+        result = ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(offset), off_t(length));
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
 Rint64 RFileIO::LSeek(int fd, Rint64 offset, int whence)
 {
     return ::lseek(fd, off_t(offset), whence);

@@ -21,6 +21,9 @@ public:
     virtual Rint64 PWrite(int fd, const void* buffer, Rint64 count, Rint64 offset);
     virtual int FSync(int fd);
     virtual int FTruncate(int fd, Rint64 size);
+    // fallocate with FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE: the range reads as zeros and, where the file
+    // system can, holds no blocks. EOPNOTSUPP where it cannot.
+    virtual int PunchHole(int fd, Rint64 offset, Rint64 length);
     // lseek; sparse sources ask with SEEK_DATA and SEEK_HOLE where their holes are.
     virtual Rint64 LSeek(int fd, Rint64 offset, int whence);
     virtual int Rename(const char* from, const char* to);

@@ -83,11 +83,15 @@ struct Span
 };
 
 // Writes the file's current bytes of each piece into target. The bytes come through ReadBytes, so that blocks
-// that views split or the cache releases meanwhile (the progress lets events run) still read right.
+// that views split or the cache releases meanwhile (the progress lets events run) still read right. Stretches of
+// the target listed in holes (sorted) are punched through fd instead of written, where the file system can.
 // 0, -90 (only when cancel is allowed), -101, or the code of the failed write.
 int Stream(RFile* file, RFile* target, const std::vector<Piece>& pieces, RProgress* progress, bool cancel,
-           Span* written)
+           Span* written, const std::vector<RSaveJournal::Range>& holes = {}, int fd = -1)
 {
+    RFileIO* io = R_GetFileIO();
+    bool punch = fd >= 0 && !holes.empty();
+    size_t hole = 0;
     Rint64 total = 0;
     for (const Piece& piece : pieces)
         total += piece.length;
@@ -98,11 +102,27 @@ int Stream(RFile* file, RFile* target, const std::vector<Piece>& pieces, RProgre
         for (Rint64 at = 0; at < piece.length;) {
             // Chunks end on the same boundaries in the target as the journal's stretches, so that a write cut
             // short leaves each stretch old or new.
-            const Rint64 n = RSaveJournal::ChunkEnd(piece.target + at, piece.target + piece.length) - (piece.target + at);
-            if (file->ReadBytes(piece.position + at, n, buffer, 0) != n)
-                return -101;
+            const Rint64 to = piece.target + at;
+            Rint64 n = RSaveJournal::ChunkEnd(to, piece.target + piece.length) - to;
+            while (punch && hole < holes.size() && holes[hole].offset + holes[hole].length <= to)
+                ++hole;
+            const bool inHole = punch && hole < holes.size() && holes[hole].offset <= to;
+            if (inHole)
+                n = std::min(n, holes[hole].offset + holes[hole].length - to);
+            else if (punch && hole < holes.size())
+                n = std::min(n, holes[hole].offset - to);
             Rint64 moved = 0;
-            const int result = target->WriteDataToSource(buffer, piece.target + at, n, &moved);
+            int result = 0;
+            if (inHole && io->PunchHole(fd, to, n) == 0) {
+                moved = n;
+            } else {
+                // Where no hole can be made the zeros are written, as any other bytes.
+                if (inHole && (errno == EOPNOTSUPP || errno == ENOSYS))
+                    punch = false;
+                if (file->ReadBytes(piece.position + at, n, buffer, 0) != n)
+                    return -101;
+                result = target->WriteDataToSource(buffer, to, n, &moved);
+            }
             if (moved > 0) {
                 written->from = std::min(written->from, piece.target + at);
                 written->to = std::max(written->to, piece.target + at + moved);
@@ -125,25 +145,6 @@ int Stream(RFile* file, RFile* target, const std::vector<Piece>& pieces, RProgre
     return 0;
 }
 
-// Where the data of own at or after offset, before end, begins and ends; a hole up to end gives end twice. A
-// file system that cannot tell holes gives all of [offset, end) as data.
-void NextData(RFileIO* io, int own, Rint64 offset, Rint64 end, Rint64* dataStart, Rint64* dataEnd)
-{
-    *dataStart = offset;
-    *dataEnd = end;
-    const Rint64 data = io->LSeek(own, offset, SEEK_DATA);
-    if (data < 0) {
-        // No data after offset at all: the rest is one hole.
-        if (errno == ENXIO)
-            *dataStart = end;
-        return;
-    }
-    *dataStart = std::min(data, end);
-    const Rint64 hole = io->LSeek(own, *dataStart, SEEK_HOLE);
-    if (hole > *dataStart)
-        *dataEnd = std::min(hole, end);
-}
-
 // Writes pieces of file into target (open as fd), a new file that holds nothing yet. A piece with a source
 // offset still lies on file's own disk (open as own) and goes from file to file inside the kernel, as a copy
 // tool does; its holes are skipped, so that they stay holes once the caller sets the length. The others come
@@ -155,7 +156,7 @@ int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piec
     // Pieces whose source and target offsets differ by other than whole pages (an insert of a few bytes): the
     // kernel's copy of those leaves pages that take far longer to reach the disk than a plain sequential
     // write's, so they come through a buffer instead, read at aligned source offsets.
-    constexpr Rint64 kShiftedChunk = RSaveJournal::kCopyChunk;
+    constexpr Rint64 kShiftedChunk = RSaveJournal::kProgressSlice;
     static const Rint64 page = std::max<Rint64>(4096, ::sysconf(_SC_PAGESIZE));
     RFileIO* io = R_GetFileIO();
     Rint64 total = 0;
@@ -184,7 +185,7 @@ int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piec
             Rint64 n = 0;
             if (sources[i] >= 0 && sources[i] + at >= dataEnd) {
                 Rint64 dataStart = 0;
-                NextData(io, own, sources[i] + at, sources[i] + piece.length, &dataStart, &dataEnd);
+                RSaveJournal::NextData(own, sources[i] + at, sources[i] + piece.length, &dataStart, &dataEnd);
                 if (dataStart > sources[i] + at) {
                     n = dataStart - (sources[i] + at);
                     at += n;
@@ -218,7 +219,7 @@ int CopyInto(RFile* file, int own, RFile* target, int fd, const std::vector<Piec
                 if (n == 0)
                     return -101; // the file ended early on disk
             } else {
-                n = std::min(RSaveJournal::kCopyChunk, left);
+                n = std::min(RSaveJournal::kProgressSlice, left);
                 if (file->ReadBytes(piece.position + at, n, buffer, 0) != n)
                     return -101;
                 const int result = target->WriteDataToSource(buffer, piece.target + at, n, nullptr);
@@ -384,6 +385,23 @@ Rint64 RFile::BytesForQuickSave()
     return total;
 }
 
+Rint64 RFile::DataBytesForSave()
+{
+    std::lock_guard<std::recursive_mutex> lock(fByteLock);
+    auto* disk = dynamic_cast<RFileUnix*>(this);
+    if (disk)
+        disk->GrabHandle();
+    const int own = disk && fSourceKind == kDiskFile ? disk->GetHandle() : -1;
+    Rint64 total = 0;
+    RBlock* block = fFirstBlock;
+    do {
+        const bool onDisk = !block->IsLoaded() && block->sourceID == fID;
+        total += onDisk ? RSaveJournal::DataBytes(own, block->sourceOffset, block->size) : block->size;
+        block = block->next;
+    } while (block != fFirstBlock);
+    return total;
+}
+
 int RFile::QuickSave(const QString& tempPath, RProgress* progress)
 {
     SaveEditLock editLock(this);
@@ -479,6 +497,36 @@ int RFile::SaveInPlace(const QString& tempFolder, RProgress* progress)
             return replaced;
     }
 
+    // Bytes of this file that move but are holes on disk become holes at their new place, not zeros written
+    // out; found now, before anything of the file is overwritten.
+    std::vector<RSaveJournal::Range> holes;
+    auto* disk = dynamic_cast<RFileUnix*>(this);
+    const int own = disk && fSourceKind == kDiskFile ? disk->GetHandle() : -1;
+    if (own >= 0) {
+        position = 0;
+        block = fFirstBlock;
+        do {
+            const Rint64 physical = MapLocalToPhysical(position);
+            // A loaded block of this file still holds its source's bytes (an edit makes it a memory block).
+            if (block->size > 0 && block->sourceID == fID && block->sourceOffset != physical) {
+                const Rint64 end = block->sourceOffset + block->size;
+                for (Rint64 at = block->sourceOffset; at < end;) {
+                    Rint64 dataStart = 0;
+                    Rint64 dataEnd = 0;
+                    RSaveJournal::NextData(own, at, end, &dataStart, &dataEnd);
+                    if (dataStart > at)
+                        holes.push_back({physical + (at - block->sourceOffset), dataStart - at});
+                    at = std::max(dataEnd, dataStart);
+                    if (dataStart >= end)
+                        break;
+                }
+            }
+            position += block->size;
+            block = block->next;
+        } while (block != fFirstBlock);
+        MergeRanges(holes);
+    }
+
     std::unique_ptr<RSaveJournal> journal;
     std::vector<Piece> byTarget = writes;
     std::sort(byTarget.begin(), byTarget.end(), [](const Piece& a, const Piece& b) { return a.target < b.target; });
@@ -511,7 +559,7 @@ int RFile::SaveInPlace(const QString& tempFolder, RProgress* progress)
     if (progress)
         progress->CancelEnabled(false);
     Span written;
-    result = Stream(this, this, writes, progress, false, &written);
+    result = Stream(this, this, writes, progress, false, &written, holes, own);
     const bool allWritten = result == 0;
     if (result == 0)
         result = SetEndOfFile(size);

@@ -14,8 +14,17 @@ public:
 
     // Marks the view's cached byte window and colours stale.
     virtual void SetDirty(bool flag) = 0;
-    // After a delete (1), insert (2) or change (3) of [position, position + count): shifts the view's own
-    // ranges; 1 when the change may affect everything after it, else 0.
+    // What an edit did, as the views hear of it: the whole file replaced, or [position, position + count)
+    // deleted, inserted or changed in place.
+    enum : int
+    {
+        kEditReplaceAll = 0,
+        kEditDelete = 1,
+        kEditInsert = 2,
+        kEditChange = 3
+    };
+    // After an edit of one of those kinds: shifts the view's own ranges; 1 when the change may affect everything
+    // after it, else 0.
     virtual int UpdateRanges(int kind, Rint64 position, Rint64 count) = 0;
     // Repaints [start, end), or merges it into the pending repaint while queueing is on.
     virtual void QueuedInvalidateRange(Rint64 start, Rint64 end) = 0;

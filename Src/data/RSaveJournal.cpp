@@ -115,13 +115,13 @@ public:
 
     unsigned char* Space(Rint64* room)
     {
-        *room = kCopyChunk - fUsed;
+        *room = RSaveJournal::kProgressSlice - fUsed;
         return fBuffer + fUsed;
     }
     int Commit(Rint64 count)
     {
         fUsed += count;
-        return fUsed == kCopyChunk ? Flush() : 0;
+        return fUsed == RSaveJournal::kProgressSlice ? Flush() : 0;
     }
     int Append(const unsigned char* bytes, Rint64 count)
     {
@@ -137,10 +137,27 @@ public:
         }
         return 0;
     }
+    // Leaves count bytes unwritten, a hole in the new journal file.
+    int Skip(Rint64 count)
+    {
+        if (Flush() != 0)
+            return -105;
+        fPosition += count;
+        fSkippedLast = count > 0;
+        return 0;
+    }
+    // Flushes, and gives the file its full length when it ends in a skipped stretch.
+    int Finish()
+    {
+        if (Flush() != 0)
+            return -105;
+        return fSkippedLast && fFile->SetEndOfFile(fPosition) != 0 ? -105 : 0;
+    }
     int Flush()
     {
         if (fUsed == 0)
             return 0;
+        fSkippedLast = false;
         if (fFile->WriteDataToSource(fBuffer, fPosition, fUsed, nullptr) != 0)
             return -105;
         fPosition += fUsed;
@@ -153,6 +170,7 @@ private:
     unsigned char* fBuffer;
     Rint64 fUsed = 0;
     Rint64 fPosition = 0;
+    bool fSkippedLast = false;
 };
 
 } // namespace
@@ -380,9 +398,16 @@ int RSaveJournal::Create(RFile* target, const struct stat& info, Rint64 original
         if (R_GetFileIO()->Stat(Native(name).constData(), &present) == 0)
             return -105;
     }
+    // The old bytes' holes stay holes in the journal (Fill): room is needed for their data only.
+    Rint64 need = made->fFileSize;
+    auto* disk = dynamic_cast<RFileUnix*>(target);
+    if (disk && target->GetSourceKind() == RFile::kDiskFile && disk->GetHandle() >= 0) {
+        for (const Range& range : made->fRanges)
+            need -= range.length - DataBytes(disk->GetHandle(), range.offset, range.length);
+    }
     for (const QString& name : names) {
         const QString folder = R_GetPathName(name, false);
-        if (!HasRoom(folder, made->fFileSize))
+        if (!HasRoom(folder, need))
             continue;
         made->fFile = std::make_unique<RFileUnix>(RFile::kSaveTarget);
         if (made->fFile->CreateExclusive(name, 0600) != 0) {
@@ -473,16 +498,40 @@ int RSaveJournal::Fill(RFile* target, RProgress* progress)
             return -105;
     }
     target->GrabHandle();
+    // Holes of the old bytes stay holes in the journal: a sparse file's save needs no room for its zeros.
+    auto* disk = dynamic_cast<RFileUnix*>(target);
+    const int own = disk && target->GetSourceKind() == RFile::kDiskFile ? disk->GetHandle() : -1;
     for (const Range& range : fRanges) {
         unsigned char record[kRecordHeaderSize];
         PutInt(record, Ruint64(range.offset));
         PutInt(record + 8, Ruint64(range.length));
         if (out.Append(record, kRecordHeaderSize) != 0)
             return -105;
+        const Rint64 rangeEnd = range.offset + range.length;
+        Rint64 dataEnd = own >= 0 ? -1 : rangeEnd;
         for (Rint64 done = 0; done < range.length;) {
+            if (range.offset + done >= dataEnd) {
+                Rint64 dataStart = 0;
+                NextData(own, range.offset + done, rangeEnd, &dataStart, &dataEnd);
+                // Whole pages only: the stretch before and after stays in the buffer's writes.
+                const Rint64 skip = (dataStart - (range.offset + done)) / 4096 * 4096;
+                if (skip > 0) {
+                    if (out.Skip(skip) != 0)
+                        return -105;
+                    done += skip;
+                    if (progress) {
+                        progress->UpdateProgress(skip);
+                        if (progress->ProgressCancelled())
+                            return -90;
+                    }
+                    continue;
+                }
+                dataEnd = std::max(dataEnd, dataStart);
+            }
             Rint64 room;
             unsigned char* at = out.Space(&room);
-            const Rint64 n = std::min(room, range.length - done);
+            const Rint64 n =
+                std::min({room, range.length - done, std::max<Rint64>(dataEnd - (range.offset + done), 1)});
             if (target->ReadDataFromSource(at, range.offset + done, n, nullptr) != 0)
                 return -101;
             if (out.Commit(n) != 0)
@@ -495,7 +544,7 @@ int RSaveJournal::Fill(RFile* target, RProgress* progress)
             }
         }
     }
-    if (out.Flush() != 0 || fFile->SyncSource() != 0 || SyncFolder(fFolder) != 0)
+    if (out.Finish() != 0 || fFile->SyncSource() != 0 || SyncFolder(fFolder) != 0)
         return -105;
     // Sealed only once everything before is on the medium.
     if (WriteHeader(kStateSealed) != 0 || fFile->SyncSource() != 0)
@@ -530,6 +579,46 @@ Rint64 RSaveJournal::OriginalOffset(Rint64 journalOffset) const
 RFile* RSaveJournal::GetFile() const
 {
     return fFile.get();
+}
+
+void RSaveJournal::NextData(int fd, Rint64 offset, Rint64 end, Rint64* dataStart, Rint64* dataEnd)
+{
+    RFileIO* io = R_GetFileIO();
+    *dataStart = offset;
+    *dataEnd = end;
+    const Rint64 data = io->LSeek(fd, offset, SEEK_DATA);
+    if (data < 0) {
+        // No data after offset at all: the rest is one hole.
+        if (errno == ENXIO)
+            *dataStart = end;
+        return;
+    }
+    *dataStart = std::min(data, end);
+    const Rint64 hole = io->LSeek(fd, *dataStart, SEEK_HOLE);
+    if (hole > *dataStart)
+        *dataEnd = std::min(hole, end);
+}
+
+Rint64 RSaveJournal::DataBytes(int fd, Rint64 offset, Rint64 length)
+{
+    constexpr Rint64 kBlock = 4096;
+    if (fd < 0)
+        return length;
+    const Rint64 end = offset + length;
+    Rint64 total = 0;
+    for (Rint64 at = offset; at < end;) {
+        Rint64 dataStart = 0;
+        Rint64 dataEnd = 0;
+        NextData(fd, at, end, &dataStart, &dataEnd);
+        if (dataStart >= end)
+            break;
+        // A block more on each side: a copy that skips only whole pages of a hole writes up to that much.
+        const Rint64 from = std::max(offset, dataStart / kBlock * kBlock - kBlock);
+        const Rint64 to = std::min(end, (dataEnd + kBlock - 1) / kBlock * kBlock + kBlock);
+        total += to - from;
+        at = std::max(dataEnd, to);
+    }
+    return std::min(total, length);
 }
 
 int RSaveJournal::CopySource(RFile* from, Rint64 fromOffset, RFile* target, Rint64 targetOffset, Rint64 length,
@@ -590,7 +679,8 @@ int RSaveJournal::Load()
     Rint64 got = 0;
     fFile->ReadDataFromSource(header, 0, std::min<Rint64>(size, kHeaderSize), &got);
     // Until the seal the header is zeros; a seal cut short (or any other damage) is not.
-    if (std::all_of(header, header + got, [](unsigned char c) { return c == 0; }) && got == std::min<Rint64>(size, kHeaderSize))
+    if (std::all_of(header, header + got, [](unsigned char c) { return c == 0; }) &&
+        got == std::min<Rint64>(size, kHeaderSize))
         return 0;
     if (got < kHeaderSize)
         return -1;
@@ -622,8 +712,8 @@ int RSaveJournal::Load()
         if (pathSize > Ruint64(kMaxPath) || Rint64(pathSize) > size - at)
             return -1;
         fPath.resize(qsizetype(pathSize));
-        if (pathSize > 0 &&
-            fFile->ReadDataFromSource(reinterpret_cast<unsigned char*>(fPath.data()), at, Rint64(pathSize), nullptr) != 0)
+        if (pathSize > 0 && fFile->ReadDataFromSource(reinterpret_cast<unsigned char*>(fPath.data()), at,
+                                                      Rint64(pathSize), nullptr) != 0)
             return -1;
         at += PadTo8(Rint64(pathSize));
         if (at > size - 8 || fFile->ReadDataFromSource(word, at, 8, nullptr) != 0)

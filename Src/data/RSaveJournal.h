@@ -103,17 +103,31 @@ public:
     // The calling thread's scratch buffer of kCopyChunk bytes for saving, kept for the thread's life.
     static unsigned char* GetCopyBuffer();
     // Copies length bytes of from's source at fromOffset into target's source at targetOffset, in runs through the
-    // copy buffer that end on multiples of kCopyChunk in target: 0, the code of the failed read or write, or -90
+    // copy buffer that end on multiples of kProgressSlice in target: 0, the code of the failed read or write, or -90
     // once the progress (if any) is cancelled.
     static int CopySource(RFile* from, Rint64 fromOffset, RFile* target, Rint64 targetOffset, Rint64 length,
                           RProgress* progress = nullptr);
 
+    // Where the data of fd at or after offset, before end, begins and ends; a hole up to end gives end twice. A
+    // file system that cannot tell holes gives all of [offset, end) as data.
+    static void NextData(int fd, Rint64 offset, Rint64 end, Rint64* dataStart, Rint64* dataEnd);
+    // The bytes of [offset, offset + length) of fd that lie in data extents, each extent widened to whole 4 KiB
+    // blocks and one more on each side, so never less than a copy of them writes; length when holes cannot be
+    // told.
+    static Rint64 DataBytes(int fd, Rint64 offset, Rint64 length);
+
     // The first piece of a long write or copy runs up to the next multiple of this in its target.
-    static Rint64 ChunkEnd(Rint64 target, Rint64 end) { return std::min(end, (target / kCopyChunk + 1) * kCopyChunk); }
+    static Rint64 ChunkEnd(Rint64 target, Rint64 end)
+    {
+        return std::min(end, (target / kProgressSlice + 1) * kProgressSlice);
+    }
     // The hash recorded for new bytes.
     static Ruint64 Hash(const unsigned char* bytes, Rint64 count);
 
     static constexpr Rint64 kCopyChunk = Rint64(1) << 20;
+    // The most a save writes through a buffer between two looks at its progress, so that on a slow disk the bar
+    // still comes in time and a Cancel is taken soon.
+    static constexpr Rint64 kProgressSlice = Rint64(256) << 10;
     static constexpr Rint64 kStretch = 512;
     static constexpr int kHeaderSize = 64;
     static constexpr int kRecordHeaderSize = 16;
@@ -169,8 +183,8 @@ private:
     int fVersion = 2;
     QByteArray fPath; // the file's resolved name
     std::vector<Range> fRanges;
-    std::vector<Stretch> fStretches; // tiling the ranges in order
-    std::vector<Write> fWrites;      // only while a save fills the journal
+    std::vector<Stretch> fStretches;  // tiling the ranges in order
+    std::vector<Write> fWrites;       // only while a save fills the journal
     std::vector<Rint64> fDataOffsets; // where each range's bytes lie in the journal
     Ruint64 fDevice = 0;
     Ruint64 fInode = 0;

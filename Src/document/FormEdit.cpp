@@ -103,14 +103,14 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
 {
     InstallDocumentProviders();
 
-    // 1. Form and locks.
+    // Form and locks.
     setupUi(this);
     fSyntaxLock = new QReadWriteLock();
     fSyntaxTreeLock = new QReadWriteLock();
     fSymbolLock = new QReadWriteLock();
     fWorkerLock = new QReadWriteLock();
 
-    // 2. Split view and template panel start collapsed.
+    // Split view and template panel start collapsed.
     SplitterTop->setSizes({0, 100});
     SplitterBottom->setSizes({100, 0});
     for (QSplitter* splitter : {static_cast<QSplitter*>(SplitterTop), static_cast<QSplitter*>(SplitterBottom)}) {
@@ -118,14 +118,14 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
         splitter->setHandleWidth(3);
     }
 
-    // 3. Mini maps.
+    // Mini maps.
     for (RScrollAreaZyq* area : {ScrollArea, ScrollAreaTop}) {
         area->MiniMap->SetEditor(area->Editor);
         area->SplitterMiniMap->setHandleWidth(1);
         area->SplitterMiniMap->setAutoFillBackground(true);
     }
 
-    // 4. Template panel: the results layer's grid when it is installed, else the form's plain table.
+    // Template panel: the results layer's grid when it is installed, else the form's plain table.
     DockHeader->setText(tr("Template Results"));
     if (RTemplateGridFactory factory = R_GetTemplateGridFactory()) {
         fGrid.reset(factory(ScrollAreaBottom));
@@ -139,7 +139,7 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     }
     fGrid->AttachOptions(7, fColWidths, fDisplayFormats, &fStartAddressesType, &fSelectByCells, &fMouseWheelSelects);
 
-    // 5. Hidden panes and the main view's splitter buttons.
+    // Hidden panes and the main view's splitter buttons.
     ScrollAreaTop->hide();
     ScrollAreaBottom->hide();
     ScrollArea->SetTopSplitter(SplitterTop, ScrollAreaTop);
@@ -148,7 +148,7 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     ScrollArea->UpdateSplitterButtons();
     ScrollAreaTop->ButtonShow->hide();
 
-    // 6. Connections. The own signals use automatic connections: emitted on a worker thread they arrive queued.
+    // Connections. The own signals use automatic connections: emitted on a worker thread they arrive queued.
     ConnectHandle(SplitterTop, this, &TFormEdit::On_SplitterTop_doubleClicked);
     ConnectHandle(SplitterBottom, this, &TFormEdit::On_SplitterBottom_doubleClicked);
     connect(SplitterTop, &QSplitter::splitterMoved, this, &TFormEdit::on_SplitterTop_splitterMoved);
@@ -172,7 +172,7 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     ConnectScrollArea(ScrollArea);
     ConnectScrollArea(ScrollAreaTop);
 
-    // 7. The byte window.
+    // The byte window.
     fCurrentEditor = ScrollArea->Editor;
     fData = std::make_unique<uchar[]>(size_t(fDataCapacity));
     fColors = std::make_unique<RTextColor[]>(size_t(fDataCapacity));
@@ -180,17 +180,17 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     connect(&fColumnTimer, &QTimer::timeout, this, &TFormEdit::On_ColumnTimer);
     connect(DockHeader, &RDockHeader::closeButtonClicked, this, &TFormEdit::On_CloseButton_clicked);
 
-    // 8. The frames cover the whole page.
+    // The frames cover the whole page.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 TFormEdit::~TFormEdit()
 {
-    // 1. Automatic highlights.
+    // Automatic highlights.
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
         editor->ClearAutoHighlight(0);
 
-    // 2. Threads that work on this document stop before anything they read goes.
+    // Threads that work on this document stop before anything they read goes.
     if (fThreadFind) {
         fThreadFind->Cancel();
         delete fThreadFind;
@@ -207,18 +207,18 @@ TFormEdit::~TFormEdit()
         }
     }
 
-    // 3. The frame forgets the document's navigation entries.
+    // The frame forgets the document's navigation entries.
     if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
         link->RemoveNavigationHistory(this);
 
-    // 4. Results; the compare object goes with the last document that holds it.
+    // Results; the compare object goes with the last document that holds it.
     delete fHistogram;
     fHistogram = nullptr;
     delete fChecksum;
     fChecksum = nullptr;
     ReleaseCompare();
 
-    // 5. A cached template belongs to the cache.
+    // A cached template belongs to the cache.
     if (fTemplate && !fTemplate->cached)
         delete fTemplate;
     fTemplate = nullptr;
@@ -231,23 +231,23 @@ TFormEdit::~TFormEdit()
     delete fFindCountRanges;
     fFindCountRanges = nullptr;
 
-    // 6. Bookmarks; the definition belongs to the configuration.
+    // Bookmarks; the definition belongs to the configuration.
     ReleaseBookmarks();
     delete fBookmarkRanges;
     fBookmarkRanges = nullptr;
 
-    // 7. Highlight rules.
+    // Highlight rules.
     qDeleteAll(fHighlights);
     fHighlights.clear();
     fFileHighlightIDs.reset();
 
-    // 8. The line index; the editors still point at it until they go with the form.
+    // The line index; the editors still point at it until they go with the form.
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
         editor->SetLinefeeds(nullptr);
     delete fLinefeeds;
     fLinefeeds = nullptr;
 
-    // 9. The rest.
+    // The rest.
     fInterface = nullptr;
     delete fDisasm;
     fDisasm = nullptr;
@@ -336,6 +336,7 @@ void TFormEdit::Initialize()
     for (RScrollAreaZyq* area : {ScrollArea, ScrollAreaTop})
         area->Initialize(fFile, this);
     ApplyEditorConfig();
+    ApplyFileBar();
     LoadStoredBookmarks();
     ReadBOMSize();
     CheckCursorOnBOM();
@@ -367,31 +368,19 @@ TFormEdit* TFormEdit::RemoveFromList(TFormEdit* head)
 
 void TFormEdit::ConnectScrollArea(RScrollAreaZyq* area)
 {
-    // The file-bar buttons reach the document by slot name, so that the file bar's own member files can add
-    // their slots without this list changing.
-    const struct
-    {
-        RToolButton* button;
-        const char* slot;
-    } buttons[] = {
-        {area->ButtonEditAs, "On_ButtonEditAs_Clicked"},
-        {area->ButtonChooseScript, "On_ButtonChooseScript_Clicked"},
-        {area->ButtonChooseTemplate, "On_ButtonChooseTemplate_Clicked"},
-        {area->ButtonChooseFile, "On_ButtonChooseFile_Clicked"},
-        {area->ButtonRunScript, "On_ButtonRunScript_Clicked"},
-        {area->ButtonRunTemplate, "On_ButtonRunTemplate_Clicked"},
-        {area->ButtonRunFile, "On_ButtonRunFile_Clicked"},
-        {area->ButtonRepositoryIcon, "On_ButtonRepositoryIcon_Clicked"},
-        {area->ButtonHide, "On_ButtonHide_Clicked"},
-        {area->ButtonShow, "On_ButtonShow_Clicked"},
+    const std::pair<RToolButton*, void (TFormEdit::*)()> buttons[] = {
+        {area->ButtonEditAs, &TFormEdit::On_ButtonEditAs_Clicked},
+        {area->ButtonChooseScript, &TFormEdit::On_ButtonChooseScript_Clicked},
+        {area->ButtonChooseTemplate, &TFormEdit::On_ButtonChooseTemplate_Clicked},
+        {area->ButtonChooseFile, &TFormEdit::On_ButtonChooseFile_Clicked},
+        {area->ButtonRunScript, &TFormEdit::On_ButtonRunScript_Clicked},
+        {area->ButtonRunTemplate, &TFormEdit::On_ButtonRunTemplate_Clicked},
+        {area->ButtonRunFile, &TFormEdit::On_ButtonRunFile_Clicked},
+        {area->ButtonHide, &TFormEdit::On_ButtonHide_Clicked},
+        {area->ButtonShow, &TFormEdit::On_ButtonShow_Clicked},
     };
-    const QMetaObject* meta = metaObject();
-    for (const auto& entry : buttons) {
-        const int index = meta->indexOfSlot(
-            QMetaObject::normalizedSignature((QByteArray(entry.slot) + "()").constData()).constData());
-        if (index >= 0)
-            connect(entry.button, SIGNAL(clicked()), this, QByteArray("1" + QByteArray(entry.slot) + "()"));
-    }
+    for (const auto& [button, slot] : buttons)
+        connect(button, &QToolButton::clicked, this, slot);
 }
 
 void TFormEdit::paintEvent(QPaintEvent* event)
@@ -425,8 +414,12 @@ void TFormEdit::SetFindCountRanges(RFindRanges* ranges)
 
 void TFormEdit::SetTemplate(RCompile* compile)
 {
-    if (fTemplate && fTemplate != compile && !fTemplate->cached)
-        delete fTemplate;
+    if (fTemplate && fTemplate != compile) {
+        fTemplate->StopViewSearch();
+        ClearStoredFoundNode();
+        if (!fTemplate->cached)
+            delete fTemplate;
+    }
     fTemplate = compile;
     fColorsDirty = true;
 }
@@ -522,8 +515,8 @@ int TFormEdit::SaveToTempFile(int showErrors, QString* fileName)
         name = gSettings->GetTempFile(fFile->GetSize());
         if (name.isEmpty())
             break;
-        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                              0600);
+        const int fd =
+            ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             name.clear();
             continue;
@@ -633,6 +626,7 @@ void TFormEdit::EditorSelect(int)
     if (RDocumentFrameLink* link = R_GetDocumentFrameLink()) {
         link->UpdateStatusBarPosition();
         link->UpdateStatusBarValue();
+        link->UpdateMenuEditCopy();
     }
 }
 

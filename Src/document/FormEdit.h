@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QStringList>
 #include <QTimer>
 #include <atomic>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+class QLabel;
 class QMenu;
 class QReadWriteLock;
 class RBookmark;
@@ -44,6 +46,7 @@ class RThreadFind;
 class RThreadWorker;
 class RToolButton;
 class RVariant;
+class RVariableViewList;
 class TFormEdit;
 
 // The active document (null when none) and every open document page, in the order they were opened.
@@ -78,6 +81,7 @@ public:
     TFormEdit* RemoveFromList(TFormEdit* head);
     TFormEdit* GetPrevEdit() const { return fPrevEdit; }
     TFormEdit* GetNextEdit() const { return fNextEdit; }
+    // Joins the file-bar buttons of one of the document's two editor frames to the document.
     void ConnectScrollArea(RScrollAreaZyq* area);
     REditZyq* GetCurrentEditor() const { return fCurrentEditor; }
     REditZyq* GetMainEditor() const;
@@ -133,6 +137,8 @@ public:
     void AddWorker(RThreadWorker* worker);
     // The highlight rules in force; the list owns its rules, the first listed wins where rules overlap.
     QList<RHighlight*>& GetHighlights() { return fHighlights; }
+    // The highlight rules the user turned on for this file.
+    int GetNumFileHighlights() const { return fFileHighlightIDs ? int(fFileHighlightIDs->size()) : 0; }
     void SetLinefeeds(RLinefeeds* linefeeds);
     void SetBreakpoints(RBreakpoints* breakpoints) { fBreakpoints = breakpoints; }
     RBreakpoints* GetBreakpoints() const { return fBreakpoints; }
@@ -258,6 +264,11 @@ public:
     Rint64 GetSectorSize() const;
     Rint64 GetNumSectors();
     Rint64 GetCursorSector(Rint64* offset);
+    // Moves the cursor to a 1-based line (0 gives position 0) and clears the selection there. A column above 0 adds
+    // that many bytes; with visualColumn in a text view it counts character cells from 1 instead.
+    void GotoLine(Rint64 line, int column, int visualColumn, int navReason);
+    // Moves the cursor to the start of a sector, plus offset unless it is -1, and clears the selection there.
+    void GotoSector(Rint64 sector, int offset, int navReason);
     Rint64 LocalToVirtualAddress(Rint64 address) const;
     Rint64 VirtualToLocalAddress(Rint64 address) const;
     Rint64 GetVirtualCursorPos() const;
@@ -464,12 +475,7 @@ public:
     QString GetActiveTemplate() const override;
     int IsTemplateChosen() const { return fTemplateChosen; }
     // The path of the document's active script; main thread only.
-    void SetActiveScript(const QString& path, int chosen = 0)
-    {
-        fActiveScript = path;
-        if (chosen)
-            fScriptChosen = 1;
-    }
+    void SetActiveScript(const QString& path, int chosen = 0);
     QString GetActiveScript() const { return fActiveScript; }
     int IsScriptChosen() const { return fScriptChosen; }
 
@@ -563,6 +569,60 @@ public:
     void ClearTemplateOffset();
     // ---- end of the run target block ----
 
+    // ---- File bar: choosers and run buttons above the editor (FormEditFileBar.cpp). ----
+    // Main thread only. Area bits of the bar's flags.
+    enum : int
+    {
+        kFileBarEditAs = 1,
+        kFileBarRunScript = 2,
+        kFileBarRunTemplate = 4,
+        kFileBarSyntax = 8,
+        kFileBarRepository = 16,
+        kFileBarRunFile = 32
+    };
+    // The choosers' kinds, as their lists and SelectFileBarItem know them.
+    enum : int
+    {
+        kChooseInterface = 0,
+        kChooseScript = 1,
+        kChooseTemplate = 2,
+        kChooseFile = 3
+    };
+    // Shows the bar on the area that carries it (the upper one while the split view shows), hides the other's,
+    // and places and labels its buttons by the area flags that apply.
+    void ApplyFileBar();
+    // The area flags for this kind of document: scripts and templates, text or hex documents.
+    int GetFileBarAreaFlags() const;
+    // The setting that shows the bar for this kind of document (scripts and templates, or all others).
+    bool IsFileBarShown() const;
+    RScrollAreaZyq* GetFileBarArea() const;
+    // The lists the choosers offer, as texts: "<Title" opens a group, ">" closes it, "!>" closes it sorted, any
+    // other text is an entry. The document may be null for the script list.
+    static QStringList FileBarEntries(const TFormEdit* document, int kind, int syntaxMode);
+    // Each fills the one chooser list of the process and pops it up under the anchor (above it with placeAbove);
+    // every one but Edit As first makes its document the active one.
+    static void DisplayFileBarInterfacePopup(TFormEdit* document, int placeAbove, QWidget* anchor, QLabel* label);
+    static void DisplayFileBarScriptPopup(TFormEdit* document, int placeAbove, QWidget* anchor, QLabel* label);
+    static void DisplayFileBarTemplatePopup(TFormEdit* document, int syntaxMode, int placeAbove, QWidget* anchor,
+                                            QLabel* label);
+    static void DisplayFileBarFilePopup(TFormEdit* document, int placeAbove, QWidget* anchor, QLabel* label);
+    // The chooser list shown last; null once it went with its anchor.
+    static QMenu* GetFileBarPopup();
+    // Applies a chooser's entry: a profile, a script or template to run on the document, or a source's target.
+    static void SelectFileBarItem(TFormEdit* document, int kind, const QString& text);
+
+public slots:
+    void On_ButtonEditAs_Clicked();
+    void On_ButtonChooseScript_Clicked();
+    void On_ButtonChooseTemplate_Clicked();
+    void On_ButtonChooseFile_Clicked();
+    void On_ButtonRunScript_Clicked();
+    void On_ButtonRunTemplate_Clicked();
+    void On_ButtonRunFile_Clicked();
+    void On_ButtonHide_Clicked();
+    void On_ButtonShow_Clicked();
+    // ---- end of the file bar block ----
+
 public slots:
     void on_SplitterTop_splitterMoved(int pos, int index);
     void on_SplitterBottom_splitterMoved(int pos, int index);
@@ -605,6 +665,16 @@ public:
     void CalculateMatchingBraces(Rint64 pos, Rint64* start1, Rint64* size1, Rint64* start2, Rint64* size2, int* kind);
     // Selects the variable at the position in the document's own template grid: 0 found, -1 not.
     int JumpToTemplateVariable(Rint64 position, int subPos, int showStatus);
+    int JumpToTemplateRow(int row, Rint64 position, int focus, int acceptLocal);
+    void RecordIsAtLastLine();
+    void RestoreIsAtLastLine();
+    // The chain of rows (top-level ancestor first) of the last hit of a search in the template results, as copies,
+    // with its full-match flag as the index. A null list only clears. The search thread stores, the main thread
+    // reads and clears; fStoredFoundLock guards both.
+    int SetStoredFoundNode(const RVariableViewList* nodes, int index);
+    void ClearStoredFoundNode();
+    // A copy of the stored chain (null when none) and the flag.
+    std::unique_ptr<RVariableViewList> GetStoredFoundNode(int* index) const;
     // ---- end of the search commands block ----
 
 signals:
@@ -740,7 +810,9 @@ private:
     QReadWriteLock* fSyntaxTreeLock = nullptr;
     QReadWriteLock* fSymbolLock = nullptr;
     QReadWriteLock* fWorkerLock = nullptr;
+    std::unique_ptr<RVariableViewList> fStoredFoundNodes;
     int fStoredFoundIndex = 0;
+    mutable std::mutex fStoredFoundLock;
     RSyntaxTree* fSyntaxTree = nullptr;
     RVariant* fRealtimeValues[3] = {nullptr, nullptr, nullptr};
     std::atomic<Rint64> fScriptPosition{0};

@@ -141,10 +141,10 @@ Rint64 TFormEdit::ApplyColors(Rint64 pos, Rint64 count, const uchar* bytes, RTex
     std::memset(static_cast<void*>(colors), 0xFF, size_t(count) * sizeof(RTextColor));
 
     const bool textMode = IsTextMode();
-    // 1. The locked find range lies under everything.
+    // The locked find range lies under everything.
     if (fLockedFindRange)
         ApplyLockedFindRangeHighlighting(pos, count, colors);
-    // 2. Syntax colours, or a realtime-highlighting template's.
+    // Syntax colours, or a realtime-highlighting template's.
     if (fSyntaxTree) {
         QReadLocker lock(fSyntaxTreeLock);
         fSyntaxTree->ApplySyntaxHighlighting(pos, count, bytes, colors);
@@ -152,22 +152,22 @@ Rint64 TFormEdit::ApplyColors(Rint64 pos, Rint64 count, const uchar* bytes, RTex
         if (RRealtimeHighlighter* highlighter = R_GetRealtimeHighlighter())
             highlighter->Apply(this, fTemplate, pos, count, bytes, colors);
     }
-    // 3. Template colours.
+    // Template colours.
     if (fTemplateRanges)
         fTemplateRanges->ColorArea(pos, count, colors);
-    // 4. Highlight rules: the last listed first, so that the first listed ends on top.
+    // Highlight rules: the last listed first, so that the first listed ends on top.
     for (qsizetype i = fHighlights.size() - 1; i >= 0; --i)
         fHighlights[i]->ColorArea(pos, count, bytes, colors, fEndian.load(), 1, textMode ? 1 : 0);
-    // 5. Bookmarks.
+    // Bookmarks.
     if (fBookmarkRanges)
         fBookmarkRanges->ColorArea(pos, count, colors);
-    // 6. Differences of a comparison.
+    // Differences of a comparison.
     if (fCompare)
         fCompare->ColorArea(pos, count, colors, fCompare->GetDocument(1) == this ? 1 : 0);
-    // 7. Find hits.
+    // Find hits.
     if (fFindRanges)
         fFindRanges->ColorArea(pos, count, colors);
-    // 8. Modified bytes, in hex only.
+    // Modified bytes, in hex only.
     const bool highlightModified = gConfig ? gConfig->fHighlightModified != 0 : true;
     if (highlightModified && !textMode)
         if (RRangeList* modified = fFile->GetModifiedRanges())

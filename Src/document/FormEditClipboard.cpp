@@ -160,7 +160,7 @@ int TFormEdit::EditorPaste(int format, int undo, const QString& type, Rint64 pos
         return -1;
 
     if (position < 0) {
-        SetCursor(start + written, 0, -1, 3, -1);
+        SetCursor(start + written, 0, -1, REditZyq::kScrollMinimalAtOnce, -1);
         const bool select = Settings().fSelectAfterPaste && !IsTextMode();
         SetSelection(select ? start : start + written, select ? written : 0, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
     }

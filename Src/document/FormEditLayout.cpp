@@ -1,5 +1,4 @@
 #include "FormEdit.h"
-
 #include "RCompile.h"
 #include "RConfig.h"
 #include "RDockHeader.h"
@@ -181,8 +180,7 @@ void TFormEdit::ShowTemplateResults()
 {
     const bool highlighter = fTemplate && fTemplate->highlightLineFunction >= 0;
     if (fInterface) {
-        const float fraction =
-            highlighter ? fInterface->fTemplatePanelSizeHighlighter : fInterface->fTemplatePanelSize;
+        const float fraction = highlighter ? fInterface->fTemplatePanelSizeHighlighter : fInterface->fTemplatePanelSize;
         if (ResizeTemplatePanel(fraction))
             CheckSplitterPositions();
     }

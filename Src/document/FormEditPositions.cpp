@@ -241,16 +241,26 @@ Rint64 TFormEdit::GetNumSectors()
     return std::max<Rint64>(GetDataSize() - fInterface->fSectorLinesOffset, 0) / fInterface->fSectorSize;
 }
 
+namespace {
+
+// The sector size (a drive's own wins over the profile's) and where sector 0 starts.
+void SectorGeometry(RFile* file, const RInterface* profile, Rint64* size, Rint64* first)
+{
+    *size = file ? file->GetSectorSize() : 0;
+    *first = 0;
+    if (*size <= 0 && profile) {
+        *size = profile->fSectorSize;
+        *first = profile->fSectorLinesOffset;
+    }
+}
+
+} // namespace
+
 Rint64 TFormEdit::GetCursorSector(Rint64* offset)
 {
     const Rint64 cursor = GetCursorPos();
-    const Rint64 fileSectorSize = fFile ? fFile->GetSectorSize() : 0;
-    Rint64 size = fileSectorSize;
-    Rint64 first = 0;
-    if (size <= 0 && fInterface) {
-        size = fInterface->fSectorSize;
-        first = fInterface->fSectorLinesOffset;
-    }
+    Rint64 size = 0, first = 0;
+    SectorGeometry(fFile, fInterface, &size, &first);
     if (size <= 0) {
         // No sectors: everything lies in sector 0.
         if (offset)
@@ -261,6 +271,36 @@ Rint64 TFormEdit::GetCursorSector(Rint64* offset)
     if (offset)
         *offset = cursor - first - sector * size;
     return sector;
+}
+
+void TFormEdit::GotoLine(Rint64 line, int column, int visualColumn, int navReason)
+{
+    RLinefeeds* linefeeds = GetLinefeeds();
+    Rint64 position = 0;
+    if (line > 0)
+        position = linefeeds ? linefeeds->GetLineAddress(line - 1) : (line - 1) * GetDataWidth();
+    if (column > 0) {
+        Rint64 found = -1;
+        if (visualColumn && linefeeds) {
+            const int x = int(GetCharWidth() * (column - 1) + GetSpaceBeforeLine() + 1);
+            if (!TextPointToPos(x, line - 1, 0, &found))
+                found = -1;
+        }
+        position = found >= 0 ? found : position + column;
+    }
+    SetCursor(position, 0, -1, 2, navReason);
+    SetSelection(position, 0, 0, -1, 0);
+}
+
+void TFormEdit::GotoSector(Rint64 sector, int offset, int navReason)
+{
+    Rint64 size = 0, first = 0;
+    SectorGeometry(fFile, fInterface, &size, &first);
+    Rint64 position = first + sector * std::max<Rint64>(size, 0);
+    if (offset != -1)
+        position += offset;
+    SetCursor(position, 0, -1, 2, navReason);
+    SetSelection(position, 0, 0, -1, 0);
 }
 
 Rint64 TFormEdit::LocalToVirtualAddress(Rint64 address) const

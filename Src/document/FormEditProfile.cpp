@@ -97,7 +97,7 @@ int TFormEdit::SetInterface(RInterface* profile, int reset)
     // A column selection means nothing in the other mode: keep only its start.
     if (hadColumnSelection && oldText != HasTextInterface() && fCurrentEditor) {
         const Rint64 start = fCurrentEditor->GetSelStart();
-        SetCursor(start, 0, -1, 2, 0);
+        SetCursor(start, 0, -1, REditZyq::kScrollCentred, 0);
         fCurrentEditor->SetSelection(start, 0, 0, -1);
     }
     return 1;
@@ -153,6 +153,7 @@ void TFormEdit::ApplyInterface(int invalidate)
             link->UpdateStatusBarInsert();
         }
 
+    ApplyFileBar();
     SetDirty(true);
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
         editor->update();
@@ -181,7 +182,6 @@ void TFormEdit::ApplyInterface(REditZyq* editor, RRuler* ruler, RMiniMap* miniMa
     editor->SetEditorFont(&font);
     editor->SetLineSpacing(lineSpacing);
 
-    // 3.
     editor->SetAddressType(profile->fAddressType);
     editor->SetAddressAutoHide(profile->fAddressAutoHide);
     editor->SetTypeLeft(profile->fTypeLeft);
@@ -191,7 +191,6 @@ void TFormEdit::ApplyInterface(REditZyq* editor, RRuler* ruler, RMiniMap* miniMa
     editor->SetEndian(fEndian);
     editor->SetTextMode(textMode);
 
-    // 4.
     editor->SetDivisionLines(profile->fDivisionLines);
     editor->SetDivisionLinesOffset(profile->fDivisionLinesOffset);
     editor->SetShowWhitespace(profile->fShowWhitespace);
@@ -203,7 +202,6 @@ void TFormEdit::ApplyInterface(REditZyq* editor, RRuler* ruler, RMiniMap* miniMa
         editor->SetShowWhitespaceCharacters(symbols);
     }
 
-    // 5.
     const int code = IsTemplate() || IsScript() ? 1 : 0;
     editor->SetAllowAddressClick(code);
     editor->fDebugHints = code && config.fDebugHints ? 1 : 0;
@@ -213,7 +211,7 @@ void TFormEdit::ApplyInterface(REditZyq* editor, RRuler* ruler, RMiniMap* miniMa
     editor->fAutoHighlightMatchCase = profile->fAutoHighlightMatchCase;
     editor->fAutoHighlightWholeWord = profile->fAutoHighlightWholeWord;
 
-    // 6. With a split view the ruler sits on the upper view only.
+    // With a split view the ruler sits on the upper view only.
     if (ruler) {
         ruler->SetRulerFont(&font);
         ruler->setVisible(profile->fRulerShow && !splitShown);
@@ -222,13 +220,12 @@ void TFormEdit::ApplyInterface(REditZyq* editor, RRuler* ruler, RMiniMap* miniMa
         ruler->SetRulerUnits(profile->fRulerUnits);
     }
 
-    // 7.
     const int fileSectorSize = fFile ? fFile->GetSectorSize() : 0;
     editor->SetSectorLinesSize(fileSectorSize ? fileSectorSize : profile->fSectorSize);
     editor->SetSectorLines(profile->fSectorLines);
     editor->SetSectorLinesOffset(fileSectorSize ? 0 : profile->fSectorLinesOffset);
 
-    // 8. The document's own width wins over the profile's.
+    // The document's own width wins over the profile's.
     if (fBytesPerLine < 0) {
         editor->SetGroupBy(profile->fGroupBy);
         if (profile->fBytesPerLine == 0) {
@@ -247,7 +244,7 @@ void TFormEdit::ApplyInterface(REditZyq* editor, RRuler* ruler, RMiniMap* miniMa
         }
     }
 
-    // 9. The editor may have adjusted width and grouping to what it can show.
+    // The editor may have adjusted width and grouping to what it can show.
     editor->SetAddressMap(fFile ? fFile->GetAddressMap() : nullptr, 0);
     if (fBytesPerLine == -1) {
         profile->fGroupBy = editor->GetGroupBy();
@@ -255,19 +252,16 @@ void TFormEdit::ApplyInterface(REditZyq* editor, RRuler* ruler, RMiniMap* miniMa
             profile->fBytesPerLine = editor->GetDataWidth();
     }
 
-    // 10.
     editor->SetSwapLittleHexBytes(profile->fSwapLittleHexBytes);
     editor->SetColumnMode(fColumnMode);
     if (miniMap)
         miniMap->ApplyInterface(profile, textMode ? fLinefeeds : nullptr);
 
-    // 11.
     if (editor->GetCursorLine() >= editor->GetNumLines()) {
         editor->UpdateCursorAttributes(1);
         editor->ScrollToCursor(0);
     }
 
-    // 12.
     ApplyHighlightLineColor(editor);
 }
 

@@ -28,6 +28,17 @@
 namespace {
 
 constexpr int kUtf16 = 4;
+
+// kind 1 delete, 2 insert, 3 change; record -1 for every record. 1 when a hit went.
+int TrackFindHits(RFindRanges& ranges, int kind, Rint64 position, Rint64 count, int record = -1)
+{
+    if (kind == 2)
+        return record < 0 ? ranges.InsertBytes(position, count) : ranges.InsertBytes(position, count, record);
+    if (kind == 1)
+        return record < 0 ? ranges.DeleteBytes(position, count) : ranges.DeleteBytes(position, count, record);
+    return record < 0 ? ranges.ChangeBytes(position, count) : ranges.ChangeBytes(position, count, record);
+}
+
 constexpr int kUtf8 = 20;
 // The address columns fit the size at most this often while edits go on.
 constexpr Ruint64 kColumnResizeInterval = 1000;
@@ -45,7 +56,7 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
 
     RDocumentFrameLink* link = R_GetDocumentFrameLink();
 
-    // 1. Syntax, then the symbol tables.
+    // Syntax, then the symbol tables.
     if (fSyntaxTree) {
         QReadLocker lock(fSyntaxTreeLock);
         fSyntaxTree->UpdateRanges(kind, position, count, 0);
@@ -54,30 +65,30 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
         if (table)
             table->UpdateRanges(kind, position, count);
 
-    // 2. The editors' own highlights, main view first.
+    // The editors' own highlights, main view first.
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
         editor->UpdateRanges(kind, position, count);
 
-    // 3. Every list that follows the bytes.
+    // Every list that follows the bytes.
     int result = 0;
     Rint64 otherStart = 0;
     Rint64 otherSize = 0;
     TFormEdit* other = nullptr;
-    if (kind == 0) {
+    if (kind == kEditReplaceAll) {
         // The whole file was replaced: a mark may have come or gone, and a text view repaints to the end.
         ReadBOMSize();
         result = fLinefeeds ? 1 : 0;
-    } else if (kind >= 1 && kind <= 3) {
-        const bool moves = kind != 3;
+    } else if (kind >= kEditDelete && kind <= kEditChange) {
+        const bool moves = kind != kEditChange;
 
         if (fLockedFindRange && moves)
             UpdateLockedFindRange(kind, position, count);
 
         if (fLinefeeds) {
             const int linefeedKind = fLinefeeds->GetLinefeedTypeOrDefault();
-            if (kind == 1)
+            if (kind == kEditDelete)
                 result = fLinefeeds->DeleteBytes(position, count);
-            else if (kind == 2)
+            else if (kind == kEditInsert)
                 result = fLinefeeds->InsertBytes(position, count);
             else
                 result = fLinefeeds->ChangeBytes(position, count);
@@ -85,7 +96,7 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
                 link->UpdateStatusBarCharSet();
         }
 
-        if (fFindRanges && fFindRanges->UpdateRanges(kind, position, count, -1)) {
+        if (fFindRanges && TrackFindHits(*fFindRanges, kind, position, count)) {
             fColorsDirty = true;
             if (link)
                 link->RefreshFindResults();
@@ -93,7 +104,7 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
 
         if (fFindInFilesIndex != -1 && link)
             if (RFindRanges* ranges = link->GetFindInFileRanges(0))
-                if (ranges->UpdateRanges(kind, position, count, fFindInFilesIndex))
+                if (TrackFindHits(*ranges, kind, position, count, fFindInFilesIndex))
                     link->RefreshFindInFiles();
 
         if (fCompare) {
@@ -108,9 +119,9 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
 
         if (fBookmarks && !fKeepBookmarks) {
             int changed = 0;
-            if (kind == 1)
+            if (kind == kEditDelete)
                 changed = fBookmarks->DeleteBytes(position, count);
-            else if (kind == 2)
+            else if (kind == kEditInsert)
                 changed = fBookmarks->InsertBytes(position, count);
             else
                 changed = fBookmarks->ChangeBytes(position, count);
@@ -133,13 +144,13 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
             CheckColumnResize();
     }
 
-    // 4. The other compared document repaints what the edit changed there.
+    // The other compared document repaints what the edit changed there.
     if (other && other != this && otherSize > 0) {
         other->SetDirty(true);
         emit other->onInvalidateRange(otherStart, otherStart + otherSize, 1);
     }
 
-    // 5. Navigation history.
+    // Navigation history.
     if (link)
         link->UpdateNavigation(this, kind, position, count);
     return result;
@@ -214,8 +225,7 @@ void TFormEdit::ClearCompareRanges()
 RFindRanges* TFormEdit::CreateFindRanges()
 {
     if (!fFindRanges)
-        if (RDocumentResultFactory* factory = R_GetDocumentResultFactory())
-            fFindRanges = factory->NewFindRanges();
+        fFindRanges = new RFindRanges;
     return fFindRanges;
 }
 
@@ -228,22 +238,22 @@ void TFormEdit::ClearFindRanges()
 
 RFindRanges* TFormEdit::CreateFindCountRanges()
 {
-    if (!fFindCountRanges)
-        if (RDocumentResultFactory* factory = R_GetDocumentResultFactory())
-            fFindCountRanges = factory->NewFindRanges();
+    if (!fFindCountRanges) {
+        fFindCountRanges = new RFindRanges;
+        fFindCountRanges->fCountOnly = 1;
+    }
     return fFindCountRanges;
 }
 
 void TFormEdit::CopyFindInFilesRanges(RFindRanges* source, int index)
 {
-    if (!source)
+    RFindRecord* record = source ? source->GetRecord(index) : nullptr;
+    if (!record)
         return;
     RFindRanges* ranges = CreateFindRanges();
-    if (!ranges)
-        return;
     ranges->Clear();
-    ranges->CopyRanges(*source, index);
-    ranges->SetSearchKind(source->GetSearchKind());
+    ranges->CopyRanges(*record);
+    ranges->fTextMode = source->fTextMode;
     ranges->BuildFindViews();
     fFindInFilesIndex = index;
     fColorsDirty = true;
@@ -300,6 +310,9 @@ void TFormEdit::ClearTemplate()
 {
     if (!fTemplate)
         return;
+    // A search in the rows may still hold this run: it ends before anything is freed.
+    fTemplate->StopViewSearch();
+    ClearStoredFoundNode();
     if (!fTemplate->cached)
         delete fTemplate;
     fTemplate = nullptr;

@@ -3,12 +3,15 @@
 void TFormEdit::SetFileTarget(TFormEdit* target)
 {
     fFileTarget = target;
-    if (target)
+    if (target && fFileTargetName != target->GetFilename()) {
         fFileTargetName = target->GetFilename();
+        ApplyFileBar();
+    }
 }
 
 void TFormEdit::SetFileTarget(const QString& name, int chosen, TFormEdit* target)
 {
+    const bool changed = fFileTargetName != name;
     fFileTargetName = name;
     if (chosen)
         fFileTargetChosen = 1;
@@ -30,6 +33,8 @@ void TFormEdit::SetFileTarget(const QString& name, int chosen, TFormEdit* target
         }
     }
     fFileTarget = target;
+    if (changed)
+        ApplyFileBar();
 }
 
 void TFormEdit::ClearTemplateOffset()

@@ -53,7 +53,7 @@ int TFormEdit::StressTest(int)
             fFile->InsertBytes(fileSize, size, buffer, -1, 1);
             break;
         case 4:
-            SetCursor(position, 0, -1, 0, -1);
+            SetCursor(position, 0, -1, REditZyq::kScrollNone, -1);
             SetSelection(position, size, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
             // Only a copy that took bytes counts: a paste must never bring in what another program left on the
             // clipboard.
@@ -62,7 +62,7 @@ int TFormEdit::StressTest(int)
             break;
         case 5:
             if (copied) {
-                SetCursor(position, 0, -1, 0, -1);
+                SetCursor(position, 0, -1, REditZyq::kScrollNone, -1);
                 SetSelection(position, 0, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
                 EditorPaste(-1, 1, QString(), -1, 0);
             }
@@ -70,7 +70,7 @@ int TFormEdit::StressTest(int)
         default:
             if (copied) {
                 const Rint64 end = fFile->GetSize();
-                SetCursor(end, 0, -1, 0, -1);
+                SetCursor(end, 0, -1, REditZyq::kScrollNone, -1);
                 SetSelection(end, 0, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
                 EditorPaste(-1, 1, QString(), -1, 0);
             }

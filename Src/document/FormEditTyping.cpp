@@ -44,16 +44,31 @@ void ShowInserted(Rint64 count, int warn)
 
 void TFormEdit::SetActiveTemplate(const QString& path, int chosen)
 {
+    bool changed = false;
     {
         std::lock_guard<std::mutex> lock(fActiveTemplateLock);
+        changed = fActiveTemplate != path;
         fActiveTemplate = path;
     }
     if (chosen)
         fTemplateChosen = 1;
+    // The file bar names the template it runs.
+    if (changed)
+        ApplyFileBar();
     // A text view without a syntax names its template in the status bar.
     if (QThread::currentThread() == thread() && IsActiveDocument())
         if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
             link->UpdateStatusBarSyntax();
+}
+
+void TFormEdit::SetActiveScript(const QString& path, int chosen)
+{
+    const bool changed = fActiveScript != path;
+    fActiveScript = path;
+    if (chosen)
+        fScriptChosen = 1;
+    if (changed)
+        ApplyFileBar();
 }
 
 QString TFormEdit::GetActiveTemplate() const
@@ -165,7 +180,7 @@ bool TFormEdit::TypeOverSelection(Ruint64 pos, int subPos, QChar c, int type, in
         R_ClearStatusMessage();
     }
     count = n;
-    SetCursor(start, 0, -1, 0, -1);
+    SetCursor(start, 0, -1, REditZyq::kScrollNone, -1);
     SetSelection(start, 0, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
     fCurrentEditor->SetAfterIndent(indented);
     return true;
@@ -241,7 +256,7 @@ bool TFormEdit::TypeOverwriteHex(Ruint64 upos, int subPos, QChar c, int type, in
 
 void TFormEdit::DeleteRange(Rint64 start, Rint64 size, int undo, int showMessage)
 {
-    SetCursor(start, 0, -1, 0, -1);
+    SetCursor(start, 0, -1, REditZyq::kScrollNone, -1);
     SetSelection(start, 0, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
     const Rint64 deleted = fFile->DeleteBytes(start, size, undo);
     if (showMessage && deleted > 0)
@@ -367,7 +382,7 @@ void TFormEdit::MoveTabFocus(int backwards)
     // The focus event may come later (or never, in an inactive window): the ring moves on from here either way.
     fCurrentEditor = editor;
     fGridFocused = false;
-    editor->SetCursor(editor->GetCursorPos(), 0, 0, next % 2, 1, 1);
+    editor->SetCursor(editor->GetCursorPos(), 0, 0, next % 2, REditZyq::kScrollMinimal, 1);
 }
 
 void TFormEdit::EditorInputMethodEditRemove(Rint64 pos, Rint64 size, int undo, bool& Cancel)
@@ -417,14 +432,13 @@ int TFormEdit::EditorInsertData(const uchar* data, int size, int insertUndoType,
 
 // After a block went in: the cursor behind it, the block selected when it replaced a selection, the message and
 // the undo step's name. The count written, or -1 when nothing was.
-int TFormEdit::FinishBlockWrite(Rint64 start, Rint64 written, bool replacedSelection, const char* verb,
-                                int undoType)
+int TFormEdit::FinishBlockWrite(Rint64 start, Rint64 written, bool replacedSelection, const char* verb, int undoType)
 {
     if (written <= 0)
         return -1;
-    SetCursor(start + written, 0, -1, 3, -1);
-    SetSelection(replacedSelection ? start : start + written, replacedSelection ? written : 0, 0, -1,
-                 REditZyq::kNoX, REditZyq::kNoX);
+    SetCursor(start + written, 0, -1, REditZyq::kScrollMinimalAtOnce, -1);
+    SetSelection(replacedSelection ? start : start + written, replacedSelection ? written : 0, 0, -1, REditZyq::kNoX,
+                 REditZyq::kNoX);
     R_ShowStatusMessage(RFile::OpMessage(verb, written, 0));
     TagUndoStep(undoType);
     return int(written);
@@ -438,7 +452,7 @@ void TFormEdit::InsertBytes(Rint64 pos, Rint64 size, uchar fill)
     if (inserted <= 0)
         return;
     TagUndoStep(7);
-    SetCursor(pos, 0, -1, 3, -1);
+    SetCursor(pos, 0, -1, REditZyq::kScrollMinimalAtOnce, -1);
     SetSelection(pos, inserted, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
     R_ShowStatusMessage(RFile::OpMessage("Inserted", inserted, 0));
 }

@@ -156,5 +156,6 @@ void TFormEdit::SetBOMSize(int size)
 void TFormEdit::CheckCursorOnBOM()
 {
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
-        editor->SetCursor(editor->GetCursorPos(), editor->GetCursorSubPos(), 0, editor->GetCursorArea(), 1, 1);
+        editor->SetCursor(editor->GetCursorPos(), editor->GetCursorSubPos(), 0, editor->GetCursorArea(),
+                          REditZyq::kScrollMinimal, 1);
 }

@@ -17,6 +17,8 @@ public:
     virtual void ColorArea(Rint64 pos, Rint64 count, RTextColor* colors, int second) = 0;
     // Frees the difference records; the documents stay.
     virtual void Clear() = 0;
+    // The number of difference and match records; the compare commands need at least one.
+    virtual int GetNumRecords() const = 0;
     // The records of one side follow an edit of it (1 delete, 2 insert, 3 change); the range of the other
     // document that must repaint comes back in otherStart and otherSize (size 0 for none). Non-zero when any
     // record changed.

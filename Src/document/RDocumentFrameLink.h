@@ -74,6 +74,8 @@ public:
     // QueuesMenuEditUndo says the frame carries a call from another thread over to the main thread itself.
     virtual void UpdateMenuEditUndo() = 0;
     virtual bool QueuesMenuEditUndo() const = 0;
+    // Cut, Copy and Paste follow the active document's selection. Main thread.
+    virtual void UpdateMenuEditCopy() = 0;
     // The clipboard manager that Cut, Copy and Paste go through; null without one.
     virtual RClipboard* GetClipboard() = 0;
 
@@ -107,6 +109,17 @@ public:
     virtual int GetTemplateResultsChecked() = 0;
     // Every open document applies its profile and panel position again (after the panel moved to another side).
     virtual void ApplyAllInterfaces() = 0;
+
+    // ---- The file bar's run commands ----
+    // The Run Template and Run Script commands on the active document; fromSource runs a template or script
+    // document on its run target. The command's result (-90 cancelled, -1 nothing ran).
+    virtual int RunTemplate(int fromSource, int stepMode) = 0;
+    virtual int RunScript(int fromSource, int stepMode) = 0;
+    // Binds a template or script file to the target document (null: only remembered as the last one); an open
+    // source document of it runs on the target from then on.
+    virtual void ActivateTemplate(TFormEdit* target, TFormEdit* templateWindow, const QString& fileName,
+                                  int chosen) = 0;
+    virtual void ActivateScript(TFormEdit* target, TFormEdit* scriptWindow, const QString& fileName, int chosen) = 0;
 };
 
 void R_SetDocumentFrameLink(RDocumentFrameLink* link);

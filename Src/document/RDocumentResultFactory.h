@@ -2,13 +2,13 @@
 
 class RChecksumPass;
 class RCompare;
-class RFindRanges;
 class RHistogram;
 class RThreadFind;
 class TFormEdit;
 
-// Makes the result objects whose engines sit above the document window (analysis, comparison, find). The engines
-// install it at start-up; without it a document creates none of these. The caller owns what it gets. Main thread.
+// Makes the result objects whose engines sit above the document window (analysis, comparison, the find thread). The
+// engines install it at start-up; without it a document creates none of these. The caller owns what it gets. Main
+// thread.
 class RDocumentResultFactory
 {
 public:
@@ -18,7 +18,6 @@ public:
     virtual RChecksumPass* NewChecksum() = 0;
     // An empty comparison with no documents in its slots.
     virtual RCompare* NewCompare() = 0;
-    virtual RFindRanges* NewFindRanges() = 0;
     virtual RThreadFind* NewThreadFind(TFormEdit* document) = 0;
 };
 

@@ -161,13 +161,13 @@ int RTabIndent::Indent(TFormEdit* document, int unindent)
         file->MarkUndoEndRecord(lastType);
 
     if (selSize <= 0) {
-        document->SetCursor(std::max<Rint64>(0, cursor + cursorChange), 0, -1, 3, -1);
+        document->SetCursor(std::max<Rint64>(0, cursor + cursorChange), 0, -1, REditZyq::kScrollMinimalAtOnce, -1);
         return 1;
     }
     const Rint64 from = index->GetLineAddress(first);
     // The width of a line counts its linefeed.
     const Rint64 to = index->GetLineAddress(last) + std::max<Rint64>(0, index->GetLineWidth(last, nullptr));
-    document->SetCursor(to, 0, -1, 3, -1);
+    document->SetCursor(to, 0, -1, REditZyq::kScrollMinimalAtOnce, -1);
     document->SetSelection(from, to - from, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
     return 1;
 }

@@ -30,13 +30,15 @@ public:
     virtual void SetGridFont(const QFont& font) = 0;
     virtual void SetGridPalette(const QPalette& palette) = 0;
     virtual void SetGridLines(int show) = 0;
-    // Selects the variable at the file position (and sub-position); with showStatus it is named in the status bar.
+    // Selects the variable at the file position (and sub-position); with focus the grid takes the keyboard focus.
     // 0 found, -1 none there; a grid without variables has none.
-    virtual int JumpToTemplateVariable(Rint64 position, int subPos, int showStatus)
-    {
-        (void)position, (void)subPos, (void)showStatus;
-        return -1;
-    }
+    virtual int JumpToTemplateVariable(Rint64 position, int subPos, int focus) = 0;
+    // Selects a row known from navigation history: 1 when it was taken as it stands, else the result of
+    // JumpToTemplateVariable at position (-1 for a row outside the list and position -1).
+    virtual int JumpToTemplateRow(int row, Rint64 position, int focus, int acceptLocal) = 0;
+    // Around a run that adds rows: a grid whose current row was the last stays on the last row.
+    virtual void RecordIsAtLastLine() = 0;
+    virtual void RestoreIsAtLastLine() = 0;
 };
 
 // Makes a grid whose widget is a child of parent; the caller owns the returned object, parent the widget.

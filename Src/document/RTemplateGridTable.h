@@ -22,6 +22,11 @@ public:
     void SetGridFont(const QFont& font) override;
     void SetGridPalette(const QPalette& palette) override;
     void SetGridLines(int show) override;
+    // The plain table has no variables to jump to.
+    int JumpToTemplateVariable(Rint64, int, int) override { return -1; }
+    int JumpToTemplateRow(int, Rint64, int, int) override { return -1; }
+    void RecordIsAtLastLine() override {}
+    void RestoreIsAtLastLine() override {}
 
     RCompile* GetCompile() const { return fCompile; }
     int GetColumnCount() const { return fCount; }

@@ -24,7 +24,8 @@ public:
     virtual void EditorGetHexData(Ruint64 pos, int width, uchar* data, RColor* foreColors, RColor* backColors) = 0;
     virtual void EditorCursorMove() = 0;
     virtual void EditorSelect(int showStatus) = 0;
-    // A typed key changes the byte at pos; count and cancel are the answer.
+    // A typed key changes the byte at pos; type is the cursor's area type (REditZyq::kAreaHex and so on), count
+    // and cancel are the answer.
     virtual void EditorEdit(Ruint64 pos, int subPos, QChar c, int type, int& count, bool& cancel) = 0;
     virtual void EditorDelete(int undo, int autoIndentActive) = 0;
     virtual void EditorFocus(Qt::FocusReason reason) = 0;

@@ -48,15 +48,15 @@ REditZyq::~REditZyq()
 int REditZyq::TypeToSize(int type)
 {
     switch (type) {
-    case 0:
+    case kAreaHex:
         return 2;
-    case 1:
+    case kAreaChar:
         return 1;
-    case 2:
+    case kAreaOctal:
         return 3;
-    case 3:
+    case kAreaBinary:
         return 8;
-    case 4:
+    case kAreaDecimal:
         return 3;
     default:
         return 0;
@@ -112,13 +112,34 @@ void REditZyq::SetHighlightAlphaField(int& field, int value)
     field = value;
 }
 
-void REditZyq::SetBackgroundColor(RColor c) { SetColorField(fBackgroundColor, c); }
-void REditZyq::SetBackgroundColor2(RColor c) { SetColorField(fBackgroundColor2, c); }
-void REditZyq::SetForegroundColor(RColor c) { SetColorField(fForegroundColor, c); }
-void REditZyq::SetSelectForeColor(RColor c) { SetColorField(fSelectForeColor, c); }
-void REditZyq::SetSelectBackColor(RColor c) { SetColorField(fSelectBackColor, c); }
-void REditZyq::SetSelectForeAlpha(int alpha) { SetAlphaField(fSelectForeAlpha, alpha, true); }
-void REditZyq::SetSelectBackAlpha(int alpha) { SetAlphaField(fSelectBackAlpha, alpha, true); }
+void REditZyq::SetBackgroundColor(RColor c)
+{
+    SetColorField(fBackgroundColor, c);
+}
+void REditZyq::SetBackgroundColor2(RColor c)
+{
+    SetColorField(fBackgroundColor2, c);
+}
+void REditZyq::SetForegroundColor(RColor c)
+{
+    SetColorField(fForegroundColor, c);
+}
+void REditZyq::SetSelectForeColor(RColor c)
+{
+    SetColorField(fSelectForeColor, c);
+}
+void REditZyq::SetSelectBackColor(RColor c)
+{
+    SetColorField(fSelectBackColor, c);
+}
+void REditZyq::SetSelectForeAlpha(int alpha)
+{
+    SetAlphaField(fSelectForeAlpha, alpha, true);
+}
+void REditZyq::SetSelectBackAlpha(int alpha)
+{
+    SetAlphaField(fSelectBackAlpha, alpha, true);
+}
 
 void REditZyq::SetHighlightLine(bool on)
 {
@@ -136,8 +157,14 @@ void REditZyq::SetHighlightLineOverlay(bool on)
     Repaint();
 }
 
-void REditZyq::SetHighlightLineColor(RColor c) { SetColorField(fHighlightLineColor, c); }
-void REditZyq::SetHighlightLineAlpha(int alpha) { SetAlphaField(fHighlightLineAlpha, alpha, false); }
+void REditZyq::SetHighlightLineColor(RColor c)
+{
+    SetColorField(fHighlightLineColor, c);
+}
+void REditZyq::SetHighlightLineAlpha(int alpha)
+{
+    SetAlphaField(fHighlightLineAlpha, alpha, false);
+}
 
 void REditZyq::SetHighlightByte(bool on)
 {
@@ -147,7 +174,10 @@ void REditZyq::SetHighlightByte(bool on)
     Repaint();
 }
 
-void REditZyq::SetHighlightByteColor(RColor c) { SetColorField(fHighlightByteColor, c); }
+void REditZyq::SetHighlightByteColor(RColor c)
+{
+    SetColorField(fHighlightByteColor, c);
+}
 
 void REditZyq::SetShadowCursor(bool on)
 {
@@ -157,30 +187,102 @@ void REditZyq::SetShadowCursor(bool on)
     Repaint();
 }
 
-void REditZyq::SetCaretColor(RColor c) { SetColorField(fCaretColor, c); }
-void REditZyq::SetInactiveCaretColor(RColor c) { SetColorField(fInactiveCaretColor, c); }
-void REditZyq::SetInactiveCaretAlpha(int alpha) { SetAlphaField(fInactiveCaretAlpha, alpha, false); }
-void REditZyq::SetAddressColor(RColor c) { SetColorField(fAddressColor, c); }
-void REditZyq::SetAddressTextColor(RColor c) { SetColorField(fAddressTextColor, c); }
-void REditZyq::SetLineColor(RColor c) { SetColorField(fLineColor, c); }
-void REditZyq::SetAddressEndColor(RColor c) { SetColorField(fAddressEndColor, c); }
-void REditZyq::SetHoverLineColor(RColor c) { SetColorField(fHoverLineColor, c); }
-void REditZyq::SetSeparatorColor(RColor c) { SetColorField(fSeparatorColor, c); }
-void REditZyq::SetWrapLineColor(RColor c) { SetColorField(fWrapLineColor, c); }
-void REditZyq::SetWordWrapIndicatorColor(RColor c) { SetColorField(fWordWrapIndicatorColor, c); }
-void REditZyq::SetEmptyAreaColor(RColor c) { SetColorField(fEmptyAreaColor, c); }
-void REditZyq::SetDivisionColor(RColor c) { SetColorField(fDivisionColor, c); }
-void REditZyq::SetSectorLinesColor(RColor c) { SetColorField(fSectorLinesColor, c); }
-void REditZyq::SetTearColor(RColor c) { SetColorField(fTearColor, c); }
-void REditZyq::SetTearAlpha(int alpha) { SetAlphaField(fTearAlpha, alpha, true); }
-void REditZyq::SetShowWhitespaceForeColor(RColor c) { SetColorField(fShowWhitespaceForeColor, c); }
-void REditZyq::SetShowWhitespaceBackColor(RColor c) { SetColorField(fShowWhitespaceBackColor, c); }
-void REditZyq::SetBreakpointForeColor(RColor c) { SetColorField(fBreakpointForeColor, c); }
-void REditZyq::SetBreakpointBackColor(RColor c) { SetColorField(fBreakpointBackColor, c); }
-void REditZyq::SetDebugLineForeColor(RColor c) { SetColorField(fDebugLineForeColor, c); }
-void REditZyq::SetDebugLineBackColor(RColor c) { SetColorField(fDebugLineBackColor, c); }
-void REditZyq::SetIMEForeColor(RColor c) { SetColorField(fIMEForeColor, c); }
-void REditZyq::SetIMEBackColor(RColor c) { SetColorField(fIMEBackColor, c); }
+void REditZyq::SetCaretColor(RColor c)
+{
+    SetColorField(fCaretColor, c);
+}
+void REditZyq::SetInactiveCaretColor(RColor c)
+{
+    SetColorField(fInactiveCaretColor, c);
+}
+void REditZyq::SetInactiveCaretAlpha(int alpha)
+{
+    SetAlphaField(fInactiveCaretAlpha, alpha, false);
+}
+void REditZyq::SetAddressColor(RColor c)
+{
+    SetColorField(fAddressColor, c);
+}
+void REditZyq::SetAddressTextColor(RColor c)
+{
+    SetColorField(fAddressTextColor, c);
+}
+void REditZyq::SetLineColor(RColor c)
+{
+    SetColorField(fLineColor, c);
+}
+void REditZyq::SetAddressEndColor(RColor c)
+{
+    SetColorField(fAddressEndColor, c);
+}
+void REditZyq::SetHoverLineColor(RColor c)
+{
+    SetColorField(fHoverLineColor, c);
+}
+void REditZyq::SetSeparatorColor(RColor c)
+{
+    SetColorField(fSeparatorColor, c);
+}
+void REditZyq::SetWrapLineColor(RColor c)
+{
+    SetColorField(fWrapLineColor, c);
+}
+void REditZyq::SetWordWrapIndicatorColor(RColor c)
+{
+    SetColorField(fWordWrapIndicatorColor, c);
+}
+void REditZyq::SetEmptyAreaColor(RColor c)
+{
+    SetColorField(fEmptyAreaColor, c);
+}
+void REditZyq::SetDivisionColor(RColor c)
+{
+    SetColorField(fDivisionColor, c);
+}
+void REditZyq::SetSectorLinesColor(RColor c)
+{
+    SetColorField(fSectorLinesColor, c);
+}
+void REditZyq::SetTearColor(RColor c)
+{
+    SetColorField(fTearColor, c);
+}
+void REditZyq::SetTearAlpha(int alpha)
+{
+    SetAlphaField(fTearAlpha, alpha, true);
+}
+void REditZyq::SetShowWhitespaceForeColor(RColor c)
+{
+    SetColorField(fShowWhitespaceForeColor, c);
+}
+void REditZyq::SetShowWhitespaceBackColor(RColor c)
+{
+    SetColorField(fShowWhitespaceBackColor, c);
+}
+void REditZyq::SetBreakpointForeColor(RColor c)
+{
+    SetColorField(fBreakpointForeColor, c);
+}
+void REditZyq::SetBreakpointBackColor(RColor c)
+{
+    SetColorField(fBreakpointBackColor, c);
+}
+void REditZyq::SetDebugLineForeColor(RColor c)
+{
+    SetColorField(fDebugLineForeColor, c);
+}
+void REditZyq::SetDebugLineBackColor(RColor c)
+{
+    SetColorField(fDebugLineBackColor, c);
+}
+void REditZyq::SetIMEForeColor(RColor c)
+{
+    SetColorField(fIMEForeColor, c);
+}
+void REditZyq::SetIMEBackColor(RColor c)
+{
+    SetColorField(fIMEBackColor, c);
+}
 
 void REditZyq::SetMatchBraceForeColor(RColor c)
 {
@@ -216,22 +318,67 @@ void REditZyq::SetAutoHighlightBackColor(RColor c)
     fAutoHighlightDirty = 1;
 }
 
-void REditZyq::SetHighlightVariableColor(RColor c) { SetHighlightColorField(fHighlightVariableColor, c); }
-void REditZyq::SetHighlightVariableAlpha(int alpha) { SetHighlightAlphaField(fHighlightVariableAlpha, alpha); }
-void REditZyq::SetHighlightBracketsColor(RColor c) { SetHighlightColorField(fHighlightBracketsColor, c); }
-void REditZyq::SetHighlightStructColor(RColor c) { SetHighlightColorField(fHighlightStructColor, c); }
-void REditZyq::SetHighlightStructAlpha(int alpha) { SetHighlightAlphaField(fHighlightStructAlpha, alpha); }
+void REditZyq::SetHighlightVariableColor(RColor c)
+{
+    SetHighlightColorField(fHighlightVariableColor, c);
+}
+void REditZyq::SetHighlightVariableAlpha(int alpha)
+{
+    SetHighlightAlphaField(fHighlightVariableAlpha, alpha);
+}
+void REditZyq::SetHighlightBracketsColor(RColor c)
+{
+    SetHighlightColorField(fHighlightBracketsColor, c);
+}
+void REditZyq::SetHighlightStructColor(RColor c)
+{
+    SetHighlightColorField(fHighlightStructColor, c);
+}
+void REditZyq::SetHighlightStructAlpha(int alpha)
+{
+    SetHighlightAlphaField(fHighlightStructAlpha, alpha);
+}
 
-void REditZyq::SetSwapLittleHexBytes(int on) { SetAlphaField(fSwapLittleHexBytes, on, false); }
-void REditZyq::SetLowercaseHex(int on) { SetAlphaField(fLowercaseHex, on, false); }
-void REditZyq::SetDivisionLines(int n) { SetAlphaField(fDivisionLines, n, false); }
-void REditZyq::SetDivisionLinesOffset(int offset) { SetAlphaField(fDivisionLinesOffset, offset, false); }
-void REditZyq::SetSectorLines(int on) { SetAlphaField(fSectorLines, on, false); }
-void REditZyq::SetSectorLinesSize(int size) { SetAlphaField(fSectorLinesSize, size, false); }
-void REditZyq::SetSectorLinesOffset(int offset) { SetAlphaField(fSectorLinesOffset, offset, false); }
-void REditZyq::SetShowWhitespace(int on) { SetAlphaField(fShowWhitespace, on, false); }
-void REditZyq::SetShowLinefeeds(int on) { SetAlphaField(fShowLinefeeds, on, false); }
-void REditZyq::SetShowLinefeedsIfDifferent(int on) { SetAlphaField(fShowLinefeedsIfDifferent, on, false); }
+void REditZyq::SetSwapLittleHexBytes(int on)
+{
+    SetAlphaField(fSwapLittleHexBytes, on, false);
+}
+void REditZyq::SetLowercaseHex(int on)
+{
+    SetAlphaField(fLowercaseHex, on, false);
+}
+void REditZyq::SetDivisionLines(int n)
+{
+    SetAlphaField(fDivisionLines, n, false);
+}
+void REditZyq::SetDivisionLinesOffset(int offset)
+{
+    SetAlphaField(fDivisionLinesOffset, offset, false);
+}
+void REditZyq::SetSectorLines(int on)
+{
+    SetAlphaField(fSectorLines, on, false);
+}
+void REditZyq::SetSectorLinesSize(int size)
+{
+    SetAlphaField(fSectorLinesSize, size, false);
+}
+void REditZyq::SetSectorLinesOffset(int offset)
+{
+    SetAlphaField(fSectorLinesOffset, offset, false);
+}
+void REditZyq::SetShowWhitespace(int on)
+{
+    SetAlphaField(fShowWhitespace, on, false);
+}
+void REditZyq::SetShowLinefeeds(int on)
+{
+    SetAlphaField(fShowLinefeeds, on, false);
+}
+void REditZyq::SetShowLinefeedsIfDifferent(int on)
+{
+    SetAlphaField(fShowLinefeedsIfDifferent, on, false);
+}
 
 void REditZyq::SetDrawTear(int on)
 {
@@ -284,8 +431,14 @@ void REditZyq::SetEndian(int bigEndian)
     Repaint();
 }
 
-void REditZyq::SetAddressType(int type) { SetAddressOption(fAddressType, type, true); }
-void REditZyq::SetCanHaveBreakpoints(int on) { SetAddressOption(fCanHaveBreakpoints, on, true); }
+void REditZyq::SetAddressType(int type)
+{
+    SetAddressOption(fAddressType, type, true);
+}
+void REditZyq::SetCanHaveBreakpoints(int on)
+{
+    SetAddressOption(fCanHaveBreakpoints, on, true);
+}
 
 void REditZyq::SetMinAddressDigitsHex(int digits)
 {
@@ -301,11 +454,26 @@ void REditZyq::SetMinAddressDigitsText(int digits)
     SetAddressOption(fMinTextDigits, digits, true);
 }
 
-void REditZyq::SetShowColonInAddress(int on) { SetAddressOption(fColonInAddress, on, true); }
-void REditZyq::SetShowColonAfterAddress(int on) { SetAddressOption(fColonAfterAddress, on, true); }
-void REditZyq::SetShowTypeSpecifiers(int on) { SetAddressOption(fTypeSpecifiers, on, true); }
-void REditZyq::SetMinimizeAddressDigits(int on) { SetAddressOption(fMinimizeDigits, on, true); }
-void REditZyq::SetSpaceBeforeAddresses(int on) { SetAddressOption(fSpaceBeforeAddresses, on, false); }
+void REditZyq::SetShowColonInAddress(int on)
+{
+    SetAddressOption(fColonInAddress, on, true);
+}
+void REditZyq::SetShowColonAfterAddress(int on)
+{
+    SetAddressOption(fColonAfterAddress, on, true);
+}
+void REditZyq::SetShowTypeSpecifiers(int on)
+{
+    SetAddressOption(fTypeSpecifiers, on, true);
+}
+void REditZyq::SetMinimizeAddressDigits(int on)
+{
+    SetAddressOption(fMinimizeDigits, on, true);
+}
+void REditZyq::SetSpaceBeforeAddresses(int on)
+{
+    SetAddressOption(fSpaceBeforeAddresses, on, false);
+}
 
 void REditZyq::SetAddressMap(RAddressMap* map, int force)
 {
@@ -362,7 +530,6 @@ void REditZyq::SetLineSpacing(int spacing)
     ResizeControl();
 }
 
-
 void REditZyq::SetTextMode(int mode)
 {
     if (fTextMode == mode)
@@ -396,6 +563,4 @@ void REditZyq::resizeEvent(QResizeEvent* event)
     ResizeAddressColumn();
 }
 
-void REditZyq::showEvent(QShowEvent*)
-{
-}
+void REditZyq::showEvent(QShowEvent*) {}

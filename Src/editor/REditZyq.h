@@ -48,7 +48,16 @@ public:
     explicit REditZyq(QWidget* parent = nullptr);
     ~REditZyq() override;
 
-    // Characters per byte of an area type: 0 hex 2, 1 character 1, 2 octal 3, 3 binary 8, 4 decimal 3, else 0.
+    // Area types: how a data area shows each byte. A typed key reaches the document with the cursor's type.
+    enum : int
+    {
+        kAreaHex = 0,
+        kAreaChar = 1,
+        kAreaOctal = 2,
+        kAreaBinary = 3,
+        kAreaDecimal = 4
+    };
+    // Characters per byte of an area type: hex 2, character 1, octal 3, binary 8, decimal 3, else 0.
     static int TypeToSize(int type);
 
     void SetDocument(REditDocument* document) { fDocument = document; }
@@ -286,8 +295,18 @@ public:
     // Byte ranges repainted by the overlays since construction.
     int GetOverlayRepaintCount() const { return fOverlayRepaints; }
 
-    // Cursor and selection. Scroll modes: 0 none, 1 minimal animated, 2 centred animated, 3 minimal at once,
-    // 4 centred at once, 5 none and no OnCursorMove. Selection modes: 0 the column-mode setting, 1 column,
+    // Scroll modes of a cursor move: how far the view follows, animated or at once; the quiet one neither
+    // scrolls nor emits OnCursorMove.
+    enum : int
+    {
+        kScrollNone = 0,
+        kScrollMinimal = 1,
+        kScrollCentred = 2,
+        kScrollMinimalAtOnce = 3,
+        kScrollCentredAtOnce = 4,
+        kScrollNoneQuiet = 5
+    };
+    // Cursor and selection. Selection modes: 0 the column-mode setting, 1 column,
     // 2 column with exact x bounds, else plain; kNoX means no x is passed.
     static constexpr double kNoX = -1000000.0;
     void SetCursor(Rint64 pos, int charIndex, int rowEnd, int area, int scrollMode, int rememberX);
@@ -311,8 +330,8 @@ public:
     int ComputeColumnSelectionBytes(Rint64 rowPos, int count, const unsigned char* bytes, double left, double width,
                                     int linefeedWidth, int* start, int* length, RColumnIterator* it,
                                     const unsigned char* insert, int insertLength);
-    int IterateColumnSelectionBytes(int operation, RColumnIterator* it, qint64* position, int* length,
-                                    double x1 = 0.0, double x2 = -1.0);
+    int IterateColumnSelectionBytes(int operation, RColumnIterator* it, qint64* position, int* length, double x1 = 0.0,
+                                    double x2 = -1.0);
     Rint64 CalculateColumnInsertionPoint(Rint64 line, int subline, double left, double width,
                                          const unsigned char* insert, int insertLength, RColumnIterator* it);
     static void ClearIteratorExtraInfo(RColumnIterator* it);
@@ -460,8 +479,8 @@ public:
     void SwapHexBytes(int count, uchar* data, RColor* fore, RColor* back);
     Rint64 ComputeSwappedBytePos(Rint64 pos);
     void DrawArea(QPainter* painter, double x, double baseY, int n, int type, double* xs, const QRect& rect,
-                  bool highlightLine, long long pos, long long line, int subline, int linefeedLength,
-                  int linefeedKind, int printing);
+                  bool highlightLine, long long pos, long long line, int subline, int linefeedLength, int linefeedKind,
+                  int printing);
     void DrawHexEditorSpace(QPainter* painter, QRectF gap, RColor leftColor, RColor rightColor, int leading);
     void DrawOutlines(QPainter* painter, RColor flags, QRectF& rect);
     void DrawEmptyArea(QPainter* painter, const QRect& rect);
@@ -865,9 +884,9 @@ private:
     std::unique_ptr<RColor[]> fRowFore;
     std::unique_ptr<RColor[]> fRowBack;
     int fTextCapacity = 256;
-    std::unique_ptr<char[]> fTextChars;      // fTextCapacity + 1
-    std::unique_ptr<char16_t[]> fTextUnits;  // fTextCapacity + 1, zeroed
-    std::unique_ptr<int[]> fTextInts;        // fTextCapacity + 1
+    std::unique_ptr<char[]> fTextChars;     // fTextCapacity + 1
+    std::unique_ptr<char16_t[]> fTextUnits; // fTextCapacity + 1, zeroed
+    std::unique_ptr<int[]> fTextInts;       // fTextCapacity + 1
     Rint64 fNumHexLines = 0;
 
     // Address column.
@@ -967,7 +986,7 @@ private:
     // Scrolling.
     Rint64 fScrollX = 0;
     Rint64 fScrollXMax = 0;
-    int fScrollReport = 0; // set while OnScroll is emitted
+    int fScrollReport = 0;  // set while OnScroll is emitted
     Rint64 fWidestLine = 0; // pixels of the widest text row met; 0 not yet measured
     REditZyq* fScrollFriend = nullptr;
     int fWheelRemainder = 0;
@@ -1046,16 +1065,16 @@ private:
     Ruint64 ClickTime() const;
     void MouseDragTo(const QPoint& point);
 
-    double fPressX = 0.0;          // document coordinates: the first x bound of a column drag
+    double fPressX = 0.0; // document coordinates: the first x bound of a column drag
     Rint64 fAnchorPos = 0;
     int fAnchorChar = 0;
-    Rint64 fLastClickTime = -1;    // -1: no click yet
+    Rint64 fLastClickTime = -1; // -1: no click yet
     int fClickCount = 0;
     int fWordSelect = 0;
     Rint64 fWordAnchor = 0;
     int fLineSelect = 0;
     Rint64 fAnchorLine = 0;
-    int fClicked = 0;              // the release records a navigation entry
+    int fClicked = 0; // the release records a navigation entry
     QPoint fHoverPos;
     Ruint64 fHoverTime = 0;
     std::function<Ruint64()> fClickClockFn;

@@ -23,8 +23,8 @@ void REditZyq::ClearIteratorExtraInfo(RColumnIterator* it)
 }
 
 int REditZyq::ComputeColumnSelectionBytes(Rint64 rowPos, int count, const unsigned char* bytes, double left,
-                                          double width, int linefeedWidth, int* start, int* length,
-                                          RColumnIterator* it, const unsigned char* insert, int insertLength)
+                                          double width, int linefeedWidth, int* start, int* length, RColumnIterator* it,
+                                          const unsigned char* insert, int insertLength)
 {
     (void)rowPos;
     if (!fTextMode) {
@@ -142,8 +142,8 @@ int REditZyq::ComputeColumnSelectionBytes(Rint64 rowPos, int count, const unsign
     return 1;
 }
 
-int REditZyq::IterateColumnSelectionBytes(int operation, RColumnIterator* it, qint64* position, int* length,
-                                          double x1, double x2)
+int REditZyq::IterateColumnSelectionBytes(int operation, RColumnIterator* it, qint64* position, int* length, double x1,
+                                          double x2)
 {
     if (!it || !position || !length)
         return 0;
@@ -186,8 +186,7 @@ int REditZyq::IterateColumnSelectionBytes(int operation, RColumnIterator* it, qi
             ++it->currentLine;
             it->currentSubLine = 0;
         }
-        if (it->currentLine > it->lastLine ||
-            (it->currentLine == it->lastLine && it->currentSubLine > it->lastSubLine))
+        if (it->currentLine > it->lastLine || (it->currentLine == it->lastLine && it->currentSubLine > it->lastSubLine))
             return 0;
     } else if (operation == 13) {
         if (it->currentSubLine > 0) {

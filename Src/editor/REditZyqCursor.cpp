@@ -2,6 +2,7 @@
 
 #include "RColor.h"
 #include "REditZyq.h"
+#include "RFileViewBase.h"
 #include "RHighlightWorker.h"
 #include "RLinefeeds.h"
 
@@ -42,18 +43,18 @@ void REditZyq::SetCursor(Rint64 pos, int charIndex, int rowEnd, int area, int sc
     ClearCursorCache();
     if (fCursorPos == oldPos && fCursorSubPos == oldChar && fCursorArea == oldArea && fCursorLine == oldLine &&
         fCursorSubLine == oldSubLine) {
-        if (scrollMode != 0 && scrollMode != 5)
+        if (scrollMode != kScrollNone && scrollMode != kScrollNoneQuiet)
             ScrollToCursor(scrollMode);
         return;
     }
-    if (scrollMode == 5) {
+    if (scrollMode == kScrollNoneQuiet) {
         InvalidateLine(oldLine, oldSubLine, lineMargin);
         InvalidateLine(fCursorLine, fCursorSubLine, lineMargin);
         ShowCursor();
         emit OnLineChanged(oldLine, oldSubLine, fCursorLine, fCursorSubLine);
         return;
     }
-    if (scrollMode != 0)
+    if (scrollMode != kScrollNone)
         ScrollToCursor(scrollMode);
     InvalidateLine(oldLine, oldSubLine, lineMargin);
     InvalidateLine(fCursorLine, fCursorSubLine, lineMargin);
@@ -213,7 +214,7 @@ void REditZyq::AdjustSelection(Rint64 oldPos, Rint64 newPos, bool extend, int mo
 
 void REditZyq::UpdateSelection(int type, Rint64 pos, Rint64 count)
 {
-    if (type == 2) {
+    if (type == RFileViewBase::kEditInsert) {
         if (fSelStart > pos)
             fSelStart += count;
         else if (pos <= fSelStart + fSelSize)
@@ -223,7 +224,7 @@ void REditZyq::UpdateSelection(int type, Rint64 pos, Rint64 count)
             UpdateCursorAttributes(1);
         }
         UpdateIncrementalSearchPos();
-    } else if (type == 1) {
+    } else if (type == RFileViewBase::kEditDelete) {
         const Rint64 end = pos + count;
         const Rint64 selEnd = fSelStart + fSelSize;
         if (fSelStart < pos) {

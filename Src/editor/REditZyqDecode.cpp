@@ -62,8 +62,8 @@ int REditZyq::ExtractByte(QChar* out, RLineState* state, const unsigned char* by
 {
     QString decoded;
     if (fCharSet)
-        decoded = fCharSet->ToUnicode(fEndian, reinterpret_cast<const char*>(bytes), fBytesPerChar,
-                                      &state->converterState);
+        decoded =
+            fCharSet->ToUnicode(fEndian, reinterpret_cast<const char*>(bytes), fBytesPerChar, &state->converterState);
     else
         decoded = QString(QChar(char16_t(bytes[0])));
     if (decoded.isEmpty())

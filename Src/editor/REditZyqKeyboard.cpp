@@ -278,14 +278,14 @@ bool REditZyq::HexKeyTarget(KeyMove move, int extend, KeyTarget& t)
             return false;
         t.pos = pos + bpl;
         t.charIndex = extend ? 0 : sub;
-        t.scrollMode = 3;
+        t.scrollMode = kScrollMinimalAtOnce;
         return true;
     case KeyMove::PreviousLine:
         if (pos < bpl)
             return false;
         t.pos = pos - bpl;
         t.charIndex = extend ? 0 : sub;
-        t.scrollMode = 3;
+        t.scrollMode = kScrollMinimalAtOnce;
         return true;
     case KeyMove::PreviousPage:
     case KeyMove::NextPage: {

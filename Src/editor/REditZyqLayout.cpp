@@ -44,8 +44,8 @@ void REditZyq::ResizeColumns()
     ResizeAddressColumn();
 
     fLeftAreaWidth = ResizeArea(0.0, fCharsPerByteLeft, fXLeft.get());
-    const int end = ResizeArea(fLeftAreaWidth + fSeparatorWidth + 2 * fSeparatorSpacing, fCharsPerByteRight,
-                               fXRight.get());
+    const int end =
+        ResizeArea(fLeftAreaWidth + fSeparatorWidth + 2 * fSeparatorSpacing, fCharsPerByteRight, fXRight.get());
     if (end != fContentWidth) {
         fContentWidth = end;
         ResizeControl();
@@ -470,8 +470,8 @@ int REditZyq::AddressToString(long long line, long long pos, char* text)
     // The hex part of the sector and short types: padded, with colons, "0x" in front for that format only.
     auto hexPart = [&](long long value) {
         const bool prefix = fTypeSpecifiers && fHexDisplayFormat == 1;
-        const int digits = FormatHexDigits(value, fCurHexDigits, fColonInAddress != 0, text + (prefix ? 2 : 0),
-                                           kAddressTextSize - 2);
+        const int digits =
+            FormatHexDigits(value, fCurHexDigits, fColonInAddress != 0, text + (prefix ? 2 : 0), kAddressTextSize - 2);
         if (prefix)
             std::memcpy(text, "0x", 2);
         return digits;
@@ -484,8 +484,7 @@ int REditZyq::AddressToString(long long line, long long pos, char* text)
         std::snprintf(text, kAddressTextSize, "%*lld%c", fMinHexDigits, pos, trailing);
         return 0;
     case 3:
-        std::snprintf(text, kAddressTextSize, "%*llo%s%c", fMinHexDigits, pos, fTypeSpecifiers ? "o" : "",
-                      trailing);
+        std::snprintf(text, kAddressTextSize, "%*llo%s%c", fMinHexDigits, pos, fTypeSpecifiers ? "o" : "", trailing);
         return 0;
     case 5:
     case 6: {

@@ -69,10 +69,10 @@ void REditZyq::mousePressEvent(QMouseEvent* event)
             }
         } else if (PointToPos(p.x(), p.y(), pos, charIndex, area, &rowEnd)) {
             const Ruint64 now = ClickTime();
-            const bool repeated = fLastClickTime >= 0 &&
-                                  now - Ruint64(fLastClickTime) <
-                                      Ruint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) &&
-                                  std::abs(p.x() - fLastMouse.x()) <= 4 && std::abs(p.y() - fLastMouse.y()) <= 4;
+            const bool repeated =
+                fLastClickTime >= 0 &&
+                now - Ruint64(fLastClickTime) < Ruint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) &&
+                std::abs(p.x() - fLastMouse.x()) <= 4 && std::abs(p.y() - fLastMouse.y()) <= 4;
             fAnchorPos = pos;
             fAnchorChar = charIndex;
             if (!repeated) {
@@ -142,9 +142,8 @@ void REditZyq::MouseDragTo(const QPoint& point)
         Rint64 target = pos;
         // Outside the data area the drag timer scrolls at its own pace; the cursor following the pointer there
         // would run the view away on every synthetic move.
-        const bool outside = point.x() < fAddressWidth || point.x() > width() || point.y() < 0 ||
-                             point.y() > height();
-        int scrollMode = outside ? 0 : 1;
+        const bool outside = point.x() < fAddressWidth || point.x() > width() || point.y() < 0 || point.y() > height();
+        int scrollMode = outside ? kScrollNone : kScrollMinimal;
         if (fLineSelect) {
             SelectByLines(fAnchorLine, PosToLine(pos), &target);
         } else if (fTextMode && fWordSelect) {
@@ -175,7 +174,7 @@ void REditZyq::MouseDragTo(const QPoint& point)
             }
             // Dragging onto a row's last byte puts the cursor at the next row's start: that must not scroll.
             if (fBytesPerLine > 0 && target % fBytesPerLine == 0)
-                scrollMode = 0;
+                scrollMode = kScrollNone;
         }
         SetCursor(target, 0, 0, area, scrollMode, 1);
         return;

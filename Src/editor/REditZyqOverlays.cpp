@@ -1,4 +1,5 @@
 #include "REditZyq.h"
+#include "RFileViewBase.h"
 #include "RHighlight.h"
 #include "RHighlightWorker.h"
 #include "RList.h"
@@ -61,19 +62,19 @@ void REditZyq::UpdateRanges(int type, Rint64 start, Rint64 size)
 {
     {
         RRangeList::Locker lock(fAutoHighlightRanges);
-        if (type == 1 && !fAutoHighlightRanges.IsEmpty())
+        if (type == RFileViewBase::kEditDelete && !fAutoHighlightRanges.IsEmpty())
             fAutoHighlightRanges.DeleteBytes(start, size);
-        else if (type == 2 && !fAutoHighlightRanges.IsEmpty())
+        else if (type == RFileViewBase::kEditInsert && !fAutoHighlightRanges.IsEmpty())
             fAutoHighlightRanges.InsertBytes(start, size);
     }
-    if (type != 3) {
+    if (type != RFileViewBase::kEditChange) {
         QMutexLocker lock(&fRegExLock);
         for (const auto& highlighter : fRegExHighlighters) {
             if (!highlighter->fRanges)
                 continue;
-            if (type == 1)
+            if (type == RFileViewBase::kEditDelete)
                 highlighter->fRanges->DeleteBytes(start, size);
-            else if (type == 2)
+            else if (type == RFileViewBase::kEditInsert)
                 highlighter->fRanges->InsertBytes(start, size);
         }
     }

@@ -125,8 +125,8 @@ void REditZyq::SetShowWhitespaceCharacters(const int* symbols)
         ResizeAddressColumn();
 }
 
-void REditZyq::DrawWhitespace(QPainter* painter, QRectF& rect, double x, double baseline, double width,
-                              int rightLimit, RColor background, int tab, int linefeedKind)
+void REditZyq::DrawWhitespace(QPainter* painter, QRectF& rect, double x, double baseline, double width, int rightLimit,
+                              RColor background, int tab, int linefeedKind)
 {
     if (fShowWhitespaceBackColor >= 0 && background < 0) {
         rect.setLeft(x);

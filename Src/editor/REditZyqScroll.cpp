@@ -259,8 +259,8 @@ void REditZyq::ScrollToCursor(int flags)
         return;
     CheckCursorRange();
     const int mode = flags & ~0x100;
-    const bool centre = mode == 2 || mode == 4;
-    const bool now = mode == 3 || mode == 4;
+    const bool centre = mode == kScrollCentred || mode == kScrollCentredAtOnce;
+    const bool now = mode == kScrollMinimalAtOnce || mode == kScrollCentredAtOnce;
 
     Rint64 targetLine = 0;
     int targetSub = 0;

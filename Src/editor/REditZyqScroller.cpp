@@ -1,7 +1,7 @@
 // The middle-button scroller and the auto-scroll of a selection drag.
 
-#include "REditZyq.h"
 #include "RColor.h"
+#include "REditZyq.h"
 #include "RUtilDraw.h"
 
 #include <QMouseEvent>
@@ -48,7 +48,8 @@ void REditZyq::DrawScroller(QPainter* painter)
     painter->drawRect(QRect(QPoint(x - 1, y - 1), QPoint(x + 1, y + 1)));
     painter->setRenderHint(QPainter::Antialiasing, false);
 
-    const QColor active = fScrollerColors[2] == RColor(-1) ? arrow : R_MakeQColor(R_MapPaletteColor(fScrollerColors[2]));
+    const QColor active =
+        fScrollerColors[2] == RColor(-1) ? arrow : R_MakeQColor(R_MapPaletteColor(fScrollerColors[2]));
     struct Arrow
     {
         int bit;

@@ -8,7 +8,7 @@
 int REditZyq::GetCursorAreaType() const
 {
     if (fTextMode)
-        return 1;
+        return kAreaChar;
     return fCursorArea == 0 ? fTypeLeft : fTypeRight;
 }
 
@@ -16,7 +16,7 @@ bool REditZyq::ProcessEdit(QChar& c, int key, int& count)
 {
     const int type = GetCursorAreaType();
     QChar sent = c;
-    if (type != 1) {
+    if (type != kAreaChar) {
         // The key code decides, so a and A are the same digit.
         int value;
         if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -27,13 +27,13 @@ bool REditZyq::ProcessEdit(QChar& c, int key, int& count)
             return c.isNull();
         int limit;
         switch (type) {
-        case 0:
+        case kAreaHex:
             limit = 15;
             break;
-        case 2:
+        case kAreaOctal:
             limit = fCursorSubPos == 0 ? 3 : 7;
             break;
-        case 3:
+        case kAreaBinary:
             limit = 1;
             break;
         default:
@@ -56,10 +56,10 @@ int REditZyq::ChangeByte(QChar value, int digit, int type, unsigned char old, un
     const int v = value.unicode();
     int result = old;
     switch (type) {
-    case 0:
+    case kAreaHex:
         result = digit == 0 ? (v << 4) | (old & 0x0F) : (old & 0xF0) | (v & 0x0F);
         break;
-    case 2:
+    case kAreaOctal:
         if (digit == 0)
             result = (v << 6) | (old & 0x3F);
         else if (digit == 1)
@@ -67,12 +67,12 @@ int REditZyq::ChangeByte(QChar value, int digit, int type, unsigned char old, un
         else
             result = (old & 0xF8) | (v & 7);
         break;
-    case 3: {
+    case kAreaBinary: {
         const int bit = 1 << (7 - digit);
         result = v ? (old | bit) : (old & ~bit);
         break;
     }
-    case 4:
+    case kAreaDecimal:
         if (digit == 0) {
             result = v * 100 + old % 100;
             if (result > 255)

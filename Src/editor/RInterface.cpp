@@ -1,16 +1,14 @@
 #include "RInterface.h"
 
-#include "RSettings.h"
 #include "RRecordFields.h"
+#include "RSettings.h"
 #include "RSettingsStream.h"
 #include "RStreamBytes.h"
 #include "RWindowPlacement.h"
 
 #include <algorithm>
 
-RInterface::RInterface() : fFont(gSettings->GetBaseHexFont(0))
-{
-}
+RInterface::RInterface() : fFont(gSettings->GetBaseHexFont(0)) {}
 
 RInterface* RInterface::Copy() const
 {

@@ -156,7 +156,6 @@ void RMiniMap::SetColorize(int value)
     SetAndRefresh(fColorize, value);
 }
 
-
 void RMiniMap::SetCustomStartColor(int color)
 {
     if (color == fStartColor)
@@ -373,8 +372,8 @@ void RMiniMap::UpdateScroll()
         const int h = int(f * double(rowsM - rowsE));
         Rint64 line = 0;
         int subline = 0;
-        const int s = CalculateLineOffset(int(rowsM) - h - 1, editor->GetTopLine(), editor->GetTopSubLine(), line,
-                                          subline);
+        const int s =
+            CalculateLineOffset(int(rowsM) - h - 1, editor->GetTopLine(), editor->GetTopSubLine(), line, subline);
         const int t = CalculateLineOffset(-(h + s), editor->GetTopLine(), editor->GetTopSubLine(), line, subline);
         const int top = h + s + t;
         SetHandle(top, top + int(rowsE));
@@ -709,8 +708,8 @@ void RMiniMap::DrawHexMiniMap(QPainter* painter, int first, int end, const QRect
         if (count > 0) {
             editor->GetHexDataWithColors(pos, count, fRowBytes.data(), fRowFore.data(), fRowBack.data(), 0);
             for (int k = 0; k < count; ++k)
-                line[k] = ToRgb(ComputeBytePixel(fRowBytes[size_t(k)], pos + k, fRowFore[size_t(k)],
-                                                 fRowBack[size_t(k)]));
+                line[k] =
+                    ToRgb(ComputeBytePixel(fRowBytes[size_t(k)], pos + k, fRowFore[size_t(k)], fRowBack[size_t(k)]));
         }
         std::fill(line + count, line + fImage->width(), backgroundPixel);
         fRowFlags[i] = 0;
@@ -767,9 +766,9 @@ void RMiniMap::DrawTextMiniMap(QPainter* painter, int first, int end, const QRec
                 FillRowBackground(i);
             } else {
                 editor->DrawCell(&linePainter, l, s, QRect(QPoint(0, 0), QPoint(w - 1, editorRow - 1)), 0.0, 0);
-                const QImage scaled = line.scaled(imageWidth, fImageRowsPerRow, Qt::IgnoreAspectRatio,
-                                                  Qt::SmoothTransformation)
-                                          .convertToFormat(QImage::Format_RGB32);
+                const QImage scaled =
+                    line.scaled(imageWidth, fImageRowsPerRow, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_RGB32);
                 for (int y = 0; y < fImageRowsPerRow; ++y) {
                     const int target = i * fImageRowsPerRow + y;
                     if (target >= fImage->height())
@@ -864,8 +863,7 @@ Rint64 RMiniMap::GetDragSpan() const
         Rint64 line = 0, target = 0;
         int subline = 0, targetSub = 0;
         editor->GetLastLine(line, subline);
-        const_cast<RMiniMap*>(this)->CalculateLineOffset(-int(editor->GetNumRows()), line, subline, target,
-                                                         targetSub);
+        const_cast<RMiniMap*>(this)->CalculateLineOffset(-int(editor->GetNumRows()), line, subline, target, targetSub);
         return std::max<Rint64>(0, index->GetSubLineAddress(target, targetSub));
     }
     return fScrollBar->GetMaximum() + 1 - fScrollBar->GetPageStep();
@@ -915,8 +913,8 @@ void RMiniMap::mouseMoveEvent(QMouseEvent* event)
     Rint64 total = fTextMode ? fScrollBar->GetMaximum() : (fEditor->GetDataSize() + m - 1) / m;
     total = std::min(total, fNumRows);
     const Rint64 range = (total - fHandleRows) * fRowHeight;
-    const Rint64 pos = std::max<Rint64>(0, std::min<Rint64>(Rint64(y - fPressY) + Rint64(fPressHandleTop) * fRowHeight,
-                                                            range));
+    const Rint64 pos =
+        std::max<Rint64>(0, std::min<Rint64>(Rint64(y - fPressY) + Rint64(fPressHandleTop) * fRowHeight, range));
     const double fraction = range > 0 ? double(pos) / double(range) : 0.0;
     fScrollBar->ChangeValue(Rint64(fraction * double(GetDragSpan())));
 }

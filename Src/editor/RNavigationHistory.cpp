@@ -203,20 +203,33 @@ QString RNavigationHistory::ToString(const RNavigationHistoryEntry* entry, bool 
 QString RNavigationHistory::ReasonToString(int reason)
 {
     switch (reason) {
-    case 1: return QStringLiteral("Find");
-    case 2: return QStringLiteral("Replace");
-    case 3: return QStringLiteral("Mouse");
-    case 4: return QStringLiteral("PageUp");
-    case 5: return QStringLiteral("PageDown");
-    case 6: return QStringLiteral("Home");
-    case 7: return QStringLiteral("End");
-    case 8: return QStringLiteral("Bookmark");
-    case 9: return QStringLiteral("Goto");
+    case 1:
+        return QStringLiteral("Find");
+    case 2:
+        return QStringLiteral("Replace");
+    case 3:
+        return QStringLiteral("Mouse");
+    case 4:
+        return QStringLiteral("PageUp");
+    case 5:
+        return QStringLiteral("PageDown");
+    case 6:
+        return QStringLiteral("Home");
+    case 7:
+        return QStringLiteral("End");
+    case 8:
+        return QStringLiteral("Bookmark");
+    case 9:
+        return QStringLiteral("Goto");
     case 10:
-    case 11: return QStringLiteral("Template");
-    case 12: return QStringLiteral("Brace");
-    case 13: return QStringLiteral("Definition");
-    default: return {};
+    case 11:
+        return QStringLiteral("Template");
+    case 12:
+        return QStringLiteral("Brace");
+    case 13:
+        return QStringLiteral("Definition");
+    default:
+        return {};
     }
 }
 

@@ -3,35 +3,44 @@
 #include "RTypes.h"
 
 #include <QObject>
-#include <functional>
-#include <memory>
 
-class RCharSet;
 class RFile;
 class RFindRanges;
 
-// The string search: records each run of accepted characters in a byte range as a hit. The find subsystem makes
-// the real search through the factory. It runs on the calling thread and reports progress by its signal.
+// Finds the readable strings of a byte range: runs of at least a minimum number of accepted characters, read in
+// the document's character set ("ASCII" strings, record 0) and as UTF-16 at both byte alignments ("Unicode"
+// strings, the record after it). Each run becomes a value-encoded hit of the results list.
+//
+// Runs on the calling thread (the main thread for the Find Strings command) with a cancellable progress; the file
+// is streamed in chunks, so any size scans in constant memory apart from the hits.
 class RFindStrings : public QObject
 {
     Q_OBJECT
 
 public:
-    ~RFindStrings() override = default;
+    // The string types of the type argument.
+    enum : int
+    {
+        kTypeAscii = 0,
+        kTypeUnicode = 1,
+        kTypeBoth = 2
+    };
+    static constexpr int kChunkSize = 65535;
+    // Panels rebuild on a progress signal at most this often, and on the first hit of each record.
+    static constexpr Ruint64 kSignalIntervalMs = 3000;
 
-    // Searches [start, start + size) of file for runs of at least minLength characters of type whose entries in
-    // table (TFormFindStrings::kTableSize of them) are nonzero; with requireNull a run must end in a null
-    // character. The number of hits, or a negative code (-90 when cancelled).
-    virtual Rint64 FindStrings(RFile* file, Rint64 start, Rint64 size, int type, RFindRanges* results,
-                               const unsigned char* table, int minLength, int requireNull, int endian,
-                               RCharSet* charSet) = 0;
-
-    using Factory = std::function<std::unique_ptr<RFindStrings>()>;
-    static void SetFactory(Factory factory);
-    // Null until the find subsystem registers.
-    static std::unique_ptr<RFindStrings> Create();
+    // Scans [start, start + size) of file. table holds 65,536 entries, nonzero for the accepted UTF-16 units;
+    // with requireNull only runs ended by a zero character count. 0 when done, -1 for a bad range (nothing
+    // changed), -90 when cancelled (the hits found so far stay; runs still open are dropped).
+    int FindStrings(RFile* file, Rint64 start, Rint64 size, int type, RFindRanges* ranges, const unsigned char* table,
+                    int minLength, int requireNull, int byteOrder, int charSetID);
+    // Adds one hit to its record and signals progress when due.
+    void UpdateFindRanges(RFindRanges* ranges, Rint64 start, Rint64 size, int unicode);
 
 signals:
-    // Progress: the results so far and the position reached within the range.
-    void FindStringsUpdated(RFindRanges* results, Rint64 position, Rint64 size);
+    // The results so far, and the hit just added.
+    void FindStringsUpdated(RFindRanges* ranges, Rint64 start, Rint64 size);
+
+private:
+    Ruint64 fLastUpdate = 0;
 };

@@ -83,6 +83,9 @@ public:
     // At termination: stops listening (the socket file goes) and releases the lock, so that a restart waiting
     // with "-wait" takes over at once.
     void Deinitialize();
+    // Takes the lock and listens again after Deinitialize, when nobody else took over meanwhile; nothing while
+    // it listens.
+    void Reinitialize();
     // Another process holds the lock.
     bool AlreadyRunning() const { return fHoldsLock == 0; }
     // One message to the process that holds the lock; true when it answered "ack". False at once in the holder.

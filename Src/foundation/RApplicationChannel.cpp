@@ -167,6 +167,14 @@ void RApplication::Deinitialize()
     DeinitializeMutex();
 }
 
+void RApplication::Reinitialize()
+{
+    if (IsListening())
+        return;
+    InitializeMutex();
+    StartServer();
+}
+
 bool RApplication::IsListening() const
 {
     return fServer && fServer->isListening();
@@ -174,7 +182,10 @@ bool RApplication::IsListening() const
 
 void RApplication::StartServer()
 {
-    fServer = new RChannelListener(this);
+    if (!fServer) {
+        fServer = new RChannelListener(this);
+        connect(fServer, &RChannelListener::newConnection, this, &RApplication::ReceiveUnixAppMessage);
+    }
     if (fServerName.isEmpty() || !fHoldsLock)
         return;
     if (!fServer->listen(fServerName) && fServer->addressInUse()) {
@@ -182,7 +193,6 @@ void RApplication::StartServer()
         ::unlink(QFile::encodeName(fServerName).constData());
         fServer->listen(fServerName);
     }
-    connect(fServer, &RChannelListener::newConnection, this, &RApplication::ReceiveUnixAppMessage);
 }
 
 bool RApplication::SendAppMessage(const QString& text)

@@ -8,10 +8,7 @@ namespace {
 // Swatch height c, the step d between the two, and the margin m that centres the pair vertically.
 struct SwatchMetrics
 {
-    explicit SwatchMetrics(int height)
-        : c(int(height / 2.5)), d(int(c / 1.5)), m((height + d - 2 * c) / 2)
-    {
-    }
+    explicit SwatchMetrics(int height) : c(int(height / 2.5)), d(int(c / 1.5)), m((height + d - 2 * c) / 2) {}
     int c, d, m;
 };
 

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-
 #include <condition_variable>
 #include <deque>
 #include <mutex>

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -27,8 +26,7 @@ class RMainThreadCall : public QObject
 public:
     // Runs task() on the main thread and returns once it has returned. With a context, the task is skipped when
     // the context is destroyed before the main thread reaches it. Returns whether the task ran.
-    template <class Task>
-    static bool Run(QObject* context, Task&& task)
+    template <class Task> static bool Run(QObject* context, Task&& task)
     {
         using Plain = std::remove_reference_t<Task>;
         Entry entry;

@@ -86,7 +86,6 @@ void* RRangeList::CopyData(const RRangeRecord& record, int fromKind) const
     return nullptr;
 }
 
-
 RRangeList::Place RRangeList::Locate(int index) const
 {
     const int chunk = fCounts.CountAtMost(index);
@@ -558,7 +557,6 @@ int RRangeList::ApplyMask(Rint64 start, Rint64 count, int* flags, int insideBits
     return 0;
 }
 
-
 int RRangeList::InsertBytes(Rint64 position, Rint64 size, int)
 {
     if (size <= 0)
@@ -568,9 +566,10 @@ int RRangeList::InsertBytes(Rint64 position, Rint64 size, int)
     if (fTotal == 0)
         return 0;
     const Place place = LowerPlace(position);
-    const Place before = place.local > 0   ? Place{place.chunk, place.local - 1}
-                         : place.chunk > 0 ? Place{place.chunk - 1, int(fChunks[size_t(place.chunk - 1)].records.size()) - 1}
-                                           : Place{-1, 0};
+    const Place before = place.local > 0 ? Place{place.chunk, place.local - 1}
+                         : place.chunk > 0
+                             ? Place{place.chunk - 1, int(fChunks[size_t(place.chunk - 1)].records.size()) - 1}
+                             : Place{-1, 0};
     if (before.chunk >= 0) {
         RRangeRecord& r = Stored(before);
         if (StartAt(before) + r.size > position)

@@ -206,7 +206,7 @@ private:
         Rint64 high = 0;
     };
     mutable Hint fHint;
-    ROffsetIndex fCounts;       // value k: the records in chunk k
+    ROffsetIndex fCounts; // value k: the records in chunk k
     int fTotal = 0;
     std::vector<Rint64> fOffsets; // scratch of the index rebuilds, kept to spare allocations
     std::vector<Rint64> fScratch;

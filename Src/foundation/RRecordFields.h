@@ -6,7 +6,6 @@
 
 #include <QFont>
 #include <QString>
-
 #include <cstdio>
 
 // Reads or writes the fields of a stored record in their order, so one function serves both directions; the first

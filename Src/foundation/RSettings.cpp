@@ -193,7 +193,7 @@ QString RSettings::GetTempFile(Rint64 size) const
 QString RSettings::GetLastDir(int, const QString& currentDir) const
 {
     QString dir = !currentDir.isEmpty() && R_DirectoryExists(currentDir) ? currentDir
-                                                                          : RStandardPaths::GetDocumentsDir(true, false);
+                                                                         : RStandardPaths::GetDocumentsDir(true, false);
     R_EnsureSlash(dir, true);
     return dir;
 }

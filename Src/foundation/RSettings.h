@@ -65,6 +65,10 @@ public:
     int memMegabytes = 0;
     int memPercent = 25;
 
+    // Template and script runs: the memory one run may hold in values and variables, in MiB; 0 or less takes a
+    // quarter of physical memory, as the block cache's default. A run reads it when it starts.
+    int runMemoryMegabytes = 0;
+
     // Undo history of the file engine: records kept on a file's undo list before the oldest are trimmed.
     int undoRecordLimit = 50000;
 

@@ -24,13 +24,13 @@ public:
     QString GetFullFilename() const;
 
     QString fName;
-    QString fFileMask;      // masks of the files the template applies to; empty matches nothing
+    QString fFileMask; // masks of the files the template applies to; empty matches nothing
     int fShowInMenu = 1;
-    QString fFilename;      // may begin with a path variable
+    QString fFilename; // may begin with a path variable
     int fRunOnLoad = 1;
     int fShowEditorOnLoad = 0;
-    int fRepositoryID = 0;  // 0 when not installed from the online repository
-    QString fCategory;      // the Templates menu group
-    QString fIDBytes;       // identifying bytes a matching file begins with
-    int fCheckIDBytes = 1;  // 0: the mask alone decides
+    int fRepositoryID = 0; // 0 when not installed from the online repository
+    QString fCategory;     // the Templates menu group
+    QString fIDBytes;      // identifying bytes a matching file begins with
+    int fCheckIDBytes = 1; // 0: the mask alone decides
 };

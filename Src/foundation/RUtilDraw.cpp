@@ -69,8 +69,8 @@ void R_DrawBar(QPainter* painter, int left, int top, int right, int bottom, RCol
     painter->drawLine(left + 2, bottom + 1, right + 1, bottom + 1);
 }
 
-int R_DrawArrow(QPainter* painter, QStyle::PrimitiveElement direction, const QRect& rect, const QColor& color,
-                int bar, int offset, int length, int solid)
+int R_DrawArrow(QPainter* painter, QStyle::PrimitiveElement direction, const QRect& rect, const QColor& color, int bar,
+                int offset, int length, int solid)
 {
     painter->save();
     const int x = (rect.left() + rect.right()) / 2 + (bar ? 0 : 1);
@@ -125,8 +125,8 @@ int R_DrawArrow(QPainter* painter, QStyle::PrimitiveElement direction, const QRe
     return 0;
 }
 
-void R_DrawScrollBarArrow(QPainter* painter, QStyle::PrimitiveElement direction, const QRect& rect,
-                          const QColor& color, int solid, int second)
+void R_DrawScrollBarArrow(QPainter* painter, QStyle::PrimitiveElement direction, const QRect& rect, const QColor& color,
+                          int solid, int second)
 {
     R_DrawArrow(painter, direction, rect, color, 0, solid && second ? 0 : -1, 1, solid);
 }

@@ -33,11 +33,11 @@ void R_DrawBar(QPainter* painter, int left, int top, int right, int bottom, RCol
 // An arrow glyph centred in the rectangle, pointing as the style's PE_IndicatorArrowLeft, Right and Up say (any
 // other element points down): a chevron of the given offset and length, or a solid triangle; with the bar flag a
 // 1-pixel bar lies across the side opposite the tip. The painter's state is restored afterwards. Returns 0.
-int R_DrawArrow(QPainter* painter, QStyle::PrimitiveElement direction, const QRect& rect, const QColor& color,
-                int bar, int offset, int length, int solid);
+int R_DrawArrow(QPainter* painter, QStyle::PrimitiveElement direction, const QRect& rect, const QColor& color, int bar,
+                int offset, int length, int solid);
 // The scroll bars' arrow: no bar, length 1, offset 0 when both flags are set and -1 otherwise.
-void R_DrawScrollBarArrow(QPainter* painter, QStyle::PrimitiveElement direction, const QRect& rect,
-                          const QColor& color, int solid, int second);
+void R_DrawScrollBarArrow(QPainter* painter, QStyle::PrimitiveElement direction, const QRect& rect, const QColor& color,
+                          int solid, int second);
 
 // A close cross of two diagonal strokes reaching halfSize from the centre of the rectangle.
 void R_DrawX(QPainter* painter, const QRect& rect, const QColor& color, int halfSize);

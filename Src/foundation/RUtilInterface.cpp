@@ -165,7 +165,9 @@ QString R_ExtractCSVString(const char* line, int* position)
 
 Rint64 R_ExtractCSVNumber(const QString& cell, int* status, Rint64* line)
 {
-    auto parse = [](const QString& text, int* outStatus) { return R_StringToInt(text.toUtf8().constData(), 1, outStatus); };
+    auto parse = [](const QString& text, int* outStatus) {
+        return R_StringToInt(text.toUtf8().constData(), 1, outStatus);
+    };
     if (line && cell.startsWith(QLatin1String("Line"))) {
         const QString rest = cell.mid(4).trimmed();
         const int open = int(rest.indexOf(QLatin1Char('(')));

@@ -10,13 +10,13 @@
 #include "RProgress.h"
 #include "RQuickList.h"
 #include "RRangeList.h"
+#include "RSavedOpenNode.h"
 #include "RStackDepth.h"
 #include "RTypedef.h"
 #include "RUserFunction.h"
-#include "RVariant.h"
-#include "RSavedOpenNode.h"
 #include "RVariableView.h"
 #include "RVariableViewList.h"
+#include "RVariant.h"
 
 #include <QObject>
 #include <QString>
@@ -185,8 +185,8 @@ public:
     RUserFunction* customFunction = nullptr; // borrowed
     // The role customFunction runs in for a variable: 0 read, 1 write, 2 name, 3 comment; -1 not known.
     int customFunctionKind = -1;
-    RVariableView* functionRow = nullptr;      // borrowed
-    RVariable* loadTarget = nullptr;         // borrowed
+    RVariableView* functionRow = nullptr; // borrowed
+    RVariable* loadTarget = nullptr;      // borrowed
     int inspectorRun = 0;
     int bookmarkRun = 0;
     int calculatorRun = 0;
@@ -1262,6 +1262,13 @@ public:
     // The refresh of a running template: builds both views with append on while the run stands still. 1 when
     // built, 0 when the run did not stand still within timeoutMs (the rows stay as they were).
     int RefreshRunningVariableViews(int showLocals0, int showLocals1, int timeoutMs = kStandStillWaitMs);
+    // A search in the rows runs on a worker thread over a private copy of a row list, opening rows of its copy
+    // through this run: it holds viewSearchLock for its whole length and stops once viewSearchCancel is set.
+    // Main-thread readers of the rows take the lock with a try and skip what they cannot read meanwhile.
+    // StopViewSearch (main thread) cancels a running search and waits for it; a rebuild or a free calls it first.
+    std::recursive_mutex viewSearchLock;
+    std::atomic<int> viewSearchCancel{0};
+    void StopViewSearch();
     // ---- end of the variable views block ----
 
 private:

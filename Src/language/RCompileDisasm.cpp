@@ -39,8 +39,7 @@ int RCompile::DisasmModeOf(const RVariable* variable) const
     return variable && DisasmModeIsValid(variable->disasmMode) ? variable->disasmMode : disasmMode;
 }
 
-int RCompile::DisasmInstructionLength(Rint64 position, const RVariable* variable, int mode, int allowZero,
-                                      RFile* file)
+int RCompile::DisasmInstructionLength(Rint64 position, const RVariable* variable, int mode, int allowZero, RFile* file)
 {
     RDisasmProvider* provider = DisassemblerOf(this, variable);
     const int none = allowZero ? 0 : 1;
@@ -60,8 +59,7 @@ int RCompile::DisasmInstructionLength(Rint64 position, const RVariable* variable
     return length > 0 ? length : none;
 }
 
-int RCompile::DisasmCalculateOpcodeArray(RVariable* variable, Rint64 start, Rint64 size, int showProgress,
-                                         RFile* file)
+int RCompile::DisasmCalculateOpcodeArray(RVariable* variable, Rint64 start, Rint64 size, int showProgress, RFile* file)
 {
     if (variable->value && variable->value->type == RVariant::kOpcodeArray && variable->value->length > 0)
         return variable->value->length;

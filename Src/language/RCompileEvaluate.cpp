@@ -524,7 +524,11 @@ RVariant RCompile::DoAssignOp(_node* node, bool keepResult)
     RVariable* target = guard.Get();
 
     const bool structCopy = node->op == '=' && (target->flags & FLAG_STRUCT) && target->IsLocal();
-    RVariant value = DoExpression(node->right, structCopy ? 1 : 0);
+    // A local string on the right is read where it is: s += s would otherwise copy the whole text first.
+    RVariable* rightLocal = structCopy ? nullptr : CachedLocal(node->right);
+    const RVariant* borrowed =
+        rightLocal && rightLocal->value && rightLocal->value->IsArray() ? rightLocal->value : nullptr;
+    RVariant value = borrowed ? RVariant() : DoExpression(node->right, structCopy ? 1 : 0);
     if (structCopy && value.IsReference()) {
         TemporaryGuard source(value.data.var);
         if (value.data.var)
@@ -535,40 +539,41 @@ RVariant RCompile::DoAssignOp(_node* node, bool keepResult)
         RuntimeError(node, "%s", "Invalid types for assignment.");
 
     RVariant* current = target->value;
+    const RVariant* right = borrowed ? borrowed : &value;
     int code = 0;
     switch (node->op) {
     case '=':
-        code = current->Assign(&value);
+        code = current->Assign(right);
         break;
     case '+':
-        code = current->Add(&value);
+        code = current->Add(right);
         break;
     case '-':
-        code = current->Subtract(&value);
+        code = current->Subtract(right);
         break;
     case '*':
-        code = current->Multiply(&value);
+        code = current->Multiply(right);
         break;
     case '/':
-        code = current->Divide(&value);
+        code = current->Divide(right);
         break;
     case '%':
-        code = current->Modulus(&value);
+        code = current->Modulus(right);
         break;
     case '&':
-        code = current->And(&value);
+        code = current->And(right);
         break;
     case '|':
-        code = current->Or(&value);
+        code = current->Or(right);
         break;
     case '^':
-        code = current->Xor(&value);
+        code = current->Xor(right);
         break;
     case '<':
-        code = current->ShiftLeft(&value);
+        code = current->ShiftLeft(right);
         break;
     case '>':
-        code = current->ShiftRight(&value);
+        code = current->ShiftRight(right);
         break;
     default:
         code = -1;

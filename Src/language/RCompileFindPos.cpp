@@ -239,8 +239,7 @@ void RCompile::FindVariableAtPos(Rint64 position, RVariableViewList* path)
     }
 }
 
-void RCompile::FindVariableInList(Rint64 position, RVariableViewList* path, RQuickList* list, Rint64 offset,
-                                  int depth)
+void RCompile::FindVariableInList(Rint64 position, RVariableViewList* path, RQuickList* list, Rint64 offset, int depth)
 {
     RFindIndex* index = running.load() ? nullptr : findIndex.get();
     // Step 6 for a top-level variable found through the index: sorted starts end the search at the first later start.

@@ -187,6 +187,5 @@ RVariant RCompile::FindOpenFileW(_node* node, RList* args)
 {
     CheckArguments(node, args, nullptr, 1, RVariant::kWString | kArgUtf8, -1, -1, -1, -1, 0);
     const RVariant* name = Argument(args, 0);
-    return RVariant(kInt, DoFindFile(QString::fromUtf16(static_cast<const char16_t*>(name->data.p),
-                                                        name->WStrlen())));
+    return RVariant(kInt, DoFindFile(QString::fromUtf16(static_cast<const char16_t*>(name->data.p), name->WStrlen())));
 }

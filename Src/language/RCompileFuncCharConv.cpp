@@ -73,6 +73,7 @@ RVariant RCompile::ConvertASCIIToUNICODE(_node* node, RList* args)
         out[2 * i + (big ? 1 : 0)] = static_cast<unsigned char>(unit & 0xFF);
         out[2 * i + (big ? 0 : 1)] = static_cast<unsigned char>(unit >> 8);
     }
+    unicode->ForgetTextEnd();
     UpdateVariable(node, variable, 0);
     return RVariant(kInt, 0);
 }
@@ -90,6 +91,7 @@ RVariant RCompile::ConvertASCIIToUNICODEW(_node* node, RList* args)
     auto* out = static_cast<char16_t*>(unicode->data.p);
     for (int i = 0; i < len; ++i)
         out[i] = in[i];
+    unicode->ForgetTextEnd();
     UpdateVariable(node, variable, 0);
     return RVariant(kInt, 0);
 }
@@ -113,6 +115,7 @@ RVariant RCompile::ConvertUNICODEToASCII(_node* node, RList* args)
             big ? char16_t((in[2 * i] << 8) | in[2 * i + 1]) : char16_t(in[2 * i] | (in[2 * i + 1] << 8));
         out[i] = unit < 128 ? static_cast<unsigned char>(unit) : EncodeUnit(kCharSetAnsi, unit);
     }
+    ascii->ForgetTextEnd();
     UpdateVariable(node, variable, 0);
     return RVariant(kInt, 0);
 }
@@ -130,6 +133,7 @@ RVariant RCompile::ConvertUNICODEToASCIIW(_node* node, RList* args)
     auto* out = static_cast<unsigned char*>(ascii->data.p);
     for (int i = 0; i < len; ++i)
         out[i] = static_cast<unsigned char>(in[i] & 0xFF);
+    ascii->ForgetTextEnd();
     UpdateVariable(node, variable, 0);
     return RVariant(kInt, 0);
 }

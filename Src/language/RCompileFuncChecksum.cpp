@@ -143,6 +143,7 @@ int RCompile::DoChecksum(_node* node, int algorithm, RFile* file, Rint64 start, 
         static_cast<char*>(value->data.p)[length] = 0;
         answer = length + 1;
     }
+    value->ForgetTextEnd();
     StoreTextVariable(node, result, 0, 0);
     return answer;
 }

@@ -237,6 +237,7 @@ RVariant RCompile::StringToGUID(_node* node, RList* args)
         return RVariant(kInt, -1);
     auto* bytes = static_cast<unsigned char*>(guid->data.p);
     std::fill_n(bytes, 16, 0);
+    guid->ForgetTextEnd();
     const QByteArray text = TextBytes(*Arg(args, 0));
     auto hex = [](char c) {
         return c >= '0' && c <= '9'   ? c - '0'

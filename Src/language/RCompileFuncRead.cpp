@@ -276,6 +276,7 @@ RVariant RCompile::ReadBytes(_node* node, RList* args)
     if (count < 0 || array->length < count ||
         ReadTarget(at, count, static_cast<unsigned char*>(array->data.p)) != count)
         RuntimeError(node, "Error on read file.");
+    array->ForgetTextEnd();
     UpdateVariable(node, variable, 0);
     return RVariant(kInt, 0);
 }
@@ -322,6 +323,7 @@ RVariant RCompile::ConvertDataToBytes(_node* node, RList* args)
         RuntimeError(node, "Array not large enough to hold data.");
     if (size > 0)
         value->WriteToBytes(static_cast<unsigned char*>(array->data.p), bigEndian);
+    array->ForgetTextEnd();
     UpdateVariable(node, variable, 0);
     return RVariant(kInt, int(size));
 }

@@ -225,6 +225,7 @@ RVariant RCompile::SScanf(_node* node, RList* args)
             const size_t length = std::min(std::strlen(buffer.data()), room);
             std::memcpy(value->data.p, buffer.data(), length);
             static_cast<char*>(value->data.p)[length] = 0;
+            value->ForgetTextEnd();
         }
         at += consumed;
         ++assigned;

@@ -272,6 +272,7 @@ RVariant RCompile::CopyBlock(_node* node, RList* args, int wide)
     const int unit = wide ? 2 : 1;
     std::memmove(static_cast<unsigned char*>(target->data.p) + Rint64(destinationOffset) * unit,
                  static_cast<const unsigned char*>(source->data.p) + Rint64(sourceOffset) * unit, size_t(k * unit));
+    target->ForgetTextEnd();
     UpdateVariable(node, destination, 0);
     return RVariant(kInt, 0);
 }
@@ -289,6 +290,7 @@ RVariant RCompile::FillBlock(_node* node, RList* args, int wide)
         std::fill_n(static_cast<char16_t*>(target->data.p), n, char16_t(Arg(args, 1)->data.us));
     else
         std::memset(target->data.p, Arg(args, 1)->data.uc, size_t(n));
+    target->ForgetTextEnd();
     UpdateVariable(node, destination, 0);
     return RVariant(kInt, 0);
 }

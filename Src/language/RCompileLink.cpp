@@ -193,6 +193,7 @@ RVariant RCompile::ExecuteDllFunction(_node* node, RList* args, _node* declarati
     };
     std::vector<int> kinds;
     std::vector<Ruint64> words;
+    std::vector<RVariant*> writable;
     int position = 0;
     for (_node* item = parameters; item; item = item->right, ++position) {
         _node* parameter = item->left;
@@ -239,6 +240,8 @@ RVariant RCompile::ExecuteDllFunction(_node* node, RList* args, _node* declarati
                 incompatible();
             // The library writes into the variable's own value only when the codes agree.
             passed = variable->value->type == code ? variable->value : converted(variable->value, code);
+            if (passed == variable->value)
+                writable.push_back(passed);
         } else {
             // A constant's or expression's value, or a scalar variable's, as a copy of the parameter's code: the
             // library never writes into the parse tree.
@@ -273,6 +276,9 @@ RVariant RCompile::ExecuteDllFunction(_node* node, RList* args, _node* declarati
     double floating = 0;
     if (R_CallWin64DLLProc(entry, int(words.size()), kinds.data(), words.data(), resultKind, &integer, &floating) != 0)
         RuntimeError(node, "Unsupported return type for function '%s'", name);
+    // The library may have written anywhere in the values it was given.
+    for (RVariant* value : writable)
+        value->ForgetTextEnd();
 
     switch (resultKind) {
     case kDllVoid:

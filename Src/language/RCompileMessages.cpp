@@ -46,9 +46,8 @@ void RCompile::Output(int show, int flags, const QString& text)
             const QString function =
                 gCompileNameHooks.functionName ? gCompileNameHooks.functionName(customFunction) : QString();
             if (functionRow) {
-                const QString view =
-                    gCompileNameHooks.rowViewName ? gCompileNameHooks.rowViewName(functionRow)
-                                               : GetVariableViewName(functionRow, 0, nullptr, 0, 0);
+                const QString view = gCompileNameHooks.rowViewName ? gCompileNameHooks.rowViewName(functionRow)
+                                                                   : GetVariableViewName(functionRow, 0, nullptr, 0, 0);
                 if (flags & kOutputStatusEcho) {
                     if (!function.isEmpty())
                         R_ShowStatusWarning(QStringLiteral("Function '") + function + QStringLiteral("' for '") + view +

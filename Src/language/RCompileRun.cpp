@@ -144,8 +144,17 @@ void RCompile::CreateFileList(int resetPositions)
     }
 }
 
+void RCompile::StopViewSearch()
+{
+    viewSearchCancel.store(1);
+    viewSearchLock.lock();
+    viewSearchLock.unlock();
+    viewSearchCancel.store(0);
+}
+
 void RCompile::Clear(int clearVariables)
 {
+    StopViewSearch();
     fileName.clear();
     FreeNodes();
     FreeCallStack();

@@ -159,9 +159,9 @@ int RCompile::WriteTypes(FILE* f, int version) const
         return -1;
     for (const auto& type : types) {
         const bool ok = R_WriteString(QString::fromStdString(type->name), f) &&
-                        WriteFlagsAndId(f, version, type->flags, type->baseType) &&
-                        R_WriteInt(type->arrayLength, f) && R_WriteShort(type->readFunc, f) &&
-                        R_WriteShort(type->writeFunc, f) && R_WriteInt64(type->cachedSize, f);
+                        WriteFlagsAndId(f, version, type->flags, type->baseType) && R_WriteInt(type->arrayLength, f) &&
+                        R_WriteShort(type->readFunc, f) && R_WriteShort(type->writeFunc, f) &&
+                        R_WriteInt64(type->cachedSize, f);
         if (!ok || WriteEnumConstants(f, version, type->enumConstants) < 0)
             return -1;
     }
@@ -190,12 +190,11 @@ int RCompile::WriteVariable(FILE* f, int version, const RVariable* variable, int
     if (depth > kMaxStateDepth)
         return -1;
     const int children = variable->children ? variable->children->GetCount() : 0;
-    const bool ok = R_WriteString(QString::fromStdString(variable->name), f) && R_WriteInt64(variable->start, f) &&
-                    R_WriteInt64(variable->size, f) && R_WriteInt64(variable->count, f) &&
-                    R_WriteInt(variable->duplicate, f) &&
-                    WriteFlagsAndId(f, version, variable->flags & ~kRunOnlyFlags, variable->typeId) &&
-                    R_WriteInt(variable->color.fore, f) && R_WriteInt(variable->color.back, f) &&
-                    R_WriteInt(children, f);
+    const bool ok =
+        R_WriteString(QString::fromStdString(variable->name), f) && R_WriteInt64(variable->start, f) &&
+        R_WriteInt64(variable->size, f) && R_WriteInt64(variable->count, f) && R_WriteInt(variable->duplicate, f) &&
+        WriteFlagsAndId(f, version, variable->flags & ~kRunOnlyFlags, variable->typeId) &&
+        R_WriteInt(variable->color.fore, f) && R_WriteInt(variable->color.back, f) && R_WriteInt(children, f);
     if (!ok)
         return -1;
     for (int i = 0; i < children; i++) {

@@ -307,7 +307,8 @@ int RCompile::WriteVariableView(RVariableViewList* list, int index, RDocumentLin
         int baseType = 0;
         Ruint64 typeFlags = 0;
         if (variable->flags & FLAG_ENUM)
-            number = EnumToNumber(text, variable, FindTypedef(variable->typeId, variable->flags, &baseType, &typeFlags));
+            number =
+                EnumToNumber(text, variable, FindTypedef(variable->typeId, variable->flags, &baseType, &typeFlags));
         if (code > 16 || row->size > 16)
             return -1;
         bytes.assign(size_t(row->size), 0);
@@ -327,6 +328,10 @@ int RCompile::WriteVariableView(RVariableViewList* list, int index, RDocumentLin
                 if (space >= 0)
                     number.truncate(space);
             }
+            // A radix prefix without digits ("0x") names no number; the parser would read it as 0.
+            static const QRegularExpression barePrefix(QStringLiteral("^\\s*[+-]?0[xXbBoO]\\s*$"));
+            if (barePrefix.match(number).hasMatch())
+                return -1;
             unsigned char parsed[16] = {};
             int size = 0;
             const int result = R_StringToType(number, code, parsed, &size, big ? 1 : 0, 1);
@@ -429,7 +434,8 @@ int RCompile::ExecuteReadWriteFunction(int functionIndex, RVariableView* row, QS
             function = ResolveCustomFunction(record);
     }
     if (!function) {
-        R_ShowStatusWarning(QString::fromLatin1(KindWord(kind)) + QStringLiteral(" function did not exist for variable '") +
+        R_ShowStatusWarning(QString::fromLatin1(KindWord(kind)) +
+                            QStringLiteral(" function did not exist for variable '") +
                             GetVariableViewName(row, 0, nullptr, 0, 0) + QStringLiteral("'."));
         return -1;
     }

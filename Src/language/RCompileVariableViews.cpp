@@ -1,5 +1,5 @@
-#include "ERuntimeError.h"
 #include "EExitException.h"
+#include "ERuntimeError.h"
 #include "RCompile.h"
 #include "RMessages.h"
 #include "RQuickList.h"
@@ -148,7 +148,13 @@ int RCompile::InsertViewChildren(RVariableViewList* list, int row, int viewIndex
     for (int i = row + 1; i < end; i++)
         present += list->GetRow(i)->GetLevel() == level + 1;
 
-    enum { kNone, kElements, kInstructions, kMembers } kind = kNone;
+    enum
+    {
+        kNone,
+        kElements,
+        kInstructions,
+        kMembers
+    } kind = kNone;
     Rint64 wanted = 0;
     const RVariant* ends = nullptr;
     if (IsWholeArrayRow(parentRow) && IsOpcode(variable)) {
@@ -296,7 +302,8 @@ int RCompile::ExpandVariableViews(RVariableViewList* list, int row, int viewInde
             break;
         RVariableView* current = list->GetRow(index);
         left--;
-        if (current->IsOpen() || (current->variable->flags & FLAG_OPEN_SUPPRESS) || GetVariableViewOpen(list, index) < 0)
+        if (current->IsOpen() || (current->variable->flags & FLAG_OPEN_SUPPRESS) ||
+            GetVariableViewOpen(list, index) < 0)
             continue;
         const int before = list->GetCount();
         if (SetVariableViewOpen(list, index, 1, viewIndex, 0) < 0)

@@ -1,10 +1,10 @@
 #include "RRunMemory.h"
 
 #include "ERunMemoryExceeded.h"
+#include "RSettings.h"
 #include "RUtilCore.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
 
@@ -14,9 +14,6 @@ struct Budget
     Rint64 used = 0;
     Rint64 peak = 0;
 };
-
-// Read by every thread that starts a run.
-std::atomic<Rint64> gLimitSetting{0};
 
 thread_local Budget* tBudget = nullptr;
 thread_local Rint64 tLastPeak = 0;
@@ -40,21 +37,11 @@ RRunMemory::Scope::~Scope()
     tBudget = nullptr;
 }
 
-void RRunMemory::SetLimitSetting(Rint64 bytes)
-{
-    gLimitSetting.store(bytes, std::memory_order_relaxed);
-}
-
-Rint64 RRunMemory::GetLimitSetting()
-{
-    return gLimitSetting.load(std::memory_order_relaxed);
-}
-
 Rint64 RRunMemory::Limit()
 {
-    const Rint64 setting = GetLimitSetting();
-    if (setting > 0)
-        return setting;
+    const int megabytes = gSettings->runMemoryMegabytes;
+    if (megabytes > 0)
+        return Rint64(megabytes) << 20;
     return std::max<Rint64>(Rint64(R_GetPhysicalMemorySize() / 4), Rint64(64) << 20);
 }
 

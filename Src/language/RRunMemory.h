@@ -10,7 +10,7 @@
 class RRunMemory
 {
 public:
-    // Installs a budget with the limit from the settings, unless the thread has one already: a run started from
+    // Installs a budget with the limit the settings give now, unless the thread has one already: a run started from
     // a run shares the outer run's budget.
     class Scope
     {
@@ -24,11 +24,8 @@ public:
         bool installed = false;
     };
 
-    // The setting: the limit of a run in bytes; 0 or less (the default) means a quarter of physical memory, as the
-    // block cache's default. Runs that start later use it.
-    static void SetLimitSetting(Rint64 bytes);
-    static Rint64 GetLimitSetting();
-    // The limit a run starting now gets.
+    // The limit a run starting now gets: the settings' runMemoryMegabytes, or a quarter of physical memory when
+    // that is 0 or less.
     static Rint64 Limit();
     // Throws ERunMemoryExceeded when the bytes would take the budget past its limit; otherwise counts them.
     static void Charge(Rint64 bytes);

@@ -16,7 +16,7 @@ public:
     static constexpr int kMaxLevel = 0x7FFFFFFF;
 
     RVariable* variable = nullptr; // borrowed from the run's tree
-    std::uint32_t flags = 0;             // kOpenBit, and the nesting level in bits 0 to 30
+    std::uint32_t flags = 0;       // kOpenBit, and the nesting level in bits 0 to 30
     Rint64 start = 0;              // file position of the row's first byte
     Rint64 size = 0;
     Rint64 element = -1; // element or instruction number; -1 for the whole variable

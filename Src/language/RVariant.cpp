@@ -72,10 +72,18 @@ void* Allocate(Rint64 count, int elementSize, bool zeroed)
         throw std::bad_alloc();
     }
     RRunMemory::Add(Rint64(malloc_usable_size(storage)) - Rint64(size));
+    ClearTextEndNote(storage, size);
     return storage;
 }
 
 } // namespace
+
+void ClearTextEndNote(void* storage, size_t size)
+{
+    const size_t usable = malloc_usable_size(storage);
+    if (usable >= size + sizeof(TextEndNote))
+        std::memset(static_cast<unsigned char*>(storage) + usable - sizeof(TextEndNote), 0, sizeof(TextEndNote));
+}
 
 void* AllocateElements(Rint64 count, int elementSize)
 {
@@ -85,6 +93,26 @@ void* AllocateElements(Rint64 count, int elementSize)
 void* AllocateUnfilledElements(Rint64 count, int elementSize)
 {
     return Allocate(count, elementSize, false);
+}
+
+void* ReallocateElements(void* storage, Rint64 count, int elementSize)
+{
+    const Rint64 bytes = count * elementSize;
+    if (count < 0 || elementSize <= 0 || bytes > kMaxStorageBytes)
+        throw std::bad_alloc();
+    const size_t size = static_cast<size_t>(bytes > 0 ? bytes : 1);
+    const Rint64 before = Rint64(malloc_usable_size(storage));
+    // Only the growth is charged: a large block grows where it is, without a second copy of the text.
+    const Rint64 growth = std::max<Rint64>(Rint64(size) - before, 0);
+    RRunMemory::Charge(growth);
+    void* grown = std::realloc(storage, size);
+    if (!grown) {
+        RRunMemory::Release(growth);
+        throw std::bad_alloc();
+    }
+    RRunMemory::Add(Rint64(malloc_usable_size(grown)) - before - growth);
+    ClearTextEndNote(grown, size);
+    return grown;
 }
 
 void FreeElements(void* storage)
@@ -216,6 +244,7 @@ void RVariant::Copy(const RVariant& other)
         // Storage of the same code and length is overwritten where it is.
         if (OwnsStorage() && type == other.type && length == other.length) {
             std::memcpy(data.p, other.data.p, static_cast<size_t>(other.length) * size);
+            ForgetTextEnd();
             return;
         }
         void* storage = AllocateUnfilledElements(other.length, size);
@@ -501,6 +530,9 @@ int RVariant::SetItem(RVariant* array, int index) const
     R_ASSERT(array->data.p != nullptr && (array->length <= 0 || (index >= 0 && index < array->length)));
     const int size = ArrayElementSize(array->type);
     std::memcpy(static_cast<unsigned char*>(array->data.p) + static_cast<size_t>(index) * size, data.bytes, size);
+    // A zero may end the text earlier than the end an append noted.
+    if ((array->IsString() || array->IsWString()) && IsZeroElement(data.bytes, size))
+        array->ForgetTextEnd();
     return 0;
 }
 

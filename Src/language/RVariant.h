@@ -185,6 +185,10 @@ public:
     // Into a buffer of kTypeTextSize bytes; the formatter's status.
     int WriteToString(char* buffer, int displayKind, int addMarker, int hexDisplayFormat) const;
 
+    // Whoever writes into a string's elements other than through this class calls this afterwards: an element
+    // that became zero may end the text before the end the last append noted.
+    void ForgetTextEnd();
+
     // The callers check the index.
     int GetItem(const RVariant* array, int index);
     int SetItem(RVariant* array, int index) const;

@@ -122,8 +122,31 @@ bool LoadDouble(const RVariant& v, double* value);
 void* AllocateElements(Rint64 count, int elementSize);
 // The same without zeroing (calloc bypasses the allocator's per-thread cache), for callers that fill every byte.
 void* AllocateUnfilledElements(Rint64 count, int elementSize);
-// Frees what the two above gave; both count against the running template's memory (RRunMemory).
+// Grows or shrinks such storage to count elements, keeping its bytes (the block may move); charges the growth only.
+void* ReallocateElements(void* storage, Rint64 count, int elementSize);
+// Frees what the three above gave; all count against the running template's memory (RRunMemory).
 void FreeElements(void* storage);
+
+// Appending needs the text's end, and finding it reads the whole text. A string that an append leaves with room
+// to spare keeps its text length in the last bytes of its block, past its elements where nothing else reads or
+// writes, so that the next append starts there. A note is trusted only with the tag of its block and length and a
+// zero element where it says the text ends; writes into the elements that could end the text earlier forget it
+// (RVariant::ForgetTextEnd). Every new block starts without one.
+struct TextEndNote
+{
+    quint32 length;
+    quint32 tag;
+};
+// Clears the note's place when it lies past the size bytes asked for.
+void ClearTextEndNote(void* storage, size_t size);
+
+inline bool IsZeroElement(const unsigned char* bytes, int size)
+{
+    for (int i = 0; i < size; ++i)
+        if (bytes[i])
+            return false;
+    return true;
+}
 
 // x86 conversions made explicit: NaN or a value outside the integer's range gives its minimum.
 qint16 DoubleToInt16(double d);

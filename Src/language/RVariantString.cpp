@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QStringView>
 #include <algorithm>
+#include <cstdint>
 #include <malloc.h>
 
 using namespace rvariant;
@@ -106,6 +107,7 @@ int RVariant::Strcpy(const RVariant* source, int n)
         std::memmove(target, Bytes(*source), count);
         if (count < length)
             target[count] = 0;
+        ForgetTextEnd();
         return 0;
     }
     auto* storage = static_cast<unsigned char*>(AllocateElements(Rint64(count) + 1, 1));
@@ -126,6 +128,7 @@ int RVariant::WStrcpy(const RVariant* source, int n)
         std::memmove(target, Units(*source), static_cast<size_t>(count) * 2);
         if (count < length)
             target[count] = 0;
+        ForgetTextEnd();
         return 0;
     }
     auto* storage = static_cast<char16_t*>(AllocateElements(Rint64(count) + 1, 2));
@@ -156,6 +159,7 @@ int RVariant::CopyString(const RVariant* source)
     }
     std::memcpy(data.p, source->data.p, n);
     length = n;
+    ForgetTextEnd();
     return 0;
 }
 
@@ -175,6 +179,7 @@ int RVariant::CopyWString(const RVariant* source)
     }
     std::memcpy(data.p, source->data.p, bytes);
     length = n;
+    ForgetTextEnd();
     return 0;
 }
 
@@ -196,46 +201,110 @@ void RVariant::CopyWString(unsigned short* target, const unsigned short* source,
 
 namespace {
 
+quint32 NoteTag(const void* storage, quint32 textLength)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(storage);
+    return quint32(address >> 4) ^ quint32(address >> 36) ^ (textLength * 2654435761u) ^ 0x5a17e4d1u;
+}
+
+// Where the note of value's block lies, or null when the block has no room for one past the elements.
+unsigned char* NotePlace(const RVariant& value, int unit)
+{
+    const size_t usable = malloc_usable_size(value.data.p);
+    const size_t elements = size_t(value.length) * size_t(unit);
+    if (usable < elements + sizeof(TextEndNote))
+        return nullptr;
+    return static_cast<unsigned char*>(value.data.p) + usable - sizeof(TextEndNote);
+}
+
+void NoteTextEnd(const RVariant& value, Rint64 textLength, int unit)
+{
+    if (unsigned char* place = NotePlace(value, unit)) {
+        const TextEndNote note{quint32(textLength), NoteTag(value.data.p, quint32(textLength))};
+        std::memcpy(place, &note, sizeof note);
+    }
+}
+
+// The noted end of an owned string's text, or -1 when there is no note to trust.
+template <typename Unit> Rint64 NotedTextEnd(const RVariant& value)
+{
+    const unsigned char* place = NotePlace(value, sizeof(Unit));
+    if (!place)
+        return -1;
+    TextEndNote note;
+    std::memcpy(&note, place, sizeof note);
+    if (note.tag != NoteTag(value.data.p, note.length) || note.length >= quint32(value.length) ||
+        static_cast<const Unit*>(value.data.p)[note.length] != 0)
+        return -1;
+    return note.length;
+}
+
 // Appends right's text (b elements) after the first a elements of value's storage; the caller has checked both
-// lengths. Appending again and again costs amortised constant time per element: a new block leaves half as much
-// room again, and a later append fills that room without copying what is there.
+// lengths. Appending again and again costs amortised constant time per element: a grown block leaves half as much
+// room again, which later appends fill without copying what is there, and the text's end is noted for the next
+// one. right may point into value's own storage.
 template <typename Unit> int AppendUnits(RVariant& value, Rint64 a, const void* right, Rint64 b, int owns)
 {
     const Rint64 total = a + b + 1;
+    // Refused before anything is allocated.
     if (total > kMaxStringLength)
         return kStringTooLarge;
+    constexpr Rint64 kNoteUnits = Rint64((sizeof(TextEndNote) + sizeof(Unit) - 1) / sizeof(Unit));
+    int code = 0;
     if (owns && total <= value.length) {
         auto* text = static_cast<Unit*>(value.data.p);
         std::memmove(text + a, right, static_cast<size_t>(b) * sizeof(Unit));
         text[a + b] = 0;
-        return 0;
-    }
-    if (owns && Rint64(malloc_usable_size(value.data.p)) >= total * Rint64(sizeof(Unit))) {
+    } else if (owns && Rint64(malloc_usable_size(value.data.p)) >= (total + kNoteUnits) * Rint64(sizeof(Unit))) {
         auto* text = static_cast<Unit*>(value.data.p);
         std::memmove(text + a, right, static_cast<size_t>(b) * sizeof(Unit));
         text[a + b] = 0;
         value.length = int(total);
-        return 2;
+        code = 2;
+    } else {
+        const Rint64 room =
+            std::min<Rint64>(std::max(total + kNoteUnits, Rint64(value.length) + value.length / 2), kMaxStringLength);
+        Unit* storage;
+        if (owns) {
+            const auto* old = static_cast<const unsigned char*>(value.data.p);
+            const auto* from = static_cast<const unsigned char*>(right);
+            const bool inside = from >= old && from < old + size_t(value.length) * sizeof(Unit);
+            storage = static_cast<Unit*>(ReallocateElements(value.data.p, room, int(sizeof(Unit))));
+            value.data.p = storage;
+            if (inside)
+                right = reinterpret_cast<const unsigned char*>(storage) + (from - old);
+            if (b > 0)
+                std::memmove(storage + a, right, static_cast<size_t>(b) * sizeof(Unit));
+        } else {
+            storage = static_cast<Unit*>(AllocateUnfilledElements(room, int(sizeof(Unit))));
+            if (a > 0)
+                std::memcpy(storage, value.data.p, static_cast<size_t>(a) * sizeof(Unit));
+            if (b > 0)
+                std::memcpy(storage + a, right, static_cast<size_t>(b) * sizeof(Unit));
+            value.Clear();
+            value.data.p = storage;
+        }
+        storage[a + b] = 0;
+        value.length = int(total);
+        code = 2;
     }
-    const Rint64 room =
-        std::min<Rint64>(std::max(total, Rint64(value.length) + value.length / 2), kMaxStringLength);
-    auto* storage = static_cast<Unit*>(AllocateUnfilledElements(room, int(sizeof(Unit))));
-    if (a > 0)
-        std::memcpy(storage, value.data.p, static_cast<size_t>(a) * sizeof(Unit));
-    if (b > 0)
-        std::memcpy(storage + a, right, static_cast<size_t>(b) * sizeof(Unit));
-    storage[a + b] = 0;
-    value.Clear();
-    value.length = int(total);
-    value.data.p = storage;
-    return 2;
+    NoteTextEnd(value, a + b, int(sizeof(Unit)));
+    return code;
 }
 
 } // namespace
 
+void RVariant::ForgetTextEnd()
+{
+    if (OwnsStorage() && (IsString() || IsWString()))
+        if (unsigned char* place = NotePlace(*this, ArrayElementSize(type)))
+            std::memset(place, 0, sizeof(TextEndNote));
+}
+
 int RVariant::ConcatenateStrings(const RVariant* right)
 {
-    const Rint64 a = Strlen();
+    const Rint64 noted = OwnsStorage() ? NotedTextEnd<unsigned char>(*this) : -1;
+    const Rint64 a = noted >= 0 ? noted : Strlen();
     const Rint64 b = right->Strlen();
     if (a < 0 || b < 0)
         return -1;
@@ -247,7 +316,8 @@ int RVariant::ConcatenateStrings(const RVariant* right)
 
 int RVariant::ConcatenateWStrings(const RVariant* right)
 {
-    const Rint64 a = WStrlen();
+    const Rint64 noted = OwnsStorage() ? NotedTextEnd<char16_t>(*this) : -1;
+    const Rint64 a = noted >= 0 ? noted : WStrlen();
     const Rint64 b = right->WStrlen();
     if (a < 0 || b < 0)
         return -1;

@@ -6,7 +6,6 @@
 class RFontDialog
 {
 public:
-    static QFont getFont(bool* ok, const QFont& initial, QWidget* parent = nullptr,
-                         const QString& title = QString(),
+    static QFont getFont(bool* ok, const QFont& initial, QWidget* parent = nullptr, const QString& title = QString(),
                          QFontDialog::FontDialogOptions options = QFontDialog::FontDialogOptions());
 };

@@ -118,8 +118,8 @@ bool RGroupBox::event(QEvent* event)
         // QGroupBox grabs the same mnemonic for itself; both grabs answer alike so the key never just moves the
         // focus on every other press.
         auto* shortcut = static_cast<QShortcutEvent*>(event);
-        const bool ours = shortcut->shortcutId() == shortcutId ||
-                          (!fMnemonic.isEmpty() && shortcut->key() == fMnemonic);
+        const bool ours =
+            shortcut->shortcutId() == shortcutId || (!fMnemonic.isEmpty() && shortcut->key() == fMnemonic);
         if (!ours)
             break;
         if (expandable)
@@ -197,7 +197,8 @@ void RGroupBox::paintEvent(QPaintEvent* event)
         frame.frameShape = QFrame::HLine;
         frame.state |= QStyle::State_Sunken;
         const QRect frameRect = s->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
-        frame.rect = QRect(QPoint(frameRect.left(), labelRect.top() + 1), QPoint(frameRect.right(), labelRect.bottom()));
+        frame.rect =
+            QRect(QPoint(frameRect.left(), labelRect.top() + 1), QPoint(frameRect.right(), labelRect.bottom()));
         painter.save();
         QRegion clip(rect());
         if (!title().isEmpty()) {

@@ -178,8 +178,7 @@ void RSplitterButton::paintEvent(QPaintEvent*)
         Fill(painter, QRect(area.left(), area.bottom(), area.width(), 1), SlotColor(RSlot::SplitterButtonLineBack));
         area.setBottom(area.bottom() - 1);
     }
-    Fill(painter, area,
-         SlotColor(hovered ? RSlot::SplitterButtonHighlightedFore : RSlot::SplitterButtonFore));
+    Fill(painter, area, SlotColor(hovered ? RSlot::SplitterButtonHighlightedFore : RSlot::SplitterButtonFore));
     Fill(painter, area.adjusted(1, 1, -1, -1),
          SlotColor(hovered ? RSlot::SplitterButtonHighlightedBack : RSlot::SplitterButtonBack));
 }

@@ -51,8 +51,8 @@ int RSyntaxStyle::MinRecordBytes(int version)
 
 int RSyntaxStyle::Compare(const RSyntaxStyle& other) const
 {
-    return fName == other.fName && fColor == other.fColor && fModified == other.fModified &&
-                   fAdded == other.fAdded && fBold == other.fBold
+    return fName == other.fName && fColor == other.fColor && fModified == other.fModified && fAdded == other.fAdded &&
+                   fBold == other.fBold
                ? 1
                : 0;
 }

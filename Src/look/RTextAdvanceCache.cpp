@@ -1,7 +1,6 @@
 #include "RTextAdvanceCache.h"
 
 #include <QString>
-
 #include <cmath>
 #include <limits>
 

@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QStringView>
-
 #include <array>
 #include <optional>
 #include <vector>

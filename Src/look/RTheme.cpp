@@ -1,4 +1,5 @@
 #include "RTheme.h"
+
 #include "RThemeSlotNames.h"
 
 #include <QGuiApplication>
@@ -169,9 +170,7 @@ QColor RTheme::MakeDisabledColor(const QColor& color, int backSlot, int alphaSlo
         return color;
     const QColor b = R_MakeQColor(back, 255);
     const double alpha = fColors[alphaSlot].load(kRelaxed);
-    auto mix = [alpha](int under, int over) {
-        return std::clamp(int(under + (over - under) * alpha / 255.0), 0, 255);
-    };
+    auto mix = [alpha](int under, int over) { return std::clamp(int(under + (over - under) * alpha / 255.0), 0, 255); };
     return QColor(mix(b.red(), color.red()), mix(b.green(), color.green()), mix(b.blue(), color.blue()));
 }
 

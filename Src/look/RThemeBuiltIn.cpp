@@ -27,11 +27,11 @@ struct BuiltInTheme
 
 // "Gray Sky" is accepted from stored settings and never offered; any other name is treated like it.
 const BuiltInTheme kBuiltIns[] = {
-    {"Sunset Sky", " (Dark)", 1, 0, 0x33, 0},   {"Starry Sky", " (Dark)", 1, 0, 0x33, 0},
+    {"Sunset Sky", " (Dark)", 1, 0, 0x33, 0},      {"Starry Sky", " (Dark)", 1, 0, 0x33, 0},
     {"Bright Sky", " (Light)", 0, 0x200, 0x33, 0}, {"Morning Sky", " (Light)", 0, 0x200, 0x33, 0},
-    {"Evening Sky", " (Dark)", 1, 0x300, 0, 1},  {"Blue Sky", " (Light)", 0, 0x300, 0, 1},
-    {"Rain Cloud", " (Light)", 0, 0x300, 0, 1},  {"Day & Night", " (Mixed)", 0, 0x300, 0, 1},
-    {"Midnight", " (Dark)", 1, 0x300, 0, 1},     {"Classic", " (Light)", 0, 0x31B, 0, 1},
+    {"Evening Sky", " (Dark)", 1, 0x300, 0, 1},    {"Blue Sky", " (Light)", 0, 0x300, 0, 1},
+    {"Rain Cloud", " (Light)", 0, 0x300, 0, 1},    {"Day & Night", " (Mixed)", 0, 0x300, 0, 1},
+    {"Midnight", " (Dark)", 1, 0x300, 0, 1},       {"Classic", " (Light)", 0, 0x31B, 0, 1},
 };
 const BuiltInTheme kOtherTheme = {"", "", 0, 0x300, 0, 0};
 
@@ -235,9 +235,9 @@ const BaseEntry kBase[] = {
 
 // The frame of the dark themes, laid over the base table's dark column.
 const BaseEntry kDarkSet[] = {
-    {AppBack, 0x373B3C, 0},     {AppFore, 0xD5D5D5, 0},          {EditorFore, 0xD5D5D5, 0},
-    {EditorBack, 0x2E3132, 0},  {TableHeaderFore, 0xD5D5D5, 0},  {GraphLabelsFore, 0xD5D5D5, 0},
-    {DialogFore, 0xD5D5D5, 0},  {DialogBack, 0x373B3C, 0},       {DialogEntryFieldFore, 0xD5D5D5, 0},
+    {AppBack, 0x373B3C, 0},    {AppFore, 0xD5D5D5, 0},         {EditorFore, 0xD5D5D5, 0},
+    {EditorBack, 0x2E3132, 0}, {TableHeaderFore, 0xD5D5D5, 0}, {GraphLabelsFore, 0xD5D5D5, 0},
+    {DialogFore, 0xD5D5D5, 0}, {DialogBack, 0x373B3C, 0},      {DialogEntryFieldFore, 0xD5D5D5, 0},
 };
 
 // Template style backgrounds: base colour in dark and light themes, dark and light factors, for each style pair

@@ -61,8 +61,8 @@ int TrailingAddedStart(const RSyntaxStyleList& list)
 } // namespace
 
 const char* const RTheme::kOldStyleNames[13] = {
-    "code-comment", "code-keyword", "code-data-type", "code-string", "calculator-result", "tag-comment", "tag-base",
-    "tag-name",     "tag-attribute", "tag-string",   "tag-data",    "tag-code",          "tag-php"};
+    "code-comment", "code-keyword",  "code-data-type", "code-string", "calculator-result", "tag-comment", "tag-base",
+    "tag-name",     "tag-attribute", "tag-string",     "tag-data",    "tag-code",          "tag-php"};
 
 int RTheme::AddSyntaxStyle(const QString& name, const RTextColor& color, int bold, int modified, int added,
                            const RTextColor* light, const RTextColor* dark)

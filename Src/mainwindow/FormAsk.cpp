@@ -1,7 +1,7 @@
 #include "FormAsk.h"
-#include "RAnsweredDialog.h"
 
 #include "FormZyqEdWindow.h"
+#include "RAnsweredDialog.h"
 #include "RAppGlobals.h"
 #include "RHelp.h"
 #include "RMainGlobals.h"

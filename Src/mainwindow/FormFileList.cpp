@@ -1,6 +1,6 @@
 #include "FormFileList.h"
-#include "RAnsweredDialog.h"
 
+#include "RAnsweredDialog.h"
 #include "RConfig.h"
 #include "RConfigSections.h"
 #include "RMessages.h"

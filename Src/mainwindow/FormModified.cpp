@@ -1,6 +1,6 @@
 #include "FormModified.h"
-#include "RAnsweredDialog.h"
 
+#include "RAnsweredDialog.h"
 #include "RConfig.h"
 #include "RConfigSections.h"
 #include "RHelp.h"

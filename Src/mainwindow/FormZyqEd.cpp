@@ -2,6 +2,8 @@
 
 #include "FormEdit.h"
 #include "FormFileList.h"
+#include "FormFindStrings.h"
+#include "FormGotoBar.h"
 #include "FormModified.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
@@ -17,7 +19,9 @@
 #include "RCompileThread.h"
 #include "RConfig.h"
 #include "RDataEngine.h"
+#include "RDocumentFileBarPopups.h"
 #include "REditZyq.h"
+#include "RFindRanges.h"
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
 #include "RMainGlobals.h"
@@ -28,6 +32,7 @@
 #include "RProgress.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
+#include "RTableView.h"
 #include "RTemplateCache.h"
 #include "RTemplateView.h"
 #include "RTheme.h"
@@ -49,7 +54,7 @@ std::function<bool()> TFormZyqEd::fIsAdminUser = [] { return R_IsAdminUser(); };
 
 TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
 {
-    // 2. The form, and the window as the foundation's main window from here on.
+    // The form, and the window as the foundation's main window from here on.
     setupUi(this);
     // Before anything else touches the catalogue: what has no handler yet is disabled once, here.
     ConnectCommands();
@@ -64,8 +69,10 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // Documents opened from here on show their results in the results layer's grid.
     RTemplateView::InstallGridFactory();
     RMainResultFactory::Install();
+    // The grids ask before opening a huge array through this window's ask dialog.
+    RTemplateView::SetWindowLink(this);
 
-    // 3. The theme exists before anything is painted; the configuration fills it when it is read.
+    // The theme exists before anything is painted; the configuration fills it when it is read.
     CreateConfig();
     if (!gTheme) {
         gTheme = new RTheme;
@@ -76,19 +83,20 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // The results-grid options every document shares.
     TFormEdit::RegisterOptions(*gConfig);
     TFormFileList::RegisterOptions(*gConfig);
+    TFormFindStrings::RegisterOptions(*gConfig);
+    RTableView::fDecodeFindString = &RFindRanges::DecodeFindString;
     TFormModified::RegisterOptions(*gConfig);
+    TFormGotoBar::RegisterOptions(*gConfig);
     connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);
     for (RTextColor*& color : fLastThemeColors)
         color = new RTextColor;
     fNavigationHistory = new RNavigationHistory(256);
 
-    // 4.
     fClipboard = RClipboardFactory::NewClipboard(this);
 
-    // 5. These words must act before the configuration and the layout are read.
+    // These words must act before the configuration and the layout are read.
     ProcessEarlyOptions(QCoreApplication::arguments());
 
-    // 6.
     fNativeEventFilter = new RAbstractNativeEventFilter;
     qApp->installNativeEventFilter(fNativeEventFilter);
     // Escape reaches a running operation's cancel whichever widget has the focus.
@@ -96,12 +104,11 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // Arguments of later starts and the desktop's file-open requests; they queue until start-up has finished.
     RApplication::SetLoadFileHook(&TFormZyqEd::ReceiveLoadFileMessage);
 
-    // 7. The open-file list keeps its placeholder in slot 0.
+    // The open-file list keeps its placeholder in slot 0.
     R_InitDataEngine();
     if (!gProjectList)
         gProjectList = new RList;
 
-    // 8.
     fHexInsertMode = 0;
     fTextInsertMode = 1;
     fMaximized = 0;
@@ -118,31 +125,28 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // Edits made on the interpreter thread refresh Undo and Redo through this, queued.
     connect(this, &TFormZyqEd::onEditorUpdate, this, &TFormZyqEd::On_EditorUpdate);
 
-    // 9.
     setAcceptDrops(true);
 
-    // 11.
     if (!gToolBarList)
         gToolBarList = new RList;
     gToolBarList->Clear();
-    for (RToolBar* bar : {ToolBarFile, ToolBarEdit, ToolBarSearch, ToolBarPrint, ToolBarBookmarks, ToolBarRun,
-                          ToolBarView, ToolBarFont, ToolBarEndian, ToolBarTools, ToolBarScripts, ToolBarTemplates,
-                          ToolBarPause, ToolBarDebug, ToolBarNavigation})
+    for (RToolBar* bar :
+         {ToolBarFile, ToolBarEdit, ToolBarSearch, ToolBarPrint, ToolBarBookmarks, ToolBarRun, ToolBarView, ToolBarFont,
+          ToolBarEndian, ToolBarTools, ToolBarScripts, ToolBarTemplates, ToolBarPause, ToolBarDebug, ToolBarNavigation})
         gToolBarList->Add(bar);
 
-    // 12.
     if (fIsAdminUser && fIsAdminUser()) {
         gIsAdminUser = true;
         ActionFileRestartAsAdmin->setEnabled(false);
         ActionFileRestartAsAdmin->setText(QStringLiteral("Restart as &Administrator... (Admin Active)"));
     }
 
-    // 13. The configuration may show them again.
+    // The configuration may show them again.
     for (RToolBar* bar :
          {ToolBarPrint, ToolBarBookmarks, ToolBarScripts, ToolBarTemplates, ToolBarFont, ToolBarEndian, ToolBarDebug})
         bar->hide();
 
-    // 15. The main tab-group stack with its first group, its tabs drawn in the frame's title bar.
+    // The main tab-group stack with its first group, its tabs drawn in the frame's title bar.
     fTabWidgetStack = new RTabWidgetStack(this);
     fTabWidgetStack->setObjectName(QStringLiteral("MainTabWidgetStack"));
     gTabWidgetStack = fTabWidgetStack;
@@ -152,15 +156,13 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     }
     gTabWidget = AddTabWidget(fTabWidgetStack, fTabWidgetStack->GetNumTabWidgets(), false, true);
 
-    // 16.
     fCentralStack = new QStackedWidget(this);
     fCentralStack->addWidget(fTabWidgetStack);
     setCentralWidget(fCentralStack);
 
-    // 17.
     SetupDockingPanels();
 
-    // 18. Keys the form does not give or that differ per platform.
+    // Keys the form does not give or that differ per platform.
     ActionWindowsNextTab->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
     ActionWindowsPreviousTab->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
     ActionEditInsert->setShortcut(QKeySequence(Qt::Key_Insert));
@@ -176,35 +178,30 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     ActionEditPaste->setShortcuts(QKeySequence::Paste);
     ActionEditCut->setShortcuts(QKeySequence::Cut);
 
-    // 19.
     HideAction(ActionWindowsMinimize);
     HideAction(ActionEditInsertSymbol);
     HideAction(ActionViewGotoDefinition);
     HideAction(ActionViewGotoDeclaration);
 
-    // 20. Their keys must work while no visible menu holds them.
+    // Their keys must work while no visible menu holds them.
     addActions({ActionEditInsert, ActionFormatDeleteLeftWord, ActionFormatDeleteRightWord, ActionViewFontHidden,
                 ActionEditPropertiesHidden, ActionViewFileBarOld, ActionSelectGotoStart, ActionSelectGotoEnd,
                 ActionDebugRunToCursor, ActionTemplateRunPopup, ActionTemplateRunOffset, ActionViewHighlightAdd});
 
-    // 21. Keys work in floating windows and docks too.
+    // Keys work in floating windows and docks too.
     for (QAction* action : findChildren<QAction*>())
         action->setShortcutContext(Qt::ApplicationShortcut);
 
-    // 22.
     REditZyq::InitializeEditorHotkeys(this);
 
-    // 23.
     HideAction(ActionFileOpenProcess);
     HideAction(ActionFileEmailFile);
     HideAction(ActionViewFullScreen);
     ActionEditClipboardWindows->setText(QStringLiteral("&System Clipboard"));
 
-    // 24.
     fFloatingMenu = new QMenu;
     fFloatingMenu->addAction(ActionFloatingAllowDocking);
 
-    // 25.
     connect(&UpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_UpdateTimer_timeout);
     UpdateTimer.setSingleShot(true);
     AppUpdateTimer.start(600000);
@@ -215,11 +212,13 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // template runs.
     CreateToolPanels();
     fRunControl = this;
+    fOwnFileBarPopups = std::make_unique<RDocumentFileBarPopups>();
+    fFileBarPopups = fOwnFileBarPopups.get();
     connect(&TemplateResultsUpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_TemplateResultsUpdateTimer_timeout);
     // The result panels' refresh requests, from whichever thread changed the results.
     ConnectSearchRelays();
 
-    // 26. The box signals are connected once, on the bridge itself; making it here puts it on this thread.
+    // The box signals are connected once, on the bridge itself; making it here puts it on this thread.
     RMainThreadBridge::Instance();
     for (RProgress* progress : {gProgressMain, gProgressCompile}) {
         if (progress)
@@ -234,11 +233,15 @@ TFormZyqEd::~TFormZyqEd()
     EndExecution();
     if (R_GetMainWindowLink() == this)
         R_SetMainWindowLink(nullptr);
-    // The documents go with the window's children, after this body: they must not call back into it.
+    RTemplateView::SetWindowLink(nullptr);
+    // The documents go before the window's other children and must not call back into it; their files go with
+    // them, as a closed document's do.
     if (R_GetDocumentFrameLink() == this)
         R_SetDocumentFrameLink(nullptr);
     if (R_GetTabHost() == this)
         R_SetTabHost(nullptr);
+    ReleaseDocuments();
+    // With the documents gone nothing asks the window's factory for results any more.
     RMainResultFactory::Uninstall();
     gEdit = nullptr;
     gEditPage = nullptr;
@@ -298,6 +301,14 @@ void TFormZyqEd::HideAction(QAction* action)
     action->setStatusTip(QStringLiteral("1"));
 }
 
+void TFormZyqEd::SetActionVisible(QAction* action, bool visible)
+{
+    if (!action)
+        return;
+    // Aliases carry the same mark but no update shows or hides them.
+    action->setVisible(visible && action->statusTip() != QLatin1String("1"));
+}
+
 void TFormZyqEd::ProcessEarlyOptions(const QStringList& arguments)
 {
     for (int i = 1; i < arguments.size() && !gShutdown; ++i) {
@@ -346,9 +357,8 @@ void TFormZyqEd::SetupDockingPanels()
     fDockWidgets.Clear();
     for (QDockWidget* dock :
          {DockWorkspace, DockProject, DockExplorer, DockInspector, DockVariables, DockVisualize, DockBookmarks,
-          DockFunctions, DockWatches, DockCallStack, DockBreakpoints, DockOutput, DockOutputFind,
-          DockOutputFindInFiles, DockOutputCompare, DockOutputHistogram, DockOutputChecksum, DockOutputProcess,
-          DockOutputDisasm})
+          DockFunctions, DockWatches, DockCallStack, DockBreakpoints, DockOutput, DockOutputFind, DockOutputFindInFiles,
+          DockOutputCompare, DockOutputHistogram, DockOutputChecksum, DockOutputProcess, DockOutputDisasm})
         fDockWidgets.Add(dock);
 }
 
@@ -403,11 +413,10 @@ void TFormZyqEd::setGeometry(const QRect& rect)
 
 void TFormZyqEd::InitializeApplication()
 {
-    // 1.
     if (!GetFloatingDockWidget())
         AddFloatingDockWidget(-1, -1, -1, -1);
 
-    // 2. The default layout: the floating group left of the frame's right edge, the side docks 200 pixels wide.
+    // The default layout: the floating group left of the frame's right edge, the side docks 200 pixels wide.
     if (fResetLayout) {
         ResetDocks(0);
         if (RFloatingDockWidget* floating = GetFloatingDockWidget()) {
@@ -426,7 +435,7 @@ void TFormZyqEd::InitializeApplication()
     if (FormOutputChecksum)
         FormOutputChecksum->Initialize();
 
-    // 4. main turned updates off before the configuration was read.
+    // main turned updates off before the configuration was read.
     for (int i = 0; i < fDockWidgets.GetCount(); ++i)
         static_cast<QWidget*>(fDockWidgets.Get(i))->setUpdatesEnabled(true);
     for (int i = 0; gToolBarList && i < gToolBarList->GetCount(); ++i) {
@@ -435,29 +444,33 @@ void TFormZyqEd::InitializeApplication()
             bar->setUpdatesEnabled(true);
     }
 
-    // 5.
     for (int i = 0; i < fDockWidgets.GetCount(); ++i) {
         auto* dock = static_cast<QDockWidget*>(fDockWidgets.Get(i));
         if (dock->isFloating())
             R_CheckWindowPosition(dock);
     }
 
-    // 8. Swap files an earlier run left behind, and the cache limit of the settings read.
+    // Swap files an earlier run left behind, and the cache limit of the settings read.
     if (gCache)
         gCache->DeleteSwapFiles();
     R_ApplyDataEngineSettings();
 
-    // 9.
+    // The menus, first with the user's keys, then the hints that show those keys.
+    ApplyHotkeys();
+    ApplySyntaxStyles();
+    UpdateMenus(1);
+    UpdateActionHints();
+    UpdateClearActions();
+
     gStartup = false;
     UpdateStatusBar();
 
-    // 12. Asking creates the default folders when they are missing.
+    // Asking creates the default folders when they are missing.
     if (gConfig) {
         gConfig->GetScriptDir(1);
         gConfig->GetTemplateDir(1);
     }
 
-    // 14.
     QTimer::singleShot(0, this, &TFormZyqEd::On_InitializeApplicationFinished);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "RCompileWindowLink.h"
 #include "RDocumentFrameLink.h"
 #include "RFind.h"
 #include "RList.h"
-#include "RCompileWindowLink.h"
 #include "RMainWindowLink.h"
 #include "RRunControl.h"
 #include "RTabHost.h"
@@ -26,11 +26,11 @@
 #include <memory>
 
 class QDockWidget;
-class RCompileThread;   // running templates and scripts
-class RTemplateCache;   // running templates and scripts
-class RTemplate;        // choosing templates and scripts
-class RScript;          // choosing templates and scripts
-class RRepository;      // choosing templates and scripts
+class RCompileThread; // running templates and scripts
+class RTemplateCache; // running templates and scripts
+class RTemplate;      // choosing templates and scripts
+class RScript;        // choosing templates and scripts
+class RRepository;    // choosing templates and scripts
 class QMenu;
 class QProgressBar;
 class QToolButton;
@@ -54,7 +54,7 @@ class RTabWidgetStack;
 class RTextColor;
 class TFormFileList;
 class TFormModified;
-class RFileBarPopups;  // template commands
+class RFileBarPopups;   // template commands
 class RFind;            // search commands
 class RFindRanges;      // search commands
 class TFormAddBookmark; // search commands
@@ -62,8 +62,11 @@ class TFormFindBar;     // search commands
 class TFormFindStrings; // search commands
 class TFormGotoBar;     // search commands
 class REditDialogs;
-class RMainPanelHost;   // tool panels
-class RTableView;       // table exports
+class RMainPanelHost; // tool panels
+class RTableView;     // table exports
+class RStringList;
+class RListInt;
+class RHotkey;
 
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
 // inside the frameless TFormZyqEdWindow, is built once at start-up and completes the start-up on its first show.
@@ -90,6 +93,8 @@ public:
     void UpdateRecursively(QWidget* widget);
     // Makes the action invisible and marks it with the status tip "1", which keeps it out of the command lists.
     static void HideAction(QAction* action);
+    // The one way for menu updates to show or hide an entry: an action hidden for good stays hidden.
+    static void SetActionVisible(QAction* action, bool visible);
 
     // Configuration hand-off.
     static void CreateConfig();
@@ -255,8 +260,8 @@ public:
     // ---- Edit windows: creation, lookup and selection (FormZyqEdEditWindows.cpp) ----
     // fileKind: 0 file, 1 script, 2 template, 3 calculator. isNewFile: the file was just created empty. A stack
     // and group index of -1 leave the placement to the settings. Always makes a window.
-    TFormEdit* CreateEditWindow(RFile* file, bool select, int fileKind = 0, bool isNewFile = false,
-                                int stackIndex = -1, int groupIndex = -1, bool appendTab = false);
+    TFormEdit* CreateEditWindow(RFile* file, bool select, int fileKind = 0, bool isNewFile = false, int stackIndex = -1,
+                                int groupIndex = -1, bool appendTab = false);
     // Puts a page that exists (the start page) into a group of the stack; position -1 is the end.
     void InsertEditWindow(RTabWidgetStack* stack, REditPage* page, bool select, int groupIndex, int position);
     // Makes the page current and brings menus, panels and title in line; 0 when nothing was done.
@@ -318,7 +323,7 @@ public:
     void HideFloatingTabWidgetIfVisible(RFloatingDockWidget* floating);
     // Brings a top-level window forward and selects the current page of its first group.
     void ActivateWindow(QWidget* window);
-    // RTabHost.
+    // RTabHost; its drops are handled in FormZyqEdDrop.cpp.
     void DragEnterEvent(QDragEnterEvent* event) override;
     void DropEvent(QDropEvent* event, RFloatingDockWidget* floating) override;
     void ActivateWindow() override;
@@ -337,6 +342,7 @@ public:
     void PushNavigationHistory(TFormEdit* document, Rint64 position, int reason) override;
     void UpdateNavigation(TFormEdit* document, int type, Rint64 position, Rint64 count) override;
     void RemoveNavigationHistory(TFormEdit* document) override;
+    // The status-bar refreshes of the link live with the fields (FormZyqEdStatusFields.cpp).
     void UpdateStatusBarSize() override;
     void UpdateStatusBarPosition() override;
     void UpdateStatusBarEndian() override;
@@ -492,7 +498,7 @@ public:
     void ViewSetStatusSize(int format);
     void ViewSetStatusSelection(int format);
     void ViewSetStatusValue(int format);
-    // Only the check marks of the status-format groups so far.
+    // The whole View menu for the active document's profile (FormZyqEdViewState.cpp).
     void UpdateMenuView(int rebuild) override;
 
     // Status messages: holds, warnings and overrides of field 0.
@@ -605,6 +611,8 @@ public slots:
 public slots:
     // Inverts the word wrap of a document shown through a text profile; a hex document is left alone.
     void on_ActionViewWordWrap_triggered();
+    // Shows or hides the file bar of the active document's kind (templates and scripts, or all others).
+    void on_ActionViewFileBarOld_triggered();
     // ---- end of the word wrap block ----
 
     // ---- Single-instance hand-over and activation (FormZyqEdSingleInstance.cpp) ----
@@ -626,13 +634,15 @@ public:
     // Installed on the application: input goes nowhere while a main-thread operation runs (Escape cancels it when
     // it may be cancelled); the application's activation; status tips that are markers, not help.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Input that reaches its widget while an operation owns the window: keys to a document being saved (its
+    // lock refuses them with a warning) and the pointer on the progress bar's Cancel.
+    bool PassesWhileBusy(QEvent* event) const;
     // ---- end of the single-instance block ----
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 public:
-
     QRect fNormalGeometry;
     int fMaximized = 0;
     int fFullScreen = 0;
@@ -669,7 +679,6 @@ public:
     RTextColor* fLastThemeColors[3] = {};
     RAbstractNativeEventFilter* fNativeEventFilter = nullptr;
 
-
     // ---- Opening documents (FormZyqEdOpen.cpp) ----
     // The one road from a name (path, drive, "Process: name (id)", each optionally with "|{uuid}") to a document.
     // 0 or more: opened (the open or create result) or re-used; 200 already open and only brought forward; -1
@@ -692,7 +701,8 @@ public:
     int OpenProcess(bool select, const QString& processName, int processID, const QString& fullName, bool readOnly,
                     bool runTemplates, bool runScripts, int writeableRange, int stackIndex, int groupIndex,
                     int duplicateMode, int revertMode, int showErrors, TFormEdit** editOut);
-    // Calls into later parts: the recovery dialog, breakpoints and the templates and scripts bound to a file.
+    // The recovery dialog and breakpoints of a file that opens; the templates and scripts bound to it are found
+    // in FormZyqEdTemplateChoice.cpp.
     void ShowRecoveryDialog(RList* files);
     void LoadBreakpointsForFile(TFormEdit* window, int flags);
     int LoadTemplateForFile(TFormEdit* window, const QString& fileName);
@@ -731,8 +741,7 @@ public:
     void SetEditorInterface(TFormEdit* window, RInterface* profile, int endian, int wordWrap, int columnMode,
                             int charSet, int dataWidth);
     int ChangeFileInterface(TFormEdit* window, RInterface* profile, int clearLineIndex, int checkBOM);
-    int ChangeFileInterface(TFormEdit* window, const QString& profileName, int clearLineIndex,
-                            int checkBOM) override;
+    int ChangeFileInterface(TFormEdit* window, const QString& profileName, int clearLineIndex, int checkBOM) override;
     // A text window without a usable line index falls back to hex.
     void CheckValidInterface(TFormEdit* window);
     void SaveLastUsedInterface(TFormEdit* window);
@@ -833,6 +842,8 @@ public slots:
 
 private:
     void ShowSaveError(RFile* file, const QString& name, int result);
+    // A save's own status line: plain, shown whatever hold is running.
+    void ShowSaveStatus(const QString& text);
 
 public:
     // Saves every changed document; stops at -1 and -90, else goes on and returns the first failure.
@@ -857,6 +868,9 @@ public:
     void CloseEditWindow(REditPage* page, int floatMode);
     // Closes every document view: 0, or -1 when the save questions were cancelled.
     int CloseAll(int ask);
+    // When the window itself goes: deletes every document, and each file once no view holds it, without
+    // questions, so that nothing of this window stays in the open-file list or points at a deleted view.
+    void ReleaseDocuments();
     // The insert-source file of that name: 0 closed, -1 none open.
     int CloseInsertFile(const QString& name);
     int CloseUnusedInsertFiles();
@@ -879,6 +893,7 @@ public slots:
     void on_ActionFileCloseAll_triggered();
     void on_ActionFileCloseAllExceptThis_triggered();
     void on_ActionFileEmailFile_triggered();
+    // Beside the saves, in FormZyqEdSave.cpp.
     void on_ActionFileRevert_triggered();
     void on_ActionFileExit_triggered();
 
@@ -934,8 +949,8 @@ public:
     int SaveFile(TFormEdit* edit, const QString& fileName, int mode, bool force, Rint64 start, Rint64 size) override;
     TFormEdit* CreateFileWithInterface(const QString& interfaceName, int flags) override;
     void CloseFileRequest(TFormEdit* page, bool ask, bool force, bool update) override;
-    int OpenProcess(int flags, const QString& name, int processId, const QString& text, bool a, bool b, bool c,
-                    int d, int e, int f, int g, int h, RDocumentLink** edit) override;
+    int OpenProcess(int flags, const QString& name, int processId, const QString& text, bool a, bool b, bool c, int d,
+                    int e, int f, int g, int h, RDocumentLink** edit) override;
     int Execute(int runType, TFormEdit* edit, const QString& fileName, int step, const QString& arguments,
                 int clearOutput, int* returnValue) override;
     int MessageBoxWithCheck(int icon, const QString& text, const QString& checkText, int* checked,
@@ -982,8 +997,8 @@ public:
     // LoadTemplateForFile and LoadScriptForFile are declared with the opening block.
     int LoadTemplate(TFormEdit* window, RTemplate* record, int select, int chosen);
     int LoadScript(TFormEdit* window, RScript* record, int select);
-    void ActivateTemplate(TFormEdit* target, TFormEdit* templateWindow, const QString& fileName, int chosen);
-    void ActivateScript(TFormEdit* target, TFormEdit* scriptWindow, const QString& fileName, int chosen);
+    void ActivateTemplate(TFormEdit* target, TFormEdit* templateWindow, const QString& fileName, int chosen) override;
+    void ActivateScript(TFormEdit* target, TFormEdit* scriptWindow, const QString& fileName, int chosen) override;
     // After a rename: every document's active template and script named exactly old name new.
     void UpdateActiveScriptTemplate(const QString& oldName, const QString& newName) override;
     int HaveTemplateToRun() const;
@@ -995,12 +1010,8 @@ public:
     void SetRepository(RRepository* repository) { fRepository = repository; }
     RRepository* GetRepository() const { return fRepository; }
 
-    // The menus and file bars that follow runs and the template and script lists, each with the rebuild flag.
-    // Their owners (the dynamic menus, the menu state, the floating file bars) register the updates as they come;
-    // until then a call changes nothing.
-    std::function<void(int)> fMenuTemplatesUpdate;
-    std::function<void(int)> fMenuScriptsUpdate;
-    std::function<void(int)> fMenuDebugUpdate;
+    // The menus and file bars that follow runs and the template and script lists, each with the rebuild flag. The
+    // floating file bars register their update when they come; until then that call changes nothing.
     std::function<void(int)> fFloatingFileBarsUpdate;
     void UpdateMenuTemplates(int rebuild);
     void UpdateMenuScripts(int rebuild);
@@ -1024,8 +1035,8 @@ public:
     // The Run Template and Run Script commands; fromSource runs a source document on its run target. The status
     // of Execute, -90 when the user cancelled a dialog, -1 when nothing ran or a paused run went on; RunTemplate
     // also gives -1 after it ran the current document's active template.
-    int RunTemplate(int fromSource, int stepMode);
-    int RunScript(int fromSource, int stepMode);
+    int RunTemplate(int fromSource, int stepMode) override;
+    int RunScript(int fromSource, int stepMode) override;
     // Runs the current document's active template on it: the status of Execute, -1 without one.
     int ExecuteActiveTemplate(int stepMode);
     // Asks for the current document's template (with offset and size limit; changeMode shows the stored ones): 0,
@@ -1048,7 +1059,7 @@ public:
     // as cancelled) while no factory is registered.
     RWindowList* AllocateWindowListDialog();
     static std::function<std::unique_ptr<RWindowList>(QWidget* parent, Qt::WindowFlags flags)> fCreateWindowList;
-    // The file bar's lists that the toolbar choosers open; null until the file bar registers them.
+    // The file bar's lists that the toolbar choosers open; tests put their own in.
     RFileBarPopups* fFileBarPopups = nullptr;
 
 public slots:
@@ -1072,8 +1083,6 @@ public slots:
     // The pressed() signals of the toolbars' chooser buttons.
     void On_ButtonTemplateChoose_clicked();
     void On_ButtonScriptChoose_clicked();
-    void On_ButtonTemplateChoose_popup() {}
-    void On_ButtonScriptChoose_popup() {}
 
 private:
     // The four commands of the run-template dialog: its negative result, else that of ExecuteActiveTemplate.
@@ -1084,6 +1093,8 @@ private:
     void NewSource(int kind);
     void OpenFileAndRun(int kind);
     std::unique_ptr<RWindowList> fWindowList;
+    // The file bar's lists, registered as fFileBarPopups when the window is made.
+    std::unique_ptr<RFileBarPopups> fOwnFileBarPopups;
     // --- end of template commands ---
     // --- external programs ---
     // The configured external programs (FormZyqEdExternal.cpp). Main thread only.
@@ -1276,8 +1287,6 @@ public:
     void On_RefreshOutput(int index, int unused = 0);
     // The result panels that show the active document, after another document became active.
     void RefreshDocumentPanels();
-    // Enabled states of the Tools menu entries this window handles, from the active document.
-    void UpdateMenuToolsStates();
     void on_ActionToolsCheckSum_triggered();
     int IsDebugEnabled() const { return fDebugEnabled; }
 
@@ -1295,6 +1304,93 @@ public:
 private:
     std::unique_ptr<RMainPanelHost> fPanelHost;
     QString fLastImportExportDir;
+    // ---- Menu state (FormZyqEdMenuState.cpp) ----
+    // The menus are pushed: each update runs when the state it shows changes, never as a menu opens. The integer
+    // of UpdateMenus is the rebuild flag (1 also refills the lists inside the menus). Main thread only, except
+    // UpdateMenuEditUndo (declared with the edit commands).
+public:
+    void UpdateMenus(int rebuild);
+    void UpdateMenuFile(int rebuild);
+    void UpdateMenuEdit() override;
+    // Cut, copy, paste and their sub-menus; the document's selection changes reach it through the frame link.
+    void UpdateMenuEditCopy() override;
+    void UpdateMenuSelect();
+    void UpdateMenuSearch();
+    void UpdateMenuFormat();
+    void UpdateMenuProject(int rebuild);
+    // The three clear-results actions and the compare navigation.
+    void UpdateClearActions();
+    // A page became current: the refresh it calls for, given whether a document was active before.
+    void UpdateMenusForPage(bool hadDocument);
+    // For tests: the actions whose handlers come later follow their rules instead of staying disabled.
+    void ForgetActionsWithoutHandler() { fActionsWithoutHandler.clear(); }
+
+private:
+    // Whether ActionDebugPauseStop shows the stop icon; -1 before the first update.
+    int fPauseIconStop = -1;
+    // ---- end of the menu state block ----
+
+    // ---- View menu state (FormZyqEdViewState.cpp) ----
+public:
+    // The dock-panel entries of the View menu follow their panels' visibility.
+    void UpdateMenuViewWindows(int rebuild);
+    // ---- end of the View menu state block ----
+
+    // ---- Dynamic menus (FormZyqEdDynamicMenus.cpp) ----
+public:
+    using MenuSlot = void (TFormZyqEd::*)();
+    // Fills the range of the menu from start up to the next separator (or the end) with the first count names,
+    // reusing the plain entries already there. A null slot or receiver leaves the entries unconnected and, since a
+    // handler is missing, disabled. Optional per-name lists: shortcut records (null items clear the keys), visible
+    // flags and categories (each category a sub-menu, rebuilt on every fill). Entries are owned by owner.
+    static void FillMenu(QMenu* menu, int start, const RStringList* names, TFormZyqEd* receiver, MenuSlot slot,
+                         int count, const RList* hotkeys, bool numbered, const RListInt* visible, int checkable,
+                         const char* icon, const RStringList* categories, int convertAmpersands,
+                         QObject* owner = nullptr);
+    // Keeps action at index of the menu when show is set, takes it out from there otherwise.
+    static void FillMenuSingleAction(QMenu* menu, int index, QAction* action, int show);
+    void UpdateMenuTools(int rebuild);
+
+public slots:
+    void on_MenuOpenRecent_aboutToShow();
+    void on_MenuOpenRecentProjects_aboutToShow();
+    // A Tools entry of an external program: its text is the program's name.
+    void On_ActionViewMenuExternal_triggered();
+    // ---- end of the dynamic menus block ----
+
+    // ---- Window menu (FormZyqEdWindowMenu.cpp) ----
+public:
+    void UpdateMenuWindows(int rebuild);
+
+public slots:
+    void on_MenuWindow_aboutToShow();
+    void on_MenuViewFloatingTabs_aboutToShow();
+
+private:
+    // Whether the previous and next tab-group entries show the icons for groups side by side.
+    bool fTabGroupIconsHorizontal = true;
+    // ---- end of the Window menu block ----
+
+    // ---- Shortcuts and action texts (FormZyqEdShortcuts.cpp) ----
+public:
+    // The user's keys (records of kind -1) replace the catalogue's on the actions they name.
+    void ApplyHotkeys();
+    // One record (or null) per name, in the names' order, of that kind.
+    void MatchHotkeys(const RStringList* names, RList* result, int kind) const;
+    // Tool tip "Text (Key)": the key part is rebuilt, so a second call changes nothing.
+    static void UpdateActionHint(QAction* action);
+    void UpdateActionHints();
+    // Renames an action keeping its hint; nothing when the text is already that.
+    static void UpdateActionText(QAction* action, const QString& text);
+    // Triggers the first action of the window whose first key is the given one.
+    void ActivateAction(const QString& key);
+    // Marks every syntax definition for restyling from the theme.
+    void ApplySyntaxStyles();
+
+public slots:
+    void on_ActionViewFontHidden_triggered();
+    void on_ActionEditPropertiesHidden_triggered();
+    // ---- end of the shortcuts block ----
 
 private:
     // Catalogue actions that have no slot by name yet; filled once, right after the form is built.

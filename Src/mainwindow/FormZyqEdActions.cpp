@@ -26,6 +26,7 @@ void TFormZyqEd::ConnectCommands()
     join(ActionFileOpenDrive, &TFormZyqEd::on_ActionFileOpenDrive_triggered);
     join(ActionFileDeleteFile, &TFormZyqEd::on_ActionFileDeleteFile_triggered);
     join(ActionViewWordWrap, &TFormZyqEd::on_ActionViewWordWrap_triggered);
+    join(ActionViewFileBarOld, &TFormZyqEd::on_ActionViewFileBarOld_triggered);
     join(ActionViewStatusPosHex, &TFormZyqEd::on_ActionViewStatusPosHex_triggered);
     join(ActionViewStatusPosDec, &TFormZyqEd::on_ActionViewStatusPosDec_triggered);
     join(ActionViewStatusPosBoth, &TFormZyqEd::on_ActionViewStatusPosBoth_triggered);
@@ -170,7 +171,13 @@ void TFormZyqEd::ConnectCommands()
     join(ActionEditClipboard7, &TFormZyqEd::on_ActionEditClipboard7_triggered);
     join(ActionEditClipboard8, &TFormZyqEd::on_ActionEditClipboard8_triggered);
     join(ActionEditClipboard9, &TFormZyqEd::on_ActionEditClipboard9_triggered);
+    join(ActionViewFontHidden, &TFormZyqEd::on_ActionViewFontHidden_triggered);
+    join(ActionEditPropertiesHidden, &TFormZyqEd::on_ActionEditPropertiesHidden_triggered);
     connect(MenuWindow, &QMenu::triggered, this, &TFormZyqEd::on_MenuWindow_triggered);
+    connect(MenuWindow, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuWindow_aboutToShow);
+    connect(MenuOpenRecent, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuOpenRecent_aboutToShow);
+    connect(MenuOpenRecentProjects, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuOpenRecentProjects_aboutToShow);
+    connect(MenuViewFloatingTabs, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuViewFloatingTabs_aboutToShow);
 }
 
 void TFormZyqEd::DisableActionsWithoutHandler()

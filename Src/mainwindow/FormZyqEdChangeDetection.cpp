@@ -1,9 +1,10 @@
 #include "FormEdit.h"
-#include "FormModified.h"
 #include "FormFileList.h"
+#include "FormModified.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RFile.h"
+#include "RFileViewBase.h"
 #include "RListUInt64.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
@@ -77,10 +78,10 @@ int TFormZyqEd::CheckForChange(RFile* file, int force)
             text += kChangedLinkedNote;
         const SeenFile seen{file, file->GetID()};
         // The message box tells buttons apart by role: "Always Reload" takes the yes role beside "Reload"'s accept.
-        const int answer = R_MessageBox(QMessageBox::Question, text, QStringLiteral("&Reload"),
-                                        QMessageBox::AcceptRole, QStringLiteral(" &Always Reload "),
-                                        QMessageBox::YesRole, QStringLiteral("&Ignore"), QMessageBox::RejectRole,
-                                        QStringLiteral(" A&lways Ignore "), QMessageBox::NoRole);
+        const int answer =
+            R_MessageBox(QMessageBox::Question, text, QStringLiteral("&Reload"), QMessageBox::AcceptRole,
+                         QStringLiteral(" &Always Reload "), QMessageBox::YesRole, QStringLiteral("&Ignore"),
+                         QMessageBox::RejectRole, QStringLiteral(" A&lways Ignore "), QMessageBox::NoRole);
         if (!seen.IsOpen())
             return 0;
         if (answer == QMessageBox::YesRole || answer == QMessageBox::NoRole) {
@@ -150,8 +151,7 @@ void TFormZyqEd::On_CheckChangeTimer_timeout()
         return;
     std::vector<SeenFile> remembered;
     RFile::ForEachOpenFile([&](RFile* file) {
-        if (file->GetType() == RFile::kDocument &&
-            (file->GetIgnoreChanges() == 1 || file->GetIgnoreChanges() == 2))
+        if (file->GetType() == RFile::kDocument && (file->GetIgnoreChanges() == 1 || file->GetIgnoreChanges() == 2))
             remembered.push_back({file, file->GetID()});
         return true;
     });
@@ -235,11 +235,9 @@ int TFormZyqEd::ReloadFile(RFile* file, int noAsk, int quiet)
     const bool diskChanges = file->GetSourceKind() == RFile::kDiskFile && file->IsModified();
     const SeenFile seen{file, file->GetID()};
     if (diskChanges && !noAsk) {
-        const int answer = R_MessageBox(QMessageBox::Question,
-                                        QStringLiteral("Reloading file '") + name +
-                                            QStringLiteral("'. Discard changes?"),
-                                        QStringLiteral("&Discard"), QMessageBox::AcceptRole,
-                                        QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+        const int answer = R_MessageBox(
+            QMessageBox::Question, QStringLiteral("Reloading file '") + name + QStringLiteral("'. Discard changes?"),
+            QStringLiteral("&Discard"), QMessageBox::AcceptRole, QStringLiteral("&Cancel"), QMessageBox::RejectRole);
         if (answer != QMessageBox::AcceptRole || !seen.IsOpen())
             return 0;
     }
@@ -266,7 +264,7 @@ int TFormZyqEd::ReloadFile(RFile* file, int noAsk, int quiet)
         CheckValidInterface(view);
     }
     UpdateMenuEditUndo();
-    file->UpdateEditors(3, 0, file->GetSize());
+    file->UpdateEditors(RFileViewBase::kEditChange, 0, file->GetSize());
     file->UpdateAllTitles();
     if (file == gFile)
         UpdateStatusBar();

@@ -17,6 +17,7 @@
 #include "RUtilPath.h"
 #include "RUtilText.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -307,6 +308,42 @@ void TFormZyqEd::ClearEditReferences(TFormEdit* edit)
             if (compile->templateDocument == edit)
                 compile->templateDocument = nullptr;
         }
+    }
+}
+
+void TFormZyqEd::ReleaseDocuments()
+{
+    const QList<TFormEdit*> documents = gEditList;
+    // The window is going: neither the documents nor their groups, which choose another current page as pages
+    // go, may call back into it.
+    for (TFormEdit* edit : documents) {
+        disconnect(edit, nullptr, this, nullptr);
+        if (RTabWidget* group = edit->GetTabWidget()) {
+            disconnect(group, nullptr, this, nullptr);
+            disconnect(group->tabBar(), nullptr, this, nullptr);
+            if (RTabBar* linked = group->tabBar()->fLinkedBar)
+                disconnect(linked, nullptr, this, nullptr);
+        }
+    }
+    fEditOrder = nullptr;
+    gEdit = nullptr;
+    gEditPage = nullptr;
+    gFile = nullptr;
+    std::vector<RFile*> files;
+    for (TFormEdit* edit : documents) {
+        if (RFile* file = edit->GetFile()) {
+            file->RemoveView(edit);
+            if (std::find(files.begin(), files.end(), file) == files.end())
+                files.push_back(file);
+        }
+        if (fClipboard)
+            fClipboard->RemoveEdit(edit);
+        gEditList.removeAll(edit);
+        delete edit;
+    }
+    for (RFile* file : files) {
+        if (file->GetViews().empty())
+            delete file;
     }
 }
 

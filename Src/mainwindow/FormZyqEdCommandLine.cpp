@@ -7,6 +7,7 @@
 #include "RAppGlobals.h"
 #include "RCompileConnectBase.h"
 #include "RCompileThread.h"
+#include "REditZyq.h"
 #include "RFile.h"
 #include "RFileDrive.h"
 #include "RMainGlobals.h"
@@ -180,6 +181,8 @@ void TFormZyqEd::RunCommandLineParams(const QStringList& arguments)
     for (int i = 1; i < arguments.size() && !gShutdown; ++i)
         ProcessCommandLine(arguments[i]);
     gCommandLineProcessed = true;
+    // Read-only and Back/Forward may have changed on the way.
+    UpdateMenuEdit();
 }
 
 void TFormZyqEd::CheckExtraParams()
@@ -214,7 +217,7 @@ void TFormZyqEd::ApplyCommandLinePosition(Rint64 start, Rint64 size)
 {
     if (!gEdit)
         return;
-    gEdit->SetCursor(start, 0, -1, 2, 0);
+    gEdit->SetCursor(start, 0, -1, REditZyq::kScrollCentred, 0);
     gEdit->SetSelection(start, size, 1, -1, -1000000.0, -1000000.0);
 }
 
@@ -248,8 +251,8 @@ int TFormZyqEd::OpenWildcardFromCommandLine(const QString& path, Rint64 start, R
     for (const QString& name : found) {
         if (!R_MatchMask(mask, name, true))
             continue;
-        const int opened =
-            OpenFile(true, folder + name, &recovery, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, nullptr, 0, 1);
+        const int opened = OpenFile(true, folder + name, &recovery, false, 0, true, true, nullptr, -1, -1, -1, -1, 1,
+                                    -1, nullptr, 0, 1);
         if (opened >= 0 && gFile && (start > 0 || size > 0))
             ApplyCommandLinePosition(start, size);
     }
@@ -266,11 +269,11 @@ int TFormZyqEd::RunSourceFromCommandLine(int kind, const QString& value)
     const QString path = ParseFilePath(value, kind, start, size, nullptr, &arguments);
     // A line number opens the source there for editing instead of running it.
     if (start != 0) {
-        const int opened = OpenFile(true, path, nullptr, false, kind, true, false, nullptr, -1, -1, -1, -1, 1, -1,
-                                    nullptr, 0, 1);
+        const int opened =
+            OpenFile(true, path, nullptr, false, kind, true, false, nullptr, -1, -1, -1, -1, 1, -1, nullptr, 0, 1);
         if (opened < 0 || !gEdit)
             return -1;
-        gEdit->SetCursor(gEdit->LineToPos(start - 1), 0, -1, 2, 0);
+        gEdit->SetCursor(gEdit->LineToPos(start - 1), 0, -1, REditZyq::kScrollCentred, 0);
         return 0;
     }
     // Queued like the Run commands, so that several runs of one command line keep their order.

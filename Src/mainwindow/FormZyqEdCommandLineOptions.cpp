@@ -10,18 +10,16 @@
 
 int TFormZyqEd::ProcessSelectFromCommandLine(const QString& value)
 {
-    // 1.
     if (!gEdit) {
         R_ShowError(QStringLiteral("Could not make selection since no file is currently open."));
         return -1;
     }
-    // 2.
     const qsizetype colon = value.indexOf(QLatin1Char(':'));
     if (colon < 0) {
         R_ShowError(QStringLiteral("Error in making selection. No colon was found in the selection string."));
         return -1;
     }
-    // 3. Nothing before the colon selects from the cursor.
+    // Nothing before the colon selects from the cursor.
     int status = 0;
     Rint64 start = gEdit->GetCursorPos();
     if (colon > 0) {
@@ -31,42 +29,36 @@ int TFormZyqEd::ProcessSelectFromCommandLine(const QString& value)
             return -1;
         }
     }
-    // 4.
     const Rint64 size = R_StringToInt(value.mid(colon + 1), 1, &status);
     if (status != 0) {
         R_ShowError(QStringLiteral("Could not parse selection size value."));
         return -1;
     }
-    // 5.
     ApplyCommandLinePosition(start, size);
     return 0;
 }
 
 int TFormZyqEd::ProcessStartAddressFromCommandLine(const QString& value)
 {
-    // 1.
     if (!gEdit || !gEdit->GetFile()) {
         R_ShowError(QStringLiteral("Could not set starting address since no file is currently open."));
         return -1;
     }
-    // 2.
     if (!value.startsWith(QLatin1Char(':'))) {
         R_ShowError(QStringLiteral("Could not set starting address since no colon was found in the input."));
         return -1;
     }
-    // 3.
     int status = 0;
     const Rint64 address = R_StringToInt(value.mid(1), 1, &status);
     if (status != 0) {
         R_ShowError(QStringLiteral("Invalid start address value."));
         return -1;
     }
-    // 4. A process's addresses are its own.
+    // A process's addresses are its own.
     if (gEdit->GetFile()->GetSourceKind() == RFile::kProcess) {
         R_ShowError(QStringLiteral("Cannot currently set the starting address for processes."));
         return -1;
     }
-    // 5.
     gEdit->SetStartingAddress(address, 0);
     ApplyStartingAddress();
     return 0;
@@ -82,5 +74,5 @@ int TFormZyqEd::ProcessGotoFromCommandLine(const QString& value, bool isLine)
     TFormGotoBar* bar = AllocateGotoBar();
     if (!bar)
         return -1;
-    return bar->GotoAddress(value, isLine ? TFormGotoBar::kLine : TFormGotoBar::kAddress, true);
+    return bar->GotoAddress(value, isLine ? TFormGotoBar::kLine : TFormGotoBar::kByte, true);
 }

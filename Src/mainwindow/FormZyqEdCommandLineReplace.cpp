@@ -31,6 +31,8 @@ Rint64 ReplaceIn(RFind* find, TFormEdit* document, const RFindOptions& options, 
 int TFormZyqEd::ProcessReplaceFromCommandLine(const QString& value)
 {
     RFindOptions options(1);
+    // The command line's own switch: replace in every open document instead of the active one.
+    bool allDocuments = false;
     if (value.isEmpty())
         return ShowReplaceFromCommandLineUsage(-1);
     if (!gEdit) {
@@ -66,22 +68,22 @@ int TFormZyqEd::ProcessReplaceFromCommandLine(const QString& value)
             work += QLatin1Char('\\');
             break;
         case '*':
-            options.searchMode = RFindOptions::kWildcards;
+            options.fMethod = RFindOptions::kMethodWildcards;
             break;
         case 'r':
-            options.searchMode = RFindOptions::kRegularExpression;
+            options.fMethod = RFindOptions::kMethodRegex;
             break;
         case 'm':
-            options.matchCase = 1;
+            options.fMatchCase = 1;
             break;
         case 'w':
-            options.matchWholeWord = 1;
+            options.fWholeWord = 1;
             break;
         case 'p':
-            options.padWithZeros = 1;
+            options.fPadWithZeros = 1;
             break;
         case 'a':
-            options.allDocuments = 1;
+            allDocuments = true;
             break;
         default:
             return ShowReplaceFromCommandLineUsage(-3);
@@ -98,7 +100,7 @@ int TFormZyqEd::ProcessReplaceFromCommandLine(const QString& value)
     if (!find)
         return -1;
 
-    if (!options.allDocuments) {
+    if (!allDocuments) {
         const Rint64 count = ReplaceIn(find, gEdit, options, findText, replaceText);
         if (count < 0)
             return int(count);

@@ -37,19 +37,17 @@ QString TFormZyqEd::ParseFilePath(const QString& text, int kind, Rint64& start, 
     if (argumentList)
         argumentList->clear();
 
-    // 1. and 2. A file of that very name wins over any suffix it seems to carry.
+    // A file of that very name wins over any suffix it seems to carry.
     const QString expanded = R_ExpandFileName(text);
     if (R_FileExists(expanded))
         return expanded;
 
-    // 3.
     const QString stripped = StripName(text, start, size, positionText, argumentList);
 
-    // 4.
     if (kind == 0 || R_ContainsPath(text) || !gSettings)
         return stripped;
 
-    // 5. A bare script or template name is also looked for in its configured folder.
+    // A bare script or template name is also looked for in its configured folder.
     const QString folder = kind == 1 ? gSettings->GetScriptDir(1) : gSettings->GetTemplateDir(1);
     if (folder.isEmpty())
         return stripped;
@@ -57,7 +55,7 @@ QString TFormZyqEd::ParseFilePath(const QString& text, int kind, Rint64& start, 
     if (R_FileExists(inFolder))
         return inFolder;
 
-    // 6. Its numbers and list count only when the stripped name is found there.
+    // Its numbers and list count only when the stripped name is found there.
     Rint64 folderStart = 0;
     Rint64 folderSize = 0;
     QString folderPosition;
@@ -105,7 +103,6 @@ QString TFormZyqEd::ExtractStartSize(const QString& text, bool checkExists, Rint
     if (positionText)
         positionText->clear();
 
-    // 1. and 2.
     const qsizetype last = text.lastIndexOf(QLatin1Char('@'));
     if (last < 0)
         return text;
@@ -113,7 +110,7 @@ QString TFormZyqEd::ExtractStartSize(const QString& text, bool checkExists, Rint
     if (!ReadPositionNumber(text.mid(last + 1), first))
         return text;
 
-    // 3. With a file of the shortened name the suffix held the start alone.
+    // With a file of the shortened name the suffix held the start alone.
     start = first;
     const QString shortened = text.left(last);
     if (positionText)
@@ -121,7 +118,7 @@ QString TFormZyqEd::ExtractStartSize(const QString& text, bool checkExists, Rint
     if (checkExists && R_FileExists(shortened))
         return shortened;
 
-    // 4. and 5. Two numbers are a start and a size, in the order written.
+    // Two numbers are a start and a size, in the order written.
     const qsizetype previous = shortened.lastIndexOf(QLatin1Char('@'));
     if (previous < 0)
         return shortened;

@@ -1,5 +1,4 @@
 #include "FormZyqEd.h"
-
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
 #include "RConfig.h"
@@ -120,6 +119,7 @@ void TFormZyqEd::WriteConfig(int saveWorkspace)
 void TFormZyqEd::ApplyOptions(int full)
 {
     Q_UNUSED(full);
+    UpdateMenus(1);
     RestoreFocus(1);
 }
 
@@ -130,7 +130,8 @@ int TFormZyqEd::ReadOptions(FILE* file, int version)
     int length = 0;
     bool ok = R_ReadBytes(&data, &length, file) == 1;
     const std::unique_ptr<unsigned char[]> owned(data);
-    const QByteArray state = length > 0 && data ? QByteArray(reinterpret_cast<const char*>(data), length) : QByteArray();
+    const QByteArray state =
+        length > 0 && data ? QByteArray(reinterpret_cast<const char*>(data), length) : QByteArray();
     ok = ok && R_ReadInt(&fMaximized, file);
     if (version > kFullScreenAfter)
         ok = ok && R_ReadInt(&fFullScreen, file);
@@ -164,7 +165,6 @@ int TFormZyqEd::ReadOptions(FILE* file, int version)
     else if (version <= kNoNavigationBarUpTo)
         insertToolBar(ToolBarView, ToolBarNavigation);
 
-    // 5-11.
     ok = R_ReadInt(&fHexInsertMode, file);
     if (version > kTextInsertAfter)
         ok = ok && R_ReadInt(&fTextInsertMode, file);
@@ -200,7 +200,8 @@ int TFormZyqEd::WriteOptions(FILE* file, int version)
     bool ok = R_WriteBytes(state.constData(), int(state.size()), file) == 1;
     ok = ok && R_WriteInt(maximized ? 1 : 0, file);
     ok = ok && R_WriteInt(fullScreen ? 1 : 0, file);
-    const QRect rect = (maximized || fullScreen || minimized) && fNormalGeometry.isValid() ? fNormalGeometry : geometry();
+    const QRect rect =
+        (maximized || fullScreen || minimized) && fNormalGeometry.isValid() ? fNormalGeometry : geometry();
     ok = ok && R_WriteRect(rect, file);
     ok = ok && R_WriteInt(fHexInsertMode, file);
     ok = ok && R_WriteInt(fTextInsertMode, file);

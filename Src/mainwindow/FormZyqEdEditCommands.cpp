@@ -245,7 +245,7 @@ void TFormZyqEd::on_ActionEditOverwriteBytes_triggered()
         if (changed > 0) {
             SetNewestUndoType(file, kUndoOverwriteBytes);
             UpdateMenuEditUndo();
-            document->SetCursor(result.start, 0, -1, 3, -1);
+            document->SetCursor(result.start, 0, -1, REditZyq::kScrollMinimalAtOnce, -1);
             document->SetSelection(result.start, changed, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
             ShowStatusMessage(RFile::OpMessage("Overwrote", changed, 0), 0);
         }
@@ -334,7 +334,8 @@ void TFormZyqEd::SetClipboardIndex(int index)
         fClipboard->SetCurrentSlot(index);
     fClipboardIndex = index;
     UpdateStatusBarClipboard();
-    UpdateMenuEditClipboards();
+    // Paste follows the slot too.
+    UpdateMenuEdit();
     RestoreFocus(1);
 }
 

@@ -149,6 +149,7 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     if (page == gEditPage && !force)
         return 0;
     auto* edit = qobject_cast<TFormEdit*>(page);
+    const bool hadDocument = gEdit != nullptr;
 
     if (gEdit)
         gEdit->SetActive(0);
@@ -181,8 +182,7 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
         HideAppBar();
     ShowTitle();
     UpdateStatusBar();
-    UpdateMenuView(0);
-    UpdateMenuEditUndo();
+    UpdateMenusForPage(hadDocument);
     RefreshDocumentPanels();
     if (!page)
         return 1;

@@ -7,7 +7,7 @@ namespace {
 
 // The entries of a master menu by object name; "|" is a separator, a name starting with "Menu" a sub-menu. Names
 // the window does not have are left out.
-void FillMenu(QMenu* menu, const QObject* window, std::initializer_list<const char*> names)
+void FillPopupMenu(QMenu* menu, const QObject* window, std::initializer_list<const char*> names)
 {
     for (const char* name : names) {
         const QString key = QString::fromLatin1(name);
@@ -43,18 +43,19 @@ void TFormZyqEd::CreateEditorPopupMenu()
         return;
     fEditorPopupMenu = std::make_unique<QMenu>(this);
     QMenu* menu = fEditorPopupMenu.get();
-    FillMenu(menu, this,
-             {"ActionEditUndo", "ActionEditRedo", "|", "ActionEditCut", "ActionEditCopy", "ActionEditPaste",
-              "ActionEditDelete", "|", "ActionSelectAll"});
+    FillPopupMenu(menu, this,
+                  {"ActionEditUndo", "ActionEditRedo", "|", "ActionEditCut", "ActionEditCopy", "ActionEditPaste",
+                   "ActionEditDelete", "|", "ActionSelectAll"});
     QMenu* select = menu->addMenu(tr("Se&lect"));
-    FillMenu(select, this,
-             {"ActionSelectRange", "|", "ActionSelectMarkStart", "ActionSelectMarkEnd", "|", "ActionSelectExpand", "|",
-              "ActionSelectReverse", "|", "ActionFileSaveSelection"});
-    FillMenu(menu, this,
-             {"|", "ActionTemplateRunPopup", "ActionTemplateRunOffset", "|", "ActionSearchJumpToTemplateVariable",
-              "ActionDebugBreakpoint", "ActionDebugRunToCursor", "|", "ActionEditReadOnly", "ActionEditKeepFileTime",
-              "|", "ActionViewRepositoryMenu", "ActionEditProperties", "|", "ActionSearchFindClear",
-              "ActionToolsCompareClear", "ActionViewHighlightClear", "ActionCustomizeEditorMenu"});
+    FillPopupMenu(select, this,
+                  {"ActionSelectRange", "|", "ActionSelectMarkStart", "ActionSelectMarkEnd", "|", "ActionSelectExpand",
+                   "|", "ActionSelectReverse", "|", "ActionFileSaveSelection"});
+    FillPopupMenu(menu, this,
+                  {"|", "ActionTemplateRunPopup", "ActionTemplateRunOffset", "|", "ActionSearchJumpToTemplateVariable",
+                   "ActionDebugBreakpoint", "ActionDebugRunToCursor", "|", "ActionEditReadOnly",
+                   "ActionEditKeepFileTime", "|", "ActionViewRepositoryMenu", "ActionEditProperties", "|",
+                   "ActionSearchFindClear", "ActionToolsCompareClear", "ActionViewHighlightClear",
+                   "ActionCustomizeEditorMenu"});
 }
 
 void TFormZyqEd::CreateAddressPopupMenu()
@@ -62,8 +63,9 @@ void TFormZyqEd::CreateAddressPopupMenu()
     if (fAddressPopupMenu)
         return;
     fAddressPopupMenu = std::make_unique<QMenu>(this);
-    FillMenu(fAddressPopupMenu.get(), this,
-             {"ActionDebugBreakpoint", "ActionDebugRunToCursor", "|", "MenuViewAddresses", "|", "ActionSearchGoto"});
+    FillPopupMenu(
+        fAddressPopupMenu.get(), this,
+        {"ActionDebugBreakpoint", "ActionDebugRunToCursor", "|", "MenuViewAddresses", "|", "ActionSearchGoto"});
 }
 
 void TFormZyqEd::CreateRulerPopupMenu()
@@ -71,8 +73,9 @@ void TFormZyqEd::CreateRulerPopupMenu()
     if (fRulerPopupMenu)
         return;
     fRulerPopupMenu = std::make_unique<QMenu>(this);
-    FillMenu(fRulerPopupMenu.get(), this,
-             {"MenuRuler", "MenuViewLineWidth", "MenuLeftArea", "MenuRightArea", "MenuGroupBy", "MenuDivisionLines"});
+    FillPopupMenu(
+        fRulerPopupMenu.get(), this,
+        {"MenuRuler", "MenuViewLineWidth", "MenuLeftArea", "MenuRightArea", "MenuGroupBy", "MenuDivisionLines"});
 }
 
 QMenu* TFormZyqEd::DuplicateEditorPopupMenu(QMenu* master)

@@ -138,32 +138,29 @@ int TFormZyqEd::CheckContinueExecution(int stepMode)
     return IsCompileStopped();
 }
 
-int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, int stepMode,
-                        const QString& arguments, int clearOutput, int* result, int queued, Rint64 start, Rint64 size,
-                        Rint64 skippedLines)
+int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, int stepMode, const QString& arguments,
+                        int clearOutput, int* result, int queued, Rint64 start, Rint64 size, Rint64 skippedLines)
 {
     if (result)
         *result = 0;
-    // 1. A request while a run is paused continues that run.
+    // A request while a run is paused continues that run.
     if (queued && CheckContinueExecution(stepMode))
         return 0;
 
-    // 2.
     const QString kindWord = kind == 2 ? QStringLiteral("template") : QStringLiteral("script");
+    // The thread that runs queued templates and scripts exists from the first run on.
     CreateCompileThread();
 
-    // 3.
     QStringList argumentList;
     if (ParseArguments(arguments, argumentList) < 0)
         return -1;
 
-    // 4.
     if (kind == 2 && !target) {
         R_ShowError(QStringLiteral("Could not run template because no file is currently open."));
         return -2;
     }
 
-    // 6. and 7. An open source runs with its edits, from a private copy.
+    // An open source runs with its edits, from a private copy.
     TFormEdit* source = FindSourceDocument(target, sourceName);
     RTempCopy copy;
     if (source) {
@@ -175,7 +172,7 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
         source->TagUndoStack();
     }
 
-    // 8.
+    // A template runs in its target's own interpreter; a script in its source's, its target's or the main one.
     RCompile* compile = nullptr;
     int permissions = 0;
     if (kind == 2) {
@@ -204,7 +201,7 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
     if (size == -1)
         size = kind == 2 ? target->GetTemplateLimitSize() : 0;
 
-    // 9. A run at once must not compile over a run that waits or runs either.
+    // A run at once must not compile over a run that waits or runs either.
     if (CheckCompileRunning(compile, kindWord))
         return -1;
     if (compile->running) {
@@ -213,35 +210,34 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
         return -1;
     }
 
-    // 10.
+    // The status bar says how to stop the run.
     QString status = QStringLiteral("Executing ") + kindWord + QStringLiteral("...");
     const QKeySequence stopKey = ActionDebugStop->shortcut();
     if (!stopKey.isEmpty())
-        status += QStringLiteral(" (press ") + stopKey.toString(QKeySequence::NativeText) +
-                  QStringLiteral(" to cancel)");
+        status +=
+            QStringLiteral(" (press ") + stopKey.toString(QKeySequence::NativeText) + QStringLiteral(" to cancel)");
     R_ShowStatusMessage(status);
 
-    // 11.
     compile->startupMessage = QStringLiteral("Executing ") + kindWord + QStringLiteral(" '") + sourceName;
     if (target)
         compile->startupMessage += QStringLiteral("' on '") + target->GetFilename();
     compile->startupMessage += QStringLiteral("'...<br>");
 
-    // 12.
+    // A template's progress runs over its target's bytes.
     RProgressLevel progress(
         RProgress::StartProgress(kind == 2 && target->GetFile() ? target->GetFile()->GetSize() : 0, true, true, false));
 
-    // 13. A run still waiting or running keeps its output.
+    // A run still waiting or running keeps its output.
     if (clearOutput && fCompileQueue.IsEmpty())
         ClearOutput();
     SetLastOutputFilename(sourceName, kind != 2 ? 1 : 0);
 
-    // 14.
+    // Compiling: the output panel takes the compiler's messages from here on.
     fCompiling = 1;
     compile->connect = fCompileThread->GetConnect();
     StartOutput();
 
-    // 16. The types of the target's template, unless that template is running now.
+    // The types of the target's template, unless that template is running now.
     RCompile* parentCompile = nullptr;
     if (kind != 2 && target && target->GetTemplate() && !target->GetTemplate()->running)
         parentCompile = target->GetTemplate();
@@ -256,11 +252,11 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
         compiled = -4;
     }
 
-    // 17.
+    // The compiler's messages are out before its result is judged.
     On_FlushOutput();
     fCompiling = 0;
 
-    // 18.
+    // A failed compile counts for the exit status; a template's results panel shows either way.
     if (compiled < 0) {
         gErrorsOccurred = true;
         ReportFailedRunWithoutWindow();
@@ -273,7 +269,7 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
     if (compiled < 0)
         return compiled;
 
-    // 19.
+    // A queued run waits for the compile thread; else it runs here, now, to its end.
     if (queued) {
         fCompileQueue.Add(compile);
         if (!IsCompileRunning() && fCompileQueue.GetCount() == 1)

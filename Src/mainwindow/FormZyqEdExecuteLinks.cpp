@@ -50,8 +50,8 @@ void TFormZyqEd::CloseFileRequest(TFormEdit* page, bool ask, bool force, bool up
     CloseFile(static_cast<REditPage*>(page), true, ask && !force, update);
 }
 
-int TFormZyqEd::OpenProcess(int flags, const QString& name, int processId, const QString& text, bool a, bool b,
-                            bool c, int d, int e, int f, int g, int h, RDocumentLink** edit)
+int TFormZyqEd::OpenProcess(int flags, const QString& name, int processId, const QString& text, bool a, bool b, bool c,
+                            int d, int e, int f, int g, int h, RDocumentLink** edit)
 {
     TFormEdit* opened = nullptr;
     const int status = OpenProcess(true, name, processId, text, a, b, c, d, e, f, g, h, flags, &opened);

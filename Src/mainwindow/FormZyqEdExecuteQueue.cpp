@@ -42,8 +42,7 @@ int TFormZyqEd::IsCompileRunning() const
 
 RCompile* TFormZyqEd::GetQueuedCompile(int index) const
 {
-    return index >= 0 && index < fCompileQueue.GetCount() ? static_cast<RCompile*>(fCompileQueue.Get(index))
-                                                          : nullptr;
+    return index >= 0 && index < fCompileQueue.GetCount() ? static_cast<RCompile*>(fCompileQueue.Get(index)) : nullptr;
 }
 
 int TFormZyqEd::StartCompileThread()
@@ -57,8 +56,8 @@ int TFormZyqEd::StartCompileThread()
         }
         if (head->scriptMode == 0) {
             // A workspace opening several documents with one sharing highlight template runs it once.
-            RCompile* cached = head->workspaceLoad && fTemplateCache ? fTemplateCache->FindTemplate(head->fileName)
-                                                                     : nullptr;
+            RCompile* cached =
+                head->workspaceLoad && fTemplateCache ? fTemplateCache->FindTemplate(head->fileName) : nullptr;
             if (cached) {
                 TFormEdit* target = RCompileConnectBase::FindOpenDocument(head->targetDocument);
                 fCompileQueue.Delete(0);
@@ -142,12 +141,11 @@ void TFormZyqEd::On_ExecuteFinished()
 
 void TFormZyqEd::ExecuteFinished(RCompile* compile)
 {
-    // 1.
     const int kind = compile->scriptMode == 0 ? 2 : compile->calculatorRun ? 3 : 1;
     TFormEdit* target = RCompileConnectBase::FindOpenDocument(compile->targetDocument);
     TFormEdit* source = FindSourceDocument(target, compile->fileName);
 
-    // 2. The success line goes to the output only when the run wrote nothing there after its start line.
+    // The success line goes to the output only when the run wrote nothing there after its start line.
     if (compile->startResult != 0) {
         gErrorsOccurred = true;
         ReportFailedRunWithoutWindow();
@@ -158,7 +156,7 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
         R_ShowStatusMessage(message);
     }
 
-    // 3. and 4. The run settled its documents' undo states itself when it ended.
+    // The run settled its documents' undo states itself when it ended.
     try {
         if (kind != 2) {
             compile->BuildAllVariableViews(1, 1, 0, 0);
@@ -181,8 +179,8 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
             if (gEdit)
                 CheckValidInterface(gEdit);
         } else if (target) {
-            compile->BuildAllVariableViews(1, gConfig ? gConfig->fShowLocals[0] : 0, gConfig ? gConfig->fShowLocals[1] : 0,
-                                           1);
+            compile->BuildAllVariableViews(1, gConfig ? gConfig->fShowLocals[0] : 0,
+                                           gConfig ? gConfig->fShowLocals[1] : 0, 1);
             compile->ClearOpenNodes();
             target->BuildTemplateRanges();
             target->On_InvalidateAll(1);
@@ -201,7 +199,6 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
                     QStringLiteral(". (2)"));
     }
 
-    // 7.
     if (compile->terminateRequest && !gShutdownStarted) {
         if (compile->terminateRequest == 2) {
             if (!gSafeMode)
@@ -213,7 +210,7 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
         return;
     }
 
-    // 8. Read before the close: the target's run goes with it.
+    // Read before the close: the target's run goes with it.
     const bool closeTarget = compile->fileClosed != 0;
     const bool projectRequest = compile->projectOpened != 0;
     const QString projectName = compile->projectName;

@@ -1,6 +1,5 @@
 #include "FormEdit.h"
 #include "FormZyqEd.h"
-
 #include "RAppGlobals.h"
 #include "RApplication.h"
 #include "RCache.h"

@@ -6,6 +6,7 @@
 #include "RAppGlobals.h"
 #include "RApplication.h"
 #include "RConfig.h"
+#include "REditZyq.h"
 #include "RFile.h"
 #include "RFileFactory.h"
 #include "RInterface.h"
@@ -115,7 +116,7 @@ int TFormZyqEd::InsertHeader(RFile* file, int kind)
 
 TFormEdit* TFormZyqEd::CreateFile(int kind, bool runTemplates)
 {
-    // 1. The calculator's name is never numbered.
+    // The calculator's name is never numbered.
     QString name;
     switch (kind) {
     case 1:
@@ -132,7 +133,7 @@ TFormEdit* TFormZyqEd::CreateFile(int kind, bool runTemplates)
         break;
     }
 
-    // 2. In memory only until it is saved.
+    // In memory only until it is saved.
     RFile* file = RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile);
     if (!file)
         return nullptr;
@@ -141,27 +142,24 @@ TFormEdit* TFormZyqEd::CreateFile(int kind, bool runTemplates)
         return nullptr;
     }
 
-    // 3.
     TFormEdit* window = CreateEditWindow(file, true, kind, true, -1, -1, false);
     if (kind == 3)
         window->SetCalculator(1);
 
-    // 4. The cursor goes after the header once the window has laid itself out.
+    // The cursor goes after the header once the window has laid itself out.
     const int header = InsertHeader(file, kind);
     if (header > 0) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (gEdit)
-            gEdit->SetCursor(header, 0, -1, 1, 0);
+            gEdit->SetCursor(header, 0, -1, REditZyq::kScrollMinimal, 0);
     }
 
-    // 5.
     if (gEdit) {
         gEdit->CheckAddBOMMark();
         if (gEdit->HasTextInterface())
             gEdit->CreateLinefeeds();
     }
 
-    // 6.
     if (runTemplates && gEdit && !gSafeMode)
         LoadTemplateForFile(gEdit, name);
     return window;
@@ -180,7 +178,7 @@ int TFormZyqEd::CreateFileWithInterface(const QString& profileName, bool runTemp
 
 void TFormZyqEd::ActivateNewFile(const QString& typeName)
 {
-    // 1. A type that no longer exists is ignored.
+    // A type that no longer exists is ignored.
     RNewFileOptions* type = gConfig ? gConfig->FindNewFileOption(typeName) : nullptr;
     if (!type)
         return;
@@ -192,11 +190,9 @@ void TFormZyqEd::ActivateNewFile(const QString& typeName)
         return;
     ChangeFileInterface(window, gConfig->FindInterface(type->fInterfaceID), 1, 1);
 
-    // 4.
     if (type->fSyntaxID > 0)
         window->SetSyntaxID(type->fSyntaxID, 0);
 
-    // 5.
     if (type->fWordWrap && window->HasTextInterface())
         window->SetWordWrap(1);
 }
@@ -301,7 +297,7 @@ void TFormZyqEd::SetEditorInterface(TFormEdit* window, RInterface* profile, int 
     Q_UNUSED(columnMode);
     if (!window || !profile)
         return;
-    // 1. The profile carries the byte order into the window for this call only.
+    // The profile carries the byte order into the window for this call only.
     const int savedEndian = profile->fEndian;
     if (endian != -1)
         profile->fEndian = endian;
@@ -309,16 +305,13 @@ void TFormZyqEd::SetEditorInterface(TFormEdit* window, RInterface* profile, int 
     window->SetInterface(profile, 0);
     if (wordWrap != -1)
         window->SetWordWrap(wordWrap);
-    // 4.
     const int current = window->GetUseDefaultCharSet() ? profile->fCharSetID : window->GetCharSetIDValue();
     if (charSet != -1 && charSet != current) {
         window->SetUseDefaultCharSet(0);
         window->SetCharSetID(charSet);
     }
-    // 5.
     if (dataWidth != -1)
         window->SetBytesPerLine(dataWidth);
-    // 6.
     window->ApplyInterface(0);
     CheckValidInterface(window);
     profile->fEndian = savedEndian;
@@ -355,6 +348,7 @@ int TFormZyqEd::ChangeFileInterface(TFormEdit* window, RInterface* profile, int 
     if (window == gEdit) {
         UpdateStatusBar();
         UpdateMenuView(0);
+        UpdateMenuFormat();
     }
     return 0;
 }
@@ -408,7 +402,7 @@ RInterface* TFormZyqEd::SetupEditWindowInterface(TFormEdit* window, int fileKind
     };
     Step step = Step::Name;
 
-    // 1. Scripts, templates and the calculator start from their own profiles.
+    // Scripts, templates and the calculator start from their own profiles.
     if (fileKind >= 1 && fileKind <= 3) {
         profile = fileKind == 2 ? gConfig->GetTemplateInterface() : gConfig->GetScriptInterface();
         step = remember ? Step::History : (profile ? Step::Syntax : Step::Name);
@@ -416,7 +410,6 @@ RInterface* TFormZyqEd::SetupEditWindowInterface(TFormEdit* window, int fileKind
         step = remember ? Step::History : Step::Name;
     }
 
-    // 2.
     if (step == Step::History) {
         int entryProfile = -1;
         int bigEndian = -1;
@@ -438,7 +431,7 @@ RInterface* TFormZyqEd::SetupEditWindowInterface(TFormEdit* window, int fileKind
         step = profile ? Step::Syntax : Step::Name;
     }
 
-    // 3. A mask that names the file wins over the bytes; detection still finds the byte order and character set.
+    // A mask that names the file wins over the bytes; detection still finds the byte order and character set.
     if (step == Step::Name) {
         if (RInterface* matched = gConfig->MatchInterface(name, 1)) {
             profile = matched;
@@ -448,7 +441,6 @@ RInterface* TFormZyqEd::SetupEditWindowInterface(TFormEdit* window, int fileKind
         step = profile || highlighting ? Step::Syntax : Step::Default;
     }
 
-    // 4.
     if (step == Step::Syntax) {
         if (highlighting) {
             if (syntaxID == -1 || !rememberSyntax)
@@ -466,7 +458,6 @@ RInterface* TFormZyqEd::SetupEditWindowInterface(TFormEdit* window, int fileKind
         }
     }
 
-    // 5.
     if (step == Step::Default) {
         if (isNewFile)
             profile = gConfig->FindInterface(gConfig->fCreatingInterface);
@@ -480,7 +471,6 @@ RInterface* TFormZyqEd::SetupEditWindowInterface(TFormEdit* window, int fileKind
     if (!profile)
         return nullptr;
 
-    // 6.
     if (wordWrap == -1) {
         if (profile->fWordWrap == 1)
             wordWrap = 1;
@@ -490,17 +480,15 @@ RInterface* TFormZyqEd::SetupEditWindowInterface(TFormEdit* window, int fileKind
             window->SetDetectWordWrap(true);
     }
 
-    // 7.
     SetEditorInterface(window, profile, endian, wordWrap, columnMode, charSet, dataWidth);
 
-    // 8.
     if (highlighting) {
         if (syntaxID == -1 && window->HasTaggedInterface())
             syntaxID = kTaggedSyntax;
         window->SetSyntaxID(syntaxID, syntaxRemembered ? 1 : 0);
     }
 
-    // 9. The profile the hex/text toggle goes back to.
+    // The profile the hex/text toggle goes back to.
     if (otherProfile != -1) {
         if (window->HasTextInterface())
             window->SetHexInterfaceID(otherProfile);

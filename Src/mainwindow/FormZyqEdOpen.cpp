@@ -1,9 +1,9 @@
 // Opening documents: the one road from a name to a document window, shortcuts, the open dialog and the recent
 // files.
 
+#include "FormAsk.h"
 #include "FormEdit.h"
 #include "FormZyqEd.h"
-#include "FormAsk.h"
 #include "RAppGlobals.h"
 #include "RConfig.h"
 #include "RFile.h"
@@ -81,14 +81,13 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
                          int duplicateMode, int revertMode, int showErrors, int linkMode, TFormEdit** editOut,
                          int askToCreate, int addToRecent, int appendTab)
 {
-    // 1.
     const QString requested = fileName;
     if (editOut)
         *editOut = nullptr;
     if (gConfig && gConfig->fForceReadOnly)
         readOnly = true;
 
-    // 2. Shortcuts.
+    // Shortcuts.
     QString target;
     if (linkMode != 0) {
         const int link = DereferenceLnkFile(linkMode, fileName, target);
@@ -102,22 +101,21 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
             fileName = target;
     }
 
-    // 3.
     if (fileName.left(8) == QLatin1String("Process:") && !process)
         return OpenProcess(select, QString(), -1, fileName, readOnly, runTemplates, runScripts, -1, stackIndex,
                            groupIndex, duplicateMode, revertMode, showErrors, editOut);
 
-    // 4. A document that was never saved, re-created under its id.
+    // A document that was never saved, re-created under its id.
     QUuid uid;
     const bool hasUID = RFile::ContainsUID(fileName);
     if (hasUID)
         fileName = RFile::ParseUID(fileName, &uid);
 
-    // 5. Before opening: a name that then fails stays in the list.
+    // Before opening: a name that then fails stays in the list.
     if (addToRecent && gConfig && IsRecentName(fileName))
         gConfig->fRecentFiles.Add(requested);
 
-    // 6. Already open.
+    // Already open.
     if (RFile* open = FindFilePtr(fileName, 0)) {
         TFormEdit* first = TFormEdit::GetFirstFileView(open);
         if (editOut)
@@ -176,7 +174,6 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
         return 200;
     }
 
-    // 7.
     RFile* file = RFileFactory::NewFile(RFile::kDocument, RFileFactory::DetermineFileSource(fileName, nullptr));
     if (!file) {
         R_ShowError(QStringLiteral("This operation is not currently supported on your platform."));
@@ -229,7 +226,6 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
         }
     }
 
-    // 10.
     if (result < 0) {
         if (showErrors && showOpenError) {
             if (!target.isEmpty() && target != file->GetName())
@@ -244,7 +240,6 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
         return -1;
     }
 
-    // 11.
     UpdateRecentFile(requested);
     TFormEdit* window = CreateEditWindow(file, select, fileKind, false, stackIndex, groupIndex, appendTab != 0);
     if (editOut)
@@ -284,7 +279,6 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
 
 int TFormZyqEd::DereferenceLnkFile(int linkMode, QString& name, QString& target)
 {
-    // 1.
     if (linkMode == 0)
         return 0;
     const int choice = gConfig ? gConfig->fLinkFiles : 0;
@@ -294,7 +288,6 @@ int TFormZyqEd::DereferenceLnkFile(int linkMode, QString& name, QString& target)
     if (R_GetExtension(name) != QLatin1String(".lnk") || !HasLnkHeader(name))
         return 0;
 
-    // 4.
     if (linkMode == -1 && choice == 0) {
         int check = 0;
         const int answer =
@@ -315,7 +308,7 @@ int TFormZyqEd::DereferenceLnkFile(int linkMode, QString& name, QString& target)
             gConfig->fLinkFiles = 1;
     }
 
-    // 5. An unreadable shortcut is opened as the file it is.
+    // An unreadable shortcut is opened as the file it is.
     const QString link = name;
     if (R_DereferenceLnkFile(name, target) < 0)
         R_ShowStatusWarning(
@@ -325,12 +318,10 @@ int TFormZyqEd::DereferenceLnkFile(int linkMode, QString& name, QString& target)
 
 int TFormZyqEd::OpenFileDialog(int kind, const QString& folder)
 {
-    // 1.
     QString current;
     if (gEdit && gEdit->GetFile())
         current = R_GetPathName(gEdit->GetFile()->GetName(), true);
 
-    // 2.
     QString title = QStringLiteral("Open File");
     QString filter = GetFilter();
     int slot = 0;
@@ -349,13 +340,12 @@ int TFormZyqEd::OpenFileDialog(int kind, const QString& folder)
     const QString start = !folder.isEmpty() ? folder : (gConfig ? gConfig->GetLastDir(slot, current) : current);
     const QStringList names = RFileDialog::getOpenFileNames(this, title, start, filter);
 
-    // 5.
     if (names.isEmpty()) {
         RestoreFocus(1);
         return -1;
     }
 
-    // 6. This platform has no read-only choice in its dialog.
+    // This platform has no read-only choice in its dialog.
     RList recoveryList;
     for (int i = 0; i < names.size(); ++i)
         OpenFile(i == names.size() - 1, names[i], &recoveryList, false, kind, true, true, nullptr, -1, -1, -1, -1, 1,

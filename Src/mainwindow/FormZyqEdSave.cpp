@@ -162,7 +162,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
         ~ClearOnExit() { flag = 0; }
     } clearSaveCancel{fSaveCancel};
     const QString saving = QStringLiteral("Saving '") + name + QStringLiteral("'...");
-    R_ShowStatusMessage(saving);
+    ShowSaveStatus(saving);
     int result = 0;
     if (file->IsNew() && kind != kSaveSelection) {
         SaveProgress progress(file->GetSize());
@@ -211,11 +211,12 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
         }
         QString temp;
         if (moved > 0) {
-            temp = gConfig ? gConfig->GetTempFile(name, file->GetSize()) : QString();
+            // Room for what the save writes: a sparse file's holes need none.
+            temp = gConfig ? gConfig->GetTempFile(name, file->DataBytesForSave()) : QString();
             if (temp.isEmpty())
                 result = -2;
         }
-        R_ShowStatusMessage(saving);
+        ShowSaveStatus(saving);
         // The engine makes its own journal; the name only picks the folder that has room.
         if (result == 0)
             result = file->QuickSave(temp, progress.Get());
@@ -315,8 +316,17 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
     if (gProject && gProject->GetFilename() == name)
         gProject->CheckForChange();
     if (result == 0 && kind != kRenameFile)
-        R_ShowStatusMessage(QStringLiteral("Saved '") + name + QStringLiteral("'."));
+        ShowSaveStatus(QStringLiteral("Saved '") + name + QStringLiteral("'."));
     return result;
+}
+
+void TFormZyqEd::ShowSaveStatus(const QString& text)
+{
+    // The user waits on the save: what it does and that it is done outrank a hold, also one that an edit refused
+    // meanwhile started. A replace shows through any hold; the message is no warning.
+    fStatusWarning = 0;
+    SetHighlightStatusBar(0);
+    ReplaceStatusMessage(text, 0);
 }
 
 void TFormZyqEd::ShowSaveError(RFile* file, const QString& name, int result)

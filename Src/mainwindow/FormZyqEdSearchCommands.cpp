@@ -79,10 +79,9 @@ TFormFindBar* TFormZyqEd::AllocateFindDialog()
 
 TFormGotoBar* TFormZyqEd::AllocateGotoBar()
 {
-    if (!FormGotoBar && TFormGotoBar::fFactory) {
-        FormGotoBar = TFormGotoBar::fFactory(this);
-        if (FormGotoBar)
-            FormGotoBar->hide();
+    if (!FormGotoBar) {
+        FormGotoBar = new TFormGotoBar(this);
+        FormGotoBar->hide();
     }
     return FormGotoBar;
 }
@@ -96,8 +95,8 @@ TFormAddBookmark* TFormZyqEd::AllocateBookmarkDialog()
 
 TFormFindStrings* TFormZyqEd::AllocateFindStringsDialog()
 {
-    if (!FormFindStrings && TFormFindStrings::fFactory)
-        FormFindStrings = TFormFindStrings::fFactory(FormZyqEdWindow, kDialogFlags);
+    if (!FormFindStrings)
+        FormFindStrings = new TFormFindStrings(FormZyqEdWindow);
     return FormFindStrings;
 }
 
@@ -246,7 +245,7 @@ void TFormZyqEd::ToggleBookmark()
     const Rint64 position = size > 0 ? gEdit->GetSelStart() : gEdit->GetCursorPos();
     if (dialog->FindBookmark(gEdit, position)) {
         CollapseSelection(gEdit, position);
-        gEdit->SetCursor(position, 0, -1, 2, kNavigationBookmark);
+        gEdit->SetCursor(position, 0, -1, REditZyq::kScrollCentred, kNavigationBookmark);
         dialog->RemoveBookmark(gEdit, position);
     } else {
         dialog->AddSimpleBookmark(gEdit, position, size);
@@ -332,7 +331,7 @@ void TFormZyqEd::JumpToSector(int direction)
         target = position >= offset ? (position - offset) / size * size + offset + size : offset;
     }
     // The document keeps the cursor inside the file.
-    gEdit->SetCursor(std::max<Rint64>(target, 0), 0, -1, 2, kNavigationPlain);
+    gEdit->SetCursor(std::max<Rint64>(target, 0), 0, -1, REditZyq::kScrollCentred, kNavigationPlain);
 
     const Rint64 cursor = gEdit->GetCursorPos();
     const Rint64 sector = (cursor - offset) / size;
@@ -383,7 +382,7 @@ void TFormZyqEd::JumpToMatchingBrace()
         else
             CollapseSelection(gEdit, target);
     }
-    gEdit->SetCursor(target, 0, -1, 2, kNavigationBrace);
+    gEdit->SetCursor(target, 0, -1, REditZyq::kScrollCentred, kNavigationBrace);
     R_ShowStatusMessage(QStringLiteral("Jumped to matching brace/tag."));
     On_EnsureCurrentFileFocused();
 }
@@ -395,14 +394,11 @@ void TFormZyqEd::FindStrings()
     if (!gEdit)
         return;
     TFormFindStrings* dialog = AllocateFindStringsDialog();
-    if (!dialog)
-        return;
     TFormEdit* edit = gEdit;
     SaveFocus();
     const Rint64 selSize = edit->GetSelSize();
     dialog->Setup(selSize > 0);
-    const int accepted = dialog->exec();
-    if (accepted != QDialog::Accepted || !gEditList.contains(edit)) {
+    if (dialog->exec() != QDialog::Accepted || !gEditList.contains(edit)) {
         RestoreFocus(1);
         return;
     }
@@ -413,29 +409,26 @@ void TFormZyqEd::FindStrings()
         start = edit->GetSelStart();
         size = edit->GetSelSize();
     }
-    std::unique_ptr<RFindStrings> search = RFindStrings::Create();
-    RFindRanges* results = search ? edit->CreateFindRanges() : nullptr;
-    if (!results) {
-        RestoreFocus(1);
-        return;
-    }
-    results->Clear();
-    const QMetaObject::Connection connection =
-        connect(search.get(), &RFindStrings::FindStringsUpdated, this, &TFormZyqEd::On_FindStringsUpdated);
+    RFindStrings search;
+    connect(&search, &RFindStrings::FindStringsUpdated, this, &TFormZyqEd::On_FindStringsUpdated);
     std::unique_ptr<unsigned char[]> table = dialog->GetMatchingCharArray();
+    RFindRanges* results = edit->CreateFindRanges();
 
     R_ShowStatusMessage(QStringLiteral("Finding strings... (press Esc to cancel)"));
-    search->FindStrings(edit->GetFile(), start, size, TFormFindStrings::fType, results, table.get(),
-                        TFormFindStrings::fMinLength, TFormFindStrings::fRequireNull, edit->GetEndian(),
-                        edit->GetCharSet());
+    search.FindStrings(edit->GetFile(), start, size, TFormFindStrings::fType, results, table.get(),
+                       TFormFindStrings::fMinLength, TFormFindStrings::fRequireNull, edit->GetEndian(),
+                       edit->GetCharSetID());
     table.reset();
 
+    // The document may have closed while the scan let events through.
+    if (!gEditList.contains(edit))
+        return;
     On_ShowOutput(1);
     if (FormOutputFind) {
         FormOutputFind->Refresh();
         FormOutputFind->FocusGrid();
     }
-    disconnect(connection);
+    search.disconnect(this);
     edit->On_InvalidateAll(0);
     R_ShowStatusMessage(QStringLiteral("Found %1 strings.").arg(results->GetTotalFindResults()));
 }

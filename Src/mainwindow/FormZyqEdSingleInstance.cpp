@@ -1,6 +1,7 @@
 // A second start hands its command line to the running instance; the running one queues what arrives until it
 // is ready and active. Also the application-wide event filter and the window's activation.
 
+#include "FormEdit.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RApplication.h"
@@ -15,10 +16,13 @@
 #include "RStringList.h"
 #include "RUtilPath.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 
 namespace {
@@ -46,6 +50,29 @@ bool InFloatingDocumentWindow(QObject* watched)
             return true;
         if (widget->isWindow())
             break;
+    }
+    return false;
+}
+
+bool IsWithin(const QWidget* widget, const QWidget* container)
+{
+    for (; widget && container; widget = widget->parentWidget()) {
+        if (widget == container)
+            return true;
+    }
+    return false;
+}
+
+// Whether the widget belongs to a document whose file a save is writing. Keys reach such a document during the
+// save, so that its edits are refused aloud by the save's lock instead of vanishing.
+bool InDocumentBeingSaved(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (const auto* edit = qobject_cast<const TFormEdit*>(widget)) {
+            RFile* file = edit->GetFile();
+            int id = 0;
+            return file && file->AreEditsLockedForOperation(&id) && id == RFile::kOperationSave;
+        }
     }
     return false;
 }
@@ -182,6 +209,30 @@ void TFormZyqEd::BringToFront()
     frame->activateWindow();
 }
 
+bool TFormZyqEd::PassesWhileBusy(QEvent* event) const
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // Key events go to the focus widget, whichever object the filter sees them on first.
+        return InDocumentBeingSaved(QApplication::focusWidget());
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove: {
+        // The bar's Cancel is the one control an operation leaves to the user.
+        if (!fProgressCancel || !fProgressCancel->isVisible())
+            return false;
+        const QPoint at = static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint();
+        return IsWithin(QApplication::widgetAt(at), fProgressCancel);
+    }
+    default:
+        return false;
+    }
+}
+
 bool TFormZyqEd::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -202,7 +253,7 @@ bool TFormZyqEd::eventFilter(QObject* watched, QEvent* event)
                 return true;
         }
         // The operation owns the window until it ends; a dialog it shows pauses it and gets the input.
-        if (progress->pauseCount <= 0) {
+        if (progress->pauseCount <= 0 && !PassesWhileBusy(event)) {
             switch (type) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:

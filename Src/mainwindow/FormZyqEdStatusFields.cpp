@@ -14,7 +14,6 @@
 #include "RUtilPath.h"
 
 #include <QStringBuilder>
-
 #include <cmath>
 
 namespace {

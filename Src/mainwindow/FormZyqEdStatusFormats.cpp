@@ -5,8 +5,8 @@
 #include "RFile.h"
 #include "RInterface.h"
 #include "RMainGlobals.h"
-#include "RUtilCore.h"
 #include "RSettings.h"
+#include "RUtilCore.h"
 #include "RUtilNumber.h"
 
 #include <algorithm>

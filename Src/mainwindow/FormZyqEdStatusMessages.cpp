@@ -203,7 +203,10 @@ void TFormZyqEd::SetProgressVisible(int show, int cancel)
     if (!fProgressBar) {
         fProgressBar = new QProgressBar(bar);
         fProgressBar->setObjectName(QStringLiteral("StatusProgressBar"));
-        fProgressBar->setTextVisible(false);
+        // The percentage in words too: a bar alone is hard to read while it barely moves.
+        fProgressBar->setTextVisible(true);
+        fProgressBar->setFormat(QStringLiteral("%p%"));
+        fProgressBar->setAlignment(Qt::AlignCenter);
         fProgressBar->setRange(0, 100);
         fProgressBar->setMaximumHeight(height);
         fProgressBar->hide();

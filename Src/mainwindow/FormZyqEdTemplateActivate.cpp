@@ -31,8 +31,8 @@ void TFormZyqEd::AdvancedActivateTemplate(TFormEdit* before, TFormEdit* source, 
     // A source current before stands for the file it runs on.
     TFormEdit* target = before;
     if (before && (before->IsTemplate() || before->IsScript()))
-        target = before->GetFileTargetName().isEmpty() ? nullptr
-                                                       : FindEditPtrFromFilename(before->GetFileTargetName(), 0);
+        target =
+            before->GetFileTargetName().isEmpty() ? nullptr : FindEditPtrFromFilename(before->GetFileTargetName(), 0);
     ActivateTemplate(target, source, source->GetFilename(), chosen);
 }
 
@@ -42,7 +42,7 @@ void TFormZyqEd::AdvancedActivateScript(TFormEdit* before, TFormEdit* source, in
         return;
     TFormEdit* target = before;
     if (before && (before->IsTemplate() || before->IsScript()))
-        target = before->GetFileTargetName().isEmpty() ? nullptr
-                                                       : FindEditPtrFromFilename(before->GetFileTargetName(), 0);
+        target =
+            before->GetFileTargetName().isEmpty() ? nullptr : FindEditPtrFromFilename(before->GetFileTargetName(), 0);
     ActivateScript(target, source, source->GetFilename(), chosen);
 }

@@ -22,7 +22,6 @@ int TFormZyqEd::LoadTemplateForFile(TFormEdit* window, const QString& fileName)
 {
     if (!window || !gConfig)
         return 0;
-    // 1.
     unsigned char bytes[kMatchBytes];
     int count = 0;
     if (RFile* file = window->GetFile()) {
@@ -30,19 +29,17 @@ int TFormZyqEd::LoadTemplateForFile(TFormEdit* window, const QString& fileName)
         if (want > 0)
             count = int(std::max<Rint64>(0, file->ReadBytes(0, want, bytes, 1)));
     }
-    // 2.
     if (RTemplate* record = gConfig->MatchTemplate(fileName, bytes, count)) {
         LoadTemplate(window, record, 0, 0);
         return 1;
     }
-    // 3.
     if (window->HasTaggedInterface() && window->GetSyntaxID() <= 0) {
         if (RTemplate* record = gConfig->FindTemplate(QStringLiteral("XML"))) {
             LoadTemplate(window, record, 0, 0);
             return 1;
         }
     }
-    // 4. The calculator document.
+    // The calculator document.
     RInterface* profile = window->GetInterface();
     if (profile && profile->fName == QStringLiteral("&Script") &&
         R_GetBaseName(fileName).startsWith(QStringLiteral("Calculator"))) {
@@ -51,7 +48,7 @@ int TFormZyqEd::LoadTemplateForFile(TFormEdit* window, const QString& fileName)
             return 1;
         }
     }
-    // 5. A document with a syntax is source text, not a format a repository template would read.
+    // A document with a syntax is source text, not a format a repository template would read.
     if (gConfig->fRepositoryAskInstall && window->GetSyntaxID() <= 0)
         return OfferRepositoryTemplates(window, fileName, bytes, count);
     return 0;
@@ -92,24 +89,6 @@ int TFormZyqEd::OfferRepositoryTemplates(TFormEdit* window, const QString& fileN
     }
     RestoreFocus(1);
     return 0;
-}
-
-void TFormZyqEd::UpdateMenuTemplates(int rebuild)
-{
-    if (fMenuTemplatesUpdate)
-        fMenuTemplatesUpdate(rebuild);
-}
-
-void TFormZyqEd::UpdateMenuScripts(int rebuild)
-{
-    if (fMenuScriptsUpdate)
-        fMenuScriptsUpdate(rebuild);
-}
-
-void TFormZyqEd::UpdateMenuDebug(int rebuild)
-{
-    if (fMenuDebugUpdate)
-        fMenuDebugUpdate(rebuild);
 }
 
 void TFormZyqEd::UpdateAllFloatingFileBars(int rebuild)

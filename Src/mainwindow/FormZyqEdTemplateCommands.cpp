@@ -41,15 +41,13 @@ void TFormZyqEd::EnsureFormFileBarHidden()
 
 int TFormZyqEd::RunTemplate(int fromSource, int stepMode)
 {
-    // 1.
     if (CheckContinueExecution(stepMode))
         return -1;
-    // 2.
     if (!gEdit) {
         R_ShowError(QStringLiteral("Could not run template because no file is currently open."));
         return -1;
     }
-    // 3. A template source runs on its run target.
+    // A template source runs on its run target.
     if (fromSource && gEdit->IsTemplate()) {
         TFormEdit* source = gEdit;
         TFormEdit* target = OpenRunTarget(this, source);
@@ -71,7 +69,6 @@ int TFormZyqEd::RunTemplate(int fromSource, int stepMode)
         target->SetTemplateRunDirect(1);
         return Execute(2, target, source->GetFilename(), stepMode, QString(), 1, nullptr, 1, -1, -1, 0);
     }
-    // 4.
     if (gEdit->GetActiveTemplate().isEmpty() && ShowRunTemplateDialog(0, 0) < 0)
         return -90;
     ExecuteActiveTemplate(stepMode);
@@ -80,10 +77,9 @@ int TFormZyqEd::RunTemplate(int fromSource, int stepMode)
 
 int TFormZyqEd::RunScript(int fromSource, int stepMode)
 {
-    // 1.
     if (CheckContinueExecution(stepMode))
         return -1;
-    // 2. A script source runs on its run target, or on nothing.
+    // A script source runs on its run target, or on nothing.
     if (gEdit && fromSource && gEdit->IsScript()) {
         TFormEdit* source = gEdit;
         TFormEdit* target = nullptr;
@@ -103,7 +99,6 @@ int TFormZyqEd::RunScript(int fromSource, int stepMode)
         }
         return Execute(1, target, source->GetFilename(), stepMode, QString(), 1, nullptr, 1, -1, -1, 0);
     }
-    // 3.
     QString script = gEdit ? gEdit->GetActiveScript() : fLastScriptName;
     if (script.isEmpty()) {
         RWindowList* list = AllocateWindowListDialog();
@@ -168,10 +163,9 @@ int TFormZyqEd::ShowScript(const QString& fileName, int select)
 
 int TFormZyqEd::ShowSourceDocument(const QString& fileName, int select, int kind)
 {
-    // 1.
     QPointer<TFormEdit> before = gEdit;
     RFile* file = FindFilePtr(fileName, 0);
-    // 2. A source is never bound to another source.
+    // A source is never bound to another source.
     QPointer<TFormEdit> bindTo;
     if (select) {
         if (before && !(kind == 2 ? before->IsTemplate() : before->IsScript()))
@@ -180,13 +174,11 @@ int TFormZyqEd::ShowSourceDocument(const QString& fileName, int select, int kind
             if (TFormEdit* view = FindEditPtrFromFilename(fileName, 0))
                 SelectFile(static_cast<REditPage*>(view), 0);
     } else if (file) {
-        // 3.
         return 0;
     }
-    // 4. The frame reports a failed open.
+    // The frame reports a failed open.
     if (!file && OpenFile(select != 0, fileName, nullptr, false, kind, true, false) < 0)
         return 0;
-    // 5.
     if (bindTo && gEdit && gEdit != bindTo)
         gEdit->SetFileTarget(bindTo->GetFilename(), 0, nullptr);
     return 0;
@@ -241,8 +233,8 @@ void TFormZyqEd::EditSource(int kind)
     QString text = gEdit ? QStringLiteral("No ") + word + QStringLiteral(" is associated with the file '") +
                                gEdit->GetFilename() + QStringLiteral("'. ")
                          : QStringLiteral("No ") + word + QStringLiteral(" is currently open. ");
-    text += QStringLiteral("Would you like to open an existing ") + word + QStringLiteral(", or create a new ") +
-            word + QStringLiteral("?");
+    text += QStringLiteral("Would you like to open an existing ") + word + QStringLiteral(", or create a new ") + word +
+            QStringLiteral("?");
     int check = 0;
     const int role = fAsk(QMessageBox::Question, text, QString(), &check, QStringLiteral("&Open"),
                           QMessageBox::AcceptRole, QStringLiteral("&New"), QMessageBox::DestructiveRole,

@@ -14,7 +14,6 @@
 #include "RMainPanelHost.h"
 
 #include <QDockWidget>
-#include <QMenu>
 
 void TFormZyqEd::CreateToolPanels()
 {
@@ -38,8 +37,6 @@ void TFormZyqEd::CreateToolPanels()
         RConfigBlock::FormOutputChecksum,
         {[](FILE* file, int version) { return TFormOutputChecksum::ReadOptions(file, version, FormOutputChecksum); },
          [](FILE* file, int version) { return TFormOutputChecksum::WriteOptions(file, version, FormOutputChecksum); }});
-    connect(MenuTools, &QMenu::aboutToShow, this, &TFormZyqEd::UpdateMenuToolsStates);
-    UpdateMenuToolsStates();
 }
 
 void TFormZyqEd::On_RefreshOutput(int index, int)
@@ -56,12 +53,6 @@ void TFormZyqEd::RefreshDocumentPanels()
 {
     if (FormOutputChecksum)
         FormOutputChecksum->RefreshIfVisible();
-    UpdateMenuToolsStates();
-}
-
-void TFormZyqEd::UpdateMenuToolsStates()
-{
-    SetActionEnabled(ActionToolsCheckSum, gEdit != nullptr);
 }
 
 void TFormZyqEd::on_ActionToolsCheckSum_triggered()

@@ -19,4 +19,6 @@ public:
     virtual int CheckForChange() = 0;
     // Stores the window layout in the project's own workspace file; -1 when the project has none.
     virtual int SaveWorkspace(int showErrors) = 0;
+    // Whether a folder of the project mirrors a directory on disk (Refresh then has work to do).
+    virtual bool HasLiveFolder() const = 0;
 };

@@ -20,4 +20,6 @@ public:
     virtual QString GetInterfaceName() const = 0;
     // The name in the syntax menus, with "&" before the accelerator; the status bar shows it.
     virtual QString GetMenuName() const { return QString(); }
+    // Marks the definition so that its styles are built again from the theme when it is next used.
+    virtual void ApplyStyles() = 0;
 };

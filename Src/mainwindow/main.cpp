@@ -57,14 +57,13 @@ void ChooseHeadlessPlatform(bool noInterface)
 
 int main(int argc, char* argv[])
 {
-    // 1-3.
     CheckDebugFlags(argc, argv);
     Trace("ZyqEditor Startup");
     Trace("-Initializing...");
     qInstallMessageHandler(R_MessageOutput);
     RProgress::CreateProgress();
 
-    // 4-6. The configuration folder is named after the program and its maker, before the application object.
+    // The configuration folder is named after the program and its maker, before the application object.
     QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
     QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
     Trace("-CreateConfig...");
@@ -78,7 +77,6 @@ int main(int argc, char* argv[])
     const bool noInterface = CheckNoUserInterface(argc, argv);
     ChooseHeadlessPlatform(noInterface);
 
-    // 7-9.
     Trace("-CreateApplication...");
     RApplication application(argc, argv, !noInterface);
     QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
@@ -89,7 +87,7 @@ int main(int argc, char* argv[])
     application.InstallFonts();
     gConfig->CreateDefaultFonts();
 
-    // 11. A batch run without a window is a job of its own: it never goes to the user's open window, whose
+    // A batch run without a window is a job of its own: it never goes to the user's open window, whose
     // success the caller would see instead of its own.
     Trace("-CheckRunning...");
     if (singleInstance && !noInterface && application.AlreadyRunning() &&
@@ -101,7 +99,6 @@ int main(int argc, char* argv[])
     // Journals of saves whose files are gone, which no open will ever find.
     RSaveJournal::RemoveStale();
 
-    // 12-14.
     RStyleUnix::Install(gDebug);
     Trace("-InitCodecs...");
     // Before anything asks the codec registry for a name: it remembers its first answer.
@@ -115,12 +112,10 @@ int main(int argc, char* argv[])
     const QString progDir = RStandardPaths::GetProgDir(true);
     RHelp::Initialize(progDir + QStringLiteral("ZyqEditor.qhc"), progDir + QStringLiteral("assistant"));
 
-    // 16-17.
     Trace("-SplashScreen...");
     gNoInterface = noInterface;
     TFormSplash::ShowStartupSplash();
 
-    // 18-20.
     Trace("-CreateWindow...");
     new TFormZyqEdWindow(nullptr);
     Trace("-ReadConfig...");
@@ -129,7 +124,7 @@ int main(int argc, char* argv[])
     if (FormZyqEd->ReadStartupInfo() == -1)
         return gExitCode;
 
-    // 21-22. Without an interface nothing shows, so nothing would run the initialisation.
+    // Without an interface nothing shows, so nothing would run the initialisation.
     Trace("-InitApplication...");
     if (gNoInterface) {
         FormZyqEd->InitializeApplication();
@@ -144,7 +139,7 @@ int main(int argc, char* argv[])
     }
     FormZyqEd->setUpdatesEnabled(true);
 
-    // 23-25. The start page comes with its own part of the frame.
+    // The start page comes with its own part of the frame.
     Trace("-StartupPage...");
     FormZyqEd->ShowTitle();
     Trace("-CommandLine...");
@@ -153,7 +148,7 @@ int main(int argc, char* argv[])
     if (gShutdown)
         return gExitCode;
 
-    // 26. What must survive is written once the loop ends; destructors would only cost time.
+    // What must survive is written once the loop ends; destructors would only cost time.
     if (!gNoInterface || FormZyqEd->IsCompileQueued()) {
         Trace("Finished Startup");
         const int status = QApplication::exec();

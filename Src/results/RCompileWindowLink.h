@@ -71,7 +71,8 @@ public:
     {
         return -1;
     }
-    virtual void UpdateMenuEdit() {}
+    // The Edit menu follows a read-only or keep-file-time change a script made.
+    virtual void UpdateMenuEdit() = 0;
     virtual int ProjectOpen(const QString& /*fileName*/) { return -1; }
     virtual int ProjectClose(int /*ask*/) { return -1; }
     virtual void ApplyStartingAddress() {}

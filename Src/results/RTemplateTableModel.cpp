@@ -6,7 +6,8 @@ namespace {
 constexpr int kCheckBoxEditor = 2;
 } // namespace
 
-RTemplateTableModel::RTemplateTableModel(RTemplateView* view, QObject* parent) : QAbstractTableModel(parent), fView(view)
+RTemplateTableModel::RTemplateTableModel(RTemplateView* view, QObject* parent)
+    : QAbstractTableModel(parent), fView(view)
 {
 }
 
@@ -67,7 +68,7 @@ QVariant RTemplateTableModel::data(const QModelIndex& index, int role) const
         if (fView->GetVarEditor(column, row) != kCheckBoxEditor)
             return {};
         return int(RTemplateView::ExtractValue(fView->GetData(column, row).toString()) != 0 ? Qt::Checked
-                                                                                             : Qt::Unchecked);
+                                                                                            : Qt::Unchecked);
     case Qt::UserRole:
         return fView->GetVarEditor(column, row);
     default:

@@ -3,11 +3,12 @@
 #include "FormEdit.h"
 #include "RCompile.h"
 #include "RConfig.h"
+#include "RDocumentFrameLink.h"
 #include "RFile.h"
 #include "RMessages.h"
 #include "RProgress.h"
 #include "RSettings.h"
-#include "RTableViewDelegate.h"
+#include "RTemplateItemDelegate.h"
 #include "RTemplateTableModel.h"
 #include "RUndoStack.h"
 #include "RUtilNumber.h"
@@ -51,10 +52,14 @@ RTemplateView::RTemplateView(QWidget* parent) : RTableView(parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     CreateActions();
+    ConnectNavigation();
     retranslateUi();
 }
 
-RTemplateView::~RTemplateView() = default;
+RTemplateView::~RTemplateView()
+{
+    StopSearch();
+}
 
 void RTemplateView::InstallGridFactory()
 {
@@ -129,7 +134,8 @@ void RTemplateView::CreateActions()
     for (const auto& entry : formats) {
         const int column = entry.column;
         const int format = entry.format;
-        connect(entry.action, &QAction::triggered, this, [this, column, format] { SetDisplayFormat(column, format, 0); });
+        connect(entry.action, &QAction::triggered, this,
+                [this, column, format] { SetDisplayFormat(column, format, 0); });
     }
     QAction* const shows[] = {ActionFormatCol3Show, ActionFormatCol4Show, ActionFormatCol5Show, ActionFormatCol6Show,
                               ActionFormatCol7Show};
@@ -169,8 +175,8 @@ void RTemplateView::retranslateUi()
     ActionFormatCol4Hex->setText(tr("&Hex"));
     ActionFormatCol4Decimal->setText(tr("&Decimal"));
     ActionFormatCol4DecimalHex->setText(tr("D&ecimal/Hex"));
-    for (QAction* show : {ActionFormatCol3Show, ActionFormatCol4Show, ActionFormatCol5Show, ActionFormatCol6Show,
-                          ActionFormatCol7Show})
+    for (QAction* show :
+         {ActionFormatCol3Show, ActionFormatCol4Show, ActionFormatCol5Show, ActionFormatCol6Show, ActionFormatCol7Show})
         show->setText(tr("&Show Column"));
     ActionStartAddressesLocal->setText(tr("&Local"));
     ActionStartAddressesGlobal->setText(tr("&Global"));
@@ -191,7 +197,8 @@ void RTemplateView::InstallModel()
     QAbstractItemDelegate* oldDelegate = itemDelegate();
     fModel = new RTemplateTableModel(this, this);
     setModel(fModel);
-    setItemDelegate(new RTableViewDelegate(this, this));
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &RTemplateView::On_CurrentChanged);
+    setItemDelegate(new RTemplateItemDelegate(this, this));
     if (oldModel && oldModel != fModel)
         oldModel->deleteLater();
     if (oldDelegate)
@@ -202,6 +209,8 @@ void RTemplateView::InstallModel()
 
 void RTemplateView::Attach(TFormEdit* document, RCompile* compile, int viewIndex)
 {
+    if (compile != fCompile)
+        StopSearch();
     fEdit = document;
     fFile = document ? document->GetFile() : nullptr;
     fCompile = compile;
@@ -295,10 +304,12 @@ void RTemplateView::ShowColumn(int column, int show)
         header->hideSection(column);
         return;
     }
+    // Read before showing: showing resizes the section, which stores its old width in the owner's array.
+    const int stored = fColWidths && column < kColumnCount ? fColWidths[column] : -1;
     header->showSection(column);
     if (!fColWidths || column >= kColumnCount)
         return;
-    const int width = fColWidths[column] == 0 ? kShownWidthWhenUnset : fColWidths[column];
+    const int width = stored == 0 ? kShownWidthWhenUnset : stored;
     if (width > 0 && header->sectionSize(column) != width)
         header->resizeSection(column, width);
 }
@@ -542,6 +553,31 @@ QVariant RTemplateView::GetData(int column, int row)
     auto* list = static_cast<RVariableViewList*>(GetVariableViews());
     if (!list || row < 0 || row >= list->GetCount())
         return QString();
+    if (!TryLockRows())
+        return QString();
+    const QVariant text = CellText(list, column, row);
+    UnlockRows();
+    return text;
+}
+
+bool RTemplateView::TryLockRows() const
+{
+    if (!fCompile)
+        return true;
+    if (fCompile->viewSearchLock.try_lock())
+        return true;
+    fRowsBlocked = 1;
+    return false;
+}
+
+void RTemplateView::UnlockRows() const
+{
+    if (fCompile)
+        fCompile->viewSearchLock.unlock();
+}
+
+QVariant RTemplateView::CellText(RVariableViewList* list, int column, int row)
+{
     int format = GetDisplayFormat(column);
     if (column == 0) {
         QString name = fCompile->GetVariableViewName(list, row, format == kFormatNameOnly ? 0 : 1, fEdit, 1);
@@ -614,7 +650,11 @@ bool RTemplateView::SetData(int column, int row, const QString& text)
         if (column == 1 && fCompile) {
             auto* list = static_cast<RVariableViewList*>(GetVariableViews());
             // 0 is a stored value; a failed write function reports itself and gives a positive code.
-            const int result = fCompile->WriteVariableView(list, row, fEdit, text);
+            int result = -90; // rows held by a search are not written; nothing to report
+            if (TryLockRows()) {
+                result = fCompile->WriteVariableView(list, row, fEdit, text);
+                UnlockRows();
+            }
             if (result < 0 && result != -90) {
                 R_ShowStatusWarning(tr("Invalid value '") + text + tr("' or out of range."), -1, 1);
             } else if (result == 0) {
@@ -631,6 +671,8 @@ bool RTemplateView::SetData(int column, int row, const QString& text)
             changed = true;
         }
     }
+    if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+        link->UpdateStatusBarValue();
     fRefreshLater = 0;
     setFocus(Qt::OtherFocusReason);
     if (fModel && row >= 0 && row < fModel->rowCount() && column >= 0 && column < fModel->columnCount())

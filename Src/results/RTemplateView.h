@@ -1,18 +1,37 @@
 #pragma once
 
+#include "RColor.h"
 #include "RTableView.h"
 #include "RTemplateGrid.h"
 #include "RTypes.h"
 
+#include <QColor>
 #include <QVariant>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 class QMenu;
+class QStyleOptionViewItem;
 class RCompile;
+class RCompileWindowLink;
+class RProgress;
+class RVariable;
+class RVariableView;
+class RVariableViewList;
 class RFile;
 class RList;
 class RTemplateTableModel;
 class RToolButton;
 class TFormEdit;
+
+// The switches of a search in the rows; the find bar maps its own options onto these.
+struct RTemplateSearchOptions
+{
+    int matchCase = 0;
+    int wholeWord = 0;
+    int wrap = 0; // go on from the other end when an end is reached
+};
 
 // The grid that shows one row list of a run as an indented tree in seven columns (Name, Value, Start, Size, Type,
 // Color, Comment). It keeps no rows of its own: every cell asks the run for the row by index when it is painted, so
@@ -72,7 +91,58 @@ public:
     bool IsEditable(int column, int row) const;
     bool SetData(int column, int row, const QString& text);
     static Rint64 ExtractValue(const QString& text);
+    // The editor for an editable cell, or null for the toolkit's default one.
+    QWidget* GetEditor(QWidget* parent, const QStyleOptionViewItem& option, int column, int row);
+    // Mode 1 shows the enum drop-down button over the cell's right end; any other mode hides it.
+    void SetupEditor(const QModelIndex& index, int mode);
+    // The colour at the start of a text ("#RRGGBB" or "#RRGGBBAA", then an optional blank and more text).
+    static QColor ExtractColor(const QString& text, int* hasAlpha, QString* rest);
+    RToolButton* GetSpeedButton() const { return fSpeedButton; }
+    int IsEditorShown() const { return fEditorShown; }
 
+    // What the delegate paints: -1 cannot be opened, 0 closed, 1 open; a row's level; a non-local row's colours
+    // (false for a local row or no row).
+    int GetRowOpen(int row) const;
+    int GetRowLevel(int row) const;
+    bool GetRowColors(int row, RColor* fore, RColor* back) const;
+
+    // Navigation.
+    void ToggleVariableViewOpen(int row, int mode, int column);
+    void ExpandAll(int row, int column);
+    void ExpandAll();
+    // The value the context menu took from a cell, for GotoAddress.
+    void SetGotoAddress(Rint64 value) { fGotoAddress = value; }
+    int GotoAddress(int kind);
+    int GotoDefinition(int kind);
+    int JumpToTemplateVariable(Rint64 position, int subPos, int focus) override;
+    int JumpToTemplateRow(int row, Rint64 position, int focus, int acceptLocal) override;
+    void RecordIsAtLastLine() override;
+    void RestoreIsAtLastLine() override;
+    int IsAtLastLine() const { return fAtLastLine; }
+    // The question before opening a huge array goes through the main window's ask dialog.
+    static void SetWindowLink(RCompileWindowLink* link);
+    static constexpr Rint64 kExpandWarningCount = 10000000;
+    static constexpr int kExpandWarningBit = 64;
+
+    // Search in the rows (find kinds 15 name, 16 value, 17 comment); runs on a worker thread, see FindVariable.
+    int FindVariable(int kind, const QString& text, const RTemplateSearchOptions* options, int direction,
+                     int stopAtStart, int countOnly);
+    int MatchString(RVariableViewList* list, int row, int kind, const QString& name, const QString& value,
+                    const RTemplateSearchOptions* options, int* full);
+    int MatchString(RVariableViewList* list, int row, int kind, const QString& text,
+                    const RTemplateSearchOptions* options, int* exact);
+    static void ParseMatchString(int kind, const QString& text, QString* name, QString* value);
+    int CheckOpenHierarchy(RVariableViewList* list, int row, int* a, int* b, RProgress* progress);
+    void StoreFoundNode(RVariableViewList* search, int row, int full);
+    int HighlightNode(const RVariableViewList* chain, int open);
+    int HighlightFoundNode(TFormEdit* document, int incremental);
+    // Starts FindVariable on the search thread; OnSearchFinished carries its result to the main thread. A running
+    // search is stopped first.
+    void StartSearch(int kind, const QString& text, const RTemplateSearchOptions& options, int direction,
+                     int stopAtStart, int countOnly, int incremental);
+    // Cancels a running search and waits for it; the run's rows are then the main thread's again.
+    void StopSearch();
+    bool IsSearching() const;
     TFormEdit* GetEdit() const { return fEdit; }
     RFile* GetFile() const { return fFile; }
     RCompile* GetCompile() const { return fCompile; }
@@ -126,15 +196,45 @@ public:
 public slots:
     void Refresh() override;
     void On_Refresh();
+    void On_SpeedButton_Clicked(bool checked);
+    void On_FloatingListSelected(const QString& text, int index);
+    void On_Activated(const QModelIndex& index);
+    void On_Clicked(const QModelIndex& index);
+    void On_CurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void On_SectionResized(int section, int oldSize, int newSize);
+    void On_SliderMoved(int value);
 
 signals:
     void OnFocus(Qt::FocusReason reason);
     void OnDeleteRow(int row);
     void OnTemplateVariableNameChanged(int row, const QString& name);
     void OnUpdateAllTemplateResults(int rebuild, RTemplateView* source);
+    // The search thread has ended: its result, and whether it was a count and incremental.
+    void OnSearchFinished(int result, int countOnly, int incremental);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    class RSearchThread;
+    friend class RSearchThread;
+    // Defined beside the thread class, so that this header needs only its name.
+    struct SearchDeleter
+    {
+        void operator()(RSearchThread* thread) const;
+    };
+
     void CreateActions();
+    void ConnectNavigation();
+    // The run's rows may be read on the main thread: false while a search holds them (cells then show empty).
+    bool TryLockRows() const;
+    void UnlockRows() const;
+    QVariant CellText(RVariableViewList* list, int column, int row);
+    void On_SearchThreadFinished();
+    // The level-0 row of a variable in list, or -1.
+    int FindTopLevelRow(RVariableViewList* list, const RVariableView* top);
     void SetStartAddressesType(int type);
     // The texts of the Start, Size and Color columns.
     QString FormatNumber(Rint64 value, int format) const;
@@ -161,6 +261,13 @@ private:
     int fEditorShown = 0;
     RToolButton* fSpeedButton = nullptr;
     QMenu* fFormatMenu = nullptr;
+
+    std::unordered_map<const RVariable*, int> fTopLevelRows; // a guess, checked before use
+    const RVariableViewList* fTopLevelList = nullptr;
+    QStringList fEnumFlags; // the flag list the drop-down was opened with
+    std::unique_ptr<RSearchThread, SearchDeleter> fSearch;
+    int fNoFollow = 0;            // the current row moves without selecting its bytes
+    mutable int fRowsBlocked = 0; // a cell could not be read during a search: refresh once it ends
 
     RTemplateTableModel* fModel = nullptr;
     int fColumnCount = 0; // columns the owner keeps settings for

@@ -6,6 +6,7 @@
 #include "RFile.h"
 #include "RMessages.h"
 #include "ROutputPanelHost.h"
+#include "ROutputText.h"
 #include "RPanelHost.h"
 #include "RProgress.h"
 #include "RSettingsStream.h"
@@ -23,6 +24,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 TFormOutput* FormOutput = nullptr;
@@ -40,6 +43,10 @@ constexpr int kOldBlockBytes = 480;
 TFormOutput::TFormOutput(QWidget* parent) : RResultPanel(parent)
 {
     setupUi(this);
+    fFlushTimer = new QTimer(this);
+    fFlushTimer->setSingleShot(true);
+    fFlushTimer->setInterval(0);
+    connect(fFlushTimer, &QTimer::timeout, this, [this] { FlushPending(true); });
     R_InitShadowColors(R_MakeRColor(palette().brush(QPalette::Current, QPalette::Window).color()));
     OutputEdit->setLineWrapMode(QTextEdit::NoWrap);
     OutputEdit->setAcceptRichText(true);
@@ -136,28 +143,79 @@ int TFormOutput::PlainLength() const
     return OutputEdit->document()->characterCount() - 1;
 }
 
+void TFormOutput::ShowFor(int show, int fromScript)
+{
+    if (show == -1 || loadingWorkspace)
+        return;
+    bool showNow = show != 0;
+    if (show == 0 && !outputWritten && gConfig)
+        showNow = (fromScript ? gConfig->fOutputScripts : gConfig->fOutputTemplates) != 0;
+    if (showNow)
+        Show();
+}
+
 void TFormOutput::LogOutput(const QString& str, int show, int html, int fromScript, int reset)
 {
-    if (show != -1 && !loadingWorkspace) {
-        bool showNow = show != 0;
-        if (show == 0 && !outputWritten && gConfig)
-            showNow = (fromScript ? gConfig->fOutputScripts : gConfig->fOutputTemplates) != 0;
-        if (showNow)
-            Show();
-    }
+    // Whatever the bridge queued before comes first.
+    FlushPending(false);
+    ShowFor(show, fromScript);
     outputWritten = reset ? 0 : 1;
-    QTextCursor cursor = OutputEdit->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    OutputEdit->setTextCursor(cursor);
-    if (html)
-        OutputEdit->insertHtml(str);
-    else
-        OutputEdit->insertPlainText(str);
-    OutputEdit->ensureCursorVisible();
-    // What the run writes after its start line is what a failed headless run reports.
-    if (reset)
-        fRunStart = PlainLength();
+    Insert(str, html, reset);
     Echo(str, html);
+}
+
+void TFormOutput::Insert(const QString& str, int html, int reset)
+{
+    if (!fRunCut) {
+        QTextCursor cursor = OutputEdit->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        OutputEdit->setTextCursor(cursor);
+        const qsizetype room = ROutputText::kRunLimit - (PlainLength() - fRunStart);
+        if (str.size() <= room) {
+            if (html)
+                OutputEdit->insertHtml(str);
+            else
+                OutputEdit->insertPlainText(str);
+        } else {
+            // A run that prints without end must not take the machine's memory through the panel: whole lines up
+            // to the limit, then one line that says so. The echo still writes all of it.
+            const qsizetype lineEnd = html ? -1 : str.lastIndexOf(QLatin1Char('\n'), std::max<qsizetype>(room - 1, 0));
+            if (room > 0 && lineEnd >= 0)
+                OutputEdit->insertPlainText(str.left(lineEnd + 1));
+            if (PlainLength() > 0 && !OutputEdit->toPlainText().endsWith(QLatin1Char('\n')))
+                OutputEdit->insertPlainText(QStringLiteral("\n"));
+            OutputEdit->insertPlainText(
+                QStringLiteral("Output limit reached: this run wrote more than %1 characters; the rest is not shown.\n")
+                    .arg(ROutputText::kRunLimit));
+            fRunCut = true;
+        }
+        OutputEdit->ensureCursorVisible();
+    }
+    // What the run writes after its start line is what a failed headless run reports.
+    if (reset) {
+        fRunStart = PlainLength();
+        fRunCut = false;
+    }
+}
+
+void TFormOutput::FlushPending(bool oneTick)
+{
+    qsizetype inserted = 0;
+    size_t done = 0;
+    while (done < fPending.size()) {
+        // Later pieces wait for the next turn of the event loop, so that input and painting are never held up
+        // for long by a run that prints fast.
+        if (oneTick && inserted >= kFlushChunk)
+            break;
+        const PendingPiece& piece = fPending[done++];
+        Insert(piece.text, piece.html, piece.reset);
+        inserted += piece.text.size();
+    }
+    fPending.erase(fPending.begin(), fPending.begin() + qsizetype(done));
+    if (fPending.empty())
+        fFlushTimer->stop();
+    else if (!fFlushTimer->isActive())
+        fFlushTimer->start();
 }
 
 void TFormOutput::Echo(const QString& text, int html)
@@ -179,7 +237,23 @@ void TFormOutput::Echo(const QString& text, int html)
 
 void TFormOutput::On_LogOutput(const QString& text, int show, int html, int fromScript, int reset)
 {
-    LogOutput(text, show, html, fromScript, reset);
+    // The bridge's pieces wait in a queue that the event loop empties a chunk at a time: a run printing many short
+    // lines costs one append each here instead of one text-layout update each.
+    ShowFor(show, fromScript);
+    outputWritten = reset ? 0 : 1;
+    Echo(text, html);
+    PendingPiece* last = fPending.empty() ? nullptr : &fPending.back();
+    if (last && !html && !reset && !last->html && !last->reset && last->text.size() < kFlushChunk)
+        last->text += text;
+    else
+        fPending.push_back({text, html, reset});
+    if (!fFlushTimer->isActive())
+        fFlushTimer->start();
+}
+
+void TFormOutput::On_FlushOutput()
+{
+    FlushPending(false);
 }
 
 void TFormOutput::LogOutput(const QString& text)
@@ -189,18 +263,23 @@ void TFormOutput::LogOutput(const QString& text)
 
 void TFormOutput::ClearOutput()
 {
+    fPending.clear();
+    fFlushTimer->stop();
     OutputEdit->clear();
     // Later plain text keeps its spaces and line ends.
     OutputEdit->setHtml(QStringLiteral("<body style=\"white-space: pre-wrap\">"));
     ApplyColors();
     fRunStart = 0;
+    fRunCut = false;
 }
 
 void TFormOutput::StartOutput()
 {
+    FlushPending(false);
     outputWritten = 0;
     errorLineShown = 0;
     fRunStart = PlainLength();
+    fRunCut = false;
 }
 
 void TFormOutput::SetLastOutputFilename(const QString& fileName, int isScript)
@@ -211,11 +290,13 @@ void TFormOutput::SetLastOutputFilename(const QString& fileName, int isScript)
 
 QString TFormOutput::GetOutput()
 {
+    FlushPending(false);
     return OutputEdit->toPlainText();
 }
 
-QString TFormOutput::GetRunOutput() const
+QString TFormOutput::GetRunOutput()
 {
+    FlushPending(false);
     return OutputEdit->toPlainText().mid(fRunStart);
 }
 
@@ -261,6 +342,8 @@ void TFormOutput::PrintFile(const QString& title, const QString& fileName)
 void TFormOutput::On_ShowErrorLine(int isInclude, int isScript, const QString& filename, int cancelled, int askToLoad,
                                    int linenumber, int colnumber, int focus, int* debug, int fromWorkspace)
 {
+    // The error line itself may still wait in the queue.
+    FlushPending(false);
     if (!cancelled)
         Show();
     QString message = isInclude ? QStringLiteral("An error occurred in the include file '")
@@ -268,17 +351,13 @@ void TFormOutput::On_ShowErrorLine(int isInclude, int isScript, const QString& f
     message += filename + QStringLiteral("'. ");
     ROutputPanelHost* host = gOutputHost;
     const bool debugOffered = debug && !fromWorkspace && host && host->IsDebugEnabled() && !cancelled;
-    const auto gotoLine = [linenumber, colnumber](TFormEdit* document) {
-        const Rint64 position = document->LineToPos(Rint64(linenumber) - 1) + (colnumber > 0 ? colnumber : 0);
-        document->SetCursor(position, 0, -1, 2, 0);
-    };
 
     RFile* file = host ? host->FindFilePtr(filename, 0) : nullptr;
     const std::vector<RFileViewBase*> views = file ? file->GetViews() : std::vector<RFileViewBase*>();
     auto* view = views.empty() ? nullptr : dynamic_cast<TFormEdit*>(views.front());
     if (view) {
         host->SelectFile(view, 0);
-        gotoLine(view);
+        view->GotoLine(linenumber, colnumber, 0, 0);
         errorLineShown = 1;
         if (focus) {
             view->activateWindow();
@@ -330,7 +409,7 @@ void TFormOutput::On_ShowErrorLine(int isInclude, int isScript, const QString& f
         kind = 2;
     if (host->OpenSourceFile(filename, kind) < 0 || !gEdit)
         return;
-    gotoLine(gEdit);
+    gEdit->GotoLine(linenumber, colnumber, 0, 0);
     errorLineShown = 1;
     if (previous && gEditList.contains(previous) && previous != gEdit) {
         QString runName = previous->GetActiveScript();
@@ -386,6 +465,7 @@ int TFormOutput::ParseErrorLine(const QString& line, QString* fileName) const
 
 void TFormOutput::on_OutputEdit_doubleClicked()
 {
+    FlushPending(false);
     QString fileName;
     const int line = ParseErrorLine(LineUnderCursor(), &fileName);
     if (line < 0)
@@ -415,6 +495,7 @@ void TFormOutput::on_OutputEdit_customContextMenuRequested(const QPoint& pos)
 
 void TFormOutput::on_ActionCopy_triggered()
 {
+    FlushPending(false);
     OutputEdit->copy();
 }
 
@@ -442,11 +523,14 @@ void TFormOutput::on_ActionExportText_triggered()
 
 void TFormOutput::on_ActionSelectAll_triggered()
 {
+    FlushPending(false);
     OutputEdit->selectAll();
 }
 
 void TFormOutput::on_ActionClearOutput_triggered()
 {
+    fPending.clear();
+    fFlushTimer->stop();
     OutputEdit->clear();
     fRunStart = 0;
 }

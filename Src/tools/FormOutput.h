@@ -5,8 +5,10 @@
 #include "ui_FormOutput.h"
 
 #include <cstdio>
+#include <vector>
 
 class QMenu;
+class QTimer;
 class ROutputPanelHost;
 class TFormOutput;
 
@@ -44,13 +46,14 @@ public:
     // Headless runs: every piece's plain text also goes to stream as it arrives; null stops.
     void SetEcho(FILE* stream) { fEcho = stream; }
     // The plain text written since the run's output started (after its start line).
-    QString GetRunOutput() const;
+    QString GetRunOutput();
 
     // ROutputPanelLink: the bridge's requests and the run command's calls.
     void On_ShowErrorLine(int isInclude, int isScript, const QString& filename, int cancelled, int askToLoad,
                           int linenumber, int colnumber, int focus, int* debug, int fromWorkspace) override;
     void ClearOutput() override;
-    void On_FlushOutput() override {}
+    // Shows what the bridge queued before it.
+    void On_FlushOutput() override;
     QString GetOutput() override;
     void On_LogOutput(const QString& text, int show, int html, int fromScript, int reset) override;
     void StartOutput() override;
@@ -82,11 +85,28 @@ public:
     int ParseErrorLine(const QString& text, QString* fileName) const;
 
 private:
+    struct PendingPiece
+    {
+        QString text;
+        int html;
+        int reset;
+    };
+    // Characters of queued output shown per turn of the event loop.
+    static constexpr qsizetype kFlushChunk = 64 * 1024;
+
     void Show();
+    void ShowFor(int show, int fromScript);
+    void Insert(const QString& str, int html, int reset);
+    // Shows the queued pieces: all of them, or (oneTick) about one chunk, leaving the rest for the next turn.
+    void FlushPending(bool oneTick);
     void Echo(const QString& text, int html);
     int PlainLength() const;
 
     QMenu* contextMenu = nullptr;
     FILE* fEcho = nullptr;
     int fRunStart = 0;
+    std::vector<PendingPiece> fPending;
+    QTimer* fFlushTimer = nullptr;
+    // The current run reached the panel's limit of text per run.
+    bool fRunCut = false;
 };

@@ -21,8 +21,10 @@ public:
         const QByteArray folder = recordFolder ? "pwd -P; " : "";
         fScript = dir.Write(scriptName, "#!/bin/sh\n"
                                         "f=\"$(dirname \"$0\")/out/$$\"\n"
-                                        "{ " + folder + "for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$f.tmp\"\n"
-                                        "mv \"$f.tmp\" \"$f.txt\"\n");
+                                        "{ " +
+                                            folder +
+                                            "for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$f.tmp\"\n"
+                                            "mv \"$f.tmp\" \"$f.txt\"\n");
         QFile::setPermissions(fScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
@@ -38,7 +40,8 @@ public:
             QThread::msleep(5);
         QList<QStringList> runs;
         for (const QString& run : Runs())
-            runs << QString::fromUtf8(ReadAll(fOut + QLatin1Char('/') + run)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            runs << QString::fromUtf8(ReadAll(fOut + QLatin1Char('/') + run))
+                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         return runs;
     }
 

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <cstdio>
 
 CaseResultWriter::CaseResultWriter(const QString& dir) : fDir(dir)

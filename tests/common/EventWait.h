@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-
 #include <functional>
 
 // Runs the event loop until done() holds or ms pass: whether it held.

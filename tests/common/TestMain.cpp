@@ -2,10 +2,9 @@
 #include "CaseWatchdog.h"
 
 #include <QApplication>
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 
 // Sanitizer settings live here rather than in the test environment, so that a test binary run by hand, by

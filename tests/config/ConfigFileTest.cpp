@@ -19,10 +19,10 @@ namespace {
 void FillHistories(RConfig& c)
 {
     int n = 0;
-    for (RHistoryList* h : {&c.fRecentFiles, &c.fRecentProjects, &c.fFindHistory, &c.fReplaceHistory,
-                            &c.fGotoHistory, &c.fSelectStartHistory, &c.fSelectSizeHistory,
-                            &c.fFindInFilesDirHistory, &c.fFindInFilesTypeHistory, &c.fSortHistories[0],
-                            &c.fSortHistories[1], &c.fSortHistories[2]}) {
+    for (RHistoryList* h :
+         {&c.fRecentFiles, &c.fRecentProjects, &c.fFindHistory, &c.fReplaceHistory, &c.fGotoHistory,
+          &c.fSelectStartHistory, &c.fSelectSizeHistory, &c.fFindInFilesDirHistory, &c.fFindInFilesTypeHistory,
+          &c.fSortHistories[0], &c.fSortHistories[1], &c.fSortHistories[2]}) {
         h->Add(QStringLiteral("first %1").arg(n++));
         h->Add(QStringLiteral("second %1").arg(n++));
         h->SetMaxSize(20 + n);
@@ -33,14 +33,14 @@ void FillHistories(RConfig& c)
 
 void ExpectSameHistories(RConfig& a, RConfig& b)
 {
-    const RHistoryList* left[] = {&a.fRecentFiles, &a.fRecentProjects, &a.fFindHistory, &a.fReplaceHistory,
-                                  &a.fGotoHistory, &a.fSelectStartHistory, &a.fSelectSizeHistory,
-                                  &a.fFindInFilesDirHistory, &a.fFindInFilesTypeHistory, &a.fSortHistories[0],
-                                  &a.fSortHistories[1], &a.fSortHistories[2]};
-    const RHistoryList* right[] = {&b.fRecentFiles, &b.fRecentProjects, &b.fFindHistory, &b.fReplaceHistory,
-                                   &b.fGotoHistory, &b.fSelectStartHistory, &b.fSelectSizeHistory,
-                                   &b.fFindInFilesDirHistory, &b.fFindInFilesTypeHistory, &b.fSortHistories[0],
-                                   &b.fSortHistories[1], &b.fSortHistories[2]};
+    const RHistoryList* left[] = {&a.fRecentFiles,       &a.fRecentProjects,        &a.fFindHistory,
+                                  &a.fReplaceHistory,    &a.fGotoHistory,           &a.fSelectStartHistory,
+                                  &a.fSelectSizeHistory, &a.fFindInFilesDirHistory, &a.fFindInFilesTypeHistory,
+                                  &a.fSortHistories[0],  &a.fSortHistories[1],      &a.fSortHistories[2]};
+    const RHistoryList* right[] = {&b.fRecentFiles,       &b.fRecentProjects,        &b.fFindHistory,
+                                   &b.fReplaceHistory,    &b.fGotoHistory,           &b.fSelectStartHistory,
+                                   &b.fSelectSizeHistory, &b.fFindInFilesDirHistory, &b.fFindInFilesTypeHistory,
+                                   &b.fSortHistories[0],  &b.fSortHistories[1],      &b.fSortHistories[2]};
     for (size_t i = 0; i < std::size(left); ++i) {
         EXPECT_EQ(left[i]->ToStringList(), right[i]->ToStringList()) << "history " << i;
         EXPECT_EQ(left[i]->GetMaxSize(), right[i]->GetMaxSize()) << "history " << i;
@@ -333,8 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(c.fRecentListSize, 9);
                         EXPECT_EQ(c.fBackupExtension, QStringLiteral("OLD"));
                     }},
-        VersionCase{"v9001_CharSetsAndTypesBuiltIn", 9001,
-                    [](TestConfig& c) { AddNewFileType(c, "CPP", 0, 1); },
+        VersionCase{"v9001_CharSetsAndTypesBuiltIn", 9001, [](TestConfig& c) { AddNewFileType(c, "CPP", 0, 1); },
                     [](TestConfig& c, const QString&) {
                         EXPECT_EQ(gCharSetList->GetCount(), 30);
                         EXPECT_EQ(c.fNewFileOptions.GetCount(), 0);
@@ -461,7 +460,9 @@ INSTANTIATE_TEST_SUITE_P(
                         unknown.clear = [] {};
                         unknown.count = [] { return 2; };
                         unknown.read = [](FILE*, int) { return 0; };
-                        unknown.write = [](FILE* f, int, int) { return R_WriteString(QStringLiteral("x"), f) ? 0 : -1; };
+                        unknown.write = [](FILE* f, int, int) {
+                            return R_WriteString(QStringLiteral("x"), f) ? 0 : -1;
+                        };
                         c.RegisterList(RConfigList::ToolBars, unknown);
                         c.Write();
                     },
@@ -674,12 +675,12 @@ TEST_P(ConfigFileUpgrades, StepsRunInTheirOrderForTheVersion)
 
 INSTANTIATE_TEST_SUITE_P(
     , ConfigFileUpgrades,
-    ::testing::Values(
-        UpgradeCase{12, {"theme", "31", "32", "wrap", "set20", "menus", "50", "linefeeds", "90", "addresses",
-                         "templates", "scripts", "templates", "inspector", "bookmarks"}},
-        UpgradeCase{50, {"theme", "set20", "m100", "m110", "m130", "m160", "50", "linefeeds", "90", "addresses",
-                         "templates", "scripts", "templates", "inspector", "bookmarks"}},
-        UpgradeCase{13021, {"theme", "set20", "m160", "addresses", "templates", "bookmarks"}},
-        UpgradeCase{16019, {"theme", "m160", "bookmarks"}},
-        UpgradeCase{17013, {"theme", "bookmarks"}}),
+    ::testing::Values(UpgradeCase{12,
+                                  {"theme", "31", "32", "wrap", "set20", "menus", "50", "linefeeds", "90", "addresses",
+                                   "templates", "scripts", "templates", "inspector", "bookmarks"}},
+                      UpgradeCase{50,
+                                  {"theme", "set20", "m100", "m110", "m130", "m160", "50", "linefeeds", "90",
+                                   "addresses", "templates", "scripts", "templates", "inspector", "bookmarks"}},
+                      UpgradeCase{13021, {"theme", "set20", "m160", "addresses", "templates", "bookmarks"}},
+                      UpgradeCase{16019, {"theme", "m160", "bookmarks"}}, UpgradeCase{17013, {"theme", "bookmarks"}}),
     [](const ::testing::TestParamInfo<UpgradeCase>& info) { return "v" + std::to_string(info.param.version); });

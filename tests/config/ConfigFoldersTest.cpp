@@ -44,7 +44,7 @@ struct LastDirCase
     const char* label;
     int kind;
     int mode;
-    const char* current; // "" none, "gone" a vanished folder, "here" an existing one
+    const char* current;  // "" none, "gone" a vanished folder, "here" an existing one
     const char* expected; // "shared", "own", "here"
 };
 

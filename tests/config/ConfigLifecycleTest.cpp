@@ -236,37 +236,39 @@ TEST_P(ConfigLifecycleStartup, ReturnsTheSingleInstanceSetting)
     EXPECT_EQ(read->ReadStartupInfo(), GetParam().singleInstance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , ConfigLifecycleStartup,
-    ::testing::Values(
-        StartupCase{"NoFile", [](TestConfig&, const QString&) {}, true},
-        StartupCase{"SingleInstanceOff",
-                    [](TestConfig& c, const QString&) {
-                        c.fCheckOnlyOne = 0;
-                        c.Write();
-                    },
-                    false},
-        StartupCase{"SingleInstanceOffInAnAlternative",
-                    [](TestConfig& c, const QString& f) {
-                        c.fCheckOnlyOne = 0;
-                        c.WriteFixtureTo(QString(f).replace(QStringLiteral("170"), QStringLiteral("90")), 13000);
-                    },
-                    false},
-        StartupCase{"Unreadable",
-                    [](TestConfig&, const QString& f) {
-                        QFile file(f);
-                        if (file.open(QIODevice::WriteOnly))
-                            file.write("not a configuration");
-                    },
-                    true},
-        StartupCase{"NewerVersion",
-                    [](TestConfig& c, const QString& f) {
-                        c.fCheckOnlyOne = 0;
-                        c.Write();
-                        SetVersion(f, 17014);
-                    },
-                    true}),
-    [](const ::testing::TestParamInfo<StartupCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, ConfigLifecycleStartup,
+                         ::testing::Values(StartupCase{"NoFile", [](TestConfig&, const QString&) {}, true},
+                                           StartupCase{"SingleInstanceOff",
+                                                       [](TestConfig& c, const QString&) {
+                                                           c.fCheckOnlyOne = 0;
+                                                           c.Write();
+                                                       },
+                                                       false},
+                                           StartupCase{"SingleInstanceOffInAnAlternative",
+                                                       [](TestConfig& c, const QString& f) {
+                                                           c.fCheckOnlyOne = 0;
+                                                           c.WriteFixtureTo(QString(f).replace(QStringLiteral("170"),
+                                                                                               QStringLiteral("90")),
+                                                                            13000);
+                                                       },
+                                                       false},
+                                           StartupCase{"Unreadable",
+                                                       [](TestConfig&, const QString& f) {
+                                                           QFile file(f);
+                                                           if (file.open(QIODevice::WriteOnly))
+                                                               file.write("not a configuration");
+                                                       },
+                                                       true},
+                                           StartupCase{"NewerVersion",
+                                                       [](TestConfig& c, const QString& f) {
+                                                           c.fCheckOnlyOne = 0;
+                                                           c.Write();
+                                                           SetVersion(f, 17014);
+                                                       },
+                                                       true}),
+                         [](const ::testing::TestParamInfo<StartupCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ConfigLifecycleStartup, SixScaleFactorsKeepFourAndTheReadStaysAligned)
 {

@@ -44,10 +44,9 @@ TEST_P(ConfigMatchingTemplates, FirstFittingEntryWins)
         fConfig->fTemplates.Add(t);
     }
     const QByteArray data = c.bytes ? QByteArray(c.bytes) : QByteArray();
-    const RTemplate* found =
-        fConfig->MatchTemplate(QString::fromUtf8(c.fileName),
-                               c.bytes ? reinterpret_cast<const unsigned char*>(data.constData()) : nullptr,
-                               int(data.size()));
+    const RTemplate* found = fConfig->MatchTemplate(
+        QString::fromUtf8(c.fileName), c.bytes ? reinterpret_cast<const unsigned char*>(data.constData()) : nullptr,
+        int(data.size()));
     if (c.expected < 0) {
         EXPECT_EQ(found, nullptr);
     } else {
@@ -57,22 +56,21 @@ TEST_P(ConfigMatchingTemplates, FirstFittingEntryWins)
 
 INSTANTIATE_TEST_SUITE_P(
     , ConfigMatchingTemplates,
-    ::testing::Values(MatchCase{"OtherBytesPassOverToALaterEntry", {{"*.bin", "42 4D", 1}, {"*.bin", "", 1}},
-                                "x.bin", "PK\x03\x04", 1},
-                      MatchCase{"MatchingBytes", {{"*.bin", "42 4D", 1}, {"*.bin", "", 1}}, "x.bin", "BMxx", 0},
-                      MatchCase{"NoBytesHandedIn", {{"*.bin", "42 4D", 1}, {"*.bin", "", 1}}, "x.bin", nullptr, 0},
-                      MatchCase{"CheckOff", {{"*.bin", "42 4D", 0}, {"*.bin", "", 1}}, "x.bin", "PK", 0},
-                      MatchCase{"BareNameOnlyInTheBaseNamePass", {{"Makefile", "", 1}}, "/src/Makefile", nullptr, 0},
-                      MatchCase{"StarCrossesSlashes", {{"/data/*", "", 1}, {"*.bin", "", 1}}, "/data/x.bin",
-                                nullptr, 0},
-                      MatchCase{"FullPathPassFirst", {{"x.bin", "", 1}, {"*/x.bin", "", 1}}, "/data/x.bin", nullptr,
-                                1},
-                      MatchCase{"NoCase", {{"*.bin", "", 1}}, "/data/DATA.BIN", nullptr, 0},
-                      MatchCase{"QuestionMarkNeedsACharacter", {{"a?", "", 1}}, "a", nullptr, -1},
-                      MatchCase{"StarDotStarMatchesNamesWithoutDot", {{"*.*", "", 1}}, "README", nullptr, 0},
-                      MatchCase{"BlankBelongsToTheMask", {{"*.txt; *.bin", "", 1}}, "x.bin", nullptr, -1},
-                      MatchCase{"BlankNameMatchesBlankMask", {{"*.txt; *.bin", "", 1}}, " x.bin", nullptr, 0},
-                      MatchCase{"EmptyMaskNeverMatches", {{"", "", 1}}, "x", nullptr, -1}),
+    ::testing::Values(
+        MatchCase{
+            "OtherBytesPassOverToALaterEntry", {{"*.bin", "42 4D", 1}, {"*.bin", "", 1}}, "x.bin", "PK\x03\x04", 1},
+        MatchCase{"MatchingBytes", {{"*.bin", "42 4D", 1}, {"*.bin", "", 1}}, "x.bin", "BMxx", 0},
+        MatchCase{"NoBytesHandedIn", {{"*.bin", "42 4D", 1}, {"*.bin", "", 1}}, "x.bin", nullptr, 0},
+        MatchCase{"CheckOff", {{"*.bin", "42 4D", 0}, {"*.bin", "", 1}}, "x.bin", "PK", 0},
+        MatchCase{"BareNameOnlyInTheBaseNamePass", {{"Makefile", "", 1}}, "/src/Makefile", nullptr, 0},
+        MatchCase{"StarCrossesSlashes", {{"/data/*", "", 1}, {"*.bin", "", 1}}, "/data/x.bin", nullptr, 0},
+        MatchCase{"FullPathPassFirst", {{"x.bin", "", 1}, {"*/x.bin", "", 1}}, "/data/x.bin", nullptr, 1},
+        MatchCase{"NoCase", {{"*.bin", "", 1}}, "/data/DATA.BIN", nullptr, 0},
+        MatchCase{"QuestionMarkNeedsACharacter", {{"a?", "", 1}}, "a", nullptr, -1},
+        MatchCase{"StarDotStarMatchesNamesWithoutDot", {{"*.*", "", 1}}, "README", nullptr, 0},
+        MatchCase{"BlankBelongsToTheMask", {{"*.txt; *.bin", "", 1}}, "x.bin", nullptr, -1},
+        MatchCase{"BlankNameMatchesBlankMask", {{"*.txt; *.bin", "", 1}}, " x.bin", nullptr, 0},
+        MatchCase{"EmptyMaskNeverMatches", {{"", "", 1}}, "x", nullptr, -1}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return info.param.label; });
 
 using ConfigMatching = ConfigFixture;
@@ -193,12 +191,12 @@ TEST_P(ConfigPermissions, RunsStartAndEndThroughTheSameRule)
     EXPECT_LE(fConfig->fTemplatePermissions.GetCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , ConfigPermissions,
-    ::testing::Values(PermissionCase{"DenyAllStartsDenied", 0x4, -1, -1, 0x6, 0x4, -1},
-                      PermissionCase{"DenyAllClearsTheAllowBit", 0x4, 0x11, -1, 0x16, 0x4, 0x11},
-                      PermissionCase{"DenyAllGoesGlobalRestToARecord", 0, -1, 0x16, 0, 0x4, 0x10},
-                      PermissionCase{"OnlyDenyAllMakesNoRecord", 0, -1, 0x600, 0, 0x400, -1},
-                      PermissionCase{"UnchangedWordChangesNothing", 0x40, 0x1, 0x61, 0x61, 0x40, 0x1},
-                      PermissionCase{"RecordIsUpdated", 0, 0x1, 0x21, 0x1, 0, 0x21}),
-    [](const ::testing::TestParamInfo<PermissionCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(, ConfigPermissions,
+                         ::testing::Values(PermissionCase{"DenyAllStartsDenied", 0x4, -1, -1, 0x6, 0x4, -1},
+                                           PermissionCase{"DenyAllClearsTheAllowBit", 0x4, 0x11, -1, 0x16, 0x4, 0x11},
+                                           PermissionCase{"DenyAllGoesGlobalRestToARecord", 0, -1, 0x16, 0, 0x4, 0x10},
+                                           PermissionCase{"OnlyDenyAllMakesNoRecord", 0, -1, 0x600, 0, 0x400, -1},
+                                           PermissionCase{"UnchangedWordChangesNothing", 0x40, 0x1, 0x61, 0x61, 0x40,
+                                                          0x1},
+                                           PermissionCase{"RecordIsUpdated", 0, 0x1, 0x21, 0x1, 0, 0x21}),
+                         [](const ::testing::TestParamInfo<PermissionCase>& info) { return info.param.label; });

@@ -55,133 +55,134 @@ void SetPermissions(TestConfig& c, int word)
 
 INSTANTIATE_TEST_SUITE_P(
     , ConfigPreferencesVersions,
-    ::testing::Values(
-        PreferencesCase{"v14006_LaterFieldsDefault", 14006,
-                        [](TestConfig& c) {
-                            c.lowercaseHex = 1;
-                            c.fPrefSpare54 = 5;
-                            c.fHighlightStructs = 0;
-                            c.fMinimizeAddressDigits = 1;
-                            c.fTypeSpecifiers = 1;
-                            c.fLineNumbersSpace = 0;
-                            c.fAnimatedScrolling = 0;
-                            c.fCaretStyle = 5;
-                            c.fHighlightLineHex = 0;
-                            c.fColonAfterAddress = 1;
-                            c.fAllowIMEs = 1;
-                            c.clipboardLimit = 77;
-                            c.undoRecordLimit = 9;
-                        },
-                        [](TestConfig& c) {
-                            EXPECT_EQ(c.lowercaseHex, 0);
-                            EXPECT_EQ(c.fPrefSpare54, 0);
-                            EXPECT_EQ(c.fHighlightStructs, 1);
-                            EXPECT_EQ(c.fMinimizeAddressDigits, 0);
-                            EXPECT_EQ(c.fTypeSpecifiers, 0);
-                            EXPECT_EQ(c.fLineNumbersSpace, 1);
-                            EXPECT_EQ(c.fAnimatedScrolling, 1);
-                            EXPECT_EQ(c.fCaretStyle, 5);
-                            EXPECT_EQ(c.fHighlightLineHex, 0);
-                            EXPECT_EQ(c.fColonAfterAddress, 1);
-                            EXPECT_EQ(c.fAllowIMEs, 1);
-                            EXPECT_EQ(c.clipboardLimit, 77);
-                            EXPECT_EQ(c.undoRecordLimit, 9);
-                        }},
-        PreferencesCase{"v15007_TwoWheelLinesBecomeThree", 15007, SetMouseWheel2,
-                        [](TestConfig& c) { EXPECT_EQ(c.fMouseWheelLines, 3); }},
-        PreferencesCase{"v15008_TwoWheelLinesStay", 15008, SetMouseWheel2,
-                        [](TestConfig& c) { EXPECT_EQ(c.fMouseWheelLines, 2); }},
-        PreferencesCase{"v80_ColoursDroppedSeparatorThree", 80,
-                        [](TestConfig& c) {
-                            c.fCustomColors[0] = 5;
-                            c.fSeparatorWidth = 7;
-                            c.fSeparatorSpacing = 9;
-                            c.fRecentListSize = 4;
-                        },
-                        [](TestConfig& c) {
-                            EXPECT_EQ(c.fCustomColors[0], 0xffffff);
-                            EXPECT_EQ(c.fSeparatorWidth, 3);
-                            EXPECT_EQ(c.fSeparatorSpacing, 3);
-                            EXPECT_EQ(c.fRecentListSize, 4);
-                        }},
-        PreferencesCase{"v87_ColoursAndSeparatorKept", 87,
-                        [](TestConfig& c) {
-                            c.fCustomColors[15] = 5;
-                            c.fSeparatorWidth = 7;
-                        },
-                        [](TestConfig& c) {
-                            EXPECT_EQ(c.fCustomColors[15], 5);
-                            EXPECT_EQ(c.fSeparatorWidth, 7);
-                        }},
-        PreferencesCase{"v82_LegacyPairConverted", 82,
-                        [](TestConfig& c) {
-                            c.fLegacyPairs[3].back = 0xf67745;
-                            c.fLegacyColors2[2] = -5;
-                        },
-                        [](TestConfig& c) {
-                            EXPECT_EQ(c.fLegacyPairs[3].back, 0xff9933);
-                            EXPECT_EQ(c.fLegacyColors2[2], -5);
-                        }},
-        PreferencesCase{"v81_LegacyColourConverted", 81, [](TestConfig& c) { c.fLegacyColors2[2] = -5; },
-                        [](TestConfig& c) { EXPECT_EQ(c.fLegacyColors2[2], -2); }},
-        PreferencesCase{"v9002_PermissionOneBecomes64", 9002, [](TestConfig& c) { SetPermissions(c, 1); },
-                        [](TestConfig& c) { EXPECT_EQ(c.fDefaultPermissions, 64); }},
-        PreferencesCase{"v9002_PermissionTwoBecomes68", 9002, [](TestConfig& c) { SetPermissions(c, 2); },
-                        [](TestConfig& c) { EXPECT_EQ(c.fDefaultPermissions, 68); }},
-        PreferencesCase{"v9003_PermissionKept", 9003, [](TestConfig& c) { SetPermissions(c, 1); },
-                        [](TestConfig& c) { EXPECT_EQ(c.fDefaultPermissions, 1); }},
-        PreferencesCase{"v16002_WhitespaceArrowConverted", 16002, [](TestConfig& c) { c.fWhitespaceChars[9] = 11182; },
-                        [](TestConfig& c) { EXPECT_EQ(c.fWhitespaceChars[9], 10136); }},
-        PreferencesCase{"v16003_WhitespaceArrowKept", 16003, [](TestConfig& c) { c.fWhitespaceChars[9] = 11182; },
-                        [](TestConfig& c) { EXPECT_EQ(c.fWhitespaceChars[9], 11182); }},
-        PreferencesCase{"v17009_RecoveryFolderWithoutValues", 17009,
-                        [](TestConfig& c) {
-                            c.fRecoveryDir = QStringLiteral("/r/");
-                            c.fRecoveryOn = 0;
-                            c.fRecoveryCount = 3;
-                        },
-                        [](TestConfig& c) {
-                            EXPECT_EQ(c.fRecoveryDir, QStringLiteral("/r/"));
-                            EXPECT_EQ(c.fRecoveryOn, 1);
-                            EXPECT_EQ(c.fRecoveryCount, 150);
-                        }},
-        PreferencesCase{"v17008_OldTemporaryFolderForm", 17008,
-                        [](TestConfig& c) {
-                            c.fTempDir = RStandardPaths::GetDefaultTempDir(1, 1);
-                            c.swapDir = RStandardPaths::GetDefaultTempDir(1, 1);
-                        },
-                        [](TestConfig& c) {
-                            EXPECT_EQ(c.fTempDir, RStandardPaths::GetDefaultTempDir(1, 0));
-                            EXPECT_TRUE(c.swapDir.isEmpty());
-                            EXPECT_TRUE(c.IsDefaultSwapDirectory());
-                        }},
-        PreferencesCase{"v16_EndsAfterTheLocalVariableSwitches", 16,
-                        [](TestConfig& c) {
-                            c.fShowLocals[1] = 1;
-                            c.fDefaultPermissions = 64;
-                            c.fPersistentBreakpoints = 0;
-                            c.fHexFont = QFont(QStringLiteral("Serif"), 31);
-                            c.clipboardLimitOn = 0;
-                        },
-                        [](TestConfig& c) {
-                            EXPECT_EQ(c.fShowLocals[1], 1);
-                            EXPECT_EQ(c.fDefaultPermissions, 0);
-                            EXPECT_EQ(c.fPersistentBreakpoints, 1);
-                            EXPECT_NE(c.fHexFont.pointSize(), 31);
-                            EXPECT_EQ(c.clipboardLimitOn, 1);
-                        }},
-        PreferencesCase{"v7999_EarlyFontsDropped", 7999,
-                        [](TestConfig& c) {
-                            c.fTextFont = QFont(QStringLiteral("Serif"), 23);
-                            c.fWorkspaceFont = QFont(QStringLiteral("Serif"), 29);
-                            c.fCustomInspector = 1;
-                        },
-                        [](TestConfig& c) {
-                            // The reader puts the built-in fonts in place of all of them.
-                            EXPECT_EQ(c.fTextFont, c.GetBaseTextFont(0));
-                            EXPECT_NE(c.fWorkspaceFont.pointSize(), 29);
-                            EXPECT_EQ(c.fCustomInspector, 1);
-                        }}),
+    ::testing::Values(PreferencesCase{"v14006_LaterFieldsDefault", 14006,
+                                      [](TestConfig& c) {
+                                          c.lowercaseHex = 1;
+                                          c.fPrefSpare54 = 5;
+                                          c.fHighlightStructs = 0;
+                                          c.fMinimizeAddressDigits = 1;
+                                          c.fTypeSpecifiers = 1;
+                                          c.fLineNumbersSpace = 0;
+                                          c.fAnimatedScrolling = 0;
+                                          c.fCaretStyle = 5;
+                                          c.fHighlightLineHex = 0;
+                                          c.fColonAfterAddress = 1;
+                                          c.fAllowIMEs = 1;
+                                          c.clipboardLimit = 77;
+                                          c.undoRecordLimit = 9;
+                                      },
+                                      [](TestConfig& c) {
+                                          EXPECT_EQ(c.lowercaseHex, 0);
+                                          EXPECT_EQ(c.fPrefSpare54, 0);
+                                          EXPECT_EQ(c.fHighlightStructs, 1);
+                                          EXPECT_EQ(c.fMinimizeAddressDigits, 0);
+                                          EXPECT_EQ(c.fTypeSpecifiers, 0);
+                                          EXPECT_EQ(c.fLineNumbersSpace, 1);
+                                          EXPECT_EQ(c.fAnimatedScrolling, 1);
+                                          EXPECT_EQ(c.fCaretStyle, 5);
+                                          EXPECT_EQ(c.fHighlightLineHex, 0);
+                                          EXPECT_EQ(c.fColonAfterAddress, 1);
+                                          EXPECT_EQ(c.fAllowIMEs, 1);
+                                          EXPECT_EQ(c.clipboardLimit, 77);
+                                          EXPECT_EQ(c.undoRecordLimit, 9);
+                                      }},
+                      PreferencesCase{"v15007_TwoWheelLinesBecomeThree", 15007, SetMouseWheel2,
+                                      [](TestConfig& c) { EXPECT_EQ(c.fMouseWheelLines, 3); }},
+                      PreferencesCase{"v15008_TwoWheelLinesStay", 15008, SetMouseWheel2,
+                                      [](TestConfig& c) { EXPECT_EQ(c.fMouseWheelLines, 2); }},
+                      PreferencesCase{"v80_ColoursDroppedSeparatorThree", 80,
+                                      [](TestConfig& c) {
+                                          c.fCustomColors[0] = 5;
+                                          c.fSeparatorWidth = 7;
+                                          c.fSeparatorSpacing = 9;
+                                          c.fRecentListSize = 4;
+                                      },
+                                      [](TestConfig& c) {
+                                          EXPECT_EQ(c.fCustomColors[0], 0xffffff);
+                                          EXPECT_EQ(c.fSeparatorWidth, 3);
+                                          EXPECT_EQ(c.fSeparatorSpacing, 3);
+                                          EXPECT_EQ(c.fRecentListSize, 4);
+                                      }},
+                      PreferencesCase{"v87_ColoursAndSeparatorKept", 87,
+                                      [](TestConfig& c) {
+                                          c.fCustomColors[15] = 5;
+                                          c.fSeparatorWidth = 7;
+                                      },
+                                      [](TestConfig& c) {
+                                          EXPECT_EQ(c.fCustomColors[15], 5);
+                                          EXPECT_EQ(c.fSeparatorWidth, 7);
+                                      }},
+                      PreferencesCase{"v82_LegacyPairConverted", 82,
+                                      [](TestConfig& c) {
+                                          c.fLegacyPairs[3].back = 0xf67745;
+                                          c.fLegacyColors2[2] = -5;
+                                      },
+                                      [](TestConfig& c) {
+                                          EXPECT_EQ(c.fLegacyPairs[3].back, 0xff9933);
+                                          EXPECT_EQ(c.fLegacyColors2[2], -5);
+                                      }},
+                      PreferencesCase{"v81_LegacyColourConverted", 81, [](TestConfig& c) { c.fLegacyColors2[2] = -5; },
+                                      [](TestConfig& c) { EXPECT_EQ(c.fLegacyColors2[2], -2); }},
+                      PreferencesCase{"v9002_PermissionOneBecomes64", 9002, [](TestConfig& c) { SetPermissions(c, 1); },
+                                      [](TestConfig& c) { EXPECT_EQ(c.fDefaultPermissions, 64); }},
+                      PreferencesCase{"v9002_PermissionTwoBecomes68", 9002, [](TestConfig& c) { SetPermissions(c, 2); },
+                                      [](TestConfig& c) { EXPECT_EQ(c.fDefaultPermissions, 68); }},
+                      PreferencesCase{"v9003_PermissionKept", 9003, [](TestConfig& c) { SetPermissions(c, 1); },
+                                      [](TestConfig& c) { EXPECT_EQ(c.fDefaultPermissions, 1); }},
+                      PreferencesCase{"v16002_WhitespaceArrowConverted", 16002,
+                                      [](TestConfig& c) { c.fWhitespaceChars[9] = 11182; },
+                                      [](TestConfig& c) { EXPECT_EQ(c.fWhitespaceChars[9], 10136); }},
+                      PreferencesCase{"v16003_WhitespaceArrowKept", 16003,
+                                      [](TestConfig& c) { c.fWhitespaceChars[9] = 11182; },
+                                      [](TestConfig& c) { EXPECT_EQ(c.fWhitespaceChars[9], 11182); }},
+                      PreferencesCase{"v17009_RecoveryFolderWithoutValues", 17009,
+                                      [](TestConfig& c) {
+                                          c.fRecoveryDir = QStringLiteral("/r/");
+                                          c.fRecoveryOn = 0;
+                                          c.fRecoveryCount = 3;
+                                      },
+                                      [](TestConfig& c) {
+                                          EXPECT_EQ(c.fRecoveryDir, QStringLiteral("/r/"));
+                                          EXPECT_EQ(c.fRecoveryOn, 1);
+                                          EXPECT_EQ(c.fRecoveryCount, 150);
+                                      }},
+                      PreferencesCase{"v17008_OldTemporaryFolderForm", 17008,
+                                      [](TestConfig& c) {
+                                          c.fTempDir = RStandardPaths::GetDefaultTempDir(1, 1);
+                                          c.swapDir = RStandardPaths::GetDefaultTempDir(1, 1);
+                                      },
+                                      [](TestConfig& c) {
+                                          EXPECT_EQ(c.fTempDir, RStandardPaths::GetDefaultTempDir(1, 0));
+                                          EXPECT_TRUE(c.swapDir.isEmpty());
+                                          EXPECT_TRUE(c.IsDefaultSwapDirectory());
+                                      }},
+                      PreferencesCase{"v16_EndsAfterTheLocalVariableSwitches", 16,
+                                      [](TestConfig& c) {
+                                          c.fShowLocals[1] = 1;
+                                          c.fDefaultPermissions = 64;
+                                          c.fPersistentBreakpoints = 0;
+                                          c.fHexFont = QFont(QStringLiteral("Serif"), 31);
+                                          c.clipboardLimitOn = 0;
+                                      },
+                                      [](TestConfig& c) {
+                                          EXPECT_EQ(c.fShowLocals[1], 1);
+                                          EXPECT_EQ(c.fDefaultPermissions, 0);
+                                          EXPECT_EQ(c.fPersistentBreakpoints, 1);
+                                          EXPECT_NE(c.fHexFont.pointSize(), 31);
+                                          EXPECT_EQ(c.clipboardLimitOn, 1);
+                                      }},
+                      PreferencesCase{"v7999_EarlyFontsDropped", 7999,
+                                      [](TestConfig& c) {
+                                          c.fTextFont = QFont(QStringLiteral("Serif"), 23);
+                                          c.fWorkspaceFont = QFont(QStringLiteral("Serif"), 29);
+                                          c.fCustomInspector = 1;
+                                      },
+                                      [](TestConfig& c) {
+                                          // The reader puts the built-in fonts in place of all of them.
+                                          EXPECT_EQ(c.fTextFont, c.GetBaseTextFont(0));
+                                          EXPECT_NE(c.fWorkspaceFont.pointSize(), 29);
+                                          EXPECT_EQ(c.fCustomInspector, 1);
+                                      }}),
     [](const ::testing::TestParamInfo<PreferencesCase>& info) { return std::string(info.param.name); });
 
 using ConfigPreferencesBlock = ConfigFixture;

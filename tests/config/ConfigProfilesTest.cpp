@@ -120,7 +120,8 @@ TEST_F(ConfigProfiles, UpgradeAt9001RenamesAndDropsOldProfiles)
     Add(list, "Mine");
     RConfig::CreateNew90DefaultInterfaces(list);
     EXPECT_EQ(Names(list), QStringList({"&Text", "&Code", "Ta&gged", "Mine"}));
-    EXPECT_EQ(Profile(list, 1)->fFileMask, QStringLiteral("*.cpp;*.c;*.php;*.sql;*.js;*.css;*.sh;*.java;*.py;*.pl;*.cs"));
+    EXPECT_EQ(Profile(list, 1)->fFileMask,
+              QStringLiteral("*.cpp;*.c;*.php;*.sql;*.js;*.css;*.sh;*.java;*.py;*.pl;*.cs"));
     EXPECT_EQ(Profile(list, 2)->fFileMask, QStringLiteral("*.xml;*.html;*.htm;*.xhtml;*.xht"));
     RConfig::ClearInterfaces(list);
 }
@@ -176,12 +177,13 @@ TEST_P(ConfigProfilesUpgrades, ReadingAnOlderFileUpgradesTheProfiles)
 INSTANTIATE_TEST_SUITE_P(
     , ConfigProfilesUpgrades,
     ::testing::Values(
-        FileUpgradeCase{"v12AddsUtf8AndBinaryOnce", 12, {"&Text", "&Hex", "&Unicode"},
+        FileUpgradeCase{"v12AddsUtf8AndBinaryOnce",
+                        12,
+                        {"&Text", "&Hex", "&Unicode"},
                         {"&Text", "&Hex", "B&inary", "&Unicode", "UTF-&8", "Ta&gged"}},
-        FileUpgradeCase{"v13AddsNeither", 13, {"&Text", "&Hex", "&Unicode"},
-                        {"&Text", "&Hex", "&Unicode", "Ta&gged"}},
-        FileUpgradeCase{"v9000Renames", 9000, {"A", "HT&ML", "&C/C++", "PHP", "&XML", "B"},
-                        {"A", "&Code", "Ta&gged", "B"}},
+        FileUpgradeCase{"v13AddsNeither", 13, {"&Text", "&Hex", "&Unicode"}, {"&Text", "&Hex", "&Unicode", "Ta&gged"}},
+        FileUpgradeCase{
+            "v9000Renames", 9000, {"A", "HT&ML", "&C/C++", "PHP", "&XML", "B"}, {"A", "&Code", "Ta&gged", "B"}},
         FileUpgradeCase{"v17013KeepsTheList", 17013, {"A", "PHP"}, {"A", "PHP"}}),
     [](const ::testing::TestParamInfo<FileUpgradeCase>& info) { return std::string(info.param.name); });
 
@@ -197,8 +199,8 @@ TEST_F(ConfigProfiles, TheFileCarriesProfilesAndHistory)
     EXPECT_EQ(Names(read->fInterfaces), Names(fConfig->fInterfaces));
     EXPECT_EQ(Profile(read->fInterfaces, 1)->fBytesPerLine, 24);
     int bytes = 0;
-    EXPECT_EQ(read->fInterfaceHistory->Find(QStringLiteral("/data/x.bin"), nullptr, nullptr, nullptr, nullptr,
-                                            nullptr, nullptr, &bytes),
+    EXPECT_EQ(read->fInterfaceHistory->Find(QStringLiteral("/data/x.bin"), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, &bytes),
               0);
     EXPECT_EQ(bytes, 24);
     EXPECT_TRUE(closer.seen.empty());

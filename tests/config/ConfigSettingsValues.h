@@ -120,7 +120,6 @@ inline void FillConfigSettings(RConfigSettings& s, int n)
     s.fRememberLastProject = Next(n);
     s.fPasteMiddleClick = Next(n);
     s.fCopyAsHexText = Next(n);
-    s.fPrefSpare8 = Next(n);
     s.fPrefSpare9 = Next(n);
     s.fBackup = Next(n);
     s.fBackupSizeLimit = Next(n);
@@ -347,7 +346,6 @@ inline void ExpectSameConfigSettings(const RConfigSettings& s, const RConfigSett
     EXPECT_EQ(s.fRememberLastProject, t.fRememberLastProject) << "fRememberLastProject";
     EXPECT_EQ(s.fPasteMiddleClick, t.fPasteMiddleClick) << "fPasteMiddleClick";
     EXPECT_EQ(s.fCopyAsHexText, t.fCopyAsHexText) << "fCopyAsHexText";
-    EXPECT_EQ(s.fPrefSpare8, t.fPrefSpare8) << "fPrefSpare8";
     EXPECT_EQ(s.fPrefSpare9, t.fPrefSpare9) << "fPrefSpare9";
     EXPECT_EQ(s.fBackup, t.fBackup) << "fBackup";
     EXPECT_EQ(s.fBackupSizeLimit, t.fBackupSizeLimit) << "fBackupSizeLimit";
@@ -503,6 +501,7 @@ inline void FillFacade(RSettings& s)
     s.memPercentMode = 0;
     s.memMegabytes = 640;
     s.memPercent = 40;
+    s.runMemoryMegabytes = 96;
     s.undoRecordLimit = 777;
     s.clipboardLimitOn = 0;
     s.clipboardLimit = 5000000000LL;
@@ -538,6 +537,7 @@ inline void ExpectSameFacade(const RSettings& a, const RSettings& b)
     EXPECT_EQ(a.memPercentMode, b.memPercentMode);
     EXPECT_EQ(a.memMegabytes, b.memMegabytes);
     EXPECT_EQ(a.memPercent, b.memPercent);
+    EXPECT_EQ(a.runMemoryMegabytes, b.runMemoryMegabytes);
     EXPECT_EQ(a.undoRecordLimit, b.undoRecordLimit);
     EXPECT_EQ(a.clipboardLimitOn, b.clipboardLimitOn);
     EXPECT_EQ(a.clipboardLimit, b.clipboardLimit);

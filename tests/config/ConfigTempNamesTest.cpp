@@ -120,7 +120,7 @@ TEST_F(ConfigTempNames, BesideAFileOrInTheTemporaryFolder)
     fFree[fTemp] = 5;
     EXPECT_EQ(fConfig->GetTempFile(file, 10), QString());
     EXPECT_EQ(fConfig->GetTempFile(QStringLiteral("x.bin"), 10), QString()); // no folder
-    EXPECT_EQ(fConfig->GetTempFile(dataDir, 10), QString());                   // no name
+    EXPECT_EQ(fConfig->GetTempFile(dataDir, 10), QString());                 // no name
 }
 
 TEST_F(ConfigTempNames, TheDefaultFolderIsMadePrivateAndAnEmptySettingUsesIt)
@@ -183,8 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
     , ConfigTempNamesBackup,
     ::testing::Values(BackupCase{"Off", 0, 0, 10, 1, "BAK", "", ""},
                       BackupCase{"AtTheLimit", 1, 10, Rint64(10) << 20, 1, "BAK", "", ""},
-                      BackupCase{"BelowTheLimit", 1, 10, (Rint64(10) << 20) - 1, 1, "BAK", "",
-                                 "<data>/image.bin.BAK"},
+                      BackupCase{"BelowTheLimit", 1, 10, (Rint64(10) << 20) - 1, 1, "BAK", "", "<data>/image.bin.BAK"},
                       BackupCase{"EmptyFile", 1, 0, 0, 1, "BAK", "", ""},
                       BackupCase{"Naming0IsTheFileItself", 1, 0, 10, 0, "BAK", "", "<data>/image.bin"},
                       BackupCase{"Naming2DropsTheExtension", 1, 0, 10, 2, "BAK", "", "<data>/image.BAK"},

@@ -1,5 +1,5 @@
-#include "MessagesTestSupport.h"
 #include "DataEngineFixture.h"
+#include "MessagesTestSupport.h"
 #include "RFileViewBase.h"
 #include "RRecoveryEntry.h"
 #include "RRecoveryManager.h"
@@ -240,9 +240,8 @@ TEST_F(PieceTableViews, UpdateEditorsOrderAndRepaintRanges)
         Rint64 start, end;
     };
     const Case cases[] = {
-        {3, 0, false, 100, 110},  {3, 1, false, 100, 1000}, {1, 0, false, 100, 1000},
-        {2, 0, false, 100, 1000}, {3, 0, true, 100, 110},   {2, 1, true, 100, 1000},
-        {3, 1, true, 100, 1000},
+        {3, 0, false, 100, 110}, {3, 1, false, 100, 1000}, {1, 0, false, 100, 1000}, {2, 0, false, 100, 1000},
+        {3, 0, true, 100, 110},  {2, 1, true, 100, 1000},  {3, 1, true, 100, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " toEnd " << c.toEnd << " queued " << c.queued);

@@ -5,10 +5,10 @@
 
 #include "EditFixture.h"
 #include "FakeClipboardPort.h"
+#include "NullFileView.h"
 #include "RCharSetList.h"
 #include "RClipboardGeneric.h"
 #include "RCodecs.h"
-#include "NullFileView.h"
 
 #include <cstdlib>
 #include <memory>

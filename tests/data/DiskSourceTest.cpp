@@ -1,5 +1,5 @@
-#include "MessagesTestSupport.h"
 #include "DataEngineFixture.h"
+#include "MessagesTestSupport.h"
 #include "RUtilFile.h"
 
 #include <QThread>

@@ -1,5 +1,5 @@
-#include "MessagesTestSupport.h"
 #include "DriveFixture.h"
+#include "MessagesTestSupport.h"
 #include "RSaveJournal.h"
 
 #include <cstring>

@@ -2,8 +2,8 @@
 
 // Shared by the edit and undo tests: the engine fixture with a fake main window that records status messages.
 
-#include "MessagesTestSupport.h"
 #include "DataEngineFixture.h"
+#include "MessagesTestSupport.h"
 #include "RUndoStack.h"
 
 #include <vector>

@@ -3,7 +3,6 @@
 #include "RUndoStack.h"
 
 #include <QDir>
-
 #include <vector>
 
 namespace {
@@ -92,8 +91,8 @@ void ByteEditsModel::Run(int steps, int saveEvery)
             ASSERT_EQ(0, file->IsModified());
             ASSERT_EQ(model, ReadFile(file, 0, file->GetSize()));
             ASSERT_EQ(QStringList{QStringLiteral("model.bin")},
-                      QDir(fDir.Path(QString())).entryList({QStringLiteral("model*"), QStringLiteral(".zyq*")},
-                                                           QDir::Files | QDir::Hidden));
+                      QDir(fDir.Path(QString()))
+                          .entryList({QStringLiteral("model*"), QStringLiteral(".zyq*")}, QDir::Files | QDir::Hidden));
             // Every state the history goes back to now differs from the file on disk.
             for (ModelOp& op : undo)
                 op.modifiedBefore = 1;

@@ -29,8 +29,7 @@ protected:
     static QString BesideName(const QString& path, const struct stat& info)
     {
         return QFileInfo(path).absolutePath() + QStringLiteral("/.zyqjournal-") +
-               QString::number(Ruint64(info.st_dev), 16) + QLatin1Char('-') +
-               QString::number(Ruint64(info.st_ino), 16);
+               QString::number(Ruint64(info.st_dev), 16) + QLatin1Char('-') + QString::number(Ruint64(info.st_ino), 16);
     }
     QStringList Leftovers(const QStringList& expected = {QStringLiteral("data.bin")})
     {
@@ -326,12 +325,9 @@ TEST_F(JournalDamage, TornOrWrongSealNeverBlocksOpening)
         bool removed;   // never sealed: removed without a word, else set aside
     };
     const Case cases[] = {
-        {"seal torn at 0 bytes", 0, -1, -1, true},
-        {"seal torn at 32 bytes", 32, -1, -1, false},
-        {"seal torn at 63 bytes", 63, -1, -1, false},
-        {"journal cut inside its header", -1, 32, -1, false},
-        {"checksum byte flipped", -1, -1, 56, false},
-        {"state flipped", -1, -1, 8, false},
+        {"seal torn at 0 bytes", 0, -1, -1, true},    {"seal torn at 32 bytes", 32, -1, -1, false},
+        {"seal torn at 63 bytes", 63, -1, -1, false}, {"journal cut inside its header", -1, 32, -1, false},
+        {"checksum byte flipped", -1, -1, 56, false}, {"state flipped", -1, -1, 8, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,7 +341,8 @@ TEST_F(JournalDamage, TornOrWrongSealNeverBlocksOpening)
         ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
         QByteArray header = damaged.read(RSaveJournal::kHeaderSize);
         if (c.keep >= 0)
-            header.replace(c.keep, RSaveJournal::kHeaderSize - c.keep, QByteArray(RSaveJournal::kHeaderSize - c.keep, 0));
+            header.replace(c.keep, RSaveJournal::kHeaderSize - c.keep,
+                           QByteArray(RSaveJournal::kHeaderSize - c.keep, 0));
         if (c.flip >= 0)
             header[c.flip] = char(header[c.flip] ^ 0x01);
         damaged.seek(0);

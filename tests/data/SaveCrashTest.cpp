@@ -74,9 +74,9 @@ TEST_F(SaveCrash, RealDiskFullFailsAndKeepsTheOriginal)
 
 enum Way
 {
-    kInPlace,        // the journal's way
-    kReplace,        // a save under the file's name
-    kInPlaceReplace  // in place, by a sibling renamed over the file
+    kInPlace,       // the journal's way
+    kReplace,       // a save under the file's name
+    kInPlaceReplace // in place, by a sibling renamed over the file
 };
 
 TEST_F(SaveCrash, KilledSaveLeavesTheOldOrTheNewFile)
@@ -143,9 +143,10 @@ TEST_F(SaveCrash, KilledSaveLeavesTheOldOrTheNewFile)
     int thirdValues = 0;
     int newFiles = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.way == kInPlace ? "in place" : c.way == kReplace ? "replace" : "in place by rename")
-                                        << ", point " << c.point
-                                        << ", after " << c.fraction);
+        SCOPED_TRACE(testing::Message() << (c.way == kInPlace   ? "in place"
+                                            : c.way == kReplace ? "replace"
+                                                                : "in place by rename")
+                                        << ", point " << c.point << ", after " << c.fraction);
         RFile* file = Prepare(kInsertAtStart, kSize);
         const int status = RunChild(
             [&]() {
@@ -215,8 +216,12 @@ TEST_F(SaveCrash, KilledSaveThatTrimsHistoryLeavesTheOldOrTheNewFile)
         double fraction;
     };
     const Case cases[] = {
-        {RFileIO::kSaveJournalSealed, 0}, {RFileIO::kSaveMidWrite, 0}, {RFileIO::kSaveInPlaceWritten, 0},
-        {0, 0.3}, {0, 0.6}, {0, 0.9},
+        {RFileIO::kSaveJournalSealed, 0},
+        {RFileIO::kSaveMidWrite, 0},
+        {RFileIO::kSaveInPlaceWritten, 0},
+        {0, 0.3},
+        {0, 0.6},
+        {0, 0.9},
     };
     double nanos = 0;
     {

@@ -55,11 +55,13 @@ public:
     bool xattrSetFails = false;
     bool chownFails = false; // as for a user who may not give a file away
     bool noHoles = false;    // holes cannot be asked for, as on a file system without them
+    bool noPunch = false;    // holes can be told but not made
 
     void Reset()
     {
         chownFails = false;
         noHoles = false;
+        noPunch = false;
         unlistableXattrs = true;
         xattrSetFails = false;
         failAt = -1;
@@ -182,6 +184,15 @@ public:
         return TestIO::FSetXattr(fd, name, value, size);
     }
     int FTruncate(int fd, Rint64 size) override { return Fails(kTruncate, fd) ? -1 : TestIO::FTruncate(fd, size); }
+    // A punched hole changes the file as a write does, and fails as one.
+    int PunchHole(int fd, Rint64 offset, Rint64 length) override
+    {
+        if (noPunch) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        return Fails(kWrite, fd) ? -1 : TestIO::PunchHole(fd, offset, length);
+    }
     Rint64 LSeek(int fd, Rint64 offset, int whence) override
     {
         if (noHoles && (whence == SEEK_DATA || whence == SEEK_HOLE)) {
@@ -252,7 +263,8 @@ enum SaveScenario
 
 inline const char* ScenarioName(int scenario)
 {
-    static const char* names[] = {"InsertAtStart", "DeleteSecondHalf", "ScatteredOverwrites", "Append", "InsertPageAtStart"};
+    static const char* names[] = {"InsertAtStart", "DeleteSecondHalf", "ScatteredOverwrites", "Append",
+                                  "InsertPageAtStart"};
     return names[scenario];
 }
 
@@ -324,7 +336,8 @@ protected:
         }
         case kInsertPageAtStart: {
             const QByteArray head = RandomBytes(4096, seed + 2);
-            ASSERT_EQ(4096, file->InsertBytes(0, 4096, reinterpret_cast<const unsigned char*>(head.constData()), -1, 1));
+            ASSERT_EQ(4096,
+                      file->InsertBytes(0, 4096, reinterpret_cast<const unsigned char*>(head.constData()), -1, 1));
             fModel.insert(fModel.begin(), head.begin(), head.end());
             break;
         }

@@ -67,7 +67,8 @@ TEST_F(SaveHistoryTrim, SaveDropsTheOldestHistoryAndTheRestStillUndoes)
         }
         EXPECT_EQ(kept, file->GetUndoStack()->GetUndoCount());
         EXPECT_EQ(0, file->BytesToUnlinkFile());
-        EXPECT_EQ(QStringList(), Strays(fDir.Path(QString()), {QStringLiteral("data.bin"), QStringLiteral("copy.bin")}));
+        EXPECT_EQ(QStringList(),
+                  Strays(fDir.Path(QString()), {QStringLiteral("data.bin"), QStringLiteral("copy.bin")}));
         if (c.way == kQuickSave) {
             file->ClearEditStack();
             ASSERT_EQ(0, file->ReopenFile(0));

@@ -25,6 +25,8 @@ protected:
         refused = file->InsertBytes(2, 1 << 20, nullptr, 0x11, 1) < 0 && refused;
         refused = file->DeleteBytes(0, 2, 1) < 0 && refused;
         refused = file->InsertFromFile(0, fOther->GetSize(), fOther, 1) < 0 && refused;
+        // Another file's bytes copied over all of it.
+        refused = fOther->CopyToFile(0, fOther->GetSize(), file, 1) < 0 && refused;
         refused = file->Undo() == 0 && refused;
         refused = file->Redo() == 0 && refused;
         RFile* scratch = RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile);

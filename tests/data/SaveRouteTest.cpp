@@ -123,7 +123,8 @@ TEST_F(SaveRoute, ReplacesOnlyWhereNothingIsLost)
             EXPECT_EQ(Rint64(fModel.size()), fFault.BytesTo(RSaveJournal::SiblingName(fPath)));
         }
         EXPECT_TRUE(fModel == Read(file));
-        EXPECT_EQ(QStringList(), Strays(fDir.Path(QString()), {QStringLiteral("data.bin"), QStringLiteral("link.bin")}));
+        EXPECT_EQ(QStringList(),
+                  Strays(fDir.Path(QString()), {QStringLiteral("data.bin"), QStringLiteral("link.bin")}));
         EXPECT_EQ(QStringList(), Strays(fFallback.Path(QString()), {}));
 
         // The history survives either way: undone after the reopen, the edit gives the old bytes back.

@@ -1,5 +1,5 @@
-#include "MessagesTestSupport.h"
 #include "DataEngineFixture.h"
+#include "MessagesTestSupport.h"
 #include "RRangeList.h"
 
 #include <QDir>

@@ -123,7 +123,7 @@ TEST_F(DocBytes, ColourChangeReadsNothing)
     EXPECT_EQ(RTextColor(-1, -1), colors[0]);
     const int reads = fIO.reads;
     const RTextColor find(0x111, 0x222);
-    document->SetFindRanges(new FakeFindRanges(find));
+    document->SetFindRanges(FindHits(find));
     Request(document, 100, 16, &colors);
     EXPECT_EQ(reads, fIO.reads);
     EXPECT_EQ(find, colors[0]);
@@ -208,19 +208,20 @@ TEST_F(DocBytes, ColourLayers)
              d->SetBookmarkRanges(ranges);
          },
          bookmark},
-        {"find hits alone", 0, [&](TFormEdit* d, auto&) { d->SetFindRanges(new FakeFindRanges(find)); }, find},
+        {"find hits alone", 0, [&](TFormEdit* d, auto&) { d->SetFindRanges(FindHits(find)); }, find},
         {"modified alone, hex", 0, [](TFormEdit* d, auto&) { Modify(d); }, modified},
         {"modified bytes in text mode are not marked", 1, [](TFormEdit* d, auto&) { Modify(d); }, none},
+        // Hits found after the edit: an edit inside a hit removes it.
         {"modified over find hits in hex", 0,
          [&](TFormEdit* d, auto&) {
-             d->SetFindRanges(new FakeFindRanges(find));
              Modify(d);
+             d->SetFindRanges(FindHits(find));
          },
          modifiedOverFind},
         {"find hits over modified in text", 1,
          [&](TFormEdit* d, auto&) {
-             d->SetFindRanges(new FakeFindRanges(find));
              Modify(d);
+             d->SetFindRanges(FindHits(find));
          },
          find},
         {"the first listed rule wins", 0,
@@ -238,7 +239,7 @@ TEST_F(DocBytes, ColourLayers)
         {"a -1 part leaves the colour below", 0,
          [&](TFormEdit* d, auto&) {
              d->GetTemplateRanges(1)->AddRange(10, 1, templ);
-             d->SetFindRanges(new FakeFindRanges(RTextColor(0x999, -1)));
+             d->SetFindRanges(FindHits(RTextColor(0x999, -1)));
          },
          RTextColor(0x999, templ.back)},
         {"find hits over compare over bookmarks over rules over template over syntax", 1,
@@ -249,7 +250,7 @@ TEST_F(DocBytes, ColourLayers)
              auto* ranges = new RRangeList();
              ranges->AddRange(10, 1, RTextColor(-1, -1));
              d->SetBookmarkRanges(ranges);
-             d->SetFindRanges(new FakeFindRanges(RTextColor(-1, -1)));
+             d->SetFindRanges(FindHits(RTextColor(-1, -1)));
          },
          RTextColor(3, 4)},
     };

@@ -2,8 +2,8 @@
 // compare object, a cached template compile and the interpreter's view of the open documents.
 
 #include "DocumentFixture.h"
-#include "RCompile.h"
 #include "QuietFrame.h"
+#include "RCompile.h"
 #include "REditZyq.h"
 #include "RInterface.h"
 

@@ -195,6 +195,10 @@ public:
     void SetGridFont(const QFont&) override {}
     void SetGridPalette(const QPalette&) override {}
     void SetGridLines(int) override {}
+    int JumpToTemplateVariable(Rint64, int, int) override { return -1; }
+    int JumpToTemplateRow(int, Rint64, int, int) override { return -1; }
+    void RecordIsAtLastLine() override {}
+    void RestoreIsAtLastLine() override {}
 
     int columns = 0;
     int* fWidths = nullptr;

@@ -145,12 +145,12 @@ TEST_P(DocLayoutResize, PanelTakesItsShare)
     EXPECT_EQ(BottomTotal(document), total);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DocLayout, DocLayoutResize,
-    ::testing::Values(ResizeCase{"Quarter", 0.25f, 0.25}, ResizeCase{"NearlyAllFills", 0.99f, 1.0},
-                      ResizeCase{"AboveOneClamps", 7.0f, 1.0}, ResizeCase{"NegativeClamps", -3.0f, 0.0},
-                      ResizeCase{"NaNCountsAsZero", std::numeric_limits<float>::quiet_NaN(), 0.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DocLayout, DocLayoutResize,
+                         ::testing::Values(ResizeCase{"Quarter", 0.25f, 0.25}, ResizeCase{"NearlyAllFills", 0.99f, 1.0},
+                                           ResizeCase{"AboveOneClamps", 7.0f, 1.0},
+                                           ResizeCase{"NegativeClamps", -3.0f, 0.0},
+                                           ResizeCase{"NaNCountsAsZero", std::numeric_limits<float>::quiet_NaN(), 0.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocLayout, ResizeBeforeFirstShowAppliesAtTheShow)
 {
@@ -261,11 +261,11 @@ TEST_P(DocLayoutHeader, TitleAndButtonsFollowTheRun)
 
 INSTANTIATE_TEST_SUITE_P(
     DocLayout, DocLayoutHeader,
-    ::testing::Values(
-        HeaderCase{"AtOffset", true, 512, "200h", 0, "", "Template Results - hdr.bt @ 200h", true, true},
-        HeaderCase{"AtZero", true, 0, "0h", 0, "", "Template Results - hdr.bt", true, false},
-        HeaderCase{"SecondValue", true, 512, "200h", 3, "3", "Template Results - hdr.bt @ 200h | 3", true, true},
-        HeaderCase{"NoTemplate", false, 512, "200h", 0, "", "Template Results", false, false}),
+    ::testing::Values(HeaderCase{"AtOffset", true, 512, "200h", 0, "", "Template Results - hdr.bt @ 200h", true, true},
+                      HeaderCase{"AtZero", true, 0, "0h", 0, "", "Template Results - hdr.bt", true, false},
+                      HeaderCase{"SecondValue", true, 512, "200h", 3, "3", "Template Results - hdr.bt @ 200h | 3", true,
+                                 true},
+                      HeaderCase{"NoTemplate", false, 512, "200h", 0, "", "Template Results", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocLayout, PositionRightMakesTheSplitterHorizontal)
@@ -313,7 +313,19 @@ TEST_F(DocLayout, AddressColumnResizeWaitsForItsTimer)
 class FloatingDocument : public TFormEdit
 {
 public:
-    enum Button { kRun, kRepository, kContinue, kPause, kStop, kStepOver, kStepInto, kStepOut, kSyntax, kCount };
+    enum Button
+    {
+        kRun,
+        kRepository,
+        kContinue,
+        kPause,
+        kStop,
+        kStepOver,
+        kStepInto,
+        kStepOut,
+        kSyntax,
+        kCount
+    };
 
     FloatingDocument()
     {
@@ -379,14 +391,13 @@ TEST_P(DocLayoutFloating, ResizeMovesTheButtonsIntoTheCorner)
 
 INSTANTIATE_TEST_SUITE_P(
     DocLayout, DocLayoutFloating,
-    ::testing::Values(
-        FloatingCase{"RunLeftOfRepository", {FloatingDocument::kRun, FloatingDocument::kRepository}},
-        FloatingCase{"RunAlone", {FloatingDocument::kRun}},
-        FloatingCase{"StoppedAtABreak",
-                     {FloatingDocument::kContinue, FloatingDocument::kStop, FloatingDocument::kStepOver,
-                      FloatingDocument::kStepInto, FloatingDocument::kStepOut}},
-        FloatingCase{"RunningWithoutDebugging", {FloatingDocument::kStop}},
-        FloatingCase{"SyntaxAlone", {FloatingDocument::kSyntax}}),
+    ::testing::Values(FloatingCase{"RunLeftOfRepository", {FloatingDocument::kRun, FloatingDocument::kRepository}},
+                      FloatingCase{"RunAlone", {FloatingDocument::kRun}},
+                      FloatingCase{"StoppedAtABreak",
+                                   {FloatingDocument::kContinue, FloatingDocument::kStop, FloatingDocument::kStepOver,
+                                    FloatingDocument::kStepInto, FloatingDocument::kStepOut}},
+                      FloatingCase{"RunningWithoutDebugging", {FloatingDocument::kStop}},
+                      FloatingCase{"SyntaxAlone", {FloatingDocument::kSyntax}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

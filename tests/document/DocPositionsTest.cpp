@@ -2,11 +2,11 @@
 // jumps, sectors, byte order and its mark, and scrolling documents together.
 
 #include "DocumentFixture.h"
-#include "RConfigSettings.h"
 #include "QuietFrame.h"
+#include "RAddressMap.h"
+#include "RConfigSettings.h"
 #include "REditZyq.h"
 #include "RFileUnix.h"
-#include "RAddressMap.h"
 #include "RInterface.h"
 #include "RProcess.h"
 #include "RUndoStack.h"
@@ -478,7 +478,10 @@ TEST_F(DocPositions, ProcessHeapsMakeTheAddressMap)
     {
         std::vector<RProcessHeap> heaps{{0, 0x400000, 0x100}, {0x100, 0x7F0000, 0x300}};
         int GetNumHeaps() override { return int(heaps.size()); }
-        RProcessHeap* GetHeap(int index) override { return index < int(heaps.size()) ? &heaps[size_t(index)] : nullptr; }
+        RProcessHeap* GetHeap(int index) override
+        {
+            return index < int(heaps.size()) ? &heaps[size_t(index)] : nullptr;
+        }
     } process;
     TFormEdit* document = OpenDocument(Counting(1024));
     document->BuildAddresMapForProcess(nullptr);

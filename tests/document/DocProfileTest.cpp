@@ -368,8 +368,8 @@ TEST_F(DocProfile, WrapWidthByColumnOrByWindow)
     window->fWrapWidth = -1;
     Switch(document, window.get());
     // The text area is what the address column leaves of the editor.
-    const int expected = int(editor->width() - editor->GetAddressWidth() - editor->GetTextLeftMargin() -
-                             editor->GetSpaceWidth());
+    const int expected =
+        int(editor->width() - editor->GetAddressWidth() - editor->GetTextLeftMargin() - editor->GetSpaceWidth());
     EXPECT_EQ(std::max(expected, 1), document->GetLinefeeds()->GetWrapWidth());
     EXPECT_EQ(0, editor->fWrapAtColumn);
 
@@ -378,8 +378,8 @@ TEST_F(DocProfile, WrapWidthByColumnOrByWindow)
     editor->resize(before.width() / 2, before.height());
     QResizeEvent resized(editor->size(), before);
     QCoreApplication::sendEvent(editor, &resized);
-    const int narrower = int(editor->width() - editor->GetAddressWidth() - editor->GetTextLeftMargin() -
-                             editor->GetSpaceWidth());
+    const int narrower =
+        int(editor->width() - editor->GetAddressWidth() - editor->GetTextLeftMargin() - editor->GetSpaceWidth());
     EXPECT_LT(narrower, expected);
     EXPECT_EQ(std::max(narrower, 1), document->GetLinefeeds()->GetWrapWidth());
 }

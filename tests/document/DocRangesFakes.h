@@ -54,82 +54,34 @@ private:
     CallLog* fLog;
 };
 
-// Hit ranges in records, following edits the way the find engine's hits do.
-class HitList : public RFindRanges
+// The hits of results lists as plain values.
+struct Hit
 {
-public:
-    struct Hit
-    {
-        Rint64 start, size;
-        bool operator==(const Hit&) const = default;
-    };
-    using Record = std::vector<Hit>;
-
-    HitList(CallLog* log, const char* name) : fLog(log), fName(name) {}
-
-    void ColorArea(Rint64 pos, Rint64 count, RTextColor* colors) override
-    {
-        for (const Record& record : records)
-            for (const Hit& hit : record)
-                for (Rint64 i = std::max(pos, hit.start); i < std::min(pos + count, hit.start + hit.size); ++i)
-                    colors[i - pos].ApplyColor(RTextColor{0x111111, 0x222222});
-    }
-    bool UpdateRanges(int type, Rint64 pos, Rint64 count, int record) override
-    {
-        fLog->push_back(fName);
-        bool changed = false;
-        for (int r = 0; r < int(records.size()); ++r)
-            if (record == -1 || record == r)
-                changed |= Follow(records[size_t(r)], type, pos, count);
-        return changed;
-    }
-    void Clear() override { records.clear(); }
-    void CopyRanges(const RFindRanges& source, int index) override
-    {
-        records.push_back(static_cast<const HitList&>(source).records.at(size_t(index)));
-    }
-    void BuildFindViews() override { ++rowBuilds; }
-    int GetSearchKind() const override { return searchKind; }
-    void SetSearchKind(int kind) override { searchKind = kind; }
-    int GetCurNumRanges() const override { return records.empty() ? 0 : int(records.back().size()); }
-    Rint64 GetTotalFindResults() const override
-    {
-        Rint64 total = 0;
-        for (const Record& record : records)
-            total += Rint64(record.size());
-        return total;
-    }
-
-    std::vector<Record> records;
-    int searchKind = 0;
-    int rowBuilds = 0;
-
-private:
-    static bool Follow(Record& hits, int type, Rint64 pos, Rint64 count)
-    {
-        bool changed = false;
-        for (auto it = hits.begin(); it != hits.end();) {
-            const bool overlaps = it->start < pos + count && pos < it->start + it->size;
-            if (type != 2 && overlaps) {
-                it = hits.erase(it);
-                changed = true;
-                continue;
-            }
-            if (type == 2 && it->start >= pos) {
-                it->start += count;
-                changed = true;
-            } else if (type == 1 && it->start >= pos + count) {
-                it->start -= count;
-                changed = true;
-            }
-            ++it;
-        }
-        return changed;
-    }
-
-    CallLog* fLog;
-    std::string fName;
+    Rint64 start, size;
+    bool operator==(const Hit&) const = default;
 };
+using HitRecord = std::vector<Hit>;
+
+inline HitRecord HitsOf(RFindRanges& ranges, int record)
+{
+    HitRecord hits;
+    if (RFindRecord* r = ranges.GetRecord(record))
+        for (int i = 0; i < r->fHits.GetCount(); ++i)
+            hits.push_back({r->fHits.Get(i)->start, r->fHits.Get(i)->size});
+    return hits;
+}
+
+// Replaces the list's records by these.
+inline void SetHits(RFindRanges& ranges, const std::vector<HitRecord>& records)
+{
+    ranges.Clear();
+    for (int i = 0; i < int(records.size()); ++i) {
+        ranges.AddFindRecord(i, QStringLiteral("file"), QStringLiteral("x"), 64, 0, QString(), 0, 1, 0, 0);
+        for (const Hit& hit : records[size_t(i)])
+            ranges.AddRange(hit.start, hit.size, RTextColor(0x111111, 0x222222));
+    }
+    ranges.BuildFindViews();
+}
 
 class LoggingSyntaxTree : public RSyntaxTree
 {
@@ -190,6 +142,7 @@ public:
             colors[i].ApplyColor(RTextColor{0x333333, 0x444444});
     }
     void Clear() override { cleared = true; }
+    int GetNumRecords() const override { return cleared ? 0 : 1; }
     int UpdateRanges(int type, Rint64 pos, Rint64 count, int second, Rint64* otherStart, Rint64* otherSize) override
     {
         fLog->push_back(second ? "compare second" : "compare first");
@@ -238,7 +191,6 @@ public:
     RHistogram* NewHistogram() override { return new CountingHistogram(); }
     RChecksumPass* NewChecksum() override { return new RecordingChecksum(); }
     RCompare* NewCompare() override { return new LoggingCompare(fLog, &comparesDeleted); }
-    RFindRanges* NewFindRanges() override { return new HitList(fLog, "find"); }
     RThreadFind* NewThreadFind(TFormEdit*) override { return new IdleThreadFind(); }
 
     int comparesDeleted = 0;

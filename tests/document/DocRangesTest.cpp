@@ -154,10 +154,9 @@ TEST_F(DocRanges, OneInsertMovesEveryListInTheFixedOrder)
     document->SetSyntaxTree(new LoggingSyntaxTree(&fLog));
     document->SetSymbolTable(0, new LoggingSymbols(&fLog, "symbols"));
     document->SetSymbolTable(1, new LoggingSymbols(&fLog, "folds"));
-    auto* hits = static_cast<HitList*>(document->CreateFindRanges());
-    hits->records = {{{8, 3}}};
-    HitList findInFiles(&fLog, "find in files");
-    findInFiles.records = {{}, {{8, 3}}};
+    SetHits(*document->CreateFindRanges(), {{{8, 3}}});
+    RFindRanges findInFiles;
+    SetHits(findInFiles, {{}, {{8, 3}}});
     fFrame.findInFiles = &findInFiles;
     document->CopyFindInFilesRanges(&findInFiles, 1);
     RCompare* compare = document->CreateCompareRanges();
@@ -170,19 +169,9 @@ TEST_F(DocRanges, OneInsertMovesEveryListInTheFixedOrder)
     const Rint64 lines = document->GetNumLines();
     ASSERT_EQ(2, Insert(document, 1, "x\n"));
 
-    const CallLog expected = {"syntax insert",
-                              "symbols",
-                              "folds",
-                              "find",
-                              "find panel",
-                              "find in files",
-                              "find in files panel",
-                              "compare first",
-                              "compare panel",
-                              "bookmarks panel",
-                              "breakpoints",
-                              "breakpoints panel",
-                              "navigation insert"};
+    const CallLog expected = {"syntax insert", "symbols",           "folds",
+                              "compare first", "compare panel",     "bookmarks panel",
+                              "breakpoints",   "breakpoints panel", "navigation insert"};
     EXPECT_EQ(expected, fLog);
     EXPECT_EQ((std::vector<Rint64>{10}), Starts(document->GetBookmarks()));
     EXPECT_EQ(lines + 1, document->GetNumLines());
@@ -236,8 +225,8 @@ TEST_F(DocRanges, ReloadRereadsTheMarkAndMovesNoList)
                                                      6),
                                           1, kUtf16);
     ASSERT_EQ(2, document->GetBOMSize());
-    auto* hits = static_cast<HitList*>(document->CreateFindRanges());
-    hits->records = {{{2, 2}}};
+    RFindRanges* hits = document->CreateFindRanges();
+    SetHits(*hits, {{{2, 2}}});
     AddVariable(document->CreateBookmarks(), "mark", 2, 2);
 
     // The file is replaced behind the view's back, as a reload does, then the view hears of it.
@@ -250,7 +239,7 @@ TEST_F(DocRanges, ReloadRereadsTheMarkAndMovesNoList)
 
     EXPECT_EQ(0, document->GetBOMSize());
     EXPECT_EQ((CallLog{"navigation reload"}), fLog);
-    EXPECT_EQ((HitList::Record{{2, 2}}), hits->records[0]);
+    EXPECT_EQ((HitRecord{{2, 2}}), HitsOf(*hits, 0));
     EXPECT_EQ((std::vector<Rint64>{2}), Starts(document->GetBookmarks()));
 }
 
@@ -261,7 +250,7 @@ struct HitCase
     const char* name;
     int kind;
     Rint64 pos, count;
-    HitList::Record expected;
+    HitRecord expected;
     bool panel;
 };
 
@@ -278,20 +267,20 @@ TEST_P(DocRangesHits, FollowTheEditAndRefreshThePanel)
 {
     const HitCase& c = GetParam();
     TFormEdit* document = OpenDocument(Counting(64));
-    auto* hits = static_cast<HitList*>(document->CreateFindRanges());
-    hits->records = {{{20, 4}, {40, 2}}};
+    RFindRanges* hits = document->CreateFindRanges();
+    SetHits(*hits, {{{20, 4}, {40, 2}}});
     fLog.clear();
 
     Edit(document, c.kind, c.pos, c.count);
 
-    EXPECT_EQ(c.expected, hits->records[0]);
+    EXPECT_EQ(c.expected, HitsOf(*hits, 0));
     EXPECT_EQ(c.panel, std::count(fLog.begin(), fLog.end(), "find panel") == 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(DocRanges, DocRangesHits,
-                         ::testing::Values(HitCase{"InsertBefore", 2, 10, 4, {{24, 4}, {44, 2}}, true},
+                         ::testing::Values(HitCase{"InsertBefore", 2, 10, 4, {{24, 4}, {44, 2}}, false},
                                            HitCase{"InsertAfterBoth", 2, 50, 4, {{20, 4}, {40, 2}}, false},
-                                           HitCase{"DeleteBefore", 1, 0, 5, {{15, 4}, {35, 2}}, true},
+                                           HitCase{"DeleteBefore", 1, 0, 5, {{15, 4}, {35, 2}}, false},
                                            HitCase{"DeleteInside", 1, 21, 1, {{39, 2}}, true},
                                            HitCase{"ChangeInside", 3, 22, 1, {{40, 2}}, true},
                                            HitCase{"ChangeElsewhere", 3, 30, 4, {{20, 4}, {40, 2}}, false}),
@@ -300,28 +289,33 @@ INSTANTIATE_TEST_SUITE_P(DocRanges, DocRangesHits,
 TEST_F(DocRanges, FindInFilesHitsFollowOnlyTheirOwnRecord)
 {
     TFormEdit* document = OpenDocument(Counting(64));
-    HitList source(&fLog, "find in files");
-    source.records = {{{5, 1}}, {{20, 4}}};
-    source.searchKind = 3;
+    RFindRanges source;
+    SetHits(source, {{{5, 1}}, {{20, 4}, {30, 2}}});
+    source.fTextMode = 1;
     fFrame.findInFiles = &source;
     document->CopyFindInFilesRanges(&source, 1);
-    auto* hits = static_cast<HitList*>(document->GetFindRanges());
+    RFindRanges* hits = document->GetFindRanges();
     ASSERT_NE(nullptr, hits);
-    EXPECT_EQ((std::vector<HitList::Record>{{{20, 4}}}), hits->records);
-    EXPECT_EQ(3, hits->searchKind);
-    EXPECT_EQ(1, hits->rowBuilds);
+    ASSERT_EQ(1, hits->GetNumRecords());
+    EXPECT_EQ((HitRecord{{20, 4}, {30, 2}}), HitsOf(*hits, 0));
+    EXPECT_EQ(1, hits->fTextMode);
+    EXPECT_EQ(3, hits->GetNumFindViews());
     EXPECT_EQ(1, document->GetFindInFilesIndex());
 
     Edit(document, 2, 0, 4);
-    EXPECT_EQ((HitList::Record{{5, 1}}), source.records[0]);
-    EXPECT_EQ((HitList::Record{{24, 4}}), source.records[1]);
+    EXPECT_EQ((HitRecord{{5, 1}}), HitsOf(source, 0));
+    EXPECT_EQ((HitRecord{{24, 4}, {34, 2}}), HitsOf(source, 1));
+    // Only a removed hit refreshes the panel.
+    EXPECT_EQ(0, std::count(fLog.begin(), fLog.end(), "find in files panel"));
+    Edit(document, 3, 35, 1);
+    EXPECT_EQ((HitRecord{{24, 4}}), HitsOf(source, 1));
     EXPECT_EQ(1, std::count(fLog.begin(), fLog.end(), "find in files panel"));
 
     // Once the document leaves the search, the search's records stay put; its own copy still follows.
     document->ClearFindInFilesRanges();
     Edit(document, 2, 0, 4);
-    EXPECT_EQ((HitList::Record{{24, 4}}), source.records[1]);
-    EXPECT_EQ((HitList::Record{{28, 4}}), hits->records[0]);
+    EXPECT_EQ((HitRecord{{24, 4}}), HitsOf(source, 1));
+    EXPECT_EQ((HitRecord{{28, 4}}), HitsOf(*hits, 0));
 }
 
 // ---- Comparison ----
@@ -662,7 +656,8 @@ TEST_F(DocRanges, CreateGivesTheObjectThereIsAndClearForgetsIt)
     TFormEdit* bare = OpenDocument(Counting(16));
     EXPECT_EQ(nullptr, bare->CreateHistogram());
     EXPECT_EQ(nullptr, bare->CreateCompareRanges());
-    EXPECT_EQ(nullptr, bare->CreateFindRanges());
+    // The find ranges live in the document itself; the checksum engine comes only through the factory.
+    EXPECT_NE(nullptr, bare->CreateFindRanges());
     EXPECT_EQ(nullptr, bare->CreateChecksum());
 }
 

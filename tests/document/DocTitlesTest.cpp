@@ -1,9 +1,9 @@
 // Titles with view numbers and file marks, the shared grid options block, and where the focus goes.
 
 #include "DocumentFixture.h"
+#include "QuietFrame.h"
 #include "RBookmark.h"
 #include "RConfig.h"
-#include "QuietFrame.h"
 #include "REditZyq.h"
 #include "RFile.h"
 #include "RInterface.h"

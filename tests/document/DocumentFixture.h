@@ -22,33 +22,14 @@ inline RColor SlotColor(int slot)
     return 0x100000 + slot;
 }
 
-// Colours every byte of an area with one pair.
-class FakeFindRanges : public RFindRanges
+// A results list with one hit over an area.
+inline RFindRanges* FindHits(RTextColor color, Rint64 start = 0, Rint64 size = Rint64(1) << 30)
 {
-public:
-    explicit FakeFindRanges(RTextColor color, Rint64 start = 0, Rint64 size = 1 << 30)
-        : fColor(color), fStart(start), fSize(size)
-    {
-    }
-    void ColorArea(Rint64 pos, Rint64 count, RTextColor* colors) override
-    {
-        for (Rint64 i = 0; i < count; ++i)
-            if (pos + i >= fStart && pos + i < fStart + fSize)
-                colors[i].ApplyColor(fColor);
-    }
-    bool UpdateRanges(int, Rint64, Rint64, int) override { return false; }
-    void Clear() override {}
-    void CopyRanges(const RFindRanges&, int) override {}
-    void BuildFindViews() override {}
-    int GetSearchKind() const override { return 0; }
-    void SetSearchKind(int) override {}
-    int GetCurNumRanges() const override { return 1; }
-    Rint64 GetTotalFindResults() const override { return 1; }
-
-private:
-    RTextColor fColor;
-    Rint64 fStart, fSize;
-};
+    auto* ranges = new RFindRanges;
+    ranges->AddFindRecord(0, QStringLiteral("file"), QStringLiteral("x"), 0, 0, QString(), 0, 1, 0, 0);
+    ranges->AddRange(start, size, color);
+    return ranges;
+}
 
 class FakeSyntaxTree : public RSyntaxTree
 {
@@ -82,6 +63,7 @@ public:
             colors[i].ApplyColor(second ? fSecond : fFirst);
     }
     void Clear() override {}
+    int GetNumRecords() const override { return 1; }
     int UpdateRanges(int, Rint64, Rint64, int, Rint64*, Rint64* otherSize) override
     {
         *otherSize = 0;

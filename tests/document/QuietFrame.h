@@ -38,6 +38,7 @@ public:
     void On_EditorAddressClicked(Rint64) override {}
     QString GetDebugHint(TFormEdit*, Rint64, Rint64, Rint64) override { return QString(); }
     void UpdateMenuEditUndo() override {}
+    void UpdateMenuEditCopy() override {}
     bool QueuesMenuEditUndo() const override { return false; }
     RClipboard* GetClipboard() override { return nullptr; }
     void RefreshFindResults() override {}
@@ -50,4 +51,8 @@ public:
     void UpdateMenuView(int) override {}
     int GetTemplateResultsChecked() override { return -1; }
     void ApplyAllInterfaces() override {}
+    int RunTemplate(int, int) override { return -1; }
+    int RunScript(int, int) override { return -1; }
+    void ActivateTemplate(TFormEdit*, TFormEdit*, const QString&, int) override {}
+    void ActivateScript(TFormEdit*, TFormEdit*, const QString&, int) override {}
 };

@@ -1,5 +1,4 @@
 #include "EditorFixture.h"
-
 #include "RAddressMap.h"
 
 #include <QFontMetricsF>
@@ -141,8 +140,8 @@ TEST_F(AddressTextColumn, HiddenColumnIsOneMarkWide)
     int symbols[10];
     RSettings::GetDefaultWhitespaceCharacters(symbols);
     fEditor->SetShowWhitespaceCharacters(symbols);
-    const int mark = std::max(int(fEditor->GetHexDigitWidth()),
-                              int(Metrics().horizontalAdvance(QChar(char16_t(symbols[9])))));
+    const int mark =
+        std::max(int(fEditor->GetHexDigitWidth()), int(Metrics().horizontalAdvance(QChar(char16_t(symbols[9])))));
     fEditor->SetAddressAutoHide(1);
     EXPECT_EQ(fEditor->GetAddressWidth(), mark);
     fEditor->SetCanHaveBreakpoints(1);

@@ -1,5 +1,4 @@
 #include "EditorFixture.h"
-
 #include "RListInt.h"
 
 #include <vector>
@@ -49,7 +48,8 @@ TEST_F(CharDecode, ExtractLineMapsCharactersToTheirFirstByte)
     int index = 2;
     RListInt boundaries;
     const QString text = fEditor->ExtractLine(mixed, 5, map2, &index, &boundaries, 0);
-    EXPECT_EQ(text, QString::fromUtf8("a\xE2\x82\xAC" "b"));
+    EXPECT_EQ(text, QString::fromUtf8("a\xE2\x82\xAC"
+                                      "b"));
     EXPECT_EQ(std::vector<int>(map2, map2 + 4), (std::vector<int>{0, 1, 4, 5}));
     EXPECT_EQ(index, 1);
     ASSERT_EQ(boundaries.GetCount(), 3);
@@ -119,7 +119,8 @@ TEST_F(CharDecode, HexRowContinuesACharacterFromThePreviousRow)
         fEditor->SetLineState(row + 1, &state);
     }
     EXPECT_EQ(rows[0], "abc");
-    EXPECT_EQ(rows[1], QString::fromUtf8("\xE2\x82\xAC" "de"));
+    EXPECT_EQ(rows[1], QString::fromUtf8("\xE2\x82\xAC"
+                                         "de"));
 
     // The same row from a fresh state does not see the euro sign.
     RLineState fresh;

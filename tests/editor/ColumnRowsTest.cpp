@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <gtest/gtest.h>
-
 #include <utility>
 #include <vector>
 
@@ -49,14 +48,14 @@ TEST_P(ColumnRowsHex, VisitsEachRowOfTheBlock)
 
 INSTANTIATE_TEST_SUITE_P(
     , ColumnRowsHex,
-    ::testing::Values(
-        HexBlockCase{"TopDown", 256, 0x12, 0x23, 10, 12, {{0x12, 3}, {0x22, 3}, {0x32, 3}}},
-        HexBlockCase{"BottomUp", 256, 0x12, 0x23, 11, 13, {{0x32, 3}, {0x22, 3}, {0x12, 3}}},
-        HexBlockCase{"StartPastTheBlockInItsRow", 256, 0x15, 0x20, 10, 12, {{0x22, 3}, {0x32, 3}}},
-        HexBlockCase{"EndBeforeTheBlockInItsRow", 256, 0x12, 0x30, 10, 12, {{0x12, 3}, {0x22, 3}, {0x32, 3}}},
-        // The last row stops at the data end instead of naming bytes that do not exist.
-        HexBlockCase{"ClippedAtTheDataEnd", 0x33, 0x12, 0x21, 10, 12, {{0x12, 3}, {0x22, 3}, {0x32, 1}}},
-        HexBlockCase{"ClippedBottomUp", 0x33, 0x12, 0x21, 11, 13, {{0x32, 1}, {0x22, 3}, {0x12, 3}}}),
+    ::testing::Values(HexBlockCase{"TopDown", 256, 0x12, 0x23, 10, 12, {{0x12, 3}, {0x22, 3}, {0x32, 3}}},
+                      HexBlockCase{"BottomUp", 256, 0x12, 0x23, 11, 13, {{0x32, 3}, {0x22, 3}, {0x12, 3}}},
+                      HexBlockCase{"StartPastTheBlockInItsRow", 256, 0x15, 0x20, 10, 12, {{0x22, 3}, {0x32, 3}}},
+                      HexBlockCase{
+                          "EndBeforeTheBlockInItsRow", 256, 0x12, 0x30, 10, 12, {{0x12, 3}, {0x22, 3}, {0x32, 3}}},
+                      // The last row stops at the data end instead of naming bytes that do not exist.
+                      HexBlockCase{"ClippedAtTheDataEnd", 0x33, 0x12, 0x21, 10, 12, {{0x12, 3}, {0x22, 3}, {0x32, 1}}},
+                      HexBlockCase{"ClippedBottomUp", 0x33, 0x12, 0x21, 11, 13, {{0x32, 1}, {0x22, 3}, {0x12, 3}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ColumnRowsText : public EditorView
@@ -78,8 +77,8 @@ protected:
         it = RColumnIterator{};
         it.padBefore = 99; // must be cleared
         fEditor->ComputeColumnSelectionBytes(0, int(row.size()), reinterpret_cast<const uchar*>(row.constData()),
-                                             margin + leftColumns * cw, widthColumns * cw + widthAdjust,
-                                             linefeedWidth, &start, &length, &it, nullptr, 0);
+                                             margin + leftColumns * cw, widthColumns * cw + widthAdjust, linefeedWidth,
+                                             &start, &length, &it, nullptr, 0);
     }
 
     double cw = 0.0;
@@ -205,15 +204,13 @@ TEST_F(ColumnRowsDocument, InsertionPointInAShortRowIsItsEnd)
 {
     RColumnIterator it;
     const QByteArray text = "XY";
-    const qint64 at = fEditor->CalculateColumnInsertionPoint(1, 0, margin + 4 * cw, 2 * cw,
-                                                             reinterpret_cast<const uchar*>(text.constData()),
-                                                             int(text.size()), &it);
+    const qint64 at = fEditor->CalculateColumnInsertionPoint(
+        1, 0, margin + 4 * cw, 2 * cw, reinterpret_cast<const uchar*>(text.constData()), int(text.size()), &it);
     EXPECT_EQ(at, 9);
     EXPECT_EQ(it.padBefore, 2);
 
-    const qint64 inside = fEditor->CalculateColumnInsertionPoint(0, 0, margin + 2 * cw, 3 * cw,
-                                                                 reinterpret_cast<const uchar*>(text.constData()),
-                                                                 int(text.size()), &it);
+    const qint64 inside = fEditor->CalculateColumnInsertionPoint(
+        0, 0, margin + 2 * cw, 3 * cw, reinterpret_cast<const uchar*>(text.constData()), int(text.size()), &it);
     EXPECT_EQ(inside, 2);
     EXPECT_EQ(it.padAfter, 1) << "two inserted characters in a block three wide";
 }
@@ -227,9 +224,8 @@ TEST_F(ColumnRowsDocument, SelectionColouringCoversOnlyTheRowsPartOfTheBlock)
         QByteArray bytes;
         std::vector<bool> selected;
     };
-    const Row rows[] = {{0, "abcdef\n", {0, 0, 0, 1, 1, 0, 0}},
-                        {7, "ab\n", {0, 0, 0}},
-                        {10, "\tbcdef\n", {0, 1, 0, 0, 0, 0, 0}}};
+    const Row rows[] = {
+        {0, "abcdef\n", {0, 0, 0, 1, 1, 0, 0}}, {7, "ab\n", {0, 0, 0}}, {10, "\tbcdef\n", {0, 1, 0, 0, 0, 0, 0}}};
     const RColor plain = R_MakeRColor(QColor(1, 2, 3));
     for (const Row& row : rows) {
         const int n = int(row.bytes.size());

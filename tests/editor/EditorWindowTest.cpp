@@ -58,8 +58,7 @@ TEST_F(EditorCoreWindow, ShowingAndResizingLayTheWidgetOut)
     QApplication::processEvents();
     EXPECT_GT(fDocument->resizes, before);
     EXPECT_EQ(fEditor->GetNumRows(), fEditor->height() / fEditor->GetRowHeight());
-    EXPECT_EQ(fEditor->GetSpareWidth(),
-              fEditor->width() - fEditor->GetAddressWidth() - fEditor->GetContentWidth());
+    EXPECT_EQ(fEditor->GetSpareWidth(), fEditor->width() - fEditor->GetAddressWidth() - fEditor->GetContentWidth());
     // With automatic width the bytes per line follow the window.
     fEditor->SetAutoWidth(true);
     const int wide = fEditor->GetDataWidth();
@@ -92,15 +91,19 @@ TEST_F(EditorCoreWindow, EditsGoThroughTheDocumentWithUndo)
     emit fEditor->OnEdit(1, 0, QChar(0xA), 0, count, cancel); // a first digit in insert mode starts a new byte
     EXPECT_FALSE(cancel);
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(Bytes().left(4), QByteArray("0\xA0" "12"));
+    EXPECT_EQ(Bytes().left(4), QByteArray("0\xA0"
+                                          "12"));
     EXPECT_EQ(fEditor->GetDataSize(), 33);
     emit fEditor->OnEdit(1, 1, QChar(0x5), 0, count, cancel); // the second digit changes it
-    EXPECT_EQ(Bytes().left(4), QByteArray("0\xA5" "12"));
+    EXPECT_EQ(Bytes().left(4), QByteArray("0\xA5"
+                                          "12"));
     emit fEditor->OnEdit(3, 0, QLatin1Char('Z'), 1, count, cancel); // typed character, insert mode
-    EXPECT_EQ(Bytes().left(5), QByteArray("0\xA5" "1Z2"));
+    EXPECT_EQ(Bytes().left(5), QByteArray("0\xA5"
+                                          "1Z2"));
     EXPECT_EQ(fEditor->GetDataSize(), 34);
     emit fEditor->OnDelete(1, 0); // the byte at the cursor
-    EXPECT_EQ(Bytes().left(4), QByteArray("\xA5" "1Z2"));
+    EXPECT_EQ(Bytes().left(4), QByteArray("\xA5"
+                                          "1Z2"));
     EXPECT_EQ(fEditor->GetDataSize(), 33);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(fDocument->Undo(), 1) << i;
@@ -111,13 +114,15 @@ TEST_F(EditorCoreWindow, EditsGoThroughTheDocumentWithUndo)
     fEditor->fInsertMode = 0;
     emit fEditor->OnEdit(0, 0, QChar(3), 2, count, cancel); // octal top digit over '0' (0x30)
     EXPECT_FALSE(cancel);
-    EXPECT_EQ(Bytes().left(2), QByteArray("\xF0" "1"));
+    EXPECT_EQ(Bytes().left(2), QByteArray("\xF0"
+                                          "1"));
     EXPECT_EQ(fEditor->GetDataSize(), 32);
 
     fFile->SetReadOnly(1);
     emit fEditor->OnEdit(1, 0, QChar(7), 0, count, cancel);
     EXPECT_TRUE(cancel) << "a read-only file refuses the edit";
-    EXPECT_EQ(Bytes().left(2), QByteArray("\xF0" "1"));
+    EXPECT_EQ(Bytes().left(2), QByteArray("\xF0"
+                                          "1"));
 }
 
 } // namespace

@@ -99,8 +99,8 @@ struct WidthCase
     int charSet;
     int typeRight;
     bool textMode;
-    int callGroup;  // -100 skips SetGroupBy
-    int callWidth;  // 0x7FFF skips SetDataWidth
+    int callGroup; // -100 skips SetGroupBy
+    int callWidth; // 0x7FFF skips SetDataWidth
     int wantWidth;
     int wantGroup;
 };

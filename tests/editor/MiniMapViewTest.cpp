@@ -285,13 +285,13 @@ TEST_F(MiniMapViewGeometry, RowsPastAThirtyTwoBitLineCount)
     // 64 GiB at 16 bytes a line: the editor's top line and the map's top row both pass 2^31.
     fEditor->SetDataWidth(16);
     fEditor->SetDataSize(Rint64(64) << 30, 1);
-    QObject::connect(fEditor.get(), &REditZyq::OnGetHexData, [](Ruint64 pos, int width, uchar* data, RColor* f,
-                                                                RColor* b) {
-        for (int i = 0; i < width; ++i) {
-            data[i] = uchar((pos + Ruint64(i)) >> 32);
-            f[i] = b[i] = -1;
-        }
-    });
+    QObject::connect(fEditor.get(), &REditZyq::OnGetHexData,
+                     [](Ruint64 pos, int width, uchar* data, RColor* f, RColor* b) {
+                         for (int i = 0; i < width; ++i) {
+                             data[i] = uchar((pos + Ruint64(i)) >> 32);
+                             f[i] = b[i] = -1;
+                         }
+                     });
     SetUpEditor(40);
     fMap = NewMap(100, 16);
     const Rint64 top = (Rint64(1) << 31) + 5;

@@ -9,7 +9,6 @@
 #include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
-
 #include <utility>
 #include <vector>
 
@@ -118,15 +117,14 @@ TEST_P(MouseInputSecondClick, SelectsAWordOrAByteOnlyWhenCloseAndQuick)
     EXPECT_EQ(fEditor->GetCursorPos(), c.cursor);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , MouseInputSecondClick,
-    ::testing::Values(SecondClickCase{"TextWord", 1, 3, -1, {6, 11}, 11},
-                      SecondClickCase{"TextTooFar", 1, -5, -200, {7, 7}, 7},
-                      SecondClickCase{"TextTooLate", 1, 0, 0, {7, 7}, 7},
-                      SecondClickCase{"HexByte", 0, 3, -200, {6, 7}, 6},
-                      SecondClickCase{"HexTooFar", 0, -5, -200, {6, 6}, 6},
-                      SecondClickCase{"Utf16CharacterPair", 2, 0, -200, {6, 8}, 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, MouseInputSecondClick,
+                         ::testing::Values(SecondClickCase{"TextWord", 1, 3, -1, {6, 11}, 11},
+                                           SecondClickCase{"TextTooFar", 1, -5, -200, {7, 7}, 7},
+                                           SecondClickCase{"TextTooLate", 1, 0, 0, {7, 7}, 7},
+                                           SecondClickCase{"HexByte", 0, 3, -200, {6, 7}, 6},
+                                           SecondClickCase{"HexTooFar", 0, -5, -200, {6, 6}, 6},
+                                           SecondClickCase{"Utf16CharacterPair", 2, 0, -200, {6, 8}, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MouseInput, QuickClicksSelectWordLineWordAndCountFromOneAgain)
 {

@@ -137,16 +137,15 @@ TEST_P(NavHistoryBurst, PageMovesCombineWithin499MsOfTheFirst)
     EXPECT_EQ(fHistory.GetCurrent().position, pos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , NavHistoryBurst,
-    ::testing::Values(BurstCase{"Apart499", kPageDown, kPageDown, {499}, 1},
-                      BurstCase{"Apart500", kPageDown, kPageDown, {500}, 2},
-                      BurstCase{"Apart600", kPageDown, kPageDown, {600}, 2},
-                      // The first entry's time is kept: the third push is 800 ms after it.
-                      BurstCase{"BurstFromItsStart", kPageDown, kPageDown, {400, 400}, 2},
-                      BurstCase{"OtherReason", kPageDown, 4, {10}, 2},
-                      BurstCase{"NoReason", 0, 0, {10}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, NavHistoryBurst,
+                         ::testing::Values(BurstCase{"Apart499", kPageDown, kPageDown, {499}, 1},
+                                           BurstCase{"Apart500", kPageDown, kPageDown, {500}, 2},
+                                           BurstCase{"Apart600", kPageDown, kPageDown, {600}, 2},
+                                           // The first entry's time is kept: the third push is 800 ms after it.
+                                           BurstCase{"BurstFromItsStart", kPageDown, kPageDown, {400, 400}, 2},
+                                           BurstCase{"OtherReason", kPageDown, 4, {10}, 2},
+                                           BurstCase{"NoReason", 0, 0, {10}, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavHistoryPush, CombiningTakesAPositiveReason)
 {
@@ -284,10 +283,9 @@ TEST_F(NavHistoryPush, RemovingAnEarlierEntryKeepsTheCurrentOne)
 TEST_F(NavHistoryPush, ReasonTexts)
 {
     const std::vector<std::pair<int, const char*>> cases = {
-        {-1, ""},      {0, ""},        {1, "Find"},          {2, "Replace"},  {3, "Mouse"},
-        {4, "PageUp"}, {5, "PageDown"}, {6, "Home"},         {7, "End"},      {8, "Bookmark"},
-        {9, "Goto"},   {10, "Template"}, {11, "Template"},   {12, "Brace"},   {13, "Definition"},
-        {14, ""}};
+        {-1, ""},         {0, ""},       {1, "Find"},        {2, "Replace"},  {3, "Mouse"}, {4, "PageUp"},
+        {5, "PageDown"},  {6, "Home"},   {7, "End"},         {8, "Bookmark"}, {9, "Goto"},  {10, "Template"},
+        {11, "Template"}, {12, "Brace"}, {13, "Definition"}, {14, ""}};
     for (const auto& [reason, text] : cases)
         EXPECT_EQ(RNavigationHistory::ReasonToString(reason), QString::fromLatin1(text)) << reason;
 }
@@ -389,15 +387,14 @@ TEST_P(NavHistoryExcerpt, LongLinesShowAWindowAroundThePosition)
     EXPECT_EQ(fHistory.ToString(fHistory.GetEntry(0), false), QStringLiteral("(2):  ") + expected + " [Goto]");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , NavHistoryExcerpt,
-    ::testing::Values(ExcerptCase{"ShortLineWhole", 20, 5, {{0, 20}}, false},
-                      ExcerptCase{"Line300At150", 300, 150, {{0, 26}, {126, 48}}, true},
-                      ExcerptCase{"NearTheStart", 300, 10, {{0, 26}, {26, 48}}, true},
-                      ExcerptCase{"NearTheEnd", 300, 290, {{0, 26}, {252, 48}}, false},
-                      ExcerptCase{"CutAt80", 100, 0, {{0, 26}, {26, 48}}, true},
-                      ExcerptCase{"ExactlyEighty", 80, 0, {{0, 80}}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, NavHistoryExcerpt,
+                         ::testing::Values(ExcerptCase{"ShortLineWhole", 20, 5, {{0, 20}}, false},
+                                           ExcerptCase{"Line300At150", 300, 150, {{0, 26}, {126, 48}}, true},
+                                           ExcerptCase{"NearTheStart", 300, 10, {{0, 26}, {26, 48}}, true},
+                                           ExcerptCase{"NearTheEnd", 300, 290, {{0, 26}, {252, 48}}, false},
+                                           ExcerptCase{"CutAt80", 100, 0, {{0, 26}, {26, 48}}, true},
+                                           ExcerptCase{"ExactlyEighty", 80, 0, {{0, 80}}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavHistoryText, TextEntryTrimsBlanksAndNamesTheFile)
 {

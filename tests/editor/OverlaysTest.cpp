@@ -176,14 +176,15 @@ TEST_P(OverlaysVariable, WhatIsStored)
     EXPECT_EQ(fAsked, c.wantAsked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , OverlaysVariable,
-    ::testing::Values(VariableCase{"InsideTheData", {-1, -1}, 20, 1, 16, 0, 1},
-                      VariableCase{"EndingPastTheDataSize", {-1, -1}, 101, 1, -1, 0, 1},
-                      VariableCase{"EndingAtTheDataSize", {-1, -1}, 100, 1, 16, 0, 1},
-                      VariableCase{"OverTheAddressColumn", {2, 5}, 20, 1, -1, -1, 0},
-                      VariableCase{"OutsideTheWidget", {-50, 5}, 20, 1, -1, -1, 0}),
-    [](const ::testing::TestParamInfo<VariableCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, OverlaysVariable,
+                         ::testing::Values(VariableCase{"InsideTheData", {-1, -1}, 20, 1, 16, 0, 1},
+                                           VariableCase{"EndingPastTheDataSize", {-1, -1}, 101, 1, -1, 0, 1},
+                                           VariableCase{"EndingAtTheDataSize", {-1, -1}, 100, 1, 16, 0, 1},
+                                           VariableCase{"OverTheAddressColumn", {2, 5}, 20, 1, -1, -1, 0},
+                                           VariableCase{"OutsideTheWidget", {-50, 5}, 20, 1, -1, -1, 0}),
+                         [](const ::testing::TestParamInfo<VariableCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Overlays, ScrollingAsksAgainForTheBytesUnderThePointer)
 {

@@ -161,8 +161,7 @@ TEST_P(PrintableSymbols, DrawsTheSymbolOfItsKind)
 INSTANTIATE_TEST_SUITE_P(Printable, PrintableSymbols,
                          ::testing::Values(SymbolCase{"Space", 0, 0, 0x2E, true},
                                            SymbolCase{"Tab", 1, 0, 0x2192, false},
-                                           SymbolCase{"CrLf", 0, 2, 0xB6, false},
-                                           SymbolCase{"Lf", 0, 1, 0x2936, false},
+                                           SymbolCase{"CrLf", 0, 2, 0xB6, false}, SymbolCase{"Lf", 0, 1, 0x2936, false},
                                            SymbolCase{"LineSeparator", 0, 12, 0x2926, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QTimerEvent>
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -16,10 +15,7 @@ namespace {
 class Scroller : public PointedPaintView
 {
 protected:
-    void SetUp() override
-    {
-        SetUpPointed(QPoint(0, 0));
-    }
+    void SetUp() override { SetUpPointed(QPoint(0, 0)); }
 
     void Lines(int lines) { OpenHex(QByteArray(16 * lines, 'x')); }
 
@@ -44,10 +40,7 @@ protected:
     }
 
     void Press(Qt::MouseButton button, QPoint at) { QTest::mousePress(fEditor.get(), button, Qt::NoModifier, at); }
-    void Release(Qt::MouseButton button, QPoint at)
-    {
-        QTest::mouseRelease(fEditor.get(), button, Qt::NoModifier, at);
-    }
+    void Release(Qt::MouseButton button, QPoint at) { QTest::mouseRelease(fEditor.get(), button, Qt::NoModifier, at); }
 
     void WatchMiddleClicks()
     {
@@ -292,8 +285,7 @@ TEST_P(ScrollerDirections, MiddlePressAllowsWhatTheViewCanScroll)
 INSTANTIATE_TEST_SUITE_P(, ScrollerDirections,
                          ::testing::Values(DirectionsCase{"Vertical", 1000, 16, 3},
                                            DirectionsCase{"Both", 1000, 96, 15},
-                                           DirectionsCase{"Horizontal", 1, 96, 12},
-                                           DirectionsCase{"None", 1, 16, 0}),
+                                           DirectionsCase{"Horizontal", 1, 96, 12}, DirectionsCase{"None", 1, 16, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scroller, WithoutPasteOptionAStillClickLeavesItRunning)

@@ -39,9 +39,10 @@ QString WriteScript(const TestDir& dir, const QString& name, const QByteArray& b
     return path;
 }
 
+// A detached child may be slow to start on a busy machine: the bound is only for a child that never writes.
 bool WaitForFile(const QString& path)
 {
-    for (int i = 0; i < 500 && !QFile::exists(path); ++i)
+    for (int i = 0; i < 3000 && !QFile::exists(path); ++i)
         QThread::msleep(10);
     return QFile::exists(path);
 }
@@ -175,7 +176,10 @@ TEST_F(ExternalProgramsElevate, OnlyTheProgramItselfIsElevated)
     // A stand-in pkexec on the search path records what it was asked to run; the real one never runs here.
     TestDir dir;
     const QString record = dir.Path(QStringLiteral("pkexec.txt"));
-    WriteScript(dir, QStringLiteral("pkexec"), "printf '%s\\n' \"$@\" > \"$ZYQ_PKEXEC_RECORD\"\n");
+    // Written aside and renamed, so that the record appears whole.
+    WriteScript(dir, QStringLiteral("pkexec"),
+                "printf '%s\\n' \"$@\" > \"$ZYQ_PKEXEC_RECORD.part\" && /bin/mv \"$ZYQ_PKEXEC_RECORD.part\" "
+                "\"$ZYQ_PKEXEC_RECORD\"\n");
     const ScopedEnv path("PATH", dir.Path(QString()).toUtf8().constData());
     const ScopedEnv out("ZYQ_PKEXEC_RECORD", record.toUtf8().constData());
     const ScopedEnv display("DISPLAY", ":3");
@@ -189,7 +193,6 @@ TEST_F(ExternalProgramsElevate, OnlyTheProgramItselfIsElevated)
 
     ASSERT_EQ(R_ShellExecute(self, QStringLiteral("-restart \"a file.bin\""), QString(), 0, nullptr, 1), 0);
     ASSERT_TRUE(WaitForFile(record));
-    QThread::msleep(50); // let the stand-in finish writing
     const QStringList args = QString::fromUtf8(ReadAll(record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(args.value(0), QStringLiteral("env"));
     EXPECT_TRUE(args.contains(QStringLiteral("DISPLAY=:3")));

@@ -161,7 +161,8 @@ TEST_F(HelpLauncher, TextsCannotAddViewerCommands)
     RHelp::ShowTopic("Find\nregister /tmp/evil.qch", "");
     RHelp::ShowTopic("Find", "top\r\nhide contents");
     RHelp::ShowID("ReadByte;unregister com.other\x01\x7f");
-    RHelp::ShowID("Read\xe2\x80\xa8" "Byte");
+    RHelp::ShowID("Read\xe2\x80\xa8"
+                  "Byte");
     const QStringList expected = {
         Url("Findregister /tmp/evil.qch.htm"),
         Url("Find.htm#tophide contents"),

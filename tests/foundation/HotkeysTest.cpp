@@ -32,13 +32,9 @@ INSTANTIATE_TEST_SUITE_P(, HotkeysSeparate,
                          testing::Values(SplitCase{"Ctrl+S, Ctrl+T", {"Ctrl+S", "Ctrl+T"}},
                                          SplitCase{"Ctrl+S,Ctrl+T", {"Ctrl+S", "Ctrl+T"}},
                                          SplitCase{"Ctrl+,", {"Ctrl+,"}},
-                                         SplitCase{"Ctrl+,, Ctrl+T", {"Ctrl+,", "Ctrl+T"}},
-                                         SplitCase{",", {","}},
-                                         SplitCase{", A", {"", "A"}},
-                                         SplitCase{"A, ", {"A"}},
-                                         SplitCase{"A,  B", {"A", " B"}},
-                                         SplitCase{"", {}},
-                                         SplitCase{"F5", {"F5"}},
+                                         SplitCase{"Ctrl+,, Ctrl+T", {"Ctrl+,", "Ctrl+T"}}, SplitCase{",", {","}},
+                                         SplitCase{", A", {"", "A"}}, SplitCase{"A, ", {"A"}},
+                                         SplitCase{"A,  B", {"A", " B"}}, SplitCase{"", {}}, SplitCase{"F5", {"F5"}},
                                          SplitCase{", ,", {"", ","}}));
 
 struct GroupCase
@@ -103,8 +99,8 @@ TEST(HotkeysApply, KeysBecomeShortcuts)
     RHotkey record;
     record.keys = QStringLiteral("Ctrl+S, Ctrl+Shift+S");
     record.ApplyShortcuts(&action);
-    EXPECT_EQ(action.shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_S),
-                                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}))
+    EXPECT_EQ(action.shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}))
         << "the old shortcut is replaced";
 
     record.keys = QStringLiteral("Ctrl+,, F2");
@@ -149,7 +145,8 @@ TEST(HotkeysStream, WriteReadAndCopy)
     first.keys = QStringLiteral("Ctrl+S, Ctrl+Shift+S");
     first.deleted = 1;
     RHotkey second;
-    second.name = QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "en.bt");
+    second.name = QString::fromUtf8("Gr\xC3\xB6\xC3\x9F"
+                                    "en.bt");
     second.type = 4;
     second.keys = QStringLiteral("Ctrl+,");
 

@@ -197,8 +197,7 @@ TEST(InterfaceHelpersCsv, FieldsQuotesAndEmptyCells)
         QStringList fields;
     };
     const Case cases[] = {
-        {"a,\"say \"\"hi\"\"\",\"x,y\",,  spaced ,end",
-         {"a", "say \"hi\"", "x,y", "", "  spaced ", "end"}},
+        {"a,\"say \"\"hi\"\"\",\"x,y\",,  spaced ,end", {"a", "say \"hi\"", "x,y", "", "  spaced ", "end"}},
         {"\"unterminated, still one", {"unterminated, still one"}},
         {"\"\",\"\"\"\"", {"", "\""}},
         {"caf\xc3\xa9,1\r\n", {QString::fromUtf8("caf\xc3\xa9"), "1"}},
@@ -248,8 +247,7 @@ TEST(InterfaceHelpersCsv, NumbersAndLineCells)
     for (const Case& c : cases) {
         int status = 42;
         Rint64 line = 99;
-        const Rint64 value =
-            R_ExtractCSVNumber(QString::fromLatin1(c.cell), &status, c.withLine ? &line : nullptr);
+        const Rint64 value = R_ExtractCSVNumber(QString::fromLatin1(c.cell), &status, c.withLine ? &line : nullptr);
         EXPECT_EQ(value, c.value) << c.cell;
         EXPECT_EQ(status, c.status) << c.cell;
         EXPECT_EQ(line, c.line) << c.cell;
@@ -265,8 +263,8 @@ TEST(InterfaceHelpersChars, ClassesForWordSelection)
         int type;
     };
     const Case cases[] = {
-        {U'_', 0},     {U'a', 0},      {U'Z', 0},      {U'7', 1},      {U'\t', 2},     {U'\r', 2},
-        {U' ', 2},     {U'+', 3},      {U'\0', 3},     {U'\x7F', 3},   {U'\u00A0', 2}, {U'\u0085', 2},
+        {U'_', 0},      {U'a', 0},      {U'Z', 0},      {U'7', 1},      {U'\t', 2},     {U'\r', 2},
+        {U' ', 2},      {U'+', 3},      {U'\0', 3},     {U'\x7F', 3},   {U'\u00A0', 2}, {U'\u0085', 2},
         {U'\u00E9', 0}, {U'\u0663', 1}, {U'\u2003', 2}, {U'\u3000', 2}, {U'\u00D7', 3}, {U'\U0001D400', 0},
     };
     for (const Case& c : cases) {

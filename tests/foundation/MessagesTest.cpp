@@ -1,7 +1,6 @@
 #include "MessagesTestSupport.h"
 
 #include <QScopeGuard>
-
 #include <cstdlib>
 
 namespace {

@@ -50,10 +50,10 @@ std::ostream& operator<<(std::ostream& os, const Fields& f)
 struct VersionCase
 {
     int version;
-    bool runOptions;  // mask, run on startup and shutdown
-    bool repository;  // repository id, category, ID bytes
-    bool idRequired;  // ID bytes required
-    int recordBytes;  // what the version's record takes for Full()
+    bool runOptions; // mask, run on startup and shutdown
+    bool repository; // repository id, category, ID bytes
+    bool idRequired; // ID bytes required
+    int recordBytes; // what the version's record takes for Full()
 };
 
 void PrintTo(const VersionCase& c, std::ostream* os)

@@ -161,8 +161,8 @@ TEST_F(SmallWidgetsColorPickerPaint, SwatchCoversItsInclusiveRectangle)
     const QImage image = Render(0x00FF00);
     const QColor outline(84, 124, 165), fill(0, 255, 0);
     const int right = kWidth - 6, bottom = kHeight - 6, midY = kHeight / 2, midX = kWidth / 2;
-    for (const QPoint& p : {QPoint(4, 4), QPoint(right, 4), QPoint(4, bottom), QPoint(right, bottom),
-                            QPoint(4, midY), QPoint(right, midY), QPoint(midX, 4), QPoint(midX, bottom)})
+    for (const QPoint& p : {QPoint(4, 4), QPoint(right, 4), QPoint(4, bottom), QPoint(right, bottom), QPoint(4, midY),
+                            QPoint(right, midY), QPoint(midX, 4), QPoint(midX, bottom)})
         EXPECT_EQ(PixelAt(image, p.x(), p.y()), outline) << p.x() << "," << p.y();
     for (const QPoint& p : {QPoint(3, midY), QPoint(right + 1, midY), QPoint(midX, 3), QPoint(midX, bottom + 1)})
         EXPECT_NE(PixelAt(image, p.x(), p.y()), outline) << p.x() << "," << p.y();
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(, SmallWidgetsColorPickerPercent,
                          testing::Values(PercentCase{0xFFFFFF, 128, "50%", true},
                                          PercentCase{0x202020, 255, "100%", false},
                                          PercentCase{0xC0C0C0, 0, "0%", true},
-                                         PercentCase{0x606060, 3, "1%", false},    // value 96: not above
+                                         PercentCase{0x606060, 3, "1%", false},     // value 96: not above
                                          PercentCase{0x616161, 254, "99%", true})); // value 97
 
 class SmallWidgetsColorPickerPopup : public testing::Test
@@ -226,8 +226,8 @@ protected:
 
     static void Press(RColorPicker& picker)
     {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), picker.mapToGlobal(QPointF(3, 3)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), picker.mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&picker, &press);
     }
 

@@ -228,7 +228,7 @@ TEST(SmallWidgetsCheckBoxHover, TintFollowsHoverAndCheck)
         int hover, alpha;
     };
     const Step steps[] = {
-        {QEvent::None, false, 0, 48},      {QEvent::HoverMove, false, 1, 72}, {QEvent::HoverLeave, false, 0, 48},
+        {QEvent::None, false, 0, 48},       {QEvent::HoverMove, false, 1, 72}, {QEvent::HoverLeave, false, 0, 48},
         {QEvent::HoverEnter, false, 0, 48}, {QEvent::None, true, 0, 96},       {QEvent::HoverMove, true, 1, 144},
         {QEvent::HoverLeave, true, 0, 96},
     };
@@ -239,8 +239,7 @@ TEST(SmallWidgetsCheckBoxHover, TintFollowsHoverAndCheck)
         EXPECT_EQ(box.GetHover(), step.hover) << step.event;
         EXPECT_EQ(box.TintAlpha(), step.alpha) << step.event;
         const QImage image = RenderOverWhite(box);
-        EXPECT_LE(ColorDistance(image.pixelColor(probe), TintOverWhite(text, step.alpha)), 1)
-            << "alpha " << step.alpha;
+        EXPECT_LE(ColorDistance(image.pixelColor(probe), TintOverWhite(text, step.alpha)), 1) << "alpha " << step.alpha;
     }
 }
 
@@ -263,11 +262,9 @@ TEST(SmallWidgetsCheckBoxHover, IndicatorMovedRightOfATintedMargin)
 void Click(QWidget& widget, const QPoint& pos)
 {
     const QPointF global = widget.mapToGlobal(QPointF(pos));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(pos), global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(pos), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pos), global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pos), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&widget, &release);
 }
 

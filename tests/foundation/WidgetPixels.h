@@ -27,7 +27,7 @@ inline QColor PixelAt(const QImage& image, int x, int y)
 // The pixels in which two renders of the same size differ.
 struct PixelDiff
 {
-    QRect box;     // bounding box, empty when none differ
+    QRect box; // bounding box, empty when none differ
     int count = 0;
     QColor darkest, brightest; // taken from the second image
 };

@@ -26,90 +26,85 @@ struct CategoryRows
 };
 const CategoryRows kCategories[5] = {
     // Interface
-    {
-        "AddBookmark AddressFileToLocal AddressLocalToFile Assert Beautify BeautifyString ClearClipboard "
-        "CopyBytesToClipboard CopyStringToClipboard CopyToClipboard CutToClipboard DeleteFile DisableUndo "
-        "DisplayFormatBinary DisplayFormatDecimal DisplayFormatDecimalHex DisplayFormatHex DisplayFormatOctal "
-        "EnableUndo Exec Exit ExpandAll ExportCSV ExportXML FileClose FileCount FileExists FileNew FileOpen FileSave "
-        "FileSaveRange FileSelect FindOpenFile FindOpenFileW GetArg GetArgW GetBackColor GetBookmarkArraySize "
-        "GetBookmarkBackColor GetBookmarkForeColor GetBookmarkName GetBookmarkMoveWithCursor GetBookmarkPos "
-        "GetBookmarkType GetBytesPerLine GetClipboardBytes GetClipboardIndex GetClipboardString GetCurrentDate "
-        "GetCurrentDateTime GetCurrentTime GetCursorPos GetDefaultDateFormat GetDefaultDateTimeFormat "
-        "GetDefaultTimeFormat GetDisplayFormat GetEnv GetFileAttributesUnix GetFileAttributesWin GetFileCharSet "
-        "GetFileInterface GetFileName GetFileNameW GetFileNum GetForeColor GetKeepFileTime GetMouseWheelScrollSpeed "
-        "GetNumArgs GetNumBookmarks GetReadOnly GetScriptName GetScriptNameW GetScriptFileName GetScriptFileNameW "
-        "GetSelSize GetSelStart GetStartingAddress GetStyle GetStyleBackColor GetStyleForeColor GetTempDirectory "
-        "GetTempFileName GetTemplateName GetTemplateNameW GetTemplateFileName GetTemplateFileNameW "
-        "GetUnoptimizedArraysCollapsible GetWorkingDirectory GetWorkingDirectoryW HighlightAllowInstanceSharing "
-        "HighlightApplyColor HighlightApplyStyle HighlightBuildKeywordList HighlightCheckCommentRule "
-        "HighlightCheckKeywordRule HighlightCheckMultiLineRule HighlightCheckSingleLineRule HighlightCheckTagRule "
-        "HighlightCheckTagTokenRule HighlightColorPattern HighlightFindString HighlightFindStyle "
-        "HighlightGetNextToken HighlightGetStyleForeColor HighlightGetStyleBackColor HighlightMatchKeyword "
-        "HighlightMatchString InputDirectory InputFloat InputNumber InputOpenFileName InputOpenFileNames "
-        "InputRadioButtonBox InputSaveFileName InputString InputWString InsertFile IsEditorFocused IsModified "
-        "IsNoUIMode IsUndoEnabled MessageBox OffsetClear OffsetGetLimitSize OffsetGetStart OffsetSetLimitSize "
-        "OffsetSetStart OutputPaneClear OutputPaneCopy OutputPaneSave PasteFromClipboard Printf "
-        "ProcessGetHeapLocalAddress ProcessGetHeapModule ProcessGetHeapSize ProcessGetHeapStartAddress "
-        "ProcessGetNumHeaps ProcessHeapToLocalAddress ProcessLocalToHeapAddress ProjectClose ProjectOpen "
-        "RemoveBookmark RenameFile RequiresFile RequiresVersion RunTemplate SetBackColor SetBytesPerLine "
-        "SetClipboardIndex SetColor SetCursorPos SetDisplayFormat SetEnv SetFileAttributesUnix SetFileAttributesWin "
-        "SetFileCharSet SetFileInterface SetForeColor SetKeepFileTime SetMouseWheelScrollSpeed SetReadOnly "
-        "SetSelection SetStartingAddress SetStyle SetUnoptimizedArraysCollapsible SetWorkingDirectory "
-        "SetWorkingDirectoryW Sleep StatusMessage Terminate ThemeAutoScaleColors ThemeIsDark Warning ",
-        "Assert ClearClipboard DisplayFormatBinary DisplayFormatDecimal DisplayFormatDecimalHex DisplayFormatHex "
-        "DisplayFormatOctal Exit ExpandAll ExportCSV GetBackColor GetBytesPerLine GetDefaultDateFormat "
-        "GetDefaultDateTimeFormat GetDefaultTimeFormat GetDisplayFormat GetForeColor GetKeepFileTime "
-        "GetMouseWheelScrollSpeed GetReadOnly GetStyle GetStyleBackColor GetStyleForeColor GetTempDirectory "
-        "IsEditorFocused IsModified IsUndoEnabled OffsetGetLimitSize OffsetGetStart OutputPaneClear Printf "
-        "RequiresFile RequiresVersion SetBackColor SetBytesPerLine SetColor SetDisplayFormat SetForeColor SetStyle "
-        "StatusMessage ThemeAutoScaleColors ThemeIsDark Warning "},
+    {"AddBookmark AddressFileToLocal AddressLocalToFile Assert Beautify BeautifyString ClearClipboard "
+     "CopyBytesToClipboard CopyStringToClipboard CopyToClipboard CutToClipboard DeleteFile DisableUndo "
+     "DisplayFormatBinary DisplayFormatDecimal DisplayFormatDecimalHex DisplayFormatHex DisplayFormatOctal "
+     "EnableUndo Exec Exit ExpandAll ExportCSV ExportXML FileClose FileCount FileExists FileNew FileOpen FileSave "
+     "FileSaveRange FileSelect FindOpenFile FindOpenFileW GetArg GetArgW GetBackColor GetBookmarkArraySize "
+     "GetBookmarkBackColor GetBookmarkForeColor GetBookmarkName GetBookmarkMoveWithCursor GetBookmarkPos "
+     "GetBookmarkType GetBytesPerLine GetClipboardBytes GetClipboardIndex GetClipboardString GetCurrentDate "
+     "GetCurrentDateTime GetCurrentTime GetCursorPos GetDefaultDateFormat GetDefaultDateTimeFormat "
+     "GetDefaultTimeFormat GetDisplayFormat GetEnv GetFileAttributesUnix GetFileAttributesWin GetFileCharSet "
+     "GetFileInterface GetFileName GetFileNameW GetFileNum GetForeColor GetKeepFileTime GetMouseWheelScrollSpeed "
+     "GetNumArgs GetNumBookmarks GetReadOnly GetScriptName GetScriptNameW GetScriptFileName GetScriptFileNameW "
+     "GetSelSize GetSelStart GetStartingAddress GetStyle GetStyleBackColor GetStyleForeColor GetTempDirectory "
+     "GetTempFileName GetTemplateName GetTemplateNameW GetTemplateFileName GetTemplateFileNameW "
+     "GetUnoptimizedArraysCollapsible GetWorkingDirectory GetWorkingDirectoryW HighlightAllowInstanceSharing "
+     "HighlightApplyColor HighlightApplyStyle HighlightBuildKeywordList HighlightCheckCommentRule "
+     "HighlightCheckKeywordRule HighlightCheckMultiLineRule HighlightCheckSingleLineRule HighlightCheckTagRule "
+     "HighlightCheckTagTokenRule HighlightColorPattern HighlightFindString HighlightFindStyle "
+     "HighlightGetNextToken HighlightGetStyleForeColor HighlightGetStyleBackColor HighlightMatchKeyword "
+     "HighlightMatchString InputDirectory InputFloat InputNumber InputOpenFileName InputOpenFileNames "
+     "InputRadioButtonBox InputSaveFileName InputString InputWString InsertFile IsEditorFocused IsModified "
+     "IsNoUIMode IsUndoEnabled MessageBox OffsetClear OffsetGetLimitSize OffsetGetStart OffsetSetLimitSize "
+     "OffsetSetStart OutputPaneClear OutputPaneCopy OutputPaneSave PasteFromClipboard Printf "
+     "ProcessGetHeapLocalAddress ProcessGetHeapModule ProcessGetHeapSize ProcessGetHeapStartAddress "
+     "ProcessGetNumHeaps ProcessHeapToLocalAddress ProcessLocalToHeapAddress ProjectClose ProjectOpen "
+     "RemoveBookmark RenameFile RequiresFile RequiresVersion RunTemplate SetBackColor SetBytesPerLine "
+     "SetClipboardIndex SetColor SetCursorPos SetDisplayFormat SetEnv SetFileAttributesUnix SetFileAttributesWin "
+     "SetFileCharSet SetFileInterface SetForeColor SetKeepFileTime SetMouseWheelScrollSpeed SetReadOnly "
+     "SetSelection SetStartingAddress SetStyle SetUnoptimizedArraysCollapsible SetWorkingDirectory "
+     "SetWorkingDirectoryW Sleep StatusMessage Terminate ThemeAutoScaleColors ThemeIsDark Warning ",
+     "Assert ClearClipboard DisplayFormatBinary DisplayFormatDecimal DisplayFormatDecimalHex DisplayFormatHex "
+     "DisplayFormatOctal Exit ExpandAll ExportCSV GetBackColor GetBytesPerLine GetDefaultDateFormat "
+     "GetDefaultDateTimeFormat GetDefaultTimeFormat GetDisplayFormat GetForeColor GetKeepFileTime "
+     "GetMouseWheelScrollSpeed GetReadOnly GetStyle GetStyleBackColor GetStyleForeColor GetTempDirectory "
+     "IsEditorFocused IsModified IsUndoEnabled OffsetGetLimitSize OffsetGetStart OutputPaneClear Printf "
+     "RequiresFile RequiresVersion SetBackColor SetBytesPerLine SetColor SetDisplayFormat SetForeColor SetStyle "
+     "StatusMessage ThemeAutoScaleColors ThemeIsDark Warning "},
     // I/O
-    {
-        "BigEndian BitfieldDisablePadding BitfieldEnablePadding BitfieldGetAutoCheckBox BitfieldGetCurrentShift "
-        "BitfieldLeftToRight BitfieldRightToLeft BitfieldSetAutoCheckBox ConvertBytesToDouble ConvertBytesToFloat "
-        "ConvertBytesToHFloat ConvertDataToBytes DeleteBytes DirectoryExists DisasmGetMode DisasmNumOps "
-        "DisasmOpSizeFromFile DisasmOpString DisasmOpStringFromFile DisasmSetMode FEof FileSize FindFiles FPrintf "
-        "FSeek FSkip FTell InsertBytes IsBigEndian IsBitfieldLeftToRight IsBitfieldPaddingEnabled IsLittleEndian "
-        "LittleEndian MakeDir OverwriteBytes ReadByte ReadBytes ReadDouble ReadFloat ReadHFloat ReadInt ReadInt64 "
-        "ReadLine ReadQuad ReadShort ReadString ReadStringLength ReadUByte ReadUInt ReadUInt64 ReadUQuad ReadUShort "
-        "ReadWLine ReadWString ReadWStringLength TextAddressToLine TextAddressToColumn TextColumnToAddress "
-        "TextGetNumLines TextGetLineSize TextLineToAddress TextReadLine TextReadLineW TextWriteLine TextWriteLineW "
-        "WriteByte WriteBytes WriteDouble WriteFloat WriteHFloat WriteInt WriteInt64 WriteQuad WriteShort "
-        "WriteString WriteUByte WriteUInt WriteUInt64 WriteUQuad WriteUShort WriteWString ",
-        "BigEndian BitfieldDisablePadding BitfieldEnablePadding BitfieldGetAutoCheckBox BitfieldGetCurrentShift "
-        "BitfieldLeftToRight BitfieldRightToLeft BitfieldSetAutoCheckBox DirectoryExists FindFiles IsBigEndian "
-        "IsBitfieldLeftToRight IsBitfieldPaddingEnabled IsLittleEndian LittleEndian MakeDir "},
+    {"BigEndian BitfieldDisablePadding BitfieldEnablePadding BitfieldGetAutoCheckBox BitfieldGetCurrentShift "
+     "BitfieldLeftToRight BitfieldRightToLeft BitfieldSetAutoCheckBox ConvertBytesToDouble ConvertBytesToFloat "
+     "ConvertBytesToHFloat ConvertDataToBytes DeleteBytes DirectoryExists DisasmGetMode DisasmNumOps "
+     "DisasmOpSizeFromFile DisasmOpString DisasmOpStringFromFile DisasmSetMode FEof FileSize FindFiles FPrintf "
+     "FSeek FSkip FTell InsertBytes IsBigEndian IsBitfieldLeftToRight IsBitfieldPaddingEnabled IsLittleEndian "
+     "LittleEndian MakeDir OverwriteBytes ReadByte ReadBytes ReadDouble ReadFloat ReadHFloat ReadInt ReadInt64 "
+     "ReadLine ReadQuad ReadShort ReadString ReadStringLength ReadUByte ReadUInt ReadUInt64 ReadUQuad ReadUShort "
+     "ReadWLine ReadWString ReadWStringLength TextAddressToLine TextAddressToColumn TextColumnToAddress "
+     "TextGetNumLines TextGetLineSize TextLineToAddress TextReadLine TextReadLineW TextWriteLine TextWriteLineW "
+     "WriteByte WriteBytes WriteDouble WriteFloat WriteHFloat WriteInt WriteInt64 WriteQuad WriteShort "
+     "WriteString WriteUByte WriteUInt WriteUInt64 WriteUQuad WriteUShort WriteWString ",
+     "BigEndian BitfieldDisablePadding BitfieldEnablePadding BitfieldGetAutoCheckBox BitfieldGetCurrentShift "
+     "BitfieldLeftToRight BitfieldRightToLeft BitfieldSetAutoCheckBox DirectoryExists FindFiles IsBigEndian "
+     "IsBitfieldLeftToRight IsBitfieldPaddingEnabled IsLittleEndian LittleEndian MakeDir "},
     // Math
-    {
-        "Abs Ceil Cos Exp Floor Log Log10 Max Min Pow Random Sin Sqrt SRand SwapBytes Tan ",
-        "Abs Ceil Cos Exp Floor Log Log10 Max Min Pow Sin Sqrt Tan "},
+    {"Abs Ceil Cos Exp Floor Log Log10 Max Min Pow Random Sin Sqrt SRand SwapBytes Tan ",
+     "Abs Ceil Cos Exp Floor Log Log10 Max Min Pow Sin Sqrt Tan "},
     // String
-    {
-        "Atof Atoi BinaryStrToInt ConvertString DosDateToString DosTimeToString EnumFlagsToString EnumStringToFlags "
-        "EnumToString FileNameGetBase FileNameGetBaseW FileNameGetExtension FileNameGetExtensionW FileNameGetPath "
-        "FileNameGetPathW FileNameSetExtension FileNameSetExtensionW FileTimeToString GUIDToString IntToBinaryStr "
-        "IsCharAlpha IsCharAlphaNum IsCharAlphaW IsCharAlphaNumW IsCharNum IsCharNumW IsCharPunct IsCharPunctW "
-        "IsCharSymbol IsCharSymbolW IsCharWhitespace IsCharWhitespaceW Memcmp Memcpy Memset OleTimeToString "
-        "RegExMatch RegExMatchW RegExSearch RegExSearchW SPrintf SScanf Str Strcat Strchr Strcmp Strcpy StrDel "
-        "Stricmp StringToDosDate StringToDosTime StringToGUID StringToFileTime StringToOleTime StringToTime64T "
-        "StringToTimeT StringToUTF8 StringToWString Strlen Strncmp Strncpy Strnicmp Strstr SubStr Time64TToString "
-        "TimeTToString ToLower ToLowerW ToUpper ToUpperW WMemcmp WMemcpy WMemset WStrcat WStrchr WStrcmp WStrcpy "
-        "WStrDel WStricmp WStringToString WStringToUTF8 WStrlen WStrncmp WStrncpy WStrnicmp WStrstr WSubStr ",
-        "Atof Atoi BinaryStrToInt ConvertString DosDateToString DosTimeToString EnumFlagsToString EnumStringToFlags "
-        "EnumToString FileNameGetBase FileNameGetBaseW FileNameGetExtension FileNameGetExtensionW FileNameGetPath "
-        "FileNameGetPathW FileNameSetExtension FileNameSetExtensionW FileTimeToString IntToBinaryStr IsCharAlpha "
-        "IsCharAlphaNum IsCharAlphaW IsCharAlphaNumW IsCharNum IsCharNumW IsCharPunct IsCharPunctW IsCharSymbol "
-        "IsCharSymbolW IsCharWhitespace IsCharWhitespaceW OleTimeToString StringToDosDate StringToDosTime "
-        "StringToGUID StringToFileTime StringToOleTime StringToTime64T StringToTimeT StringToUTF8 Time64TToString "
-        "TimeTToString ToLower ToLowerW ToUpper ToUpperW "},
+    {"Atof Atoi BinaryStrToInt ConvertString DosDateToString DosTimeToString EnumFlagsToString EnumStringToFlags "
+     "EnumToString FileNameGetBase FileNameGetBaseW FileNameGetExtension FileNameGetExtensionW FileNameGetPath "
+     "FileNameGetPathW FileNameSetExtension FileNameSetExtensionW FileTimeToString GUIDToString IntToBinaryStr "
+     "IsCharAlpha IsCharAlphaNum IsCharAlphaW IsCharAlphaNumW IsCharNum IsCharNumW IsCharPunct IsCharPunctW "
+     "IsCharSymbol IsCharSymbolW IsCharWhitespace IsCharWhitespaceW Memcmp Memcpy Memset OleTimeToString "
+     "RegExMatch RegExMatchW RegExSearch RegExSearchW SPrintf SScanf Str Strcat Strchr Strcmp Strcpy StrDel "
+     "Stricmp StringToDosDate StringToDosTime StringToGUID StringToFileTime StringToOleTime StringToTime64T "
+     "StringToTimeT StringToUTF8 StringToWString Strlen Strncmp Strncpy Strnicmp Strstr SubStr Time64TToString "
+     "TimeTToString ToLower ToLowerW ToUpper ToUpperW WMemcmp WMemcpy WMemset WStrcat WStrchr WStrcmp WStrcpy "
+     "WStrDel WStricmp WStringToString WStringToUTF8 WStrlen WStrncmp WStrncpy WStrnicmp WStrstr WSubStr ",
+     "Atof Atoi BinaryStrToInt ConvertString DosDateToString DosTimeToString EnumFlagsToString EnumStringToFlags "
+     "EnumToString FileNameGetBase FileNameGetBaseW FileNameGetExtension FileNameGetExtensionW FileNameGetPath "
+     "FileNameGetPathW FileNameSetExtension FileNameSetExtensionW FileTimeToString IntToBinaryStr IsCharAlpha "
+     "IsCharAlphaNum IsCharAlphaW IsCharAlphaNumW IsCharNum IsCharNumW IsCharPunct IsCharPunctW IsCharSymbol "
+     "IsCharSymbolW IsCharWhitespace IsCharWhitespaceW OleTimeToString StringToDosDate StringToDosTime "
+     "StringToGUID StringToFileTime StringToOleTime StringToTime64T StringToTimeT StringToUTF8 Time64TToString "
+     "TimeTToString ToLower ToLowerW ToUpper ToUpperW "},
     // Tools
-    {
-        "Checksum ChecksumAlgArrayStr ChecksumAlgArrayBytes ChecksumAlgStr ChecksumAlgBytes Compare "
-        "ConvertASCIIToEBCDIC ConvertASCIIToUNICODE ConvertASCIIToUNICODEW ConvertEBCDICToASCII "
-        "ConvertUNICODEToASCII ConvertUNICODEToASCIIW ExportFile FindAll FindFirst FindInFiles FindNext FindStrings "
-        "GetSectorSize HexOperation Histogram ImportFile IsDrive IsLogicalDrive IsPhysicalDrive IsProcess "
-        "OpenLogicalDrive OpenPhysicalDrive OpenProcessById OpenProcessByName ReplaceAll SortLines SortRecords ",
-        "ConvertASCIIToEBCDIC ConvertEBCDICToASCII IsDrive IsLogicalDrive IsPhysicalDrive IsProcess "},
+    {"Checksum ChecksumAlgArrayStr ChecksumAlgArrayBytes ChecksumAlgStr ChecksumAlgBytes Compare "
+     "ConvertASCIIToEBCDIC ConvertASCIIToUNICODE ConvertASCIIToUNICODEW ConvertEBCDICToASCII "
+     "ConvertUNICODEToASCII ConvertUNICODEToASCIIW ExportFile FindAll FindFirst FindInFiles FindNext FindStrings "
+     "GetSectorSize HexOperation Histogram ImportFile IsDrive IsLogicalDrive IsPhysicalDrive IsProcess "
+     "OpenLogicalDrive OpenPhysicalDrive OpenProcessById OpenProcessByName ReplaceAll SortLines SortRecords ",
+     "ConvertASCIIToEBCDIC ConvertEBCDICToASCII IsDrive IsLogicalDrive IsPhysicalDrive IsProcess "},
 };
 
 std::vector<std::string> Split(const char* text)
@@ -188,8 +183,8 @@ struct MessageCase
 
 const MessageCase kMessageCases[] = {
     {"names are case-sensitive", 1, "local int a;\nfilecount();", "Function 'filecount' not found.", 2, 0},
-    {"exact count", 1, "\n\nFileSelect(1, 2);", "Function 'FileSelect' requires 1 arguments, but 2 were received.",
-     3, 0},
+    {"exact count", 1, "\n\nFileSelect(1, 2);", "Function 'FileSelect' requires 1 arguments, but 2 were received.", 3,
+     0},
     {"none for a count of one", 1, "Exit();", "Function 'Exit' requires 1 arguments, but 0 were received.", 1, 0},
     {"structure where a value is expected", 0, "struct S { uchar a; } s;\nExit(s);",
      "For function 'Exit', argument 1 was an incompatible type.", 2, 0},
@@ -230,8 +225,12 @@ TEST_F(BuiltinFrameRun, LayoutFlagDecidesTheArrayOptimisationWarning)
     {
         const char* call;
         bool warned;
-    } cases[] = {{"FileCount();", true},     {"GetFileNum();", true},   {"ReadUInt(0);", true},
-                 {"LittleEndian();", false}, {"IsBigEndian();", false}, {"TestProbe();", false},
+    } cases[] = {{"FileCount();", true},
+                 {"GetFileNum();", true},
+                 {"ReadUInt(0);", true},
+                 {"LittleEndian();", false},
+                 {"IsBigEndian();", false},
+                 {"TestProbe();", false},
                  {"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);

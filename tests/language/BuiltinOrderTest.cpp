@@ -24,15 +24,18 @@ const OrderCase kCases[] = {
      "return a * 10 + IsBitfieldLeftToRight();",
      nullptr, 0},
     {"left to right for little-endian", 1, "BitfieldLeftToRight(); return IsBitfieldLeftToRight();", nullptr, 1},
-    {"order queries", 1, "local int a = IsLittleEndian() * 10 + IsBigEndian(); BigEndian(); "
-                         "return a * 100 + IsLittleEndian() * 10 + IsBigEndian();",
+    {"order queries", 1,
+     "local int a = IsLittleEndian() * 10 + IsBigEndian(); BigEndian(); "
+     "return a * 100 + IsLittleEndian() * 10 + IsBigEndian();",
      nullptr, 1001},
-    {"padding", 1, "local int a = IsBitfieldPaddingEnabled(); BitfieldDisablePadding(); local int b = "
-                   "IsBitfieldPaddingEnabled(); BitfieldEnablePadding(); return a * 100 + b * 10 + "
-                   "IsBitfieldPaddingEnabled();",
+    {"padding", 1,
+     "local int a = IsBitfieldPaddingEnabled(); BitfieldDisablePadding(); local int b = "
+     "IsBitfieldPaddingEnabled(); BitfieldEnablePadding(); return a * 100 + b * 10 + "
+     "IsBitfieldPaddingEnabled();",
      nullptr, 101},
-    {"check boxes", 1, "local int a = BitfieldGetAutoCheckBox(); BitfieldSetAutoCheckBox(7); "
-                       "return a * 10 + BitfieldGetAutoCheckBox();",
+    {"check boxes", 1,
+     "local int a = BitfieldGetAutoCheckBox(); BitfieldSetAutoCheckBox(7); "
+     "return a * 10 + BitfieldGetAutoCheckBox();",
      nullptr, 17},
     {"display format starts decimal", 1, "return GetDisplayFormat();", nullptr, 1},
     {"display format shortcuts", 1,
@@ -40,8 +43,8 @@ const OrderCase kCases[] = {
      "DisplayFormatBinary(); a = a * 10 + GetDisplayFormat(); DisplayFormatDecimalHex(); a = a * 10 + "
      "GetDisplayFormat(); DisplayFormatDecimal(); return a * 10 + GetDisplayFormat();",
      nullptr, 23461},
-    {"SetDisplayFormat in a template", 0, "SetDisplayFormat(DISPLAY_FORMAT_OCTAL); return GetDisplayFormat();",
-     nullptr, 3},
+    {"SetDisplayFormat in a template", 0, "SetDisplayFormat(DISPLAY_FORMAT_OCTAL); return GetDisplayFormat();", nullptr,
+     3},
     {"SetDisplayFormat ignores 5", 0, "SetDisplayFormat(2); SetDisplayFormat(5); return GetDisplayFormat();", nullptr,
      2},
     {"SetDisplayFormat in a script", 1, "SetDisplayFormat(2);",
@@ -58,10 +61,8 @@ const OrderCase kCases[] = {
     {"byte order changes end a bitfield run", 0,
      "uint a : 4; local int s = BitfieldGetCurrentShift(); BigEndian(); return s * 10 + BitfieldGetCurrentShift();",
      nullptr, 40},
-    {"seek ends a bitfield run", 0,
-     "uint a : 4; FSeek(0); return BitfieldGetCurrentShift();", nullptr, 0},
-    {"skip ends a bitfield run", 0,
-     "uint a : 4; FSkip(0); return BitfieldGetCurrentShift();", nullptr, 0},
+    {"seek ends a bitfield run", 0, "uint a : 4; FSeek(0); return BitfieldGetCurrentShift();", nullptr, 0},
+    {"skip ends a bitfield run", 0, "uint a : 4; FSkip(0); return BitfieldGetCurrentShift();", nullptr, 0},
 };
 
 TEST(BuiltinOrder, SettingsAndQueries)

@@ -218,6 +218,52 @@ TEST(BuiltinOutputText, MarkupLineBreaksBecomeLines)
     EXPECT_EQ(text.GetText(), "Executing script 'a.zsc'...\nfirst\n<br>");
 }
 
+// A run that prints without end keeps at most the run limit in the panel and says once that the rest is left out;
+// the echo of a headless run still gets every character, and the next run starts a limit of its own.
+TEST(HostileTemplateOutput, ARunKeepsItsLimitInThePanelAndEchoesEverything)
+{
+    const QString note = QStringLiteral("Output limit reached: this run wrote more than 16777216 characters; the rest "
+                                        "is not shown.\n");
+    const struct
+    {
+        const char* what;
+        QString piece;
+        qsizetype pieces;
+        qsizetype kept; // characters of the run kept before the note
+    } cases[] = {
+        {"lines: whole lines are kept", QString(1023, QLatin1Char('x')) + QLatin1Char('\n'),
+         ROutputText::kRunLimit / 1024 + 50, ROutputText::kRunLimit},
+        {"lines that do not fill it exactly", QString(999, QLatin1Char('y')) + QLatin1Char('\n'),
+         ROutputText::kRunLimit / 1000 + 50, ROutputText::kRunLimit / 1000 * 1000},
+        {"one text longer than the limit", QString(ROutputText::kRunLimit + 1, QLatin1Char('z')), 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FILE* echo = std::tmpfile();
+        ASSERT_NE(echo, nullptr);
+        ROutputText text;
+        text.SetEcho(echo);
+        text.Append(QStringLiteral("start\n"), 0);
+        text.StartRun();
+        for (qsizetype i = 0; i < c.pieces; ++i)
+            text.Append(c.piece, 0);
+        const QString& kept = text.GetText();
+        EXPECT_EQ(kept.size(), 6 + c.kept + note.size());
+        EXPECT_TRUE(kept.startsWith(QStringLiteral("start\n"))) << kept.left(20).toStdString();
+        EXPECT_TRUE(kept.endsWith(note)) << kept.right(200).toStdString();
+        EXPECT_EQ(kept.count(QStringLiteral("Output limit reached")), 1);
+        EXPECT_EQ(long(std::ftell(echo)), long(6 + c.piece.size() * c.pieces));
+
+        text.StartRun();
+        text.Append(QStringLiteral("next run\n"), 0);
+        EXPECT_TRUE(text.GetText().endsWith(note + QStringLiteral("next run\n")));
+        text.Clear();
+        text.Append(QStringLiteral("after clearing"), 0);
+        EXPECT_EQ(text.GetText(), QStringLiteral("after clearing"));
+        std::fclose(echo);
+    }
+}
+
 // A status bar with the main window's hold rules: a held message or a warning keeps the bar for 2000 ms, during which
 // a normal message is not shown.
 class HoldingStatusBar : public FakeStatusWindow

@@ -9,7 +9,9 @@
 namespace {
 
 // Expected values worked out independently with Python's struct module.
-const char* const kFixture = "003c81ff7f800102" "9a9999999999f13f" "0000c03f41424344";
+const char* const kFixture = "003c81ff7f800102"
+                             "9a9999999999f13f"
+                             "0000c03f41424344";
 
 struct TypedCase
 {
@@ -115,7 +117,7 @@ protected:
         const RVariant* value = Returned();
         for (int i = 0; value && i < value->length; ++i)
             out.push_back(value->type == RVariant::kWString ? static_cast<const char16_t*>(value->data.p)[i]
-                                                             : static_cast<const char*>(value->data.p)[i]);
+                                                            : static_cast<const char*>(value->data.p)[i]);
         return out;
     }
     void ExpectError(const TemplateRun& run, const char* message, int line = 1)
@@ -127,8 +129,7 @@ protected:
     }
 
     // Each case either fails with its message (on line 1, or 2 for a two-line source) or returns its result.
-    template <size_t N>
-    void ExpectCases(const ErrorCase (&cases)[N])
+    template <size_t N> void ExpectCases(const ErrorCase (&cases)[N])
     {
         for (const ErrorCase& c : cases) {
             SCOPED_TRACE(c.what);
@@ -151,8 +152,8 @@ TEST_F(BuiltinRead, EveryReaderInBothByteOrders)
         SCOPED_TRACE(std::string(c.reader) + " at " + std::to_string(c.position) + (c.bigEndian ? " BE" : " LE"));
         TemplateRunOptions options;
         options.byteOrder = c.bigEndian;
-        const TemplateRun run = Run(std::string("return ") + c.reader + "(" + std::to_string(c.position) + ");", 1,
-                                    options);
+        const TemplateRun run =
+            Run(std::string("return ") + c.reader + "(" + std::to_string(c.position) + ");", 1, options);
         ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
         ASSERT_NE(Returned(), nullptr);
         EXPECT_EQ(Returned()->type, c.type);
@@ -183,8 +184,8 @@ TEST_F(BuiltinRead, FileEndAndBadPositions)
         {"byte block past the end", "local uchar b[4];\nReadBytes(b, 22, 4);", "Error on read file.", 0},
         {"byte block larger than its array", "local uchar b[2];\nReadBytes(b, 0, 3);", "Error on read file.", 0},
         {"byte block of nothing", "local uchar b[2]; return ReadBytes(b, 500, 0);", nullptr, 0},
-        {"byte block read", "local uchar b[3]; ReadBytes(b, 2, 3); return b[0] + b[1] * 256 + b[2] * 65536;",
-         nullptr, 0x7FFF81},
+        {"byte block read", "local uchar b[3]; ReadBytes(b, 2, 3); return b[0] + b[1] * 256 + b[2] * 65536;", nullptr,
+         0x7FFF81},
         {"byte block needs a variable", "ReadBytes(\"abc\", 0, 1);",
          "For function 'ReadBytes', argument 1 required an l-value.", 0},
         {"exact count", "ReadByte(1, 2);", "Function 'ReadByte' requires 1 arguments, but 2 were received.", 0},
@@ -210,8 +211,9 @@ TEST_F(BuiltinRead, DataWindowShiftsAndBoundsPositions)
         {"eof inside the limit", "OffsetSetLimitSize(20); FSeek(19); return FEof();", nullptr, 0},
         {"no string past the limit", "OffsetSetLimitSize(20); return ReadStringLength(30);", nullptr, 0},
         {"typed reads pass the limit", "OffsetSetLimitSize(20); return ReadUByte(200);", nullptr, 0x41},
-        {"clear", "OffsetSetStart(3); OffsetSetLimitSize(4); OffsetClear(); return OffsetGetStart() + "
-                  "OffsetGetLimitSize() + FileSize();",
+        {"clear",
+         "OffsetSetStart(3); OffsetSetLimitSize(4); OffsetClear(); return OffsetGetStart() + "
+         "OffsetGetLimitSize() + FileSize();",
          nullptr, 201},
         {"seek before the start", "FSeek(-1);", nullptr, 0},
         {"seek to the size", "return FSeek(201);", nullptr, 0},
@@ -233,15 +235,14 @@ TEST_F(BuiltinRead, DataWindowShiftsAndBoundsPositions)
 
 TEST_F(BuiltinRead, PositionFunctionsNeedAFile)
 {
-    const char* const functions[] = {"FTell()", "FSeek(0)", "FSkip(1)", "FEof()", "FileSize()", "ReadInt(0)",
-                                     "ReadString(0)", "ReadBytes(b, 0, 1)"};
+    const char* const functions[] = {"FTell()",    "FSeek(0)",   "FSkip(1)",      "FEof()",
+                                     "FileSize()", "ReadInt(0)", "ReadString(0)", "ReadBytes(b, 0, 1)"};
     for (const char* call : functions) {
         SCOPED_TRACE(call);
         const std::string name = std::string(call).substr(0, std::string(call).find('('));
         const TemplateRun run = Run(std::string("local uchar b[2]; FileSelect(-2);\n") + call + ";");
-        ExpectError(run,
-                    ("Function '" + name + "' can only be executed when the script is being run on a file.").c_str(),
-                    2);
+        ExpectError(
+            run, ("Function '" + name + "' can only be executed when the script is being run on a file.").c_str(), 2);
     }
     // The offset functions only keep numbers.
     const TemplateRun run = Run("FileSelect(-2); OffsetSetStart(4); return OffsetGetStart();");
@@ -299,14 +300,16 @@ TEST_F(BuiltinRead, ConversionsBetweenByteArraysAndValues)
     const ErrorCase cases[] = {
         {"half float", "local uchar b[2] = {0x00, 0x3C}; return ConvertBytesToHFloat(b) == 1.0;", nullptr, 1},
         {"float", "local uchar b[4] = {0, 0, 0xC0, 0x3F}; return ConvertBytesToFloat(b) == 1.5;", nullptr, 1},
-        {"double big-endian", "local uchar b[8] = {0x3F, 0xF8, 0, 0, 0, 0, 0, 0}; BigEndian(); "
-                              "return ConvertBytesToDouble(b) == 1.5;",
+        {"double big-endian",
+         "local uchar b[8] = {0x3F, 0xF8, 0, 0, 0, 0, 0, 0}; BigEndian(); "
+         "return ConvertBytesToDouble(b) == 1.5;",
          nullptr, 1},
-        {"int into bytes", "local uchar b[4]; local int n = ConvertDataToBytes(1, b); "
-                           "return n * 0x1000000 + b[0] + b[1] * 0x100 + b[2] * 0x10000 + b[3];",
+        {"int into bytes",
+         "local uchar b[4]; local int n = ConvertDataToBytes(1, b); "
+         "return n * 0x1000000 + b[0] + b[1] * 0x100 + b[2] * 0x10000 + b[3];",
          nullptr, 0x4000001},
-        {"int into bytes big-endian", "local uchar b[4]; BigEndian(); ConvertDataToBytes(1, b); return b[3];",
-         nullptr, 1},
+        {"int into bytes big-endian", "local uchar b[4]; BigEndian(); ConvertDataToBytes(1, b); return b[3];", nullptr,
+         1},
         {"short array into bytes big-endian",
          "local ushort s[2] = {0x0102, 0x0304}; local uchar b[4]; BigEndian(); ConvertDataToBytes(s, b); "
          "return b[0] * 0x1000000 + b[1] * 0x10000 + b[2] * 0x100 + b[3];",

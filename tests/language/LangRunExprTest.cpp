@@ -107,8 +107,8 @@ const ExprCase kExprCases[] = {
      "local int k; local int sum = 0; for (k = 0; k < 3; k++) { int x; sum = sum * 10 + x; } return sum;",
      "Result = 123 [", 0},
     {"RepeatedReadInRecursionSeesItsOwnFrame", 1,
-     "int F(int n) { if (n == 0) return 0; local int r = F(n - 1); return r * 10 + n; } return F(3);",
-     "Result = 123 [", 0},
+     "int F(int n) { if (n == 0) return 0; local int r = F(n - 1); return r * 10 + n; } return F(3);", "Result = 123 [",
+     0},
     {"RepeatedReadFollowsTheStructure", 0,
      "local int v = 7; local int total = 0; int Get() { return v; }\n"
      "struct S { local int v = 3; total = total * 10 + Get(); } s; total = total * 10 + Get(); return total;",

@@ -8,8 +8,8 @@
 
 #include <QByteArray>
 #include <QtEndian>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <random>
 #include <unistd.h>
@@ -303,10 +303,26 @@ const DamageCase kDamageCases[] = {
     {"UnknownEnumMarker", 6,
      StreamBytes().I32(1).Str("E").I64(0).I16(4).I32(-1).I16(0).I16(0).I64(4).I16(7).I32(0).data},
     {"EnumValueThatIsAnArray", 6,
-     StreamBytes().I32(1).Str("E").I64(0).I16(4).I32(-1).I16(0).I16(0).I64(4).I16(1).Str("A").I32(0).I32(100).I32(
-         3).Raw("abc").I16(0).I32(0).data},
-    {"BaseTypeOutOfRange", 6, StreamBytes().I32(1).Str("T").I64(0).I16(150).I32(-1).I16(0).I16(0).I64(4).I16(0).I32(
-                                  0).data},
+     StreamBytes()
+         .I32(1)
+         .Str("E")
+         .I64(0)
+         .I16(4)
+         .I32(-1)
+         .I16(0)
+         .I16(0)
+         .I64(4)
+         .I16(1)
+         .Str("A")
+         .I32(0)
+         .I32(100)
+         .I32(3)
+         .Raw("abc")
+         .I16(0)
+         .I32(0)
+         .data},
+    {"BaseTypeOutOfRange", 6,
+     StreamBytes().I32(1).Str("T").I64(0).I16(150).I32(-1).I16(0).I16(0).I64(4).I16(0).I32(0).data},
     {"ArrayLengthBelowNone", 6,
      StreamBytes().I32(1).Str("T").I64(0).I16(4).I32(-2).I16(0).I16(0).I64(4).I16(0).I32(0).data},
     {"ChildrenNestedDeeperThan1000", 6, Nested(RCompile::kMaxStateDepth + 1)},

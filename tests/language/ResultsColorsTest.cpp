@@ -10,9 +10,8 @@
 #include "RVariableViewList.h"
 #include "TemplateTestDriver.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <random>
 
 // Template colours as ranges, colours under the theme, the variables at a position, going to a declaration and the
@@ -81,8 +80,7 @@ struct RangeCase
 };
 
 const RangeCase kRangeCases[] = {
-    {"ArrayOfStructuresRepeatsTheFirstMember",
-     "struct S { int a <bgcolor=0x0000FF>; int b; } s[1000];", 8000, 1000,
+    {"ArrayOfStructuresRepeatsTheFirstMember", "struct S { int a <bgcolor=0x0000FF>; int b; } s[1000];", 8000, 1000,
      "0+4:-1/ff 8+4:-1/ff 16+4:-1/ff 24+4:-1/ff"},
     {"ScalarsAndMembers", "uchar a <fgcolor=0x00FF00>; struct { uchar b <bgcolor=0x0000FF>; } s; uchar c;", 3, 2,
      "0+1:ff00/-1 1+1:-1/ff"},
@@ -528,8 +526,8 @@ TEST_P(ResultsColorsHighlightFailure, FailsOnceThenIsNotCalled)
     TemplateTestDriver driver;
     driver.SetData(QByteArray("text\n"));
     const QByteArray source =
-        QByteArray("void HighlightBytesRealtime(int64 pos, char text[], int fg[], int bg[], int count) {\n  ") + c.body +
-        "\n}\n";
+        QByteArray("void HighlightBytesRealtime(int64 pos, char text[], int fg[], int bg[], int count) {\n  ") +
+        c.body + "\n}\n";
     ASSERT_EQ(driver.Run(source).startResult, 0);
     Highlight h("ab");
     EXPECT_EQ(driver.compile.ExecuteHighlightRealtime(0, &h.text, &h.fore, &h.back, 2, &h.state, driver.Document()),
@@ -540,7 +538,9 @@ TEST_P(ResultsColorsHighlightFailure, FailsOnceThenIsNotCalled)
 }
 
 INSTANTIATE_TEST_SUITE_P(ResultsColors, ResultsColorsHighlightFailure, ::testing::ValuesIn(kFailureCases),
-                         [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ResultsColors, HighlightWithoutCallbackMakesNoCall)
 {

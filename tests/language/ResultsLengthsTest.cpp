@@ -5,7 +5,6 @@
 #include "TemplateTestDriver.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 // Measuring opcode arrays, single instructions and strings in the file, through the fake disassembler (architecture
@@ -40,8 +39,7 @@ struct TableCase
 const TableCase kTableCases[] = {
     {"FixedLengthsFillTheArray", "Opcode ops[9] <disasm=1>;", "90 90 90 90 90 90 90 90 90", {3, 6, 9}},
     // The third 3-byte instruction would end at 10: it is dropped, not cut to the one byte left.
-    {"CrossingInstructionIsDropped", "Opcode ops[7] <disasm=1>; uchar rest[2];", "90 90 90 90 90 90 90 90 90",
-     {3, 6}},
+    {"CrossingInstructionIsDropped", "Opcode ops[7] <disasm=1>; uchar rest[2];", "90 90 90 90 90 90 90 90 90", {3, 6}},
     // The disassembler sees the bytes past the array, so a long instruction at its end is seen whole and dropped.
     {"LongInstructionPastTheEndIsDropped", "Opcode ops[4] <disasm=2>;", "02 AA 05 BB CC DD EE", {2}},
     // A disassembler that claims more than it was shown is not trusted to end inside the array either.

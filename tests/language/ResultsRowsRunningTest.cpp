@@ -3,14 +3,13 @@
 #include "RVariable.h"
 #include "TemplateTestDriver.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QStringList>
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 
@@ -41,7 +40,17 @@ TEST_F(ResultsRowsRunning, AppendKeepsShownRowsAndAddsNewOnes)
 {
     constexpr int kCount = 20000;
     driver.SetData(QByteArray(kCount + 2, '\x01'));
-    Compile("struct P { uchar a; uchar b; } first; local int i; for (i = 0; i < 20000; i++) uchar b;");
+    // The run asks a question after the structure and goes on only once it is answered, which the loop below
+    // does after opening the row: the row is opened while the run goes on, however the threads are scheduled.
+    Compile("struct P { uchar a; uchar b; } first; TestProbe(); local int i; for (i = 0; i < 20000; i++) uchar b;");
+    driver.receiver.answers.push_back({1, 0});
+    RTestCompile::probe = [](RTestCompile* c, _node*, RList*) {
+        int answer = 0;
+        emit c->connect->onMessageBox(int(QMessageBox::Question), QStringLiteral("Go on?"), QStringLiteral("&Yes"), 1,
+                                      QString(), 0, QString(), 0, QString(), 0, QString(), &answer);
+        c->connect->WaitForSlot();
+        return RVariant(4, answer);
+    };
 
     int result = -99;
     std::atomic<bool> done{false};
@@ -74,10 +83,12 @@ TEST_F(ResultsRowsRunning, AppendKeepsShownRowsAndAddsNewOnes)
         shown.clear();
         for (int i = 0; i < list->GetCount(); i++)
             shown.push_back(list->GetRow(i));
-        std::this_thread::sleep_for(1ms);
+        if (opened)
+            QCoreApplication::processEvents();
     }
     interpreter.join();
     ASSERT_EQ(0, result);
+    EXPECT_EQ(QStringList{"Go on?"}, driver.receiver.questions);
 
     compile.BuildAllVariableViews(1, 0, 0, 1);
     RVariableViewList* list = compile.GetVariableViews(1);

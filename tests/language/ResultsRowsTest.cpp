@@ -3,10 +3,9 @@
 #include "RVariable.h"
 #include "TemplateTestDriver.h"
 
-#include <gtest/gtest.h>
-
 #include <QByteArray>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 // The row lists of a finished run: building, opening, closing, reopening after a re-run and the per-row queries.
 
@@ -15,8 +14,8 @@ namespace {
 // One row as "level name[element]@start+size", with "+" after the level for an open row.
 QString RowText(const RVariableView* row)
 {
-    QString text = QString::number(row->GetLevel()) + (row->IsOpen() ? "+ " : " ") +
-                   QString::fromStdString(row->variable->name);
+    QString text =
+        QString::number(row->GetLevel()) + (row->IsOpen() ? "+ " : " ") + QString::fromStdString(row->variable->name);
     if (row->element >= 0)
         text += QStringLiteral("[%1]").arg(row->element);
     return text + QStringLiteral("@%1+%2").arg(row->start).arg(row->size);
@@ -139,11 +138,12 @@ TEST_F(ResultsRows, ReRunReopensRowsNearTheirPlace)
     // The same template: the same rows open again.
     RunAndBuild("struct S { int x; int y; } a; struct S b; int c[2];");
     list = Grid();
-    EXPECT_EQ(Rows(list), (QStringList{"0+ a@0+8", "1 x@0+4", "1 y@4+4", "0+ b@8+8", "1 x@8+4", "1 y@12+4",
-                                       "0 c@16+8"}));
+    EXPECT_EQ(Rows(list),
+              (QStringList{"0+ a@0+8", "1 x@0+4", "1 y@4+4", "0+ b@8+8", "1 x@8+4", "1 y@12+4", "0 c@16+8"}));
 
     // b moved by six rows: it stays closed, while a in its place opens.
-    RunAndBuild("struct S { int x; int y; } a; uchar p0; uchar p1; uchar p2; uchar p3; uchar p4; uchar p5; struct S b;");
+    RunAndBuild(
+        "struct S { int x; int y; } a; uchar p0; uchar p1; uchar p2; uchar p3; uchar p4; uchar p5; struct S b;");
     list = Grid();
     EXPECT_TRUE(list->GetRow(Find(list, "a"))->IsOpen());
     EXPECT_FALSE(list->GetRow(Find(list, "b"))->IsOpen());
@@ -195,8 +195,7 @@ TEST_F(ResultsRows, EditableCells)
     {
         const char* name;
         int editable;
-    } cases[] = {{"ok", 1}, {"big", 0}, {"op", 0}, {"s", 0}, {"scalar", 1}, {"loc", 0}, {"plain", 1},
-                 {"g", 1}};
+    } cases[] = {{"ok", 1}, {"big", 0}, {"op", 0}, {"s", 0}, {"scalar", 1}, {"loc", 0}, {"plain", 1}, {"g", 1}};
     for (const auto& c : cases) {
         const int row = Find(list, c.name);
         ASSERT_GE(row, 0) << c.name;
@@ -231,8 +230,8 @@ TEST_F(ResultsRows, ExpandOpensEverythingBelowUnlessSuppressed)
     RunAndBuild("struct IN { ushort v[2]; }; struct OUT { struct IN i; struct IN q <open=suppress>; } o; int after;");
     RVariableViewList* list = Grid();
     EXPECT_EQ(0, compile.ExpandVariableViews(list, 0, 1, nullptr));
-    EXPECT_EQ(Rows(list), (QStringList{"0+ o@0+8", "1+ i@0+4", "2+ v@0+4", "3 v[0]@0+2", "3 v[1]@2+2", "1 q@4+4",
-                                       "0 after@8+4"}));
+    EXPECT_EQ(Rows(list),
+              (QStringList{"0+ o@0+8", "1+ i@0+4", "2+ v@0+4", "3 v[0]@0+2", "3 v[1]@2+2", "1 q@4+4", "0 after@8+4"}));
 }
 
 TEST_F(ResultsRows, AnOpenThatWouldPassTheRowCapIsRefused)

@@ -3,11 +3,10 @@
 #include "RVariable.h"
 #include "TemplateTestDriver.h"
 
-#include <gtest/gtest.h>
-
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
+#include <gtest/gtest.h>
 
 // Cell texts of result rows: values read from the file or the run, written back, names, types and comments, and
 // the template's own read, write, name and comment functions.
@@ -78,7 +77,7 @@ struct ValueCase
     const char* hex;
     const char* row;
     int format;
-    const char* shown; // null: a null text
+    const char* shown;   // null: a null text
     const char* written; // null: no write
     int writeResult;
     const char* after; // the file's bytes after the write
@@ -199,7 +198,7 @@ TEST_F(ResultsText, EnumTextsBothWays)
     QStringList names;
     QStringList checks;
     EXPECT_EQ(2, compile.GetVariableViewEnumList(compile.GetVariableViews(1), Row("e"), driver.Document(), 1, &names,
-                                                  &checks));
+                                                 &checks));
     EXPECT_EQ(names, (QStringList{"A (1)", "B (2)"}));
 }
 
@@ -209,10 +208,10 @@ TEST_F(ResultsText, FlagsEditorChecksTheSetConstants)
     QStringList names;
     QStringList checks;
     EXPECT_EQ(3, compile.GetVariableViewEnumList(compile.GetVariableViews(1), Row("f"), driver.Document(), 1, &names,
-                                                  &checks));
+                                                 &checks));
     EXPECT_EQ(checks, (QStringList{"1", "0", "1"}));
     EXPECT_EQ(-1, compile.GetVariableViewEnumList(compile.GetVariableViews(1), Row("f") + 99, driver.Document(), 1,
-                                                   &names, &checks));
+                                                  &names, &checks));
 }
 
 struct NameCase

@@ -1,5 +1,6 @@
 #include "BuiltinTestSupport.h"
 #include "RRunMemory.h"
+#include "RSettings.h"
 #include "RUtilCore.h"
 #include "RVariable.h"
 
@@ -16,13 +17,13 @@ class RunMemoryLimit : public BuiltinFixture
 protected:
     void SetUp() override
     {
-        saved = RRunMemory::GetLimitSetting();
-        RRunMemory::SetLimitSetting(kLimit);
+        saved = gSettings->runMemoryMegabytes;
+        gSettings->runMemoryMegabytes = int(kLimit >> 20);
         driver.SetData(QByteArray(256, '\x11'));
     }
-    void TearDown() override { RRunMemory::SetLimitSetting(saved); }
+    void TearDown() override { gSettings->runMemoryMegabytes = saved; }
 
-    Rint64 saved = 0;
+    int saved = 0;
 };
 
 TEST_F(RunMemoryLimit, PassingTheLimitStopsTheRunAndKeepsWhatRanBefore)
@@ -69,14 +70,24 @@ TEST_F(RunMemoryLimit, RunsWithinTheLimitAreUntouched)
     }
 }
 
-TEST(RunMemoryLimitSetting, DefaultsToAQuarterOfPhysicalMemory)
+// The setting is read when a run starts: a run already going keeps the limit it started with.
+TEST(RunMemoryLimitSetting, ARunTakesTheSettingAtItsStart)
 {
-    const Rint64 saved = RRunMemory::GetLimitSetting();
-    RRunMemory::SetLimitSetting(0);
-    EXPECT_EQ(RRunMemory::Limit(), std::max<Rint64>(Rint64(R_GetPhysicalMemorySize() / 4), Rint64(64) << 20));
-    RRunMemory::SetLimitSetting(Rint64(300) << 20);
-    EXPECT_EQ(RRunMemory::Limit(), Rint64(300) << 20);
-    RRunMemory::SetLimitSetting(saved);
+    const int saved = gSettings->runMemoryMegabytes;
+    const Rint64 quarter = std::max<Rint64>(Rint64(R_GetPhysicalMemorySize() / 4), Rint64(64) << 20);
+    const struct
+    {
+        int megabytes;
+        Rint64 limit;
+    } cases[] = {{0, quarter}, {-5, quarter}, {300, Rint64(300) << 20}};
+    for (const auto& c : cases) {
+        gSettings->runMemoryMegabytes = c.megabytes;
+        EXPECT_EQ(RRunMemory::Limit(), c.limit) << c.megabytes;
+        const RRunMemory::Scope run;
+        gSettings->runMemoryMegabytes = 7;
+        EXPECT_EQ(RRunMemory::CurrentLimit(), c.limit) << c.megabytes;
+    }
+    gSettings->runMemoryMegabytes = saved;
     // Without a run nothing is counted or refused.
     EXPECT_EQ(RRunMemory::CurrentLimit(), 0);
     RRunMemory::Charge(Rint64(1) << 60);

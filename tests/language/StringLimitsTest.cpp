@@ -14,17 +14,50 @@ class StringLimits : public BuiltinFixture
 // Each case doubles a string until the limit stops it: the last text is 2^29 bytes, the refused one would be 2^30.
 TEST_F(StringLimits, DoublingStopsAtTheLimitWithARunTimeError)
 {
-    const BuiltinCase cases[] = {
-        {"appending to itself", "local string s = \"x\"; while (1) s += s;",
-         "Could not allocate array. String too large.", true},
-        {"Strcat onto itself", "local string s = \"x\"; while (1) Strcat(s, s);",
-         "Could not allocate array. String too large.", true},
+    const struct
+    {
+        BuiltinCase run;
+        Rint64 peakBelow; // the run's highest use of memory
+    } cases[] = {
+        // The text grows where it is and is appended to itself without a copy: the last text is all there is.
+        {{"appending to itself", "local string s = \"x\"; while (1) s += s;",
+          "Could not allocate array. String too large.", true},
+         Rint64(5) << 27},
+        // The argument is a copy of the text; still nothing near the refused size.
+        {{"Strcat onto itself", "local string s = \"x\"; while (1) Strcat(s, s);",
+          "Could not allocate array. String too large.", true},
+         Rint64(3) << 29},
     };
-    for (const BuiltinCase& c : cases) {
-        ExpectCase(c);
-        // Nothing near the refused size was allocated: the text, a copy of it and their growth room.
-        EXPECT_LT(RRunMemory::LastRunPeak(), Rint64(3) << 29) << c.what;
+    for (const auto& c : cases) {
+        ExpectCase(c.run);
+        EXPECT_LT(RRunMemory::LastRunPeak(), c.peakBelow) << c.run.what;
     }
+}
+
+// An append starts where the last one noted the text's end; whatever writes into the elements and may end the text
+// earlier makes the next append look for the end again, so the text is the same as without the note.
+TEST_F(StringLimits, AppendingAfterAWriteIntoTheTextFindsItsEnd)
+{
+    driver.SetData(QByteArray("pq\0rstuvw", 10));
+    const std::string grown = "local string s = \"a\"; local int i; for (i = 0; i < 40; i++) s += \"b\"; ";
+    const std::string wideGrown = "local wstring w = L\"a\"; local int i; for (i = 0; i < 40; i++) w += L\"b\"; ";
+    const BuiltinCase cases[] = {
+        {"no write in between", grown + "s += \"Z\"; return Str(\"%d\", Strlen(s));", "42"},
+        {"an element set to zero", grown + "s[3] = 0; s += \"Z\"; return s;", "abbZ"},
+        {"an element set to another character", grown + "s[3] = 'c'; s[41] = 'd'; s += \"Z\"; return Strlen(s);", "43"},
+        {"Memset", grown + "Memset(s, 0, 5); s += \"Z\"; return s;", "Z"},
+        {"Memcpy", grown + "Memcpy(s, \"xy\", 3); s += \"Z\"; return s;", "xyZ"},
+        {"Strcpy in place", grown + "Strcpy(s, \"cd\"); s += \"Z\"; return s;", "cdZ"},
+        {"ReadBytes", grown + "ReadBytes(s, 0, 4); s += \"Z\"; return s;", "pqZ"},
+        {"SScanf", grown + "SScanf(\"uv w\", \"%s\", s); s += \"Z\"; return s;", "uvZ"},
+        {"StringToGUID", grown + "StringToGUID(\"{00000000-0000-0000-0000-000000000000}\", s); s += \"Z\"; return s;",
+         "Z"},
+        {"ConvertASCIIToUNICODE", grown + "ConvertASCIIToUNICODE(1, \"k\", s); s += \"Z\"; return s;", "kZ"},
+        {"ConvertDataToBytes", grown + "ConvertDataToBytes(0x6261, s); s += \"Z\"; return s;", "abZ"},
+        {"a wide element set to zero", wideGrown + "w[2] = 0; w += L\"Z\"; return WStrlen(w);", "3"},
+        {"WMemset", wideGrown + "WMemset(w, 0, 1); w += L\"Z\"; return WStrlen(w);", "1"},
+    };
+    ExpectCases(cases);
 }
 
 TEST_F(StringLimits, GrowthLeavesTheLanguageLengthsAsTheyWere)
@@ -51,7 +84,7 @@ TEST_F(StringLimits, GrowthLeavesTheLanguageLengthsAsTheyWere)
 }
 
 // Whether the text moved to a new block, counted over many appends of one element: a copy per append would move it
-// every time; growth with room to spare moves it a few dozen times. (Finding the text's end still reads it.)
+// every time; growth with room to spare moves it a few dozen times.
 template <typename Append> int MovesOver(RVariant& value, int appends, Append append)
 {
     int moves = 0;
@@ -80,6 +113,27 @@ TEST(StringLimitsGrowth, AppendingOneElementAtATimeRarelyCopiesTheText)
     EXPECT_LT(MovesOver(wide, kAppends, [&] { return wide.Add(&wideOne); }), 64);
     EXPECT_EQ(wide.WStrlen(), kAppends);
     EXPECT_EQ(wide.length, kAppends + 1);
+}
+
+// Millions of one-element appends finish under the test's watchdog only when an append does not read the text
+// before it: reading it every time would read about 10^13 bytes here.
+TEST(StringLimitsGrowth, AppendingMillionsOfElementsDoesNotReadTheTextEachTime)
+{
+    constexpr int kAppends = 1 << 22;
+    RVariant text = vt::Str("");
+    const RVariant one = vt::Str("a");
+    for (int i = 0; i < kAppends; ++i)
+        ASSERT_GE(text.Add(&one), 0);
+    EXPECT_EQ(text.Strlen(), kAppends);
+    EXPECT_EQ(text.length, kAppends + 1);
+
+    RVariant wide;
+    wide.SetString(QString());
+    RVariant wideOne;
+    wideOne.SetString(QStringLiteral("w"));
+    for (int i = 0; i < kAppends / 2; ++i)
+        ASSERT_GE(wide.Add(&wideOne), 0);
+    EXPECT_EQ(wide.WStrlen(), kAppends / 2);
 }
 
 } // namespace

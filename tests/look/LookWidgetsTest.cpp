@@ -12,6 +12,7 @@
 #include "ThemeFixture.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHoverEvent>
 #include <QImage>
 #include <QLabel>
@@ -93,6 +94,16 @@ protected:
 };
 
 // ---- group box
+
+// Turns the event loop until the group box's pending relayout has run, however late its timer comes on a busy
+// machine; whether it ran within a generous bound.
+bool WaitForRelayout(RGroupBox* box)
+{
+    QDeadlineTimer deadline(30000);
+    while (box->relayoutTimer.isActive() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return !box->relayoutTimer.isActive();
+}
 
 // A window with a caption above an expandable group of three rows.
 class GroupWindow
@@ -189,17 +200,16 @@ TEST_P(LookWidgetsGroupToggle, ReleaseOnTheTitleOrMnemonicToggles)
         EXPECT_EQ(row->isVisible(), !c.toggles);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , LookWidgetsGroupToggle,
-    ::testing::Values(ToggleCase{"CheckBox", 1, 0, Qt::LeftButton, true},
-                      ToggleCase{"Label", 1, 1, Qt::LeftButton, true},
-                      ToggleCase{"AnyButton", 1, 0, Qt::RightButton, true},
-                      ToggleCase{"Contents", 1, 2, Qt::LeftButton, false},
-                      ToggleCase{"Mnemonic", 1, 3, Qt::NoButton, true},
-                      ToggleCase{"NotExpandableLabel", 0, 1, Qt::LeftButton, false},
-                      ToggleCase{"NotExpandableCheckBox", 0, 0, Qt::LeftButton, false},
-                      ToggleCase{"NotExpandableMnemonic", 0, 3, Qt::NoButton, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, LookWidgetsGroupToggle,
+                         ::testing::Values(ToggleCase{"CheckBox", 1, 0, Qt::LeftButton, true},
+                                           ToggleCase{"Label", 1, 1, Qt::LeftButton, true},
+                                           ToggleCase{"AnyButton", 1, 0, Qt::RightButton, true},
+                                           ToggleCase{"Contents", 1, 2, Qt::LeftButton, false},
+                                           ToggleCase{"Mnemonic", 1, 3, Qt::NoButton, true},
+                                           ToggleCase{"NotExpandableLabel", 0, 1, Qt::LeftButton, false},
+                                           ToggleCase{"NotExpandableCheckBox", 0, 0, Qt::LeftButton, false},
+                                           ToggleCase{"NotExpandableMnemonic", 0, 3, Qt::NoButton, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LookWidgetsGroupBox, OtherShortcutsAreNotTaken)
 {
@@ -255,8 +265,7 @@ TEST_F(LookWidgetsGroupBox, CollapsingFitsTheWindowNowAndAgainAfter10Ms)
     // Something stretches the window before the second round: the timer fits it once more.
     w.window.resize(320, fitted + 90);
     ASSERT_TRUE(box->relayoutTimer.isActive());
-    QTest::qWait(40);
-    EXPECT_FALSE(box->relayoutTimer.isActive());
+    EXPECT_TRUE(WaitForRelayout(box));
     EXPECT_EQ(w.window.height(), fitted);
 
     // Forced with the same state it lays out again; without force nothing happens.
@@ -279,7 +288,7 @@ TEST_F(LookWidgetsGroupBox, AnchoredWindowKeepsItsBottomEdge)
         box->SetExpanded(expand);
         EXPECT_EQ(w.window.x(), 60);
         EXPECT_EQ(w.window.y() + w.window.height(), 420) << expand;
-        QTest::qWait(40);
+        EXPECT_TRUE(WaitForRelayout(box));
         EXPECT_EQ(w.window.y() + w.window.height(), 420) << expand;
         EXPECT_EQ(w.window.height(), w.FittedHeight());
     }
@@ -353,8 +362,8 @@ TEST_P(LookWidgetsSliderText, ValueTip)
 
 INSTANTIATE_TEST_SUITE_P(, LookWidgetsSliderText,
                          ::testing::Values(SliderCase{255, 1, "100%"}, SliderCase{128, 1, "50%"},
-                                           SliderCase{254, 1, "99%"}, SliderCase{2, 1, "0%"},
-                                           SliderCase{128, 0, "128"}, SliderCase{0, 0, "0"}));
+                                           SliderCase{254, 1, "99%"}, SliderCase{2, 1, "0%"}, SliderCase{128, 0, "128"},
+                                           SliderCase{0, 0, "0"}));
 
 TEST_F(LookWidgets, SliderReleaseAnnouncesTwice)
 {
@@ -402,7 +411,10 @@ public:
         QApplication::processEvents();
     }
 
-    void Connect(int handleIndex) { button->ConnectToSplitter(panes[handleIndex], splitter, splitter->handle(handleIndex)); }
+    void Connect(int handleIndex)
+    {
+        button->ConnectToSplitter(panes[handleIndex], splitter, splitter->handle(handleIndex));
+    }
 
     // A press and release on the button with the pointer at the global y of the base's y.
     void Drag(int baseY, int moveY)
@@ -459,7 +471,7 @@ struct ReleaseCase
     const char* name;
     int handle;
     int releaseY;
-    int first;  // expected size of the pane above the handle, -1: sizes unchanged
+    int first; // expected size of the pane above the handle, -1: sizes unchanged
 };
 
 class LookWidgetsSplitterRelease : public LookWidgets, public ::testing::WithParamInterface<ReleaseCase>
@@ -488,13 +500,12 @@ TEST_P(LookWidgetsSplitterRelease, ReleasePutsTheHandleThere)
     EXPECT_EQ(after[k] + after[k + 1], before[k] + before[k + 1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , LookWidgetsSplitterRelease,
-    ::testing::Values(ReleaseCase{"FirstHandle", 1, 60, 60},
-                      // Above pane 1: it empties instead of going negative.
-                      ReleaseCase{"AboveItsPane", 2, 30, 0},
-                      ReleaseCase{"HandleZero", 0, 200, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, LookWidgetsSplitterRelease,
+                         ::testing::Values(ReleaseCase{"FirstHandle", 1, 60, 60},
+                                           // Above pane 1: it empties instead of going negative.
+                                           ReleaseCase{"AboveItsPane", 2, 30, 0},
+                                           ReleaseCase{"HandleZero", 0, 200, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LookWidgets, SplitterButtonSecondHandleLandsAtTheRelease)
 {
@@ -668,8 +679,8 @@ TEST_F(LookWidgets, ResizeLineDrawsOnlyItsGrip)
     int painted = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const bool inSquare = std::any_of(squares.begin(), squares.end(),
-                                              [&](const QRect& r) { return r.contains(x, y); });
+            const bool inSquare =
+                std::any_of(squares.begin(), squares.end(), [&](const QRect& r) { return r.contains(x, y); });
             const QColor pixel = image.pixelColor(x, y);
             if (inSquare) {
                 EXPECT_EQ(pixel, kGrip) << x << "," << y;

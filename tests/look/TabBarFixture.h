@@ -14,10 +14,11 @@
 #include <QWidget>
 #include <memory>
 
-// Runs the event loop until the condition holds or two seconds have passed; the caller checks the result.
+// Runs the event loop until the condition holds or ten seconds have passed (a busy machine is slow to show a
+// window); the caller checks the result.
 template <typename Condition> bool WaitFor(Condition condition)
 {
-    QDeadlineTimer deadline(2000);
+    QDeadlineTimer deadline(10000);
     while (!condition() && !deadline.hasExpired())
         QTest::qWait(10);
     return condition();

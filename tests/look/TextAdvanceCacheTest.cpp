@@ -2,9 +2,8 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -19,8 +18,9 @@ QFont StatusFont(int pixels)
 // shaped advance.
 TEST(TextAdvanceCache, EstimatesAgreeWithShaping)
 {
-    const char* const texts[] = {"",           "Pos: 65536 [10000h]", "Val: 219 DBh", "Sel: 3 lines, 2 cols",
-                                 "AVAVAV To Wa", "LYT'A.V,W",          "0x4D2",        "1|000h 617.5w"};
+    const char* const texts[] = {
+        "",      "Pos: 65536 [10000h]", "Val: 219 DBh", "Sel: 3 lines, 2 cols", "AVAVAV To Wa", "LYT'A.V,W",
+        "0x4D2", "1|000h 617.5w"};
     RTextAdvanceCache cache;
     for (const int pixels : {11, 13, 19}) {
         const QFont font = StatusFont(pixels);

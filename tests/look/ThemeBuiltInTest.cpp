@@ -221,14 +221,22 @@ TEST_P(ThemeBuiltInList, NamesInOrder)
 INSTANTIATE_TEST_SUITE_P(
     , ThemeBuiltInList,
     ::testing::Values(
-        ListCase{"OlderOnly", 0, 0, 1, 0,
-                 {"Evening Sky", "Blue Sky", "Rain Cloud", "Day & Night", "Midnight", "Classic"}},
-        ListCase{"Everything", 1, 1, 0, 1,
+        ListCase{
+            "OlderOnly", 0, 0, 1, 0, {"Evening Sky", "Blue Sky", "Rain Cloud", "Day & Night", "Midnight", "Classic"}},
+        ListCase{"Everything",
+                 1,
+                 1,
+                 0,
+                 1,
                  {"Sunset Sky (Dark)", "Starry Sky (Dark)", "Bright Sky (Light)", "Morning Sky (Light)",
                   "-----Older Themes-----", "Evening Sky (Dark)", "Blue Sky (Light)", "Rain Cloud (Light)",
                   "Day & Night (Mixed)", "Midnight (Dark)", "Classic (Light)", "-----Custom Themes-----",
                   "Custom (Ocean)"}},
-        ListCase{"PlainWithCustom", 0, 0, 0, 1,
+        ListCase{"PlainWithCustom",
+                 0,
+                 0,
+                 0,
+                 1,
                  {"Sunset Sky", "Starry Sky", "Bright Sky", "Morning Sky", "Evening Sky", "Blue Sky", "Rain Cloud",
                   "Day & Night", "Midnight", "Classic", "Custom (Ocean)"}}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.label); });
@@ -266,8 +274,7 @@ TEST_F(ThemeBuiltInStyles, AddedStyleTakesThePairOfTheTheme)
     theme().ChangeTheme(QStringLiteral("Midnight"), 1, 0);
     const RTextColor light(0x111111, gColorNone);
     const RTextColor dark(0x222222, gColorNone);
-    const int index =
-        theme().AddSyntaxStyle(QStringLiteral("mine"), RTextColor(), 1, 0, 1, &light, &dark);
+    const int index = theme().AddSyntaxStyle(QStringLiteral("mine"), RTextColor(), 1, 0, 1, &light, &dark);
     const RSyntaxStyle& s = *theme().fStyles[size_t(index)];
     EXPECT_EQ(s.fColor, dark);
     EXPECT_EQ(s.fLightDefault, light);
@@ -330,19 +337,18 @@ TEST_P(ThemeBuiltInStyleTable, ColoursOfTheBuiltInStyles)
     EXPECT_EQ(s->fAdded, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , ThemeBuiltInStyleTable,
-    ::testing::Values(StyleTableCase{"Sunset Sky", "keyword", {0x6D46F0, -1}, 0},
-                      StyleTableCase{"Midnight", "keyword", {0xFF75BA, -1}, 0},
-                      StyleTableCase{"Bright Sky", "comment", {0x969696, -1}, 0},
-                      StyleTableCase{"Blue Sky", "comment", {0x808080, -1}, 0},
-                      StyleTableCase{"Classic", "type", {0xFF0000, -1}, 0},
-                      StyleTableCase{"Blue Sky", "type.definition", {0xBF5F00, -1}, 1},
-                      StyleTableCase{"Midnight", "function.definition", {0x50D8D6, -1}, 1},
-                      StyleTableCase{"Midnight", "calculator.result", {0xEAEAEA, 0x575757}, 0},
-                      StyleTableCase{"Morning Sky", "calculator.result", {0x000000, 0xE0E0E0}, 0},
-                      StyleTableCase{"Classic", "tag.name", {0xFF0000, -1}, 0},
-                      StyleTableCase{"Starry Sky", "injection", {-1, -1}, 0}));
+INSTANTIATE_TEST_SUITE_P(, ThemeBuiltInStyleTable,
+                         ::testing::Values(StyleTableCase{"Sunset Sky", "keyword", {0x6D46F0, -1}, 0},
+                                           StyleTableCase{"Midnight", "keyword", {0xFF75BA, -1}, 0},
+                                           StyleTableCase{"Bright Sky", "comment", {0x969696, -1}, 0},
+                                           StyleTableCase{"Blue Sky", "comment", {0x808080, -1}, 0},
+                                           StyleTableCase{"Classic", "type", {0xFF0000, -1}, 0},
+                                           StyleTableCase{"Blue Sky", "type.definition", {0xBF5F00, -1}, 1},
+                                           StyleTableCase{"Midnight", "function.definition", {0x50D8D6, -1}, 1},
+                                           StyleTableCase{"Midnight", "calculator.result", {0xEAEAEA, 0x575757}, 0},
+                                           StyleTableCase{"Morning Sky", "calculator.result", {0x000000, 0xE0E0E0}, 0},
+                                           StyleTableCase{"Classic", "tag.name", {0xFF0000, -1}, 0},
+                                           StyleTableCase{"Starry Sky", "injection", {-1, -1}, 0}));
 
 TEST_F(ThemeBuiltInStyles, OlderNamesFindTheirSuccessors)
 {

@@ -1,7 +1,7 @@
 #include "RCompile.h"
 #include "RDataEngine.h"
-#include "RThemeColorNames.h"
 #include "RRangeList.h"
+#include "RThemeColorNames.h"
 #include "TemplateTestDriver.h"
 #include "ThemeFixture.h"
 
@@ -29,10 +29,10 @@ TEST(ThemeColorsSlots, NamesAreUniqueAndNumbersFollowTheTable)
     EXPECT_STREQ(gThemeSlots[171].optionsLabel, "");
     EXPECT_EQ(gThemeSlots[200].otherPlatforms, 1);
     // Template style t: foreground 248 + 2(t - 1), background one further.
-    const char* styles[] = {"Heading1",       "Heading1Accent", "Heading2", "Heading2Accent", "Heading3",
-                            "Heading3Accent", "Heading4",       "Heading4Accent", "Section1", "Section1Accent",
-                            "Section2",       "Section2Accent", "Section3", "Section3Accent", "Section4",
-                            "Section4Accent", "Marker",         "MarkerAccent",   "Data",     "DataAccent"};
+    const char* styles[] = {"Heading1",       "Heading1Accent", "Heading2",       "Heading2Accent", "Heading3",
+                            "Heading3Accent", "Heading4",       "Heading4Accent", "Section1",       "Section1Accent",
+                            "Section2",       "Section2Accent", "Section3",       "Section3Accent", "Section4",
+                            "Section4Accent", "Marker",         "MarkerAccent",   "Data",           "DataAccent"};
     for (int t = 1; t <= 20; ++t) {
         const QString style = QLatin1String(styles[t - 1]);
         EXPECT_EQ(QLatin1String(gThemeSlots[248 + 2 * (t - 1)].name), QStringLiteral("Style") + style + "Fore");
@@ -56,9 +56,9 @@ TEST(ThemeColorsSlots, ChainIsAcyclicAndShort)
         }
     }
     // A sample of the chain's entries, including the groups that break the pattern.
-    const std::pair<int, int> links[] = {{6, 1},     {143, 6},   {309, 308}, {19, 18},   {146, 0},  {151, 0},
-                                         {301, 0},   {152, 153}, {153, 172}, {184, 185}, {237, 235}, {289, 83},
-                                         {123, 81},  {81, 73},   {73, 1},    {222, 199}, {59, -1},  {0, -1}};
+    const std::pair<int, int> links[] = {{6, 1},    {143, 6},   {309, 308}, {19, 18},   {146, 0},   {151, 0},
+                                         {301, 0},  {152, 153}, {153, 172}, {184, 185}, {237, 235}, {289, 83},
+                                         {123, 81}, {81, 73},   {73, 1},    {222, 199}, {59, -1},   {0, -1}};
     for (const auto& [slot, next] : links) {
         EXPECT_EQ(RTheme::fChain[slot], next) << slot;
     }

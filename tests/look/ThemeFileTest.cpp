@@ -246,16 +246,16 @@ QByteArray WithCount(int count)
 
 INSTANTIATE_TEST_SUITE_P(
     , ThemeFileRefused,
-    ::testing::Values(
-        RefusedCase{"Newer", OldFile(5, QStringLiteral("x")),
-                    "' is from a newer version of Zyq Editor and cannot be read."},
-        RefusedCase{"Bookmarks", QByteArray("%ZBK\x06\0\0\0", 8),
-                    "' does not seem to be a valid theme file. No data could be imported."},
-        RefusedCase{"Empty", QByteArray(), "' does not seem to be a valid theme file. No data could be imported."},
-        RefusedCase{"NegativeCount", WithCount(-1), "' does not contain any valid records."},
-        RefusedCase{"HugeCount", WithCount(0x7FFFFFFF), "' does not contain any valid records."},
-        RefusedCase{"CutInTheBase", OldFile(4, QStringLiteral("Midnight")).left(40),
-                    "' does not contain any valid records."}),
+    ::testing::Values(RefusedCase{"Newer", OldFile(5, QStringLiteral("x")),
+                                  "' is from a newer version of Zyq Editor and cannot be read."},
+                      RefusedCase{"Bookmarks", QByteArray("%ZBK\x06\0\0\0", 8),
+                                  "' does not seem to be a valid theme file. No data could be imported."},
+                      RefusedCase{"Empty", QByteArray(),
+                                  "' does not seem to be a valid theme file. No data could be imported."},
+                      RefusedCase{"NegativeCount", WithCount(-1), "' does not contain any valid records."},
+                      RefusedCase{"HugeCount", WithCount(0x7FFFFFFF), "' does not contain any valid records."},
+                      RefusedCase{"CutInTheBase", OldFile(4, QStringLiteral("Midnight")).left(40),
+                                  "' does not contain any valid records."}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
 
 TEST_F(ThemeFile, EveryTruncationIsRefusedWithoutChange)

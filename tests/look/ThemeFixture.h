@@ -12,7 +12,7 @@
 #include <memory>
 
 // The application palette's selection colours, which every theme copies into slots 14 and 15.
-constexpr RColor kPaletteHighlight = 0x996633;     // QColor(0x33, 0x66, 0x99)
+constexpr RColor kPaletteHighlight = 0x996633;       // QColor(0x33, 0x66, 0x99)
 constexpr RColor kPaletteHighlightedText = 0xF0E0D0; // QColor(0xD0, 0xE0, 0xF0)
 
 inline QPalette FixedPalette()

@@ -108,7 +108,7 @@ TEST_F(ThemeFileRecord, RoundTripsEveryField)
 struct RecordVersionCase
 {
     int version;
-    int native;  // expected after reading
+    int native; // expected after reading
     int rounded;
     int styles; // styles read from the record (else the theme's own)
 };
@@ -157,18 +157,14 @@ TEST_P(ThemeFileRecordVersions, GatesOfOlderRecords)
     EXPECT_NE(read.fStyles.back()->fColor, RTextColor(8, 8));
 }
 
-INSTANTIATE_TEST_SUITE_P(, ThemeFileRecordVersions,
-                         ::testing::Values(RecordVersionCase{86, 0, 0x33, 0}, RecordVersionCase{8001, 0x300, 0x30, 0},
-                                           RecordVersionCase{8017, 0x300, 0x30, 0},
-                                           RecordVersionCase{11999, 0x300, 0x30, 1},
-                                           RecordVersionCase{12000, 0x7, 0x30, 1},
-                                           RecordVersionCase{12001, 0x7, 0x34, 1},
-                                           RecordVersionCase{16005, 0x7, 0x24, 1},
-                                           RecordVersionCase{16026, 0x7, 0x4, 1},
-                                           RecordVersionCase{17013, 0x7, 0x4, 1}),
-                         [](const ::testing::TestParamInfo<RecordVersionCase>& info) {
-                             return "v" + std::to_string(info.param.version);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    , ThemeFileRecordVersions,
+    ::testing::Values(RecordVersionCase{86, 0, 0x33, 0}, RecordVersionCase{8001, 0x300, 0x30, 0},
+                      RecordVersionCase{8017, 0x300, 0x30, 0}, RecordVersionCase{11999, 0x300, 0x30, 1},
+                      RecordVersionCase{12000, 0x7, 0x30, 1}, RecordVersionCase{12001, 0x7, 0x34, 1},
+                      RecordVersionCase{16005, 0x7, 0x24, 1}, RecordVersionCase{16026, 0x7, 0x4, 1},
+                      RecordVersionCase{17013, 0x7, 0x4, 1}),
+    [](const ::testing::TestParamInfo<RecordVersionCase>& info) { return "v" + std::to_string(info.param.version); });
 
 TEST_F(ThemeFileRecord, CustomRecordEndsWithItsEntriesAndNoMask)
 {

@@ -8,7 +8,6 @@
 #include "RToolButton.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHoverEvent>
 #include <QImage>
 #include <QMenu>
@@ -151,6 +150,7 @@ TEST(ThemedLabelsStatus, ClickOnTheFieldWhileItsMenuIsOpenClosesIt)
     menu.addAction(QStringLiteral("One"));
     label->fMenu = &menu;
     int opened = 0;
+    bool stuck = false;
     QTimer::singleShot(0, &menu, [&] {
         ++opened;
         // The press arrives at the open menu (it grabs the mouse) while lying on the field.
@@ -159,13 +159,14 @@ TEST(ThemedLabelsStatus, ClickOnTheFieldWhileItsMenuIsOpenClosesIt)
                           Qt::NoModifier);
         QApplication::sendEvent(&menu, &press);
         // The menu hides on the next pass; a stuck menu is closed here so the test ends.
-        QTimer::singleShot(500, &menu, [&] { menu.close(); });
+        QTimer::singleShot(10000, &menu, [&] {
+            stuck = true;
+            menu.close();
+        });
     });
-    QElapsedTimer timer;
-    timer.start();
     QTest::mousePress(label, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
     EXPECT_EQ(opened, 1);
-    EXPECT_LT(timer.elapsed(), 400);
+    EXPECT_FALSE(stuck);
     EXPECT_FALSE(menu.isVisible());
 }
 

@@ -11,13 +11,12 @@
 #include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
-
 #include <memory>
-#include <string>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,14 +39,16 @@ TEST(AppObject, IsTheProgramsApplicationObject)
     changed.setColor(QPalette::Window, QColor(1, 2, 3));
     QApplication::setPalette(changed);
     EXPECT_EQ(RApplication::GetStartupPalette().color(QPalette::Window), start.color(QPalette::Window));
+    QApplication::setPalette(start);
 }
 
 TEST(AppObject, TornOffTabReachesAQueuedReceiver)
 {
     std::vector<QPoint> received;
     QObject receiver;
-    QObject::connect(App(), &RApplication::tabTearOff, &receiver,
-                     [&received](const QPoint& point) { received.push_back(point); }, Qt::QueuedConnection);
+    QObject::connect(
+        App(), &RApplication::tabTearOff, &receiver, [&received](const QPoint& point) { received.push_back(point); },
+        Qt::QueuedConnection);
     App()->TearOffTab(QPoint(120, -40));
     EXPECT_TRUE(received.empty());
     QCoreApplication::processEvents();
@@ -90,12 +91,12 @@ TEST_P(AppObjectVersion, NamesTheReleaseTheWordSizeAndPortableMode)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, AppObjectVersion,
-                         ::testing::Values(VersionCase{"Installed", false, false, "v17.0.1 (64-bit)"},
-                                           VersionCase{"Portable", true, false, "v17.0.1 (64-bit) Portable"},
-                                           VersionCase{"PortableFileRemovedWhileRunning", true, true,
-                                                       "v17.0.1 (64-bit) Portable"}),
-                         [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , AppObjectVersion,
+    ::testing::Values(VersionCase{"Installed", false, false, "v17.0.1 (64-bit)"},
+                      VersionCase{"Portable", true, false, "v17.0.1 (64-bit) Portable"},
+                      VersionCase{"PortableFileRemovedWhileRunning", true, true, "v17.0.1 (64-bit) Portable"}),
+    [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
 
 TEST(AppObjectFonts, MonospaceFallbackResolvesAndDefaultsAreTheStartFont)
 {
@@ -115,6 +116,7 @@ TEST(AppObjectFonts, MonospaceFallbackResolvesAndDefaultsAreTheStartFont)
     QApplication::setFont(later);
     EXPECT_EQ(App()->GetDefaultFont(0), start);
     EXPECT_EQ(App()->GetDefaultFont(1), start);
+    QApplication::setFont(start);
 }
 
 // The configuration's default fonts come from the application object: the font of the start, not a later one.
@@ -130,6 +132,7 @@ TEST(AppObjectFonts, ConfigurationDefaultsAreTheApplicationsStartFont)
     EXPECT_EQ(config.GetBaseApplicationFont(1), start);
     EXPECT_EQ(config.SetApplicationFont(later), 0);
     EXPECT_EQ(config.SetApplicationFont(start), 1);
+    QApplication::setFont(start);
 }
 
 class AppObjectFileOpen : public ::testing::Test

@@ -266,20 +266,24 @@ TEST_F(CatalogueKeys, OpenSaveAndCloseKeysReachTheirCommands)
     fFrame->show();
     fFrame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(fFrame));
+    // Save and Close wait for a page: the menu update at start-up disabled them.
     const struct
     {
         const char* action;
         Qt::Key key;
-    } keys[] = {{"ActionFileOpen", Qt::Key_O}, {"ActionFileSave", Qt::Key_S}, {"ActionFileClose", Qt::Key_W}};
+        bool needsPage;
+    } keys[] = {{"ActionFileOpen", Qt::Key_O, false},
+                {"ActionFileSave", Qt::Key_S, true},
+                {"ActionFileClose", Qt::Key_W, true}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.action);
         QAction* action = Action(fWindow, QLatin1String(k.action));
         ASSERT_TRUE(action);
         EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | k.key));
-        const bool handled = HasSlot(QLatin1String(k.action));
+        const bool handled = HasSlot(QLatin1String(k.action)) && !k.needsPage;
         EXPECT_EQ(action->isEnabled(), handled);
         // The handler itself would open dialogs: it is unhooked once it is shown to be joined.
-        EXPECT_EQ(QObject::disconnect(action, &QAction::triggered, fWindow, nullptr), handled);
+        EXPECT_EQ(QObject::disconnect(action, &QAction::triggered, fWindow, nullptr), HasSlot(QLatin1String(k.action)));
         QSignalSpy spy(action, &QAction::triggered);
         QTest::keyClick(fFrame, k.key, Qt::ControlModifier);
         EXPECT_EQ(spy.count(), handled ? 1 : 0);

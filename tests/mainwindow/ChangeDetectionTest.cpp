@@ -258,7 +258,8 @@ TEST_F(ChangeDetection, AlwaysReloadIsDoneByTheTimerUntilUnsavedChangesAreKept)
     Rewrite(path, Bytes(16, 'd'));
     CloseBoxes(Press(QStringLiteral("&Cancel")));
     fWindow->On_CheckChangeTimer_timeout();
-    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Reloading file '") + path + QStringLiteral("'. Discard changes?")});
+    EXPECT_EQ(BoxTexts(),
+              QStringList{QStringLiteral("Reloading file '") + path + QStringLiteral("'. Discard changes?")});
     EXPECT_EQ(file->GetIgnoreChanges(), 0);
     EXPECT_TRUE(file->IsModified());
     EXPECT_EQ(Contents(file).mid(1), Bytes(14, 'c').mid(1));
@@ -478,8 +479,7 @@ TEST_P(ChangeDetectionDeleted, ActivationAsksToCloseTheDocument)
 }
 
 INSTANTIATE_TEST_SUITE_P(, ChangeDetectionDeleted,
-                         ::testing::Values(DeleteCase{"Close", "&Close", true},
-                                           DeleteCase{"Ignore", "&Ignore", false}),
+                         ::testing::Values(DeleteCase{"Close", "&Close", true}, DeleteCase{"Ignore", "&Ignore", false}),
                          [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ChangeDetection, SeveralDeletedFilesAreListedAndOnlyTheTickedOnesClose)
@@ -568,8 +568,8 @@ TEST_P(ChangeDetectionRevert, RevertReadsTheFileBackFromDisk)
     CloseBoxes(c.button ? Press(QString::fromLatin1(c.button)) : BoxAction(PressEsc));
     fWindow->ActionFileRevert->trigger();
     if (c.button) {
-        EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Reloading file '") + path +
-                                          QStringLiteral("'. Discard changes?")});
+        EXPECT_EQ(BoxTexts(),
+                  QStringList{QStringLiteral("Reloading file '") + path + QStringLiteral("'. Discard changes?")});
     } else {
         EXPECT_TRUE(BoxTexts().isEmpty());
     }
@@ -579,12 +579,11 @@ TEST_P(ChangeDetectionRevert, RevertReadsTheFileBackFromDisk)
     window->repaint();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , ChangeDetectionRevert,
-    ::testing::Values(RevertCase{"DiscardChanges", true, "&Discard", "Reloaded '%1'.", true},
-                      RevertCase{"KeepChanges", true, "&Cancel", "", false},
-                      RevertCase{"NothingToDiscard", false, nullptr, "Refreshed '%1'.", true}),
-    [](const ::testing::TestParamInfo<RevertCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, ChangeDetectionRevert,
+                         ::testing::Values(RevertCase{"DiscardChanges", true, "&Discard", "Reloaded '%1'.", true},
+                                           RevertCase{"KeepChanges", true, "&Cancel", "", false},
+                                           RevertCase{"NothingToDiscard", false, nullptr, "Refreshed '%1'.", true}),
+                         [](const ::testing::TestParamInfo<RevertCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ChangeDetection, OpeningAModifiedOpenFileCanRevertIt)
 {
@@ -658,11 +657,12 @@ TEST_P(ChangeDetectionDeleteFile, ClosesTheDocumentAndDeletesItsFile)
     QDir::setCurrent(savedDir);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , ChangeDetectionDeleteFile,
-    ::testing::Values(DeleteFileCase{"Delete", false, "&Delete", true, false},
-                      DeleteFileCase{"Cancel", false, "&Cancel", false, true},
-                      DeleteFileCase{"NewDocumentOnlyCloses", true, "&Delete", true, true}),
-    [](const ::testing::TestParamInfo<DeleteFileCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, ChangeDetectionDeleteFile,
+                         ::testing::Values(DeleteFileCase{"Delete", false, "&Delete", true, false},
+                                           DeleteFileCase{"Cancel", false, "&Cancel", false, true},
+                                           DeleteFileCase{"NewDocumentOnlyCloses", true, "&Delete", true, true}),
+                         [](const ::testing::TestParamInfo<DeleteFileCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -89,12 +89,12 @@ TEST_F(ChecksumCommand, OkComputesEveryAlgorithmAndShowsThePanel)
 
 TEST_F(ChecksumCommand, WithoutDocumentOpensNothingAndIsDisabled)
 {
-    fWindow->UpdateMenuToolsStates();
+    // The menus are pushed at start-up and on every change of the active document.
+    fWindow->UpdateMenus(0);
     EXPECT_FALSE(fWindow->ActionToolsCheckSum->isEnabled());
     fWindow->on_ActionToolsCheckSum_triggered();
     EXPECT_EQ(FormCheckSum, nullptr);
     Open("data.bin", Counting(16));
-    fWindow->UpdateMenuToolsStates();
     EXPECT_TRUE(fWindow->ActionToolsCheckSum->isEnabled());
 }
 
@@ -361,9 +361,10 @@ TEST_F(ChecksumPanel, OptionBlockSurvivesOddColumnCounts)
 TEST_F(ChecksumPanel, EscInTheGridHidesTheDock)
 {
     Open("data.bin", Counting(16));
-    // Only a dock on screen is hidden.
-    fWindow->show();
+    // Only a dock on screen is hidden; the main window is on screen through its frame.
+    fFrame->show();
     fWindow->On_ShowOutput(5);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(fWindow->DockOutputChecksum->isVisible());
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(FormOutputChecksum->GridChecksum, &esc);
@@ -376,23 +377,23 @@ TEST_F(TableExportCommand, DialogsHaveTheirTitlesAndFilters)
 {
     const struct
     {
-        QString (TFormZyqEd::*ask)(const QString&);
+        QString (*ask)(TFormZyqEd*, const QString&);
         RFileDialog::Kind kind;
         const char* title;
         const char* filter;
     } cases[] = {
-        {&TFormZyqEd::GetCSVExportFilename, RFileDialog::kSaveFile, "Export CSV File",
-         "CSV Files (*.csv);;Text Files (*.txt);;All Files (*)"},
-        {&TFormZyqEd::GetCSVImportFilename, RFileDialog::kOpenFile, "Import CSV File",
-         "CSV Files (*.csv);;Text Files (*.txt);;All Files (*)"},
-        {&TFormZyqEd::GetXMLExportFilename, RFileDialog::kSaveFile, "Export XML File",
-         "XML Files (*.xml);;All Files (*)"},
-        {&TFormZyqEd::GetTextExportFilename, RFileDialog::kSaveFile, "Export Text File",
-         "Text Files (*.txt);;All Files (*)"},
+        {[](TFormZyqEd* w, const QString& name) { return w->GetCSVExportFilename(name); }, RFileDialog::kSaveFile,
+         "Export CSV File", "CSV Files (*.csv);;Text Files (*.txt);;All Files (*)"},
+        {[](TFormZyqEd* w, const QString& name) { return w->GetCSVImportFilename(name); }, RFileDialog::kOpenFile,
+         "Import CSV File", "CSV Files (*.csv);;Text Files (*.txt);;All Files (*)"},
+        {[](TFormZyqEd* w, const QString& name) { return w->GetXMLExportFilename(name); }, RFileDialog::kSaveFile,
+         "Export XML File", "XML Files (*.xml);;All Files (*)"},
+        {[](TFormZyqEd* w, const QString& name) { return w->GetTextExportFilename(name); }, RFileDialog::kSaveFile,
+         "Export Text File", "Text Files (*.txt);;All Files (*)"},
     };
     for (const auto& c : cases) {
         fChosen = QStringList{fDir.Path("sub/x.txt")};
-        EXPECT_EQ((fWindow->*c.ask)(QStringLiteral("x.txt")), fChosen.first());
+        EXPECT_EQ(c.ask(fWindow, QStringLiteral("x.txt")), fChosen.first());
         ASSERT_FALSE(fDialogs.empty());
         EXPECT_EQ(fDialogs.back().kind, c.kind) << c.title;
         EXPECT_EQ(fDialogs.back().caption, QString::fromLatin1(c.title));

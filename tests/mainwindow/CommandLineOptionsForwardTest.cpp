@@ -271,9 +271,9 @@ TEST_F(CommandLineOptionsForward, DropOpensFilesAndProjectsAndSkipsFoldersAndMis
     const QString project = Make(QStringLiteral("p.zpj"));
     QDir(fDir.Path(QString())).mkdir(QStringLiteral("folder"));
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(Path(QStringLiteral("folder"))), QUrl::fromLocalFile(Path(QStringLiteral("gone.bin"))),
-                  QUrl::fromLocalFile(project), QUrl::fromLocalFile(plain),
-                  QUrl(QStringLiteral("https://example.org/remote.bin"))});
+    data.setUrls({QUrl::fromLocalFile(Path(QStringLiteral("folder"))),
+                  QUrl::fromLocalFile(Path(QStringLiteral("gone.bin"))), QUrl::fromLocalFile(project),
+                  QUrl::fromLocalFile(plain), QUrl(QStringLiteral("https://example.org/remote.bin"))});
     QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
 
     fWindow->DropEvent(&event, nullptr);

@@ -49,55 +49,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OptionCase{"-select::16", "", 8, 16, 0}, OptionCase{"-select:0x10:4", "", 16, 4, 0},
         OptionCase{"-SELECT:2:3,d", "", 2, 3, 0},
-        OptionCase{"-select:10", "Error in making selection. No colon was found in the selection string.", 0,  0, 0},
-        OptionCase{"-select:x:4", "Could not parse selection start value.", 0,  0, 0},
-        OptionCase{"-select:4:-1", "Could not parse selection size value.", 0,  0, 0},
-        OptionCase{"-select:4:", "Could not parse selection size value.", 0,  0, 0},
-        OptionCase{"-startaddress:0x1000", "", 0,  0, 4096}, OptionCase{"-StartAddress:100h", "", 0,  0, 256},
-        OptionCase{"-startaddress0x1000", "Could not set starting address since no colon was found in the input.", 0,
-                    0, 0},
-        OptionCase{"-startaddress", "Could not set starting address since no colon was found in the input.", 0,  0, 0},
-        OptionCase{"-startaddress:zz", "Invalid start address value.", 0,  0, 0}));
+        OptionCase{"-select:10", "Error in making selection. No colon was found in the selection string.", 0, 0, 0},
+        OptionCase{"-select:x:4", "Could not parse selection start value.", 0, 0, 0},
+        OptionCase{"-select:4:-1", "Could not parse selection size value.", 0, 0, 0},
+        OptionCase{"-select:4:", "Could not parse selection size value.", 0, 0, 0},
+        OptionCase{"-startaddress:0x1000", "", 0, 0, 4096}, OptionCase{"-StartAddress:100h", "", 0, 0, 256},
+        OptionCase{"-startaddress0x1000", "Could not set starting address since no colon was found in the input.", 0, 0,
+                   0},
+        OptionCase{"-startaddress", "Could not set starting address since no colon was found in the input.", 0, 0, 0},
+        OptionCase{"-startaddress:zz", "Invalid start address value.", 0, 0, 0}));
 
-// Records what the command line hands the go-to bar and answers with a fixed status.
-class GotoBarDouble : public TFormGotoBar
-{
-public:
-    explicit GotoBarDouble(QWidget* parent) : TFormGotoBar(parent) {}
-    void Setup() override {}
-    int GotoAddress(const QString& text, int type, bool keepLastText) override
-    {
-        fCalls << QStringLiteral("%1|%2|%3").arg(text).arg(type).arg(keepLastText);
-        return -7;
-    }
-    QString GetLastGotoText() const override { return QString(); }
-    void ApplyTheme() override {}
-    static inline QStringList fCalls;
-};
+using CommandLineGoto = SaveWindowFixture;
 
-class CommandLineGoto : public SaveWindowFixture
+TEST_F(CommandLineGoto, MovesToTheAddressOrLineWithoutTouchingTheHistory)
 {
-protected:
-    void SetUp() override
-    {
-        SaveWindowFixture::SetUp();
-        GotoBarDouble::fCalls.clear();
-        TFormGotoBar::fFactory = [](QWidget* parent) { return new GotoBarDouble(parent); };
-    }
-    void TearDown() override
-    {
-        TFormGotoBar::fFactory = nullptr;
-        SaveWindowFixture::TearDown();
-    }
-};
-
-TEST_F(CommandLineGoto, HandsTheValueToTheGotoBarAsAddressOrLine)
-{
-    ASSERT_TRUE(Open(fDir.Write(QStringLiteral("d.bin"), Counting(64))));
+    TFormEdit* edit = Open(fDir.Write(QStringLiteral("d.bin"), Counting(64)));
+    ASSERT_TRUE(edit);
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-goto:+0x10")), -7);
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-LINE:3")), -7);
-    EXPECT_EQ(GotoBarDouble::fCalls, (QStringList{QStringLiteral("+0x10|0|1"), QStringLiteral("3|1|1")}));
+    gConfig->fGotoHistory.Clear();
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-goto:+0x10")), 0);
+    EXPECT_EQ(edit->GetCursorPos(), 0x10);
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-goto:+0x10")), 0);
+    EXPECT_EQ(edit->GetCursorPos(), 0x20);
+    // A hex view's line is a row of bytes.
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-LINE:2")), 0);
+    EXPECT_EQ(edit->GetCursorPos(), edit->GetDataWidth());
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-goto:0x1000")), -1);
+    EXPECT_EQ(gConfig->fGotoHistory.GetCount(), 0);
+    ASSERT_TRUE(FormGotoBar);
+    EXPECT_TRUE(FormGotoBar->GetLastGotoText().isEmpty());
+    EXPECT_TRUE(FormGotoBar->isHidden());
     EXPECT_TRUE(BoxTexts().isEmpty());
 }
 
@@ -109,7 +90,7 @@ TEST_F(CommandLineGoto, WithoutADocumentSaysSoAndMakesNoBar)
     EXPECT_EQ(BoxTexts(),
               (QStringList{QStringLiteral("Error: Could not goto line since no file is currently open."),
                            QStringLiteral("Error: Could not goto address since no file is currently open.")}));
-    EXPECT_TRUE(GotoBarDouble::fCalls.isEmpty());
+    EXPECT_EQ(FormGotoBar, nullptr);
 }
 
 } // namespace

@@ -23,7 +23,6 @@ struct ReplaceCall
     int matchCase = 0;
     int matchWholeWord = 0;
     int padWithZeros = 0;
-    int allDocuments = 0;
     int endian = -1;
     int charSet = -1;
 };
@@ -36,9 +35,8 @@ public:
                      const QByteArray* findBytes, const QString& replaceText, const QByteArray* replaceBytes,
                      int endian, int charSet) override
     {
-        fCalls.push_back({document, findText, replaceText, findBytes || replaceBytes, options.searchMode,
-                          options.matchCase, options.matchWholeWord, options.padWithZeros, options.allDocuments, endian,
-                          charSet});
+        fCalls.push_back({document, findText, replaceText, findBytes || replaceBytes, options.fMethod,
+                          options.fMatchCase, options.fWholeWord, options.fPadWithZeros, endian, charSet});
         return fStartResult;
     }
     Rint64 ReplaceAll(RFindRanges*, Rint64* found, Rint64* replaced) override
@@ -135,7 +133,6 @@ TEST_P(CommandLineOptionsReplace, ReadsFindReplaceAndOptionsOrShowsUsage)
     EXPECT_EQ(call.matchCase, c.matchCase);
     EXPECT_EQ(call.matchWholeWord, c.matchWholeWord);
     EXPECT_EQ(call.padWithZeros, c.padWithZeros);
-    EXPECT_EQ(call.allDocuments, 0);
     EXPECT_EQ(call.endian, window->GetEndian());
     EXPECT_EQ(call.charSet, window->GetCharSetID());
     EXPECT_EQ(FindDouble::fReplaceAlls, 1);
@@ -189,7 +186,6 @@ TEST_F(CommandLineOptionsReplaceRun, EveryDocumentGetsOneReplaceOnItsFirstViewAn
         EXPECT_EQ(call.find, QStringLiteral("ab"));
         EXPECT_EQ(call.replace, QStringLiteral("cd"));
         EXPECT_EQ(call.matchCase, 1);
-        EXPECT_EQ(call.allDocuments, 1);
     }
     EXPECT_EQ(FindDouble::fReplaceAlls, 2);
     EXPECT_EQ(Status(), statusBefore);

@@ -35,7 +35,10 @@ protected:
     }
 
     // Runs the arguments as the program's own, after the program's name.
-    void Run(const QStringList& arguments) { fWindow->RunCommandLineParams(QStringList{QStringLiteral("zyq")} + arguments); }
+    void Run(const QStringList& arguments)
+    {
+        fWindow->RunCommandLineParams(QStringList{QStringLiteral("zyq")} + arguments);
+    }
     QString Make(const QString& name, int size = 32) const { return fDir.Write(name, Counting(size)); }
     static QString Current() { return gFile ? gFile->GetName() : QString(); }
     static bool IsOpen(const QString& name) { return FormZyqEd->FindFile(name, RFile::kDocument) >= 0; }

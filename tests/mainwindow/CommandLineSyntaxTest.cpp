@@ -72,8 +72,8 @@ TEST_P(CommandLineSyntax, ParsesTheFileArgument)
     Rint64 size = -7;
     QString position = QStringLiteral("stale");
     QString list = QStringLiteral("stale");
-    const QString path = TFormZyqEd::ParseFilePath(Resolve(QLatin1String(c.argument)), c.kind, start, size, &position,
-                                                   &list);
+    const QString path =
+        TFormZyqEd::ParseFilePath(Resolve(QLatin1String(c.argument)), c.kind, start, size, &position, &list);
     EXPECT_EQ(path, Resolve(QLatin1String(c.path)));
     EXPECT_EQ(start, c.start);
     EXPECT_EQ(size, c.size);
@@ -88,31 +88,66 @@ INSTANTIATE_TEST_SUITE_P(
         FileArgumentCase{"ExistingNameWithListIsWhole", {"<cwd>/k:(1)"}, "k:(1)", 1, "<cwd>/k:(1)", 0, 0, "", ""},
         FileArgumentCase{"NotANumberStaysInThePath", {}, "data.bin@abc", 0, "<cwd>/data.bin@abc", 0, 0, "", ""},
         FileArgumentCase{"OnlyTheLastSuffixIsANumber", {}, "my@file@100", 0, "<cwd>/my@file", 100, 0, "@100", ""},
-        FileArgumentCase{"ExistingShortenedNameTakesTheStartAlone", {"<cwd>/log@2"}, "log@2@5", 0, "<cwd>/log@2", 5,
-                         0, "@5", ""},
-        FileArgumentCase{"StartAndSizeInTheirOrder", {}, "data.bin@0x100@16", 0, "<cwd>/data.bin", 256, 16,
-                         "@0x100@16", ""},
+        FileArgumentCase{
+            "ExistingShortenedNameTakesTheStartAlone", {"<cwd>/log@2"}, "log@2@5", 0, "<cwd>/log@2", 5, 0, "@5", ""},
+        FileArgumentCase{
+            "StartAndSizeInTheirOrder", {}, "data.bin@0x100@16", 0, "<cwd>/data.bin", 256, 16, "@0x100@16", ""},
         FileArgumentCase{"NumberForms", {}, "d.bin@10h@1010,b", 0, "<cwd>/d.bin", 16, 10, "@10h@1010,b", ""},
         FileArgumentCase{"SignedNumberIsNoSuffix", {}, "d.bin@-4", 0, "<cwd>/d.bin@-4", 0, 0, "", ""},
         FileArgumentCase{"ListBeforeSuffix", {}, "x.zsc:(1)@10", 1, "<cwd>/x.zsc", 10, 0, "@10", "(1)"},
         FileArgumentCase{"ListAfterSuffix", {}, "x.zsc@10:(1)", 1, "<cwd>/x.zsc", 10, 0, "@10", "(1)"},
-        FileArgumentCase{"EscapedParenthesisStaysInTheList", {}, "s.zsc:(a\\)b, c)", 1, "<cwd>/s.zsc", 0, 0, "",
-                         "(a\\)b, c)"},
-        FileArgumentCase{"SlashInTheListStillExpandsTheName", {}, "x.zsc:(/tmp/o.txt)", 1, "<cwd>/x.zsc", 0, 0, "",
-                         "(/tmp/o.txt)"},
+        FileArgumentCase{
+            "EscapedParenthesisStaysInTheList", {}, "s.zsc:(a\\)b, c)", 1, "<cwd>/s.zsc", 0, 0, "", "(a\\)b, c)"},
+        FileArgumentCase{
+            "SlashInTheListStillExpandsTheName", {}, "x.zsc:(/tmp/o.txt)", 1, "<cwd>/x.zsc", 0, 0, "", "(/tmp/o.txt)"},
         FileArgumentCase{"UnclosedListRunsToTheEnd", {}, "s.zsc:(1,2", 1, "<cwd>/s.zsc", 0, 0, "", "(1,2"},
-        FileArgumentCase{"RelativeScriptFoundInTheScriptsFolder", {"<scripts>/tools/x.zsc"}, "tools/x.zsc", 1,
-                         "<scripts>/tools/x.zsc", 0, 0, "", ""},
-        FileArgumentCase{"ScriptsFolderSecondPassGivesTheNumbers", {"<scripts>/y.zsc"}, "y.zsc:(q)@7", 1,
-                         "<scripts>/y.zsc", 7, 0, "@7", "(q)"},
-        FileArgumentCase{"ScriptHereWinsOverTheScriptsFolder", {"<cwd>/z.zsc", "<scripts>/z.zsc"}, "z.zsc", 1,
-                         "<cwd>/z.zsc", 0, 0, "", ""},
+        FileArgumentCase{"RelativeScriptFoundInTheScriptsFolder",
+                         {"<scripts>/tools/x.zsc"},
+                         "tools/x.zsc",
+                         1,
+                         "<scripts>/tools/x.zsc",
+                         0,
+                         0,
+                         "",
+                         ""},
+        FileArgumentCase{"ScriptsFolderSecondPassGivesTheNumbers",
+                         {"<scripts>/y.zsc"},
+                         "y.zsc:(q)@7",
+                         1,
+                         "<scripts>/y.zsc",
+                         7,
+                         0,
+                         "@7",
+                         "(q)"},
+        FileArgumentCase{"ScriptHereWinsOverTheScriptsFolder",
+                         {"<cwd>/z.zsc", "<scripts>/z.zsc"},
+                         "z.zsc",
+                         1,
+                         "<cwd>/z.zsc",
+                         0,
+                         0,
+                         "",
+                         ""},
         FileArgumentCase{"MissingEverywhereStaysHere", {}, "tools/x.zsc@2", 1, "<cwd>/tools/x.zsc", 2, 0, "@2", ""},
-        FileArgumentCase{"DocumentsAreNeverLookedUpInTheScriptsFolder", {"<scripts>/tools/x.zsc"}, "tools/x.zsc", 0,
-                         "<cwd>/tools/x.zsc", 0, 0, "", ""},
+        FileArgumentCase{"DocumentsAreNeverLookedUpInTheScriptsFolder",
+                         {"<scripts>/tools/x.zsc"},
+                         "tools/x.zsc",
+                         0,
+                         "<cwd>/tools/x.zsc",
+                         0,
+                         0,
+                         "",
+                         ""},
         // "<scripts>" followed by "/a/x.zsc" would name this file: an absolute name must not get there.
-        FileArgumentCase{"AbsoluteNameIsNeverLookedUpInTheScriptsFolder", {"<scripts>/a/x.zsc"}, "/a/x.zsc", 1,
-                         "/a/x.zsc", 0, 0, "", ""}),
+        FileArgumentCase{"AbsoluteNameIsNeverLookedUpInTheScriptsFolder",
+                         {"<scripts>/a/x.zsc"},
+                         "/a/x.zsc",
+                         1,
+                         "/a/x.zsc",
+                         0,
+                         0,
+                         "",
+                         ""}),
     [](const ::testing::TestParamInfo<FileArgumentCase>& info) { return std::string(info.param.name); });
 
 // The two cutters on their own: what stays in the text and what is cut out.

@@ -41,9 +41,9 @@ protected:
 
     QList<QDockWidget*> OutputGroup() const
     {
-        return {fWindow->DockOutput,          fWindow->DockOutputFind,     fWindow->DockOutputFindInFiles,
-                fWindow->DockOutputCompare,   fWindow->DockOutputHistogram, fWindow->DockOutputChecksum,
-                fWindow->DockOutputProcess,   fWindow->DockOutputDisasm};
+        return {fWindow->DockOutput,        fWindow->DockOutputFind,      fWindow->DockOutputFindInFiles,
+                fWindow->DockOutputCompare, fWindow->DockOutputHistogram, fWindow->DockOutputChecksum,
+                fWindow->DockOutputProcess, fWindow->DockOutputDisasm};
     }
     int VisibleCount(const QList<QDockWidget*>& docks) const
     {

@@ -91,11 +91,11 @@ protected:
     void TearDown() override
     {
         TFormZyqEd::fInsertClock = nullptr;
-        // The files this test made itself forget their views before the window goes.
-        for (TFormEdit* edit : gEditList)
-            for (const auto& file : fOwnFiles)
-                if (edit->GetFile() == file.get())
-                    file->RemoveView(edit);
+        // The window deletes the files its documents show as it goes.
+        for (std::unique_ptr<KindFile>& file : fOwnFiles) {
+            if (!file->GetViews().empty())
+                (void)file.release();
+        }
         ExecuteFixture::TearDown();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         fOwnFiles.clear();

@@ -32,12 +32,19 @@ protected:
 
     void TearDown() override
     {
-        // Closing documents is not this window's business yet: the files forget their views here.
-        for (TFormEdit* edit : gEditList)
-            edit->GetFile()->RemoveView(edit);
+        HandFilesToWindow();
         MainWindowFixture::TearDown();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         fFiles.clear();
+    }
+
+    // The window deletes its documents' files as it goes; the fixture keeps the files no document shows.
+    void HandFilesToWindow()
+    {
+        for (std::unique_ptr<RFile>& file : fFiles) {
+            if (file && !file->GetViews().empty())
+                (void)file.release();
+        }
     }
 
     RFile* NewFile(const QString& name, int purpose = RFile::kDocument)

@@ -6,6 +6,8 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QUuid>
+#include <algorithm>
+#include <vector>
 
 using EditWindow = EditWindowFixture;
 
@@ -399,13 +401,28 @@ TEST_F(EditWindow, ApplyMaxLineLengthReachesOnlyTextWindowsThatDiffer)
 TEST_F(EditWindow, TheWindowLeavesNoLinkOrCurrentDocumentBehind)
 {
     ASSERT_EQ(R_GetTabHost(), fWindow);
+    const auto openFiles = [] {
+        std::vector<RFile*> open;
+        RFile::ForEachOpenFile([&open](RFile* file) {
+            open.push_back(file);
+            return true;
+        });
+        std::sort(open.begin(), open.end());
+        return open;
+    };
+    std::vector<RFile*> before = openFiles();
     Open(QStringLiteral("a"));
     Open(QStringLiteral("b"));
-    for (TFormEdit* edit : gEditList)
-        edit->GetFile()->RemoveView(edit);
-    // The documents go with the window and reach for the frame as they go.
+    fWindow->CreateEditWindow(fPages[QStringLiteral("a")]->GetFile(), false);
+    RFile* kept = NewFile(QStringLiteral("/tmp/kept.bin"));
+    HandFilesToWindow();
+    // The documents go with the window and reach for the frame as they go; so do their files, once their last
+    // view went, and no other.
     delete fFrame;
     fFrame = nullptr;
+    before.push_back(kept);
+    std::sort(before.begin(), before.end());
+    EXPECT_EQ(openFiles(), before);
     EXPECT_EQ(R_GetDocumentFrameLink(), nullptr);
     EXPECT_EQ(R_GetTabHost(), nullptr);
     EXPECT_TRUE(gEditList.isEmpty());

@@ -100,8 +100,7 @@ protected:
     {
         QStringList found;
         const QString root = QDir::cleanPath(QString::fromLocal8Bit(qgetenv("HOME")) + QStringLiteral("/.."));
-        QDirIterator it(root, {QStringLiteral("zyq*.tmp")}, QDir::Files | QDir::Hidden,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(root, {QStringLiteral("zyq*.tmp")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext())
             found << it.next();
         return found;

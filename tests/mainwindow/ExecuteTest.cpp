@@ -63,10 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"(a\\)b)", 0, {"a)b"}, nullptr}, ArgumentCase{"(a\\\\b)", 0, {"a\\b"}, nullptr},
         ArgumentCase{"(a)trailing", 0, {"a"}, nullptr},
         ArgumentCase{"(a\\x)", -1, {}, "Invalid arguments '(a\\x)'. Unsupported escape sequence '\\x'."},
-        ArgumentCase{"(a,b", -1, {},
+        ArgumentCase{"(a,b",
+                     -1,
+                     {},
                      "Invalid arguments '(a,b'. Missing closing ')'. Argument lists containing spaces should be "
                      "enclosed by quotes."},
-        ArgumentCase{"(", -1, {},
+        ArgumentCase{"(",
+                     -1,
+                     {},
                      "Invalid arguments '('. Missing closing ')'. Argument lists containing spaces should be enclosed "
                      "by quotes."},
         ArgumentCase{"a", -1, {}, "Invalid arguments 'a'. Missing '('."}));
@@ -135,7 +139,8 @@ TEST_P(ExecuteStatus, NamesTheStopKeyWhileRunning)
     ASSERT_EQ(Queue(2, data, source), 0);
     QString expected = QStringLiteral("Executing template...");
     if (!c.key.isEmpty())
-        expected += QStringLiteral(" (press ") + c.key.toString(QKeySequence::NativeText) + QStringLiteral(" to cancel)");
+        expected +=
+            QStringLiteral(" (press ") + c.key.toString(QKeySequence::NativeText) + QStringLiteral(" to cancel)");
     EXPECT_EQ(Status(), expected);
     ASSERT_TRUE(WaitIdle());
 }
@@ -274,12 +279,14 @@ TEST_F(ExecuteRefusal, FailedRunReportsNoSuccess)
 {
     TFormEdit* data = Open("s.bin", Counting(256));
     const QString failing = Source("fail.bt", "uchar a;\nNoSuchFunction();\n");
-    // The error line offers to load the template, which is not open; Esc ignores it.
+    // The error line offers to load the template, which is not open, or (the debugger being on by default) to debug
+    // it; Esc ignores it.
     CloseBoxes();
     ASSERT_EQ(Queue(2, data, failing), 0);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("An error occurred in the file '") + failing +
-                                      QStringLiteral("'. Would you like to load this file?")});
+                                      QStringLiteral("'. Would you like to load or debug this file?")})
+        << BoxTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(gErrorsOccurred);
     EXPECT_FALSE(Output().contains(QStringLiteral("executed successfully"))) << Output().toStdString();
     EXPECT_NE(Status(), QStringLiteral("Template executed successfully."));
@@ -392,8 +399,7 @@ protected:
 TEST_F(ExecuteRefresh, RunningTemplateRowsGrow)
 {
     TFormEdit* data = Open("s.bin", Counting(256));
-    const QString source =
-        Source("grow.bt", "local int i;\nfor (i = 0; i < 250; i++) { uchar b; Sleep(20); }\n");
+    const QString source = Source("grow.bt", "local int i;\nfor (i = 0; i < 250; i++) { uchar b; Sleep(20); }\n");
     ASSERT_EQ(Queue(2, data, source), 0);
     RCompile* compile = data->GetTemplate();
     ASSERT_TRUE(WaitRunning(compile));
@@ -576,8 +582,7 @@ TEST_P(ExecuteExit, EndsTheEventLoop)
 }
 
 INSTANTIATE_TEST_SUITE_P(ExecuteExitRequests, ExecuteExit,
-                         ::testing::Values(ExitCase{"Terminate(1);\n", false, 0},
-                                           ExitCase{"Exit(7);\n", true, 7}));
+                         ::testing::Values(ExitCase{"Terminate(1);\n", false, 0}, ExitCase{"Exit(7);\n", true, 7}));
 
 // ---- The bridge's requests reach the window ----
 

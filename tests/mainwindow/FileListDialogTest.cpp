@@ -306,8 +306,9 @@ TEST_F(FileListDialog, ARowClickBringsThatDocumentForward)
     emit fDialog->TreeFiles->itemClicked(fDialog->TreeFiles->topLevelItem(0), 0);
     EXPECT_EQ(gEdit, documents[0]);
 
-    for (size_t i = 0; i < files.size(); ++i)
-        files[i]->RemoveView(documents[i]);
+    // The window deletes its documents' files as it goes.
+    for (std::unique_ptr<RFile>& file : files)
+        (void)file.release();
     MainWindowFixture::TearDown();
 }
 

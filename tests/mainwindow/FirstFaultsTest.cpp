@@ -1,9 +1,14 @@
-// What a new user meets in the first minutes: the question when no template or script belongs to the file, and
-// word wrap that fits the text area and can be switched off again.
+// What a new user meets in the first minutes: the question when no template or script belongs to the file, where
+// templates and scripts open, word wrap that fits the text area and can be switched off again, and a save.
 
 #include "OpenWindowFixture.h"
+#include "RDataEngine.h"
 #include "REditZyq.h"
+#include "RFloatingDockWidget.h"
 #include "RLinefeeds.h"
+#include "RProgress.h"
+#include "RRangeList.h"
+#include "RTabWidget.h"
 
 #include <QTest>
 
@@ -16,7 +21,21 @@ protected:
     {
         fProgramAsk = TFormZyqEd::fAsk;
         OpenWindowFixture::SetUp();
+        // The application makes these at start-up; a save reports through them.
+        if (!RProgress::FindProgress()) {
+            RProgress::CreateProgress();
+            fOwnProgress = true;
+        }
     }
+
+    void TearDown() override
+    {
+        OpenWindowFixture::TearDown();
+        if (fOwnProgress)
+            RProgress::DestroyProgress();
+    }
+
+    bool fOwnProgress = false;
 
     // The questions as the program asks them, before the fixture records them instead.
     TFormZyqEd::AskFunction fProgramAsk;
@@ -61,6 +80,129 @@ INSTANTIATE_TEST_SUITE_P(, FirstFaultsNoSource,
                          [](const ::testing::TestParamInfo<NoSourceCase>& info) {
                              return std::string(info.param.name);
                          });
+
+enum class SourceRoad
+{
+    NewTemplate,
+    NewScript,
+    OpenTemplate,
+    FileOpen
+};
+
+struct PlacementCase
+{
+    const char* name;
+    SourceRoad road;
+    // The data document sits alone in a second group, side by side with the first, when the source comes.
+    bool secondGroup;
+
+    friend void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FirstFaultsPlacement : public FirstFaults, public ::testing::WithParamInterface<PlacementCase>
+{
+};
+
+// A template or script comes as a tab of the group that was active, never in a floating window of its own.
+TEST_P(FirstFaultsPlacement, SourceOpensAsATabOfTheActiveGroup)
+{
+    const PlacementCase& c = GetParam();
+    fFrame->show();
+    TFormEdit* data = nullptr;
+    ASSERT_GE(fWindow->OpenFile(true, fDir.Write(QStringLiteral("a.bin"), QByteArray(64, 'a')), nullptr, false, 0, true,
+                                true, nullptr, -1, -1, -1, -1, 1, -1, &data),
+              0);
+    if (c.secondGroup) {
+        ASSERT_GE(fWindow->OpenFile(true, fDir.Write(QStringLiteral("b.bin"), QByteArray(64, 'b'))), 0);
+        fWindow->SelectFile(static_cast<REditPage*>(data), 0);
+        fWindow->ActionWindowsVerticalTabGroup->trigger();
+        ASSERT_NE(data->GetTabWidget(), fWindow->GetMainTabWidget());
+    }
+    RTabWidget* active = data->GetTabWidget();
+    ASSERT_TRUE(active);
+    ASSERT_FALSE(fWindow->IsFloatingTabWidget(active));
+    const int tabs = active->count();
+
+    const QString bt = fDir.Write(QStringLiteral("t.bt"), "uchar first;\n");
+    switch (c.road) {
+    case SourceRoad::NewTemplate:
+        fWindow->ActionTemplateNew->trigger();
+        break;
+    case SourceRoad::NewScript:
+        fWindow->ActionScriptNew->trigger();
+        break;
+    case SourceRoad::OpenTemplate:
+        fChosen = {bt};
+        fWindow->ActionTemplateOpen->trigger();
+        break;
+    case SourceRoad::FileOpen:
+        fChosen = {bt};
+        fWindow->ActionFileOpen->trigger();
+        break;
+    }
+    TFormEdit* source = gEdit;
+    ASSERT_TRUE(source);
+    ASSERT_NE(source, data);
+    EXPECT_TRUE(source->IsTemplate() || source->IsScript());
+    EXPECT_EQ(source->GetTabWidget(), active);
+    EXPECT_EQ(active->count(), tabs + 1);
+    EXPECT_EQ(active->currentWidget(), source);
+    RFloatingDockWidget* floating = fWindow->GetFloatingDockWidget();
+    EXPECT_TRUE(!floating || !floating->window()->isVisible()) << "a floating window showed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , FirstFaultsPlacement,
+    ::testing::Values(PlacementCase{"NewTemplate", SourceRoad::NewTemplate, false},
+                      PlacementCase{"NewScript", SourceRoad::NewScript, false},
+                      PlacementCase{"OpenTemplate", SourceRoad::OpenTemplate, false},
+                      PlacementCase{"FileOpenOfATemplate", SourceRoad::FileOpen, false},
+                      PlacementCase{"NewTemplateBesideASecondGroup", SourceRoad::NewTemplate, true},
+                      PlacementCase{"OpenTemplateBesideASecondGroup", SourceRoad::OpenTemplate, true}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+
+// A typed byte is marked modified; the save writes it, keeps its mark in the modified colour (saved bytes stay
+// marked until the file is reverted or closed), clears the document's modified state and says so.
+TEST_F(FirstFaults, SaveKeepsTheModifiedColourAndSaysSo)
+{
+    const QString name = fDir.Write(QStringLiteral("s.bin"), QByteArray(64, '\0'));
+    TFormEdit* data = nullptr;
+    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &data), 0);
+    ASSERT_TRUE(data && !data->IsTextMode());
+    RFile* file = data->GetFile();
+    const uchar typed = 0xAB;
+    ASSERT_EQ(file->ChangeBytes(4, 1, &typed, 0, 1), 1);
+    ASSERT_TRUE(file->IsModified());
+
+    // The colour pair the byte window gives the editor for one byte.
+    auto pairAt = [&](Rint64 pos) {
+        uchar byte = 0;
+        RColor fore = -1, back = -1;
+        data->EditorGetHexData(Ruint64(pos), 1, &byte, &fore, &back);
+        return std::pair{fore, back};
+    };
+    const RTextColor modifiedColor = R_GetModifiedColor();
+    const std::pair modified{modifiedColor.fore, modifiedColor.back};
+    ASSERT_NE(modified, (std::pair<RColor, RColor>{-1, -1})) << "the theme has no modified colour";
+    EXPECT_EQ(pairAt(4), modified);
+    EXPECT_NE(pairAt(3), modified);
+
+    fWindow->ActionFileSave->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ReadAll(name).at(4), char(typed));
+    EXPECT_FALSE(file->IsModified());
+    EXPECT_FALSE(data->GetCaption().contains(QLatin1Char('*'))) << data->GetCaption().toStdString();
+    EXPECT_EQ(Status(), QStringLiteral("Saved '") + name + QStringLiteral("'."));
+    ASSERT_TRUE(file->GetModifiedRanges());
+    EXPECT_EQ(file->GetModifiedRanges()->GetCount(), 1);
+    EXPECT_EQ(pairAt(4), modified);
+    EXPECT_NE(pairAt(3), modified);
+
+    // A byte typed after the save is marked as well, the saved one keeps its mark.
+    ASSERT_EQ(file->ChangeBytes(10, 1, &typed, 0, 1), 1);
+    EXPECT_EQ(pairAt(10), modified);
+    EXPECT_EQ(pairAt(4), modified);
+}
 
 // With word wrap on every character of a long line lies inside the text area, left of the mini map and the
 // scroll bar; View > Word Wrap switches it off and on again.

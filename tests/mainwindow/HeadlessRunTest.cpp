@@ -102,9 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"MissingFile",
                      {"missing.bin"},
                      {"Error: A problem occurred loading file '<work>/missing.bin'.\nThe file could not be opened."}},
-        BadInputCase{"Folder", {"folder"}, {"Error: A problem occurred loading file '<work>/folder'.", "It is a folder."}},
-        BadInputCase{"Device", {"/dev/null"}, {"Error: A problem occurred loading file '/dev/null'.", "It is a device."}},
-        BadInputCase{"Unreadable", {"locked.bin"}, {"Error: A problem occurred loading file '<work>/locked.bin'."}, true},
+        BadInputCase{
+            "Folder", {"folder"}, {"Error: A problem occurred loading file '<work>/folder'.", "It is a folder."}},
+        BadInputCase{
+            "Device", {"/dev/null"}, {"Error: A problem occurred loading file '/dev/null'.", "It is a device."}},
+        BadInputCase{
+            "Unreadable", {"locked.bin"}, {"Error: A problem occurred loading file '<work>/locked.bin'."}, true},
         BadInputCase{"UnknownOption", {"s.bin", "-bogus"}, {"Unrecognized command line argument: '-bogus'."}},
         BadInputCase{"MissingTemplate", {"s.bin", "-template:missing.bt"}, {"'<work>/missing.bt'"}},
         BadInputCase{"TemplateSyntaxError", {"s.bin", "-template:bad.bt"}, {"*ERROR Line 2(9): Syntax error."}},

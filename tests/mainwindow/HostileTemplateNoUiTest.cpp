@@ -36,6 +36,7 @@ struct NoUiCase
     int status;
     const char* message; // expected on stderr; none for an empty one
     const char* absent;  // must not be on stderr
+    long peakMiB = 256;  // the run's peak resident memory above the idle run's
 
     friend void PrintTo(const NoUiCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -72,7 +73,8 @@ TEST_P(HostileTemplateNoUi, EndsWithItsMessageInBoundedMemoryTouchingNothing)
     if (*c.absent) {
         EXPECT_FALSE(run.err.contains(QLatin1String(c.absent))) << run.err.toStdString();
     }
-    EXPECT_LT(ChildrenPeakKiB() - idlePeak, 256L * 1024) << "peak KiB " << ChildrenPeakKiB() << ", idle " << idlePeak;
+    EXPECT_LT(ChildrenPeakKiB() - idlePeak, c.peakMiB * 1024)
+        << "peak KiB " << ChildrenPeakKiB() << ", idle " << idlePeak;
 
     EXPECT_EQ(ModeOf(data), 0640);
     QFile file(data);
@@ -93,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
             "FormatDoubledPastTheLimit",
             "uchar first;\nlocal string f = \"abc\";\nlocal int i;\nfor (i = 0; i < 23; i++) f += f;\nPrintf(f);\n",
             kFailedStatus, "Formatted text of function 'Printf' is longer than the limit of 16777216 bytes.",
-            "abcabcab"}),
+            "abcabcab"},
+        // The last text allowed is 2^29 bytes; the one refused would be twice that and is never allocated.
+        NoUiCase{"StringDoubledWithoutEnd", "uchar first;\nlocal string s = \"x\";\nwhile (1) s += s;\n", kFailedStatus,
+                 "Could not allocate array. String too large.", "", 1024}),
     [](const ::testing::TestParamInfo<NoUiCase>& info) { return std::string(info.param.name); });
 
 } // namespace

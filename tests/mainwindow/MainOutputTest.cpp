@@ -98,8 +98,8 @@ TEST_F(MainOutput, SaveOfUnwritableNameFailsAndKeepsText)
 {
     TFormEdit* data = Open("s.bin", Counting(16));
     const QString missing = fDir.Path("no/such/folder/out.txt");
-    const QString script = Source("bad.zsc", QByteArray("Printf(\"r=%d\\n\", OutputPaneSave(\"") + missing.toUtf8() +
-                                                 "\"));\n");
+    const QString script =
+        Source("bad.zsc", QByteArray("Printf(\"r=%d\\n\", OutputPaneSave(\"") + missing.toUtf8() + "\"));\n");
     ASSERT_EQ(Queue(1, data, script), 0);
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(Output().contains(QStringLiteral("r=-1"))) << Output().toStdString();
@@ -117,5 +117,24 @@ TEST_F(MainOutput, SecondStartMovesTheSuccessMark)
     // From a new start on, the same finished run has written nothing: it gets its line.
     fWindow->StartOutput();
     fWindow->ExecuteFinished(data->GetTemplate());
-    EXPECT_TRUE(Output().endsWith(QStringLiteral("printed\nTemplate executed successfully.\n"))) << Output().toStdString();
+    EXPECT_TRUE(Output().endsWith(QStringLiteral("printed\nTemplate executed successfully.\n")))
+        << Output().toStdString();
+}
+
+// ---- Lines printed on the interpreter thread reach the panel through the bridge's queue ----
+
+using OutputPanelRun = ExecuteFixture;
+
+TEST_F(OutputPanelRun, TenThousandLinesArriveCompleteAndInOrder)
+{
+    TFormEdit* data = Open("s.bin", Counting(16));
+    const QString script = Source("many.zsc", "local int i;\nfor (i = 0; i < 10000; i++) Printf(\"line %d\\n\", i);\n");
+    ASSERT_EQ(Queue(1, data, script), 0);
+    ASSERT_TRUE(WaitIdle());
+    const QStringList lines = FormOutput->GetRunOutput().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 10000) << lines.mid(lines.size() - 3).join(QLatin1Char('|')).toStdString();
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_EQ(lines[i], QStringLiteral("line %1").arg(i)) << "line " << i;
+    // A run that wrote something does not get the success line.
+    EXPECT_FALSE(Output().contains(QStringLiteral("executed successfully")));
 }

@@ -348,6 +348,7 @@ public:
         ++checks;
         return -1;
     }
+    bool HasLiveFolder() const override { return false; }
     int SaveWorkspace(int) override
     {
         ++workspaceSaves;

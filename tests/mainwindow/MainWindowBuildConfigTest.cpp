@@ -109,10 +109,9 @@ TEST_P(MainWindowBuildResetAll, MovesTheFileAsideAndStartsFromDefaults)
     EXPECT_TRUE(gConfig->fAltConfigFilenames.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(, MainWindowBuildResetAll, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Old1Taken" : "Old1Free";
-                         });
+INSTANTIATE_TEST_SUITE_P(, MainWindowBuildResetAll, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Old1Taken" : "Old1Free";
+});
 
 struct LockCase
 {

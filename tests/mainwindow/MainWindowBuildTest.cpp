@@ -1,11 +1,11 @@
-#include "RStatusLabel.h"
 #include "FormEdit.h"
 #include "MainWindowFixture.h"
 #include "MessagesTestSupport.h"
 #include "RFile.h"
-#include "RNavigationHistory.h"
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
+#include "RNavigationHistory.h"
+#include "RStatusLabel.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
 #include "RToolBar.h"
@@ -48,12 +48,12 @@ TEST_F(MainWindowBuild, ListsStacksAndToolbarsOfAFreshWindow)
     ASSERT_TRUE(fWindow->fNavigationHistory);
     EXPECT_EQ(fWindow->fNavigationHistory->GetNumEntries(), 0);
 
-    const char* const order[] = {"ToolBarFile",      "ToolBarEdit",   "ToolBarSearch",    "ToolBarPrint",
-                                 "ToolBarBookmarks", "ToolBarRun",    "ToolBarView",      "ToolBarFont",
-                                 "ToolBarEndian",    "ToolBarTools",  "ToolBarScripts",   "ToolBarTemplates",
-                                 "ToolBarPause",     "ToolBarDebug",  "ToolBarNavigation"};
-    const QStringList hidden = {"ToolBarPrint",   "ToolBarBookmarks", "ToolBarScripts", "ToolBarTemplates",
-                                "ToolBarFont",    "ToolBarEndian",    "ToolBarDebug"};
+    const char* const order[] = {"ToolBarFile",      "ToolBarEdit",  "ToolBarSearch",    "ToolBarPrint",
+                                 "ToolBarBookmarks", "ToolBarRun",   "ToolBarView",      "ToolBarFont",
+                                 "ToolBarEndian",    "ToolBarTools", "ToolBarScripts",   "ToolBarTemplates",
+                                 "ToolBarPause",     "ToolBarDebug", "ToolBarNavigation"};
+    const QStringList hidden = {"ToolBarPrint", "ToolBarBookmarks", "ToolBarScripts", "ToolBarTemplates",
+                                "ToolBarFont",  "ToolBarEndian",    "ToolBarDebug"};
     ASSERT_EQ(gToolBarList->GetCount(), 15);
     for (int i = 0; i < 15; ++i) {
         auto* bar = static_cast<RToolBar*>(gToolBarList->Get(i));
@@ -65,17 +65,25 @@ TEST_F(MainWindowBuild, ListsStacksAndToolbarsOfAFreshWindow)
 TEST_F(MainWindowBuild, NineteenDocksInPanelOrderWithTheirTitles)
 {
     Build();
-    const char* const docks[][2] = {
-        {"DockWorkspace", "Workspace"},          {"DockProject", "Project"},
-        {"DockExplorer", "Explorer"},            {"DockInspector", "Inspector"},
-        {"DockVariables", "Variables"},          {"DockVisualize", "Visualize"},
-        {"DockBookmarks", "Bookmarks"},          {"DockFunctions", "Functions"},
-        {"DockWatches", "Watch"},                {"DockCallStack", "Call Stack"},
-        {"DockBreakpoints", "Breakpoints"},      {"DockOutput", "Output"},
-        {"DockOutputFind", "Find Results"},      {"DockOutputFindInFiles", "Find in Files"},
-        {"DockOutputCompare", "Compare"},        {"DockOutputHistogram", "Histogram"},
-        {"DockOutputChecksum", "Checksum"},      {"DockOutputProcess", "Process"},
-        {"DockOutputDisasm", "Disassembler"}};
+    const char* const docks[][2] = {{"DockWorkspace", "Workspace"},
+                                    {"DockProject", "Project"},
+                                    {"DockExplorer", "Explorer"},
+                                    {"DockInspector", "Inspector"},
+                                    {"DockVariables", "Variables"},
+                                    {"DockVisualize", "Visualize"},
+                                    {"DockBookmarks", "Bookmarks"},
+                                    {"DockFunctions", "Functions"},
+                                    {"DockWatches", "Watch"},
+                                    {"DockCallStack", "Call Stack"},
+                                    {"DockBreakpoints", "Breakpoints"},
+                                    {"DockOutput", "Output"},
+                                    {"DockOutputFind", "Find Results"},
+                                    {"DockOutputFindInFiles", "Find in Files"},
+                                    {"DockOutputCompare", "Compare"},
+                                    {"DockOutputHistogram", "Histogram"},
+                                    {"DockOutputChecksum", "Checksum"},
+                                    {"DockOutputProcess", "Process"},
+                                    {"DockOutputDisasm", "Disassembler"}};
     ASSERT_EQ(fWindow->fDockWidgets.GetCount(), 19);
     for (int i = 0; i < 19; ++i) {
         auto* dock = static_cast<QDockWidget*>(fWindow->fDockWidgets.Get(i));
@@ -129,9 +137,9 @@ TEST_F(MainWindowBuild, KeysAfterTheFormIsBuilt)
 TEST_F(MainWindowBuild, HiddenActionsTextsAndShortcutContexts)
 {
     Build();
-    for (const char* name : {"ActionWindowsMinimize", "ActionEditInsertSymbol", "ActionViewGotoDefinition",
-                             "ActionViewGotoDeclaration", "ActionFileOpenProcess", "ActionFileEmailFile",
-                             "ActionViewFullScreen"}) {
+    for (const char* name :
+         {"ActionWindowsMinimize", "ActionEditInsertSymbol", "ActionViewGotoDefinition", "ActionViewGotoDeclaration",
+          "ActionFileOpenProcess", "ActionFileEmailFile", "ActionViewFullScreen"}) {
         QAction* action = Action(fWindow, name);
         ASSERT_TRUE(action) << name;
         EXPECT_FALSE(action->isVisible()) << name;
@@ -143,10 +151,10 @@ TEST_F(MainWindowBuild, HiddenActionsTextsAndShortcutContexts)
 
     // Actions whose keys must work outside every menu sit on the window itself.
     const QList<QAction*> own = fWindow->actions();
-    for (const char* name : {"ActionEditInsert", "ActionFormatDeleteLeftWord", "ActionFormatDeleteRightWord",
-                             "ActionViewFontHidden", "ActionEditPropertiesHidden", "ActionViewFileBarOld",
-                             "ActionSelectGotoStart", "ActionSelectGotoEnd", "ActionDebugRunToCursor",
-                             "ActionTemplateRunPopup", "ActionTemplateRunOffset", "ActionViewHighlightAdd"})
+    for (const char* name :
+         {"ActionEditInsert", "ActionFormatDeleteLeftWord", "ActionFormatDeleteRightWord", "ActionViewFontHidden",
+          "ActionEditPropertiesHidden", "ActionViewFileBarOld", "ActionSelectGotoStart", "ActionSelectGotoEnd",
+          "ActionDebugRunToCursor", "ActionTemplateRunPopup", "ActionTemplateRunOffset", "ActionViewHighlightAdd"})
         EXPECT_TRUE(own.contains(Action(fWindow, name))) << name;
 
     int formActions = 0;

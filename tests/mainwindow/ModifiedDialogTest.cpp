@@ -136,24 +136,23 @@ TEST_P(ModifiedDialogMode, ShowsTheModesTextsButtonsAndBoxes)
 
 INSTANTIATE_TEST_SUITE_P(
     , ModifiedDialogMode,
-    ::testing::Values(
-        ModeCase{100,
-                 "Reload Modified Files",
-                 "The following files have been modified on disk. Choose which files to reload:",
-                 {"&Help", "&Ignore All", "&Reload"},
-                 true,
-                 false,
-                 true,
-                 {"Always Reload", "Always Reload"}},
-        // The remembered choices, not the boxes, give the texts.
-        ModeCase{101,
-                 "Manage Reloading Modified Files",
-                 "Choose which files to automatically reload or ignore when modified on disk:",
-                 {"&Cancel", "&Help", "&OK"},
-                 false,
-                 true,
-                 false,
-                 {"Always Reload", "Always Ignore"}}),
+    ::testing::Values(ModeCase{100,
+                               "Reload Modified Files",
+                               "The following files have been modified on disk. Choose which files to reload:",
+                               {"&Help", "&Ignore All", "&Reload"},
+                               true,
+                               false,
+                               true,
+                               {"Always Reload", "Always Reload"}},
+                      // The remembered choices, not the boxes, give the texts.
+                      ModeCase{101,
+                               "Manage Reloading Modified Files",
+                               "Choose which files to automatically reload or ignore when modified on disk:",
+                               {"&Cancel", "&Help", "&OK"},
+                               false,
+                               true,
+                               false,
+                               {"Always Reload", "Always Ignore"}}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return "Mode" + std::to_string(info.param.mode); });
 
 // A user's answer, one step a letter: N click the reload "all" box, L click the "Always" box above the list,

@@ -37,6 +37,7 @@ public:
     int GetID() const override { return fID; }
     QString GetFileMasks() const override { return fMasks; }
     bool HasIDRegex() const override { return bool(fRegex); }
+    void ApplyStyles() override {}
     bool MatchIDRegex(const unsigned char* bytes, int count, int, int) override
     {
         shown.push_back(bytes);

@@ -52,6 +52,7 @@ public:
         return askResult;
     }
     int CheckForChange() override { return -1; }
+    bool HasLiveFolder() const override { return false; }
     int SaveWorkspace(int showErrors) override
     {
         workspaceSaves << showErrors;

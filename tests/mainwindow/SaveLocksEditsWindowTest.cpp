@@ -2,6 +2,7 @@
 #include "SaveWindowFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <random>
 
@@ -42,7 +43,6 @@ protected:
 
 TEST_F(SaveLocksEditsWindow, KeysDuringASaveChangeNothingInEitherMode)
 {
-    GTEST_SKIP() << "Not yet: the refused edit's warning and the saved message do not yet win over the held status message.";
     struct Case
     {
         const char* name;
@@ -68,6 +68,12 @@ TEST_F(SaveLocksEditsWindow, KeysDuringASaveChangeNothingInEitherMode)
         const std::vector<uint8_t> saved = Document(window);
         ASSERT_EQ(saved.size(), size_t(c.size) + (c.insertMode ? 1 : 0));
 
+        // Something to paste, and something to redo.
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        fWindow->ActionEditUndo->trigger();
+        fWindow->ActionEditRedo->trigger();
+        ASSERT_TRUE(saved == Document(window));
+
         QStringList during;
         bool typed = false;
         fIO.onWrite = [&] {
@@ -80,6 +86,10 @@ TEST_F(SaveLocksEditsWindow, KeysDuringASaveChangeNothingInEitherMode)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
             fWindow->ActionEditUndo->trigger();
+            during << Status();
+            fWindow->ActionEditRedo->trigger();
+            during << Status();
+            fWindow->ActionEditPaste->trigger();
             during << Status();
         };
         EXPECT_EQ(0, fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0));

@@ -59,7 +59,6 @@ enum Route
 
 TEST_F(SaveProgress, ALongSaveShowsItsBarAndCancelAndSaysWhatItDoes)
 {
-    GTEST_SKIP() << "Not yet: the save's bar and Cancel do not show yet within a window save.";
     const QString name = fDir.Write(QStringLiteral("a.bin"), Counting(8 << 20));
     TFormEdit* window = Open(name);
     ASSERT_TRUE(window);
@@ -96,7 +95,6 @@ TEST_F(SaveProgress, ALongSaveShowsItsBarAndCancelAndSaysWhatItDoes)
 
 TEST_F(SaveProgress, CancelLeavesTheFileAsItWasAndTheDocumentModified)
 {
-    GTEST_SKIP() << "Not yet: the save's bar and Cancel do not show yet within a window save.";
     struct Case
     {
         const char* name;

@@ -1,16 +1,14 @@
 #pragma once
 
-// The main window with real documents and test doubles behind the find and go-to bars, the bookmark dialog, the
-// string search and the result panels. Every double logs its calls as short texts.
+// The main window with real documents and test doubles behind the find and go-to bars, the bookmark dialog and
+// the result panels. Every double logs its calls as short texts.
 
 #include "FormAddBookmark.h"
 #include "FormFindBar.h"
 #include "FormFindStrings.h"
 #include "FormGotoBar.h"
 #include "FormOutputFind.h"
-#include "RDocumentResultFactory.h"
 #include "RFindRanges.h"
-#include "RFindStrings.h"
 #include "RInterface.h"
 #include "RSyntaxTree.h"
 #include "StatusWindowFixture.h"
@@ -44,26 +42,6 @@ public:
 
 private:
     SearchLog* fLog;
-};
-
-class GotoBarDouble : public TFormGotoBar
-{
-public:
-    GotoBarDouble(QWidget* parent, SearchLog* log) : TFormGotoBar(parent), fLog(log) {}
-    void Setup() override { *fLog << QStringLiteral("goto bar setup"); }
-    int GotoAddress(const QString& text, int type, bool keepLastText) override
-    {
-        *fLog << QStringLiteral("goto '%1' type %2 keep %3").arg(text).arg(type).arg(int(keepLastText));
-        if (!keepLastText)
-            fLast = text;
-        return 0;
-    }
-    QString GetLastGotoText() const override { return fLast; }
-    void ApplyTheme() override {}
-
-private:
-    SearchLog* fLog;
-    QString fLast;
 };
 
 // Keeps bookmarks as ranges of the document it is asked about.
@@ -135,87 +113,6 @@ private:
     Rint64 fOpenStart, fOpenSize, fCloseStart, fCloseSize;
 };
 
-// Hit ranges as a list of counts per record.
-class HitCounts : public RFindRanges
-{
-public:
-    void ColorArea(Rint64, Rint64, RTextColor*) override {}
-    bool UpdateRanges(int, Rint64, Rint64, int) override { return false; }
-    void Clear() override { records.clear(); }
-    void CopyRanges(const RFindRanges&, int) override {}
-    void BuildFindViews() override { ++rowBuilds; }
-    int GetSearchKind() const override { return 0; }
-    void SetSearchKind(int) override {}
-    int GetCurNumRanges() const override { return records.empty() ? 0 : records.back(); }
-    Rint64 GetTotalFindResults() const override
-    {
-        Rint64 total = 0;
-        for (int count : records)
-            total += count;
-        return total;
-    }
-
-    std::vector<int> records;
-    int rowBuilds = 0;
-};
-
-class FindRangesFactory : public RDocumentResultFactory
-{
-public:
-    RHistogram* NewHistogram() override { return nullptr; }
-    RChecksumPass* NewChecksum() override { return nullptr; }
-    RCompare* NewCompare() override { return nullptr; }
-    RFindRanges* NewFindRanges() override { return new HitCounts; }
-    RThreadFind* NewThreadFind(TFormEdit*) override { return nullptr; }
-};
-
-// Reports one string per hundred bytes of the range, a progress signal after each.
-class StringSearchDouble : public RFindStrings
-{
-public:
-    explicit StringSearchDouble(SearchLog* log) : fLog(log) {}
-    Rint64 FindStrings(RFile*, Rint64 start, Rint64 size, int type, RFindRanges* results, const unsigned char* table,
-                       int minLength, int, int, RCharSet*) override
-    {
-        *fLog << QStringLiteral("strings from %1 size %2 type %3 min %4 table %5")
-                     .arg(start)
-                     .arg(size)
-                     .arg(type)
-                     .arg(minLength)
-                     .arg(table ? QStringLiteral("given") : QStringLiteral("none"));
-        auto* hits = static_cast<HitCounts*>(results);
-        hits->records.push_back(0);
-        for (Rint64 at = 0; at + 100 <= size; at += 100) {
-            ++hits->records.back();
-            emit FindStringsUpdated(results, start + at, size);
-        }
-        return hits->records.back();
-    }
-
-private:
-    SearchLog* fLog;
-};
-
-class FindStringsDialogDouble : public TFormFindStrings
-{
-public:
-    FindStringsDialogDouble(QWidget* parent, Qt::WindowFlags flags, SearchLog* log)
-        : TFormFindStrings(parent, flags), fLog(log)
-    {
-    }
-    void Setup(bool hasSelection) override { *fLog << QStringLiteral("strings dialog selection %1").arg(hasSelection); }
-    int exec() override { return answer; }
-    std::unique_ptr<unsigned char[]> GetMatchingCharArray() const override
-    {
-        return std::make_unique<unsigned char[]>(kTableSize);
-    }
-
-    int answer = Accepted;
-
-private:
-    SearchLog* fLog;
-};
-
 class FindPanelDouble : public TFormOutputFind
 {
 public:
@@ -242,21 +139,16 @@ protected:
     {
         StatusWindowFixture::SetUp();
         TFormFindBar::fFactory = [this](QWidget* parent) { return new FindBarDouble(parent, &fLog); };
-        TFormGotoBar::fFactory = [this](QWidget* parent) { return new GotoBarDouble(parent, &fLog); };
         TFormAddBookmark::fFactory = [this](QWidget* parent, Qt::WindowFlags flags) {
             return new BookmarkDialogDouble(parent, flags, &fLog);
-        };
-        TFormFindStrings::fFactory = [this](QWidget* parent, Qt::WindowFlags flags) {
-            return new FindStringsDialogDouble(parent, flags, &fLog);
         };
     }
 
     void TearDown() override
     {
         TFormFindBar::fFactory = nullptr;
-        TFormGotoBar::fFactory = nullptr;
         TFormAddBookmark::fFactory = nullptr;
-        TFormFindStrings::fFactory = nullptr;
+        TFormFindStrings::fAnswer = nullptr;
         StatusWindowFixture::TearDown();
     }
 

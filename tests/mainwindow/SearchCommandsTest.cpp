@@ -7,6 +7,7 @@
 #include "RCompile.h"
 #include "RConfig.h"
 #include "RFile.h"
+#include "RProgress.h"
 #include "RQuickList.h"
 #include "RTabWidgetStack.h"
 #include "RVariable.h"
@@ -292,19 +293,19 @@ TEST_F(SearchCommandsBars, FindNextAndPreviousRepeatWithoutShowingTheBar)
 
 TEST_F(SearchCommandsBars, GotoAgainOpensTheBarUntilAGotoSucceeded)
 {
-    ASSERT_TRUE(OpenBytes(64));
+    TFormEdit* edit = OpenBytes(64);
+    ASSERT_TRUE(edit);
     fWindow->ActionSearchGotoAgain->trigger();
     ASSERT_TRUE(FormGotoBar);
     EXPECT_FALSE(FormGotoBar->isHidden());
     EXPECT_EQ(fWindow->fAppBar, FormGotoBar);
-    EXPECT_EQ(fLog, QStringList{QStringLiteral("goto bar setup")});
 
-    // The bar's own go-to; Goto Again then repeats its text with the bar's current type.
-    FormGotoBar->GotoAddress(QStringLiteral("0x20"), TFormGotoBar::kAddress, false);
+    // The bar's own go-to; Goto Again then repeats its text after the cursor moved.
+    ASSERT_EQ(FormGotoBar->GotoAddress(QStringLiteral("+0x20,b"), TFormGotoBar::kCurrentType, false), 0);
+    EXPECT_EQ(edit->GetCursorPos(), 0x20);
     FormGotoBar->hide();
-    fLog.clear();
     fWindow->ActionSearchGotoAgain->trigger();
-    EXPECT_EQ(fLog, QStringList{QStringLiteral("goto '0x20' type -1 keep 0")});
+    EXPECT_EQ(edit->GetCursorPos(), 0x40);
     EXPECT_TRUE(FormGotoBar->isHidden());
 }
 
@@ -491,42 +492,61 @@ protected:
     void SetUp() override
     {
         SearchCommandsFixture::SetUp();
-        R_SetDocumentResultFactory(&fFactory);
-        RFindStrings::SetFactory([this]() {
-            ++fSearches;
-            return std::make_unique<StringSearchDouble>(&fLog);
-        });
         FormOutputFind = &fPanel;
+        // The application makes these at start-up; the scan reports through them.
+        if (!RProgress::FindProgress()) {
+            RProgress::CreateProgress();
+            fOwnProgress = true;
+        }
     }
     void TearDown() override
     {
         FormOutputFind = nullptr;
-        RFindStrings::SetFactory(nullptr);
-        R_SetDocumentResultFactory(nullptr);
         SearchCommandsFixture::TearDown();
+        if (fOwnProgress)
+            RProgress::DestroyProgress();
     }
 
-    FindRangesFactory fFactory;
+    // Ten strings of eight letters, one at the start of every hundred bytes, zeros between.
+    TFormEdit* OpenStrings()
+    {
+        QByteArray bytes(1000, '\0');
+        for (int at = 0; at < 1000; at += 100)
+            bytes.replace(at, 8, "abcdefgh");
+        return Open(QStringLiteral("strings.bin"), bytes, QStringLiteral("&Hex"));
+    }
+
+    static std::vector<Rint64> Starts(RFindRanges* ranges)
+    {
+        std::vector<Rint64> starts;
+        RFindRecord* record = ranges ? ranges->GetRecord(0) : nullptr;
+        for (int i = 0; record && i < record->fHits.GetCount(); ++i)
+            starts.push_back(record->fHits.Get(i)->start);
+        return starts;
+    }
+
     FindPanelDouble fPanel{&fLog};
-    int fSearches = 0;
+    bool fOwnProgress = false;
 };
 
 TEST_F(SearchCommandsFindStrings, SearchesTheChosenRangeAndReportsTheCount)
 {
-    TFormEdit* edit = OpenBytes(1000);
+    TFormEdit* edit = OpenStrings();
     ASSERT_TRUE(edit);
+    TFormFindStrings::fAnswer = [](TFormFindStrings* dialog) { dialog->FindButton()->click(); };
+    const std::vector<Rint64> all = {0, 100, 200, 300, 400, 500, 600, 700, 800, 900};
     const struct
     {
         int rangeIsSelection;
         Rint64 selStart, selSize;
-        const char* search;
+        std::vector<Rint64> starts;
         const char* status;
     } cases[] = {
-        {0, 0, 0, "strings from 0 size 1000 type 0 min 4 table given", "Found 10 strings."},
-        {0, 100, 300, "strings from 0 size 1000 type 0 min 4 table given", "Found 10 strings."},
-        {1, 100, 300, "strings from 100 size 300 type 0 min 4 table given", "Found 3 strings."},
+        {0, 0, 0, all, "Found 10 strings."},
+        {0, 100, 300, all, "Found 10 strings."},
+        {1, 100, 300, {100, 200, 300}, "Found 3 strings."},
         // A remembered selection range with nothing selected searches the whole file.
-        {1, 0, 0, "strings from 0 size 1000 type 0 min 4 table given", "Found 10 strings."},
+        {1, 0, 0, all, "Found 10 strings."},
     };
     for (const auto& c : cases) {
         TFormFindStrings::fRange = c.rangeIsSelection;
@@ -535,29 +555,43 @@ TEST_F(SearchCommandsFindStrings, SearchesTheChosenRangeAndReportsTheCount)
 
         fWindow->ActionSearchFindStrings->trigger();
 
-        ASSERT_GE(fLog.size(), 2);
-        EXPECT_EQ(fLog[0], QStringLiteral("strings dialog selection %1").arg(c.selSize > 0));
-        EXPECT_EQ(fLog[1], QString::fromLatin1(c.search));
+        EXPECT_EQ(Starts(edit->GetFindRanges()), c.starts);
+        ASSERT_FALSE(fLog.isEmpty());
         EXPECT_EQ(fLog.back(), QStringLiteral("panel focus"));
         EXPECT_EQ(Status(), QString::fromLatin1(c.status));
         EXPECT_TRUE(fWindow->DockOutputFind->isVisibleTo(fWindow));
+        // A second run replaces the first run's results.
+        EXPECT_EQ(edit->GetFindRanges()->GetNumRecords(), 1);
     }
-    EXPECT_GT(static_cast<HitCounts*>(edit->GetFindRanges())->rowBuilds, 0);
 }
 
 TEST_F(SearchCommandsFindStrings, CancelSearchesNothing)
 {
-    TFormEdit* edit = OpenBytes(1000);
+    TFormEdit* edit = OpenStrings();
     ASSERT_TRUE(edit);
     fWindow->ShowStatusMessage(QStringLiteral("before"), 0);
-    ASSERT_TRUE(fWindow->AllocateFindStringsDialog());
-    static_cast<FindStringsDialogDouble*>(FormFindStrings)->answer = QDialog::Rejected;
+    TFormFindStrings::fAnswer = [](TFormFindStrings* dialog) { dialog->CancelButton()->click(); };
 
     fWindow->ActionSearchFindStrings->trigger();
 
-    EXPECT_EQ(fSearches, 0);
     EXPECT_EQ(edit->GetFindRanges(), nullptr);
     EXPECT_EQ(Status(), QStringLiteral("before"));
+}
+
+TEST_F(SearchCommandsFindStrings, TheEntryFollowsTheActiveDocument)
+{
+    // As start-up leaves it.
+    fWindow->UpdateMenuSearch();
+    EXPECT_FALSE(fWindow->ActionSearchFindStrings->isEnabled());
+    EXPECT_TRUE(fWindow->ActionSearchFindInFiles->isEnabled());
+    TFormEdit* edit = OpenStrings();
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(fWindow->ActionSearchFindStrings->isEnabled());
+    EXPECT_TRUE(fWindow->ActionSearchGoto->isEnabled());
+    fWindow->CloseFile(edit, false, false, true);
+    EXPECT_FALSE(fWindow->ActionSearchFindStrings->isEnabled());
+    EXPECT_FALSE(fWindow->ActionSearchGoto->isEnabled());
+    EXPECT_TRUE(fWindow->ActionSearchReplaceInFiles->isEnabled());
 }
 
 // ---- Result-panel relays ----

@@ -5,11 +5,10 @@
 #include "TestFiles.h"
 
 #include <QTemporaryFile>
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -130,8 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"LastDebugWins", {"-debug:3", "-debug:9"}, 9},
                       FlagCase{"BareDebugKeepsAnEarlierLevel", {"-debug:3", "-debug"}, 3},
                       FlagCase{"SafeMode", {"-safemode"}, 0, true}, FlagCase{"Safe", {"-safe"}, 0, true},
-                      FlagCase{"SafeIsCaseSensitive", {"-SAFE"}},
-                      FlagCase{"Install", {"-install"}, 0, false, true},
+                      FlagCase{"SafeIsCaseSensitive", {"-SAFE"}}, FlagCase{"Install", {"-install"}, 0, false, true},
                       FlagCase{"Uninstall", {"-uninstall"}, 0, false, false, true},
                       FlagCase{"AmongOtherArguments", {"file.bin", "-install", "-debug:5", "-safe"}, 5, true, true},
                       FlagCase{"OtherOptionsIgnored", {"-resetall", "-noui", "-wait"}}),
@@ -164,17 +162,17 @@ TEST_P(StartupArgumentWords, ResetAllAndNoInterface)
     EXPECT_EQ(CheckNoUserInterface(args.argc(), args.argv()), c.noInterface);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , StartupArgumentWords,
-    ::testing::Values(WordCase{"None", {}, false, false}, WordCase{"ResetAll", {"a.bin", "-resetall"}, true, false},
-                      WordCase{"ResetAllInCapitals", {"-RESETALL"}, false, false},
-                      WordCase{"ResetAllWithMore", {"-resetall2"}, false, false},
-                      WordCase{"ResetAllAsProgramName", {}, true, false, "-resetall"},
-                      WordCase{"NoInterface", {"-noui"}, false, true},
-                      WordCase{"NoInterfaceMixedCase", {"-NoUI", "-resetall"}, true, true},
-                      WordCase{"NoInterfaceWithMore", {"-nouix"}, false, false},
-                      WordCase{"NoInterfaceAsProgramName", {}, false, false, "-noui"}),
-    [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, StartupArgumentWords,
+                         ::testing::Values(WordCase{"None", {}, false, false},
+                                           WordCase{"ResetAll", {"a.bin", "-resetall"}, true, false},
+                                           WordCase{"ResetAllInCapitals", {"-RESETALL"}, false, false},
+                                           WordCase{"ResetAllWithMore", {"-resetall2"}, false, false},
+                                           WordCase{"ResetAllAsProgramName", {}, true, false, "-resetall"},
+                                           WordCase{"NoInterface", {"-noui"}, false, true},
+                                           WordCase{"NoInterfaceMixedCase", {"-NoUI", "-resetall"}, true, true},
+                                           WordCase{"NoInterfaceWithMore", {"-nouix"}, false, false},
+                                           WordCase{"NoInterfaceAsProgramName", {}, false, false, "-noui"}),
+                         [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
 
 struct MessageCase
 {

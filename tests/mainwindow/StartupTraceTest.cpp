@@ -18,10 +18,10 @@
 namespace {
 
 const QStringList kFullTrace = {
-    "ZyqEditor Startup", "-Initializing...", "-CreateConfig...",  "-ReadStartup...",    "-CreateApplication...",
+    "ZyqEditor Startup",     "-Initializing...", "-CreateConfig...", "-ReadStartup...",       "-CreateApplication...",
     "-Platform:'offscreen'", "-InstallFonts...", "-CheckRunning...", "-Style:'QFusionStyle'", "-InitCodecs...",
-    "-InitHelp...",      "-SplashScreen...", "-CreateWindow...",  "-ReadConfig...",     "-InitApplication...",
-    "-StartupPage...",   "-CommandLine..."};
+    "-InitHelp...",          "-SplashScreen...", "-CreateWindow...", "-ReadConfig...",        "-InitApplication...",
+    "-StartupPage...",       "-CommandLine..."};
 
 // The sandboxed program with what these tests look for in its folders.
 class Child : public ChildSandbox

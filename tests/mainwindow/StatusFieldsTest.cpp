@@ -351,9 +351,9 @@ TEST_F(StatusFieldsHex, PositionBandEdgesFollowTheExactWidth)
     const int width = TextWidth(wide);
     ASSERT_EQ(Label(F::kStatusPosition)->minimumWidth(), width);
     // Texts of every width around both edges, made of pieces that kern, join or leave ASCII.
-    const QString pieces[] = {QStringLiteral("AV"), QStringLiteral("To"),  QStringLiteral("fi"),
-                              QStringLiteral("ff"), QStringLiteral("W"),   QStringLiteral("i"),
-                              QStringLiteral("1"),  QStringLiteral("D"),   QStringLiteral("Pos: "),
+    const QString pieces[] = {QStringLiteral("AV"), QStringLiteral("To"),     QStringLiteral("fi"),
+                              QStringLiteral("ff"), QStringLiteral("W"),      QStringLiteral("i"),
+                              QStringLiteral("1"),  QStringLiteral("D"),      QStringLiteral("Pos: "),
                               QStringLiteral("]"),  QStringLiteral("\u00E9"), QStringLiteral("Yo.")};
     struct
     {

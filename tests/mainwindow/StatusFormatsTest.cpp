@@ -51,13 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ValueCase{"Hex", 1234, 0, 0, 512, "4D2h"}, ValueCase{"HexIgnoresCommas", 1234, 0, 1, 512, "4D2h"},
         ValueCase{"Dec", 1234, 1, 0, 512, "1234"}, ValueCase{"DecCommas", 1234, 1, 1, 512, "1,234"},
-        ValueCase{"DecCommasLarge", 1234567, 1, 1, 512, "1,234,567"},
-        ValueCase{"Both", 1234, 2, 0, 512, "1234 [4D2h]"}, ValueCase{"BothCommas", 1234, 2, 1, 512, "1,234 [4D2h]"},
-        ValueCase{"Octal", 1234, 3, 0, 512, "2322o"}, ValueCase{"LineIsOneBased", 1234, 4, 0, 512, "1235"},
-        ValueCase{"SectorHex", 1234, 5, 0, 512, "2|0D2h"}, ValueCase{"SectorDec", 1234, 6, 0, 512, "2|210"},
-        ValueCase{"ShortHexEven", 1234, 8, 0, 512, "269wh"}, ValueCase{"ShortHexOdd", 1235, 8, 0, 512, "269.5wh"},
-        ValueCase{"ShortHexOne", 1, 8, 0, 512, "0.5wh"}, ValueCase{"ShortHexZero", 0, 8, 0, 512, "0wh"},
-        ValueCase{"ShortDecEven", 1234, 9, 0, 512, "617w"}, ValueCase{"ShortDecOdd", 1235, 9, 0, 512, "617.5w"},
+        ValueCase{"DecCommasLarge", 1234567, 1, 1, 512, "1,234,567"}, ValueCase{"Both", 1234, 2, 0, 512, "1234 [4D2h]"},
+        ValueCase{"BothCommas", 1234, 2, 1, 512, "1,234 [4D2h]"}, ValueCase{"Octal", 1234, 3, 0, 512, "2322o"},
+        ValueCase{"LineIsOneBased", 1234, 4, 0, 512, "1235"}, ValueCase{"SectorHex", 1234, 5, 0, 512, "2|0D2h"},
+        ValueCase{"SectorDec", 1234, 6, 0, 512, "2|210"}, ValueCase{"ShortHexEven", 1234, 8, 0, 512, "269wh"},
+        ValueCase{"ShortHexOdd", 1235, 8, 0, 512, "269.5wh"}, ValueCase{"ShortHexOne", 1, 8, 0, 512, "0.5wh"},
+        ValueCase{"ShortHexZero", 0, 8, 0, 512, "0wh"}, ValueCase{"ShortDecEven", 1234, 9, 0, 512, "617w"},
+        ValueCase{"ShortDecOdd", 1235, 9, 0, 512, "617.5w"},
         // Sector boundaries and the offset width that follows the sector size's digits.
         ValueCase{"SectorStart", 512, 5, 0, 512, "1|000h"}, ValueCase{"SectorEnd", 511, 5, 0, 512, "0|1FFh"},
         ValueCase{"Sector4096", 1234, 5, 0, 4096, "0|04D2h"}, ValueCase{"Sector256", 1234, 5, 0, 256, "4|0D2h"},
@@ -103,8 +103,14 @@ TEST(StatusFormatsByte, WritesEachValueFormat)
         int format;
         const char* text;
     } cases[] = {
-        {60, 1, "60"},   {60, 0, "3Ch"},    {60, 2, "60 3Ch"},         {60, 10, "60 3Ch 00111100b"},
-        {255, 10, "255 FFh 11111111b"}, {0, 10, "0 0h 00000000b"}, {60, 7, ""}, {60, 3, ""},
+        {60, 1, "60"},
+        {60, 0, "3Ch"},
+        {60, 2, "60 3Ch"},
+        {60, 10, "60 3Ch 00111100b"},
+        {255, 10, "255 FFh 11111111b"},
+        {0, 10, "0 0h 00000000b"},
+        {60, 7, ""},
+        {60, 3, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TFormZyqEd::StatusByteText(c.byte, c.format), QString::fromLatin1(c.text))
@@ -139,9 +145,9 @@ protected:
 
     void TearDown() override
     {
-        if (fDocument) {
-            fFile->RemoveView(fDocument);
-        }
+        // The window deletes its document's file as it goes.
+        if (fDocument)
+            (void)fFile.release();
         MainWindowFixture::TearDown();
         fFile.reset();
     }
@@ -198,7 +204,11 @@ TEST_F(StatusFormatsHexDocument, SizeFollowsFormatAndCommas)
         int commas;
         const char* text;
     } cases[] = {
-        {1, 1, "256"}, {0, 1, "100h"}, {2, 1, "256 [100h]"}, {3, 0, "400o"}, {8, 0, "80wh"},
+        {1, 1, "256"},
+        {0, 1, "100h"},
+        {2, 1, "256 [100h]"},
+        {3, 0, "400o"},
+        {8, 0, "80wh"},
         // Line counts in a hex view are the plain byte count.
         {4, 1, "256"},
     };

@@ -91,8 +91,9 @@ TEST_F(StatusProgress, BarTakesTheRoomOfThreeFieldsAfterTwoSeconds)
     EXPECT_TRUE(fWindow->IsProgressVisible());
     EXPECT_EQ(Bar()->minimumWidth(), width);
     EXPECT_EQ(Bar()->maximumWidth(), width);
-    EXPECT_FALSE(Bar()->isTextVisible());
+    EXPECT_TRUE(Bar()->isTextVisible());
     EXPECT_EQ(Bar()->value(), 20);
+    EXPECT_EQ(Bar()->text(), QStringLiteral("20%"));
     for (int index : {F::kStatusSize, F::kStatusOffset, F::kStatusInterface}) {
         EXPECT_FALSE(Shown(index)) << "field " << index;
     }

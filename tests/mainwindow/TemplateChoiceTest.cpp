@@ -66,8 +66,7 @@ TEST_P(TemplateChoice, BindsTheMatchingRecord)
         AddRecord(r, 0, 0);
     TFormEdit* data = Open(QString::fromUtf8(c.file), c.bytes);
     ASSERT_NE(data, nullptr);
-    const QString expected =
-        *c.expected ? fDir.Path(QString::fromUtf8(c.expected) + QStringLiteral(".bt")) : QString();
+    const QString expected = *c.expected ? fDir.Path(QString::fromUtf8(c.expected) + QStringLiteral(".bt")) : QString();
     EXPECT_EQ(data->GetActiveTemplate(), expected);
     // Bound only: neither record runs on load.
     EXPECT_FALSE(fWindow->IsCompileQueued());
@@ -83,11 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"IdBytesHit", {kBitmap, kAnyBin}, "a.bin", QByteArray("BM") + QByteArray(14, '\0'), "Bitmap"},
         MatchCase{"EmptyFileSkipsIdBytes", {kBitmap, kAnyBin}, "a.bin", QByteArray(), "AnyBin"},
         MatchCase{"EmptyFileCheckOff", {{"Loose", "*.bin", "42 4D", 0}, kAnyBin}, "a.bin", QByteArray(), "Loose"},
-        MatchCase{"WholeShortFile",
-                  {{"Tail", "*.bin", "[+99] 63", 1}, kAnyBin},
-                  "a.bin",
-                  QByteArray(99, '\0') + "c",
-                  "Tail"},
+        MatchCase{
+            "WholeShortFile", {{"Tail", "*.bin", "[+99] 63", 1}, kAnyBin}, "a.bin", QByteArray(99, '\0') + "c", "Tail"},
         MatchCase{"FullNameBeatsBaseName",
                   {{"BaseOnly", "x.bin", "", 1}, {"Full", "*x.bin", "", 1}},
                   "x.bin",
@@ -242,15 +238,11 @@ protected:
             savedConfig = saved.readAll();
         repository.install = [this] { AddRecord(kAnyBin, 0, 0); };
         fWindow->SetRepository(&repository);
-        fWindow->fMenuTemplatesUpdate = [this](int rebuild) { menuUpdates << QStringLiteral("T%1").arg(rebuild); };
-        fWindow->fMenuScriptsUpdate = [this](int rebuild) { menuUpdates << QStringLiteral("S%1").arg(rebuild); };
     }
     void TearDown() override
     {
         if (fWindow) {
             fWindow->SetRepository(nullptr);
-            fWindow->fMenuTemplatesUpdate = nullptr;
-            fWindow->fMenuScriptsUpdate = nullptr;
         }
         const QString config = ConfigName();
         TemplateChoiceFixture::TearDown();
@@ -265,7 +257,15 @@ protected:
     bool hadConfig = false;
     QByteArray savedConfig;
     FakeRepository repository;
-    QStringList menuUpdates;
+
+    // Whether the Templates menu lists an entry of that name.
+    bool TemplatesMenuLists(const QString& name) const
+    {
+        for (const QAction* action : fWindow->MenuTemplates->actions())
+            if (action->toolTip() == name)
+                return true;
+        return false;
+    }
 };
 
 TEST_P(TemplateChoiceOffer, AnswersDecideWhatHappens)
@@ -284,20 +284,19 @@ TEST_P(TemplateChoiceOffer, AnswersDecideWhatHappens)
     EXPECT_EQ(data->GetActiveTemplate(), c.bound ? fDir.Path("AnyBin.bt") : QString());
     EXPECT_EQ(gConfig->fRepositoryTermsUse, c.termsAfter);
     EXPECT_EQ(repository.ignored, c.ignored);
-    // Only an install that succeeded rebuilds the template and script menus.
+    // Only an install that succeeded rebuilds the template menu, which then lists the new record.
     const bool rebuilt = *c.installed && c.installResult == 0;
-    EXPECT_EQ(menuUpdates, rebuilt ? (QStringList{"T1", "S1"}) : QStringList());
+    EXPECT_EQ(TemplatesMenuLists(QStringLiteral("AnyBin")), rebuilt);
     EXPECT_EQ(repository.dialogRefreshes, rebuilt ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TemplateChoiceOffers, TemplateChoiceOffer,
-    ::testing::Values(OfferCase{"InstallWithTermsAccepted", 1, 1, 0, 0, "Bin2", true, 1, {}},
-                      OfferCase{"InstallAcceptingTerms", 1, 0, 1, 0, "Bin2", true, 1, {}},
-                      OfferCase{"InstallRefusingTerms", 1, 0, 0, 0, "", false, 0, {}},
-                      OfferCase{"InstallFails", 1, 1, 0, -1, "Bin2", false, 1, {}},
-                      OfferCase{"IgnoreEveryMatch", 11, 0, 0, 0, "", false, 0, {"Bin", "Bin2"}},
-                      OfferCase{"AskLater", 0, 0, 0, 0, "", false, 0, {}}));
+INSTANTIATE_TEST_SUITE_P(TemplateChoiceOffers, TemplateChoiceOffer,
+                         ::testing::Values(OfferCase{"InstallWithTermsAccepted", 1, 1, 0, 0, "Bin2", true, 1, {}},
+                                           OfferCase{"InstallAcceptingTerms", 1, 0, 1, 0, "Bin2", true, 1, {}},
+                                           OfferCase{"InstallRefusingTerms", 1, 0, 0, 0, "", false, 0, {}},
+                                           OfferCase{"InstallFails", 1, 1, 0, -1, "Bin2", false, 1, {}},
+                                           OfferCase{"IgnoreEveryMatch", 11, 0, 0, 0, "", false, 0, {"Bin", "Bin2"}},
+                                           OfferCase{"AskLater", 0, 0, 0, 0, "", false, 0, {}}));
 
 // Where the offer is never made: the option off, a document with a syntax, a configured template that matched.
 TEST_F(TemplateChoiceOffer, NoOfferWhenNotAsked)
@@ -321,20 +320,36 @@ TEST_F(TemplateChoiceOffer, NoOfferWhenNotAsked)
     EXPECT_TRUE(repository.installed.isEmpty());
 }
 
-// The menus and file bars that follow runs hear of each start and end.
+// The menus and file bars that follow runs hear of each start and end: the stop entry comes and goes, and the
+// lists are not rebuilt by a run.
 TEST_F(TemplateChoiceOffer, RunsUpdateTheirMenus)
 {
-    QStringList debug;
-    fWindow->fMenuDebugUpdate = [&](int rebuild) { debug << QStringLiteral("D%1").arg(rebuild); };
     int bars = 0;
     fWindow->fFloatingFileBarsUpdate = [&](int) { ++bars; };
+    fWindow->ForgetActionsWithoutHandler();
     TFormEdit* data = Open("s.bin", Counting(16));
-    ASSERT_EQ(Queue(2, data, Source("t.bt", "uchar a;\n")), 0);
+    // The texts the stop entry takes from here on, each once.
+    const QString idle = fWindow->ActionDebugStop->text();
+    QStringList stopTexts;
+    QObject::connect(fWindow->ActionDebugStop, &QAction::changed, fWindow, [&] {
+        if (fWindow->ActionDebugStop->text() != (stopTexts.isEmpty() ? idle : stopTexts.last()))
+            stopTexts << fWindow->ActionDebugStop->text();
+    });
+    // An entry put into the list part by hand: a rebuild of the list would take it away.
+    auto* planted = new QAction(QStringLiteral("planted"), fWindow);
+    fWindow->MenuTemplates->insertAction(fWindow->MenuTemplates->actions()[5], planted);
+    ASSERT_EQ(Queue(2, data, Source("t.bt", "while (true) { }\n")), 0);
+    ASSERT_TRUE(WaitRunning(fWindow->GetCompileThread()->compile));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fWindow->MenuTemplates->actions().value(4), fWindow->ActionDebugStop);
+    EXPECT_FALSE(fWindow->ActionTemplateRun->isEnabled());
+    fWindow->ForceStopExecute();
     ASSERT_TRUE(WaitIdle());
-    fWindow->fMenuDebugUpdate = nullptr;
     fWindow->fFloatingFileBarsUpdate = nullptr;
-    // Started and finished: twice each, never rebuilding the lists.
-    EXPECT_EQ(debug, (QStringList{"D0", "D0"}));
+    EXPECT_FALSE(fWindow->MenuTemplates->actions().contains(fWindow->ActionDebugStop));
+    EXPECT_TRUE(fWindow->ActionTemplateRun->isEnabled());
+    EXPECT_EQ(stopTexts, (QStringList{"&Stop Template", "&Stop Script/Template"}));
     EXPECT_EQ(bars, 2);
-    EXPECT_EQ(menuUpdates, (QStringList{"S0", "T0", "S0", "T0"}));
+    // The entry added by hand survives: no run rebuilt the list.
+    EXPECT_TRUE(fWindow->MenuTemplates->actions().contains(planted));
 }

@@ -83,8 +83,8 @@ public:
 };
 
 // Prints where the run began, its size limit and the first byte it read.
-const QByteArray kWhereTemplate =
-    "Printf(\"at %d limit %d\\n\", OffsetGetStart(), OffsetGetLimitSize());\nuchar first;\nPrintf(\"read %d\\n\", first);\n";
+const QByteArray kWhereTemplate = "Printf(\"at %d limit %d\\n\", OffsetGetStart(), OffsetGetLimitSize());\nuchar "
+                                  "first;\nPrintf(\"read %d\\n\", first);\n";
 
 } // namespace
 
@@ -117,7 +117,7 @@ protected:
     static int RowCount(TFormEdit* data)
     {
         return data->GetGrid() && data->GetGrid()->GetView()->model() ? data->GetGrid()->GetView()->model()->rowCount()
-                                                                       : -1;
+                                                                      : -1;
     }
 
     // The user accepts the window list with this choice.
@@ -203,8 +203,7 @@ std::ostream& operator<<(std::ostream& out, const DialogCommandCase& c)
     return out << c.name;
 }
 
-class TemplateCommandsDialog : public TemplateCommandsFixture,
-                               public ::testing::WithParamInterface<DialogCommandCase>
+class TemplateCommandsDialog : public TemplateCommandsFixture, public ::testing::WithParamInterface<DialogCommandCase>
 {
 };
 

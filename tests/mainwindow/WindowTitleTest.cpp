@@ -27,6 +27,7 @@ public:
     int AskToSave() override { return 0; }
     int CheckForChange() override { return -1; }
     int SaveWorkspace(int) override { return -1; }
+    bool HasLiveFolder() const override { return false; }
 
 private:
     QString fName;
@@ -41,8 +42,9 @@ protected:
     void TearDown() override
     {
         gProject = nullptr;
+        // The window deletes its document's file as it goes.
         if (fDocument)
-            fFile->RemoveView(fDocument);
+            (void)fFile.release();
         RApplication::SetApplicationFilePathForTest(QString());
         MainWindowFixture::TearDown();
         fFile.reset();

@@ -99,6 +99,7 @@ private:
 class FakeBridgeWindow : public RCompileWindowLink
 {
 public:
+    void UpdateMenuEdit() override {}
     int SaveFile(TFormEdit*, const QString&, int, bool, Rint64, Rint64) override
     {
         Record("save");

@@ -8,6 +8,7 @@
 #include "FormEdit.h"
 #include "QuietFrame.h"
 #include "RCompile.h"
+#include "RCompileWindowLink.h"
 #include "RConfig.h"
 #include "RFile.h"
 #include "RFileFactory.h"
@@ -19,6 +20,7 @@
 #include "TemplateTestDriver.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -27,6 +29,12 @@
 class BroadcastFrame : public QuietFrame
 {
 public:
+    void PushNavigationHistory(TFormEdit*, Rint64 position, int reason) override
+    {
+        navigation.emplace_back(position, reason);
+    }
+    std::vector<std::pair<Rint64, int>> navigation;
+
     void UpdateAllTemplateResults(int rebuild, QWidget* source) override
     {
         ++broadcasts;
@@ -34,6 +42,27 @@ public:
             document->UpdateTemplateResults(rebuild, source);
     }
     int broadcasts = 0;
+};
+
+// Answers the grids' questions: the role to give, the check box state to leave, and what was asked.
+class AskLink : public RCompileWindowLink
+{
+public:
+    int MessageBoxWithCheck(int, const QString& text, const QString& checkText, int* checked, const QString& button1,
+                            int, const QString& button2, int, const QString&, int, const QString&, int) override
+    {
+        asked << text << checkText << button1 << button2;
+        if (checked)
+            *checked = tick;
+        if (whileAsking)
+            whileAsking();
+        return answer;
+    }
+    void UpdateMenuEdit() override {}
+    QStringList asked;
+    int answer = 1;
+    int tick = 0;
+    std::function<void()> whileAsking;
 };
 
 class GridFixture : public ::testing::Test
@@ -56,6 +85,10 @@ protected:
         std::copy(std::begin(TFormEdit::fDisplayFormats), std::end(TFormEdit::fDisplayFormats), savedFormats);
         savedStartType = TFormEdit::fStartAddressesType;
         RTemplateView::InstallGridFactory();
+        RTemplateView::SetWindowLink(&ask);
+        savedWarningMask = gSettings->compileWarningMask;
+        driver.window.statusMessages.clear();
+        driver.window.statusWarnings.clear();
     }
 
     void TearDown() override
@@ -69,6 +102,8 @@ protected:
         }
         documents.clear();
         R_SetTemplateGridFactory(nullptr);
+        RTemplateView::SetWindowLink(nullptr);
+        gSettings->compileWarningMask = savedWarningMask;
         std::copy(std::begin(savedWidths), std::end(savedWidths), TFormEdit::fColWidths);
         std::copy(std::begin(savedFormats), std::end(savedFormats), TFormEdit::fDisplayFormats);
         TFormEdit::fStartAddressesType = savedStartType;
@@ -163,6 +198,7 @@ protected:
     RConfig config;
     RInterface profile;
     BroadcastFrame frame;
+    AskLink ask;
     std::vector<OpenDocument> documents;
 
 private:
@@ -172,6 +208,7 @@ private:
     RDocumentFrameLink* savedFrame = nullptr;
     int savedHexFormat = 0;
     int savedWarnings = 0;
+    int savedWarningMask = 0;
     int savedWidths[7] = {};
     int savedFormats[7] = {};
     int savedStartType = 0;

@@ -167,16 +167,15 @@ TEST_P(ResultsGridFormat, WordAndHeader)
     EXPECT_EQ(broadcast.at(0).at(0).toInt(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ResultsGridWords, ResultsGridFormat,
-    ::testing::Values(FormatCase{"HideDefault", 3, -1, 0x8000, 1, 0x8000, true},
-                      FormatCase{"HideKeepsFormat", 3, 2, 0x8000, 1, 0x8002, true},
-                      FormatCase{"ShowKeepsFormat", 3, 0x8002, 0x8000, 0, 2, false},
-                      FormatCase{"ShowDefault", 6, -1, 0x8000, 0, 0, false},
-                      FormatCase{"FormatOfDefault", 2, -1, 1, 0, 1, false},
-                      FormatCase{"FormatKeepsHidden", 2, 0x8002, 6, 0, 0x8006, true},
-                      FormatCase{"NameOnly", 0, 10000, 10001, 0, 10001, false}),
-    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ResultsGridWords, ResultsGridFormat,
+                         ::testing::Values(FormatCase{"HideDefault", 3, -1, 0x8000, 1, 0x8000, true},
+                                           FormatCase{"HideKeepsFormat", 3, 2, 0x8000, 1, 0x8002, true},
+                                           FormatCase{"ShowKeepsFormat", 3, 0x8002, 0x8000, 0, 2, false},
+                                           FormatCase{"ShowDefault", 6, -1, 0x8000, 0, 0, false},
+                                           FormatCase{"FormatOfDefault", 2, -1, 1, 0, 1, false},
+                                           FormatCase{"FormatKeepsHidden", 2, 0x8002, 6, 0, 0x8006, true},
+                                           FormatCase{"NameOnly", 0, 10000, 10001, 0, 10001, false}),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(ResultsGridFormatWords, NoArrayReadsDefaultAndNegativeColumnsChangeNothing)
 {
@@ -252,16 +251,15 @@ TEST_P(ResultsGridStart, StartColumn)
     EXPECT_EQ(Cell(grid, 2, 2), QLatin1String(c.member));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ResultsGridModes, ResultsGridStart,
-    ::testing::Values(StartCase{"GlobalHex", 0, 2, 0, 0, "100h", "118h"},
-                      StartCase{"GlobalDefaultCountsAsHex", 0, -1, 0, 0, "100h", "118h"},
-                      StartCase{"GlobalHexPrefix", 0, 2, 1, 0, "0x100", "0x118"},
-                      StartCase{"GlobalDecimal", 0, 1, 0, 0, "256", "280"},
-                      StartCase{"GlobalDecimalHex", 0, 6, 0, 0, "256 [100]", "280 [118]"},
-                      StartCase{"Local", 1, 2, 0, 0, "100h", "18h"},
-                      StartCase{"FromOffset", 2, 2, 0, 0x40, "C0h", "D8h"}),
-    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ResultsGridModes, ResultsGridStart,
+                         ::testing::Values(StartCase{"GlobalHex", 0, 2, 0, 0, "100h", "118h"},
+                                           StartCase{"GlobalDefaultCountsAsHex", 0, -1, 0, 0, "100h", "118h"},
+                                           StartCase{"GlobalHexPrefix", 0, 2, 1, 0, "0x100", "0x118"},
+                                           StartCase{"GlobalDecimal", 0, 1, 0, 0, "256", "280"},
+                                           StartCase{"GlobalDecimalHex", 0, 6, 0, 0, "256 [100]", "280 [118]"},
+                                           StartCase{"Local", 1, 2, 0, 0, "100h", "18h"},
+                                           StartCase{"FromOffset", 2, 2, 0, 0x40, "C0h", "D8h"}),
+                         [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 // The start-address actions write the owner's mode and show it at once.
 TEST_F(ResultsGridRows, StartAddressActionsSetTheSharedMode)

@@ -156,6 +156,10 @@ def badge(shape_layers):
 
 def motif(stem):
     words = set(re.split(r"[_\W]+", re.sub(r"([a-z])([A-Z])", r"\1_\2", stem).lower()))
+    if "off" in words:
+        # A switch that is off shows the motif of its "on" image in grey, struck through.
+        grey = [(inside, (150, 150, 150, colour[3])) for inside, colour in motif(stem.replace("off", "on"))]
+        return grey + [(line(3, 17, 17, 3, 1.2), (110, 110, 110, 255))]
     colour = family_colour(stem.lower())
     has = lambda *ws: any(w in words for w in ws)
     if stem.startswith("Zyq_icon"):
@@ -287,8 +291,12 @@ def motif(stem):
     return page(colour)
 
 
+# Images the menu updates switch to while the program runs; no catalogue row names them.
+RUN_TIME_ICONS = ("debug_on_20.png", "debug_off_20.png", "vertical_previous_20.png", "vertical_next_20.png")
+
+
 def icon_names(table):
-    names = set()
+    names = set(RUN_TIME_ICONS)
     with open(table, encoding="utf-8") as f:
         for line in f:
             if line.startswith("#") or not line.strip():

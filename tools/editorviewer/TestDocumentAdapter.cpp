@@ -60,8 +60,7 @@ RLinefeeds* TestDocumentAdapter::GetLinefeeds()
     return fEditor->GetTextMode() ? fEditor->GetLinefeeds() : nullptr;
 }
 
-void TestDocumentAdapter::EditorGetHexData(Ruint64 pos, int width, uchar* data, RColor* foreColors,
-                                           RColor* backColors)
+void TestDocumentAdapter::EditorGetHexData(Ruint64 pos, int width, uchar* data, RColor* foreColors, RColor* backColors)
 {
     ++dataRequests;
     const Rint64 got = std::max<Rint64>(0, fFile->ReadBytes(Rint64(pos), width, data, 1));
@@ -194,8 +193,8 @@ void TestDocumentAdapter::EditorSynchronize(Rint64, Rint64, int)
     ++frameCalls[QStringLiteral("EditorSynchronize")];
 }
 
-void TestDocumentAdapter::EditorGetHighlightVariable(Rint64, int, Rint64& start, Rint64& end, int,
-                                                     Rint64& startStruct, Rint64& endStruct, RListUInt64*)
+void TestDocumentAdapter::EditorGetHighlightVariable(Rint64, int, Rint64& start, Rint64& end, int, Rint64& startStruct,
+                                                     Rint64& endStruct, RListUInt64*)
 {
     // No template: nothing under the mouse.
     ++frameCalls[QStringLiteral("EditorGetHighlightVariable")];

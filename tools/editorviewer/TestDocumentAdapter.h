@@ -22,7 +22,10 @@ public:
     // Connects to the editor's signals and gives it the file's size; neither is owned.
     TestDocumentAdapter(REditZyq* editor, RFile* file, QObject* parent = nullptr);
     // For an editor inside a frame, whose Initialize joins the editor's signals to this document.
-    enum FrameConnects { kFrameConnects };
+    enum FrameConnects
+    {
+        kFrameConnects
+    };
     TestDocumentAdapter(REditZyq* editor, RFile* file, FrameConnects, QObject* parent = nullptr);
 
     int GetSynchronizing() override { return 0; }

@@ -22,7 +22,6 @@ namespace {
 using GrabProbe::Background;
 using GrabProbe::InkColumns;
 
-
 struct Place
 {
     QRect rect;

@@ -128,8 +128,8 @@ TEST_F(HexLayoutRealWindow, ResizeByTheXServerRefitsBytesPerLine)
     int resizes = 0;
     QObject::connect(fProbe, &REditZyq::OnResize, [&] { ++resizes; });
     const QString id = QString::number(fWindow.winId());
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), id, QStringLiteral("620"),
-                                                            QStringLiteral("400")}),
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                {QStringLiteral("windowsize"), id, QStringLiteral("620"), QStringLiteral("400")}),
               0);
     ASSERT_TRUE(WaitFor([&] { return fWindow.width() == 620; }));
     EXPECT_GT(resizes, 0);

@@ -42,4 +42,3 @@ RVariant RTestCompile::TestDialog(_node* node, RList* args)
     CheckReadFunction(node, static_cast<RVariant*>(args->Get(0))->data.i);
     return RVariant(kInt, 0);
 }
-

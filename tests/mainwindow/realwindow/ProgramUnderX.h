@@ -34,6 +34,16 @@ inline QByteArray ReadFile(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Where pictures of the screen are kept: ZYQ_GRAB_DIR, else the temporary folder.
+inline QString GrabDir()
+{
+    QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    QDir().mkpath(dir);
+    return dir;
+}
+
 // Polls until the condition holds or the deadline passes.
 inline bool WaitFor(const std::function<bool()>& condition, int ms)
 {

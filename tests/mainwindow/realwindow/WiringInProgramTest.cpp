@@ -72,9 +72,9 @@ protected:
     // Keys with a pause between them, and the program's output read meanwhile.
     void Keys(const QString& display, const QStringList& keys)
     {
-        EXPECT_EQ(
-            Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys, display),
-            QString())
+        EXPECT_EQ(Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys,
+                          display),
+                  QString())
             << keys.join(QLatin1Char(' ')).toStdString();
         Settle();
     }
@@ -83,8 +83,8 @@ protected:
     void Click(const QString& display, int x, int y, int button)
     {
         EXPECT_EQ(Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), fWindowId, QString::number(x),
-                        QString::number(y), QStringLiteral("click"), QString::number(button)},
-                       display),
+                           QString::number(y), QStringLiteral("click"), QString::number(button)},
+                          display),
                   QString());
         Settle();
     }
@@ -126,7 +126,7 @@ TEST_F(WiringInProgram, AMinuteOfUseLeavesNoQtWarning)
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     StartMarkedProgram(display, {QStringLiteral("-debug"), QStringLiteral("t.txt"), QStringLiteral("b.bin"),
-                           QStringLiteral("-template:hdr.bt")});
+                                 QStringLiteral("-template:hdr.bt")});
     ASSERT_TRUE(WaitFor(
         [&] {
             Drain();

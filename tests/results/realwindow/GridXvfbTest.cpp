@@ -61,7 +61,8 @@ TEST_F(ResultsXvfb, StructureRowsUnderTheHexView)
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char(i * 13 + 1);
     TFormEdit* document = Open(bytes);
-    RCompile* run = Run(document, "struct HEADER { uint magic; ushort count; ushort flags; } header;\nuchar rest[8];\n");
+    RCompile* run =
+        Run(document, "struct HEADER { uint magic; ushort count; ushort flags; } header;\nuchar rest[8];\n");
     RVariableViewList* list = run->GetVariableViews(1);
     ASSERT_EQ(list->GetCount(), 2);
     ASSERT_EQ(run->SetVariableViewOpen(list, 0, 1, 1, 0), 1);

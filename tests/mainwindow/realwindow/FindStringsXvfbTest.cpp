@@ -1,0 +1,198 @@
+// Find Strings in the main window on a real X server, driven by keys sent through the X server: Alt+D opens the
+// Find menu, "i" its Find Strings entry, Enter runs the dialog. The hits are painted in the theme's find colour
+// (a picture of the screen is kept in ZYQ_GRAB_DIR and probed at the cells the editor's layout gives), and Esc
+// pressed during the scan of a large file cancels it.
+
+#include "FormEdit.h"
+#include "FormFindStrings.h"
+#include "GrabProbe.h"
+#include "REditZyq.h"
+#include "RFindRanges.h"
+#include "RProgress.h"
+#include "RTheme.h"
+#include "StatusWindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Keys through the X server, as a user's keyboard sends them.
+bool XKeys(const QStringList& keys)
+{
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
+                                 keys) == 0;
+}
+
+// Presses Return once the Find Strings dialog is up, from inside its modal loop; then, when escapeAfter is set,
+// Esc once the scan has started.
+class DialogDriver : public QObject
+{
+public:
+    explicit DialogDriver(bool escapeAfter) : fEscape(escapeAfter)
+    {
+        connect(&fTimer, &QTimer::timeout, this, &DialogDriver::Poll);
+        fTimer.start(50);
+    }
+    bool returned = false;
+    bool escaped = false;
+
+private:
+    void Poll()
+    {
+        if (!returned) {
+            if (!FormFindStrings || !FormFindStrings->isVisible())
+                return;
+            // Without a window manager nothing hands the new window the keyboard.
+            if (!FormFindStrings->isActiveWindow()) {
+                FormFindStrings->activateWindow();
+                return;
+            }
+            returned = XKeys({QStringLiteral("Return")});
+            return;
+        }
+        if (fEscape && !escaped && gProgressMain && gProgressMain->depth.load() > 0)
+            escaped = XKeys({QStringLiteral("Escape")});
+    }
+    bool fEscape;
+    QTimer fTimer;
+};
+
+class FindStringsXvfb : public StatusWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
+        StatusWindowFixture::SetUp();
+        // The application makes these at start-up; the scan and its Esc go through them.
+        if (!RProgress::FindProgress()) {
+            RProgress::CreateProgress();
+            fOwnProgress = true;
+        }
+        fFrame->resize(1100, 800);
+        fFrame->show();
+        fFrame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        // The menus as start-up leaves them.
+        fWindow->UpdateMenuSearch();
+        // The search is the only one: the settings left by another run do not count.
+        TFormFindStrings::fRange = 0;
+        TFormFindStrings::fType = 0;
+        TFormFindStrings::fMinLength = 5;
+        TFormFindStrings::fRequireNull = 0;
+        TFormFindStrings::fMatchingChars = 117;
+    }
+
+    void TearDown() override
+    {
+        StatusWindowFixture::TearDown();
+        if (fOwnProgress)
+            RProgress::DestroyProgress();
+    }
+
+    bool fOwnProgress = false;
+
+    // Alt+D, then the entry, then Return in the dialog; waits until the command has finished.
+    void RunFromTheMenu(bool escapeDuringScan)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
+        DialogDriver driver(escapeDuringScan);
+        ASSERT_TRUE(XKeys({QStringLiteral("alt+d")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fWindow->MenuFind->isVisible(); }, 5000))
+            << "the Find menu is not open";
+        ASSERT_TRUE(XKeys({QStringLiteral("i")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Status().startsWith(QLatin1String("Found ")); }, 60000))
+            << Status().toStdString();
+        EXPECT_TRUE(driver.returned);
+        EXPECT_EQ(escapeDuringScan, driver.escaped);
+    }
+};
+
+TEST_F(FindStringsXvfb, TheMenuEntryFindsAndPaintsTheStrings)
+{
+    EXPECT_FALSE(fWindow->ActionSearchFindStrings->isEnabled()) << "no document is active";
+    QByteArray bytes(4096, '\0');
+    bytes.replace(0x23, 8, "firstrun");
+    bytes.replace(0x400, 9, "secondone");
+    bytes.replace(0xF00, 11, "thirdstring");
+    TFormEdit* edit = Open(QStringLiteral("three.bin"), bytes, QStringLiteral("&Hex"));
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(fWindow->ActionSearchFindStrings->isEnabled());
+    edit->GetMainEditor()->setFocus();
+
+    RunFromTheMenu(false);
+    EXPECT_EQ(QStringLiteral("Found 3 strings."), Status());
+    EXPECT_TRUE(fWindow->DockOutputFind->isVisible());
+    ASSERT_TRUE(edit->GetFindRanges());
+    EXPECT_EQ(3, edit->GetFindRanges()->GetTotalFindResults());
+
+    // The picture, once the document has repainted.
+    REditZyq* editor = edit->GetMainEditor();
+    QTest::qWait(300);
+    editor->repaint();
+    QGuiApplication::sync();
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shot.isNull());
+    QString grabDir = qEnvironmentVariable("ZYQ_GRAB_DIR");
+    if (grabDir.isEmpty())
+        grabDir = QDir::tempPath();
+    ASSERT_TRUE(QDir().mkpath(grabDir));
+    EXPECT_TRUE(shot.save(grabDir + QStringLiteral("/find-strings.png")));
+
+    // A byte's hex cell, as the editor lays it out, inset so that the probe stays inside it.
+    const int perRow = editor->GetDataWidth();
+    ASSERT_GT(perRow, 0);
+    const double digits = editor->GetCharWidthForArea(0) * editor->GetCharsPerByteLeft();
+    auto cell = [&](int byte) {
+        const int x = editor->GetAddressWidth() + int(editor->GetXPositions(0)[byte % perRow]);
+        const QPoint topLeft = editor->mapToGlobal(QPoint(x, editor->RowToPixel(byte / perRow)));
+        return QRect(topLeft, QSize(int(digits), editor->GetRowHeight())).adjusted(1, 1, -1, -1);
+    };
+    RTextColor find(-1, -1);
+    find.ApplyColor(gTheme->GetFindColor());
+    const QRgb findBack = R_MakeQColor(find.back).rgb() & 0xFFFFFF;
+    const QRgb hit = GrabProbe::Background(shot, cell(0x24));
+    const QRgb outside = GrabProbe::Background(shot, cell(0x31));
+    EXPECT_FALSE(GrabProbe::Differs(hit, findBack, 8)) << std::hex << hit << " against " << findBack;
+    EXPECT_TRUE(GrabProbe::Differs(outside, findBack, 8)) << std::hex << outside;
+    // The byte outside has the plain background of its row's other free cells.
+    EXPECT_FALSE(GrabProbe::Differs(outside, GrabProbe::Background(shot, cell(0x3E)), 8));
+}
+
+TEST_F(FindStringsXvfb, EscDuringTheScanOfALargeFileCancels)
+{
+    // 768 MiB of zeros with a string at every MiB: long enough a scan for the progress to let Esc through.
+    constexpr qint64 kSize = qint64(768) << 20;
+    const QString name = fDir.Path(QStringLiteral("large.bin"));
+    {
+        QFile out(name);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(out.resize(kSize));
+        for (qint64 at = 0; at < kSize; at += 1 << 20) {
+            ASSERT_TRUE(out.seek(at));
+            ASSERT_EQ(8, out.write("abcdefgh", 8));
+        }
+    }
+    TFormEdit* edit = nullptr;
+    ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &edit), 0);
+    ASSERT_TRUE(edit);
+    ASSERT_EQ(0, fWindow->ChangeFileInterface(edit, QStringLiteral("&Hex"), 0, 0));
+    edit->GetMainEditor()->setFocus();
+
+    RunFromTheMenu(true);
+    ASSERT_TRUE(edit->GetFindRanges());
+    const Rint64 found = edit->GetFindRanges()->GetTotalFindResults();
+    EXPECT_LT(found, kSize >> 20) << "the scan ran to its end";
+    EXPECT_EQ(QStringLiteral("Found %1 strings.").arg(found), Status());
+}
+
+} // namespace

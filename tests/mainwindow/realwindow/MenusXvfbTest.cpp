@@ -1,0 +1,296 @@
+// The program on a virtual X server with a configuration this test writes through the store's own writer: the
+// recent files, a configured script, the user's key for Save, the Window list, the View menu's length by profile
+// and the Edit menu's disabled entries without a document, all driven by keys and watched through titles, files
+// on disk, pop-up geometry and a grabbed picture.
+
+#include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "ProgramUnderX.h"
+#include "RCharSetList.h"
+#include "RCodecs.h"
+#include "RConfig.h"
+#include "RConverterList.h"
+#include "RExternal.h"
+#include "RHotkey.h"
+#include "RMainGlobals.h"
+#include "RScript.h"
+#include "RTemplate.h"
+
+#include <QImage>
+#include <QRect>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using namespace realwindow;
+
+class MenusXvfb : public ProgramUnderX
+{
+protected:
+    // The configuration the program will read, written by the window's own writer into this process's folders,
+    // which the program is then given.
+    void WriteConfiguration()
+    {
+        // The program's own folders and names, so that the store writes where the program will read.
+        for (const auto& [variable, folder] :
+             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
+              std::pair{"XDG_CACHE_HOME", "cache"}})
+            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
+        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
+        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
+        R_InitializeCustomCodecs();
+        R_InitializeCharSets();
+        R_InitializeConverters();
+        TFormZyqEd::CreateConfig();
+        auto* frame = new TFormZyqEdWindow(nullptr);
+        gConfig->CreateDefaults();
+        gConfig->fCheckOnlyOne = 0;
+        // Only the test's own records, so that their numbers are known.
+        for (int i = 0; i < gConfig->fTemplates.GetCount(); ++i)
+            delete static_cast<RTemplate*>(gConfig->fTemplates.Get(i));
+        gConfig->fTemplates.Clear();
+        for (int i = 0; i < gConfig->fScripts.GetCount(); ++i)
+            delete static_cast<RScript*>(gConfig->fScripts.Get(i));
+        gConfig->fScripts.Clear();
+        for (const auto& [name, category] : {std::pair{"Hdr", ""}, std::pair{"N1", "Net"}}) {
+            auto* record = new RTemplate;
+            record->fName = QString::fromLatin1(name);
+            record->fCategory = QString::fromLatin1(category);
+            record->fFilename = Work(record->fName + QStringLiteral(".bt"));
+            record->fFileMask = QStringLiteral("*.none");
+            gConfig->fTemplates.Add(record);
+        }
+        auto* script = new RScript;
+        script->name = QStringLiteral("Poke");
+        script->fileName = Work(QStringLiteral("poke.1sc"));
+        script->runOnLoad = 1;
+        script->mask = QStringLiteral("*.none");
+        gConfig->fScripts.Add(script);
+        auto* external = new RExternal;
+        external->fName = QStringLiteral("Hidden");
+        external->fVisible = 0;
+        gConfig->fExternals.Add(external);
+        auto* key = new RHotkey;
+        key->name = QStringLiteral("ActionFileSave");
+        key->type = -1;
+        key->keys = QStringLiteral("Ctrl+Alt+S");
+        gConfig->fHotkeys.Add(key);
+        gConfig->Write();
+        fConfigName = gConfig->fConfigFilename;
+        delete frame;
+    }
+
+    // Viewable windows of the display: a menu pop-up is the one that appears after its keys.
+    QStringList VisibleWindows()
+    {
+        return Tool(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                     QStringLiteral(".*")},
+                    fDisplay)
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // The geometry of the window that shows after the keys, as xwininfo reports it; empty when none came.
+    QRect OpenPopup(const QStringList& keys)
+    {
+        const QStringList before = VisibleWindows();
+        Keys(fDisplay, keys);
+        QString popup;
+        WaitFor(
+            [&] {
+                for (const QString& id : VisibleWindows())
+                    if (!before.contains(id))
+                        popup = id;
+                return !popup.isEmpty();
+            },
+            kStepMs);
+        if (popup.isEmpty())
+            return QRect();
+        QThread::msleep(300);
+        const QString info = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), popup}, fDisplay);
+        const auto field = [&](const char* name) {
+            const QString key = QString::fromLatin1(name);
+            for (const QString& line : info.split(QLatin1Char('\n'))) {
+                const QString trimmed = line.trimmed();
+                if (trimmed.startsWith(key))
+                    return trimmed.mid(key.size()).trimmed().toInt();
+            }
+            return -1;
+        };
+        return QRect(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
+                     field("Height:"));
+    }
+
+    QString Grab(const QString& name)
+    {
+        QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
+        if (dir.isEmpty())
+            dir = QDir::tempPath();
+        QDir().mkpath(dir);
+        const QString shot = dir + QLatin1Char('/') + name;
+        QFile::remove(shot);
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, fDisplay);
+        return shot;
+    }
+
+    bool WaitTitle(const QString& title)
+    {
+        return WaitFor([&] { return Title(fDisplay) == title; }, kStepMs);
+    }
+
+    QString fDisplay;
+    QString fConfigName;
+};
+
+// The rows of a menu pop-up that hold ink, top to bottom, each with the strongest contrast of its text part
+// against the pop-up's background; rows of one or two pixels are separator lines and left out.
+struct InkRow
+{
+    int top;
+    int bottom;
+    int contrast;
+};
+
+std::vector<InkRow> InkRows(const QImage& image, const QRect& popup)
+{
+    const QRect inside = popup.adjusted(3, 3, -3, -3) & image.rect();
+    const QRgb background = image.pixel(inside.left() + 1, inside.bottom() - 1);
+    const int base = qGray(background);
+    // The text part: past the icon column, before the keys column.
+    const int left = inside.left() + 28;
+    const int right = inside.left() + inside.width() / 2;
+    std::vector<InkRow> rows;
+    int start = -1;
+    int strongest = 0;
+    for (int y = inside.top(); y <= inside.bottom() + 1; ++y) {
+        int contrast = 0;
+        if (y <= inside.bottom())
+            for (int x = left; x < right; ++x)
+                contrast = std::max(contrast, std::abs(qGray(image.pixel(x, y)) - base));
+        if (contrast > 12) {
+            if (start < 0) {
+                start = y;
+                strongest = 0;
+            }
+            strongest = std::max(strongest, contrast);
+        } else if (start >= 0) {
+            if (y - start > 2)
+                rows.push_back({start, y - 1, strongest});
+            start = -1;
+        }
+    }
+    return rows;
+}
+
+TEST_F(MenusXvfb, MenusFollowTheDocumentsInTheProgram)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const QString a = Work(QStringLiteral("a.bin"));
+    const QString b = Work(QStringLiteral("b.txt"));
+    {
+        QFile file(a);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Counting(256));
+        QFile text(b);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("first line\nsecond line\n");
+        QFile poke(Work(QStringLiteral("poke.1sc")));
+        ASSERT_TRUE(poke.open(QIODevice::WriteOnly));
+        poke.write("WriteUByte(0, 0x42);\n");
+    }
+    WriteConfiguration();
+    ASSERT_TRUE(QFile::exists(fConfigName)) << fConfigName.toStdString();
+    const auto holdsPoke = [this] {
+        const QByteArray bytes = ReadFile(fConfigName);
+        return bytes.contains("Poke") || bytes.contains(QByteArray("P\0o\0k\0e\0", 8));
+    };
+    ASSERT_TRUE(holdsPoke()) << "the written configuration lacks the script";
+    fDisplay = StartServer();
+    ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
+
+    // A first start opens both files and exits from the File menu, leaving them in the recent list.
+    StartProgram(fDisplay, {QStringLiteral("-debug"), a, b});
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
+        << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+    const QString titleA = QStringLiteral("Zyq Editor - ") + a;
+    const QString titleB = QStringLiteral("Zyq Editor - ") + b;
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, titleB); }, kStartMs)) << "no window titled b.txt";
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay);
+    Keys(fDisplay, {QStringLiteral("alt+f"), QStringLiteral("x")});
+    ASSERT_TRUE(fProgram.waitForFinished(kStartMs)) << "the program did not exit from File > Exit";
+    EXPECT_TRUE(holdsPoke()) << "the program's configuration lacks the script: " << fOut.toStdString()
+                             << fProgram.readAllStandardError().toStdString();
+
+    // A second start without files: Open Recent lists b.txt first, then a.bin.
+    fOut.clear();
+    StartProgram(fDisplay, {QStringLiteral("-debug")});
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
+        << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, QStringLiteral("Zyq Editor")); }, kStartMs));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay);
+    Keys(fDisplay, {QStringLiteral("alt+f"), QStringLiteral("r"), QStringLiteral("1")});
+    EXPECT_TRUE(WaitTitle(titleB)) << Title(fDisplay).toStdString();
+    Keys(fDisplay, {QStringLiteral("alt+f"), QStringLiteral("r"), QStringLiteral("2")});
+    EXPECT_TRUE(WaitTitle(titleA)) << Title(fDisplay).toStdString();
+
+    // The configured script from the Scripts menu; Ctrl+S is no longer Save, the user's key is.
+    ASSERT_TRUE(OpenPopup({QStringLiteral("alt+i")}).isValid()) << "no Scripts menu pop-up seen";
+    Grab(QStringLiteral("menus-scripts.png"));
+    Keys(fDisplay, {QStringLiteral("1")});
+    QThread::msleep(3000);
+    Grab(QStringLiteral("menus-after-script.png"));
+    Keys(fDisplay, {QStringLiteral("ctrl+s")});
+    QThread::msleep(1500);
+    EXPECT_EQ(ReadFile(a), Counting(256)) << "Ctrl+S still saves";
+    Keys(fDisplay, {QStringLiteral("ctrl+alt+s")});
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(a).left(1) == QByteArray(1, char(0x42)); }, kStepMs))
+        << ReadFile(a).toHex().left(8).data();
+    EXPECT_EQ(ReadFile(a).mid(1), Counting(256).mid(1));
+
+    // The Window list, most recent first: its second entry swaps the two documents.
+    Keys(fDisplay, {QStringLiteral("alt+w"), QStringLiteral("2")});
+    EXPECT_TRUE(WaitTitle(titleB)) << Title(fDisplay).toStdString();
+    const QRect viewText = OpenPopup({QStringLiteral("alt+v")});
+    Grab(QStringLiteral("menus-view-text.png"));
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    Keys(fDisplay, {QStringLiteral("alt+w"), QStringLiteral("2")});
+    EXPECT_TRUE(WaitTitle(titleA)) << Title(fDisplay).toStdString();
+    const QRect viewHex = OpenPopup({QStringLiteral("alt+v")});
+    Grab(QStringLiteral("menus-view-hex.png"));
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    ASSERT_TRUE(viewText.isValid() && viewHex.isValid()) << "no View menu pop-up seen";
+    EXPECT_LT(viewText.height(), viewHex.height());
+
+    // Without documents the Edit menu's Cut, Copy, Paste and Delete show in the disabled ink.
+    Keys(fDisplay, {QStringLiteral("ctrl+w")});
+    Keys(fDisplay, {QStringLiteral("ctrl+w")});
+    ASSERT_TRUE(WaitTitle(QStringLiteral("Zyq Editor"))) << Title(fDisplay).toStdString();
+    const QRect edit = OpenPopup({QStringLiteral("alt+e")});
+    ASSERT_TRUE(edit.isValid()) << "no Edit menu pop-up seen";
+    const QImage image(Grab(QStringLiteral("menus-edit-no-document.png")));
+    ASSERT_FALSE(image.isNull());
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    // The catalogue's order: Undo, Redo, Cut, Copy, Copy As, Paste, Paste Special, Paste From, Clipboard, Delete.
+    const std::vector<InkRow> rows = InkRows(image, edit);
+    ASSERT_GE(rows.size(), 10u) << "rows found: " << rows.size();
+    const int clipboard = rows[8].contrast;
+    for (const auto& [index, name] :
+         {std::pair{2, "Cut"}, std::pair{3, "Copy"}, std::pair{5, "Paste"}, std::pair{9, "Delete"}})
+        EXPECT_LT(rows[size_t(index)].contrast * 10, clipboard * 8)
+            << name << " is not in the disabled ink: " << rows[size_t(index)].contrast << " against " << clipboard;
+
+    // Their keys do nothing now, and the program still answers.
+    Keys(fDisplay, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v"), QStringLiteral("Delete")});
+    QThread::msleep(500);
+    EXPECT_EQ(fProgram.state(), QProcess::Running);
+    EXPECT_EQ(Title(fDisplay), QStringLiteral("Zyq Editor"));
+    EXPECT_TRUE(OpenPopup({QStringLiteral("alt+f")}).isValid()) << "the File menu did not open";
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    EXPECT_EQ(ReadFile(b), QByteArray("first line\nsecond line\n"));
+    fProgram.terminate();
+    EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
+}
+
+} // namespace
