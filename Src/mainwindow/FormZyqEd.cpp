@@ -101,6 +101,12 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     qApp->installNativeEventFilter(fNativeEventFilter);
     // Escape reaches a running operation's cancel whichever widget has the focus.
     qApp->installEventFilter(this);
+    // Edit > Copy also copies from a result table with the focus, so its state follows the focus into and out of
+    // the tables (the Checksum grid's Ctrl+C is that command).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (qobject_cast<RTableView*>(old) || qobject_cast<RTableView*>(now))
+            UpdateMenuEditCopy();
+    });
     // Arguments of later starts and the desktop's file-open requests; they queue until start-up has finished.
     RApplication::SetLoadFileHook(&TFormZyqEd::ReceiveLoadFileMessage);
 
@@ -229,6 +235,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
 TFormZyqEd::~TFormZyqEd()
 {
     RApplication::SetLoadFileHook(nullptr);
+    // The focus moves while the children go; the menus are no longer there to follow it.
+    if (qApp)
+        disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // Runs end while everything they may ask for still exists.
     EndExecution();
     if (R_GetMainWindowLink() == this)

@@ -1287,7 +1287,6 @@ public:
     void On_RefreshOutput(int index, int unused = 0);
     // The result panels that show the active document, after another document became active.
     void RefreshDocumentPanels();
-    void on_ActionToolsCheckSum_triggered();
     int IsDebugEnabled() const { return fDebugEnabled; }
 
     // A save (save != 0) or open dialog titled title, starting at the last-used import/export folder followed by
@@ -1301,9 +1300,14 @@ public:
     int ExportCSVFromTable(const QString& baseName, RTableView* table);
     int ExportXMLFromTable(const QString& baseName, RTableView* table);
 
+public slots:
+    void on_ActionToolsCheckSum_triggered();
+
 private:
     std::unique_ptr<RMainPanelHost> fPanelHost;
     QString fLastImportExportDir;
+    // ---- end of the tool panels block ----
+
     // ---- Menu state (FormZyqEdMenuState.cpp) ----
     // The menus are pushed: each update runs when the state it shows changes, never as a menu opens. The integer
     // of UpdateMenus is the rebuild flag (1 also refills the lists inside the menus). Main thread only, except

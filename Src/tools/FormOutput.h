@@ -92,7 +92,7 @@ private:
         int reset;
     };
     // Characters of queued output shown per turn of the event loop.
-    static constexpr qsizetype kFlushChunk = 64 * 1024;
+    static constexpr qsizetype kFlushChunk = 8 * 1024;
 
     void Show();
     void ShowFor(int show, int fromScript);
