@@ -37,3 +37,6 @@ const BenchBar* ZyqBenchBars(int* count);
     {                                                                                                                  \
         return true;                                                                                                   \
     }
+
+// Checks a benchmark makes itself, such as a longest wait: the number it missed, each counted as a missed bar.
+int ZyqBenchMisses();

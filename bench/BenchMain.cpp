@@ -116,6 +116,12 @@ __attribute__((weak)) bool ZyqBenchNeedsGui()
     return false;
 }
 
+// A benchmark with checks of its own (not ratios of times) defines this to count the checks it missed.
+__attribute__((weak)) int ZyqBenchMisses()
+{
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     std::unique_ptr<QCoreApplication> app;
@@ -144,5 +150,6 @@ int main(int argc, char** argv)
     int missed = 0;
     for (int i = 0; i < count; ++i)
         missed += CheckBar(bars[i], medians) ? 0 : 1;
+    missed += ZyqBenchMisses();
     return missed == 0 ? 0 : 1;
 }

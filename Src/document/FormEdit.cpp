@@ -1,6 +1,6 @@
 #include "FormEdit.h"
 
-#include "RChecksum.h"
+#include "RChecksumPass.h"
 #include "RCompare.h"
 #include "RCompile.h"
 #include "RDockHeader.h"
@@ -396,7 +396,7 @@ void TFormEdit::SetHistogram(RHistogram* histogram)
     ReplaceOwned(fHistogram, histogram);
 }
 
-void TFormEdit::SetChecksum(RChecksum* checksum)
+void TFormEdit::SetChecksum(RChecksumPass* checksum)
 {
     ReplaceOwned(fChecksum, checksum);
 }

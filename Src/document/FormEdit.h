@@ -24,7 +24,7 @@ class QReadWriteLock;
 class RBookmark;
 class RBreakpoints;
 class RCharSet;
-class RChecksum;
+class RChecksumPass;
 class RCompare;
 class RCompile;
 class RConfig;
@@ -120,7 +120,7 @@ public:
     // Result objects this Part's colours read. The document owns what it is given, except a cached compile and
     // the compare object, which is shared with the other compared document.
     void SetHistogram(RHistogram* histogram);
-    void SetChecksum(RChecksum* checksum);
+    void SetChecksum(RChecksumPass* checksum);
     void SetCompare(RCompare* compare) { fCompare = compare; }
     RCompare* GetCompare() const { return fCompare; }
     void SetFindRanges(RFindRanges* ranges);
@@ -412,9 +412,9 @@ public:
     RHistogram* CreateHistogram();
     void ClearHistogram();
     RHistogram* GetHistogram() const { return fHistogram; }
-    RChecksum* CreateChecksum();
+    RChecksumPass* CreateChecksum();
     void ClearChecksum();
-    RChecksum* GetChecksum() const { return fChecksum; }
+    RChecksumPass* GetChecksum() const { return fChecksum; }
     RCompare* CreateCompareRanges();
     // The other compared document forgets the comparison and repaints; this one keeps it, emptied.
     void ClearCompareRanges();
@@ -797,7 +797,7 @@ private:
 
     // Results.
     RHistogram* fHistogram = nullptr;
-    RChecksum* fChecksum = nullptr;
+    RChecksumPass* fChecksum = nullptr;
     RCompare* fCompare = nullptr;
     RFindRanges* fFindRanges = nullptr;
     RFindRanges* fFindCountRanges = nullptr;

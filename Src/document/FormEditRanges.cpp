@@ -3,7 +3,7 @@
 #include "FormEdit.h"
 #include "RBookmark.h"
 #include "RBreakpoints.h"
-#include "RChecksum.h"
+#include "RChecksumPass.h"
 #include "RCompare.h"
 #include "RCompile.h"
 #include "RConfig.h"
@@ -183,10 +183,11 @@ void TFormEdit::ClearHistogram()
     fHistogram = nullptr;
 }
 
-RChecksum* TFormEdit::CreateChecksum()
+RChecksumPass* TFormEdit::CreateChecksum()
 {
     if (!fChecksum)
-        fChecksum = new RChecksum();
+        if (RDocumentResultFactory* factory = R_GetDocumentResultFactory())
+            fChecksum = factory->NewChecksum();
     return fChecksum;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+class RChecksumPass;
 class RCompare;
 class RHistogram;
 class RThreadFind;
@@ -13,6 +14,8 @@ class RDocumentResultFactory
 public:
     virtual ~RDocumentResultFactory() = default;
     virtual RHistogram* NewHistogram() = 0;
+    // The checksum engine's pass that keeps a document's checksum results.
+    virtual RChecksumPass* NewChecksum() = 0;
     // An empty comparison with no documents in its slots.
     virtual RCompare* NewCompare() = 0;
     virtual RThreadFind* NewThreadFind(TFormEdit* document) = 0;

@@ -5,6 +5,8 @@
 #include "FormFindStrings.h"
 #include "FormGotoBar.h"
 #include "FormModified.h"
+#include "FormOutput.h"
+#include "FormOutputChecksum.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
 #include "RAppGlobals.h"
@@ -23,9 +25,10 @@
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
 #include "RMainGlobals.h"
+#include "RMainPanelHost.h"
+#include "RMainResultFactory.h"
 #include "RMainThreadBridge.h"
 #include "RNavigationHistory.h"
-#include "ROutputText.h"
 #include "RProgress.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
@@ -65,6 +68,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     InstallExternalDocumentSource();
     // Documents opened from here on show their results in the results layer's grid.
     RTemplateView::InstallGridFactory();
+    RMainResultFactory::Install();
     // The grids ask before opening a huge array through this window's ask dialog.
     RTemplateView::SetWindowLink(this);
 
@@ -97,6 +101,12 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     qApp->installNativeEventFilter(fNativeEventFilter);
     // Escape reaches a running operation's cancel whichever widget has the focus.
     qApp->installEventFilter(this);
+    // Edit > Copy also copies from a result table with the focus, so its state follows the focus into and out of
+    // the tables (the Checksum grid's Ctrl+C is that command).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (qobject_cast<RTableView*>(old) || qobject_cast<RTableView*>(now))
+            UpdateMenuEditCopy();
+    });
     // Arguments of later starts and the desktop's file-open requests; they queue until start-up has finished.
     RApplication::SetLoadFileHook(&TFormZyqEd::ReceiveLoadFileMessage);
 
@@ -204,11 +214,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // Runs only while a document remembers to always reload or ignore its changes on disk.
     connect(&CheckChangeTimer, &QTimer::timeout, this, &TFormZyqEd::On_CheckChangeTimer_timeout);
 
-    // The output of every run, also without a window; the partial-results refresh of template runs.
-    fOutputText = std::make_unique<ROutputText>();
-    // Without a window, standard output is where the output panel's lines can be seen.
-    if (gNoInterface)
-        fOutputText->SetEcho(stdout);
+    // The Output panel holds the output of every run, also without a window; the partial-results refresh of
+    // template runs.
+    CreateToolPanels();
     fRunControl = this;
     fOwnFileBarPopups = std::make_unique<RDocumentFileBarPopups>();
     fFileBarPopups = fOwnFileBarPopups.get();
@@ -227,6 +235,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
 TFormZyqEd::~TFormZyqEd()
 {
     RApplication::SetLoadFileHook(nullptr);
+    // The focus moves while the children go; the menus are no longer there to follow it.
+    if (qApp)
+        disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // Runs end while everything they may ask for still exists.
     EndExecution();
     if (R_GetMainWindowLink() == this)
@@ -239,6 +250,8 @@ TFormZyqEd::~TFormZyqEd()
     if (R_GetTabHost() == this)
         R_SetTabHost(nullptr);
     ReleaseDocuments();
+    // With the documents gone nothing asks the window's factory for results any more.
+    RMainResultFactory::Uninstall();
     gEdit = nullptr;
     gEditPage = nullptr;
     gFile = nullptr;
@@ -424,6 +437,12 @@ void TFormZyqEd::InitializeApplication()
         }
         resizeDocks({DockWorkspace, DockInspector}, {200, 200}, Qt::Horizontal);
     }
+
+    // The panels' stored widths and the configured fonts, now that the configuration is read.
+    if (FormOutput)
+        FormOutput->Initialize();
+    if (FormOutputChecksum)
+        FormOutputChecksum->Initialize();
 
     // main turned updates off before the configuration was read.
     for (int i = 0; i < fDockWidgets.GetCount(); ++i)

@@ -5,7 +5,6 @@
 #include "RFind.h"
 #include "RList.h"
 #include "RMainWindowLink.h"
-#include "ROutputPanelLink.h"
 #include "RRunControl.h"
 #include "RTabHost.h"
 #include "RTextAdvanceCache.h"
@@ -28,7 +27,6 @@
 
 class QDockWidget;
 class RCompileThread; // running templates and scripts
-class ROutputText;    // running templates and scripts
 class RTemplateCache; // running templates and scripts
 class RTemplate;      // choosing templates and scripts
 class RScript;        // choosing templates and scripts
@@ -64,6 +62,8 @@ class TFormFindBar;     // search commands
 class TFormFindStrings; // search commands
 class TFormGotoBar;     // search commands
 class REditDialogs;
+class RMainPanelHost; // tool panels
+class RTableView;     // table exports
 class RStringList;
 class RListInt;
 class RHotkey;
@@ -77,7 +77,6 @@ class TFormZyqEd : public QMainWindow,
                    public RDocumentFrameLink,
                    public RTabHost,
                    public RCompileWindowLink,
-                   public ROutputPanelLink,
                    public RRunControl
 {
     Q_OBJECT
@@ -939,7 +938,6 @@ public:
     static int ParseArguments(const QString& text, QStringList& out);
     RCompileThread* GetCompileThread() const { return fCompileThread.get(); }
     RTemplateCache* GetTemplateCache() const { return fTemplateCache.get(); }
-    ROutputText* GetOutputText() const { return fOutputText.get(); }
     int IsCompiling() const { return fCompiling; }
     // The entry at index of the queue (null for a cancelled one) and the queue's length.
     RCompile* GetQueuedCompile(int index) const;
@@ -959,23 +957,18 @@ public:
                             const QString& button1, int role1, const QString& button2, int role2,
                             const QString& button3, int role3, const QString& button4, int role4) override;
 
-    // ROutputPanelLink over the window's output text; the output panel comes behind the same calls.
-    void On_ShowErrorLine(int fileIndex, int scriptMode, const QString& fileName, int cancelled, int finalRequest,
-                          int line, int column, int reserved, int* result, int outputStart) override;
-    void ClearOutput() override;
-    // The window's output text takes each line as it comes: nothing waits in a buffer to be shown.
-    void On_FlushOutput() override {}
-    QString GetOutput() override;
-    void On_LogOutput(const QString& text, int show, int html, int scriptMode, int runStart) override;
-    void StartOutput() override;
-    void LogOutput(const QString& text) override;
-    void SetLastOutputFilename(const QString& fileName, int isScript) override;
-    int GetQuiet() const override { return fOutputQuiet; }
-    void SetQuiet(int quiet) override { fOutputQuiet = quiet; }
-    int SaveOutput(const QString& fileName) override;
+    // The run command's calls on the Output panel (FormOutput); without the panel they do nothing.
+    void ClearOutput();
+    void On_FlushOutput();
+    QString GetOutput();
+    void StartOutput();
+    void LogOutput(const QString& text);
+    void SetLastOutputFilename(const QString& fileName, int isScript);
+    int GetQuiet() const;
+    void SetQuiet(int quiet);
     // Whether the run moved the panel to an error line since its output started.
-    int GetErrorLineShown() const { return fErrorLineShown; }
-    QString GetLastOutputFilename() const { return fLastOutputFilename; }
+    int GetErrorLineShown() const;
+    QString GetLastOutputFilename() const;
 
 public slots:
     void On_ExecuteStarted();
@@ -989,7 +982,6 @@ private:
     // source file, else null.
     TFormEdit* FindSourceDocument(TFormEdit* target, const QString& sourceName);
 
-    std::unique_ptr<ROutputText> fOutputText;
     std::unique_ptr<RCompileThread> fCompileThread;
     std::unique_ptr<RTemplateCache> fTemplateCache;
     // Scripts with neither a target nor an open source run in this interpreter.
@@ -997,11 +989,6 @@ private:
     int fCompiling = 0;
     int fForceStopping = 0;
     bool fFinishDeferred = false;
-    int fOutputQuiet = 0;
-    int fOutputMark = 0;
-    int fErrorLineShown = 0;
-    QString fLastOutputFilename;
-    int fLastOutputIsScript = 0;
     // ---- end of the running block ----
 
     // ---- Choosing templates and scripts for a file (FormZyqEdTemplateChoice.cpp) ----
@@ -1289,6 +1276,37 @@ private:
     int fLastUndoType = 0;
     int fLastRedoType = 0;
     // --- end of edit commands ---
+
+    // ---- Tool panels, the Check Sum command and table exports (FormZyqEdToolPanels.cpp,
+    // FormZyqEdTableExports.cpp) ----
+public:
+    // Puts the Output and Checksum panels into their docks and registers the window as their host.
+    void CreateToolPanels();
+    // Refreshes the output panel of that number (see On_ShowOutput) when it is visible; the second number has no
+    // effect.
+    void On_RefreshOutput(int index, int unused = 0);
+    // The result panels that show the active document, after another document became active.
+    void RefreshDocumentPanels();
+    int IsDebugEnabled() const { return fDebugEnabled; }
+
+    // A save (save != 0) or open dialog titled title, starting at the last-used import/export folder followed by
+    // defaultName: the chosen name, or empty when cancelled.
+    QString GetImportExportFilename(int save, const QString& defaultName, const QString& title, const QString& filter);
+    QString GetCSVExportFilename(const QString& defaultName);
+    QString GetCSVImportFilename(const QString& defaultName);
+    QString GetXMLExportFilename(const QString& defaultName);
+    QString GetTextExportFilename(const QString& defaultName);
+    // -90 when the file dialog was cancelled, else the table writer's result.
+    int ExportCSVFromTable(const QString& baseName, RTableView* table);
+    int ExportXMLFromTable(const QString& baseName, RTableView* table);
+
+public slots:
+    void on_ActionToolsCheckSum_triggered();
+
+private:
+    std::unique_ptr<RMainPanelHost> fPanelHost;
+    QString fLastImportExportDir;
+    // ---- end of the tool panels block ----
 
     // ---- Menu state (FormZyqEdMenuState.cpp) ----
     // The menus are pushed: each update runs when the state it shows changes, never as a menu opens. The integer

@@ -1,6 +1,7 @@
 // Carrying out command-line arguments: the program's own, those forwarded by later starts, and lists of files.
 
 #include "FormEdit.h"
+#include "FormOutput.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
@@ -11,7 +12,6 @@
 #include "RFileDrive.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
-#include "ROutputText.h"
 #include "RRunControl.h"
 #include "RStandardPaths.h"
 #include "RStringList.h"
@@ -367,7 +367,7 @@ void TFormZyqEd::ReportFailedRunWithoutWindow()
     if (fCompileThread)
         QCoreApplication::sendPostedEvents(fCompileThread->GetReceiver(), QEvent::MetaCall);
     // The run's own output after its start line; its error lines say what failed and where.
-    const QStringList lines = fOutputText->GetText().mid(fOutputMark).split(QLatin1Char('\n'));
+    const QStringList lines = FormOutput ? FormOutput->GetRunOutput().split(QLatin1Char('\n')) : QStringList();
     for (const QString& line : lines) {
         if (line.startsWith(QLatin1String("*ERROR")))
             std::fprintf(stderr, "%s\n", line.trimmed().toLocal8Bit().constData());

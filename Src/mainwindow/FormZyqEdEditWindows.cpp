@@ -183,6 +183,7 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     ShowTitle();
     UpdateStatusBar();
     UpdateMenusForPage(hadDocument);
+    RefreshDocumentPanels();
     if (!page)
         return 1;
 

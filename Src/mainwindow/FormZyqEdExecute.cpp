@@ -7,7 +7,6 @@
 #include "RConfig.h"
 #include "RFile.h"
 #include "RMessages.h"
-#include "ROutputText.h"
 #include "RProgress.h"
 #include "RUtilFile.h"
 

@@ -1,9 +1,9 @@
 #include "FormEdit.h"
+#include "FormOutput.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RFile.h"
 #include "RMainGlobals.h"
-#include "ROutputText.h"
 
 // The bridge's window requests, each carried out by the window's own operation.
 
@@ -80,67 +80,60 @@ int TFormZyqEd::MessageBoxWithCheck(int icon, const QString& text, const QString
     return role;
 }
 
-// The output text: what every run writes, kept by the window so that a run without a window can save it.
-
-void TFormZyqEd::On_ShowErrorLine(int fileIndex, int scriptMode, const QString& fileName, int cancelled,
-                                  int finalRequest, int line, int column, int reserved, int* result, int outputStart)
-{
-    Q_UNUSED(fileIndex);
-    Q_UNUSED(scriptMode);
-    Q_UNUSED(fileName);
-    Q_UNUSED(line);
-    Q_UNUSED(column);
-    Q_UNUSED(reserved);
-    Q_UNUSED(outputStart);
-    // The run does not break at the line: there is no debugger to break into yet.
-    if (result)
-        *result = 0;
-    if (!cancelled && finalRequest)
-        fErrorLineShown = 1;
-}
+// The run command's side of the Output panel.
 
 void TFormZyqEd::ClearOutput()
 {
-    fOutputText->Clear();
-    fOutputMark = 0;
+    if (FormOutput)
+        FormOutput->ClearOutput();
+}
+
+void TFormZyqEd::On_FlushOutput()
+{
+    if (FormOutput)
+        FormOutput->On_FlushOutput();
 }
 
 QString TFormZyqEd::GetOutput()
 {
-    return fOutputText->GetText();
-}
-
-void TFormZyqEd::On_LogOutput(const QString& text, int show, int html, int scriptMode, int runStart)
-{
-    Q_UNUSED(show);
-    Q_UNUSED(scriptMode);
-    fOutputText->Append(text, html);
-    // What the run writes after its start line decides whether it gets the success line.
-    if (runStart) {
-        fOutputMark = int(fOutputText->GetText().size());
-        fOutputText->StartRun();
-    }
+    return FormOutput ? FormOutput->GetOutput() : QString();
 }
 
 void TFormZyqEd::StartOutput()
 {
-    fOutputMark = int(fOutputText->GetText().size());
-    fOutputText->StartRun();
-    fErrorLineShown = 0;
+    if (FormOutput)
+        FormOutput->StartOutput();
 }
 
 void TFormZyqEd::LogOutput(const QString& text)
 {
-    fOutputText->Append(text, 0);
+    if (FormOutput)
+        FormOutput->LogOutput(text, -1, 0, 1, 0);
 }
 
 void TFormZyqEd::SetLastOutputFilename(const QString& fileName, int isScript)
 {
-    fLastOutputFilename = fileName;
-    fLastOutputIsScript = isScript;
+    if (FormOutput)
+        FormOutput->SetLastOutputFilename(fileName, isScript);
 }
 
-int TFormZyqEd::SaveOutput(const QString& fileName)
+int TFormZyqEd::GetQuiet() const
 {
-    return fOutputText->Save(fileName);
+    return FormOutput ? FormOutput->loadingWorkspace : 0;
+}
+
+void TFormZyqEd::SetQuiet(int quiet)
+{
+    if (FormOutput)
+        FormOutput->loadingWorkspace = quiet;
+}
+
+int TFormZyqEd::GetErrorLineShown() const
+{
+    return FormOutput ? FormOutput->errorLineShown : 0;
+}
+
+QString TFormZyqEd::GetLastOutputFilename() const
+{
+    return FormOutput ? FormOutput->lastOutputFilename : QString();
 }

@@ -1,4 +1,5 @@
 #include "FormEdit.h"
+#include "FormOutput.h"
 #include "FormZyqEd.h"
 #include "RAppGlobals.h"
 #include "RCompile.h"
@@ -7,7 +8,6 @@
 #include "RConfig.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
-#include "ROutputText.h"
 #include "RProgress.h"
 #include "RScript.h"
 #include "RTemplateCache.h"
@@ -30,7 +30,7 @@ void TFormZyqEd::CreateCompileThread()
     gCompileThread = fCompileThread.get();
     RCompileConnectBase* receiver = fCompileThread->GetReceiver();
     receiver->SetWindowLink(this);
-    receiver->SetOutputPanel(this);
+    receiver->SetOutputPanel(FormOutput);
     connect(fCompileThread.get(), &QThread::started, this, &TFormZyqEd::On_ExecuteStarted);
     connect(fCompileThread.get(), &QThread::finished, this, &TFormZyqEd::On_ExecuteFinished);
 }
@@ -151,7 +151,7 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
         ReportFailedRunWithoutWindow();
     } else {
         const QString message = GetCompileName(kind) + QStringLiteral(" executed successfully.");
-        if (fOutputText->GetText().size() == fOutputMark)
+        if (FormOutput && !FormOutput->outputWritten)
             LogOutput(message + QLatin1Char('\n'));
         R_ShowStatusMessage(message);
     }
@@ -161,7 +161,7 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
         if (kind != 2) {
             compile->BuildAllVariableViews(1, 1, 0, 0);
             compile->ClearOpenNodes();
-            if (!fErrorLineShown) {
+            if (!GetErrorLineShown()) {
                 // "Show Target File after Running Script/Template" is on by default and not configurable yet.
                 const bool showTarget = true;
                 if (target && showTarget && source && gEdit == source) {

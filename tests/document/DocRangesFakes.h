@@ -5,6 +5,7 @@
 
 #include "QuietFrame.h"
 #include "RBreakpoints.h"
+#include "RChecksumPass.h"
 #include "RCompare.h"
 #include "RDocumentResultFactory.h"
 #include "RFindRanges.h"
@@ -158,6 +159,19 @@ private:
     TFormEdit* fDocuments[2] = {nullptr, nullptr};
 };
 
+// A pass that computes nothing: the document only keeps and frees it.
+class RecordingChecksum : public RChecksumPass
+{
+public:
+    void SetupCRC16(int, quint16, quint16) override {}
+    void SetupCRC16CCITT(int, quint16, quint16) override {}
+    void SetupCRC32(int, quint32, quint32) override {}
+    int ProcessFile(quint32, RFile*, qint64, qint64, int, const QString&, int) override { return 0; }
+    int GetNumResults() const override { return 0; }
+    int GetResultCount(int) const override { return 0; }
+    QByteArray GetResultHex(int, int) const override { return {}; }
+};
+
 class CountingHistogram : public RHistogram
 {
 public:
@@ -175,6 +189,7 @@ class FakeResultFactory : public RDocumentResultFactory
 public:
     explicit FakeResultFactory(CallLog* log) : fLog(log) {}
     RHistogram* NewHistogram() override { return new CountingHistogram(); }
+    RChecksumPass* NewChecksum() override { return new RecordingChecksum(); }
     RCompare* NewCompare() override { return new LoggingCompare(fLog, &comparesDeleted); }
     RThreadFind* NewThreadFind(TFormEdit*) override { return new IdleThreadFind(); }
 

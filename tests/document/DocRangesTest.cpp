@@ -623,7 +623,7 @@ TEST_F(DocRanges, CreateGivesTheObjectThereIsAndClearForgetsIt)
     EXPECT_EQ(nullptr, document->GetHistogram());
     document->ClearHistogram();
 
-    RChecksum* checksum = document->CreateChecksum();
+    RChecksumPass* checksum = document->CreateChecksum();
     ASSERT_NE(nullptr, checksum);
     EXPECT_EQ(checksum, document->CreateChecksum());
     document->ClearChecksum();
@@ -656,8 +656,9 @@ TEST_F(DocRanges, CreateGivesTheObjectThereIsAndClearForgetsIt)
     TFormEdit* bare = OpenDocument(Counting(16));
     EXPECT_EQ(nullptr, bare->CreateHistogram());
     EXPECT_EQ(nullptr, bare->CreateCompareRanges());
+    // The find ranges live in the document itself; the checksum engine comes only through the factory.
     EXPECT_NE(nullptr, bare->CreateFindRanges());
-    EXPECT_NE(nullptr, bare->CreateChecksum());
+    EXPECT_EQ(nullptr, bare->CreateChecksum());
 }
 
 TEST_F(DocRanges, ACachedTemplateIsNeverTheDocumentsToFree)

@@ -152,9 +152,15 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
         SCOPED_TRACE(dock->objectName().toStdString());
         QWidget* placeholder = dock->widget();
         ASSERT_TRUE(placeholder);
-        EXPECT_EQ(placeholder->objectName(), dock->objectName() + QStringLiteral("Contents"));
-        EXPECT_TRUE(placeholder->findChildren<QObject*>().isEmpty());
-        EXPECT_FALSE(placeholder->layout());
+        // The Output and Checksum panels are built into their docks with the window.
+        if (dock == fWindow->DockOutput || dock == fWindow->DockOutputChecksum) {
+            EXPECT_EQ(placeholder->objectName(), dock == fWindow->DockOutput ? QStringLiteral("FormOutput")
+                                                                             : QStringLiteral("FormOutputChecksum"));
+        } else {
+            EXPECT_EQ(placeholder->objectName(), dock->objectName() + QStringLiteral("Contents"));
+            EXPECT_TRUE(placeholder->findChildren<QObject*>().isEmpty());
+            EXPECT_FALSE(placeholder->layout());
+        }
         EXPECT_FALSE(dock->isFloating());
         const bool output = dock->objectName() == QLatin1String("DockOutput");
         EXPECT_EQ(bool(dock->features() & QDockWidget::DockWidgetFloatable), !output);

@@ -3,12 +3,12 @@
 // The main window with its configuration read and the real interpreter thread: tiny templates and scripts are
 // written into a scratch folder, documents opened from it, runs waited for by turning the event loop.
 
+#include "FormOutput.h"
 #include "OpenWindowFixture.h"
 #include "RAppGlobals.h"
 #include "RCompile.h"
 #include "RCompileThread.h"
 #include "RMainGlobals.h"
-#include "ROutputText.h"
 #include "RProgress.h"
 #include "RQuickList.h"
 #include "RVariable.h"
@@ -82,7 +82,7 @@ protected:
         return true;
     }
 
-    QString Output() const { return fWindow->GetOutputText()->GetText(); }
+    QString Output() const { return FormOutput ? FormOutput->GetOutput() : QString(); }
 
     // The top-level variable names of a run, in order.
     static QStringList VariableNames(const RCompile* compile)

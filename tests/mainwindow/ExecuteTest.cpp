@@ -279,8 +279,14 @@ TEST_F(ExecuteRefusal, FailedRunReportsNoSuccess)
 {
     TFormEdit* data = Open("s.bin", Counting(256));
     const QString failing = Source("fail.bt", "uchar a;\nNoSuchFunction();\n");
+    // The error line offers to load the template, which is not open, or (the debugger being on by default) to debug
+    // it; Esc ignores it.
+    CloseBoxes();
     ASSERT_EQ(Queue(2, data, failing), 0);
     ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("An error occurred in the file '") + failing +
+                                      QStringLiteral("'. Would you like to load or debug this file?")})
+        << BoxTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(gErrorsOccurred);
     EXPECT_FALSE(Output().contains(QStringLiteral("executed successfully"))) << Output().toStdString();
     EXPECT_NE(Status(), QStringLiteral("Template executed successfully."));

@@ -1,4 +1,5 @@
 #include "ExecuteFixture.h"
+#include "FormOutput.h"
 #include "RCompileConnectBase.h"
 
 #include <QClipboard>
@@ -36,11 +37,12 @@ TEST_P(MainOutputConstruction, WindowOwnsOneText)
 {
     gNoInterface = GetParam().noInterface;
     Build();
-    ASSERT_NE(fWindow->GetOutputText(), nullptr);
-    EXPECT_TRUE(fWindow->GetOutput().isEmpty());
-    // The bridge's panel is the window itself once the interpreter thread exists.
+    ASSERT_NE(FormOutput, nullptr);
+    EXPECT_EQ(FormOutput->parentWidget(), fWindow->DockOutput);
+    EXPECT_TRUE(fWindow->GetOutput().startsWith(QStringLiteral("(This panel displays")));
+    // The bridge's panel is the Output panel once the interpreter thread exists.
     fWindow->CreateCompileThread();
-    EXPECT_EQ(fWindow->GetCompileThread()->GetReceiver()->GetOutputPanel(), static_cast<ROutputPanelLink*>(fWindow));
+    EXPECT_EQ(fWindow->GetCompileThread()->GetReceiver()->GetOutputPanel(), static_cast<ROutputPanelLink*>(FormOutput));
 }
 
 INSTANTIATE_TEST_SUITE_P(MainOutputModes, MainOutputConstruction,
@@ -117,4 +119,22 @@ TEST_F(MainOutput, SecondStartMovesTheSuccessMark)
     fWindow->ExecuteFinished(data->GetTemplate());
     EXPECT_TRUE(Output().endsWith(QStringLiteral("printed\nTemplate executed successfully.\n")))
         << Output().toStdString();
+}
+
+// ---- Lines printed on the interpreter thread reach the panel through the bridge's queue ----
+
+using OutputPanelRun = ExecuteFixture;
+
+TEST_F(OutputPanelRun, TenThousandLinesArriveCompleteAndInOrder)
+{
+    TFormEdit* data = Open("s.bin", Counting(16));
+    const QString script = Source("many.zsc", "local int i;\nfor (i = 0; i < 10000; i++) Printf(\"line %d\\n\", i);\n");
+    ASSERT_EQ(Queue(1, data, script), 0);
+    ASSERT_TRUE(WaitIdle());
+    const QStringList lines = FormOutput->GetRunOutput().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 10000) << lines.mid(lines.size() - 3).join(QLatin1Char('|')).toStdString();
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_EQ(lines[i], QStringLiteral("line %1").arg(i)) << "line " << i;
+    // A run that wrote something does not get the success line.
+    EXPECT_FALSE(Output().contains(QStringLiteral("executed successfully")));
 }

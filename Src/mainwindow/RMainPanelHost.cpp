@@ -1,0 +1,67 @@
+#include "RMainPanelHost.h"
+
+#include "FormOutput.h"
+#include "FormZyqEd.h"
+
+RMainPanelHost::RMainPanelHost(TFormZyqEd* window) : fWindow(window)
+{
+    R_SetPanelHost(this);
+    TFormOutput::SetHost(this);
+}
+
+RMainPanelHost::~RMainPanelHost()
+{
+    if (R_GetPanelHost() == this)
+        R_SetPanelHost(nullptr);
+    if (TFormOutput::GetHost() == this)
+        TFormOutput::SetHost(nullptr);
+}
+
+void RMainPanelHost::DoHideSubWindow(QWidget* panel)
+{
+    fWindow->DoHideSubWindow(panel);
+}
+
+int RMainPanelHost::ExportCSVFromTable(const QString& baseName, RTableView* table)
+{
+    return fWindow->ExportCSVFromTable(baseName, table);
+}
+
+QString RMainPanelHost::GetTextExportFilename(const QString& defaultName)
+{
+    return fWindow->GetTextExportFilename(defaultName);
+}
+
+void RMainPanelHost::On_ShowOutput(int index)
+{
+    fWindow->On_ShowOutput(index);
+}
+
+RFile* RMainPanelHost::FindFilePtr(const QString& fileName, int purpose)
+{
+    return fWindow->FindFilePtr(fileName, purpose);
+}
+
+int RMainPanelHost::SelectFile(REditPage* page, int force)
+{
+    return fWindow->SelectFile(page, force);
+}
+
+int RMainPanelHost::OpenSourceFile(const QString& fileName, int kind)
+{
+    const int result = fWindow->OpenFile(true, fileName, nullptr, false, kind, true, false, nullptr, -1, -1, -1, -1, 1,
+                                         -1, nullptr, 0, 1, 0);
+    return result < 0 ? -1 : 0;
+}
+
+int RMainPanelHost::IsDebugEnabled() const
+{
+    return fWindow->IsDebugEnabled();
+}
+
+int RMainPanelHost::AskWithCheck(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* checked,
+                                 const QString& button1, int role1, const QString& button2, int role2)
+{
+    return fWindow->MessageBoxWithCheck(int(icon), text, checkText, checked, button1, role1, button2, role2, QString(),
+                                        -1, QString(), -1);
+}

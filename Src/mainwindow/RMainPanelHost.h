@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ROutputPanelHost.h"
+#include "RPanelHost.h"
+
+class TFormZyqEd;
+
+// The main window as the result panels, tool dialogs and the Output panel reach it: each call forwards to the
+// window's own operation. Registered by the window for its lifetime. Main thread only.
+class RMainPanelHost : public RPanelHost, public ROutputPanelHost
+{
+public:
+    explicit RMainPanelHost(TFormZyqEd* window);
+    ~RMainPanelHost() override;
+
+    void DoHideSubWindow(QWidget* panel) override;
+    int ExportCSVFromTable(const QString& baseName, RTableView* table) override;
+    QString GetTextExportFilename(const QString& defaultName) override;
+    void On_ShowOutput(int index) override;
+
+    RFile* FindFilePtr(const QString& fileName, int purpose) override;
+    int SelectFile(REditPage* page, int force) override;
+    int OpenSourceFile(const QString& fileName, int kind) override;
+    int IsDebugEnabled() const override;
+    int AskWithCheck(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* checked,
+                     const QString& button1, int role1, const QString& button2, int role2) override;
+
+private:
+    TFormZyqEd* fWindow;
+};

@@ -1,0 +1,26 @@
+#include "RMainResultFactory.h"
+
+#include "RChecksum.h"
+
+namespace {
+
+RMainResultFactory gMainResultFactory;
+
+} // namespace
+
+RChecksumPass* RMainResultFactory::NewChecksum()
+{
+    return new RChecksum();
+}
+
+void RMainResultFactory::Install()
+{
+    if (!R_GetDocumentResultFactory())
+        R_SetDocumentResultFactory(&gMainResultFactory);
+}
+
+void RMainResultFactory::Uninstall()
+{
+    if (R_GetDocumentResultFactory() == &gMainResultFactory)
+        R_SetDocumentResultFactory(nullptr);
+}

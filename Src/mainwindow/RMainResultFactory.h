@@ -1,0 +1,18 @@
+#pragma once
+
+#include "RDocumentResultFactory.h"
+
+// The documents' result objects made from the engines this window links. Engines that have not come yet give none.
+// Installed by the main window for its lifetime, unless another factory (a test's) is in place. Main thread.
+class RMainResultFactory : public RDocumentResultFactory
+{
+public:
+    RHistogram* NewHistogram() override { return nullptr; }
+    RChecksumPass* NewChecksum() override;
+    RCompare* NewCompare() override { return nullptr; }
+    RThreadFind* NewThreadFind(TFormEdit*) override { return nullptr; }
+
+    // Installs the one instance when no factory is installed; Uninstall removes it only if it is still the one.
+    static void Install();
+    static void Uninstall();
+};

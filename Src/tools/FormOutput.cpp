@@ -1,0 +1,541 @@
+#include "FormOutput.h"
+
+#include "FormEdit.h"
+#include "RColor.h"
+#include "RConfig.h"
+#include "RFile.h"
+#include "RMessages.h"
+#include "ROutputPanelHost.h"
+#include "ROutputText.h"
+#include "RPanelHost.h"
+#include "RProgress.h"
+#include "RSettingsStream.h"
+#include "RTheme.h"
+#include "RUtilDraw.h"
+#include "RUtilFile.h"
+#include "RUtilPath.h"
+#include "RUtilText.h"
+#include "RWindowPlacement.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+TFormOutput* FormOutput = nullptr;
+
+namespace {
+
+ROutputPanelHost* gOutputHost = nullptr;
+
+// Files up to this version carry an old 480-byte block after the dock status.
+constexpr int kLastVersionWithOldBlock = 8009;
+constexpr int kOldBlockBytes = 480;
+
+} // namespace
+
+TFormOutput::TFormOutput(QWidget* parent) : RResultPanel(parent)
+{
+    setupUi(this);
+    fFlushTimer = new QTimer(this);
+    fFlushTimer->setSingleShot(true);
+    fFlushTimer->setInterval(0);
+    connect(fFlushTimer, &QTimer::timeout, this, [this] { FlushPending(true); });
+    R_InitShadowColors(R_MakeRColor(palette().brush(QPalette::Current, QPalette::Window).color()));
+    OutputEdit->setLineWrapMode(QTextEdit::NoWrap);
+    OutputEdit->setAcceptRichText(true);
+    ClearOutput();
+    OutputEdit->insertHtml(QStringLiteral("(This panel displays the results from running a script or template)<br>"
+                                          "(Press Esc to hide this panel)<br>"));
+    OutputEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    connect(OutputEdit, &ROutputEdit::doubleClicked, this, &TFormOutput::on_OutputEdit_doubleClicked);
+    connect(OutputEdit, &QWidget::customContextMenuRequested, this,
+            &TFormOutput::on_OutputEdit_customContextMenuRequested);
+    connect(ActionCopy, &QAction::triggered, this, &TFormOutput::on_ActionCopy_triggered);
+    connect(ActionCopyAll, &QAction::triggered, this, &TFormOutput::on_ActionCopyAll_triggered);
+    connect(ActionExportText, &QAction::triggered, this, &TFormOutput::on_ActionExportText_triggered);
+    connect(ActionSelectAll, &QAction::triggered, this, &TFormOutput::on_ActionSelectAll_triggered);
+    connect(ActionClearOutput, &QAction::triggered, this, &TFormOutput::on_ActionClearOutput_triggered);
+    connect(ActionAllowDocking, &QAction::triggered, this, &TFormOutput::on_ActionAllowDocking_triggered);
+}
+
+TFormOutput::~TFormOutput()
+{
+    if (FormOutput == this)
+        FormOutput = nullptr;
+}
+
+void TFormOutput::SetHost(ROutputPanelHost* host)
+{
+    gOutputHost = host;
+}
+
+ROutputPanelHost* TFormOutput::GetHost()
+{
+    return gOutputHost;
+}
+
+void TFormOutput::Initialize()
+{
+    ApplyFonts();
+}
+
+void TFormOutput::ApplyFonts()
+{
+    if (!gConfig)
+        return;
+    if (font() != gConfig->fOutputFont)
+        setFont(gConfig->fOutputFont);
+    if (OutputEdit->font() != gConfig->fOutputPanelFont)
+        OutputEdit->setFont(gConfig->fOutputPanelFont);
+}
+
+void TFormOutput::ApplyColors()
+{
+    if (!gTheme)
+        return;
+    QPalette colors = OutputEdit->palette();
+    const QBrush text(gTheme->GetQColor(81));
+    const QBrush back(gTheme->GetQColor(82));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colors.setBrush(group, QPalette::Text, text);
+        colors.setBrush(group, QPalette::Window, back);
+        // The text area paints its viewport with the base colour.
+        colors.setBrush(group, QPalette::Base, back);
+    }
+    OutputEdit->setPalette(colors);
+}
+
+int TFormOutput::ReadOptions(FILE* file, int version)
+{
+    R_DockReadStatus(file, FormOutput, 0, FormOutput == nullptr);
+    if (version <= kLastVersionWithOldBlock) {
+        char skipped[kOldBlockBytes];
+        if (std::fread(skipped, 1, sizeof(skipped), file) != sizeof(skipped))
+            return -1;
+    }
+    return 0;
+}
+
+int TFormOutput::WriteOptions(FILE* file, int)
+{
+    R_DockWriteStatus(file, FormOutput, 0);
+    return 0;
+}
+
+// ---- Writing ----
+
+void TFormOutput::Show()
+{
+    if (RPanelHost* host = R_GetPanelHost())
+        host->On_ShowOutput(0);
+}
+
+int TFormOutput::PlainLength() const
+{
+    return OutputEdit->document()->characterCount() - 1;
+}
+
+void TFormOutput::ShowFor(int show, int fromScript)
+{
+    if (show == -1 || loadingWorkspace)
+        return;
+    bool showNow = show != 0;
+    if (show == 0 && !outputWritten && gConfig)
+        showNow = (fromScript ? gConfig->fOutputScripts : gConfig->fOutputTemplates) != 0;
+    if (showNow)
+        Show();
+}
+
+void TFormOutput::LogOutput(const QString& str, int show, int html, int fromScript, int reset)
+{
+    // Whatever the bridge queued before comes first.
+    FlushPending(false);
+    ShowFor(show, fromScript);
+    outputWritten = reset ? 0 : 1;
+    Insert(str, html, reset);
+    Echo(str, html);
+}
+
+void TFormOutput::Insert(const QString& str, int html, int reset)
+{
+    if (!fRunCut) {
+        QTextCursor cursor = OutputEdit->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        OutputEdit->setTextCursor(cursor);
+        const qsizetype room = ROutputText::kRunLimit - (PlainLength() - fRunStart);
+        if (str.size() <= room) {
+            if (html)
+                OutputEdit->insertHtml(str);
+            else
+                OutputEdit->insertPlainText(str);
+        } else {
+            // A run that prints without end must not take the machine's memory through the panel: whole lines up
+            // to the limit, then one line that says so. The echo still writes all of it.
+            const qsizetype lineEnd = html ? -1 : str.lastIndexOf(QLatin1Char('\n'), std::max<qsizetype>(room - 1, 0));
+            if (room > 0 && lineEnd >= 0)
+                OutputEdit->insertPlainText(str.left(lineEnd + 1));
+            if (PlainLength() > 0 && !OutputEdit->toPlainText().endsWith(QLatin1Char('\n')))
+                OutputEdit->insertPlainText(QStringLiteral("\n"));
+            OutputEdit->insertPlainText(
+                QStringLiteral("Output limit reached: this run wrote more than %1 characters; the rest is not shown.\n")
+                    .arg(ROutputText::kRunLimit));
+            fRunCut = true;
+        }
+        OutputEdit->ensureCursorVisible();
+    }
+    // What the run writes after its start line is what a failed headless run reports.
+    if (reset) {
+        fRunStart = PlainLength();
+        fRunCut = false;
+    }
+}
+
+void TFormOutput::FlushPending(bool oneTick)
+{
+    qsizetype inserted = 0;
+    size_t done = 0;
+    while (done < fPending.size()) {
+        // Later pieces wait for the next turn of the event loop, so that input and painting are never held up
+        // for long by a run that prints fast.
+        if (oneTick && inserted >= kFlushChunk)
+            break;
+        const PendingPiece& piece = fPending[done++];
+        Insert(piece.text, piece.html, piece.reset);
+        inserted += piece.text.size();
+    }
+    fPending.erase(fPending.begin(), fPending.begin() + qsizetype(done));
+    if (fPending.empty())
+        fFlushTimer->stop();
+    else if (!fFlushTimer->isActive())
+        fFlushTimer->start();
+}
+
+void TFormOutput::Echo(const QString& text, int html)
+{
+    if (!fEcho || text.isEmpty())
+        return;
+    QString plain = text;
+    if (html) {
+        plain.replace(QLatin1String("<br>\n"), QLatin1String("\n"));
+        plain.replace(QLatin1String("<br>"), QLatin1String("\n"));
+        plain = R_HTMLToPlainText(plain);
+    }
+    const QByteArray bytes = plain.toUtf8();
+    // A stream that fails (a closed pipe) is dropped; the panel keeps the text either way.
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), fEcho) != size_t(bytes.size()) ||
+        std::fflush(fEcho) != 0)
+        fEcho = nullptr;
+}
+
+void TFormOutput::On_LogOutput(const QString& text, int show, int html, int fromScript, int reset)
+{
+    // The bridge's pieces wait in a queue that the event loop empties a chunk at a time: a run printing many short
+    // lines costs one append each here instead of one text-layout update each.
+    ShowFor(show, fromScript);
+    outputWritten = reset ? 0 : 1;
+    Echo(text, html);
+    PendingPiece* last = fPending.empty() ? nullptr : &fPending.back();
+    if (last && !html && !reset && !last->html && !last->reset && last->text.size() < kFlushChunk)
+        last->text += text;
+    else
+        fPending.push_back({text, html, reset});
+    if (!fFlushTimer->isActive())
+        fFlushTimer->start();
+}
+
+void TFormOutput::On_FlushOutput()
+{
+    FlushPending(false);
+}
+
+void TFormOutput::LogOutput(const QString& text)
+{
+    LogOutput(text, -1, 0, 1, 0);
+}
+
+void TFormOutput::ClearOutput()
+{
+    fPending.clear();
+    fFlushTimer->stop();
+    OutputEdit->clear();
+    // Later plain text keeps its spaces and line ends.
+    OutputEdit->setHtml(QStringLiteral("<body style=\"white-space: pre-wrap\">"));
+    ApplyColors();
+    fRunStart = 0;
+    fRunCut = false;
+}
+
+void TFormOutput::StartOutput()
+{
+    FlushPending(false);
+    outputWritten = 0;
+    errorLineShown = 0;
+    fRunStart = PlainLength();
+    fRunCut = false;
+}
+
+void TFormOutput::SetLastOutputFilename(const QString& fileName, int isScript)
+{
+    lastOutputFilename = fileName;
+    lastOutputIsScript = isScript;
+}
+
+QString TFormOutput::GetOutput()
+{
+    FlushPending(false);
+    return OutputEdit->toPlainText();
+}
+
+QString TFormOutput::GetRunOutput()
+{
+    FlushPending(false);
+    return OutputEdit->toPlainText().mid(fRunStart);
+}
+
+int TFormOutput::SaveOutput(const QString& fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return -1;
+    const QByteArray bytes = GetOutput().toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return -1;
+    return 0;
+}
+
+void TFormOutput::PrintFile(const QString& title, const QString& fileName)
+{
+    ClearOutput();
+    LogOutput(title + QLatin1Char('\n'), 1, 0, 0, 0);
+    FILE* file = R_FOpen(fileName, "rb");
+    if (!file)
+        return;
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    RProgress* progress = RProgress::StartProgress(size, true, true, false);
+    QTextCursor cursor = OutputEdit->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof(buffer), file)) {
+        const QByteArray piece(buffer);
+        cursor.insertText(QString::fromUtf8(piece));
+        progress->UpdateProgress(piece.size());
+        if (progress->cancelState.load() == 1)
+            break;
+    }
+    std::fclose(file);
+    OutputEdit->setTextCursor(cursor);
+    progress->PopProgress(true);
+}
+
+// ---- Error lines ----
+
+void TFormOutput::On_ShowErrorLine(int isInclude, int isScript, const QString& filename, int cancelled, int askToLoad,
+                                   int linenumber, int colnumber, int focus, int* debug, int fromWorkspace)
+{
+    // The error line itself may still wait in the queue.
+    FlushPending(false);
+    if (!cancelled)
+        Show();
+    QString message = isInclude ? QStringLiteral("An error occurred in the include file '")
+                                : QStringLiteral("An error occurred in the file '");
+    message += filename + QStringLiteral("'. ");
+    ROutputPanelHost* host = gOutputHost;
+    const bool debugOffered = debug && !fromWorkspace && host && host->IsDebugEnabled() && !cancelled;
+
+    RFile* file = host ? host->FindFilePtr(filename, 0) : nullptr;
+    const std::vector<RFileViewBase*> views = file ? file->GetViews() : std::vector<RFileViewBase*>();
+    auto* view = views.empty() ? nullptr : dynamic_cast<TFormEdit*>(views.front());
+    if (view) {
+        host->SelectFile(view, 0);
+        view->GotoLine(linenumber, colnumber, 0, 0);
+        errorLineShown = 1;
+        if (focus) {
+            view->activateWindow();
+            view->setFocus(Qt::OtherFocusReason);
+        }
+        if (!debugOffered || !gConfig)
+            return;
+        if (gConfig->fCompileErrorAction == 1) {
+            *debug = 1;
+        } else if (gConfig->fCompileErrorAction == 0) {
+            int always = 0;
+            const int role = host->AskWithCheck(
+                QMessageBox::Question, message + QStringLiteral("Would you like to debug this file?"),
+                QStringLiteral("Always use this action"), &always, QStringLiteral("&Debug"), QMessageBox::YesRole,
+                QStringLiteral("&Ignore"), QMessageBox::NoRole);
+            if (role == QMessageBox::YesRole) {
+                *debug = 1;
+                if (always)
+                    gConfig->fCompileErrorAction = 1;
+            } else if (role == QMessageBox::NoRole && always) {
+                gConfig->fCompileErrorAction = 2;
+            }
+        }
+        return;
+    }
+
+    if (!askToLoad || cancelled || !host)
+        return;
+    TFormEdit* previous = gEdit;
+    int role;
+    if (debugOffered)
+        role =
+            R_MessageBox(QMessageBox::Question, message + QStringLiteral("Would you like to load or debug this file?"),
+                         QStringLiteral("&Load"), QMessageBox::YesRole, QStringLiteral("&Debug"), QMessageBox::NoRole,
+                         QStringLiteral("&Ignore"), QMessageBox::RejectRole);
+    else
+        role = R_MessageBox(QMessageBox::Question, message + QStringLiteral("Would you like to load this file?"),
+                            QStringLiteral("&Load"), QMessageBox::YesRole, QStringLiteral("&Ignore"),
+                            QMessageBox::RejectRole);
+    const bool load = role == QMessageBox::YesRole;
+    const bool startDebug = debugOffered && role == QMessageBox::NoRole;
+    if (!load && !startDebug)
+        return;
+    const QString extension = R_GetExtension(filename);
+    int kind = isScript ? 1 : 2;
+    if (extension.compare(QLatin1String(".zsc"), Qt::CaseInsensitive) == 0)
+        kind = 1;
+    else if (extension.compare(QLatin1String(".bt"), Qt::CaseInsensitive) == 0)
+        kind = 2;
+    if (host->OpenSourceFile(filename, kind) < 0 || !gEdit)
+        return;
+    gEdit->GotoLine(linenumber, colnumber, 0, 0);
+    errorLineShown = 1;
+    if (previous && gEditList.contains(previous) && previous != gEdit) {
+        QString runName = previous->GetActiveScript();
+        if (runName.isEmpty())
+            runName = previous->GetActiveTemplate();
+        if (runName == filename)
+            gEdit->SetFileTarget(previous->GetFilename(), 0, nullptr);
+    }
+    if (startDebug)
+        *debug = 1;
+}
+
+QString TFormOutput::LineUnderCursor() const
+{
+    const QTextCursor cursor = OutputEdit->textCursor();
+    const QTextBlock block = cursor.block();
+    QString text = block.text();
+    QTextCursor lineStart = cursor;
+    lineStart.movePosition(QTextCursor::StartOfLine);
+    const int offset = lineStart.position() - block.position();
+    if (offset > 0 && offset < block.length())
+        text = text.mid(offset);
+    return text;
+}
+
+int TFormOutput::ParseErrorLine(const QString& line, QString* fileName) const
+{
+    if (!line.startsWith(QLatin1Char('*')))
+        return -1;
+    QString text;
+    if (line.mid(1, 5) == QLatin1String("ERROR"))
+        text = line.mid(6);
+    else if (line.mid(1, 7) == QLatin1String("WARNING"))
+        text = line.mid(8);
+    else
+        return -1;
+    QString name = lastOutputFilename;
+    text = text.trimmed();
+    if (text.startsWith(QLatin1Char('('))) {
+        const int close = text.indexOf(QLatin1Char(')'));
+        if (close >= 0) {
+            name = text.mid(1, close - 1);
+            text = text.mid(close + 1).trimmed();
+        }
+    }
+    int number = -1;
+    if (std::sscanf(text.toLocal8Bit().constData(), "Line %d", &number) != 1)
+        return -1;
+    if (fileName)
+        *fileName = name;
+    return number;
+}
+
+void TFormOutput::on_OutputEdit_doubleClicked()
+{
+    FlushPending(false);
+    QString fileName;
+    const int line = ParseErrorLine(LineUnderCursor(), &fileName);
+    if (line < 0)
+        return;
+    On_ShowErrorLine(0, lastOutputIsScript, fileName, 0, 1, line, -1, 1, nullptr, 0);
+}
+
+// ---- Menu ----
+
+void TFormOutput::on_OutputEdit_customContextMenuRequested(const QPoint& pos)
+{
+    if (!contextMenu) {
+        contextMenu = new QMenu(this);
+        contextMenu->addAction(ActionCopy);
+        contextMenu->addAction(ActionCopyAll);
+        contextMenu->addAction(ActionExportText);
+        contextMenu->addSeparator();
+        contextMenu->addAction(ActionSelectAll);
+        contextMenu->addSeparator();
+        contextMenu->addAction(ActionClearOutput);
+        contextMenu->addSeparator();
+        contextMenu->addAction(ActionAllowDocking);
+    }
+    R_DockUpdateActions(this, ActionAllowDocking, nullptr);
+    contextMenu->exec(OutputEdit->mapToGlobal(pos));
+}
+
+void TFormOutput::on_ActionCopy_triggered()
+{
+    FlushPending(false);
+    OutputEdit->copy();
+}
+
+void TFormOutput::on_ActionCopyAll_triggered()
+{
+    QApplication::clipboard()->setText(GetOutput(), QClipboard::Clipboard);
+}
+
+void TFormOutput::on_ActionExportText_triggered()
+{
+    RPanelHost* host = R_GetPanelHost();
+    const QString fileName = host ? host->GetTextExportFilename(QStringLiteral("Output.txt")) : QString();
+    if (fileName.isEmpty())
+        return;
+    FILE* file = R_FOpen(fileName, "wb");
+    if (!file) {
+        R_ShowError(QStringLiteral("Could not write to file '") + fileName + QStringLiteral("'."));
+        return;
+    }
+    const QByteArray bytes = GetOutput().toUtf8();
+    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
+    if (std::fclose(file) != 0 || !written)
+        R_ShowError(QStringLiteral("Could not write to file '") + fileName + QStringLiteral("'."));
+}
+
+void TFormOutput::on_ActionSelectAll_triggered()
+{
+    FlushPending(false);
+    OutputEdit->selectAll();
+}
+
+void TFormOutput::on_ActionClearOutput_triggered()
+{
+    fPending.clear();
+    fFlushTimer->stop();
+    OutputEdit->clear();
+    fRunStart = 0;
+}
+
+void TFormOutput::on_ActionAllowDocking_triggered(bool checked)
+{
+    SetAllowDocking(checked);
+}

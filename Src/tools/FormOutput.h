@@ -1,0 +1,112 @@
+#pragma once
+
+#include "ROutputPanelLink.h"
+#include "RResultPanel.h"
+#include "ui_FormOutput.h"
+
+#include <cstdio>
+#include <vector>
+
+class QMenu;
+class QTimer;
+class ROutputPanelHost;
+class TFormOutput;
+
+// The Output panel, created with the main window's docks; null before and after.
+extern TFormOutput* FormOutput;
+
+// The "Output" dock panel: what templates and scripts print, the interpreter's error and warning lines, and the
+// jump from such a line to the file and line at fault. Text is only ever appended at the end.
+//
+// Threads: main thread only. The interpreter thread reaches it through the bridge's queued log and flush signals
+// and its waited error-line, clear, copy and save requests, so the panel needs no lock.
+class TFormOutput : public RResultPanel, public Ui_FormOutput, public ROutputPanelLink
+{
+    Q_OBJECT
+
+public:
+    explicit TFormOutput(QWidget* parent = nullptr);
+    ~TFormOutput() override;
+
+    static void SetHost(ROutputPanelHost* host);
+    static ROutputPanelHost* GetHost();
+
+    void Initialize();
+    void ApplyFonts();
+    void ApplyColors();
+    void Refresh() override {}
+    static int ReadOptions(FILE* file, int version);
+    static int WriteOptions(FILE* file, int version);
+
+    // Appends one piece: show -1 never brings the panel forward, 1 always (but not while a workspace loads), 0 on
+    // the run's first counted output when the auto-show option of its kind is on; reset 1 marks a piece that
+    // does not count (the run's start line).
+    void LogOutput(const QString& str, int show, int html, int fromScript, int reset);
+    void PrintFile(const QString& title, const QString& fileName);
+    // Headless runs: every piece's plain text also goes to stream as it arrives; null stops.
+    void SetEcho(FILE* stream) { fEcho = stream; }
+    // The plain text written since the run's output started (after its start line).
+    QString GetRunOutput();
+
+    // ROutputPanelLink: the bridge's requests and the run command's calls.
+    void On_ShowErrorLine(int isInclude, int isScript, const QString& filename, int cancelled, int askToLoad,
+                          int linenumber, int colnumber, int focus, int* debug, int fromWorkspace) override;
+    void ClearOutput() override;
+    // Shows what the bridge queued before it.
+    void On_FlushOutput() override;
+    QString GetOutput() override;
+    void On_LogOutput(const QString& text, int show, int html, int fromScript, int reset) override;
+    void StartOutput() override;
+    void LogOutput(const QString& text) override;
+    void SetLastOutputFilename(const QString& fileName, int isScript) override;
+    int GetQuiet() const override { return loadingWorkspace; }
+    void SetQuiet(int quiet) override { loadingWorkspace = quiet; }
+    int SaveOutput(const QString& fileName) override;
+
+    int outputWritten = 0;
+    int errorLineShown = 0;
+    QString lastOutputFilename;
+    int lastOutputIsScript = 0;
+    int loadingWorkspace = 0;
+
+    void on_OutputEdit_doubleClicked();
+    void on_OutputEdit_customContextMenuRequested(const QPoint& pos);
+    void on_ActionCopy_triggered();
+    void on_ActionCopyAll_triggered();
+    void on_ActionExportText_triggered();
+    void on_ActionSelectAll_triggered();
+    void on_ActionClearOutput_triggered();
+    void on_ActionAllowDocking_triggered(bool checked);
+
+    // The line the double click reads: the text of the visual line under the cursor to the end of its block.
+    QString LineUnderCursor() const;
+    // Parses an error or warning line: the line number (or -1 when it is none) and the file, lastOutputFilename
+    // unless the line names an include file in brackets.
+    int ParseErrorLine(const QString& text, QString* fileName) const;
+
+private:
+    struct PendingPiece
+    {
+        QString text;
+        int html;
+        int reset;
+    };
+    // Characters of queued output shown per turn of the event loop.
+    static constexpr qsizetype kFlushChunk = 8 * 1024;
+
+    void Show();
+    void ShowFor(int show, int fromScript);
+    void Insert(const QString& str, int html, int reset);
+    // Shows the queued pieces: all of them, or (oneTick) about one chunk, leaving the rest for the next turn.
+    void FlushPending(bool oneTick);
+    void Echo(const QString& text, int html);
+    int PlainLength() const;
+
+    QMenu* contextMenu = nullptr;
+    FILE* fEcho = nullptr;
+    int fRunStart = 0;
+    std::vector<PendingPiece> fPending;
+    QTimer* fFlushTimer = nullptr;
+    // The current run reached the panel's limit of text per run.
+    bool fRunCut = false;
+};

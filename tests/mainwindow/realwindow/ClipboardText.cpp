@@ -1,0 +1,19 @@
+// Prints the X clipboard's text of the display it runs on, for the real-window tests (no clipboard tool is needed).
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication application(argc, argv);
+    // The owner answers through the event loop; one turn is enough for it to come.
+    QTimer::singleShot(200, [] {
+        const QByteArray text = QGuiApplication::clipboard()->text(QClipboard::Clipboard).toUtf8();
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        QCoreApplication::quit();
+    });
+    return QGuiApplication::exec();
+}
