@@ -1,4 +1,5 @@
 #include "BenchBars.h"
+#include "BenchMemory.h"
 #include "FakeDocument.h"
 #include "RCache.h"
 #include "RFile.h"
@@ -11,16 +12,45 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <malloc.h>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+// Every allocation through operator new in the process, so that a benchmark can report how many a run made per
+// record or per loop iteration.
+namespace {
+std::atomic<Rint64> gAllocations{0};
+}
+
+void* operator new(size_t size)
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* pointer = std::malloc(size ? size : 1))
+        return pointer;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* pointer) noexcept
+{
+    std::free(pointer);
+}
+
+void operator delete(void* pointer, size_t) noexcept
+{
+    std::free(pointer);
+}
+
 // Templates run through the interpreter on a real file of 1,000,000 records of four little-endian uints. The record
 // layout is shared with bench/template_bench.sh, which writes the file, names it in ZYQ_TEMPLATE_BENCH_DATA and times
-// the same loops in python3; without it the program writes its own copy.
+// the same loops in python3; without it the program writes its own copy. (f) reads a second file of 10,000,000
+// records of two uints (ZYQ_TEMPLATE_BENCH_EOF_DATA, or a copy of its own).
 
 namespace {
 
@@ -45,18 +75,23 @@ unsigned RecordField(Rint64 index, int field)
     }
 }
 
-QByteArray MakeRecords()
+// count records of fields uints each.
+QByteArray MakeRecords(Rint64 count, int fields)
 {
-    QByteArray bytes(qsizetype(kRecordCount * kRecordSize), Qt::Uninitialized);
+    QByteArray bytes(qsizetype(count * fields * 4), Qt::Uninitialized);
     auto* out = reinterpret_cast<unsigned char*>(bytes.data());
-    for (Rint64 i = 0; i < kRecordCount; ++i)
-        for (int field = 0; field < 4; ++field) {
+    for (Rint64 i = 0; i < count; ++i)
+        for (int field = 0; field < fields; ++field) {
             const unsigned value = RecordField(i, field);
             for (int b = 0; b < 4; ++b)
                 *out++ = static_cast<unsigned char>(value >> (8 * b));
         }
     return bytes;
 }
+
+// The records file of (f): 10,000,000 records of 8 bytes.
+constexpr Rint64 kEofRecordCount = 10000000;
+constexpr Rint64 kEofRecordSize = 8;
 
 // Heap bytes in use, mapped chunks included.
 Rint64 HeapBytes()
@@ -65,17 +100,18 @@ Rint64 HeapBytes()
     return Rint64(info.uordblks) + Rint64(info.hblkhd);
 }
 
-// One compile, reused for every run, on the records file opened read-only through the file engine.
+// One compile, reused for every run, on a records file opened read-only through the file engine.
 class TemplateBench
 {
 public:
-    TemplateBench()
+    // The file named in the environment variable, or one written here, of count records of size bytes.
+    TemplateBench(const char* variable, Rint64 count, Rint64 size)
     {
-        const QByteArray given = qgetenv("ZYQ_TEMPLATE_BENCH_DATA");
+        const QByteArray given = qgetenv(variable);
         if (given.isEmpty()) {
             dataPath = dir.filePath(QStringLiteral("records.bin"));
             QFile out(dataPath);
-            const QByteArray records = MakeRecords();
+            const QByteArray records = MakeRecords(count, int(size / 4));
             if (!out.open(QIODevice::WriteOnly) || out.write(records) != records.size())
                 error = "cannot write " + dataPath.toStdString();
         } else {
@@ -84,8 +120,9 @@ public:
         file.reset(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
         if (error.empty() && file->Open(dataPath, 1) != 0)
             error = "cannot open " + dataPath.toStdString();
-        if (error.empty() && file->GetSize() != kRecordCount * kRecordSize)
-            error = dataPath.toStdString() + " does not hold 1,000,000 records of 16 bytes";
+        if (error.empty() && file->GetSize() != count * size)
+            error = dataPath.toStdString() + " does not hold " + std::to_string(count) + " records of " +
+                    std::to_string(size) + " bytes";
         document = std::make_unique<FakeDocument>(file.get(), dataPath);
         openDocuments = std::make_unique<ScopedDocumentList>(std::vector<RDocumentLink*>{document.get()});
     }
@@ -94,7 +131,7 @@ public:
     {
         // The compile borrows the document and its file.
         RCompile& compile = driver.compile;
-        compile.Clear(1);
+        Release();
         compile.targetFile = nullptr;
         compile.targetDocument = nullptr;
         compile.templateDocument = nullptr;
@@ -116,6 +153,9 @@ public:
             error = "compile failed: " + driver.receiver.PlainOutput().toStdString();
         return result == 0;
     }
+
+    // Frees the last run's variables.
+    void Release() { driver.compile.Clear(1); }
 
     bool Start()
     {
@@ -155,15 +195,33 @@ private:
 };
 
 std::unique_ptr<TemplateBench> gBench;
+std::unique_ptr<TemplateBench> gEofBench;
 
 // Freed while the application object still exists: the engine's shutdown asks it for paths.
 TemplateBench& Bench()
 {
     if (!gBench) {
-        gBench = std::make_unique<TemplateBench>();
+        gBench = std::make_unique<TemplateBench>("ZYQ_TEMPLATE_BENCH_DATA", kRecordCount, kRecordSize);
         qAddPostRoutine([] { gBench.reset(); });
     }
     return *gBench;
+}
+
+TemplateBench& EofBench()
+{
+    if (!gEofBench) {
+        gEofBench = std::make_unique<TemplateBench>("ZYQ_TEMPLATE_BENCH_EOF_DATA", kEofRecordCount, kEofRecordSize);
+        qAddPostRoutine([] { gEofBench.reset(); });
+    }
+    return *gEofBench;
+}
+
+// Allocations through operator new during the last timed run.
+Rint64 gRunAllocations = 0;
+
+void CountAllocations(benchmark::State& state, Rint64 items)
+{
+    state.counters["allocsPerItem"] = double(gRunAllocations) / double(items);
 }
 
 // Times Start alone, by hand: the compile before it and the checks after it stay out of the figure. before runs
@@ -171,17 +229,19 @@ TemplateBench& Bench()
 // With samples above 1 each iteration makes that many runs and counts their median, so that one run preempted on a
 // busy machine does not decide a figure of microseconds.
 template <typename Check, typename Before>
-void TimeRuns(benchmark::State& state, const QByteArray& source, int samples, Check check, Before before)
+void TimeRuns(benchmark::State& state, const QByteArray& source, int samples, Check check, Before before,
+              TemplateBench& bench = Bench())
 {
-    TemplateBench& bench = Bench();
     std::vector<double> seconds(size_t(samples), 0.0);
     auto measure = [&](double* time) {
         if (!bench.Compile(source))
             return false;
         before();
+        const Rint64 allocations = gAllocations.load(std::memory_order_relaxed);
         const auto started = std::chrono::steady_clock::now();
         const bool ran = bench.Start();
         *time = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        gRunAllocations = gAllocations.load(std::memory_order_relaxed) - allocations;
         const std::string wrong = ran ? check(bench) : bench.error;
         if (!wrong.empty())
             bench.error = wrong;
@@ -266,8 +326,9 @@ void BM_TemplateElementArray(benchmark::State& state)
                        : std::string("the last element is not the last duplicate");
         },
         [] {});
+    CountAllocations(state, count);
 }
-BENCHMARK(BM_TemplateElementArray)->Arg(50000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemplateElementArray)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // (c) On-demand structures declared one by one: linear, and the body never runs during the declaration.
 void BM_TemplateOnDemandLoop(benchmark::State& state)
@@ -287,8 +348,9 @@ void BM_TemplateOnDemandLoop(benchmark::State& state)
                  return last && last->start == (count - 1) * kRecordSize ? std::string()
                                                                          : std::string("the last od is misplaced");
              });
+    CountAllocations(state, count);
 }
-BENCHMARK(BM_TemplateOnDemandLoop)->Arg(50000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemplateOnDemandLoop)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // (d) Reading one member of each element of an optimised array; compared with python3 by template_bench.sh.
 void BM_TemplateElementReadLoop(benchmark::State& state)
@@ -303,6 +365,7 @@ void BM_TemplateElementReadLoop(benchmark::State& state)
                  Rint64 s = 0;
                  return bench.LocalInt64("s", &s) && s == expected ? std::string() : std::string("wrong sum");
              });
+    CountAllocations(state, kRecordCount);
 }
 BENCHMARK(BM_TemplateElementReadLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -321,8 +384,59 @@ void BM_TemplateInt64Loop(benchmark::State& state)
                  Rint64 s = 0;
                  return bench.LocalInt64("s", &s) && s == expected ? std::string() : std::string("wrong sum");
              });
+    CountAllocations(state, count);
 }
 BENCHMARK(BM_TemplateInt64Loop)->Arg(10000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The peak resident size since the last reset, in bytes; 0 when it cannot be read.
+Rint64 PeakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return Rint64(std::atoll(line.c_str() + 6)) * 1024;
+    return 0;
+}
+
+// (f) The common shape of a real template: one record after another until the end of the file, here 10,000,000
+// on-demand records of 8 bytes. template_bench.sh compares its time and its peak memory with python3 unpacking the
+// same file into a list of tuples; it runs this benchmark in a process of its own, so that the peak is this run's.
+void BM_TemplateRecordsToEof(benchmark::State& state)
+{
+    // The other benchmarks' variables are let go first.
+    if (gBench)
+        gBench->Release();
+    Rint64 residentBefore = 0;
+    Rint64 peakGrowth = 0;
+    TimeRuns(
+        state,
+        "struct R8 { uint a; uint b; };\n"
+        "while (!FEof()) R8 r <size=8>;\n",
+        1,
+        [&peakGrowth, &residentBefore](TemplateBench& bench) {
+            peakGrowth = std::max(peakGrowth, PeakResidentBytes() - residentBefore);
+            const RCompile& compile = bench.driver.compile;
+            const RVariable* last = compile.FindVariable(compile.variables.get(), "r", -1);
+            return compile.GetNumVariables() == kEofRecordCount && last &&
+                           last->start == (kEofRecordCount - 1) * kEofRecordSize
+                       ? std::string()
+                       : std::string("not every record was declared");
+        },
+        [&residentBefore] {
+            // Resets the peak to the size now, where the kernel allows it.
+            if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+                std::fputs("5", clear);
+                std::fclose(clear);
+            }
+            residentBefore = ResidentBytes();
+        },
+        EofBench());
+    state.counters["peakGrowth_MiB"] = double(peakGrowth) / double(kMiB);
+    CountAllocations(state, kEofRecordCount);
+    EofBench().Release();
+}
+BENCHMARK(BM_TemplateRecordsToEof)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -330,5 +444,5 @@ BENCHMARK(BM_TemplateInt64Loop)->Arg(10000000)->UseManualTime()->Unit(benchmark:
 ZYQ_BENCH_BARS(ZYQ_BAR_TIME("BM_TemplateOptimisedArray/1000000/iterations:5/manual_time", 20.0e6),
                {"BM_TemplateOptimisedArray/1000000/iterations:5/manual_time", 2.0,
                 "BM_TemplateOptimisedArray/10000/iterations:5/manual_time"},
-               {"BM_TemplateElementArray/200000/manual_time", 4.8, "BM_TemplateElementArray/50000/manual_time"},
-               {"BM_TemplateOnDemandLoop/200000/manual_time", 4.8, "BM_TemplateOnDemandLoop/50000/manual_time"});
+               {"BM_TemplateElementArray/1000000/manual_time", 10.5, "BM_TemplateElementArray/100000/manual_time"},
+               {"BM_TemplateOnDemandLoop/1000000/manual_time", 10.5, "BM_TemplateOnDemandLoop/100000/manual_time"});

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The interpreter's benchmarks: writes a 16 MB file of 1,000,000 records of four little-endian uints, times the
-# python3 loops that the two python bars compare with, runs bench_template on the same file and prints each figure
-# with its ratio. Exits non-zero when any bar is missed.
+# The interpreter's benchmarks: writes a 16 MB file of 1,000,000 records of four little-endian uints and an 80 MB
+# file of 10,000,000 records of two, times the python3 code that the python bars compare with, runs bench_template
+# on the same files and prints each figure with its ratio. Exits non-zero when any bar is missed.
 #
 #   bash bench/template_bench.sh <build-dir>
 #
@@ -36,8 +36,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The file of records both sides read.
-python3 - "$work/records.bin" <<'EOF' || exit 1
-import struct, sys
+python3 - "$work/records.bin" "$work/eof.bin" <<'EOF' || exit 1
+import array, struct, sys
 
 count = 1000000
 records = bytearray(16 * count)
@@ -45,6 +45,16 @@ for i in range(count):
     struct.pack_into('<IIII', records, i * 16, (i * 7 + 1) & 0xFFFFFFFF, i, count - i, 0xA5A5A5A5 ^ i)
 with open(sys.argv[1], 'wb') as out:
     out.write(records)
+
+# The records file of (f): 10,000,000 records of two uints, the first two fields of the records above.
+eof_count = 10000000
+fields = array.array('I', bytes(8 * eof_count))
+fields[0::2] = array.array('I', ((i * 7 + 1) & 0xFFFFFFFF for i in range(eof_count)))
+fields[1::2] = array.array('I', range(eof_count))
+if sys.byteorder != 'little':
+    fields.byteswap()
+with open(sys.argv[2], 'wb') as out:
+    out.write(fields.tobytes())
 EOF
 
 # One run of each python loop, as plain top-level code (the way the loops are usually written; the same loops
@@ -88,16 +98,56 @@ with open(sys.argv[2], 'w') as out:
     json.dump(figures, out)
 EOF
 
-# The two sides take turns, python and the program, a round each (ZYQ_BENCH_ROUNDS, 3 by default), so that a load
-# that comes and goes on a shared machine falls on both; the bars compare the medians of the rounds.
-rounds=${ZYQ_BENCH_ROUNDS:-3}
+# python3 unpacking the 80 MB file into a list of tuples, for (f), in a process of its own: its time, and how far
+# the process's peak resident size rose above its size before reading the file.
+cat >"$work/python_eof.py" <<'EOF'
+import json, struct, sys, time
+
+def resident():
+    with open('/proc/self/statm') as statm:
+        return int(statm.read().split()[1]) * 4096
+
+def peak():
+    with open('/proc/self/status') as status:
+        for line in status:
+            if line.startswith('VmHWM:'):
+                return int(line.split()[1]) * 1024
+    return 0
+
+try:
+    with open('/proc/self/clear_refs', 'w') as clear:
+        clear.write('5')
+except OSError:
+    pass
+before = resident()
+started = time.perf_counter()
+with open(sys.argv[1], 'rb') as data_file:
+    data = data_file.read()
+records = list(struct.iter_unpack('<II', data))
+elapsed = (time.perf_counter() - started) * 1e9
+if len(records) != 10000000 or records[-1] != ((9999999 * 7 + 1) & 0xFFFFFFFF, 9999999):
+    sys.exit("python3 unpacked the records wrongly")
+with open(sys.argv[2], 'w') as out:
+    json.dump({"eof": elapsed, "eof_peak": peak() - before}, out)
+EOF
+
+# The two sides take turns, python and the program, a round each (ZYQ_BENCH_ROUNDS, 5 by default), so that a load
+# that comes and goes on a shared machine falls on both; the bars compare the medians of the rounds. (f) runs in a
+# process of its own, so that its peak is its own.
+rounds=${ZYQ_BENCH_ROUNDS:-5}
 for round in $(seq "$rounds"); do
     python3 "$work/python.py" "$work/records.bin" "$work/python$round.json" || exit 1
+    python3 "$work/python_eof.py" "$work/eof.bin" "$work/python_eof$round.json" || exit 1
     echo "Running $program, round $round of $rounds"
     # The bars are checked below, on the medians of all rounds.
     ZYQ_BENCH_ROUNDS=1 ZYQ_TEMPLATE_BENCH_DATA="$work/records.bin" QT_QPA_PLATFORM=offscreen "$program" \
+        --benchmark_filter=-BM_TemplateRecordsToEof \
         --benchmark_out="$work/bench$round.json" --benchmark_out_format=json
     [ -s "$work/bench$round.json" ] || { echo "$program wrote no results" >&2; exit 1; }
+    ZYQ_BENCH_ROUNDS=1 ZYQ_TEMPLATE_BENCH_EOF_DATA="$work/eof.bin" QT_QPA_PLATFORM=offscreen "$program" \
+        --benchmark_filter=BM_TemplateRecordsToEof \
+        --benchmark_out="$work/bench_eof$round.json" --benchmark_out_format=json
+    [ -s "$work/bench_eof$round.json" ] || { echo "$program wrote no results for (f)" >&2; exit 1; }
 done
 
 python3 - "$work" "$rounds" <<'EOF'
@@ -111,7 +161,9 @@ python_figures = {}
 errors = {}
 try:
     for round in range(1, rounds + 1):
-        for run in json.load(open(os.path.join(work, "bench%d.json" % round)))["benchmarks"]:
+        runs_of_round = json.load(open(os.path.join(work, "bench%d.json" % round)))["benchmarks"]
+        runs_of_round += json.load(open(os.path.join(work, "bench_eof%d.json" % round)))["benchmarks"]
+        for run in runs_of_round:
             if run.get("run_type", "iteration") != "iteration":
                 continue
             if run.get("error_occurred"):
@@ -119,13 +171,16 @@ try:
                 continue
             scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[run.get("time_unit", "ns")]
             figures.setdefault(run["name"], []).append(run["real_time"] * scale)
-            if "heapGrowth_KiB" in run:
-                figures.setdefault(run["name"] + "/heapGrowth_KiB", []).append(run["heapGrowth_KiB"])
-        for key, value in json.load(open(os.path.join(work, "python%d.json" % round))).items():
-            python_figures.setdefault(key, []).append(value)
+            for counter in ("heapGrowth_KiB", "peakGrowth_MiB", "allocsPerItem"):
+                if counter in run:
+                    figures.setdefault(run["name"] + "/" + counter, []).append(run[counter])
+        for name in ("python%d.json", "python_eof%d.json"):
+            for key, value in json.load(open(os.path.join(work, name % round))).items():
+                python_figures.setdefault(key, []).append(value)
 except (OSError, ValueError, KeyError) as error:
     sys.exit("no benchmark results: %s" % error)
-runs = {name: statistics.median(values) for name, values in figures.items() if not name.endswith("_KiB")}
+counters = ("_KiB", "_MiB", "allocsPerItem")
+runs = {name: statistics.median(values) for name, values in figures.items() if not name.endswith(counters)}
 python = {name: statistics.median(values) for name, values in python_figures.items()}
 
 def nanos(name):
@@ -164,6 +219,18 @@ print("  %-62s %10.3f ms" % ("python3 element loop (d)", ms(python["element"])))
 print("  %-62s %10.3f ms" % ("python3 int64 while loop (e)", ms(python["int64"])))
 print("  %-62s %10.3f ms" % ("python3 element loop in a function (reference)", ms(python["element_in_function"])))
 print("  %-62s %10.3f ms" % ("python3 int64 loop in a function (reference)", ms(python["int64_in_function"])))
+print("  %-62s %10.3f ms" % ("python3 iter_unpack of 10,000,000 records into a list (f)", ms(python["eof"])))
+print("  %-62s %10.3f MiB" % ("python3 peak memory of that (f)", python["eof_peak"] / 1048576.0))
+eof_name = "BM_TemplateRecordsToEof/iterations:1/manual_time"
+eof_peak = figures.get(eof_name + "/peakGrowth_MiB")
+eof_peak = statistics.median(eof_peak) if eof_peak else None
+if eof_peak is not None:
+    print("  %-62s %10.3f MiB" % ("template peak memory (f)", eof_peak))
+print()
+print("Allocations through operator new per record or loop iteration (medians)")
+for name in sorted(figures):
+    if name.endswith("/allocsPerItem"):
+        print("  %-62s %10.3f" % (name[:-len("/allocsPerItem")], statistics.median(figures[name])))
 for name, message in sorted(errors.items()):
     print("  %-62s ERROR %s" % (name, message))
 print()
@@ -173,12 +240,14 @@ bar("(a) REC recs[1000000] after compile (yardstick ms)",
     None if ratio(big, yardstick) is None else ratio(big, yardstick) * yardstick_nanos / 1e6, 20.0, "ms")
 bar("(a) recs[1000000] / recs[10000]", ratio(big, small), 2.0, "x")
 bar("(a) memory beyond the file cache", None if growth is None else growth / 1024.0, 1.0, "MiB")
-bar("(b) element by element 200,000 / 50,000", scaling("BM_TemplateElementArray", 200000, 50000), 4.8, "x")
-bar("(c) on demand 200,000 / 50,000", scaling("BM_TemplateOnDemandLoop", 200000, 50000), 4.8, "x")
+bar("(b) element by element 1,000,000 / 100,000", scaling("BM_TemplateElementArray", 1000000, 100000), 10.5, "x")
+bar("(c) on demand 1,000,000 / 100,000", scaling("BM_TemplateOnDemandLoop", 1000000, 100000), 10.5, "x")
 bar("(d) recs[i].a loop / python3",
-    ratio(nanos("BM_TemplateElementReadLoop/iterations:3/manual_time"), python["element"]), 3.0, "x")
+    ratio(nanos("BM_TemplateElementReadLoop/iterations:3/manual_time"), python["element"]), 1.5, "x")
 bar("(e) int64 loop / python3",
-    ratio(nanos("BM_TemplateInt64Loop/10000000/iterations:2/manual_time"), python["int64"]), 1.0, "x")
+    ratio(nanos("BM_TemplateInt64Loop/10000000/iterations:2/manual_time"), python["int64"]), 0.7, "x")
+bar("(f) 10,000,000 records to the end of the file / python3", ratio(nanos(eof_name), python["eof"]), 10.0, "x")
+bar("(f) its peak memory / python3's", ratio(eof_peak, python["eof_peak"] / 1048576.0), 3.0, "x")
 missed += len(errors)
 sys.exit(1 if missed else 0)
 EOF

@@ -4,6 +4,9 @@
 #include "RList.h"
 
 #include <atomic>
+#include <deque>
+#include <unordered_map>
+#include <utility>
 
 // A list of data pointers in insertion order with a hash index from names to the same pointers.
 // Names are not copied (see RHashTable); the list owns neither names nor data.
@@ -13,7 +16,9 @@ public:
     RQuickList() = default;
     ~RQuickList() override;
 
-    // The data is appended to the list even when Replace replaced the name's table entry.
+    // The data is appended to the list even when Replace replaced the name's table entry. Without Replace a name
+    // added again shadows its older data until Remove, as in RHashTable, at a constant cost however often the name
+    // was added before.
     void Add(const char* Name, void* Data, bool Replace);
     using RList::Add;
     // The newest data under the name, or null.
@@ -35,6 +40,15 @@ public:
 private:
     static void NoteIndexChange() { indexChanges.fetch_add(1, std::memory_order_relaxed); }
 
+    // A name added again keeps one table entry, which takes the new key and data; the older ones wait here, newest
+    // last, for Remove. The table neither grows nor rehashes for duplicates that way.
+    using Shadowed = std::deque<std::pair<const char*, void*>>;
+    Shadowed& ShadowedOf(const RHashEntry* Entry);
+
     std::unique_ptr<RHashTable> Table;
+    std::unique_ptr<std::unordered_map<const RHashEntry*, Shadowed>> Shadows;
+    // The last entry ShadowedOf looked up: declarations repeat one name many times in a row.
+    const RHashEntry* LastShadowEntry = nullptr;
+    Shadowed* LastShadowed = nullptr;
     static inline std::atomic<Ruint64> indexChanges{1};
 };

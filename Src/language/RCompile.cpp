@@ -1,8 +1,13 @@
 #include "RCompile.h"
 
+#include "RVariable.h"
+
 RCompileNameHooks gCompileNameHooks;
 
-RCompile::RCompile() = default;
+RCompile::RCompile()
+    : variablePool(RVariablePool::Create(sizeof(RVariable))), valuePool(RVariablePool::Create(sizeof(RVariant)))
+{
+}
 
 RCompile::~RCompile()
 {

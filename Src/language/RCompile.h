@@ -14,6 +14,7 @@
 #include "RStackDepth.h"
 #include "RTypedef.h"
 #include "RUserFunction.h"
+#include "RVariablePool.h"
 #include "RVariableView.h"
 #include "RVariableViewList.h"
 #include "RVariant.h"
@@ -775,6 +776,9 @@ public:
     // The first constant of a name in enumConstants, or null. Every variable read asks this first, so it goes
     // through an index that follows the list as it grows.
     const REnumConstant* FindOwnEnumConstant(const char* name) const;
+    // The blocks the variables and values of this compile's runs are made in, kept for the next run.
+    std::unique_ptr<RVariablePool, RVariablePoolRelease> variablePool;
+    std::unique_ptr<RVariablePool, RVariablePoolRelease> valuePool;
     // Top-level RVariable records, made on first use. The list does not own them: ClearVariables frees them.
     std::unique_ptr<RQuickList> variables;
 
@@ -915,6 +919,20 @@ public:
     [[noreturn]] void MachineStackFull(const _node* node);
 
     RVariant DoExpression(_node* node, int reference);
+    // Integer arithmetic, bitwise, logical and comparison operators over integer constants and local integer
+    // scalars, evaluated without DoExpression's per-node values: the common loop counters and sums. False when the
+    // expression holds anything else, a local is not yet remembered or an operation would fail; the run is then
+    // unchanged and DoExpression evaluates it (and reports the failure). visited counts the nodes, for progress.
+    bool DoIntegerExpression(_node* node, RVariant& result, unsigned& visited, bool& readMutable);
+    static bool HasIntegerShape(_node* node);
+    // DoIntegerExpression where the node's shape allows it, with the progress and flags of DoExpression; the node
+    // itself counts unless DoExpression counted it already.
+    bool TryIntegerExpression(_node* node, RVariant& result, bool countNode);
+    // The statements of a counting loop on local integer scalars: `i++` and `s += integer expression` (any
+    // assignment operator) without a temporary or a value per node. False, with nothing done, when the statement is
+    // anything else.
+    bool DoIntegerStep(_node* node);
+    bool DoIntegerAssign(_node* node);
     RVariableLookup DoVariable(_node* node, int read, RCompile* origin, int noError, RStructAccessError* accessError,
                                int readBytes);
     // One list (null for `this`); index -1 when the node has none or it was used up.

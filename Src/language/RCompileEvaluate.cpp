@@ -10,6 +10,7 @@
 #include "RVariantBits.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -163,6 +164,44 @@ RVariant MakeInt(int value)
     return RVariant(kInt, value);
 }
 
+// The code an arithmetic or bitwise operator works in.
+int OperationType(int kind, int left, int right, int calculatorRun)
+{
+    switch (kind) {
+    case NODE_MUL:
+        return RVariant::ChooseMultiplyType(left, right, calculatorRun);
+    // The remainder takes the division's type: converting to the right operand's type would truncate
+    // 1000 % (uchar)7 to 232 % 7.
+    case NODE_DIV:
+    case NODE_MOD:
+        return RVariant::ChooseDivType(left, right);
+    case NODE_SHIFT_LEFT:
+    case NODE_SHIFT_RIGHT:
+        return left;
+    default:
+        return RVariant::ChooseType(left, right);
+    }
+}
+
+// What a comparison operator makes of Compare's answer.
+int ComparisonResult(int kind, int compared)
+{
+    switch (kind) {
+    case NODE_LT:
+        return compared < 0;
+    case NODE_GT:
+        return compared > 0;
+    case NODE_LE:
+        return compared < 1;
+    case NODE_GE:
+        return compared >= 0;
+    case NODE_EQ:
+        return compared == 0;
+    default:
+        return compared != 0;
+    }
+}
+
 // The parser evaluates enumerator values through the interpreter, so constants may use any operator.
 struct EnumEvaluatorInstaller
 {
@@ -310,30 +349,15 @@ RVariant RCompile::DoExpression(_node* node, int reference)
     case NODE_BIT_XOR:
     case NODE_SHIFT_LEFT:
     case NODE_SHIFT_RIGHT: {
+        if (RVariant fast; TryIntegerExpression(node, fast, false))
+            return fast;
         RVariant left = DoExpression(node->left, 0);
         if (node->kind == NODE_SUB && !node->right) {
             CheckOperation(this, node, left.Negate());
             return left;
         }
         const RVariant right = DoExpression(node->right, 0);
-        int type = left.type;
-        switch (node->kind) {
-        case NODE_MUL:
-            type = RVariant::ChooseMultiplyType(left.type, right.type, calculatorRun);
-            break;
-        // The remainder takes the division's type: converting to the right operand's type would truncate
-        // 1000 % (uchar)7 to 232 % 7.
-        case NODE_DIV:
-        case NODE_MOD:
-            type = RVariant::ChooseDivType(left.type, right.type);
-            break;
-        case NODE_SHIFT_LEFT:
-        case NODE_SHIFT_RIGHT:
-            break;
-        default:
-            type = RVariant::ChooseType(left.type, right.type);
-            break;
-        }
+        const int type = OperationType(node->kind, left.type, right.type, calculatorRun);
         if (rvariant::IsIntegerCode(left.type) && rvariant::IsIntegerCode(right.type)) {
             if (const int code = IntegerOperation(node->kind, left, right, type))
                 CheckOperation(this, node, code);
@@ -378,15 +402,23 @@ RVariant RCompile::DoExpression(_node* node, int reference)
         return left;
     }
     case NODE_BIT_NOT: {
+        if (RVariant fast; TryIntegerExpression(node, fast, false))
+            return fast;
         RVariant value = DoExpression(node->left, 0);
         CheckOperation(this, node, value.Invert());
         return value;
     }
     case NODE_NOT:
+        if (RVariant fast; TryIntegerExpression(node, fast, false))
+            return fast;
         return MakeInt(DoCondition(node->left) ? 0 : 1);
     case NODE_AND:
+        if (RVariant fast; TryIntegerExpression(node, fast, false))
+            return fast;
         return MakeInt(DoCondition(node->left) && DoCondition(node->right) ? 1 : 0);
     case NODE_OR:
+        if (RVariant fast; TryIntegerExpression(node, fast, false))
+            return fast;
         return MakeInt(DoCondition(node->left) || DoCondition(node->right) ? 1 : 0);
     case NODE_LT:
     case NODE_GT:
@@ -394,6 +426,8 @@ RVariant RCompile::DoExpression(_node* node, int reference)
     case NODE_GE:
     case NODE_EQ:
     case NODE_NE:
+        if (RVariant fast; TryIntegerExpression(node, fast, false))
+            return fast;
         return MakeInt(DoLogicalOperand(node));
     case NODE_ASSIGN:
         return DoAssignOp(node);
@@ -436,6 +470,8 @@ void RCompile::WriteBackVariable(_node* node, RVariable* variable)
 
 int RCompile::DoCondition(_node* node)
 {
+    if (RVariant fast; TryIntegerExpression(node, fast, true))
+        return rvariant::LoadBits(fast) != 0;
     const RVariant value = DoExpression(node, 0);
     // The same answer as a comparison with an unsigned 0, without converting both sides on every loop test.
     const int zero = value.IsZero();
@@ -452,21 +488,164 @@ int RCompile::DoLogicalOperand(_node* node)
     const int result = left.Compare(&right);
     if (result == -2)
         RuntimeError(node, "%s", "Types not compatible in comparison.");
-    switch (node->kind) {
-    case NODE_LT:
-        return result < 0;
-    case NODE_GT:
-        return result > 0;
-    case NODE_LE:
-        return result < 1;
-    case NODE_GE:
-        return result >= 0;
-    case NODE_EQ:
-        return result == 0;
-    case NODE_NE:
-        return result != 0;
-    default:
+    if (node->kind < NODE_LT || node->kind > NODE_NE)
         RuntimeError(node, "%s", "Syntax error in logical comparison.");
+    return ComparisonResult(node->kind, result);
+}
+
+bool RCompile::HasIntegerShape(_node* node)
+{
+    if (!node)
+        return false;
+    // Another thread may evaluate the same tree (a watch); both find the same answer.
+    std::atomic_ref<unsigned char> shape(node->integerShape);
+    const unsigned char known = shape.load(std::memory_order_relaxed);
+    if (known != kIntegerShapeUnknown)
+        return known == kIntegerShapeYes;
+    bool yes = false;
+    switch (node->kind) {
+    case NODE_CONSTANT: {
+        const auto* constant = static_cast<const RVariant*>(node->value);
+        yes = constant && rvariant::IsIntegerCode(constant->type);
+        break;
+    }
+    case NODE_VARIABLE:
+        yes = !node->left && !node->right && node->lookupSlot != 0;
+        break;
+    case NODE_SUB:
+        yes = HasIntegerShape(node->left) && (!node->right || HasIntegerShape(node->right));
+        break;
+    case NODE_NOT:
+    case NODE_BIT_NOT:
+        yes = HasIntegerShape(node->left);
+        break;
+    case NODE_MUL:
+    case NODE_DIV:
+    case NODE_MOD:
+    case NODE_ADD:
+    case NODE_BIT_AND:
+    case NODE_BIT_OR:
+    case NODE_BIT_XOR:
+    case NODE_SHIFT_LEFT:
+    case NODE_SHIFT_RIGHT:
+    case NODE_AND:
+    case NODE_OR:
+    case NODE_LT:
+    case NODE_GT:
+    case NODE_LE:
+    case NODE_GE:
+    case NODE_EQ:
+    case NODE_NE:
+        yes = HasIntegerShape(node->left) && HasIntegerShape(node->right);
+        break;
+    default:
+        break;
+    }
+    shape.store(yes ? kIntegerShapeYes : kIntegerShapeNo, std::memory_order_relaxed);
+    return yes;
+}
+
+bool RCompile::TryIntegerExpression(_node* node, RVariant& result, bool countNode)
+{
+    if (!HasIntegerShape(node))
+        return false;
+    unsigned visited = countNode ? 1 : 0;
+    bool readMutable = false;
+    if (!DoIntegerExpression(node, result, visited, readMutable))
+        return false;
+    // The nodes below this one count towards progress as DoExpression would have counted them: all at once, unless
+    // one of them would have looked at the clock or the run wants attention.
+    const unsigned below = visited - 1;
+    const unsigned before = progressCalls.load(std::memory_order_relaxed);
+    if (runProgress && !customFunction && !loadTarget &&
+        runProgress->cancelState.load(std::memory_order_relaxed) != 1 &&
+        standStillRequest.load(std::memory_order_relaxed) == 0 &&
+        before / kProgressClockEvery == (before + below) / kProgressClockEvery) {
+        progressCalls.store(before + below, std::memory_order_relaxed);
+    } else {
+        for (unsigned i = 0; i < below; ++i)
+            UpdateProgress(node, 0);
+    }
+    if (readMutable)
+        simpleStruct = 0;
+    return true;
+}
+
+bool RCompile::DoIntegerExpression(_node* node, RVariant& result, unsigned& visited, bool& readMutable)
+{
+    using namespace rvariant;
+    ++visited;
+    // Scalars only: result never owns storage, so the payload is copied without RVariant's checks.
+    const RVariant* leaf = nullptr;
+    switch (node->kind) {
+    case NODE_CONSTANT:
+        leaf = static_cast<const RVariant*>(node->value);
+        break;
+    case NODE_VARIABLE: {
+        RVariable* local = CachedLocal(node);
+        if (!local || !local->value || !IsIntegerCode(local->value->type))
+            return false;
+        if (!(local->flags & FLAG_CONST))
+            readMutable = true;
+        leaf = local->value;
+        break;
+    }
+    default:
+        if (R_StackNearlyFull())
+            return false;
+        break;
+    }
+    if (leaf) {
+        result.type = leaf->type;
+        result.data = leaf->data;
+        return true;
+    }
+    switch (node->kind) {
+    case NODE_NOT:
+    case NODE_AND:
+    case NODE_OR: {
+        if (!DoIntegerExpression(node->left, result, visited, readMutable))
+            return false;
+        bool value = LoadBits(result) != 0;
+        if (node->kind == NODE_NOT) {
+            value = !value;
+        } else if (node->kind == NODE_AND ? value : !value) {
+            if (!DoIntegerExpression(node->right, result, visited, readMutable))
+                return false;
+            value = LoadBits(result) != 0;
+        }
+        result = MakeInt(value ? 1 : 0);
+        return true;
+    }
+    case NODE_BIT_NOT:
+        return DoIntegerExpression(node->left, result, visited, readMutable) && result.Invert() == 0;
+    case NODE_LT:
+    case NODE_GT:
+    case NODE_LE:
+    case NODE_GE:
+    case NODE_EQ:
+    case NODE_NE: {
+        RVariant right;
+        if (!DoIntegerExpression(node->right, right, visited, readMutable) ||
+            !DoIntegerExpression(node->left, result, visited, readMutable))
+            return false;
+        const int compared = result.Compare(&right);
+        if (compared == -2)
+            return false;
+        result = MakeInt(ComparisonResult(node->kind, compared));
+        return true;
+    }
+    default: {
+        if (!DoIntegerExpression(node->left, result, visited, readMutable))
+            return false;
+        if (node->kind == NODE_SUB && !node->right)
+            return result.Negate() == 0;
+        RVariant right;
+        if (!DoIntegerExpression(node->right, right, visited, readMutable))
+            return false;
+        return IntegerOperation(node->kind, result, right,
+                                OperationType(node->kind, result.type, right.type, calculatorRun)) == 0;
+    }
     }
 }
 
@@ -516,10 +695,88 @@ void RCompile::DoDiscardedExpression(_node* node)
     if (node && node->kind == NODE_ASSIGN) {
         UpdateProgress(node, 0);
         CheckMachineStack(node);
-        DoAssignOp(node, false);
+        if (!DoIntegerAssign(node))
+            DoAssignOp(node, false);
         return;
     }
+    if (DoIntegerStep(node))
+        return;
     DoExpression(node, 0);
+}
+
+bool RCompile::DoIntegerStep(_node* node)
+{
+    if (!node || node->kind < NODE_PRE_INC || node->kind > NODE_POST_DEC)
+        return false;
+    RVariable* local = CachedLocal(node->left);
+    if (!local || (local->flags & FLAG_CONST) || !local->value || !rvariant::IsIntegerCode(local->value->type))
+        return false;
+    UpdateProgress(node, 0);
+    CheckMachineStack(node);
+    simpleStruct = 0;
+    const bool increment = node->kind == NODE_PRE_INC || node->kind == NODE_POST_INC;
+    const Ruint64 bits = rvariant::LoadBits(*local->value);
+    rvariant::StoreBits(*local->value, increment ? bits + 1 : bits - 1);
+    return true;
+}
+
+namespace {
+
+// The outcome of an assignment operator on the target, as DoAssignOp reports it.
+void CheckAssignment(RCompile* compile, _node* node, int code)
+{
+    if (code == -8)
+        compile->RuntimeError(node, "%s", "Division by zero.");
+    if (code == rvariant::kStringTooLarge)
+        compile->RuntimeError(node, "%s", "Could not allocate array. String too large.");
+    if (code < 0)
+        compile->RuntimeError(node, "%s", "Incompatible types for assignment.");
+}
+
+int ApplyAssignment(int op, RVariant* current, const RVariant* right)
+{
+    switch (op) {
+    case '=':
+        return current->Assign(right);
+    case '+':
+        return current->Add(right);
+    case '-':
+        return current->Subtract(right);
+    case '*':
+        return current->Multiply(right);
+    case '/':
+        return current->Divide(right);
+    case '%':
+        return current->Modulus(right);
+    case '&':
+        return current->And(right);
+    case '|':
+        return current->Or(right);
+    case '^':
+        return current->Xor(right);
+    case '<':
+        return current->ShiftLeft(right);
+    case '>':
+        return current->ShiftRight(right);
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+bool RCompile::DoIntegerAssign(_node* node)
+{
+    RVariable* local = CachedLocal(node->left);
+    if (!local || (local->flags & FLAG_CONST) || !local->value || !rvariant::IsIntegerCode(local->value->type))
+        return false;
+    RVariant right;
+    if (!TryIntegerExpression(node->right, right, true))
+        return false;
+    simpleStruct = 0;
+    // A local in its list: nothing to write back.
+    CheckAssignment(this, node, ApplyAssignment(node->op, local->value, &right));
+    return true;
 }
 
 RVariant RCompile::DoAssignOp(_node* node, bool keepResult)
@@ -547,51 +804,8 @@ RVariant RCompile::DoAssignOp(_node* node, bool keepResult)
 
     RVariant* current = target->value;
     const RVariant* right = borrowed ? borrowed : &value;
-    int code = 0;
-    switch (node->op) {
-    case '=':
-        code = current->Assign(right);
-        break;
-    case '+':
-        code = current->Add(right);
-        break;
-    case '-':
-        code = current->Subtract(right);
-        break;
-    case '*':
-        code = current->Multiply(right);
-        break;
-    case '/':
-        code = current->Divide(right);
-        break;
-    case '%':
-        code = current->Modulus(right);
-        break;
-    case '&':
-        code = current->And(right);
-        break;
-    case '|':
-        code = current->Or(right);
-        break;
-    case '^':
-        code = current->Xor(right);
-        break;
-    case '<':
-        code = current->ShiftLeft(right);
-        break;
-    case '>':
-        code = current->ShiftRight(right);
-        break;
-    default:
-        code = -1;
-        break;
-    }
-    if (code == -8)
-        RuntimeError(node, "%s", "Division by zero.");
-    if (code == rvariant::kStringTooLarge)
-        RuntimeError(node, "%s", "Could not allocate array. String too large.");
-    if (code < 0)
-        RuntimeError(node, "%s", "Incompatible types for assignment.");
+    const int code = ApplyAssignment(node->op, current, right);
+    CheckAssignment(this, node, code);
     if (code == 2) {
         if (!(target->flags & (FLAG_OPEN_STRING | FLAG_NO_WARN)))
             Warn(node, kWarnStringExpanded, "%s", "String was automatically expanded.");

@@ -42,6 +42,8 @@ int RCompile::Start()
     int result = 0;
     {
         const RRunMemory::Scope memory;
+        const RVariablePool::Scope variableBlocks(RVariablePool::kVariables, variablePool.get());
+        const RVariablePool::Scope valueBlocks(RVariablePool::kValues, valuePool.get());
         result = R_RunCaught([this] { Execute(calculatorRun, nullptr); }, 0, R_ShowRunFailed);
     }
     // The run's edits become one undo step per file, whether it ended well or not.
@@ -130,6 +132,8 @@ int RCompile::ExecuteVariable(RVariable* variable, RDocumentLink* document, int 
     breakpointControl = nullptr;
 
     const RRunMemory::Scope memory;
+    const RVariablePool::Scope variableBlocks(RVariablePool::kVariables, variablePool.get());
+    const RVariablePool::Scope valueBlocks(RVariablePool::kValues, valuePool.get());
     const int result = R_RunCaught(
         [this, variable] {
             if (variable) {

@@ -87,9 +87,14 @@ void RunBody(RCompile* compile, _node* declarator, _node* definition, RVariable*
 RVariable* RCompile::NewStruct(_node* declarator, const char* name, int typeId, _node* definition, Rint64 count,
                                Ruint64 flags, const RExtraVarData* extra, Rint64* sizeCache)
 {
-    auto args = std::make_unique<RList>();
-    if (declarator && R_IsRealNode(declarator->aux3) && declarator->kind == NODE_DECLARATOR)
+    // Most declarations pass no arguments: they share an empty list instead of making one each.
+    RList noArguments;
+    std::unique_ptr<RList> args;
+    if (declarator && R_IsRealNode(declarator->aux3) && declarator->kind == NODE_DECLARATOR) {
+        args = std::make_unique<RList>();
         DoArgumentList(static_cast<_node*>(declarator->aux3), args.get());
+    }
+    RList* const arguments = args ? args.get() : &noArguments;
     // On-demand structures point into the list until they are filled, so once one took it the compile keeps it
     // (every element of an array shares it), also when a later element fails.
     int argsKept = 0;
@@ -111,7 +116,7 @@ RVariable* RCompile::NewStruct(_node* declarator, const char* name, int typeId, 
 
     const bool elementwise = count >= 0 && (flags & (FLAG_LOCAL | FLAG_NOT_OPTIMIZED));
     if (!elementwise)
-        return NewSingleStruct(declarator, name, typeId, definition, count, flags, extra, sizeCache, args.get(),
+        return NewSingleStruct(declarator, name, typeId, definition, count, flags, extra, sizeCache, arguments,
                                &argsKept);
 
     if (count == 0)
@@ -138,7 +143,7 @@ RVariable* RCompile::NewStruct(_node* declarator, const char* name, int typeId, 
     RVariable* last = nullptr;
     try {
         for (Rint64 i = 0; i < count; i++) {
-            last = NewSingleStruct(declarator, name, typeId, definition, -1, flags, extra, sizeCache, args.get(),
+            last = NewSingleStruct(declarator, name, typeId, definition, -1, flags, extra, sizeCache, arguments,
                                    &argsKept);
             if (breakCode)
                 break;

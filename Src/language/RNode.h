@@ -94,6 +94,16 @@ struct _node
     _node* next;
     // Variable nodes: their slot in the look-up cache of the compile that parsed them, from 1; 0 for none.
     unsigned int lookupSlot;
+    // Whether the expression is built only of what RCompile::DoIntegerExpression evaluates (RIntegerShape), found
+    // on its first evaluation.
+    unsigned char integerShape;
+};
+
+enum RIntegerShape : unsigned char
+{
+    kIntegerShapeUnknown = 0,
+    kIntegerShapeYes = 1,
+    kIntegerShapeNo = 2,
 };
 
 constexpr unsigned int kNodeLineMask = 0x1FFFFFFFu;

@@ -2,8 +2,11 @@
 
 #include "RQuickList.h"
 #include "RRunMemory.h"
+#include "RVariablePool.h"
 
 #include <new>
+
+static_assert(alignof(RVariable) <= alignof(void*), "pool blocks are aligned for pointers only");
 
 RVariable::~RVariable()
 {
@@ -21,7 +24,7 @@ void* RVariable::operator new(size_t size)
 {
     RRunMemory::Charge(Rint64(size));
     try {
-        return ::operator new(size);
+        return RVariablePool::Allocate(RVariablePool::kVariables, size);
     } catch (...) {
         RRunMemory::Release(Rint64(size));
         throw;
@@ -31,5 +34,5 @@ void* RVariable::operator new(size_t size)
 void RVariable::operator delete(void* pointer, size_t size) noexcept
 {
     RRunMemory::Release(Rint64(size));
-    ::operator delete(pointer);
+    RVariablePool::Free(pointer);
 }

@@ -19,7 +19,8 @@ public:
     ~RVariable();
     RVariable(const RVariable&) = delete;
     RVariable& operator=(const RVariable&) = delete;
-    // Variables count against the running template's memory (RRunMemory), as its values do.
+    // Variables count against the running template's memory (RRunMemory), as its values do, and come from the
+    // running compile's pool (RVariablePool) when there is one.
     static void* operator new(size_t size);
     static void operator delete(void* pointer, size_t size) noexcept;
 

@@ -5,6 +5,7 @@
 #include "RSettingsStream.h"
 #include "RUtilCharBuffer.h"
 #include "RUtilNumber.h"
+#include "RVariablePool.h"
 #include "RVariantBits.h"
 
 #include <QByteArray>
@@ -187,6 +188,16 @@ bool IsCreatableArray(int arrayType, int allowOpcode)
 }
 
 } // namespace
+
+void* RVariant::operator new(size_t size)
+{
+    return RVariablePool::Allocate(RVariablePool::kValues, size);
+}
+
+void RVariant::operator delete(void* pointer) noexcept
+{
+    RVariablePool::Free(pointer);
+}
 
 RVariant::RVariant()
 {

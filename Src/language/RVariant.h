@@ -78,6 +78,9 @@ public:
         return *this;
     }
     RVariant& operator=(RVariant&& other) noexcept;
+    // Values made with new come from the running compile's pool when there is one (RVariablePool).
+    static void* operator new(size_t size);
+    static void operator delete(void* pointer) noexcept;
     ~RVariant()
     {
         if (OwnsStorage())

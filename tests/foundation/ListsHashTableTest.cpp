@@ -239,4 +239,58 @@ TEST(ListsQuickList, ClearEmptiesTheIndexToo)
     EXPECT_EQ(list.Find(P(2)), 0); // the list's own pointer search is still there
 }
 
+// The same model against the list: a name added again shadows its older data until removed.
+TEST(ListsQuickList, RandomAddsAndRemovesOfDuplicatesMatchAModel)
+{
+    std::mt19937 rng(11);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 12; ++i)
+        keys.push_back(std::string(1 + i % 3, char('a' + i)));
+    std::map<std::string, std::vector<std::intptr_t>> model;
+    RQuickList list;
+    for (int step = 0; step < 4000; ++step) {
+        const std::string& key = keys[rng() % keys.size()];
+        auto& stack = model[key];
+        if (rng() % 3 != 0) {
+            const bool replace = rng() % 4 == 0;
+            list.Add(key.c_str(), P(step + 1), replace);
+            EXPECT_EQ(list.Get(list.GetCount() - 1), P(step + 1));
+            if (replace && !stack.empty())
+                stack.back() = step + 1;
+            else
+                stack.push_back(step + 1);
+        } else {
+            EXPECT_EQ(list.Remove(key.c_str(), -1), 0);
+            if (!stack.empty())
+                stack.pop_back();
+        }
+        for (const auto& [name, names] : model)
+            ASSERT_EQ(list.Find(name.c_str()), names.empty() ? nullptr : P(names.back())) << name << " step " << step;
+    }
+}
+
+TEST(ListsQuickList, RemovingTheNewestDuplicateTakesItsSlotAndShowsTheOlder)
+{
+    RQuickList list;
+    char first[] = "x";
+    char second[] = "x";
+    list.Add(first, P(1), false);
+    list.Add("y", P(2), false);
+    list.Add(second, P(3), false);
+    // One table entry per name: declaring one name a million times neither grows nor rehashes the table.
+    EXPECT_EQ(list.GetTable()->GetAddCount(), 2);
+    EXPECT_EQ(list.Remove("x", 2), 1);
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.Find("x"), P(1));
+    EXPECT_EQ(list.GetTable()->FindRec("x")->Key, first);
+    EXPECT_EQ(list.Remove("x", 0), 1);
+    EXPECT_EQ(list.Find("x"), nullptr);
+    EXPECT_EQ(list.Find("y"), P(2));
+    // Gone for good, also for a name added again afterwards.
+    list.Add("x", P(4), false);
+    EXPECT_EQ(list.Find("x"), P(4));
+    EXPECT_EQ(list.Remove("x", -1), 0);
+    EXPECT_EQ(list.Find("x"), nullptr);
+}
+
 } // namespace

@@ -1,0 +1,127 @@
+#include "RVariablePool.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// The header in front of each block: the pool it came from, null for the heap. One word keeps the block aligned
+// for anything of pointer alignment, which is all a variable needs.
+constexpr size_t kHeader = sizeof(void*);
+// Chunks grow with the pool, so that a small template does not pay for a large one.
+constexpr size_t kFirstChunkBytes = size_t(16) << 10;
+constexpr size_t kLargestChunkBytes = size_t(1) << 20;
+
+thread_local RVariablePool* tPools[RVariablePool::kKindCount] = {};
+
+} // namespace
+
+RVariablePool* RVariablePool::Create(size_t blockSize)
+{
+    return new RVariablePool(blockSize);
+}
+
+RVariablePool::RVariablePool(size_t blockSize)
+    : blockSize((kHeader + blockSize + alignof(void*) - 1) / alignof(void*) * alignof(void*))
+{
+}
+
+RVariablePool::~RVariablePool()
+{
+    for (char* chunk : chunks)
+        ::operator delete(chunk);
+}
+
+void RVariablePool::Abandon()
+{
+    bool dead = false;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        abandoned = true;
+        dead = inUse == 0;
+    }
+    if (dead)
+        delete this;
+}
+
+Rint64 RVariablePool::BlocksInUse() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return inUse;
+}
+
+Rint64 RVariablePool::ChunkCount() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return Rint64(chunks.size());
+}
+
+void* RVariablePool::Take()
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    void* block = freeList;
+    if (block) {
+        freeList = *static_cast<void**>(block);
+    } else {
+        if (size_t(chunkEnd - bump) < blockSize) {
+            const size_t bytes = chunks.empty() ? kFirstChunkBytes
+                                                : std::min(kLargestChunkBytes, (chunkEnd - chunks.back()) * size_t(2));
+            chunks.reserve(chunks.size() + 1);
+            char* chunk = static_cast<char*>(::operator new(std::max(bytes, blockSize)));
+            chunks.push_back(chunk);
+            bump = chunk;
+            chunkEnd = chunk + std::max(bytes, blockSize);
+        }
+        block = bump;
+        bump += blockSize;
+    }
+    ++inUse;
+    return block;
+}
+
+bool RVariablePool::Give(void* block) noexcept
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    *static_cast<void**>(block) = freeList;
+    freeList = block;
+    --inUse;
+    return abandoned && inUse == 0;
+}
+
+RVariablePool::Scope::Scope(Kind kind, RVariablePool* pool) : kind(kind), saved(tPools[kind])
+{
+    tPools[kind] = pool;
+}
+
+RVariablePool::Scope::~Scope()
+{
+    tPools[kind] = saved;
+}
+
+void* RVariablePool::Allocate(Kind kind, size_t size)
+{
+    RVariablePool* pool = tPools[kind];
+    void* block = nullptr;
+    if (pool && kHeader + size <= pool->blockSize) {
+        block = pool->Take();
+    } else {
+        pool = nullptr;
+        block = ::operator new(kHeader + size);
+    }
+    *static_cast<RVariablePool**>(block) = pool;
+    return static_cast<char*>(block) + kHeader;
+}
+
+void RVariablePool::Free(void* pointer) noexcept
+{
+    if (!pointer)
+        return;
+    void* block = static_cast<char*>(pointer) - kHeader;
+    RVariablePool* pool = *static_cast<RVariablePool**>(block);
+    if (!pool) {
+        ::operator delete(block);
+        return;
+    }
+    if (pool->Give(block))
+        delete pool;
+}

@@ -1,0 +1,166 @@
+#include "RVariablePool.h"
+#include "TemplateTestDriver.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+// Integer expressions over locals and constants take a shorter way through the interpreter than the general one.
+// Each case computes one expression both ways: as written (the short way) and with a leaf cast to its own type,
+// which sends it the general way. Both must give the same value and type (read back through an int64, which keeps
+// the sign and width of what it is given) or the same error.
+
+namespace {
+
+struct FastPathCase
+{
+    const char* name;
+    const char* declarations;
+    const char* fast;     // locals and integer constants only
+    const char* slow;     // the same with a cast, which the short way does not take
+    const char* expected; // the int64 both give, or the error both end with
+};
+
+void PrintTo(const FastPathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const FastPathCase kFastPathCases[] = {
+    {"IntAdditionWraps", "local int a = 0x7FFFFFFF; local int b = 1;", "a + b", "a + (int)b", "-2147483648"},
+    {"Int64MultiplicationWraps", "local int64 a = 0x4000000000000000; local int64 b = 4;", "a * b", "a * (int64)b",
+     "0"},
+    {"UintSubtractionWraps", "local uint a = 0; local uint b = 1;", "a - b", "a - (uint)b", "4294967295"},
+    {"UcharSumWidensToTheWiderType", "local uchar a = 200; local int b = 100;", "a + b", "a + (int)b", "300"},
+    {"SignedAndUnsignedMixToUnsigned", "local int a = -1; local uint b = 1;", "a + b", "a + (uint)b", "0"},
+    {"NegativeCompareWithUnsigned", "local int a = -1; local uint b = 1;", "a < b", "a < (uint)b", "1"},
+    {"Int64CompareWithUint64", "local int64 a = -1; local uint64 b = 1;", "a > b", "a > (uint64)b", "0"},
+    {"ComparisonsOfEqualValues", "local int a = 5; local int64 b = 5;", "(a <= b) * 100 + (a >= b) * 10 + (a != b)",
+     "(a <= (int64)b) * 100 + (a >= (int64)b) * 10 + (a != (int64)b)", "110"},
+    {"SignedDivisionTruncatesTowardZero", "local int a = -7; local int b = 2;", "a / b * 100 + a % b",
+     "a / (int)b * 100 + a % (int)b", "-301"},
+    {"SmallestDividedByMinusOne", "local int64 a = -9223372036854775807 - 1; local int64 b = -1;", "a / b",
+     "a / (int64)b", "-9223372036854775808"},
+    {"DivisionBySignedAndUnsignedStaysSigned", "local int a = -8; local uint b = 2;", "a / b", "a / (uint)b", "-4"},
+    {"RemainderTakesTheDivisionType", "local int a = 1000; local uchar b = 7;", "a % b", "a % (uchar)b", "6"},
+    {"ShiftsKeepTheLeftType", "local uchar a = 0x81; local int b = 1;", "(a << b) + (a >> b)",
+     "(a << (int)b) + (a >> (int)b)", "66"},
+    {"ArithmeticShiftOfNegative", "local int a = -16; local int b = 2;", "a >> b", "a >> (int)b", "-4"},
+    {"BitwiseOperators", "local uint a = 0xF0F0; local ushort b = 0x0FF0;", "(a & b) ^ (a | b)",
+     "(a & (ushort)b) ^ (a | (ushort)b)", "65280"},
+    {"ComplementOfUnsigned", "local uint a = 0;", "~a", "~(uint)a", "4294967295"},
+    {"NegationMakesUnsignedSigned", "local uint a = 5;", "-a", "-(uint)a", "-5"},
+    {"NotAndLogicalOperators", "local int a = 0; local int b = 7;", "!a * 100 + (a || b) * 10 + (a && b)",
+     "!(int)a * 100 + ((int)a || b) * 10 + ((int)a && b)", "110"},
+    {"ShortCircuitSkipsADivisionByZero", "local int a = 0; local int z = 0;", "(a && 1 / z) + (1 || 1 / z)",
+     "((int)a && 1 / (int)z) + (1 || 1 / (int)z)", "1"},
+    {"ConstantsOnly", "", "(3 * 7 - 1) % 6 << 2", "((int)3 * 7 - 1) % 6 << 2", "8"},
+    {"Int64LoopShape", "local int64 i = 1000001;", "(i * 3) ^ (i >> 2)", "((int64)i * 3) ^ ((int64)i >> 2)", "3020371"},
+    {"DivisionByZero", "local int a = 1; local int b = 0;", "a / b", "a / (int)b", "Division by zero."},
+    {"RemainderByZero", "local int64 a = 1; local uchar b = 0;", "a % b", "a % (uchar)b", "Division by zero."},
+};
+
+class FastPathAgrees : public ::testing::TestWithParam<FastPathCase>
+{
+protected:
+    // What a run of the declarations and the expression printed, or the error it ended with.
+    std::string Evaluate(const char* expression)
+    {
+        const FastPathCase& c = GetParam();
+        TemplateTestDriver driver;
+        TemplateRunOptions options;
+        options.isScript = 1;
+        // Twice, so that the second evaluation finds its locals remembered, as a loop does.
+        const QByteArray source = QByteArray(c.declarations) + "\nlocal int64 r; local int k;\n" +
+                                  "for (k = 0; k < 2; k++) r = " + expression + ";\nPrintf(\"=%Ld\\n\", r);";
+        const TemplateRun run = driver.Run(source, options);
+        EXPECT_EQ(0, run.compileResult) << run.output.toStdString();
+        return run.output.trimmed().toStdString();
+    }
+};
+
+TEST_P(FastPathAgrees, WithTheGeneralEvaluation)
+{
+    const FastPathCase& c = GetParam();
+    const std::string fast = Evaluate(c.fast);
+    const std::string slow = Evaluate(c.slow);
+    EXPECT_EQ(slow, fast);
+    if (fast.rfind("=", 0) == 0)
+        EXPECT_EQ("=" + std::string(c.expected), fast);
+    else
+        EXPECT_NE(fast.find(std::string("ERROR Line 3: ") + c.expected), std::string::npos) << fast;
+}
+
+INSTANTIATE_TEST_SUITE_P(LangFastPath, FastPathAgrees, ::testing::ValuesIn(kFastPathCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LangFastPath, LocalsChangedInTheLoopAreReadAfresh)
+{
+    TemplateTestDriver driver;
+    TemplateRunOptions options;
+    options.isScript = 1;
+    // Locals that change on every pass, one of them wrapping, next to a call the short way leaves to the general
+    // one: each pass reads them as they are now.
+    const TemplateRun run = driver.Run("int64 Twice(int64 v) { return v + v; }\n"
+                                       "local int64 i, s = 0; local uchar c = 250;\n"
+                                       "for (i = 0; i < 10; i++) { c = c + 1; s += Twice(i) + c * 2 - (i < 5); }\n"
+                                       "Printf(\"=%Ld\\n\", s);",
+                                       options);
+    ASSERT_EQ(0, run.startResult) << run.output.toStdString();
+    // c runs 251..255 then wraps to 0..4: sum of 2c is 2 * (1265 + 10); Twice gives 90; five passes subtract 1.
+    EXPECT_EQ(QStringLiteral("=2635"), run.output.trimmed());
+}
+
+// The pool behind the variables and values of a run.
+TEST(LangFastPath, PoolReusesFreedBlocksFromAnyThread)
+{
+    RVariablePool* pool = RVariablePool::Create(40);
+    {
+        const RVariablePool::Scope scope(RVariablePool::kValues, pool);
+        std::vector<void*> blocks;
+        for (int i = 0; i < 5000; ++i)
+            blocks.push_back(RVariablePool::Allocate(RVariablePool::kValues, 40));
+        // Too large for the blocks, or of the other kind: from the heap.
+        void* large = RVariablePool::Allocate(RVariablePool::kValues, 41);
+        void* other = RVariablePool::Allocate(RVariablePool::kVariables, 40);
+        EXPECT_EQ(5000, pool->BlocksInUse());
+        RVariablePool::Free(large);
+        RVariablePool::Free(other);
+        EXPECT_EQ(5000, pool->BlocksInUse());
+        const Rint64 chunks = pool->ChunkCount();
+        EXPECT_GT(chunks, 1);
+
+        void* last = blocks.back();
+        RVariablePool::Free(last);
+        EXPECT_EQ(last, RVariablePool::Allocate(RVariablePool::kValues, 40));
+
+        // Freed on another thread, as the results may be; the next run takes the same blocks again.
+        std::thread([&blocks] {
+            for (void* block : blocks)
+                RVariablePool::Free(block);
+        }).join();
+        EXPECT_EQ(0, pool->BlocksInUse());
+        for (void*& block : blocks)
+            block = RVariablePool::Allocate(RVariablePool::kValues, 40);
+        EXPECT_EQ(chunks, pool->ChunkCount());
+        for (void* block : blocks)
+            RVariablePool::Free(block);
+    }
+    pool->Abandon();
+}
+
+TEST(LangFastPath, AnAbandonedPoolLastsUntilItsLastBlockIsFreed)
+{
+    RVariablePool* pool = RVariablePool::Create(16);
+    void* block = nullptr;
+    {
+        const RVariablePool::Scope scope(RVariablePool::kVariables, pool);
+        block = RVariablePool::Allocate(RVariablePool::kVariables, 16);
+    }
+    pool->Abandon();
+    // Still usable: the owner went, the block did not (the address sanitizer sees a use after free otherwise).
+    static_cast<char*>(block)[15] = 1;
+    RVariablePool::Free(block);
+}
+
+} // namespace
