@@ -46,7 +46,7 @@ class TFormEdit;
 class QStackedWidget;
 class RAbstractNativeEventFilter;
 class RProcess;         // opening documents
-class RRecoveryManager; // opening documents
+class RRecoveryHook; // opening documents
 class RSyntaxMatch;     // new documents
 class RClipboard;
 class RFloatingDockWidget;
@@ -717,7 +717,7 @@ public:
                           int role3, const QString& label4, int role4)>;
     static AskFunction fAsk;
     // Replays edits kept by crash recovery into files as they open; none until recovery exists.
-    RRecoveryManager* fRecoveryManager = nullptr;
+    RRecoveryHook* fRecoveryManager = nullptr;
     // ---- end of the opening block ----
 
     // ---- New documents and file-type detection (FormZyqEdNew.cpp) ----

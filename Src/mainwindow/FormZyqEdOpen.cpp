@@ -11,7 +11,7 @@
 #include "RFileFactory.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
-#include "RRecoveryManager.h"
+#include "RRecoveryHook.h"
 #include "RUtilCore.h"
 #include "RUtilFile.h"
 #include "RUtilLnk.h"
