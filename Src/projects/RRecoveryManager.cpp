@@ -1,7 +1,11 @@
 #include "RRecoveryManager.h"
 
 #include "RFile.h"
+#include "RList.h"
+#include "RListInt.h"
+#include "RMessages.h"
 #include "RRecoveryEntry.h"
+#include "RThreadRecovery.h"
 #include "RUndoStack.h"
 #include "RUtilFile.h"
 #include "RUtilPath.h"
@@ -10,14 +14,23 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPushButton>
+#include <QTimerEvent>
 #include <algorithm>
 #include <sys/stat.h>
 
-RRecoveryManager::RRecoveryManager() : fDiskFree(R_DiskFree) {}
+RRecoveryManager::RRecoveryManager() : fDiskFree(R_DiskFree), fThread(std::make_unique<RThreadRecovery>(this))
+{
+    // The trigger crosses threads with its file.
+    qRegisterMetaType<RFile*>("RFile*");
+    connect(this, &RRecoveryManager::triggerAutoRecovery, this, &RRecoveryManager::On_TriggerAutoRecovery,
+            Qt::QueuedConnection);
+}
 
 RRecoveryManager::~RRecoveryManager()
 {
+    fTimer.stop();
+    // The writer must be finished before the entries it writes go.
+    fThread.reset();
     Clear();
 }
 
@@ -151,6 +164,7 @@ void RRecoveryManager::RemoveRecovery(RFile* file)
     auto* entry = file ? static_cast<RRecoveryEntry*>(file->GetRecoveryEntry()) : nullptr;
     if (!entry)
         return;
+    CancelAutoRecovery(file);
     DeleteRecoveryFile(entry);
     ChangeRecoveryState(file, kStateNone);
     DeleteEntry(entry);
@@ -158,7 +172,10 @@ void RRecoveryManager::RemoveRecovery(RFile* file)
 
 void RRecoveryManager::CloseFile(RFile* file)
 {
-    auto* entry = file ? static_cast<RRecoveryEntry*>(file->GetRecoveryEntry()) : nullptr;
+    if (!file)
+        return;
+    CancelAutoRecovery(file);
+    auto* entry = static_cast<RRecoveryEntry*>(file->GetRecoveryEntry());
     if (!entry)
         return;
     if (entry->fFile == file)
@@ -278,43 +295,65 @@ int RRecoveryManager::ReserveCacheSize(RRecoveryEntry* entry, Rint64 size, int k
     return 0;
 }
 
-int RRecoveryManager::RecoverChanges(RFile* file, int mode)
+int RRecoveryManager::RecoverFileList(RList* files, RListInt* selection)
 {
-    (void)mode;
-    auto* entry = static_cast<RRecoveryEntry*>(LocateEntry(file, 0));
-    if (!entry)
-        return 0;
-    if (!entry->fHasRecovery || entry->fRecoveryFilename.isEmpty()) {
-        // Nothing to replay: a stale entry without a file goes, one with a headerless file stays for the dialog.
-        if (entry->fRecoveryFilename.isEmpty())
-            DeleteEntry(entry);
-        return 0;
+    for (int i = 0; i < files->GetCount(); ++i) {
+        auto* file = static_cast<RFile*>(files->Get(i));
+        if (selection && i < selection->GetCount() && selection->Get(i) != 0)
+            RecoverChanges(file, 1);
+        else
+            RemoveRecovery(file);
     }
-    // Kept changes of an unchanged file come back silently; the rest is the user's choice.
-    if (entry->fKind != kKindKept || IsFileModified(entry))
-        return -93;
-    const int replayed = ReplayEntry(entry);
-    entry->fState = kStateKept;
-    return replayed;
+    return 0;
 }
 
-int RRecoveryManager::CheckFileTooBigToSave(RFile* file, int keep)
+int RRecoveryManager::CheckFileTooBigToSave(RFile* file, int ask)
 {
-    const Rint64 size = Rint64(EstimateSizeToSave(file));
-    const Rint64 limit = keep ? fKeepLimit : fAutoLimit;
-    const QString name = file ? file->GetName() : QString();
-    if (keep && limit > 0 && size > limit / 2) {
+    Rint64 size = 0;
+    if (ask) {
+        // The writer sets the offsets the estimate reads: let a write in progress end first.
+        PauseAutoRecovery();
+        size = Rint64(EstimateSizeToSave(file));
+        UnpauseAutoRecovery();
+    } else {
+        size = Rint64(EstimateSizeToSave(file));
+    }
+    const Rint64 limit = ask ? fKeepLimit : fAutoLimit;
+    const QString name = file ? R_GetBaseName(file->GetName()) : QString();
+    if (limit > 0 && size > limit / 2) {
+        if (!ask)
+            return -92;
         const QString text =
             QStringLiteral("Keeping changes for file '%1' will require too much disk space (%2) in the cache (%3). To "
                            "continue, increase the size of the cache in the 'Options > Cache' dialog. Do you want to "
                            "discard changes?")
-                .arg(R_GetBaseName(name), R_GetFileSizeShortStr(size), R_GetFileSizeShortStr(limit));
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Keep For Later"), text);
-        QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::AcceptRole);
-        box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
-        box.exec();
-        return box.clickedButton() == discard ? -92 : -90;
+                .arg(name, R_GetFileSizeShortStr(size), R_GetFileSizeShortStr(limit));
+        const int role = R_MessageBox(QMessageBox::Question, text, QStringLiteral("&Discard"),
+                                      QMessageBox::DestructiveRole, QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+        if (role == QMessageBox::DestructiveRole)
+            return -92;
+        if (role == QMessageBox::RejectRole)
+            return -90;
     }
+    if (size <= 0x3200000)
+        return 0;
+    const Ruint64 free = fDiskFree ? fDiskFree(fRecoveryDir) : 0;
+    if (free == 0 || free == ~Ruint64(0))
+        return 0;
+    if (size <= 0x40000000 && double(size) * 100.0 / double(free) < 80.0)
+        return 0;
+    if (!ask)
+        return -93;
+    const QString text = QStringLiteral("Keeping changes for file '%1' will require %2 of disk space (the drive has %3 "
+                                        "free). Are you sure you want to continue?")
+                             .arg(name, R_GetFileSizeShortStr(size), R_GetFileSizeShortStr(Rint64(free)));
+    const int role = R_MessageBox(QMessageBox::Question, text, QStringLiteral("&Continue"), QMessageBox::YesRole,
+                                  QStringLiteral("&Discard"), QMessageBox::DestructiveRole, QStringLiteral("&Cancel"),
+                                  QMessageBox::RejectRole);
+    if (role == QMessageBox::DestructiveRole)
+        return -92;
+    if (role == QMessageBox::RejectRole)
+        return -90;
     return 0;
 }
 
@@ -323,8 +362,140 @@ int RRecoveryManager::KeepChangesForLater(RFile* file)
     auto* entry = static_cast<RRecoveryEntry*>(LocateEntry(file, 1));
     if (!entry)
         return -1;
+    // The kept-changes write takes over from any auto-recovery write of the file.
+    CancelAutoRecovery(file);
+    R_ShowStatusMessage(
+        QStringLiteral("Writing changes for '%1'... (press Esc to cancel)").arg(R_GetBaseName(file->GetName())));
     const int result = WriteEntry(entry, kKindKept);
-    if (result >= 0 && result != 204)
+    if (result != -90)
+        R_ClearStatusMessage();
+    if (result == 0)
         ChangeRecoveryState(file, kStateKept);
+    else if (result == 204)
+        ChangeRecoveryState(file, kStateNone);
     return result;
+}
+
+QString RRecoveryManager::GetStatusBarToolTip(RFile* file)
+{
+    QString tip = QStringLiteral("Auto-Recovery");
+    if (!file)
+        return tip;
+    tip += QStringLiteral(": ");
+    auto* entry = static_cast<RRecoveryEntry*>(file->GetRecoveryEntry());
+    if (!entry)
+        return tip + QStringLiteral("None Active");
+    switch (entry->fState.load()) {
+    case kStatePending:
+        tip += QStringLiteral("Pending");
+        break;
+    case kStateSaved:
+    case kStateKept: {
+        tip += QStringLiteral("Available");
+        RUndoStack* stack = file->GetUndoStack();
+        const Rint64 edits = stack ? stack->GetEditRecordCount() : 0;
+        if (edits > 0)
+            tip += QStringLiteral("\n%1 Editing Operations").arg(edits);
+        if (entry->fRecoverySize > 0)
+            tip += QStringLiteral("\nFile Size: %1").arg(R_GetFileSizeShortStr(entry->fRecoverySize));
+        break;
+    }
+    case kStateError:
+        tip += QStringLiteral("Error");
+        switch (entry->fError) {
+        case -102:
+            tip += QStringLiteral("\nCould not write recovery file. Drive may be full.");
+            break;
+        case -99:
+            tip += QStringLiteral("\nCould not create recovery file.");
+            break;
+        case -93:
+            tip += QStringLiteral("\nNot enough disk space for recovery file.");
+            break;
+        case -92:
+            tip += QStringLiteral("\nChanges too large for auto-recovery cache.");
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return tip;
+}
+
+void RRecoveryManager::TriggerAutoRecovery(RFile* file)
+{
+    if (fInterval != 0)
+        emit triggerAutoRecovery(file);
+}
+
+void RRecoveryManager::On_TriggerAutoRecovery(RFile* file)
+{
+    // The file may have gone while the trigger was queued.
+    bool open = false;
+    RFile::ForEachOpenFile([&](RFile* f) { return !(open = (f == file)); });
+    if (!open || fInterval == 0)
+        return;
+    LocateEntry(file, 1);
+    ChangeRecoveryState(file, kStatePending);
+    fThread->AddFile(file);
+    fTimer.start(fInterval * 1000, this);
+}
+
+void RRecoveryManager::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != fTimer.timerId())
+        return QObject::timerEvent(event);
+    fTimer.stop();
+    fThread->start(QThread::InheritPriority);
+}
+
+int RRecoveryManager::WriteAutoRecoveryFile(RFile* file)
+{
+    auto* entry = static_cast<RRecoveryEntry*>(file->GetRecoveryEntry());
+    if (!entry)
+        return 0;
+    int result = CheckFileTooBigToSave(file, 0);
+    if (result == 0) {
+        result = WriteEntry(entry, kKindAuto);
+        if (result == -90)
+            return -90;
+        if (result == 0) {
+            ChangeRecoveryState(file, kStateSaved);
+            return 0;
+        }
+    }
+    if (result == 204) {
+        ChangeRecoveryState(file, kStateNone);
+    } else {
+        entry->fError = int8_t(result);
+        ChangeRecoveryState(file, kStateError);
+    }
+    return result;
+}
+
+bool RRecoveryManager::IsAutoRecoveryIdle() const
+{
+    return !fTimer.isActive() && (!fThread || (fThread->GetQueueSize() == 0 && fThread->isFinished()) ||
+                                  (fThread->GetQueueSize() == 0 && !fThread->isRunning()));
+}
+
+void RRecoveryManager::PauseAutoRecovery()
+{
+    if (fThread)
+        fThread->PauseAutoRecovery();
+}
+
+void RRecoveryManager::UnpauseAutoRecovery()
+{
+    if (fThread)
+        fThread->UnpauseAutoRecovery();
+}
+
+void RRecoveryManager::CancelAutoRecovery(RFile* file)
+{
+    if (fThread)
+        fThread->CancelAutoRecovery(file);
 }

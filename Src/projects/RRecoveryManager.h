@@ -3,6 +3,7 @@
 #include "RRecoveryHook.h"
 #include "RTypes.h"
 
+#include <QBasicTimer>
 #include <QHash>
 #include <QObject>
 #include <QReadWriteLock>
@@ -10,11 +11,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class RFile;
 class RProgress;
 class RRecoveryEntry;
+class RThreadRecovery;
+class RList;
+class RListInt;
 class RUndoStack;
 struct REditRecord;
 
@@ -58,8 +63,20 @@ public:
     static RRecoveryEntry* ScanFile(const QString& path, RRecoveryManager* manager = nullptr);
     int ReadEditRecord(RRecoveryEntry* entry, FILE* stream, int* atEnd, unsigned char* buffer, int* statusCounter,
                        RProgress* progress);
-    // Replays a whole recovery file on the entry's open file: the number of records replayed, or -101, -90, -99.
+    // Replays a whole recovery file on the entry's open file whatever its kind: the number of records replayed, or
+    // -101, -90, -99.
     int ReplayEntry(RRecoveryEntry* entry);
+
+    // Auto-recovery: any thread may trigger; the write runs on the recovery thread once the interval has passed
+    // since the last trigger.
+    void TriggerAutoRecovery(RFile* file);
+    int WriteAutoRecoveryFile(RFile* file);
+    void PauseAutoRecovery();
+    void UnpauseAutoRecovery();
+    void CancelAutoRecovery(RFile* file);
+    RThreadRecovery* GetThread() const { return fThread.get(); }
+    // No write waits for the timer, none is queued and the writer has ended.
+    bool IsAutoRecoveryIdle() const;
 
     // Options and the folder.
     int SetCacheSize(Rint64 keepBytes, Rint64 autoBytes, int32_t keepFiles, int32_t autoFiles);
@@ -98,14 +115,23 @@ public:
     int32_t GetAutoCount() const { return fAutoCount; }
 
     // Kept changes.
-    int RecoverChanges(RFile* file, int mode) override;
+    int RecoverChanges(RFile* file, int force) override;
+    int RecoverFileList(RList* files, RListInt* selection);
+    QString GetStatusBarToolTip(RFile* file);
     int CheckFileTooBigToSave(RFile* file, int keep) override;
     int KeepChangesForLater(RFile* file) override;
     // Free bytes on the recovery folder's disk; tests replace it.
     std::function<Ruint64(const QString&)> fDiskFree;
 
 signals:
+    void triggerAutoRecovery(RFile* file);
     void recoveryStateChanged();
+
+public slots:
+    void On_TriggerAutoRecovery(RFile* file);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void WriteFileHeader(FILE* stream, RRecoveryEntry* entry, int* append, int kind);
@@ -114,6 +140,8 @@ private:
     static int WriteEditRecord(REditRecord* record, RUndoStack* stack, FILE* stream, RProgress* progress,
                                int watchUndo);
     static void ReadEntryHeader(FILE* stream, RRecoveryEntry* entry, int version, int* kind);
+    // Replays the records of an open recovery file; the kind read from its header, -1 when the header is bad.
+    int ReplayStream(RRecoveryEntry* entry, FILE* stream, int force, int* kind, int* count);
     static FILE* OpenRecoveryFile(const QString& path, bool update);
     static Rint64 NowMilliseconds();
 
@@ -130,4 +158,6 @@ private:
     int32_t fAutoCount = 0;
     int32_t fAutoCountLimit = 100;
     QHash<QString, RRecoveryEntry*> fEntryHash;
+    QBasicTimer fTimer;
+    std::unique_ptr<RThreadRecovery> fThread;
 };

@@ -2,6 +2,7 @@
 #include "REditRecord.h"
 #include "RFile.h"
 #include "RFileFactory.h"
+#include "RMessages.h"
 #include "RProgress.h"
 #include "RRecoveryEntry.h"
 #include "RRecoveryManager.h"
@@ -550,38 +551,74 @@ int RRecoveryManager::ReadEditRecord(RRecoveryEntry* entry, FILE* stream, int* a
     return 0;
 }
 
-int RRecoveryManager::ReplayEntry(RRecoveryEntry* entry)
+int RRecoveryManager::ReplayStream(RRecoveryEntry* entry, FILE* stream, int force, int* kind, int* count)
 {
-    if (!entry->fFile || !entry->fHasRecovery || entry->fRecoveryFilename.isEmpty())
-        return -99;
-    FILE* stream = R_FOpen(entry->fRecoveryFilename, "rb");
-    if (!stream)
-        return -99;
     char tag[4];
     int32_t version = 0;
-    int kind = 0;
-    RRecoveryEntry header;
-    if (!Get(stream, tag, 4) || std::memcmp(tag, kTag, 4) != 0 || !GetValue(stream, &version) || version != kVersion) {
-        std::fclose(stream);
+    *kind = 0;
+    *count = 0;
+    if (!Get(stream, tag, 4) || std::memcmp(tag, kTag, 4) != 0 || !GetValue(stream, &version) || version != kVersion)
         return -101;
-    }
-    ReadEntryHeader(stream, &header, version, &kind);
-    if (!header.fHasRecovery) {
-        std::fclose(stream);
+    ReadEntryHeader(stream, entry, version, kind);
+    if (!entry->fHasRecovery)
         return -101;
-    }
+    if (!force && (*kind == kKindAuto || IsFileModified(entry)))
+        return -93;
+    RFile* file = entry->fFile;
+    // The replayed edits must not queue an auto-recovery write of what is being read.
+    const int trigger = file->GetAutoRecovery();
+    file->SetAutoRecovery(0);
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[size_t(kPiece)]);
+    RProgress* progress = RProgress::FindProgress() ? RProgress::StartProgress(StreamLength(stream)) : nullptr;
     int counter = 0;
     int atEnd = 0;
-    int count = 0;
     int result = 0;
     while (!atEnd) {
-        result = ReadEditRecord(entry, stream, &atEnd, buffer.get(), &counter, nullptr);
+        result = ReadEditRecord(entry, stream, &atEnd, buffer.get(), &counter, progress);
         if (result < 0)
             break;
         if (!atEnd)
-            ++count;
+            ++*count;
     }
+    if (progress)
+        progress->PopProgress();
+    file->SetAutoRecovery(trigger);
+    return result;
+}
+
+int RRecoveryManager::ReplayEntry(RRecoveryEntry* entry)
+{
+    if (!entry->fFile || !entry->fFile->GetUndoStack())
+        return -1;
+    FILE* stream = R_FOpen(entry->fRecoveryFilename, "rb");
+    if (!stream)
+        return -99;
+    int kind = 0;
+    int count = 0;
+    const int result = ReplayStream(entry, stream, 1, &kind, &count);
     std::fclose(stream);
     return result < 0 ? result : count;
+}
+
+int RRecoveryManager::RecoverChanges(RFile* file, int force)
+{
+    auto* entry = static_cast<RRecoveryEntry*>(LocateEntry(file, 0));
+    if (!entry || !entry->fHasRecovery)
+        return 0;
+    if (!entry->fFile || !entry->fFile->GetUndoStack())
+        return -1;
+    FILE* stream = entry->fRecoveryFilename.isEmpty() ? nullptr : R_FOpen(entry->fRecoveryFilename, "rb");
+    if (!stream)
+        return -99;
+    R_ShowStatusMessage(
+        QStringLiteral("Reading changes for '%1'... (press Esc to cancel)").arg(R_GetBaseName(file->GetName())));
+    int kind = 0;
+    int count = 0;
+    const int result = ReplayStream(entry, stream, force, &kind, &count);
+    std::fclose(stream);
+    R_ClearStatusMessage();
+    if (result == -101 && kind == 0)
+        return -101;
+    ChangeRecoveryState(file, kind == kKindKept ? kStateKept : kStateSaved);
+    return result < 0 ? result : 1;
 }

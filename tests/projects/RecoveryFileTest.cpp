@@ -1,8 +1,5 @@
-#include "EditFixture.h"
 #include "REditRecord.h"
-#include "RRecoveryEntry.h"
-#include "RRecoveryManager.h"
-#include "RUndoRecord.h"
+#include "RecoveryFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,43 +12,9 @@
 
 namespace {
 
-class RecoveryFileFixture : public EditFixture
+class RecoveryFileFixture : public RecoveryFixture
 {
 protected:
-    void SetUp() override
-    {
-        EditFixture::SetUp();
-        fManager = std::make_unique<RRecoveryManager>();
-        fManager->ReadDirectory(fDir.Path(QStringLiteral("recovery")));
-    }
-    void TearDown() override
-    {
-        fManager.reset();
-        EditFixture::TearDown();
-    }
-
-    void CloseFile(RFile* file)
-    {
-        std::erase_if(fFiles, [file](const std::unique_ptr<RFile>& f) { return f.get() == file; });
-    }
-
-    RRecoveryEntry* Entry(RFile* file) { return static_cast<RRecoveryEntry*>(fManager->LocateEntry(file, 1)); }
-
-    static QByteArray Contents(const QString& path)
-    {
-        QFile in(path);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-
-    // Undo steps: the newest record of each operation has a status other than 255.
-    static int UndoSteps(RFile* file)
-    {
-        int steps = 0;
-        for (const RUndoRecord* r = file->GetUndoStack()->GetUndoList(); r; r = r->next)
-            steps += r->status != 255 ? 1 : 0;
-        return steps;
-    }
-
     // Replays a recovery file on a fresh copy of the file on disk: the result and the copy.
     std::pair<int, RFile*> Replay(const QString& original, const QString& recovery)
     {
@@ -66,16 +29,10 @@ protected:
         return {result, target};
     }
 
-    std::unique_ptr<RRecoveryManager> fManager;
     int fCopies = 0;
 };
 
 using RecoveryFile = RecoveryFileFixture;
-
-const unsigned char* U(const QByteArray& bytes)
-{
-    return reinterpret_cast<const unsigned char*>(bytes.constData());
-}
 
 int64_t Int64At(const QByteArray& bytes, qsizetype at)
 {
