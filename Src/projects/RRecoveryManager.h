@@ -111,6 +111,8 @@ public:
     void SortRecordsByTime();
     Rint64 GetKeepUsed() const { return fKeepUsed; }
     Rint64 GetAutoUsed() const { return fAutoUsed; }
+    Rint64 GetKeepLimit() const { return fKeepLimit; }
+    Rint64 GetAutoLimit() const { return fAutoLimit; }
     int32_t GetKeepCount() const { return fKeepCount; }
     int32_t GetAutoCount() const { return fAutoCount; }
 
