@@ -181,7 +181,13 @@ void RRecoveryManager::CloseFile(RFile* file)
     if (entry->fFile == file)
         entry->fFile = nullptr;
     file->SetRecoveryEntry(nullptr);
-    if (entry->fRecoveryFilename.isEmpty())
+    bool hasFile = false;
+    {
+        // Pruning on the writer may take the name meanwhile.
+        QReadLocker lock(&fLock);
+        hasFile = !entry->fRecoveryFilename.isEmpty();
+    }
+    if (!hasFile)
         DeleteEntry(entry);
 }
 
@@ -396,13 +402,23 @@ QString RRecoveryManager::GetStatusBarToolTip(RFile* file)
         const Rint64 edits = stack ? stack->GetEditRecordCount() : 0;
         if (edits > 0)
             tip += QStringLiteral("\n%1 Editing Operations").arg(edits);
-        if (entry->fRecoverySize > 0)
-            tip += QStringLiteral("\nFile Size: %1").arg(R_GetFileSizeShortStr(entry->fRecoverySize));
+        Rint64 size = 0;
+        {
+            QReadLocker lock(&fLock);
+            size = entry->fRecoverySize;
+        }
+        if (size > 0)
+            tip += QStringLiteral("\nFile Size: %1").arg(R_GetFileSizeShortStr(size));
         break;
     }
-    case kStateError:
+    case kStateError: {
         tip += QStringLiteral("Error");
-        switch (entry->fError) {
+        int error = 0;
+        {
+            QReadLocker lock(&fLock);
+            error = entry->fError;
+        }
+        switch (error) {
         case -102:
             tip += QStringLiteral("\nCould not write recovery file. Drive may be full.");
             break;
@@ -419,6 +435,7 @@ QString RRecoveryManager::GetStatusBarToolTip(RFile* file)
             break;
         }
         break;
+    }
     default:
         break;
     }
@@ -470,6 +487,7 @@ int RRecoveryManager::WriteAutoRecoveryFile(RFile* file)
     if (result == 204) {
         ChangeRecoveryState(file, kStateNone);
     } else {
+        QWriteLocker lock(&fLock); // the status bar reads it on the main thread
         entry->fError = int8_t(result);
         ChangeRecoveryState(file, kStateError);
     }
