@@ -27,6 +27,7 @@
 #include "RNavigationHistory.h"
 #include "ROutputText.h"
 #include "RProgress.h"
+#include "RRecoveryManager.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
 #include "RTableView.h"
@@ -62,6 +63,11 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     R_SetMainWindowLink(this);
     R_SetDocumentFrameLink(this);
     R_SetTabHost(this);
+    // Crash recovery: files tell the manager when they close, so it outlives every document.
+    fRecoveryOwner = std::make_unique<RRecoveryManager>();
+    fRecoveryManager = fRecoveryOwner.get();
+    connect(fRecoveryOwner.get(), &RRecoveryManager::recoveryStateChanged, this, &TFormZyqEd::On_RecoveryStateChanged,
+            Qt::QueuedConnection);
     InstallExternalDocumentSource();
     // Documents opened from here on show their results in the results layer's grid.
     RTemplateView::InstallGridFactory();
@@ -239,6 +245,8 @@ TFormZyqEd::~TFormZyqEd()
     if (R_GetTabHost() == this)
         R_SetTabHost(nullptr);
     ReleaseDocuments();
+    fRecoveryManager = nullptr;
+    fRecoveryOwner.reset();
     gEdit = nullptr;
     gEditPage = nullptr;
     gFile = nullptr;
@@ -451,6 +459,8 @@ void TFormZyqEd::InitializeApplication()
     UpdateMenus(1);
     UpdateActionHints();
     UpdateClearActions();
+
+    ApplyRecoveryOptions();
 
     gStartup = false;
     UpdateStatusBar();

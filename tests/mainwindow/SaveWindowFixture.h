@@ -150,6 +150,9 @@ protected:
             fOwnProgress = true;
         }
         R_SetFileIO(&fIO);
+        // The save and close questions are checked as a window without recovery asks them; tests of keeping
+        // changes install a manager (UseRecovery, or the window's own).
+        fWindow->fRecoveryManager = nullptr;
     }
     void TearDown() override
     {
