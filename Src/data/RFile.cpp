@@ -11,8 +11,8 @@
 #include "RMessages.h"
 #include "RProgress.h"
 #include "RRangeList.h"
-#include "RRecoveryEntry.h"
-#include "RRecoveryManager.h"
+#include "RRecoveryLink.h"
+#include "RRecoveryHook.h"
 #include "RSaveJournal.h"
 #include "RUndoStack.h"
 #include "RUtilCore.h"
@@ -123,8 +123,8 @@ void RFile::BeginDestroy()
     fDestroying = true;
     // Walks over the open files may be touching this one on another thread; none starts on it from here on.
     Retire();
-    if (fRecoveryEntry && fRecoveryEntry->manager)
-        fRecoveryEntry->manager->CloseFile(this);
+    if (fRecoveryEntry && fRecoveryEntry->fManager)
+        fRecoveryEntry->fManager->CloseFile(this);
     // A reused id would otherwise serve this file's bytes to blocks of other files.
     // The history's data files read through this file: drop them rather than copy their bytes out.
     fUndoStack.reset();
@@ -304,12 +304,12 @@ int RFile::Rename(const QString& newName)
 
 bool RFile::HasRecovery() const
 {
-    return fRecoveryEntry && fRecoveryEntry->active;
+    return fRecoveryEntry && fRecoveryEntry->fHasRecovery;
 }
 
 int RFile::GetRecoveryState() const
 {
-    return fRecoveryEntry ? fRecoveryEntry->state : 0;
+    return fRecoveryEntry ? int(fRecoveryEntry->fState.load()) : 0;
 }
 
 RBlock* RFile::FindBlock(Rint64 position)

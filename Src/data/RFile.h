@@ -21,7 +21,7 @@ class RFileViewBase;
 class RList;
 class RRangeList;
 class RSaveJournal;
-struct RRecoveryEntry;
+struct RRecoveryLink;
 struct stat;
 
 // One open file: its bytes as a piece table, a circular list of RBlock pieces in position order, each saying
@@ -223,8 +223,8 @@ public:
 
     bool HasRecovery() const;
     int GetRecoveryState() const;
-    void SetRecoveryEntry(RRecoveryEntry* entry) { fRecoveryEntry = entry; }
-    RRecoveryEntry* GetRecoveryEntry() const { return fRecoveryEntry; }
+    void SetRecoveryEntry(RRecoveryLink* entry) { fRecoveryEntry = entry; }
+    RRecoveryLink* GetRecoveryEntry() const { return fRecoveryEntry; }
 
     // The block holding position; the last block when position is at or beyond the end. O(log n) in the number
     // of blocks, through the position index. Byte lock held.
@@ -390,7 +390,7 @@ protected:
     std::unique_ptr<RRangeList> fModifiedRanges;
     mutable std::mutex fViewsLock;
     std::vector<RFileViewBase*> fViews; // not owned
-    RRecoveryEntry* fRecoveryEntry = nullptr;
+    RRecoveryLink* fRecoveryEntry = nullptr;
     int fAutoRecovery = 1;
     bool fDestroying = false;
 

@@ -30,6 +30,7 @@
 #include "RMainThreadBridge.h"
 #include "RNavigationHistory.h"
 #include "RProgress.h"
+#include "RRecoveryManager.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
 #include "RTableView.h"
@@ -65,6 +66,11 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     R_SetMainWindowLink(this);
     R_SetDocumentFrameLink(this);
     R_SetTabHost(this);
+    // Crash recovery: files tell the manager when they close, so it outlives every document.
+    fRecoveryOwner = std::make_unique<RRecoveryManager>();
+    fRecoveryManager = fRecoveryOwner.get();
+    connect(fRecoveryOwner.get(), &RRecoveryManager::recoveryStateChanged, this, &TFormZyqEd::On_RecoveryStateChanged,
+            Qt::QueuedConnection);
     InstallExternalDocumentSource();
     // Documents opened from here on show their results in the results layer's grid.
     RTemplateView::InstallGridFactory();
@@ -252,6 +258,8 @@ TFormZyqEd::~TFormZyqEd()
     ReleaseDocuments();
     // With the documents gone nothing asks the window's factory for results any more.
     RMainResultFactory::Uninstall();
+    fRecoveryManager = nullptr;
+    fRecoveryOwner.reset();
     gEdit = nullptr;
     gEditPage = nullptr;
     gFile = nullptr;
@@ -470,6 +478,8 @@ void TFormZyqEd::InitializeApplication()
     UpdateMenus(1);
     UpdateActionHints();
     UpdateClearActions();
+
+    ApplyRecoveryOptions();
 
     gStartup = false;
     UpdateStatusBar();

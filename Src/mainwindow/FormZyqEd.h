@@ -43,9 +43,10 @@ class RTabBar;
 class TFormEdit;
 class QStackedWidget;
 class RAbstractNativeEventFilter;
-class RProcess;         // opening documents
-class RRecoveryManager; // opening documents
-class RSyntaxMatch;     // new documents
+class RProcess;      // opening documents
+class RRecoveryHook; // opening documents
+class RRecoveryManager;
+class RSyntaxMatch; // new documents
 class RClipboard;
 class RFloatingDockWidget;
 class RNavigationHistory;
@@ -704,6 +705,8 @@ public:
     // The recovery dialog and breakpoints of a file that opens; the templates and scripts bound to it are found
     // in FormZyqEdTemplateChoice.cpp.
     void ShowRecoveryDialog(RList* files);
+    // Modes 101 (all files), 102 (auto-recovery), 103 (kept changes); auto-recovery pauses while it shows.
+    void ShowManageRecoveryDialog(int mode);
     void LoadBreakpointsForFile(TFormEdit* window, int flags);
     int LoadTemplateForFile(TFormEdit* window, const QString& fileName);
     int LoadScriptForFile(TFormEdit* window, const QString& fileName);
@@ -716,7 +719,12 @@ public:
                           int role3, const QString& label4, int role4)>;
     static AskFunction fAsk;
     // Replays edits kept by crash recovery into files as they open; none until recovery exists.
-    RRecoveryManager* fRecoveryManager = nullptr;
+    // The manager the document roads call; the program's own unless a test installs another.
+    RRecoveryHook* fRecoveryManager = nullptr;
+    std::unique_ptr<RRecoveryManager> fRecoveryOwner;
+    // Pauses the writer, applies the interval, the cache limits and the folder of the configuration, resumes.
+    void ApplyRecoveryOptions();
+    void On_RecoveryStateChanged();
     // ---- end of the opening block ----
 
     // ---- New documents and file-type detection (FormZyqEdNew.cpp) ----
@@ -752,6 +760,7 @@ public:
 public slots:
     // ---- Opening and new document commands (FormZyqEdOpen.cpp, FormZyqEdNew.cpp) ----
     void on_ActionFileOpen_triggered();
+    void on_ActionFileManageRecovery_triggered();
     void On_ActionOpenRecent_triggered();
     void on_ActionFileNew_triggered();
     void On_ActionViewMenuNew_triggered();
@@ -1394,6 +1403,8 @@ public:
 public slots:
     void on_ActionViewFontHidden_triggered();
     void on_ActionEditPropertiesHidden_triggered();
+    void on_ActionEditReadOnly_triggered();
+    void on_ActionEditKeepFileTime_triggered();
     // ---- end of the shortcuts block ----
 
 private:

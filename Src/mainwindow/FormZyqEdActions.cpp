@@ -61,6 +61,7 @@ void TFormZyqEd::ConnectCommands()
     join(ActionViewStatusValueNone, &TFormZyqEd::on_ActionViewStatusValueNone_triggered);
     join(ActionViewStatusSizeCommas, &TFormZyqEd::on_ActionViewStatusSizeCommas_triggered);
     join(ActionFileOpen, &TFormZyqEd::on_ActionFileOpen_triggered);
+    join(ActionFileManageRecovery, &TFormZyqEd::on_ActionFileManageRecovery_triggered);
     join(ActionFileNew, &TFormZyqEd::on_ActionFileNew_triggered);
     join(ActionWindowsNextTab, &TFormZyqEd::on_ActionWindowsNextTab_triggered);
     join(ActionWindowsPreviousTab, &TFormZyqEd::on_ActionWindowsPreviousTab_triggered);
@@ -173,6 +174,8 @@ void TFormZyqEd::ConnectCommands()
     join(ActionEditClipboard9, &TFormZyqEd::on_ActionEditClipboard9_triggered);
     join(ActionViewFontHidden, &TFormZyqEd::on_ActionViewFontHidden_triggered);
     join(ActionEditPropertiesHidden, &TFormZyqEd::on_ActionEditPropertiesHidden_triggered);
+    join(ActionEditReadOnly, &TFormZyqEd::on_ActionEditReadOnly_triggered);
+    join(ActionEditKeepFileTime, &TFormZyqEd::on_ActionEditKeepFileTime_triggered);
     connect(MenuWindow, &QMenu::triggered, this, &TFormZyqEd::on_MenuWindow_triggered);
     connect(MenuWindow, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuWindow_aboutToShow);
     connect(MenuOpenRecent, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuOpenRecent_aboutToShow);

@@ -10,7 +10,7 @@
 #include "RMessages.h"
 #include "RProgress.h"
 #include "RProjectLink.h"
-#include "RRecoveryManager.h"
+#include "RRecoveryHook.h"
 #include "RUtilFile.h"
 
 #include <vector>

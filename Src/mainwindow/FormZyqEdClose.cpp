@@ -8,7 +8,7 @@
 #include "RFile.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
-#include "RRecoveryManager.h"
+#include "RRecoveryHook.h"
 #include "RRunControl.h"
 #include "RTabBar.h"
 #include "RTabWidget.h"

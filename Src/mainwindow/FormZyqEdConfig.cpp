@@ -7,6 +7,7 @@
 #include "RFloatingDockWidget.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
+#include "RRecoveryManager.h"
 #include "RSettingsStream.h"
 #include "RToolBar.h"
 #include "RUtilFile.h"
@@ -119,6 +120,7 @@ void TFormZyqEd::WriteConfig(int saveWorkspace)
 void TFormZyqEd::ApplyOptions(int full)
 {
     Q_UNUSED(full);
+    ApplyRecoveryOptions();
     UpdateMenus(1);
     RestoreFocus(1);
 }
@@ -212,4 +214,18 @@ int TFormZyqEd::WriteOptions(FILE* file, int version)
     ok = ok && R_WriteInt(0, file);
     ok = ok && R_WriteInt(fDebugEnabled, file);
     return ok && !std::ferror(file) ? 0 : -1;
+}
+
+void TFormZyqEd::ApplyRecoveryOptions()
+{
+    RRecoveryManager* manager = fRecoveryOwner.get();
+    if (!manager || !gConfig)
+        return;
+    manager->PauseAutoRecovery();
+    manager->SetInterval(gConfig->fRecoveryOn ? gConfig->fRecoveryInterval : 0);
+    constexpr Rint64 kMiB = 1048576;
+    manager->SetCacheSize(Rint64(gConfig->fRecoveryKeepSize) * kMiB, Rint64(gConfig->fRecoverySize) * kMiB,
+                          gConfig->fRecoveryKeepCount, gConfig->fRecoveryCount);
+    manager->ReadDirectory(gConfig->GetRecoveryDir(1));
+    manager->UnpauseAutoRecovery();
 }

@@ -1,6 +1,7 @@
 #include "FormEdit.h"
 #include "FormZyqEd.h"
 #include "RNavigationHistory.h"
+#include "RRecoveryManager.h"
 
 // What the documents ask of the frame (the status-bar fields are in FormZyqEdStatusFields.cpp, the on-disk checks in
 // FormZyqEdChangeDetection.cpp). Calls into panels, synchronised scrolling and recovery do nothing while those parts
@@ -63,7 +64,12 @@ void TFormZyqEd::ShowWindowTitle(TFormEdit*, const QString&)
 
 void TFormZyqEd::UpdateBookmarkedFiles() {}
 
-void TFormZyqEd::TriggerAutoRecovery(RFile*) {}
+void TFormZyqEd::TriggerAutoRecovery(RFile* file)
+{
+    // Only the program's own manager writes in the background; a test's stand-in does not.
+    if (fRecoveryOwner && fRecoveryManager == fRecoveryOwner.get())
+        fRecoveryOwner->TriggerAutoRecovery(file);
+}
 
 QString TFormZyqEd::GetDebugHint(TFormEdit*, Rint64, Rint64, Rint64)
 {

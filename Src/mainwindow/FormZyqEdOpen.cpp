@@ -3,14 +3,17 @@
 
 #include "FormAsk.h"
 #include "FormEdit.h"
+#include "FormRecovery.h"
 #include "FormZyqEd.h"
 #include "RAppGlobals.h"
 #include "RConfig.h"
 #include "RFile.h"
 #include "RFileDialog.h"
 #include "RFileFactory.h"
+#include "RListInt.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
+#include "RRecoveryHook.h"
 #include "RRecoveryManager.h"
 #include "RUtilCore.h"
 #include "RUtilFile.h"
@@ -423,10 +426,60 @@ int TFormZyqEd::OpenProcess(bool select, const QString& processName, int process
     return -1;
 }
 
+static TFormRecovery* RecoveryDialog(QWidget* parent)
+{
+    if (!FormRecovery)
+        FormRecovery = new TFormRecovery(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                     Qt::WindowCloseButtonHint);
+    return FormRecovery;
+}
+
 void TFormZyqEd::ShowRecoveryDialog(RList* files)
 {
-    // Only a recovery manager puts files here; the dialog comes with it.
-    Q_UNUSED(files);
+    RRecoveryManager* manager = fRecoveryOwner.get();
+    if (!files || files->GetCount() == 0 || !manager || fRecoveryManager != manager)
+        return;
+    TFormRecovery* dialog = RecoveryDialog(this);
+    dialog->Setup(TFormRecovery::kModeRecover, manager, files, gFile);
+    const int result = dialog->exec();
+    if (result == 1) {
+        RListInt selection;
+        dialog->GetSelectedFiles(&selection);
+        manager->RecoverFileList(files, &selection);
+    } else if (result == TFormRecovery::kResultDiscardAll) {
+        manager->RecoverFileList(files, nullptr);
+    }
+    UpdateMenuEditUndo();
+    UpdateStatusBarRecovery();
+    R_ClearStatusMessage();
+}
+
+void TFormZyqEd::ShowManageRecoveryDialog(int mode)
+{
+    RRecoveryManager* manager = fRecoveryOwner.get();
+    if (!manager)
+        return;
+    TFormRecovery* dialog = RecoveryDialog(this);
+    manager->PauseAutoRecovery();
+    manager->SortRecordsByTime();
+    dialog->Setup(mode, manager, nullptr, gFile);
+    const int result = dialog->exec();
+    const QStringList names = result == TFormRecovery::kResultOpen ? dialog->GetSelectedFilenames() : QStringList();
+    manager->UnpauseAutoRecovery();
+    // The recorded names carry the unique id of never-saved documents; those have no file to open.
+    QStringList paths;
+    for (const QString& name : names) {
+        if (!RFile::ContainsUID(name))
+            paths << name;
+    }
+    if (!paths.isEmpty())
+        OpenFiles(paths);
+    UpdateStatusBarRecovery();
+}
+
+void TFormZyqEd::on_ActionFileManageRecovery_triggered()
+{
+    ShowManageRecoveryDialog(TFormRecovery::kModeAll);
 }
 
 void TFormZyqEd::LoadBreakpointsForFile(TFormEdit* window, int flags)
@@ -434,4 +487,44 @@ void TFormZyqEd::LoadBreakpointsForFile(TFormEdit* window, int flags)
     // Breakpoints are kept per file once the debugger exists.
     Q_UNUSED(window);
     Q_UNUSED(flags);
+}
+
+void TFormZyqEd::on_ActionEditReadOnly_triggered()
+{
+    RFile* file = gEdit ? gEdit->GetFile() : nullptr;
+    if (!file)
+        return;
+    if (file->IsReadOnly() && !file->CheckCanWrite(1)) {
+        const QString name = file->GetName();
+        if (file->GetLastLockVolumeFailed())
+            R_ShowError(QStringLiteral("Cannot write to drive '") + name + QStringLiteral("'.\n") +
+                        QStringLiteral("Windows now requires that all file handles on the drive be closed before "
+                                       "changes can be written."));
+        else
+            R_ShowError(QStringLiteral("Cannot write to '") + name + QStringLiteral("'.\n") +
+                        QStringLiteral("The file may be marked as read-only on disk, the file may be on a read-only "
+                                       "disk such as a CD-ROM, or another program may be accessing this file."));
+        UpdateMenuEdit();
+        return;
+    }
+    file->SetReadOnly(file->IsReadOnly() ? 0 : 1);
+    file->UpdateAllTitles();
+    UpdateMenuEdit();
+}
+
+void TFormZyqEd::on_ActionEditKeepFileTime_triggered()
+{
+    RFile* file = gEdit ? gEdit->GetFile() : nullptr;
+    if (!file)
+        return;
+    const int kind = file->GetSourceKind();
+    if (kind == RFile::kLogicalDrive || kind == RFile::kPhysicalDrive) {
+        R_ShowError(QStringLiteral("Cannot lock the file time of a drive."));
+    } else if (kind == RFile::kProcess) {
+        R_ShowError(QStringLiteral("Cannot lock the file time of a process."));
+    } else {
+        file->SetKeepTime(file->GetKeepTime() ? 0 : 1);
+        file->UpdateAllTitles();
+    }
+    UpdateMenuEdit();
 }

@@ -6,6 +6,7 @@
 #include "RFile.h"
 #include "RListUInt64.h"
 #include "RMainGlobals.h"
+#include "RRecoveryManager.h"
 #include "RStatusLabel.h"
 #include "RTheme.h"
 #include "RUtilNumber.h"
@@ -295,8 +296,16 @@ void TFormZyqEd::On_StatusBar_InterfacesAboutToShow() {}
 
 void TFormZyqEd::On_StatusBar_LinefeedsConvert() {}
 
-// The recovery manager describes the file's state once it exists; until then the fixed tip stays.
-void TFormZyqEd::On_StatusBar_RecoveryToolTipAboutToShow() {}
+void TFormZyqEd::On_StatusBar_RecoveryToolTipAboutToShow()
+{
+    if (fRecoveryOwner && fStatusLabels[kStatusRecovery])
+        fStatusLabels[kStatusRecovery]->setToolTip(fRecoveryOwner->GetStatusBarToolTip(gFile));
+}
+
+void TFormZyqEd::On_RecoveryStateChanged()
+{
+    UpdateStatusBarRecovery();
+}
 
 // The syntax pop-up of the file bar, the Toggle Endian command, the Insert command and the reload dialog are
 // wired here when they exist; until then these clicks do nothing.

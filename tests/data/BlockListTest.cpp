@@ -1,8 +1,8 @@
 #include "DataEngineFixture.h"
 #include "MessagesTestSupport.h"
 #include "RFileViewBase.h"
-#include "RRecoveryEntry.h"
-#include "RRecoveryManager.h"
+#include "RRecoveryHook.h"
+#include "RRecoveryLink.h"
 
 #include <QThread>
 #include <algorithm>
@@ -291,11 +291,14 @@ TEST_F(PieceTableViews, EveryViewHearsOnTheEditingThread)
     EXPECT_EQ(7u, first.calls.size());
 }
 
-class FakeRecoveryManager : public RRecoveryManager
+class FakeRecoveryManager : public RRecoveryHook
 {
 public:
     std::vector<RFile*> closed;
     void CloseFile(RFile* file) override { closed.push_back(file); }
+    int RecoverChanges(RFile*, int) override { return 0; }
+    void RemoveRecovery(RFile*) override {}
+    RRecoveryLink* LocateEntry(RFile*, int) override { return nullptr; }
     int CheckFileTooBigToSave(RFile*, int) override { return 0; }
     int KeepChangesForLater(RFile*) override { return -1; }
     QString GetRecoveryDir() const override { return QString(); }
@@ -304,10 +307,10 @@ public:
 TEST_F(PieceTableViews, DestroyingAFileTellsItsRecoveryManager)
 {
     FakeRecoveryManager manager;
-    RRecoveryEntry entry;
-    entry.manager = &manager;
-    entry.active = 1;
-    entry.state = 3;
+    RRecoveryLink entry;
+    entry.fManager = &manager;
+    entry.fHasRecovery = 1;
+    entry.fState = 3;
     RFile* file = RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile);
     EXPECT_FALSE(file->HasRecovery());
     EXPECT_EQ(0, file->GetRecoveryState());

@@ -8,8 +8,8 @@
 #include "RFileIO.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
-#include "RRecoveryEntry.h"
-#include "RRecoveryManager.h"
+#include "RRecoveryHook.h"
+#include "RRecoveryLink.h"
 
 #include <QFile>
 #include <cerrno>
@@ -93,25 +93,26 @@ inline QByteArray Counting(int size)
 
 // Keeps changes "for later" by recording them; each kept file gets an active entry, as a written recovery file
 // would give it.
-class TestRecoveryManager : public RRecoveryManager
+class TestRecoveryManager : public RRecoveryHook
 {
 public:
     ~TestRecoveryManager() override
     {
         // Files that outlive the test must not call back into a manager that is gone.
         for (RFile* file : RFile::GetOpenFiles()) {
-            if (file->GetRecoveryEntry() && file->GetRecoveryEntry()->manager == this)
+            if (file->GetRecoveryEntry() && file->GetRecoveryEntry()->fManager == this)
                 file->SetRecoveryEntry(nullptr);
         }
     }
     void CloseFile(RFile* file) override { file->SetRecoveryEntry(nullptr); }
+    int RecoverChanges(RFile*, int) override { return 0; }
     void RemoveRecovery(RFile* file) override
     {
         removed.append(file->GetName());
-        if (RRecoveryEntry* entry = file->GetRecoveryEntry())
-            entry->active = 0;
+        if (RRecoveryLink* entry = file->GetRecoveryEntry())
+            entry->fHasRecovery = 0;
     }
-    RRecoveryEntry* LocateEntry(RFile* file, int) override { return file->GetRecoveryEntry(); }
+    RRecoveryLink* LocateEntry(RFile* file, int) override { return file->GetRecoveryEntry(); }
     int CheckFileTooBigToSave(RFile*, int) override { return fits; }
     int KeepChangesForLater(RFile* file) override
     {
@@ -120,10 +121,10 @@ public:
         kept.append(file->GetName());
         auto& entry = entries[file];
         if (!entry)
-            entry = std::make_unique<RRecoveryEntry>();
-        entry->manager = this;
-        entry->active = 1;
-        entry->state = 3;
+            entry = std::make_unique<RRecoveryLink>();
+        entry->fManager = this;
+        entry->fHasRecovery = 1;
+        entry->fState = 3;
         file->SetRecoveryEntry(entry.get());
         return keepResult;
     }
@@ -134,7 +135,7 @@ public:
     QString dir = QStringLiteral("/tmp/");
     QStringList kept;
     QStringList removed;
-    std::map<RFile*, std::unique_ptr<RRecoveryEntry>> entries;
+    std::map<RFile*, std::unique_ptr<RRecoveryLink>> entries;
 };
 
 class SaveWindowFixture : public OpenWindowFixture
@@ -149,6 +150,9 @@ protected:
             fOwnProgress = true;
         }
         R_SetFileIO(&fIO);
+        // The save and close questions are checked as a window without recovery asks them; tests of keeping
+        // changes install a manager (UseRecovery, or the window's own).
+        fWindow->fRecoveryManager = nullptr;
     }
     void TearDown() override
     {

@@ -5,7 +5,7 @@
 #include "RFile.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
-#include "RRecoveryEntry.h"
+#include "RRecoveryLink.h"
 #include "RTheme.h"
 #include "StatusWindowFixture.h"
 
@@ -283,7 +283,7 @@ TEST_F(StatusFieldsHex, FieldsWithoutADocumentAreHiddenButClipboardAndInsert)
 TEST_F(StatusFieldsHex, RecoveryFieldShowsTheFilesStateWhileRecoveryIsOn)
 {
     gTheme->ChangeTheme(QStringLiteral("Sunset Sky"), 1, 0);
-    RRecoveryEntry entry;
+    RRecoveryLink entry;
     fDocument->GetFile()->SetRecoveryEntry(&entry);
     gConfig->fRecoveryOn = 1;
     const struct
@@ -293,13 +293,13 @@ TEST_F(StatusFieldsHex, RecoveryFieldShowsTheFilesStateWhileRecoveryIsOn)
     } cases[] = {
         {1, "RecoveryPend.png"}, {2, "Recovery.png"}, {3, "Recovery.png"}, {4, "RecoveryError.png"}, {0, ""}, {7, ""}};
     for (const auto& c : cases) {
-        entry.state = uint8_t(c.state);
+        entry.fState = uint8_t(c.state);
         fWindow->UpdateStatusBarRecovery();
         EXPECT_EQ(Icon(F::kStatusRecovery), QString::fromLatin1(c.icon)) << "state " << c.state;
         EXPECT_EQ(Shown(F::kStatusRecovery), *c.icon != '\0') << "state " << c.state;
     }
     // An unchanged state is not drawn again; switching recovery off clears the field.
-    entry.state = 1;
+    entry.fState = 1;
     fWindow->UpdateStatusBarRecovery();
     fWindow->SetStatusBarLabel(F::kStatusRecovery, QString(), QStringLiteral("Recovery.png"));
     fWindow->UpdateStatusBarRecovery();

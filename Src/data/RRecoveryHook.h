@@ -3,36 +3,27 @@
 #include <QString>
 
 class RFile;
-struct RRecoveryEntry;
+struct RRecoveryLink;
 
-// The recovery manager as the file engine and the main window see it. CloseFile is called on the thread that
-// destroys the file; the rest on the main thread.
-class RRecoveryManager
+// The narrow interface of the recovery manager (Src/projects) as the file engine and the main window see it; the
+// program installs the manager at start-up. CloseFile is called on the thread that destroys the file; the rest on
+// the main thread.
+class RRecoveryHook
 {
 public:
-    virtual ~RRecoveryManager() = default;
+    virtual ~RRecoveryHook() = default;
 
     // Detaches a closing file from its recovery entry: cancels pending auto-recovery and deletes the entry
     // unless a recovery file exists for it.
     virtual void CloseFile(RFile* file) = 0;
     // Replays the edits kept for a file that has just been opened (main thread): the number replayed, 0 for
     // none, -93 when the user must choose in the recovery dialog.
-    virtual int RecoverChanges(RFile* file, int mode)
-    {
-        (void)file;
-        (void)mode;
-        return 0;
-    }
+    virtual int RecoverChanges(RFile* file, int mode) = 0;
     // Drops the edits kept for a file that has just been saved (main thread).
-    virtual void RemoveRecovery(RFile* file) { (void)file; }
+    virtual void RemoveRecovery(RFile* file) = 0;
     // The file's entry, looked up by its name (with its unique id when it has one); made when create is 1, else
     // null when there is none.
-    virtual RRecoveryEntry* LocateEntry(RFile* file, int create)
-    {
-        (void)file;
-        (void)create;
-        return nullptr;
-    }
+    virtual RRecoveryLink* LocateEntry(RFile* file, int create) = 0;
     // Whether the file's unsaved changes fit the cache (keep 1: the kept-changes cache) and the free disk space;
     // may ask the user. 0 fits, -92 the user chose to discard them, -90 the user cancelled.
     virtual int CheckFileTooBigToSave(RFile* file, int keep) = 0;

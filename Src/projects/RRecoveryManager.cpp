@@ -1,0 +1,519 @@
+#include "RRecoveryManager.h"
+
+#include "RFile.h"
+#include "RList.h"
+#include "RListInt.h"
+#include "RMessages.h"
+#include "RRecoveryEntry.h"
+#include "RThreadRecovery.h"
+#include "RUndoStack.h"
+#include "RUtilFile.h"
+#include "RUtilPath.h"
+#include "RUtilText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimerEvent>
+#include <algorithm>
+#include <sys/stat.h>
+
+RRecoveryManager::RRecoveryManager() : fDiskFree(R_DiskFree), fThread(std::make_unique<RThreadRecovery>(this))
+{
+    // The trigger crosses threads with its file.
+    qRegisterMetaType<RFile*>("RFile*");
+    connect(this, &RRecoveryManager::triggerAutoRecovery, this, &RRecoveryManager::On_TriggerAutoRecovery,
+            Qt::QueuedConnection);
+}
+
+RRecoveryManager::~RRecoveryManager()
+{
+    fTimer.stop();
+    // The writer must be finished before the entries it writes go.
+    fThread.reset();
+    Clear();
+}
+
+int RRecoveryManager::SetCacheSize(Rint64 keepBytes, Rint64 autoBytes, int32_t keepFiles, int32_t autoFiles)
+{
+    {
+        QWriteLocker lock(&fLock);
+        fKeepLimit = keepBytes;
+        fAutoLimit = autoBytes;
+        fKeepCountLimit = keepFiles;
+        fAutoCountLimit = autoFiles;
+    }
+    PruneCacheIfFull();
+    return 0;
+}
+
+void RRecoveryManager::ReadDirectory(const QString& directory)
+{
+    QString dir = directory;
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    if (dir == fRecoveryDir)
+        return;
+    fRecoveryDir = dir;
+    Clear();
+    R_MakeDir(dir);
+    // Recovery files hold the user's bytes: the folder is the owner's alone.
+    ::chmod(QFile::encodeName(dir).constData(), S_IRWXU);
+    const QStringList names = QDir(dir).entryList({QStringLiteral("*.recovery")}, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        if (RRecoveryEntry* entry = ScanFile(dir + name, this))
+            AddEntry(entry);
+    }
+    PruneCacheIfFull();
+}
+
+int RRecoveryManager::GetNumEntries() const
+{
+    QReadLocker lock(&fLock);
+    return int(fEntries.size());
+}
+
+RRecoveryEntry* RRecoveryManager::GetEntry(int index) const
+{
+    QReadLocker lock(&fLock);
+    return index >= 0 && index < int(fEntries.size()) ? fEntries[size_t(index)] : nullptr;
+}
+
+RRecoveryEntry* RRecoveryManager::FindEntry(const QString& name) const
+{
+    QReadLocker lock(&fLock);
+    return fEntryHash.value(name, nullptr);
+}
+
+void RRecoveryManager::AddEntry(RRecoveryEntry* entry)
+{
+    QWriteLocker lock(&fLock);
+    entry->fManager = this;
+    fEntries.push_back(entry);
+    if (!entry->fFilename.isEmpty())
+        fEntryHash.insert(entry->fFilename, entry);
+}
+
+RRecoveryEntry* RRecoveryManager::AddEntry(RFile* file)
+{
+    auto* entry = new RRecoveryEntry;
+    entry->fManager = this;
+    entry->fFile = file;
+    entry->fFilename = file->GetFilenameWithUID();
+    UpdateEntryAttributes(entry);
+    AddEntry(entry);
+    return entry;
+}
+
+RRecoveryLink* RRecoveryManager::LocateEntry(RFile* file, int create)
+{
+    if (!file)
+        return nullptr;
+    auto* entry = static_cast<RRecoveryEntry*>(file->GetRecoveryEntry());
+    if (!entry)
+        entry = FindEntry(file->GetFilenameWithUID());
+    if (!entry && create)
+        entry = AddEntry(file);
+    if (entry) {
+        file->SetRecoveryEntry(entry);
+        entry->fFile = file;
+    }
+    return entry;
+}
+
+void RRecoveryManager::DeleteEntry(RRecoveryEntry* entry)
+{
+    {
+        QWriteLocker lock(&fLock);
+        const auto at = std::find(fEntries.begin(), fEntries.end(), entry);
+        if (at == fEntries.end())
+            return;
+        fEntries.erase(at);
+        if (!entry->fFilename.isEmpty() && fEntryHash.value(entry->fFilename) == entry)
+            fEntryHash.remove(entry->fFilename);
+        UpdateCacheSize(entry, 0, 0);
+    }
+    if (entry->fFile && entry->fFile->GetRecoveryEntry() == entry)
+        entry->fFile->SetRecoveryEntry(nullptr);
+    delete entry;
+}
+
+void RRecoveryManager::Clear()
+{
+    for (;;) {
+        RRecoveryEntry* first = GetEntry(0);
+        if (!first)
+            return;
+        DeleteEntry(first);
+    }
+}
+
+int RRecoveryManager::DeleteRecoveryFile(RRecoveryEntry* entry)
+{
+    if (entry->fRecoveryFilename.isEmpty())
+        return 0;
+    UpdateCacheSize(entry, 0, 0);
+    const QString name = entry->fRecoveryFilename;
+    entry->fRecoveryFilename.clear();
+    entry->fHasRecovery = 0;
+    return R_DeleteFile(name) ? 0 : -1;
+}
+
+void RRecoveryManager::RemoveRecovery(RFile* file)
+{
+    auto* entry = file ? static_cast<RRecoveryEntry*>(file->GetRecoveryEntry()) : nullptr;
+    if (!entry)
+        return;
+    CancelAutoRecovery(file);
+    DeleteRecoveryFile(entry);
+    ChangeRecoveryState(file, kStateNone);
+    DeleteEntry(entry);
+}
+
+void RRecoveryManager::CloseFile(RFile* file)
+{
+    if (!file)
+        return;
+    CancelAutoRecovery(file);
+    auto* entry = static_cast<RRecoveryEntry*>(file->GetRecoveryEntry());
+    if (!entry)
+        return;
+    if (entry->fFile == file)
+        entry->fFile = nullptr;
+    file->SetRecoveryEntry(nullptr);
+    bool hasFile = false;
+    {
+        // Pruning on the writer may take the name meanwhile.
+        QReadLocker lock(&fLock);
+        hasFile = !entry->fRecoveryFilename.isEmpty();
+    }
+    if (!hasFile)
+        DeleteEntry(entry);
+}
+
+int RRecoveryManager::IsFileModified(RRecoveryEntry* entry) const
+{
+    RFile* file = entry->fFile;
+    if (!file)
+        return 0;
+    return file->GetWriteTimestamp() != entry->fWriteTime || file->GetSizeAtOpen() != entry->fDiskSize ? 1 : 0;
+}
+
+int RRecoveryManager::IsAutoRecovery(const RRecoveryEntry* entry)
+{
+    return entry->fKind == kKindAuto ? 1 : 0;
+}
+
+void RRecoveryManager::UpdateEntryAttributes(RRecoveryEntry* entry)
+{
+    if (!entry->fFile)
+        return;
+    entry->fWriteTime = entry->fFile->GetWriteTimestamp();
+    entry->fDiskSize = entry->fFile->GetSizeAtOpen();
+}
+
+void RRecoveryManager::ChangeRecoveryState(RFile* file, int state)
+{
+    RRecoveryLink* entry = file ? file->GetRecoveryEntry() : nullptr;
+    if (!entry)
+        return;
+    const int old = entry->fState.exchange(uint8_t(state));
+    if (old != state)
+        emit recoveryStateChanged();
+}
+
+void RRecoveryManager::UpdateCacheSize(RRecoveryEntry* entry, Rint64 size, int kind)
+{
+    QWriteLocker lock(&fLock);
+    if (entry->fKind == kKindKept) {
+        fKeepUsed -= entry->fRecoverySize;
+        if (entry->fRecoverySize > 0)
+            --fKeepCount;
+    } else if (entry->fKind == kKindAuto) {
+        fAutoUsed -= entry->fRecoverySize;
+        if (entry->fRecoverySize > 0)
+            --fAutoCount;
+    }
+    entry->fRecoverySize = size;
+    entry->fKind = uint8_t(kind);
+    if (kind == kKindKept) {
+        fKeepUsed += size;
+        if (size > 0)
+            ++fKeepCount;
+    } else if (kind == kKindAuto) {
+        fAutoUsed += size;
+        if (size > 0)
+            ++fAutoCount;
+    }
+}
+
+int RRecoveryManager::IsKeepForLaterCacheFull() const
+{
+    QReadLocker lock(&fLock);
+    return fKeepUsed > fKeepLimit || fKeepCount > fKeepCountLimit ? 1 : 0;
+}
+
+int RRecoveryManager::IsAutoRecoveryCacheFull() const
+{
+    QReadLocker lock(&fLock);
+    return fAutoUsed > fAutoLimit || fAutoCount > fAutoCountLimit ? 1 : 0;
+}
+
+void RRecoveryManager::SortRecordsByTime()
+{
+    QWriteLocker lock(&fLock);
+    std::stable_sort(fEntries.begin(), fEntries.end(),
+                     [](const RRecoveryEntry* a, const RRecoveryEntry* b) { return a->fCreateTime < b->fCreateTime; });
+}
+
+int RRecoveryManager::PruneCacheIfFull()
+{
+    if (!IsKeepForLaterCacheFull() && !IsAutoRecoveryCacheFull())
+        return 0;
+    SortRecordsByTime();
+    QWriteLocker lock(&fLock);
+    for (RRecoveryEntry* entry : fEntries) {
+        const bool autoFull = fAutoUsed > fAutoLimit || fAutoCount > fAutoCountLimit;
+        const bool keepFull = fKeepUsed > fKeepLimit || fKeepCount > fKeepCountLimit;
+        if (!autoFull && !keepFull)
+            break;
+        if (entry->fRecoverySize <= 0)
+            continue;
+        const bool full = entry->fKind == kKindAuto ? autoFull : keepFull;
+        if (!full)
+            continue;
+        DeleteRecoveryFile(entry);
+        if (entry->fFile)
+            entry->fState = kStateNone;
+    }
+    return 1;
+}
+
+int RRecoveryManager::ReserveCacheSize(RRecoveryEntry* entry, Rint64 size, int kind)
+{
+    const Rint64 oldSize = entry->fRecoverySize;
+    const int oldKind = entry->fKind;
+    UpdateCacheSize(entry, size, kind);
+    PruneCacheIfFull();
+    // Pruning may have taken this entry's own file; then it has no size left to give back.
+    UpdateCacheSize(entry, entry->fRecoveryFilename.isEmpty() ? 0 : oldSize,
+                    entry->fRecoveryFilename.isEmpty() ? 0 : oldKind);
+    return 0;
+}
+
+int RRecoveryManager::RecoverFileList(RList* files, RListInt* selection)
+{
+    for (int i = 0; i < files->GetCount(); ++i) {
+        auto* file = static_cast<RFile*>(files->Get(i));
+        if (selection && i < selection->GetCount() && selection->Get(i) != 0)
+            RecoverChanges(file, 1);
+        else
+            RemoveRecovery(file);
+    }
+    return 0;
+}
+
+int RRecoveryManager::CheckFileTooBigToSave(RFile* file, int ask)
+{
+    Rint64 size = 0;
+    if (ask) {
+        // The writer sets the offsets the estimate reads: let a write in progress end first.
+        PauseAutoRecovery();
+        size = Rint64(EstimateSizeToSave(file));
+        UnpauseAutoRecovery();
+    } else {
+        size = Rint64(EstimateSizeToSave(file));
+    }
+    const Rint64 limit = ask ? fKeepLimit : fAutoLimit;
+    const QString name = file ? R_GetBaseName(file->GetName()) : QString();
+    if (limit > 0 && size > limit / 2) {
+        if (!ask)
+            return -92;
+        const QString text =
+            QStringLiteral("Keeping changes for file '%1' will require too much disk space (%2) in the cache (%3). To "
+                           "continue, increase the size of the cache in the 'Options > Cache' dialog. Do you want to "
+                           "discard changes?")
+                .arg(name, R_GetFileSizeShortStr(size), R_GetFileSizeShortStr(limit));
+        const int role = R_MessageBox(QMessageBox::Question, text, QStringLiteral("&Discard"),
+                                      QMessageBox::DestructiveRole, QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+        if (role == QMessageBox::DestructiveRole)
+            return -92;
+        if (role == QMessageBox::RejectRole)
+            return -90;
+    }
+    if (size <= 0x3200000)
+        return 0;
+    const Ruint64 free = fDiskFree ? fDiskFree(fRecoveryDir) : 0;
+    if (free == 0 || free == ~Ruint64(0))
+        return 0;
+    if (size <= 0x40000000 && double(size) * 100.0 / double(free) < 80.0)
+        return 0;
+    if (!ask)
+        return -93;
+    const QString text = QStringLiteral("Keeping changes for file '%1' will require %2 of disk space (the drive has %3 "
+                                        "free). Are you sure you want to continue?")
+                             .arg(name, R_GetFileSizeShortStr(size), R_GetFileSizeShortStr(Rint64(free)));
+    const int role = R_MessageBox(QMessageBox::Question, text, QStringLiteral("&Continue"), QMessageBox::YesRole,
+                                  QStringLiteral("&Discard"), QMessageBox::DestructiveRole, QStringLiteral("&Cancel"),
+                                  QMessageBox::RejectRole);
+    if (role == QMessageBox::DestructiveRole)
+        return -92;
+    if (role == QMessageBox::RejectRole)
+        return -90;
+    return 0;
+}
+
+int RRecoveryManager::KeepChangesForLater(RFile* file)
+{
+    auto* entry = static_cast<RRecoveryEntry*>(LocateEntry(file, 1));
+    if (!entry)
+        return -1;
+    // The kept-changes write takes over from any auto-recovery write of the file.
+    CancelAutoRecovery(file);
+    R_ShowStatusMessage(
+        QStringLiteral("Writing changes for '%1'... (press Esc to cancel)").arg(R_GetBaseName(file->GetName())));
+    const int result = WriteEntry(entry, kKindKept);
+    if (result != -90)
+        R_ClearStatusMessage();
+    if (result == 0)
+        ChangeRecoveryState(file, kStateKept);
+    else if (result == 204)
+        ChangeRecoveryState(file, kStateNone);
+    return result;
+}
+
+QString RRecoveryManager::GetStatusBarToolTip(RFile* file)
+{
+    QString tip = QStringLiteral("Auto-Recovery");
+    if (!file)
+        return tip;
+    tip += QStringLiteral(": ");
+    auto* entry = static_cast<RRecoveryEntry*>(file->GetRecoveryEntry());
+    if (!entry)
+        return tip + QStringLiteral("None Active");
+    switch (entry->fState.load()) {
+    case kStatePending:
+        tip += QStringLiteral("Pending");
+        break;
+    case kStateSaved:
+    case kStateKept: {
+        tip += QStringLiteral("Available");
+        RUndoStack* stack = file->GetUndoStack();
+        const Rint64 edits = stack ? stack->GetEditRecordCount() : 0;
+        if (edits > 0)
+            tip += QStringLiteral("\n%1 Editing Operations").arg(edits);
+        Rint64 size = 0;
+        {
+            QReadLocker lock(&fLock);
+            size = entry->fRecoverySize;
+        }
+        if (size > 0)
+            tip += QStringLiteral("\nFile Size: %1").arg(R_GetFileSizeShortStr(size));
+        break;
+    }
+    case kStateError: {
+        tip += QStringLiteral("Error");
+        int error = 0;
+        {
+            QReadLocker lock(&fLock);
+            error = entry->fError;
+        }
+        switch (error) {
+        case -102:
+            tip += QStringLiteral("\nCould not write recovery file. Drive may be full.");
+            break;
+        case -99:
+            tip += QStringLiteral("\nCould not create recovery file.");
+            break;
+        case -93:
+            tip += QStringLiteral("\nNot enough disk space for recovery file.");
+            break;
+        case -92:
+            tip += QStringLiteral("\nChanges too large for auto-recovery cache.");
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return tip;
+}
+
+void RRecoveryManager::TriggerAutoRecovery(RFile* file)
+{
+    if (fInterval != 0)
+        emit triggerAutoRecovery(file);
+}
+
+void RRecoveryManager::On_TriggerAutoRecovery(RFile* file)
+{
+    // The file may have gone while the trigger was queued.
+    bool open = false;
+    RFile::ForEachOpenFile([&](RFile* f) { return !(open = (f == file)); });
+    if (!open || fInterval == 0)
+        return;
+    LocateEntry(file, 1);
+    ChangeRecoveryState(file, kStatePending);
+    fThread->AddFile(file);
+    fTimer.start(fInterval * 1000, this);
+}
+
+void RRecoveryManager::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != fTimer.timerId())
+        return QObject::timerEvent(event);
+    fTimer.stop();
+    fThread->start(QThread::InheritPriority);
+}
+
+int RRecoveryManager::WriteAutoRecoveryFile(RFile* file)
+{
+    auto* entry = static_cast<RRecoveryEntry*>(file->GetRecoveryEntry());
+    if (!entry)
+        return 0;
+    int result = CheckFileTooBigToSave(file, 0);
+    if (result == 0) {
+        result = WriteEntry(entry, kKindAuto);
+        if (result == -90)
+            return -90;
+        if (result == 0) {
+            ChangeRecoveryState(file, kStateSaved);
+            return 0;
+        }
+    }
+    if (result == 204) {
+        ChangeRecoveryState(file, kStateNone);
+    } else {
+        QWriteLocker lock(&fLock); // the status bar reads it on the main thread
+        entry->fError = int8_t(result);
+        ChangeRecoveryState(file, kStateError);
+    }
+    return result;
+}
+
+bool RRecoveryManager::IsAutoRecoveryIdle() const
+{
+    return !fTimer.isActive() && (!fThread || (fThread->GetQueueSize() == 0 && fThread->isFinished()) ||
+                                  (fThread->GetQueueSize() == 0 && !fThread->isRunning()));
+}
+
+void RRecoveryManager::PauseAutoRecovery()
+{
+    if (fThread)
+        fThread->PauseAutoRecovery();
+}
+
+void RRecoveryManager::UnpauseAutoRecovery()
+{
+    if (fThread)
+        fThread->UnpauseAutoRecovery();
+}
+
+void RRecoveryManager::CancelAutoRecovery(RFile* file)
+{
+    if (fThread)
+        fThread->CancelAutoRecovery(file);
+}

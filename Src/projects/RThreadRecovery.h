@@ -1,0 +1,52 @@
+#pragma once
+
+#include "RThread.h"
+
+#include <QReadWriteLock>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+class RFile;
+class RRecoveryManager;
+
+// The auto-recovery writer: writes a recovery file for each queued file, the most recently queued first, and ends
+// when the queue is empty (the manager's timer starts it again).
+//
+// Threads: AddFile, PauseAutoRecovery, UnpauseAutoRecovery and CancelAutoRecovery run on the main thread, run on
+// the writer. fLock is held for reading by the writer during a whole write, so that pause and cancel, which take it
+// for writing, wait for a write in progress; fQueueMutex guards every read and change of fQueue itself, so that a
+// trigger never waits for a write.
+class RThreadRecovery : public RThread
+{
+    Q_OBJECT
+
+public:
+    explicit RThreadRecovery(RRecoveryManager* manager);
+    // Cancels and waits for a write in progress.
+    ~RThreadRecovery() override;
+
+    void AddFile(RFile* file);
+    bool IsQueued(RFile* file) const;
+    int GetQueueSize() const;
+    void PauseAutoRecovery();
+    void UnpauseAutoRecovery();
+    void CancelAutoRecovery(RFile* file);
+    // Runs when the thread has written a file; tests wait on it.
+    std::function<void(RFile*, int)> fOnWritten;
+
+protected:
+    void run() override;
+
+private:
+    RFile* LastQueued() const;
+    void Remove(RFile* file);
+
+    std::vector<RFile*> fQueue; // files not owned
+    mutable std::mutex fQueueMutex;
+    QReadWriteLock fLock;
+    RRecoveryManager* fManager;
+    std::atomic<int> fPauseCount{0};
+    std::atomic<RFile*> fWriting{nullptr};
+};
