@@ -158,12 +158,14 @@ Rint64 RFind::ReplaceAll(RFindRanges* ranges, Rint64& position, Rint64& size, in
         if (!forwards)
             position = replaced - 1;
         else
-            position = replaced + (newLength == 0 && length == 0 ? 1 : newLength);
+            // After an empty match the next search starts one character on, or the same empty match (a "$"
+            // before the text just inserted) would be found again for ever.
+            position = replaced + newLength + (length == 0 ? (fRegexMode ? fRegexCharWidth : 1) : 0);
         if (forwards && fRegexHasDollar && fRegexMode && lines) {
             Rint64 breakStart = 0;
             int breakWidth = 0;
             if (lines->GetEndOfLine(position, &breakStart, &breakWidth) >= 0 && breakWidth > 0 &&
-                position > breakStart && position < breakStart + breakWidth)
+                position >= breakStart && position < breakStart + breakWidth)
                 position = breakStart + breakWidth;
         }
         if (progress)
