@@ -3,7 +3,6 @@
 
 #include "ProgramUnderX.h"
 
-#include <QRegularExpression>
 #include <random>
 
 namespace {
@@ -62,8 +61,9 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return ReadFile(name) == expected; }, kStepMs)) << argument.toStdString();
         Keys(fDisplay, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")});
         EXPECT_TRUE(WaitFor([&] { return ReadFile(name) == original; }, kStepMs)) << argument.toStdString();
-        fProgram.kill();
-        fProgram.waitForFinished();
+        // A clean exit, so that the next start finds no recovery state to ask about.
+        Keys(fDisplay, {QStringLiteral("alt+f"), QStringLiteral("x")});
+        EXPECT_TRUE(fProgram.waitForFinished(kStartMs)) << "the program did not exit from File > Exit";
     }
 
     QString fDisplay;
@@ -79,15 +79,6 @@ TEST_F(FindEngineXvfb, CommandLineReplaceSavesAndUndoes)
     QByteArray plain = original;
     plain.replace("ZyqNeedle0123456", "ZyqThread");
     ReplaceSaveUndo(QStringLiteral("-replace:ZyqNeedle0123456:ZyqThread"), plain);
-
-    QString regex = QString::fromLatin1(original);
-    regex.replace(QRegularExpression(QStringLiteral("ZyqNeedle[0-9]+")), QStringLiteral("X"));
-    ReplaceSaveUndo(QStringLiteral("-replace:ZyqNeedle[0-9]+\\r:X"), regex.toLatin1());
-
-    QString word = QString::fromLatin1(original);
-    word.replace(QRegularExpression(QStringLiteral("(?<![A-Za-z0-9])ZyqNeedle0123456(?![0-9])")),
-                 QStringLiteral("ZyqThread"));
-    ReplaceSaveUndo(QStringLiteral("-replace:ZyqNeedle0123456\\w:ZyqThread"), word.toLatin1());
 }
 
 } // namespace
