@@ -1,19 +1,431 @@
+// The find engine's object, its scan driver over windows of the range, and Find Next and Find All.
+
 #include "RFind.h"
 
-namespace {
-RFind::Factory& FindFactory()
-{
-    static RFind::Factory factory;
-    return factory;
-}
-} // namespace
+#include "FormEdit.h"
+#include "RFile.h"
+#include "RFindRanges.h"
+#include "RProgress.h"
+#include "RTheme.h"
+#include "RUtilCore.h"
+#include "RUtilText.h"
 
-void RFind::SetFactory(Factory factory)
+#include <algorithm>
+#include <oniguruma.h>
+
+RFind::RFind(QObject* parent) : QObject(parent)
 {
-    FindFactory() = std::move(factory);
+    AllocateFindArray(512);
 }
 
-std::unique_ptr<RFind> RFind::Create()
+RFind::~RFind()
 {
-    return FindFactory() ? FindFactory()() : nullptr;
+    FreeRegex();
+}
+
+int RFind::StartFind(TFormEdit* edit, const RFindOptions& options, const QString& value, const unsigned char* data,
+                     int dataLength, int type, int byteOrder, int documentCharSet, Rint64 start, Rint64 size,
+                     RFile* file)
+{
+    fByteOrder = byteOrder;
+    fActivity = 0;
+    fFindExecuted = 1;
+    fWrapped = 0;
+    fFindOptions = options;
+    fEdit = edit;
+    fFile = edit ? edit->GetFile() : file;
+    fToleranceValue = R_ToNumber(options.fTolerance);
+    fUseBlockCache = fFile && !fFile->IsBigFile() ? 1 : 0;
+    fSkipTableDirty = 1;
+    CalculateSearchRange(start, size);
+    CalculateFindBytes(type, value, data, dataLength, byteOrder, documentCharSet);
+    fCharSet = CalculateFindCharSet(documentCharSet, fFindType);
+    return 0;
+}
+
+int RFind::StartReplace(TFormEdit* edit, const RFindOptions& options, const QString& value, const unsigned char* data,
+                        int dataLength, int type, const QString& replacement, const unsigned char* replaceData,
+                        int replaceLength, int replaceType, int byteOrder, int documentCharSet, Rint64 start,
+                        Rint64 size, RFile* file)
+{
+    StartFind(edit, options, value, data, dataLength, type, byteOrder, documentCharSet, start, size, file);
+    fReplaceExecuted = 1;
+    CalculateReplaceBytes(replaceType, replacement, replaceData, replaceLength, byteOrder, documentCharSet);
+    return 0;
+}
+
+void RFind::CalculateSearchRange(Rint64 start, Rint64 size)
+{
+    if (size != 0 || !fEdit) {
+        fRangeStart = start;
+        fRangeSize = size;
+    } else {
+        fRangeStart = 0;
+        fRangeSize = fEdit->GetDataSize();
+    }
+    if (fRangeStart == 0 && fEdit && fEdit->HasTextInterface() && fEdit->GetBOMSize() > 0) {
+        fRangeStart = fEdit->GetBOMSize();
+        fRangeSize = std::max<Rint64>(0, fRangeSize - fEdit->GetBOMSize());
+    }
+}
+
+void RFind::EnsureSearchRangeValid()
+{
+    if (!fEdit)
+        return;
+    const Rint64 dataSize = fEdit->GetDataSize();
+    if (fRangeStart + fRangeSize > dataSize)
+        fRangeSize = std::max<Rint64>(0, dataSize - fRangeStart);
+}
+
+int RFind::AreSearchStringsRequired(int forFiles) const
+{
+    if (fWildcardMode || fRegexMode)
+        return 1;
+    if (!IsFindTypeText(fFindType))
+        return 0;
+    if (fFindOptions.fMatchCase && !forFiles)
+        return fEdit && fEdit->HasTextInterface() ? 1 : 0;
+    return 1;
+}
+
+int RFind::AboutToDelete(TFormEdit* edit)
+{
+    fClosingEdit = edit;
+    if (edit != fEdit)
+        return 0;
+    R_Sleep(1000);
+    return edit == fEdit ? -1 : 0;
+}
+
+int RFind::IsCaseInsensitive() const
+{
+    return !fFindOptions.fMatchCase && IsFindTypeText(fFindType);
+}
+
+void RFind::AllocateFindBuffer(Rint64 size)
+{
+    if (fBufferSize < size) {
+        fBuffer.clear();
+        fBuffer.shrink_to_fit();
+        fBuffer.resize(size_t(size));
+        fBufferSize = size;
+    }
+}
+
+void RFind::FreeFindBuf()
+{
+    fBuffer.clear();
+    fBuffer.shrink_to_fit();
+    fBufferSize = 0;
+}
+
+void RFind::TakeFindColor()
+{
+    if (fFindOptions.fCustomColor)
+        fFindColor = fFindOptions.fColor;
+    else if (gTheme)
+        fFindColor = gTheme->GetFindColor();
+}
+
+Rint64 RFind::CalculateRecSize(Rint64 position, Rint64 limit, Rint64 rangeEnd, int s) const
+{
+    return std::min({rangeEnd - position, Rint64(fWindowSize), limit - position + fFindLength - s});
+}
+
+Rint64 RFind::ReadExpanded(Rint64 position, Rint64 readSize, Rint64 rangeStart, Rint64 rangeEnd, int wholeWord,
+                           int* leading, int* trailing)
+{
+    const int w = CharWidth();
+    Rint64 before = (fWildcardMode ? fLeadingSpan : 0) + (wholeWord ? w : 0) + (fRegexMode ? fLookBehindLength : 0);
+    Rint64 after =
+        (fWildcardMode ? fInnerSpan : 0) + (fRegexMode ? fRegexMatchMargin - fRegexCharWidth : 0) + (wholeWord ? w : 0);
+    before = std::clamp<Rint64>(before, 0, position - rangeStart);
+    after = std::clamp<Rint64>(after, 0, rangeEnd - position - readSize);
+    *leading = int(before);
+    *trailing = int(after);
+    const Rint64 wanted = before + readSize + after;
+    const Rint64 got = fFile->ReadBytes(position - before, wanted, fBuffer.data(), fUseBlockCache);
+    return got < wanted ? 0 : readSize;
+}
+
+int RFind::UpdateFindRanges(RFindRanges* ranges, Rint64 start, Rint64 size, int direction, int wrapped, QString* text)
+{
+    const Rint64 n = ranges->GetCurNumRanges();
+    if (n == 0) {
+        fHitCounter = 0;
+        fPendingSize = 0;
+    }
+    if (fFindOptions.fLimitOccurrences && n >= fFindOptions.fMaxOccurrences && !ranges->fCountOnly) {
+        ranges->SetTooManyFound(1);
+        return kTooMany;
+    }
+    int index = -1;
+    if (direction > 0) {
+        if (wrapped)
+            index = fHitCounter++;
+    } else if (!wrapped) {
+        index = 0;
+        ++fHitCounter;
+    } else {
+        index = fHitCounter;
+    }
+    ranges->AddRange(start, size, fFindColor, text, index);
+    if (fPendingSize == 0) {
+        fPendingStart = start;
+        fPendingSize = std::max<Rint64>(size, 1);
+    } else {
+        const Rint64 end = std::max(fPendingStart + fPendingSize, start + size);
+        fPendingStart = std::min(fPendingStart, start);
+        fPendingSize = end - fPendingStart;
+    }
+    const Rint64 now = Rint64(R_GetTime());
+    if (n == 0 || now - fLastUpdateTime > 1000) {
+        emit FindRangesUpdated(fEdit, ranges, fPendingStart, fPendingSize);
+        fLastUpdateTime = now;
+        fPendingSize = 0;
+    }
+    return 0;
+}
+
+int RFind::Find(int direction, Rint64& position, Rint64 stopPosition, Rint64 rangeStart, Rint64 rangeSize, int& wrapped,
+                int* matchLength, RFindRanges* ranges, RProgress* progress)
+{
+    const int caseInsensitive = IsCaseInsensitive();
+    const int wholeWord = fFindOptions.fWholeWord && IsFindTypeText(fFindType) ? fWholeWordFlags : 0;
+    const bool floating = fToleranceValue > 0 && (fFindType == kTypeFloat || fFindType == kTypeDouble);
+    const int s = fRegexMode ? fRegexCharWidth : 1;
+    const Rint64 rangeEnd = rangeStart + rangeSize;
+    const bool forwards = direction == 1;
+    if (forwards) {
+        position = std::max(position, rangeStart);
+        stopPosition = std::max(stopPosition, rangeStart);
+    } else {
+        position = std::min(position, rangeEnd - s);
+    }
+    if (fFindLength <= 0 || rangeSize < fFindLength || !fFile)
+        return kNotFound;
+    fRegexSearchError = 0;
+    if ((fSkipTableDirty || fSkipTableDirection != (forwards ? 1 : -1)) && !fWildcardMode && !fRegexMode)
+        BuildSkipTable(forwards ? 1 : -1);
+
+    fWindowSize = std::max(0x10000, 3 * fFindLength);
+    Rint64 bufferSize = Rint64(fWindowSize) + 6 + 2 * CharWidth();
+    if (fWildcardMode)
+        bufferSize += fLeadingSpan + fInnerSpan;
+    if (fRegexMode)
+        bufferSize += Rint64(fRegexMatchMargin) - fRegexCharWidth + fLookBehindLength;
+    AllocateFindBuffer(bufferSize);
+
+    RProgress* ownProgress = nullptr;
+    if (!progress && fActivity == 0) {
+        ownProgress = RProgress::StartProgress(rangeSize, true, true, fProgressAcrossThreads);
+        progress = ownProgress;
+    }
+    struct PopOnExit
+    {
+        RProgress* progress;
+        ~PopOnExit()
+        {
+            if (progress)
+                progress->PopProgress();
+        }
+    } popOnExit{ownProgress};
+
+    bool wrappedHere = false;
+    const bool margins = fWildcardMode || fRegexMode || wholeWord;
+    for (;;) {
+        Rint64 readSize = 0;
+        int first = 0;
+        int last = 0;
+        if (forwards) {
+            const Rint64 limit = wrapped ? stopPosition : rangeEnd;
+            readSize = CalculateRecSize(position, limit, rangeEnd, s);
+            const Rint64 lastOffset = readSize - fFindLength + s;
+            if (lastOffset < 1) {
+                if (wrapped || !fFindOptions.fWrap) {
+                    position = stopPosition;
+                    return kNotFound;
+                }
+                position = rangeStart;
+                wrapped = 1;
+                wrappedHere = true;
+                if (position >= stopPosition)
+                    return kNotFound;
+                continue;
+            }
+            last = int(lastOffset);
+        } else {
+            Rint64 step = 0;
+            if (!wrapped) {
+                if (position < rangeStart) {
+                    if (!fFindOptions.fWrap) {
+                        position = stopPosition;
+                        return kNotFound;
+                    }
+                    position = rangeEnd - s;
+                    wrapped = 1;
+                    wrappedHere = true;
+                    if (position <= stopPosition)
+                        return kNotFound;
+                    continue;
+                }
+                step = std::min(position - rangeStart, Rint64(fWindowSize - fFindLength));
+            } else {
+                step = std::min(Rint64(fWindowSize - fFindLength), position - stopPosition - s);
+                if (step < 0) {
+                    position = stopPosition;
+                    return kNotFound;
+                }
+            }
+            const Rint64 old = position;
+            position -= step;
+            readSize = CalculateRecSize(position, old + s, rangeEnd, s);
+            if (readSize - fFindLength < 0) {
+                // No whole value fits before the range end here: go on below it.
+                position -= s;
+                if (wrapped && position <= stopPosition) {
+                    position = stopPosition;
+                    return kNotFound;
+                }
+                continue;
+            }
+            first = int(readSize - fFindLength);
+            last = -s;
+        }
+
+        int leading = 0;
+        int trailing = 0;
+        Rint64 got = 0;
+        if (margins)
+            got = ReadExpanded(position, readSize, rangeStart, rangeEnd, wholeWord, &leading, &trailing);
+        else
+            got = fFile->ReadBytes(position, readSize, fBuffer.data(), fUseBlockCache) < readSize ? 0 : readSize;
+        if (got <= 0) {
+            if (position + readSize > fFile->GetSize()) {
+                position = stopPosition;
+                return kNotFound;
+            }
+            fLastReadError = position;
+            return kReadError;
+        }
+
+        int length = fFindLength;
+        int overshoot = 0;
+        int offset = -1;
+        const int step = forwards ? 1 : -1;
+        if (fWildcardMode)
+            offset = FindWildcards(first, last, step, int(readSize), caseInsensitive, wholeWord, leading, trailing,
+                                   position, ranges, wrapped, &length);
+        else if (fRegexMode)
+            offset = FindRegEx(first, last, step, int(readSize), wholeWord, leading, trailing, position, ranges,
+                               wrapped, &length, &overshoot);
+        else if (wholeWord || caseInsensitive)
+            offset = FindChar(first, last, step, int(readSize), caseInsensitive, wholeWord, leading, trailing, position,
+                              ranges, wrapped);
+        else if (floating)
+            offset = FindFloat(first, last, step, position, ranges, wrapped);
+        else
+            offset = FindNormal(first, last, step, position, ranges, wrapped);
+        if (offset == kTooMany || offset == kRegexFailed)
+            return offset;
+        if (offset >= 0) {
+            position += offset;
+            if (matchLength)
+                *matchLength = length;
+            return wrappedHere ? kFoundWrapped : kFound;
+        }
+
+        if (forwards)
+            position += s + readSize - fFindLength + overshoot;
+        else
+            position -= s;
+        if (progress) {
+            progress->UpdateProgress(std::max<Rint64>(0, readSize - fFindLength));
+            if (progress->ProgressCancelled())
+                return kCancelled;
+        }
+        fFile->CheckQueuedInvalidate();
+        if (position == stopPosition || (wrapped && forwards && position > stopPosition))
+            return kNotFound;
+    }
+}
+
+int RFind::FindNext(int direction, Rint64& position, Rint64& size)
+{
+    fWrapped = 0;
+    const Rint64 startPosition = position;
+    const Rint64 startSize = size;
+    const int s = fRegexMode ? fRegexCharWidth : 1;
+    int length = 0;
+    int result = Find(direction, position, startPosition, fRangeStart, fRangeSize, fWrapped, &length, nullptr, nullptr);
+    if (result >= 0 && position == startPosition && length == startSize) {
+        position = startPosition + (direction == 1 ? s : -s);
+        result = Find(direction, position, startPosition, fRangeStart, fRangeSize, fWrapped, &length, nullptr, nullptr);
+        if (result == kNotFound || (result >= 0 && position == startPosition)) {
+            position = startPosition;
+            size = startSize;
+            FreeFindBuf();
+            return fFindOptions.fWrap ? kFoundWrapped : kOnlySelection;
+        }
+    }
+    if (result >= 0)
+        size = length;
+    FreeFindBuf();
+    return result;
+}
+
+int RFind::FindAll(RFindRanges* ranges, Rint64 startPosition)
+{
+    if (!ranges)
+        return kNotFound;
+    fActivity = 0;
+    fLastUpdateTime = Rint64(R_GetTime());
+    if (ranges->fReplaceResults) {
+        ranges->Clear();
+        ranges->fReplaceResults = 0;
+    }
+    TakeFindColor();
+    if (!fFindOptions.fMultipleRanges)
+        ranges->Clear();
+    ranges->AddFindRecord(0, fFile ? fFile->GetName() : QString(), fFindText,
+                          fEdit ? fEdit->GetDataSize() : (fFile ? fFile->GetSize() : 0), AreSearchStringsRequired(0),
+                          QString(), 0, fCharSet, fByteOrder, fFindType);
+    if (fFindOptions.fMultipleRanges)
+        ranges->BuildFindViews();
+    startPosition = std::max(startPosition, fRangeStart);
+    fWrapped = 0;
+    fHitCounter = 0;
+    fPendingSize = 0;
+    const int result = Find(fFindOptions.fDirection, startPosition, startPosition, fRangeStart, fRangeSize, fWrapped,
+                            nullptr, ranges, nullptr);
+    if (fPendingSize > 0) {
+        emit FindRangesUpdated(fEdit, ranges, fPendingStart, fPendingSize);
+        fPendingSize = 0;
+    }
+    FreeFindBuf();
+    if (result == kTooMany || result == kReadError || result == kRegexFailed) {
+        ranges->BuildFindViews();
+        return result;
+    }
+    const bool hits = ranges->fCountOnly ? ranges->fCountCurrent > 0 : ranges->GetCurNumRanges() > 0;
+    if (hits) {
+        ranges->BuildFindViews();
+        return result == kCancelled ? kCancelled : kFound;
+    }
+    ranges->DeleteFindRecord(0);
+    ranges->BuildFindViews();
+    return result == kCancelled ? kCancelled : kNotFound;
+}
+
+void RFind::FreeRegex()
+{
+    if (fRegex) {
+        onig_free(fRegex);
+        fRegex = nullptr;
+    }
+    if (fMatchParam) {
+        onig_free_match_param(fMatchParam);
+        fMatchParam = nullptr;
+    }
 }

@@ -1,40 +1,275 @@
 #pragma once
 
+#include "RColor.h"
 #include "RFindOptions.h"
 #include "RTypes.h"
 
-#include <QByteArray>
+#include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
+#include <vector>
 
+class RFile;
 class RFindRanges;
+class RProgress;
 class TFormEdit;
+struct re_pattern_buffer;
+struct re_registers;
+struct OnigMatchParamStruct;
 
-// The find engine's object: it keeps the last find and replace values, types and options, and runs replaces. The
-// main window owns one, shared by the find bar and the command line. The engine installs the factory that makes
-// it. Main thread only.
-class RFind
+// The search engine of the program: turns a typed value into search bytes (or a compiled regular expression),
+// scans a document in windows of at least 64 KiB forwards or backwards with wrap-around, records hits in a results
+// list or counts them, and replaces with undo.
+//
+// Threads: one thread uses an engine at a time (a find thread, a script or the main window). Bytes are read
+// through RFile::ReadBytes, which takes the file's own lock; the results list locks itself. Nothing here touches a
+// widget: hits and repaints go out as signals. AboutToDelete alone may come from the main thread during a run.
+//
+// Result codes: 0 found, 100 found after a wrap (or the selection is the only match and wrapping is on), 101/102
+// Replace Next replaced (and found a next one / none), -1 not found, -88 read-only or locked, -89 size change
+// refused, -90 cancelled, -91 only the selection matches and wrapping is off, -200 no bytes, -201 a wildcard
+// pattern without fixed bytes, -203 result limit, -204 read failure (fLastReadError), -205 the regular-expression
+// library gave up (fRegexErrorText holds its message).
+class RFind : public QObject
 {
+    Q_OBJECT
 public:
-    virtual ~RFind() = default;
+    enum : int
+    {
+        kFound = 0,
+        kFoundWrapped = 100,
+        kReplacedFoundNext = 101,
+        kReplacedLast = 102,
+        kNotFound = -1,
+        kLocked = -88,
+        kSizeFixed = -89,
+        kCancelled = -90,
+        kOnlySelection = -91,
+        kNoBytes = -200,
+        kNoFixedBytes = -201,
+        kNoFile = -202,
+        kTooMany = -203,
+        kReadError = -204,
+        kRegexFailed = -205
+    };
+    // Find types: the index into gFindTypeId.
+    enum : int
+    {
+        kTypeText = 0,
+        kTypeHex = 1,
+        kTypeAscii = 2,
+        kTypeUnicode = 3,
+        kTypeEbcdic = 4,
+        kTypeFloat = 13,
+        kTypeDouble = 14,
+        kTypeName = 15,
+        kTypeComment = 17,
+        kNumFindTypes = 18
+    };
+    // Elements of a compiled wildcard pattern (first byte); a smaller first byte opens a literal run.
+    enum : int
+    {
+        kWildStar = 255,
+        kWildAny = 254,
+        kWildHigh = 238,
+        kWildLow = 222,
+        kWildMaxRun = 208
+    };
+    // Elements of a compiled replacement.
+    enum : int
+    {
+        kCapNumber = 255,
+        kCapName = 254,
+        kCaseUpper = 253,
+        kCaseLower = 252,
+        kCaseCapital = 251,
+        kCaseEnd = 250,
+        kCapMaxRun = 245
+    };
+    // Undo types given to a replacement's undo record.
+    enum : int
+    {
+        kUndoReplaceInsert = 12,
+        kUndoReplaceChange = 13,
+        kUndoReplaceDelete = 14
+    };
+    // One star never spans more than this, whatever the options say: the buffer grows by the spans.
+    static constexpr int kMaxStarSpan = 1048576;
+    static const char* const gFindTypeId[kNumFindTypes];
 
-    // Prepares a replace over the whole document. A null byte pattern means the text is searched for (and written)
-    // in the document's character set with the given byte order. 0, or a negative code after reporting why not.
-    virtual int StartReplace(TFormEdit* document, const RFindOptions& options, const QString& findText,
-                             const QByteArray* findBytes, const QString& replaceText, const QByteArray* replaceBytes,
-                             int endian, int charSet) = 0;
-    // Replaces every match of the prepared replace in one undoable pass, recording the hits in results when given.
-    // The number of replacements (also in replaced, with the matches seen in found), or a negative code after
-    // reporting a failure.
-    virtual Rint64 ReplaceAll(RFindRanges* results, Rint64* found, Rint64* replaced) = 0;
+    explicit RFind(QObject* parent = nullptr);
+    ~RFind() override;
 
-    // The values of the last find and replace, shown again by the find bar.
-    virtual QString GetLastFindText() const = 0;
-    virtual QString GetLastReplaceText() const = 0;
+    // Preparing a run. data (dataLength bytes) replaces the value text when not null. Without a document the
+    // file searched may be given as file (find in files). 0.
+    int StartFind(TFormEdit* edit, const RFindOptions& options, const QString& value, const unsigned char* data,
+                  int dataLength, int type, int byteOrder, int documentCharSet, Rint64 start, Rint64 size,
+                  RFile* file = nullptr);
+    int StartReplace(TFormEdit* edit, const RFindOptions& options, const QString& value, const unsigned char* data,
+                     int dataLength, int type, const QString& replacement, const unsigned char* replaceData,
+                     int replaceLength, int replaceType, int byteOrder, int documentCharSet, Rint64 start, Rint64 size,
+                     RFile* file = nullptr);
 
-    // Null until the engine registers; then each call makes a new object.
-    using Factory = std::function<std::unique_ptr<RFind>()>;
-    static void SetFactory(Factory factory);
-    static std::unique_ptr<RFind> Create();
+    // direction 1 forwards, 0 backwards.
+    int FindNext(int direction, Rint64& position, Rint64& size);
+    int FindAll(RFindRanges* ranges, Rint64 startPosition);
+    int Find(int direction, Rint64& position, Rint64 stopPosition, Rint64 rangeStart, Rint64 rangeSize, int& wrapped,
+             int* matchLength, RFindRanges* ranges, RProgress* progress);
+    int ReplaceNext(int direction, Rint64& position, Rint64& size);
+    // The number of replacements, or a negative code when there was none.
+    Rint64 ReplaceAll(RFindRanges* ranges, Rint64& position, Rint64& size, int keepResults, int* errorFlags);
+    int ReplaceData(int undoMark, Rint64 position, Rint64& stopPosition, int direction, int matchLength, int& newLength,
+                    RFindRanges* ranges, int* errorFlags);
+
+    void CalculateSearchRange(Rint64 start, Rint64 size);
+    void EnsureSearchRangeValid();
+    int AreSearchStringsRequired(int forFiles) const;
+    // Main thread, while a run may go on: -1 when edit is the document being searched.
+    int AboutToDelete(TFormEdit* edit);
+    int UpdateFindRanges(RFindRanges* ranges, Rint64 start, Rint64 size, int direction, int wrapped,
+                         QString* text = nullptr);
+
+    // Types and conversion.
+    static int ParseType(const QString& value, QString* plainValue, int allowSuffix);
+    static int ConvertFindType(int valueType);
+    static int IsFindTypeText(int type);
+    static int IsFindTypeTextOrHex(int type);
+    static int CalculateFindCharSet(int documentCharSet, int type);
+    static int CheckStartsOrEndsWithChar(const QString& value, int type);
+    int CalculateFindBytes(int type, const QString& value, const unsigned char* data, int dataLength, int byteOrder,
+                           int documentCharSet);
+    int CalculateReplaceBytes(int type, const QString& value, const unsigned char* data, int dataLength, int byteOrder,
+                              int documentCharSet);
+    QString FindValueToHexBytes(const QString& value, int type, int byteOrder, int documentCharSet,
+                                const RFindOptions& options, int* error);
+    QString ReplaceValueToHexBytes(const QString& value, int type, int byteOrder, int documentCharSet,
+                                   const RFindOptions& options, int* error);
+    QString ConvertWildcardHexBytesToStr() const;
+    QString ConvertRegExCaptureHexBytesToStr(const unsigned char* replacement, int length) const;
+    static int HasRegExCaptureGroup(const QString& replacement);
+
+    // The last values, shown again by the find bar.
+    QString GetLastFindText() const { return fFindText; }
+    QString GetLastReplaceText() const { return fReplaceText; }
+
+    // Matchers (one window each; offsets as the scan driver gives them).
+    void BuildSkipTable(int direction);
+    static int MatchFloat(const unsigned char* data, const unsigned char* value, int length, double tolerance,
+                          int byteOrder);
+    static int CheckWholeWord(int flags, int length, int p, const unsigned char* buffer, int bufferLength, int charSet,
+                              int byteOrder);
+
+    void AllocateFindBuffer(Rint64 size);
+    void FreeFindBuf();
+    void AllocateFindArray(int size);
+    void AllocateReplaceArray(int size, int keep);
+    void AllocateReplaceExpandedArray(int size, int keep);
+
+    RFindOptions fFindOptions{1};
+    double fToleranceValue = 0;
+    int fByteOrder = 0;
+    int fCharSet = -1;
+    int fActivity = 0; // 0 find, 1 replace all, 2 find in files, 3 replace in files
+    RTextColor fFindColor{-1, 0xffe0e0};
+    int fUseBlockCache = 1;
+    int fShowFileNames = 1;
+    int fProgressAcrossThreads = 0;
+
+    int fRegexMode = 0;
+    int fRegexError = 0;
+    QString fRegexErrorText;
+    int fRegexCharWidth = 1;
+    int fRegexMatchMargin = 1024;
+    int fLookBehindLength = 0;
+    int fRegexHasCaret = 0;
+    int fRegexHasDollar = 0;
+    int fCaptureReplace = 0;
+    QString fInvalidCapture;
+
+    int fWildcardMode = 0;
+    int fMaxWildcardSpan = 24;
+    Rint64 fLeadingSpan = 0;
+    Rint64 fInnerSpan = 0;
+    int fFirstFixedIndex = -1;
+    int fPatternLength = 0;
+    int fFixedByteCount = 0;
+
+    std::vector<unsigned char> fFindBytes;
+    std::vector<unsigned char> fFindBytesOther;
+    int fFindLength = 0;
+    int fWholeWordFlags = 0;
+    std::vector<unsigned char> fReplaceBytes;
+    int fReplaceLength = 0;
+    std::vector<unsigned char> fExpandedReplace;
+    int fExpandedLength = 0;
+
+    int fFindExecuted = 0;
+    int fReplaceExecuted = 0;
+    Rint64 fRangeStart = 0;
+    Rint64 fRangeSize = 0;
+    int fFindType = -1;
+    int fReplaceType = -1;
+    QString fFindText;
+    QString fReplaceText;
+    int fWrapped = 0;
+    Rint64 fLastReadError = -1;
+    int fWindowSize = 0x10000;
+
+signals:
+    void FindRangesUpdated(TFormEdit* edit, RFindRanges* ranges, Rint64 start, Rint64 size);
+    void ShowSearchingFile(int filecount, const QString& filename);
+
+private:
+    struct Window;
+    int CharWidth() const { return fCharSet == 4 ? 2 : 1; }
+    int IsCaseInsensitive() const;
+    int ValueToHex(int isFind, int method, const QString& value, int type, std::vector<unsigned char>& out,
+                   std::vector<unsigned char>* otherOut, int* length, int byteOrder, int documentCharSet, int keepCase);
+    int ValueToHexSimple(const QString& value, int type, std::vector<unsigned char>& out,
+                         std::vector<unsigned char>* otherOut, int* length, int byteOrder, int documentCharSet,
+                         int escapes, int keepCase);
+    int ValueToHexWildcards(const QString& value, int type, std::vector<unsigned char>& out, int* length, int byteOrder,
+                            int documentCharSet);
+    int ValueToHexRegEx(const QString& value, int type, std::vector<unsigned char>& out, int* length, int byteOrder,
+                        int documentCharSet);
+    int ValueToHexRegExCapture(const QString& replacement, int type, std::vector<unsigned char>& out, int* length,
+                               int byteOrder, int documentCharSet);
+    void PadReplacement();
+
+    Rint64 CalculateRecSize(Rint64 position, Rint64 limit, Rint64 rangeEnd, int s) const;
+    Rint64 ReadExpanded(Rint64 position, Rint64 readSize, Rint64 rangeStart, Rint64 rangeEnd, int wholeWord,
+                        int* leading, int* trailing);
+    int FindNormal(int first, int last, int direction, Rint64 position, RFindRanges* ranges, int wrapped);
+    int FindChar(int first, int last, int direction, int readSize, int caseInsensitive, int wholeWordFlags, int leading,
+                 int trailing, Rint64 position, RFindRanges* ranges, int wrapped);
+    int FindWildcards(int first, int last, int direction, int readSize, int caseInsensitive, int wholeWordFlags,
+                      int leading, int trailing, Rint64 position, RFindRanges* ranges, int wrapped, int* matchLength);
+    int FindFloat(int first, int last, int direction, Rint64 position, RFindRanges* ranges, int wrapped);
+    int FindRegEx(int first, int last, int direction, int readSize, int wholeWordFlags, int leading, int trailing,
+                  Rint64 position, RFindRanges* ranges, int wrapped, int* matchLength, int* overshoot);
+    int CompareNoCase(int length, const unsigned char* pattern, const unsigned char* data) const;
+    void BuildReplacementFromCaptureGroups(const unsigned char* window, re_registers* region);
+    void ChangeReplacementCaptureGroupCase(int from, int mode);
+    void FreeRegex();
+    void TakeFindColor();
+
+    std::vector<unsigned char> fBuffer;
+    Rint64 fBufferSize = 0;
+    Rint64 fLastUpdateTime = 0;
+    RFile* fFile = nullptr;
+    TFormEdit* fEdit = nullptr;
+    TFormEdit* volatile fClosingEdit = nullptr;
+    re_pattern_buffer* fRegex = nullptr;
+    OnigMatchParamStruct* fMatchParam = nullptr;
+    int fFindArraySize = 0;
+    int fSkipTable[256] = {};
+    int fSkipTableDirty = 1;
+    int fSkipTableDirection = 1;
+    int fHitCounter = 0;
+    Rint64 fPendingStart = 0;
+    Rint64 fPendingSize = 0;
+    // The regular-expression library's failure of the current scan, 0 when none.
+    int fRegexSearchError = 0;
+    // Star state of the wildcard matcher, one entry per pattern element; sized once per pattern.
+    std::vector<int> fStarData, fStarIndex, fStarSpan;
 };

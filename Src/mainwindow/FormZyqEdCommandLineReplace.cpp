@@ -13,17 +13,30 @@
 
 namespace {
 
-// Prepares and runs one replace all on the document: the count, or -4 once the engine has reported a failure.
+// Prepares and runs one replace all over the whole document: the count, or -4 once a failure was reported.
 Rint64 ReplaceIn(RFind* find, TFormEdit* document, const RFindOptions& options, const QString& findText,
                  const QString& replaceText)
 {
-    if (find->StartReplace(document, options, findText, nullptr, replaceText, nullptr, document->GetEndian(),
-                           document->GetCharSetID()) < 0)
+    find->StartReplace(document, options, findText, nullptr, 0, RFind::kTypeText, replaceText, nullptr, 0,
+                       RFind::kTypeText, document->GetEndian(), document->GetCharSetID(), 0, 0);
+    if (find->fRegexError)
         return -4;
-    Rint64 found = 0;
-    Rint64 replaced = 0;
-    const Rint64 count = find->ReplaceAll(nullptr, &found, &replaced);
-    return count < 0 ? -4 : count;
+    Rint64 position = 0;
+    Rint64 size = 0;
+    const Rint64 count = find->ReplaceAll(nullptr, position, size, 0, nullptr);
+    if (count == RFind::kRegexFailed) {
+        R_ShowStatusWarning(QStringLiteral("Regular expression search stopped (") + find->fRegexErrorText +
+                            QStringLiteral(")."));
+        return -4;
+    }
+    if (count >= 0)
+        return count;
+    // Replace All gives -1 both for no match and for a replacement the file refused.
+    RFile* file = document->GetFile();
+    int lockId = 0;
+    if (count == RFind::kNotFound && file && !file->IsReadOnly() && !file->AreEditsLockedForOperation(&lockId))
+        return 0;
+    return -4;
 }
 
 } // namespace
@@ -95,10 +108,7 @@ int TFormZyqEd::ProcessReplaceFromCommandLine(const QString& value)
     const QString replaceText = work.mid(separator + 1);
 
     AllocateFindDialog();
-    // Nothing can replace until the find engine has registered.
     RFind* find = GetFindObject();
-    if (!find)
-        return -1;
 
     if (!allDocuments) {
         const Rint64 count = ReplaceIn(find, gEdit, options, findText, replaceText);

@@ -61,7 +61,7 @@ void TFormZyqEd::ConnectSearchRelays()
 RFind* TFormZyqEd::GetFindObject()
 {
     if (!fFindObject)
-        fFindObject = RFind::Create();
+        fFindObject = std::make_unique<RFind>();
     return fFindObject.get();
 }
 

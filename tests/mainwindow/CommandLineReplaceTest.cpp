@@ -1,7 +1,7 @@
 // "-replace:": how the value is read, what reaches the find engine, and what the user is told.
 
 #include "FormEdit.h"
-#include "RFind.h"
+#include "RFile.h"
 #include "RHelp.h"
 #include "SaveWindowFixture.h"
 
@@ -12,66 +12,19 @@
 
 namespace {
 
-// What the command line handed the find engine for one document.
-struct ReplaceCall
+QByteArray Contents(TFormEdit* document)
 {
-    TFormEdit* document = nullptr;
-    QString find;
-    QString replace;
-    bool hadBytes = false;
-    int searchMode = 0;
-    int matchCase = 0;
-    int matchWholeWord = 0;
-    int padWithZeros = 0;
-    int endian = -1;
-    int charSet = -1;
-};
-
-// Records every prepared replace and answers with the results the test chose.
-class FindDouble : public RFind
-{
-public:
-    int StartReplace(TFormEdit* document, const RFindOptions& options, const QString& findText,
-                     const QByteArray* findBytes, const QString& replaceText, const QByteArray* replaceBytes,
-                     int endian, int charSet) override
-    {
-        fCalls.push_back({document, findText, replaceText, findBytes || replaceBytes, options.fMethod,
-                          options.fMatchCase, options.fWholeWord, options.fPadWithZeros, endian, charSet});
-        return fStartResult;
-    }
-    Rint64 ReplaceAll(RFindRanges*, Rint64* found, Rint64* replaced) override
-    {
-        ++fReplaceAlls;
-        if (fCount >= 0) {
-            *found = fCount;
-            *replaced = fCount;
-        }
-        return fCount;
-    }
-    QString GetLastFindText() const override { return QString(); }
-    QString GetLastReplaceText() const override { return QString(); }
-
-    static inline std::vector<ReplaceCall> fCalls;
-    static inline int fReplaceAlls = 0;
-    static inline int fStartResult = 0;
-    static inline Rint64 fCount = 3;
-};
+    RFile* file = document->GetFile();
+    QByteArray bytes(int(file->GetSize()), '\0');
+    file->ReadBytes(0, file->GetSize(), reinterpret_cast<unsigned char*>(bytes.data()), 1);
+    return bytes;
+}
 
 class ReplaceFixture : public SaveWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        SaveWindowFixture::SetUp();
-        FindDouble::fCalls.clear();
-        FindDouble::fReplaceAlls = 0;
-        FindDouble::fStartResult = 0;
-        FindDouble::fCount = 3;
-        RFind::SetFactory([] { return std::make_unique<FindDouble>(); });
-    }
     void TearDown() override
     {
-        RFind::SetFactory(nullptr);
         gSuppressErrors = false;
         SaveWindowFixture::TearDown();
     }
@@ -88,13 +41,10 @@ struct SpecCase
     const char* name;
     const char* argument;
     int status;
-    // Set when the engine is reached.
+    // Set when the replace runs: the document before and after, and the text the status line names.
+    const char* before;
+    const char* after;
     const char* find;
-    const char* replace;
-    int searchMode;
-    int matchCase;
-    int matchWholeWord;
-    int padWithZeros;
     // Set when the usage question is shown instead.
     const char* usage;
 
@@ -108,7 +58,8 @@ class CommandLineOptionsReplace : public ReplaceFixture, public ::testing::WithP
 TEST_P(CommandLineOptionsReplace, ReadsFindReplaceAndOptionsOrShowsUsage)
 {
     const SpecCase& c = GetParam();
-    TFormEdit* window = Open(fDir.Write(QStringLiteral("d.bin"), Counting(64)));
+    const QByteArray before = c.before ? QByteArray(c.before) : QByteArray("abc");
+    TFormEdit* window = Open(fDir.Write(QStringLiteral("d.txt"), before));
     ASSERT_TRUE(window);
     CloseBoxes();
     const QString statusBefore = Status();
@@ -116,28 +67,19 @@ TEST_P(CommandLineOptionsReplace, ReadsFindReplaceAndOptionsOrShowsUsage)
     EXPECT_EQ(fWindow->ProcessCommandLine(QString::fromUtf8(c.argument)), c.status);
 
     if (c.usage) {
-        EXPECT_TRUE(FindDouble::fCalls.empty());
+        EXPECT_EQ(Contents(window), before);
         ASSERT_EQ(fCloser->seen.size(), 1u);
         EXPECT_EQ(fCloser->seen[0].text, UsageText(c.usage));
         EXPECT_EQ(Status(), statusBefore);
         return;
     }
     EXPECT_TRUE(BoxTexts().isEmpty());
-    ASSERT_EQ(FindDouble::fCalls.size(), 1u);
-    const ReplaceCall& call = FindDouble::fCalls[0];
-    EXPECT_EQ(call.document, window);
-    EXPECT_EQ(call.find, QString::fromUtf8(c.find));
-    EXPECT_EQ(call.replace, QString::fromUtf8(c.replace));
-    EXPECT_FALSE(call.hadBytes);
-    EXPECT_EQ(call.searchMode, c.searchMode);
-    EXPECT_EQ(call.matchCase, c.matchCase);
-    EXPECT_EQ(call.matchWholeWord, c.matchWholeWord);
-    EXPECT_EQ(call.padWithZeros, c.padWithZeros);
-    EXPECT_EQ(call.endian, window->GetEndian());
-    EXPECT_EQ(call.charSet, window->GetCharSetID());
-    EXPECT_EQ(FindDouble::fReplaceAlls, 1);
-    EXPECT_EQ(Status(),
-              QStringLiteral("Replaced 3 occurrences of '") + QString::fromUtf8(c.find) + QStringLiteral("'."));
+    EXPECT_EQ(Contents(window), QByteArray(c.after));
+    EXPECT_EQ(Status(), QStringLiteral("Replaced ") + QString::number(c.status) + QStringLiteral(" occurrences of '") +
+                            QString::fromUtf8(c.find) + QStringLiteral("'."));
+    // One undo takes the whole replace back.
+    EXPECT_EQ(window->GetFile()->Undo(), 1);
+    EXPECT_EQ(Contents(window), before);
 }
 
 constexpr const char* kNoColon = "No colon found separating find and replace values.";
@@ -146,105 +88,88 @@ constexpr const char* kInvalid = "Invalid command line replacement.";
 
 INSTANTIATE_TEST_SUITE_P(
     , CommandLineOptionsReplace,
-    ::testing::Values(SpecCase{"plain", "-replace:abc:xyz", 3, "abc", "xyz", 0, 0, 0, 0, nullptr},
-                      SpecCase{"escaped_colon", R"(-replace:a\:b:c)", 3, "a:b", "c", 0, 0, 0, 0, nullptr},
-                      SpecCase{"last_colon_separates", "-replace:a:b:c", 3, "a:b", "c", 0, 0, 0, 0, nullptr},
-                      SpecCase{"double_quotes", R"(-replace:\'x\':y)", 3, "\"x\"", "y", 0, 0, 0, 0, nullptr},
-                      SpecCase{"backslash_and_empty_replace", R"(-replace:a\\b:)", 3, "a\\b", "", 0, 0, 0, 0, nullptr},
-                      SpecCase{"regex_word_pad", R"(-REPLACE:\w\p\ra.c:z)", 3, "a.c", "z", 2, 0, 1, 1, nullptr},
-                      SpecCase{"wildcards_case", R"(-replace:a*\*:b\m)", 3, "a*", "b", 1, 1, 0, 0, nullptr},
-                      SpecCase{"unknown_escape", R"(-replace:x\y)", -3, nullptr, nullptr, 0, 0, 0, 0, kBadEscape},
-                      SpecCase{"upper_case_option", R"(-replace:a\M:b)", -3, nullptr, nullptr, 0, 0, 0, 0, kBadEscape},
-                      SpecCase{"trailing_backslash", R"(-replace:ab:c\)", -3, nullptr, nullptr, 0, 0, 0, 0, kBadEscape},
-                      SpecCase{"no_colon", "-replace:xy", -2, nullptr, nullptr, 0, 0, 0, 0, kNoColon},
-                      SpecCase{"only_escaped_colon", R"(-replace:a\:b)", -2, nullptr, nullptr, 0, 0, 0, 0, kNoColon},
-                      SpecCase{"bare_option", "-replace", -1, nullptr, nullptr, 0, 0, 0, 0, kInvalid},
-                      SpecCase{"empty_value", "-replace:", -1, nullptr, nullptr, 0, 0, 0, 0, kInvalid}));
+    ::testing::Values(SpecCase{"plain", "-replace:abc:xyz", 3, "abc-ABC-abc", "xyz-xyz-xyz", "abc", nullptr},
+                      SpecCase{"match_case", R"(-replace:abc:xyz\m)", 2, "abc-ABC-abc", "xyz-ABC-xyz", "abc", nullptr},
+                      SpecCase{"escaped_colon", R"(-replace:a\:b:c)", 2, "a:b a:b", "c c", "a:b", nullptr},
+                      SpecCase{"last_colon_separates", "-replace:a:b:c", 1, "xa:by", "xcy", "a:b", nullptr},
+                      SpecCase{"double_quotes", R"(-replace:\'x\':y)", 1, "\"x\" x", "y x", "\"x\"", nullptr},
+                      SpecCase{"backslash_and_empty_replace", R"(-replace:a\\b:)", 2, "a\\b!a\\b", "!", "a\\b",
+                               nullptr},
+                      SpecCase{"regex_word", R"(-REPLACE:\w\ra.c:z)", 2, "abc axcd a-c", "z axcd z", "a.c", nullptr},
+                      SpecCase{"regex_group", R"(-replace:\r([0-9]+)-([0-9]+):$2-$1)", 1, "x 12-345 y", "x 345-12 y",
+                               "([0-9]+)-([0-9]+)", nullptr},
+                      SpecCase{"wildcards_case", R"(-replace:a?c\*:b\m)", 2, "abcAbcaxc", "bAbcb", "a?c", nullptr},
+                      SpecCase{"unknown_escape", R"(-replace:x\y)", -3, nullptr, nullptr, nullptr, kBadEscape},
+                      SpecCase{"upper_case_option", R"(-replace:a\M:b)", -3, nullptr, nullptr, nullptr, kBadEscape},
+                      SpecCase{"trailing_backslash", R"(-replace:ab:c\)", -3, nullptr, nullptr, nullptr, kBadEscape},
+                      SpecCase{"no_colon", "-replace:xy", -2, nullptr, nullptr, nullptr, kNoColon},
+                      SpecCase{"only_escaped_colon", R"(-replace:a\:b)", -2, nullptr, nullptr, nullptr, kNoColon},
+                      SpecCase{"bare_option", "-replace", -1, nullptr, nullptr, nullptr, kInvalid},
+                      SpecCase{"empty_value", "-replace:", -1, nullptr, nullptr, nullptr, kInvalid}));
 
 class CommandLineOptionsReplaceRun : public ReplaceFixture
 {
 };
 
-TEST_F(CommandLineOptionsReplaceRun, EveryDocumentGetsOneReplaceOnItsFirstViewAndNoMessage)
+TEST_F(CommandLineOptionsReplaceRun, EveryDocumentIsReplacedOnceAndNoMessage)
 {
-    TFormEdit* a = Open(fDir.Write(QStringLiteral("a.bin"), Counting(16)));
-    TFormEdit* b = Open(fDir.Write(QStringLiteral("b.bin"), Counting(16)));
+    TFormEdit* a = Open(fDir.Write(QStringLiteral("a.txt"), "ab AB ab"));
+    TFormEdit* b = Open(fDir.Write(QStringLiteral("b.txt"), "xab"));
     ASSERT_TRUE(a && b);
-    // A second view of a, made current: the replace still goes through the file's first view, once.
+    // A second view of a, made current: the file is still replaced once.
     TFormEdit* second = fWindow->CreateEditWindow(a->GetFile(), true);
     ASSERT_TRUE(second);
     ASSERT_EQ(gEdit, second);
     CloseBoxes();
     const QString statusBefore = Status();
 
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral(R"(-replace:ab:cd\a\m)")), 0);
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral(R"(-replace:ab:cde\a\m)")), 0);
 
-    ASSERT_EQ(FindDouble::fCalls.size(), 2u);
-    EXPECT_EQ(FindDouble::fCalls[0].document, a);
-    EXPECT_EQ(FindDouble::fCalls[1].document, b);
-    for (const ReplaceCall& call : FindDouble::fCalls) {
-        EXPECT_EQ(call.find, QStringLiteral("ab"));
-        EXPECT_EQ(call.replace, QStringLiteral("cd"));
-        EXPECT_EQ(call.matchCase, 1);
-    }
-    EXPECT_EQ(FindDouble::fReplaceAlls, 2);
+    EXPECT_EQ(Contents(a), QByteArray("cde AB cde"));
+    EXPECT_EQ(Contents(b), QByteArray("xcde"));
     EXPECT_EQ(Status(), statusBefore);
     EXPECT_TRUE(BoxTexts().isEmpty());
 }
 
-struct FailureCase
+TEST_F(CommandLineOptionsReplaceRun, NoMatchReplacesNothingAndSaysZero)
 {
-    const char* name;
-    const char* argument;
-    int startResult;
-    Rint64 count;
-    // Replaces prepared before the loop stopped.
-    size_t calls;
+    TFormEdit* a = Open(fDir.Write(QStringLiteral("a.txt"), "abc"));
+    ASSERT_TRUE(a);
+    CloseBoxes();
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-replace:zz:y")), 0);
+    EXPECT_EQ(Contents(a), QByteArray("abc"));
+    EXPECT_EQ(Status(), QStringLiteral("Replaced 0 occurrences of 'zz'."));
+}
 
-    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class CommandLineOptionsReplaceFailure : public ReplaceFixture, public ::testing::WithParamInterface<FailureCase>
+TEST_F(CommandLineOptionsReplaceRun, ARefusedReplaceGivesMinusFourAndStopsTheLoop)
 {
-};
-
-TEST_P(CommandLineOptionsReplaceFailure, EngineFailureGivesMinusFourWithoutAMessage)
-{
-    const FailureCase& c = GetParam();
-    ASSERT_TRUE(Open(fDir.Write(QStringLiteral("a.bin"), Counting(16))));
-    ASSERT_TRUE(Open(fDir.Write(QStringLiteral("b.bin"), Counting(16))));
-    FindDouble::fStartResult = c.startResult;
-    FindDouble::fCount = c.count;
+    TFormEdit* a = Open(fDir.Write(QStringLiteral("a.txt"), "ab"));
+    TFormEdit* b = Open(fDir.Write(QStringLiteral("b.txt"), "ab"));
+    ASSERT_TRUE(a && b);
+    a->GetFile()->SetReadOnly(1);
     CloseBoxes();
     const QString statusBefore = Status();
-
-    EXPECT_EQ(fWindow->ProcessCommandLine(QLatin1String(c.argument)), -4);
-    EXPECT_EQ(FindDouble::fCalls.size(), c.calls);
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral(R"(-replace:ab:c\a)")), -4);
+    EXPECT_EQ(Contents(a), QByteArray("ab"));
+    EXPECT_EQ(Contents(b), QByteArray("ab"));
     EXPECT_EQ(Status(), statusBefore);
-    EXPECT_TRUE(BoxTexts().isEmpty());
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-replace:(:c\\r")), -4);
 }
 
-INSTANTIATE_TEST_SUITE_P(, CommandLineOptionsReplaceFailure,
-                         ::testing::Values(FailureCase{"prepare_fails", "-replace:a:b", -2, 3, 1},
-                                           FailureCase{"replace_fails", "-replace:a:b", 0, -1, 1},
-                                           FailureCase{"first_document_stops_the_loop", R"(-replace:a:b\a)", 0, -5,
-                                                       1}));
+TEST_F(CommandLineOptionsReplaceRun, ARegularExpressionTheLibraryGivesUpOnIsReportedNotCounted)
+{
+    TFormEdit* a = Open(fDir.Write(QStringLiteral("a.txt"), QByteArray(1 << 16, 'a')));
+    ASSERT_TRUE(a);
+    CloseBoxes();
+    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral(R"(-replace:(a+)+[^a]:x\r)")), -4);
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Regular expression search stopped (")));
+}
 
 TEST_F(CommandLineOptionsReplaceRun, WithoutADocumentSaysSo)
 {
     CloseBoxes();
     EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-replace:abc:xyz")), -1);
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Error: Could not do replace since no file is currently open.")});
-    EXPECT_TRUE(FindDouble::fCalls.empty());
-}
-
-TEST_F(CommandLineOptionsReplaceRun, WithoutAFindEngineNothingHappens)
-{
-    RFind::SetFactory(nullptr);
-    ASSERT_TRUE(Open(fDir.Write(QStringLiteral("a.bin"), Counting(16))));
-    CloseBoxes();
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-replace:abc:xyz")), -1);
-    EXPECT_TRUE(BoxTexts().isEmpty());
 }
 
 TEST_F(CommandLineOptionsReplaceRun, NoWarningsShowsNoUsageQuestion)
@@ -255,7 +180,6 @@ TEST_F(CommandLineOptionsReplaceRun, NoWarningsShowsNoUsageQuestion)
     EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-replace:xy")), -2);
     EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-compare:a.bin")), -1);
     EXPECT_TRUE(BoxTexts().isEmpty());
-    EXPECT_TRUE(FindDouble::fCalls.empty());
 }
 
 struct UsageCase

@@ -1,0 +1,88 @@
+#pragma once
+
+// Files from bytes searched by a real engine, and a naive scanner to check it against.
+
+#include "LinefeedsFixture.h"
+#include "RFile.h"
+#include "RFileIO.h"
+#include "RFind.h"
+#include "RFindRanges.h"
+
+#include <QByteArray>
+#include <gtest/gtest.h>
+#include <vector>
+
+// A source whose reads fail when they cover one offset.
+class FailingIO : public CountingIO
+{
+public:
+    std::atomic<Rint64> failAt{-1};
+
+    Rint64 PRead(int fd, void* buffer, Rint64 count, Rint64 offset) override
+    {
+        const Rint64 at = failAt;
+        if (at >= offset && at < offset + count)
+            return -1;
+        return CountingIO::PRead(fd, buffer, count, offset);
+    }
+};
+
+struct Hit
+{
+    Rint64 start, size;
+    bool operator==(const Hit&) const = default;
+};
+
+inline void PrintTo(const Hit& h, std::ostream* os)
+{
+    *os << "(" << h.start << ", " << h.size << ")";
+}
+
+class FindFixture : public LinefeedsFixture
+{
+protected:
+    void SetUp() override
+    {
+        LinefeedsFixture::SetUp();
+        R_SetFileIO(&fFailIO);
+    }
+
+    // Prepares a find over the whole file (or the range given) with the options' defaults changed by the caller.
+    void Start(RFile* file, const QString& value, int type = RFind::kTypeText, int charSet = 1, int byteOrder = 0,
+               Rint64 start = 0, Rint64 size = -1)
+    {
+        fFind.StartFind(nullptr, fOptions, value, nullptr, 0, type, byteOrder, charSet, start,
+                        size < 0 ? file->GetSize() - start : size, file);
+    }
+
+    void StartReplace(RFile* file, const QString& value, const QString& replacement, int type = RFind::kTypeText,
+                      int charSet = 1)
+    {
+        fFind.StartReplace(nullptr, fOptions, value, nullptr, 0, type, replacement, nullptr, 0, type, 0, charSet, 0,
+                           file->GetSize(), file);
+    }
+
+    // Every hit of the current record, in list order.
+    static std::vector<Hit> Hits(RFindRanges& ranges)
+    {
+        std::vector<Hit> hits;
+        RFindRecord* record = ranges.GetRecord(ranges.GetCurrentRecord());
+        if (!record)
+            return hits;
+        RRangeList::Locker lock(record->fHits);
+        for (int i = 0; i < record->fHits.GetCount(); ++i)
+            hits.push_back({record->fHits.Get(i)->start, record->fHits.Get(i)->size});
+        return hits;
+    }
+
+    static QByteArray Contents(RFile* file)
+    {
+        QByteArray bytes(int(file->GetSize()), '\0');
+        file->ReadBytes(0, file->GetSize(), reinterpret_cast<unsigned char*>(bytes.data()), 1);
+        return bytes;
+    }
+
+    FailingIO fFailIO;
+    RFindOptions fOptions{1};
+    RFind fFind;
+};
