@@ -538,8 +538,23 @@ bool RTableView::viewportEvent(QEvent* event)
     return QTableView::viewportEvent(event);
 }
 
+bool RTableView::event(QEvent* event)
+{
+    // The window's Edit > Copy has Ctrl+C too; two shortcuts on one key trigger neither, so the table takes the key.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
 void RTableView::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Copy)) {
+        on_ActionCopy_triggered();
+        event->accept();
+        return;
+    }
     const int key = event->key();
     QAbstractItemModel* m = model();
     if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && m &&

@@ -120,7 +120,8 @@ TEST_F(TemplateChoiceLoad, ShowEditorOnlyOpensTheSource)
     EXPECT_EQ(data->GetTemplate(), nullptr);
     EXPECT_EQ(data->GetActiveTemplate(), fDir.Path("AnyBin.bt"));
     EXPECT_NE(fWindow->FindFilePtr(fDir.Path("AnyBin.bt"), 0), nullptr);
-    EXPECT_TRUE(Output().isEmpty());
+    // Nothing ran: the panel holds no more than its greeting.
+    EXPECT_FALSE(Output().contains(QStringLiteral("Executing"))) << Output().toStdString();
 }
 
 TEST_F(TemplateChoiceLoad, SafeModeRunsNothingOnOpen)

@@ -73,6 +73,9 @@ TEST_F(OutputXvfb, CheckSumDialogFillsTheGridAndMd5RowCopies)
     EXPECT_TRUE(WaitFor([&] { return FindNamed(display, QStringLiteral("Check Sum")).isEmpty(); }, kStartMs));
     EXPECT_FALSE(QImage(Grab(display, QStringLiteral("output-xvfb-checksum-panel.png"))).isNull());
 
+    // Without a window manager nobody gives the main window back its activation when the dialog goes, and the
+    // window's shortcuts (Ctrl+C among them) wait for it.
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
     // The grid has the focus on its first row; MD5 is the fourteenth.
     QStringList keys;
     for (int i = 0; i < 13; ++i)
