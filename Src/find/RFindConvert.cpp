@@ -45,6 +45,23 @@ int CharFlags(QChar c, int letterFlag, int digitFlag)
     return (c.isLetter() ? letterFlag : 0) | (c.isNumber() ? digitFlag : 0);
 }
 
+// The text of a find or replace value: data (UTF-8 bytes) when given, else value; a type suffix in it overrides
+// type, and plain is the text without the suffix.
+QString SearchText(const QString& value, const unsigned char* data, int dataLength, int documentCharSet,
+                   int allowSuffix, int& type, QString& plain)
+{
+    QString text = value;
+    if (data) {
+        text = dataLength < 0 ? QString::fromUtf8(reinterpret_cast<const char*>(data))
+                              : QString::fromUtf8(reinterpret_cast<const char*>(data), dataLength);
+        type = documentCharSet == 4 ? RFind::kTypeAscii : RFind::kTypeText;
+    }
+    const int suffix = RFind::ParseType(text, &plain, allowSuffix);
+    if (suffix >= 0)
+        type = suffix;
+    return text;
+}
+
 } // namespace
 
 int RFind::ParseType(const QString& value, QString* plainValue, int allowSuffix)
@@ -347,16 +364,9 @@ int RFind::CalculateFindBytes(int type, const QString& value, const unsigned cha
         fSkipTableDirty = 1;
         return 0;
     }
-    QString text = value;
-    if (data) {
-        text = dataLength < 0 ? QString::fromUtf8(reinterpret_cast<const char*>(data))
-                              : QString::fromUtf8(reinterpret_cast<const char*>(data), dataLength);
-        type = documentCharSet == 4 ? kTypeAscii : kTypeText;
-    }
     QString plain;
-    const int suffix = ParseType(text, &plain, fFindOptions.fTypeSpecifiers);
-    if (suffix >= 0)
-        type = suffix;
+    const QString text =
+        SearchText(value, data, dataLength, documentCharSet, fFindOptions.fTypeSpecifiers, type, plain);
     AllocateFindArray(int(text.size()) * 4 + 16);
     fFindLength = 0;
     ValueToHex(1, fFindOptions.fMethod, text, type, fFindBytes, &fFindBytesOther, &fFindLength, byteOrder,
@@ -396,16 +406,9 @@ int RFind::CalculateReplaceBytes(int type, const QString& value, const unsigned 
         PadReplacement();
         return 0;
     }
-    QString text = value;
-    if (data) {
-        text = dataLength < 0 ? QString::fromUtf8(reinterpret_cast<const char*>(data))
-                              : QString::fromUtf8(reinterpret_cast<const char*>(data), dataLength);
-        type = documentCharSet == 4 ? kTypeAscii : kTypeText;
-    }
     QString plain;
-    const int suffix = ParseType(text, &plain, fFindOptions.fTypeSpecifiers);
-    if (suffix >= 0)
-        type = suffix;
+    const QString text =
+        SearchText(value, data, dataLength, documentCharSet, fFindOptions.fTypeSpecifiers, type, plain);
     AllocateReplaceArray(int(text.size()) * 4 + 16, 0);
     ValueToHex(0, fFindOptions.fMethod, plain, type, fReplaceBytes, nullptr, &fReplaceLength, byteOrder,
                documentCharSet, 0);
