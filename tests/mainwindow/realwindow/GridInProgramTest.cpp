@@ -199,32 +199,6 @@ protected:
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
 
-    QStringList VisibleWindows()
-    {
-        return Tool(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                     QStringLiteral(".*")},
-                    fDisplay)
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    // The window that shows after the keys; empty when none came.
-    QString NewWindowAfter(const QStringList& keys)
-    {
-        const QStringList before = VisibleWindows();
-        Keys(fDisplay, keys);
-        QString shown;
-        WaitFor(
-            [&] {
-                for (const QString& id : VisibleWindows())
-                    if (!before.contains(id))
-                        shown = id;
-                return !shown.isEmpty();
-            },
-            kStepMs);
-        return shown;
-    }
-
     // Top-left corner of a window on its screen, as xwininfo reports it.
     QPoint WindowOrigin(const QString& id)
     {
@@ -371,7 +345,7 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
     EXPECT_EQ(ReadFile(data), edited);
 
     // A second document, without template results, from the open dialog.
-    const QString dialog = NewWindowAfter({QStringLiteral("ctrl+o")});
+    const QString dialog = NewWindowAfter(fDisplay, {QStringLiteral("ctrl+o")});
     ASSERT_FALSE(dialog.isEmpty()) << "no open dialog came";
     // Without a window manager nothing hands the new window the keyboard.
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}, fDisplay);
@@ -385,7 +359,7 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
     QThread::msleep(500);
 
     // Find > Jump To Template Variable is drawn as enabled as Goto in the menu that Alt+D opens.
-    const QString menu = NewWindowAfter({QStringLiteral("alt+d")});
+    const QString menu = NewWindowAfter(fDisplay, {QStringLiteral("alt+d")});
     ASSERT_FALSE(menu.isEmpty()) << "the Find menu did not open";
     QThread::msleep(300);
     const QPoint menuOrigin = WindowOrigin(menu);
@@ -409,11 +383,11 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
     // the hex view keeps the keyboard with the cursor on byte 2, where the next two digits land.
     Press(Cell(2).center());
     const QImage before = Shot(QStringLiteral("grid-in-program-no-results-before.png"));
-    const QStringList windows = VisibleWindows();
+    const QStringList windows = VisibleWindows(fDisplay);
     Keys(fDisplay, {QStringLiteral("ctrl+j")});
     QThread::msleep(500);
     const QImage after = Shot(QStringLiteral("grid-in-program-no-results-after.png"));
-    EXPECT_EQ(VisibleWindows(), windows);
+    EXPECT_EQ(VisibleWindows(fDisplay), windows);
     // The status bar is left out: the command says there why it did nothing.
     const QRect status = OnScreen(twinWindow->statusBar(), twinWindow->statusBar()->rect());
     EXPECT_EQ(WideDifferences(before, after, status.top(), status.bottom()), 0);

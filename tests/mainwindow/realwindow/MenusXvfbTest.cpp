@@ -81,30 +81,10 @@ protected:
         delete frame;
     }
 
-    // Viewable windows of the display: a menu pop-up is the one that appears after its keys.
-    QStringList VisibleWindows()
-    {
-        return Tool(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                     QStringLiteral(".*")},
-                    fDisplay)
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    // The geometry of the window that shows after the keys, as xwininfo reports it; empty when none came.
+    // The geometry of the menu pop-up that shows after the keys, as xwininfo reports it; empty when none came.
     QRect OpenPopup(const QStringList& keys)
     {
-        const QStringList before = VisibleWindows();
-        Keys(fDisplay, keys);
-        QString popup;
-        WaitFor(
-            [&] {
-                for (const QString& id : VisibleWindows())
-                    if (!before.contains(id))
-                        popup = id;
-                return !popup.isEmpty();
-            },
-            kStepMs);
+        const QString popup = NewWindowAfter(fDisplay, keys);
         if (popup.isEmpty())
             return QRect();
         QThread::msleep(300);

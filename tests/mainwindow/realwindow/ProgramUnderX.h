@@ -191,6 +191,33 @@ protected:
                   QString());
     }
 
+    // The ids of the display's visible windows.
+    QStringList VisibleWindows(const QString& display)
+    {
+        return Tool(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                     QStringLiteral(".*")},
+                    display)
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // The window that shows after the keys; empty when none came.
+    QString NewWindowAfter(const QString& display, const QStringList& keys)
+    {
+        const QStringList before = VisibleWindows(display);
+        Keys(display, keys);
+        QString shown;
+        WaitFor(
+            [&] {
+                for (const QString& id : VisibleWindows(display))
+                    if (!before.contains(id))
+                        shown = id;
+                return !shown.isEmpty();
+            },
+            kStepMs);
+        return shown;
+    }
+
     QTemporaryDir fSandbox;
     QProcess fServer;
     QProcess fProgram;
