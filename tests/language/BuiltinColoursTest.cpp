@@ -1,10 +1,10 @@
-#include "BuiltinTestSupport.h"
 #include "RColor.h"
 #include "RQuickList.h"
 #include "RSettings.h"
 #include "RTheme.h"
 #include "RThemeInstall.h"
 #include "RVariable.h"
+#include "ThemedBuiltinFixture.h"
 
 #include <memory>
 
@@ -13,25 +13,19 @@
 
 namespace {
 
-class BuiltinColours : public BuiltinFixture
+class BuiltinColours : public ThemedBuiltinFixture
 {
 protected:
     void SetUp() override
     {
-        fSavedTheme = gTheme;
-        fTheme = std::make_unique<RTheme>();
-        gTheme = fTheme.get();
-        R_InstallThemeLookups();
-        // A light theme whatever the desktop's palette.
-        fTheme->ChangeTheme(QStringLiteral("Bright Sky"), 1, 0);
+        ThemedBuiltinFixture::SetUp();
         fSavedWheel = gSettings->GetMouseWheelLines();
     }
 
     void TearDown() override
     {
         gSettings->SetMouseWheelLines(fSavedWheel);
-        gTheme = fSavedTheme;
-        fTheme.reset();
+        ThemedBuiltinFixture::TearDown();
     }
 
     void UseTheme(const char* name) { fTheme->ChangeTheme(QString::fromLatin1(name), 1, 0); }
@@ -53,8 +47,6 @@ protected:
 
     std::string Hex(long long value) const { return std::to_string(value); }
 
-    std::unique_ptr<RTheme> fTheme;
-    RTheme* fSavedTheme = nullptr;
     int fSavedWheel = 3;
 };
 

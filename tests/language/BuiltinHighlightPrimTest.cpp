@@ -1,7 +1,7 @@
-#include "BuiltinTestSupport.h"
 #include "RSyntaxStyleLink.h"
 #include "RTheme.h"
 #include "RThemeInstall.h"
+#include "ThemedBuiltinFixture.h"
 
 #include <memory>
 
@@ -23,27 +23,8 @@ std::string WithText(const std::string& literal, const std::string& body)
            body;
 }
 
-class BuiltinHighlightPrim : public BuiltinFixture
+class BuiltinHighlightPrim : public ThemedBuiltinFixture
 {
-protected:
-    void SetUp() override
-    {
-        fSavedTheme = gTheme;
-        fTheme = std::make_unique<RTheme>();
-        gTheme = fTheme.get();
-        R_InstallThemeLookups();
-        // A light theme whatever the desktop's palette.
-        fTheme->ChangeTheme(QStringLiteral("Bright Sky"), 1, 0);
-    }
-
-    void TearDown() override
-    {
-        gTheme = fSavedTheme;
-        fTheme.reset();
-    }
-
-    std::unique_ptr<RTheme> fTheme;
-    RTheme* fSavedTheme = nullptr;
 };
 
 TEST_F(BuiltinHighlightPrim, MatchAndFindStrings)

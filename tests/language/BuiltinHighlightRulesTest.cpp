@@ -1,6 +1,6 @@
-#include "BuiltinTestSupport.h"
 #include "RTheme.h"
 #include "RThemeInstall.h"
+#include "ThemedBuiltinFixture.h"
 
 #include <memory>
 
@@ -24,27 +24,8 @@ std::string Rule(const std::string& literal, const std::string& body)
            body + "\nreturn Out();";
 }
 
-class BuiltinHighlightRules : public BuiltinFixture
+class BuiltinHighlightRules : public ThemedBuiltinFixture
 {
-protected:
-    void SetUp() override
-    {
-        fSavedTheme = gTheme;
-        fTheme = std::make_unique<RTheme>();
-        gTheme = fTheme.get();
-        R_InstallThemeLookups();
-        // A light theme whatever the desktop's palette.
-        fTheme->ChangeTheme(QStringLiteral("Bright Sky"), 1, 0);
-    }
-
-    void TearDown() override
-    {
-        gTheme = fSavedTheme;
-        fTheme.reset();
-    }
-
-    std::unique_ptr<RTheme> fTheme;
-    RTheme* fSavedTheme = nullptr;
 };
 
 TEST_F(BuiltinHighlightRules, RulesApplyOrChangeNothing)
