@@ -167,8 +167,11 @@ TEST_F(WiringInProgram, AMinuteOfUseLeavesNoQtWarning)
     for (const char* accelerator : {"f", "e", "s", "d", "v", "o", "i", "l", "g", "p", "t", "w", "h"})
         Keys(display, {QStringLiteral("alt+") + QLatin1String(accelerator), QStringLiteral("Escape")});
 
-    // Both documents saved and closed, then the program left through its menu.
+    // Both documents saved and closed, each close seen in the title before the next keys (a loaded machine may
+    // take longer than the pause between keys), then the program left through its menu.
     Keys(display, {QStringLiteral("ctrl+s"), QStringLiteral("ctrl+w")});
+    EXPECT_TRUE(WaitFor([&] { return Title(display).startsWith(binaryTitle); }, kStepMs))
+        << Title(display).toStdString();
     Keys(display, {QStringLiteral("ctrl+s"), QStringLiteral("ctrl+w")});
     EXPECT_TRUE(WaitFor([&] { return Title(display) == QLatin1String("Zyq Editor"); }, kStepMs))
         << Title(display).toStdString();
