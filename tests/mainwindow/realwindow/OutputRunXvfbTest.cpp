@@ -4,12 +4,14 @@
 // program's twin (ProgramTwin.h), which runs the same command line; the pictures stay in the grab folder.
 
 #include "FormOutput.h"
+#include "GrabProbe.h"
 #include "MessagesTestSupport.h"
 #include "ProgramTwin.h"
 
 #include <QDockWidget>
 #include <QImage>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <memory>
 
 namespace {
@@ -38,9 +40,10 @@ protected:
         StartProgram(fDisplay, QStringList{QStringLiteral("-debug")} + arguments);
         fTwin.Start(twinFolder, arguments);
         ASSERT_FALSE(HasFatalFailure());
-        if (untilStarted)
+        if (untilStarted) {
             ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
                 << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+        }
         ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, title); }, kStartMs)) << title.toStdString();
         Focus(fWindowId);
         ASSERT_TRUE(fTwin.Place(fWindowId, fDisplay)) << "the twin's window is not the program's size";
@@ -119,7 +122,33 @@ TEST_F(OutputXvfbRun, ScriptLinesShowInTheOutputPanel)
     // Auto-show is on for scripts: the panel came forward in the twin, and so where the program shows it.
     ASSERT_FALSE(fTwin.Window()->DockOutput->isHidden());
     QTest::qWait(300);
-    Grab(QStringLiteral("output-xvfb-script.png"));
+    const QImage shot = Grab(QStringLiteral("output-xvfb-script.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shot.isNull());
+
+    // The three lines are drawn where the twin draws them, as the twin draws them.
+    QTextEdit* edit = FormOutput->OutputEdit;
+    const int first = int(FormOutput->GetOutput().indexOf(QStringLiteral("first line")));
+    QTextCursor from(edit->document());
+    from.setPosition(first);
+    QTextCursor to(edit->document());
+    to.setPosition(first + int(lines.size()) - 1);
+    const QRect local(QPoint(0, edit->cursorRect(from).top()),
+                      QPoint(edit->fontMetrics().horizontalAdvance(QStringLiteral("second line")) + 8,
+                             edit->cursorRect(to).bottom()));
+    const QRect onScreen = fTwin.OnScreen(edit->viewport(), local);
+    const QImage twin = fTwin.Frame()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint inTwin = edit->viewport()->mapTo(fTwin.Frame(), local.topLeft());
+    int differing = 0;
+    int ink = 0;
+    const QRgb back = GrabProbe::Background(shot, onScreen);
+    for (int y = 0; y < local.height(); ++y)
+        for (int x = 0; x < local.width(); ++x) {
+            const QRgb program = shot.pixel(onScreen.x() + x, onScreen.y() + y);
+            differing += GrabProbe::Differs(program, twin.pixel(inTwin.x() + x, inTwin.y() + y), 40) ? 1 : 0;
+            ink += GrabProbe::Differs(program, back, 60) ? 1 : 0;
+        }
+    EXPECT_LE(differing, local.width() * local.height() / 20) << "the panel's lines differ from the twin's";
+    EXPECT_GE(ink, local.width() * local.height() / 50) << "no text where the lines belong";
 
     // The panel's context menu, "Copy A&ll": the X clipboard then holds what the program's panel shows.
     const int at = int(FormOutput->GetOutput().indexOf(QStringLiteral("second line")));
@@ -127,7 +156,10 @@ TEST_F(OutputXvfbRun, ScriptLinesShowInTheOutputPanel)
     const QString menu = OtherWindow();
     ASSERT_FALSE(menu.isEmpty()) << "no context menu came";
     Grab(QStringLiteral("output-xvfb-script-menu.png"));
-    Keys(fDisplay, {QStringLiteral("l")});
+    // Without a window manager the menu gets the keyboard only when it is given it.
+    Focus(menu);
+    // "C&lear" shares the letter: the first press only reaches "Copy A&ll", Return triggers it.
+    Keys(fDisplay, {QStringLiteral("l"), QStringLiteral("Return")});
     QString copied;
     EXPECT_TRUE(WaitFor(
         [&] {

@@ -74,8 +74,8 @@ public:
     TFormZyqEd* Window() const { return fFrame->MainWindow(); }
     QWidget* Frame() const { return fFrame; }
 
-    // Reads where the program's window lies on its screen, and its size, which must be the twin's.
-    bool Place(const QString& windowId, const QString& display)
+    // Top-left corner of a window on its screen, and its size, as xwininfo reports them.
+    static QPoint WindowOrigin(const QString& windowId, const QString& display, QSize* size = nullptr)
     {
         const QString info = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId}, display);
         const auto field = [&](const QString& key) {
@@ -84,10 +84,19 @@ public:
                     return line.trimmed().mid(key.size()).trimmed().toInt();
             return -1;
         };
-        fOrigin =
-            QPoint(field(QStringLiteral("Absolute upper-left X:")), field(QStringLiteral("Absolute upper-left Y:")));
-        return QSize(field(QStringLiteral("Width:")), field(QStringLiteral("Height:"))) == fFrame->size();
+        if (size)
+            *size = QSize(field(QStringLiteral("Width:")), field(QStringLiteral("Height:")));
+        return QPoint(field(QStringLiteral("Absolute upper-left X:")), field(QStringLiteral("Absolute upper-left Y:")));
     }
+
+    // Reads where the program's window lies on its screen; false unless it has the twin's size.
+    bool Place(const QString& windowId, const QString& display)
+    {
+        QSize size;
+        fOrigin = WindowOrigin(windowId, display, &size);
+        return size == fFrame->size();
+    }
+    QPoint Origin() const { return fOrigin; }
 
     // A rectangle of the twin's widget, in the program's screen.
     QRect OnScreen(const QWidget* widget, const QRect& local) const
