@@ -1,4 +1,5 @@
 #include "FormOutput.h"
+#include "MessagesTestSupport.h"
 #include "RConfig.h"
 #include "RPanelHost.h"
 #include "RProgress.h"
@@ -212,6 +213,26 @@ TEST_F(OutputPanel, ExportTextWritesThePlainTextAsUtf8WithoutMark)
     QFile file(fHost.answer);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QStringLiteral("äö line\nhtml\n").toUtf8());
+}
+
+TEST_F(OutputPanel, ExportTextToAnUnwritableNameGivesTheWriteErrorAndNoFile)
+{
+    fPanel->ClearOutput();
+    fPanel->LogOutput(QStringLiteral("kept\n"), -1, 0, 1, 0);
+    const QString folder = fDir.Path(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& name : {folder, fDir.Path(QStringLiteral("missing/out.txt"))}) {
+        BoxCloser closer;
+        fHost.answer = name;
+        fPanel->on_ActionExportText_triggered();
+        ASSERT_EQ(closer.seen.size(), 1u) << name.toStdString();
+        EXPECT_EQ(closer.seen.front().text,
+                  QStringLiteral("Error: Could not write to file '") + name + QStringLiteral("'."));
+        EXPECT_EQ(closer.seen.front().buttons, QStringList{QStringLiteral("&OK")});
+        EXPECT_TRUE(QFileInfo(name).isDir() || !QFileInfo::exists(name)) << name.toStdString();
+    }
+    EXPECT_EQ(QDir(fDir.Path(QString())).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(fPanel->GetOutput(), QStringLiteral("kept\n")) << "the panel's text stays";
 }
 
 TEST_F(OutputPanel, ExportTextEmptyAnswerWritesNothing)

@@ -8,19 +8,9 @@
 // starts with the same files, whose editor and grid give the cells' places. The twin is first compared with the
 // program where both show the same thing, so that a twin that lays out differently fails loudly.
 
-#include "FormEdit.h"
-#include "FormZyqEd.h"
-#include "FormZyqEdWindow.h"
 #include "GrabProbe.h"
-#include "ProgramUnderX.h"
-#include "RApplication.h"
-#include "RCharSetList.h"
-#include "RCodecs.h"
-#include "RConfig.h"
-#include "RConverterList.h"
+#include "ProgramTwin.h"
 #include "REditZyq.h"
-#include "RProgress.h"
-#include "RStyleUnix.h"
 #include "RTableView.h"
 #include "RTemplateGrid.h"
 #include "RTheme.h"
@@ -85,42 +75,11 @@ int WideDifferences(const QImage& a, const QImage& b, int skipTop, int skipBotto
 class GridInProgram : public ProgramUnderX
 {
 protected:
-    void TearDown() override
-    {
-        QCoreApplication::sendPostedEvents();
-        delete fFrame;
-        fFrame = nullptr;
-        if (fOwnProgress)
-            RProgress::DestroyProgress();
-    }
-
-    // What main does up to the event loop, here, with the program's command line run in folder.
+    // The twin with the program's command line run in folder, once its template has filled the grid.
     void StartTwin(const QString& folder, const QStringList& arguments)
     {
-        if (!RProgress::FindProgress()) {
-            RProgress::CreateProgress();
-            fOwnProgress = true;
-        }
-        R_InitializeCustomCodecs();
-        R_InitializeCharSets();
-        R_InitializeConverters();
-        TFormZyqEd::CreateConfig();
-        gConfig->ReadStartupInfo();
-        gApplication->InstallFonts();
-        gConfig->CreateDefaultFonts();
-        RStyleUnix::Install(0);
-        fFrame = new TFormZyqEdWindow(nullptr);
-        TFormZyqEd* window = fFrame->MainWindow();
-        window->setUpdatesEnabled(false);
-        QApplication::setPalette(gTheme->BuildPaletteForApplication());
-        ASSERT_EQ(window->ReadStartupInfo(), 0);
-        ASSERT_FALSE(window->fFullScreen || window->fMaximized) << "the twin starts as the program does";
-        fFrame->show();
-        window->setUpdatesEnabled(true);
-        window->ShowTitle();
-        ASSERT_TRUE(QDir::setCurrent(folder));
-        window->RunCommandLineParams(QStringList{QStringLiteral(ZYQ_PROGRAM)} + arguments);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        fTwin.Start(folder, arguments);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         fEdit = gEdit;
         ASSERT_TRUE(fEdit && fEdit->GetGrid());
         ASSERT_TRUE(QTest::qWaitFor([&] { return Grid()->model() && Grid()->model()->rowCount() >= 2; }, kStartMs))
@@ -132,11 +91,7 @@ protected:
     RTableView* Grid() const { return fEdit->GetGrid()->GetView(); }
     REditZyq* Editor() const { return fEdit->GetMainEditor(); }
 
-    // A rectangle of the twin's widget, in the program's screen.
-    QRect OnScreen(const QWidget* widget, const QRect& local) const
-    {
-        return QRect(widget->mapTo(fFrame, local.topLeft()) + fOrigin, local.size());
-    }
+    QRect OnScreen(const QWidget* widget, const QRect& local) const { return fTwin.OnScreen(widget, local); }
 
     // A byte's hex cell in row 0 of the hex view, inset so that the probe stays inside it.
     QRect Cell(int byte) const
@@ -199,20 +154,6 @@ protected:
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
 
-    // Top-left corner of a window on its screen, as xwininfo reports it.
-    QPoint WindowOrigin(const QString& id)
-    {
-        const QString info = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, fDisplay);
-        const auto field = [&](const QString& key) {
-            for (const QString& line : info.split(QLatin1Char('\n')))
-                if (line.trimmed().startsWith(key))
-                    return line.trimmed().mid(key.size()).trimmed().toInt();
-            return -1;
-        };
-        fWindowSize = QSize(field(QStringLiteral("Width:")), field(QStringLiteral("Height:")));
-        return QPoint(field(QStringLiteral("Absolute upper-left X:")), field(QStringLiteral("Absolute upper-left Y:")));
-    }
-
     void Press(const QPoint& point)
     {
         ASSERT_EQ(Tool(QStringLiteral("xdotool"),
@@ -224,12 +165,9 @@ protected:
         QThread::msleep(400);
     }
 
-    bool fOwnProgress = false;
-    TFormZyqEdWindow* fFrame = nullptr;
+    ProgramTwin fTwin;
     TFormEdit* fEdit = nullptr;
     QString fDisplay;
-    QPoint fOrigin;
-    QSize fWindowSize;
 };
 
 TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
@@ -271,8 +209,7 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
     ASSERT_EQ(
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay),
         QString());
-    fOrigin = WindowOrigin(fWindowId);
-    ASSERT_EQ(fWindowSize, fFrame->size()) << "the twin's window is not the program's size";
+    ASSERT_TRUE(fTwin.Place(fWindowId, fDisplay)) << "the twin's window is not the program's size";
 
     // Ten nibbles right puts the cursor on byte 5, inside count; Ctrl+J opens hdr with count current, gives the
     // grid the focus and selects count's bytes in the hex view.
@@ -286,17 +223,18 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
     ASSERT_FALSE(jump.isNull());
 
     // The twin lays out as the program: unselected hex cells and the grid's header are the same pixels.
-    const QImage twin = fFrame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage twin = fTwin.Frame()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int byte : {0x0A, 0x0C, 0x0E}) {
         const QRect cell = Cell(byte);
-        EXPECT_LE(Mismatches(jump, cell, twin, cell.topLeft() - fOrigin), cell.width() * cell.height() / 20)
+        EXPECT_LE(Mismatches(jump, cell, twin, cell.topLeft() - fTwin.Origin()), cell.width() * cell.height() / 20)
             << "hex cell of byte " << byte << " differs from the twin's";
     }
     const QRect header0 =
         OnScreen(Grid()->horizontalHeader(),
                  QRect(Grid()->horizontalHeader()->sectionViewportPosition(0), 0,
                        Grid()->horizontalHeader()->sectionSize(0), Grid()->horizontalHeader()->height()));
-    EXPECT_LE(Mismatches(jump, header0, twin, header0.topLeft() - fOrigin), header0.width() * header0.height() / 20)
+    EXPECT_LE(Mismatches(jump, header0, twin, header0.topLeft() - fTwin.Origin()),
+              header0.width() * header0.height() / 20)
         << "the grid's Name header differs from the twin's";
 
     EXPECT_EQ(SelectedBytes(jump), (QList<int>{4, 5, 6, 7}));
@@ -362,10 +300,10 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
     const QString menu = NewWindowAfter(fDisplay, {QStringLiteral("alt+d")});
     ASSERT_FALSE(menu.isEmpty()) << "the Find menu did not open";
     QThread::msleep(300);
-    const QPoint menuOrigin = WindowOrigin(menu);
+    const QPoint menuOrigin = ProgramTwin::WindowOrigin(menu, fDisplay);
     const QImage menuShot = Shot(QStringLiteral("grid-in-program-find-menu.png"));
     Keys(fDisplay, {QStringLiteral("Escape")});
-    TFormZyqEd* twinWindow = fFrame->MainWindow();
+    TFormZyqEd* twinWindow = fTwin.Window();
     twinWindow->MenuFind->popup(QPoint(0, 0));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(twinWindow->MenuFind));
     const QRect jumpEntry =
