@@ -259,6 +259,8 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
     // A failed compile counts for the exit status; a template's results panel shows either way.
     if (compiled < 0) {
         gErrorsOccurred = true;
+        // The run never started: "Executing..." must not stay as if it did.
+        R_ClearStatusMessage();
         ReportFailedRunWithoutWindow();
     }
     if (kind == 2)

@@ -148,6 +148,8 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
     // The success line goes to the output only when the run wrote nothing there after its start line.
     if (compile->startResult != 0) {
         gErrorsOccurred = true;
+        // The run has ended: "Executing..." must not stay as if it still ran.
+        R_ClearStatusMessage();
         ReportFailedRunWithoutWindow();
     } else {
         const QString message = GetCompileName(kind) + QStringLiteral(" executed successfully.");

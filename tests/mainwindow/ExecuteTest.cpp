@@ -273,6 +273,7 @@ TEST_F(ExecuteRefusal, CompileErrorQueuesNothing)
     EXPECT_FALSE(fWindow->IsCompileQueued());
     EXPECT_FALSE(fWindow->IsCompileRunning());
     EXPECT_EQ(TempCopies(), before);
+    EXPECT_FALSE(Status().startsWith(QStringLiteral("Executing"))) << Status().toStdString();
 }
 
 TEST_F(ExecuteRefusal, FailedRunReportsNoSuccess)
@@ -290,6 +291,7 @@ TEST_F(ExecuteRefusal, FailedRunReportsNoSuccess)
     EXPECT_TRUE(gErrorsOccurred);
     EXPECT_FALSE(Output().contains(QStringLiteral("executed successfully"))) << Output().toStdString();
     EXPECT_NE(Status(), QStringLiteral("Template executed successfully."));
+    EXPECT_FALSE(Status().startsWith(QStringLiteral("Executing"))) << Status().toStdString();
     // Its results are still built.
     EXPECT_EQ(VariableNames(data->GetTemplate()), QStringList{"a"});
 }
