@@ -122,6 +122,8 @@ public:
     Rint64 GetKeepLimit() const { return fKeepLimit; }
     Rint64 GetAutoLimit() const { return fAutoLimit; }
     int32_t GetKeepCount() const { return fKeepCount; }
+    int32_t GetKeepCountLimit() const { return fKeepCountLimit; }
+    int32_t GetAutoCountLimit() const { return fAutoCountLimit; }
     int32_t GetAutoCount() const { return fAutoCount; }
 
     // Kept changes.
