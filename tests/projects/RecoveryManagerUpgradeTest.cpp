@@ -1,8 +1,10 @@
 // An older release kept the recovery folder in the temporary folder; its setting moves to the per-user data folder
 // with the files copied over.
 
+#include "ConfigFixture.h"
 #include "RRecoveryManager.h"
 #include "RStandardPaths.h"
+#include "TestEnv.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -17,25 +19,39 @@ class RecoveryManagerUpgrade : public ::testing::Test
 protected:
     void SetUp() override
     {
-        fOldData = qgetenv("XDG_DATA_HOME");
-        fHadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(fDir.Path(QStringLiteral("data"))));
         fPresent = RStandardPaths::GetDefaultRecoveryDir(1, 0);
         ASSERT_TRUE(fPresent.startsWith(fDir.Path(QStringLiteral("data")))) << fPresent.toStdString();
     }
-    void TearDown() override
-    {
-        if (fHadData)
-            qputenv("XDG_DATA_HOME", fOldData);
-        else
-            qunsetenv("XDG_DATA_HOME");
-    }
 
     TestDir fDir;
-    QByteArray fOldData;
-    bool fHadData = false;
+    ScopedEnv fDataHome{"XDG_DATA_HOME", fDir.Path(QStringLiteral("data"))};
     QString fPresent;
 };
+
+// The configuration reader hands the folder setting of files from 17009 to 17012 to the upgrade.
+using RecoveryManagerUpgradeConfig = ConfigFixture;
+
+TEST_F(RecoveryManagerUpgradeConfig, OlderConfigurationsMoveATemporaryFolderOnReading)
+{
+    const QString old = fRoot.Path(QStringLiteral("tmp/Temp/Recovery/"));
+    const QString present = RStandardPaths::GetDefaultRecoveryDir(1, 0);
+    const struct
+    {
+        int version;
+        bool moves;
+    } cases[] = {{17009, true}, {17012, true}, {17013, false}};
+    fConfig->CreateDefaults();
+    for (const auto& c : cases) {
+        fConfig->SetRecoveryDir(old);
+        ASSERT_TRUE(fConfig->WriteFixture(c.version));
+        std::unique_ptr<TestConfig> read = MakeConfig();
+        RRecoveryManager::RegisterConfig(*read);
+        BoxCloser closer;
+        ASSERT_TRUE(read->ReadBack()) << c.version;
+        EXPECT_TRUE(closer.seen.empty()) << c.version;
+        EXPECT_EQ(c.moves ? present : old, read->GetRecoveryDir(0)) << c.version;
+    }
+}
 
 TEST_F(RecoveryManagerUpgrade, TempFolderMovesToThePresentDefaultWithItsFiles)
 {
