@@ -8,6 +8,7 @@
 #include "SaveWindowFixture.h"
 
 #include <QDeadlineTimer>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -300,6 +301,10 @@ TEST_F(RecoveryHandOffEdit, PropertiesIsDisabledUntilTheDialogsRegister)
     ASSERT_EQ(1u, dialogs.shown.size());
     EXPECT_EQ(window->GetFile(), dialogs.shown[0]);
     EXPECT_EQ(fWindow, dialogs.parents[0]);
+    // Alt with the main Return key reaches it as Alt with the keypad Enter key does.
+    EXPECT_EQ(QKeySequence(QStringLiteral("Alt+Enter")), fWindow->ActionEditProperties->shortcut());
+    fWindow->ActionEditPropertiesHidden->trigger();
+    EXPECT_EQ(2u, dialogs.shown.size());
 }
 
 struct PropertiesAnswer
