@@ -7,6 +7,7 @@
 #include "FormModified.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
+#include "FormRecovery.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
 #include "RAppGlobals.h"
@@ -93,6 +94,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     RTableView::fDecodeFindString = &RFindRanges::DecodeFindString;
     TFormModified::RegisterOptions(*gConfig);
     TFormGotoBar::RegisterOptions(*gConfig);
+    TFormRecovery::RegisterOptions(*gConfig);
+    RRecoveryManager::RegisterConfig(*gConfig);
     connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);
     for (RTextColor*& color : fLastThemeColors)
         color = new RTextColor;

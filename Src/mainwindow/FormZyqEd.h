@@ -63,6 +63,7 @@ class TFormFindBar;     // search commands
 class TFormFindStrings; // search commands
 class TFormGotoBar;     // search commands
 class REditDialogs;
+class RPropertiesDialogs;
 class RMainPanelHost; // tool panels
 class RTableView;     // table exports
 class RStringList;
@@ -1219,6 +1220,10 @@ public:
     // The dialogs the commands ask with; not owned, null until the dialogs register (then those commands do
     // nothing).
     REditDialogs* fEditDialogs = nullptr;
+    // The properties dialogs of Edit > Properties; not owned, null (and the command disabled) until they register.
+    RPropertiesDialogs* fPropertiesDialogs = nullptr;
+    // Shows the properties of the view's file in the dialog of its source kind; nothing without a view.
+    void ShowFileProperties(TFormEdit* view);
     // The clock of Insert Date/Time; null reads the local time. For tests.
     static std::function<QDateTime()> fInsertClock;
 
@@ -1405,6 +1410,7 @@ public slots:
     void on_ActionEditPropertiesHidden_triggered();
     void on_ActionEditReadOnly_triggered();
     void on_ActionEditKeepFileTime_triggered();
+    void on_ActionEditProperties_triggered();
     // ---- end of the shortcuts block ----
 
 private:

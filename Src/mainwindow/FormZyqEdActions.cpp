@@ -176,6 +176,7 @@ void TFormZyqEd::ConnectCommands()
     join(ActionEditPropertiesHidden, &TFormZyqEd::on_ActionEditPropertiesHidden_triggered);
     join(ActionEditReadOnly, &TFormZyqEd::on_ActionEditReadOnly_triggered);
     join(ActionEditKeepFileTime, &TFormZyqEd::on_ActionEditKeepFileTime_triggered);
+    join(ActionEditProperties, &TFormZyqEd::on_ActionEditProperties_triggered);
     connect(MenuWindow, &QMenu::triggered, this, &TFormZyqEd::on_MenuWindow_triggered);
     connect(MenuWindow, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuWindow_aboutToShow);
     connect(MenuOpenRecent, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuOpenRecent_aboutToShow);

@@ -79,11 +79,11 @@ void TFormZyqEd::UpdateMenuFile(int)
 void TFormZyqEd::UpdateMenuEdit()
 {
     const bool document = gEdit != nullptr;
-    for (QAction* action :
-         {ActionEditPasteSpecial, ActionEditInsertFile, ActionEditInsertBytes, ActionEditInsertColor,
-          ActionEditInsertSymbol, ActionEditInsertDateTime, ActionEditInsertLine, ActionEditOverwriteFile,
-          ActionEditOverwriteBytes, ActionEditSetFileSize, ActionEditProperties})
+    for (QAction* action : {ActionEditPasteSpecial, ActionEditInsertFile, ActionEditInsertBytes, ActionEditInsertColor,
+                            ActionEditInsertSymbol, ActionEditInsertDateTime, ActionEditInsertLine,
+                            ActionEditOverwriteFile, ActionEditOverwriteBytes, ActionEditSetFileSize})
         SetActionEnabled(action, document);
+    SetActionEnabled(ActionEditProperties, document && fPropertiesDialogs);
     RFile* file = document ? gEdit->GetFile() : nullptr;
     SetActionEnabled(ActionEditReadOnly, document);
     ActionEditReadOnly->setCheckable(true);

@@ -1,6 +1,8 @@
 #include "FormRecovery.h"
 
 #include "RColor.h"
+#include "RConfig.h"
+#include "RConfigSections.h"
 #include "RFile.h"
 #include "RHelp.h"
 #include "RList.h"
@@ -28,11 +30,11 @@
 #include <QVBoxLayout>
 
 QPointer<TFormRecovery> FormRecovery;
+TFormRecoveryOptions TFormRecovery::fOptions;
 
 namespace {
 
 constexpr int kEntryRole = Qt::UserRole + 1;
-constexpr int kColumnWidths[5] = {175, 128, 180, 50, 120};
 
 QLabel* ValueLabel(QWidget* parent, const char* name)
 {
@@ -90,7 +92,10 @@ TFormRecovery::TFormRecovery(QWidget* parent, Qt::WindowFlags flags) : QDialog(p
     connect(TreeFiles, &QTreeWidget::itemDoubleClicked, this, &TFormRecovery::on_TreeFiles_itemDoubleClicked);
     connect(ComboView, &QComboBox::currentIndexChanged, this, &TFormRecovery::on_ComboView_currentIndexChanged);
     connect(CheckAll, &QCheckBox::clicked, this, &TFormRecovery::on_CheckAll_clicked);
-    resize(551, 490);
+    if (fOptions.width > 0 && fOptions.height > 0)
+        resize(fOptions.width, fOptions.height);
+    else
+        resize(551, 490);
     R_SetDialogDisplayPosition(this);
 }
 
@@ -411,7 +416,8 @@ void TFormRecovery::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (fFirstShow) {
-        R_ApplyHeaderWidths(TreeFiles->header(), kColumnWidths, TreeFiles->width(), 5);
+        R_ApplyHeaderWidths(TreeFiles->header(), fOptions.columnWidths, TreeFiles->width(),
+                            TFormRecoveryOptions::kColumns);
         fFirstShow = 0;
     }
     TreeFiles->setFocus();
@@ -504,4 +510,20 @@ void TFormRecovery::DeleteSelected()
     }
     ShowCacheInfo();
     ShowFileInfo(TreeFiles->currentItem());
+}
+
+void TFormRecovery::StoreOptions()
+{
+    if (fFirstShow)
+        return;
+    fOptions.width = width();
+    fOptions.height = height();
+    R_SaveHeaderWidths(TreeFiles->header(), fOptions.columnWidths, TFormRecoveryOptions::kColumns);
+}
+
+void TFormRecovery::RegisterOptions(RConfig& config)
+{
+    config.RegisterBlock(RConfigBlock::FormRecoveryOptions,
+                         {[](FILE* file, int version) { return fOptions.ReadOptions(file, version); },
+                          [](FILE* file, int version) { return fOptions.WriteOptions(file, version); }});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormRecoveryOptions.h"
 #include "RTypes.h"
 
 #include <QDialog>
@@ -16,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class RConfig;
 class RFile;
 class RList;
 class RListInt;
@@ -61,6 +63,12 @@ public:
     void Setup(int mode, RRecoveryManager* manager, RList* files, RFile* current = nullptr);
     int GetSelectedFiles(RListInt* flags) const;
     QStringList GetSelectedFilenames() const;
+
+    // Copies the size and the column widths into fOptions once the dialog has been shown; before that the
+    // remembered values stay.
+    void StoreOptions();
+    static void RegisterOptions(RConfig& config);
+    static TFormRecoveryOptions fOptions;
 
     static QString FormatDate(Rint64 milliseconds);
     static QString FormatSize(Rint64 size);

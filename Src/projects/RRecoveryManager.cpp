@@ -1,10 +1,13 @@
 #include "RRecoveryManager.h"
 
+#include "RConfig.h"
+#include "RConfigSections.h"
 #include "RFile.h"
 #include "RList.h"
 #include "RListInt.h"
 #include "RMessages.h"
 #include "RRecoveryEntry.h"
+#include "RStandardPaths.h"
 #include "RThreadRecovery.h"
 #include "RUndoStack.h"
 #include "RUtilFile.h"
@@ -65,6 +68,48 @@ void RRecoveryManager::ReadDirectory(const QString& directory)
             AddEntry(entry);
     }
     PruneCacheIfFull();
+}
+
+void RRecoveryManager::UpgradeDirectory(QString& directory)
+{
+    const bool temporary = directory == RStandardPaths::GetDefaultRecoveryDir(1, 1) ||
+                           directory.contains(QLatin1String("/temp")) || directory.contains(QLatin1String("/tmp")) ||
+                           directory.contains(QLatin1String("/Temp"));
+    if (!temporary)
+        return;
+    const QString present = RStandardPaths::GetDefaultRecoveryDir(1, 0);
+    if (directory != present)
+        CopyFiles(directory, present);
+    directory = present;
+}
+
+void RRecoveryManager::CopyFiles(const QString& from, const QString& to)
+{
+    QString source;
+    QString target;
+    if (R_ExpandEnv(from, &source) != 0 || R_ExpandEnv(to, &target) != 0)
+        return;
+    R_EnsureSlash(source, true);
+    R_EnsureSlash(target, true);
+    if (source == target)
+        return;
+    R_MakeDir(target);
+    // Folders are listed too but only files are recovery data.
+    RList types;
+    const QStringList names = R_ScanDirectory(source + u'*', 1, 0, &types);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (types.Get(int(i)) == nullptr && !QFileInfo::exists(target + names[i]))
+            R_CopyFile(source + names[i], target + names[i], 1);
+    }
+}
+
+void RRecoveryManager::RegisterConfig(RConfig& config)
+{
+    config.RegisterHook(RConfigHook::UpgradeRecoveryDirectory, [&config](int) {
+        QString directory = config.GetRecoveryDir(0);
+        UpgradeDirectory(directory);
+        config.SetRecoveryDir(directory);
+    });
 }
 
 int RRecoveryManager::GetNumEntries() const

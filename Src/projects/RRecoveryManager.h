@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class RConfig;
 class RFile;
 class RProgress;
 class RRecoveryEntry;
@@ -81,6 +82,13 @@ public:
     // Options and the folder.
     int SetCacheSize(Rint64 keepBytes, Rint64 autoBytes, int32_t keepFiles, int32_t autoFiles);
     void ReadDirectory(const QString& directory);
+    // A folder setting of an older release that lay in the temporary folder moves to the present default, with
+    // its files copied there; other settings stay.
+    static void UpgradeDirectory(QString& directory);
+    // Copies the files of from into to (both may hold path variables); files already in to stay as they are.
+    static void CopyFiles(const QString& from, const QString& to);
+    // The configuration reader hands older folder settings to UpgradeDirectory.
+    static void RegisterConfig(RConfig& config);
     QString GetRecoveryDir() const override { return fRecoveryDir; }
     void SetInterval(int seconds) { fInterval = seconds; }
     int GetInterval() const { return fInterval; }
@@ -114,6 +122,8 @@ public:
     Rint64 GetKeepLimit() const { return fKeepLimit; }
     Rint64 GetAutoLimit() const { return fAutoLimit; }
     int32_t GetKeepCount() const { return fKeepCount; }
+    int32_t GetKeepCountLimit() const { return fKeepCountLimit; }
+    int32_t GetAutoCountLimit() const { return fAutoCountLimit; }
     int32_t GetAutoCount() const { return fAutoCount; }
 
     // Kept changes.

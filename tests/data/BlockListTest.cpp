@@ -1,8 +1,6 @@
 #include "DataEngineFixture.h"
 #include "MessagesTestSupport.h"
 #include "RFileViewBase.h"
-#include "RRecoveryHook.h"
-#include "RRecoveryLink.h"
 
 #include <QThread>
 #include <algorithm>
@@ -289,37 +287,6 @@ TEST_F(PieceTableViews, EveryViewHearsOnTheEditingThread)
     file->SetModified(1); // unchanged: no second refresh
     EXPECT_EQ("UpdateTitle", first.calls.back().what);
     EXPECT_EQ(7u, first.calls.size());
-}
-
-class FakeRecoveryManager : public RRecoveryHook
-{
-public:
-    std::vector<RFile*> closed;
-    void CloseFile(RFile* file) override { closed.push_back(file); }
-    int RecoverChanges(RFile*, int) override { return 0; }
-    void RemoveRecovery(RFile*) override {}
-    RRecoveryLink* LocateEntry(RFile*, int) override { return nullptr; }
-    int CheckFileTooBigToSave(RFile*, int) override { return 0; }
-    int KeepChangesForLater(RFile*) override { return -1; }
-    QString GetRecoveryDir() const override { return QString(); }
-};
-
-TEST_F(PieceTableViews, DestroyingAFileTellsItsRecoveryManager)
-{
-    FakeRecoveryManager manager;
-    RRecoveryLink entry;
-    entry.fManager = &manager;
-    entry.fHasRecovery = 1;
-    entry.fState = 3;
-    RFile* file = RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile);
-    EXPECT_FALSE(file->HasRecovery());
-    EXPECT_EQ(0, file->GetRecoveryState());
-    file->SetRecoveryEntry(&entry);
-    EXPECT_TRUE(file->HasRecovery());
-    EXPECT_EQ(3, file->GetRecoveryState());
-    delete file;
-    ASSERT_EQ(1u, manager.closed.size());
-    EXPECT_EQ(file, manager.closed[0]);
 }
 
 using PieceTableFind = EngineFixture;

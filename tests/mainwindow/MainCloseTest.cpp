@@ -128,11 +128,16 @@ TEST_F(MainClose, CalculatorClosesWithoutAQuestion)
     ASSERT_TRUE(calculator);
     ASSERT_TRUE(calculator->IsCalculator());
     Type(calculator, 0x31);
-    const QString name = calculator->GetFile()->GetName();
+    // Whatever recovery data it has goes with it.
+    auto* entry = static_cast<RRecoveryEntry*>(Recovery()->LocateEntry(calculator->GetFile(), 1));
+    ASSERT_EQ(0, Recovery()->WriteEntry(entry, RRecoveryManager::kKindAuto));
+    const QString recoveryFile = entry->fRecoveryFilename;
+    ASSERT_TRUE(QFile::exists(recoveryFile));
     EXPECT_EQ(fWindow->CloseFile(calculator, true, true, true), 1);
     EXPECT_TRUE(fQuestions.empty());
     EXPECT_TRUE(gEditList.isEmpty());
-    EXPECT_EQ(fRecovery.removed, QStringList{name});
+    EXPECT_FALSE(QFile::exists(recoveryFile));
+    EXPECT_EQ(0, Recovery()->GetNumEntries());
 }
 
 TEST_F(MainClose, KeepForLaterNeedsARecoveryManagerAndCanBecomeTheRule)
@@ -148,30 +153,32 @@ TEST_F(MainClose, KeepForLaterNeedsARecoveryManagerAndCanBecomeTheRule)
     ASSERT_EQ(fQuestions.size(), 1u);
     EXPECT_EQ(fQuestions[0].buttons,
               (QStringList{QStringLiteral("&Save"), QStringLiteral("&Keep For Later"), QStringLiteral("&Discard")}));
-    EXPECT_EQ(fRecovery.kept, QStringList{name});
+    EXPECT_EQ(Kept(), QStringList{name});
     EXPECT_EQ(gConfig->fKeepForLater, 1);
     // The choice is on disk at once.
     EXPECT_TRUE(QFile::exists(ConfigName()));
 
-    // From now on closing keeps without asking; the disk file stays as it was.
+    // From now on closing keeps without asking, the newest edit too; the disk file stays as it was.
+    Poke(window, 1, 0x43);
     EXPECT_EQ(fWindow->CloseFile(window, true, true, true), 1);
     EXPECT_EQ(fQuestions.size(), 1u);
-    EXPECT_EQ(fRecovery.kept, (QStringList{name, name}));
+    EXPECT_EQ(Kept(), QStringList{name});
+    EXPECT_EQ(static_cast<RRecoveryEntry*>(Recovery()->FindEntry(name))->fNumEdits, 2);
     EXPECT_EQ(ReadAll(name), Counting(8));
 }
 
 TEST_F(MainClose, FailedKeepKeepsTheDocumentOpenWithOneMessage)
 {
-    UseRecovery();
+    // A recovery folder below a plain file can never be made.
+    const QString folder = fDir.Write(QStringLiteral("plain"), "x") + QStringLiteral("/recovery/");
+    UseRecovery(folder);
     TFormEdit* window = OpenModified(QStringLiteral("a.bin"));
     ASSERT_TRUE(window);
-    fRecovery.keepResult = -99;
-    fRecovery.dir = QStringLiteral("/recovery/");
     fAnswer = QMessageBox::AcceptRole;
     CloseBoxes();
     EXPECT_EQ(fWindow->CloseFile(window, true, true, true), -1);
-    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral(
-                              "Error: Could not write recovery file to '/recovery/'. The recovery disk may be full.")});
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Error: Could not write recovery file to '") + folder +
+                                      QStringLiteral("'. The recovery disk may be full.")});
     EXPECT_EQ(gEditList, QList<TFormEdit*>{window});
     EXPECT_EQ(gConfig->fKeepForLater, 0);
 }
@@ -304,13 +311,16 @@ TEST_F(MainClose, CloseAllWithTheKeepRuleKeepsEveryDocumentWithoutAsking)
     ASSERT_TRUE(first && second && clean);
     const QStringList modified{first->GetFile()->GetName(), second->GetFile()->GetName()};
     const QString cleanName = clean->GetFile()->GetName();
+    const QString stale = StaleRecovery(clean);
+    ASSERT_TRUE(QFile::exists(stale));
     bool shown = false;
     TFormFileList::fAnswer = [&](TFormFileList*) { shown = true; };
     EXPECT_EQ(fWindow->CloseAll(1), 0);
     EXPECT_FALSE(shown);
-    EXPECT_EQ(fRecovery.kept, modified);
+    EXPECT_EQ(Kept(), modified);
     // Stale recovery data of the unmodified document goes.
-    EXPECT_TRUE(fRecovery.removed.contains(cleanName));
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_EQ(nullptr, Recovery()->FindEntry(cleanName));
     EXPECT_TRUE(gEditList.isEmpty());
 }
 

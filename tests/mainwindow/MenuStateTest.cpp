@@ -110,9 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                               w->ActionEditPasteSpecial,  w->ActionEditInsertFile,     w->ActionEditInsertBytes,
                               w->ActionEditInsertColor,   w->ActionEditInsertDateTime, w->ActionEditInsertLine,
                               w->ActionEditOverwriteFile, w->ActionEditOverwriteBytes, w->ActionEditSetFileSize,
-                              w->ActionEditProperties,    w->ActionEditReadOnly,       w->ActionEditKeepFileTime,
-                              w->ActionEditCopyFilePath,  w->ActionEditCopyPosition,   w->ActionEditCopySize,
-                              w->ActionEditPaste};
+                              w->ActionEditReadOnly,      w->ActionEditKeepFileTime,   w->ActionEditCopyFilePath,
+                              w->ActionEditCopyPosition,  w->ActionEditCopySize,       w->ActionEditPaste};
                       }},
         DocumentRules{"Select",
                       [](TFormZyqEd* w) {

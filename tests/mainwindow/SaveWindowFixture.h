@@ -1,21 +1,20 @@
 #pragma once
 
 // The main window with documents over real files in a scratch folder, the engine's I/O counted and failing on
-// demand, and a recovery manager a test may register.
+// demand, and the window's own recovery manager over a scratch recovery folder when a test asks for it.
 
 #include "OpenWindowFixture.h"
 #include "RConfig.h"
 #include "RFileIO.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
-#include "RRecoveryHook.h"
-#include "RRecoveryLink.h"
+#include "RRecoveryEntry.h"
+#include "RRecoveryManager.h"
 
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
-#include <map>
 #include <memory>
 
 // Counts writes and makes chosen calls fail, the way a full disk or a locked folder would.
@@ -91,53 +90,6 @@ inline QByteArray Counting(int size)
     return bytes;
 }
 
-// Keeps changes "for later" by recording them; each kept file gets an active entry, as a written recovery file
-// would give it.
-class TestRecoveryManager : public RRecoveryHook
-{
-public:
-    ~TestRecoveryManager() override
-    {
-        // Files that outlive the test must not call back into a manager that is gone.
-        for (RFile* file : RFile::GetOpenFiles()) {
-            if (file->GetRecoveryEntry() && file->GetRecoveryEntry()->fManager == this)
-                file->SetRecoveryEntry(nullptr);
-        }
-    }
-    void CloseFile(RFile* file) override { file->SetRecoveryEntry(nullptr); }
-    int RecoverChanges(RFile*, int) override { return 0; }
-    void RemoveRecovery(RFile* file) override
-    {
-        removed.append(file->GetName());
-        if (RRecoveryLink* entry = file->GetRecoveryEntry())
-            entry->fHasRecovery = 0;
-    }
-    RRecoveryLink* LocateEntry(RFile* file, int) override { return file->GetRecoveryEntry(); }
-    int CheckFileTooBigToSave(RFile*, int) override { return fits; }
-    int KeepChangesForLater(RFile* file) override
-    {
-        if (keepResult < 0)
-            return keepResult;
-        kept.append(file->GetName());
-        auto& entry = entries[file];
-        if (!entry)
-            entry = std::make_unique<RRecoveryLink>();
-        entry->fManager = this;
-        entry->fHasRecovery = 1;
-        entry->fState = 3;
-        file->SetRecoveryEntry(entry.get());
-        return keepResult;
-    }
-    QString GetRecoveryDir() const override { return dir; }
-
-    int fits = 0;
-    int keepResult = 0;
-    QString dir = QStringLiteral("/tmp/");
-    QStringList kept;
-    QStringList removed;
-    std::map<RFile*, std::unique_ptr<RRecoveryLink>> entries;
-};
-
 class SaveWindowFixture : public OpenWindowFixture
 {
 protected:
@@ -151,7 +103,7 @@ protected:
         }
         R_SetFileIO(&fIO);
         // The save and close questions are checked as a window without recovery asks them; tests of keeping
-        // changes install a manager (UseRecovery, or the window's own).
+        // changes install the window's manager (UseRecovery).
         fWindow->fRecoveryManager = nullptr;
     }
     void TearDown() override
@@ -176,10 +128,42 @@ protected:
     // New documents start empty: their first byte is inserted.
     static void Type(TFormEdit* window, unsigned char byte) { window->GetFile()->InsertBytes(0, 1, &byte, 0, 1); }
 
-    // The keep-for-later paths need a recovery manager.
-    void UseRecovery() { fWindow->fRecoveryManager = &fRecovery; }
-
-    TestRecoveryManager fRecovery;
+    // The keep-for-later paths need a recovery manager: the window's own, over a recovery folder of this test,
+    // writing only when asked (no auto-recovery) and seeing a disk with room.
+    void UseRecovery(const QString& folder = QString())
+    {
+        RRecoveryManager* manager = Recovery();
+        manager->SetInterval(0);
+        manager->fDiskFree = [](const QString&) { return Ruint64(1) << 40; };
+        manager->ReadDirectory(folder.isEmpty() ? fDir.Path(QStringLiteral("recovery")) : folder);
+        fWindow->fRecoveryManager = manager;
+    }
+    RRecoveryManager* Recovery() const { return fWindow->fRecoveryOwner.get(); }
+    // The recorded names of the manager's entries of the kind that have a recovery file, oldest first.
+    QStringList RecoveryNames(int kind) const
+    {
+        QStringList names;
+        Recovery()->SortRecordsByTime();
+        for (int i = 0; i < Recovery()->GetNumEntries(); ++i) {
+            const RRecoveryEntry* entry = Recovery()->GetEntry(i);
+            if (entry->fKind == kind && !entry->fRecoveryFilename.isEmpty() && QFile::exists(entry->fRecoveryFilename))
+                names << entry->fFilename;
+        }
+        return names;
+    }
+    QStringList Kept() const { return RecoveryNames(RRecoveryManager::kKindKept); }
+    // Recovery data of an unmodified file, as a crash between writing it and an undo leaves it: one edit written to
+    // an auto-recovery file, then undone. The recovery file's name.
+    QString StaleRecovery(TFormEdit* window)
+    {
+        RFile* file = window->GetFile();
+        Poke(window, 0, 0x5a);
+        auto* entry = static_cast<RRecoveryEntry*>(Recovery()->LocateEntry(file, 1));
+        EXPECT_EQ(0, Recovery()->WriteEntry(entry, RRecoveryManager::kKindAuto));
+        file->Undo();
+        EXPECT_FALSE(file->IsModified());
+        return entry->fRecoveryFilename;
+    }
     SaveIO fIO;
     bool fOwnProgress = false;
 };
