@@ -428,4 +428,8 @@ void RFind::FreeRegex()
         onig_free_match_param(fMatchParam);
         fMatchParam = nullptr;
     }
+    if (fRegion) {
+        onig_region_free(fRegion, 1);
+        fRegion = nullptr;
+    }
 }
