@@ -49,8 +49,8 @@ void Miss(const char* what)
     ++gMisses;
 }
 
-// Random alphanumeric lines of 20 to 140 characters; the needle goes into every lineStride-th line at a random
-// place. Returns the number of needles written, or -1.
+// Random alphanumeric lines of minLine to maxLine characters; the needle goes into every lineStride-th line at a
+// random place. Returns the number of needles written, or -1.
 qint64 WriteLines(const QString& path, qint64 size, int lineStride, int minLine, int maxLine, quint64 seed)
 {
     static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
