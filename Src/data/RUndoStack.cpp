@@ -568,6 +568,11 @@ int RUndoStack::CheckStackSize()
     const int limit = gSettings->undoRecordLimit;
     if (fUndoCount <= limit)
         return 0;
+    // An operation larger than the limit is kept whole: walking it again for each record it adds would make
+    // recording it quadratic, so the next look comes after another tenth of the limit.
+    if (fKeptWholeAt > 0 && fUndoCount > fKeptWholeAt && fUndoCount - fKeptWholeAt < std::max(1, limit / 10))
+        return 0;
+    fKeptWholeAt = 0;
     const int keep = limit - limit / 10;
     if (keep <= 0) {
         DeleteUndoList();
@@ -600,14 +605,18 @@ int RUndoStack::CheckStackSize()
         }
     }
     RUndoRecord* dropped = cut ? cut->next : fUndoList;
-    if (!dropped)
+    if (!dropped) {
+        fKeptWholeAt = fUndoCount;
         return 0;
+    }
     if (cut)
         cut->next = nullptr;
     else
         fUndoList = nullptr;
     DeleteList(dropped);
     fUndoCount = CountRecords(fUndoList);
+    if (fUndoCount > limit)
+        fKeptWholeAt = fUndoCount;
     if (!fUndoList)
         fLastUndoType = 0;
     return 1;

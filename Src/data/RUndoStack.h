@@ -102,6 +102,8 @@ private:
 
     int fFileID = -1;
     int fUndoCount = 0;
+    // The record count at which the last trim kept one operation larger than the limit whole, else 0.
+    int fKeptWholeAt = 0;
     int fRedoCount = 0;
     RUndoRecord* fUndoList = nullptr;
     RUndoRecord* fRedoList = nullptr;

@@ -35,7 +35,10 @@ int RFind::StartFind(TFormEdit* edit, const RFindOptions& options, const QString
     fEdit = edit;
     fFile = edit ? edit->GetFile() : file;
     fToleranceValue = R_ToNumber(options.fTolerance);
-    fUseBlockCache = fFile && !fFile->IsBigFile() ? 1 : 0;
+    // A scan reads each byte once. Disk files are read past the block cache (blocks already in memory are still
+    // used): loading a file piece by piece into the cache costs many times the read and pushes out what the views
+    // need. Slower sources keep the cache up to the big-file size.
+    fUseBlockCache = fFile && !fFile->IsBigFile() && fFile->GetSourceKind() != RFile::kDiskFile ? 1 : 0;
     fSkipTableDirty = 1;
     CalculateSearchRange(start, size);
     CalculateFindBytes(type, value, data, dataLength, byteOrder, documentCharSet);
@@ -427,5 +430,9 @@ void RFind::FreeRegex()
     if (fMatchParam) {
         onig_free_match_param(fMatchParam);
         fMatchParam = nullptr;
+    }
+    if (fRegion) {
+        onig_region_free(fRegion, 1);
+        fRegion = nullptr;
     }
 }

@@ -261,6 +261,8 @@ private:
     TFormEdit* volatile fClosingEdit = nullptr;
     re_pattern_buffer* fRegex = nullptr;
     OnigMatchParamStruct* fMatchParam = nullptr;
+    // The match registers, made with the expression and reused by every window and hit.
+    re_registers* fRegion = nullptr;
     int fFindArraySize = 0;
     int fSkipTable[256] = {};
     int fSkipTableDirty = 1;

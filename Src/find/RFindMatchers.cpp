@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -36,6 +39,59 @@ char16_t CharAt(const unsigned char* p, int charSet, int byteOrder)
     if (charSet == 3)
         return R_EbcdicToAscii(*p);
     return *p;
+}
+
+// Forwards over the candidates p in [from, end) where the first and the last byte of the value may match (each
+// in one of two forms, the same twice for case-sensitive values): sixteen positions per step, and the whole value
+// compared (accept) only there. onHit gets each accepted position and returns the next position to go on from, or
+// -1 to stop. Reads never go past end + length - 2, the window's last byte. Returns the position it stopped at or
+// -1 when the candidates ran out.
+template <class Accept, class OnHit>
+int ScanFirstAndLast(const unsigned char* buffer, int from, int end, int length, const unsigned char firstForms[2],
+                     const unsigned char lastForms[2], Accept accept, OnHit onHit)
+{
+    int p = from;
+#if defined(__SSE2__)
+    const __m128i first0 = _mm_set1_epi8(char(firstForms[0]));
+    const __m128i first1 = _mm_set1_epi8(char(firstForms[1]));
+    const __m128i last0 = _mm_set1_epi8(char(lastForms[0]));
+    const __m128i last1 = _mm_set1_epi8(char(lastForms[1]));
+    while (p + 16 <= end) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + p + length - 1));
+        const __m128i firstFits = _mm_or_si128(_mm_cmpeq_epi8(a, first0), _mm_cmpeq_epi8(a, first1));
+        const __m128i lastFits = _mm_or_si128(_mm_cmpeq_epi8(b, last0), _mm_cmpeq_epi8(b, last1));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(firstFits, lastFits)));
+        int next = p + 16;
+        while (mask) {
+            const int q = p + __builtin_ctz(mask);
+            mask &= mask - 1;
+            if (!accept(q))
+                continue;
+            const int resume = onHit(q);
+            if (resume < 0)
+                return q;
+            // Hits do not overlap: candidates before the resume position are skipped.
+            if (resume >= next) {
+                next = resume;
+                break;
+            }
+            mask &= ~0u << (resume - p);
+        }
+        p = next;
+    }
+#endif
+    for (; p < end; ++p) {
+        const unsigned char a = buffer[p];
+        const unsigned char b = buffer[p + length - 1];
+        if ((a != firstForms[0] && a != firstForms[1]) || (b != lastForms[0] && b != lastForms[1]) || !accept(p))
+            continue;
+        const int resume = onHit(p);
+        if (resume < 0)
+            return p;
+        p = resume - 1;
+    }
+    return -1;
 }
 
 } // namespace
@@ -64,18 +120,24 @@ int RFind::FindNormal(int first, int last, int direction, Rint64 position, RFind
     const unsigned char firstByte = value[0];
     int p = first;
     if (direction > 0) {
-        while (p < last) {
-            if (buffer[p] == firstByte && std::memcmp(buffer + p, value, size_t(length)) == 0) {
+        const unsigned char firstForms[2] = {value[0], value[0]};
+        const unsigned char lastForms[2] = {value[length - 1], value[length - 1]};
+        bool tooMany = false;
+        const int at = ScanFirstAndLast(
+            buffer, p, last, length, firstForms, lastForms,
+            [&](int q) { return std::memcmp(buffer + q, value, size_t(length)) == 0; },
+            [&](int q) {
                 if (!ranges)
-                    return p;
-                if (UpdateFindRanges(ranges, position + p, length, 1, wrapped) < 0)
-                    return kTooMany;
-                p += length;
-                continue;
-            }
-            p += fSkipTable[buffer[p + length]];
-        }
-        return -1;
+                    return -1;
+                if (UpdateFindRanges(ranges, position + q, length, 1, wrapped) < 0) {
+                    tooMany = true;
+                    return -1;
+                }
+                return q + length;
+            });
+        if (tooMany)
+            return kTooMany;
+        return ranges ? -1 : at;
     }
     while (p > last) {
         if (buffer[p] == firstByte && std::memcmp(buffer + p, value, size_t(length)) == 0) {
@@ -120,23 +182,43 @@ int RFind::FindChar(int first, int last, int direction, int readSize, int caseIn
     };
     int p = first + leading;
     const int end = last + leading;
-    while (direction > 0 ? p < end : p > end) {
+    if (direction > 0) {
+        const unsigned char* other = caseInsensitive ? lower : upper;
+        const unsigned char firstForms[2] = {upper[0], other[0]};
+        const unsigned char lastForms[2] = {upper[length - 1], other[length - 1]};
+        bool tooMany = false;
+        const int at = ScanFirstAndLast(
+            buffer, p, end, length, firstForms, lastForms,
+            [&](int q) {
+                return equal(buffer + q) && (!wholeWordFlags || CheckWholeWord(wholeWordFlags, length, q, buffer,
+                                                                               bufferLength, fCharSet, fByteOrder));
+            },
+            [&](int q) {
+                if (!ranges)
+                    return -1;
+                if (UpdateFindRanges(ranges, position + q - leading, length, direction, wrapped) < 0) {
+                    tooMany = true;
+                    return -1;
+                }
+                return q + length;
+            });
+        if (tooMany)
+            return kTooMany;
+        return ranges || at < 0 ? -1 : at - leading;
+    }
+    while (p > end) {
         if (equal(buffer + p) && (!wholeWordFlags || CheckWholeWord(wholeWordFlags, length, p, buffer, bufferLength,
                                                                     fCharSet, fByteOrder))) {
             if (!ranges)
                 return p - leading;
             if (UpdateFindRanges(ranges, position + p - leading, length, direction, wrapped) < 0)
                 return kTooMany;
-            p += direction * length;
+            p -= length;
             continue;
         }
-        if (direction > 0) {
-            p += fSkipTable[buffer[p + length]];
-        } else {
-            if (p == 0)
-                break;
-            p -= fSkipTable[buffer[p - 1]];
-        }
+        if (p == 0)
+            break;
+        p -= fSkipTable[buffer[p - 1]];
     }
     return -1;
 }

@@ -49,11 +49,6 @@ QString ErrorText(int code, OnigErrorInfo* info)
     return QString::fromLatin1(reinterpret_cast<const char*>(message));
 }
 
-struct RegionDeleter
-{
-    void operator()(OnigRegion* region) const { onig_region_free(region, 1); }
-};
-
 int Even(int value, int w)
 {
     return w == 2 ? (value + 1) & ~1 : value;
@@ -106,6 +101,7 @@ int RFind::ValueToHexRegEx(const QString& value, int type, std::vector<unsigned 
         *length = 0;
         return -1;
     }
+    fRegion = onig_region_new();
     fMatchParam = onig_new_match_param();
     onig_initialize_match_param(fMatchParam);
     onig_set_retry_limit_in_match_of_match_param(fMatchParam, kRetryLimitInMatch);
@@ -130,7 +126,7 @@ int RFind::ValueToHexRegEx(const QString& value, int type, std::vector<unsigned 
 int RFind::FindRegEx(int first, int last, int direction, int readSize, int wholeWordFlags, int leading, int trailing,
                      Rint64 position, RFindRanges* ranges, int wrapped, int* matchLength, int* overshoot)
 {
-    if (!fRegex)
+    if (!fRegex || !fRegion)
         return -1;
     const int w = fRegexCharWidth;
     const int dataEnd = leading + readSize + trailing;
@@ -156,12 +152,12 @@ int RFind::FindRegEx(int first, int last, int direction, int readSize, int whole
         if (!afterMark && dataStart > 0 && lines && !lines->IsBeginningOfLine(dataStart))
             options |= ONIG_OPTION_NOTBOL;
     }
-    std::unique_ptr<OnigRegion, RegionDeleter> region(onig_region_new());
+    OnigRegion* region = fRegion;
     const auto* text = reinterpret_cast<const OnigUChar*>(buffer);
     for (;;) {
         if (direction > 0 ? start >= last : start <= last)
             return -1;
-        const int found = onig_search_with_param(fRegex, text, text + dataEnd, text + start, text + range, region.get(),
+        const int found = onig_search_with_param(fRegex, text, text + dataEnd, text + start, text + range, region,
                                                  options, fMatchParam);
         if (found == ONIG_MISMATCH)
             return -1;
@@ -187,7 +183,7 @@ int RFind::FindRegEx(int first, int last, int direction, int readSize, int whole
         if (!ranges) {
             *matchLength = length;
             if (fCaptureReplace)
-                BuildReplacementFromCaptureGroups(buffer, region.get());
+                BuildReplacementFromCaptureGroups(buffer, region);
             return matchStart - leading;
         }
         if (UpdateFindRanges(ranges, position + matchStart - leading, length, direction, wrapped) < 0)

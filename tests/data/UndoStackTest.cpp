@@ -164,6 +164,35 @@ TEST_F(UndoStack, TrimmingDropsWholeOperations)
     EXPECT_GT(undone, 0);
 }
 
+TEST_F(UndoStack, AnOperationPastTheLimitStaysWholeUntilLaterOnesPushItOut)
+{
+    gSettings->undoRecordLimit = 100;
+    RFile* file = OpenBytes(QStringLiteral("a.bin"), RandomBytes(1000, 10));
+    const unsigned char one = 1;
+    const unsigned char two = 2;
+    ASSERT_EQ(1, file->ChangeBytes(999, 1, &one, -1, 1));
+    const std::vector<uint8_t> beforeBig = Read(file);
+    // One operation of 250 records, as a replace of every match records it.
+    for (int i = 0; i < 250; ++i)
+        ASSERT_EQ(1, file->ChangeBytes(i, 1, &one, -1, 0));
+    file->MarkUndoEndRecord(3);
+    const std::vector<uint8_t> afterBig = Read(file);
+    RUndoStack* stack = file->GetUndoStack();
+    EXPECT_EQ(250, stack->GetUndoCount());
+    ASSERT_EQ(1, file->Undo());
+    EXPECT_EQ(beforeBig, Read(file));
+    ASSERT_EQ(1, file->Redo());
+    EXPECT_EQ(afterBig, Read(file));
+
+    // Later operations push the big one out whole; what is left undoes back to the state after it.
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(1, file->ChangeBytes(500 + i, 1, &two, -1, 1));
+    EXPECT_LE(stack->GetUndoCount(), 100);
+    while (file->Undo()) {
+    }
+    EXPECT_EQ(afterBig, Read(file));
+}
+
 TEST_F(UndoStack, SaveStyleUnlinkLeavesOlderStatesModified)
 {
     RFile* file = OpenBytes(QStringLiteral("a.bin"), RandomBytes(0x10000, 8));

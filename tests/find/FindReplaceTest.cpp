@@ -1,10 +1,21 @@
 // Replace Next and Replace All: result codes, lengths, wrap-around, undo.
 
 #include "FindFixture.h"
+#include "RFileUnix.h"
+#include "RProgress.h"
 #include "RUndoRecord.h"
 #include "RUndoStack.h"
 
+#include <memory>
+
 namespace {
+
+// A source that cannot change its size, as a drive.
+class FixedSizeFile : public RFileUnix
+{
+public:
+    FixedSizeFile() : RFileUnix(RFile::kDocument) { fSourceKind = kPhysicalDrive; }
+};
 
 class FindReplace : public FindFixture
 {
@@ -51,6 +62,43 @@ TEST_F(FindReplace, RefusedFilesGiveTheirCodes)
     EXPECT_EQ(fFind.ReplaceNext(1, position, size), -88);
     file->UnlockEditsForOperation(RFile::kOperationSave);
     EXPECT_EQ(Contents(file), QByteArray("ab"));
+}
+
+TEST_F(FindReplace, AFixedSizeSourceRefusesADifferentLengthOnly)
+{
+    FixedSizeFile file;
+    ASSERT_EQ(file.Open(fDir.Write(QStringLiteral("fixed.bin"), QByteArray("ab-ab")), 0), 0);
+    StartReplace(&file, QStringLiteral("ab"), QStringLiteral("abc"));
+    Rint64 position = 0;
+    Rint64 size = 2;
+    EXPECT_EQ(fFind.ReplaceNext(1, position, size), -89);
+    EXPECT_EQ(Contents(&file), QByteArray("ab-ab"));
+    StartReplace(&file, QStringLiteral("ab"), QStringLiteral("cd"));
+    position = 0;
+    size = 0;
+    EXPECT_EQ(fFind.ReplaceAll(nullptr, position, size, 0, nullptr), 2);
+    EXPECT_EQ(Contents(&file), QByteArray("cd-cd"));
+}
+
+TEST_F(FindReplace, ACancelReturnsTheCountMadeAndKeepsTheChanges)
+{
+    QByteArray data(0x50000, 'x');
+    for (int i = 0; i < data.size(); i += 0x1000)
+        data[i] = 'y';
+    RFile* file = OpenBytes(data);
+    StartReplace(file, QStringLiteral("y"), QStringLiteral("z"));
+    fFind.fUseBlockCache = 0;
+    fFailIO.cancelAfterReads = fFailIO.reads + 2;
+    Rint64 position = 0;
+    Rint64 size = 0;
+    const Rint64 count = fFind.ReplaceAll(nullptr, position, size, 0, nullptr);
+    fFailIO.cancelAfterReads = -1;
+    if (gProgressMain)
+        gProgressMain->cancelState = 0;
+    EXPECT_GT(count, 0);
+    EXPECT_LT(count, 0x50);
+    EXPECT_EQ(Contents(file).count('z'), count);
+    EXPECT_TRUE(file->IsModified());
 }
 
 TEST_F(FindReplace, ReplaceAllCountsAndOneUndoRestores)

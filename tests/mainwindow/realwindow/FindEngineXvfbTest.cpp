@@ -1,5 +1,5 @@
 // The command line's replace in the program itself: the file saved after it equals the stream editor's result,
-// and one undo and save gives the original back.
+// and one undo and save gives the original back: plain, as a regular expression and as a whole word.
 
 #include "ProgramUnderX.h"
 
@@ -30,7 +30,21 @@ protected:
         return data;
     }
 
-    // Whole words as the engine judges them: a value ending in a digit may be followed by a letter.
+    // The original as the stream editor changes it with an extended expression; empty when it failed.
+    QByteArray Sed(const QString& script)
+    {
+        const QString name = Work(QStringLiteral("original.txt"));
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(Data()) < 0)
+            return QByteArray();
+        file.close();
+        QProcess sed;
+        sed.start(QStringLiteral("sed"), {QStringLiteral("-E"), script, name});
+        if (!sed.waitForFinished(kStepMs) || sed.exitStatus() != QProcess::NormalExit || sed.exitCode() != 0)
+            return QByteArray();
+        return sed.readAllStandardOutput();
+    }
+
     // Runs the program with the argument, saves, and checks the file; then undoes, saves and checks again.
     void ReplaceSaveUndo(const QString& argument, const QByteArray& expected)
     {
@@ -42,6 +56,8 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(original);
         }
+        // A start before this one said the same: only this start's words count.
+        fOut.clear();
         StartProgram(fDisplay, {QStringLiteral("-debug"), name, argument});
         ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << fOut.toStdString();
         // The title may carry a modified mark: any visible window that names the file.
@@ -76,9 +92,21 @@ TEST_F(FindEngineXvfb, CommandLineReplaceSavesAndUndoes)
     ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
     const QByteArray original = Data();
 
-    QByteArray plain = original;
-    plain.replace("ZyqNeedle0123456", "ZyqThread");
+    const QByteArray plain = Sed(QStringLiteral("s/ZyqNeedle0123456/ZyqThread/g"));
+    ASSERT_FALSE(plain.isEmpty());
+    ASSERT_NE(plain, original);
     ReplaceSaveUndo(QStringLiteral("-replace:ZyqNeedle0123456:ZyqThread"), plain);
+
+    const QByteArray regex = Sed(QStringLiteral("s/ZyqNeedle[0-9]+/X/g"));
+    ASSERT_NE(regex, plain);
+    ReplaceSaveUndo(QStringLiteral("-replace:ZyqNeedle[0-9]+\\r:X"), regex);
+
+    // Whole words as the engine judges them: no letter or digit before, no digit after; a letter after is fine.
+    // Twice, as the character between two neighbours belongs to one match of the stream editor only.
+    const QString wordScript = QStringLiteral("s/(^|[^A-Za-z0-9])ZyqNeedle0123456([^0-9]|$)/\\1ZyqThread\\2/g");
+    const QByteArray word = Sed(wordScript + QLatin1Char(';') + wordScript);
+    ASSERT_NE(word, plain);
+    ReplaceSaveUndo(QStringLiteral("-replace:ZyqNeedle0123456\\w:ZyqThread"), word);
 }
 
 } // namespace
