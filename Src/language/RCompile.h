@@ -889,8 +889,8 @@ public:
         RCompile* compile = nullptr;
     };
     // Where a plain name (no index, no members) was found last time in one of this compile's lists. The answer
-    // holds while no list's names have changed (NameChanges), no enum constant was added, and the run is still in the same
-    // frame and structure: the look-up would walk the same lists in the same order to the same entry.
+    // holds while no list's names have changed (NameChanges), no enum constant was added, and the run is still in the
+    // same frame and structure: the look-up would walk the same lists in the same order to the same entry.
     struct RLookupCacheEntry
     {
         const _node* node = nullptr;
@@ -901,9 +901,9 @@ public:
         int scriptMode = 0;
         RVariable* found = nullptr;
     };
-    std::vector<RLookupCacheEntry> lookupCache; // by node slot - 1
+    std::vector<RLookupCacheEntry> lookupCache;       // by node slot - 1
     static inline std::atomic<Ruint64> memberAdds{0}; // members added to lists without a name index
-    unsigned int lookupSlots = 0;               // slots handed out to this compile's nodes
+    unsigned int lookupSlots = 0;                     // slots handed out to this compile's nodes
     unsigned int NewLookupSlot() { return ++lookupSlots; }
     RLookupCacheEntry* LookupCacheEntry(const _node* node);
     bool LookupCacheHolds(const RLookupCacheEntry* entry, const _node* node) const;

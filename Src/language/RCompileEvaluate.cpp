@@ -242,9 +242,9 @@ void RCompile::EvaluateHook(RCompile* compile, _node* expression, RVariant* valu
 
 [[gnu::always_inline]] inline bool RCompile::LookupCacheHolds(const RLookupCacheEntry* entry, const _node* node) const
 {
-    return entry && entry->node == node && entry->nameChanges == NameChanges() &&
-           entry->locals == locals && entry->currentStruct == currentStruct &&
-           entry->enumConstantCount == enumConstants.size() && entry->scriptMode == scriptMode;
+    return entry && entry->node == node && entry->nameChanges == NameChanges() && entry->locals == locals &&
+           entry->currentStruct == currentStruct && entry->enumConstantCount == enumConstants.size() &&
+           entry->scriptMode == scriptMode;
 }
 
 [[gnu::always_inline]] inline RVariable* RCompile::CachedLocal(const _node* node)
