@@ -383,7 +383,7 @@ void RCompile::PushFunctionVariables(RQuickList* frameLocals, _node* node, _node
     frame->parameters = parameters;
     frame->thisVariable = thisVariable;
     callStack.push_back(std::move(frame));
-    locals = frameLocals;
+    locals = callStack.back()->locals.get();
     if (breakpointControl)
         breakpointControl->ChangeDepth(1);
     // Checked here rather than only for calls with parameters: a structure that nests itself without parameters
