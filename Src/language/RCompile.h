@@ -1013,10 +1013,10 @@ public:
     static void FreeVariable(RVariable* variable);
     RVariable* FindVariable(RQuickList* list, const char* name, int duplicate) const;
     int FindVariable(const RVariable* variable) const;
-    // The newest variable of the name in any list of variables. A structure's few members keep no name index of
-    // their own (AddMember): a name index per instance cost a record more than the record itself.
+    // The newest variable of the name in any list of variables; a list whose items were added without a name index
+    // is searched by comparing names.
     static RVariable* FindNamed(const RQuickList* list, const char* name);
-    // Appends a member to a structure's list; the list gets its name index once it has more than a few members.
+    // Appends a member to a structure's list under its name, where RQuickList::Find finds it as well.
     static void AddMember(RQuickList* list, RVariable* member);
     // Counts changes to the names of every list of variables in the process, with or without a name index: while
     // it stands still, every FindNamed gives the answer it gave before.

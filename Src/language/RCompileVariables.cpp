@@ -564,20 +564,6 @@ RVariable* RCompile::FindNamed(const RQuickList* list, const char* name)
 
 void RCompile::AddMember(RQuickList* list, RVariable* member)
 {
-    // Beyond this many members a look-up walks too far and the list takes a name index.
-    constexpr int kMembersWithoutIndex = 8;
-    if (!list->GetTable() && list->GetCount() < kMembersWithoutIndex) {
-        list->RList::Add(member);
-        memberAdds.fetch_add(1, std::memory_order_relaxed);
-        return;
-    }
-    if (!list->GetTable()) {
-        const std::vector<void*> members(list->Items(), list->Items() + list->GetCount());
-        list->Clear();
-        list->SetCapacity(int(members.size()) * 2);
-        for (void* item : members)
-            list->Add(static_cast<RVariable*>(item)->name.c_str(), item, false);
-    }
     list->Add(member->name.c_str(), member, false);
 }
 
