@@ -334,20 +334,24 @@ BENCHMARK(BM_TemplateElementArray)->Arg(100000)->Arg(1000000)->UseManualTime()->
 void BM_TemplateOnDemandLoop(benchmark::State& state)
 {
     const Rint64 count = state.range(0);
-    TimeRuns(state,
-             WithCount("local int64 runs = 0, i;\n"
-                       "struct OD { runs++; uint a; uint b; uint c; uint d; };\n"
-                       "for (i = 0; i < COUNT; i++) { OD od <size=16>; }\n",
-                       count),
-             [count](TemplateBench& bench) {
-                 Rint64 runs = -1;
-                 if (!bench.LocalInt64("runs", &runs) || runs != 0)
-                     return std::string("an on-demand body ran while declaring");
-                 const RVariable* last =
-                     bench.driver.compile.FindVariable(bench.driver.compile.variables.get(), "od", -1);
-                 return last && last->start == (count - 1) * kRecordSize ? std::string()
-                                                                         : std::string("the last od is misplaced");
-             });
+    // Warm samples, as in (b): the larger count runs once or twice only, and a cold run would time the first touch
+    // of the heap pages its records take (tens of microseconds each under a hypervisor), not the declarations.
+    TimeRuns(
+        state,
+        WithCount("local int64 runs = 0, i;\n"
+                  "struct OD { runs++; uint a; uint b; uint c; uint d; };\n"
+                  "for (i = 0; i < COUNT; i++) { OD od <size=16>; }\n",
+                  count),
+        3,
+        [count](TemplateBench& bench) {
+            Rint64 runs = -1;
+            if (!bench.LocalInt64("runs", &runs) || runs != 0)
+                return std::string("an on-demand body ran while declaring");
+            const RVariable* last = bench.driver.compile.FindVariable(bench.driver.compile.variables.get(), "od", -1);
+            return last && last->start == (count - 1) * kRecordSize ? std::string()
+                                                                    : std::string("the last od is misplaced");
+        },
+        [] {});
     CountAllocations(state, count);
 }
 BENCHMARK(BM_TemplateOnDemandLoop)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);

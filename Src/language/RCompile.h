@@ -889,20 +889,21 @@ public:
         RCompile* compile = nullptr;
     };
     // Where a plain name (no index, no members) was found last time in one of this compile's lists. The answer
-    // holds while no list's name index has changed, no enum constant was added, and the run is still in the same
-    // frame and structure: the look-up would walk the same lists in the same order to the same entry.
+    // holds while no list's names have changed (NameChanges), no enum constant was added, and the run is still in the
+    // same frame and structure: the look-up would walk the same lists in the same order to the same entry.
     struct RLookupCacheEntry
     {
         const _node* node = nullptr;
-        Ruint64 indexChanges = 0;
+        Ruint64 nameChanges = 0;
         const RQuickList* locals = nullptr;
         const RVariable* currentStruct = nullptr;
         size_t enumConstantCount = 0;
         int scriptMode = 0;
         RVariable* found = nullptr;
     };
-    std::vector<RLookupCacheEntry> lookupCache; // by node slot - 1
-    unsigned int lookupSlots = 0;               // slots handed out to this compile's nodes
+    std::vector<RLookupCacheEntry> lookupCache;       // by node slot - 1
+    static inline std::atomic<Ruint64> memberAdds{0}; // members added to lists without a name index
+    unsigned int lookupSlots = 0;                     // slots handed out to this compile's nodes
     unsigned int NewLookupSlot() { return ++lookupSlots; }
     RLookupCacheEntry* LookupCacheEntry(const _node* node);
     bool LookupCacheHolds(const RLookupCacheEntry* entry, const _node* node) const;
@@ -1012,6 +1013,14 @@ public:
     static void FreeVariable(RVariable* variable);
     RVariable* FindVariable(RQuickList* list, const char* name, int duplicate) const;
     int FindVariable(const RVariable* variable) const;
+    // The newest variable of the name in any list of variables; a list whose items were added without a name index
+    // is searched by comparing names.
+    static RVariable* FindNamed(const RQuickList* list, const char* name);
+    // Appends a member to a structure's list under its name, where RQuickList::Find finds it as well.
+    static void AddMember(RQuickList* list, RVariable* member);
+    // Counts changes to the names of every list of variables in the process, with or without a name index: while
+    // it stands still, every FindNamed gives the answer it gave before.
+    static Ruint64 NameChanges() { return RQuickList::IndexChanges() + memberAdds.load(std::memory_order_relaxed); }
     int GetNumVariables() const;
     RVariable* GetVariable(int index) const;
     void DeleteVariable(int index);
@@ -1067,6 +1076,9 @@ public:
     // Functions and the call stack.
     // Frames of the running functions and structure bodies, innermost last; locals is the innermost frame's list.
     std::vector<std::unique_ptr<RCallFrame>> callStack;
+    // Frames popped with their empty locals lists, for the next calls: a structure body runs in a frame of its own
+    // for every record declared.
+    std::vector<std::unique_ptr<RCallFrame>> spareFrames;
     RQuickList* locals = nullptr;             // borrowed from the innermost frame; null at top level
     RUserFunction* runningFunction = nullptr; // borrowed; set while a user function's body runs
     int activeFrame = -1;                     // the frame the debugger panels show; -1 the innermost
@@ -1081,7 +1093,8 @@ public:
     // structure as thisVariable, attached expressions pass isExpression.
     void BuildUserFunctionStack(_node* node, RList* args, _node* parameters, _node* declaration,
                                 RVariable* thisVariable, const char* name, int isStruct, int isUnion, int isExpression);
-    // Takes ownership of frameLocals; raises the nesting error (leaving no frame) past kMaxCallDepth frames.
+    // Takes ownership of frameLocals (null: an empty list of its own); raises the nesting error (leaving no frame)
+    // past kMaxCallDepth frames.
     void PushFunctionVariables(RQuickList* frameLocals, _node* node, _node* parameters, RVariable* thisVariable);
     void PopFunctionVariables();
     // Frees the innermost frame; args are the arguments it was built from (reference children go back).

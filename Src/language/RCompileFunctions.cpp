@@ -235,7 +235,7 @@ void RCompile::BuildUserFunctionStack(_node* node, RList* args, _node* parameter
 
     // PushFunctionVariables raises the nesting error, with the word that thisVariable implies.
     R_ASSERT(!thisVariable || isStruct || isUnion);
-    PushFunctionVariables(new RQuickList, node, parameters, thisVariable);
+    PushFunctionVariables(nullptr, node, parameters, thisVariable);
     try {
         BindArguments(node, args, parameters, name, word, verb, isExpression);
     } catch (...) {
@@ -366,13 +366,24 @@ void RCompile::BindArguments(_node* node, RList* args, _node* parameters, const 
 
 void RCompile::PushFunctionVariables(RQuickList* frameLocals, _node* node, _node* parameters, RVariable* thisVariable)
 {
-    auto frame = std::make_unique<RCallFrame>();
-    frame->locals.reset(frameLocals);
+    // Room for a spare of every frame the nesting limit allows, so that putting one aside cannot fail.
+    if (spareFrames.capacity() == 0)
+        spareFrames.reserve(kMaxCallDepth + 1);
+    std::unique_ptr<RCallFrame> frame;
+    if (spareFrames.empty()) {
+        frame = std::make_unique<RCallFrame>();
+        frame->locals = std::make_unique<RQuickList>();
+    } else {
+        frame = std::move(spareFrames.back());
+        spareFrames.pop_back();
+    }
+    if (frameLocals)
+        frame->locals.reset(frameLocals);
     frame->callNode = node;
     frame->parameters = parameters;
     frame->thisVariable = thisVariable;
     callStack.push_back(std::move(frame));
-    locals = frameLocals;
+    locals = callStack.back()->locals.get();
     if (breakpointControl)
         breakpointControl->ChangeDepth(1);
     // Checked here rather than only for calls with parameters: a structure that nests itself without parameters
@@ -392,6 +403,10 @@ void RCompile::PopFunctionVariables()
     // Locals still listed here (a frame popped without FreeUserFunctionStack) would otherwise leak.
     for (int i = 0; i < frame->locals->GetCount(); i++)
         FreeVariable(static_cast<RVariable*>(frame->locals->Get(i)));
+    frame->locals->Clear();
+    frame->references.clear();
+    // As deep as the calls went, which the nesting limit bounds.
+    spareFrames.push_back(std::move(callStack.back()));
     callStack.pop_back();
     locals = callStack.empty() ? nullptr : callStack.back()->locals.get();
     if (breakpointControl)

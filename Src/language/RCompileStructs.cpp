@@ -4,9 +4,14 @@
 #include "RNode.h"
 #include "RVariable.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
+
+// A structure of more members than this grows its list as it goes, so that one large instance does not make every
+// later one large.
+constexpr int kMemberHintLimit = 64;
 
 void LoadChildrenHook(RCompile* compile, RVariable* variable, int checkSize)
 {
@@ -215,6 +220,9 @@ RVariable* RCompile::NewSingleStruct(_node* declarator, const char* name, int ty
         bodySimple = simpleStruct;
         const bool packedBits = !bitfieldPadding && bitfieldBits > 0;
         restore();
+        RTypedef* type = GetTypedef(typeId);
+        if (type && type->baseType == kStructBaseType)
+            type->memberHint = structure->children ? std::min(structure->children->GetCount(), kMemberHintLimit) : 0;
         ApplyStructFunctions(declarator, structure);
         if (!isUnion)
             structure->size = position - structure->start;
@@ -446,7 +454,7 @@ RVariable* RCompile::FindCollapsibleParent(const RVariable* variable) const
     RQuickList* list = variable->parent ? variable->parent->children : variables.get();
     if (!list)
         return nullptr;
-    auto* candidate = static_cast<RVariable*>(list->Find(variable->name.c_str()));
+    RVariable* candidate = FindNamed(list, variable->name.c_str());
     if (!candidate || !(candidate->flags & FLAG_COLLAPSIBLE) || !candidate->children)
         return nullptr;
     return candidate->children->Find(const_cast<RVariable*>(variable)) >= 0 ? candidate : nullptr;

@@ -42,6 +42,8 @@ struct RTypedef
     int nameRef = 0;    // display-name attribute, likewise
     // Element size of a structure: -1 unknown, -3 while the first instance is measured, -2 depends on the data.
     Rint64 cachedSize = -1;
+    // Members of the structure's last instance: room a new instance's member list makes at once.
+    int memberHint = 0;
     RColor fgColor = kColorUnset;
     RColor bgColor = kColorUnset;
     int disasm = 0;
