@@ -95,12 +95,12 @@ void REditZyq::ScrollerTick()
     fScrollerMouse = GetMousePosition();
     if (!fScrollerDirections) {
         // The scroller has ended: glide to a whole row.
-        const int p = fTopPixelOffset;
+        const int p = fLayout.fTopPixelOffset;
         if (p == 0) {
             fScrollerTimer.stop();
             return;
         }
-        const int h = fRowHeight;
+        const int h = fLayout.fRowHeight;
         if ((fScrollerActive & 2) || (!(fScrollerActive & 1) && p > h / 2))
             ScrollY(0, 0, std::min(3, h - p), 0, 0);
         else
@@ -152,13 +152,13 @@ void REditZyq::DragScrollTick()
     if (fButtonState != 1)
         return;
     const int mx = fLastMouse.x(), my = fLastMouse.y();
-    const Rint64 step = Rint64(std::llround(5 * fCharWidth));
-    if (mx < fAddressWidth && fScrollX > 0)
+    const Rint64 step = Rint64(std::llround(5 * fLayout.fCharWidth));
+    if (mx < fLayout.fAddressWidth && fScrollX > 0)
         SetScrollX(fScrollX - step);
     else if (mx > width() && fScrollX < fScrollXMax)
         SetScrollX(fScrollX + step);
-    if (my < 0 && fTopLine > 0)
+    if (my < 0 && fLayout.fTopLine > 0)
         ScrollY(-CalculateScrollVelocity(-my), 1, 0, 1, 0);
-    else if (my > height() && fTopLine < GetNumLines() - fNumRows)
+    else if (my > height() && fLayout.fTopLine < GetNumLines() - fLayout.fNumRows)
         ScrollY(CalculateScrollVelocity(my - height()), 1, 0, 1, 0);
 }
