@@ -56,6 +56,14 @@ void REditZyq::Repaint()
     update();
 }
 
+void REditZyq::SetOptions(const REditOptions& options)
+{
+    if (options == fOptions)
+        return;
+    fOptions = options;
+    Repaint();
+}
+
 void REditZyq::SetColorField(RColor& field, RColor value)
 {
     if (field == value)

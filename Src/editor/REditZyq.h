@@ -2,6 +2,7 @@
 
 #include "RColumnIterator.h"
 #include "REditBase.h"
+#include "REditOptions.h"
 #include "RLineState.h"
 #include "RListUInt64.h"
 #include "RRangeList.h"
@@ -113,7 +114,9 @@ public:
     void SetHighlightStructColor(RColor c);
     void SetHighlightStructAlpha(int alpha);
 
-    // Options.
+    // Options the document decides and the widget only reads; SetOptions repaints when they change.
+    const REditOptions& GetOptions() const { return fOptions; }
+    void SetOptions(const REditOptions& options);
     void SetSwapLittleHexBytes(int on);
     void SetLowercaseHex(int on);
     void SetDivisionLines(int n);
@@ -353,7 +356,7 @@ public:
     void DrawScroller(QPainter* painter);
     int CalculateScrollerVelocity(int distance, int linear);
     int CalculateScrollVelocity(int distance);
-    void SetMiddleClickOption(int on) { fMiddleClickOption = on; }
+    void SetMiddleClickOption(int on) { fOptions.fMiddleClickOption = on; }
     // One tick of each timer; the timers call them, tests may too.
     void ScrollerTick();
     void DragScrollTick();
@@ -687,28 +690,6 @@ private:
     int fShowHint = 1;
     int fArrowShown = 0;
 
-public:
-    // Options the document writes directly (read at the next paint or event).
-    int fHexDisplayFormat = 0; // 0 "h" after, 1 "0x" before, else none
-    RColor fAddressCursorTextColor = -1;
-    RColor fAddressHighlightColor = -1;
-    int fAddressHighlightAlpha = 255;
-    int fShowWrapLine = 0;
-    int fWrapAtColumn = 0;
-    int fShowFoldLines = 1;
-    RColor fFoldLineColor = 0x404040;
-    int fFoldLineAlpha = 255;
-    int fInsertMode = 1;
-    int fWheelRows = 2;
-    int fAnimatedScrolling = 1;
-    int fMinimizeHScroll = 1;
-    int fMiddleClickOption = 0;
-    RColor fScrollerColors[4] = {0x202020, 0x808080, -1, 196};
-    int fDebugHints = 1;
-    int fAutoHighlightMatchCase = 1;
-    int fAutoHighlightWholeWord = 1;
-    int fHomeKeyOption = 0;
-
 signals:
     void OnGetHexData(Ruint64 Pos, int Width, uchar* Data, RColor* ForeColors, RColor* BackColors);
     void OnScroll();
@@ -809,6 +790,7 @@ private:
 
     REditDocument* fDocument = nullptr;
     int fRepaintCount = 0;
+    REditOptions fOptions;
 
     // Colours.
     RColor fBackgroundColor = 0xFFFFFF;

@@ -40,9 +40,9 @@ void REditZyq::SetHoverLine(Rint64 line, int subline)
 
 void REditZyq::SetShowWrapLine(int on)
 {
-    if (fShowWrapLine == on)
+    if (fOptions.fShowWrapLine == on)
         return;
-    fShowWrapLine = on;
+    fOptions.fShowWrapLine = on;
     Repaint();
 }
 
@@ -63,9 +63,9 @@ void REditZyq::DrawSeparatorLine(QPainter* painter, const QRect& rect)
 
 void REditZyq::DrawWordWrapLine(QPainter* painter, const QRect& rect)
 {
-    if (!fShowWrapLine || !fLayout.fLinefeeds || fWrapLineColor == gColorNone)
+    if (!fOptions.fShowWrapLine || !fLayout.fLinefeeds || fWrapLineColor == gColorNone)
         return;
-    const double column = fWrapAtColumn ? fLayout.fLinefeeds->fWrapWidth : 80 * fLayout.fCharWidth;
+    const double column = fOptions.fWrapAtColumn ? fLayout.fLinefeeds->fWrapWidth : 80 * fLayout.fCharWidth;
     const int x = int(fTextLeftMargin + fLayout.fAddressWidth + column);
     if (x > width())
         return;
@@ -307,14 +307,14 @@ void REditZyq::DrawFoldLines(QPainter* painter, long long rowStart, QRectF& rowR
                              double firstNonBlankX)
 {
     RFoldGuideProvider* provider = R_GetFoldGuideProvider();
-    if (!provider || fFoldLineColor == gColorNone)
+    if (!provider || fOptions.fFoldLineColor == gColorNone)
         return;
     uint16_t columns[64];
     const int count = std::min(provider->CalculateFoldLinePositions(rowStart, columns, 64, this), 64);
     if (count <= 0)
         return;
     std::sort(columns, columns + count);
-    const QColor color = R_MakeQColor(fFoldLineColor, fFoldLineAlpha);
+    const QColor color = R_MakeQColor(fOptions.fFoldLineColor, fOptions.fFoldLineAlpha);
     const Rint64 phase = (fLayout.fTopLine + fLayout.fTopSubLine) * fLayout.fRowHeight + fLayout.fTopPixelOffset;
     const int top = int(rowRect.top());
     const int bottom = int(rowRect.bottom());

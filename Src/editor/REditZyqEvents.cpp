@@ -18,7 +18,7 @@ bool REditZyq::event(QEvent* event)
         const QPoint p = help->pos();
         if (p.x() < fLayout.fAddressWidth) {
             ShowHoverLineHint(p, 0);
-        } else if (fShowHint || fDebugHints) {
+        } else if (fShowHint || fOptions.fDebugHints) {
             Rint64 pos = 0;
             int charIndex = 0, area = 0;
             if (!PointToPos(p.x(), p.y(), pos, charIndex, area)) {
@@ -26,7 +26,7 @@ bool REditZyq::event(QEvent* event)
                 return true;
             }
             QString hint;
-            if (fDebugHints)
+            if (fOptions.fDebugHints)
                 emit OnDebugHint(pos, charIndex, fSelStart, fSelSize, hint);
             if (fShowHint && hint.isEmpty())
                 emit OnTemplateHint(pos, charIndex, hint);

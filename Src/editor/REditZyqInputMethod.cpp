@@ -211,7 +211,7 @@ void REditZyq::inputMethodEvent(QInputMethodEvent* event)
 
 void REditZyq::CalcInputMethodOverwrite(Rint64 pos, const QString& text)
 {
-    if (fInsertMode || text.isEmpty()) {
+    if (fOptions.fInsertMode || text.isEmpty()) {
         fOverwrittenBytes.clear();
         return;
     }

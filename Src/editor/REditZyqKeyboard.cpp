@@ -339,7 +339,7 @@ bool REditZyq::TextKeyTarget(KeyMove move, int extend, KeyTarget& t)
         if (rowStart < 0)
             return false;
         const Rint64 firstNonBlank = ScanTextLineForSpaces(line, subline);
-        if (!fHomeKeyOption && pos != firstNonBlank)
+        if (!fOptions.fHomeKeyOption && pos != firstNonBlank)
             t.pos = firstNonBlank;
         else if (pos == rowStart && subline > 0)
             t.pos = fLayout.fLinefeeds->GetLineAddress(line); // a continuation row: on to the start of its line

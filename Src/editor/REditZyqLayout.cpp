@@ -400,7 +400,7 @@ int REditZyq::HexAddressToString(long long pos, char* text)
 {
     const int digits = FormatHexDigits(pos, fCurHexDigits, fColonInAddress != 0, text, kAddressTextSize);
     if (fTypeSpecifiers)
-        R_AddHexDisplayFormat(text, kAddressTextSize, fHexDisplayFormat);
+        R_AddHexDisplayFormat(text, kAddressTextSize, fOptions.fHexDisplayFormat);
     const char trailing[2] = {fColonAfterAddress ? ':' : ' ', 0};
     Append(text, trailing);
     return digits;
@@ -422,7 +422,7 @@ int REditZyq::AddressToString(long long line, long long pos, char* text)
         pos = fAddressMap->LocalToVirtualAddress(pos);
     // The hex part of the sector and short types: padded, with colons, "0x" in front for that format only.
     auto hexPart = [&](long long value) {
-        const bool prefix = fTypeSpecifiers && fHexDisplayFormat == 1;
+        const bool prefix = fTypeSpecifiers && fOptions.fHexDisplayFormat == 1;
         const int digits =
             FormatHexDigits(value, fCurHexDigits, fColonInAddress != 0, text + (prefix ? 2 : 0), kAddressTextSize - 2);
         if (prefix)

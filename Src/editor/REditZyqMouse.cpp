@@ -240,7 +240,7 @@ void REditZyq::mouseReleaseEvent(QMouseEvent* event)
         if (dragged || fScrollerPendingClick)
             SetScrollerOn(0);
         // Without the paste option a still middle click leaves the scroller running until the next click.
-        if (!dragged && fMiddleClickOption)
+        if (!dragged && fOptions.fMiddleClickOption)
             emit OnMiddleClick(event->globalPosition().toPoint());
     } else {
         return;

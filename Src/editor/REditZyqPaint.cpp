@@ -210,9 +210,9 @@ void REditZyq::DrawAddress(QPainter* painter, long long line, int subline, const
 {
     if (fLayout.fTextMode ? line >= GetNumLines() : line * fLayout.fBytesPerLine > fLayout.fDataSize)
         return;
-    if (fLayout.fTextMode && isCursorRow && !fAddressHidden && fAddressHighlightColor >= 0) {
-        const RColor blended =
-            R_BlendColor(R_MapPaletteColor(fAddressColor), fAddressHighlightColor, fAddressHighlightAlpha / 255.0);
+    if (fLayout.fTextMode && isCursorRow && !fAddressHidden && fOptions.fAddressHighlightColor >= 0) {
+        const RColor blended = R_BlendColor(R_MapPaletteColor(fAddressColor), fOptions.fAddressHighlightColor,
+                                            fOptions.fAddressHighlightAlpha / 255.0);
         painter->fillRect(QRect(rowRect.left(), rowRect.top(), rowRect.width() - 1, rowRect.height()),
                           R_MakeQColor(blended));
     }
@@ -232,8 +232,8 @@ void REditZyq::DrawAddress(QPainter* painter, long long line, int subline, const
             DrawBreakpoint(painter, rowRect, 0);
             if (fBreakpointForeColor >= 0)
                 SetPenColor(painter, fBreakpointForeColor, 255);
-        } else if (isCursorRow && fAddressCursorTextColor >= 0) {
-            SetPenColor(painter, fAddressCursorTextColor, 255);
+        } else if (isCursorRow && fOptions.fAddressCursorTextColor >= 0) {
+            SetPenColor(painter, fOptions.fAddressCursorTextColor, 255);
         }
         if (line == fDebugActiveLine) {
             DrawDebugActiveLine(painter, rowRect, 0, hasBreakpoint);
@@ -708,7 +708,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
         }
         runX += width;
     }
-    if (guides && fShowFoldLines && !printing) {
+    if (guides && fOptions.fShowFoldLines && !printing) {
         QRectF row(rect);
         DrawFoldLines(painter, pos, row, x + fTextLeftMargin, firstNonBlank >= 0.0 ? x + firstNonBlank : 0.0);
     }

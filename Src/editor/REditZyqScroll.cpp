@@ -133,7 +133,7 @@ void REditZyq::ScrollY(int rows, int fullRepaint, int pixels, int animated, int 
 
 void REditZyq::AnimatedScrollY(Rint64 line, int subline, int pixelOffset, int noSynchronize)
 {
-    if (!fAnimatedScrolling || fLayout.fNumRows <= 4) {
+    if (!fOptions.fAnimatedScrolling || fLayout.fNumRows <= 4) {
         SetScrollY(line, subline, 0, pixelOffset, noSynchronize);
         return;
     }
@@ -194,7 +194,7 @@ void REditZyq::wheelEvent(QWheelEvent* event)
             fWheelRemainder = 0;
         else
             fWheelRemainder += a;
-        const int perNotch = std::max(1, fWheelRows);
+        const int perNotch = std::max(1, fOptions.fWheelRows);
         const int rows = fWheelRemainder * perNotch / 120;
         if (rows != 0) {
             fWheelRemainder -= rows * 120 / perNotch;
@@ -311,7 +311,7 @@ void REditZyq::ScrollToCursor(int flags)
     }
     const double v = width() - fLayout.fAddressWidth;
     const double rightmost = std::min(cx + fScrollX - c, cx + fScrollX - (v - m));
-    if ((flags & 0x100) && fMinimizeHScroll)
+    if ((flags & 0x100) && fOptions.fMinimizeHScroll)
         SetScrollX(Rint64(rightmost));
     else if (cx < c)
         SetScrollX(Rint64(cx + fScrollX - c));

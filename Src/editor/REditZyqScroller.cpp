@@ -22,7 +22,7 @@ void REditZyq::SetScrollerOn(int directions)
         fScrollerAccumX = 0.0;
         fScrollerAccumY = 0.0;
         // With paste on middle click the press may still be a click: nothing is drawn or scrolled until it moves.
-        fScrollerPendingClick = fMiddleClickOption ? 1 : 0;
+        fScrollerPendingClick = fOptions.fMiddleClickOption ? 1 : 0;
     }
     update(GetScrollerRect());
 }
@@ -39,17 +39,18 @@ void REditZyq::DrawScroller(QPainter* painter)
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(Qt::NoPen);
-    QColor disc = R_MakeQColor(R_MapPaletteColor(fScrollerColors[1]));
-    disc.setAlpha(std::clamp(int(fScrollerColors[3]), 0, 255));
+    QColor disc = R_MakeQColor(R_MapPaletteColor(fOptions.fScrollerColors[1]));
+    disc.setAlpha(std::clamp(int(fOptions.fScrollerColors[3]), 0, 255));
     painter->setBrush(disc);
     painter->drawEllipse(GetScrollerRect());
-    const QColor arrow = R_MakeQColor(R_MapPaletteColor(fScrollerColors[0]));
+    const QColor arrow = R_MakeQColor(R_MapPaletteColor(fOptions.fScrollerColors[0]));
     painter->setBrush(arrow);
     painter->drawRect(QRect(QPoint(x - 1, y - 1), QPoint(x + 1, y + 1)));
     painter->setRenderHint(QPainter::Antialiasing, false);
 
-    const QColor active =
-        fScrollerColors[2] == RColor(-1) ? arrow : R_MakeQColor(R_MapPaletteColor(fScrollerColors[2]));
+    const QColor active = fOptions.fScrollerColors[2] == RColor(-1)
+                              ? arrow
+                              : R_MakeQColor(R_MapPaletteColor(fOptions.fScrollerColors[2]));
     struct Arrow
     {
         int bit;
