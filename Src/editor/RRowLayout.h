@@ -101,8 +101,8 @@ public:
     int ResizeAreas();
     // Grows the x position tables to hold capacity bytes.
     void ReserveCells(int capacity);
-    // The cell of a byte in view pixels (scrollX is the horizontal scroll); an empty rectangle when the position
-    // lies on no row of the view's tables or the area is not shown.
+    // Hex mode: the cell of a byte in view pixels (scrollX is the horizontal scroll), also off the view; an
+    // empty rectangle in text mode, for a negative position or for a hidden area.
     QRect CellRect(Rint64 pos, int area, Rint64 scrollX);
     // The byte and the character within it at an x of one area (area coordinates). 0 when x is right of the row.
     int HexPointToPos(double x, Rint64& pos, int& charIndex, Rint64 line, int digitWidth, const double* xs,
