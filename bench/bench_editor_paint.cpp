@@ -1,7 +1,7 @@
-// Painting the editor. A full repaint of a 1920x1080 hex view at the last row of a 16 GiB sparse file must ask
-// its document for no more than (visible rows + 3) x bytes per line bytes and cost at most twice the same
-// repaint of a 1 MiB file; a caret blink (a caret-only repaint served from the cached rows) must cost under 5 %
-// of a full repaint.
+// Painting the editor. A full repaint of a 1920x1080 hex view at the last row of a 16 GiB or a 100 GiB sparse
+// file must ask its document for no more than (visible rows + 3) x bytes per line bytes and cost at most twice the
+// same repaint of a 1 MiB file, and the 100 GiB one at most twice a repaint of a 1 KiB file (a screen mostly empty
+// rows); a caret blink (a caret-only repaint served from the cached rows) must cost under 5 % of a full repaint.
 
 #include "BenchBars.h"
 #include "BenchFiles.h"
@@ -90,6 +90,12 @@ void FullRepaint(benchmark::State& state, Rint64 size)
         state.SkipWithError("the repaint asked for bytes off the screen");
 }
 
+void BM_FullRepaintHex1KiB(benchmark::State& state)
+{
+    FullRepaint(state, 1024);
+}
+BENCHMARK(BM_FullRepaintHex1KiB)->Unit(benchmark::kMicrosecond);
+
 void BM_FullRepaintHex1MiB(benchmark::State& state)
 {
     FullRepaint(state, kMiB);
@@ -101,6 +107,12 @@ void BM_FullRepaintHex16GiB(benchmark::State& state)
     FullRepaint(state, 16 * 1024 * kMiB);
 }
 BENCHMARK(BM_FullRepaintHex16GiB)->Unit(benchmark::kMicrosecond);
+
+void BM_FullRepaintHex100GiB(benchmark::State& state)
+{
+    FullRepaint(state, 100 * 1024 * kMiB);
+}
+BENCHMARK(BM_FullRepaintHex100GiB)->Unit(benchmark::kMicrosecond);
 
 // One caret blink: the caret's rectangle repainted; the rows under it come from the cache after the first.
 void BM_CaretBlink16GiB(benchmark::State& state)
@@ -138,4 +150,6 @@ BENCHMARK(BM_CaretBlink16GiB)->Unit(benchmark::kMicrosecond);
 ZYQ_BENCH_GUI()
 
 ZYQ_BENCH_BARS({"BM_FullRepaintHex16GiB", 2.0, "BM_FullRepaintHex1MiB"},
+               {"BM_FullRepaintHex100GiB", 2.0, "BM_FullRepaintHex1MiB"},
+               {"BM_FullRepaintHex100GiB", 2.0, "BM_FullRepaintHex1KiB"},
                {"BM_CaretBlink16GiB", 0.05, "BM_FullRepaintHex16GiB"})

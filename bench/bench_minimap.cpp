@@ -50,7 +50,11 @@ struct Scene
         editor.SetDataWidth(16);
         editor.ResizeColumns();
         editor.ResizeControl();
-        editor.fAnimatedScrolling = 0;
+        {
+            REditOptions options = editor.GetOptions();
+            options.fAnimatedScrolling = 0;
+            editor.SetOptions(options);
+        }
         QObject::connect(&editor, &REditZyq::OnGetHexData,
                          [this, file](Ruint64 pos, int width, uchar* data, RColor* fore, RColor* back) {
                              requested += width;

@@ -45,6 +45,31 @@ int Alpha(int slot)
     return value < 0 ? 255 : (value & 0xFF);
 }
 
+// The editor options that come from the configuration and the theme; without a theme the colours stay as given.
+// The profile's options (debug hints, word highlight, wrap line) and the insert mode are set where those change.
+REditOptions ConfigOptions(REditOptions options)
+{
+    const RConfigSettings& config = Settings();
+    options.fHexDisplayFormat = gSettings ? gSettings->hexDisplayFormat : 0;
+    options.fWheelRows = config.fMouseWheelLines;
+    options.fHomeKeyOption = config.fHomeAlwaysZero;
+    options.fMiddleClickOption = config.fPasteMiddleClick;
+    options.fAnimatedScrolling = config.fAnimatedScrolling;
+    options.fMinimizeHScroll = config.fMinimizeHorizontalScrolling;
+    if (!gTheme)
+        return options;
+    options.fScrollerColors[0] = Slot(235);
+    options.fScrollerColors[1] = Slot(236);
+    options.fScrollerColors[2] = Slot(237);
+    options.fScrollerColors[3] = Alpha(238);
+    options.fAddressHighlightColor = Slot(298);
+    options.fAddressCursorTextColor = Slot(299);
+    options.fAddressHighlightAlpha = Alpha(300);
+    options.fFoldLineColor = Slot(302);
+    options.fFoldLineAlpha = Alpha(303);
+    return options;
+}
+
 } // namespace
 
 int TFormEdit::HasHexInterface() const
@@ -205,12 +230,14 @@ void TFormEdit::ApplyInterface(REditZyq* editor, RRuler* ruler, RMiniMap* miniMa
 
     const int code = IsTemplate() || IsScript() ? 1 : 0;
     editor->SetAllowAddressClick(code);
-    editor->fDebugHints = code && config.fDebugHints ? 1 : 0;
     editor->SetCanHaveBreakpoints(code);
     editor->SetMatchingBraces(profile->fMatchBraces);
     editor->SetAutoHighlight(profile->fAutoHighlight);
-    editor->fAutoHighlightMatchCase = profile->fAutoHighlightMatchCase;
-    editor->fAutoHighlightWholeWord = profile->fAutoHighlightWholeWord;
+    REditOptions options = editor->GetOptions();
+    options.fDebugHints = code && config.fDebugHints ? 1 : 0;
+    options.fAutoHighlightMatchCase = profile->fAutoHighlightMatchCase;
+    options.fAutoHighlightWholeWord = profile->fAutoHighlightWholeWord;
+    editor->SetOptions(options);
 
     // With a split view the ruler sits on the upper view only.
     if (ruler) {
@@ -316,18 +343,13 @@ void TFormEdit::ApplyEditorConfig(REditZyq* editor, RRuler* ruler, RMiniMap* min
     editor->SetShowColonInAddress(config.fColonInAddress);
     editor->SetShowColonAfterAddress(config.fColonAfterAddress);
     editor->SetShowTypeSpecifiers(config.fTypeSpecifiers);
-    editor->fHexDisplayFormat = gSettings ? gSettings->hexDisplayFormat : 0;
-    editor->fWheelRows = config.fMouseWheelLines;
     editor->SetDrawTear(config.fEditorShadow);
-    editor->fHomeKeyOption = config.fHomeAlwaysZero;
-    editor->SetMiddleClickOption(config.fPasteMiddleClick);
     editor->SetAutoResizeCharArea(config.fResizeCharArea);
     editor->SetCursorHeight(config.fCaretHeight);
     editor->SetCursorStyle(config.fCaretStyle);
     editor->SetLowercaseHex(gSettings ? gSettings->lowercaseHex : 0);
-    editor->fAnimatedScrolling = config.fAnimatedScrolling;
-    editor->fMinimizeHScroll = config.fMinimizeHorizontalScrolling;
     editor->SetSpaceBeforeAddresses(config.fLineNumbersSpace);
+    editor->SetOptions(ConfigOptions(editor->GetOptions()));
 
     ApplyHighlightLineColor(editor);
 
@@ -370,19 +392,10 @@ void TFormEdit::ApplyEditorConfig(REditZyq* editor, RRuler* ruler, RMiniMap* min
     editor->SetHighlightVariableAlpha(Alpha(243));
     editor->SetHighlightStructColor(Slot(244));
     editor->SetHighlightStructAlpha(Alpha(245));
-    editor->fScrollerColors[0] = Slot(235);
-    editor->fScrollerColors[1] = Slot(236);
-    editor->fScrollerColors[2] = Slot(237);
-    editor->fScrollerColors[3] = Alpha(238);
     editor->SetMatchBraceForeColor(Slot(292));
     editor->SetMatchBraceBackColor(Slot(293));
     editor->SetAutoHighlightForeColor(Slot(294));
     editor->SetAutoHighlightBackColor(Slot(295));
-    editor->fAddressHighlightColor = Slot(298);
-    editor->fAddressCursorTextColor = Slot(299);
-    editor->fAddressHighlightAlpha = Alpha(300);
-    editor->fFoldLineColor = Slot(302);
-    editor->fFoldLineAlpha = Alpha(303);
 
     if (ruler) {
         ruler->SetRulerColor(Slot(21));
@@ -442,8 +455,10 @@ int TFormEdit::ApplyWrapOptions()
         fLinefeeds->SetWrapWidth(width);
     fLinefeeds->SetWrapOnLetters(fInterface->fWrapOnLetters);
     for (REditZyq* each : {GetMainEditor(), GetSplitEditor()}) {
-        each->SetShowWrapLine(fInterface->fShowWrapLine);
-        each->fWrapAtColumn = fixedColumn ? 1 : 0;
+        REditOptions options = each->GetOptions();
+        options.fShowWrapLine = fInterface->fShowWrapLine;
+        options.fWrapAtColumn = fixedColumn ? 1 : 0;
+        each->SetOptions(options);
     }
     return changed;
 }
@@ -461,7 +476,9 @@ void TFormEdit::ApplyCursorSize()
     const int width = insert ? config.fCaretInsert : config.fCaretOverwrite;
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()}) {
         editor->SetCursorWidth(width);
-        editor->fInsertMode = insert;
+        REditOptions options = editor->GetOptions();
+        options.fInsertMode = insert;
+        editor->SetOptions(options);
     }
 }
 

@@ -12,8 +12,8 @@
 REditZyq::REditZyq(QWidget* parent) : REditBase(parent)
 {
     QWidget::setFont(QFont(QStringLiteral("Courier New"), 10));
-    fAddressWidth = 90;
-    fContentWidth = 650;
+    fLayout.fAddressWidth = 90;
+    fLayout.fContentWidth = 650;
     AllocateArrays();
     ReallocateTextBuffers(fTextCapacity);
     fPrintFont = std::make_unique<QFont>();
@@ -47,26 +47,21 @@ REditZyq::~REditZyq()
 
 int REditZyq::TypeToSize(int type)
 {
-    switch (type) {
-    case kAreaHex:
-        return 2;
-    case kAreaChar:
-        return 1;
-    case kAreaOctal:
-        return 3;
-    case kAreaBinary:
-        return 8;
-    case kAreaDecimal:
-        return 3;
-    default:
-        return 0;
-    }
+    return RRowLayout::TypeToSize(type);
 }
 
 void REditZyq::Repaint()
 {
     ++fRepaintCount;
     update();
+}
+
+void REditZyq::SetOptions(const REditOptions& options)
+{
+    if (options == fOptions)
+        return;
+    fOptions = options;
+    Repaint();
 }
 
 void REditZyq::SetColorField(RColor& field, RColor value)
@@ -412,7 +407,7 @@ void REditZyq::SetDebugActiveLine(Rint64 line)
     if (fDebugActiveLine == line)
         return;
     fDebugActiveLine = line;
-    if (fTextMode && line >= 0) {
+    if (fLayout.fTextMode && line >= 0) {
         // The cursor goes to the line's first byte with an empty selection.
         const Rint64 pos = LineToPos(line);
         if (pos >= 0) {
@@ -508,17 +503,17 @@ void REditZyq::SetAddressFlat(int on)
 
 void REditZyq::SetLineWidth(int width)
 {
-    if (fSeparatorWidth == width)
+    if (fLayout.fSeparatorWidth == width)
         return;
-    fSeparatorWidth = width;
+    fLayout.fSeparatorWidth = width;
     ResizeColumns();
 }
 
 void REditZyq::SetSeparatorSpacing(int spacing)
 {
-    if (fSeparatorSpacing == spacing)
+    if (fLayout.fSeparatorSpacing == spacing)
         return;
-    fSeparatorSpacing = spacing;
+    fLayout.fSeparatorSpacing = spacing;
     ResizeColumns();
 }
 
@@ -532,15 +527,15 @@ void REditZyq::SetLineSpacing(int spacing)
 
 void REditZyq::SetTextMode(int mode)
 {
-    if (fTextMode == mode)
+    if (fLayout.fTextMode == mode)
         return;
-    fTextMode = mode;
+    fLayout.fTextMode = mode;
     fMinCharWidth = 0.0;
     fWidestChar = 0.0;
     ResizeColumns();
     ResizeControl();
     LayoutLines();
-    if (!fTextMode)
+    if (!fLayout.fTextMode)
         ClearMatchingBraces();
     UpdateCursorAttributes(1);
     ScrollToCursor(4);

@@ -2,7 +2,9 @@
 
 #include "RColumnIterator.h"
 #include "REditBase.h"
+#include "REditOptions.h"
 #include "RLineState.h"
+#include "RListUInt64.h"
 #include "RRangeList.h"
 #include "RTypes.h"
 
@@ -112,7 +114,9 @@ public:
     void SetHighlightStructColor(RColor c);
     void SetHighlightStructAlpha(int alpha);
 
-    // Options.
+    // Options the document decides and the widget only reads; SetOptions repaints when they change.
+    const REditOptions& GetOptions() const { return fOptions; }
+    void SetOptions(const REditOptions& options);
     void SetSwapLittleHexBytes(int on);
     void SetLowercaseHex(int on);
     void SetDivisionLines(int n);
@@ -158,11 +162,8 @@ public:
     // Hex layout and address column.
     void ResizeColumns();
     int ResizeArea(double x, int charsPerByte, double* xs);
-    double GetCharWidthForSize(int charsPerByte) const { return charsPerByte == 1 ? fCharWidth : fHexDigitWidth; }
-    double GetCharWidthForArea(int area) const
-    {
-        return GetCharWidthForSize(area == 0 ? fCharsPerByteLeft : fCharsPerByteRight);
-    }
+    double GetCharWidthForSize(int charsPerByte) const { return fLayout.GetCharWidthForSize(charsPerByte); }
+    double GetCharWidthForArea(int area) const { return fLayout.GetCharWidthForArea(area); }
     void ResizeControl();
     void ResizeAddressColumn();
     void CalculateAutoWidth();
@@ -183,26 +184,32 @@ public:
     int HexAddressToString(long long pos, char* text);
 
     // Line operations that hide the difference between the modes.
-    Rint64 LineToPos(Rint64 line);
-    Rint64 LineToPos(Rint64 line, int subline);
-    Rint64 GetNumLines();
-    void GetLastLine(Rint64& line, int& subline);
-    Rint64 GetLineWidth(Rint64 line, int* linefeedWidth = nullptr);
-    Rint64 PosToStartOfLine(Rint64 pos);
-    Rint64 PosToEndOfLine(Rint64 pos);
+    Rint64 LineToPos(Rint64 line) { return fLayout.LineToPos(line); }
+    Rint64 LineToPos(Rint64 line, int subline) { return fLayout.LineToPos(line, subline); }
+    Rint64 GetNumLines() { return fLayout.GetNumLines(); }
+    void GetLastLine(Rint64& line, int& subline) { fLayout.GetLastLine(line, subline); }
+    Rint64 GetLineWidth(Rint64 line, int* linefeedWidth = nullptr) { return fLayout.GetLineWidth(line, linefeedWidth); }
+    Rint64 PosToStartOfLine(Rint64 pos) { return fLayout.PosToStartOfLine(pos); }
+    Rint64 PosToEndOfLine(Rint64 pos) { return fLayout.PosToEndOfLine(pos); }
 
     // Text layout and position mapping. Text area x values start at the text origin; widget x values include
     // the address column and the horizontal scroll.
     void SetTabSize(int columns);
     int TextPosToPoint(Rint64 pos, Rint64 line, int subline, double& x, int* column = nullptr);
     int TextPointToPos(int x, Rint64 line, int subline, Rint64& pos, double* outX = nullptr, int* rowEnd = nullptr);
-    int PosToLineCol(Rint64 pos, int preferPrevious, Rint64& line, int& subline, Rint64& column);
+    int PosToLineCol(Rint64 pos, int preferPrevious, Rint64& line, int& subline, Rint64& column)
+    {
+        return fLayout.PosToLineCol(pos, preferPrevious, line, subline, column);
+    }
     int PosToPoint(Rint64 pos, int charIndex, int area, int& x, int& y);
     double PosToColumn(Rint64 pos, int charIndex, int area);
     Rint64 ColumnToPos(Rint64 line, int subline, double x);
     int PointToPos(int x, int y, Rint64& pos, int& charIndex, int& area, int* rowEnd = nullptr);
     int HexPointToPos(double x, Rint64& pos, int& charIndex, Rint64 line, int digitWidth, const double* xs,
-                      int charsPerByte);
+                      int charsPerByte)
+    {
+        return fLayout.HexPointToPos(x, pos, charIndex, line, digitWidth, xs, charsPerByte);
+    }
 
     // Row and buffer scans; each decodes with a fresh decoder state.
     Rint64 ScanTextLineNextChar(Rint64 pos, int direction);
@@ -349,7 +356,7 @@ public:
     void DrawScroller(QPainter* painter);
     int CalculateScrollerVelocity(int distance, int linear);
     int CalculateScrollVelocity(int distance);
-    void SetMiddleClickOption(int on) { fMiddleClickOption = on; }
+    void SetMiddleClickOption(int on) { fOptions.fMiddleClickOption = on; }
     // One tick of each timer; the timers call them, tests may too.
     void ScrollerTick();
     void DragScrollTick();
@@ -452,7 +459,7 @@ public:
     void CalculateRowsForRectangle(const QRect& rect, int& first, int& end);
     void SetScrollFriend(REditZyq* other);
     REditZyq* GetScrollFriend() const { return fScrollFriend; }
-    int GetTopPixelOffset() const { return fTopPixelOffset; }
+    int GetTopPixelOffset() const { return fLayout.fTopPixelOffset; }
     Rint64 GetScrollXMax() const { return fScrollXMax; }
     Rint64 GetLongestLineWidth() const { return fWidestLine; }
     int IsAnimating() const { return fAnimating; }
@@ -566,36 +573,36 @@ public:
     int IsCaretStopped() const { return fCaretStopped; }
 
     // Read access for layout users and tests.
-    int GetTypeLeft() const { return fTypeLeft; }
-    int GetTypeRight() const { return fTypeRight; }
-    int GetCharsPerByteLeft() const { return fCharsPerByteLeft; }
-    int GetCharsPerByteRight() const { return fCharsPerByteRight; }
-    int GetBytesPerChar() const { return fBytesPerChar; }
-    int GetGroupBy() const { return fGroupBy; }
+    int GetTypeLeft() const { return fLayout.fTypeLeft; }
+    int GetTypeRight() const { return fLayout.fTypeRight; }
+    int GetCharsPerByteLeft() const { return fLayout.fCharsPerByteLeft; }
+    int GetCharsPerByteRight() const { return fLayout.fCharsPerByteRight; }
+    int GetBytesPerChar() const { return fLayout.fBytesPerChar; }
+    int GetGroupBy() const { return fLayout.fGroupBy; }
     bool GetAutoWidth() const { return fAutoWidth; }
-    double GetCharWidth() const { return fCharWidth; }
-    double GetHexDigitWidth() const { return fHexDigitWidth; }
-    double GetSpaceWidth() const { return fSpaceWidth; }
+    double GetCharWidth() const { return fLayout.fCharWidth; }
+    double GetHexDigitWidth() const { return fLayout.fHexDigitWidth; }
+    double GetSpaceWidth() const { return fLayout.fSpaceWidth; }
     double GetMinCharWidth() const { return fMinCharWidth; }
     double GetWidestChar() const { return fWidestChar; }
     int GetFixedPitch() const { return fFixedPitch; }
     double GetTextLeftMargin() const { return fTextLeftMargin; }
     int GetTabSize() const { return fTabSize; }
     int GetTabWidth() const { return fTabWidth; }
-    const double* GetXPositions(int area) const { return area == 0 ? fXLeft.get() : fXRight.get(); }
-    int GetLeftAreaWidth() const { return fLeftAreaWidth; }
-    int GetSeparatorWidth() const { return fSeparatorWidth; }
-    int GetSeparatorSpacing() const { return fSeparatorSpacing; }
+    const double* GetXPositions(int area) const { return fLayout.GetXPositions(area); }
+    int GetLeftAreaWidth() const { return fLayout.fLeftAreaWidth; }
+    int GetSeparatorWidth() const { return fLayout.fSeparatorWidth; }
+    int GetSeparatorSpacing() const { return fLayout.fSeparatorSpacing; }
     int GetLineSpacing() const { return fLineSpacing; }
     int GetRowCapacity() const { return fRowCapacity; }
     int GetTextCapacity() const { return fTextCapacity; }
-    Rint64 GetNumHexLines() const { return fNumHexLines; }
+    Rint64 GetNumHexLines() const { return fLayout.fNumHexLines; }
     int GetAddressType() const { return fAddressType; }
     int GetCurHexDigits() const { return fCurHexDigits; }
     int GetMinAddressDigitsHex() const { return fMinHexDigits; }
     int GetMinAddressDigitsText() const { return fMinTextDigits; }
     int GetEndian() const { return fEndian; }
-    int GetCodeUnitSize() const { return fBytesPerChar; }
+    int GetCodeUnitSize() const { return fLayout.fBytesPerChar; }
     int GetKeepLineStates() const { return fKeepLineStates; }
     int GetNumLineStates() const { return fNumLineStates; }
     Rint64 GetFirstStateLine() const { return fFirstStateLine; }
@@ -682,28 +689,6 @@ private:
     QByteArray fOverwrittenBytes;
     int fShowHint = 1;
     int fArrowShown = 0;
-
-public:
-    // Options the document writes directly (read at the next paint or event).
-    int fHexDisplayFormat = 0; // 0 "h" after, 1 "0x" before, else none
-    RColor fAddressCursorTextColor = -1;
-    RColor fAddressHighlightColor = -1;
-    int fAddressHighlightAlpha = 255;
-    int fShowWrapLine = 0;
-    int fWrapAtColumn = 0;
-    int fShowFoldLines = 1;
-    RColor fFoldLineColor = 0x404040;
-    int fFoldLineAlpha = 255;
-    int fInsertMode = 1;
-    int fWheelRows = 2;
-    int fAnimatedScrolling = 1;
-    int fMinimizeHScroll = 1;
-    int fMiddleClickOption = 0;
-    RColor fScrollerColors[4] = {0x202020, 0x808080, -1, 196};
-    int fDebugHints = 1;
-    int fAutoHighlightMatchCase = 1;
-    int fAutoHighlightWholeWord = 1;
-    int fHomeKeyOption = 0;
 
 signals:
     void OnGetHexData(Ruint64 Pos, int Width, uchar* Data, RColor* ForeColors, RColor* BackColors);
@@ -805,6 +790,7 @@ private:
 
     REditDocument* fDocument = nullptr;
     int fRepaintCount = 0;
+    REditOptions fOptions;
 
     // Colours.
     RColor fBackgroundColor = 0xFFFFFF;
@@ -855,17 +841,8 @@ private:
     RColor fHighlightStructColor = 0xFFFFFF;
     int fHighlightStructAlpha = 40;
 
-    // Hex layout.
-    int fTypeLeft = 0;
-    int fTypeRight = 1;
-    int fCharsPerByteLeft = 2;
-    int fCharsPerByteRight = 1;
-    int fBytesPerChar = 1; // the character set's code unit size
-    int fGroupBy = 1;
+    // Hex layout the widget keeps besides fLayout: the font measures and the per-row buffers.
     bool fAutoWidth = false;
-    double fCharWidth = 8.0;
-    double fHexDigitWidth = 8.0;
-    double fSpaceWidth = 8.0;
     double fTrailingSpace = 0.0; // subtracted from every advance
     int fFixedPitch = 1;
     double fMinCharWidth = 0.0;
@@ -873,11 +850,6 @@ private:
     int fAutoResizeCharArea = 1;
     double fTextLeftMargin = 0.0;
     int fTabWidth = 0;
-    std::unique_ptr<double[]> fXLeft;  // fRowCapacity + 1 entries
-    std::unique_ptr<double[]> fXRight; // fRowCapacity + 1 entries
-    int fLeftAreaWidth = 0;
-    int fSeparatorWidth = 4;
-    int fSeparatorSpacing = 3;
     int fLineSpacing = 2;
     int fRowCapacity = 16;
     std::unique_ptr<unsigned char[]> fRowData;
@@ -887,7 +859,6 @@ private:
     std::unique_ptr<char[]> fTextChars;     // fTextCapacity + 1
     std::unique_ptr<char16_t[]> fTextUnits; // fTextCapacity + 1, zeroed
     std::unique_ptr<int[]> fTextInts;       // fTextCapacity + 1
-    Rint64 fNumHexLines = 0;
 
     // Address column.
     int fAddressType = 0;

@@ -35,28 +35,28 @@ bool REditZyq::GetCursorRect(QRect& rect)
         // A caret just outside the rows still shows its part that reaches into them.
         CalculateLineOffset(1, fCursorLine, fCursorSubLine, line, subline);
         if (LineToRow(line, subline, row)) {
-            y = RowToPixel(int(row)) - fRowHeight;
+            y = RowToPixel(int(row)) - fLayout.fRowHeight;
         } else {
             CalculateLineOffset(-1, fCursorLine, fCursorSubLine, line, subline);
             if (!LineToRow(line, subline, row))
                 return false;
-            y = RowToPixel(int(row)) + fRowHeight;
+            y = RowToPixel(int(row)) + fLayout.fRowHeight;
         }
     }
-    const int x = int(fAddressWidth + fCursorX - fScrollX);
-    if (x < fAddressWidth || x > width())
+    const int x = int(fLayout.fAddressWidth + fCursorX - fScrollX);
+    if (x < fLayout.fAddressWidth || x > width())
         return false;
-    const int digit = int(fHexDigitWidth);
+    const int digit = int(fLayout.fHexDigitWidth);
     switch (fCursorWidth) {
     case 4:
-        rect = QRect(QPoint(x, y + fRowHeight - 1), QPoint(x + digit - 1, y + fRowHeight));
+        rect = QRect(QPoint(x, y + fLayout.fRowHeight - 1), QPoint(x + digit - 1, y + fLayout.fRowHeight));
         return true;
     case 5:
-        rect = QRect(QPoint(x, y), QPoint(x + digit - 1, y + fRowHeight - 1));
+        rect = QRect(QPoint(x, y), QPoint(x + digit - 1, y + fLayout.fRowHeight - 1));
         return true;
     default: {
         const int w = fCursorWidth == 0 ? 1 : fCursorWidth <= 2 ? 2 : 3;
-        rect = QRect(QPoint(x, y - fCursorHeight), QPoint(x + w - 1, y + fRowHeight + fCursorHeight - 1));
+        rect = QRect(QPoint(x, y - fCursorHeight), QPoint(x + w - 1, y + fLayout.fRowHeight + fCursorHeight - 1));
         return true;
     }
     }
@@ -162,7 +162,7 @@ void REditZyq::DrawCursor(QPainter* painter)
 
 bool REditZyq::IsCursorRect(const QRect& rect)
 {
-    if (rect.height() - 1 >= fRowHeight + 2 * fCursorHeight || rect.width() - 1 >= 5)
+    if (rect.height() - 1 >= fLayout.fRowHeight + 2 * fCursorHeight || rect.width() - 1 >= 5)
         return false;
     QRect caret;
     return GetCursorRect(caret) && caret == rect;

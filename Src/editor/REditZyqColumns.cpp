@@ -27,15 +27,15 @@ int REditZyq::ComputeColumnSelectionBytes(Rint64 rowPos, int count, const unsign
                                           const unsigned char* insert, int insertLength)
 {
     (void)rowPos;
-    if (!fTextMode) {
+    if (!fLayout.fTextMode) {
         *start = int(std::trunc(left));
         *length = std::max(0, int(std::trunc(width)));
         return 1;
     }
     ClearIteratorExtraInfo(it);
-    const double cw = fCharWidth > 0 ? fCharWidth : 1.0;
+    const double cw = fLayout.fCharWidth > 0 ? fLayout.fCharWidth : 1.0;
     const double right = left + width;
-    const int unit = std::max(1, fBytesPerChar);
+    const int unit = std::max(1, fLayout.fBytesPerChar);
     const int text = count - linefeedWidth;
 
     double x = fTextLeftMargin;
@@ -156,23 +156,23 @@ int REditZyq::IterateColumnSelectionBytes(int operation, RColumnIterator* it, qi
             it->width = fColumnWidth;
         }
         const Rint64 selEnd = fSelStart + fSelSize;
-        if (fTextMode) {
-            if (!fLinefeeds)
+        if (fLayout.fTextMode) {
+            if (!fLayout.fLinefeeds)
                 return 0;
-            if (fLinefeeds->GetSubLineNumber(fSelStart, &it->firstLine, &it->firstSubLine) < 0 ||
-                fLinefeeds->GetSubLineNumber(selEnd, &it->lastLine, &it->lastSubLine) < 0)
+            if (fLayout.fLinefeeds->GetSubLineNumber(fSelStart, &it->firstLine, &it->firstSubLine) < 0 ||
+                fLayout.fLinefeeds->GetSubLineNumber(selEnd, &it->lastLine, &it->lastSubLine) < 0)
                 return 0;
         } else {
-            if (fBytesPerLine <= 0)
+            if (fLayout.fBytesPerLine <= 0)
                 return 0;
             const Rint64 left = Rint64(std::trunc(it->left));
             const Rint64 width = Rint64(std::trunc(it->width));
-            it->firstLine = fSelStart / fBytesPerLine;
-            it->lastLine = selEnd / fBytesPerLine;
+            it->firstLine = fSelStart / fLayout.fBytesPerLine;
+            it->lastLine = selEnd / fLayout.fBytesPerLine;
             it->firstSubLine = it->lastSubLine = 0;
-            if (fSelStart >= it->firstLine * fBytesPerLine + left + width)
+            if (fSelStart >= it->firstLine * fLayout.fBytesPerLine + left + width)
                 ++it->firstLine;
-            if (it->lastLine * fBytesPerLine + left >= selEnd)
+            if (it->lastLine * fLayout.fBytesPerLine + left >= selEnd)
                 --it->lastLine;
             if (it->firstLine > it->lastLine)
                 return 0;
@@ -180,7 +180,8 @@ int REditZyq::IterateColumnSelectionBytes(int operation, RColumnIterator* it, qi
         it->currentLine = operation == 10 ? it->firstLine : it->lastLine;
         it->currentSubLine = operation == 10 ? it->firstSubLine : it->lastSubLine;
     } else if (operation == 12) {
-        if (fTextMode && fLinefeeds && it->currentSubLine + 1 < fLinefeeds->GetSubLineCount(it->currentLine)) {
+        if (fLayout.fTextMode && fLayout.fLinefeeds &&
+            it->currentSubLine + 1 < fLayout.fLinefeeds->GetSubLineCount(it->currentLine)) {
             ++it->currentSubLine;
         } else {
             ++it->currentLine;
@@ -193,8 +194,9 @@ int REditZyq::IterateColumnSelectionBytes(int operation, RColumnIterator* it, qi
             --it->currentSubLine;
         } else {
             --it->currentLine;
-            it->currentSubLine =
-                fTextMode && fLinefeeds ? std::max(0, fLinefeeds->GetSubLineCount(it->currentLine) - 1) : 0;
+            it->currentSubLine = fLayout.fTextMode && fLayout.fLinefeeds
+                                     ? std::max(0, fLayout.fLinefeeds->GetSubLineCount(it->currentLine) - 1)
+                                     : 0;
         }
         if (it->currentLine < it->firstLine ||
             (it->currentLine == it->firstLine && it->currentSubLine < it->firstSubLine))
@@ -203,18 +205,18 @@ int REditZyq::IterateColumnSelectionBytes(int operation, RColumnIterator* it, qi
         return 0;
     }
 
-    if (!fTextMode) {
+    if (!fLayout.fTextMode) {
         ClearIteratorExtraInfo(it);
-        const Rint64 pos = it->currentLine * fBytesPerLine + Rint64(std::trunc(it->left));
+        const Rint64 pos = it->currentLine * fLayout.fBytesPerLine + Rint64(std::trunc(it->left));
         // A block reaching past the data end names only bytes that exist.
-        const Rint64 len = std::min<Rint64>(Rint64(std::trunc(it->width)), fDataSize - pos);
+        const Rint64 len = std::min<Rint64>(Rint64(std::trunc(it->width)), fLayout.fDataSize - pos);
         *position = pos;
         *length = int(std::max<Rint64>(0, len));
         return 1;
     }
-    Rint64 rowStart = fLinefeeds->GetSubLineAddress(it->currentLine, it->currentSubLine);
+    Rint64 rowStart = fLayout.fLinefeeds->GetSubLineAddress(it->currentLine, it->currentSubLine);
     int lf = 0;
-    const Rint64 rowWidth = fLinefeeds->GetSubLineWidth(it->currentLine, it->currentSubLine, &lf);
+    const Rint64 rowWidth = fLayout.fLinefeeds->GetSubLineWidth(it->currentLine, it->currentSubLine, &lf);
     if (rowStart < 0 || rowWidth < 0)
         return 0;
     const int count = int(std::min<Rint64>(rowWidth, INT_MAX / 4));
@@ -232,15 +234,15 @@ int REditZyq::IterateColumnSelectionBytes(int operation, RColumnIterator* it, qi
 Rint64 REditZyq::CalculateColumnInsertionPoint(Rint64 line, int subline, double left, double width,
                                                const unsigned char* insert, int insertLength, RColumnIterator* it)
 {
-    if (!fTextMode) {
+    if (!fLayout.fTextMode) {
         ClearIteratorExtraInfo(it);
-        return line * fBytesPerLine + Rint64(std::trunc(left));
+        return line * fLayout.fBytesPerLine + Rint64(std::trunc(left));
     }
-    if (!fLinefeeds)
+    if (!fLayout.fLinefeeds)
         return -1;
-    const Rint64 rowStart = fLinefeeds->GetSubLineAddress(line, subline);
+    const Rint64 rowStart = fLayout.fLinefeeds->GetSubLineAddress(line, subline);
     int lf = 0;
-    const Rint64 rowWidth = fLinefeeds->GetSubLineWidth(line, subline, &lf);
+    const Rint64 rowWidth = fLayout.fLinefeeds->GetSubLineWidth(line, subline, &lf);
     if (rowStart < 0 || rowWidth < 0)
         return -1;
     const int count = int(std::min<Rint64>(rowWidth, INT_MAX / 4));

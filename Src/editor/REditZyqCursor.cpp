@@ -13,13 +13,13 @@ void REditZyq::SetCursor(Rint64 pos, int charIndex, int rowEnd, int area, int sc
 {
     fAfterIndent = 0;
     fBracesDirty = 1;
-    if (fTextMode && fBOMSize > 0 && pos < fBOMSize)
+    if (fLayout.fTextMode && fBOMSize > 0 && pos < fBOMSize)
         pos = fBOMSize;
     if (area == -1)
         area = fCursorArea;
-    if (area == 0 && charIndex >= fCharsPerByteLeft)
+    if (area == 0 && charIndex >= fLayout.fCharsPerByteLeft)
         charIndex = 0;
-    if (area == 1 && charIndex >= fCharsPerByteRight)
+    if (area == 1 && charIndex >= fLayout.fCharsPerByteRight)
         charIndex = 0;
     if ((pos & 1) && IsEditingUnicode(area))
         ++pos;
@@ -69,8 +69,8 @@ void REditZyq::CheckCursorRange()
         fCursorPos = 0;
         fCursorSubPos = 0;
         UpdateIncrementalSearchPos();
-    } else if (fCursorPos > fDataSize) {
-        fCursorPos = fDataSize;
+    } else if (fCursorPos > fLayout.fDataSize) {
+        fCursorPos = fLayout.fDataSize;
         fCursorSubPos = 0;
         UpdateIncrementalSearchPos();
     }
@@ -85,10 +85,10 @@ void REditZyq::UpdateCursorAttributes(int rememberX)
         fCursorSubLine = subline;
     }
     double x = fCursorX;
-    if (fTextMode) {
+    if (fLayout.fTextMode) {
         TextPosToPoint(fCursorPos, fCursorLine, fCursorSubLine, x);
-    } else if (column >= 0 && column <= fBytesPerLine) {
-        const int cpb = fCursorArea == 0 ? fCharsPerByteLeft : fCharsPerByteRight;
+    } else if (column >= 0 && column <= fLayout.fBytesPerLine) {
+        const int cpb = fCursorArea == 0 ? fLayout.fCharsPerByteLeft : fLayout.fCharsPerByteRight;
         x = GetXPositions(fCursorArea)[column] + fCursorSubPos * GetCharWidthForSize(cpb);
     }
     fCursorX = x;
@@ -113,8 +113,8 @@ void REditZyq::ClearAutoHighlight(int repaint)
 
 void REditZyq::SetSelection(Rint64 start, Rint64 size, int showStatus, int mode, double x1, double x2)
 {
-    start = std::clamp<Rint64>(start, 0, fDataSize);
-    size = std::clamp<Rint64>(size, 0, fDataSize - start);
+    start = std::clamp<Rint64>(start, 0, fLayout.fDataSize);
+    size = std::clamp<Rint64>(size, 0, fLayout.fDataSize - start);
     const bool column = mode == 1 || mode == 2 || (mode == 0 && fColumnMode);
     const Rint64 oldStart = fSelStart;
     const Rint64 oldEnd = fSelStart + fSelSize;
@@ -150,18 +150,18 @@ void REditZyq::SetSelection(Rint64 start, Rint64 size, int showStatus, int mode,
             const double c1 = std::trunc(PosToColumn(start, 0, fCursorArea));
             double c2 = PosToColumn(end, 0, fCursorArea);
             if (c2 == 0.0)
-                c2 = fBytesPerLine;
+                c2 = fLayout.fBytesPerLine;
             c2 = std::trunc(c2);
             left = std::min(c1, c2);
             widthX = std::fabs(c2 - c1);
-        } else if (mode == 2 || !fTextMode) {
+        } else if (mode == 2 || !fLayout.fTextMode) {
             left = std::trunc(x1);
             widthX = std::trunc(x2 - x1);
         } else {
             auto snap = [this](double x) {
                 x = std::max(x, fTextLeftMargin);
-                const double v = std::trunc(x + fCharWidth / 2);
-                return v - std::fmod(v, fCharWidth);
+                const double v = std::trunc(x + fLayout.fCharWidth / 2);
+                return v - std::fmod(v, fLayout.fCharWidth);
             };
             const double a = snap(x1), b = snap(x2);
             left = std::min(a, b);
@@ -278,16 +278,16 @@ void REditZyq::SelectByLine()
         first = last = PosToLine(fCursorPos);
     }
     const Rint64 start = LineToPos(first);
-    Rint64 end = last + 1 < GetNumLines() ? LineToPos(last + 1) : fDataSize;
+    Rint64 end = last + 1 < GetNumLines() ? LineToPos(last + 1) : fLayout.fDataSize;
     if (end <= start)
-        end = fDataSize;
+        end = fLayout.fDataSize;
     SetSelection(start, end - start, 1, -1);
     SetCursor(end, 0, 0, fCursorArea, 1, 1);
 }
 
 void REditZyq::SelectByWord()
 {
-    if (!fTextMode)
+    if (!fLayout.fTextMode)
         return;
     Rint64 start = 0, length = 0;
     if (!ScanTextLineForWord(fCursorPos, start, length, 0) || length <= 0)
@@ -309,7 +309,7 @@ void REditZyq::ApplySelectionColoring(Rint64 pos, int count, const unsigned char
         return;
     int from = int(std::max<Rint64>(0, fSelStart - pos));
     int to = int(std::min<Rint64>(count, selEnd - pos));
-    if (HasColumnSelection() && fTextMode) {
+    if (HasColumnSelection() && fLayout.fTextMode) {
         // A text row's part of the block depends on its characters; the row is one paint call.
         int start = 0, length = 0;
         ComputeColumnSelectionBytes(pos, count, data, fColumnLeft, fColumnWidth, linefeedWidth, &start, &length,
@@ -318,8 +318,8 @@ void REditZyq::ApplySelectionColoring(Rint64 pos, int count, const unsigned char
         to = std::min(to, start + length);
     }
     for (int i = from; i < to; ++i) {
-        if (HasColumnSelection() && !fTextMode) {
-            const double column = double((pos + i) % fBytesPerLine);
+        if (HasColumnSelection() && !fLayout.fTextMode) {
+            const double column = double((pos + i) % fLayout.fBytesPerLine);
             if (column < fColumnLeft || column >= fColumnLeft + fColumnWidth)
                 continue;
         }

@@ -33,14 +33,14 @@ void REditZyq::SetCharSet(RCharSet* set)
     if (set == fCharSet)
         return;
     fCharSet = set;
-    fBytesPerChar = set ? std::max(1, set->GetUnitSize()) : 1;
+    fLayout.fBytesPerChar = set ? std::max(1, set->GetUnitSize()) : 1;
     fMinCharWidth = 0.0;
     fWidestChar = 0.0;
     fKeepLineStates = set && !set->IsSingleByte() ? 1 : 0;
-    if (!fTextMode)
-        SetNumLineStates(int(fNumRows) + 2);
+    if (!fLayout.fTextMode)
+        SetNumLineStates(int(fLayout.fNumRows) + 2);
     ResizeColumns();
-    SetDataWidth(fBytesPerLine);
+    SetDataWidth(fLayout.fBytesPerLine);
     Repaint();
 }
 
@@ -53,8 +53,8 @@ int REditZyq::IsEditingUnicode(int area)
 {
     if (area < 0)
         area = fCursorArea;
-    const int charsPerByte = area == 0 ? fCharsPerByteLeft : fCharsPerByteRight;
-    return fBytesPerChar == 2 && charsPerByte == 1 ? 1 : 0;
+    const int charsPerByte = area == 0 ? fLayout.fCharsPerByteLeft : fLayout.fCharsPerByteRight;
+    return fLayout.fBytesPerChar == 2 && charsPerByte == 1 ? 1 : 0;
 }
 
 int REditZyq::ExtractByte(QChar* out, RLineState* state, const unsigned char* bytes, int textMode, int* sameWidth,
@@ -62,8 +62,8 @@ int REditZyq::ExtractByte(QChar* out, RLineState* state, const unsigned char* by
 {
     QString decoded;
     if (fCharSet)
-        decoded =
-            fCharSet->ToUnicode(fEndian, reinterpret_cast<const char*>(bytes), fBytesPerChar, &state->converterState);
+        decoded = fCharSet->ToUnicode(fEndian, reinterpret_cast<const char*>(bytes), fLayout.fBytesPerChar,
+                                      &state->converterState);
     else
         decoded = QString(QChar(char16_t(bytes[0])));
     if (decoded.isEmpty())
@@ -111,8 +111,8 @@ int REditZyq::ExtractByte(QChar* out, RLineState* state, const unsigned char* by
             *sameWidth = fFixedPitch;
         } else {
             const int width = int(QFontMetrics(font()).horizontalAdvance(QString(out, result)) - fTrailingSpace);
-            *sameWidth = width == fCharWidth ? 1 : 0;
-            if (width > fCharWidth && width > fMinCharWidth)
+            *sameWidth = width == fLayout.fCharWidth ? 1 : 0;
+            if (width > fLayout.fCharWidth && width > fMinCharWidth)
                 SetMinCharWidth(width);
             if (width > fWidestChar)
                 fWidestChar = width;
@@ -128,7 +128,7 @@ QString REditZyq::ExtractLine(const unsigned char* bytes, int count, int* map, i
 {
     RLineState state;
     QString text;
-    const int unit = fBytesPerChar;
+    const int unit = fLayout.fBytesPerChar;
     const int wanted = index ? *index : 0;
     int charStart = 0;
     int offset = 0;

@@ -35,27 +35,27 @@ void REditZyq::SetHoverLine(Rint64 line, int subline)
     fHoverLine = line;
     fHoverSubLine = subline;
     if (fAddressHidden)
-        update(QRect(0, 0, fAddressWidth, height()));
+        update(QRect(0, 0, fLayout.fAddressWidth, height()));
 }
 
 void REditZyq::SetShowWrapLine(int on)
 {
-    if (fShowWrapLine == on)
+    if (fOptions.fShowWrapLine == on)
         return;
-    fShowWrapLine = on;
+    fOptions.fShowWrapLine = on;
     Repaint();
 }
 
 void REditZyq::DrawSeparatorLine(QPainter* painter, const QRect& rect)
 {
-    const int x1 = int(rect.left() + fLeftAreaWidth - fScrollX);
-    const int x2 = x1 + fSeparatorWidth + 2 * fSeparatorSpacing - 1;
-    if (x1 > width() || x2 < fAddressWidth)
+    const int x1 = int(rect.left() + fLayout.fLeftAreaWidth - fScrollX);
+    const int x2 = x1 + fLayout.fSeparatorWidth + 2 * fLayout.fSeparatorSpacing - 1;
+    if (x1 > width() || x2 < fLayout.fAddressWidth)
         return;
     QRect band(x1, rect.top(), x2 - x1 + 1, rect.height());
-    if (fSeparatorSpacing > 0) {
+    if (fLayout.fSeparatorSpacing > 0) {
         painter->fillRect(band, R_MakeQColor(fBackgroundColor));
-        band.adjust(fSeparatorSpacing, 0, -fSeparatorSpacing, 0);
+        band.adjust(fLayout.fSeparatorSpacing, 0, -fLayout.fSeparatorSpacing, 0);
     }
     if (fSeparatorColor != gColorNone)
         painter->fillRect(band, R_MakeQColor(fSeparatorColor));
@@ -63,10 +63,10 @@ void REditZyq::DrawSeparatorLine(QPainter* painter, const QRect& rect)
 
 void REditZyq::DrawWordWrapLine(QPainter* painter, const QRect& rect)
 {
-    if (!fShowWrapLine || !fLinefeeds || fWrapLineColor == gColorNone)
+    if (!fOptions.fShowWrapLine || !fLayout.fLinefeeds || fWrapLineColor == gColorNone)
         return;
-    const double column = fWrapAtColumn ? fLinefeeds->fWrapWidth : 80 * fCharWidth;
-    const int x = int(fTextLeftMargin + fAddressWidth + column);
+    const double column = fOptions.fWrapAtColumn ? fLayout.fLinefeeds->fWrapWidth : 80 * fLayout.fCharWidth;
+    const int x = int(fTextLeftMargin + fLayout.fAddressWidth + column);
     if (x > width())
         return;
     painter->fillRect(QRect(x, rect.top(), 1, rect.height()), R_MakeQColor(fWrapLineColor));
@@ -90,28 +90,28 @@ void REditZyq::DrawHoverLine(QPainter* painter)
         return;
     // Every visible row of the hovered line, so that a wrapped line is marked as a whole.
     const QColor color = R_MakeQColor(fHoverLineColor);
-    for (int r = 0; r <= fNumRows; ++r) {
+    for (int r = 0; r <= fLayout.fNumRows; ++r) {
         Rint64 line = 0;
         int subline = 0;
         RowToLine(r, line, subline);
-        if (line == fHoverLine && (fTextMode || subline == fHoverSubLine || fHoverSubLine < 0))
-            painter->fillRect(QRect(0, RowToPixel(r), 2, fRowHeight), color);
+        if (line == fHoverLine && (fLayout.fTextMode || subline == fHoverSubLine || fHoverSubLine < 0))
+            painter->fillRect(QRect(0, RowToPixel(r), 2, fLayout.fRowHeight), color);
     }
 }
 
 void REditZyq::DrawEndFileMarker(QPainter* painter)
 {
     const Rint64 lines = GetNumLines();
-    if (lines > fTopLine + fNumRows + 1 || fAddressEndColor < 0)
+    if (lines > fLayout.fTopLine + fLayout.fNumRows + 1 || fAddressEndColor < 0)
         return;
     Rint64 line = std::max<Rint64>(0, lines - 1);
     int subline = 0;
-    if (fTextMode)
+    if (fLayout.fTextMode)
         GetLastLine(line, subline);
     Rint64 row = 0;
     if (!LineToRow(line, subline, row))
         return;
-    const double y = RowToPixel(int(row)) + fRowHeight;
+    const double y = RowToPixel(int(row)) + fLayout.fRowHeight;
     const QPolygonF triangle({QPointF(0, y), QPointF(3, y), QPointF(0, y - 3)});
     painter->save();
     painter->setPen(Qt::NoPen);
@@ -123,7 +123,8 @@ void REditZyq::DrawEndFileMarker(QPainter* painter)
 void REditZyq::DrawHighlightVariable(QPainter* painter, int charsPerByte, double* xs, long long rowStart,
                                      const QRect& rowRect)
 {
-    if (fHighlightBracketsColor < 0 || fHighlightVarStart >= rowStart + fBytesPerLine || fHighlightVarEnd <= rowStart)
+    if (fHighlightBracketsColor < 0 || fHighlightVarStart >= rowStart + fLayout.fBytesPerLine ||
+        fHighlightVarEnd <= rowStart)
         return;
     const QColor color = R_MakeQColor(fHighlightBracketsColor);
     const int top = rowRect.top();
@@ -137,7 +138,7 @@ void REditZyq::DrawHighlightVariable(QPainter* painter, int charsPerByte, double
             stroke(x, bottom - 3, bottom - 2);
         }
     }
-    if (fHighlightVarEnd <= rowStart + fBytesPerLine) {
+    if (fHighlightVarEnd <= rowStart + fLayout.fBytesPerLine) {
         const int x = int(rowRect.left() - fScrollX + xs[fHighlightVarEnd - rowStart - 1] +
                           GetCharWidthForSize(charsPerByte) * charsPerByte + 1);
         if (x >= rowRect.left() && x <= rowRect.right()) {
@@ -216,7 +217,7 @@ void REditZyq::DrawStructOutline(QPainter* painter, int bytesPerLine, int charsP
 void REditZyq::DrawStructOutlineLine(QPainter* painter, const QColor& color, double* xs, int charsPerByte,
                                      const QRect& rowRect, int column1, int column2, int y1, int y2, int bytesPerLine)
 {
-    const double shift = charsPerByte >= 2 ? fSpaceWidth * 0.5 : 0.0;
+    const double shift = charsPerByte >= 2 ? fLayout.fSpaceWidth * 0.5 : 0.0;
     auto columnX = [&](int c) { return int(rowRect.left() - fScrollX + xs[c] - shift); };
     if (column1 != column2) {
         int x1 = columnX(column1) + (column1 == 0 ? 1 : 0);
@@ -242,7 +243,7 @@ bool REditZyq::CheckDrawDivisionLine(long long pos)
         index = j;
     if (index < 0 || index == count - 1)
         return true;
-    return Rint64(fStructElements.Get(index + 1)) >= Rint64(fStructElements.Get(index)) + 2LL * fBytesPerLine;
+    return Rint64(fStructElements.Get(index + 1)) >= Rint64(fStructElements.Get(index)) + 2LL * fLayout.fBytesPerLine;
 }
 
 void REditZyq::DrawSectionLines(QPainter* painter, long long rowStart, long long offset, int spacing,
@@ -254,12 +255,12 @@ void REditZyq::DrawSectionLines(QPainter* painter, long long rowStart, long long
     const Rint64 pos = rowStart;
     const Rint64 boundary = pos < offset ? offset : offset + ((pos - offset) / spacing + 1) * spacing;
     const QColor c = R_MakeQColor(color);
-    const double halfSpace = fSpaceWidth * 0.5;
-    const bool inGaps = fGroupBy > 0 && spacing < fBytesPerLine;
+    const double halfSpace = fLayout.fSpaceWidth * 0.5;
+    const bool inGaps = fLayout.fGroupBy > 0 && spacing < fLayout.fBytesPerLine;
 
     for (Rint64 f = boundary - pos; f < n; f += spacing) {
         int x = int(originX + xs[f] - 1);
-        if (inGaps && f % fGroupBy == 0)
+        if (inGaps && f % fLayout.fGroupBy == 0)
             x = int(originX + xs[f] - halfSpace);
         if (x < rect.left() || x > rect.right())
             continue;
@@ -268,9 +269,9 @@ void REditZyq::DrawSectionLines(QPainter* painter, long long rowStart, long long
         painter->fillRect(QRect(x, rect.top(), 1, rect.height()), c);
     }
 
-    if (boundary > pos + fBytesPerLine)
+    if (boundary > pos + fLayout.fBytesPerLine)
         return;
-    if (fBytesPerLine % spacing == 0 && spacing < fBytesPerLine && offset == 0)
+    if (fLayout.fBytesPerLine % spacing == 0 && spacing < fLayout.fBytesPerLine && offset == 0)
         return;
     const Rint64 switchAt = boundary - pos;
     const RColor selection = R_MapPaletteColor(selectionColor);
@@ -281,7 +282,7 @@ void REditZyq::DrawSectionLines(QPainter* painter, long long rowStart, long long
         bool bottomEdge = true;
         bool topEdge = false;
         if (i >= switchAt) {
-            if (spacing >= fBytesPerLine) {
+            if (spacing >= fLayout.fBytesPerLine) {
                 bottomEdge = false;
                 topEdge = true;
             } else if (pos < offset) {
@@ -289,7 +290,7 @@ void REditZyq::DrawSectionLines(QPainter* painter, long long rowStart, long long
             }
         }
         double left = originX + xs[i];
-        if (i == 0 || (spacing < fBytesPerLine && fGroupBy > 0 && i % fGroupBy == 0))
+        if (i == 0 || (spacing < fLayout.fBytesPerLine && fLayout.fGroupBy > 0 && i % fLayout.fGroupBy == 0))
             left -= halfSpace;
         const int x1 = std::max(int(left), rect.left());
         const int x2 = std::min(int(originX + xs[i + 1]), rect.right() + 1);
@@ -306,21 +307,21 @@ void REditZyq::DrawFoldLines(QPainter* painter, long long rowStart, QRectF& rowR
                              double firstNonBlankX)
 {
     RFoldGuideProvider* provider = R_GetFoldGuideProvider();
-    if (!provider || fFoldLineColor == gColorNone)
+    if (!provider || fOptions.fFoldLineColor == gColorNone)
         return;
     uint16_t columns[64];
     const int count = std::min(provider->CalculateFoldLinePositions(rowStart, columns, 64, this), 64);
     if (count <= 0)
         return;
     std::sort(columns, columns + count);
-    const QColor color = R_MakeQColor(fFoldLineColor, fFoldLineAlpha);
-    const Rint64 phase = (fTopLine + fTopSubLine) * fRowHeight + fTopPixelOffset;
+    const QColor color = R_MakeQColor(fOptions.fFoldLineColor, fOptions.fFoldLineAlpha);
+    const Rint64 phase = (fLayout.fTopLine + fLayout.fTopSubLine) * fLayout.fRowHeight + fLayout.fTopPixelOffset;
     const int top = int(rowRect.top());
     const int bottom = int(rowRect.bottom());
     for (int k = 0; k < count; ++k) {
         if (k > 0 && columns[k] == columns[k - 1])
             continue;
-        const double gx = originX + columns[k] * fSpaceWidth;
+        const double gx = originX + columns[k] * fLayout.fSpaceWidth;
         if (firstNonBlankX != 0.0 && firstNonBlankX <= gx)
             continue;
         const int x = int(gx);
@@ -377,7 +378,7 @@ void REditZyq::DrawMarkerArrow(QPainter* painter, const QRect& rect, int overlay
         painter->fillRect(QRect(rect.left() + inset - 1, top, rect.right() - (rect.left() + inset - 1) + 1, h), color);
     } else {
         const int x1 = rect.left() + inset - 1;
-        const int x2 = int(x1 + fHexDigitWidth + 2 - h / 2 - 2 - (inset == 3 ? 1 : 0));
+        const int x2 = int(x1 + fLayout.fHexDigitWidth + 2 - h / 2 - 2 - (inset == 3 ? 1 : 0));
         if (x2 > x1)
             painter->fillRect(QRect(x1, top, x2 - x1, h), color);
         if (arrow)

@@ -16,9 +16,9 @@ bool REditZyq::event(QEvent* event)
     case QEvent::ToolTip: {
         auto* help = static_cast<QHelpEvent*>(event);
         const QPoint p = help->pos();
-        if (p.x() < fAddressWidth) {
+        if (p.x() < fLayout.fAddressWidth) {
             ShowHoverLineHint(p, 0);
-        } else if (fShowHint || fDebugHints) {
+        } else if (fShowHint || fOptions.fDebugHints) {
             Rint64 pos = 0;
             int charIndex = 0, area = 0;
             if (!PointToPos(p.x(), p.y(), pos, charIndex, area)) {
@@ -26,7 +26,7 @@ bool REditZyq::event(QEvent* event)
                 return true;
             }
             QString hint;
-            if (fDebugHints)
+            if (fOptions.fDebugHints)
                 emit OnDebugHint(pos, charIndex, fSelStart, fSelSize, hint);
             if (fShowHint && hint.isEmpty())
                 emit OnTemplateHint(pos, charIndex, hint);
@@ -45,7 +45,7 @@ bool REditZyq::event(QEvent* event)
     case QEvent::HoverMove: {
         fHintTimer.stop();
         const QPoint p = static_cast<QHoverEvent*>(event)->position().toPoint();
-        if (p.x() < fAddressWidth) {
+        if (p.x() < fLayout.fAddressWidth) {
             if (fAddressHidden) {
                 CalculateHoverLine(p);
                 if (isVisible())
@@ -162,7 +162,7 @@ void REditZyq::ShowHoverLineHint(const QPoint& p, int)
         const QString shown = QString::fromLocal8Bit(address, qsizetype(std::strlen(address)));
         text = fAddressType == 4 ? QStringLiteral("Line ") + shown.trimmed() : shown;
     }
-    if (fAllowAddressClick && fTextMode) {
+    if (fAllowAddressClick && fLayout.fTextMode) {
         const Rint64 l = PosToLine(pos);
         auto append = [&text](const char* what) {
             if (!text.isEmpty())
@@ -188,5 +188,5 @@ void REditZyq::ShowHoverLineHint(const QPoint& p, int)
     Rint64 row = 0;
     if (LineToRow(line, subline, row))
         y = RowToPixel(int(row)) - 17;
-    QToolTip::showText(mapToGlobal(QPoint(fAddressWidth - 2, y)), text, this);
+    QToolTip::showText(mapToGlobal(QPoint(fLayout.fAddressWidth - 2, y)), text, this);
 }

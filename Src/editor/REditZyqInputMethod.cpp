@@ -211,23 +211,23 @@ void REditZyq::inputMethodEvent(QInputMethodEvent* event)
 
 void REditZyq::CalcInputMethodOverwrite(Rint64 pos, const QString& text)
 {
-    if (fInsertMode || text.isEmpty()) {
+    if (fOptions.fInsertMode || text.isEmpty()) {
         fOverwrittenBytes.clear();
         return;
     }
     const Rint64 n = text.size();
-    const Rint64 size = std::min<Rint64>(8 * n, fDataSize - pos);
+    const Rint64 size = std::min<Rint64>(8 * n, fLayout.fDataSize - pos);
     if (size <= 0)
         return;
     std::vector<unsigned char> bytes(size_t(size) + 4, 0);
     emit OnGetHexData(Ruint64(pos), int(size), bytes.data(), nullptr, nullptr);
     RLineState state;
-    const int unit = std::max(1, fBytesPerChar);
+    const int unit = std::max(1, fLayout.fBytesPerChar);
     Rint64 units = 0;
     Rint64 count = 0;
     for (Rint64 i = 0; i + unit <= size && units < n; i += unit) {
         QChar out[2];
-        const int got = ExtractByte(out, &state, bytes.data() + i, fTextMode, nullptr, 0);
+        const int got = ExtractByte(out, &state, bytes.data() + i, fLayout.fTextMode, nullptr, 0);
         if (got > 0) {
             units += got;
             count = i + unit;
@@ -247,11 +247,11 @@ QString REditZyq::CalcInputMethodString(int* cursorChars, int* selStartChars, in
     Rint64 count = 0;
     RLineState state;
     bool found = false;
-    if (fTextMode) {
-        if (fLinefeeds && fCursorLine < GetNumLines()) {
-            rowStart = fLinefeeds->GetSubLineAddress(fCursorLine, fCursorSubLine);
+    if (fLayout.fTextMode) {
+        if (fLayout.fLinefeeds && fCursorLine < GetNumLines()) {
+            rowStart = fLayout.fLinefeeds->GetSubLineAddress(fCursorLine, fCursorSubLine);
             int linefeed = 0;
-            const Rint64 width = fLinefeeds->GetSubLineWidth(fCursorLine, fCursorSubLine, &linefeed);
+            const Rint64 width = fLayout.fLinefeeds->GetSubLineWidth(fCursorLine, fCursorSubLine, &linefeed);
             if (rowStart >= 0 && width >= 0) {
                 count = width - linefeed;
                 if (rowStart == 0 && fBOMSize > 0) {
@@ -262,8 +262,8 @@ QString REditZyq::CalcInputMethodString(int* cursorChars, int* selStartChars, in
             }
         }
     } else {
-        rowStart = fCursorLine * fBytesPerLine;
-        count = std::clamp<Rint64>(fDataSize - rowStart, 0, fBytesPerLine);
+        rowStart = fCursorLine * fLayout.fBytesPerLine;
+        count = std::clamp<Rint64>(fLayout.fDataSize - rowStart, 0, fLayout.fBytesPerLine);
         GetLineState(fCursorLine, &state);
         found = true;
     }
@@ -275,11 +275,11 @@ QString REditZyq::CalcInputMethodString(int* cursorChars, int* selStartChars, in
     if (found && count > 0) {
         std::vector<unsigned char> bytes(size_t(count) + 4, 0);
         emit OnGetHexData(Ruint64(rowStart), int(count), bytes.data(), nullptr, nullptr);
-        const int unit = std::max(1, fBytesPerChar);
+        const int unit = std::max(1, fLayout.fBytesPerChar);
         Rint64 charStart = 0;
         for (Rint64 i = 0; i + unit <= count; i += unit) {
             QChar out[2];
-            const int got = ExtractByte(out, &state, bytes.data() + i, fTextMode, nullptr, 0);
+            const int got = ExtractByte(out, &state, bytes.data() + i, fLayout.fTextMode, nullptr, 0);
             for (int k = 0; k < got; ++k) {
                 text.append(out[k]);
                 starts.push_back(charStart);

@@ -18,8 +18,8 @@ constexpr int kKeyMask = int(0x9FFFFFFF);
 int REditZyq::KeyStep()
 {
     // The text view edits characters of the document's set; UTF-16 text moves in whole code units.
-    if (fTextMode)
-        return fBytesPerChar == 2 ? 2 : 1;
+    if (fLayout.fTextMode)
+        return fLayout.fBytesPerChar == 2 ? 2 : 1;
     return IsEditingUnicode(-1) ? 2 : 1;
 }
 
@@ -30,7 +30,7 @@ int REditZyq::KeyCharsPerByte() const
 
 void REditZyq::keyPressEvent(QKeyEvent* event)
 {
-    const int bytesPerLine = fBytesPerLine;
+    const int bytesPerLine = fLayout.fBytesPerLine;
     const QKeySequence pressed(
         QKeyCombination::fromCombined((event->key() | int(event->modifiers().toInt())) & kKeyMask));
     event->ignore();
@@ -82,13 +82,13 @@ void REditZyq::keyPressEvent(QKeyEvent* event)
     if (!handled) {
         if (MatchShortcut(pressed, fActionEditorDeleteCurrent, nullptr, nullptr)) {
             // The document deletes the selection, or what lies at the cursor.
-            if (fCursorPos <= fDataSize)
+            if (fCursorPos <= fLayout.fDataSize)
                 emit OnDelete(1, 0);
             handled = true;
         } else if (MatchShortcut(pressed, fActionEditorDeletePrevious, nullptr, nullptr)) {
             DeletePreviousByKey();
             handled = true;
-        } else if (fTextMode && MatchShortcut(pressed, fActionEditorNewLine, nullptr, nullptr)) {
+        } else if (fLayout.fTextMode && MatchShortcut(pressed, fActionEditorNewLine, nullptr, nullptr)) {
             QChar c(u'\n');
             int count = 1;
             if (ProcessEdit(c, event->key(), count)) {
@@ -107,7 +107,7 @@ void REditZyq::keyPressEvent(QKeyEvent* event)
     // Escape belongs to the parent, such as a find bar.
     if (event->key() == Qt::Key_Escape)
         event->ignore();
-    if (fBytesPerLine != bytesPerLine)
+    if (fLayout.fBytesPerLine != bytesPerLine)
         ScrollToCursor(1);
 }
 
@@ -140,12 +140,12 @@ void REditZyq::DeletePreviousByKey()
             SetCursor(fCursorPos, fCursorSubPos - 1, 0, fCursorArea, 1, 1);
         else
             SetCursor(fCursorPos - step, cpc - 1, 0, fCursorArea, 1, 1);
-        if (fCursorPos < fDataSize)
+        if (fCursorPos < fLayout.fDataSize)
             emit OnDelete(1, 0);
     };
     if (fCursorPos > 0) {
-        if (fTextMode && fAfterIndent && fLinefeeds) {
-            const Rint64 lineStart = fLinefeeds->GetLineStart(fCursorPos);
+        if (fLayout.fTextMode && fAfterIndent && fLayout.fLinefeeds) {
+            const Rint64 lineStart = fLayout.fLinefeeds->GetLineStart(fCursorPos);
             if (lineStart >= 0 && lineStart < fCursorPos) {
                 // The document removes one indentation step; further Backspaces keep unindenting.
                 emit OnDelete(1, 1);
@@ -156,7 +156,7 @@ void REditZyq::DeletePreviousByKey()
         stepBack();
     } else if (fCursorSubPos > 0) {
         stepBack();
-    } else if (fSelSize > 0 && fDataSize > 0) {
+    } else if (fSelSize > 0 && fLayout.fDataSize > 0) {
         emit OnDelete(1, 0);
     }
 }
@@ -164,8 +164,8 @@ void REditZyq::DeletePreviousByKey()
 void REditZyq::MoveCursorByKey(KeyMove move, int extend, int mode)
 {
     const Rint64 oldPos = fCursorPos;
-    const Rint64 rowsBefore = fNumRows;
-    const int bytesPerLine = fBytesPerLine;
+    const Rint64 rowsBefore = fLayout.fNumRows;
+    const int bytesPerLine = fLayout.fBytesPerLine;
     const bool page = move == KeyMove::PreviousPage || move == KeyMove::NextPage;
     Rint64 topLine = 0;
     int topSubLine = 0;
@@ -180,10 +180,10 @@ void REditZyq::MoveCursorByKey(KeyMove move, int extend, int mode)
         target.pos = 0;
         break;
     case KeyMove::EndOfDoc:
-        target.pos = fDataSize;
+        target.pos = fLayout.fDataSize;
         break;
     default:
-        if (!(fTextMode ? TextKeyTarget(move, extend, target) : HexKeyTarget(move, extend, target)))
+        if (!(fLayout.fTextMode ? TextKeyTarget(move, extend, target) : HexKeyTarget(move, extend, target)))
             return;
         break;
     }
@@ -194,12 +194,12 @@ void REditZyq::MoveCursorByKey(KeyMove move, int extend, int mode)
         emit OnPushNavigationHistory(6);
     } else if (move == KeyMove::EndOfDoc) {
         emit OnPushNavigationHistory(7);
-        if (fNumRows != rowsBefore)
+        if (fLayout.fNumRows != rowsBefore)
             ScrollToCursor(1);
     } else if (page) {
         emit OnPushNavigationHistory(move == KeyMove::PreviousPage ? 4 : 5);
-        if (fTextMode || fBytesPerLine == bytesPerLine) {
-            const int rows = int(fNumRows);
+        if (fLayout.fTextMode || fLayout.fBytesPerLine == bytesPerLine) {
+            const int rows = int(fLayout.fNumRows);
             long long line = 0;
             int subline = 0;
             CalculateLineOffset(move == KeyMove::PreviousPage ? -rows : rows, topLine, topSubLine, line, subline);
@@ -220,21 +220,21 @@ bool REditZyq::HexKeyTarget(KeyMove move, int extend, KeyTarget& t)
     const int sub = fCursorSubPos;
     const int step = KeyStep();
     const int cpc = KeyCharsPerByte();
-    const int bpl = std::max(1, fBytesPerLine);
+    const int bpl = std::max(1, fLayout.fBytesPerLine);
     const Rint64 r = pos % bpl;
     switch (move) {
     case KeyMove::NextWord:
-        if (cpc == 1 || fGroupBy <= 1)
+        if (cpc == 1 || fLayout.fGroupBy <= 1)
             t.pos = pos + step;
         else
-            t.pos = pos / fGroupBy * fGroupBy + fGroupBy;
+            t.pos = pos / fLayout.fGroupBy * fLayout.fGroupBy + fLayout.fGroupBy;
         return true;
     case KeyMove::PreviousWord:
-        if (cpc == 1 || fGroupBy <= 1) {
+        if (cpc == 1 || fLayout.fGroupBy <= 1) {
             t.pos = sub > 0 ? pos : pos - step;
         } else {
-            const Rint64 a = pos / fGroupBy * fGroupBy;
-            t.pos = a < pos || sub > 0 ? a : pos - fGroupBy;
+            const Rint64 a = pos / fLayout.fGroupBy * fLayout.fGroupBy;
+            t.pos = a < pos || sub > 0 ? a : pos - fLayout.fGroupBy;
         }
         return true;
     case KeyMove::StartOfLine:
@@ -274,7 +274,7 @@ bool REditZyq::HexKeyTarget(KeyMove move, int extend, KeyTarget& t)
         }
         return true;
     case KeyMove::NextLine:
-        if (pos >= fDataSize / bpl * bpl)
+        if (pos >= fLayout.fDataSize / bpl * bpl)
             return false;
         t.pos = pos + bpl;
         t.charIndex = extend ? 0 : sub;
@@ -289,7 +289,7 @@ bool REditZyq::HexKeyTarget(KeyMove move, int extend, KeyTarget& t)
         return true;
     case KeyMove::PreviousPage:
     case KeyMove::NextPage: {
-        const Rint64 delta = fNumRows * bpl;
+        const Rint64 delta = fLayout.fNumRows * bpl;
         t.pos = move == KeyMove::NextPage ? pos + delta : pos - delta;
         t.charIndex = extend ? 0 : sub;
         return true;
@@ -301,14 +301,14 @@ bool REditZyq::HexKeyTarget(KeyMove move, int extend, KeyTarget& t)
 
 bool REditZyq::TextKeyTarget(KeyMove move, int extend, KeyTarget& t)
 {
-    if (!fLinefeeds)
+    if (!fLayout.fLinefeeds)
         return false;
     const Rint64 pos = fCursorPos;
     const Rint64 line = fCursorLine;
     const int subline = fCursorSubLine;
-    const Rint64 rowStart = fLinefeeds->GetSubLineAddress(line, subline);
+    const Rint64 rowStart = fLayout.fLinefeeds->GetSubLineAddress(line, subline);
     int rowLinefeed = 0;
-    const Rint64 rowWidth = fLinefeeds->GetSubLineWidth(line, subline, &rowLinefeed);
+    const Rint64 rowWidth = fLayout.fLinefeeds->GetSubLineWidth(line, subline, &rowLinefeed);
     const Rint64 rowEnd = rowStart + rowWidth; // past the linefeed, if any
 
     auto atRemembered = [&](int rows, int scrollMode) {
@@ -339,10 +339,10 @@ bool REditZyq::TextKeyTarget(KeyMove move, int extend, KeyTarget& t)
         if (rowStart < 0)
             return false;
         const Rint64 firstNonBlank = ScanTextLineForSpaces(line, subline);
-        if (!fHomeKeyOption && pos != firstNonBlank)
+        if (!fOptions.fHomeKeyOption && pos != firstNonBlank)
             t.pos = firstNonBlank;
         else if (pos == rowStart && subline > 0)
-            t.pos = fLinefeeds->GetLineAddress(line); // a continuation row: on to the start of its line
+            t.pos = fLayout.fLinefeeds->GetLineAddress(line); // a continuation row: on to the start of its line
         else
             t.pos = rowStart;
         return true;
@@ -361,7 +361,8 @@ bool REditZyq::TextKeyTarget(KeyMove move, int extend, KeyTarget& t)
         }
         // Already at the end of a wrapped row: the end of the whole line.
         int lineLinefeed = 0;
-        const Rint64 lineEnd = fLinefeeds->GetLineAddress(line) + fLinefeeds->GetLineWidth(line, &lineLinefeed);
+        const Rint64 lineEnd =
+            fLayout.fLinefeeds->GetLineAddress(line) + fLayout.fLinefeeds->GetLineWidth(line, &lineLinefeed);
         t.pos = lineEnd - lineLinefeed;
         t.rowEnd = lineLinefeed > 0 ? 0 : 1;
         return true;
@@ -403,19 +404,20 @@ bool REditZyq::TextKeyTarget(KeyMove move, int extend, KeyTarget& t)
         int prevSub = 0;
         if (CalculateLineOffset(-1, line, subline, prevLine, prevSub) != 0)
             return false;
-        const Rint64 prevStart = fLinefeeds->GetSubLineAddress(prevLine, prevSub);
+        const Rint64 prevStart = fLayout.fLinefeeds->GetSubLineAddress(prevLine, prevSub);
         if (prevStart < 0) {
             t.pos = 0;
             return true;
         }
         int prevLinefeed = 0;
-        const Rint64 prevEnd = prevStart + fLinefeeds->GetSubLineWidth(prevLine, prevSub, &prevLinefeed);
+        const Rint64 prevEnd = prevStart + fLayout.fLinefeeds->GetSubLineWidth(prevLine, prevSub, &prevLinefeed);
         if (prevLinefeed > 0) {
             t.pos = prevEnd - prevLinefeed;
         } else if (fCursorRowEnd) {
             // The last character of the wrapped row, found whole so a multi-byte character is not split.
-            t.pos =
-                GetCharBounds(prevEnd - std::max(1, fBytesPerChar), start, length) ? start : prevEnd - fBytesPerChar;
+            t.pos = GetCharBounds(prevEnd - std::max(1, fLayout.fBytesPerChar), start, length)
+                        ? start
+                        : prevEnd - fLayout.fBytesPerChar;
         } else {
             t.pos = pos;
             t.rowEnd = 1;
@@ -427,9 +429,9 @@ bool REditZyq::TextKeyTarget(KeyMove move, int extend, KeyTarget& t)
     case KeyMove::PreviousLine:
         return atRemembered(-1, 3);
     case KeyMove::PreviousPage:
-        return atRemembered(-int(fNumRows), 1);
+        return atRemembered(-int(fLayout.fNumRows), 1);
     case KeyMove::NextPage:
-        return atRemembered(int(fNumRows), 1);
+        return atRemembered(int(fLayout.fNumRows), 1);
     default:
         return false;
     }

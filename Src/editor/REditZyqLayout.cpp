@@ -27,27 +27,25 @@ void REditZyq::ResizeColumns()
     double width = metrics.horizontalAdvance(QLatin1Char('0'));
     for (int i = 1; i < 16; ++i)
         width = std::max(width, metrics.horizontalAdvance(QLatin1Char(kDigits[i])));
-    fHexDigitWidth = width;
-    fSpaceWidth = metrics.horizontalAdvance(QLatin1Char(' '));
+    fLayout.fHexDigitWidth = width;
+    fLayout.fSpaceWidth = metrics.horizontalAdvance(QLatin1Char(' '));
     fTabWidth = int(fTabSize * width);
     if (width < fMinCharWidth)
         width = fMinCharWidth;
-    fCharWidth = width;
-    fTextLeftMargin = fAddressFlat && fAddressHidden ? 0.0 : fSpaceWidth;
+    fLayout.fCharWidth = width;
+    fTextLeftMargin = fAddressFlat && fAddressHidden ? 0.0 : fLayout.fSpaceWidth;
     fFixedPitch = 1;
     for (int i = 0; i < 16 && fFixedPitch; ++i)
-        if (metrics.horizontalAdvance(QLatin1Char(kDigits[i])) != fCharWidth)
+        if (metrics.horizontalAdvance(QLatin1Char(kDigits[i])) != fLayout.fCharWidth)
             fFixedPitch = 0;
-    if (fHexDigitWidth != fCharWidth || fSpaceWidth != fCharWidth)
+    if (fLayout.fHexDigitWidth != fLayout.fCharWidth || fLayout.fSpaceWidth != fLayout.fCharWidth)
         fFixedPitch = 0;
 
     ResizeAddressColumn();
 
-    fLeftAreaWidth = ResizeArea(0.0, fCharsPerByteLeft, fXLeft.get());
-    const int end =
-        ResizeArea(fLeftAreaWidth + fSeparatorWidth + 2 * fSeparatorSpacing, fCharsPerByteRight, fXRight.get());
-    if (end != fContentWidth) {
-        fContentWidth = end;
+    const int end = fLayout.ResizeAreas();
+    if (end != fLayout.fContentWidth) {
+        fLayout.fContentWidth = end;
         ResizeControl();
     }
     UpdateScrollInfo();
@@ -63,53 +61,24 @@ void REditZyq::UpdateScrollInfo()
 
 int REditZyq::ResizeArea(double x, int charsPerByte, double* xs)
 {
-    if (charsPerByte == 0) {
-        for (int i = 0; i <= fBytesPerLine; ++i)
-            xs[i] = x;
-        return int(x);
-    }
-    const double w = GetCharWidthForSize(charsPerByte);
-    const double halfSpace = std::ceil(fSpaceWidth / 2.0);
-    const bool numeric = charsPerByte >= 2;
-    if (numeric)
-        x += halfSpace;
-    int counter = fGroupBy;
-    for (int i = 0; i < fBytesPerLine; ++i) {
-        xs[i] = x;
-        if (numeric) {
-            x += w * charsPerByte;
-            if (counter == 1) {
-                x += fSpaceWidth;
-                counter = fGroupBy;
-            } else {
-                --counter;
-            }
-        } else if (!(fBytesPerChar == 2 && (i & 1))) {
-            // The odd byte of a 2-byte character keeps an empty cell at the character's end.
-            x += w;
-        }
-    }
-    xs[fBytesPerLine] = x;
-    if (numeric)
-        x = x - fSpaceWidth + halfSpace;
-    return int(x);
+    return fLayout.ResizeArea(x, charsPerByte, xs);
 }
 
 void REditZyq::ResizeControl()
 {
-    const bool wrapping = fTextMode && fLinefeeds && fLinefeeds->fWordWrap;
-    if (!fTextMode && fAutoWidth)
+    const bool wrapping = fLayout.fTextMode && fLayout.fLinefeeds && fLayout.fLinefeeds->fWordWrap;
+    if (!fLayout.fTextMode && fAutoWidth)
         CalculateAutoWidth();
-    fRowHeight = std::max(1, QFontMetrics(font()).height() + fLineSpacing);
-    fNumRows = std::max(1, height() / fRowHeight);
-    if (fTextMode) {
-        fLayoutDirty = 1;
-        fSpareWidth = 0;
-        fContentWidth = width() - fAddressWidth;
+    fLayout.fRowHeight = std::max(1, QFontMetrics(font()).height() + fLineSpacing);
+    fLayout.fNumRows = std::max(1, height() / fLayout.fRowHeight);
+    if (fLayout.fTextMode) {
+        fLayout.fLayoutDirty = 1;
+        fLayout.fSpareWidth = 0;
+        fLayout.fContentWidth = width() - fLayout.fAddressWidth;
     } else {
-        SetNumLineStates(int(fNumRows) + 2);
-        fLayoutDirty = 1;
-        fSpareWidth = std::max(0, width() - fAddressWidth - fContentWidth);
+        SetNumLineStates(int(fLayout.fNumRows) + 2);
+        fLayout.fLayoutDirty = 1;
+        fLayout.fSpareWidth = std::max(0, width() - fLayout.fAddressWidth - fLayout.fContentWidth);
     }
     if (wrapping) {
         fScrollXMax = 0;
@@ -129,21 +98,21 @@ void REditZyq::ResizeControl()
 
 void REditZyq::CalculateAutoWidth()
 {
-    const double available = width() - fAddressWidth;
-    const double wL = GetCharWidthForSize(fCharsPerByteLeft);
-    const double wR = GetCharWidthForSize(fCharsPerByteRight);
-    const int cL = fCharsPerByteLeft;
-    const int cR = fCharsPerByteRight;
-    const int g = fGroupBy;
-    const double s = fSpaceWidth;
+    const double available = width() - fLayout.fAddressWidth;
+    const double wL = GetCharWidthForSize(fLayout.fCharsPerByteLeft);
+    const double wR = GetCharWidthForSize(fLayout.fCharsPerByteRight);
+    const int cL = fLayout.fCharsPerByteLeft;
+    const int cR = fLayout.fCharsPerByteRight;
+    const int g = fLayout.fGroupBy;
+    const double s = fLayout.fSpaceWidth;
     double factorLeft = 1.0, factorRight = 1.0;
-    if (fTypeLeft == 1 && fBytesPerChar > 1) {
+    if (fLayout.fTypeLeft == 1 && fLayout.fBytesPerChar > 1) {
         factorLeft = 0.5;
-        factorRight = fTypeRight == 1 ? 0.5 : 1.0;
-    } else if (fTypeRight == 1 && fBytesPerChar > 1) {
+        factorRight = fLayout.fTypeRight == 1 ? 0.5 : 1.0;
+    } else if (fLayout.fTypeRight == 1 && fLayout.fBytesPerChar > 1) {
         factorRight = 0.5;
     }
-    double used = 4 * s + fSeparatorWidth;
+    double used = 4 * s + fLayout.fSeparatorWidth;
     int count = 0;
     while (used < available) {
         if (g > 0) {
@@ -175,24 +144,23 @@ void REditZyq::ReallocateTextBuffers(int capacity)
 
 void REditZyq::SetDataWidth(int width)
 {
-    if (fBytesPerChar == 2 && (fTypeLeft == 1 || fTypeRight == 1) && (width & 1))
-        width += fGroupBy;
-    if (width == fBytesPerLine || width <= 0 || width > kMaxBytesPerLine || fTextMode)
+    if (fLayout.fBytesPerChar == 2 && (fLayout.fTypeLeft == 1 || fLayout.fTypeRight == 1) && (width & 1))
+        width += fLayout.fGroupBy;
+    if (width == fLayout.fBytesPerLine || width <= 0 || width > kMaxBytesPerLine || fLayout.fTextMode)
         return;
     Rint64 topLine = 0;
     int topSub = 0;
     GetScrollYTarget(topLine, topSub);
-    const Rint64 topByte = topLine * fBytesPerLine;
+    const Rint64 topByte = topLine * fLayout.fBytesPerLine;
     if (fTextCapacity < 10 * width)
         ReallocateTextBuffers(10 * width);
-    fBytesPerLine = width;
-    fNumHexLines = (fDataSize + width - 1) / width;
+    fLayout.SetBytesPerLine(width);
     Repaint();
-    if (fGroupBy > 0 && width % fGroupBy != 0) {
-        int g = fGroupBy - 1;
+    if (fLayout.fGroupBy > 0 && width % fLayout.fGroupBy != 0) {
+        int g = fLayout.fGroupBy - 1;
         while (g > 1 && width % g != 0)
             --g;
-        fGroupBy = g;
+        fLayout.fGroupBy = g;
     }
     if (fRowCapacity < width) {
         fRowCapacity = width;
@@ -203,23 +171,23 @@ void REditZyq::SetDataWidth(int width)
         AnimatedScrollY(topByte / width, 0, 0, 0);
     else
         SetScrollY(topByte / width, 0, 0, 0, 0);
-    fLayoutDirty = 1;
+    fLayout.fLayoutDirty = 1;
 }
 
 void REditZyq::SetGroupBy(int group)
 {
-    if (group == fGroupBy || unsigned(group) > unsigned(kMaxBytesPerLine))
+    if (group == fLayout.fGroupBy || unsigned(group) > unsigned(kMaxBytesPerLine))
         return;
-    fGroupBy = group;
-    if (group > 0 && fBytesPerLine % group != 0) {
-        fBytesPerLine = (fBytesPerLine / group + 1) * group;
-        if (fBytesPerLine > kMaxBytesPerLine) {
-            fBytesPerLine = kMaxBytesPerLine;
-            fGroupBy = 4;
+    fLayout.fGroupBy = group;
+    if (group > 0 && fLayout.fBytesPerLine % group != 0) {
+        fLayout.fBytesPerLine = (fLayout.fBytesPerLine / group + 1) * group;
+        if (fLayout.fBytesPerLine > kMaxBytesPerLine) {
+            fLayout.fBytesPerLine = kMaxBytesPerLine;
+            fLayout.fGroupBy = 4;
         }
-        fNumHexLines = (fDataSize + fBytesPerLine - 1) / fBytesPerLine;
+        fLayout.fNumHexLines = (fLayout.fDataSize + fLayout.fBytesPerLine - 1) / fLayout.fBytesPerLine;
     }
-    CheckArraySizes(fBytesPerLine);
+    CheckArraySizes(fLayout.fBytesPerLine);
     ResizeColumns();
     Repaint();
 }
@@ -241,13 +209,13 @@ void REditZyq::SetEditorFont(QFont* newFont)
     fWidestLine = 0;
     fMinCharWidth = 0.0;
     fWidestChar = 0.0;
-    fRowHeight = std::max(1, QFontMetrics(font()).height() + fLineSpacing);
-    fNumRows = height() / fRowHeight;
-    if (!fTextMode)
-        SetNumLineStates(int(fNumRows) + 2);
-    if (fLinefeeds) {
-        fLinefeeds->InvalidateWordWrap();
-        fLayoutDirty = 1;
+    fLayout.fRowHeight = std::max(1, QFontMetrics(font()).height() + fLineSpacing);
+    fLayout.fNumRows = height() / fLayout.fRowHeight;
+    if (!fLayout.fTextMode)
+        SetNumLineStates(int(fLayout.fNumRows) + 2);
+    if (fLayout.fLinefeeds) {
+        fLayout.fLinefeeds->InvalidateWordWrap();
+        fLayout.fLayoutDirty = 1;
     }
     ResizeColumns();
     ClearPrivateCharPrintableTable();
@@ -259,8 +227,8 @@ void REditZyq::SetMinCharWidth(double width)
 {
     if (width == fMinCharWidth)
         return;
-    fMinCharWidth = fAutoResizeCharArea ? width : fCharWidth;
-    if (fMinCharWidth != fCharWidth) {
+    fMinCharWidth = fAutoResizeCharArea ? width : fLayout.fCharWidth;
+    if (fMinCharWidth != fLayout.fCharWidth) {
         ResizeColumns();
         Repaint();
     }
@@ -276,25 +244,25 @@ void REditZyq::SetAutoResizeCharArea(int on)
 
 void REditZyq::SetTypeLeft(int type)
 {
-    if (fTypeLeft == type)
+    if (fLayout.fTypeLeft == type)
         return;
-    fTypeLeft = type;
-    fCharsPerByteLeft = TypeToSize(type);
+    fLayout.fTypeLeft = type;
+    fLayout.fCharsPerByteLeft = TypeToSize(type);
     ResizeColumns();
-    if (fCursorArea == 0 && fCursorSubPos >= fCharsPerByteLeft)
+    if (fCursorArea == 0 && fCursorSubPos >= fLayout.fCharsPerByteLeft)
         SetCursor(fCursorPos, 0, fCursorRowEnd, 0, 0, 1);
     Repaint();
 }
 
 void REditZyq::SetTypeRight(int type)
 {
-    if (fTypeRight == type)
+    if (fLayout.fTypeRight == type)
         return;
-    fTypeRight = type;
-    fCharsPerByteRight = TypeToSize(type);
+    fLayout.fTypeRight = type;
+    fLayout.fCharsPerByteRight = TypeToSize(type);
     ResizeColumns();
     if (fCursorArea == 1) {
-        if (fCursorSubPos >= fCharsPerByteRight)
+        if (fCursorSubPos >= fLayout.fCharsPerByteRight)
             SetCursor(fCursorPos, 0, fCursorRowEnd, 1, 0, 1);
         if (type == -1)
             SetCursor(fCursorPos, 0, fCursorRowEnd, 0, 0, 1);
@@ -304,10 +272,9 @@ void REditZyq::SetTypeRight(int type)
 
 void REditZyq::SetDataSize(long long size, int quiet)
 {
-    if (size == fDataSize)
+    if (size == fLayout.fDataSize)
         return;
-    fDataSize = size;
-    fNumHexLines = (size + fBytesPerLine - 1) / fBytesPerLine;
+    fLayout.SetDataSize(size);
     if (fCursorPos >= size)
         SetCursor(size, fCursorSubPos, fCursorRowEnd, fCursorArea, 0, 1);
     if (fSelStart + fSelSize > size)
@@ -324,7 +291,7 @@ void REditZyq::SetDataSize(long long size, int quiet)
         return;
     Repaint();
     const Rint64 lines = GetNumLines();
-    if (fTopLine > lines)
+    if (fLayout.fTopLine > lines)
         SetScrollY(lines, 0, 1, 0, 0);
     else
         UpdateScrollInfo();
@@ -336,8 +303,7 @@ void REditZyq::AllocateArrays()
     fRowData = std::make_unique<unsigned char[]>(n);
     fRowFore = std::make_unique<RColor[]>(n);
     fRowBack = std::make_unique<RColor[]>(n);
-    fXLeft = std::make_unique<double[]>(n + 1);
-    fXRight = std::make_unique<double[]>(n + 1);
+    fLayout.ReserveCells(fRowCapacity);
 }
 
 void REditZyq::CheckArraySizes(int n)
@@ -350,35 +316,22 @@ void REditZyq::CheckArraySizes(int n)
         ReallocateTextBuffers(n);
 }
 
-Rint64 REditZyq::LineToPos(Rint64 line)
-{
-    if (fTextMode && fLinefeeds)
-        return fLinefeeds->GetLineAddress(line);
-    return line * fBytesPerLine;
-}
-
-Rint64 REditZyq::GetNumLines()
-{
-    if (fTextMode && fLinefeeds)
-        return fLinefeeds->GetNumLines();
-    return fNumHexLines;
-}
-
 int REditZyq::MeasureAddressText(int& hexDigits)
 {
     const int savedDigits = fCurHexDigits;
     fCurHexDigits = fMinHexDigits;
-    Rint64 top = fTopLine;
+    Rint64 top = fLayout.fTopLine;
     if (fScrollFriend)
         top = std::max(top, fScrollFriend->GetTopLine());
     // In hex mode the row after the last full one is painted too (the cursor may stand at the end of the data), so
     // the widest address is that of the row holding the data size.
-    const Rint64 last = fTextMode ? std::max<Rint64>(0, GetNumLines() - 1) : fDataSize / std::max(1, fBytesPerLine);
-    const Rint64 line = std::max<Rint64>(0, std::min(top + fNumRows + 1, last));
+    const Rint64 last = fLayout.fTextMode ? std::max<Rint64>(0, GetNumLines() - 1)
+                                          : fLayout.fDataSize / std::max(1, fLayout.fBytesPerLine);
+    const Rint64 line = std::max<Rint64>(0, std::min(top + fLayout.fNumRows + 1, last));
     char text[kAddressTextSize];
     AddressToString(line, -1, text);
     int length = int(std::strlen(text));
-    if (!fTextMode && !fMinimizeDigits) {
+    if (!fLayout.fTextMode && !fMinimizeDigits) {
         const int digits = AddressToString(last, -1, text);
         if (digits > fCurHexDigits)
             fCurHexDigits = digits;
@@ -397,15 +350,15 @@ void REditZyq::ResizeAddressColumn()
         fAddressTextLength = 0;
         const QFontMetricsF metrics(font());
         const double symbol = metrics.horizontalAdvance(QChar(char16_t(fWhitespaceSymbols[9] & 0xFFFF)));
-        width = std::max(int(fHexDigitWidth), int(symbol)) + (fCanHaveBreakpoints ? 2 : 0);
+        width = std::max(int(fLayout.fHexDigitWidth), int(symbol)) + (fCanHaveBreakpoints ? 2 : 0);
     } else {
         int digits = 0;
         fAddressTextLength = MeasureAddressText(digits);
         fCurHexDigits = digits;
-        width = int(fAddressTextLength * fHexDigitWidth + 5) + (fAddressType == 4 ? 2 : 0);
+        width = int(fAddressTextLength * fLayout.fHexDigitWidth + 5) + (fAddressType == 4 ? 2 : 0);
     }
-    if (width != fAddressWidth) {
-        fAddressWidth = width;
+    if (width != fLayout.fAddressWidth) {
+        fLayout.fAddressWidth = width;
         ResizeControl();
         Repaint();
     }
@@ -447,7 +400,7 @@ int REditZyq::HexAddressToString(long long pos, char* text)
 {
     const int digits = FormatHexDigits(pos, fCurHexDigits, fColonInAddress != 0, text, kAddressTextSize);
     if (fTypeSpecifiers)
-        R_AddHexDisplayFormat(text, kAddressTextSize, fHexDisplayFormat);
+        R_AddHexDisplayFormat(text, kAddressTextSize, fOptions.fHexDisplayFormat);
     const char trailing[2] = {fColonAfterAddress ? ':' : ' ', 0};
     Append(text, trailing);
     return digits;
@@ -469,7 +422,7 @@ int REditZyq::AddressToString(long long line, long long pos, char* text)
         pos = fAddressMap->LocalToVirtualAddress(pos);
     // The hex part of the sector and short types: padded, with colons, "0x" in front for that format only.
     auto hexPart = [&](long long value) {
-        const bool prefix = fTypeSpecifiers && fHexDisplayFormat == 1;
+        const bool prefix = fTypeSpecifiers && fOptions.fHexDisplayFormat == 1;
         const int digits =
             FormatHexDigits(value, fCurHexDigits, fColonInAddress != 0, text + (prefix ? 2 : 0), kAddressTextSize - 2);
         if (prefix)

@@ -36,7 +36,7 @@ void REditZyq::mousePressEvent(QMouseEvent* event)
 
     if (event->button() == Qt::LeftButton && fButtonState == 0) {
         fButtonState = 1;
-        fPressX = double(p.x() + fScrollX - fAddressWidth);
+        fPressX = double(p.x() + fScrollX - fLayout.fAddressWidth);
         Rint64 pos = 0;
         int charIndex = 0, area = 0, rowEnd = 0;
         if (fPreeditLength > 0) {
@@ -62,7 +62,7 @@ void REditZyq::mousePressEvent(QMouseEvent* event)
                 }
                 SetSelection(std::min(fAnchorPos, pos), std::llabs(pos - fAnchorPos), 1, mode);
                 // A later drag counts the anchor byte as selected, so the end anchor becomes its last byte.
-                if (!fTextMode && pos < fAnchorPos)
+                if (!fLayout.fTextMode && pos < fAnchorPos)
                     --fAnchorPos;
                 SetCursor(pos, 0, 0, area, 1, 1);
                 fClicked = 1;
@@ -81,7 +81,7 @@ void REditZyq::mousePressEvent(QMouseEvent* event)
                 SetCursor(pos, charIndex, rowEnd, area, 1, 1);
             } else if (fClickCount == 1) {
                 fClickCount = 2;
-                if (fTextMode) {
+                if (fLayout.fTextMode) {
                     fWordSelect = 1;
                     fWordAnchor = pos;
                     Rint64 start = 0, length = 0;
@@ -131,7 +131,7 @@ void REditZyq::mouseDoubleClickEvent(QMouseEvent* event)
 void REditZyq::MouseDragTo(const QPoint& point)
 {
     const int mode = (fLastModifiers & Qt::ControlModifier) ? 1 : 0;
-    const double x = double(point.x() + fScrollX - fAddressWidth);
+    const double x = double(point.x() + fScrollX - fLayout.fAddressWidth);
     Rint64 pos = 0;
     int charIndex = 0, area = 0, rowEnd = 0;
     if (PointToPos(point.x(), point.y(), pos, charIndex, area, &rowEnd)) {
@@ -142,11 +142,12 @@ void REditZyq::MouseDragTo(const QPoint& point)
         Rint64 target = pos;
         // Outside the data area the drag timer scrolls at its own pace; the cursor following the pointer there
         // would run the view away on every synthetic move.
-        const bool outside = point.x() < fAddressWidth || point.x() > width() || point.y() < 0 || point.y() > height();
+        const bool outside =
+            point.x() < fLayout.fAddressWidth || point.x() > width() || point.y() < 0 || point.y() > height();
         int scrollMode = outside ? kScrollNone : kScrollMinimal;
         if (fLineSelect) {
             SelectByLines(fAnchorLine, PosToLine(pos), &target);
-        } else if (fTextMode && fWordSelect) {
+        } else if (fLayout.fTextMode && fWordSelect) {
             Rint64 start = 0, length = 0, anchorStart = 0, anchorLength = 0;
             if (ScanTextLineForWord(pos, start, length, 0) && length > 0 &&
                 ScanTextLineForWord(fWordAnchor, anchorStart, anchorLength, 0) && anchorLength > 0) {
@@ -155,7 +156,7 @@ void REditZyq::MouseDragTo(const QPoint& point)
                 SetSelection(lo, hi - lo, 1, mode, fPressX, x);
                 target = start < anchorStart ? start : start + length;
             }
-        } else if (fTextMode) {
+        } else if (fLayout.fTextMode) {
             if (pos == fAnchorPos) {
                 Rint64 start = 0, length = 0;
                 GetCharBounds(pos, start, length);
@@ -173,21 +174,21 @@ void REditZyq::MouseDragTo(const QPoint& point)
                 SetSelection(fAnchorPos, target - fAnchorPos, 1, mode);
             }
             // Dragging onto a row's last byte puts the cursor at the next row's start: that must not scroll.
-            if (fBytesPerLine > 0 && target % fBytesPerLine == 0)
+            if (fLayout.fBytesPerLine > 0 && target % fLayout.fBytesPerLine == 0)
                 scrollMode = kScrollNone;
         }
         SetCursor(target, 0, 0, area, scrollMode, 1);
         return;
     }
-    if (!fTextMode || point.y() < 0)
+    if (!fLayout.fTextMode || point.y() < 0)
         return;
     Rint64 line = -1;
     int subline = 0;
     RowToLine(PixelToRow(point.y()), line, subline);
     if (line < 0 || line >= GetNumLines()) {
         // Below the last line: the selection runs to the end of the data.
-        SetSelection(fAnchorPos, fDataSize - fAnchorPos, 1, mode, fPressX, x);
-        SetCursor(fDataSize, 0, 0, -1, 0, 1);
+        SetSelection(fAnchorPos, fLayout.fDataSize - fAnchorPos, 1, mode, fPressX, x);
+        SetCursor(fLayout.fDataSize, 0, 0, -1, 0, 1);
     }
 }
 
@@ -220,7 +221,7 @@ void REditZyq::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = RoundedPosition(event);
     if (event->button() == Qt::LeftButton && fButtonState == 1) {
-        if (fAllowAddressClick && !fMouseDragging && fTextMode && p.x() < fAddressWidth) {
+        if (fAllowAddressClick && !fMouseDragging && fLayout.fTextMode && p.x() < fLayout.fAddressWidth) {
             Rint64 pos = 0;
             int charIndex = 0, area = 0;
             if (PointToPos(p.x(), p.y(), pos, charIndex, area)) {
@@ -239,7 +240,7 @@ void REditZyq::mouseReleaseEvent(QMouseEvent* event)
         if (dragged || fScrollerPendingClick)
             SetScrollerOn(0);
         // Without the paste option a still middle click leaves the scroller running until the next click.
-        if (!dragged && fMiddleClickOption)
+        if (!dragged && fOptions.fMiddleClickOption)
             emit OnMiddleClick(event->globalPosition().toPoint());
     } else {
         return;
@@ -264,5 +265,5 @@ void REditZyq::contextMenuEvent(QContextMenuEvent* event)
             SetCursor(pos, charIndex, rowEnd, area, 1, 1);
         }
     }
-    emit OnContextMenu(event->globalPos(), p.x() < fAddressWidth ? 1 : 0);
+    emit OnContextMenu(event->globalPos(), p.x() < fLayout.fAddressWidth ? 1 : 0);
 }

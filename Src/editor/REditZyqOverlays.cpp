@@ -35,7 +35,7 @@ void REditZyq::ApplyRegExHighlightColors(Rint64 pos, Rint64 count, RColor* fore,
         const RRangeList* ranges = highlighter->fRanges.get();
         if (!ranges)
             continue;
-        const RTextColor solid = highlighter->GetSolidColor(fTextMode ? 1 : 0);
+        const RTextColor solid = highlighter->GetSolidColor(fLayout.fTextMode ? 1 : 0);
         RRangeList::Locker rangeLock(*ranges);
         for (int i = std::max(0, ranges->FindRange(pos)); i < ranges->GetCount(); ++i) {
             const RRangeRecord* r = ranges->Get(i);
@@ -111,7 +111,7 @@ void REditZyq::SetHighlightStruct(int on)
 
 void REditZyq::UpdateHighlightVariable(int repaint, int clear)
 {
-    if (fTextMode) {
+    if (fLayout.fTextMode) {
         fHighlightVarStart = -1;
         fHighlightStructStart = -1;
         return;
@@ -122,14 +122,14 @@ void REditZyq::UpdateHighlightVariable(int repaint, int clear)
         const QPoint point = GetMousePosition();
         Rint64 pos = 0;
         int charIndex = 0, area = 0;
-        if (PointToPos(point.x(), point.y(), pos, charIndex, area) && point.x() >= fAddressWidth) {
+        if (PointToPos(point.x(), point.y(), pos, charIndex, area) && point.x() >= fLayout.fAddressWidth) {
             fStructElements.Clear();
             emit OnHighlightVar(pos, fHighlightVariable, varStart, varEnd, fHighlightStruct, structStart, structEnd,
                                 &fStructElements);
             // A document still growing may name ranges the widget cannot show yet.
-            if (varEnd > fDataSize)
+            if (varEnd > fLayout.fDataSize)
                 varStart = varEnd = -1;
-            if (structEnd > fDataSize)
+            if (structEnd > fLayout.fDataSize)
                 structStart = structEnd = -1;
         }
     }

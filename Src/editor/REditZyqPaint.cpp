@@ -61,7 +61,7 @@ void REditZyq::paintEvent(QPaintEvent* event)
     if (fPrintingLines)
         return;
     StartAutoHighlight();
-    if (fTextMode && fLayoutDirty)
+    if (fLayout.fTextMode && fLayout.fLayoutDirty)
         LayoutLines();
     const QRect bounds = event->region().boundingRect();
     int firstRow = 0, endRow = 0;
@@ -103,11 +103,11 @@ void REditZyq::DrawEditor(QPainter* painter, int firstRow, int lastRow, int& dra
     Rint64 firstLine = 0;
     int firstSub = 0;
     RowToLine(firstRow - 1, firstLine, firstSub);
-    if (fCursorLine >= firstLine && fCursorLine <= firstLine + fNumRows + 1)
+    if (fCursorLine >= firstLine && fCursorLine <= firstLine + fLayout.fNumRows + 1)
         drawCursor = 1;
 
-    if (fAddressWidth > 0 && rect.left() < fAddressWidth) {
-        const QRect column(0, top, fAddressWidth, bottom - top);
+    if (fLayout.fAddressWidth > 0 && rect.left() < fLayout.fAddressWidth) {
+        const QRect column(0, top, fLayout.fAddressWidth, bottom - top);
         painter->setClipRect(column);
         DrawAddressBackground(painter, column);
         SetPenColor(painter, fAddressTextColor, 255);
@@ -117,26 +117,26 @@ void REditZyq::DrawEditor(QPainter* painter, int firstRow, int lastRow, int& dra
             RowToLine(row, line, subline);
             if (line < 0)
                 continue;
-            const QRect rowRect(0, RowToPixel(row), fAddressWidth, fRowHeight);
+            const QRect rowRect(0, RowToPixel(row), fLayout.fAddressWidth, fLayout.fRowHeight);
             DrawAddress(painter, line, subline, rowRect, line == fCursorLine && subline == fCursorSubLine);
         }
         if (fAddressHidden) {
-            painter->setClipRect(QRect(0, 0, fAddressWidth, height()));
+            painter->setClipRect(QRect(0, 0, fLayout.fAddressWidth, height()));
             DrawHoverLine(painter);
             DrawEndFileMarker(painter);
         }
     }
 
-    const int contentRight = int(fAddressWidth + fContentWidth - fScrollX);
-    if (!fTextMode && fSpareWidth > 0 && rect.right() >= contentRight) {
+    const int contentRight = int(fLayout.fAddressWidth + fLayout.fContentWidth - fScrollX);
+    if (!fLayout.fTextMode && fLayout.fSpareWidth > 0 && rect.right() >= contentRight) {
         const QRect empty(contentRight, top, width() - contentRight, bottom - top);
         painter->setClipRect(empty);
         DrawEmptyArea(painter, empty);
     }
 
-    const QRect dataArea(fAddressWidth, 0, fContentWidth, height());
-    if (rect.right() >= fAddressWidth && rect.left() < fAddressWidth + fContentWidth) {
-        const int rowSlots = int(fNumRows) + 3;
+    const QRect dataArea(fLayout.fAddressWidth, 0, fLayout.fContentWidth, height());
+    if (rect.right() >= fLayout.fAddressWidth && rect.left() < fLayout.fAddressWidth + fLayout.fContentWidth) {
+        const int rowSlots = int(fLayout.fNumRows) + 3;
         std::vector<uint8_t> drawn(size_t(std::max(rowSlots, 0)), 0);
         for (const QRect& part : region) {
             int a = 0, b = 0;
@@ -145,7 +145,8 @@ void REditZyq::DrawEditor(QPainter* painter, int firstRow, int lastRow, int& dra
             b = std::min(b, rowSlots);
             if (a >= b)
                 continue;
-            painter->setClipRect(QRect(fAddressWidth, RowToPixel(a), fContentWidth, RowToPixel(b) - RowToPixel(a)));
+            painter->setClipRect(
+                QRect(fLayout.fAddressWidth, RowToPixel(a), fLayout.fContentWidth, RowToPixel(b) - RowToPixel(a)));
             for (int row = a; row < b; ++row) {
                 if (drawn[size_t(row)])
                     continue;
@@ -153,7 +154,7 @@ void REditZyq::DrawEditor(QPainter* painter, int firstRow, int lastRow, int& dra
                 Rint64 line = 0;
                 int subline = 0;
                 RowToLine(row, line, subline);
-                const QRect rowRect(fAddressWidth, RowToPixel(row), fContentWidth, fRowHeight);
+                const QRect rowRect(fLayout.fAddressWidth, RowToPixel(row), fLayout.fContentWidth, fLayout.fRowHeight);
                 if (line == fCursorLine && subline == fCursorSubLine)
                     drawCursor = 1;
                 if (line < 0) {
@@ -166,21 +167,21 @@ void REditZyq::DrawEditor(QPainter* painter, int firstRow, int lastRow, int& dra
         }
     }
 
-    const QRect painted(fAddressWidth, top, fContentWidth, bottom - top);
-    if (!fTextMode && fCharsPerByteRight > 0) {
+    const QRect painted(fLayout.fAddressWidth, top, fLayout.fContentWidth, bottom - top);
+    if (!fLayout.fTextMode && fLayout.fCharsPerByteRight > 0) {
         painter->setClipRect(painted);
         DrawSeparatorLine(painter, painted);
     }
-    if (fTextMode) {
+    if (fLayout.fTextMode) {
         painter->setClipRect(painted);
         DrawWordWrapLine(painter, painted);
     }
     if (fScrollX > 0 && fDrawTear) {
-        QRect tear(fAddressWidth, 0, 1, height());
+        QRect tear(fLayout.fAddressWidth, 0, 1, height());
         painter->setClipRect(tear);
         DrawTear(painter, tear, 0);
     }
-    if (fTextMode && !fAddressHidden &&
+    if (fLayout.fTextMode && !fAddressHidden &&
         ((fBreakpoints && fBreakpoints->GetNumBreakpoints() > 0) || fDebugActiveLine >= 0)) {
         painter->setClipRect(dataArea);
         for (int row = firstRow; row < lastRow; ++row) {
@@ -189,7 +190,7 @@ void REditZyq::DrawEditor(QPainter* painter, int firstRow, int lastRow, int& dra
             RowToLine(row, line, subline);
             if (line < 0 || subline != 0)
                 continue;
-            const QRect marker(fAddressWidth, RowToPixel(row), fContentWidth, fRowHeight);
+            const QRect marker(fLayout.fAddressWidth, RowToPixel(row), fLayout.fContentWidth, fLayout.fRowHeight);
             const int hasBreakpoint = fBreakpoints && fBreakpoints->HasBreakpoint(line) ? 1 : 0;
             if (hasBreakpoint)
                 DrawBreakpoint(painter, marker, 1);
@@ -207,11 +208,11 @@ void REditZyq::DrawAddressBackground(QPainter* painter, const QRect& rect)
 
 void REditZyq::DrawAddress(QPainter* painter, long long line, int subline, const QRect& rowRect, int isCursorRow)
 {
-    if (fTextMode ? line >= GetNumLines() : line * fBytesPerLine > fDataSize)
+    if (fLayout.fTextMode ? line >= GetNumLines() : line * fLayout.fBytesPerLine > fLayout.fDataSize)
         return;
-    if (fTextMode && isCursorRow && !fAddressHidden && fAddressHighlightColor >= 0) {
-        const RColor blended =
-            R_BlendColor(R_MapPaletteColor(fAddressColor), fAddressHighlightColor, fAddressHighlightAlpha / 255.0);
+    if (fLayout.fTextMode && isCursorRow && !fAddressHidden && fOptions.fAddressHighlightColor >= 0) {
+        const RColor blended = R_BlendColor(R_MapPaletteColor(fAddressColor), fOptions.fAddressHighlightColor,
+                                            fOptions.fAddressHighlightAlpha / 255.0);
         painter->fillRect(QRect(rowRect.left(), rowRect.top(), rowRect.width() - 1, rowRect.height()),
                           R_MakeQColor(blended));
     }
@@ -225,14 +226,14 @@ void REditZyq::DrawAddress(QPainter* painter, long long line, int subline, const
         SetPenColor(painter, fAddressTextColor, 255);
         return;
     }
-    if (fTextMode) {
+    if (fLayout.fTextMode) {
         const int hasBreakpoint = fBreakpoints && fBreakpoints->HasBreakpoint(line) ? 1 : 0;
         if (hasBreakpoint) {
             DrawBreakpoint(painter, rowRect, 0);
             if (fBreakpointForeColor >= 0)
                 SetPenColor(painter, fBreakpointForeColor, 255);
-        } else if (isCursorRow && fAddressCursorTextColor >= 0) {
-            SetPenColor(painter, fAddressCursorTextColor, 255);
+        } else if (isCursorRow && fOptions.fAddressCursorTextColor >= 0) {
+            SetPenColor(painter, fOptions.fAddressCursorTextColor, 255);
         }
         if (line == fDebugActiveLine) {
             DrawDebugActiveLine(painter, rowRect, 0, hasBreakpoint);
@@ -259,13 +260,13 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
     int n = 0;
     int linefeedLength = 0;
     int linefeedKind = 0;
-    if (fTextMode) {
-        if (!fLinefeeds || line >= GetNumLines())
+    if (fLayout.fTextMode) {
+        if (!fLayout.fLinefeeds || line >= GetNumLines())
             n = -1;
         else {
-            pos = fLinefeeds->GetSubLineAddress(line, subline);
+            pos = fLayout.fLinefeeds->GetSubLineAddress(line, subline);
             int lf = 0;
-            const Rint64 width = fLinefeeds->GetSubLineWidth(line, subline, &lf);
+            const Rint64 width = fLayout.fLinefeeds->GetSubLineWidth(line, subline, &lf);
             if (pos < 0 || width < 0) {
                 n = -1;
             } else {
@@ -278,34 +279,34 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
                 n = int(std::min<Rint64>(count, INT_MAX / 4));
                 linefeedLength = lf;
                 if (fShowWhitespace && lf > 0) {
-                    linefeedKind = fLinefeeds->GetLineType(line);
-                    if (fShowLinefeedsIfDifferent && linefeedKind == fLinefeeds->GetLinefeedTypeOrDefault())
+                    linefeedKind = fLayout.fLinefeeds->GetLineType(line);
+                    if (fShowLinefeedsIfDifferent && linefeedKind == fLayout.fLinefeeds->GetLinefeedTypeOrDefault())
                         linefeedKind = 0;
                 }
                 CheckArraySizes(n + 4);
             }
         }
     } else {
-        pos = line * fBytesPerLine;
-        n = int(std::min<Rint64>(fBytesPerLine, fDataSize - pos));
+        pos = line * fLayout.fBytesPerLine;
+        n = int(std::min<Rint64>(fLayout.fBytesPerLine, fLayout.fDataSize - pos));
     }
 
     const bool cursorRow = line == fCursorLine && subline == fCursorSubLine;
-    RColor rowColor = fTextMode || (line & 1) ? fBackgroundColor : fBackgroundColor2;
+    RColor rowColor = fLayout.fTextMode || (line & 1) ? fBackgroundColor : fBackgroundColor2;
     rowColor = R_MapPaletteColor(rowColor);
-    const bool highlightLine = cursorRow && fHighlightLine && !printing && (fTextMode || fSelSize <= 0);
+    const bool highlightLine = cursorRow && fHighlightLine && !printing && (fLayout.fTextMode || fSelSize <= 0);
     if (highlightLine)
         rowColor = R_BlendColor(rowColor, R_MapPaletteColor(fHighlightLineColor), fHighlightLineAlpha / 255.0);
     painter->fillRect(rowRect, R_MakeQColor(rowColor));
 
-    if (fTextMode && HasColumnSelection() && fColumnWidth > 0 && fSelSize > 0 && n >= 0 && pos < fSelStart + fSelSize &&
-        pos + n >= fSelStart) {
-        const double left = fColumnLeft - scrollX + fAddressWidth;
+    if (fLayout.fTextMode && HasColumnSelection() && fColumnWidth > 0 && fSelSize > 0 && n >= 0 &&
+        pos < fSelStart + fSelSize && pos + n >= fSelStart) {
+        const double left = fColumnLeft - scrollX + fLayout.fAddressWidth;
         painter->fillRect(QRectF(left, rowRect.top(), fColumnWidth, rowRect.height()), R_MakeQColor(fSelectBackColor));
     }
 
     const double x = std::trunc(rowRect.left() - scrollX);
-    if (fTextMode && cursorRow && !printing)
+    if (fLayout.fTextMode && cursorRow && !printing)
         CalculateMatchingBraces();
     if (n > 0) {
         const int fetch = n;
@@ -342,7 +343,7 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
         const int baseY = rowRect.bottom() + 1;
         int markIndex = -1;
         int markCount = 0;
-        if (!fTextMode && cursorRow && fHighlightByte && fSelSize <= 0 && !printing && fCursorPos >= pos &&
+        if (!fLayout.fTextMode && cursorRow && fHighlightByte && fSelSize <= 0 && !printing && fCursorPos >= pos &&
             fCursorPos < pos + n) {
             markIndex = int(fCursorPos - pos);
             markCount = 1;
@@ -352,7 +353,7 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
             // The other area's cell of the cursor byte; a 2-byte character area marks both of its bytes.
             int count = markCount;
             int first = markIndex;
-            if (area == 1 && fTypeRight == 1 && fBytesPerChar == 2) {
+            if (area == 1 && fLayout.fTypeRight == 1 && fLayout.fBytesPerChar == 2) {
                 first &= ~1;
                 count = std::min(2, n - first);
             }
@@ -376,35 +377,39 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
         auto drawColumn = [&](const double* xs) {
             if (!zeroColumn)
                 return;
-            const double cx = fTextMode ? x + fColumnLeft : x + xs[std::clamp(int(fColumnLeft), 0, fBytesPerLine)];
+            const double cx =
+                fLayout.fTextMode ? x + fColumnLeft : x + xs[std::clamp(int(fColumnLeft), 0, fLayout.fBytesPerLine)];
             painter->fillRect(QRectF(cx, rowRect.top(), 2, rowRect.height()), R_MakeQColor(fSelectBackColor));
         };
-        DrawArea(painter, x, baseY, n, fTextMode ? -1 : fTypeLeft, fXLeft.get(), rowRect, highlightLine, pos, line,
-                 subline, linefeedLength, linefeedKind, printing);
-        drawColumn(fXLeft.get());
+        DrawArea(painter, x, baseY, n, fLayout.fTextMode ? -1 : fLayout.fTypeLeft, fLayout.fXLeft.data(), rowRect,
+                 highlightLine, pos, line, subline, linefeedLength, linefeedKind, printing);
+        drawColumn(fLayout.fXLeft.data());
         unmark(marked);
         marked = {0, 0};
-        if (!fTextMode && fCharsPerByteRight > 0) {
+        if (!fLayout.fTextMode && fLayout.fCharsPerByteRight > 0) {
             if (markIndex >= 0 && fCursorArea == 0)
                 marked = mark(1);
-            DrawArea(painter, x, baseY, n, fTypeRight, fXRight.get(), rowRect, highlightLine, pos, line, subline, 0, 0,
-                     printing);
-            drawColumn(fXRight.get());
+            DrawArea(painter, x, baseY, n, fLayout.fTypeRight, fLayout.fXRight.data(), rowRect, highlightLine, pos,
+                     line, subline, 0, 0, printing);
+            drawColumn(fLayout.fXRight.data());
             unmark(marked);
         }
         if (fHighlightVarStart >= 0) {
-            DrawHighlightVariable(painter, fTextMode ? 1 : fCharsPerByteLeft, fXLeft.get(), pos, rowRect);
-            if (!fTextMode && fCharsPerByteRight > 0)
-                DrawHighlightVariable(painter, fCharsPerByteRight, fXRight.get(), pos, rowRect);
+            DrawHighlightVariable(painter, fLayout.fTextMode ? 1 : fLayout.fCharsPerByteLeft, fLayout.fXLeft.data(),
+                                  pos, rowRect);
+            if (!fLayout.fTextMode && fLayout.fCharsPerByteRight > 0)
+                DrawHighlightVariable(painter, fLayout.fCharsPerByteRight, fLayout.fXRight.data(), pos, rowRect);
         }
-    } else if (fTextMode) {
+    } else if (fLayout.fTextMode) {
         return;
     }
 
-    if (!fTextMode && fHighlightStructStart >= 0 && n > -fBytesPerLine) {
-        DrawStructOutline(painter, fBytesPerLine, fCharsPerByteLeft, fXLeft.get(), pos, rowRect);
-        if (fCharsPerByteRight > 0)
-            DrawStructOutline(painter, fBytesPerLine, fCharsPerByteRight, fXRight.get(), pos, rowRect);
+    if (!fLayout.fTextMode && fHighlightStructStart >= 0 && n > -fLayout.fBytesPerLine) {
+        DrawStructOutline(painter, fLayout.fBytesPerLine, fLayout.fCharsPerByteLeft, fLayout.fXLeft.data(), pos,
+                          rowRect);
+        if (fLayout.fCharsPerByteRight > 0)
+            DrawStructOutline(painter, fLayout.fBytesPerLine, fLayout.fCharsPerByteRight, fLayout.fXRight.data(), pos,
+                              rowRect);
     }
 }
 
@@ -417,13 +422,13 @@ void REditZyq::GetHexDataWithColors(long long pos, int count, uchar* data, RColo
         ApplySelectionColoring(pos, count, data, lineFlags, fore, back);
     if (fPreeditLength > 0)
         ApplyIMEColoring(pos, count, data, fore, back);
-    if (!fTextMode && fSwapLittleHexBytes && fGroupBy > 1 && !fEndian)
+    if (!fLayout.fTextMode && fSwapLittleHexBytes && fLayout.fGroupBy > 1 && !fEndian)
         SwapHexBytes(count, data, fore, back);
 }
 
 void REditZyq::SwapHexBytes(int count, uchar* data, RColor* fore, RColor* back)
 {
-    const int g = fGroupBy;
+    const int g = fLayout.fGroupBy;
     if (g <= 1)
         return;
     for (int start = 0; start + g <= count; start += g) {
@@ -435,9 +440,9 @@ void REditZyq::SwapHexBytes(int count, uchar* data, RColor* fore, RColor* back)
 
 Rint64 REditZyq::ComputeSwappedBytePos(Rint64 pos)
 {
-    if (fTextMode || !fSwapLittleHexBytes || fGroupBy <= 1 || fEndian)
+    if (fLayout.fTextMode || !fSwapLittleHexBytes || fLayout.fGroupBy <= 1 || fEndian)
         return pos;
-    return pos + fGroupBy - 1 - 2 * (pos % fGroupBy);
+    return pos + fLayout.fGroupBy - 1 - 2 * (pos % fLayout.fGroupBy);
 }
 
 void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int type, double* xs, const QRect& rect,
@@ -465,15 +470,16 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
         if (n <= 0 || xs[0] >= visibleRight)
             return;
         const int cpb = TypeToSize(type);
-        const double half = fSpaceWidth * 0.5;
+        const double half = fLayout.fSpaceWidth * 0.5;
         if (back[0] >= 0)
-            DrawHexEditorSpace(painter, QRectF(x + xs[0] - fSpaceWidth, top, fSpaceWidth, h), -1, back[0], 1);
+            DrawHexEditorSpace(painter, QRectF(x + xs[0] - fLayout.fSpaceWidth, top, fLayout.fSpaceWidth, h), -1,
+                               back[0], 1);
         const char* digits = fLowercaseHex ? "0123456789abcdef" : "0123456789ABCDEF";
         char* text = fTextChars.get();
         int length = 0;
         int runStart = -1;
         for (int i = 0; i < n; ++i) {
-            const double cellEnd = xs[i] + cpb * fHexDigitWidth;
+            const double cellEnd = xs[i] + cpb * fLayout.fHexDigitWidth;
             if (cellEnd < visibleLeft && runStart < 0)
                 continue;
             if (runStart < 0) {
@@ -499,7 +505,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
                 length += std::snprintf(text + length, 8, "%03d", b);
                 break;
             }
-            const bool groupEnd = fGroupBy > 0 && (i + 1) % fGroupBy == 0;
+            const bool groupEnd = fLayout.fGroupBy > 0 && (i + 1) % fLayout.fGroupBy == 0;
             if (groupEnd)
                 text[length++] = ' ';
             const bool last = i == n - 1;
@@ -509,9 +515,9 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
                 continue;
             QRectF run(x + xs[runStart], top, xs[i + 1] - xs[runStart], h);
             if (groupEnd) {
-                run.setWidth(run.width() - fSpaceWidth);
-                DrawHexEditorSpace(painter, QRectF(run.right(), top, fSpaceWidth, h), back[i], last ? -1 : back[i + 1],
-                                   0);
+                run.setWidth(run.width() - fLayout.fSpaceWidth);
+                DrawHexEditorSpace(painter, QRectF(run.right(), top, fLayout.fSpaceWidth, h), back[i],
+                                   last ? -1 : back[i + 1], 0);
             }
             if (back[runStart] >= 0)
                 painter->fillRect(run, R_MakeQColor(back[runStart]));
@@ -542,7 +548,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
         const bool states = fKeepLineStates != 0;
         if (states)
             GetLineState(line, &state);
-        const int unit = std::max(1, fBytesPerChar);
+        const int unit = std::max(1, fLayout.fBytesPerChar);
         QString run;
         int runStart = -1;
         QChar units[4];
@@ -550,7 +556,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
         int i = 0;
         for (; i < n; i += unit) {
             const int next = std::min(i + unit, n);
-            const double cellEnd = xs[std::min(i + unit, fBytesPerLine)];
+            const double cellEnd = xs[std::min(i + unit, fLayout.fBytesPerLine)];
             if (cellEnd < visibleLeft && runStart < 0) {
                 if (states)
                     ExtractByte(units, &state, data + i, 0, nullptr, 1);
@@ -574,12 +580,12 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
             }
             run.append(shown, count);
             const bool last = next >= n;
-            const bool beyond = xs[std::min(next, fBytesPerLine)] > visibleRight;
+            const bool beyond = xs[std::min(next, fLayout.fBytesPerLine)] > visibleRight;
             const bool modifier = shown[0].category() == QChar::Symbol_Modifier;
             if (!last && same && !modifier && fore[next] == fore[runStart] && back[next] == back[runStart] && !beyond &&
                 run.size() < kMaxTextRun)
                 continue;
-            QRectF cell(x + xs[runStart], top, xs[std::min(next, fBytesPerLine)] - xs[runStart], h);
+            QRectF cell(x + xs[runStart], top, xs[std::min(next, fLayout.fBytesPerLine)] - xs[runStart], h);
             if (back[runStart] >= 0)
                 painter->fillRect(cell, R_MakeQColor(back[runStart]));
             SetPenColor(painter, fore[runStart] & 0xFFFFFF, 255);
@@ -592,10 +598,10 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
                 break;
             }
         }
-        if (fDivisionLines > 0 && fBytesPerLine < fDivisionLines)
+        if (fDivisionLines > 0 && fLayout.fBytesPerLine < fDivisionLines)
             DrawSectionLines(painter, pos, fDivisionLinesOffset, fDivisionLines, fSelectBackColor, fDivisionColor, n,
                              rect, xs, int(x), 1);
-        if (GetSectorSpacing() > 0 && fBytesPerLine < GetSectorSpacing())
+        if (GetSectorSpacing() > 0 && fLayout.fBytesPerLine < GetSectorSpacing())
             DrawSectionLines(painter, pos, fSectorLinesOffset, GetSectorSpacing(), fSelectBackColor, fSectorLinesColor,
                              n, rect, xs, int(x), 0);
         if (states) {
@@ -607,7 +613,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
     }
 
     // Text mode: one area of runs.
-    const int unit = std::max(1, fBytesPerChar);
+    const int unit = std::max(1, fLayout.fBytesPerChar);
     int count = n;
     if (linefeedLength > 0)
         count = n + unit - linefeedLength;
@@ -665,7 +671,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
         } else if (isLinefeed) {
             drawn.chop(std::min<qsizetype>(drawn.size(), 1));
             width = metrics.horizontalAdvance(drawn) - fTrailingSpace +
-                    (fShowLinefeeds && linefeedKind ? fCharWidth : fCharWidth * 0.5);
+                    (fShowLinefeeds && linefeedKind ? fLayout.fCharWidth : fLayout.fCharWidth * 0.5);
         } else {
             width = metrics.horizontalAdvance(drawn) - fTrailingSpace;
         }
@@ -694,14 +700,15 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
                 else if (kind == 2)
                     DrawWhitespace(painter, cell, x + runX, baseline, width, right, back[firstByte], 0, 0);
                 else if (isLinefeed && fShowLinefeeds && linefeedKind) {
-                    const double lfX = x + runX + width - fCharWidth;
-                    DrawWhitespace(painter, cell, lfX, baseline, fCharWidth, right, back[firstByte], 0, linefeedKind);
+                    const double lfX = x + runX + width - fLayout.fCharWidth;
+                    DrawWhitespace(painter, cell, lfX, baseline, fLayout.fCharWidth, right, back[firstByte], 0,
+                                   linefeedKind);
                 }
             }
         }
         runX += width;
     }
-    if (guides && fShowFoldLines && !printing) {
+    if (guides && fOptions.fShowFoldLines && !printing) {
         QRectF row(rect);
         DrawFoldLines(painter, pos, row, x + fTextLeftMargin, firstNonBlank >= 0.0 ? x + firstNonBlank : 0.0);
     }
@@ -714,7 +721,7 @@ void REditZyq::ApplyAutoHighlightColors(Rint64 pos, Rint64 count)
     RRangeList::Locker lock(fAutoHighlightRanges);
     if (fAutoHighlightForeColor != gColorNone)
         fAutoHighlightRanges.ApplyMask(pos, n, fRowFore.get(), kOutlineTopBottom, kOutlineLeft, kOutlineRight,
-                                       std::max(1, fBytesPerChar));
+                                       std::max(1, fLayout.fBytesPerChar));
     if (fAutoHighlightBackColor != gColorNone)
         fAutoHighlightRanges.ColorArea(pos, n, fRowFore.get(), fRowBack.get());
 }

@@ -10,56 +10,16 @@
 #include <cmath>
 #include <vector>
 
-Rint64 REditZyq::LineToPos(Rint64 line, int subline)
-{
-    if (fTextMode && fLinefeeds)
-        return fLinefeeds->GetSubLineAddress(line, subline);
-    return line * fBytesPerLine;
-}
-
-void REditZyq::GetLastLine(Rint64& line, int& subline)
-{
-    line = GetNumLines() - 1;
-    subline = 0;
-    if (fTextMode && fLinefeeds)
-        subline = std::max(0, fLinefeeds->GetSubLineCount(line) - 1);
-}
-
-Rint64 REditZyq::GetLineWidth(Rint64 line, int* linefeedWidth)
-{
-    if (fTextMode && fLinefeeds)
-        return fLinefeeds->GetLineWidth(line, linefeedWidth);
-    if (linefeedWidth)
-        *linefeedWidth = 0;
-    const Rint64 start = line * fBytesPerLine;
-    if (line == GetNumLines() - 1)
-        return fDataSize - start;
-    return fBytesPerLine;
-}
-
-Rint64 REditZyq::PosToStartOfLine(Rint64 pos)
-{
-    return LineToPos(PosToLine(pos));
-}
-
-Rint64 REditZyq::PosToEndOfLine(Rint64 pos)
-{
-    const Rint64 next = PosToLine(pos) + 1;
-    if (next >= 0 && next < GetNumLines())
-        return LineToPos(next);
-    return fDataSize;
-}
-
 void REditZyq::SetTabSize(int columns)
 {
     if (columns == fTabSize)
         return;
     fTabSize = columns;
-    fTabWidth = int(columns * fHexDigitWidth);
-    if (fTextMode) {
-        if (fLinefeeds)
-            fLinefeeds->InvalidateWordWrap();
-        fLayoutDirty = 1;
+    fTabWidth = int(columns * fLayout.fHexDigitWidth);
+    if (fLayout.fTextMode) {
+        if (fLayout.fLinefeeds)
+            fLayout.fLinefeeds->InvalidateWordWrap();
+        fLayout.fLayoutDirty = 1;
         UpdateCursorAttributes(1);
         Repaint();
     }
@@ -67,13 +27,13 @@ void REditZyq::SetTabSize(int columns)
 
 int REditZyq::FetchRow(Rint64 line, int subline, Rint64& start, int& textWidth, int& linefeedWidth, bool skipBOM)
 {
-    if (!fLinefeeds)
+    if (!fLayout.fLinefeeds)
         return 0;
-    start = fLinefeeds->GetSubLineAddress(line, subline);
+    start = fLayout.fLinefeeds->GetSubLineAddress(line, subline);
     if (start < 0)
         return 0;
     int lf = 0;
-    Rint64 width = fLinefeeds->GetSubLineWidth(line, subline, &lf);
+    Rint64 width = fLayout.fLinefeeds->GetSubLineWidth(line, subline, &lf);
     if (width < 0)
         return 0;
     if (skipBOM && start == 0 && fBOMSize > 0) {
@@ -133,7 +93,7 @@ int REditZyq::TextPosToPoint(Rint64 pos, Rint64 line, int subline, double& x, in
                 // Rounded: the tab width is truncated to whole pixels, so with a fractional character width a
                 // truncated quotient would lose a column.
                 if (col >= 0)
-                    col += int(std::lround(advance / fCharWidth));
+                    col += int(std::lround(advance / fLayout.fCharWidth));
             } else {
                 at += SegmentAdvance(row.text, from, to);
                 if (col >= 0)
@@ -190,32 +150,6 @@ int REditZyq::TextPointToPos(int x, Rint64 line, int subline, Rint64& pos, doubl
     return 1;
 }
 
-int REditZyq::PosToLineCol(Rint64 pos, int preferPrevious, Rint64& line, int& subline, Rint64& column)
-{
-    if (!fTextMode || !fLinefeeds) {
-        line = pos / fBytesPerLine;
-        subline = 0;
-        column = pos - line * fBytesPerLine;
-        return 1;
-    }
-    Rint64 l = -1;
-    int s = 0;
-    if (fLinefeeds->GetSubLineNumber(pos, &l, &s) < 0 || l < 0)
-        return 0;
-    Rint64 start = fLinefeeds->GetSubLineAddress(l, s);
-    if (preferPrevious && s > 0) {
-        const Rint64 previous = fLinefeeds->GetSubLineAddress(l, s - 1);
-        if (previous >= 0 && previous + fLinefeeds->GetSubLineWidth(l, s - 1, nullptr) == pos) {
-            --s;
-            start = previous;
-        }
-    }
-    line = l;
-    subline = s;
-    column = pos - start;
-    return 1;
-}
-
 int REditZyq::PosToPoint(Rint64 pos, int charIndex, int area, int& x, int& y)
 {
     Rint64 line = 0, column = 0;
@@ -225,17 +159,17 @@ int REditZyq::PosToPoint(Rint64 pos, int charIndex, int area, int& x, int& y)
     // Counting rows through the layout keeps wrapped rows above the position in the count.
     long long row = 0;
     const bool shown = LineToRow(line, subline, row);
-    y = RowToPixel(int(std::clamp<Rint64>(row, -1, fNumRows + 1)));
+    y = RowToPixel(int(std::clamp<Rint64>(row, -1, fLayout.fNumRows + 1)));
     double px = 0.0;
-    if (fTextMode) {
+    if (fLayout.fTextMode) {
         if (!TextPosToPoint(pos, line, subline, px))
             return -1;
     } else {
-        const int cpb = area == 0 ? fCharsPerByteLeft : fCharsPerByteRight;
+        const int cpb = area == 0 ? fLayout.fCharsPerByteLeft : fLayout.fCharsPerByteRight;
         px = GetXPositions(area)[column] + charIndex * GetCharWidthForSize(cpb);
     }
-    x = int(px + fAddressWidth - fScrollX);
-    if (!shown || row < 0 || row > fNumRows || x < fAddressWidth)
+    x = int(px + fLayout.fAddressWidth - fScrollX);
+    if (!shown || row < 0 || row > fLayout.fNumRows || x < fLayout.fAddressWidth)
         return 0;
     return x < width() ? 1 : 0;
 }
@@ -244,7 +178,7 @@ double REditZyq::PosToColumn(Rint64 pos, int charIndex, int area)
 {
     Rint64 line = 0, column = 0;
     int subline = 0;
-    if (!fTextMode) {
+    if (!fLayout.fTextMode) {
         PosToLineCol(pos, 0, line, subline, column);
         return double(column);
     }
@@ -259,8 +193,8 @@ double REditZyq::PosToColumn(Rint64 pos, int charIndex, int area)
 
 Rint64 REditZyq::ColumnToPos(Rint64 line, int subline, double x)
 {
-    if (!fTextMode)
-        return line * fBytesPerLine + Rint64(x);
+    if (!fLayout.fTextMode)
+        return line * fLayout.fBytesPerLine + Rint64(x);
     Rint64 pos = 0;
     if (!TextPointToPos(int(x), line, subline, pos))
         return -1;
@@ -271,55 +205,20 @@ int REditZyq::PointToPos(int x, int y, Rint64& pos, int& charIndex, int& area, i
 {
     if (!fMouseDragging && (x < 0 || y < 0 || x > width() || y > height()))
         return 0;
+    if (rowEnd)
+        *rowEnd = 0;
+    if (!fLayout.fTextMode)
+        return fLayout.PointToHexPos(QPoint(x, y), fScrollX, pos, charIndex, area);
     long long line = 0;
     int subline = 0;
     RowToLine(PixelToRow(y), line, subline);
     if (line < 0)
         return 0;
-    if (rowEnd)
-        *rowEnd = 0;
     charIndex = 0;
     area = 0;
-    if (fTextMode) {
-        if (!TextPointToPos(int(x + fScrollX - fAddressWidth), line, subline, pos, nullptr, rowEnd))
-            return 0;
-    } else if (x < fAddressWidth) {
-        pos = line * fBytesPerLine;
-    } else {
-        const double xa = double(x + fScrollX - fAddressWidth);
-        if (!HexPointToPos(xa, pos, charIndex, line, int(GetCharWidthForSize(fCharsPerByteLeft)), fXLeft.get(),
-                           fCharsPerByteLeft)) {
-            if (fTypeRight < 0 || !HexPointToPos(xa, pos, charIndex, line, int(GetCharWidthForSize(fCharsPerByteRight)),
-                                                 fXRight.get(), fCharsPerByteRight))
-                return 0;
-            area = 1;
-        }
-    }
-    if (pos < 0 || pos > fDataSize) {
-        pos = std::clamp<Rint64>(pos, 0, fDataSize);
-        charIndex = 0;
-    }
-    charIndex = std::max(0, charIndex);
+    if (!TextPointToPos(int(x + fScrollX - fLayout.fAddressWidth), line, subline, pos, nullptr, rowEnd))
+        return 0;
+    if (pos < 0 || pos > fLayout.fDataSize)
+        pos = std::clamp<Rint64>(pos, 0, fLayout.fDataSize);
     return 1;
-}
-
-int REditZyq::HexPointToPos(double x, Rint64& pos, int& charIndex, Rint64 line, int digitWidth, const double* xs,
-                            int charsPerByte)
-{
-    for (int i = 0; i < fBytesPerLine; ++i) {
-        if (xs[i + 1] <= x)
-            continue;
-        pos = line * fBytesPerLine + i;
-        charIndex = digitWidth > 0 ? int((x - xs[i]) / digitWidth) : 0;
-        if (charIndex >= charsPerByte) {
-            if (xs[i + 1] <= x + fSpaceWidth / 1.5) {
-                ++pos;
-                charIndex = 0;
-            } else {
-                charIndex = charsPerByte - 1;
-            }
-        }
-        return 1;
-    }
-    return 0;
 }

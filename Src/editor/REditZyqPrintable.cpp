@@ -151,7 +151,7 @@ void REditZyq::CalculateFirstNonWhitespace(double& x, double startX, const QStri
             if (fTabWidth > 0)
                 at += fTabWidth - std::fmod(at - fTextLeftMargin, double(fTabWidth));
         } else if (IsSpaceLike(c)) {
-            at += fSpaceWidth;
+            at += fLayout.fSpaceWidth;
         } else {
             x = at;
             return;

@@ -46,12 +46,12 @@ int REditZyq::ScanBufferForSpaces(const unsigned char* bytes, int count)
     RLineState state;
     QChar units[2];
     int charStart = 0;
-    for (int offset = 0; offset + fBytesPerChar <= count; offset += fBytesPerChar) {
+    for (int offset = 0; offset + fLayout.fBytesPerChar <= count; offset += fLayout.fBytesPerChar) {
         const int n = ExtractByte(units, &state, bytes + offset, 1, nullptr, 1);
         if (n == 0)
             continue;
         const int start = charStart;
-        charStart = offset + fBytesPerChar;
+        charStart = offset + fLayout.fBytesPerChar;
         const char32_t c = n == 2 ? QChar::surrogateToUcs4(units[0], units[1]) : units[0].unicode();
         if (!IsSpaceChar(c) && QChar(char16_t(c)) != textBlankChar)
             return start;
@@ -68,14 +68,14 @@ Rint64 REditZyq::ScanTextLineForSpaces(Rint64 line, int subline)
     RLineState state;
     QChar units[2];
     int after = 0;
-    for (int offset = 0; offset + fBytesPerChar <= width; offset += fBytesPerChar) {
+    for (int offset = 0; offset + fLayout.fBytesPerChar <= width; offset += fLayout.fBytesPerChar) {
         const int n = ExtractByte(units, &state, fRowData.get() + offset, 1, nullptr, 0);
         if (n == 0)
             continue;
         const char32_t c = n == 2 ? QChar::surrogateToUcs4(units[0], units[1]) : units[0].unicode();
         if (!IsSpaceChar(c))
             break;
-        after = offset + fBytesPerChar;
+        after = offset + fLayout.fBytesPerChar;
     }
     return start + after;
 }
@@ -89,7 +89,7 @@ int REditZyq::CalculateFirstNonWhitespaceColumn(const unsigned char* bytes, int 
         *found = 0;
     RLineState state;
     QChar units[2];
-    for (int at = 0; at + fBytesPerChar <= count; at += fBytesPerChar) {
+    for (int at = 0; at + fLayout.fBytesPerChar <= count; at += fLayout.fBytesPerChar) {
         const int n = ExtractByte(units, &state, bytes + at, 1, nullptr, 1);
         if (n == 0)
             continue;
@@ -102,7 +102,7 @@ int REditZyq::CalculateFirstNonWhitespaceColumn(const unsigned char* bytes, int 
                 *found = 1;
             break;
         }
-        offset = at + fBytesPerChar;
+        offset = at + fLayout.fBytesPerChar;
     }
     return column;
 }
@@ -113,12 +113,12 @@ int REditZyq::CalculateLastWhitespacePosition(const unsigned char* bytes, int co
     QChar units[2];
     int run = -1;
     int charStart = 0;
-    for (int at = 0; at + fBytesPerChar <= count; at += fBytesPerChar) {
+    for (int at = 0; at + fLayout.fBytesPerChar <= count; at += fLayout.fBytesPerChar) {
         const int n = ExtractByte(units, &state, bytes + at, 1, nullptr, 1);
         if (n == 0)
             continue;
         const int start = charStart;
-        charStart = at + fBytesPerChar;
+        charStart = at + fLayout.fBytesPerChar;
         if (n == 1 && (units[0] == QLatin1Char(' ') || units[0] == QLatin1Char('\t'))) {
             if (run < 0)
                 run = start;
@@ -138,7 +138,7 @@ int REditZyq::CalculatePositionFromColumn(const unsigned char* bytes, int count,
     RLineState state;
     QChar units[2];
     int col = 0;
-    for (int at = 0; at + fBytesPerChar <= count; at += fBytesPerChar) {
+    for (int at = 0; at + fLayout.fBytesPerChar <= count; at += fLayout.fBytesPerChar) {
         const int n = ExtractByte(units, &state, bytes + at, 1, nullptr, 1);
         if (n == 0)
             continue;
@@ -147,7 +147,7 @@ int REditZyq::CalculatePositionFromColumn(const unsigned char* bytes, int count,
         else
             ++col;
         if (col >= column)
-            return at + fBytesPerChar;
+            return at + fLayout.fBytesPerChar;
     }
     return -1;
 }
@@ -160,12 +160,12 @@ int REditZyq::CalculateColumnFromPosition(const unsigned char* bytes, int count,
     QChar units[2];
     int col = 0;
     int charStart = 0;
-    for (int at = 0; at + fBytesPerChar <= count; at += fBytesPerChar) {
+    for (int at = 0; at + fLayout.fBytesPerChar <= count; at += fLayout.fBytesPerChar) {
         const int n = ExtractByte(units, &state, bytes + at, 1, nullptr, 1);
         if (n == 0)
             continue;
         const int start = charStart;
-        charStart = at + fBytesPerChar;
+        charStart = at + fLayout.fBytesPerChar;
         if (n == 1 && units[0] == QLatin1Char('\t'))
             col += tabSize > 0 ? tabSize - col % tabSize : 1;
         else
@@ -178,10 +178,10 @@ int REditZyq::CalculateColumnFromPosition(const unsigned char* bytes, int count,
 
 int REditZyq::CalculateFoldColumn(Rint64 pos)
 {
-    if (!fLinefeeds || !fDocument)
+    if (!fLayout.fLinefeeds || !fDocument)
         return 0;
-    const Rint64 line = fLinefeeds->GetLineNumber(pos);
-    const Rint64 start = fLinefeeds->GetLineAddress(line);
+    const Rint64 line = fLayout.fLinefeeds->GetLineNumber(pos);
+    const Rint64 start = fLayout.fLinefeeds->GetLineAddress(line);
     if (line < 0 || start < 0)
         return 0;
     const int span = int(std::min<Rint64>(pos - start, 8096));
@@ -193,7 +193,7 @@ int REditZyq::CalculateFoldColumn(Rint64 pos)
     RLineState state;
     QChar units[2];
     int column = 0;
-    for (int at = 0; at + fBytesPerChar <= span; at += fBytesPerChar) {
+    for (int at = 0; at + fLayout.fBytesPerChar <= span; at += fLayout.fBytesPerChar) {
         const int n = ExtractByte(units, &state, bytes.data() + at, 1, nullptr, 0);
         if (n == 0)
             continue;
@@ -210,11 +210,11 @@ int REditZyq::CalculateFoldColumn(Rint64 pos)
 
 Rint64 REditZyq::ScanTextLineNextChar(Rint64 pos, int direction)
 {
-    if (!fLinefeeds)
+    if (!fLayout.fLinefeeds)
         return pos;
     Rint64 line = -1;
     int subline = 0;
-    if (fLinefeeds->GetSubLineNumber(pos, &line, &subline) < 0 || line < 0)
+    if (fLayout.fLinefeeds->GetSubLineNumber(pos, &line, &subline) < 0 || line < 0)
         return pos;
     Rint64 start = 0;
     int width = 0, lf = 0;
@@ -223,9 +223,9 @@ Rint64 REditZyq::ScanTextLineNextChar(Rint64 pos, int direction)
     const Rint64 textEnd = start + width;
 
     if (direction > 0 && pos >= textEnd) {
-        if (line + 1 >= fLinefeeds->GetNumLines())
+        if (line + 1 >= fLayout.fLinefeeds->GetNumLines())
             return pos;
-        const Rint64 next = fLinefeeds->GetLineAddress(line + 1);
+        const Rint64 next = fLayout.fLinefeeds->GetLineAddress(line + 1);
         return next >= 0 ? next : pos;
     }
     if (direction < 0 && pos <= start) {
@@ -287,15 +287,15 @@ Rint64 REditZyq::ScanTextLineNextChar(Rint64 pos, int direction)
 int REditZyq::ScanTextLineForWord(Rint64 pos, Rint64& start, Rint64& length, int wordOnly,
                                   const unsigned char* rowBytes)
 {
-    if (!fLinefeeds)
+    if (!fLayout.fLinefeeds)
         return 0;
     Rint64 line = -1;
     int subline = 0;
-    if (fLinefeeds->GetSubLineNumber(pos, &line, &subline) < 0 || line < 0)
+    if (fLayout.fLinefeeds->GetSubLineNumber(pos, &line, &subline) < 0 || line < 0)
         return 0;
-    Rint64 rowStart = fLinefeeds->GetSubLineAddress(line, subline);
+    Rint64 rowStart = fLayout.fLinefeeds->GetSubLineAddress(line, subline);
     int lf = 0;
-    const Rint64 rowWidth = fLinefeeds->GetSubLineWidth(line, subline, &lf);
+    const Rint64 rowWidth = fLayout.fLinefeeds->GetSubLineWidth(line, subline, &lf);
     if (rowStart < 0 || rowWidth < 0)
         return 0;
     const int width = int(rowWidth - lf);
@@ -336,11 +336,11 @@ int REditZyq::GetCharBounds(Rint64 pos, Rint64& start, Rint64& length)
 {
     start = 0;
     length = 0;
-    if (!fLinefeeds)
+    if (!fLayout.fLinefeeds)
         return 0;
     Rint64 line = -1;
     int subline = 0;
-    if (fLinefeeds->GetSubLineNumber(pos, &line, &subline) < 0 || line < 0)
+    if (fLayout.fLinefeeds->GetSubLineNumber(pos, &line, &subline) < 0 || line < 0)
         return 0;
     Rint64 rowStart = 0;
     int width = 0, lf = 0;

@@ -28,32 +28,34 @@ void REditZyq::SetScrollY(Rint64 line, int subline, int fullRepaint, int pixelOf
         subline = 0;
         pixelOffset = 0;
     }
-    if ((line == fTopLine && subline == fTopSubLine && pixelOffset == fTopPixelOffset) || fScrollReport)
+    if ((line == fLayout.fTopLine && subline == fLayout.fTopSubLine && pixelOffset == fLayout.fTopPixelOffset) ||
+        fScrollReport)
         return;
-    const Rint64 d = CalculateRowDistance(fTopLine, fTopSubLine, line, subline, int(fNumRows));
-    const Rint64 oldLine = fTopLine;
-    const int oldPixel = fTopPixelOffset;
+    const Rint64 d = CalculateRowDistance(fLayout.fTopLine, fLayout.fTopSubLine, line, subline, int(fLayout.fNumRows));
+    const Rint64 oldLine = fLayout.fTopLine;
+    const int oldPixel = fLayout.fTopPixelOffset;
     // A shift of the pixels carries the caret along; where it lands is painted again without it.
     QRect caret;
     const bool caretShown = GetCursorRect(caret);
-    fTopLine = line;
-    fTopSubLine = subline;
-    fTopPixelOffset = pixelOffset;
+    fLayout.fTopLine = line;
+    fLayout.fTopSubLine = subline;
+    fLayout.fTopPixelOffset = pixelOffset;
     ScrollLineStates(line);
-    fLayoutDirty = 1;
+    fLayout.fLayoutDirty = 1;
     fAutoHighlightDirty = 1;
     fRegExHighlightDirty = 1;
 
     Rint64 amount;
     ClearCursorCache();
-    if (std::llabs(d) < fNumRows && !fullRepaint) {
-        const Rint64 dy = -(d * fRowHeight + pixelOffset - oldPixel);
+    if (std::llabs(d) < fLayout.fNumRows && !fullRepaint) {
+        const Rint64 dy = -(d * fLayout.fRowHeight + pixelOffset - oldPixel);
         scroll(0, int(dy), rect());
         if (caretShown)
             update(caret.translated(0, int(dy)));
         amount = d;
     } else {
-        if (fPendingMinCharWidth > 0.0 && fPendingMinCharWidth >= fHexDigitWidth && fPendingMinCharWidth < fCharWidth)
+        if (fPendingMinCharWidth > 0.0 && fPendingMinCharWidth >= fLayout.fHexDigitWidth &&
+            fPendingMinCharWidth < fLayout.fCharWidth)
             SetMinCharWidth(fPendingMinCharWidth);
         fPendingMinCharWidth = 0.0;
         Repaint();
@@ -68,7 +70,7 @@ void REditZyq::SetScrollY(Rint64 line, int subline, int fullRepaint, int pixelOf
     UpdateHighlightVariable(1, 0);
     ShowCursor();
     if (!noSynchronize && amount != 0)
-        emit OnSynchronize(0, amount, fTextMode);
+        emit OnSynchronize(0, amount, fLayout.fTextMode);
 }
 
 void REditZyq::GetScrollYTarget(Rint64& line, int& subline)
@@ -84,9 +86,9 @@ void REditZyq::GetScrollYTarget(Rint64& line, int& subline, int& pixelOffset)
         subline = fAnimTargetSubLine;
         pixelOffset = fAnimTargetPixel;
     } else {
-        line = fTopLine;
-        subline = fTopSubLine;
-        pixelOffset = fTopPixelOffset;
+        line = fLayout.fTopLine;
+        subline = fLayout.fTopSubLine;
+        pixelOffset = fLayout.fTopPixelOffset;
     }
 }
 
@@ -96,25 +98,26 @@ void REditZyq::ScrollY(int rows, int fullRepaint, int pixels, int animated, int 
     int targetSub = 0, targetPixel = 0;
     GetScrollYTarget(targetLine, targetSub, targetPixel);
     int p = pixels + targetPixel;
-    const int whole = int(std::floor(double(p) / fRowHeight));
+    const int whole = int(std::floor(double(p) / fLayout.fRowHeight));
     rows += whole;
-    p -= whole * fRowHeight;
+    p -= whole * fLayout.fRowHeight;
     if (targetLine + rows < 0)
         p = 0;
 
     long long line = 0;
     int subline = 0;
-    if (fTextMode && fLinefeeds && fLinefeeds->IsLongTextFile() && std::abs(rows) > 2 * fNumRows) {
-        if (!fLinefeeds->fWordWrap) {
+    if (fLayout.fTextMode && fLayout.fLinefeeds && fLayout.fLinefeeds->IsLongTextFile() &&
+        std::abs(rows) > 2 * fLayout.fNumRows) {
+        if (!fLayout.fLinefeeds->fWordWrap) {
             line = targetLine + rows;
             subline = 0;
         } else {
-            Rint64 a =
-                fLinefeeds->GetSubLineAddress(targetLine, targetSub) + Rint64(rows) * GetApproxBytesPerWrapRow() / 2;
-            a = std::clamp<Rint64>(a, 0, fDataSize);
+            Rint64 a = fLayout.fLinefeeds->GetSubLineAddress(targetLine, targetSub) +
+                       Rint64(rows) * GetApproxBytesPerWrapRow() / 2;
+            a = std::clamp<Rint64>(a, 0, fLayout.fDataSize);
             Rint64 l = 0;
             int s = 0;
-            if (fLinefeeds->GetSubLineNumber(a, &l, &s) < 0 || l < 0)
+            if (fLayout.fLinefeeds->GetSubLineNumber(a, &l, &s) < 0 || l < 0)
                 GetLastLine(l, s);
             line = l;
             subline = s;
@@ -130,7 +133,7 @@ void REditZyq::ScrollY(int rows, int fullRepaint, int pixels, int animated, int 
 
 void REditZyq::AnimatedScrollY(Rint64 line, int subline, int pixelOffset, int noSynchronize)
 {
-    if (!fAnimatedScrolling || fNumRows <= 4) {
+    if (!fOptions.fAnimatedScrolling || fLayout.fNumRows <= 4) {
         SetScrollY(line, subline, 0, pixelOffset, noSynchronize);
         return;
     }
@@ -140,13 +143,14 @@ void REditZyq::AnimatedScrollY(Rint64 line, int subline, int pixelOffset, int no
     fAnimLastTick = fClock ? fClock() : R_GetTime();
     fAnimElapsed = 0.0;
     // Capped at two pages in text mode (so a far jump starts there), exact in hex mode.
-    const Rint64 d = CalculateRowDistance(fTopLine, fTopSubLine, line, subline, int(2 * fNumRows));
+    const Rint64 d =
+        CalculateRowDistance(fLayout.fTopLine, fLayout.fTopSubLine, line, subline, int(2 * fLayout.fNumRows));
     fAnimStartOffset = -d;
-    fAnimDuration = std::clamp(0.2 * double(std::llabs(d)) / double(fNumRows), 0.05, 0.2);
+    fAnimDuration = std::clamp(0.2 * double(std::llabs(d)) / double(fLayout.fNumRows), 0.05, 0.2);
     fAnimNoSync = noSynchronize;
     if (fDocument && !fDocument->GetSynchronizing())
         fAnimNoSync = 1;
-    fAnimFarJump = std::llabs(d) == 2 * fNumRows ? 1 : 0;
+    fAnimFarJump = std::llabs(d) == 2 * fLayout.fNumRows ? 1 : 0;
     fAnimating = 1;
     fAnimateScrollTimer.start(5, this);
 }
@@ -160,13 +164,13 @@ int REditZyq::UpdatedAnimatedScrolling()
         const double f = (fAnimDuration - fAnimElapsed) / fAnimDuration;
         const double o = double(fAnimStartOffset) * (fAnimFarJump ? f * f : f);
         const double rowsPart = std::floor(o);
-        const int pixel = std::min(fRowHeight - 1, int((o - rowsPart) * fRowHeight));
+        const int pixel = std::min(fLayout.fRowHeight - 1, int((o - rowsPart) * fLayout.fRowHeight));
         long long line = fAnimTargetLine + Rint64(rowsPart);
         int subline = 0;
         // Hex distances are not capped and may pass the range of a row count.
-        if (fTextMode && fLinefeeds)
+        if (fLayout.fTextMode && fLayout.fLinefeeds)
             CalculateLineOffset(int(rowsPart), fAnimTargetLine, fAnimTargetSubLine, line, subline);
-        if (line != fTopLine || subline != fTopSubLine || pixel != fTopPixelOffset)
+        if (line != fLayout.fTopLine || subline != fLayout.fTopSubLine || pixel != fLayout.fTopPixelOffset)
             SetScrollY(line, subline, 0, pixel, fAnimNoSync);
         return 0;
     }
@@ -190,7 +194,7 @@ void REditZyq::wheelEvent(QWheelEvent* event)
             fWheelRemainder = 0;
         else
             fWheelRemainder += a;
-        const int perNotch = std::max(1, fWheelRows);
+        const int perNotch = std::max(1, fOptions.fWheelRows);
         const int rows = fWheelRemainder * perNotch / 120;
         if (rows != 0) {
             fWheelRemainder -= rows * 120 / perNotch;
@@ -215,28 +219,28 @@ void REditZyq::SetScrollX(Rint64 x)
     UpdateScrollInfo();
     UpdateHighlightVariable(1, 0);
     ShowCursor();
-    emit OnSynchronize(x - old, 0, fTextMode);
+    emit OnSynchronize(x - old, 0, fLayout.fTextMode);
 }
 
 Rint64 REditZyq::CalculateScrollXMax()
 {
     const int w = width();
     Rint64 result;
-    if (fTextMode && fLinefeeds) {
+    if (fLayout.fTextMode && fLayout.fLinefeeds) {
         if (fWidestLine == 0) {
-            const Rint64 longest = fLinefeeds->GetLongestLineNumber();
-            const Rint64 a = longest >= 0 ? fLinefeeds->GetSubLineAddress(longest, 0) : -1;
+            const Rint64 longest = fLayout.fLinefeeds->GetLongestLineNumber();
+            const Rint64 a = longest >= 0 ? fLayout.fLinefeeds->GetSubLineAddress(longest, 0) : -1;
             if (a >= 0) {
                 int lf = 0;
-                const Rint64 rowWidth = fLinefeeds->GetSubLineWidth(longest, 0, &lf);
+                const Rint64 rowWidth = fLayout.fLinefeeds->GetSubLineWidth(longest, 0, &lf);
                 double x = 0.0;
                 if (rowWidth >= 0 && TextPosToPoint(a + rowWidth - lf, longest, 0, x))
                     fWidestLine = Rint64(x);
             }
         }
-        result = Rint64(double(fWidestLine + fAddressWidth - w) + fCharWidth);
+        result = Rint64(double(fWidestLine + fLayout.fAddressWidth - w) + fLayout.fCharWidth);
     } else {
-        result = fContentWidth + fAddressWidth - w;
+        result = fLayout.fContentWidth + fLayout.fAddressWidth - w;
     }
     return std::max<Rint64>(0, result);
 }
@@ -246,7 +250,7 @@ int REditZyq::CheckLongestLine(Rint64 width)
     if (width <= fWidestLine)
         return 0;
     fWidestLine = width;
-    fScrollXMax = fLinefeeds && fLinefeeds->fWordWrap ? 0 : CalculateScrollXMax();
+    fScrollXMax = fLayout.fLinefeeds && fLayout.fLinefeeds->fWordWrap ? 0 : CalculateScrollXMax();
     UpdateScrollInfo();
     return 1;
 }
@@ -265,14 +269,14 @@ void REditZyq::ScrollToCursor(int flags)
     Rint64 targetLine = 0;
     int targetSub = 0;
     GetScrollYTarget(targetLine, targetSub);
-    const Rint64 r = CalculateRowDistance(targetLine, targetSub, cursorLine, cursorSub, int(fNumRows));
-    if (r < 0 || r >= fNumRows) {
+    const Rint64 r = CalculateRowDistance(targetLine, targetSub, cursorLine, cursorSub, int(fLayout.fNumRows));
+    if (r < 0 || r >= fLayout.fNumRows) {
         long long line = cursorLine;
         int subline = cursorSub;
         if (centre)
-            CalculateLineOffset(-int(fNumRows / 2), cursorLine, cursorSub, line, subline);
-        else if (r >= fNumRows)
-            CalculateLineOffset(1 - int(fNumRows), cursorLine, cursorSub, line, subline);
+            CalculateLineOffset(-int(fLayout.fNumRows / 2), cursorLine, cursorSub, line, subline);
+        else if (r >= fLayout.fNumRows)
+            CalculateLineOffset(1 - int(fLayout.fNumRows), cursorLine, cursorSub, line, subline);
         if (line < 0) {
             line = 0;
             subline = 0;
@@ -283,9 +287,9 @@ void REditZyq::ScrollToCursor(int flags)
             AnimatedScrollY(line, subline, 0, 0);
     }
 
-    const double c = fCharWidth;
+    const double c = fLayout.fCharWidth;
     double cx, m;
-    if (fTextMode) {
+    if (fLayout.fTextMode) {
         double x = 0.0;
         TextPosToPoint(fCursorPos, cursorLine, cursorSub, x);
         if (x > fWidestLine)
@@ -293,21 +297,21 @@ void REditZyq::ScrollToCursor(int flags)
         cx = x - fScrollX;
         m = c;
     } else {
-        const int cpb = fCursorArea == 0 ? fCharsPerByteLeft : fCharsPerByteRight;
-        cx = GetXPositions(fCursorArea)[std::clamp<Rint64>(column, 0, fBytesPerLine)] - fScrollX;
+        const int cpb = fCursorArea == 0 ? fLayout.fCharsPerByteLeft : fLayout.fCharsPerByteRight;
+        cx = GetXPositions(fCursorArea)[std::clamp<Rint64>(column, 0, fLayout.fBytesPerLine)] - fScrollX;
         m = (cpb + 1) * GetCharWidthForSize(cpb);
     }
     if (fSelSize > 0 && fSelStart == fCursorPos) {
         int ex = 0, ey = 0;
         if (PosToPoint(fSelStart + fSelSize, 0, fCursorArea, ex, ey) >= 0) {
-            const double selX = ex - fAddressWidth;
+            const double selX = ex - fLayout.fAddressWidth;
             if (selX > cx)
                 m = std::max(m, selX - cx);
         }
     }
-    const double v = width() - fAddressWidth;
+    const double v = width() - fLayout.fAddressWidth;
     const double rightmost = std::min(cx + fScrollX - c, cx + fScrollX - (v - m));
-    if ((flags & 0x100) && fMinimizeHScroll)
+    if ((flags & 0x100) && fOptions.fMinimizeHScroll)
         SetScrollX(Rint64(rightmost));
     else if (cx < c)
         SetScrollX(Rint64(cx + fScrollX - c));
@@ -323,11 +327,11 @@ void REditZyq::ScrollToAvoid(int x, int y, int w, int h)
     int px = 0, py = 0;
     if (PosToPoint(fCursorPos, fCursorSubPos, fCursorArea, px, py) < 0 || !area.contains(px, py))
         return;
-    const int rh = fRowHeight;
-    Rint64 top = fTopLine;
+    const int rh = fLayout.fRowHeight;
+    Rint64 top = fLayout.fTopLine;
     const int below = height() - area.bottom();
     const Rint64 k = (area.bottom() - py) / rh + 2;
-    if (below > 2 * rh && fTopLine >= k)
+    if (below > 2 * rh && fLayout.fTopLine >= k)
         top -= k;
     else if (area.top() > 2 * rh)
         top += (py - area.top()) / rh + 2;
@@ -338,19 +342,19 @@ void REditZyq::ScrollToAvoid(int x, int y, int w, int h)
 
 void REditZyq::CalculateVisibleRange(Rint64& start, Rint64& size)
 {
-    start = LineToPos(fTopLine, fTopSubLine);
+    start = LineToPos(fLayout.fTopLine, fLayout.fTopSubLine);
     if (start < 0)
         start = 0;
     long long line = 0;
     int subline = 0;
     // Two rows on from the last laid-out row rather than a walk from the top again.
-    RowToLine(int(fNumRows), line, subline);
+    RowToLine(int(fLayout.fNumRows), line, subline);
     if (line >= 0)
         CalculateLineOffset(2, line, subline, line, subline);
-    Rint64 end = line >= 0 && line < GetNumLines() ? LineToPos(line, subline) : fDataSize;
+    Rint64 end = line >= 0 && line < GetNumLines() ? LineToPos(line, subline) : fLayout.fDataSize;
     if (end < 0)
-        end = fDataSize;
-    end = std::clamp<Rint64>(end, start, fDataSize);
+        end = fLayout.fDataSize;
+    end = std::clamp<Rint64>(end, start, fLayout.fDataSize);
     size = end - start;
 }
 

@@ -22,7 +22,7 @@ void REditZyq::SetScrollerOn(int directions)
         fScrollerAccumX = 0.0;
         fScrollerAccumY = 0.0;
         // With paste on middle click the press may still be a click: nothing is drawn or scrolled until it moves.
-        fScrollerPendingClick = fMiddleClickOption ? 1 : 0;
+        fScrollerPendingClick = fOptions.fMiddleClickOption ? 1 : 0;
     }
     update(GetScrollerRect());
 }
@@ -39,17 +39,18 @@ void REditZyq::DrawScroller(QPainter* painter)
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(Qt::NoPen);
-    QColor disc = R_MakeQColor(R_MapPaletteColor(fScrollerColors[1]));
-    disc.setAlpha(std::clamp(int(fScrollerColors[3]), 0, 255));
+    QColor disc = R_MakeQColor(R_MapPaletteColor(fOptions.fScrollerColors[1]));
+    disc.setAlpha(std::clamp(int(fOptions.fScrollerColors[3]), 0, 255));
     painter->setBrush(disc);
     painter->drawEllipse(GetScrollerRect());
-    const QColor arrow = R_MakeQColor(R_MapPaletteColor(fScrollerColors[0]));
+    const QColor arrow = R_MakeQColor(R_MapPaletteColor(fOptions.fScrollerColors[0]));
     painter->setBrush(arrow);
     painter->drawRect(QRect(QPoint(x - 1, y - 1), QPoint(x + 1, y + 1)));
     painter->setRenderHint(QPainter::Antialiasing, false);
 
-    const QColor active =
-        fScrollerColors[2] == RColor(-1) ? arrow : R_MakeQColor(R_MapPaletteColor(fScrollerColors[2]));
+    const QColor active = fOptions.fScrollerColors[2] == RColor(-1)
+                              ? arrow
+                              : R_MakeQColor(R_MapPaletteColor(fOptions.fScrollerColors[2]));
     struct Arrow
     {
         int bit;
@@ -95,12 +96,12 @@ void REditZyq::ScrollerTick()
     fScrollerMouse = GetMousePosition();
     if (!fScrollerDirections) {
         // The scroller has ended: glide to a whole row.
-        const int p = fTopPixelOffset;
+        const int p = fLayout.fTopPixelOffset;
         if (p == 0) {
             fScrollerTimer.stop();
             return;
         }
-        const int h = fRowHeight;
+        const int h = fLayout.fRowHeight;
         if ((fScrollerActive & 2) || (!(fScrollerActive & 1) && p > h / 2))
             ScrollY(0, 0, std::min(3, h - p), 0, 0);
         else
@@ -152,13 +153,13 @@ void REditZyq::DragScrollTick()
     if (fButtonState != 1)
         return;
     const int mx = fLastMouse.x(), my = fLastMouse.y();
-    const Rint64 step = Rint64(std::llround(5 * fCharWidth));
-    if (mx < fAddressWidth && fScrollX > 0)
+    const Rint64 step = Rint64(std::llround(5 * fLayout.fCharWidth));
+    if (mx < fLayout.fAddressWidth && fScrollX > 0)
         SetScrollX(fScrollX - step);
     else if (mx > width() && fScrollX < fScrollXMax)
         SetScrollX(fScrollX + step);
-    if (my < 0 && fTopLine > 0)
+    if (my < 0 && fLayout.fTopLine > 0)
         ScrollY(-CalculateScrollVelocity(-my), 1, 0, 1, 0);
-    else if (my > height() && fTopLine < GetNumLines() - fNumRows)
+    else if (my > height() && fLayout.fTopLine < GetNumLines() - fLayout.fNumRows)
         ScrollY(CalculateScrollVelocity(my - height()), 1, 0, 1, 0);
 }

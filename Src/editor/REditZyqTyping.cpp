@@ -7,9 +7,9 @@
 
 int REditZyq::GetCursorAreaType() const
 {
-    if (fTextMode)
+    if (fLayout.fTextMode)
         return kAreaChar;
-    return fCursorArea == 0 ? fTypeLeft : fTypeRight;
+    return fCursorArea == 0 ? fLayout.fTypeLeft : fLayout.fTypeRight;
 }
 
 bool REditZyq::ProcessEdit(QChar& c, int key, int& count)
@@ -99,8 +99,8 @@ int REditZyq::ChangeByte(QChar value, int digit, int type, unsigned char old, un
 bool REditZyq::CharToBytes(QChar c, unsigned char* out, int* count)
 {
     if (c.unicode() == 10) {
-        if (fLinefeeds) {
-            fLinefeeds->GetLinefeedBytesToInsert(out, count);
+        if (fLayout.fLinefeeds) {
+            fLayout.fLinefeeds->GetLinefeedBytesToInsert(out, count);
         } else {
             out[0] = 0x0D;
             out[1] = 0x0A;
@@ -126,13 +126,13 @@ int REditZyq::CalculateAutoIndent(Rint64 pos, int unused, unsigned char* out, in
                                   int unindent, int useTabs)
 {
     (void)unused;
-    if (!fLinefeeds || !fTextMode)
+    if (!fLayout.fLinefeeds || !fLayout.fTextMode)
         return 0;
-    const Rint64 lineStart = fLinefeeds->GetLineStart(pos);
+    const Rint64 lineStart = fLayout.fLinefeeds->GetLineStart(pos);
     if (lineStart < 0 || lineStart >= pos)
         return 0;
     const int before = int(std::min<Rint64>(pos - lineStart, 1 << 20));
-    const int unit = std::max(1, fBytesPerChar);
+    const int unit = std::max(1, fLayout.fBytesPerChar);
     std::vector<unsigned char> bytes(size_t(before) + 4, 0);
     emit OnGetHexData(Ruint64(pos - before), before, bytes.data(), nullptr, nullptr);
 
@@ -205,7 +205,7 @@ int REditZyq::CalculateTabifiedLine(int toTabs, const unsigned char* in, int inL
     if (!CharToBytes(QChar(toTabs ? u'\t' : u' '), fill, &fillLength))
         fillLength = 0;
 
-    const int unit = std::max(1, fBytesPerChar);
+    const int unit = std::max(1, fLayout.fBytesPerChar);
     RLineState state;
     QChar units[2];
     int written = 0;

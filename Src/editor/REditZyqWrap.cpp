@@ -38,7 +38,7 @@ int REditZyq::ScanForWrap(int wrapWidth, const unsigned char* bytes, int count, 
     if (overflowEnd)
         *overflowEnd = 0;
     const QFontMetricsF metrics(font());
-    const int unit = fBytesPerChar;
+    const int unit = fLayout.fBytesPerChar;
     RLineState state;
     double width = 0.0;
     bool inWord = false;
@@ -90,7 +90,7 @@ int REditZyq::ScanForWrap(int wrapWidth, const unsigned char* bytes, int count, 
 
 int REditZyq::GetApproxBytesPerWrapRow()
 {
-    if (!fLinefeeds || fCharWidth <= 0.0)
+    if (!fLayout.fLinefeeds || fLayout.fCharWidth <= 0.0)
         return 80;
-    return int(fLinefeeds->fWrapWidth / fCharWidth * fBytesPerChar);
+    return int(fLayout.fLinefeeds->fWrapWidth / fLayout.fCharWidth * fLayout.fBytesPerChar);
 }

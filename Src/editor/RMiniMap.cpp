@@ -51,9 +51,9 @@ RMiniMap::RMiniMap(QWidget* parent) : REditBase(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (qGuiApp)
         fPixelRatio = qGuiApp->devicePixelRatio();
-    fRowHeight = fScale;
+    fLayout.fRowHeight = fScale;
     fImageRowsPerRow = 1;
-    fNumRows = (fScale + height() - 1) / fScale;
+    fLayout.fNumRows = (fScale + height() - 1) / fScale;
 }
 
 RMiniMap::~RMiniMap()
@@ -214,18 +214,18 @@ void RMiniMap::SetScale(int scale)
 
 void RMiniMap::SetDataWidth(int bytesPerRow)
 {
-    if (bytesPerRow < 1 || bytesPerRow == fBytesPerLine)
+    if (bytesPerRow < 1 || bytesPerRow == fLayout.fBytesPerLine)
         return;
-    fBytesPerLine = bytesPerRow;
+    fLayout.fBytesPerLine = bytesPerRow;
     UpdateScroll();
     Refresh();
 }
 
 void RMiniMap::SetDataSize(Rint64 size)
 {
-    if (size == fDataSize)
+    if (size == fLayout.fDataSize)
         return;
-    fDataSize = size;
+    fLayout.fDataSize = size;
     Refresh();
 }
 
@@ -255,7 +255,7 @@ void RMiniMap::SetEditor(REditZyq* editor)
     fEditor = editor;
     if (editor) {
         SetLinefeeds(editor->GetLinefeeds());
-        fLayoutDirty = 1;
+        fLayout.fLayoutDirty = 1;
         SetTextMode(editor->GetTextMode());
     }
     UpdateScroll();
@@ -274,9 +274,9 @@ void RMiniMap::SetScrollBar(RScrollBar* bar)
 
 void RMiniMap::SetTextMode(int mode)
 {
-    if (mode == fTextMode)
+    if (mode == fLayout.fTextMode)
         return;
-    fTextMode = mode;
+    fLayout.fTextMode = mode;
     ApplyTheme();
     ResizeControl();
     LayoutLines();
@@ -293,9 +293,9 @@ void RMiniMap::ApplyInterface(RInterface* profile, RLinefeeds* index)
     SetColorize(profile->fMiniMapColorize ? profile->fMiniMapColorizeMode : 0);
     SetCustomStartColor(profile->fMiniMapStartColor);
     SetCustomEndColor(profile->fMiniMapEndColor);
-    if (index != fLinefeeds) {
+    if (index != fLayout.fLinefeeds) {
         SetLinefeeds(index);
-        fLayoutDirty = 1;
+        fLayout.fLayoutDirty = 1;
         Refresh();
     }
     SetDataWidth(profile->fMiniMapBytesPerLine);
@@ -312,7 +312,7 @@ void RMiniMap::ApplyTheme()
         if (value >= 0)
             (this->*setter)(value);
     };
-    const bool text = fTextMode != 0;
+    const bool text = fLayout.fTextMode != 0;
     slot(167, &RMiniMap::SetBackgroundColor);
     slot(166, &RMiniMap::SetForegroundColor);
     slot(15, &RMiniMap::SetSelectionColor);
@@ -342,10 +342,10 @@ void RMiniMap::Refresh()
 
 void RMiniMap::ResizeControl()
 {
-    fRowHeight = fScale;
-    fImageRowsPerRow = fTextMode ? std::max(1, int(fScale * fPixelRatio)) : 1;
-    fLayoutDirty = 1;
-    fNumRows = (fScale + height() - 1) / fScale;
+    fLayout.fRowHeight = fScale;
+    fImageRowsPerRow = fLayout.fTextMode ? std::max(1, int(fScale * fPixelRatio)) : 1;
+    fLayout.fLayoutDirty = 1;
+    fLayout.fNumRows = (fScale + height() - 1) / fScale;
     if (fImage)
         AllocateImage();
     UpdateScroll();
@@ -362,8 +362,8 @@ void RMiniMap::UpdateScroll()
         return;
     REditZyq* editor = fEditor;
     const Rint64 rowsE = editor->GetNumRows();
-    const Rint64 rowsM = fNumRows;
-    if (fTextMode) {
+    const Rint64 rowsM = fLayout.fNumRows;
+    if (fLayout.fTextMode) {
         if (!fScrollBar)
             return;
         double f = 0.0;
@@ -382,7 +382,7 @@ void RMiniMap::UpdateScroll()
     }
     // Hex mode reads the editor alone; the bar is not needed.
     const Rint64 e = std::max(1, editor->GetDataWidth());
-    const Rint64 m = std::max(1, fBytesPerLine);
+    const Rint64 m = std::max(1, fLayout.fBytesPerLine);
     const Rint64 size = editor->GetDataSize();
     const Rint64 r = rowsE * e / m;
     const Rint64 total = (size + m - 1) / m;
@@ -399,13 +399,13 @@ QRect RMiniMap::GetHandleRect() const
 {
     if (fHandleTop == -1)
         return QRect();
-    const int right = fTextMode ? width() - 1 : fBytesPerLine * fScale - 1;
-    return QRect(QPoint(0, fHandleTop * fRowHeight), QPoint(right, fHandleBottom * fRowHeight - 1));
+    const int right = fLayout.fTextMode ? width() - 1 : fLayout.fBytesPerLine * fScale - 1;
+    return QRect(QPoint(0, fHandleTop * fLayout.fRowHeight), QPoint(right, fHandleBottom * fLayout.fRowHeight - 1));
 }
 
 void RMiniMap::SetHandle(int top, int bottom)
 {
-    const int rows = int(fNumRows);
+    const int rows = int(fLayout.fNumRows);
     fHandleRows = bottom - top;
     top = std::min(top, rows);
     bottom = std::min(bottom, rows);
@@ -438,15 +438,15 @@ void RMiniMap::SetScrollY(Rint64 line, int subline)
         line = 0;
         subline = 0;
     }
-    if (line == fTopLine && subline == fTopSubLine)
+    if (line == fLayout.fTopLine && subline == fLayout.fTopSubLine)
         return;
-    const Rint64 rows = fNumRows;
-    Rint64 d = line - fTopLine;
+    const Rint64 rows = fLayout.fNumRows;
+    Rint64 d = line - fLayout.fTopLine;
     if (d > -rows && d < rows)
-        d = CalculateRowDistance(fTopLine, fTopSubLine, line, subline, int(rows));
-    fTopLine = line;
-    fTopSubLine = subline;
-    fLayoutDirty = 1;
+        d = CalculateRowDistance(fLayout.fTopLine, fLayout.fTopSubLine, line, subline, int(rows));
+    fLayout.fTopLine = line;
+    fLayout.fTopSubLine = subline;
+    fLayout.fLayoutDirty = 1;
     const bool partial = d != 0 && d > -rows && d < rows;
     if (fImage && fRowFlags) {
         if (partial && fNumRowFlags == rows) {
@@ -533,17 +533,17 @@ void RMiniMap::AllocateImage()
     if (!fEditor)
         return;
 
-    const int rows = int(fNumRows);
+    const int rows = int(fLayout.fNumRows);
     QSize wanted;
-    if (fTextMode)
-        wanted = QSize(int(width() * fPixelRatio), int(rows * fRowHeight * fPixelRatio));
+    if (fLayout.fTextMode)
+        wanted = QSize(int(width() * fPixelRatio), int(rows * fLayout.fRowHeight * fPixelRatio));
     else
-        wanted = QSize(fBytesPerLine, rows);
+        wanted = QSize(fLayout.fBytesPerLine, rows);
     wanted = wanted.expandedTo(QSize(1, 1));
     if (!fImage || fImage->size() != wanted) {
         auto image = std::make_unique<QImage>(wanted, QImage::Format_RGB32);
         image->fill(ToRgb(PlainColor(fBackgroundColor)));
-        if (fTextMode)
+        if (fLayout.fTextMode)
             image->setDevicePixelRatio(fPixelRatio);
         bool allDirty = true;
         if (fImage) {
@@ -672,9 +672,9 @@ void RMiniMap::paintEvent(QPaintEvent* event)
         painter.fillRect(rect, R_MakeQColor(PlainColor(fBackgroundColor)));
         return;
     }
-    const int first = std::max(0, rect.top() / fRowHeight);
-    const int end = rect.bottom() / fRowHeight + 1;
-    if (fTextMode)
+    const int first = std::max(0, rect.top() / fLayout.fRowHeight);
+    const int end = rect.bottom() / fLayout.fRowHeight + 1;
+    if (fLayout.fTextMode)
         DrawTextMiniMap(&painter, first, end, rect);
     else
         DrawHexMiniMap(&painter, first, end, rect);
@@ -686,7 +686,7 @@ void RMiniMap::DrawHexMiniMap(QPainter* painter, int first, int end, const QRect
     const Ruint64 start = Now();
     AllocateImage();
     const QColor background = R_MakeQColor(PlainColor(fBackgroundColor));
-    const int m = fBytesPerLine;
+    const int m = fLayout.fBytesPerLine;
     const Rint64 size = editor->GetDataSize();
     if (int(fRowBytes.size()) < m) {
         fRowBytes.resize(size_t(m));
@@ -702,7 +702,7 @@ void RMiniMap::DrawHexMiniMap(QPainter* painter, int first, int end, const QRect
             StartTimer();
             break;
         }
-        const Rint64 pos = (fTopLine + i) * m;
+        const Rint64 pos = (fLayout.fTopLine + i) * m;
         const int count = int(std::clamp<Rint64>(size - pos, 0, m));
         QRgb* line = reinterpret_cast<QRgb*>(fImage->scanLine(i));
         if (count > 0) {
@@ -718,7 +718,7 @@ void RMiniMap::DrawHexMiniMap(QPainter* painter, int first, int end, const QRect
         painter->drawImage(QRect(0, first * fScale, m * fScale, (last - first) * fScale), *fImage,
                            QRect(0, first, m, last - first));
     if (end > last) {
-        const int top = std::max(first, last) * fRowHeight;
+        const int top = std::max(first, last) * fLayout.fRowHeight;
         painter->fillRect(QRect(0, top, width(), std::max(0, rect.bottom() + 1 - top)), background);
     }
     if (m * fScale < width())
@@ -730,7 +730,7 @@ void RMiniMap::DrawTextMiniMap(QPainter* painter, int first, int end, const QRec
 {
     REditZyq* editor = fEditor;
     const QColor background = R_MakeQColor(PlainColor(fBackgroundColor));
-    if (!fLinefeeds) {
+    if (!fLayout.fLinefeeds) {
         painter->fillRect(rect, background);
         if (fRowFlags)
             std::fill(fRowFlags.get(), fRowFlags.get() + fNumRowFlags, 0);
@@ -743,7 +743,7 @@ void RMiniMap::DrawTextMiniMap(QPainter* painter, int first, int end, const QRec
                 QImage::Format_RGB32);
     line.setDevicePixelRatio(fPixelRatio);
     const Ruint64 start = Now();
-    if (fLayoutDirty)
+    if (fLayout.fLayoutDirty)
         LayoutLines();
     AllocateImage();
     const int imageWidth = fImage->width();
@@ -796,7 +796,7 @@ void RMiniMap::DrawTextMiniMap(QPainter* painter, int first, int end, const QRec
                            QRect(0, top, fImage->width(), std::max(1, bottom - top)));
     }
     if (end > last) {
-        const int top = std::max(first, last) * fRowHeight;
+        const int top = std::max(first, last) * fLayout.fRowHeight;
         painter->fillRect(QRect(0, top, width(), std::max(0, rect.bottom() + 1 - top)), background);
     }
     DrawHandle(painter);
@@ -817,7 +817,7 @@ void RMiniMap::DrawHandle(QPainter* painter)
 
 void RMiniMap::RepaintRows(int first, int end)
 {
-    repaint(QRect(0, first * fRowHeight, width(), (end - first) * fRowHeight));
+    repaint(QRect(0, first * fLayout.fRowHeight, width(), (end - first) * fLayout.fRowHeight));
 }
 
 void RMiniMap::On_Timer_timeout()
@@ -837,14 +837,14 @@ void RMiniMap::On_ScrollTimer_timeout()
 {
     if (!fEditor || fMouseY == fPressY)
         return;
-    const int rows = std::abs(fMouseY - fPressY) / fRowHeight;
+    const int rows = std::abs(fMouseY - fPressY) / fLayout.fRowHeight;
     const int velocity = fEditor->CalculateScrollVelocity(rows);
     fEditor->ScrollY(fMouseY < fPressY ? -velocity : velocity, 0, 0, 0, 0);
 }
 
 void RMiniMap::On_LineChanged(qlonglong oldLine, int oldSubLine, qlonglong newLine, int newSubLine)
 {
-    if (fTextMode) {
+    if (fLayout.fTextMode) {
         InvalidateLine(oldLine, oldSubLine, 0);
         InvalidateLine(newLine, newSubLine, 0);
         return;
@@ -860,15 +860,15 @@ void RMiniMap::On_LineChanged(qlonglong oldLine, int oldSubLine, qlonglong newLi
 
 void RMiniMap::On_WrapWidthChanged()
 {
-    fLayoutDirty = 1;
+    fLayout.fLayoutDirty = 1;
     Refresh();
 }
 
 Rint64 RMiniMap::GetDragSpan() const
 {
     REditZyq* editor = fEditor;
-    RLinefeeds* index = fLinefeeds;
-    if (fTextMode && editor && index && index->IsLongTextFile() && index->fWordWrap) {
+    RLinefeeds* index = fLayout.fLinefeeds;
+    if (fLayout.fTextMode && editor && index && index->IsLongTextFile() && index->fWordWrap) {
         // The bar counts bytes: the span ends at the sub-line one editor page above the last line.
         Rint64 line = 0, target = 0;
         int subline = 0, targetSub = 0;
@@ -899,12 +899,12 @@ void RMiniMap::mousePressEvent(QMouseEvent* event)
     }
     Rint64 line = 0;
     int subline = 0;
-    CalculateLineOffset(y / fRowHeight - fHandleRows / 2, fTopLine, fTopSubLine, line, subline);
+    CalculateLineOffset(y / fLayout.fRowHeight - fHandleRows / 2, fLayout.fTopLine, fLayout.fTopSubLine, line, subline);
     line = std::max<Rint64>(0, line);
-    if (fTextMode)
+    if (fLayout.fTextMode)
         editor->AnimatedScrollY(line, subline, 0, 0);
     else
-        editor->AnimatedScrollY(line * fBytesPerLine / std::max(1, editor->GetDataWidth()), 0, 0, 0);
+        editor->AnimatedScrollY(line * fLayout.fBytesPerLine / std::max(1, editor->GetDataWidth()), 0, 0, 0);
     StartScrollTimer();
 }
 
@@ -919,12 +919,12 @@ void RMiniMap::mouseMoveEvent(QMouseEvent* event)
     }
     if (!fScrollBar || !fEditor)
         return;
-    const Rint64 m = std::max(1, fBytesPerLine);
-    Rint64 total = fTextMode ? fScrollBar->GetMaximum() : (fEditor->GetDataSize() + m - 1) / m;
-    total = std::min(total, fNumRows);
-    const Rint64 range = (total - fHandleRows) * fRowHeight;
-    const Rint64 pos =
-        std::max<Rint64>(0, std::min<Rint64>(Rint64(y - fPressY) + Rint64(fPressHandleTop) * fRowHeight, range));
+    const Rint64 m = std::max(1, fLayout.fBytesPerLine);
+    Rint64 total = fLayout.fTextMode ? fScrollBar->GetMaximum() : (fEditor->GetDataSize() + m - 1) / m;
+    total = std::min(total, fLayout.fNumRows);
+    const Rint64 range = (total - fHandleRows) * fLayout.fRowHeight;
+    const Rint64 pos = std::max<Rint64>(
+        0, std::min<Rint64>(Rint64(y - fPressY) + Rint64(fPressHandleTop) * fLayout.fRowHeight, range));
     const double fraction = range > 0 ? double(pos) / double(range) : 0.0;
     fScrollBar->ChangeValue(Rint64(fraction * double(GetDragSpan())));
 }

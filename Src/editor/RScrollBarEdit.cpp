@@ -133,7 +133,7 @@ void RScrollBarEdit::On_HandleAction(int action)
     case QAbstractSlider::SliderPageStepSub:
     case QAbstractSlider::SliderPageStepAdd:
         // The animation moves the slider itself; it starts from where the user left it.
-        if (editor->fAnimatedScrolling) {
+        if (editor->GetOptions().fAnimatedScrolling) {
             const QSignalBlocker blocker(this);
             setSliderPosition(fLastSliderPosition);
         }

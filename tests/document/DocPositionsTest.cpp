@@ -17,6 +17,13 @@
 
 namespace {
 
+void StopAnimation(REditZyq* editor)
+{
+    REditOptions options = editor->GetOptions();
+    options.fAnimatedScrolling = 0;
+    editor->SetOptions(options);
+}
+
 constexpr int kUtf16 = 4;
 constexpr int kUtf8 = 20;
 constexpr int kAscii = 1;
@@ -441,9 +448,9 @@ TEST_F(DocPositions, SynchronizedScrollMovesOtherDataDocumentsOnly)
     for (TFormEdit* document : {sender, follower, templ}) {
         document->show();
         for (REditZyq* editor : {document->GetMainEditor(), document->GetSplitEditor()})
-            editor->fAnimatedScrolling = 0;
+            StopAnimation(editor);
     }
-    hidden->GetMainEditor()->fAnimatedScrolling = 0;
+    StopAnimation(hidden->GetMainEditor());
     QCoreApplication::processEvents();
 
     sender->GetMainEditor()->ScrollY(5, 0, 0, 0, 0);
@@ -533,7 +540,7 @@ TEST_F(DocPositions, CursorWidthFollowsTheInsertMode)
         document->ApplyCursorSize();
         for (REditZyq* editor : {document->GetMainEditor(), document->GetSplitEditor()}) {
             EXPECT_EQ(insert ? defaults.fCaretInsert : defaults.fCaretOverwrite, editor->GetCursorWidth());
-            EXPECT_EQ(insert, editor->fInsertMode);
+            EXPECT_EQ(insert, editor->GetOptions().fInsertMode);
         }
     }
 }

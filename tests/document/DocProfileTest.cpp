@@ -361,8 +361,8 @@ TEST_F(DocProfile, WrapWidthByColumnOrByWindow)
     REditZyq* editor = document->GetMainEditor();
     ASSERT_NE(nullptr, document->GetLinefeeds());
     EXPECT_EQ(int(40 * editor->GetCharWidth()), document->GetLinefeeds()->GetWrapWidth());
-    EXPECT_EQ(1, editor->fWrapAtColumn);
-    EXPECT_EQ(1, document->GetSplitEditor()->fWrapAtColumn);
+    EXPECT_EQ(1, editor->GetOptions().fWrapAtColumn);
+    EXPECT_EQ(1, document->GetSplitEditor()->GetOptions().fWrapAtColumn);
 
     auto window = MakeProfile(1, 0, 6);
     window->fWrapWidth = -1;
@@ -371,7 +371,7 @@ TEST_F(DocProfile, WrapWidthByColumnOrByWindow)
     const int expected =
         int(editor->width() - editor->GetAddressWidth() - editor->GetTextLeftMargin() - editor->GetSpaceWidth());
     EXPECT_EQ(std::max(expected, 1), document->GetLinefeeds()->GetWrapWidth());
-    EXPECT_EQ(0, editor->fWrapAtColumn);
+    EXPECT_EQ(0, editor->GetOptions().fWrapAtColumn);
 
     // A narrower editor wraps narrower at once.
     const QSize before = editor->size();

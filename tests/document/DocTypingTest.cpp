@@ -129,7 +129,9 @@ protected:
         document->ApplyInterface(0);
         document->Initialize();
         document->SetActive(1);
-        document->GetMainEditor()->fAnimatedScrolling = 0;
+        REditOptions options = document->GetMainEditor()->GetOptions();
+        options.fAnimatedScrolling = 0;
+        document->GetMainEditor()->SetOptions(options);
         return document;
     }
 

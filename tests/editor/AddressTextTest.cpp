@@ -38,7 +38,11 @@ TEST_P(AddressText, TextOfOneRow)
     fEditor->SetShowColonInAddress(c.colonIn);
     fEditor->SetShowColonAfterAddress(c.colonAfter);
     fEditor->SetShowTypeSpecifiers(c.specifiers);
-    fEditor->fHexDisplayFormat = c.format;
+    {
+        REditOptions options = fEditor->GetOptions();
+        options.fHexDisplayFormat = c.format;
+        fEditor->SetOptions(options);
+    }
     fEditor->SetMinAddressDigitsText(4);
     fEditor->ResizeAddressColumn(); // the current digits follow the minimum for a short document
     char text[64];

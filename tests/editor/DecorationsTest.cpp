@@ -192,7 +192,11 @@ TEST_F(DecorationsView, FoldGuidesOnlyLeftOfTheFirstNonBlank)
     FixedGuides guides;
     R_SetFoldGuideProvider(&guides);
     OpenText("      x = 1\n");
-    fEditor->fFoldLineColor = kMark;
+    {
+        REditOptions options = fEditor->GetOptions();
+        options.fFoldLineColor = kMark;
+        fEditor->SetOptions(options);
+    }
     const QImage image = Paint();
     R_SetFoldGuideProvider(nullptr);
     const double origin = fEditor->GetAddressWidth() + fEditor->GetTextLeftMargin();

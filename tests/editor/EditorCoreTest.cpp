@@ -46,10 +46,10 @@ TEST_F(EditorCore, ConstructionDefaults)
     EXPECT_EQ(editor.GetCharSet(), nullptr);
     EXPECT_EQ(editor.GetCodeUnitSize(), 1);
     EXPECT_TRUE(editor.IsLayoutDirty());
-    EXPECT_EQ(editor.fHexDisplayFormat, 0);
-    EXPECT_EQ(editor.fInsertMode, 1);
-    EXPECT_EQ(editor.fWheelRows, 2);
-    EXPECT_EQ(editor.fFoldLineColor, 0x404040);
+    EXPECT_EQ(editor.GetOptions().fHexDisplayFormat, 0);
+    EXPECT_EQ(editor.GetOptions().fInsertMode, 1);
+    EXPECT_EQ(editor.GetOptions().fWheelRows, 2);
+    EXPECT_EQ(editor.GetOptions().fFoldLineColor, 0x404040);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(editor.GetWhitespaceSymbols()[i], 0) << i;
     EXPECT_TRUE(editor.testAttribute(Qt::WA_OpaquePaintEvent));

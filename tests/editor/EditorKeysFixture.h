@@ -34,7 +34,11 @@ protected:
     {
         EditorView::SetUp();
         fEditor->SetActive(1);
-        fEditor->fAnimatedScrolling = 0;
+        {
+            REditOptions options = fEditor->GetOptions();
+            options.fAnimatedScrolling = 0;
+            fEditor->SetOptions(options);
+        }
         QObject::connect(fEditor.get(), &REditZyq::OnDelete, fEditor.get(),
                          [this](int undo, int indent) { fDeletes.emplace_back(undo, indent); });
         QObject::connect(fEditor.get(), &REditZyq::OnPushNavigationHistory, fEditor.get(),

@@ -347,7 +347,11 @@ TEST_F(EditorKeysText, HomeCyclesBetweenIndentAndLineStart)
     }
     EXPECT_EQ((std::vector<Rint64>{4, 0, 4}), stops);
 
-    fEditor->fHomeKeyOption = 1;
+    {
+        REditOptions options = fEditor->GetOptions();
+        options.fHomeKeyOption = 1;
+        fEditor->SetOptions(options);
+    }
     fEditor->SetCursor(5, 0, 0, 0, 0, 1);
     stops.clear();
     for (int i = 0; i < 2; ++i) {
@@ -413,7 +417,11 @@ TEST_F(EditorKeysWrapped, RightAndLeftCrossTheWrapWithoutMoving)
 
 TEST_F(EditorKeysWrapped, HomeOnAContinuationRowGoesOnToTheLineStart)
 {
-    fEditor->fHomeKeyOption = 1;
+    {
+        REditOptions options = fEditor->GetOptions();
+        options.fHomeKeyOption = 1;
+        fEditor->SetOptions(options);
+    }
     fEditor->SetCursor(fBreak + 2, 0, 0, 0, 0, 1);
     EXPECT_TRUE(Press(Qt::Key_Home));
     EXPECT_EQ(fBreak, fEditor->GetCursorPos());

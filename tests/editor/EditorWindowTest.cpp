@@ -111,7 +111,11 @@ TEST_F(EditorCoreWindow, EditsGoThroughTheDocumentWithUndo)
     EXPECT_EQ(Bytes(), QByteArray("0123456789abcdefGHIJKLMNOPQRSTUV"));
     EXPECT_EQ(fEditor->GetDataSize(), 32);
 
-    fEditor->fInsertMode = 0;
+    {
+        REditOptions options = fEditor->GetOptions();
+        options.fInsertMode = 0;
+        fEditor->SetOptions(options);
+    }
     emit fEditor->OnEdit(0, 0, QChar(3), 2, count, cancel); // octal top digit over '0' (0x30)
     EXPECT_FALSE(cancel);
     EXPECT_EQ(Bytes().left(2), QByteArray("\xF0"

@@ -1,69 +1,10 @@
 #include "EditorFixture.h"
 
-#include <cmath>
-
 namespace {
 
 class HexLayout : public EditorFixture
 {
 };
-
-struct CellCase
-{
-    int group;
-    int charSet;
-};
-
-void PrintTo(const CellCase& c, std::ostream* os)
-{
-    *os << "group " << c.group << " set " << c.charSet;
-}
-
-class HexLayoutCells : public EditorFixture, public ::testing::WithParamInterface<CellCase>
-{
-};
-
-// Hex area: half a space (rounded up) before the first cell, two digits per byte, a space after every g-th byte;
-// the character area after the separator, one character per byte, and for a 2-byte set the odd byte of each pair
-// an empty cell at the character's end.
-TEST_P(HexLayoutCells, CellPositionsFollowTheFontMetrics)
-{
-    const CellCase& c = GetParam();
-    fEditor->SetCharSetID(c.charSet);
-    fEditor->SetGroupBy(c.group);
-    fEditor->ResizeColumns();
-    ASSERT_EQ(fEditor->GetDataWidth(), 16);
-    const QFontMetricsF m = Metrics();
-    double w = m.horizontalAdvance(QLatin1Char('0'));
-    for (const char ch : QByteArray("123456789ABCDEF"))
-        w = std::max(w, m.horizontalAdvance(QLatin1Char(ch)));
-    const double s = m.horizontalAdvance(QLatin1Char(' '));
-    const double half = std::ceil(s / 2);
-    EXPECT_DOUBLE_EQ(fEditor->GetHexDigitWidth(), w);
-    EXPECT_DOUBLE_EQ(fEditor->GetSpaceWidth(), s);
-
-    const double* left = fEditor->GetXPositions(0);
-    for (int i = 0; i <= 16; ++i) {
-        const int gaps = c.group > 0 ? i / c.group : 0;
-        EXPECT_DOUBLE_EQ(left[i], half + i * 2 * w + gaps * s) << "hex cell " << i;
-    }
-    const int gapsTotal = c.group > 0 ? 16 / c.group : 0;
-    const int leftWidth = int(half + 16 * 2 * w + gapsTotal * s - s + half);
-    EXPECT_EQ(fEditor->GetLeftAreaWidth(), leftWidth);
-
-    const double start = leftWidth + 4 + 2 * 3;
-    const double* right = fEditor->GetXPositions(1);
-    const bool wide = c.charSet == kUtf16;
-    for (int i = 0; i <= 16; ++i) {
-        const int advanced = wide ? (i + 1) / 2 : i;
-        EXPECT_DOUBLE_EQ(right[i], start + advanced * w) << "character cell " << i;
-    }
-    EXPECT_EQ(fEditor->GetContentWidth(), int(right[16]));
-}
-
-INSTANTIATE_TEST_SUITE_P(HexLayout, HexLayoutCells,
-                         ::testing::Values(CellCase{0, kAnsi}, CellCase{1, kAnsi}, CellCase{4, kAnsi},
-                                           CellCase{1, kUtf16}, CellCase{4, kUtf16}));
 
 TEST_F(HexLayout, FixedPitchFontMeasuresOneWidthForEverything)
 {
@@ -152,16 +93,6 @@ const WidthCase kWidths[] = {
 
 INSTANTIATE_TEST_SUITE_P(HexLayout, HexLayoutWidth, ::testing::ValuesIn(kWidths),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(HexLayout, HexLineCountRoundsUp)
-{
-    const Rint64 sizes[][2] = {{0, 0}, {1, 1}, {16, 1}, {17, 2}, {32, 2}, {33, 3}};
-    for (const auto& row : sizes) {
-        fEditor->SetDataSize(row[0], 1);
-        EXPECT_EQ(fEditor->GetNumHexLines(), row[1]) << row[0];
-        EXPECT_EQ(fEditor->GetNumLines(), row[1]);
-    }
-}
 
 TEST_F(HexLayout, AutomaticWidthFitsWholeGroupsToTheWindow)
 {

@@ -58,7 +58,11 @@ protected:
         OpenText(bytes);
         fEditor->SetCharSetID(kUtf8);
         fEditor->SetAllowIMEs(1);
-        fEditor->fInsertMode = insertMode;
+        {
+            REditOptions options = fEditor->GetOptions();
+            options.fInsertMode = insertMode;
+            fEditor->SetOptions(options);
+        }
         fEditor->SetCursor(pos, 0, 0, 0, 3, 1);
     }
 
@@ -397,7 +401,11 @@ TEST_F(InputMethod, OneUndoTakesBackACommittedComposition)
         OpenText("hello world");
         fEditor->SetCharSetID(kUtf8);
         fEditor->SetAllowIMEs(1);
-        fEditor->fInsertMode = insertMode;
+        {
+            REditOptions options = fEditor->GetOptions();
+            options.fInsertMode = insertMode;
+            fEditor->SetOptions(options);
+        }
         fEditor->SetCursor(6, 0, 0, 0, 3, 1);
         ASSERT_TRUE(Send(QStringLiteral("ä"), {}, 1));
         ASSERT_TRUE(Send(QStringLiteral("äö"), {}, 2));

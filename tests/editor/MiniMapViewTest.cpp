@@ -61,7 +61,11 @@ protected:
 
     void SetUpEditor(int editorRows)
     {
-        fEditor->fAnimatedScrolling = 0;
+        {
+            REditOptions options = fEditor->GetOptions();
+            options.fAnimatedScrolling = 0;
+            fEditor->SetOptions(options);
+        }
         fEditor->resize(800, editorRows * fEditor->GetRowHeight());
         fEditor->ResizeControl();
         ASSERT_EQ(fEditor->GetNumRows(), editorRows);

@@ -23,7 +23,11 @@ protected:
     {
         EditorView::SetUp();
         fEditor->SetClickClock([this] { return fNow; });
-        fEditor->fAnimatedScrolling = 0;
+        {
+            REditOptions options = fEditor->GetOptions();
+            options.fAnimatedScrolling = 0;
+            fEditor->SetOptions(options);
+        }
         QObject::connect(fEditor.get(), &REditZyq::OnPushNavigationHistory,
                          [this](int reason) { fPushes.push_back(reason); });
     }

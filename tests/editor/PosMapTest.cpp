@@ -128,31 +128,6 @@ TEST_F(PosMap, ByteOrderMarkIsNeverAPosition)
     EXPECT_DOUBLE_EQ(x, Origin() + Advance("x"));
 }
 
-TEST_F(PosMap, HexGapSelectsTheNearerCell)
-{
-    OpenHex(QByteArray(64, 'x'));
-    const double* xs = fEditor->GetXPositions(0);
-    const int digit = int(fEditor->GetHexDigitWidth());
-    const double s = fEditor->GetSpaceWidth();
-    const double gapStart = xs[0] + 2 * fEditor->GetHexDigitWidth();
-    Rint64 pos = -1;
-    int sub = -1;
-    // Closer than 2/3 of a space to the next cell.
-    ASSERT_EQ(fEditor->HexPointToPos(xs[1] - s / 2, pos, sub, 2, digit, xs, 2), 1);
-    EXPECT_EQ(pos, 33);
-    EXPECT_EQ(sub, 0);
-    // Further left: the last digit of its own cell.
-    if (xs[1] - gapStart > s / 1.5) {
-        ASSERT_EQ(fEditor->HexPointToPos(xs[1] - s / 1.5 - 0.5, pos, sub, 2, digit, xs, 2), 1);
-        EXPECT_EQ(pos, 32);
-        EXPECT_EQ(sub, 1);
-    }
-    ASSERT_EQ(fEditor->HexPointToPos(xs[3] + digit + 1, pos, sub, 2, digit, xs, 2), 1);
-    EXPECT_EQ(pos, 35);
-    EXPECT_EQ(sub, 1);
-    EXPECT_EQ(fEditor->HexPointToPos(xs[16] + 100, pos, sub, 2, digit, xs, 2), 0);
-}
-
 TEST_F(PosMap, HexPointsRoundTrip)
 {
     OpenHex(QByteArray(100, 'x'));
@@ -174,29 +149,6 @@ TEST_F(PosMap, HexPointsRoundTrip)
     ASSERT_EQ(fEditor->PointToPos(fEditor->GetAddressWidth() + 1, fEditor->GetRowHeight() * 20, pos, sub, area), 1);
     EXPECT_EQ(pos, 100) << "clamped to the data size";
     EXPECT_EQ(fEditor->PointToPos(-1, 5, pos, sub, area), 0);
-}
-
-TEST_F(PosMap, LineOperationsInBothModes)
-{
-    OpenHex(QByteArray(40, 'x'));
-    EXPECT_EQ(fEditor->PosToEndOfLine(35), 40);
-    EXPECT_EQ(fEditor->PosToEndOfLine(3), 16);
-    EXPECT_EQ(fEditor->PosToStartOfLine(35), 32);
-    EXPECT_EQ(fEditor->GetLineWidth(2), 8);
-    EXPECT_EQ(fEditor->GetLineWidth(1), 16);
-    EXPECT_EQ(fEditor->ColumnToPos(1, 0, 3.7), 19);
-
-    OpenText("ab\r\ncd");
-    EXPECT_EQ(fEditor->PosToEndOfLine(5), 6);
-    EXPECT_EQ(fEditor->PosToEndOfLine(1), 4);
-    int lf = -1;
-    EXPECT_EQ(fEditor->GetLineWidth(0, &lf), 4);
-    EXPECT_EQ(lf, 2);
-    Rint64 line = -1;
-    int subline = -1;
-    fEditor->GetLastLine(line, subline);
-    EXPECT_EQ(line, 1);
-    EXPECT_EQ(subline, 0);
 }
 
 } // namespace

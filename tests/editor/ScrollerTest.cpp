@@ -316,7 +316,11 @@ TEST_F(Scroller, WithoutPasteOptionAStillClickLeavesItRunning)
 TEST_F(Scroller, DragTimerScrollsAndTheSelectionFollows)
 {
     Lines(1000);
-    fEditor->fAnimatedScrolling = 0;
+    {
+        REditOptions options = fEditor->GetOptions();
+        options.fAnimatedScrolling = 0;
+        fEditor->SetOptions(options);
+    }
     const int h = fEditor->GetRowHeight();
     const QPoint start(fEditor->GetAddressWidth() + int(fEditor->GetXPositions(0)[0]) + 2, h / 2);
     Press(Qt::LeftButton, start);

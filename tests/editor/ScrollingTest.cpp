@@ -66,7 +66,11 @@ TEST_F(Scrolling, PixelsCarryIntoRows)
 TEST_F(Scrolling, WheelNotchesAndTouchpadDeltas)
 {
     OpenHex(QByteArray(16 * 1000, 'x'));
-    fEditor->fAnimatedScrolling = 0;
+    {
+        REditOptions options = fEditor->GetOptions();
+        options.fAnimatedScrolling = 0;
+        fEditor->SetOptions(options);
+    }
     fEditor->SetScrollY(100, 0, 0, 0, 0);
     Wheel(QPoint(0, -120));
     Wheel(QPoint(0, -120));
@@ -160,7 +164,11 @@ TEST_F(Scrolling, WheelDuringAnAnimationAddsToItsTarget)
 TEST_F(Scrolling, CursorIsKeptInView)
 {
     OpenHex(QByteArray(16 * 1000, 'x'));
-    fEditor->fAnimatedScrolling = 0;
+    {
+        REditOptions options = fEditor->GetOptions();
+        options.fAnimatedScrolling = 0;
+        fEditor->SetOptions(options);
+    }
     const Rint64 rows = fEditor->GetNumRows();
     fEditor->SetCursor(16 * 500, 0, 0, 0, 1, 1);
     EXPECT_FALSE(fEditor->IsAnimating());

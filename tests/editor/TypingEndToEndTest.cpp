@@ -32,7 +32,11 @@ struct ShownEditor
         editor->SetEditorFont(&font);
         editor->SetCharSetID(kAnsiSet);
         document = std::make_unique<TestDocumentAdapter>(editor, file);
-        editor->fInsertMode = insertMode;
+        {
+            REditOptions options = editor->GetOptions();
+            options.fInsertMode = insertMode;
+            editor->SetOptions(options);
+        }
         editor->SetHighlightLine(false);
         editor->SetHighlightByte(false);
         editor->SetCaretColor(0x0000FF);

@@ -201,7 +201,11 @@ TEST_P(WidgetHintsData, DebugHintFirstThenTemplateHint)
     const DataHintCase& c = GetParam();
     OpenHex(QByteArray(256, 'x'));
     fEditor->SetShowHint(c.showHint);
-    fEditor->fDebugHints = c.debugHints;
+    {
+        REditOptions options = fEditor->GetOptions();
+        options.fDebugHints = c.debugHints;
+        fEditor->SetOptions(options);
+    }
     fEditor->SetSelection(4, 2, 0, -1);
     Rint64 debugPos = -1, debugSelStart = -1, debugSelSize = -1, templatePos = -1;
     int templateAsks = 0;

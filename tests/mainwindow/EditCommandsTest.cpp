@@ -229,7 +229,7 @@ TEST_F(EditCommandsInsertMode, EachKindOfViewKeepsItsOwnMode)
     EXPECT_EQ(fWindow->GetInsertMode(1), 1);
     EXPECT_EQ(fWindow->GetInsertMode(0), 1);
     EXPECT_EQ(Field(TFormZyqEd::kStatusInsert), QStringLiteral("INS"));
-    EXPECT_EQ(hex->GetMainEditor()->fInsertMode, 1);
+    EXPECT_EQ(hex->GetMainEditor()->GetOptions().fInsertMode, 1);
 
     // The text view's toggle leaves the hex mode and the hex view's cursor alone.
     fWindow->SelectFile(text, 0);
@@ -237,14 +237,14 @@ TEST_F(EditCommandsInsertMode, EachKindOfViewKeepsItsOwnMode)
     EXPECT_EQ(fWindow->GetInsertMode(0), 0);
     EXPECT_EQ(fWindow->GetInsertMode(1), 1);
     EXPECT_EQ(Field(TFormZyqEd::kStatusInsert), QStringLiteral("OVR"));
-    EXPECT_EQ(text->GetMainEditor()->fInsertMode, 0);
-    EXPECT_EQ(hex->GetMainEditor()->fInsertMode, 1);
+    EXPECT_EQ(text->GetMainEditor()->GetOptions().fInsertMode, 0);
+    EXPECT_EQ(hex->GetMainEditor()->GetOptions().fInsertMode, 1);
 
     fWindow->SelectFile(hex, 0);
     Trigger(fWindow->ActionEditInsert);
     EXPECT_EQ(fWindow->GetInsertMode(1), 0);
-    EXPECT_EQ(text->GetMainEditor()->fInsertMode, 0);
-    EXPECT_EQ(hex->GetMainEditor()->fInsertMode, 0);
+    EXPECT_EQ(text->GetMainEditor()->GetOptions().fInsertMode, 0);
+    EXPECT_EQ(hex->GetMainEditor()->GetOptions().fInsertMode, 0);
     EXPECT_EQ(Field(TFormZyqEd::kStatusInsert), QStringLiteral("OVR"));
 }
 

@@ -80,7 +80,7 @@ void TestDocumentAdapter::EditorEdit(Ruint64 pos, int subPos, QChar c, int type,
     const Rint64 at = Rint64(pos);
     const Rint64 size = fFile->GetSize();
     // A byte's first digit or a character starts a new byte in insert mode; later digits change it.
-    const bool insert = at >= size || (fEditor->fInsertMode && subPos == 0);
+    const bool insert = at >= size || (fEditor->GetOptions().fInsertMode && subPos == 0);
     unsigned char old = 0;
     if (!insert)
         fFile->ReadBytes(at, 1, &old, 1);
