@@ -150,12 +150,17 @@ void RRecoveryManager::Clear()
 
 int RRecoveryManager::DeleteRecoveryFile(RRecoveryEntry* entry)
 {
-    if (entry->fRecoveryFilename.isEmpty())
-        return 0;
-    UpdateCacheSize(entry, 0, 0);
-    const QString name = entry->fRecoveryFilename;
-    entry->fRecoveryFilename.clear();
-    entry->fHasRecovery = 0;
+    QString name;
+    {
+        // Both threads call this, and the main thread reads the name under fLock.
+        QWriteLocker lock(&fLock);
+        if (entry->fRecoveryFilename.isEmpty())
+            return 0;
+        UpdateCacheSize(entry, 0, 0);
+        name = entry->fRecoveryFilename;
+        entry->fRecoveryFilename.clear();
+        entry->fHasRecovery = 0;
+    }
     return R_DeleteFile(name) ? 0 : -1;
 }
 
@@ -247,6 +252,42 @@ void RRecoveryManager::UpdateCacheSize(RRecoveryEntry* entry, Rint64 size, int k
     }
 }
 
+Rint64 RRecoveryManager::GetKeepUsed() const
+{
+    QReadLocker lock(&fLock);
+    return fKeepUsed;
+}
+
+Rint64 RRecoveryManager::GetAutoUsed() const
+{
+    QReadLocker lock(&fLock);
+    return fAutoUsed;
+}
+
+Rint64 RRecoveryManager::GetKeepLimit() const
+{
+    QReadLocker lock(&fLock);
+    return fKeepLimit;
+}
+
+Rint64 RRecoveryManager::GetAutoLimit() const
+{
+    QReadLocker lock(&fLock);
+    return fAutoLimit;
+}
+
+int32_t RRecoveryManager::GetKeepCount() const
+{
+    QReadLocker lock(&fLock);
+    return fKeepCount;
+}
+
+int32_t RRecoveryManager::GetAutoCount() const
+{
+    QReadLocker lock(&fLock);
+    return fAutoCount;
+}
+
 int RRecoveryManager::IsKeepForLaterCacheFull() const
 {
     QReadLocker lock(&fLock);
@@ -324,7 +365,7 @@ int RRecoveryManager::CheckFileTooBigToSave(RFile* file, int ask)
     } else {
         size = Rint64(EstimateSizeToSave(file));
     }
-    const Rint64 limit = ask ? fKeepLimit : fAutoLimit;
+    const Rint64 limit = ask ? GetKeepLimit() : GetAutoLimit();
     const QString name = file ? R_GetBaseName(file->GetName()) : QString();
     if (limit > 0 && size > limit / 2) {
         if (!ask)
@@ -466,6 +507,11 @@ void RRecoveryManager::timerEvent(QTimerEvent* event)
     if (event->timerId() != fTimer.timerId())
         return QObject::timerEvent(event);
     fTimer.stop();
+    // A writer that is still ending would not see what was queued since: try again once it has ended.
+    if (fThread->isRunning()) {
+        fTimer.start(100, this);
+        return;
+    }
     fThread->start(QThread::InheritPriority);
 }
 

@@ -109,12 +109,13 @@ public:
     int PruneCacheIfFull();
     int ReserveCacheSize(RRecoveryEntry* entry, Rint64 size, int kind);
     void SortRecordsByTime();
-    Rint64 GetKeepUsed() const { return fKeepUsed; }
-    Rint64 GetAutoUsed() const { return fAutoUsed; }
-    Rint64 GetKeepLimit() const { return fKeepLimit; }
-    Rint64 GetAutoLimit() const { return fAutoLimit; }
-    int32_t GetKeepCount() const { return fKeepCount; }
-    int32_t GetAutoCount() const { return fAutoCount; }
+    // The writer changes the counters while the main thread reads them: each read takes fLock.
+    Rint64 GetKeepUsed() const;
+    Rint64 GetAutoUsed() const;
+    Rint64 GetKeepLimit() const;
+    Rint64 GetAutoLimit() const;
+    int32_t GetKeepCount() const;
+    int32_t GetAutoCount() const;
 
     // Kept changes.
     int RecoverChanges(RFile* file, int force) override;
