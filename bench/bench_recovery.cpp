@@ -8,6 +8,7 @@
 #include "RThreadRecovery.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,7 +31,7 @@
 //   run in turns (A, B, A, B, ...) in one process and their medians are compared.
 // - While the writer thread writes 100,000 small edits, the main thread's event loop keeps turning: it asks for the
 //   status bar's tool tip, the entries and the idle state, and edits and queues another file, as the window does;
-//   no gap between two turns may pass 50 ms.
+//   no gap between two turns may pass 50 ms. An undo while the writer copies a 100 MiB record waits no longer.
 
 namespace {
 
@@ -130,6 +131,9 @@ struct Results
     double maxGapMs = 0;
     double writeMs = 0;
     int ticks = 0;
+    double undoMs = 0;
+    double undoAloneMs = 0;
+    bool undoCaughtWriter = false;
     bool ok = false;
     QString error;
 };
@@ -223,6 +227,8 @@ bool Gaps(RRecoveryManager* manager, const QString& name, const QString& otherNa
     while ((written.load() == -1000 || manager->GetThread()->isRunning()) && deadline.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     timer.stop();
+    if (writeEnd == Clock::time_point{})
+        writeEnd = Clock::now();
     manager->SetInterval(0);
     manager->GetThread()->wait();
     manager->GetThread()->fOnWritten = nullptr;
@@ -238,6 +244,72 @@ bool Gaps(RRecoveryManager* manager, const QString& name, const QString& otherNa
     results->ticks = ticks;
     if (writeStart != Clock::time_point{} && writeEnd != Clock::time_point{})
         results->writeMs = std::chrono::duration<double, std::milli>(writeEnd - writeStart).count();
+    return true;
+}
+
+// An undo while the writer copies a 100 MiB record: the writer gives up its lock within one piece, so the undo
+// waits about as long as one 16 KiB piece takes.
+bool UndoWait(RRecoveryManager* manager, const QString& dir, const QString& name, Results* results)
+{
+    const QString sourceName = dir + QStringLiteral("/source.bin");
+    {
+        QFile out(sourceName);
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        std::vector<char> chunk(static_cast<size_t>(kMiB));
+        std::mt19937 random(5);
+        for (char& byte : chunk)
+            byte = static_cast<char>(random() >> 7);
+        for (int i = 0; i < 100; ++i)
+            out.write(chunk.data(), qint64(chunk.size()));
+    }
+    std::unique_ptr<RFile> file(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
+    {
+        std::unique_ptr<RFile> source(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
+        if (file->Open(name, 0) != 0 || source->Open(sourceName, 0) != 0 ||
+            file->InsertFromFile(10, 100 * kMiB, source.get(), 1) != 100 * kMiB) {
+            results->error = QStringLiteral("cannot make the large edit");
+            return false;
+        }
+    }
+    // The same undo without a writer, and redone: what the undo costs by itself. The first undo of an edit shared
+    // with another file pays for unlinking it once.
+    bool undoRedo = file->Undo() == 1 && file->Redo() == 1;
+    Clock::time_point start = Clock::now();
+    undoRedo = undoRedo && file->Undo() == 1;
+    results->undoAloneMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!undoRedo || file->Redo() != 1) {
+        results->error = QStringLiteral("cannot undo and redo the large edit");
+        return false;
+    }
+    std::atomic<int> writes{0};
+    manager->GetThread()->fOnWritten = [&](RFile*, int) { ++writes; };
+    manager->SetInterval(1);
+    manager->TriggerAutoRecovery(file.get());
+    const QString recoveryDir = manager->GetRecoveryDir();
+    QElapsedTimer deadline;
+    deadline.start();
+    // The writer has made its file and is copying the record.
+    while (writes.load() == 0 && deadline.elapsed() < 60000 &&
+           (!manager->GetThread()->isRunning() ||
+            QDir(recoveryDir).entryList({QStringLiteral("*.recovery")}, QDir::Files).isEmpty()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    results->undoCaughtWriter = writes.load() == 0;
+    start = Clock::now();
+    const int undone = file->Undo();
+    results->undoMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    while ((manager->GetThread()->isRunning() || !manager->IsAutoRecoveryIdle()) && deadline.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    manager->SetInterval(0);
+    manager->GetThread()->wait();
+    manager->GetThread()->fOnWritten = nullptr;
+    manager->RemoveRecovery(file.get());
+    manager->CloseFile(file.get());
+    QFile::remove(sourceName);
+    if (undone != 1) {
+        results->error = QStringLiteral("the undo during the write failed");
+        return false;
+    }
     return true;
 }
 
@@ -277,7 +349,7 @@ const Results& Run()
                 return results;
             results.big.push_back(seconds);
         }
-        if (!Gaps(&manager, small, other, &results))
+        if (!Gaps(&manager, small, other, &results) || !UndoWait(&manager, dir.path(), other, &results))
             return results;
     }
     results.ok = true;
@@ -327,7 +399,12 @@ int ZyqBenchMisses()
     const bool ok = results.maxGapMs <= kMaxGapMs;
     std::printf("BAR longest main-thread gap during a write: %.1f ms (bar %.0f ms) %s\n", results.maxGapMs, kMaxGapMs,
                 ok ? "ok" : "MISSED");
-    return ok ? 0 : 1;
+    const bool undoOk = results.undoMs <= results.undoAloneMs + kMaxGapMs;
+    std::printf("BAR undo during the write of a 100 MiB record: %.1f ms, %.1f ms without a write (bar %.0f ms more; "
+                "the writer was %s) %s\n",
+                results.undoMs, results.undoAloneMs, kMaxGapMs, results.undoCaughtWriter ? "copying" : "already done",
+                undoOk ? "ok" : "MISSED");
+    return (ok ? 0 : 1) + (undoOk ? 0 : 1);
 }
 
 // Writing and replaying edits costs at most twice as much on a 100 GiB file as on a 1 MiB file.

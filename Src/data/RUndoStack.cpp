@@ -209,9 +209,9 @@ int RUndoStack::AddUndo(int type, Rint64 position, Rint64 size, int status, cons
 
 void RUndoStack::LockEditStackForWrite()
 {
-    if (!fEditLock.try_lock()) {
+    if (!fEditLock.tryLockForWrite()) {
         contention = 1;
-        fEditLock.lock();
+        fEditLock.lockForWrite();
     }
 }
 

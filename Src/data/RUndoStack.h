@@ -2,10 +2,10 @@
 
 #include "RTypes.h"
 
+#include <QReadWriteLock>
 #include <QString>
 #include <atomic>
 #include <cstdint>
-#include <shared_mutex>
 
 class RFile;
 struct REditRecord;
@@ -72,9 +72,9 @@ public:
     REditRecord* GetEditStackHead() const { return fEditStack; }
     Rint64 GetEditRecordCount() const { return fEditRecordCount; }
     uint32_t GetNextSequence() const { return fNextSequence; }
-    void LockEditStackForRead() { fEditLock.lock_shared(); }
-    void UnlockEditStack() { fEditLock.unlock_shared(); }
-    // The recovery writer clears it when it starts and stops early once it is set.
+    void LockEditStackForRead() { fEditLock.lockForRead(); }
+    void UnlockEditStack() { fEditLock.unlock(); }
+    // The recovery writer clears it before it starts and stops early once it is set.
     std::atomic<uint8_t> contention{0};
 
     // Records above this many bytes of history shared with a file are dropped on unlinking.
@@ -111,5 +111,6 @@ private:
     uint32_t fNextSequence = 0;
     REditRecord* fEditStack = nullptr;
     Rint64 fEditRecordCount = 0;
-    std::shared_mutex fEditLock;
+    // Writers first: a reader that kept coming back (the writer retrying a file) must not starve an undo.
+    QReadWriteLock fEditLock;
 };

@@ -332,13 +332,20 @@ int RRecoveryManager::PruneCacheIfFull()
 
 int RRecoveryManager::ReserveCacheSize(RRecoveryEntry* entry, Rint64 size, int kind)
 {
-    const Rint64 oldSize = entry->fRecoverySize;
-    const int oldKind = entry->fKind;
+    Rint64 oldSize = 0;
+    int oldKind = 0;
+    {
+        // The other thread may prune this entry meanwhile.
+        QReadLocker lock(&fLock);
+        oldSize = entry->fRecoverySize;
+        oldKind = entry->fKind;
+    }
     UpdateCacheSize(entry, size, kind);
     PruneCacheIfFull();
     // Pruning may have taken this entry's own file; then it has no size left to give back.
-    UpdateCacheSize(entry, entry->fRecoveryFilename.isEmpty() ? 0 : oldSize,
-                    entry->fRecoveryFilename.isEmpty() ? 0 : oldKind);
+    QWriteLocker lock(&fLock);
+    const bool gone = entry->fRecoveryFilename.isEmpty();
+    UpdateCacheSize(entry, gone ? 0 : oldSize, gone ? 0 : oldKind);
     return 0;
 }
 

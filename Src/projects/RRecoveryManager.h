@@ -28,8 +28,9 @@ struct REditRecord;
 // It writes a file's edit journal to a recovery file and replays one on the unchanged file.
 //
 // Threads: everything runs on the main thread except WriteEntry, EstimateSizeToSave, ReserveCacheSize, the pruning
-// and ChangeRecoveryState, which the auto-recovery writer calls too. fLock guards the entry list and the cache
-// counters; entries are added and deleted only on the main thread.
+// and ChangeRecoveryState, which the auto-recovery writer calls too. fLock guards the entry list, the cache
+// counters and the entry fields the writer changes (names, times, sizes); entries are added and deleted only on the
+// main thread. fLock nests for writing, but a read lock taken while holding it for writing deadlocks.
 class RRecoveryManager : public QObject, public RRecoveryHook
 {
     Q_OBJECT

@@ -364,8 +364,9 @@ int RRecoveryManager::WriteEntry(RRecoveryEntry* entry, int kind)
     WriteFileHeader(stream, entry, &append, kind);
 
     RProgress* progress = RProgress::FindProgress() ? RProgress::StartProgress(Rint64(estimate)) : nullptr;
-    stack->LockEditStackForRead();
+    // Cleared before the lock: an undo that raises it while this waits for the lock must still stop the write.
     stack->contention = 0;
+    stack->LockEditStackForRead();
     REditRecord* record = append ? DetermineFirstModifiedRecord(stream, stack) : stack->GetEditStackTail();
     int result = 0;
     for (; record; record = record->next) {
