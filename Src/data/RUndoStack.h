@@ -2,10 +2,11 @@
 
 #include "RTypes.h"
 
-#include <QReadWriteLock>
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <shared_mutex>
 
 class RFile;
 struct REditRecord;
@@ -72,8 +73,8 @@ public:
     REditRecord* GetEditStackHead() const { return fEditStack; }
     Rint64 GetEditRecordCount() const { return fEditRecordCount; }
     uint32_t GetNextSequence() const { return fNextSequence; }
-    void LockEditStackForRead() { fEditLock.lockForRead(); }
-    void UnlockEditStack() { fEditLock.unlock(); }
+    void LockEditStackForRead();
+    void UnlockEditStack() { fEditLock.unlock_shared(); }
     // The recovery writer clears it before it starts and stops early once it is set.
     std::atomic<uint8_t> contention{0};
 
@@ -111,6 +112,8 @@ private:
     uint32_t fNextSequence = 0;
     REditRecord* fEditStack = nullptr;
     Rint64 fEditRecordCount = 0;
-    // Writers first: a reader that kept coming back (the writer retrying a file) must not starve an undo.
-    QReadWriteLock fEditLock;
+    std::shared_mutex fEditLock;
+    // Writers first: a waiting writer holds it, so that a reader that keeps coming back (the recovery writer
+    // retrying a file) cannot starve an undo.
+    std::mutex fEditTurnstile;
 };

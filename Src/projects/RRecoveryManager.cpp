@@ -37,7 +37,7 @@ RRecoveryManager::~RRecoveryManager()
 int RRecoveryManager::SetCacheSize(Rint64 keepBytes, Rint64 autoBytes, int32_t keepFiles, int32_t autoFiles)
 {
     {
-        QWriteLocker lock(&fLock);
+        std::lock_guard<std::recursive_mutex> lock(fLock);
         fKeepLimit = keepBytes;
         fAutoLimit = autoBytes;
         fKeepCountLimit = keepFiles;
@@ -69,25 +69,25 @@ void RRecoveryManager::ReadDirectory(const QString& directory)
 
 int RRecoveryManager::GetNumEntries() const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return int(fEntries.size());
 }
 
 RRecoveryEntry* RRecoveryManager::GetEntry(int index) const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return index >= 0 && index < int(fEntries.size()) ? fEntries[size_t(index)] : nullptr;
 }
 
 RRecoveryEntry* RRecoveryManager::FindEntry(const QString& name) const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fEntryHash.value(name, nullptr);
 }
 
 void RRecoveryManager::AddEntry(RRecoveryEntry* entry)
 {
-    QWriteLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     entry->fManager = this;
     fEntries.push_back(entry);
     if (!entry->fFilename.isEmpty())
@@ -124,7 +124,7 @@ RRecoveryLink* RRecoveryManager::LocateEntry(RFile* file, int create)
 void RRecoveryManager::DeleteEntry(RRecoveryEntry* entry)
 {
     {
-        QWriteLocker lock(&fLock);
+        std::lock_guard<std::recursive_mutex> lock(fLock);
         const auto at = std::find(fEntries.begin(), fEntries.end(), entry);
         if (at == fEntries.end())
             return;
@@ -153,7 +153,7 @@ int RRecoveryManager::DeleteRecoveryFile(RRecoveryEntry* entry)
     QString name;
     {
         // Both threads call this, and the main thread reads the name under fLock.
-        QWriteLocker lock(&fLock);
+        std::lock_guard<std::recursive_mutex> lock(fLock);
         if (entry->fRecoveryFilename.isEmpty())
             return 0;
         UpdateCacheSize(entry, 0, 0);
@@ -189,7 +189,7 @@ void RRecoveryManager::CloseFile(RFile* file)
     bool hasFile = false;
     {
         // Pruning on the writer may take the name meanwhile.
-        QReadLocker lock(&fLock);
+        std::lock_guard<std::recursive_mutex> lock(fLock);
         hasFile = !entry->fRecoveryFilename.isEmpty();
     }
     if (!hasFile)
@@ -229,7 +229,7 @@ void RRecoveryManager::ChangeRecoveryState(RFile* file, int state)
 
 void RRecoveryManager::UpdateCacheSize(RRecoveryEntry* entry, Rint64 size, int kind)
 {
-    QWriteLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     if (entry->fKind == kKindKept) {
         fKeepUsed -= entry->fRecoverySize;
         if (entry->fRecoverySize > 0)
@@ -254,55 +254,55 @@ void RRecoveryManager::UpdateCacheSize(RRecoveryEntry* entry, Rint64 size, int k
 
 Rint64 RRecoveryManager::GetKeepUsed() const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fKeepUsed;
 }
 
 Rint64 RRecoveryManager::GetAutoUsed() const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fAutoUsed;
 }
 
 Rint64 RRecoveryManager::GetKeepLimit() const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fKeepLimit;
 }
 
 Rint64 RRecoveryManager::GetAutoLimit() const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fAutoLimit;
 }
 
 int32_t RRecoveryManager::GetKeepCount() const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fKeepCount;
 }
 
 int32_t RRecoveryManager::GetAutoCount() const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fAutoCount;
 }
 
 int RRecoveryManager::IsKeepForLaterCacheFull() const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fKeepUsed > fKeepLimit || fKeepCount > fKeepCountLimit ? 1 : 0;
 }
 
 int RRecoveryManager::IsAutoRecoveryCacheFull() const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fAutoUsed > fAutoLimit || fAutoCount > fAutoCountLimit ? 1 : 0;
 }
 
 void RRecoveryManager::SortRecordsByTime()
 {
-    QWriteLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     std::stable_sort(fEntries.begin(), fEntries.end(),
                      [](const RRecoveryEntry* a, const RRecoveryEntry* b) { return a->fCreateTime < b->fCreateTime; });
 }
@@ -312,7 +312,7 @@ int RRecoveryManager::PruneCacheIfFull()
     if (!IsKeepForLaterCacheFull() && !IsAutoRecoveryCacheFull())
         return 0;
     SortRecordsByTime();
-    QWriteLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     for (RRecoveryEntry* entry : fEntries) {
         const bool autoFull = fAutoUsed > fAutoLimit || fAutoCount > fAutoCountLimit;
         const bool keepFull = fKeepUsed > fKeepLimit || fKeepCount > fKeepCountLimit;
@@ -336,14 +336,14 @@ int RRecoveryManager::ReserveCacheSize(RRecoveryEntry* entry, Rint64 size, int k
     int oldKind = 0;
     {
         // The other thread may prune this entry meanwhile.
-        QReadLocker lock(&fLock);
+        std::lock_guard<std::recursive_mutex> lock(fLock);
         oldSize = entry->fRecoverySize;
         oldKind = entry->fKind;
     }
     UpdateCacheSize(entry, size, kind);
     PruneCacheIfFull();
     // Pruning may have taken this entry's own file; then it has no size left to give back.
-    QWriteLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     const bool gone = entry->fRecoveryFilename.isEmpty();
     UpdateCacheSize(entry, gone ? 0 : oldSize, gone ? 0 : oldKind);
     return 0;
@@ -452,7 +452,7 @@ QString RRecoveryManager::GetStatusBarToolTip(RFile* file)
             tip += QStringLiteral("\n%1 Editing Operations").arg(edits);
         Rint64 size = 0;
         {
-            QReadLocker lock(&fLock);
+            std::lock_guard<std::recursive_mutex> lock(fLock);
             size = entry->fRecoverySize;
         }
         if (size > 0)
@@ -463,7 +463,7 @@ QString RRecoveryManager::GetStatusBarToolTip(RFile* file)
         tip += QStringLiteral("Error");
         int error = 0;
         {
-            QReadLocker lock(&fLock);
+            std::lock_guard<std::recursive_mutex> lock(fLock);
             error = entry->fError;
         }
         switch (error) {
@@ -540,7 +540,7 @@ int RRecoveryManager::WriteAutoRecoveryFile(RFile* file)
     if (result == 204) {
         ChangeRecoveryState(file, kStateNone);
     } else {
-        QWriteLocker lock(&fLock); // the status bar reads it on the main thread
+        std::lock_guard<std::recursive_mutex> lock(fLock); // the status bar reads it on the main thread
         entry->fError = int8_t(result);
         ChangeRecoveryState(file, kStateError);
     }

@@ -6,12 +6,12 @@
 #include <QBasicTimer>
 #include <QHash>
 #include <QObject>
-#include <QReadWriteLock>
 #include <QString>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class RFile;
@@ -30,7 +30,7 @@ struct REditRecord;
 // Threads: everything runs on the main thread except WriteEntry, EstimateSizeToSave, ReserveCacheSize, the pruning
 // and ChangeRecoveryState, which the auto-recovery writer calls too. fLock guards the entry list, the cache
 // counters and the entry fields the writer changes (names, times, sizes); entries are added and deleted only on the
-// main thread. fLock nests for writing, but a read lock taken while holding it for writing deadlocks.
+// main thread. It is held briefly only, never during a write to disk, so a plain recursive mutex serves.
 class RRecoveryManager : public QObject, public RRecoveryHook
 {
     Q_OBJECT
@@ -150,7 +150,7 @@ private:
     static Rint64 NowMilliseconds();
 
     std::vector<RRecoveryEntry*> fEntries; // owned
-    mutable QReadWriteLock fLock{QReadWriteLock::Recursive};
+    mutable std::recursive_mutex fLock;
     QString fRecoveryDir;
     int fInterval = 10;
     Rint64 fKeepUsed = 0;

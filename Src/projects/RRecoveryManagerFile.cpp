@@ -148,7 +148,7 @@ QString RRecoveryManager::FormRecoveryFilename(RRecoveryEntry* entry)
     const Rint64 now = NowMilliseconds();
     {
         // The main thread sorts the entries by this time while the writer forms a name.
-        QWriteLocker lock(&fLock);
+        std::lock_guard<std::recursive_mutex> lock(fLock);
         entry->fCreateTime = now;
     }
     QString base = R_GetBaseName(entry->fFilename, 0);
@@ -317,7 +317,7 @@ int RRecoveryManager::WriteEntry(RRecoveryEntry* entry, int kind)
     Rint64 oldSize = 0;
     {
         // Pruning for another file may take this entry's recovery file meanwhile.
-        QReadLocker lock(&fLock);
+        std::lock_guard<std::recursive_mutex> lock(fLock);
         oldName = entry->fRecoveryFilename;
         oldSize = entry->fRecoverySize;
     }
@@ -337,7 +337,7 @@ int RRecoveryManager::WriteEntry(RRecoveryEntry* entry, int kind)
     ReserveCacheSize(entry, Rint64(estimate) + oldSize, kind);
     const QString name = FormRecoveryFilename(entry);
     {
-        QWriteLocker lock(&fLock);
+        std::lock_guard<std::recursive_mutex> lock(fLock);
         entry->fRecoveryFilename = name;
     }
 
@@ -357,7 +357,7 @@ int RRecoveryManager::WriteEntry(RRecoveryEntry* entry, int kind)
     const Rint64 edits = stack->GetEditRecordCount();
     stack->UnlockEditStack();
     {
-        QWriteLocker lock(&fLock);
+        std::lock_guard<std::recursive_mutex> lock(fLock);
         entry->fNumEdits = edits;
         UpdateEntryAttributes(entry);
     }
@@ -399,7 +399,7 @@ int RRecoveryManager::WriteEntry(RRecoveryEntry* entry, int kind)
     if (progress)
         progress->PopProgress();
 
-    QWriteLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     UpdateCacheSize(entry, length, kind);
     entry->fHasRecovery = 1;
     return result;
