@@ -207,10 +207,19 @@ int RUndoStack::AddUndo(int type, Rint64 position, Rint64 size, int status, cons
     return 1;
 }
 
+void RUndoStack::LockEditStackForRead()
+{
+    {
+        std::lock_guard<std::mutex> turn(fEditTurnstile);
+    }
+    fEditLock.lock_shared();
+}
+
 void RUndoStack::LockEditStackForWrite()
 {
     if (!fEditLock.try_lock()) {
         contention = 1;
+        std::lock_guard<std::mutex> turn(fEditTurnstile);
         fEditLock.lock();
     }
 }

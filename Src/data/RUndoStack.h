@@ -5,6 +5,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <shared_mutex>
 
 class RFile;
@@ -72,9 +73,9 @@ public:
     REditRecord* GetEditStackHead() const { return fEditStack; }
     Rint64 GetEditRecordCount() const { return fEditRecordCount; }
     uint32_t GetNextSequence() const { return fNextSequence; }
-    void LockEditStackForRead() { fEditLock.lock_shared(); }
+    void LockEditStackForRead();
     void UnlockEditStack() { fEditLock.unlock_shared(); }
-    // The recovery writer clears it when it starts and stops early once it is set.
+    // The recovery writer clears it before it starts and stops early once it is set.
     std::atomic<uint8_t> contention{0};
 
     // Records above this many bytes of history shared with a file are dropped on unlinking.
@@ -114,4 +115,7 @@ private:
     REditRecord* fEditStack = nullptr;
     Rint64 fEditRecordCount = 0;
     std::shared_mutex fEditLock;
+    // Writers first: a waiting writer holds it, so that a reader that keeps coming back (the recovery writer
+    // retrying a file) cannot starve an undo.
+    std::mutex fEditTurnstile;
 };

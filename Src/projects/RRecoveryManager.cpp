@@ -40,7 +40,7 @@ RRecoveryManager::~RRecoveryManager()
 int RRecoveryManager::SetCacheSize(Rint64 keepBytes, Rint64 autoBytes, int32_t keepFiles, int32_t autoFiles)
 {
     {
-        QWriteLocker lock(&fLock);
+        std::lock_guard<std::recursive_mutex> lock(fLock);
         fKeepLimit = keepBytes;
         fAutoLimit = autoBytes;
         fKeepCountLimit = keepFiles;
@@ -114,25 +114,25 @@ void RRecoveryManager::RegisterConfig(RConfig& config)
 
 int RRecoveryManager::GetNumEntries() const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return int(fEntries.size());
 }
 
 RRecoveryEntry* RRecoveryManager::GetEntry(int index) const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return index >= 0 && index < int(fEntries.size()) ? fEntries[size_t(index)] : nullptr;
 }
 
 RRecoveryEntry* RRecoveryManager::FindEntry(const QString& name) const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fEntryHash.value(name, nullptr);
 }
 
 void RRecoveryManager::AddEntry(RRecoveryEntry* entry)
 {
-    QWriteLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     entry->fManager = this;
     fEntries.push_back(entry);
     if (!entry->fFilename.isEmpty())
@@ -169,7 +169,7 @@ RRecoveryLink* RRecoveryManager::LocateEntry(RFile* file, int create)
 void RRecoveryManager::DeleteEntry(RRecoveryEntry* entry)
 {
     {
-        QWriteLocker lock(&fLock);
+        std::lock_guard<std::recursive_mutex> lock(fLock);
         const auto at = std::find(fEntries.begin(), fEntries.end(), entry);
         if (at == fEntries.end())
             return;
@@ -195,12 +195,17 @@ void RRecoveryManager::Clear()
 
 int RRecoveryManager::DeleteRecoveryFile(RRecoveryEntry* entry)
 {
-    if (entry->fRecoveryFilename.isEmpty())
-        return 0;
-    UpdateCacheSize(entry, 0, 0);
-    const QString name = entry->fRecoveryFilename;
-    entry->fRecoveryFilename.clear();
-    entry->fHasRecovery = 0;
+    QString name;
+    {
+        // Both threads call this, and the main thread reads the name under fLock.
+        std::lock_guard<std::recursive_mutex> lock(fLock);
+        if (entry->fRecoveryFilename.isEmpty())
+            return 0;
+        UpdateCacheSize(entry, 0, 0);
+        name = entry->fRecoveryFilename;
+        entry->fRecoveryFilename.clear();
+        entry->fHasRecovery = 0;
+    }
     return R_DeleteFile(name) ? 0 : -1;
 }
 
@@ -229,7 +234,7 @@ void RRecoveryManager::CloseFile(RFile* file)
     bool hasFile = false;
     {
         // Pruning on the writer may take the name meanwhile.
-        QReadLocker lock(&fLock);
+        std::lock_guard<std::recursive_mutex> lock(fLock);
         hasFile = !entry->fRecoveryFilename.isEmpty();
     }
     if (!hasFile)
@@ -269,7 +274,7 @@ void RRecoveryManager::ChangeRecoveryState(RFile* file, int state)
 
 void RRecoveryManager::UpdateCacheSize(RRecoveryEntry* entry, Rint64 size, int kind)
 {
-    QWriteLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     if (entry->fKind == kKindKept) {
         fKeepUsed -= entry->fRecoverySize;
         if (entry->fRecoverySize > 0)
@@ -292,21 +297,69 @@ void RRecoveryManager::UpdateCacheSize(RRecoveryEntry* entry, Rint64 size, int k
     }
 }
 
+Rint64 RRecoveryManager::GetKeepUsed() const
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return fKeepUsed;
+}
+
+Rint64 RRecoveryManager::GetAutoUsed() const
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return fAutoUsed;
+}
+
+Rint64 RRecoveryManager::GetKeepLimit() const
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return fKeepLimit;
+}
+
+Rint64 RRecoveryManager::GetAutoLimit() const
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return fAutoLimit;
+}
+
+int32_t RRecoveryManager::GetKeepCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return fKeepCount;
+}
+
+int32_t RRecoveryManager::GetAutoCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return fAutoCount;
+}
+
+int32_t RRecoveryManager::GetKeepCountLimit() const
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return fKeepCountLimit;
+}
+
+int32_t RRecoveryManager::GetAutoCountLimit() const
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return fAutoCountLimit;
+}
+
 int RRecoveryManager::IsKeepForLaterCacheFull() const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fKeepUsed > fKeepLimit || fKeepCount > fKeepCountLimit ? 1 : 0;
 }
 
 int RRecoveryManager::IsAutoRecoveryCacheFull() const
 {
-    QReadLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fAutoUsed > fAutoLimit || fAutoCount > fAutoCountLimit ? 1 : 0;
 }
 
 void RRecoveryManager::SortRecordsByTime()
 {
-    QWriteLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     std::stable_sort(fEntries.begin(), fEntries.end(),
                      [](const RRecoveryEntry* a, const RRecoveryEntry* b) { return a->fCreateTime < b->fCreateTime; });
 }
@@ -316,7 +369,7 @@ int RRecoveryManager::PruneCacheIfFull()
     if (!IsKeepForLaterCacheFull() && !IsAutoRecoveryCacheFull())
         return 0;
     SortRecordsByTime();
-    QWriteLocker lock(&fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     for (RRecoveryEntry* entry : fEntries) {
         const bool autoFull = fAutoUsed > fAutoLimit || fAutoCount > fAutoCountLimit;
         const bool keepFull = fKeepUsed > fKeepLimit || fKeepCount > fKeepCountLimit;
@@ -336,13 +389,20 @@ int RRecoveryManager::PruneCacheIfFull()
 
 int RRecoveryManager::ReserveCacheSize(RRecoveryEntry* entry, Rint64 size, int kind)
 {
-    const Rint64 oldSize = entry->fRecoverySize;
-    const int oldKind = entry->fKind;
+    Rint64 oldSize = 0;
+    int oldKind = 0;
+    {
+        // The other thread may prune this entry meanwhile.
+        std::lock_guard<std::recursive_mutex> lock(fLock);
+        oldSize = entry->fRecoverySize;
+        oldKind = entry->fKind;
+    }
     UpdateCacheSize(entry, size, kind);
     PruneCacheIfFull();
     // Pruning may have taken this entry's own file; then it has no size left to give back.
-    UpdateCacheSize(entry, entry->fRecoveryFilename.isEmpty() ? 0 : oldSize,
-                    entry->fRecoveryFilename.isEmpty() ? 0 : oldKind);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    const bool gone = entry->fRecoveryFilename.isEmpty();
+    UpdateCacheSize(entry, gone ? 0 : oldSize, gone ? 0 : oldKind);
     return 0;
 }
 
@@ -369,7 +429,7 @@ int RRecoveryManager::CheckFileTooBigToSave(RFile* file, int ask)
     } else {
         size = Rint64(EstimateSizeToSave(file));
     }
-    const Rint64 limit = ask ? fKeepLimit : fAutoLimit;
+    const Rint64 limit = ask ? GetKeepLimit() : GetAutoLimit();
     const QString name = file ? R_GetBaseName(file->GetName()) : QString();
     if (limit > 0 && size > limit / 2) {
         if (!ask)
@@ -449,7 +509,7 @@ QString RRecoveryManager::GetStatusBarToolTip(RFile* file)
             tip += QStringLiteral("\n%1 Editing Operations").arg(edits);
         Rint64 size = 0;
         {
-            QReadLocker lock(&fLock);
+            std::lock_guard<std::recursive_mutex> lock(fLock);
             size = entry->fRecoverySize;
         }
         if (size > 0)
@@ -460,7 +520,7 @@ QString RRecoveryManager::GetStatusBarToolTip(RFile* file)
         tip += QStringLiteral("Error");
         int error = 0;
         {
-            QReadLocker lock(&fLock);
+            std::lock_guard<std::recursive_mutex> lock(fLock);
             error = entry->fError;
         }
         switch (error) {
@@ -511,6 +571,11 @@ void RRecoveryManager::timerEvent(QTimerEvent* event)
     if (event->timerId() != fTimer.timerId())
         return QObject::timerEvent(event);
     fTimer.stop();
+    // A writer that is still ending would not see what was queued since: try again once it has ended.
+    if (fThread->isRunning()) {
+        fTimer.start(100, this);
+        return;
+    }
     fThread->start(QThread::InheritPriority);
 }
 
@@ -532,7 +597,7 @@ int RRecoveryManager::WriteAutoRecoveryFile(RFile* file)
     if (result == 204) {
         ChangeRecoveryState(file, kStateNone);
     } else {
-        QWriteLocker lock(&fLock); // the status bar reads it on the main thread
+        std::lock_guard<std::recursive_mutex> lock(fLock); // the status bar reads it on the main thread
         entry->fError = int8_t(result);
         ChangeRecoveryState(file, kStateError);
     }

@@ -6,12 +6,12 @@
 #include <QBasicTimer>
 #include <QHash>
 #include <QObject>
-#include <QReadWriteLock>
 #include <QString>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class RConfig;
@@ -29,8 +29,9 @@ struct REditRecord;
 // It writes a file's edit journal to a recovery file and replays one on the unchanged file.
 //
 // Threads: everything runs on the main thread except WriteEntry, EstimateSizeToSave, ReserveCacheSize, the pruning
-// and ChangeRecoveryState, which the auto-recovery writer calls too. fLock guards the entry list and the cache
-// counters; entries are added and deleted only on the main thread.
+// and ChangeRecoveryState, which the auto-recovery writer calls too. fLock guards the entry list, the cache
+// counters and the entry fields the writer changes (names, times, sizes); entries are added and deleted only on the
+// main thread. It is held briefly only, never during a write to disk, so a plain recursive mutex serves.
 class RRecoveryManager : public QObject, public RRecoveryHook
 {
     Q_OBJECT
@@ -117,14 +118,15 @@ public:
     int PruneCacheIfFull();
     int ReserveCacheSize(RRecoveryEntry* entry, Rint64 size, int kind);
     void SortRecordsByTime();
-    Rint64 GetKeepUsed() const { return fKeepUsed; }
-    Rint64 GetAutoUsed() const { return fAutoUsed; }
-    Rint64 GetKeepLimit() const { return fKeepLimit; }
-    Rint64 GetAutoLimit() const { return fAutoLimit; }
-    int32_t GetKeepCount() const { return fKeepCount; }
-    int32_t GetKeepCountLimit() const { return fKeepCountLimit; }
-    int32_t GetAutoCountLimit() const { return fAutoCountLimit; }
-    int32_t GetAutoCount() const { return fAutoCount; }
+    // The writer changes the counters while the main thread reads them: each read takes fLock.
+    Rint64 GetKeepUsed() const;
+    Rint64 GetAutoUsed() const;
+    Rint64 GetKeepLimit() const;
+    Rint64 GetAutoLimit() const;
+    int32_t GetKeepCount() const;
+    int32_t GetKeepCountLimit() const;
+    int32_t GetAutoCountLimit() const;
+    int32_t GetAutoCount() const;
 
     // Kept changes.
     int RecoverChanges(RFile* file, int force) override;
@@ -158,7 +160,7 @@ private:
     static Rint64 NowMilliseconds();
 
     std::vector<RRecoveryEntry*> fEntries; // owned
-    mutable QReadWriteLock fLock{QReadWriteLock::Recursive};
+    mutable std::recursive_mutex fLock;
     QString fRecoveryDir;
     int fInterval = 10;
     Rint64 fKeepUsed = 0;

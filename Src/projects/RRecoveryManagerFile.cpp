@@ -146,7 +146,11 @@ FILE* RRecoveryManager::OpenRecoveryFile(const QString& path, bool update)
 QString RRecoveryManager::FormRecoveryFilename(RRecoveryEntry* entry)
 {
     const Rint64 now = NowMilliseconds();
-    entry->fCreateTime = now;
+    {
+        // The main thread sorts the entries by this time while the writer forms a name.
+        std::lock_guard<std::recursive_mutex> lock(fLock);
+        entry->fCreateTime = now;
+    }
     QString base = R_GetBaseName(entry->fFilename, 0);
     for (QChar c : {QChar(u'|'), QChar(u':'), QChar(u'\\'), QChar(u'/')})
         base.remove(c);
@@ -309,7 +313,14 @@ int RRecoveryManager::WriteEditRecord(REditRecord* record, RUndoStack* stack, FI
 
 int RRecoveryManager::WriteEntry(RRecoveryEntry* entry, int kind)
 {
-    const QString oldName = entry->fRecoveryFilename;
+    QString oldName;
+    Rint64 oldSize = 0;
+    {
+        // Pruning for another file may take this entry's recovery file meanwhile.
+        std::lock_guard<std::recursive_mutex> lock(fLock);
+        oldName = entry->fRecoveryFilename;
+        oldSize = entry->fRecoverySize;
+    }
     RFile* file = entry->fFile;
     RUndoStack* stack = file ? file->GetUndoStack() : nullptr;
     if (!stack)
@@ -323,31 +334,39 @@ int RRecoveryManager::WriteEntry(RRecoveryEntry* entry, int kind)
     }
 
     const Ruint64 estimate = EstimateSizeToSave(file);
-    ReserveCacheSize(entry, Rint64(estimate) + entry->fRecoverySize, kind);
-    entry->fRecoveryFilename = FormRecoveryFilename(entry);
+    ReserveCacheSize(entry, Rint64(estimate) + oldSize, kind);
+    const QString name = FormRecoveryFilename(entry);
+    {
+        std::lock_guard<std::recursive_mutex> lock(fLock);
+        entry->fRecoveryFilename = name;
+    }
 
     int append = 0;
     FILE* stream = nullptr;
-    if (!oldName.isEmpty() && oldName != entry->fRecoveryFilename &&
-        std::rename(QFile::encodeName(oldName).constData(), QFile::encodeName(entry->fRecoveryFilename).constData()) ==
-            0) {
-        stream = OpenRecoveryFile(entry->fRecoveryFilename, true);
+    if (!oldName.isEmpty() && oldName != name &&
+        std::rename(QFile::encodeName(oldName).constData(), QFile::encodeName(name).constData()) == 0) {
+        stream = OpenRecoveryFile(name, true);
         append = stream ? 1 : 0;
     }
     if (!stream)
-        stream = OpenRecoveryFile(entry->fRecoveryFilename, false);
+        stream = OpenRecoveryFile(name, false);
     if (!stream)
         return -99;
 
     stack->LockEditStackForRead();
-    entry->fNumEdits = stack->GetEditRecordCount();
+    const Rint64 edits = stack->GetEditRecordCount();
     stack->UnlockEditStack();
-    UpdateEntryAttributes(entry);
+    {
+        std::lock_guard<std::recursive_mutex> lock(fLock);
+        entry->fNumEdits = edits;
+        UpdateEntryAttributes(entry);
+    }
     WriteFileHeader(stream, entry, &append, kind);
 
     RProgress* progress = RProgress::FindProgress() ? RProgress::StartProgress(Rint64(estimate)) : nullptr;
-    stack->LockEditStackForRead();
+    // Cleared before the lock: an undo that raises it while this waits for the lock must still stop the write.
     stack->contention = 0;
+    stack->LockEditStackForRead();
     REditRecord* record = append ? DetermineFirstModifiedRecord(stream, stack) : stack->GetEditStackTail();
     int result = 0;
     for (; record; record = record->next) {
@@ -380,6 +399,7 @@ int RRecoveryManager::WriteEntry(RRecoveryEntry* entry, int kind)
     if (progress)
         progress->PopProgress();
 
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     UpdateCacheSize(entry, length, kind);
     entry->fHasRecovery = 1;
     return result;

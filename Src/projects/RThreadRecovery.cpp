@@ -13,11 +13,14 @@ RThreadRecovery::~RThreadRecovery()
     ++fPauseCount;
     GetProgress()->cancelState = 1;
     {
-        QWriteLocker lock(&fLock);
+        std::unique_lock<std::shared_mutex> lock(fLock);
         std::lock_guard<std::mutex> queue(fQueueMutex);
         fQueue.clear();
     }
     wait();
+    // The join inside Qt is invisible to the race checker; the queue lock shows it the writer's last look at the
+    // queue before the queue goes.
+    std::lock_guard<std::mutex> joined(fQueueMutex);
 }
 
 void RThreadRecovery::AddFile(RFile* file)
@@ -57,7 +60,7 @@ void RThreadRecovery::PauseAutoRecovery()
 {
     ++fPauseCount;
     GetProgress()->cancelState = 1;
-    QWriteLocker wait(&fLock);
+    std::unique_lock<std::shared_mutex> wait(fLock);
 }
 
 void RThreadRecovery::UnpauseAutoRecovery()
@@ -72,7 +75,7 @@ void RThreadRecovery::CancelAutoRecovery(RFile* file)
     // Stop the write of this very file; a write of another file runs on.
     if (fWriting.load() == file)
         GetProgress()->cancelState = 1;
-    QWriteLocker lock(&fLock);
+    std::unique_lock<std::shared_mutex> lock(fLock);
     Remove(file);
 }
 
@@ -88,7 +91,7 @@ void RThreadRecovery::run()
         int result = 0;
         RFile* file = nullptr;
         {
-            QReadLocker lock(&fLock);
+            std::shared_lock<std::shared_mutex> lock(fLock);
             file = LastQueued();
             if (!file)
                 continue;
@@ -97,7 +100,7 @@ void RThreadRecovery::run()
             fWriting = nullptr;
         }
         if (result != -90) {
-            QWriteLocker lock(&fLock);
+            std::unique_lock<std::shared_mutex> lock(fLock);
             Remove(file);
         }
         if (fOnWritten)

@@ -2,10 +2,10 @@
 
 #include "RThread.h"
 
-#include <QReadWriteLock>
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 class RFile;
@@ -45,7 +45,7 @@ private:
 
     std::vector<RFile*> fQueue; // files not owned
     mutable std::mutex fQueueMutex;
-    QReadWriteLock fLock;
+    std::shared_mutex fLock;
     RRecoveryManager* fManager;
     std::atomic<int> fPauseCount{0};
     std::atomic<RFile*> fWriting{nullptr};
