@@ -16,8 +16,13 @@ function(zyq_watch_sources TARGET)
   set_property(TARGET ${TARGET} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${_list})
 endfunction()
 
+include(ZyqBatch)
+# Every tree compiles the libraries in the same units, so that a file that builds in CI's tree builds in the others.
+set(ZYQ_UNITY_BATCH 8 CACHE STRING "How many library files compile as one unit (1: each alone)")
+
 # zyq_add_area_library(TARGET [EXCLUDE files...]): a static library of every .cpp and .h in the calling folder but
-# the excluded ones.
+# the excluded ones, its .cpp files compiled ZYQ_UNITY_BATCH at a time (cmake/ZyqBatch.cmake: which files stay
+# alone, and how a file opts out).
 function(zyq_add_area_library TARGET)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -32,4 +37,6 @@ function(zyq_add_area_library TARGET)
   set_target_properties(${TARGET} PROPERTIES LINKER_LANGUAGE CXX)
   target_include_directories(${TARGET} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   zyq_watch_sources(${TARGET} ${_sources})
+  zyq_batch_sources(${TARGET} ${ZYQ_UNITY_BATCH} ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Src OWN_HEADER SPREAD
+                    ${_sources})
 endfunction()

@@ -54,13 +54,13 @@ int R_CallWin64DLLProc(void* address, int count, const int* kinds, const Ruint64
     if (!address || count < 0)
         return -1;
     std::vector<ffi_type*> types(size_t(count) + 1);
-    std::vector<Ruint64> slots(words, words + count);
+    std::vector<Ruint64> argWords(words, words + count);
     std::vector<void*> values(size_t(count) + 1);
     for (int i = 0; i < count; ++i) {
         types[size_t(i)] = kinds[i] == kDllVoid ? nullptr : FfiType(kinds[i]);
         if (!types[size_t(i)])
             return -1;
-        values[size_t(i)] = &slots[size_t(i)];
+        values[size_t(i)] = &argWords[size_t(i)];
     }
     ffi_type* returnType = FfiType(resultKind);
     if (!returnType)
