@@ -889,21 +889,20 @@ public:
         RCompile* compile = nullptr;
     };
     // Where a plain name (no index, no members) was found last time in one of this compile's lists. The answer
-    // holds while no list's names have changed (NameChanges), no enum constant was added, and the run is still in the
-    // same frame and structure: the look-up would walk the same lists in the same order to the same entry.
+    // holds while no list's name index has changed, no enum constant was added, and the run is still in the same
+    // frame and structure: the look-up would walk the same lists in the same order to the same entry.
     struct RLookupCacheEntry
     {
         const _node* node = nullptr;
-        Ruint64 nameChanges = 0;
+        Ruint64 indexChanges = 0;
         const RQuickList* locals = nullptr;
         const RVariable* currentStruct = nullptr;
         size_t enumConstantCount = 0;
         int scriptMode = 0;
         RVariable* found = nullptr;
     };
-    std::vector<RLookupCacheEntry> lookupCache;       // by node slot - 1
-    static inline std::atomic<Ruint64> memberAdds{0}; // members added to lists without a name index
-    unsigned int lookupSlots = 0;                     // slots handed out to this compile's nodes
+    std::vector<RLookupCacheEntry> lookupCache; // by node slot - 1
+    unsigned int lookupSlots = 0;               // slots handed out to this compile's nodes
     unsigned int NewLookupSlot() { return ++lookupSlots; }
     RLookupCacheEntry* LookupCacheEntry(const _node* node);
     bool LookupCacheHolds(const RLookupCacheEntry* entry, const _node* node) const;
@@ -1013,14 +1012,6 @@ public:
     static void FreeVariable(RVariable* variable);
     RVariable* FindVariable(RQuickList* list, const char* name, int duplicate) const;
     int FindVariable(const RVariable* variable) const;
-    // The newest variable of the name in any list of variables; a list whose items were added without a name index
-    // is searched by comparing names.
-    static RVariable* FindNamed(const RQuickList* list, const char* name);
-    // Appends a member to a structure's list under its name, where RQuickList::Find finds it as well.
-    static void AddMember(RQuickList* list, RVariable* member);
-    // Counts changes to the names of every list of variables in the process, with or without a name index: while
-    // it stands still, every FindNamed gives the answer it gave before.
-    static Ruint64 NameChanges() { return RQuickList::IndexChanges() + memberAdds.load(std::memory_order_relaxed); }
     int GetNumVariables() const;
     RVariable* GetVariable(int index) const;
     void DeleteVariable(int index);

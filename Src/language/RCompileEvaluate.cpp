@@ -242,9 +242,9 @@ void RCompile::EvaluateHook(RCompile* compile, _node* expression, RVariant* valu
 
 [[gnu::always_inline]] inline bool RCompile::LookupCacheHolds(const RLookupCacheEntry* entry, const _node* node) const
 {
-    return entry && entry->node == node && entry->nameChanges == NameChanges() && entry->locals == locals &&
-           entry->currentStruct == currentStruct && entry->enumConstantCount == enumConstants.size() &&
-           entry->scriptMode == scriptMode;
+    return entry && entry->node == node && entry->indexChanges == RQuickList::IndexChanges() &&
+           entry->locals == locals && entry->currentStruct == currentStruct &&
+           entry->enumConstantCount == enumConstants.size() && entry->scriptMode == scriptMode;
 }
 
 [[gnu::always_inline]] inline RVariable* RCompile::CachedLocal(const _node* node)
@@ -1014,7 +1014,7 @@ RCompile::RVariableLookup LookUpName(RCompile* compile, _node* node, int index, 
     if (auto constant = compile->FindEnumConstant(name))
         return {constant.release(), compile};
     // Taken before the walk: reading a file variable may load on-demand members and so change lists.
-    const Ruint64 nameChanges = RCompile::NameChanges();
+    const Ruint64 indexChanges = RQuickList::IndexChanges();
     RVariable* listEntry = nullptr;
     auto locate = [&](RQuickList* list) -> RVariable* {
         if (!plain)
@@ -1044,7 +1044,7 @@ RCompile::RVariableLookup LookUpName(RCompile* compile, _node* node, int index, 
     if (found) {
         if (cached && listEntry)
             *cached = {node,
-                       nameChanges,
+                       indexChanges,
                        compile->locals,
                        compile->currentStruct,
                        compile->enumConstants.size(),

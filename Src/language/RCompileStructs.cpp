@@ -454,7 +454,7 @@ RVariable* RCompile::FindCollapsibleParent(const RVariable* variable) const
     RQuickList* list = variable->parent ? variable->parent->children : variables.get();
     if (!list)
         return nullptr;
-    RVariable* candidate = FindNamed(list, variable->name.c_str());
+    RVariable* candidate = static_cast<RVariable*>(list->Find(variable->name.c_str()));
     if (!candidate || !(candidate->flags & FLAG_COLLAPSIBLE) || !candidate->children)
         return nullptr;
     return candidate->children->Find(const_cast<RVariable*>(variable)) >= 0 ? candidate : nullptr;

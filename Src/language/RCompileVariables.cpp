@@ -169,7 +169,7 @@ RVariable* RCompile::NewVariable(_node* declarator, const char* name, int typeId
         list = owner->children;
     }
     if (declarator) {
-        if (auto* old = FindNamed(list, name)) {
+        if (auto* old = static_cast<RVariable*>(list->Find(name))) {
             if (allowRedeclare && old->IsLocal()) {
                 old->typeId = static_cast<unsigned short>(typeId);
                 old->flags = flags;
@@ -190,10 +190,7 @@ RVariable* RCompile::NewVariable(_node* declarator, const char* name, int typeId
     ApplyExtra(variable.get(), extra);
     makeValueFor(variable.get());
     RVariable* raw = variable.release();
-    if (owner)
-        AddMember(list, raw);
-    else
-        list->Add(raw->name.c_str(), raw, false);
+    list->Add(raw->name.c_str(), raw, false);
     return raw;
 }
 
@@ -360,20 +357,18 @@ RVariable* RCompile::NewStructVariable(_node* declarator, const char* name, int 
 
     RVariable* raw = variable.get();
     RQuickList* list = nullptr;
-    bool member = false;
     if ((flags & FLAG_LOCAL) && runningFunction) {
         raw->parent = nullptr;
         list = locals;
     } else if (currentStruct) {
         EnsureChildren(this, currentStruct);
         list = currentStruct->children;
-        member = true;
     } else {
         if (!variables)
             variables = std::make_unique<RQuickList>();
         list = variables.get();
     }
-    if (auto* previous = FindNamed(list, raw->name.c_str())) {
+    if (auto* previous = static_cast<RVariable*>(list->Find(raw->name.c_str()))) {
         if (raw->count >= 0)
             RuntimeError(declarator, "Duplicate array not allowed (place the array inside of a struct).");
         if (previous->duplicate == -1)
@@ -386,11 +381,7 @@ RVariable* RCompile::NewStructVariable(_node* declarator, const char* name, int 
     } else {
         position = raw->start + raw->size;
     }
-    variable.release();
-    if (member)
-        AddMember(list, raw);
-    else
-        list->Add(raw->name.c_str(), raw, false);
+    list->Add(raw->name.c_str(), variable.release(), false);
     firstMember = 0;
 
     if (!loadTarget && variableCount >= 0 && ++variableCount > 1000000)
@@ -531,10 +522,10 @@ RVariable* RCompile::FindVariable(RQuickList* list, const char* name, int duplic
 {
     if (!list)
         return nullptr;
-    RVariable* found = FindNamed(list, name);
+    RVariable* found = static_cast<RVariable*>(list->Find(name));
     if (found && (found->flags & FLAG_COLLAPSIBLE) && found->children) {
         list = found->children;
-        found = FindNamed(list, name);
+        found = static_cast<RVariable*>(list->Find(name));
     }
     if (!found || duplicate < 0)
         return found;
@@ -546,25 +537,6 @@ RVariable* RCompile::FindVariable(RQuickList* list, const char* name, int duplic
             return candidate;
     }
     return nullptr;
-}
-
-RVariable* RCompile::FindNamed(const RQuickList* list, const char* name)
-{
-    if (list->GetTable() || !name)
-        return static_cast<RVariable*>(list->Find(name));
-    // A few members: comparing their names costs less than hashing one, and the newest of a name comes last.
-    void* const* items = list->Items();
-    for (int i = list->GetCount() - 1; i >= 0; i--) {
-        auto* variable = static_cast<RVariable*>(items[i]);
-        if (variable->name[0] == name[0] && std::strcmp(variable->name.c_str(), name) == 0)
-            return variable;
-    }
-    return nullptr;
-}
-
-void RCompile::AddMember(RQuickList* list, RVariable* member)
-{
-    list->Add(member->name.c_str(), member, false);
 }
 
 int RCompile::FindVariable(const RVariable* variable) const
