@@ -6,6 +6,7 @@
 #include "RBlockIndex.h"
 #include "RCache.h"
 #include "RDataEngine.h"
+#include "RFileListener.h"
 #include "RFileViewBase.h"
 #include "RList.h"
 #include "RMessages.h"
@@ -451,6 +452,24 @@ Rint64 RFile::SimpleFind(const char* text)
     }
 }
 
+void RFile::AddListener(RFileListener* listener)
+{
+    std::lock_guard<std::mutex> lock(fViewsLock);
+    fListeners.push_back(listener);
+}
+
+void RFile::RemoveListener(RFileListener* listener)
+{
+    std::lock_guard<std::mutex> lock(fViewsLock);
+    fListeners.erase(std::remove(fListeners.begin(), fListeners.end(), listener), fListeners.end());
+}
+
+std::vector<RFileListener*> RFile::GetListeners() const
+{
+    std::lock_guard<std::mutex> lock(fViewsLock);
+    return fListeners;
+}
+
 void RFile::AddView(RFileViewBase* view)
 {
     std::lock_guard<std::mutex> lock(fViewsLock);
@@ -471,14 +490,14 @@ std::vector<RFileViewBase*> RFile::GetViews() const
 
 void RFile::UpdateEditors(int kind, Rint64 position, Rint64 count)
 {
-    for (RFileViewBase* view : GetViews()) {
-        view->SetDirty(true);
-        const int toEnd = view->UpdateRanges(kind, position, count);
-        // A queueing view merges the ranges itself, so it needs the edit's own range too.
-        if (kind != RFileViewBase::kEditChange || toEnd == 1)
-            view->QueuedInvalidateRange(position, GetSize());
+    for (RFileListener* listener : GetListeners()) {
+        listener->SetDirty(true);
+        const int toEnd = listener->UpdateRanges(kind, position, count);
+        // A queueing listener merges the ranges itself, so it needs the edit's own range too.
+        if (kind != RFileListener::kEditChange || toEnd == 1)
+            listener->QueuedInvalidateRange(position, GetSize());
         else
-            view->QueuedInvalidateRange(position, position + count);
+            listener->QueuedInvalidateRange(position, position + count);
     }
 }
 
@@ -514,14 +533,14 @@ void RFile::UpdateAllCursors(Rint64 position, int select)
 
 void RFile::SetQueuedInvalidate(bool on)
 {
-    for (RFileViewBase* view : GetViews())
-        view->SetQueuedInvalidate(on);
+    for (RFileListener* listener : GetListeners())
+        listener->SetQueuedInvalidate(on);
 }
 
 void RFile::CheckQueuedInvalidate()
 {
-    for (RFileViewBase* view : GetViews())
-        view->CheckQueuedInvalidate(false);
+    for (RFileListener* listener : GetListeners())
+        listener->CheckQueuedInvalidate(false);
 }
 
 void RFile::SetModified(uint8_t flag)
@@ -823,7 +842,7 @@ Rint64 RFile::ChangeBytes(Rint64 position, Rint64 count, const unsigned char* by
         if (undoMode != -1 && fModifiedRanges)
             fModifiedRanges->ChangeBytes(position, count, R_GetModifiedColor(), true);
     }
-    AfterEdit(RFileViewBase::kEditChange, position, count, undoMode);
+    AfterEdit(RFileListener::kEditChange, position, count, undoMode);
     return count;
 }
 
@@ -883,7 +902,7 @@ Rint64 RFile::InsertBytes(Rint64 position, Rint64 count, const unsigned char* by
         }
         SetSize(GetSize() + count);
     }
-    AfterEdit(RFileViewBase::kEditInsert, position, count, undoMode);
+    AfterEdit(RFileListener::kEditInsert, position, count, undoMode);
     return count;
 }
 
@@ -964,7 +983,7 @@ Rint64 RFile::InsertFromFile(Rint64 position, Rint64 count, RFile* other, int un
         }
         SetSize(size + count);
     }
-    AfterEdit(RFileViewBase::kEditInsert, position, count, undoMode);
+    AfterEdit(RFileListener::kEditInsert, position, count, undoMode);
     return count;
 }
 
@@ -1048,7 +1067,7 @@ Rint64 RFile::DeleteBytes(Rint64 position, Rint64 count, int undoMode, int skipC
         if (undoMode != -1 && fModifiedRanges)
             fModifiedRanges->DeleteBytes(position, count);
     }
-    AfterEdit(RFileViewBase::kEditDelete, position, count, undoMode);
+    AfterEdit(RFileListener::kEditDelete, position, count, undoMode);
     return count;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUuid>
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ class RAddressMap;
 class RBlock;
 class RProgress;
 class RUndoStack;
+class RFileListener;
 class RFileViewBase;
 class RList;
 class RRangeList;
@@ -246,10 +248,29 @@ public:
     // Position of the first occurrence of text's bytes, -1 when none.
     Rint64 SimpleFind(const char* text);
 
+    // Byte changes go to the listeners, in the order they were added; file-level requests go to the views (the
+    // file's own affairs to the first view only). A document window is both and registers both in one call.
+    void AddListener(RFileListener* listener);
+    void RemoveListener(RFileListener* listener);
+    std::vector<RFileListener*> GetListeners() const;
     void AddView(RFileViewBase* view);
     void RemoveView(RFileViewBase* view);
+    template <class Window>
+    requires std::derived_from<Window, RFileViewBase> && std::derived_from<Window, RFileListener>
+    void AddView(Window* window)
+    {
+        AddView(static_cast<RFileViewBase*>(window));
+        AddListener(static_cast<RFileListener*>(window));
+    }
+    template <class Window>
+    requires std::derived_from<Window, RFileViewBase> && std::derived_from<Window, RFileListener>
+    void RemoveView(Window* window)
+    {
+        RemoveListener(static_cast<RFileListener*>(window));
+        RemoveView(static_cast<RFileViewBase*>(window));
+    }
     std::vector<RFileViewBase*> GetViews() const;
-    // kind 1 delete, 2 insert, 3 change. Call without the byte lock held.
+    // Tells every listener that bytes changed: kind 1 delete, 2 insert, 3 change. Call without the byte lock held.
     void UpdateEditors(int kind, Rint64 position, Rint64 count);
     void UpdateAllTitles();
     void UpdateAllInterfaces();
@@ -388,8 +409,10 @@ protected:
     // The positions of the blocks of the list; guarded by the byte lock.
     RBlockIndex fBlockIndex;
     std::unique_ptr<RRangeList> fModifiedRanges;
+    // Guards both lists; neither owns its members.
     mutable std::mutex fViewsLock;
-    std::vector<RFileViewBase*> fViews; // not owned
+    std::vector<RFileListener*> fListeners;
+    std::vector<RFileViewBase*> fViews;
     RRecoveryLink* fRecoveryEntry = nullptr;
     int fAutoRecovery = 1;
     bool fDestroying = false;
