@@ -6,6 +6,7 @@
 #include "RBlockIndex.h"
 #include "RCache.h"
 #include "RDataEngine.h"
+#include "REngineIntegrity.h"
 #include "RFileListener.h"
 #include "RFileViewBase.h"
 #include "RList.h"
@@ -356,6 +357,49 @@ void RFile::CheckBlockIndex()
 int RFile::GetBlockIndexRepairs()
 {
     return gBlockIndexRepairs.load();
+}
+
+std::string RFile::CheckIntegrity()
+{
+    std::lock_guard<std::recursive_mutex> lock(fByteLock);
+    if (!fFirstBlock)
+        return "the file has no block";
+    const bool indexed = fFirstBlock->IsIndexed();
+    Rint64 position = 0;
+    int index = 0;
+    const RBlock* block = fFirstBlock;
+    do {
+        const std::string name = "block " + std::to_string(index) + " at " + std::to_string(position);
+        if (!block->next || block->next->previous != block)
+            return "the list is broken after " + name;
+        if (block->file != this)
+            return name + " belongs to another file";
+        if (block->size < 0)
+            return name + " has a negative size";
+        if (indexed && !block->IsIndexed())
+            return name + " is missing from the position index";
+        if (indexed && block->GetPosition() != position)
+            return name + " is indexed at " + std::to_string(block->GetPosition()) + ": pieces overlap or gape";
+        if (block->IsMemoryBlock() && block->size > 0 && !block->IsLoaded())
+            return name + " holds memory bytes but has none loaded";
+        if (block->sourceID < 0 && block->fillByte > 255)
+            return name + " has fill byte " + std::to_string(block->fillByte);
+        if (block->sourceID >= 0 && block->sourceOffset < 0)
+            return name + " has a negative source offset";
+        position += block->size;
+        ++index;
+        block = block->next;
+    } while (block != fFirstBlock);
+    if (position != GetSize())
+        return "the blocks hold " + std::to_string(position) + " bytes, the file " + std::to_string(GetSize());
+    if (indexed) {
+        std::string fault = fBlockIndex.CheckIntegrity(fFirstBlock);
+        if (!fault.empty())
+            return "position index: " + fault;
+        if (fBlockIndex.GetTotal() != position)
+            return "the index counts " + std::to_string(fBlockIndex.GetTotal()) + " bytes";
+    }
+    return fModifiedRanges ? R_CheckRangeList(*fModifiedRanges, GetSize(), "modified") : std::string();
 }
 
 RBlock* RFile::AccessBlock(RBlock* block, Rint64 position)

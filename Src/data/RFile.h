@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <string>
 #include <vector>
 
 class RAddressMap;
@@ -236,6 +237,12 @@ public:
     // How often FindBlock found the index out of step with the list and rebuilt it (each time a walk over the
     // whole list): edits keep it in step, so this stays put unless a list was changed by hand.
     static int GetBlockIndexRepairs();
+    // For tests and debugging; the engine never calls it. Checks the block list (circular both ways, every block
+    // this file's, positions contiguous from 0, sizes adding up to the size, every piece describing its bytes: a
+    // memory block loaded, a fill byte in range, a source offset not negative), the position index against it
+    // and the modified ranges (sorted, apart, inside the file). Empty when sound, else the first fault found.
+    // Takes the byte lock.
+    std::string CheckIntegrity();
     // Makes the aligned 0x4000-byte piece of block that holds position a block of its own, loads it and returns
     // it. Byte lock held.
     RBlock* AccessBlock(RBlock* block, Rint64 position);
