@@ -7,7 +7,8 @@ class RFile;
 // The window that shows one open file, as the file engine sees it: the file-level requests (title, display
 // profile, menus, recovery, inspector, cursor, export). Byte changes reach views through RFileListener instead;
 // the document window implements both. Requests about the file's own affairs (undo menu, recovery, inspector,
-// byte order) go to the first view only, the one that owns the file; the others go to every view.
+// byte order) go to the first view only, the one that owns the file; title, profile, repository id, selection and
+// cursor go to every view; the clipboard and the converter ask one window for its selection, export or insert.
 //
 // Threads: the thread of each call is noted with it. "Editing thread" means the thread that edits the file: the
 // main thread, or the interpreter or find thread for scripts and replacements. The engine never calls these while
