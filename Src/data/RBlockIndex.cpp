@@ -4,6 +4,7 @@
 #include "RBlock.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -220,4 +221,48 @@ void RBlockIndex::Remove(RBlock* block)
     ReplaceChild(parent, block, child);
     RecountUp(parent);
     Forget(block);
+}
+
+std::string RBlockIndex::CheckIntegrity(const RBlock* first) const
+{
+    if (!first)
+        return fRoot ? "the index holds blocks of an empty list" : std::string();
+    if (!fRoot)
+        return "the list has blocks but the index is empty";
+    if (fRoot->fUp)
+        return "the root has a parent";
+    // In-order walk with an explicit stack: a list of many blocks may make a deep tree.
+    std::vector<const RBlock*> stack;
+    const RBlock* listBlock = first;
+    const RBlock* node = fRoot;
+    Rint64 count = 0;
+    bool wrapped = false;
+    while (node || !stack.empty()) {
+        for (; node; node = node->fLeft) {
+            if (node->fIndex != this)
+                return "block " + std::to_string(count) + " names another index";
+            for (const RBlock* child : {node->fLeft, node->fRight}) {
+                if (child && child->fUp != node)
+                    return "a child of block " + std::to_string(count) + " does not point back to it";
+                if (child && child->fPriority > node->fPriority)
+                    return "priorities are not a heap below block " + std::to_string(count);
+            }
+            if (node->fBytes != node->size + Bytes(node->fLeft) + Bytes(node->fRight))
+                return "a subtree count is stale (block of " + std::to_string(node->size) + " bytes)";
+            stack.push_back(node);
+        }
+        node = stack.back();
+        stack.pop_back();
+        if (wrapped)
+            return "the index holds more blocks than the list";
+        if (node != listBlock)
+            return "index and list differ at block " + std::to_string(count);
+        ++count;
+        listBlock = listBlock->next;
+        wrapped = listBlock == first;
+        node = node->fRight;
+    }
+    if (!wrapped)
+        return "the list holds more blocks than the index (" + std::to_string(count) + " indexed)";
+    return std::string();
 }

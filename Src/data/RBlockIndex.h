@@ -2,6 +2,8 @@
 
 #include "RTypes.h"
 
+#include <string>
+
 class RBlock;
 
 // The position index of one file's blocks: a treap in list order whose nodes are the blocks themselves, each
@@ -37,6 +39,11 @@ public:
     void InsertAfter(RBlock* at, RBlock* block);
     void InsertBefore(RBlock* at, RBlock* block);
     void Remove(RBlock* block);
+
+    // For tests and debugging; the engine never calls it. Checks the tree (links both ways, every block's subtree
+    // count, priorities ordered as a heap) and that it holds exactly the circular list from first, in list order.
+    // Empty when sound, else the first fault found. O(n).
+    std::string CheckIntegrity(const RBlock* first) const;
 
     // Bytes before block in its index; 0 for a block that is not indexed.
     static Rint64 PositionOf(const RBlock* block);

@@ -1,6 +1,7 @@
 #include "RCache.h"
 
 #include "RBlock.h"
+#include "REngineIntegrity.h"
 #include "RFile.h"
 #include "RFileFactory.h"
 #include "RMessages.h"
@@ -273,4 +274,33 @@ QString RCache::GetSwapFileName() const
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
     return fSwapFileName;
+}
+
+std::string RCache::CheckIntegrity() const
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    Rint64 bytes = 0;
+    int blocks = 0;
+    if (fHead) {
+        const RBlock* block = fHead;
+        do {
+            if (!block->cacheNext || block->cacheNext->cachePrevious != block)
+                return "the cache ring is broken after block " + std::to_string(blocks);
+            if (!block->IsLoaded())
+                return "block " + std::to_string(blocks) + " of the cache ring has no bytes";
+            if (!block->file)
+                return "block " + std::to_string(blocks) + " of the cache ring has no file";
+            bytes += block->size;
+            ++blocks;
+            block = block->cacheNext;
+        } while (block != fHead);
+    }
+    if (bytes != fBytesInMemory)
+        return "the cache counts " + std::to_string(fBytesInMemory) + " bytes, its ring holds " + std::to_string(bytes);
+    // Room is made only when a block enters, and edits that grow loaded blocks between two loads are not
+    // followed: the count may pass the limit a little, but never by the margin a release leaves below it.
+    if (bytes > fMemLimit + kReleaseMargin)
+        return "the cache holds " + std::to_string(bytes) + " bytes, far over its limit of " +
+               std::to_string(fMemLimit);
+    return R_CheckRangeList(*fUsedRanges, -1, "used swap");
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 #include <mutex>
+#include <string>
 
 class RBlock;
 class RFile;
@@ -55,6 +56,12 @@ public:
     QString GetSwapFileName() const;
     RRangeList& GetUsedRanges() { return *fUsedRanges; }
     std::recursive_mutex& GetLock() { return fLock; }
+
+    // For tests and debugging; the engine never calls it. Checks the ring (links both ways, every block loaded and
+    // belonging to a file), that the byte count is the sum of the ring's block sizes and not above the limit by
+    // the release margin or more, and that the swap file's used ranges are sorted and apart. Empty when sound, else
+    // the first fault found. Cache lock taken; a file busy on another thread may keep the count over the limit.
+    std::string CheckIntegrity() const;
 
     static constexpr Rint64 kReleaseMargin = 1000000;
     static constexpr Rint64 kMinLimit = 1048576;

@@ -6,6 +6,8 @@
 #include "RBlockIndex.h"
 #include "RCache.h"
 #include "RDataEngine.h"
+#include "REngineIntegrity.h"
+#include "RFileListener.h"
 #include "RFileViewBase.h"
 #include "RList.h"
 #include "RMessages.h"
@@ -357,6 +359,49 @@ int RFile::GetBlockIndexRepairs()
     return gBlockIndexRepairs.load();
 }
 
+std::string RFile::CheckIntegrity()
+{
+    std::lock_guard<std::recursive_mutex> lock(fByteLock);
+    if (!fFirstBlock)
+        return "the file has no block";
+    const bool indexed = fFirstBlock->IsIndexed();
+    Rint64 position = 0;
+    int index = 0;
+    const RBlock* block = fFirstBlock;
+    do {
+        const std::string name = "block " + std::to_string(index) + " at " + std::to_string(position);
+        if (!block->next || block->next->previous != block)
+            return "the list is broken after " + name;
+        if (block->file != this)
+            return name + " belongs to another file";
+        if (block->size < 0)
+            return name + " has a negative size";
+        if (indexed && !block->IsIndexed())
+            return name + " is missing from the position index";
+        if (indexed && block->GetPosition() != position)
+            return name + " is indexed at " + std::to_string(block->GetPosition()) + ": pieces overlap or gape";
+        if (block->IsMemoryBlock() && block->size > 0 && !block->IsLoaded())
+            return name + " holds memory bytes but has none loaded";
+        if (block->sourceID < 0 && block->fillByte > 255)
+            return name + " has fill byte " + std::to_string(block->fillByte);
+        if (block->sourceID >= 0 && block->sourceOffset < 0)
+            return name + " has a negative source offset";
+        position += block->size;
+        ++index;
+        block = block->next;
+    } while (block != fFirstBlock);
+    if (position != GetSize())
+        return "the blocks hold " + std::to_string(position) + " bytes, the file " + std::to_string(GetSize());
+    if (indexed) {
+        std::string fault = fBlockIndex.CheckIntegrity(fFirstBlock);
+        if (!fault.empty())
+            return "position index: " + fault;
+        if (fBlockIndex.GetTotal() != position)
+            return "the index counts " + std::to_string(fBlockIndex.GetTotal()) + " bytes";
+    }
+    return fModifiedRanges ? R_CheckRangeList(*fModifiedRanges, GetSize(), "modified") : std::string();
+}
+
 RBlock* RFile::AccessBlock(RBlock* block, Rint64 position)
 {
     if (block->IsLoaded()) {
@@ -451,6 +496,24 @@ Rint64 RFile::SimpleFind(const char* text)
     }
 }
 
+void RFile::AddListener(RFileListener* listener)
+{
+    std::lock_guard<std::mutex> lock(fViewsLock);
+    fListeners.push_back(listener);
+}
+
+void RFile::RemoveListener(RFileListener* listener)
+{
+    std::lock_guard<std::mutex> lock(fViewsLock);
+    fListeners.erase(std::remove(fListeners.begin(), fListeners.end(), listener), fListeners.end());
+}
+
+std::vector<RFileListener*> RFile::GetListeners() const
+{
+    std::lock_guard<std::mutex> lock(fViewsLock);
+    return fListeners;
+}
+
 void RFile::AddView(RFileViewBase* view)
 {
     std::lock_guard<std::mutex> lock(fViewsLock);
@@ -471,14 +534,14 @@ std::vector<RFileViewBase*> RFile::GetViews() const
 
 void RFile::UpdateEditors(int kind, Rint64 position, Rint64 count)
 {
-    for (RFileViewBase* view : GetViews()) {
-        view->SetDirty(true);
-        const int toEnd = view->UpdateRanges(kind, position, count);
-        // A queueing view merges the ranges itself, so it needs the edit's own range too.
-        if (kind != RFileViewBase::kEditChange || toEnd == 1)
-            view->QueuedInvalidateRange(position, GetSize());
+    for (RFileListener* listener : GetListeners()) {
+        listener->SetDirty(true);
+        const int toEnd = listener->UpdateRanges(kind, position, count);
+        // A queueing listener merges the ranges itself, so it needs the edit's own range too.
+        if (kind != RFileListener::kEditChange || toEnd == 1)
+            listener->QueuedInvalidateRange(position, GetSize());
         else
-            view->QueuedInvalidateRange(position, position + count);
+            listener->QueuedInvalidateRange(position, position + count);
     }
 }
 
@@ -514,14 +577,14 @@ void RFile::UpdateAllCursors(Rint64 position, int select)
 
 void RFile::SetQueuedInvalidate(bool on)
 {
-    for (RFileViewBase* view : GetViews())
-        view->SetQueuedInvalidate(on);
+    for (RFileListener* listener : GetListeners())
+        listener->SetQueuedInvalidate(on);
 }
 
 void RFile::CheckQueuedInvalidate()
 {
-    for (RFileViewBase* view : GetViews())
-        view->CheckQueuedInvalidate(false);
+    for (RFileListener* listener : GetListeners())
+        listener->CheckQueuedInvalidate(false);
 }
 
 void RFile::SetModified(uint8_t flag)
@@ -823,7 +886,7 @@ Rint64 RFile::ChangeBytes(Rint64 position, Rint64 count, const unsigned char* by
         if (undoMode != -1 && fModifiedRanges)
             fModifiedRanges->ChangeBytes(position, count, R_GetModifiedColor(), true);
     }
-    AfterEdit(RFileViewBase::kEditChange, position, count, undoMode);
+    AfterEdit(RFileListener::kEditChange, position, count, undoMode);
     return count;
 }
 
@@ -883,7 +946,7 @@ Rint64 RFile::InsertBytes(Rint64 position, Rint64 count, const unsigned char* by
         }
         SetSize(GetSize() + count);
     }
-    AfterEdit(RFileViewBase::kEditInsert, position, count, undoMode);
+    AfterEdit(RFileListener::kEditInsert, position, count, undoMode);
     return count;
 }
 
@@ -964,7 +1027,7 @@ Rint64 RFile::InsertFromFile(Rint64 position, Rint64 count, RFile* other, int un
         }
         SetSize(size + count);
     }
-    AfterEdit(RFileViewBase::kEditInsert, position, count, undoMode);
+    AfterEdit(RFileListener::kEditInsert, position, count, undoMode);
     return count;
 }
 
@@ -1048,7 +1111,7 @@ Rint64 RFile::DeleteBytes(Rint64 position, Rint64 count, int undoMode, int skipC
         if (undoMode != -1 && fModifiedRanges)
             fModifiedRanges->DeleteBytes(position, count);
     }
-    AfterEdit(RFileViewBase::kEditDelete, position, count, undoMode);
+    AfterEdit(RFileListener::kEditDelete, position, count, undoMode);
     return count;
 }
 

@@ -6,17 +6,20 @@
 #include <QString>
 #include <QUuid>
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <string>
 #include <vector>
 
 class RAddressMap;
 class RBlock;
 class RProgress;
 class RUndoStack;
+class RFileListener;
 class RFileViewBase;
 class RList;
 class RRangeList;
@@ -234,6 +237,12 @@ public:
     // How often FindBlock found the index out of step with the list and rebuilt it (each time a walk over the
     // whole list): edits keep it in step, so this stays put unless a list was changed by hand.
     static int GetBlockIndexRepairs();
+    // For tests and debugging; the engine never calls it. Checks the block list (circular both ways, every block
+    // this file's, positions contiguous from 0, sizes adding up to the size, every piece describing its bytes: a
+    // memory block loaded, a fill byte in range, a source offset not negative), the position index against it
+    // and the modified ranges (sorted, apart, inside the file). Empty when sound, else the first fault found.
+    // Takes the byte lock.
+    std::string CheckIntegrity();
     // Makes the aligned 0x4000-byte piece of block that holds position a block of its own, loads it and returns
     // it. Byte lock held.
     RBlock* AccessBlock(RBlock* block, Rint64 position);
@@ -246,10 +255,29 @@ public:
     // Position of the first occurrence of text's bytes, -1 when none.
     Rint64 SimpleFind(const char* text);
 
+    // Byte changes go to the listeners, in the order they were added; file-level requests go to the views (the
+    // file's own affairs to the first view only). A document window is both and registers both in one call.
+    void AddListener(RFileListener* listener);
+    void RemoveListener(RFileListener* listener);
+    std::vector<RFileListener*> GetListeners() const;
     void AddView(RFileViewBase* view);
     void RemoveView(RFileViewBase* view);
+    template <class Window>
+    requires std::derived_from<Window, RFileViewBase> && std::derived_from<Window, RFileListener>
+    void AddView(Window* window)
+    {
+        AddView(static_cast<RFileViewBase*>(window));
+        AddListener(static_cast<RFileListener*>(window));
+    }
+    template <class Window>
+    requires std::derived_from<Window, RFileViewBase> && std::derived_from<Window, RFileListener>
+    void RemoveView(Window* window)
+    {
+        RemoveListener(static_cast<RFileListener*>(window));
+        RemoveView(static_cast<RFileViewBase*>(window));
+    }
     std::vector<RFileViewBase*> GetViews() const;
-    // kind 1 delete, 2 insert, 3 change. Call without the byte lock held.
+    // Tells every listener that bytes changed: kind 1 delete, 2 insert, 3 change. Call without the byte lock held.
     void UpdateEditors(int kind, Rint64 position, Rint64 count);
     void UpdateAllTitles();
     void UpdateAllInterfaces();
@@ -388,8 +416,10 @@ protected:
     // The positions of the blocks of the list; guarded by the byte lock.
     RBlockIndex fBlockIndex;
     std::unique_ptr<RRangeList> fModifiedRanges;
+    // Guards both lists; neither owns its members.
     mutable std::mutex fViewsLock;
-    std::vector<RFileViewBase*> fViews; // not owned
+    std::vector<RFileListener*> fListeners;
+    std::vector<RFileViewBase*> fViews;
     RRecoveryLink* fRecoveryEntry = nullptr;
     int fAutoRecovery = 1;
     bool fDestroying = false;

@@ -467,7 +467,7 @@ void TFormEdit::SetLinefeeds(RLinefeeds* linefeeds)
     fLinefeeds = linefeeds;
 }
 
-// ---- RFileViewBase ----
+// ---- RFileViewBase: the file's requests ----
 
 void TFormEdit::UpdateTitle()
 {

@@ -4,6 +4,7 @@
 #include "RDocumentLink.h"
 #include "REditDocumentSlots.h"
 #include "REditPage.h"
+#include "RFileListener.h"
 #include "RFileViewBase.h"
 #include "RTypes.h"
 #include "ui_FormEdit.h"
@@ -57,11 +58,13 @@ extern QList<TFormEdit*> gEditList;
 // editors bytes and colours from a cached window, and merges their repaints during long operations.
 //
 // Threads: widgets, result lists and the byte window belong to the main thread. The file engine, the interpreter
-// and the find thread call the RFileViewBase and RDocumentLink members from their own threads: there the document
-// only sets its atomic dirty marks, updates the repaint queue under its own lock and emits its own signals (which
-// arrive queued on the main thread); UpdateRanges is carried over to the main thread by a blocking queued call.
+// and the find thread call the RFileListener, RFileViewBase and RDocumentLink members from their own threads (each
+// interface says which): there the document only sets its atomic dirty marks, updates the repaint queue under its
+// own lock and emits its own signals (which arrive queued on the main thread); UpdateRanges is carried over to the
+// main thread by a blocking queued call.
 class TFormEdit : public REditPage,
                   public Ui_FormEdit,
+                  public RFileListener,
                   public RFileViewBase,
                   public RDocumentLink,
                   public REditDocumentSlots
@@ -186,13 +189,15 @@ public:
     static int fSelectByCells;
     static int fMouseWheelSelects;
 
-    // RFileViewBase.
+    // RFileListener: the bytes of the file changed.
     void SetDirty(bool dirty) override;
     int UpdateRanges(int kind, Rint64 position, Rint64 count) override;
     void QueuedInvalidateRange(Rint64 start, Rint64 end) override;
     void SetQueuedInvalidate(bool on) override;
     bool IsQueuedInvalidate() const override { return fQueueInvalidate.load(); }
     void CheckQueuedInvalidate(bool force) override;
+
+    // RFileViewBase: the file's requests to its window.
     void UpdateTitle() override;
     void ApplyInterface(int flags) override;
     void LocateRepositoryID() override;

@@ -2,7 +2,7 @@
 
 #include "RColor.h"
 #include "REditZyq.h"
-#include "RFileViewBase.h"
+#include "RFileListener.h"
 #include "RHighlightWorker.h"
 #include "RLinefeeds.h"
 
@@ -214,7 +214,7 @@ void REditZyq::AdjustSelection(Rint64 oldPos, Rint64 newPos, bool extend, int mo
 
 void REditZyq::UpdateSelection(int type, Rint64 pos, Rint64 count)
 {
-    if (type == RFileViewBase::kEditInsert) {
+    if (type == RFileListener::kEditInsert) {
         if (fSelStart > pos)
             fSelStart += count;
         else if (pos <= fSelStart + fSelSize)
@@ -224,7 +224,7 @@ void REditZyq::UpdateSelection(int type, Rint64 pos, Rint64 count)
             UpdateCursorAttributes(1);
         }
         UpdateIncrementalSearchPos();
-    } else if (type == RFileViewBase::kEditDelete) {
+    } else if (type == RFileListener::kEditDelete) {
         const Rint64 end = pos + count;
         const Rint64 selEnd = fSelStart + fSelSize;
         if (fSelStart < pos) {

@@ -1,5 +1,5 @@
 #include "REditZyq.h"
-#include "RFileViewBase.h"
+#include "RFileListener.h"
 #include "RHighlight.h"
 #include "RHighlightWorker.h"
 #include "RList.h"
@@ -62,19 +62,19 @@ void REditZyq::UpdateRanges(int type, Rint64 start, Rint64 size)
 {
     {
         RRangeList::Locker lock(fAutoHighlightRanges);
-        if (type == RFileViewBase::kEditDelete && !fAutoHighlightRanges.IsEmpty())
+        if (type == RFileListener::kEditDelete && !fAutoHighlightRanges.IsEmpty())
             fAutoHighlightRanges.DeleteBytes(start, size);
-        else if (type == RFileViewBase::kEditInsert && !fAutoHighlightRanges.IsEmpty())
+        else if (type == RFileListener::kEditInsert && !fAutoHighlightRanges.IsEmpty())
             fAutoHighlightRanges.InsertBytes(start, size);
     }
-    if (type != RFileViewBase::kEditChange) {
+    if (type != RFileListener::kEditChange) {
         QMutexLocker lock(&fRegExLock);
         for (const auto& highlighter : fRegExHighlighters) {
             if (!highlighter->fRanges)
                 continue;
-            if (type == RFileViewBase::kEditDelete)
+            if (type == RFileListener::kEditDelete)
                 highlighter->fRanges->DeleteBytes(start, size);
-            else if (type == RFileViewBase::kEditInsert)
+            else if (type == RFileListener::kEditInsert)
                 highlighter->fRanges->InsertBytes(start, size);
         }
     }

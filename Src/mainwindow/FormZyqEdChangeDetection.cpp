@@ -4,7 +4,7 @@
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RFile.h"
-#include "RFileViewBase.h"
+#include "RFileListener.h"
 #include "RListUInt64.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
@@ -264,7 +264,7 @@ int TFormZyqEd::ReloadFile(RFile* file, int noAsk, int quiet)
         CheckValidInterface(view);
     }
     UpdateMenuEditUndo();
-    file->UpdateEditors(RFileViewBase::kEditChange, 0, file->GetSize());
+    file->UpdateEditors(RFileListener::kEditChange, 0, file->GetSize());
     file->UpdateAllTitles();
     if (file == gFile)
         UpdateStatusBar();

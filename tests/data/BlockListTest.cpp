@@ -1,5 +1,6 @@
 #include "DataEngineFixture.h"
 #include "MessagesTestSupport.h"
+#include "RFileListener.h"
 #include "RFileViewBase.h"
 
 #include <QThread>
@@ -160,7 +161,7 @@ TEST_F(PieceTableRandomRead, MatchesTheBytesAndKeepsTheList)
 }
 
 // Records every call the engine makes, in order, with the thread and whether the file's lock was free.
-class RecordingView : public RFileViewBase
+class RecordingView : public RFileListener, public RFileViewBase
 {
 public:
     explicit RecordingView(RFile* file, int toEnd = 0) : fFile(file), fToEnd(toEnd) {}
@@ -287,6 +288,61 @@ TEST_F(PieceTableViews, EveryViewHearsOnTheEditingThread)
     file->SetModified(1); // unchanged: no second refresh
     EXPECT_EQ("UpdateTitle", first.calls.back().what);
     EXPECT_EQ(7u, first.calls.size());
+}
+
+// Hears bytes only, as a listener without a window would.
+class ByteListener : public RFileListener
+{
+public:
+    std::vector<std::string> calls;
+    bool queued = false;
+
+    void SetDirty(bool) override { calls.push_back("SetDirty"); }
+    int UpdateRanges(int, Rint64, Rint64) override
+    {
+        calls.push_back("UpdateRanges");
+        return 0;
+    }
+    void QueuedInvalidateRange(Rint64, Rint64) override { calls.push_back("QueuedInvalidateRange"); }
+    void SetQueuedInvalidate(bool on) override { queued = on; }
+    bool IsQueuedInvalidate() const override { return queued; }
+    void CheckQueuedInvalidate(bool) override { calls.push_back("CheckQueuedInvalidate"); }
+};
+
+TEST_F(PieceTableViews, BytesGoToListenersAndRequestsToViews)
+{
+    RFile* file = OpenBytes(QStringLiteral("v.bin"), QByteArray(100, 'v'));
+    ByteListener listener;
+    RecordingView view(file);
+    file->AddListener(&listener);
+    file->AddView(&view); // a window hears bytes too
+    ASSERT_EQ(2u, file->GetListeners().size());
+    ASSERT_EQ(1u, file->GetViews().size());
+
+    ASSERT_EQ(1, file->ChangeBytes(3, 1, nullptr, 0x41, 1));
+    file->SetQueuedInvalidate(true);
+    file->CheckQueuedInvalidate();
+    file->UpdateAllTitles();
+    const std::vector<std::string> bytes = {"SetDirty", "UpdateRanges", "QueuedInvalidateRange",
+                                            "CheckQueuedInvalidate"};
+    EXPECT_EQ(bytes, listener.calls);
+    EXPECT_TRUE(listener.queued);
+    std::vector<std::string> viewCalls;
+    for (const RecordingView::Call& call : view.calls)
+        viewCalls.push_back(call.what);
+    // The edit marked the file modified, which retitles the window; the listener has no title.
+    EXPECT_EQ((std::vector<std::string>{"SetDirty", "UpdateRanges", "QueuedInvalidateRange", "UpdateTitle",
+                                        "CheckQueuedInvalidate", "UpdateTitle"}),
+              viewCalls);
+
+    // Leaving takes the window off both lists; the listener stays.
+    file->RemoveView(&view);
+    EXPECT_TRUE(file->GetViews().empty());
+    EXPECT_EQ(std::vector<RFileListener*>{&listener}, file->GetListeners());
+    file->UpdateEditors(RFileListener::kEditChange, 0, 1);
+    EXPECT_EQ(6u, view.calls.size());
+    EXPECT_EQ(7u, listener.calls.size());
+    file->RemoveListener(&listener);
 }
 
 using PieceTableFind = EngineFixture;

@@ -6,6 +6,7 @@
 #include "RBlock.h"
 #include "RCache.h"
 #include "RDataEngine.h"
+#include "REngineIntegrity.h"
 #include "RFile.h"
 #include "RFileFactory.h"
 #include "RFileIO.h"
@@ -105,9 +106,11 @@ protected:
 
     RFile* OpenBytes(const QString& name, const QByteArray& bytes) { return OpenFile(fDir.Write(name, bytes)); }
 
-    // The piece-table invariants: circular in both directions, contiguous from 0, sizes add up to the size.
+    // The piece-table invariants: circular in both directions, contiguous from 0, sizes add up to the size; then
+    // the engine's own check of the file's index and ranges and of the cache.
     static void ExpectValidList(RFile* file)
     {
+        ASSERT_EQ("", R_CheckEngineIntegrity(file));
         RBlock* first = file->GetFirstBlock();
         ASSERT_EQ(0, first->GetPosition());
         Rint64 position = 0;

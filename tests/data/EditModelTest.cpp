@@ -218,6 +218,8 @@ void ByteEditsModel::Run(int steps, int saveEvery)
         ExpectValidList(file);
         if (HasFatalFailure())
             return;
+        // The scratch file was filled by the copy out and shares its blocks with the edited file.
+        ASSERT_EQ("", scratch->CheckIntegrity());
         // The bytes around the edit every step; everything now and then.
         const Rint64 from = std::clamp<Rint64>(touched - 16, 0, Rint64(model.size()));
         const Rint64 to = std::clamp<Rint64>(touched + std::max<Rint64>(n, 0) + 16, 0, Rint64(model.size()));

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "RFileListener.h"
 #include "RFileViewBase.h"
 
-// A view that ignores every notification, has no selection and cannot export or insert; tests override the few
-// calls they watch.
-class NullFileView : public RFileViewBase
+// A document window that ignores every notification, has no selection and cannot export or insert; tests
+// override the few calls they watch.
+class NullFileView : public RFileListener, public RFileViewBase
 {
 public:
     void SetDirty(bool) override {}
