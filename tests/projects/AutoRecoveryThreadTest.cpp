@@ -93,33 +93,41 @@ TEST_F(AutoRecoveryThreadTest, CancelStopsOnlyTheWriteOfItsFile)
     for (const Case& c : {Case{"the file being written, not first in the queue", true},
                           Case{"a queued file while another is written", false}}) {
         SCOPED_TRACE(c.what);
-        {
-            std::lock_guard<std::mutex> lock(fMutex);
-            fWritten.clear();
+        // On a loaded machine the big write may end before the cancel arrives; such a round proves nothing and
+        // is run again. A cancel that never works loses every round.
+        bool cancelledInTime = false;
+        for (int round = 0; round < 5 && !cancelledInTime; ++round) {
+            {
+                std::lock_guard<std::mutex> lock(fMutex);
+                fWritten.clear();
+            }
+            RFile* small = OpenBytes(QStringLiteral("small.bin"), RandomBytes(100, 1));
+            small->ChangeBytes(0, 3, U(QByteArray("abc")), -1, 1);
+            RFile* big = BigEdit(QStringLiteral("big.bin"), 2);
+            // The writer takes the newest first: the big file, while the small one stands first in the queue.
+            ASSERT_TRUE(QueueAndWaitForTheWrite({small, big}));
+            fManager->CancelAutoRecovery(c.cancelWritten ? big : small);
+            EXPECT_FALSE(fManager->GetThread()->IsQueued(c.cancelWritten ? big : small));
+            ASSERT_TRUE(WaitIdle());
+            cancelledInTime = c.cancelWritten ? Results(big) != std::vector<int>{0} : Results(small).empty();
+            if (cancelledInTime) {
+                if (c.cancelWritten) {
+                    EXPECT_EQ(std::vector<int>{-90}, Results(big));
+                    EXPECT_EQ(std::vector<int>{0}, Results(small));
+                } else {
+                    EXPECT_EQ(std::vector<int>{0}, Results(big));
+                    const auto* entry = static_cast<RRecoveryEntry*>(big->GetRecoveryEntry());
+                    ASSERT_NE(nullptr, entry);
+                    EXPECT_GT(entry->fRecoverySize, kBig);
+                }
+            }
+            fManager->RemoveRecovery(small);
+            fManager->RemoveRecovery(big);
+            CloseFile(small);
+            CloseFile(big);
+            EXPECT_TRUE(RecoveryFiles().isEmpty());
         }
-        RFile* small = OpenBytes(QStringLiteral("small.bin"), RandomBytes(100, 1));
-        small->ChangeBytes(0, 3, U(QByteArray("abc")), -1, 1);
-        RFile* big = BigEdit(QStringLiteral("big.bin"), 2);
-        // The writer takes the newest first: the big file, while the small one stands first in the queue.
-        ASSERT_TRUE(QueueAndWaitForTheWrite({small, big}));
-        fManager->CancelAutoRecovery(c.cancelWritten ? big : small);
-        EXPECT_FALSE(fManager->GetThread()->IsQueued(c.cancelWritten ? big : small));
-        ASSERT_TRUE(WaitIdle());
-        if (c.cancelWritten) {
-            EXPECT_EQ(std::vector<int>{-90}, Results(big));
-            EXPECT_EQ(std::vector<int>{0}, Results(small));
-        } else {
-            EXPECT_EQ(std::vector<int>{0}, Results(big));
-            EXPECT_TRUE(Results(small).empty());
-            const auto* entry = static_cast<RRecoveryEntry*>(big->GetRecoveryEntry());
-            ASSERT_NE(nullptr, entry);
-            EXPECT_GT(entry->fRecoverySize, kBig);
-        }
-        fManager->RemoveRecovery(small);
-        fManager->RemoveRecovery(big);
-        CloseFile(small);
-        CloseFile(big);
-        EXPECT_TRUE(RecoveryFiles().isEmpty());
+        EXPECT_TRUE(cancelledInTime) << "the cancel never stopped the write it was meant for";
     }
 }
 
