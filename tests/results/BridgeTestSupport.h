@@ -8,6 +8,7 @@
 #include "FormInputRadio.h"
 #include "RCompileConnect.h"
 #include "RCompileConnectBase.h"
+#include "RCompileThread.h"
 #include "RCompileWindowLink.h"
 #include "ROutputPanelLink.h"
 #include "ROutputText.h"
@@ -146,6 +147,31 @@ private:
             ++projectOpens;
         if (onCall)
             onCall();
+    }
+};
+
+// The interpreter thread with a mark at the very end of its run, which the test's reads then follow.
+class MarkedCompileThread : public RCompileThread
+{
+public:
+    std::atomic<bool> done{false};
+
+    bool FinishThroughEvents(int timeoutMs = 120000)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!done && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!done)
+            return false;
+        wait();
+        return true;
+    }
+
+protected:
+    void run() override
+    {
+        RCompileThread::run();
+        done = true;
     }
 };
 

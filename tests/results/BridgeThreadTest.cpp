@@ -17,31 +17,6 @@
 
 namespace {
 
-// The interpreter thread with a mark at the very end of its run, which the test's reads then follow.
-class MarkedCompileThread : public RCompileThread
-{
-public:
-    std::atomic<bool> done{false};
-
-    bool FinishThroughEvents(int timeoutMs = 120000)
-    {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!done && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!done)
-            return false;
-        wait();
-        return true;
-    }
-
-protected:
-    void run() override
-    {
-        RCompileThread::run();
-        done = true;
-    }
-};
-
 class BridgeThread : public ::testing::Test
 {
 protected:

@@ -16,31 +16,6 @@
 
 namespace {
 
-// The interpreter thread with a mark at the very end of its run, which the test's reads then follow.
-class EndMarkedCompileThread : public RCompileThread
-{
-public:
-    std::atomic<bool> done{false};
-
-    bool FinishThroughEvents(int timeoutMs = 120000)
-    {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!done && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!done)
-            return false;
-        wait();
-        return true;
-    }
-
-protected:
-    void run() override
-    {
-        RCompileThread::run();
-        done = true;
-    }
-};
-
 class ThreadedRunFixture : public ::testing::Test
 {
 protected:
@@ -67,7 +42,7 @@ protected:
 
     TemplateTestDriver driver;
     FakeBridgeWindow window;
-    EndMarkedCompileThread thread;
+    MarkedCompileThread thread;
 };
 
 class OutputPanelThread : public ThreadedRunFixture
