@@ -1,5 +1,6 @@
 #include "BenchBars.h"
 #include "BenchFiles.h"
+#include "BenchTiming.h"
 #include "FormFindStrings.h"
 #include "RFindRanges.h"
 #include "RFindStrings.h"
@@ -120,12 +121,6 @@ double RunEngine(int type, RFindRanges* ranges)
     const int result = scanner.FindStrings(data.file, 0, data.size, type, ranges, data.table.get(), 5, 0, 0, kAnsi);
     const double seconds = timer.nsecsElapsed() / 1e9;
     return result == 0 ? seconds : -1;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 Measured& Measure()

@@ -1,4 +1,5 @@
 #include "BenchBars.h"
+#include "BenchTiming.h"
 #include "RDataEngine.h"
 #include "RFile.h"
 #include "RFileFactory.h"
@@ -41,19 +42,6 @@ constexpr int kEdits = 1000;
 constexpr int kRounds = 7;
 constexpr int kManyEdits = 100000;
 constexpr double kMaxGapMs = 50;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 struct Edit
 {

@@ -1,4 +1,5 @@
 #include "BenchBars.h"
+#include "BenchTiming.h"
 #include "RDataEngine.h"
 #include "RFile.h"
 #include "RFileFactory.h"
@@ -29,19 +30,6 @@ constexpr Rint64 kSize = Rint64(16) << 30;
 constexpr Rint64 kExtent = kMiB;
 constexpr Rint64 kStride = 256 * kMiB;
 constexpr int kRounds = 5;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 Rint64 Allocated(const QString& path)
 {
