@@ -1,9 +1,8 @@
-#include "BridgeTestSupport.h"
-#include "RCompileThread.h"
 #include "RStackDepth.h"
 #include "TemplateTestDriver.h"
 #include "TestBuiltins.h"
 #include "TestFiles.h"
+#include "ThreadedRunFixture.h"
 
 #include <QFile>
 
@@ -17,41 +16,17 @@
 
 namespace {
 
-class BridgeThread : public ::testing::Test
+class BridgeThread : public ThreadedRunFixture
 {
 protected:
     void SetUp() override
     {
+        ThreadedRunFixture::SetUp();
         thread.GetReceiver()->SetOutputPanel(&panel);
-        thread.GetReceiver()->SetWindowLink(&window);
     }
     void TearDown() override { RTestCompile::probe = nullptr; }
 
-    // Compiles the script into the driver's compile without running it.
-    void Compile(const QByteArray& source)
-    {
-        TemplateRunOptions options;
-        options.isScript = 1;
-        options.run = false;
-        const TemplateRun compiled = driver.Run(source, options);
-        ASSERT_EQ(compiled.compileResult, 0) << compiled.output.toStdString();
-    }
-
-    // Runs the compiled script on the interpreter thread.
-    void RunOnThread()
-    {
-        driver.compile.connect = thread.GetConnect();
-        thread.compile = &driver.compile;
-        thread.start();
-        ASSERT_TRUE(thread.FinishThroughEvents());
-        QCoreApplication::sendPostedEvents();
-        thread.compile = nullptr;
-    }
-
-    TemplateTestDriver driver;
     FakeBridgePanel panel;
-    FakeBridgeWindow window;
-    MarkedCompileThread thread;
 };
 
 } // namespace

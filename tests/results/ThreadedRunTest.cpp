@@ -2,48 +2,17 @@
 // bridge and the main-thread calls: the real Output panel receiving many lines, and the theme's colour and style
 // lookups while the main thread switches themes. Under ThreadSanitizer these show any access that skips them.
 
-#include "BridgeTestSupport.h"
 #include "FormOutput.h"
-#include "RCompileThread.h"
 #include "RConfig.h"
 #include "RTheme.h"
 #include "RThemeInstall.h"
-#include "TemplateTestDriver.h"
+#include "ThreadedRunFixture.h"
 
 #include <QTimer>
 #include <atomic>
 #include <memory>
 
 namespace {
-
-class ThreadedRunFixture : public ::testing::Test
-{
-protected:
-    void SetUp() override { thread.GetReceiver()->SetWindowLink(&window); }
-
-    void Compile(const QByteArray& source)
-    {
-        TemplateRunOptions options;
-        options.isScript = 1;
-        options.run = false;
-        const TemplateRun compiled = driver.Run(source, options);
-        ASSERT_EQ(compiled.compileResult, 0) << compiled.output.toStdString();
-    }
-
-    void RunOnThread()
-    {
-        driver.compile.connect = thread.GetConnect();
-        thread.compile = &driver.compile;
-        thread.start();
-        ASSERT_TRUE(thread.FinishThroughEvents());
-        QCoreApplication::sendPostedEvents();
-        thread.compile = nullptr;
-    }
-
-    TemplateTestDriver driver;
-    FakeBridgeWindow window;
-    MarkedCompileThread thread;
-};
 
 class OutputPanelThread : public ThreadedRunFixture
 {
