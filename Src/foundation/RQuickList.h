@@ -3,16 +3,21 @@
 #include "RHashTable.h"
 #include "RList.h"
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <unordered_map>
 #include <utility>
 
-// A list of data pointers in insertion order with a hash index from names to the same pointers.
+// A list of data pointers in insertion order with a name index to the same pointers.
 // Names are not copied (see RHashTable); the list owns neither names nor data.
 class RQuickList : public RList
 {
 public:
+    // Up to this many names a list keeps its index inline and finds by scanning it: most structures have a few
+    // members, and a hash table of their own would cost several allocations per declared record.
+    static constexpr int InlineNames = 8;
+
     RQuickList() = default;
     ~RQuickList() override;
 
@@ -31,6 +36,7 @@ public:
     // Empties the index as well, so that no name leads to data the caller is about to free.
     void Clear() override;
 
+    // Null while the index is still inline.
     RHashTable* GetTable() const { return Table.get(); }
 
     // Counts changes to the name index of every list in the process. While it stands still, every Find gives the
@@ -40,11 +46,18 @@ public:
 private:
     static void NoteIndexChange() { indexChanges.fetch_add(1, std::memory_order_relaxed); }
 
+    // The inline index holds every add in order, shadowed ones too; the newest equal name answers.
+    int FindInline(const char* Name) const;
+    void MoveIndexToTable();
+    void AddToTable(const char* Name, void* Data, bool Replace);
+
     // A name added again keeps one table entry, which takes the new key and data; the older ones wait here, newest
     // last, for Remove. The table neither grows nor rehashes for duplicates that way.
     using Shadowed = std::deque<std::pair<const char*, void*>>;
     Shadowed& ShadowedOf(const RHashEntry* Entry);
 
+    std::array<std::pair<const char*, void*>, InlineNames> Inline{};
+    int InlineCount = 0;
     std::unique_ptr<RHashTable> Table;
     std::unique_ptr<std::unordered_map<const RHashEntry*, Shadowed>> Shadows;
     // The last entry ShadowedOf looked up: declarations repeat one name many times in a row.

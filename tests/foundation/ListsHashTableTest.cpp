@@ -2,6 +2,7 @@
 #include "RQuickList.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -196,8 +197,7 @@ TEST(ListsQuickList, IndexesTheListByName)
     EXPECT_EQ(list.Remove("a", 0), 0);
 
     list.Add("a", P(1), false);
-    ASSERT_NE(list.GetTable(), nullptr);
-    EXPECT_EQ(list.GetTable()->GetSize(), 4);
+    EXPECT_EQ(list.GetTable(), nullptr); // a few names are found without a table
     list.Add("b", P(2), false);
     list.Add("a", P(3), true); // replaces in the table, still appended to the list
     EXPECT_EQ(list.GetCount(), 3);
@@ -239,16 +239,35 @@ TEST(ListsQuickList, ClearEmptiesTheIndexToo)
     EXPECT_EQ(list.Find(P(2)), 0); // the list's own pointer search is still there
 }
 
-// The same model against the list: a name added again shadows its older data until removed.
-TEST(ListsQuickList, RandomAddsAndRemovesOfDuplicatesMatchAModel)
+// The same model against the list: a name added again shadows its older data until removed. Runs either go on
+// long after the index moved from inline to a table, or start afresh each time it moved, so that adds, replaces
+// and removes of duplicates meet both forms of the index and the move between them.
+struct QuickListModelCase
 {
+    int keyCount;
+    bool restartWhenTabled;
+};
+
+class ListsQuickListModel : public ::testing::TestWithParam<QuickListModelCase>
+{
+};
+
+TEST_P(ListsQuickListModel, RandomAddsAndRemovesOfDuplicatesMatchAModel)
+{
+    const QuickListModelCase param = GetParam();
     std::mt19937 rng(11);
     std::vector<std::string> keys;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < param.keyCount; ++i)
         keys.push_back(std::string(1 + i % 3, char('a' + i)));
     std::map<std::string, std::vector<std::intptr_t>> model;
     RQuickList list;
+    int moves = 0;
     for (int step = 0; step < 4000; ++step) {
+        if (param.restartWhenTabled && list.GetTable()) {
+            ++moves;
+            list.Clear();
+            model.clear();
+        }
         const std::string& key = keys[rng() % keys.size()];
         auto& stack = model[key];
         if (rng() % 3 != 0) {
@@ -267,23 +286,38 @@ TEST(ListsQuickList, RandomAddsAndRemovesOfDuplicatesMatchAModel)
         for (const auto& [name, names] : model)
             ASSERT_EQ(list.Find(name.c_str()), names.empty() ? nullptr : P(names.back())) << name << " step " << step;
     }
+    EXPECT_TRUE(param.restartWhenTabled ? moves > 10 : list.GetTable() != nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, ListsQuickListModel,
+                         ::testing::Values(QuickListModelCase{12, false}, QuickListModelCase{3, true},
+                                           QuickListModelCase{12, true}),
+                         [](const ::testing::TestParamInfo<QuickListModelCase>& info) {
+                             return "Keys" + std::to_string(info.param.keyCount) +
+                                    (info.param.restartWhenTabled ? "Restarting" : "Growing");
+                         });
 
 TEST(ListsQuickList, RemovingTheNewestDuplicateTakesItsSlotAndShowsTheOlder)
 {
     RQuickList list;
+    // Enough other names that the index is a table.
+    static const char* const others[] = {"o1", "o2", "o3", "o4", "o5", "o6", "o7", "o8", "o9"};
+    static_assert(std::size(others) > RQuickList::InlineNames);
+    for (const char* other : others)
+        list.Add(other, P(100), false);
+    ASSERT_NE(list.GetTable(), nullptr);
     char first[] = "x";
     char second[] = "x";
     list.Add(first, P(1), false);
     list.Add("y", P(2), false);
     list.Add(second, P(3), false);
     // One table entry per name: declaring one name a million times neither grows nor rehashes the table.
-    EXPECT_EQ(list.GetTable()->GetAddCount(), 2);
-    EXPECT_EQ(list.Remove("x", 2), 1);
-    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetTable()->GetAddCount(), 11);
+    EXPECT_EQ(list.Remove("x", 11), 1);
+    EXPECT_EQ(list.GetCount(), 11);
     EXPECT_EQ(list.Find("x"), P(1));
     EXPECT_EQ(list.GetTable()->FindRec("x")->Key, first);
-    EXPECT_EQ(list.Remove("x", 0), 1);
+    EXPECT_EQ(list.Remove("x", 9), 1);
     EXPECT_EQ(list.Find("x"), nullptr);
     EXPECT_EQ(list.Find("y"), P(2));
     // Gone for good, also for a name added again afterwards.
