@@ -1,11 +1,13 @@
 #include "RCompile.h"
 
+#include "RMemberList.h"
 #include "RVariable.h"
 
 RCompileNameHooks gCompileNameHooks;
 
 RCompile::RCompile()
-    : variablePool(RVariablePool::Create(sizeof(RVariable))), valuePool(RVariablePool::Create(sizeof(RVariant)))
+    : variablePool(RVariablePool::Create(sizeof(RVariable))), valuePool(RVariablePool::Create(sizeof(RVariant))),
+      memberListPool(RVariablePool::Create(sizeof(RMemberList)))
 {
 }
 

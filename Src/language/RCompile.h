@@ -779,6 +779,7 @@ public:
     // The blocks the variables and values of this compile's runs are made in, kept for the next run.
     std::unique_ptr<RVariablePool, RVariablePoolRelease> variablePool;
     std::unique_ptr<RVariablePool, RVariablePoolRelease> valuePool;
+    std::unique_ptr<RVariablePool, RVariablePoolRelease> memberListPool;
     // Top-level RVariable records, made on first use. The list does not own them: ClearVariables frees them.
     std::unique_ptr<RQuickList> variables;
 

@@ -4,6 +4,7 @@
 #include "RHighlightText.h"
 #include "RList.h"
 #include "RMainThreadCall.h"
+#include "RMemberList.h"
 #include "RQuickList.h"
 #include "RSyntaxStyleLink.h"
 #include "RVariable.h"
@@ -181,7 +182,7 @@ RVariant RCompile::HighlightBuildKeywordList(_node* node, RList* args)
     list->name = "__";
     list->typeId = static_cast<unsigned short>(std::max(FindType("TKeywordList", 1), 0));
     list->flags = FLAG_LOCAL | FLAG_STRUCT | FLAG_TEMPORARY;
-    list->children = new RQuickList();
+    list->children = new RMemberList();
     auto addMember = [&](const char* name, const char* type, RVariant* value, int count, Ruint64 flags) {
         auto* member = new RVariable();
         member->name = name;

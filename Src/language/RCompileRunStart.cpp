@@ -44,6 +44,7 @@ int RCompile::Start()
         const RRunMemory::Scope memory;
         const RVariablePool::Scope variableBlocks(RVariablePool::kVariables, variablePool.get());
         const RVariablePool::Scope valueBlocks(RVariablePool::kValues, valuePool.get());
+        const RVariablePool::Scope memberListBlocks(RVariablePool::kMemberLists, memberListPool.get());
         result = R_RunCaught([this] { Execute(calculatorRun, nullptr); }, 0, R_ShowRunFailed);
     }
     // The run's edits become one undo step per file, whether it ended well or not.
@@ -134,6 +135,7 @@ int RCompile::ExecuteVariable(RVariable* variable, RDocumentLink* document, int 
     const RRunMemory::Scope memory;
     const RVariablePool::Scope variableBlocks(RVariablePool::kVariables, variablePool.get());
     const RVariablePool::Scope valueBlocks(RVariablePool::kValues, valuePool.get());
+    const RVariablePool::Scope memberListBlocks(RVariablePool::kMemberLists, memberListPool.get());
     const int result = R_RunCaught(
         [this, variable] {
             if (variable) {

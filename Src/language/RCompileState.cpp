@@ -1,5 +1,6 @@
 #include "RCompile.h"
 #include "RFile.h"
+#include "RMemberList.h"
 #include "RQuickList.h"
 #include "RSettingsStream.h"
 #include "RTypeNames.h"
@@ -304,7 +305,7 @@ std::unique_ptr<RVariable> RCompile::ReadVariable(StateReader& in, RVariable* pa
     variable->typeId = static_cast<unsigned short>(typeId);
     if (children == 0)
         return variable;
-    variable->children = new RQuickList();
+    variable->children = new RMemberList();
     for (int i = 0; i < children; i++) {
         std::unique_ptr<RVariable> child = ReadVariable(in, variable.get(), depth + 1);
         if (!child)

@@ -2,6 +2,7 @@
 #include "RCompileConnect.h"
 #include "RDocumentLink.h"
 #include "RFile.h"
+#include "RMemberList.h"
 #include "RNode.h"
 #include "RProgress.h"
 #include "RSettings.h"
@@ -36,7 +37,7 @@ void EnsureChildren(const RCompile* compile, RVariable* structure)
 {
     if (structure->children)
         return;
-    structure->children = new RQuickList();
+    structure->children = new RMemberList();
     // An element of an element-by-element array is counted by its type; the array itself is not.
     const RTypedef* type = structure->flags & FLAG_COLLAPSIBLE ? nullptr : compile->GetTypedef(structure->typeId);
     if (type && type->memberHint > 0)
@@ -637,7 +638,7 @@ void RCompile::CopyLocalStructVars(RVariable* destination, const RVariable* sour
     if (!source->children)
         return;
     if (!destination->children || destination->IsReference()) {
-        destination->children = new RQuickList();
+        destination->children = new RMemberList();
         destination->flags &= ~FLAG_REFERENCE;
     }
     for (int i = 0; i < source->children->GetCount(); i++) {

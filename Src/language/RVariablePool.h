@@ -23,6 +23,7 @@ public:
     {
         kVariables,
         kValues,
+        kMemberLists,
         kKindCount
     };
 
