@@ -10,6 +10,16 @@
 find_package(GTest REQUIRED)
 include(ZyqBatch)
 set(ZYQ_TEST_BATCH 8 CACHE STRING "How many test files compile as one unit (1: each alone)")
+# The code under test keeps the build's optimisation. The test files themselves, heavy with assertion macros, spend
+# three quarters of their compile in the optimiser under the sanitizers: unoptimised they compile in less than half
+# the time, and their cases spend their time in the code under test. Line tables (-g1) still give every sanitizer
+# report and failed assertion its file and line.
+set(ZYQ_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test files (not of the code they test)")
+
+# Compile options of a test binary's own files.
+function(zyq_test_compile_options TARGET)
+  target_compile_options(${TARGET} PRIVATE ${ZYQ_TEST_OPTIMIZE} -g1)
+endfunction()
 # For a folder that registers a test binary of its own with gtest_discover_tests.
 include(GoogleTest)
 set(ZYQ_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZyqTestSuites.cmake)
@@ -59,10 +69,7 @@ function(zyq_add_test_area AREA)
   # GoogleTest's death-test matchers must get the C library's pair, not one of each.
   target_link_libraries(${_target} PRIVATE ${ARG_LIBS} zyq_test_main GTest::gtest GTest::gmock)
   target_link_options(${_target} PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
-  # The code under test keeps the build's optimisation; the test files themselves, heavy with assertion macros,
-  # compile about a third faster at -O1 and run hardly slower, and a third faster again with line tables only
-  # (-g1), which still give every sanitizer report and failed assertion its file and line.
-  target_compile_options(${_target} PRIVATE -O1 -g1)
+  zyq_test_compile_options(${_target})
   # Where the area's fixture files lie (__FILE__ may be relative under ccache), and the PATH_DEFINES. Only on the
   # files that use them: an absolute path on the command line keeps ccache from sharing an object between two
   # clones of the tree.
@@ -109,6 +116,10 @@ function(zyq_add_xvfb_test NAME TARGET LABEL)
   if(NOT ZYQ_XVFB_RUN)
     message(STATUS "xvfb-run not found: ${NAME} left out")
     return()
+  endif()
+  get_target_property(_options ${TARGET} COMPILE_OPTIONS)
+  if(NOT _options OR NOT "${ZYQ_TEST_OPTIMIZE}" IN_LIST _options)
+    zyq_test_compile_options(${TARGET})
   endif()
   # The X keyboard library reads its strings past their terminator when strict string checks are on.
   add_test(NAME ${NAME}
