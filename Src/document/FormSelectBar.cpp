@@ -430,6 +430,21 @@ void TFormSelectBar::on_ButtonOptions_pressed()
 
 bool TFormSelectBar::eventFilter(QObject* object, QEvent* event)
 {
+    // Tab moves between the two fields, before any application shortcut of the same key can take it.
+    const bool field = object == EditStart || object == EditSize;
+    if (field && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            QLineEdit* next = object == EditStart ? static_cast<QLineEdit*>(EditSize) : EditStart;
+            next->setFocus(key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            next->selectAll();
+            return true;
+        }
+    }
     if ((object == EditStart || object == EditSize || object == this) && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Escape:
