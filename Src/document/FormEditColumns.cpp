@@ -170,11 +170,8 @@ int TFormEdit::EditorDeleteColumns(double startColumn, double width, int markUnd
     RColumnIterator it;
     qint64 position = 0;
     int length = 0;
-    int more = fCurrentEditor->IterateColumnSelectionBytes(kLastRow, &it, &position, &length, startColumn,
-                                                           startColumn + width);
-    // The iterator takes a width as its second bound only when asked with one; -1 asks for the stored rectangle.
-    if (!more)
-        more = fCurrentEditor->IterateColumnSelectionBytes(kLastRow, &it, &position, &length);
+    // The rows are the selection's; the columns those asked for.
+    int more = fCurrentEditor->IterateColumnSelectionBytes(kLastRow, &it, &position, &length, startColumn, width);
     const Rint64 firstRow = it.firstLine;
     const int firstSubRow = it.firstSubLine;
     ColumnProgress progress(std::max<Rint64>(it.lastLine - it.firstLine + 1, 1));
