@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -309,7 +310,6 @@ TEST_F(CopyPaste, ADriveTakesOnlyOverwritesOfTheSameLength)
     EXPECT_EQ(document->EditorPaste(-1, 1, QString(), -1, 0), -1);
     EXPECT_EQ(Bytes(drive.get()), written);
     Close(document);
-    drive->Close();
 }
 
 TEST_F(CopyPaste, AReadOnlyFileRefusesEveryPaste)
@@ -453,8 +453,9 @@ TEST_F(ColumnEdit, TextRowsJoinWithTheLineBreakAndTakeTypingAsOneStep)
     TFormEdit* document = OpenBytesAs(QByteArray("abcd\nabcd\nabcd\nabcd\n"), 1);
     RFile* file = document->GetFile();
     REditZyq* editor = document->GetMainEditor();
-    const double x1 = editor->PosToColumn(1, 0, 0);
-    const double x3 = editor->PosToColumn(3, 0, 0);
+    // Whole pixels, as the mouse gives them, on the outer side of the character bounds.
+    const double x1 = std::floor(editor->PosToColumn(1, 0, 0));
+    const double x3 = std::ceil(editor->PosToColumn(3, 0, 0));
     // Rows 0 to 2, characters 1 and 2.
     document->SetSelection(1, 12, 0, 2, x1, x3);
     fClipboard->SetCurrentSlot(1);
@@ -625,10 +626,11 @@ TEST_F(SelectionCommands, RangesWidenToWholeLinesButKeepAnEndAtALineStart)
     EXPECT_EQ(document->ExpandRangeByLines(&start, &size), 1);
     EXPECT_EQ(start, 4);
     EXPECT_EQ(size, 4);
+    // Otherwise the end goes to the end of its line, its line break included.
     start = 1, size = 5;
     document->ExpandRangeByLines(&start, &size);
     EXPECT_EQ(start, 0);
-    EXPECT_EQ(size, 7);
+    EXPECT_EQ(size, 8);
 }
 
 struct SavedCase
