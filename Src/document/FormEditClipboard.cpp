@@ -91,7 +91,7 @@ void TFormEdit::EditorCut(int undo)
 int TFormEdit::EditorPaste(int format, int undo, const QString& type, Rint64 position, int noOverwrite)
 {
     RClipboard* clipboard = Clipboard();
-    if (!fFile || !fCurrentEditor || !clipboard || fFile->CheckReadOnly(1))
+    if (!fFile || !fCurrentEditor || !clipboard || fFile->CheckReadOnly(0))
         return -1;
 
     // A paste at a given position takes the primary selection.
