@@ -619,17 +619,6 @@ void TFormEdit::EditorCursorMove()
     }
 }
 
-void TFormEdit::EditorSelect(int)
-{
-    if (!IsActiveDocument())
-        return;
-    if (RDocumentFrameLink* link = R_GetDocumentFrameLink()) {
-        link->UpdateStatusBarPosition();
-        link->UpdateStatusBarValue();
-        link->UpdateMenuEditCopy();
-    }
-}
-
 void TFormEdit::On_GridAuto_horizontalScroll(int value)
 {
     RDocumentFrameLink* link = R_GetDocumentFrameLink();

@@ -332,7 +332,6 @@ public:
     // -1 the profile decides, 0 automatic width, above 0 that many bytes per line.
     void SetBytesPerLine(int bytes) { fBytesPerLine = bytes; }
     int GetBytesPerLine() const { return fBytesPerLine; }
-    void SetColumnMode(int on) { fColumnMode = on; }
     RLinefeeds* CreateLinefeeds();
     void ReloadLinefeeds();
     void ClearLinefeeds();
@@ -369,7 +368,86 @@ public:
     // cursor by the insert mode; format 0 to 7 decodes an import format first. A position of 0 or more inserts
     // there; noOverwrite makes a hex view in overwrite mode insert. The count written, 0 or -1.
     int EditorPaste(int format, int undo, const QString& type, Rint64 position, int noOverwrite);
+    // The export format a copy from a hex view promises for rendering as text: 0 hex, 1 decimal, 2 binary by the
+    // cursor's area; -1 in text views and the character area.
+    int CalculateClipboardAutoConvertFormat() const;
     // ---- end of the clipboard block ----
+
+    // ---- Selection commands, marks and the saved selection (FormEditSelection.cpp). Main thread only. ----
+    // Mark Selection Start (0) or End (1); both marks set select the range between them.
+    void MarkSelection(int end);
+    // Keeps the marks on their bytes: kind 1 deletion, 2 insertion.
+    void UpdateMarkSelection(int kind, Rint64 position, Rint64 size);
+    Rint64 GetMarkStart() const { return fMarkStart; }
+    Rint64 GetMarkEnd() const { return fMarkEnd; }
+    // The cursor to the selection's start (0) or end (1), or to the mark without a selection.
+    void GotoSelection(int end);
+    void ReverseSelection();
+    // Moves the selection by its own length, kept inside the file; 0, or -1 without a selection.
+    int MoveSelection(int forward);
+    // Widens a range to whole lines; a range ending at a line start keeps that end. 1.
+    int ExpandRangeByLines(Rint64* start, Rint64* size);
+    void SelectByWord();
+    void SelectByLine();
+    // Lines a selection touches (a column selection counts to the line after it); 0 without one.
+    Rint64 GetNumSelectedLines();
+    int HasColumnSelection() const;
+    double GetSelColumnStart() const;
+    double GetSelColumnSize() const;
+    // The column selection's width in bytes (hex) or characters (text).
+    int GetNumSelectedColumns() const;
+    // The innermost template variable strictly around the range; false without results or one.
+    bool ExpandSelectionByTemplate(Rint64 start, Rint64 size, Rint64* newStart, Rint64* newSize);
+    RSyntaxTree* GetSyntaxTree() const { return fSyntaxTree; }
+    void SaveSelection();
+    void RestoreSelection();
+    // Keeps the saved selection on its bytes: kind 1 deletion, 2 insertion.
+    void UpdateSavedSelection(int kind, Rint64 position, Rint64 size);
+    bool HasSavedSelection() const { return fSelectionSaved; }
+    Rint64 GetSavedSelStart() const { return fSavedSelStart; }
+    Rint64 GetSavedSelSize() const { return fSavedSelSize; }
+    Rint64 GetSavedCursor() const { return fSavedCursor; }
+
+private:
+    Rint64 fMarkStart = -1;
+    Rint64 fMarkEnd = -1;
+    bool fSelectionSaved = false;
+    Rint64 fSavedSelStart = 0;
+    Rint64 fSavedSelSize = 0;
+    Rint64 fSavedCursor = 0;
+
+public:
+    // ---- end of the selection block ----
+
+    // ---- Column editing (FormEditColumns.cpp). Main thread only; each edit is one undo step. ----
+    // The rectangle's rows into target (text rows joined by the line break): the bytes written, -90 cancelled.
+    int EditorCopyColumns(RFile* target);
+    // Deletes the rectangle's bytes on every row. afterwards: 0 leaves cursor and selection, 1 puts the cursor at
+    // the top left, 2 leaves a zero-width column there. 0, or -90 cancelled.
+    int EditorDeleteColumns(double startColumn, double width, int markUndo, int afterwards);
+    // Pastes source (or bytes) as a column at position's row: fillRows repeats one line on every selected row.
+    // The bytes written, -1 nothing to paste or no row, -400 out of memory.
+    int EditorPasteColumns(Rint64 position, Rint64 size, RFile* source, const uchar* bytes, double startColumn,
+                           double width, int fillRows, int finish);
+    // A keystroke on every row of the rectangle.
+    void EditorEditColumns(Ruint64 Pos, int SubPos, QChar c, int Type, int& count, bool& Cancel);
+    void SetColumnMode(int on);
+
+private:
+    int PasteHexColumns(Rint64 position, Rint64 size, const uchar* bytes, double startColumn, double width,
+                        int fillRows, int finish);
+    int PasteTextColumns(Rint64 position, Rint64 size, const uchar* bytes, double startColumn, double width,
+                         int fillRows, int finish);
+    std::vector<uchar> ColumnCharBytes(char character);
+    std::vector<uchar> ColumnLinefeedBytes();
+    // The rectangle the last column keystroke left; a keystroke on it continues typing there.
+    bool fColumnTyping = false;
+    double fColumnTypingLeft = -1;
+    double fColumnTypingWidth = -1;
+    Rint64 fColumnTypingStart = -1;
+
+public:
+    // ---- end of the column block ----
 
     // A self-check of the file engine and of Copy and Paste: 5000 seeded edits of lower-case letters and line
     // feeds, then no zero byte may be found. 0 passed, -1 failed or no line index (a hex document). The argument is

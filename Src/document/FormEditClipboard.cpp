@@ -1,5 +1,4 @@
-// Cut, Copy and Paste of a document through the main window's clipboard manager. Column selections and the
-// automatic text conversion of copied hex bytes belong to column editing and are not handled here.
+// Cut, Copy and Paste of a document through the main window's clipboard manager.
 
 #include "FormEdit.h"
 #include "RClipboard.h"
@@ -47,11 +46,23 @@ int TFormEdit::EditorCopy(int format)
     if (!target)
         return -1;
     const int textFlag = IsTextMode() ? 1 : 0;
+    const double column = HasColumnSelection() ? GetSelColumnSize() : 0;
     if (format < 0) {
-        if (fFile->CopyToFile(start, size, target, 1) != size)
+        if (HasColumnSelection()) {
+            if (EditorCopyColumns(target) <= 0)
+                return -1;
+        } else if (fFile->CopyToFile(start, size, target, 1) != size) {
             return -1;
-        R_ShowStatusMessage(RFile::OpMessage("Copied", size, 0));
-        clipboard->PromiseClipboardData(-1, this, fCharSetID, GetEndian(), textFlag, 0, -1);
+        }
+        R_ShowStatusMessage(RFile::OpMessage("Copied", target->GetSize(), 0));
+        const int convert = Settings().fCopyAsHexText ? CalculateClipboardAutoConvertFormat() : -1;
+        clipboard->PromiseClipboardData(-1, this, fCharSetID, GetEndian(), textFlag, column, convert);
+    } else if (HasColumnSelection()) {
+        // The rectangle's bytes first, then exported from there onto the slot itself.
+        if (EditorCopyColumns(target) <= 0 || ExportToFile(target, 0, target->GetSize(), format, target) != 0)
+            return -1;
+        R_ShowStatusMessage(RFile::OpMessage("Copied", target->GetSize(), 0));
+        clipboard->PromiseClipboardData(format, this, kUtf8CharSet, GetEndian(), textFlag, column, -1);
     } else {
         if (ExportToFile(fFile, start, size, format, target) != 0)
             return -1;
@@ -103,7 +114,8 @@ int TFormEdit::EditorPaste(int format, int undo, const QString& type, Rint64 pos
         return -1;
     }
 
-    // Hex views take the bytes as they are; text views get them in their own character set.
+    // Hex views take the bytes as they are; text views get them in their own character set. The auto-convert
+    // format of a copy only shapes what other programs are given: here the bytes come back as they were copied.
     const bool hexProfile = !HasTextInterface();
     int targetSet = hexProfile ? -1 : GetCharSetID();
     if (format >= 0 && !hexProfile && targetSet == kUnicodeCharSet)
@@ -147,6 +159,20 @@ int TFormEdit::EditorPaste(int format, int undo, const QString& type, Rint64 pos
         return 0;
     }
 
+    const bool columnSelection = HasColumnSelection() != 0;
+    if (column > 0 || fColumnMode || columnSelection) {
+        // Column data, column mode or a rectangle: the rows take the data.
+        const double startColumn = columnSelection
+                                       ? GetSelColumnStart()
+                                       : fCurrentEditor->PosToColumn(start, 0, fCurrentEditor->GetCursorArea());
+        if (overwrite && replaced > 0 && columnSelection && IsTextMode())
+            EditorDeleteColumns(GetSelColumnStart(), GetSelColumnSize(), 0, 2);
+        SetKeepBookmarks(overwrite && replaced == size && !columnSelection ? 1 : 0);
+        const int written = EditorPasteColumns(start, size, source, data.get(), startColumn, column, 0, 1);
+        SetKeepBookmarks(0);
+        return written;
+    }
+
     // An overwrite of the same length leaves the bookmarks where they are.
     SetKeepBookmarks(overwrite && replaced == size ? 1 : 0);
     if (overwrite && replaced > 0 && fFile->DeleteBytes(start, replaced, 0, 1) <= 0) {
@@ -159,7 +185,10 @@ int TFormEdit::EditorPaste(int format, int undo, const QString& type, Rint64 pos
     if (written <= 0)
         return -1;
 
-    if (position < 0) {
+    if (position >= 0) {
+        // The view's own selection moves over what was inserted in front of it.
+        fCurrentEditor->UpdateSelection(kEditInsert, start, written);
+    } else {
         SetCursor(start + written, 0, -1, REditZyq::kScrollMinimalAtOnce, -1);
         const bool select = Settings().fSelectAfterPaste && !IsTextMode();
         SetSelection(select ? start : start + written, select ? written : 0, 0, -1, REditZyq::kNoX, REditZyq::kNoX);

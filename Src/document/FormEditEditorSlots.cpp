@@ -1,4 +1,5 @@
 #include "FormEdit.h"
+#include "RClipboard.h"
 #include "RCompile.h"
 #include "RConfig.h"
 #include "RDocumentFrameLink.h"
@@ -49,6 +50,11 @@ void TFormEdit::EditorMiddleClick(const QPoint& globalPoint)
     int area = 0;
     if (!editor->PointToPos(local.x(), local.y(), pos, charIndex, area) || pos < 0)
         return;
+    // A primary selection this program owns is read from its document, which may have changed since.
+    RDocumentFrameLink* link = R_GetDocumentFrameLink();
+    if (RClipboard* clipboard = link ? link->GetClipboard() : nullptr;
+        clipboard && clipboard->CheckLocalDataOnClipboard(RClipboard::kSelectionSlot))
+        clipboard->ReadSelectionOwnerData();
     EditorPaste(-1, 1, QString(), pos, 0);
 }
 

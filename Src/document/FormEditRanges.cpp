@@ -129,6 +129,11 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
                 UpdateBookmarks(changed);
         }
 
+        if (moves && (fMarkStart >= 0 || fMarkEnd >= 0))
+            UpdateMarkSelection(kind, position, count);
+        if (moves && fSelectionSaved)
+            UpdateSavedSelection(kind, position, count);
+
         if (fBreakpoints && fBreakpoints->UpdateRanges(kind, position, count) && link)
             link->RefreshBreakpoints();
 

@@ -127,9 +127,8 @@ void TFormEdit::EditorEdit(Ruint64 Pos, int SubPos, QChar c, int Type, int& coun
         Cancel = true;
         return;
     }
-    // Typing into a rectangle belongs to column editing, which a plain edit would get wrong: refuse it.
     if (fCurrentEditor->HasColumnSelection()) {
-        Cancel = true;
+        EditorEditColumns(Pos, SubPos, c, Type, count, Cancel);
         return;
     }
     bool done = false;
@@ -277,9 +276,10 @@ void TFormEdit::EditorDelete(int undo, int autoIndentActive)
     }
     if (!fFile->CheckCanDeleteBytes(0))
         return;
-    // Deleting a rectangle belongs to column editing; a plain delete of its span would take bytes outside it.
-    if (fCurrentEditor->HasColumnSelection())
+    if (fCurrentEditor->HasColumnSelection()) {
+        EditorDeleteColumns(GetSelColumnStart(), GetSelColumnSize(), undo ? 1 : 0, 1);
         return;
+    }
 
     const Rint64 dataSize = fFile->GetSize();
     const Rint64 cursor = fCurrentEditor->GetCursorPos();

@@ -8,6 +8,8 @@
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
 #include "FormRecovery.h"
+#include "FormSelect.h"
+#include "FormSelectBar.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
 #include "RAppGlobals.h"
@@ -94,6 +96,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     RTableView::fDecodeFindString = &RFindRanges::DecodeFindString;
     TFormModified::RegisterOptions(*gConfig);
     TFormGotoBar::RegisterOptions(*gConfig);
+    TFormSelect::RegisterOptions(*gConfig);
+    TFormSelectBar::RegisterOptions(*gConfig);
     TFormRecovery::RegisterOptions(*gConfig);
     RRecoveryManager::RegisterConfig(*gConfig);
     connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);

@@ -63,6 +63,8 @@ class TFormFindBar;     // search commands
 class TFormFindStrings; // search commands
 class TFormGotoBar;     // search commands
 class REditDialogs;
+class TFormSelect;
+class TFormSelectBar;
 class RPropertiesDialogs;
 class RMainPanelHost; // tool panels
 class RTableView;     // table exports
@@ -892,9 +894,6 @@ public:
     void TerminateApplication();
     // The template and script runs; null while the execution side has not registered (then nothing runs).
     RRunControl* fRunControl = nullptr;
-    // Whether the select bar shows numbers in hex for the document's kind of view; null until the select bar
-    // registers it (then decimal).
-    static std::function<bool(TFormEdit*)> fUseHexFormat;
 
 public slots:
     // A tab's close button; the sender is the tab bar.
@@ -1123,6 +1122,9 @@ public:
     // Creates the find bar once (connecting its ShowOutput); null while no find bar is registered.
     TFormFindBar* AllocateFindDialog();
     TFormGotoBar* AllocateGotoBar();
+    // The range dialog of a mode (TFormSelect's modes 1, 2, 3 and 6), made once.
+    TFormSelect* AllocateSelectDialog(int mode);
+    TFormSelectBar* AllocateSelectBar();
     TFormAddBookmark* AllocateBookmarkDialog();
     TFormFindStrings* AllocateFindStringsDialog();
     // Shows a bar above or below the editors of the active document's stack (the start page, or the main stack,
@@ -1238,6 +1240,19 @@ public slots:
     void on_ActionEditCopy_triggered();
     void on_ActionEditPaste_triggered();
     void on_ActionEditPasteSpecial_triggered();
+    // The Select menu (FormZyqEdSelectCommands.cpp).
+    void on_ActionSelectAll_triggered();
+    void on_ActionSelectWord_triggered();
+    void on_ActionSelectLine_triggered();
+    void on_ActionSelectRange_triggered();
+    void on_ActionSelectExpand_triggered();
+    void on_ActionSelectReverse_triggered();
+    void on_ActionSelectMarkStart_triggered();
+    void on_ActionSelectMarkEnd_triggered();
+    void on_ActionSelectGotoStart_triggered();
+    void on_ActionSelectGotoEnd_triggered();
+    void on_ActionSelectMoveForward_triggered();
+    void on_ActionSelectMoveBack_triggered();
     void on_ActionEditDelete_triggered();
     void on_ActionEditInsertBytes_triggered();
     void on_ActionEditOverwriteBytes_triggered();

@@ -126,6 +126,18 @@ void TFormZyqEd::ConnectCommands()
     join(ActionEditCopy, &TFormZyqEd::on_ActionEditCopy_triggered);
     join(ActionEditPaste, &TFormZyqEd::on_ActionEditPaste_triggered);
     join(ActionEditPasteSpecial, &TFormZyqEd::on_ActionEditPasteSpecial_triggered);
+    join(ActionSelectAll, &TFormZyqEd::on_ActionSelectAll_triggered);
+    join(ActionSelectWord, &TFormZyqEd::on_ActionSelectWord_triggered);
+    join(ActionSelectLine, &TFormZyqEd::on_ActionSelectLine_triggered);
+    join(ActionSelectRange, &TFormZyqEd::on_ActionSelectRange_triggered);
+    join(ActionSelectExpand, &TFormZyqEd::on_ActionSelectExpand_triggered);
+    join(ActionSelectReverse, &TFormZyqEd::on_ActionSelectReverse_triggered);
+    join(ActionSelectMarkStart, &TFormZyqEd::on_ActionSelectMarkStart_triggered);
+    join(ActionSelectMarkEnd, &TFormZyqEd::on_ActionSelectMarkEnd_triggered);
+    join(ActionSelectGotoStart, &TFormZyqEd::on_ActionSelectGotoStart_triggered);
+    join(ActionSelectGotoEnd, &TFormZyqEd::on_ActionSelectGotoEnd_triggered);
+    join(ActionSelectMoveForward, &TFormZyqEd::on_ActionSelectMoveForward_triggered);
+    join(ActionSelectMoveBack, &TFormZyqEd::on_ActionSelectMoveBack_triggered);
     join(ActionEditDelete, &TFormZyqEd::on_ActionEditDelete_triggered);
     join(ActionEditInsertBytes, &TFormZyqEd::on_ActionEditInsertBytes_triggered);
     join(ActionEditOverwriteBytes, &TFormZyqEd::on_ActionEditOverwriteBytes_triggered);

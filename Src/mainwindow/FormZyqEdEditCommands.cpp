@@ -2,7 +2,10 @@
 // bytes, the file size, the date and colour inserts, the clipboard slots and the insert mode.
 
 #include "FormEdit.h"
+#include "FormPasteSpecial.h"
+#include "FormSelect.h"
 #include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
 #include "RClipboard.h"
 #include "RConfig.h"
 #include "REditDialogs.h"
@@ -26,6 +29,9 @@
 std::function<QDateTime()> TFormZyqEd::fInsertClock;
 
 namespace {
+
+constexpr Qt::WindowFlags kEditDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // Undo kinds of the steps these commands make; the undo menu names them.
 constexpr int kUndoOverwriteBytes = 9;
@@ -185,19 +191,19 @@ void TFormZyqEd::PasteFrom(int format)
 void TFormZyqEd::on_ActionEditPasteSpecial_triggered()
 {
     TFormEdit* document = gEdit;
-    if (!document || !fClipboard)
+    if (!document)
         return;
-    const QStringList types = fClipboard->ListAvailableFormats(fClipboard->GetCurrentSlot());
-    if (types.isEmpty()) {
+    if (!FormPasteSpecial)
+        FormPasteSpecial = new TFormPasteSpecial(FormZyqEdWindow, kEditDialogFlags);
+    if (FormPasteSpecial->BuildList() == 0) {
         R_ShowWarning(QStringLiteral("No data on the clipboard to paste."));
         return;
     }
-    if (!fEditDialogs)
-        return;
     SaveFocus();
-    QString chosen;
-    if (fEditDialogs->RunPasteSpecial(types, chosen) == 1 && gEdit == document)
-        document->EditorPaste(-1, 1, chosen, -1, 0);
+    if (FormPasteSpecial->exec() == QDialog::Accepted && gEdit == document) {
+        document->EditorPaste(-1, 1, FormPasteSpecial->GetChosenFormat(), -1, 0);
+        CheckValidInterface(document);
+    }
     RestoreFocus(1);
 }
 
@@ -211,18 +217,28 @@ void TFormZyqEd::on_ActionEditDelete_triggered()
 
 // ---- Inserting and overwriting bytes, the file size ----
 
+TFormSelect* TFormZyqEd::AllocateSelectDialog(int mode)
+{
+    TFormSelect** global = mode == TFormSelect::kInsertBytes      ? &FormInsertBytes
+                           : mode == TFormSelect::kOverwriteBytes ? &FormOverwriteBytes
+                           : mode == TFormSelect::kSetFileSize    ? &FormSetFileSize
+                                                                  : &FormStartingAddress;
+    if (!*global)
+        *global = new TFormSelect(mode, FormZyqEdWindow, kEditDialogFlags);
+    return *global;
+}
+
 void TFormZyqEd::on_ActionEditInsertBytes_triggered()
 {
     TFormEdit* document = gEdit;
     RFile* file = gFile;
-    if (!document || !file || !file->CheckCanInsertBytes(1) || !fEditDialogs)
+    if (!document || !file || !file->CheckCanInsertBytes(1))
         return;
     SaveFocus();
-    REditDialogs::SelectResult result;
-    if (fEditDialogs->RunSelectDialog(REditDialogs::kInsertBytes, document, document->GetVirtualCursorPos(), -1,
-                                      file->GetSize(), result) == 1 &&
-        gEdit == document) {
-        document->InsertBytes(result.start, result.size, uchar(result.fill));
+    TFormSelect* dialog = AllocateSelectDialog(TFormSelect::kInsertBytes);
+    dialog->Setup(TFormSelect::kInsertBytes, document->GetVirtualCursorPos(), -1, file->GetSize());
+    if (dialog->exec() == QDialog::Accepted && gEdit == document) {
+        document->InsertBytes(dialog->GetStart(), dialog->GetSize(), uchar(dialog->GetValue()));
         CheckValidInterface(document);
     }
     RestoreFocus(1);
@@ -232,21 +248,21 @@ void TFormZyqEd::on_ActionEditOverwriteBytes_triggered()
 {
     TFormEdit* document = gEdit;
     RFile* file = gFile;
-    if (!document || !file || !fEditDialogs)
+    if (!document || !file)
         return;
     const Rint64 selSize = document->GetSelSize();
     const Rint64 start = selSize > 0 ? document->GetVirtualSelStart() : document->GetVirtualCursorPos();
     SaveFocus();
-    REditDialogs::SelectResult result;
-    if (fEditDialogs->RunSelectDialog(REditDialogs::kOverwriteBytes, document, start, selSize > 0 ? selSize : -1,
-                                      file->GetSize(), result) == 1 &&
-        gEdit == document) {
-        const Rint64 changed = file->ChangeBytes(result.start, result.size, nullptr, result.fill, 1);
+    TFormSelect* dialog = AllocateSelectDialog(TFormSelect::kOverwriteBytes);
+    dialog->Setup(TFormSelect::kOverwriteBytes, start, selSize > 0 ? selSize : -1, file->GetSize());
+    if (dialog->exec() == QDialog::Accepted && gEdit == document) {
+        const Rint64 first = dialog->GetStart();
+        const Rint64 changed = file->ChangeBytes(first, dialog->GetSize(), nullptr, dialog->GetValue(), 1);
         if (changed > 0) {
             SetNewestUndoType(file, kUndoOverwriteBytes);
             UpdateMenuEditUndo();
-            document->SetCursor(result.start, 0, -1, REditZyq::kScrollMinimalAtOnce, -1);
-            document->SetSelection(result.start, changed, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
+            document->SetCursor(first, 0, -1, REditZyq::kScrollMinimalAtOnce, -1);
+            document->SetSelection(first, changed, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
             ShowStatusMessage(RFile::OpMessage("Overwrote", changed, 0), 0);
         }
     }
@@ -268,22 +284,23 @@ void TFormZyqEd::on_ActionEditSetFileSize_triggered()
         R_ShowError(QStringLiteral("Cannot change the size of a process."));
         return;
     }
-    if (!fEditDialogs)
-        return;
     const Rint64 current = file->GetSize();
     SaveFocus();
-    REditDialogs::SelectResult result;
-    if (fEditDialogs->RunSelectDialog(REditDialogs::kSetFileSize, document, -1, current, current, result) == 1 &&
-        gEdit == document && result.size >= 0) {
-        if (result.size > current) {
-            const Rint64 inserted = file->InsertBytes(current, result.size - current, nullptr, result.fill, 1);
+    TFormSelect* dialog = AllocateSelectDialog(TFormSelect::kSetFileSize);
+    dialog->Setup(TFormSelect::kSetFileSize, -1, current, current);
+    const bool accepted = dialog->exec() == QDialog::Accepted && gEdit == document;
+    const Rint64 size = accepted ? dialog->GetSize() : -1;
+    const int fill = dialog->GetValue();
+    if (accepted && size >= 0) {
+        if (size > current) {
+            const Rint64 inserted = file->InsertBytes(current, size - current, nullptr, fill, 1);
             if (inserted > 0) {
                 ShowStatusMessage(RFile::OpMessage("Inserted", inserted, 0), 0);
                 SetNewestUndoType(file, kUndoGrowFile);
                 UpdateMenuEditUndo();
             }
-        } else if (result.size < current) {
-            const Rint64 deleted = file->DeleteBytes(result.size, current - result.size, 1);
+        } else if (size < current) {
+            const Rint64 deleted = file->DeleteBytes(size, current - size, 1);
             if (deleted > 0) {
                 ShowStatusMessage(RFile::OpMessage("Deleted", deleted, 0), 0);
                 SetNewestUndoType(file, kUndoShrinkFile);

@@ -1,4 +1,5 @@
 #include "FormEdit.h"
+#include "FormSelectBar.h"
 #include "FormZyqEd.h"
 #include "RBreakpoints.h"
 #include "RConfig.h"
@@ -81,8 +82,6 @@ private:
 
 } // namespace
 
-std::function<bool(TFormEdit*)> TFormZyqEd::fUseHexFormat;
-
 int TFormZyqEd::SaveFile(TFormEdit* edit, int kind, Rint64 start, Rint64 size)
 {
     if (!edit || !edit->GetFile() || kind < kSave || kind > kSaveSelection)
@@ -113,7 +112,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, int kind, Rint64 start, Rint64 size)
     }
     const QString folder = gConfig ? gConfig->GetLastDir(dialogKind, DirectoryOf(name)) : DirectoryOf(name);
     // Selection names show the start as the view's address, in the select bar's number format.
-    const bool hex = kind == kSaveSelection && fUseHexFormat && fUseHexFormat(edit);
+    const bool hex = kind == kSaveSelection && TFormSelectBar::GetUseHexFormat(edit);
     const QString proposed =
         folder + QFileInfo(kind == kSaveSelection
                                ? file->GetSaveAsSelectionFilename(edit->LocalToVirtualAddress(start), size, hex)

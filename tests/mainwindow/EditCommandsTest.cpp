@@ -1,8 +1,11 @@
 // The Edit menu through the catalogue's actions: Undo and Redo with their texts (also after a script's edit on the
 // interpreter thread), the insert mode, Insert Date/Time and Color, Set File Size, Insert and Overwrite Bytes, the
-// clipboard slots and the copied texts. The dialogs are answered by a double.
+// clipboard slots and the copied texts. The range dialog and Paste Special are answered from a timer while they
+// run; the colour picker by a double.
 
 #include "ExecuteFixture.h"
+#include "FormPasteSpecial.h"
+#include "FormSelect.h"
 #include "RClipboard.h"
 #include "REditDialogs.h"
 #include "REditZyq.h"
@@ -17,48 +20,85 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// Answers the Edit menu's dialogs and records how each was prepared.
+// Answers the colour picker and records what it was offered.
 class DialogDouble : public REditDialogs
 {
 public:
-    struct SelectCall
-    {
-        int use;
-        Rint64 start;
-        Rint64 size;
-        Rint64 maximum;
-    };
-
-    int RunSelectDialog(int use, TFormEdit*, Rint64 start, Rint64 size, Rint64 maximum, SelectResult& result) override
-    {
-        selects.push_back({use, start, size, maximum});
-        result = answer;
-        return accept ? 1 : 0;
-    }
-    int RunPasteSpecial(const QStringList& types, QString& chosen) override
-    {
-        pasteTypes.push_back(types);
-        chosen = types.value(0);
-        return 0;
-    }
     int SelectColor(int color) override
     {
         colorsOffered.push_back(color);
         return chosenColor;
     }
 
-    SelectResult answer;
-    bool accept = true;
     int chosenColor = -1;
-    std::vector<SelectCall> selects;
-    std::vector<QStringList> pasteTypes;
     std::vector<int> colorsOffered;
+};
+
+// Answers the real modal dialogs from a timer while they run: records how each range dialog and Paste Special
+// was prepared, then fills the range dialog's fields and presses OK (or Cancel), and cancels Paste Special.
+class ModalAnswerer : public QObject
+{
+public:
+    struct Seen
+    {
+        QString title;
+        QString start;
+        QString size;
+        QStringList pasteTypes;
+    };
+    struct Answer
+    {
+        QString start;
+        QString size;
+        QString value;
+        bool accept = true;
+    };
+
+    ModalAnswerer()
+    {
+        fTimer.setInterval(10);
+        QObject::connect(&fTimer, &QTimer::timeout, this, [this] { Poll(); });
+        fTimer.start();
+    }
+
+    Answer answer;
+    std::vector<Seen> seen;
+
+private:
+    void Poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* range = qobject_cast<TFormSelect*>(modal); range && range->isVisible()) {
+            seen.push_back(
+                {range->windowTitle(), range->ComboStart->currentText(), range->ComboSize->currentText(), {}});
+            if (!answer.accept) {
+                range->reject();
+                return;
+            }
+            range->ComboStart->setEditText(answer.start);
+            range->ComboSize->setEditText(answer.size);
+            range->EditValueHex->setText(answer.value);
+            range->Perform();
+            // A refused answer would leave the dialog open: it must not hang the test.
+            if (range->isVisible())
+                range->reject();
+        } else if (auto* paste = qobject_cast<TFormPasteSpecial*>(modal); paste && paste->isVisible()) {
+            QStringList rows;
+            for (int i = 0; i < paste->ListSpecial->count(); ++i)
+                rows << paste->ListSpecial->item(i)->text();
+            seen.push_back({paste->windowTitle(), {}, {}, rows});
+            paste->reject();
+        }
+    }
+
+    QTimer fTimer;
 };
 
 // A file whose source kind the test sets, as a drive or a process would have.
@@ -122,6 +162,7 @@ protected:
     QString Field(int index) const { return fWindow->GetStatusLabel(index)->text(); }
 
     DialogDouble fDialogs;
+    ModalAnswerer fAnswer;
     std::vector<std::unique_ptr<KindFile>> fOwnFiles;
 };
 
@@ -386,15 +427,12 @@ TEST_P(EditCommandsFileSize, ChangesTheEndAsOneStep)
     TFormEdit* window = Open(QStringLiteral("s.bin"), original);
     ASSERT_TRUE(window);
     RFile* file = window->GetFile();
-    fDialogs.answer.size = c.newSize;
-    fDialogs.answer.fill = 0xaa;
+    fAnswer.answer = {QString(), QString::number(c.newSize), QStringLiteral("AA")};
 
     Trigger(fWindow->ActionEditSetFileSize);
-    ASSERT_EQ(fDialogs.selects.size(), 1u);
-    EXPECT_EQ(fDialogs.selects[0].use, REditDialogs::kSetFileSize);
-    EXPECT_EQ(fDialogs.selects[0].start, -1);
-    EXPECT_EQ(fDialogs.selects[0].size, 4);
-    EXPECT_EQ(fDialogs.selects[0].maximum, 4);
+    ASSERT_EQ(fAnswer.seen.size(), 1u);
+    EXPECT_EQ(fAnswer.seen[0].title, QStringLiteral("Set File Size"));
+    EXPECT_EQ(fAnswer.seen[0].size, QStringLiteral("4"));
     EXPECT_EQ(Bytes(file), c.expected);
     if (!c.verb) {
         EXPECT_EQ(Status(), QStringLiteral("File size not changed."));
@@ -445,7 +483,7 @@ TEST_P(EditCommandsFixedSize, ShowsTheErrorWithoutADialog)
     Trigger(fWindow->*c.action);
     ASSERT_EQ(BoxTexts().size(), 1);
     EXPECT_TRUE(BoxTexts()[0].endsWith(QString::fromLatin1(c.error))) << BoxTexts()[0].toStdString();
-    EXPECT_TRUE(fDialogs.selects.empty());
+    EXPECT_TRUE(fAnswer.seen.empty());
     EXPECT_EQ(window->GetFile()->GetSize(), 8);
 }
 
@@ -475,23 +513,28 @@ TEST_F(EditCommandsBytes, OverwriteIsPreparedFromTheSelectionOrTheCursor)
     ASSERT_TRUE(window);
     RFile* file = window->GetFile();
     window->SetCursor(5, 0, -1, 0, -1);
-    fDialogs.accept = false;
+    fAnswer.answer.accept = false;
     Trigger(fWindow->ActionEditOverwriteBytes);
-    ASSERT_EQ(fDialogs.selects.size(), 1u);
-    EXPECT_EQ(fDialogs.selects[0].use, REditDialogs::kOverwriteBytes);
-    EXPECT_EQ(fDialogs.selects[0].start, 5);
-    EXPECT_EQ(fDialogs.selects[0].size, -1);
-    EXPECT_EQ(fDialogs.selects[0].maximum, 16);
+    ASSERT_EQ(fAnswer.seen.size(), 1u);
+    EXPECT_EQ(fAnswer.seen[0].title, QStringLiteral("Overwrite Bytes"));
+    EXPECT_EQ(fAnswer.seen[0].start, QStringLiteral("5"));
     EXPECT_EQ(Bytes(file), Counting(16));
 
+    // A range past the end is refused by the dialog and changes nothing.
     window->SetSelection(2, 3, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
-    fDialogs.accept = true;
-    // The range runs past the end: the file clips it.
-    fDialogs.answer = {14, 6, 0xee};
+    CloseBoxes();
+    fAnswer.answer = {QStringLiteral("14"), QStringLiteral("6"), QStringLiteral("EE")};
     Trigger(fWindow->ActionEditOverwriteBytes);
-    ASSERT_EQ(fDialogs.selects.size(), 2u);
-    EXPECT_EQ(fDialogs.selects[1].start, 2);
-    EXPECT_EQ(fDialogs.selects[1].size, 3);
+    ASSERT_EQ(fAnswer.seen.size(), 2u);
+    EXPECT_EQ(fAnswer.seen[1].start, QStringLiteral("2"));
+    EXPECT_EQ(fAnswer.seen[1].size, QStringLiteral("3"));
+    ASSERT_EQ(BoxTexts().size(), 1);
+    EXPECT_TRUE(BoxTexts()[0].endsWith(QStringLiteral("Selection is past the end of the file.")));
+    EXPECT_EQ(Bytes(file), Counting(16));
+
+    fAnswer.answer = {QStringLiteral("14"), QStringLiteral("2"), QStringLiteral("EE")};
+    Trigger(fWindow->ActionEditOverwriteBytes);
+    ASSERT_EQ(fAnswer.seen.size(), 3u);
     QByteArray expected = Counting(16);
     expected[14] = char(0xee);
     expected[15] = char(0xee);
@@ -507,12 +550,11 @@ TEST_F(EditCommandsBytes, InsertStartsAtTheCursor)
     TFormEdit* window = Open(QStringLiteral("i.bin"), Counting(4));
     ASSERT_TRUE(window);
     window->SetCursor(2, 0, -1, 0, -1);
-    fDialogs.answer = {1, 2, 0x77};
+    fAnswer.answer = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("77")};
     Trigger(fWindow->ActionEditInsertBytes);
-    ASSERT_EQ(fDialogs.selects.size(), 1u);
-    EXPECT_EQ(fDialogs.selects[0].use, REditDialogs::kInsertBytes);
-    EXPECT_EQ(fDialogs.selects[0].start, 2);
-    EXPECT_EQ(fDialogs.selects[0].size, -1);
+    ASSERT_EQ(fAnswer.seen.size(), 1u);
+    EXPECT_EQ(fAnswer.seen[0].title, QStringLiteral("Insert Bytes"));
+    EXPECT_EQ(fAnswer.seen[0].start, QStringLiteral("2"));
     EXPECT_EQ(Bytes(window->GetFile()), QByteArray("\x00\x77\x77\x01\x02\x03", 6));
     EXPECT_EQ(fWindow->ActionEditUndo->text(), QStringLiteral("&Undo Insert Bytes"));
 }
@@ -636,12 +678,13 @@ TEST_F(EditCommandsClipboard, PasteSpecialOffersTheClipboardsTypes)
     ASSERT_EQ(BoxTexts().size(), 1);
     EXPECT_TRUE(BoxTexts()[0].endsWith(QStringLiteral("No data on the clipboard to paste.")))
         << BoxTexts()[0].toStdString();
-    EXPECT_TRUE(fDialogs.pasteTypes.empty());
+    EXPECT_TRUE(fAnswer.seen.empty());
 
     QGuiApplication::clipboard()->setText(QStringLiteral("text"));
     Trigger(fWindow->ActionEditPasteSpecial);
-    ASSERT_EQ(fDialogs.pasteTypes.size(), 1u);
-    EXPECT_TRUE(fDialogs.pasteTypes[0].contains(QStringLiteral("text/plain")));
+    ASSERT_EQ(fAnswer.seen.size(), 1u);
+    EXPECT_EQ(fAnswer.seen[0].title, QStringLiteral("Paste Special"));
+    EXPECT_TRUE(fAnswer.seen[0].pasteTypes.contains(QStringLiteral("text/plain")));
     // Cancelled: nothing pasted.
     EXPECT_EQ(Bytes(window->GetFile()), Counting(4));
 }

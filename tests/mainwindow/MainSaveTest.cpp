@@ -1,3 +1,4 @@
+#include "FormSelectBar.h"
 #include "RBreakpoints.h"
 #include "REditZyq.h"
 #include "RProjectLink.h"
@@ -13,7 +14,8 @@ class MainSave : public SaveWindowFixture
 protected:
     void TearDown() override
     {
-        TFormZyqEd::fUseHexFormat = nullptr;
+        TFormSelectBar::fFormat[0] = TFormSelectBar::kDecimal;
+        TFormSelectBar::fFormat[1] = TFormSelectBar::kHex;
         SaveWindowFixture::TearDown();
     }
 };
@@ -121,12 +123,14 @@ TEST_F(MainSave, SaveSelectionWritesTheRangeAndRefusesItsOwnName)
     const QString name = fDir.Write(QStringLiteral("data.bin"), Counting(64));
     TFormEdit* window = Open(name);
     ASSERT_TRUE(window);
+    const int kind = window->HasHexInterface() ? 1 : 0;
+    TFormSelectBar::fFormat[kind] = TFormSelectBar::kDecimal;
     EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSaveSelection, 16, 16), -1);
     ASSERT_EQ(fDialogs.size(), 1u);
     EXPECT_TRUE(fDialogs[0].dir.endsWith(QStringLiteral("/data_16_16.bin"))) << fDialogs[0].dir.toStdString();
 
     // The select bar shows hex numbers for this kind of view.
-    TFormZyqEd::fUseHexFormat = [window](TFormEdit* asked) { return asked == window; };
+    TFormSelectBar::fFormat[kind] = TFormSelectBar::kHex;
     EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSaveSelection, 16, 16), -1);
     ASSERT_EQ(fDialogs.size(), 2u);
     EXPECT_TRUE(fDialogs[1].dir.endsWith(QStringLiteral("/data_10h_10h.bin"))) << fDialogs[1].dir.toStdString();

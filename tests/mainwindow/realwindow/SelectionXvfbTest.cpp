@@ -1,0 +1,186 @@
+// The program under a virtual X server: copy and paste of a whole hex file, the select bar, the Insert Bytes
+// dialog with its error, the Select menu's marks, cut, the X clipboard and Paste Special, all by keys. Its
+// screenshots stay in the grab folder.
+
+#include "ProgramUnderX.h"
+
+#include <QImage>
+
+namespace {
+
+using namespace realwindow;
+
+bool WriteFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+class SelectionXvfb : public ProgramUnderX
+{
+protected:
+    // Starts the program on the file and gives its window the keyboard.
+    bool Start(const QString& display, const QString& name)
+    {
+        StartProgram(display, {QStringLiteral("-debug"), name});
+        if (!WaitForOutput("Finished Startup", kStartMs)) {
+            ADD_FAILURE() << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+            return false;
+        }
+        const QString title = QStringLiteral("Zyq Editor - ") + Work(name);
+        if (!WaitFor([&] { return FindWindow(display, title); }, kStartMs)) {
+            ADD_FAILURE() << "no window titled " << title.toStdString();
+            return false;
+        }
+        Focus(display);
+        return true;
+    }
+
+    void Focus(const QString& display)
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    }
+
+    void Shot(const QString& display, const QString& name)
+    {
+        const QString path = GrabDir() + QLatin1Char('/') + name;
+        QFile::remove(path);
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, display);
+    }
+
+    // The visible windows of that exact title.
+    QStringList WindowsNamed(const QString& display, const QString& title)
+    {
+        return Tool(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                     QLatin1Char('^') + title + QLatin1Char('$')},
+                    display)
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    bool WaitForFile(const QString& name, const QByteArray& bytes)
+    {
+        return WaitFor([&] { return ReadFile(name) == bytes; }, kStepMs);
+    }
+};
+
+TEST_F(SelectionXvfb, HexCopyPasteSelectBarAndInsertBytes)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const QString data = Work(QStringLiteral("a.bin"));
+    const QByteArray counting = Counting(256);
+    ASSERT_TRUE(WriteFile(data, counting));
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_TRUE(Start(display, QStringLiteral("a.bin")));
+
+    // The whole file copied and pasted at its end, then taken back.
+    Keys(display, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c"), QStringLiteral("ctrl+End"),
+                   QStringLiteral("ctrl+v"), QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(WaitForFile(data, counting + counting)) << ReadFile(data).size();
+    Shot(display, QStringLiteral("selection-pasted.png"));
+    Keys(display, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(WaitForFile(data, counting)) << ReadFile(data).size();
+
+    // The select bar reads hex in a hex view: 0x10 over 0x20 bytes, then deleted.
+    Keys(display, {QStringLiteral("ctrl+shift+a")});
+    QThread::msleep(300);
+    Keys(display,
+         {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Tab"), QStringLiteral("2"), QStringLiteral("0")});
+    Shot(display, QStringLiteral("selection-bar.png"));
+    Keys(display, {QStringLiteral("Return")});
+    QThread::msleep(300);
+    Keys(display, {QStringLiteral("Delete"), QStringLiteral("ctrl+s")});
+    QByteArray expected = counting;
+    expected.remove(0x10, 0x20);
+    EXPECT_TRUE(WaitForFile(data, expected)) << ReadFile(data).size();
+    EXPECT_EQ(expected.size(), 224);
+    EXPECT_EQ(expected.at(0x10), char(0x30));
+
+    // Insert Bytes asks with its dialog: four bytes of FF at 0.
+    const QString dialog = NewWindowAfter(display, {QStringLiteral("ctrl+shift+i")});
+    ASSERT_FALSE(dialog.isEmpty()) << "no Insert Bytes window";
+    EXPECT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), dialog}, display),
+              QStringLiteral("Insert Bytes"));
+    Keys(display, {QStringLiteral("0"), QStringLiteral("alt+s"), QStringLiteral("4"), QStringLiteral("alt+e"),
+                   QStringLiteral("F"), QStringLiteral("F")});
+    Shot(display, QStringLiteral("selection-insert-bytes.png"));
+    Keys(display, {QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([&] { return WindowsNamed(display, QStringLiteral("Insert Bytes")).isEmpty(); }, kStepMs));
+    Focus(display);
+    Keys(display, {QStringLiteral("ctrl+s")});
+    expected.prepend(QByteArray(4, char(0xFF)));
+    EXPECT_TRUE(WaitForFile(data, expected)) << ReadFile(data).left(8).toHex().data();
+
+    // A start past the end: the error box comes over the dialog, which stays; Escape twice changes nothing.
+    ASSERT_FALSE(NewWindowAfter(display, {QStringLiteral("ctrl+shift+i")}).isEmpty());
+    const QStringList before = VisibleWindows(display);
+    Keys(display, {QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("9"),
+                   QStringLiteral("9"), QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([&] { return VisibleWindows(display).size() == before.size() + 1; }, kStepMs))
+        << "no error box";
+    EXPECT_EQ(WindowsNamed(display, QStringLiteral("Insert Bytes")).size(), 1);
+    Shot(display, QStringLiteral("selection-insert-error.png"));
+    Keys(display, {QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitFor([&] { return VisibleWindows(display).size() == before.size(); }, kStepMs));
+    EXPECT_EQ(WindowsNamed(display, QStringLiteral("Insert Bytes")).size(), 1);
+    Keys(display, {QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitFor([&] { return WindowsNamed(display, QStringLiteral("Insert Bytes")).isEmpty(); }, kStepMs));
+    Focus(display);
+    Keys(display, {QStringLiteral("ctrl+s")});
+    QThread::msleep(500);
+    EXPECT_EQ(ReadFile(data), expected);
+
+    fProgram.terminate();
+    EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
+}
+
+TEST_F(SelectionXvfb, TextMarksCutAndPasteSpecial)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const QString text = Work(QStringLiteral("b.txt"));
+    ASSERT_TRUE(WriteFile(text, QByteArray("hello world")));
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_TRUE(Start(display, QStringLiteral("b.txt")));
+
+    // A copy lands on the X clipboard, read there by another program.
+    Keys(display, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+    QString copied;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            copied = Tool(QStringLiteral(ZYQ_CLIPBOARD_TEXT), {}, display);
+            return copied == QStringLiteral("hello world");
+        },
+        kStepMs))
+        << copied.toStdString();
+
+    // The marks from the Select menu select "world", which Cut takes away.
+    Keys(display, {QStringLiteral("Home")});
+    for (int i = 0; i < 6; ++i)
+        Keys(display, {QStringLiteral("Right")});
+    Keys(display, {QStringLiteral("alt+s"), QStringLiteral("m")});
+    Keys(display, {QStringLiteral("End"), QStringLiteral("alt+s"), QStringLiteral("e")});
+    Shot(display, QStringLiteral("selection-marked.png"));
+    Keys(display, {QStringLiteral("ctrl+x"), QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(WaitForFile(text, QByteArray("hello "))) << ReadFile(text).data();
+
+    // Paste Special lists the clipboard's formats; Enter pastes in the first.
+    const QString dialog = NewWindowAfter(display, {QStringLiteral("alt+e"), QStringLiteral("i")});
+    ASSERT_FALSE(dialog.isEmpty()) << "no Paste Special window";
+    EXPECT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), dialog}, display),
+              QStringLiteral("Paste Special"));
+    Shot(display, QStringLiteral("selection-paste-special.png"));
+    Keys(display, {QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([&] { return WindowsNamed(display, QStringLiteral("Paste Special")).isEmpty(); }, kStepMs));
+    Focus(display);
+    Keys(display, {QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(WaitForFile(text, QByteArray("hello world"))) << ReadFile(text).data();
+
+    fProgram.terminate();
+    EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
+}
+
+} // namespace
