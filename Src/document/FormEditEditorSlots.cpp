@@ -181,11 +181,7 @@ void TFormEdit::UpdateFileBarAreaFlag(int bit, bool on)
     } else {
         flags &= ~bit;
     }
-}
-
-void TFormEdit::On_MiniMap_customContextMenuRequested(const QPoint&)
-{
-    // The mini map's options popup opens here once it exists.
+    ApplyFileBar();
 }
 
 void TFormEdit::On_Ruler_customContextMenuRequested(const QPoint& pt)

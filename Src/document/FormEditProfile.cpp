@@ -179,6 +179,7 @@ void TFormEdit::ApplyInterface(int invalidate)
             link->UpdateStatusBarInsert();
         }
 
+    ResizeMiniMaps();
     ApplyFileBar();
     SetDirty(true);
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
