@@ -156,7 +156,7 @@ void TFormEdit::On_FileBar_customContextMenuRequested(const QPoint& pt)
             connect(action, &QAction::triggered, this, [this, bit](bool on) { UpdateFileBarAreaFlag(bit, on); });
         }
     }
-    ActionFileBarSyntax->setVisible(HasTextInterface());
+    ActionFileBarSyntax->setVisible(!code && HasTextInterface());
     ActionFileBarRepository->setVisible(code);
     ActionFileBarRunFile->setVisible(code);
     for (const auto& [action, bit] : {std::pair{ActionFileBarRunScript, 2}, std::pair{ActionFileBarRunTemplate, 4},

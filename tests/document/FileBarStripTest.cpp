@@ -33,7 +33,7 @@ protected:
         std::sort(buttons.begin(), buttons.end(), [](RToolButton* a, RToolButton* b) { return a->x() < b->x(); });
         QStringList names;
         for (RToolButton* button : buttons)
-            if (button->isVisibleTo(document) && button != area->ButtonHide)
+            if (button->isVisibleTo(document) && button != area->ButtonHide && !button->objectName().isEmpty())
                 names << button->objectName();
         return names;
     }
