@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTreeWidgetItemIterator>
 
 TFormWindowList* FormWindowList = nullptr;
 TFormWindowListOptions TFormWindowList::fOptions;
@@ -259,7 +260,13 @@ void TFormWindowList::Setup(int mode, int useOffset, int restore)
         }
     }
     TreeFiles->expandAll();
-    QTreeWidgetItem* current = found ? found : TreeFiles->topLevelItem(0);
+    // Without a match the first file stands ready: a header cannot be chosen, and Return would only be refused.
+    QTreeWidgetItem* current = found;
+    for (QTreeWidgetItemIterator it(TreeFiles); !current && *it; ++it)
+        if (!IsHeader(*it))
+            current = *it;
+    if (!current)
+        current = TreeFiles->topLevelItem(0);
     if (current)
         TreeFiles->setCurrentItem(current);
 

@@ -50,6 +50,8 @@ TFormFileBarList::TFormFileBarList(QWidget* parent, Qt::WindowFlags flags)
     ListInspector->setIndentation(10);
     fDelegate = new RCenterElideDelegate(this);
     ListInspector->setItemDelegateForColumn(0, fDelegate);
+    // The command buttons may be cut off: the list keeps the width the user gave it.
+    Frame->setSizePolicy(QSizePolicy::Ignored, Frame->sizePolicy().verticalPolicy());
     fSizeGrip = new QSizeGrip(frame);
     fSizeGrip->resize(fSizeGrip->sizeHint());
     PlaceSizeGrip();

@@ -81,18 +81,18 @@ TEST_F(WindowListDialog, TitlesAndListsByMode)
         QString activate;
     } cases[] = {
         {0, data, "Window List", {"a.bin", "b.bin", "t.bt"}, "a.bin", "&Activate"},
-        {1, data, "Select Script to run on 'b.bin':", {"Installed Scripts/", "  Poke"}, "Installed Scripts", "&Run"},
+        {1, data, "Select Script to run on 'b.bin':", {"Installed Scripts/", "  Poke"}, "Poke", "&Run"},
         {2,
          data,
          "Select Template to run on 'b.bin':",
          {"Open Templates/", "  t.bt", "Installed Templates/", "  Hdr", "Recent Templates/", "  old.bt"},
-         "Open Templates",
+         "t.bt",
          "&Run"},
         {3,
          data,
          "Select File to run Script 'b.bin' on",
          {"Run on File/", "  b.bin", "  a.bin", "  t.bt"},
-         "Run on File",
+         "a.bin",
          "&Run"},
         {4, source, "Select File to run Template 't.bt' on:", {"Run on File/", "  a.bin", "  b.bin"}, "a.bin", "&Run"},
     };

@@ -156,7 +156,7 @@ TEST_F(DocChromeXvfb, ChoosersWindowListAndFileBarInTheProgram)
     ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, titleB); }, kStartMs)) << "no window titled b.bin";
     Focus();
 
-    // F7: the script chooser; Poke is the entry under "Installed Scripts", and the run writes the byte.
+    // F7: the script chooser; Poke, the entry under "Installed Scripts", stands ready, and the run writes the byte.
     Keys(fDisplay, {QStringLiteral("F7")});
     QString chooser = WindowTitled(QStringLiteral("Select Script to run on 'b.bin':"));
     ASSERT_FALSE(chooser.isEmpty()) << "no script chooser";
