@@ -1,5 +1,6 @@
 #include "FormEdit.h"
 
+#include "FormMiniMapOptions.h"
 #include "RChecksumPass.h"
 #include "RCompare.h"
 #include "RCompile.h"
@@ -171,6 +172,15 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     connect(this, &TFormEdit::onSetCursor, this, &TFormEdit::On_SetCursor);
     ConnectScrollArea(ScrollArea);
     ConnectScrollArea(ScrollAreaTop);
+    GridAuto->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridAuto, &QWidget::customContextMenuRequested, this, &TFormEdit::on_GridAuto_customContextMenuRequested);
+    // The mini map's options open from the corner below the main view's scroll bar.
+    fMiniMapOptionsButton = new RToolButton(ScrollArea->ImageCorner);
+    fMiniMapOptionsButton->setObjectName(QStringLiteral("ButtonMiniMap"));
+    fMiniMapOptionsButton->setText(QStringLiteral("..."));
+    fMiniMapOptionsButton->setToolTip(QStringLiteral("Mini Map Options"));
+    fMiniMapOptionsButton->setGeometry(ScrollArea->ImageCorner->rect());
+    connect(fMiniMapOptionsButton, &QToolButton::clicked, this, &TFormEdit::On_ButtonMiniMap_clicked);
 
     // The byte window.
     fCurrentEditor = ScrollArea->Editor;
@@ -206,6 +216,11 @@ TFormEdit::~TFormEdit()
             fWorkers.reset();
         }
     }
+
+    // The mini-map options of this document's profile are a window of the main window; they go with the document,
+    // which the main window releases before its own children.
+    delete fMiniMapOptions;
+    fMiniMapOptions = nullptr;
 
     // The frame forgets the document's navigation entries.
     if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
@@ -381,6 +396,7 @@ void TFormEdit::ConnectScrollArea(RScrollAreaZyq* area)
     };
     for (const auto& [button, slot] : buttons)
         connect(button, &QToolButton::clicked, this, slot);
+    connect(area, &RScrollAreaZyq::splitterResized, this, &TFormEdit::On_SplitterMiniMap_splitterResized);
 }
 
 void TFormEdit::paintEvent(QPaintEvent* event)

@@ -49,6 +49,8 @@ class RToolButton;
 class RVariant;
 class RVariableViewList;
 class TFormEdit;
+class TFormFileBarList;
+class TFormMiniMapOptions;
 
 // The active document (null when none) and every open document page, in the order they were opened.
 extern TFormEdit* gEdit;
@@ -631,6 +633,37 @@ public:
     // raises them above the editor.
     void PlaceFloatingButtons();
 
+    // ---- Floating buttons (FormEditFloating.cpp). Main thread only. ----
+    void CreateFloatingButtons();
+    void CreateFloatingSyntaxButtons();
+    // Shows the buttons for the document's kind and the run state, places them and keeps room above the mini map
+    // of the area under them.
+    void ApplyFloatingButtons();
+    void ColorFloatingButtons();
+    // Index 0 to 5 of the debug buttons: whether it shows in the current run state.
+    bool GetFloatingDebugButtonVisible(int index) const;
+    // A definition of syntax colouring that a Refresh Syntax button reloads: a template of a Syntax category.
+    bool IsSyntax() const;
+    RToolButton* GetFloatingRun() const { return fFloatingRun; }
+    RToolButton* GetFloatingRepository() const { return fFloatingRepository; }
+    const QList<RToolButton*>& GetFloatingDebug() const { return fFloatingDebug; }
+    RToolButton* GetFloatingSyntax() const { return fFloatingSyntax; }
+    QMenu* GetFloatingMenu() const { return fFloatingMenu.get(); }
+
+    // ---- Mini map, ruler, grid menu and context help (FormEditChrome.cpp). Main thread only. ----
+    // Before the first show only remembers the width.
+    void ResizeMiniMap(RScrollAreaZyq* area, int width);
+    void ResizeMiniMaps();
+    void CreateMiniMapOptionsDialog();
+    TFormMiniMapOptions* GetMiniMapOptions() const { return fMiniMapOptions; }
+    RToolButton* GetMiniMapOptionsButton() const { return fMiniMapOptionsButton; }
+    void ApplyMiniMapOptionsButtonColor();
+    void CreateContextMenu();
+    void ConfigureContextMenu();
+    QMenu* GetGridMenu() const { return fGridMenu.get(); }
+    // Opens the help topic of the word at the cursor in a script, template or calculator; true when it did.
+    bool ContextSensitiveHelp();
+
     // The file bar's run state: whether a highlighting template was run on purpose, where the run started (with
     // the text shown for it), a second value, and the data document a template source runs on.
     void SetTemplateRunDirect(int direct) { fTemplateRunDirect = direct; }
@@ -684,7 +717,9 @@ public:
         kChooseInterface = 0,
         kChooseScript = 1,
         kChooseTemplate = 2,
-        kChooseFile = 3
+        kChooseFile = 3,
+        kChooseSyntax = 4,
+        kChooseNavigation = 5
     };
     // Shows the bar on the area that carries it (the upper one while the split view shows), hides the other's,
     // and places and labels its buttons by the area flags that apply.
@@ -704,12 +739,30 @@ public:
     static void DisplayFileBarTemplatePopup(TFormEdit* document, int syntaxMode, int placeAbove, QWidget* anchor,
                                             QLabel* label);
     static void DisplayFileBarFilePopup(TFormEdit* document, int placeAbove, QWidget* anchor, QLabel* label);
-    // The chooser list shown last; null once it went with its anchor.
-    static QMenu* GetFileBarPopup();
+    // The status bar's syntax list of the document (templates and syntaxes).
+    static void DisplayFileBarSyntaxPopup(TFormEdit* document, int placeAbove, QWidget* anchor, QLabel* label);
+    // The one list of the process, made on first use as a pop-up of the main window; null before.
+    static TFormFileBarList* CreateFileBarSyntaxPopup(QWidget* mainWindow);
+    static TFormFileBarList* GetFileBarPopup();
+    // The run buttons' tool tips follow the main window's run commands.
+    void ApplyFileBarToolTips();
+    // Makes the document active and runs it on its target: a calculator evaluates, a script or template runs.
+    static void RunOnTarget(TFormEdit* document);
     // Applies a chooser's entry: a profile, a script or template to run on the document, or a source's target.
     static void SelectFileBarItem(TFormEdit* document, int kind, const QString& text);
 
 public slots:
+    void On_ButtonFloatingRun_Clicked();
+    void On_ButtonFloatingRun_Popup();
+    void On_ButtonFloatingRunSyntax_Clicked();
+    void On_FileBarFloating_customContextMenuRequested(const QPoint& pt);
+    void on_ActionFileBarFloatingRun_triggered(bool checked);
+    void on_ActionFileBarFloatingRepository_triggered(bool checked);
+    void on_ActionFileBarFloatingDebug_triggered(bool checked);
+    void On_SplitterMiniMap_splitterResized(int width);
+    void On_ButtonMiniMap_clicked();
+    void On_MiniMapOptions_miniMapUpdated();
+    void on_GridAuto_customContextMenuRequested(const QPoint& pt);
     void On_ButtonEditAs_Clicked();
     void On_ButtonChooseScript_Clicked();
     void On_ButtonChooseTemplate_Clicked();
@@ -740,6 +793,10 @@ protected:
     RToolButton* fFloatingRepository = nullptr;
     QList<RToolButton*> fFloatingDebug;
     RToolButton* fFloatingSyntax = nullptr;
+    std::unique_ptr<QMenu> fFloatingMenu;
+    RToolButton* fMiniMapOptionsButton = nullptr;
+    TFormMiniMapOptions* fMiniMapOptions = nullptr;
+    std::unique_ptr<QMenu> fGridMenu;
 
 private:
     void On_ColumnTimer();

@@ -162,7 +162,7 @@ void TFormEdit::On_FileBar_customContextMenuRequested(const QPoint& pt)
             connect(action, &QAction::triggered, this, [this, bit](bool on) { UpdateFileBarAreaFlag(bit, on); });
         }
     }
-    ActionFileBarSyntax->setVisible(HasTextInterface());
+    ActionFileBarSyntax->setVisible(!code && HasTextInterface());
     ActionFileBarRepository->setVisible(code);
     ActionFileBarRunFile->setVisible(code);
     for (const auto& [action, bit] : {std::pair{ActionFileBarRunScript, 2}, std::pair{ActionFileBarRunTemplate, 4},
@@ -187,11 +187,7 @@ void TFormEdit::UpdateFileBarAreaFlag(int bit, bool on)
     } else {
         flags &= ~bit;
     }
-}
-
-void TFormEdit::On_MiniMap_customContextMenuRequested(const QPoint&)
-{
-    // The mini map's options popup opens here once it exists.
+    ApplyFileBar();
 }
 
 void TFormEdit::On_Ruler_customContextMenuRequested(const QPoint& pt)

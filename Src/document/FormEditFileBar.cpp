@@ -1,25 +1,24 @@
 #include "FormEdit.h"
+#include "FormFileBarList.h"
 #include "RConfig.h"
 #include "RDockHeader.h"
+#include "RDocumentChromeLink.h"
 #include "RDocumentFrameLink.h"
 #include "RInterface.h"
 #include "RRuler.h"
 #include "RScript.h"
 #include "RScrollAreaZyq.h"
+#include "RStatusLabel.h"
 #include "RTemplate.h"
 #include "RToolButton.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenu>
-#include <QPointer>
 #include <QThread>
-#include <functional>
+#include <QToolButton>
 
 namespace {
-
-// The one chooser list of the process; it goes with the widget it was shown under.
-QPointer<QMenu> gFileBarPopup;
 
 QString WithoutAmpersands(QString text)
 {
@@ -53,6 +52,18 @@ TFormEdit* OpenDocument(const QString& name)
     return nullptr;
 }
 
+// The templates whose category makes them syntaxes.
+void AddSyntaxTemplates(QStringList& entries)
+{
+    if (!gConfig)
+        return;
+    for (int i = 0; i < gConfig->fTemplates.GetCount(); ++i) {
+        const auto* record = static_cast<RTemplate*>(gConfig->fTemplates.Get(i));
+        if (record->fCategory.startsWith(QLatin1String("Syntax")))
+            entries << record->fName;
+    }
+}
+
 // Open sources of one kind, then the installed ones, then recent files of that extension not open now.
 void AddSourceGroups(QStringList& entries, bool templates)
 {
@@ -84,67 +95,34 @@ void AddSourceGroups(QStringList& entries, bool templates)
     entries << QStringLiteral(">");
 }
 
-// Fills the menu from an entry list: a group's title as a disabled line, its entries under it.
-void FillPopup(QMenu* menu, const QStringList& entries, const QString& current,
-               const std::function<void(const QString&)>& choose)
+// A label or button that opened the list: the pressed or hovered look while the list is open.
+void MarkAnchor(QWidget* anchor, int on)
 {
-    QString title;
-    QStringList items;
-    auto close = [&](bool sorted) {
-        if (sorted)
-            items.sort(Qt::CaseInsensitive);
-        if (!title.isEmpty()) {
-            if (!menu->isEmpty())
-                menu->addSeparator();
-            QAction* heading = menu->addAction(title);
-            heading->setEnabled(false);
-        }
-        for (const QString& item : items) {
-            QString text = item;
-            QAction* action = menu->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
-            action->setCheckable(true);
-            action->setChecked(item == current);
-            action->setData(item);
-            QObject::connect(action, &QAction::triggered, menu, [choose, item] { choose(item); });
-        }
-        title.clear();
-        items.clear();
-    };
-    for (const QString& entry : entries) {
-        if (entry.startsWith(QLatin1Char('<'))) {
-            close(false);
-            title = entry.mid(1);
-        } else if (entry == QLatin1String(">")) {
-            close(false);
-        } else if (entry == QLatin1String("!>")) {
-            close(true);
-        } else {
-            items.append(entry);
-        }
-    }
-    close(false);
+    if (auto* button = qobject_cast<RToolButton*>(anchor))
+        button->SetPressed(on);
+    else if (auto* label = qobject_cast<RStatusLabel*>(anchor))
+        label->SetHover(on);
 }
 
 void ShowPopup(TFormEdit* document, int kind, const QStringList& entries, const QString& current, int placeAbove,
-               QWidget* anchor, QLabel* label)
+               QWidget* anchor, QLabel* label, int flag = 0)
 {
-    QWidget* under = anchor ? anchor : static_cast<QWidget*>(label);
-    if (!under)
+    if (!anchor && !label)
         return;
-    delete gFileBarPopup.data();
-    auto* menu = new QMenu(under);
-    gFileBarPopup = menu;
-    QPointer<TFormEdit> target = document;
-    FillPopup(menu, entries, current, [target, kind, document](const QString& item) {
-        // A list for no document (the main window's script chooser) applies to none.
-        if (document && !target)
-            return;
-        TFormEdit::SelectFileBarItem(target, kind, item);
-    });
-    const QSize size = menu->sizeHint();
-    const QPoint point =
-        placeAbove ? under->mapToGlobal(QPoint(0, -size.height())) : under->mapToGlobal(QPoint(0, under->height()));
-    menu->popup(point);
+    QWidget* parent = (anchor ? anchor : static_cast<QWidget*>(label))->window();
+    TFormFileBarList* list = TFormEdit::CreateFileBarSyntaxPopup(parent);
+    // Any other widget stands where a status field would.
+    auto* button = qobject_cast<QToolButton*>(anchor);
+    QWidget* field = button ? nullptr : (anchor ? anchor : static_cast<QWidget*>(label));
+    list->Display(kind, document, button, field, current, entries, flag, placeAbove);
+}
+
+// The tool tip of a main-window command, or the fallback without a main window.
+QString ActionToolTip(const QString& name, const QString& fallback)
+{
+    RDocumentChromeLink* chrome = R_GetDocumentChromeLink();
+    QAction* action = chrome ? chrome->FindAction(name) : nullptr;
+    return action ? action->toolTip() : fallback;
 }
 
 void MakeActive(TFormEdit* document)
@@ -184,11 +162,19 @@ void TFormEdit::ApplyFileBar()
     RScrollAreaZyq* other = area == ScrollArea ? ScrollAreaTop : ScrollArea;
     other->FileBar->hide();
     other->ButtonShow->hide();
-    area->ButtonShow->hide();
     const bool shown = IsFileBarShown();
     area->FileBar->setVisible(shown);
-    if (!shown)
+    const QString barTip = ActionToolTip(QStringLiteral("ActionViewFileBarOld"), QStringLiteral("File Bar"));
+    area->ButtonShow->hide();
+    area->ButtonShow->setFixedWidth(12);
+    area->ButtonShow->setMinimumHeight(area->Ruler->minimumHeight());
+    area->ButtonShow->setMaximumHeight(area->Ruler->maximumHeight());
+    area->ButtonShow->setToolTip(QStringLiteral("Show ") + barTip);
+    if (!shown) {
+        ApplyFileBarToolTips();
+        ApplyFloatingButtons();
         return;
+    }
 
     const int flags = GetFileBarAreaFlags();
     const bool code = IsScript() || IsTemplate();
@@ -212,7 +198,7 @@ void TFormEdit::ApplyFileBar()
     };
 
     place(area->ButtonHide, true, QString(), 0);
-    area->ButtonHide->setToolTip(QStringLiteral("Hide File Bar"));
+    area->ButtonHide->setToolTip(QStringLiteral("Hide ") + barTip);
 
     QString editAs = QStringLiteral("Edit As: ") + (fInterface ? WithoutAmpersands(fInterface->fName) : QString());
     if (fWordWrap && HasTextInterface())
@@ -227,7 +213,6 @@ void TFormEdit::ApplyFileBar()
           script.isEmpty() ? QStringLiteral("Run Script") : QStringLiteral("Run Script: ") + Base(script), 3);
     area->ButtonChooseScript->setToolTip(script);
     place(area->ButtonRunScript, scripts && !script.isEmpty(), QString(), 0);
-    area->ButtonRunScript->setToolTip(QStringLiteral("Run Script"));
 
     const bool syntax = (flags & kFileBarSyntax) != 0;
     const bool templates = syntax || (flags & kFileBarRunTemplate) != 0;
@@ -241,7 +226,6 @@ void TFormEdit::ApplyFileBar()
     place(area->ButtonChooseTemplate, templates, chooser, 3);
     area->ButtonChooseTemplate->setToolTip(active);
     place(area->ButtonRunTemplate, templates && !active.isEmpty(), QString(), 0);
-    area->ButtonRunTemplate->setToolTip(QStringLiteral("Run Template"));
 
     // The repository's menu is not built yet: its buttons stay hidden rather than offer nothing.
     area->ButtonRepository->hide();
@@ -256,8 +240,19 @@ void TFormEdit::ApplyFileBar()
           3);
     area->ButtonChooseFile->setToolTip(target);
     place(area->ButtonRunFile, runFile, QString(), 0);
-    area->ButtonRunFile->setToolTip(IsScript() ? QStringLiteral("Run Script") : QStringLiteral("Run Template"));
     area->FileBar->update();
+    ApplyFileBarToolTips();
+    ApplyFloatingButtons();
+}
+
+void TFormEdit::ApplyFileBarToolTips()
+{
+    RScrollAreaZyq* area = GetFileBarArea();
+    const QString runTemplate = ActionToolTip(QStringLiteral("ActionTemplateRun"), QStringLiteral("Run Template"));
+    const QString runScript = ActionToolTip(QStringLiteral("ActionScriptRun"), QStringLiteral("Run Script"));
+    area->ButtonRunTemplate->setToolTip(runTemplate);
+    area->ButtonRunScript->setToolTip(runScript);
+    area->ButtonRunFile->setToolTip(IsScript() ? runScript : runTemplate);
 }
 
 QStringList TFormEdit::FileBarEntries(const TFormEdit* document, int kind, int syntaxMode)
@@ -275,15 +270,26 @@ QStringList TFormEdit::FileBarEntries(const TFormEdit* document, int kind, int s
     case kChooseTemplate:
         if (syntaxMode) {
             entries << QStringLiteral("<Syntax (Templates)");
-            if (gConfig)
-                for (int i = 0; i < gConfig->fTemplates.GetCount(); ++i) {
-                    const auto* record = static_cast<RTemplate*>(gConfig->fTemplates.Get(i));
-                    if (record->fCategory.startsWith(QLatin1String("Syntax")))
-                        entries << record->fName;
-                }
+            AddSyntaxTemplates(entries);
             entries << QStringLiteral("(none - plain)") << QStringLiteral("!>");
         }
         AddSourceGroups(entries, true);
+        break;
+    case kChooseSyntax:
+        // No tree-sitter syntax is configured yet, and the switch that turns them off is not there: the group
+        // offers plain text alone.
+        entries << QStringLiteral("{Syntax (Tree-sitter)") << QStringLiteral("(none - plain)") << QStringLiteral(">");
+        entries << QStringLiteral("<Syntax (Templates)");
+        AddSyntaxTemplates(entries);
+        entries << QStringLiteral("(none - plain)") << QStringLiteral(">");
+        {
+            QStringList open;
+            for (TFormEdit* edit : gEditList)
+                if (edit->IsTemplate() && !open.contains(edit->GetFilename()))
+                    open.append(edit->GetFilename());
+            if (!open.isEmpty())
+                entries << QStringLiteral("<Open Templates") << open << QStringLiteral(">");
+        }
         break;
     case kChooseFile:
         entries << QStringLiteral("<Run on File");
@@ -334,18 +340,47 @@ void TFormEdit::DisplayFileBarFilePopup(TFormEdit* document, int placeAbove, QWi
         return;
     MakeActive(document);
     ShowPopup(document, kChooseFile, FileBarEntries(document, kChooseFile, 0), document->GetFileTargetName(),
-              placeAbove, anchor, label);
+              placeAbove, anchor, label, document->IsScript() ? 1 : 0);
 }
 
-QMenu* TFormEdit::GetFileBarPopup()
+TFormFileBarList* TFormEdit::GetFileBarPopup()
 {
-    return gFileBarPopup.data();
+    return FormFileBarList;
+}
+
+TFormFileBarList* TFormEdit::CreateFileBarSyntaxPopup(QWidget* mainWindow)
+{
+    if (!FormFileBarList) {
+        FormFileBarList = new TFormFileBarList(mainWindow, Qt::Popup);
+        if (!TFormFileBarList::fReceiver)
+            TFormFileBarList::fReceiver = [](QWidget* document, int mode, const QString& value) {
+                TFormEdit* edit = qobject_cast<TFormEdit*>(document);
+                // A document closed while its list was open takes no choice.
+                if (document && !gEditList.contains(edit))
+                    return;
+                SelectFileBarItem(edit, mode, value);
+            };
+        if (!TFormFileBarList::fMarkAnchor)
+            TFormFileBarList::fMarkAnchor = &MarkAnchor;
+    }
+    return FormFileBarList;
+}
+
+void TFormEdit::DisplayFileBarSyntaxPopup(TFormEdit* document, int placeAbove, QWidget* anchor, QLabel* label)
+{
+    if (!document)
+        return;
+    MakeActive(document);
+    ShowPopup(document, kChooseSyntax, FileBarEntries(document, kChooseSyntax, 1), document->GetActiveTemplate(),
+              placeAbove, anchor, label);
 }
 
 void TFormEdit::SelectFileBarItem(TFormEdit* document, int kind, const QString& text)
 {
     RDocumentFrameLink* link = R_GetDocumentFrameLink();
+    RDocumentChromeLink* chrome = R_GetDocumentChromeLink();
     const bool none = text == QLatin1String("(none)") || text == QLatin1String("(none - plain)");
+    static const QString kSyntaxPrefix = QStringLiteral("*syntax:");
     switch (kind) {
     case kChooseInterface: {
         RInterface* profile = document && gConfig ? gConfig->FindInterface(text) : nullptr;
@@ -353,8 +388,10 @@ void TFormEdit::SelectFileBarItem(TFormEdit* document, int kind, const QString& 
             return;
         document->SetInterface(profile, 0);
         document->ApplyInterface(1);
-        if (link)
+        if (link) {
+            link->UpdateStatusBarInterface();
             link->UpdateMenuView(0);
+        }
         return;
     }
     case kChooseScript: {
@@ -362,16 +399,30 @@ void TFormEdit::SelectFileBarItem(TFormEdit* document, int kind, const QString& 
         const QString name = record ? record->GetFullFilename() : text;
         if (!link)
             return;
-        link->ActivateScript(document, OpenDocument(name), name, 1);
+        if (document)
+            link->ActivateScript(document, OpenDocument(name), name, 1);
+        else
+            link->ActivateScript(nullptr, nullptr, name, 1);
         link->RunScript(0, 0);
         return;
     }
-    case kChooseTemplate: {
+    case kChooseTemplate:
+    case kChooseSyntax: {
         if (!document)
             return;
+        if (text.startsWith(kSyntaxPrefix)) {
+            const QString syntax = text.mid(kSyntaxPrefix.size());
+            if (chrome)
+                chrome->ActivateSyntax(document, syntax == QLatin1String("(none - plain)") ? QString() : syntax, 1);
+            document->FocusEditor();
+            return;
+        }
         if (none) {
+            if (kind == kChooseSyntax && chrome)
+                chrome->ActivateSyntax(document, QString(), 0);
             document->SetActiveTemplate(QString());
             document->ClearTemplate();
+            document->RefreshTemplateResults();
             return;
         }
         const RTemplate* record = gConfig ? gConfig->FindTemplate(text) : nullptr;
@@ -395,17 +446,31 @@ void TFormEdit::SelectFileBarItem(TFormEdit* document, int kind, const QString& 
             document->SetFileTarget(none ? QString() : text, 1, nullptr);
         }
         document->ApplyFileBar();
-        if (link) {
-            link->SelectFile(document);
-            if (document->IsScript())
-                link->RunScript(1, 0);
-            else
-                link->RunTemplate(1, 0);
-        }
+        RunOnTarget(document);
         return;
     }
+    case kChooseNavigation:
+        if (chrome)
+            chrome->JumpToNavigationItem(text);
+        return;
     default:
         return;
+    }
+}
+
+void TFormEdit::RunOnTarget(TFormEdit* document)
+{
+    RDocumentFrameLink* link = R_GetDocumentFrameLink();
+    if (!link || !document)
+        return;
+    link->SelectFile(document);
+    if (document->IsCalculator()) {
+        if (RDocumentChromeLink* chrome = R_GetDocumentChromeLink())
+            chrome->EvaluateCalculator(document);
+    } else if (document->IsScript()) {
+        link->RunScript(1, 0);
+    } else {
+        link->RunTemplate(1, 0);
     }
 }
 
@@ -448,14 +513,7 @@ void TFormEdit::On_ButtonRunTemplate_Clicked()
 
 void TFormEdit::On_ButtonRunFile_Clicked()
 {
-    RDocumentFrameLink* link = R_GetDocumentFrameLink();
-    if (!link)
-        return;
-    link->SelectFile(this);
-    if (IsScript())
-        link->RunScript(1, 0);
-    else
-        link->RunTemplate(1, 0);
+    RunOnTarget(this);
 }
 
 void TFormEdit::On_ButtonHide_Clicked()

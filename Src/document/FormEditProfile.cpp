@@ -179,6 +179,7 @@ void TFormEdit::ApplyInterface(int invalidate)
             link->UpdateStatusBarInsert();
         }
 
+    ResizeMiniMaps();
     ApplyFileBar();
     SetDirty(true);
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
@@ -323,6 +324,8 @@ void TFormEdit::ApplyEditorConfig()
         fGrid->SetGridPalette(gTheme->BuildPaletteForTable());
         fGrid->SetGridLines(Slot(141) != gColorNone ? 1 : 0);
     }
+    ApplyMiniMapOptionsButtonColor();
+    ColorFloatingButtons();
 }
 
 void TFormEdit::ApplyEditorConfig(REditZyq* editor, RRuler* ruler, RMiniMap* miniMap, RDockHeader* header)

@@ -1,8 +1,7 @@
 #include "RDocumentFileBarPopups.h"
 
 #include "FormEdit.h"
-
-#include <QMenu>
+#include "FormFileBarList.h"
 
 void RDocumentFileBarPopups::DisplayFileBarTemplatePopup(TFormEdit* document, int syntaxMode, int placeAbove,
                                                          QWidget* anchor, QLabel* label)
@@ -18,6 +17,6 @@ void RDocumentFileBarPopups::DisplayFileBarScriptPopup(TFormEdit* document, int 
 
 void RDocumentFileBarPopups::EnsureHidden()
 {
-    if (QMenu* popup = TFormEdit::GetFileBarPopup())
+    if (TFormFileBarList* popup = TFormEdit::GetFileBarPopup())
         popup->hide();
 }

@@ -2,6 +2,7 @@
 
 #include "RTypes.h"
 
+class QAction;
 class QFont;
 class QPalette;
 class QWidget;
@@ -39,6 +40,9 @@ public:
     // Around a run that adds rows: a grid whose current row was the last stays on the last row.
     virtual void RecordIsAtLastLine() = 0;
     virtual void RestoreIsAtLastLine() = 0;
+    // The grid's own commands for the document's right-click menu; null where a grid has none.
+    virtual QAction* GetShowLocalVariablesAction() = 0;
+    virtual QAction* GetClearAction() = 0;
 };
 
 // Makes a grid whose widget is a child of parent; the caller owns the returned object, parent the widget.

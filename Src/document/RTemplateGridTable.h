@@ -27,6 +27,9 @@ public:
     int JumpToTemplateRow(int, Rint64, int, int) override { return -1; }
     void RecordIsAtLastLine() override {}
     void RestoreIsAtLastLine() override {}
+    // A plain table has no variables to show or clear.
+    QAction* GetShowLocalVariablesAction() override { return nullptr; }
+    QAction* GetClearAction() override { return nullptr; }
 
     RCompile* GetCompile() const { return fCompile; }
     int GetColumnCount() const { return fCount; }

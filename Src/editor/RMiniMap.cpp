@@ -678,6 +678,16 @@ void RMiniMap::paintEvent(QPaintEvent* event)
         DrawTextMiniMap(&painter, first, end, rect);
     else
         DrawHexMiniMap(&painter, first, end, rect);
+    if (fDropTopLine && rect.top() == 0)
+        painter.fillRect(QRect(rect.left(), 0, rect.width(), 1), R_MakeQColor(PlainColor(fBackgroundColor)));
+}
+
+void RMiniMap::SetDropTopLine(int drop)
+{
+    if (drop == fDropTopLine)
+        return;
+    fDropTopLine = drop;
+    update(0, 0, width(), 1);
 }
 
 void RMiniMap::DrawHexMiniMap(QPainter* painter, int first, int end, const QRect& rect)

@@ -59,6 +59,10 @@ public:
     void SetDataWidth(int bytesPerRow);
     void SetDataSize(Rint64 size);
     void SetMouseOver(int over);
+    // While buttons float above the map, its first pixel row is left in the background colour so that the map
+    // starts cleanly below the room kept for them.
+    void SetDropTopLine(int drop);
+    int GetDropTopLine() const { return fDropTopLine; }
     // A changed device pixel ratio (screen change); the geometry follows.
     void SetPixelRatio(double ratio);
 
@@ -190,6 +194,7 @@ private:
     std::unique_ptr<QTimer> fScrollTimer;
     QPointer<RScrollBar> fScrollBar;
     int fHighlightStruct = 0;
+    int fDropTopLine = 0;
     Rint64 fStructStart = -1;
     Rint64 fStructEnd = -1;
     RMiniMap* fNext = nullptr;

@@ -1,6 +1,7 @@
 #include "FormZyqEd.h"
 
 #include "FormEdit.h"
+#include "FormFileBarList.h"
 #include "FormFileList.h"
 #include "FormFindStrings.h"
 #include "FormGotoBar.h"
@@ -10,6 +11,7 @@
 #include "FormRecovery.h"
 #include "FormSelect.h"
 #include "FormSelectBar.h"
+#include "FormWindowList.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
 #include "RAppGlobals.h"
@@ -21,6 +23,7 @@
 #include "RCompile.h"
 #include "RCompileThread.h"
 #include "RConfig.h"
+#include "RConfigSections.h"
 #include "RDataEngine.h"
 #include "RDocumentFileBarPopups.h"
 #include "REditZyq.h"
@@ -92,6 +95,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // The results-grid options every document shares.
     TFormEdit::RegisterOptions(*gConfig);
     TFormFileList::RegisterOptions(*gConfig);
+    TFormWindowList::RegisterOptions(*gConfig);
+    gConfig->RegisterBlock(RConfigBlock::FormFileBarList,
+                           {&TFormFileBarList::ReadOptions, &TFormFileBarList::WriteOptions});
     TFormFindStrings::RegisterOptions(*gConfig);
     RTableView::fDecodeFindString = &RFindRanges::DecodeFindString;
     TFormModified::RegisterOptions(*gConfig);
@@ -233,6 +239,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     fRunControl = this;
     fOwnFileBarPopups = std::make_unique<RDocumentFileBarPopups>();
     fFileBarPopups = fOwnFileBarPopups.get();
+    InstallChromeHooks();
     connect(&TemplateResultsUpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_TemplateResultsUpdateTimer_timeout);
     // The result panels' refresh requests, from whichever thread changed the results.
     ConnectSearchRelays();
@@ -260,6 +267,9 @@ TFormZyqEd::~TFormZyqEd()
     // them, as a closed document's do.
     if (R_GetDocumentFrameLink() == this)
         R_SetDocumentFrameLink(nullptr);
+    if (R_GetDocumentChromeLink() == this)
+        R_SetDocumentChromeLink(nullptr);
+    TFormFileBarList::fButtonAction = nullptr;
     if (R_GetTabHost() == this)
         R_SetTabHost(nullptr);
     ReleaseDocuments();

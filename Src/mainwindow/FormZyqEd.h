@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RCompileWindowLink.h"
+#include "RDocumentChromeLink.h"
 #include "RDocumentFrameLink.h"
 #include "RFind.h"
 #include "RList.h"
@@ -79,6 +80,7 @@ class TFormZyqEd : public QMainWindow,
                    public Ui_FormZyqEd,
                    public RMainWindowLink,
                    public RDocumentFrameLink,
+                   public RDocumentChromeLink,
                    public RTabHost,
                    public RCompileWindowLink,
                    public RRunControl
@@ -782,6 +784,10 @@ public slots:
     void on_MenuWindow_triggered(QAction* action);
     void On_FormFileListSelect(const QString& name);
     void on_ActionWindowsNextTab_triggered();
+    // The window list: the chosen document becomes the active one.
+    void on_ActionWindowsMoreWindows_triggered();
+    // The help topic of the word at the cursor in a source or calculator, else the contents.
+    void on_ActionHelpTopics_triggered();
     void on_ActionWindowsPreviousTab_triggered();
     void on_ActionWindowsNextTabGroup_triggered();
     void on_ActionWindowsPreviousTabGroup_triggered();
@@ -927,6 +933,23 @@ public:
     // Starts the head of the queue: 1 started, 0 nothing left.
     int StartCompileThread();
     int IsCompileRunning() const;
+
+    // RDocumentChromeLink (FormZyqEdChromeLink.cpp).
+    void ApplyInterface(RInterface* profile) override;
+    void ResizeAllMiniMaps(RInterface* profile) override;
+    void ActivateSyntax(TFormEdit* document, const QString& name, int chosen) override;
+    void RefreshSyntax(const QString& name) override;
+    void UpdateAllFloatingFileBars() override;
+    void JumpToNavigationItem(const QString& value) override;
+    void EvaluateCalculator(TFormEdit* document) override;
+    int GetRunState() override;
+    int SaveDocument(TFormEdit* document) override;
+    bool CloseDocument(TFormEdit* document) override;
+    QAction* FindAction(const QString& objectName) override;
+    // Registers this window as the documents' chrome link and gives the file bar's list its command buttons.
+    void InstallChromeHooks();
+    // The program's window list for the run commands and Window List; tests put their own factory in instead.
+    static void RegisterWindowListFactory();
     // Whether a run is paused at a breakpoint; no run is ever paused until the debugger exists.
     int IsCompileStopped() const { return 0; }
     // 1 with the "already running" warning when compile waits or runs in the queue, else 0.
@@ -1316,7 +1339,7 @@ public:
     void On_RefreshOutput(int index, int unused = 0);
     // The result panels that show the active document, after another document became active.
     void RefreshDocumentPanels();
-    int IsDebugEnabled() const { return fDebugEnabled; }
+    int IsDebugEnabled() const override { return fDebugEnabled; }
 
     // A save (save != 0) or open dialog titled title, starting at the last-used import/export folder followed by
     // defaultName: the chosen name, or empty when cancelled.

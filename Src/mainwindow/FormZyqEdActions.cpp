@@ -27,6 +27,8 @@ void TFormZyqEd::ConnectCommands()
     join(ActionFileDeleteFile, &TFormZyqEd::on_ActionFileDeleteFile_triggered);
     join(ActionViewWordWrap, &TFormZyqEd::on_ActionViewWordWrap_triggered);
     join(ActionViewFileBarOld, &TFormZyqEd::on_ActionViewFileBarOld_triggered);
+    join(ActionWindowsMoreWindows, &TFormZyqEd::on_ActionWindowsMoreWindows_triggered);
+    join(ActionHelpTopics, &TFormZyqEd::on_ActionHelpTopics_triggered);
     join(ActionViewStatusPosHex, &TFormZyqEd::on_ActionViewStatusPosHex_triggered);
     join(ActionViewStatusPosDec, &TFormZyqEd::on_ActionViewStatusPosDec_triggered);
     join(ActionViewStatusPosBoth, &TFormZyqEd::on_ActionViewStatusPosBoth_triggered);

@@ -93,6 +93,8 @@ int TFormZyqEd::OfferRepositoryTemplates(TFormEdit* window, const QString& fileN
 
 void TFormZyqEd::UpdateAllFloatingFileBars(int rebuild)
 {
+    for (TFormEdit* document : gEditList)
+        document->ApplyFloatingButtons();
     if (fFloatingFileBarsUpdate)
         fFloatingFileBarsUpdate(rebuild);
 }

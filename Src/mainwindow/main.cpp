@@ -117,6 +117,7 @@ int main(int argc, char* argv[])
     TFormSplash::ShowStartupSplash();
 
     Trace("-CreateWindow...");
+    TFormZyqEd::RegisterWindowListFactory();
     new TFormZyqEdWindow(nullptr);
     Trace("-ReadConfig...");
     FormZyqEd->setUpdatesEnabled(false);

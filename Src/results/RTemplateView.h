@@ -118,6 +118,8 @@ public:
     int JumpToTemplateRow(int row, Rint64 position, int focus, int acceptLocal) override;
     void RecordIsAtLastLine() override;
     void RestoreIsAtLastLine() override;
+    QAction* GetShowLocalVariablesAction() override { return ActionShowLocalVariables; }
+    QAction* GetClearAction() override { return ActionClear; }
     int IsAtLastLine() const { return fAtLastLine; }
     // The question before opening a huge array goes through the main window's ask dialog.
     static void SetWindowLink(RCompileWindowLink* link);

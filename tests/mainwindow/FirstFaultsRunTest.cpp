@@ -2,12 +2,13 @@
 // template is open in a tab and edited there; the file bar's run buttons run and its choosers list what can run.
 
 #include "ExecuteFixture.h"
+#include "FormFileBarList.h"
 #include "RConfig.h"
 #include "RScrollAreaZyq.h"
 #include "RTemplate.h"
 #include "RToolButton.h"
 
-#include <QMenu>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -26,24 +27,38 @@ protected:
             text.size());
     }
 
-    // The entries of the chooser list shown last, group titles included, without accelerator marks.
+    // The entries of the chooser list shown last, group titles included: the shown texts and the names behind
+    // them.
     static QStringList PopupTexts()
     {
         QStringList texts;
-        if (QMenu* menu = TFormEdit::GetFileBarPopup())
-            for (QAction* action : menu->actions())
-                if (!action->isSeparator())
-                    texts << action->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+        TFormFileBarList* list = TFormEdit::GetFileBarPopup();
+        if (!list)
+            return texts;
+        for (QTreeWidgetItemIterator it(list->ListInspector); *it; ++it) {
+            texts << (*it)->text(0);
+            const QString value = (*it)->data(0, Qt::UserRole).toString();
+            if (!TFormFileBarList::IsHeader(*it) && !value.isEmpty())
+                texts << value;
+        }
         return texts;
     }
 
-    static QAction* PopupEntry(const QString& text)
+    // Chooses the entry shown as, or standing for, the text, as a click on it does; false when there is none.
+    static bool ChooseEntry(const QString& text)
     {
-        if (QMenu* menu = TFormEdit::GetFileBarPopup())
-            for (QAction* action : menu->actions())
-                if (action->isEnabled() && action->data().toString() == text)
-                    return action;
-        return nullptr;
+        TFormFileBarList* list = TFormEdit::GetFileBarPopup();
+        if (!list)
+            return false;
+        for (QTreeWidgetItemIterator it(list->ListInspector); *it; ++it) {
+            if (TFormFileBarList::IsHeader(*it))
+                continue;
+            if ((*it)->text(0) == text || (*it)->data(0, Qt::UserRole).toString() == text) {
+                list->on_ListInspector_itemClicked(*it, 0);
+                return true;
+            }
+        }
+        return false;
     }
 };
 
@@ -112,9 +127,7 @@ TEST_F(FirstFaultsRun, FileBarRunButtonsRunAndTheirChoosersListTheCandidates)
             << expected.toStdString() << " not in " << listed.join('|').toStdString();
 
     // Choosing the installed template binds it and runs it at once.
-    QAction* entry = PopupEntry(QStringLiteral("Installed One"));
-    ASSERT_TRUE(entry);
-    entry->trigger();
+    ASSERT_TRUE(ChooseEntry(QStringLiteral("Installed One")));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(data->GetActiveTemplate(), installed);
     EXPECT_EQ(VariableNames(data->GetTemplate()), QStringList{"installed"});
@@ -133,9 +146,7 @@ TEST_F(FirstFaultsRun, FileBarRunButtonsRunAndTheirChoosersListTheCandidates)
     gConfig->fRecentFiles.Add(script);
     area->ButtonChooseScript->click();
     EXPECT_TRUE(PopupTexts().contains(QStringLiteral("Recent Scripts")));
-    QAction* scriptEntry = PopupEntry(script);
-    ASSERT_TRUE(scriptEntry) << PopupTexts().join('|').toStdString();
-    scriptEntry->trigger();
+    ASSERT_TRUE(ChooseEntry(script)) << PopupTexts().join('|').toStdString();
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(data->GetActiveScript(), script);
     EXPECT_TRUE(Output().contains(QStringLiteral("script ran"))) << Output().toStdString();

@@ -1,0 +1,127 @@
+#include "FormEdit.h"
+#include "FormFileBarList.h"
+#include "FormWindowList.h"
+#include "FormZyqEd.h"
+#include "RHelp.h"
+#include "RInterface.h"
+
+#include <QAction>
+
+void TFormZyqEd::ApplyInterface(RInterface* profile)
+{
+    // A copy: applying a profile may run events that open or close documents.
+    const QList<TFormEdit*> documents = gEditList;
+    for (TFormEdit* document : documents)
+        if (gEditList.contains(document) && (!profile || document->GetInterface() == profile))
+            document->ApplyInterface(1);
+    UpdateStatusBarInterface();
+}
+
+void TFormZyqEd::ResizeAllMiniMaps(RInterface* profile)
+{
+    for (TFormEdit* document : gEditList)
+        if (document->GetInterface() == profile)
+            document->ResizeMiniMaps();
+}
+
+void TFormZyqEd::ActivateSyntax(TFormEdit*, const QString&, int)
+{
+    // Comes with "View commands: hex layout, text layout and fonts, display profiles, character sets, highlight
+    // rules and syntax, with their View menu lists".
+}
+
+void TFormZyqEd::RefreshSyntax(const QString&)
+{
+    // Comes with "View commands: hex layout, text layout and fonts, display profiles, character sets, highlight
+    // rules and syntax, with their View menu lists".
+}
+
+void TFormZyqEd::UpdateAllFloatingFileBars()
+{
+    UpdateAllFloatingFileBars(0);
+}
+
+void TFormZyqEd::JumpToNavigationItem(const QString&)
+{
+    // Comes with "Context menus, toolbars and user-defined menus: right-click menus, default toolbars and drop-down
+    // buttons, toolbar layouts, user menus, Back and Forward", whose Back button opens the navigation list.
+}
+
+void TFormZyqEd::EvaluateCalculator(TFormEdit*)
+{
+    // Comes with the calculator documents' evaluation.
+}
+
+int TFormZyqEd::GetRunState()
+{
+    if (IsCompileStopped())
+        return 2;
+    return IsCompileRunning() ? 1 : 0;
+}
+
+int TFormZyqEd::SaveDocument(TFormEdit* document)
+{
+    return SaveFile(document, kSave, 0, 0);
+}
+
+bool TFormZyqEd::CloseDocument(TFormEdit* document)
+{
+    return CloseFile(document, true, true, true) > 0;
+}
+
+QAction* TFormZyqEd::FindAction(const QString& objectName)
+{
+    return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+void TFormZyqEd::InstallChromeHooks()
+{
+    R_SetDocumentChromeLink(this);
+    // The list's command buttons, by mode, left to right.
+    TFormFileBarList::fButtonAction = [this](int mode, int button, int flag) -> QAction* {
+        static const char* const kActions[5][6] = {
+            {"ActionViewInterfacesToggleHex", "ActionViewWordWrap", "ActionViewEndianToggle",
+             "ActionViewInterfacesEdit", nullptr, nullptr},
+            {"ActionScriptNew", "ActionScriptOpen", "ActionScriptEdit", "ActionScriptEditList",
+             "ActionScriptRepository", nullptr},
+            {"ActionTemplateNew", "ActionTemplateOpen", "ActionTemplateEdit", "ActionTemplateEditList",
+             "ActionTemplateRepository", "ActionTemplateRunOffset"},
+            {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+            {"ActionViewSyntaxEdit", "ActionViewSyntaxRun", "ActionViewSyntaxTree", nullptr, nullptr, nullptr},
+        };
+        if (mode == 3 && button == 0)
+            return FindAction(flag ? QStringLiteral("ActionFileOpenRunScript")
+                                   : QStringLiteral("ActionFileOpenRunTemplate"));
+        if (mode < 0 || mode > 4 || button < 0 || button > 5 || !kActions[mode][button])
+            return nullptr;
+        return FindAction(QString::fromLatin1(kActions[mode][button]));
+    };
+}
+
+void TFormZyqEd::RegisterWindowListFactory()
+{
+    fCreateWindowList = [](QWidget* parent, Qt::WindowFlags flags) -> std::unique_ptr<RWindowList> {
+        return std::make_unique<TFormWindowList>(parent, flags);
+    };
+}
+
+void TFormZyqEd::on_ActionWindowsMoreWindows_triggered()
+{
+    RWindowList* list = AllocateWindowListDialog();
+    if (!list)
+        return;
+    EnsureFormFileBarHidden();
+    list->Setup(0, 0, 0);
+    if (list->Exec() != 1)
+        return;
+    if (TFormEdit* document = list->GetSelectedEdit())
+        SelectFile(static_cast<REditPage*>(document), 1);
+}
+
+void TFormZyqEd::on_ActionHelpTopics_triggered()
+{
+    // The Functions panel's own context help comes with that panel.
+    if (gEdit && gEdit->ContextSensitiveHelp())
+        return;
+    RHelp::ShowContents();
+}

@@ -1,0 +1,265 @@
+// The document's chrome in the program itself on a virtual X server, with a configuration this test writes: an
+// installed script and template, the file bar shown. F7 and F5 on a document without a script or template ask in
+// the chooser, Window > Window List activates and closes documents, and the file bar's Edit As button opens the
+// list pop-up whose choice switches the profile. Where the button lies comes from the program's twin
+// (ProgramTwin.h); the pictures stay in the grab folder.
+
+#include "FormEdit.h"
+#include "ProgramTwin.h"
+#include "RScript.h"
+#include "RScrollAreaZyq.h"
+#include "RTemplate.h"
+#include "RToolButton.h"
+
+#include <QImage>
+#include <QSet>
+
+namespace {
+
+using namespace realwindow;
+
+class DocChromeXvfb : public ProgramUnderX
+{
+protected:
+    // The twin made here reads and writes the configuration in the program's folders: the test's records are added
+    // to it and written, and the program started afterwards reads them.
+    void WriteConfigurationThroughTheTwin(const QStringList& arguments)
+    {
+        for (const auto& [variable, folder] :
+             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
+              std::pair{"XDG_CACHE_HOME", "cache"}})
+            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
+        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
+        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
+        fTwin.Start(fTwinFolder, arguments);
+        ASSERT_FALSE(HasFatalFailure());
+        for (int i = 0; i < gConfig->fTemplates.GetCount(); ++i)
+            delete static_cast<RTemplate*>(gConfig->fTemplates.Get(i));
+        gConfig->fTemplates.Clear();
+        for (int i = 0; i < gConfig->fScripts.GetCount(); ++i)
+            delete static_cast<RScript*>(gConfig->fScripts.Get(i));
+        gConfig->fScripts.Clear();
+        auto* record = new RTemplate;
+        record->fName = QStringLiteral("Hdr");
+        record->fFilename = Work(QStringLiteral("hdr.bt"));
+        record->fFileMask = QStringLiteral("*.none");
+        record->fRunOnLoad = 0;
+        gConfig->fTemplates.Add(record);
+        auto* script = new RScript;
+        script->name = QStringLiteral("Poke");
+        script->fileName = Work(QStringLiteral("poke.zsc"));
+        script->runOnLoad = 0;
+        script->mask = QStringLiteral("*.none");
+        gConfig->fScripts.Add(script);
+        gConfig->fCheckOnlyOne = 0;
+        gConfig->fOldFileBar = 1;
+        gConfig->Write();
+        fTwin.Window()->ApplyAllInterfaces();
+    }
+
+    void Focus()
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay);
+    }
+
+    // The id of the visible window of that exact title, once one shows; empty after the time-out.
+    QString WindowTitled(const QString& title)
+    {
+        QString found;
+        WaitFor(
+            [&] {
+                for (const QString& id : VisibleWindows(fDisplay))
+                    if (Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, fDisplay) == title)
+                        found = id;
+                return !found.isEmpty();
+            },
+            kStepMs);
+        return found;
+    }
+
+    bool Gone(const QString& window)
+    {
+        return WaitFor([&] { return !VisibleWindows(fDisplay).contains(window); }, kStepMs);
+    }
+
+    bool WaitTitle(const QString& title)
+    {
+        return WaitFor([&] { return Title(fDisplay) == title; }, kStepMs);
+    }
+
+    QImage Grab(const QString& name)
+    {
+        const QString shot = GrabDir() + QLatin1Char('/') + name;
+        QFile::remove(shot);
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, fDisplay);
+        return QImage(shot).convertToFormat(QImage::Format_RGB32);
+    }
+
+    void Click(const QPoint& point)
+    {
+        ASSERT_EQ(Tool(QStringLiteral("xdotool"),
+                       {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
+                        QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")},
+                       fDisplay),
+                  QString());
+    }
+
+    ProgramTwin fTwin;
+    QString fDisplay;
+    QString fTwinFolder;
+};
+
+// The colours of a band of the picture, as a set; a change of the band's ink changes the set.
+QSet<QRgb> Colours(const QImage& image, const QRect& band)
+{
+    QSet<QRgb> colours;
+    const QRect inside = band & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            colours.insert(image.pixel(x, y));
+    return colours;
+}
+
+TEST_F(DocChromeXvfb, ChoosersWindowListAndFileBarInTheProgram)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    fTwinFolder = fSandbox.filePath(QStringLiteral("twin"));
+    ASSERT_TRUE(QDir().mkpath(fTwinFolder));
+    for (const QString& folder : {Work(QString()), fTwinFolder + QLatin1Char('/')})
+        for (const char* name : {"a.bin", "b.bin"}) {
+            QFile file(folder + QLatin1String(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(Counting(256));
+        }
+    for (const auto& [name, text] :
+         {std::pair{"poke.zsc", "WriteUByte(0, 0x42);\n"}, std::pair{"hdr.bt", "uchar first;\n"}}) {
+        QFile file(Work(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    const QStringList arguments{QStringLiteral("a.bin"), QStringLiteral("b.bin")};
+    WriteConfigurationThroughTheTwin(arguments);
+    ASSERT_FALSE(HasFatalFailure());
+
+    fDisplay = StartServer();
+    ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
+    StartProgram(fDisplay, QStringList{QStringLiteral("-debug")} + arguments);
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
+        << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+    const QString a = Work(QStringLiteral("a.bin"));
+    const QString b = Work(QStringLiteral("b.bin"));
+    const QString titleA = QStringLiteral("Zyq Editor - ") + a;
+    const QString titleB = QStringLiteral("Zyq Editor - ") + b;
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, titleB); }, kStartMs)) << "no window titled b.bin";
+    Focus();
+
+    // F7: the script chooser; Poke, the entry under "Installed Scripts", stands ready, and the run writes the byte.
+    Keys(fDisplay, {QStringLiteral("F7")});
+    QString chooser = WindowTitled(QStringLiteral("Select Script to run on 'b.bin':"));
+    ASSERT_FALSE(chooser.isEmpty()) << "no script chooser";
+    Grab(QStringLiteral("doc-chrome-script-chooser.png"));
+    Keys(fDisplay, {QStringLiteral("Down"), QStringLiteral("Return")});
+    ASSERT_TRUE(Gone(chooser));
+    Focus();
+    Keys(fDisplay, {QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(b).left(1) == QByteArray("\x42"); }, kStepMs))
+        << "b.bin on disk starts with " << ReadFile(b).left(4).toHex().toStdString();
+
+    // F5: the template chooser; a bad offset is refused and the chooser stays.
+    Focus();
+    Keys(fDisplay, {QStringLiteral("F5")});
+    chooser = WindowTitled(QStringLiteral("Select Template to run on 'b.bin':"));
+    ASSERT_FALSE(chooser.isEmpty()) << "no template chooser";
+    // Tab to "Run at Offset", tick it (the offset field takes the focus), type a bad offset.
+    Keys(fDisplay, {QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("ctrl+a"), QStringLiteral("z"),
+                    QStringLiteral("z")});
+    const QStringList before = VisibleWindows(fDisplay);
+    Keys(fDisplay, {QStringLiteral("Return")});
+    QString error;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const QString& id : VisibleWindows(fDisplay))
+                if (!before.contains(id))
+                    error = id;
+            return !error.isEmpty();
+        },
+        kStepMs))
+        << "no error box";
+    Grab(QStringLiteral("doc-chrome-bad-offset.png"));
+    EXPECT_TRUE(VisibleWindows(fDisplay).contains(chooser)) << "the chooser stays open";
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    ASSERT_TRUE(Gone(error));
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    ASSERT_TRUE(Gone(chooser));
+
+    // Window > Window List: choose a.bin; then close b.bin from it, the dialog staying.
+    Focus();
+    Keys(fDisplay, {QStringLiteral("ctrl+shift+w")});
+    QString list = WindowTitled(QStringLiteral("Window List"));
+    ASSERT_FALSE(list.isEmpty()) << "no window list";
+    Keys(fDisplay, {QStringLiteral("Return")});
+    ASSERT_TRUE(Gone(list));
+    ASSERT_TRUE(WaitTitle(titleA)) << Title(fDisplay).toStdString();
+    Focus();
+    Keys(fDisplay, {QStringLiteral("ctrl+shift+w")});
+    list = WindowTitled(QStringLiteral("Window List"));
+    ASSERT_FALSE(list.isEmpty());
+    Keys(fDisplay, {QStringLiteral("Down"), QStringLiteral("alt+f")});
+    QThread::msleep(500);
+    Grab(QStringLiteral("doc-chrome-window-list.png"));
+    EXPECT_TRUE(VisibleWindows(fDisplay).contains(list)) << "the window list stays after closing";
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    ASSERT_TRUE(Gone(list));
+    ASSERT_TRUE(WaitTitle(titleA));
+
+    // a.bin's file bar: Edit As opens the list pop-up under it, the Text entry switches the profile.
+    TFormEdit* twinA = nullptr;
+    for (TFormEdit* edit : gEditList)
+        if (edit->GetFilename().endsWith(QStringLiteral("/a.bin")))
+            twinA = edit;
+    ASSERT_TRUE(twinA);
+    fTwin.Window()->SelectFile(static_cast<REditPage*>(twinA), 1);
+    for (TFormEdit* edit : gEditList)
+        if (edit != twinA)
+            fTwin.Window()->CloseFile(edit, true, false, false);
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return twinA->GetFileBarArea()->ButtonEditAs->isVisible(); }));
+    Focus();
+    ASSERT_TRUE(fTwin.Place(fWindowId, fDisplay)) << "the twin's window is not the program's size";
+    RScrollAreaZyq* area = twinA->GetFileBarArea();
+    const QRect button = fTwin.OnScreen(area->ButtonEditAs, area->ButtonEditAs->rect());
+    const QRect band = fTwin.OnScreen(area->Editor, QRect(0, 0, area->Editor->width(), 40));
+    const QImage hex = Grab(QStringLiteral("doc-chrome-file-bar.png"));
+    ASSERT_FALSE(hex.isNull());
+    const QStringList shown = VisibleWindows(fDisplay);
+    Click(button.center());
+    QString popup;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const QString& id : VisibleWindows(fDisplay))
+                if (!shown.contains(id))
+                    popup = id;
+            return !popup.isEmpty();
+        },
+        kStepMs))
+        << "no list pop-up";
+    QSize size;
+    ProgramTwin::WindowOrigin(popup, fDisplay, &size);
+    EXPECT_EQ(size, QSize(120, 240));
+    Grab(QStringLiteral("doc-chrome-edit-as-list.png"));
+    // The profiles in stored order, the current one (Hex) selected; Text stands first.
+    Keys(fDisplay, {QStringLiteral("Home"), QStringLiteral("Return")});
+    ASSERT_TRUE(Gone(popup));
+    QImage text;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            text = Grab(QStringLiteral("doc-chrome-text-profile.png"));
+            return !text.isNull() && Colours(text, band) != Colours(hex, band);
+        },
+        kStepMs))
+        << "the editor band did not change";
+}
+
+} // namespace
