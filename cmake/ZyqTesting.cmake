@@ -20,6 +20,23 @@ set(ZYQ_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test files (not of t
 function(zyq_test_compile_options TARGET)
   target_compile_options(${TARGET} PRIVATE ${ZYQ_TEST_OPTIMIZE} -g1)
 endfunction()
+
+# Gives every test program made under DIR and its subfolders the test files' options; support libraries, which the
+# benchmarks link too, keep the build's.
+function(zyq_test_programs_options DIR)
+  get_property(_targets DIRECTORY ${DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_target IN LISTS _targets)
+    get_target_property(_type ${_target} TYPE)
+    get_target_property(_options ${_target} COMPILE_OPTIONS)
+    if(_type STREQUAL "EXECUTABLE" AND NOT "${ZYQ_TEST_OPTIMIZE}" IN_LIST _options)
+      zyq_test_compile_options(${_target})
+    endif()
+  endforeach()
+  get_property(_folders DIRECTORY ${DIR} PROPERTY SUBDIRECTORIES)
+  foreach(_folder IN LISTS _folders)
+    zyq_test_programs_options(${_folder})
+  endforeach()
+endfunction()
 # For a folder that registers a test binary of its own with gtest_discover_tests.
 include(GoogleTest)
 set(ZYQ_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZyqTestSuites.cmake)
@@ -116,10 +133,6 @@ function(zyq_add_xvfb_test NAME TARGET LABEL)
   if(NOT ZYQ_XVFB_RUN)
     message(STATUS "xvfb-run not found: ${NAME} left out")
     return()
-  endif()
-  get_target_property(_options ${TARGET} COMPILE_OPTIONS)
-  if(NOT _options OR NOT "${ZYQ_TEST_OPTIMIZE}" IN_LIST _options)
-    zyq_test_compile_options(${TARGET})
   endif()
   # The X keyboard library reads its strings past their terminator when strict string checks are on.
   add_test(NAME ${NAME}
