@@ -1,5 +1,6 @@
 #include "RCompile.h"
 
+#include "RFindPass.h"
 #include "RVariable.h"
 
 RCompileNameHooks gCompileNameHooks;
