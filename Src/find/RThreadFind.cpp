@@ -36,6 +36,7 @@ void RThreadFind::Prepare(int op, int direction, Rint64 position, Rint64 size, T
     // The mark of the request just cancelled must not end this one.
     GetProgress()->cancelState = 0;
     fCancelled = 0;
+    fPrepared = 1;
     fDocument = document;
     fOperation = op;
     fPosition = position;
@@ -119,6 +120,10 @@ int RThreadFind::CancelFind(int wait, int showCancelled, int notify)
     progress->cancelState = 1;
     progress->showCancelledMessage = showCancelled;
     fNotifyCancelled = notify;
+    if (fPrepared.load() && !isRunning()) {
+        fPrepared = 0;
+        fWorkLock.release();
+    }
     if (wait) {
         TakeWorkLock();
         progress->showCancelledMessage = 1;
@@ -170,6 +175,7 @@ int RThreadFind::RunRequest()
 
 void RThreadFind::run()
 {
+    fPrepared = 0;
     RProgress* progress = GetProgress();
     // The request's own progress: the engine's nest inside it, so a cancel that came before they start stays.
     progress->PushProgress(0, true, true, true);

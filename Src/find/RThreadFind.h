@@ -104,6 +104,9 @@ private:
     // progress a request starts clears.
     std::atomic<int> fNotifyCancelled{1};
     std::atomic<int> fCancelled{0};
+    // Prepared (the lock taken) and not yet picked up by run: a request that is never started is dropped by a
+    // cancel, which gives its lock back.
+    std::atomic<int> fPrepared{0};
     int fCounting = 0;
     std::atomic<int> fIncremental{0};
 };

@@ -2,6 +2,7 @@
 // result codes, the open files and the project.
 
 #include "FindInFilesFixture.h"
+#include "RCache.h"
 #include "RFindProjectProvider.h"
 
 #include <memory>
@@ -115,6 +116,19 @@ TEST_F(FindInFilesWalk, RecordsCarryTheFileAndSearchAndTheHitLines)
     EXPECT_EQ(RFindRanges::DecodeLineString(*value), QStringLiteral("2"));
     EXPECT_EQ(RFindRanges::DecodeFindString(*value), QStringLiteral("line MARK two"));
     (void)foundIndex;
+}
+
+TEST_F(FindInFilesWalk, SearchingFilesLeavesTheBlockCacheAsItWas)
+{
+    QDir().mkpath(fRoot);
+    for (int i = 0; i < 100; ++i)
+        WriteFile(QStringLiteral("f%1.txt").arg(i), QByteArray(20000, 'a') + (i % 10 ? "" : "MARK"));
+    const Rint64 before = gCache->GetBytesInMemory();
+    StartFindInFiles(QStringLiteral("MARK"));
+    RFindRanges ranges;
+    ASSERT_EQ(fFind.FindInFiles(&ranges, fRoot, QStringLiteral("*"), 0), 0);
+    EXPECT_EQ(ranges.fMatchedFileCount, 10);
+    EXPECT_EQ(gCache->GetBytesInMemory(), before);
 }
 
 TEST_F(FindInFilesWalk, TheFirstFileReadDecidesTextOrHex)

@@ -191,6 +191,13 @@ TEST_F(FindThread, PreparingSetsTheStatusBarFlagAndTheMirror)
     EXPECT_EQ(fThread->GetReplaceLastValue(), QStringLiteral("Q"));
     fThread->start();
     Finish(fThread.get());
+
+    // A request prepared and never started is dropped by the next one instead of waiting for ever.
+    StartFind(document, RThreadFind::kFindNext, 0, 0, QStringLiteral("MARK"));
+    StartFind(document, RThreadFind::kFindNext, 0, 0, QStringLiteral("abc"));
+    fThread->start();
+    Finish(fThread.get());
+    EXPECT_EQ(fThread->GetFindLastValue(), QStringLiteral("abc"));
 }
 
 TEST_F(FindThread, ANewRequestCancelsARunningFindAllWhichStillReports)

@@ -161,6 +161,10 @@ TEST_F(ScriptFind, FindStringsLabelsTheKindsOfBoth)
                              "TFindStringsResults r = FindStrings(4, FINDSTRING_ASCII, FINDSTRING_LETTERS); "
                              "return Str(\"%d %d\", r.count, r.type[0]);",
                              "1 0"},
+                            {"a faulty custom text keeps what came before the fault",
+                             "TFindStringsResults r = FindStrings(4, FINDSTRING_ASCII, FINDSTRING_CUSTOM, L\"leh..\"); "
+                             "return Str(\"%d %d\", r.count, (int)r.start[0]);",
+                             "1 0"},
                             {"none",
                              "TFindStringsResults r = FindStrings(40, FINDSTRING_ASCII, FINDSTRING_LETTERS); "
                              "return r.count;",

@@ -43,18 +43,17 @@ TEST(ScriptFindProgram, CountsFilesAndListingMatchGrepAndLs)
     box.Write(QStringLiteral("count.zsc"),
               "TFindResults r = FindAll(\"Needle\");\n"
               "Printf(\"count=%d\\n\", r.count);\n"
-              "TFindInFilesResults f = FindInFiles(\"Needle\", GetArg(1), \"*\");\n"
+              "TFindInFilesResults f = FindInFiles(\"Needle\", \"tree\", \"*\");\n"
               "int i;\n"
               "for (i = 0; i < f.count; i++) Printf(\"hit=%s\\n\", f.file[i].filename);\n"
-              "TFileList l = FindFiles(GetArg(1), \"*\");\n"
+              "TFileList l = FindFiles(\"tree\", \"*\");\n"
               "for (i = 0; i < l.filecount; i++) Printf(\"ls=%s\\n\", l.file[i].filename);\n"
               "for (i = 0; i < l.dircount; i++) Printf(\"ls=%s\\n\", l.dir[i].dirname);\n"
               "OutputPaneSave(GetArg(0));\n");
     const QString saved = box.Work(QStringLiteral("out.txt"));
 
-    const ChildRun run =
-        box.Run({QStringLiteral("-noui"), QStringLiteral("data.txt"),
-                 QStringLiteral("-script:count.zsc:(") + saved + QStringLiteral(")(") + tree + QStringLiteral(")")});
+    const ChildRun run = box.Run({QStringLiteral("-noui"), QStringLiteral("data.txt"),
+                                  QStringLiteral("-script:count.zsc:(") + saved + QStringLiteral(")")});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.err.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -73,8 +72,9 @@ TEST(ScriptFindProgram, CountsFilesAndListingMatchGrepAndLs)
     listing.sort();
     const QString work = box.Work(QString());
     EXPECT_EQ(counts, QStringList{Shell(QStringLiteral("grep -o -F Needle data.txt | wc -l"), work).trimmed()});
-    EXPECT_EQ(hits, SortedLines(Shell(QStringLiteral("grep -rlF Needle \"%1\"").arg(tree), work)));
-    EXPECT_EQ(listing, SortedLines(Shell(QStringLiteral("ls \"%1\"").arg(tree), work)));
+    // The folder is given relative to the work folder, as to grep and ls.
+    EXPECT_EQ(hits, SortedLines(Shell(QStringLiteral("grep -rlF Needle tree"), work)));
+    EXPECT_EQ(listing, SortedLines(Shell(QStringLiteral("ls tree"), work)));
 }
 
 using ScriptFindXvfb = realwindow::ProgramUnderX;
