@@ -5,6 +5,7 @@
 #include "RCompare.h"
 #include "RCompile.h"
 #include "RDockHeader.h"
+#include "RDocumentFindThread.h"
 #include "RDocumentFrameLink.h"
 #include "REditZyq.h"
 #include "RFile.h"
@@ -26,7 +27,6 @@
 #include "RSyntaxTree.h"
 #include "RTemplateGrid.h"
 #include "RTemplateGridTable.h"
-#include "RThreadFind.h"
 #include "RThreadWorker.h"
 #include "RToolButton.h"
 #include "RUndoStack.h"
@@ -202,7 +202,8 @@ TFormEdit::~TFormEdit()
 
     // Threads that work on this document stop before anything they read goes.
     if (fThreadFind) {
-        fThreadFind->Cancel();
+        // Closing is no reason to report: no message, no end signal.
+        fThreadFind->CancelFind(1, 0, 0);
         delete fThreadFind;
         fThreadFind = nullptr;
     }
@@ -460,7 +461,7 @@ void TFormEdit::SetSyntaxTree(RSyntaxTree* tree)
     fColorsDirty = true;
 }
 
-void TFormEdit::SetThreadFind(RThreadFind* thread)
+void TFormEdit::SetThreadFind(RDocumentFindThread* thread)
 {
     ReplaceOwned(fThreadFind, thread);
 }

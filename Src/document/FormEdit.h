@@ -43,7 +43,7 @@ class RRangeList;
 class RRuler;
 class RSyntaxTree;
 class RTemplateGrid;
-class RThreadFind;
+class RDocumentFindThread;
 class RThreadWorker;
 class RToolButton;
 class RVariant;
@@ -138,7 +138,7 @@ public:
     void SetBookmarkRanges(RRangeList* ranges);
     RRangeList* GetBookmarkRanges() const { return fBookmarkRanges; }
     void SetSyntaxTree(RSyntaxTree* tree);
-    void SetThreadFind(RThreadFind* thread);
+    void SetThreadFind(RDocumentFindThread* thread);
     void AddWorker(RThreadWorker* worker);
     // The highlight rules in force; the list owns its rules, the first listed wins where rules overlap.
     QList<RHighlight*>& GetHighlights() { return fHighlights; }
@@ -532,8 +532,8 @@ public:
     void ClearBookmarks();
     // While set, edits neither move nor drop bookmarks (a replace that deletes and inserts).
     void SetKeepBookmarks(int keep) { fKeepBookmarks = keep; }
-    RThreadFind* CreateThreadFind();
-    RThreadFind* GetThreadFind() const { return fThreadFind; }
+    RDocumentFindThread* CreateThreadFind();
+    RDocumentFindThread* GetThreadFind() const { return fThreadFind; }
     // The symbol tables (0 code symbols, 1 folds); the document owns them.
     void SetSymbolTable(int index, RSymbolTable* table);
     RSymbolTable* GetSymbolTable(int index) const { return index == 0 || index == 1 ? fSymbolTables[index] : nullptr; }
@@ -959,7 +959,7 @@ private:
     int fLockedFindRange = 0;
     Rint64 fLockedFindStart = 0;
     Rint64 fLockedFindSize = 0;
-    RThreadFind* fThreadFind = nullptr;
+    RDocumentFindThread* fThreadFind = nullptr;
     std::unique_ptr<std::vector<RThreadWorker*>> fWorkers;
     QReadWriteLock* fSyntaxLock = nullptr;
     QReadWriteLock* fSyntaxTreeLock = nullptr;

@@ -7,6 +7,7 @@
 #include "RCompare.h"
 #include "RCompile.h"
 #include "RConfig.h"
+#include "RDocumentFindThread.h"
 #include "RDocumentFrameLink.h"
 #include "RDocumentResultFactory.h"
 #include "REditZyq.h"
@@ -19,7 +20,6 @@
 #include "RSymbolTable.h"
 #include "RSyntaxTree.h"
 #include "RTemplateGrid.h"
-#include "RThreadFind.h"
 #include "RUtilCore.h"
 
 #include <QReadWriteLock>
@@ -265,11 +265,11 @@ void TFormEdit::CopyFindInFilesRanges(RFindRanges* source, int index)
     emit onInvalidateAll(1);
 }
 
-RThreadFind* TFormEdit::CreateThreadFind()
+RDocumentFindThread* TFormEdit::CreateThreadFind()
 {
     if (!fThreadFind)
-        if (RDocumentResultFactory* factory = R_GetDocumentResultFactory())
-            fThreadFind = factory->NewThreadFind(this);
+        if (RDocumentFindThreadMaker maker = R_GetDocumentFindThreadMaker())
+            fThreadFind = maker(this);
     return fThreadFind;
 }
 

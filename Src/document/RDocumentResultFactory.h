@@ -3,10 +3,8 @@
 class RChecksumPass;
 class RCompare;
 class RHistogram;
-class RThreadFind;
-class TFormEdit;
 
-// Makes the result objects whose engines sit above the document window (analysis, comparison, the find thread). The
+// Makes the result objects whose engines sit above the document window (analysis, comparison). The
 // engines install it at start-up; without it a document creates none of these. The caller owns what it gets. Main
 // thread.
 class RDocumentResultFactory
@@ -18,7 +16,6 @@ public:
     virtual RChecksumPass* NewChecksum() = 0;
     // An empty comparison with no documents in its slots.
     virtual RCompare* NewCompare() = 0;
-    virtual RThreadFind* NewThreadFind(TFormEdit* document) = 0;
 };
 
 void R_SetDocumentResultFactory(RDocumentResultFactory* factory);

@@ -349,6 +349,8 @@ int RFind::Find(int direction, Rint64& position, Rint64 stopPosition, Rint64 ran
                 return kCancelled;
         }
         fFile->CheckQueuedInvalidate();
+        if (fActivity >= 2)
+            ShowFindInFilesFilename(fFilesSeen, 0);
         if (position == stopPosition || (wrapped && forwards && position > stopPosition))
             return kNotFound;
     }

@@ -6,13 +6,17 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 class RFile;
 class RFindRanges;
 class RProgress;
 class TFormEdit;
+struct RProjectRecord;
 struct re_pattern_buffer;
 struct re_registers;
 struct OnigMatchParamStruct;
@@ -148,6 +152,47 @@ public:
     QString ConvertRegExCaptureHexBytesToStr(const unsigned char* replacement, int length) const;
     static int HasRegExCaptureGroup(const QString& replacement);
 
+    // Find in files (RFindInFiles.cpp). Places other than a folder: "All Open Files" and "Current Project".
+    struct FileCounters
+    {
+        int files = 0;
+        int matched = 0;
+        int loop = 0;
+        Rint64 bytes = 0;
+    };
+    // Error flags of a run: the result limit was reached inside a replacement.
+    enum : int
+    {
+        kErrorLimitInReplace = 1
+    };
+    // The counting pass gives up after this long and the search runs with an open total.
+    static constexpr Rint64 kMaxCountingTime = 3000;
+    static constexpr Rint64 kFileNameInterval = 250;
+    static constexpr int kCountingTimeout = -87;
+    static int GetNumSpecialFindPlaces();
+    static QString GetSpecialFindPlace(int index);
+    static int IsSpecialFindPlace(const QString& text);
+    static int FindSpecialFindPlace(const QString& text);
+    // 0 with hits, -1 without, -90 cancelled, -202 no file to search, -203 at the result limit (the hits so far
+    // stay), or another negative code of the counting pass. Prepared by StartFind or StartReplace without a
+    // document; the options' fAllOpenFiles and fCurrentProject pick the place instead of directory.
+    int FindInFiles(RFindRanges* results, const QString& directory, const QString& masks, int replace);
+    int ScanDirectories(RFindRanges* results, int search, const QString& directory, const QString& masks,
+                        int subdirectories, FileCounters& counters, Rint64 startTime, int* errorFlags,
+                        RProgress* progress, const RProjectRecord* folder);
+    int ProcessFile(const QString& path, RFile* scratch, RFindRanges* results, int search, FileCounters& counters,
+                    int* errorFlags, RProgress* progress);
+    int ScanFile(RFindRanges* results, RFile* file, int isOpen, int* errorFlags, RProgress* progress);
+    void ReadAllFindResults(RFile* file, RFindRanges* results);
+    void ShowFindInFilesFilename(int fileCount, int force);
+    // Milliseconds, monotonic; tests inject a clock for the counting and file-name limits.
+    std::function<Rint64()> fClock;
+    // The name of a quick save's temporary file for a file of that size; empty when none can be had. Defaults to
+    // the configuration's; tests inject one.
+    std::function<QString(const QString& path, Rint64 size)> fTempFileName;
+
+    RFile* GetFile() const { return fFile; }
+
     // The last values, shown again by the find bar.
     QString GetLastFindText() const { return fFindText; }
     QString GetLastReplaceText() const { return fReplaceText; }
@@ -173,6 +218,8 @@ public:
     RTextColor fFindColor{-1, 0xffe0e0};
     int fUseBlockCache = 1;
     int fShowFileNames = 1;
+    // Find in files reads each hit's line right after its file; callers that want positions only turn it off.
+    int fReadHitValues = 1;
     int fProgressAcrossThreads = 0;
 
     int fRegexMode = 0;
@@ -218,6 +265,8 @@ public:
 signals:
     void FindRangesUpdated(TFormEdit* edit, RFindRanges* ranges, Rint64 start, Rint64 size);
     void ShowSearchingFile(int filecount, const QString& filename);
+    void ShowSavingFile(const QString& filename);
+    void ShowSavingFileError(const QString& filename, int error);
 
 private:
     struct Window;
@@ -253,8 +302,20 @@ private:
     void FreeRegex();
     void TakeFindColor();
 
+    Rint64 Now() const;
+    int WalkOpenFiles(RFindRanges* results, int search, FileCounters& counters, int* errorFlags, RProgress* progress);
+    int WalkProject(RFindRanges* results, int search, const QString& masks, FileCounters& counters, Rint64 startTime,
+                    int* errorFlags, RProgress* progress, const RProjectRecord* folder);
+    int WalkFolder(RFindRanges* results, int search, const QString& directory, const QString& masks, int subdirectories,
+                   FileCounters& counters, Rint64 startTime, int* errorFlags, RProgress* progress);
+    int SaveReplacedFile(const QString& path, RFile* file, RProgress* progress);
+
     std::vector<unsigned char> fBuffer;
     Rint64 fBufferSize = 0;
+    Rint64 fLastFileNameTime = 0;
+    int fFilesSeen = 0;
+    // Folders (device, inode) entered by the current pass: a link back up the tree is walked once.
+    std::set<std::pair<Ruint64, Ruint64>> fVisitedFolders;
     Rint64 fLastUpdateTime = 0;
     RFile* fFile = nullptr;
     TFormEdit* fEdit = nullptr;

@@ -249,7 +249,7 @@ void RProgress::EndProgress(bool restoreFocus)
     if (gui && R_IsWaitCursorShown())
         R_ShowNormalCursor();
 
-    if (cancelState.load() == 1)
+    if (cancelState.load() == 1 && showCancelledMessage.load())
         R_ShowStatusMessage(QStringLiteral("Cancelled."));
 }
 

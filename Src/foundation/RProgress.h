@@ -76,6 +76,11 @@ public:
     const int mainThread;
     std::atomic<int> cancelState{0}; // 1 once cancelled; stays until the next InitializeProgress
     std::atomic<int> fromWorker{0};  // the last push came from a worker thread that asked for it
+    // The status bar shows this object's progress; a find started while typing asks for none.
+    std::atomic<int> statusBar{1};
+    // A cancelled operation says "Cancelled." in the status bar when it ends; a canceller that starts another at
+    // once turns it off.
+    std::atomic<int> showCancelledMessage{1};
 
 signals:
     void onUpdateProgressBar();

@@ -1,5 +1,6 @@
 #include "RCompile.h"
 
+#include "RFindPass.h"
 #include "RMemberList.h"
 #include "RVariable.h"
 

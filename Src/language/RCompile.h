@@ -34,6 +34,7 @@
 
 class RBreakpointLink;
 class RChecksumPass;
+class RFindPass;
 class RCompile;
 class RCompileConnect;
 class RDocumentLink;
@@ -733,6 +734,26 @@ public:
     RVariant ChecksumAlgBytes(_node* node, RList* args);
     RVariant ChecksumAlgArrayStr(_node* node, RList* args);
     RVariant ChecksumAlgArrayBytes(_node* node, RList* args);
+
+    // Find and replace through the installed find engine; none installed ends the run. The find object and the
+    // last match (absolute start and size of the hit FindFirst or FindNext last reported) live for one run: a
+    // later run may have another target, and the last one's file may be gone.
+    void AllocateFindObject(_node* node);
+    // The method for search data of the type code: 0 to 2 are kept for char strings, unsigned-char arrays and wide
+    // strings only.
+    static int CheckSearchMethod(int method, int typeCode);
+    void StartFindArguments(_node* node, RList* args, Rint64* start, Rint64* size, int* down);
+    RVariant ReportMatch(int found, Rint64 position, Rint64 size);
+    RVariant FindAll(_node* node, RList* args);
+    RVariant FindFirst(_node* node, RList* args);
+    RVariant FindNext(_node* node, RList* args);
+    RVariant ReplaceAll(_node* node, RList* args);
+    RVariant FindInFiles(_node* node, RList* args);
+    RVariant FindStrings(_node* node, RList* args);
+    RVariant FindFiles(_node* node, RList* args);
+    std::unique_ptr<RFindPass> findObject;
+    Rint64 lastMatchStart = 0;
+    Rint64 lastMatchSize = 0;
 
     // Writing the target file. Every change is recorded for undo as one part of the run's operation, which
     // CheckUndoStatus closes when the run ends.

@@ -2,6 +2,7 @@
 #include "RCompileRunCatch.h"
 #include "RDocumentLink.h"
 #include "RFile.h"
+#include "RFindPass.h"
 #include "RMessages.h"
 #include "RNode.h"
 #include "RProgress.h"
@@ -31,6 +32,10 @@ int RCompile::Start()
     startResult = 0;
     running = 1;
     randomSeeded = 0;
+    // Find Next searches again only what this run searched: the last run's file may be gone.
+    findObject.reset();
+    lastMatchStart = 0;
+    lastMatchSize = 0;
 
     const Rint64 total = scriptMode == 0 && templateDocument && targetFile ? targetFile->GetSize() : 0;
     RProgress* const savedProgress = runProgress;

@@ -130,6 +130,7 @@ const RFunctionEntry gFunctionList[] = {
     {"DirectoryExists", &RCompile::DirectoryExists, 1, 0},
     {"FEof", &RCompile::FEof, 1, 1},
     {"FileSize", &RCompile::FileSize, 1, 1},
+    {"FindFiles", &RCompile::FindFiles, 1, 0},
     {"FPrintf", &RCompile::FPrintf, 1, 1},
     {"FSeek", &RCompile::FSeek, 1, 1},
     {"FSkip", &RCompile::FSkip, 1, 1},
@@ -292,6 +293,12 @@ const RFunctionEntry gFunctionList[] = {
     {"ConvertEBCDICToASCII", &RCompile::ConvertEBCDICToASCII, 4, 0},
     {"ConvertUNICODEToASCII", &RCompile::ConvertUNICODEToASCII, 4, 1},
     {"ConvertUNICODEToASCIIW", &RCompile::ConvertUNICODEToASCIIW, 4, 1},
+    {"FindAll", &RCompile::FindAll, 4, 1},
+    {"FindFirst", &RCompile::FindFirst, 4, 1},
+    {"FindInFiles", &RCompile::FindInFiles, 4, 1},
+    {"FindNext", &RCompile::FindNext, 4, 1},
+    {"FindStrings", &RCompile::FindStrings, 4, 1},
+    {"ReplaceAll", &RCompile::ReplaceAll, 4, 1},
 };
 const int gFunctionCount = int(sizeof(gFunctionList) / sizeof(gFunctionList[0]));
 

@@ -2,10 +2,10 @@
 
 #include "FormEdit.h"
 #include "FormZyqEd.h"
+#include "RDocumentFindThread.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
 #include "RStatusLabel.h"
-#include "RThreadFind.h"
 #include "RThreadWorker.h"
 #include "RUtilCore.h"
 
@@ -153,8 +153,12 @@ void TFormZyqEd::On_UpdateProgressBar()
     // The document's workers are walked under its read lock, held until the bar is set.
     QReadLocker workerLock(gEdit ? gEdit->GetWorkerLock() : nullptr);
     if (gEdit) {
-        if (RThreadFind* find = gEdit->GetThreadFind())
-            collect(find->GetProgress());
+        if (RDocumentFindThread* find = gEdit->GetThreadFind()) {
+            // A find started while typing keeps out of the status bar.
+            RProgress* progress = find->GetProgress();
+            if (progress && progress->statusBar.load())
+                collect(progress);
+        }
         if (const std::vector<RThreadWorker*>* workers = gEdit->GetWorkers()) {
             for (RThreadWorker* worker : *workers)
                 collect(worker ? worker->GetProgress() : nullptr);

@@ -10,7 +10,6 @@ public:
     RHistogram* NewHistogram() override { return nullptr; }
     RChecksumPass* NewChecksum() override;
     RCompare* NewCompare() override { return nullptr; }
-    RThreadFind* NewThreadFind(TFormEdit*) override { return nullptr; }
 
     // Installs the one instance when no factory is installed; Uninstall removes it only if it is still the one.
     static void Install();

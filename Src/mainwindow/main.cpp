@@ -9,6 +9,7 @@
 #include "RConfig.h"
 #include "RConverterList.h"
 #include "RDataEngine.h"
+#include "RFindEngine.h"
 #include "RHelp.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
@@ -107,6 +108,7 @@ int main(int argc, char* argv[])
     R_InitializeCharSets();
     R_InitializeConverters();
     R_InstallChecksumEngine();
+    R_InstallFindEngine();
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     Trace("-InitHelp...");
     const QString progDir = RStandardPaths::GetProgDir(true);

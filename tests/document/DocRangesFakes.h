@@ -12,7 +12,6 @@
 #include "RHistogram.h"
 #include "RSymbolTable.h"
 #include "RSyntaxTree.h"
-#include "RThreadFind.h"
 
 #include <QThread>
 #include <algorithm>
@@ -178,12 +177,6 @@ public:
     void Clear() override {}
 };
 
-class IdleThreadFind : public RThreadFind
-{
-public:
-    void Cancel() override {}
-};
-
 class FakeResultFactory : public RDocumentResultFactory
 {
 public:
@@ -191,7 +184,6 @@ public:
     RHistogram* NewHistogram() override { return new CountingHistogram(); }
     RChecksumPass* NewChecksum() override { return new RecordingChecksum(); }
     RCompare* NewCompare() override { return new LoggingCompare(fLog, &comparesDeleted); }
-    RThreadFind* NewThreadFind(TFormEdit*) override { return new IdleThreadFind(); }
 
     int comparesDeleted = 0;
 

@@ -1,0 +1,197 @@
+#include "RThreadFind.h"
+
+#include "FormEdit.h"
+#include "RFindRanges.h"
+#include "RMainThreadCall.h"
+#include "RProgress.h"
+#include "RTemplateGrid.h"
+#include "RTemplateView.h"
+
+RThreadFind::RThreadFind(QObject* parent) : RThread(parent), fEngine(std::make_unique<RFind>())
+{
+    fEngine->fProgressAcrossThreads = 1;
+}
+
+RThreadFind::~RThreadFind()
+{
+    CancelFind(1, 0, 0);
+    wait();
+}
+
+void RThreadFind::TakeWorkLock()
+{
+    if (!RMainThreadCall::InMainThread()) {
+        fWorkLock.acquire();
+        return;
+    }
+    // The worker may be inside a blocking main-thread call: run those while waiting.
+    while (!fWorkLock.tryAcquire(1, 5))
+        RMainThreadCall::RunPending();
+}
+
+void RThreadFind::Prepare(int op, int direction, Rint64 position, Rint64 size, TFormEdit* document)
+{
+    // A request that has just given the lock back may still be leaving run.
+    wait();
+    // The mark of the request just cancelled must not end this one.
+    GetProgress()->cancelState = 0;
+    fCancelled = 0;
+    fPrepared = 1;
+    fDocument = document;
+    fOperation = op;
+    fPosition = position;
+    fSize = size;
+    fDirection = direction;
+    fNotifyCancelled = 1;
+    fDocumentRanges = nullptr;
+    fTemplateView = nullptr;
+}
+
+int RThreadFind::StartFind(int op, int direction, Rint64 position, Rint64 size, int incremental, RFind* mirror,
+                           TFormEdit* document, const RFindOptions& options, const QString& value,
+                           const unsigned char* data, int dataLength, int type, int byteOrder, int charSet,
+                           Rint64 rangeStart, Rint64 rangeSize, int counting)
+{
+    CancelFind(1, 0, 1);
+    TakeWorkLock();
+    GetProgress()->statusBar = incremental ? 0 : 1;
+    Prepare(op, direction, position, size, document);
+    fCounting = counting;
+    fIncremental = incremental;
+    const int result =
+        fEngine->StartFind(document, options, value, data, dataLength, type, byteOrder, charSet, rangeStart, rangeSize);
+    if (document && op == kFindAll) {
+        fDocumentRanges = counting ? document->CreateFindCountRanges() : document->CreateFindRanges();
+        fDocumentRanges->fResultsShown = 0;
+        fDocumentRanges->fCountOnly = counting;
+    }
+    if (document && op >= kFindVariableName && op <= kFindVariableComment && document->GetGrid())
+        fTemplateView = dynamic_cast<RTemplateView*>(document->GetGrid()->GetView());
+    if (mirror) {
+        mirror->fFindExecuted = 1;
+        mirror->fFindText = fEngine->fFindText;
+        mirror->fFindType = fEngine->fFindType;
+    }
+    return result;
+}
+
+int RThreadFind::StartReplace(int op, int direction, Rint64 position, Rint64 size, RFind* mirror, TFormEdit* document,
+                              const RFindOptions& options, const QString& value, const unsigned char* data,
+                              int dataLength, int type, const QString& replacement, const unsigned char* replaceData,
+                              int replaceLength, int replaceType, int byteOrder, int charSet, Rint64 rangeStart,
+                              Rint64 rangeSize)
+{
+    CancelFind(1, 0, 1);
+    TakeWorkLock();
+    GetProgress()->statusBar = 1;
+    Prepare(op, direction, position, size, document);
+    fIncremental = 0;
+    const int result = fEngine->StartReplace(document, options, value, data, dataLength, type, replacement, replaceData,
+                                             replaceLength, replaceType, byteOrder, charSet, rangeStart, rangeSize);
+    if (document && op == kReplaceAll && options.fShowAllReplacements) {
+        fDocumentRanges = document->CreateFindRanges();
+        fDocumentRanges->fResultsShown = 0;
+    }
+    if (mirror) {
+        mirror->fFindExecuted = 1;
+        mirror->fReplaceExecuted = 1;
+        mirror->fFindText = fEngine->fFindText;
+        mirror->fFindType = fEngine->fFindType;
+        mirror->fReplaceText = fEngine->fReplaceText;
+        mirror->fReplaceType = fEngine->fReplaceType;
+    }
+    return result;
+}
+
+int RThreadFind::StartFindInFiles(RFindRanges* results, const QString& directory, const QString& mask)
+{
+    if (results)
+        results->fResultsShown = 0;
+    fResults = results;
+    fDirectory = directory;
+    fMask = mask;
+    return 0;
+}
+
+int RThreadFind::CancelFind(int wait, int showCancelled, int notify)
+{
+    RProgress* progress = GetProgress();
+    fCancelled = 1;
+    progress->cancelState = 1;
+    progress->showCancelledMessage = showCancelled;
+    fNotifyCancelled = notify;
+    if (fPrepared.load() && !isRunning()) {
+        fPrepared = 0;
+        fWorkLock.release();
+    }
+    if (wait) {
+        TakeWorkLock();
+        progress->showCancelledMessage = 1;
+        fWorkLock.release();
+    }
+    return 0;
+}
+
+int RThreadFind::AboutToDelete(TFormEdit* document)
+{
+    return fEngine->AboutToDelete(document);
+}
+
+int RThreadFind::RunRequest()
+{
+    RFind& engine = *fEngine;
+    switch (fOperation) {
+    case kFindAll:
+        return fDocumentRanges ? engine.FindAll(fDocumentRanges, fPosition) : RFind::kNotFound;
+    case kFindNext:
+        return engine.FindNext(fDirection, fPosition, fSize);
+    case kFindVariableName:
+    case kFindVariableValue:
+    case kFindVariableComment: {
+        if (!fTemplateView)
+            return RFind::kNotFound;
+        RTemplateSearchOptions options;
+        options.matchCase = engine.fFindOptions.fMatchCase;
+        options.wholeWord = engine.fFindOptions.fWholeWord;
+        options.wrap = engine.fFindOptions.fWrap;
+        const int kind = RFind::kTypeName + fOperation - kFindVariableName;
+        const int result = fTemplateView->FindVariable(kind, engine.fFindText, &options, fDirection, 0, fCounting);
+        return result == RFind::kOnlySelection && !fCounting ? RFind::kFoundWrapped : result;
+    }
+    case kReplaceAll: {
+        const Rint64 replaced = engine.ReplaceAll(fDocumentRanges, fPosition, fSize, 0, nullptr);
+        return int(std::clamp<Rint64>(replaced, INT_MIN, INT_MAX));
+    }
+    case kReplaceNext:
+        return engine.ReplaceNext(fDirection, fPosition, fSize);
+    case kFindInFiles:
+    case kReplaceInFiles:
+        return fResults ? engine.FindInFiles(fResults, fDirectory, fMask, fOperation == kReplaceInFiles)
+                        : RFind::kNotFound;
+    default:
+        return 0;
+    }
+}
+
+void RThreadFind::run()
+{
+    fPrepared = 0;
+    RProgress* progress = GetProgress();
+    // The request's own progress: the engine's nest inside it, so a cancel that came before they start stays.
+    progress->PushProgress(0, true, true, true);
+    if (fCancelled.load())
+        progress->cancelState = 1;
+    const int result = RunRequest();
+    progress->PopProgress();
+    if (!(fCancelled.load() && !fNotifyCancelled.load()))
+        emit onFindFinished(fDocument, fOperation, result, fIncremental.load(), fCounting, fEngine->fFindText,
+                            fPosition, fSize, fEngine->fLastReadError);
+    fIncremental = 0;
+    fWorkLock.release();
+}
+
+RDocumentFindThread* R_NewThreadFind(TFormEdit* document)
+{
+    (void)document;
+    return new RThreadFind();
+}

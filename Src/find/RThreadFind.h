@@ -1,0 +1,115 @@
+#pragma once
+
+#include "RDocumentFindThread.h"
+#include "RFind.h"
+#include "RThread.h"
+
+#include <QSemaphore>
+#include <QString>
+#include <atomic>
+#include <memory>
+
+class RFindRanges;
+class RTemplateView;
+class TFormEdit;
+
+// Runs one find, replace or find-in-files request on a worker thread, so the window stays responsive while large
+// files are searched. Every document has one (made on first use); the find bar has one more for find in files.
+//
+// Threads: StartFind, StartReplace, StartFindInFiles, CancelFind, AboutToDelete and the accessors are called on the
+// main thread; run executes the request on the worker. fWorkLock (one permit) is taken on the main thread when a
+// request is prepared and given back by the worker when run ends, so the request fields below are written only
+// while the main thread holds it and read by run alone. A main-thread wait for it keeps running the worker's
+// blocking main-thread calls (the document's upkeep after each replacement), or the two would wait on each other.
+class RThreadFind : public RThread, public RDocumentFindThread
+{
+    Q_OBJECT
+
+public:
+    enum : int
+    {
+        kFindAll = 0,
+        kFindNext = 1,
+        kFindVariableName = 2,
+        kFindVariableValue = 3,
+        kFindVariableComment = 4,
+        kReplaceAll = 5,
+        kReplaceNext = 6,
+        kFindInFiles = 7,
+        kReplaceInFiles = 8
+    };
+
+    explicit RThreadFind(QObject* parent = nullptr);
+    // Cancels and waits for a running request.
+    ~RThreadFind() override;
+
+    // Cancel a running request and wait for it, take the work lock and prepare the engine. The result of the
+    // engine's preparation; start the thread afterwards. mirror, when given, is the engine later Find Next
+    // commands use: it learns that a search ran and with what.
+    int StartFind(int op, int direction, Rint64 position, Rint64 size, int incremental, RFind* mirror,
+                  TFormEdit* document, const RFindOptions& options, const QString& value, const unsigned char* data,
+                  int dataLength, int type, int byteOrder, int charSet, Rint64 rangeStart, Rint64 rangeSize,
+                  int counting);
+    int StartReplace(int op, int direction, Rint64 position, Rint64 size, RFind* mirror, TFormEdit* document,
+                     const RFindOptions& options, const QString& value, const unsigned char* data, int dataLength,
+                     int type, const QString& replacement, const unsigned char* replaceData, int replaceLength,
+                     int replaceType, int byteOrder, int charSet, Rint64 rangeStart, Rint64 rangeSize);
+    // After StartFind or StartReplace of kind 7 or 8: the list and the place (a folder or a special place).
+    int StartFindInFiles(RFindRanges* results, const QString& directory, const QString& mask);
+
+    int CancelFind(int wait, int showCancelled, int notify) override;
+    RProgress* GetProgress() const override { return RThread::GetProgress(); }
+    int AboutToDelete(TFormEdit* document) override;
+
+    QString GetFindLastValue() const { return fEngine->fFindText; }
+    int GetFindLastType() const { return fEngine->fFindType; }
+    QString GetReplaceLastValue() const { return fEngine->fReplaceText; }
+    int GetReplaceLastType() const { return fEngine->fReplaceType; }
+    QString GetRegExCaptureInvalid() const { return fEngine->fInvalidCapture; }
+    const RFindOptions& GetOptions() const { return fEngine->fFindOptions; }
+    int GetFindExecuted() const { return fEngine->fFindExecuted; }
+    int GetReplaceExecuted() const { return fEngine->fReplaceExecuted; }
+    int FindSpecialFindPlace(const QString& text) const { return RFind::FindSpecialFindPlace(text); }
+    RFind* GetEngine() const { return fEngine.get(); }
+    int GetOperation() const { return fOperation; }
+    int GetIncremental() const { return fIncremental.load(); }
+    int GetCounting() const { return fCounting; }
+
+signals:
+    void onFindFinished(TFormEdit* edit, int op, int result, int incremental, int counting,
+                        const QString& lastFindValue, Rint64 start, Rint64 size, Rint64 lastErrorReadPos);
+
+protected:
+    void run() override;
+
+private:
+    void TakeWorkLock();
+    void Prepare(int op, int direction, Rint64 position, Rint64 size, TFormEdit* document);
+    int RunRequest();
+
+    QSemaphore fWorkLock{1};
+    std::unique_ptr<RFind> fEngine;
+    int fOperation = 0;
+    int fDirection = 0;
+    Rint64 fPosition = 0;
+    Rint64 fSize = 0;
+    TFormEdit* fDocument = nullptr;
+    RFindRanges* fResults = nullptr;
+    // The list a document's Find All or Replace All fills, made on the main thread while the request is prepared.
+    RFindRanges* fDocumentRanges = nullptr;
+    RTemplateView* fTemplateView = nullptr;
+    QString fDirectory;
+    QString fMask;
+    // Written by a canceller while run may read it. fCancelled outlives the progress object's mark, which the first
+    // progress a request starts clears.
+    std::atomic<int> fNotifyCancelled{1};
+    std::atomic<int> fCancelled{0};
+    // Prepared (the lock taken) and not yet picked up by run: a request that is never started is dropped by a
+    // cancel, which gives its lock back.
+    std::atomic<int> fPrepared{0};
+    int fCounting = 0;
+    std::atomic<int> fIncremental{0};
+};
+
+// The find engine's maker of documents' find threads, for R_SetDocumentFindThreadMaker.
+RDocumentFindThread* R_NewThreadFind(TFormEdit* document);

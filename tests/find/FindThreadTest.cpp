@@ -1,0 +1,289 @@
+// The find thread: each request kind reaches its engine call, a new request cancels a running one, cancelling with
+// wait while the worker needs the main thread, closing a document during a search, and many start-cancel cycles.
+
+#include "DocumentFixture.h"
+#include "FormEdit.h"
+#include "RFindEngine.h"
+#include "RFindRanges.h"
+#include "RMainThreadCall.h"
+#include "RProgress.h"
+#include "RThreadFind.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSignalSpy>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// Reads that take a while, so that a search is still running when the test acts.
+class SlowIO : public CountingIO
+{
+public:
+    std::atomic<int> delayMicroseconds{0};
+    Rint64 PRead(int fd, void* buffer, Rint64 count, Rint64 offset) override
+    {
+        if (const int delay = delayMicroseconds.load())
+            std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        return CountingIO::PRead(fd, buffer, count, offset);
+    }
+};
+
+class FindThread : public DocumentFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        R_SetFileIO(&fSlowIO);
+        R_InstallFindEngine();
+        fOptions.fMatchCase = 1;
+    }
+    void TearDown() override
+    {
+        fThread.reset();
+        R_SetDocumentFindThreadMaker(nullptr);
+        DocumentFixture::TearDown();
+    }
+
+    // Until the thread has finished, keeping the worker's main-thread calls going.
+    static void Finish(RThreadFind* thread)
+    {
+        while (!thread->wait(5))
+            RMainThreadCall::RunPending();
+        QCoreApplication::processEvents();
+    }
+
+    int StartFind(TFormEdit* document, int op, Rint64 position, Rint64 size, const QString& value, int incremental = 0,
+                  int counting = 0, RFind* mirror = nullptr)
+    {
+        return fThread->StartFind(op, 1, position, size, incremental, mirror, document, fOptions, value, nullptr, 0,
+                                  RFind::kTypeText, 0, 1, 0, 0, counting);
+    }
+    int StartReplace(TFormEdit* document, int op, Rint64 position, Rint64 size, const QString& value,
+                     const QString& replacement, RFind* mirror = nullptr)
+    {
+        return fThread->StartReplace(op, 1, position, size, mirror, document, fOptions, value, nullptr, 0,
+                                     RFind::kTypeText, replacement, nullptr, 0, RFind::kTypeText, 0, 1, 0, 0);
+    }
+
+    SlowIO fSlowIO;
+    RFindOptions fOptions{1};
+    std::unique_ptr<RThreadFind> fThread = std::make_unique<RThreadFind>();
+};
+
+QByteArray Contents(RFile* file)
+{
+    QByteArray bytes(int(file->GetSize()), '\0');
+    file->ReadBytes(0, file->GetSize(), reinterpret_cast<unsigned char*>(bytes.data()), 1);
+    return bytes;
+}
+
+struct Finished
+{
+    int op, result;
+    Rint64 start, size;
+};
+
+Finished LastFinished(const QSignalSpy& spy)
+{
+    const QList<QVariant>& args = spy.back();
+    return {args[1].toInt(), args[2].toInt(), args[6].toLongLong(), args[7].toLongLong()};
+}
+
+TEST_F(FindThread, EachRequestKindReachesItsEngineCall)
+{
+    QSignalSpy finished(fThread.get(), &RThreadFind::onFindFinished);
+
+    TFormEdit* document = OpenDocument("abcMARKdefMARKghi");
+    StartFind(document, RThreadFind::kFindAll, 0, 0, QStringLiteral("MARK"));
+    fThread->start();
+    Finish(fThread.get());
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(LastFinished(finished).op, RThreadFind::kFindAll);
+    EXPECT_EQ(LastFinished(finished).result, 0);
+    ASSERT_NE(document->GetFindRanges(), nullptr);
+    EXPECT_EQ(document->GetFindRanges()->GetTotalFindResults(), 2);
+
+    StartFind(document, RThreadFind::kFindNext, 4, 0, QStringLiteral("MARK"));
+    fThread->start();
+    Finish(fThread.get());
+    EXPECT_EQ(LastFinished(finished).result, 0);
+    EXPECT_EQ(LastFinished(finished).start, 10);
+    EXPECT_EQ(LastFinished(finished).size, 4);
+    EXPECT_EQ(finished.back()[5].toString(), QStringLiteral("MARK"));
+    EXPECT_EQ(finished.back()[8].toLongLong(), -1);
+
+    StartReplace(document, RThreadFind::kReplaceNext, 3, 4, QStringLiteral("MARK"), QStringLiteral("Zq"));
+    fThread->start();
+    Finish(fThread.get());
+    EXPECT_EQ(LastFinished(finished).result, RFind::kReplacedFoundNext);
+    EXPECT_EQ(Contents(document->GetFile()), QByteArray("abcZqdefMARKghi"));
+
+    StartReplace(document, RThreadFind::kReplaceAll, 0, 0, QStringLiteral("MARK"), QStringLiteral("Q"));
+    fThread->start();
+    Finish(fThread.get());
+    EXPECT_EQ(LastFinished(finished).result, 1);
+    EXPECT_EQ(Contents(document->GetFile()), QByteArray("abcZqdefQghi"));
+    EXPECT_EQ(document->GetFindRanges()->GetTotalFindResults(), 1);
+
+    // Replace All without recording the replacements leaves no hit behind.
+    document->ClearFindRanges();
+    fOptions.fShowAllReplacements = 0;
+    StartReplace(document, RThreadFind::kReplaceAll, 0, 0, QStringLiteral("Zq"), QStringLiteral("Y"));
+    fThread->start();
+    Finish(fThread.get());
+    EXPECT_EQ(LastFinished(finished).result, 1);
+    EXPECT_EQ(document->GetFindRanges(), nullptr);
+
+    // Find in files runs over its own list.
+    const QString folder = fDir.Path(QStringLiteral("tree"));
+    QDir().mkpath(folder);
+    fDir.Write(QStringLiteral("tree/one.txt"), "MARK");
+    RFindRanges results;
+    StartFind(nullptr, RThreadFind::kFindInFiles, 0, 0, QStringLiteral("MARK"));
+    fThread->StartFindInFiles(&results, folder, QStringLiteral("*"));
+    fThread->start();
+    Finish(fThread.get());
+    EXPECT_EQ(LastFinished(finished).op, RThreadFind::kFindInFiles);
+    EXPECT_EQ(LastFinished(finished).result, 0);
+    EXPECT_EQ(results.GetNumRecords(), 1);
+
+    StartFind(document, 42, 0, 0, QStringLiteral("MARK"));
+    fThread->start();
+    Finish(fThread.get());
+    EXPECT_EQ(LastFinished(finished).result, 0);
+}
+
+TEST_F(FindThread, ACountingFindAllFillsTheCountingList)
+{
+    TFormEdit* document = OpenDocument("MARK MARK MARK");
+    StartFind(document, RThreadFind::kFindAll, 0, 0, QStringLiteral("MARK"), 0, 1);
+    fThread->start();
+    Finish(fThread.get());
+    ASSERT_NE(document->GetFindCountRanges(), nullptr);
+    EXPECT_EQ(document->GetFindCountRanges()->fCountOnly, 1);
+    EXPECT_EQ(document->GetFindCountRanges()->fCountCurrent, 3);
+    EXPECT_EQ(fThread->GetCounting(), 1);
+}
+
+TEST_F(FindThread, PreparingSetsTheStatusBarFlagAndTheMirror)
+{
+    TFormEdit* document = OpenDocument("abcMARK");
+    RFind mirror;
+    StartFind(document, RThreadFind::kFindNext, 0, 0, QStringLiteral("MARK"), 1, 0, &mirror);
+    EXPECT_EQ(fThread->GetProgress()->statusBar.load(), 0);
+    EXPECT_EQ(fThread->GetIncremental(), 1);
+    EXPECT_EQ(mirror.fFindExecuted, 1);
+    EXPECT_EQ(mirror.fFindText, QStringLiteral("MARK"));
+    EXPECT_EQ(mirror.fFindType, RFind::kTypeText);
+    EXPECT_EQ(mirror.fReplaceExecuted, 0);
+    fThread->start();
+    Finish(fThread.get());
+    EXPECT_EQ(fThread->GetIncremental(), 0);
+
+    StartReplace(document, RThreadFind::kReplaceNext, 0, 0, QStringLiteral("MARK"), QStringLiteral("Q"), &mirror);
+    EXPECT_EQ(fThread->GetProgress()->statusBar.load(), 1);
+    EXPECT_EQ(fThread->GetIncremental(), 0);
+    EXPECT_EQ(mirror.fReplaceExecuted, 1);
+    EXPECT_EQ(mirror.fReplaceText, QStringLiteral("Q"));
+    EXPECT_EQ(fThread->GetReplaceLastValue(), QStringLiteral("Q"));
+    fThread->start();
+    Finish(fThread.get());
+
+    // A request prepared and never started is dropped by the next one instead of waiting for ever.
+    StartFind(document, RThreadFind::kFindNext, 0, 0, QStringLiteral("MARK"));
+    StartFind(document, RThreadFind::kFindNext, 0, 0, QStringLiteral("abc"));
+    fThread->start();
+    Finish(fThread.get());
+    EXPECT_EQ(fThread->GetFindLastValue(), QStringLiteral("abc"));
+}
+
+TEST_F(FindThread, ANewRequestCancelsARunningFindAllWhichStillReports)
+{
+    TFormEdit* document = OpenDocument(QByteArray(16 << 20, 'a'));
+    QSignalSpy finished(fThread.get(), &RThreadFind::onFindFinished);
+    fSlowIO.delayMicroseconds = 2000;
+    StartFind(document, RThreadFind::kFindAll, 0, 0, QStringLiteral("MARK"));
+    const int readsBefore = fSlowIO.reads.load();
+    fThread->start();
+    while (fSlowIO.reads.load() == readsBefore)
+        std::this_thread::yield();
+    StartFind(document, RThreadFind::kFindNext, 0, 0, QStringLiteral("a"));
+    // Cancelled without the message, and set back for the next one.
+    EXPECT_EQ(fThread->GetProgress()->showCancelledMessage.load(), 1);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(LastFinished(finished).op, RThreadFind::kFindAll);
+    EXPECT_EQ(LastFinished(finished).result, RFind::kCancelled);
+    fSlowIO.delayMicroseconds = 0;
+    fThread->start();
+    Finish(fThread.get());
+    ASSERT_EQ(finished.count(), 2);
+    EXPECT_EQ(LastFinished(finished).op, RThreadFind::kFindNext);
+    EXPECT_EQ(LastFinished(finished).result, 0);
+}
+
+TEST_F(FindThread, CancellingWithWaitReturnsOnceTheRunHasEnded)
+{
+    TFormEdit* document = OpenDocument(QByteArray(8 << 20, 'a'));
+    QSignalSpy finished(fThread.get(), &RThreadFind::onFindFinished);
+    fSlowIO.delayMicroseconds = 2000;
+    StartFind(document, RThreadFind::kFindAll, 0, 0, QStringLiteral("MARK"));
+    fThread->start();
+    fThread->CancelFind(1, 1, 0);
+    // The run is over (its lock is free) and, asked not to, it sent no end signal.
+    EXPECT_EQ(finished.count(), 0);
+    fSlowIO.delayMicroseconds = 0;
+    Finish(fThread.get());
+    EXPECT_EQ(finished.count(), 0);
+}
+
+TEST_F(FindThread, CancellingAReplaceAllThatWaitsForTheMainThreadEnds)
+{
+    // Every byte is a hit: each replacement asks the main thread to keep the document's ranges.
+    TFormEdit* document = OpenDocument(QByteArray(200000, 'a'));
+    document->CreateFindRanges();
+    QSignalSpy finished(fThread.get(), &RThreadFind::onFindFinished);
+    StartReplace(document, RThreadFind::kReplaceAll, 0, 0, QStringLiteral("a"), QStringLiteral("bb"));
+    fThread->start();
+    while (!document->GetFile()->IsModified() && !fThread->isFinished())
+        RMainThreadCall::RunPending();
+    fThread->CancelFind(1, 0, 1);
+    Finish(fThread.get());
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_NE(LastFinished(finished).result, 0);
+}
+
+TEST_F(FindThread, ClosingADocumentCancelsItsSearchSilently)
+{
+    TFormEdit* document = OpenDocument(QByteArray(100 << 20, 'a'));
+    auto* thread = dynamic_cast<RThreadFind*>(document->CreateThreadFind());
+    ASSERT_NE(thread, nullptr);
+    QSignalSpy finished(thread, &RThreadFind::onFindFinished);
+    QSignalSpy destroyed(thread, &QObject::destroyed);
+    fSlowIO.delayMicroseconds = 500;
+    thread->StartFind(RThreadFind::kFindAll, 1, 0, 0, 0, nullptr, document, fOptions, QStringLiteral("MARK"), nullptr,
+                      0, RFind::kTypeText, 0, 1, 0, 0, 0);
+    thread->start();
+    Close(document);
+    EXPECT_EQ(destroyed.count(), 1);
+    EXPECT_EQ(finished.count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.count(), 0);
+}
+
+TEST_F(FindThread, ManyStartAndCancelCycles)
+{
+    TFormEdit* document = OpenDocument(QByteArray(300000, 'a') + "MARK");
+    QSignalSpy finished(fThread.get(), &RThreadFind::onFindFinished);
+    for (int i = 0; i < 1000; ++i) {
+        StartFind(document, i % 2 ? RThreadFind::kFindNext : RThreadFind::kFindAll, 0, 0, QStringLiteral("MARK"));
+        fThread->start();
+        fThread->CancelFind(1, 0, 1);
+    }
+    Finish(fThread.get());
+    EXPECT_EQ(finished.count(), 1000);
+}
+
+} // namespace
