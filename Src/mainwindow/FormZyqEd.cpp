@@ -32,6 +32,7 @@
 #include "RNavigationHistory.h"
 #include "RProgress.h"
 #include "RRecoveryManager.h"
+#include "RScriptClipboard.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
 #include "RTableView.h"
@@ -102,6 +103,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     fNavigationHistory = new RNavigationHistory(256);
 
     fClipboard = RClipboardFactory::NewClipboard(this);
+    R_SetScriptClipboard(fClipboard);
 
     // These words must act before the configuration and the layout are read.
     ProcessEarlyOptions(QCoreApplication::arguments());
@@ -275,6 +277,8 @@ TFormZyqEd::~TFormZyqEd()
         qApp->removeEventFilter(this);
     delete fNativeEventFilter;
     fNativeEventFilter = nullptr;
+    if (R_GetScriptClipboard() == fClipboard)
+        R_SetScriptClipboard(nullptr);
     delete fClipboard;
     fClipboard = nullptr;
     for (QMenu*& menu : fStatusMenus) {
