@@ -5,6 +5,7 @@
 #include "RFile.h"
 #include "RList.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -66,7 +67,10 @@ RVariant RCompile::FileOpen(_node* node, RList* args)
     AddDefault(args, 2, MakeString("", 0));
     AddDefault(args, 3, RVariant(kInt, 0));
     CheckArguments(node, args, nullptr, 4, RVariant::kString, kInt, RVariant::kString, kInt, -1, 0);
-    const QString name = Arg(args, 0)->ToQStringFromUTF8();
+    QString name = Arg(args, 0)->ToQStringFromUTF8();
+    // Open documents are known by their full names.
+    if (!name.startsWith(QLatin1String("Process:")) && QFileInfo::exists(name))
+        name = QFileInfo(name).absoluteFilePath();
     const int runTemplates = Arg(args, 1)->data.i != 0 ? 1 : 0;
     const QString interfaceName = Arg(args, 2)->ToQStringFromUTF8();
     const int duplicate = DuplicateMode(Arg(args, 3)->data.i);

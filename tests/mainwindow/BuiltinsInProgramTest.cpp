@@ -51,8 +51,9 @@ TEST(BuiltinsInProgram, AScriptOpensCopiesCreatesEditsLinesAndSaves)
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.exitStatus, QProcess::NormalExit) << run.err.toStdString();
     EXPECT_EQ(run.exitCode, 5) << run.err.toStdString();
-    EXPECT_EQ(ReadAll(out), "own=0 count=1 slot=1 copied=CDE text=1 lines=4 first=one saved=0 made=2 missing=-1\n")
+    EXPECT_EQ(ReadAll(out).toStdString(),
+              "own=0 count=1 slot=1 copied=CDE text=1 lines=4 first=one saved=0 made=2 missing=-1\n")
         << run.err.toStdString();
-    EXPECT_EQ(ReadAll(text), "one\nXY\nthree\n");
-    EXPECT_EQ(ReadAll(data), "ABCDEFGH") << "a copy changes nothing";
+    EXPECT_EQ(ReadAll(text).toStdString(), "one\nXY\nthree\n");
+    EXPECT_EQ(ReadAll(data).toStdString(), "ABCDEFGH") << "a copy changes nothing";
 }

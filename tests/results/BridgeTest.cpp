@@ -21,10 +21,9 @@ TEST(BridgeTable, SignalsMatchTheReceiverSlotsByName)
         signalCount += sender.method(i).methodType() == QMetaMethod::Signal ? 1 : 0;
     EXPECT_EQ(signalCount, RCompileConnect::kRequestCount);
 
-    const std::pair<int, const char*> anchors[] = {{1, "onShowErrorLine"}, {4, "onInputNumber"}, {8, "onInputRadio"},
-                                                   {24, "onSetCursor"},    {39, "onHelpTopic"},  {40, "onExportFile"},
-                                                   {41, "onBreakpoint"},   {44, "onFlushOutput"},
-                                                   {45, "onExpandAll"}};
+    const std::pair<int, const char*> anchors[] = {{1, "onShowErrorLine"}, {4, "onInputNumber"},  {8, "onInputRadio"},
+                                                   {24, "onSetCursor"},    {39, "onHelpTopic"},   {40, "onExportFile"},
+                                                   {41, "onBreakpoint"},   {44, "onFlushOutput"}, {45, "onExpandAll"}};
     for (const auto& [request, name] : anchors)
         EXPECT_EQ(RCompileConnect::RequestSignalName(request), QByteArray(name)) << request;
 

@@ -52,6 +52,7 @@ protected:
     QString RunScript(const QByteArray& source)
     {
         Compile(source);
+        thread.done = false; // the thread runs once per script
         RunOnThread();
         return driver.compile.GetReturnValCopyString();
     }
@@ -216,4 +217,16 @@ TEST_F(BuiltinDialogs, FileAndFolderDialogsStartInTheRememberedFolder)
     EXPECT_EQ(asked[0].dir, "/remembered/x.bin");
     EXPECT_EQ(asked[1].filter, "Text (*.txt);;All Files (*)");
     EXPECT_EQ(settings.last, "/remembered/") << "a folder that does not exist is not remembered";
+}
+
+// Run at once on the main thread, the same requests reach their slots inside the emit and the script completes.
+TEST_F(BuiltinDialogs, TheSameScriptRunAtOnceOnTheMainThreadCompletes)
+{
+    answer = Enter(QStringLiteral("0x1F"));
+    Compile("return Str(\"%Ld %d\", InputNumber(\"Size\", \"Enter a size:\", \"16\"), SetClipboardIndex(4));");
+    driver.compile.connect = thread.GetConnect();
+    ASSERT_EQ(driver.compile.Start(), 0);
+    EXPECT_EQ(driver.compile.GetReturnValCopyString(), "31 0");
+    EXPECT_EQ(window.clipboardIndex, 4);
+    EXPECT_EQ(dialogs, 1);
 }
