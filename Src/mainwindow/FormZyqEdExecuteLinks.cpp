@@ -39,7 +39,10 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& fileName, int mode, boo
 
 TFormEdit* TFormZyqEd::CreateFileWithInterface(const QString& interfaceName, int flags)
 {
-    return CreateFileWithInterface(interfaceName, flags != 0) >= 0 ? gEdit : nullptr;
+    // An empty or unknown profile name keeps the default profile: the new document is made all the same.
+    const TFormEdit* before = gEdit;
+    CreateFileWithInterface(interfaceName, flags != 0);
+    return gEdit != before ? gEdit : nullptr;
 }
 
 void TFormZyqEd::CloseFileRequest(TFormEdit* page, bool ask, bool force, bool update)

@@ -1,6 +1,7 @@
 #include "ExecuteFixture.h"
 #include "FormEdit.h"
 #include "RClipboard.h"
+#include "RCompileConnect.h"
 #include "RFile.h"
 
 // Scripts on the real interpreter thread against the main window and its documents: what the window's answers to
