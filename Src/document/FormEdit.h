@@ -227,6 +227,18 @@ public:
     int GetCharSetID() const override { return fCharSetID; }
     void CheckUndoStatus(int mode) override;
     void SaveUndoStatus() override;
+    // What the script built-ins read (FormEditScriptLink.cpp); widget state is read on the main thread.
+    int GetShownBytesPerLine() const override;
+    int GetBytesPerLineSetting() const override { return fBytesPerLine; }
+    QString GetInterfaceName() const override;
+    bool IsEditorFocused() const override;
+    bool HasLineIndex() const override;
+    Rint64 GetTextNumLines() const override;
+    Rint64 GetTextLineAddress(Rint64 line) const override;
+    Rint64 GetTextLineWidth(Rint64 line, int* linefeedWidth) const override;
+    Rint64 GetTextLineNumber(Rint64 position) const override;
+    int GetTextColumn(Rint64 position) const override;
+    Rint64 GetTextColumnPosition(Rint64 line, int column) const override;
 
     // REditDocument.
     int GetSynchronizing() override;
@@ -295,7 +307,7 @@ public:
     Rint64 VirtualToLocalAddress(Rint64 address) const;
     Rint64 GetVirtualCursorPos() const;
     Rint64 GetVirtualSelStart() const;
-    Rint64 GetStartingAddress() const;
+    Rint64 GetStartingAddress() const override;
     int SetStartingAddress(Rint64 address, int force);
     // The file's address map cleared, then one range per heap of the process; without a process only cleared.
     void BuildAddresMapForProcess(RProcess* process);

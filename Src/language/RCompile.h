@@ -713,6 +713,91 @@ public:
     RVariant Beautify(_node* node, RList* args);
     RVariant BeautifyString(_node* node, RList* args);
 
+    // Opening, creating, saving and closing documents through the main window; each request waits for its answer.
+    // A close asks about unsaved changes only for a document that neither this run opened nor was unchanged when
+    // the run began.
+    std::vector<RDocumentLink*> runOpenedDocuments; // opened or created by this run; borrowed
+    std::vector<RFile*> runUnchangedFiles;          // files without unsaved changes when the run began; borrowed
+    RDocumentLink* runStartDocument = nullptr;      // the target when the run began; borrowed
+    void RememberRunStartDocuments();
+    // Whether closing document may lose changes the user made before this run.
+    bool CloseNeedsQuestion(const RDocumentLink* document) const;
+    RVariant FileOpen(_node* node, RList* args);
+    RVariant FileNew(_node* node, RList* args);
+    RVariant FileSave(_node* node, RList* args);
+    RVariant FileSaveRange(_node* node, RList* args);
+    RVariant FileClose(_node* node, RList* args);
+
+    // Document and editor settings: readers read the target directly, every change is a waited window request
+    // (the cursor move alone is not waited for).
+    RVariant GetCursorPos(_node* node, RList* args);
+    RVariant SetCursorPos(_node* node, RList* args);
+    RVariant GetSelStart(_node* node, RList* args);
+    RVariant GetSelSize(_node* node, RList* args);
+    RVariant SetSelection(_node* node, RList* args);
+    RVariant GetBytesPerLine(_node* node, RList* args);
+    RVariant SetBytesPerLine(_node* node, RList* args);
+    RVariant GetReadOnly(_node* node, RList* args);
+    RVariant SetReadOnly(_node* node, RList* args);
+    RVariant IsModified(_node* node, RList* args);
+    RVariant GetKeepFileTime(_node* node, RList* args);
+    RVariant SetKeepFileTime(_node* node, RList* args);
+    RVariant GetStartingAddress(_node* node, RList* args);
+    RVariant SetStartingAddress(_node* node, RList* args);
+    RVariant AddressFileToLocal(_node* node, RList* args);
+    RVariant AddressLocalToFile(_node* node, RList* args);
+    RVariant GetFileCharSet(_node* node, RList* args);
+    RVariant SetFileCharSet(_node* node, RList* args);
+    RVariant GetFileInterface(_node* node, RList* args);
+    RVariant SetFileInterface(_node* node, RList* args);
+    RVariant ExpandAll(_node* node, RList* args);
+    RVariant IsEditorFocused(_node* node, RList* args);
+
+    // Text lines through the target document's line index; addresses relative to the start offset.
+    RVariant TextGetNumLines(_node* node, RList* args);
+    RVariant TextAddressToLine(_node* node, RList* args);
+    RVariant TextAddressToColumn(_node* node, RList* args);
+    RVariant TextLineToAddress(_node* node, RList* args);
+    RVariant TextColumnToAddress(_node* node, RList* args);
+    RVariant TextGetLineSize(_node* node, RList* args);
+    RVariant TextReadLine(_node* node, RList* args);
+    RVariant TextReadLineW(_node* node, RList* args);
+    RVariant TextWriteLine(_node* node, RList* args);
+    RVariant TextWriteLineW(_node* node, RList* args);
+    // Replaces line (with or without its terminator) by size bytes of data.
+    void DoTextWriteLine(_node* node, const unsigned char* data, Ruint64 line, Rint64 size, int includeLinefeeds);
+
+    // Message box and input dialogs, shown by the main thread while the interpreter waits.
+    RVariant MessageBox(_node* node, RList* args);
+    RVariant InputNumber(_node* node, RList* args);
+    RVariant InputFloat(_node* node, RList* args);
+    RVariant InputString(_node* node, RList* args);
+    RVariant InputWString(_node* node, RList* args);
+    RVariant InputRadioButtonBox(_node* node, RList* args);
+    RVariant InputDirectory(_node* node, RList* args);
+    RVariant InputOpenFileName(_node* node, RList* args);
+    RVariant InputOpenFileNames(_node* node, RList* args);
+    RVariant InputSaveFileName(_node* node, RList* args);
+    static QString DoParseFilter(const QString& filter);
+    // The starting path of a file dialog: the name's folder, else the remembered one, then the name's file part.
+    static QString FileDialogStartPath(const QString& name);
+
+    // The editor's clipboards. Every touch of the clipboard manager runs on the main thread.
+    RVariant CopyToClipboard(_node* node, RList* args);
+    RVariant CutToClipboard(_node* node, RList* args);
+    RVariant PasteFromClipboard(_node* node, RList* args);
+    RVariant CopyBytesToClipboard(_node* node, RList* args);
+    RVariant CopyStringToClipboard(_node* node, RList* args);
+    RVariant ClearClipboard(_node* node, RList* args);
+    RVariant GetClipboardBytes(_node* node, RList* args);
+    RVariant GetClipboardString(_node* node, RList* args);
+    RVariant GetClipboardIndex(_node* node, RList* args);
+    RVariant SetClipboardIndex(_node* node, RList* args);
+    static int DoWriteToClipboard(const unsigned char* data, Rint64 size, int charSet, int byteOrder);
+    // Copies at most maximum bytes (all when maximum is 0 or less) of the current slot into destination, which
+    // holds capacity bytes; the number copied, or -1 without a clipboard.
+    static Rint64 DoReadFromClipboard(unsigned char* destination, Rint64 capacity, Rint64 maximum);
+
     // Checksums through the installed checksum engine; none installed ends the run.
     std::unique_ptr<RChecksumPass> NewChecksumPass(_node* node);
     // Sets the custom CRC parameters of the exact CRC algorithm values; -1 for both leaves the engine's defaults,

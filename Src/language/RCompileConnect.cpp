@@ -163,7 +163,7 @@ RCompileConnect::RCompileConnect(QObject* receiver, QThread* interpreter, QObjec
                 same = slot.parameterMetaType(p) == signal.parameterMetaType(p);
             if (!same)
                 continue;
-            if (request <= kRoutedByEmit)
+            if (IsRoutedByEmit(request))
                 slotIndex[size_t(request)] = i;
             else
                 QObject::connect(this, signal, base, slot, Qt::QueuedConnection);
@@ -175,9 +175,14 @@ RCompileConnect::RCompileConnect(QObject* receiver, QThread* interpreter, QObjec
 
 RCompileConnect::~RCompileConnect() = default;
 
+bool RCompileConnect::IsRoutedByEmit(int request)
+{
+    return (request >= 1 && request <= kRoutedByEmit) || request == kRequestCount;
+}
+
 bool RCompileConnect::RequestWaits(int request)
 {
-    return request >= 1 && request <= kRoutedByEmit && request != 24 && request != 39;
+    return IsRoutedByEmit(request) && request != 24 && request != 39;
 }
 
 QByteArray RCompileConnect::RequestSignalName(int request)
@@ -248,6 +253,7 @@ void RCompileConnect::MakeRoutes()
     Route(&RCompileConnect::onSetStartingAddress, 38);
     Route(&RCompileConnect::onHelpTopic, 39);
     Route(&RCompileConnect::onExportFile, 40);
+    Route(&RCompileConnect::onExpandAll, 45);
 }
 
 bool RCompileConnect::OnWaitingThread() const
@@ -268,7 +274,7 @@ template <typename... A> void RCompileConnect::Issue(int request, bool waits, A.
         }
         return;
     }
-    if (request > kRoutedByEmit)
+    if (!IsRoutedByEmit(request))
         return;
     if (OnMainThread()) {
         // A direct request: the slot runs inside the emit and its finish belongs to nobody.
@@ -337,7 +343,7 @@ void RCompileConnect::DeliverPosted()
 
 void RCompileConnect::Invoke(int request, void** argv)
 {
-    const int index = request >= 1 && request <= kRoutedByEmit ? slotIndex[size_t(request)] : -1;
+    const int index = IsRoutedByEmit(request) ? slotIndex[size_t(request)] : -1;
     if (index < 0) {
         // No slot takes it: the request finishes with its answers as they were.
         if (delivering)

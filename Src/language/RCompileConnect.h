@@ -25,9 +25,10 @@ Q_DECLARE_METATYPE(RDocumentLink**)
 
 // The interpreter thread's bridge to the main thread. The interpreter emits a request and, where it needs the
 // answer (or needs the request carried out first), calls WaitForSlot, which blocks until the receiving slot calls
-// SlotFinished. Requests 1 to 40 (onShowErrorLine to onExportFile, in declaration order) reach the receiver's slot
-// of the same name with the prefix On_ (onMessageBox -> On_MessageBox): at once inside the emit on the main thread,
-// posted from any other thread. Requests 41 to 44 are always posted to the receiver's slot of their name.
+// SlotFinished. Requests 1 to 40 (onShowErrorLine to onExportFile, in declaration order) and 45 (onExpandAll) reach
+// the receiver's slot of the same name with the prefix On_ (onMessageBox -> On_MessageBox): at once inside the emit
+// on the main thread, posted from any other thread. Requests 41 to 44 are always posted to the receiver's slot of
+// their name.
 //
 // Handshake: every request the interpreter thread issues and waits for gets a token of its own. The receiver's
 // slot answers into copies of the out-parameters; when it has called SlotFinished and returned, the answers are
@@ -48,8 +49,8 @@ class RCompileConnect : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kRequestCount = 44;
-    static constexpr int kRoutedByEmit = 40; // requests 1..40: at once on the main thread
+    static constexpr int kRequestCount = 45;
+    static constexpr int kRoutedByEmit = 40; // requests 1..40 (and 45): at once on the main thread
     // The answer of a cancelled input dialog (requests 4 to 6).
     static constexpr int kInputCancelled = -90;
 
@@ -73,9 +74,11 @@ public:
 
     QObject* GetReceiver() const { return base; }
     QThread* GetThread() const { return thread; }
-    // Whether request n (1..44) waits for its answer when the interpreter issues it (request 1: when not cancelled).
+    // Whether request n (1..45) waits for its answer when the interpreter issues it (request 1: when not cancelled).
     static bool RequestWaits(int request);
-    // The signal's name for request n (1..44), empty outside.
+    // Whether request n runs inside the emit on the main thread (all but the always-posted 41 to 44).
+    static bool IsRoutedByEmit(int request);
+    // The signal's name for request n (1..45), empty outside.
     static QByteArray RequestSignalName(int request);
 
 signals:
@@ -116,8 +119,12 @@ signals:
     void onOutputPanelCopy();
     void onOutputPanelSave(const QString& fileName, int* result);
     // 15 to 18, the main window's files.
-    void onOpenFile(bool showErrors, QString fileName, RDocumentLink** edit, int* result, bool readOnly, int flags,
-                    bool addRecent, bool activate, RProcess* process, int a, int b, int c, int d);
+    // The open road's values: select, name, out document, status, read-only, file kind, run templates, run
+    // scripts, process, group index, duplicate mode (1 second view, -1 ask, 0 the existing one), revert mode (for
+    // a modified open file: 1 revert, -1 ask, 0 keep) and whether to show errors.
+    void onOpenFile(bool select, QString fileName, RDocumentLink** edit, int* result, bool readOnly, int fileKind,
+                    bool runTemplates, bool runScripts, RProcess* process, int groupIndex, int duplicateMode,
+                    int revertMode, int showErrors);
     void onSaveFile(RDocumentLink* edit, const QString& fileName, int mode, bool force, qint64 start, qint64 size,
                     int* result);
     void onCreateFileWithInterface(const QString& interfaceName, int flags, RDocumentLink** edit);
@@ -170,6 +177,8 @@ signals:
     void onLogOutput(const QString& text, int show, int html, int scriptMode, int runStart);
     // Output queued before this appears before whatever follows.
     void onFlushOutput();
+    // 45. Opens every row of the document's template results; waited for, no answer.
+    void onExpandAll(RDocumentLink* edit);
 
 private:
     friend class RRequestCall;

@@ -44,6 +44,7 @@ int RCompile::Start()
         runProgress->PushProgress(total, true, true, true);
 
     SaveUndoStatus();
+    RememberRunStartDocuments();
     int result = 0;
     {
         const RRunMemory::Scope memory;

@@ -54,6 +54,33 @@ public:
     // again.
     virtual void CheckUndoStatus(int mode) = 0;
     virtual void SaveUndoStatus() = 0;
+
+    // Editor settings the script built-ins read: the bytes per row the editor shows, the document's own
+    // bytes-per-line setting (-1 the profile decides), the starting address, the display profile's name as the
+    // menus show it, and whether the document's editor has the keyboard focus. A document without an editor
+    // answers as below. Any thread: an implementation reads widget state on the main thread.
+    virtual int GetShownBytesPerLine() const { return 0; }
+    virtual int GetBytesPerLineSetting() const { return -1; }
+    virtual Rint64 GetStartingAddress() const { return 0; }
+    virtual QString GetInterfaceName() const { return QString(); }
+    virtual bool IsEditorFocused() const { return false; }
+
+    // The text line index of the document, absolute positions; a document without one (hex mode) has no lines:
+    // -1 for every question. The line width includes its terminator, whose length goes to linefeedWidth.
+    virtual bool HasLineIndex() const { return false; }
+    virtual Rint64 GetTextNumLines() const { return -1; }
+    virtual Rint64 GetTextLineAddress(Rint64 /*line*/) const { return -1; }
+    virtual Rint64 GetTextLineWidth(Rint64 /*line*/, int* linefeedWidth) const
+    {
+        if (linefeedWidth)
+            *linefeedWidth = 0;
+        return -1;
+    }
+    virtual Rint64 GetTextLineNumber(Rint64 /*position*/) const { return -1; }
+    // The column of the character at position in the editor's text layout (tabs expanded), and the position of a
+    // column on a line (-1 when the layout finds none).
+    virtual int GetTextColumn(Rint64 /*position*/) const { return -1; }
+    virtual Rint64 GetTextColumnPosition(Rint64 /*line*/, int /*column*/) const { return -1; }
 };
 
 // The newest undo record's serial in the file's undo stack: 0 when the file has no stack or no record.

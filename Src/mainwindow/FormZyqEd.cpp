@@ -37,6 +37,7 @@
 #include "RNavigationHistory.h"
 #include "RProgress.h"
 #include "RRecoveryManager.h"
+#include "RScriptClipboard.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
 #include "RTableView.h"
@@ -112,6 +113,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     fNavigationHistory = new RNavigationHistory(256);
 
     fClipboard = RClipboardFactory::NewClipboard(this);
+    R_SetScriptClipboard(fClipboard);
 
     // These words must act before the configuration and the layout are read.
     ProcessEarlyOptions(QCoreApplication::arguments());
@@ -289,6 +291,8 @@ TFormZyqEd::~TFormZyqEd()
         qApp->removeEventFilter(this);
     delete fNativeEventFilter;
     fNativeEventFilter = nullptr;
+    if (R_GetScriptClipboard() == fClipboard)
+        R_SetScriptClipboard(nullptr);
     delete fClipboard;
     fClipboard = nullptr;
     for (QMenu*& menu : fStatusMenus) {

@@ -976,8 +976,11 @@ public:
 
     // RCompileWindowLink: the bridge's requests.
     QWidget* GetDialogParent() override;
-    int OpenFile(bool showErrors, const QString& fileName, bool readOnly, int flags, bool addRecent, bool activate,
-                 RProcess* process, int a, int b, int c, int d, RDocumentLink** edit) override;
+    // The request's values in the open road's order: select, name, read-only, file kind, run templates, run
+    // scripts, process, then group index, duplicate mode, revert mode and whether to show errors.
+    int OpenFile(bool select, const QString& fileName, bool readOnly, int fileKind, bool runTemplates, bool runScripts,
+                 RProcess* process, int groupIndex, int duplicateMode, int revertMode, int showErrors,
+                 RDocumentLink** edit) override;
     int SaveFile(TFormEdit* edit, const QString& fileName, int mode, bool force, Rint64 start, Rint64 size) override;
     TFormEdit* CreateFileWithInterface(const QString& interfaceName, int flags) override;
     void CloseFileRequest(TFormEdit* page, bool ask, bool force, bool update) override;
@@ -988,6 +991,11 @@ public:
     int MessageBoxWithCheck(int icon, const QString& text, const QString& checkText, int* checked,
                             const QString& button1, int role1, const QString& button2, int role2,
                             const QString& button3, int role3, const QString& button4, int role4) override;
+    void EditorCopy(TFormEdit* edit, int mode) override;
+    void EditorCut(TFormEdit* edit, int mode) override;
+    void EditorPaste(TFormEdit* edit, int mode, int flags) override;
+    // Everything that shows addresses follows a changed starting address.
+    void ApplyStartingAddress() override;
 
     // The run command's calls on the Output panel (FormOutput); without the panel they do nothing.
     void ClearOutput();
@@ -1230,7 +1238,7 @@ public:
     void SetInsertMode(int mode, int hex);
     int GetProfileInsertMode(int textProfile) override { return GetInsertMode(textProfile ? 0 : 1); }
     // Makes slot 0 (the system clipboard) or 1 to 9 current.
-    void SetClipboardIndex(int index);
+    void SetClipboardIndex(int index) override;
     // Copies the active document's selection as an export format (0 to 16), or pastes from an import format
     // (0 to 7).
     void CopyAs(int format);

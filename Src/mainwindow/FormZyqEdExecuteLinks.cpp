@@ -12,16 +12,13 @@ QWidget* TFormZyqEd::GetDialogParent()
     return FormZyqEdWindow ? static_cast<QWidget*>(FormZyqEdWindow) : this;
 }
 
-int TFormZyqEd::OpenFile(bool showErrors, const QString& fileName, bool readOnly, int flags, bool addRecent,
-                         bool activate, RProcess* process, int a, int b, int c, int d, RDocumentLink** edit)
+int TFormZyqEd::OpenFile(bool select, const QString& fileName, bool readOnly, int fileKind, bool runTemplates,
+                         bool runScripts, RProcess* process, int groupIndex, int duplicateMode, int revertMode,
+                         int showErrors, RDocumentLink** edit)
 {
-    Q_UNUSED(a);
-    Q_UNUSED(b);
-    Q_UNUSED(c);
-    Q_UNUSED(d);
     TFormEdit* opened = nullptr;
-    const int status = OpenFile(activate, fileName, nullptr, readOnly, flags, true, true, process, -1, -1, -1, -1,
-                                showErrors ? 1 : 0, -1, &opened, 0, addRecent ? 1 : 0, 0);
+    const int status = OpenFile(select, fileName, nullptr, readOnly, fileKind, runTemplates, runScripts, process, -1,
+                                groupIndex, duplicateMode, revertMode, showErrors, 0, &opened, 0, 1, 0);
     if (edit)
         *edit = status >= 0 ? opened : nullptr;
     return status;
@@ -42,7 +39,10 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& fileName, int mode, boo
 
 TFormEdit* TFormZyqEd::CreateFileWithInterface(const QString& interfaceName, int flags)
 {
-    return CreateFileWithInterface(interfaceName, flags != 0) >= 0 ? gEdit : nullptr;
+    // An empty or unknown profile name keeps the default profile: the new document is made all the same.
+    const TFormEdit* before = gEdit;
+    CreateFileWithInterface(interfaceName, flags != 0);
+    return gEdit != before ? gEdit : nullptr;
 }
 
 void TFormZyqEd::CloseFileRequest(TFormEdit* page, bool ask, bool force, bool update)
@@ -136,4 +136,30 @@ int TFormZyqEd::GetErrorLineShown() const
 QString TFormZyqEd::GetLastOutputFilename() const
 {
     return FormOutput ? FormOutput->lastOutputFilename : QString();
+}
+
+void TFormZyqEd::EditorCopy(TFormEdit* edit, int mode)
+{
+    edit->EditorCopy(mode);
+}
+
+void TFormZyqEd::EditorCut(TFormEdit* edit, int mode)
+{
+    edit->EditorCut(mode);
+}
+
+void TFormZyqEd::EditorPaste(TFormEdit* edit, int mode, int flags)
+{
+    edit->EditorPaste(mode, flags, QString(), -1, 0);
+    CheckValidInterface(edit);
+}
+
+void TFormZyqEd::ApplyStartingAddress()
+{
+    UpdateStatusBarPosition();
+    UpdateStatusBarSize();
+    UpdateMenuView(0);
+    if (gEdit)
+        UpdateInspector(gEdit, gEdit->GetEndian());
+    UpdateAllTemplateResults(0, nullptr);
 }

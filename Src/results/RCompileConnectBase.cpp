@@ -11,6 +11,7 @@
 #include "RMessages.h"
 #include "ROutputPanelLink.h"
 #include "RProgress.h"
+#include "RTemplateView.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -565,4 +566,12 @@ void RCompileConnectBase::On_FlushOutput()
 {
     if (panel)
         panel->On_FlushOutput();
+}
+
+void RCompileConnectBase::On_ExpandAll(RDocumentLink* edit)
+{
+    if (TFormEdit* document = FindOpenDocument(edit))
+        if (auto* grid = dynamic_cast<RTemplateView*>(document->GetGrid()))
+            grid->ExpandAll();
+    Finish();
 }

@@ -112,6 +112,8 @@ public slots:
     void On_GotoLine(int line, const QString& fileName, int runKind, int a, int b);
     void On_LogOutput(const QString& text, int show, int html, int scriptMode, int runStart);
     void On_FlushOutput();
+    // Opens every row of the document's results grid.
+    void On_ExpandAll(RDocumentLink* edit);
 
 private:
     void Finish();

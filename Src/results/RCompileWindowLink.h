@@ -22,9 +22,11 @@ public:
     // The parent of the dialogs the requests show.
     virtual QWidget* GetDialogParent() { return nullptr; }
 
-    virtual int OpenFile(bool /*showErrors*/, const QString& /*fileName*/, bool /*readOnly*/, int /*flags*/,
-                         bool /*addRecent*/, bool /*activate*/, RProcess* /*process*/, int /*a*/, int /*b*/, int /*c*/,
-                         int /*d*/, RDocumentLink** /*edit*/)
+    // The values in the open road's order: select, name, read-only, file kind, run templates, run scripts,
+    // process, group index, duplicate mode, revert mode, show errors.
+    virtual int OpenFile(bool /*select*/, const QString& /*fileName*/, bool /*readOnly*/, int /*fileKind*/,
+                         bool /*runTemplates*/, bool /*runScripts*/, RProcess* /*process*/, int /*groupIndex*/,
+                         int /*duplicateMode*/, int /*revertMode*/, int /*showErrors*/, RDocumentLink** /*edit*/)
     {
         return -1;
     }

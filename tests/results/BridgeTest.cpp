@@ -12,7 +12,7 @@
 #include <QMetaMethod>
 #include <ostream>
 
-// The request table: 44 signals in order, 1 to 40 with a slot of the same name on the receiver, 41 to 44 posted.
+// The request table: 45 signals in order, each with a slot of the same name on the receiver; 41 to 44 posted.
 TEST(BridgeTable, SignalsMatchTheReceiverSlotsByName)
 {
     const QMetaObject& sender = RCompileConnect::staticMetaObject;
@@ -21,9 +21,9 @@ TEST(BridgeTable, SignalsMatchTheReceiverSlotsByName)
         signalCount += sender.method(i).methodType() == QMetaMethod::Signal ? 1 : 0;
     EXPECT_EQ(signalCount, RCompileConnect::kRequestCount);
 
-    const std::pair<int, const char*> anchors[] = {{1, "onShowErrorLine"}, {4, "onInputNumber"}, {8, "onInputRadio"},
-                                                   {24, "onSetCursor"},    {39, "onHelpTopic"},  {40, "onExportFile"},
-                                                   {41, "onBreakpoint"},   {44, "onFlushOutput"}};
+    const std::pair<int, const char*> anchors[] = {{1, "onShowErrorLine"}, {4, "onInputNumber"},  {8, "onInputRadio"},
+                                                   {24, "onSetCursor"},    {39, "onHelpTopic"},   {40, "onExportFile"},
+                                                   {41, "onBreakpoint"},   {44, "onFlushOutput"}, {45, "onExpandAll"}};
     for (const auto& [request, name] : anchors)
         EXPECT_EQ(RCompileConnect::RequestSignalName(request), QByteArray(name)) << request;
 
@@ -32,7 +32,7 @@ TEST(BridgeTable, SignalsMatchTheReceiverSlotsByName)
         const QMetaMethod signal = sender.method(sender.methodOffset() + request - 1);
         const QByteArray slot = "On_" + signal.methodSignature().mid(2);
         EXPECT_GE(receiver.indexOfSlot(slot.constData()), 0) << slot.constData();
-        const bool waits = request != 24 && request != 39 && request <= 40;
+        const bool waits = request != 24 && request != 39 && (request <= 40 || request == 45);
         EXPECT_EQ(RCompileConnect::RequestWaits(request), waits) << request;
     }
 }
