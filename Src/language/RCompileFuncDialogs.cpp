@@ -2,6 +2,7 @@
 #include "RCompile.h"
 #include "RCompileConnect.h"
 #include "RList.h"
+#include "RResultBuilder.h"
 #include "RSettings.h"
 #include "RUtilPath.h"
 
@@ -234,6 +235,32 @@ RVariant RCompile::InputOpenFileName(_node* node, RList* args)
     if (!chosen.isEmpty())
         RememberDirectory(QFileInfo(chosen).path());
     return MakeString(chosen.toUtf8());
+}
+
+RVariant RCompile::InputOpenFileNames(_node* node, RList* args)
+{
+    AddDefaultText(args, 1, "All Files (*)");
+    AddDefaultText(args, 2, "");
+    CheckReadFunction(node, 0);
+    CheckArguments(node, args, nullptr, 3, RVariant::kString, RVariant::kString, RVariant::kString, -1, -1, 0);
+    // Made before the dialog shows, so that a cancel still gives a structure with its count.
+    RResultBuilder result(this, "TOpenFileNames");
+    QStringList chosen;
+    if (connect) {
+        emit connect->onInputOpenFileNames(Arg(args, 0)->ToQStringFromUTF8(),
+                                           FileDialogStartPath(Arg(args, 2)->ToQStringFromUTF8()),
+                                           DoParseFilter(Arg(args, 1)->ToQStringFromUTF8()), &chosen);
+        connect->WaitForSlot();
+    }
+    RVariable* root = result.Root();
+    result.AddInt(root, "count", int(chosen.size()));
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        RVariable* file = result.AddStruct(root, "file", "TOpenFileNames", chosen.size() > 1 ? int(i) : -1);
+        result.AddString(file, "filename", chosen[i]);
+    }
+    if (!chosen.isEmpty())
+        RememberDirectory(QFileInfo(chosen.first()).path());
+    return result.Release();
 }
 
 RVariant RCompile::InputSaveFileName(_node* node, RList* args)

@@ -9,6 +9,7 @@
 #include "RFindPass.h"
 #include "RList.h"
 #include "RQuickList.h"
+#include "RResultBuilder.h"
 #include "RUtilFile.h"
 #include "RUtilMask.h"
 #include "RUtilPath.h"
@@ -76,77 +77,6 @@ QString ToleranceText(double tolerance)
     std::snprintf(text, sizeof(text), "%g", tolerance);
     return QString::fromLatin1(text);
 }
-
-// A result structure of the language's base typedefs: a local temporary whose members are added in order.
-class ResultBuilder
-{
-public:
-    ResultBuilder(RCompile* compile, const char* typeName) : fCompile(compile)
-    {
-        fRoot = std::make_unique<RVariable>();
-        fRoot->name = "___";
-        fRoot->typeId = TypeId(typeName);
-        fRoot->flags = FLAG_LOCAL | FLAG_STRUCT | FLAG_TEMPORARY;
-        fRoot->children = new RQuickList();
-    }
-
-    RVariable* Root() const { return fRoot.get(); }
-
-    RVariable* AddStruct(RVariable* parent, const char* name, const char* typeName, int duplicate)
-    {
-        auto* member = Add(parent, name, typeName, nullptr, -1, FLAG_STRUCT);
-        member->children = new RQuickList();
-        member->duplicate = duplicate;
-        return member;
-    }
-
-    void AddInt(RVariable* parent, const char* name, int value)
-    {
-        Add(parent, name, "int", new RVariant(kInt, value), -1, 0);
-    }
-
-    void AddString(RVariable* parent, const char* name, const QString& text)
-    {
-        auto* value = new RVariant(MakeString(text.toUtf8()));
-        Add(parent, name, "char", value, value->length, 0);
-    }
-
-    // An array member of count elements of the element code, filled by fill(i).
-    template <typename T, typename Fill>
-    void AddArray(RVariable* parent, const char* name, const char* typeName, int code, int count, Fill fill)
-    {
-        auto* value = new RVariant();
-        value->InitArray(RVariant::kArray + code, count);
-        T* cells = static_cast<T*>(value->data.p);
-        for (int i = 0; i < count; ++i)
-            cells[i] = T(fill(i));
-        Add(parent, name, typeName, value, count, 0);
-    }
-
-    RVariant Release() { return RVariant(RVariant::kReference, fRoot.release(), 0); }
-
-private:
-    unsigned short TypeId(const char* name) const
-    {
-        return static_cast<unsigned short>(std::max(fCompile->FindType(name, 1), 0));
-    }
-
-    RVariable* Add(RVariable* parent, const char* name, const char* typeName, RVariant* value, int count, Ruint64 flags)
-    {
-        auto* member = new RVariable();
-        member->name = name;
-        member->typeId = TypeId(typeName);
-        member->flags = FLAG_LOCAL | flags;
-        member->count = count;
-        member->value = value;
-        member->parent = parent;
-        parent->children->Add(member->name.c_str(), member, false);
-        return member;
-    }
-
-    RCompile* fCompile;
-    std::unique_ptr<RVariable> fRoot;
-};
 
 // Several members of one name form an array of structures; a single one stays a plain member.
 int DuplicateIndex(size_t index, size_t count)
@@ -218,7 +148,7 @@ RVariant RCompile::FindAll(_node* node, RList* args)
     if (size > 0)
         found = findObject->FindAll(&hits);
     CheckProgress();
-    ResultBuilder result(this, "TFindResults");
+    RResultBuilder result(this, "TFindResults");
     RVariable* root = result.Root();
     result.AddInt(root, "count", int(hits.size()));
     if (found >= 0 && !hits.empty()) {
@@ -343,7 +273,7 @@ RVariant RCompile::FindInFiles(_node* node, RList* args)
     const int found = findObject->FindInFiles(directory, masks, &files);
     CheckProgress();
 
-    ResultBuilder result(this, "TFindInFilesResults");
+    RResultBuilder result(this, "TFindInFilesResults");
     RVariable* root = result.Root();
     if (found < 0)
         files.clear();
@@ -396,7 +326,7 @@ RVariant RCompile::FindStrings(_node* node, RList* args)
             hits.push_back(hit);
         }
     }
-    ResultBuilder result(this, "TFindStringsResults");
+    RResultBuilder result(this, "TFindStringsResults");
     RVariable* root = result.Root();
     const int count = int(hits.size());
     result.AddInt(root, "count", count);
@@ -426,7 +356,7 @@ RVariant RCompile::FindFiles(_node* node, RList* args)
         else if (R_MatchMaskMultiple(filter, names[i], true, 1))
             files.push_back(names[i]);
     }
-    ResultBuilder result(this, "TFileList");
+    RResultBuilder result(this, "TFileList");
     RVariable* root = result.Root();
     result.AddInt(root, "filecount", int(files.size()));
     result.AddInt(root, "dircount", int(folders.size()));

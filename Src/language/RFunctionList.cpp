@@ -107,6 +107,7 @@ const RFunctionEntry gFunctionList[] = {
     {"InputFloat", &RCompile::InputFloat, 0, 1},
     {"InputNumber", &RCompile::InputNumber, 0, 1},
     {"InputOpenFileName", &RCompile::InputOpenFileName, 0, 1},
+    {"InputOpenFileNames", &RCompile::InputOpenFileNames, 0, 1},
     {"InputRadioButtonBox", &RCompile::InputRadioButtonBox, 0, 1},
     {"InputSaveFileName", &RCompile::InputSaveFileName, 0, 1},
     {"InputString", &RCompile::InputString, 0, 1},

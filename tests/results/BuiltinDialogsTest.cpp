@@ -220,6 +220,37 @@ TEST_F(BuiltinDialogs, FileAndFolderDialogsStartInTheRememberedFolder)
     EXPECT_EQ(settings.last, "/remembered/") << "a folder that does not exist is not remembered";
 }
 
+// The chosen files come back as a structure: its count, then one file member each, in the dialog's order.
+TEST_F(BuiltinDialogs, OpenFileNamesGivesCountAndFilesInOrder)
+{
+    TestDir dir;
+    const QString folder = QFileInfo(dir.Path(QStringLiteral("picked"))).absoluteFilePath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString script = QStringLiteral("TOpenFileNames f = InputOpenFileNames(\"Open\", \"Text (*.txt)|All (*)\");\n"
+                                          "string s = Str(\"%d\", f.count); int i;\n"
+                                          "for (i = 0; i < f.count; i++) s += \"|\" + f.file[i].filename;\n"
+                                          "return s;");
+    struct Case
+    {
+        const char* what;
+        QStringList answer;
+        QString expected;
+    };
+    const QString a = folder + "/a.txt", b = folder + "/b.bin";
+    for (const Case& c :
+         {Case{"two files", {b, a}, "2|" + b + "|" + a}, Case{"one file", {a}, "1|" + a}, Case{"cancelled", {}, "0"}}) {
+        settings.last = QStringLiteral("/remembered/");
+        QString filter;
+        RFileDialog::SetAnswer([&](const RFileDialog::Request& request) {
+            filter = request.filter;
+            return c.answer;
+        });
+        EXPECT_EQ(RunScript(script.toUtf8()), c.expected) << c.what;
+        EXPECT_EQ(filter, "Text (*.txt);;All (*)") << c.what;
+        EXPECT_EQ(settings.last, c.answer.isEmpty() ? QStringLiteral("/remembered/") : folder) << c.what;
+    }
+}
+
 // Run at once on the main thread, the same requests reach their slots inside the emit and the script completes.
 TEST_F(BuiltinDialogs, TheSameScriptRunAtOnceOnTheMainThreadCompletes)
 {
