@@ -189,8 +189,13 @@ TEST_F(FindPanelsXvfb, FindInFilesImportsAndOpensAHit)
     FilesGrid()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return FilesGrid()->hasFocus(); }, 5000));
 
-    // The context menu by its key, then its Import entry.
-    ASSERT_TRUE(XKeys({QStringLiteral("shift+F10")}));
+    // The context menu by a right click into the grid, then its Import entry.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
+    const QPoint inside = FilesGrid()->viewport()->mapToGlobal(FilesGrid()->viewport()->rect().center());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                {QStringLiteral("mousemove"), QString::number(inside.x()), QString::number(inside.y()),
+                                 QStringLiteral("click"), QStringLiteral("3")}),
+              0);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return FormOutputFindInFiles->GetContextMenu() && FormOutputFindInFiles->GetContextMenu()->isVisible(); },
         5000));
