@@ -518,6 +518,11 @@ public:
     RFindRanges* CreateFindRanges();
     void ClearFindRanges();
     RFindRanges* GetFindRanges() const { return fFindRanges; }
+    // Where the Find Results panel stood while this document was active: its scroll positions and current cell.
+    int fFindScrollX = 0;
+    int fFindScrollY = 0;
+    int fFindRow = -1;
+    int fFindColumn = -1;
     RFindRanges* CreateFindCountRanges();
     RFindRanges* GetFindCountRanges() const { return fFindCountRanges; }
     // The hits become a copy of record index of source, which then follows this document's edits.

@@ -111,6 +111,13 @@ public:
     static int DecodeLength(const QString& encoded, int position);
     static QString DecodeLineString(const QString& encoded);
 
+    // Reads a CSV file the result panels wrote into this list (cleared first): the single-file layout with the
+    // document's file (findInFiles 0), or the find-in-files layout (1). 1 when read, also with invalid lines (the
+    // first is named in the status bar); -1 with an error message when nothing could be read.
+    int Import(const QString& fileName, RFile* documentFile, int findInFiles);
+    // Lines longer than this are read as one invalid line.
+    static constexpr qint64 kMaxImportLine = qint64(16) << 20;
+
     // The status bar's "(n/count) " prefix: put for a hit index, removed for -1.
     static void UpdateStatusBarWithIndex(Rint64 hitIndex, Rint64 count);
     void UpdateStatusBarWithRow(int row);

@@ -8,6 +8,8 @@
 #include "FormModified.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
+#include "FormOutputFind.h"
+#include "FormOutputFindInFiles.h"
 #include "FormRecovery.h"
 #include "FormSelect.h"
 #include "FormSelectBar.h"
@@ -472,6 +474,14 @@ void TFormZyqEd::InitializeApplication()
         FormOutput->Initialize();
     if (FormOutputChecksum)
         FormOutputChecksum->Initialize();
+    if (FormOutputFind) {
+        FormOutputFind->Initialize();
+        FormOutputFind->ApplyColors();
+    }
+    if (FormOutputFindInFiles) {
+        FormOutputFindInFiles->Initialize();
+        FormOutputFindInFiles->ApplyColors();
+    }
 
     // main turned updates off before the configuration was read.
     for (int i = 0; i < fDockWidgets.GetCount(); ++i)

@@ -1354,6 +1354,8 @@ public:
     QString GetImportExportFilename(int save, const QString& defaultName, const QString& title, const QString& filter);
     QString GetCSVExportFilename(const QString& defaultName);
     QString GetCSVImportFilename(const QString& defaultName);
+    // Retitles the dock widget when its title differs, its custom title bar with it.
+    void RenameDockWidget(QWidget* widget, const QString& text);
     QString GetXMLExportFilename(const QString& defaultName);
     QString GetTextExportFilename(const QString& defaultName);
     // -90 when the file dialog was cancelled, else the table writer's result.

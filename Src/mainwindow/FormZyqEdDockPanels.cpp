@@ -5,6 +5,7 @@
 #include "FormOutputFind.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
+#include "RDockHeader.h"
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
 #include "RMainGlobals.h"
@@ -98,6 +99,16 @@ void TFormZyqEd::RefreshDockWidget(QDockWidget* dock)
         FormOutputFind->RefreshIfVisible();
     else if (dock == DockOutputCompare && FormOutputCompare)
         FormOutputCompare->RefreshIfVisible();
+}
+
+void TFormZyqEd::RenameDockWidget(QWidget* widget, const QString& text)
+{
+    auto* dock = qobject_cast<QDockWidget*>(widget);
+    if (!dock || dock->windowTitle() == text)
+        return;
+    dock->setWindowTitle(text);
+    if (auto* header = qobject_cast<RDockHeader*>(dock->titleBarWidget()))
+        header->setText(text);
 }
 
 void TFormZyqEd::DoHideSubWindow(QWidget* widget)

@@ -1,4 +1,5 @@
 #include "FormEdit.h"
+#include "FormOutputFind.h"
 #include "FormZyqEd.h"
 #include "RConfig.h"
 #include "RFile.h"
@@ -151,8 +152,11 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     auto* edit = qobject_cast<TFormEdit*>(page);
     const bool hadDocument = gEdit != nullptr;
 
-    if (gEdit)
+    if (gEdit) {
+        if (FormOutputFind)
+            FormOutputFind->SaveFindScrollState();
         gEdit->SetActive(0);
+    }
 
     gEdit = edit;
     gEditPage = page;
@@ -184,6 +188,10 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     UpdateStatusBar();
     UpdateMenusForPage(hadDocument);
     RefreshDocumentPanels();
+    if (FormOutputFind) {
+        FormOutputFind->Refresh();
+        FormOutputFind->RestoreFindScrollState();
+    }
     if (!page)
         return 1;
 

@@ -94,6 +94,9 @@ void TFormZyqEd::UpdateStatusBarPosition()
         SetStatusBarLabel(kStatusPosition, text, QString());
     else
         SetStatusBarLabel(kStatusPosition, prefix % QLatin1String(": ") % text, QString());
+    // The Find Results grid follows the cursor to the hit under it.
+    if (gEdit)
+        UpdateOutputFindPosition(gEdit->GetCursorPos());
 }
 
 void TFormZyqEd::UpdateStatusBarValue()

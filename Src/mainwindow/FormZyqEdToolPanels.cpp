@@ -1,10 +1,12 @@
-// The tool panels in their docks (Output, Checksum), the refresh of output panels by number, and the Tools menu's
-// Check Sum command.
+// The tool panels in their docks (Output, Checksum, Find Results, Find in Files), the refresh of output panels by
+// number, and the Tools menu's Check Sum command.
 
 #include "FormCheckSum.h"
 #include "FormEdit.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
+#include "FormOutputFind.h"
+#include "FormOutputFindInFiles.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
@@ -26,6 +28,10 @@ void TFormZyqEd::CreateToolPanels()
         FormOutput->SetEcho(stdout);
     FormOutputChecksum = new TFormOutputChecksum(DockOutputChecksum);
     DockOutputChecksum->setWidget(FormOutputChecksum);
+    FormOutputFind = new TFormOutputFind(DockOutputFind);
+    DockOutputFind->setWidget(FormOutputFind);
+    FormOutputFindInFiles = new TFormOutputFindInFiles(DockOutputFindInFiles);
+    DockOutputFindInFiles->setWidget(FormOutputFindInFiles);
 
     gConfig->RegisterBlock(RConfigBlock::FormOutput,
                            {[](FILE* file, int version) { return TFormOutput::ReadOptions(file, version); },
@@ -37,6 +43,17 @@ void TFormZyqEd::CreateToolPanels()
         RConfigBlock::FormOutputChecksum,
         {[](FILE* file, int version) { return TFormOutputChecksum::ReadOptions(file, version, FormOutputChecksum); },
          [](FILE* file, int version) { return TFormOutputChecksum::WriteOptions(file, version, FormOutputChecksum); }});
+    gConfig->RegisterBlock(
+        RConfigBlock::FormOutputFind,
+        {[](FILE* file, int version) { return TFormOutputFind::ReadOptions(file, version, FormOutputFind); },
+         [](FILE* file, int version) { return TFormOutputFind::WriteOptions(file, version, FormOutputFind); }});
+    gConfig->RegisterBlock(RConfigBlock::FormOutputFindInFiles,
+                           {[](FILE* file, int version) {
+                                return TFormOutputFindInFiles::ReadOptions(file, version, FormOutputFindInFiles);
+                            },
+                            [](FILE* file, int version) {
+                                return TFormOutputFindInFiles::WriteOptions(file, version, FormOutputFindInFiles);
+                            }});
 }
 
 void TFormZyqEd::On_RefreshOutput(int index, int)

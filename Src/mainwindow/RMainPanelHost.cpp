@@ -1,11 +1,13 @@
 #include "RMainPanelHost.h"
 
+#include "FormEdit.h"
 #include "FormOutput.h"
 #include "FormZyqEd.h"
 
 RMainPanelHost::RMainPanelHost(TFormZyqEd* window) : fWindow(window)
 {
     R_SetPanelHost(this);
+    R_SetFindPanelHost(this);
     TFormOutput::SetHost(this);
 }
 
@@ -13,6 +15,8 @@ RMainPanelHost::~RMainPanelHost()
 {
     if (R_GetPanelHost() == this)
         R_SetPanelHost(nullptr);
+    if (R_GetFindPanelHost() == this)
+        R_SetFindPanelHost(nullptr);
     if (TFormOutput::GetHost() == this)
         TFormOutput::SetHost(nullptr);
 }
@@ -64,4 +68,42 @@ int RMainPanelHost::AskWithCheck(QMessageBox::Icon icon, const QString& text, co
 {
     return fWindow->MessageBoxWithCheck(int(icon), text, checkText, checked, button1, role1, button2, role2, QString(),
                                         -1, QString(), -1);
+}
+
+void RMainPanelHost::SelectFile(TFormEdit* document)
+{
+    fWindow->SelectFile(document, 1);
+}
+
+int RMainPanelHost::OpenFile(const QString& fileName)
+{
+    return fWindow->OpenFile(true, fileName, nullptr, false, 0, true, false, nullptr, -1, -1, -1, -1, 1, -1, nullptr, 0,
+                             1, 0);
+}
+
+QString RMainPanelHost::GetCSVImportFilename(const QString& defaultName)
+{
+    return fWindow->GetCSVImportFilename(defaultName);
+}
+
+void RMainPanelHost::RenameDockWidget(QWidget* widget, const QString& text)
+{
+    fWindow->RenameDockWidget(widget, text);
+}
+
+void RMainPanelHost::UpdateClearActions()
+{
+    fWindow->UpdateClearActions();
+}
+
+void RMainPanelHost::ClearFindInFileRanges(int index)
+{
+    fWindow->ClearFindInFileRanges(index);
+}
+
+QString RMainPanelHost::StatusValueToString(Rint64 value, int format)
+{
+    char buffer[256] = {};
+    fWindow->StatusValueToString(buffer, value, format, 0);
+    return QString::fromLatin1(buffer);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "RFindPanelHost.h"
 #include "ROutputPanelHost.h"
 #include "RPanelHost.h"
 
 class TFormZyqEd;
 
-// The main window as the result panels, tool dialogs and the Output panel reach it: each call forwards to the
-// window's own operation. Registered by the window for its lifetime. Main thread only.
-class RMainPanelHost : public RPanelHost, public ROutputPanelHost
+// The main window as the result panels, the find panels, tool dialogs and the Output panel reach it: each call forwards
+// to the window's own operation. Registered by the window for its lifetime. Main thread only.
+class RMainPanelHost : public RPanelHost, public ROutputPanelHost, public RFindPanelHost
 {
 public:
     explicit RMainPanelHost(TFormZyqEd* window);
@@ -20,6 +21,13 @@ public:
 
     RFile* FindFilePtr(const QString& fileName, int purpose) override;
     int SelectFile(REditPage* page, int force) override;
+    void SelectFile(TFormEdit* document) override;
+    int OpenFile(const QString& fileName) override;
+    QString GetCSVImportFilename(const QString& defaultName) override;
+    void RenameDockWidget(QWidget* widget, const QString& text) override;
+    void UpdateClearActions() override;
+    void ClearFindInFileRanges(int index) override;
+    QString StatusValueToString(Rint64 value, int format) override;
     int OpenSourceFile(const QString& fileName, int kind) override;
     int IsDebugEnabled() const override;
     int AskWithCheck(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* checked,

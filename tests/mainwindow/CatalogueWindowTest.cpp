@@ -6,6 +6,7 @@
 #include "RToolBar.h"
 
 #include <QDockWidget>
+#include <QHash>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -152,10 +153,14 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
         SCOPED_TRACE(dock->objectName().toStdString());
         QWidget* placeholder = dock->widget();
         ASSERT_TRUE(placeholder);
-        // The Output and Checksum panels are built into their docks with the window.
-        if (dock == fWindow->DockOutput || dock == fWindow->DockOutputChecksum) {
-            EXPECT_EQ(placeholder->objectName(), dock == fWindow->DockOutput ? QStringLiteral("FormOutput")
-                                                                             : QStringLiteral("FormOutputChecksum"));
+        // The Output, Checksum and find result panels are built into their docks with the window.
+        const QHash<QDockWidget*, QString> built = {
+            {fWindow->DockOutput, QStringLiteral("FormOutput")},
+            {fWindow->DockOutputChecksum, QStringLiteral("FormOutputChecksum")},
+            {fWindow->DockOutputFind, QStringLiteral("FormOutputFind")},
+            {fWindow->DockOutputFindInFiles, QStringLiteral("FormOutputFindInFiles")}};
+        if (built.contains(dock)) {
+            EXPECT_EQ(placeholder->objectName(), built.value(dock));
         } else {
             EXPECT_EQ(placeholder->objectName(), dock->objectName() + QStringLiteral("Contents"));
             EXPECT_TRUE(placeholder->findChildren<QObject*>().isEmpty());

@@ -8,6 +8,7 @@
 #include "FormFindStrings.h"
 #include "FormGotoBar.h"
 #include "FormOutputFind.h"
+#include "FormOutputFindInFiles.h"
 #include "RFindRanges.h"
 #include "RInterface.h"
 #include "RSyntaxTree.h"
@@ -111,25 +112,6 @@ public:
 
 private:
     Rint64 fOpenStart, fOpenSize, fCloseStart, fCloseSize;
-};
-
-class FindPanelDouble : public TFormOutputFind
-{
-public:
-    explicit FindPanelDouble(SearchLog* log) : fLog(log) {}
-    void Refresh() override { *fLog << QStringLiteral("panel refresh"); }
-    void RefreshIfVisible() override
-    {
-        *fLog << QStringLiteral("panel refresh if visible on %1")
-                     .arg(QThread::currentThread() == qApp->thread() ? QStringLiteral("main")
-                                                                     : QStringLiteral("other"));
-    }
-    void FocusGrid() override { *fLog << QStringLiteral("panel focus"); }
-    void UpdateFindPositionIfVisible(Rint64 position) override { *fLog << QStringLiteral("panel at %1").arg(position); }
-    void on_ActionClear_triggered() override { *fLog << QStringLiteral("panel clear"); }
-
-private:
-    SearchLog* fLog;
 };
 
 class SearchCommandsFixture : public StatusWindowFixture

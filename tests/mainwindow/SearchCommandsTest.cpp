@@ -492,7 +492,7 @@ protected:
     void SetUp() override
     {
         SearchCommandsFixture::SetUp();
-        FormOutputFind = &fPanel;
+        ASSERT_TRUE(FormOutputFind) << "the main window builds the Find Results panel";
         // The application makes these at start-up; the scan reports through them.
         if (!RProgress::FindProgress()) {
             RProgress::CreateProgress();
@@ -501,7 +501,6 @@ protected:
     }
     void TearDown() override
     {
-        FormOutputFind = nullptr;
         SearchCommandsFixture::TearDown();
         if (fOwnProgress)
             RProgress::DestroyProgress();
@@ -525,7 +524,6 @@ protected:
         return starts;
     }
 
-    FindPanelDouble fPanel{&fLog};
     bool fOwnProgress = false;
 };
 
@@ -556,8 +554,9 @@ TEST_F(SearchCommandsFindStrings, SearchesTheChosenRangeAndReportsTheCount)
         fWindow->ActionSearchFindStrings->trigger();
 
         EXPECT_EQ(Starts(edit->GetFindRanges()), c.starts);
-        ASSERT_FALSE(fLog.isEmpty());
-        EXPECT_EQ(fLog.back(), QStringLiteral("panel focus"));
+        // The panel shows the new results, its grid on a cell.
+        EXPECT_EQ(FormOutputFind->LabelFind->text(), QString::number(c.starts.size()));
+        EXPECT_TRUE(FormOutputFind->GridFind->currentIndex().isValid());
         EXPECT_EQ(Status(), QString::fromLatin1(c.status));
         EXPECT_TRUE(fWindow->DockOutputFind->isVisibleTo(fWindow));
         // A second run replaces the first run's results.
@@ -600,23 +599,36 @@ using SearchCommandsRelays = SearchCommandsFindStrings;
 
 TEST_F(SearchCommandsRelays, RefreshesFromAnotherThreadRunOnTheMainThread)
 {
+    TFormEdit* edit = OpenBytes(16);
+    ASSERT_TRUE(edit);
+    fFrame->show();
+    fWindow->On_ShowOutput(1);
+    ASSERT_TRUE(FormOutputFind->isVisible());
+    FormOutputFind->Refresh();
+    RFindRanges* ranges = edit->CreateFindRanges();
+    ranges->AddFindRecord(0, QString(), QStringLiteral("x"), 16, 0, QString(), 1, 0, 0, 1);
+    ranges->AddRange(1, 1, RTextColor(-1, -1));
+    ranges->AddRange(5, 1, RTextColor(-1, -1));
+    ranges->BuildFindViews();
+    const QString before = FormOutputFind->LabelFind->text();
     std::thread worker([this] {
         emit fWindow->onUpdateOutputFindResults();
         fWindow->RefreshFindResults();
     });
     worker.join();
-    EXPECT_TRUE(fLog.isEmpty()) << "queued until the main thread runs its events";
+    EXPECT_EQ(FormOutputFind->LabelFind->text(), before) << "queued until the main thread runs its events";
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(fLog, (QStringList{QStringLiteral("panel refresh if visible on main"),
-                                 QStringLiteral("panel refresh if visible on main")}));
+    EXPECT_EQ(FormOutputFind->LabelFind->text(), QStringLiteral("2"));
 
-    fLog.clear();
-    ASSERT_TRUE(OpenBytes(16));
     fWindow->ActionSearchFindClear->trigger();
-    EXPECT_EQ(fLog, QStringList{QStringLiteral("panel clear")});
+    EXPECT_EQ(edit->GetFindRanges(), nullptr);
+    EXPECT_EQ(Status(), QStringLiteral("Cleared find."));
 
     // Absent panels are skipped.
+    TFormOutputFind* const findPanel = FormOutputFind;
+    TFormOutputFindInFiles* const filesPanel = FormOutputFindInFiles;
     FormOutputFind = nullptr;
+    FormOutputFindInFiles = nullptr;
     fWindow->ActionSearchFindClear->trigger();
     fWindow->RefreshFindResults();
     fWindow->RefreshFindInFiles();
@@ -625,6 +637,8 @@ TEST_F(SearchCommandsRelays, RefreshesFromAnotherThreadRunOnTheMainThread)
     fWindow->UpdateOutputFindPosition(4);
     EXPECT_EQ(fWindow->GetFindInFileRanges(0), nullptr);
     fWindow->ClearFindInFileRanges(0);
+    FormOutputFind = findPanel;
+    FormOutputFindInFiles = filesPanel;
 }
 
 // ---- Closing documents ----
