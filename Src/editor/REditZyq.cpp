@@ -14,6 +14,7 @@ REditZyq::REditZyq(QWidget* parent) : REditBase(parent)
     QWidget::setFont(QFont(QStringLiteral("Courier New"), 10));
     fLayout.fAddressWidth = 90;
     fLayout.fContentWidth = 650;
+    fLayout.fSource = this;
     AllocateArrays();
     ReallocateTextBuffers(fTextCapacity);
     fPrintFont = std::make_unique<QFont>();
@@ -33,6 +34,7 @@ REditZyq::REditZyq(QWidget* parent) : REditBase(parent)
 
 REditZyq::~REditZyq()
 {
+    fLayout.fSource = nullptr;
     if (RHighlightWorker* worker = R_GetHighlightWorker())
         worker->StopHighlighting(this);
     fAutoHighlightRanges.Clear();
@@ -420,9 +422,9 @@ void REditZyq::SetDebugActiveLine(Rint64 line)
 
 void REditZyq::SetEndian(int bigEndian)
 {
-    if (fEndian == bigEndian)
+    if (fLayout.fEndian == bigEndian)
         return;
-    fEndian = bigEndian;
+    fLayout.fEndian = bigEndian;
     Repaint();
 }
 

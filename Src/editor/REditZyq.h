@@ -6,6 +6,7 @@
 #include "RLineState.h"
 #include "RListUInt64.h"
 #include "RRangeList.h"
+#include "RRowSource.h"
 #include "RTypes.h"
 
 #include <QBasicTimer>
@@ -42,7 +43,7 @@ class RListInt;
 //
 // Main thread only, except OnInvalidateRangeLocal, which the highlight worker emits from its thread and which
 // arrives queued; fRegExLock guards the worker's highlight ranges.
-class REditZyq : public REditBase
+class REditZyq : public REditBase, public RRowSource
 {
     Q_OBJECT
 
@@ -134,7 +135,7 @@ public:
     void SetBreakpoints(RBreakpointSource* breakpoints) { fBreakpoints = breakpoints; }
     void SetAllowAddressClick(int on) { fAllowAddressClick = on; }
     void SetIndentSize(int size) { fIndentSize = size; }
-    void SetBOMSize(int size) { fBOMSize = size; }
+    void SetBOMSize(int size) { fLayout.fBOMSize = size; }
     // The column ruler above the widget; it only reads the layout, the widget only asks it to repaint.
     void SetRuler(QWidget* ruler) { fRuler = ruler; }
     void SetEndian(int bigEndian);
@@ -195,8 +196,14 @@ public:
     // Text layout and position mapping. Text area x values start at the text origin; widget x values include
     // the address column and the horizontal scroll.
     void SetTabSize(int columns);
-    int TextPosToPoint(Rint64 pos, Rint64 line, int subline, double& x, int* column = nullptr);
-    int TextPointToPos(int x, Rint64 line, int subline, Rint64& pos, double* outX = nullptr, int* rowEnd = nullptr);
+    int TextPosToPoint(Rint64 pos, Rint64 line, int subline, double& x, int* column = nullptr)
+    {
+        return fLayout.TextPosToPoint(pos, line, subline, x, column);
+    }
+    int TextPointToPos(int x, Rint64 line, int subline, Rint64& pos, double* outX = nullptr, int* rowEnd = nullptr)
+    {
+        return fLayout.TextPointToPos(x, line, subline, pos, outX, rowEnd);
+    }
     int PosToLineCol(Rint64 pos, int preferPrevious, Rint64& line, int& subline, Rint64& column)
     {
         return fLayout.PosToLineCol(pos, preferPrevious, line, subline, column);
@@ -212,28 +219,46 @@ public:
     }
 
     // Row and buffer scans; each decodes with a fresh decoder state.
-    Rint64 ScanTextLineNextChar(Rint64 pos, int direction);
+    Rint64 ScanTextLineNextChar(Rint64 pos, int direction) { return fLayout.ScanTextLineNextChar(pos, direction); }
     int ScanTextLineForWord(Rint64 pos, Rint64& start, Rint64& length, int wordOnly,
-                            const unsigned char* rowBytes = nullptr);
-    Rint64 ScanTextLineForSpaces(Rint64 line, int subline);
-    int ScanBufferForSpaces(const unsigned char* bytes, int count);
+                            const unsigned char* rowBytes = nullptr)
+    {
+        return fLayout.ScanTextLineForWord(pos, start, length, wordOnly, rowBytes);
+    }
+    Rint64 ScanTextLineForSpaces(Rint64 line, int subline) { return fLayout.ScanTextLineForSpaces(line, subline); }
+    int ScanBufferForSpaces(const unsigned char* bytes, int count) { return fLayout.ScanBufferForSpaces(bytes, count); }
     int CalculateFirstNonWhitespaceColumn(const unsigned char* bytes, int count, int& column, int& offset, int tabSize,
-                                          int* found = nullptr);
-    int CalculateLastWhitespacePosition(const unsigned char* bytes, int count, int unused);
-    int CalculatePositionFromColumn(const unsigned char* bytes, int count, int column, int tabSize);
-    int CalculateColumnFromPosition(const unsigned char* bytes, int count, int offset, int tabSize);
-    int CalculateFoldColumn(Rint64 pos);
-    int GetCharBounds(Rint64 pos, Rint64& start, Rint64& length);
+                                          int* found = nullptr)
+    {
+        return fLayout.CalculateFirstNonWhitespaceColumn(bytes, count, column, offset, tabSize, found);
+    }
+    int CalculateLastWhitespacePosition(const unsigned char* bytes, int count, int)
+    {
+        return fLayout.CalculateLastWhitespacePosition(bytes, count);
+    }
+    int CalculatePositionFromColumn(const unsigned char* bytes, int count, int column, int tabSize)
+    {
+        return fLayout.CalculatePositionFromColumn(bytes, count, column, tabSize);
+    }
+    int CalculateColumnFromPosition(const unsigned char* bytes, int count, int offset, int tabSize)
+    {
+        return fLayout.CalculateColumnFromPosition(bytes, count, offset, tabSize);
+    }
+    int CalculateFoldColumn(Rint64 pos) { return fLayout.CalculateFoldColumn(pos, fTabSize); }
+    int GetCharBounds(Rint64 pos, Rint64& start, Rint64& length) { return fLayout.GetCharBounds(pos, start, length); }
 
     // Character decoding.
     void SetCharSet(RCharSet* set);
     void SetCharSetID(int id);
-    RCharSet* GetCharSet() const { return fCharSet; }
+    RCharSet* GetCharSet() const { return fLayout.fCharSet; }
     int IsEditingUnicode(int area);
     int ExtractByte(QChar* out, RLineState* state, const unsigned char* bytes, int textMode, int* sameWidth,
                     int display);
     QString ExtractLine(const unsigned char* bytes, int count, int* map, int* index, RListInt* boundaries,
-                        int wordBoundaries);
+                        int wordBoundaries)
+    {
+        return fLayout.ExtractLine(bytes, count, map, index, boundaries, wordBoundaries);
+    }
     void ClearLineStates();
     void SetNumLineStates(int count);
     static void CopyLineState(const RLineState* from, RLineState* to);
@@ -244,9 +269,12 @@ public:
     static const QChar hexBlankChar;
 
     // Printable characters and whitespace display.
-    int IsPrintable(const QChar* units, int count, int textMode);
+    int IsPrintable(const QChar* units, int count, int textMode) { return fLayout.IsPrintable(units, count, textMode); }
     int ConvertToPrintableCharacter(QChar* out, const QChar* units, int count, int textMode);
-    QString ConvertToPrintableCharacterStr(const QChar* units, int count, int textMode);
+    QString ConvertToPrintableCharacterStr(const QChar* units, int count, int textMode)
+    {
+        return fLayout.ConvertToPrintableCharacterStr(units, count, textMode);
+    }
     static int IsPrivateChar(QChar unit) { return unit.unicode() >= 0xE000 && unit.unicode() <= 0xF8FF ? 1 : 0; }
     int GetPrivateCharPrintable(QChar unit);
     void ClearPrivateCharPrintableTable();
@@ -585,10 +613,10 @@ public:
     double GetSpaceWidth() const { return fLayout.fSpaceWidth; }
     double GetMinCharWidth() const { return fMinCharWidth; }
     double GetWidestChar() const { return fWidestChar; }
-    int GetFixedPitch() const { return fFixedPitch; }
-    double GetTextLeftMargin() const { return fTextLeftMargin; }
+    int GetFixedPitch() const { return fLayout.fFixedPitch; }
+    double GetTextLeftMargin() const { return fLayout.fTextLeftMargin; }
     int GetTabSize() const { return fTabSize; }
-    int GetTabWidth() const { return fTabWidth; }
+    int GetTabWidth() const { return fLayout.fTabWidth; }
     const double* GetXPositions(int area) const { return fLayout.GetXPositions(area); }
     int GetLeftAreaWidth() const { return fLayout.fLeftAreaWidth; }
     int GetSeparatorWidth() const { return fLayout.fSeparatorWidth; }
@@ -601,7 +629,7 @@ public:
     int GetCurHexDigits() const { return fCurHexDigits; }
     int GetMinAddressDigitsHex() const { return fMinHexDigits; }
     int GetMinAddressDigitsText() const { return fMinTextDigits; }
-    int GetEndian() const { return fEndian; }
+    int GetEndian() const { return fLayout.fEndian; }
     int GetCodeUnitSize() const { return fLayout.fBytesPerChar; }
     int GetKeepLineStates() const { return fKeepLineStates; }
     int GetNumLineStates() const { return fNumLineStates; }
@@ -772,10 +800,10 @@ protected:
     int KeyCharsPerByte() const;
 
 private:
-    // A row's bytes into fRowData: its start (past a leading byte-order mark), its width less the linefeed and
-    // the linefeed's width. 0 when the row does not exist.
-    int FetchRow(Rint64 line, int subline, Rint64& start, int& textWidth, int& linefeedWidth, bool skipBOM = true);
-    double SegmentAdvance(const QString& text, int from, int to) const;
+    // The row layout's questions: bytes through OnGetHexData, widths from the editor font.
+    void ReadRowBytes(Rint64 pos, int count, unsigned char* bytes) override;
+    double TextAdvance(const QString& text) override;
+    bool HasPrivateGlyph(QChar unit) override;
     void Repaint();
     void SetColorField(RColor& field, RColor value);
     void SetAlphaField(int& field, int value, bool clamp);
@@ -844,12 +872,9 @@ private:
     // Hex layout the widget keeps besides fLayout: the font measures and the per-row buffers.
     bool fAutoWidth = false;
     double fTrailingSpace = 0.0; // subtracted from every advance
-    int fFixedPitch = 1;
     double fMinCharWidth = 0.0;
     double fWidestChar = 0.0;
     int fAutoResizeCharArea = 1;
-    double fTextLeftMargin = 0.0;
-    int fTabWidth = 0;
     int fLineSpacing = 2;
     int fRowCapacity = 16;
     std::unique_ptr<unsigned char[]> fRowData;
@@ -934,14 +959,11 @@ private:
     double fColumnLeft = -1.0;
     double fColumnWidth = -1.0;
     int fColumnMode = 0;
-    int fBOMSize = 0;
     int fMouseDragging = 0;
     int fBracesDirty = 1;
     int fRegExHighlightDirty = 0;
 
     // Text layout.
-    RCharSet* fCharSet = nullptr;
-    int fEndian = 0;
     int fTabSize = 4;
     int fIndentSize = 4;
     int fShowWhitespace = 0;

@@ -38,7 +38,7 @@ int REditZyq::ComputeColumnSelectionBytes(Rint64 rowPos, int count, const unsign
     const int unit = std::max(1, fLayout.fBytesPerChar);
     const int text = count - linefeedWidth;
 
-    double x = fTextLeftMargin;
+    double x = fLayout.fTextLeftMargin;
     double tabAdvance = 0.0;
     int blockStart = -1, blockEnd = -1;
     bool ended = false, usingInsert = false;
@@ -98,7 +98,9 @@ int REditZyq::ComputeColumnSelectionBytes(Rint64 rowPos, int count, const unsign
             break;
         double advance;
         if (out[0] == QLatin1Char('\t')) {
-            advance = fTabWidth > 0 ? fTabWidth - std::fmod(x - fTextLeftMargin, double(fTabWidth)) : 0.0;
+            advance = fLayout.fTabWidth > 0
+                          ? fLayout.fTabWidth - std::fmod(x - fLayout.fTextLeftMargin, double(fLayout.fTabWidth))
+                          : 0.0;
             tabAdvance = advance;
         } else {
             advance = metrics.horizontalAdvance(ConvertToPrintableCharacterStr(out, n, 1)) - fTrailingSpace;
@@ -159,8 +161,8 @@ int REditZyq::IterateColumnSelectionBytes(int operation, RColumnIterator* it, qi
         if (fLayout.fTextMode) {
             if (!fLayout.fLinefeeds)
                 return 0;
-            if (fLayout.fLinefeeds->GetSubLineNumber(fSelStart, &it->firstLine, &it->firstSubLine) < 0 ||
-                fLayout.fLinefeeds->GetSubLineNumber(selEnd, &it->lastLine, &it->lastSubLine) < 0)
+            if (!fLayout.PosToLineSubline(fSelStart, it->firstLine, it->firstSubLine) ||
+                !fLayout.PosToLineSubline(selEnd, it->lastLine, it->lastSubLine))
                 return 0;
         } else {
             if (fLayout.fBytesPerLine <= 0)
@@ -180,8 +182,7 @@ int REditZyq::IterateColumnSelectionBytes(int operation, RColumnIterator* it, qi
         it->currentLine = operation == 10 ? it->firstLine : it->lastLine;
         it->currentSubLine = operation == 10 ? it->firstSubLine : it->lastSubLine;
     } else if (operation == 12) {
-        if (fLayout.fTextMode && fLayout.fLinefeeds &&
-            it->currentSubLine + 1 < fLayout.fLinefeeds->GetSubLineCount(it->currentLine)) {
+        if (it->currentSubLine + 1 < fLayout.GetSubLineCount(it->currentLine)) {
             ++it->currentSubLine;
         } else {
             ++it->currentLine;
@@ -194,9 +195,7 @@ int REditZyq::IterateColumnSelectionBytes(int operation, RColumnIterator* it, qi
             --it->currentSubLine;
         } else {
             --it->currentLine;
-            it->currentSubLine = fLayout.fTextMode && fLayout.fLinefeeds
-                                     ? std::max(0, fLayout.fLinefeeds->GetSubLineCount(it->currentLine) - 1)
-                                     : 0;
+            it->currentSubLine = fLayout.GetSubLineCount(it->currentLine) - 1;
         }
         if (it->currentLine < it->firstLine ||
             (it->currentLine == it->firstLine && it->currentSubLine < it->firstSubLine))
@@ -214,10 +213,9 @@ int REditZyq::IterateColumnSelectionBytes(int operation, RColumnIterator* it, qi
         *length = int(std::max<Rint64>(0, len));
         return 1;
     }
-    Rint64 rowStart = fLayout.fLinefeeds->GetSubLineAddress(it->currentLine, it->currentSubLine);
+    Rint64 rowStart = 0, rowWidth = 0;
     int lf = 0;
-    const Rint64 rowWidth = fLayout.fLinefeeds->GetSubLineWidth(it->currentLine, it->currentSubLine, &lf);
-    if (rowStart < 0 || rowWidth < 0)
+    if (!fLayout.GetSubLine(it->currentLine, it->currentSubLine, rowStart, rowWidth, lf))
         return 0;
     const int count = int(std::min<Rint64>(rowWidth, INT_MAX / 4));
     std::vector<unsigned char> data(size_t(count) + 4, 0);
@@ -240,10 +238,9 @@ Rint64 REditZyq::CalculateColumnInsertionPoint(Rint64 line, int subline, double 
     }
     if (!fLayout.fLinefeeds)
         return -1;
-    const Rint64 rowStart = fLayout.fLinefeeds->GetSubLineAddress(line, subline);
+    Rint64 rowStart = 0, rowWidth = 0;
     int lf = 0;
-    const Rint64 rowWidth = fLayout.fLinefeeds->GetSubLineWidth(line, subline, &lf);
-    if (rowStart < 0 || rowWidth < 0)
+    if (!fLayout.GetSubLine(line, subline, rowStart, rowWidth, lf))
         return -1;
     const int count = int(std::min<Rint64>(rowWidth, INT_MAX / 4));
     std::vector<unsigned char> data(size_t(count) + 4, 0);

@@ -13,8 +13,8 @@ void REditZyq::SetCursor(Rint64 pos, int charIndex, int rowEnd, int area, int sc
 {
     fAfterIndent = 0;
     fBracesDirty = 1;
-    if (fLayout.fTextMode && fBOMSize > 0 && pos < fBOMSize)
-        pos = fBOMSize;
+    if (fLayout.fTextMode && fLayout.fBOMSize > 0 && pos < fLayout.fBOMSize)
+        pos = fLayout.fBOMSize;
     if (area == -1)
         area = fCursorArea;
     if (area == 0 && charIndex >= fLayout.fCharsPerByteLeft)
@@ -159,7 +159,7 @@ void REditZyq::SetSelection(Rint64 start, Rint64 size, int showStatus, int mode,
             widthX = std::trunc(x2 - x1);
         } else {
             auto snap = [this](double x) {
-                x = std::max(x, fTextLeftMargin);
+                x = std::max(x, fLayout.fTextLeftMargin);
                 const double v = std::trunc(x + fLayout.fCharWidth / 2);
                 return v - std::fmod(v, fLayout.fCharWidth);
             };

@@ -2,15 +2,13 @@
 
 #include "RCharSet.h"
 #include "REditZyq.h"
-#include "RListInt.h"
 
 #include <QFontMetrics>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cstring>
 
-const QChar REditZyq::textBlankChar = QChar(char16_t(0x25A1));
-const QChar REditZyq::hexBlankChar = QChar(char16_t(0x002E));
+const QChar REditZyq::textBlankChar = QChar(RRowLayout::kTextBlank);
+const QChar REditZyq::hexBlankChar = QChar(RRowLayout::kHexBlank);
 
 namespace {
 
@@ -30,9 +28,9 @@ void ZeroLineState(RLineState* state)
 
 void REditZyq::SetCharSet(RCharSet* set)
 {
-    if (set == fCharSet)
+    if (set == fLayout.fCharSet)
         return;
-    fCharSet = set;
+    fLayout.fCharSet = set;
     fLayout.fBytesPerChar = set ? std::max(1, set->GetUnitSize()) : 1;
     fMinCharWidth = 0.0;
     fWidestChar = 0.0;
@@ -60,108 +58,34 @@ int REditZyq::IsEditingUnicode(int area)
 int REditZyq::ExtractByte(QChar* out, RLineState* state, const unsigned char* bytes, int textMode, int* sameWidth,
                           int display)
 {
-    QString decoded;
-    if (fCharSet)
-        decoded = fCharSet->ToUnicode(fEndian, reinterpret_cast<const char*>(bytes), fLayout.fBytesPerChar,
-                                      &state->converterState);
-    else
-        decoded = QString(QChar(char16_t(bytes[0])));
-    if (decoded.isEmpty())
+    if (!sameWidth)
+        return fLayout.ExtractByte(out, state, bytes, textMode, display);
+    const int result = fLayout.DecodeChar(out, state, bytes, display);
+    if (result == 0)
         return 0;
-
-    int result;
-    char32_t codePoint;
-    if (decoded.size() == 1) {
-        const QChar u = decoded[0];
-        out[0] = u;
-        codePoint = u.unicode();
-        if (u.isLowSurrogate() && state->pendingHighSurrogate && display) {
-            out[0] = QChar(char16_t(state->pendingHighSurrogate));
-            out[1] = u;
-            codePoint = QChar::surrogateToUcs4(char16_t(state->pendingHighSurrogate), u.unicode());
-            state->pendingHighSurrogate = 0;
-            result = 2;
-        } else if (u.isHighSurrogate()) {
-            state->pendingHighSurrogate = u.unicode();
-            result = 1;
-        } else {
-            state->pendingHighSurrogate = 0;
-            result = 1;
-        }
-    } else {
-        out[0] = decoded[0];
-        out[1] = decoded[1];
-        codePoint = out[0].isHighSurrogate() && out[1].isLowSurrogate()
-                        ? QChar::surrogateToUcs4(out[0].unicode(), out[1].unicode())
-                        : 0;
-        state->pendingHighSurrogate = 0;
-        result = 2;
-    }
-    if (!display && !sameWidth)
-        return result;
-
-    if (!IsPrintable(out, result, textMode)) {
+    if (!fLayout.IsPrintable(out, result, textMode)) {
         out[0] = textMode ? textBlankChar : hexBlankChar;
-        if (sameWidth)
-            *sameWidth = fFixedPitch;
+        *sameWidth = fLayout.fFixedPitch;
         return 1;
     }
-    if (sameWidth) {
-        if (codePoint < 128) {
-            *sameWidth = fFixedPitch;
-        } else {
-            const int width = int(QFontMetrics(font()).horizontalAdvance(QString(out, result)) - fTrailingSpace);
-            *sameWidth = width == fLayout.fCharWidth ? 1 : 0;
-            if (width > fLayout.fCharWidth && width > fMinCharWidth)
-                SetMinCharWidth(width);
-            if (width > fWidestChar)
-                fWidestChar = width;
-            if (QChar::direction(codePoint) == QChar::DirR || codePoint == 0xAD)
-                *sameWidth = 0;
-        }
+    // Two units are one character only as a surrogate pair.
+    const char32_t codePoint = result == 1 ? out[0].unicode()
+                               : out[0].isHighSurrogate() && out[1].isLowSurrogate()
+                                   ? QChar::surrogateToUcs4(out[0].unicode(), out[1].unicode())
+                                   : 0;
+    if (codePoint < 128) {
+        *sameWidth = fLayout.fFixedPitch;
+    } else {
+        const int width = int(QFontMetrics(font()).horizontalAdvance(QString(out, result)) - fTrailingSpace);
+        *sameWidth = width == fLayout.fCharWidth ? 1 : 0;
+        if (width > fLayout.fCharWidth && width > fMinCharWidth)
+            SetMinCharWidth(width);
+        if (width > fWidestChar)
+            fWidestChar = width;
+        if (QChar::direction(codePoint) == QChar::DirR || codePoint == 0xAD)
+            *sameWidth = 0;
     }
     return result;
-}
-
-QString REditZyq::ExtractLine(const unsigned char* bytes, int count, int* map, int* index, RListInt* boundaries,
-                              int wordBoundaries)
-{
-    RLineState state;
-    QString text;
-    const int unit = fLayout.fBytesPerChar;
-    const int wanted = index ? *index : 0;
-    int charStart = 0;
-    int offset = 0;
-    QChar units[2];
-    while (offset < count) {
-        unsigned char padded[4] = {0, 0, 0, 0};
-        const unsigned char* at = bytes + offset;
-        if (offset + unit > count) {
-            // A partial unit at the end reads as if zero-filled, never past the caller's bytes.
-            std::memcpy(padded, at, size_t(count - offset));
-            at = padded;
-        }
-        const int n = ExtractByte(units, &state, at, 1, nullptr, 0);
-        offset += unit;
-        if (n == 0)
-            continue;
-        if (index && wanted >= charStart)
-            *index = int(text.size());
-        for (int k = 0; k < n; ++k) {
-            map[text.size()] = charStart;
-            text.append(units[k]);
-        }
-        charStart = offset;
-    }
-    map[text.size()] = offset;
-    if (boundaries) {
-        boundaries->Clear();
-        boundaries->SetCapacity(int(text.size()) + 1);
-        QTextBoundaryFinder finder(wordBoundaries ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Grapheme, text);
-        for (qsizetype p = finder.toNextBoundary(); p >= 0; p = finder.toNextBoundary())
-            boundaries->Add(int(p));
-    }
-    return text;
 }
 
 void REditZyq::ClearLineStates()

@@ -66,7 +66,7 @@ void REditZyq::DrawWordWrapLine(QPainter* painter, const QRect& rect)
     if (!fOptions.fShowWrapLine || !fLayout.fLinefeeds || fWrapLineColor == gColorNone)
         return;
     const double column = fOptions.fWrapAtColumn ? fLayout.fLinefeeds->fWrapWidth : 80 * fLayout.fCharWidth;
-    const int x = int(fTextLeftMargin + fLayout.fAddressWidth + column);
+    const int x = int(fLayout.fTextLeftMargin + fLayout.fAddressWidth + column);
     if (x > width())
         return;
     painter->fillRect(QRect(x, rect.top(), 1, rect.height()), R_MakeQColor(fWrapLineColor));

@@ -35,8 +35,8 @@ QByteArray REditZyq::EncodeInputMethodText(const QString& text) const
 {
     if (text.isEmpty())
         return {};
-    if (fCharSet)
-        return fCharSet->FromUnicode(fEndian, text.constData(), int(text.size()), nullptr);
+    if (fLayout.fCharSet)
+        return fLayout.fCharSet->FromUnicode(fLayout.fEndian, text.constData(), int(text.size()), nullptr);
     QByteArray bytes;
     for (const QChar c : text) {
         if (c.unicode() > 0xFF)
@@ -249,13 +249,12 @@ QString REditZyq::CalcInputMethodString(int* cursorChars, int* selStartChars, in
     bool found = false;
     if (fLayout.fTextMode) {
         if (fLayout.fLinefeeds && fCursorLine < GetNumLines()) {
-            rowStart = fLayout.fLinefeeds->GetSubLineAddress(fCursorLine, fCursorSubLine);
+            Rint64 width = 0;
             int linefeed = 0;
-            const Rint64 width = fLayout.fLinefeeds->GetSubLineWidth(fCursorLine, fCursorSubLine, &linefeed);
-            if (rowStart >= 0 && width >= 0) {
+            if (fLayout.GetSubLine(fCursorLine, fCursorSubLine, rowStart, width, linefeed)) {
                 count = width - linefeed;
-                if (rowStart == 0 && fBOMSize > 0) {
-                    rowStart = std::min<Rint64>(fBOMSize, count);
+                if (rowStart == 0 && fLayout.fBOMSize > 0) {
+                    rowStart = std::min<Rint64>(fLayout.fBOMSize, count);
                     count -= rowStart;
                 }
                 found = true;

@@ -306,9 +306,9 @@ bool REditZyq::TextKeyTarget(KeyMove move, int extend, KeyTarget& t)
     const Rint64 pos = fCursorPos;
     const Rint64 line = fCursorLine;
     const int subline = fCursorSubLine;
-    const Rint64 rowStart = fLayout.fLinefeeds->GetSubLineAddress(line, subline);
+    Rint64 rowStart = -1, rowWidth = -1;
     int rowLinefeed = 0;
-    const Rint64 rowWidth = fLayout.fLinefeeds->GetSubLineWidth(line, subline, &rowLinefeed);
+    fLayout.GetSubLine(line, subline, rowStart, rowWidth, rowLinefeed);
     const Rint64 rowEnd = rowStart + rowWidth; // past the linefeed, if any
 
     auto atRemembered = [&](int rows, int scrollMode) {
@@ -404,13 +404,14 @@ bool REditZyq::TextKeyTarget(KeyMove move, int extend, KeyTarget& t)
         int prevSub = 0;
         if (CalculateLineOffset(-1, line, subline, prevLine, prevSub) != 0)
             return false;
-        const Rint64 prevStart = fLayout.fLinefeeds->GetSubLineAddress(prevLine, prevSub);
+        Rint64 prevStart = -1, prevWidth = -1;
+        int prevLinefeed = 0;
+        fLayout.GetSubLine(prevLine, prevSub, prevStart, prevWidth, prevLinefeed);
         if (prevStart < 0) {
             t.pos = 0;
             return true;
         }
-        int prevLinefeed = 0;
-        const Rint64 prevEnd = prevStart + fLayout.fLinefeeds->GetSubLineWidth(prevLine, prevSub, &prevLinefeed);
+        const Rint64 prevEnd = prevStart + prevWidth;
         if (prevLinefeed > 0) {
             t.pos = prevEnd - prevLinefeed;
         } else if (fCursorRowEnd) {

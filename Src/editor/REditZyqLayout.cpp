@@ -29,17 +29,17 @@ void REditZyq::ResizeColumns()
         width = std::max(width, metrics.horizontalAdvance(QLatin1Char(kDigits[i])));
     fLayout.fHexDigitWidth = width;
     fLayout.fSpaceWidth = metrics.horizontalAdvance(QLatin1Char(' '));
-    fTabWidth = int(fTabSize * width);
+    fLayout.fTabWidth = int(fTabSize * width);
     if (width < fMinCharWidth)
         width = fMinCharWidth;
     fLayout.fCharWidth = width;
-    fTextLeftMargin = fAddressFlat && fAddressHidden ? 0.0 : fLayout.fSpaceWidth;
-    fFixedPitch = 1;
-    for (int i = 0; i < 16 && fFixedPitch; ++i)
+    fLayout.fTextLeftMargin = fAddressFlat && fAddressHidden ? 0.0 : fLayout.fSpaceWidth;
+    fLayout.fFixedPitch = 1;
+    for (int i = 0; i < 16 && fLayout.fFixedPitch; ++i)
         if (metrics.horizontalAdvance(QLatin1Char(kDigits[i])) != fLayout.fCharWidth)
-            fFixedPitch = 0;
+            fLayout.fFixedPitch = 0;
     if (fLayout.fHexDigitWidth != fLayout.fCharWidth || fLayout.fSpaceWidth != fLayout.fCharWidth)
-        fFixedPitch = 0;
+        fLayout.fFixedPitch = 0;
 
     ResizeAddressColumn();
 

@@ -264,19 +264,12 @@ void REditZyq::DrawCell(QPainter* painter, long long line, int subline, const QR
         if (!fLayout.fLinefeeds || line >= GetNumLines())
             n = -1;
         else {
-            pos = fLayout.fLinefeeds->GetSubLineAddress(line, subline);
+            Rint64 textWidth = 0;
             int lf = 0;
-            const Rint64 width = fLayout.fLinefeeds->GetSubLineWidth(line, subline, &lf);
-            if (pos < 0 || width < 0) {
+            if (!fLayout.GetRowSpan(line, subline, true, pos, textWidth, lf)) {
                 n = -1;
             } else {
-                Rint64 count = width;
-                if (pos == 0 && fBOMSize > 0) {
-                    pos = fBOMSize;
-                    count = std::max<Rint64>(0, count - fBOMSize);
-                    lf = int(std::min<Rint64>(lf, count));
-                }
-                n = int(std::min<Rint64>(count, INT_MAX / 4));
+                n = int(std::min<Rint64>(textWidth + lf, INT_MAX / 4));
                 linefeedLength = lf;
                 if (fShowWhitespace && lf > 0) {
                     linefeedKind = fLayout.fLinefeeds->GetLineType(line);
@@ -422,7 +415,7 @@ void REditZyq::GetHexDataWithColors(long long pos, int count, uchar* data, RColo
         ApplySelectionColoring(pos, count, data, lineFlags, fore, back);
     if (fPreeditLength > 0)
         ApplyIMEColoring(pos, count, data, fore, back);
-    if (!fLayout.fTextMode && fSwapLittleHexBytes && fLayout.fGroupBy > 1 && !fEndian)
+    if (!fLayout.fTextMode && fSwapLittleHexBytes && fLayout.fGroupBy > 1 && !fLayout.fEndian)
         SwapHexBytes(count, data, fore, back);
 }
 
@@ -440,7 +433,7 @@ void REditZyq::SwapHexBytes(int count, uchar* data, RColor* fore, RColor* back)
 
 Rint64 REditZyq::ComputeSwappedBytePos(Rint64 pos)
 {
-    if (fLayout.fTextMode || !fSwapLittleHexBytes || fLayout.fGroupBy <= 1 || fEndian)
+    if (fLayout.fTextMode || !fSwapLittleHexBytes || fLayout.fGroupBy <= 1 || fLayout.fEndian)
         return pos;
     return pos + fLayout.fGroupBy - 1 - 2 * (pos % fLayout.fGroupBy);
 }
@@ -510,7 +503,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
                 text[length++] = ' ';
             const bool last = i == n - 1;
             const bool beyond = xs[i + 1] > visibleRight;
-            if (!last && fFixedPitch && fore[i + 1] == fore[i] && back[i + 1] == back[i] && !beyond &&
+            if (!last && fLayout.fFixedPitch && fore[i + 1] == fore[i] && back[i + 1] == back[i] && !beyond &&
                 length + 16 <= fTextCapacity)
                 continue;
             QRectF run(x + xs[runStart], top, xs[i + 1] - xs[runStart], h);
@@ -570,7 +563,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
             if (got == 0) {
                 shown[0] = QLatin1Char(' ');
                 count = 1;
-                same = fFixedPitch;
+                same = fLayout.fFixedPitch;
             } else {
                 count = ConvertToPrintableCharacter(shown, units, got, 0);
             }
@@ -621,7 +614,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
     RListInt ends;
     const QString text = ExtractLine(data, count, map.data(), nullptr, &ends, 0);
     const int segments = ends.GetCount();
-    double runX = fTextLeftMargin;
+    double runX = fLayout.fTextLeftMargin;
     double firstNonBlank = -1.0;
     bool firstKnown = false;
     RFoldGuideProvider* guides = R_GetFoldGuideProvider();
@@ -667,7 +660,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
         double width;
         QString drawn = run;
         if (kind == 1) {
-            width = NextTabStop(runX, fTextLeftMargin, fTabWidth) - runX;
+            width = NextTabStop(runX, fLayout.fTextLeftMargin, fLayout.fTabWidth) - runX;
         } else if (isLinefeed) {
             drawn.chop(std::min<qsizetype>(drawn.size(), 1));
             width = metrics.horizontalAdvance(drawn) - fTrailingSpace +
@@ -682,7 +675,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
             if (back[firstByte] >= 0)
                 painter->fillRect(cell, R_MakeQColor(back[firstByte]));
             if (guides && !firstKnown) {
-                CalculateFirstNonWhitespace(firstNonBlank, fTextLeftMargin, text);
+                CalculateFirstNonWhitespace(firstNonBlank, fLayout.fTextLeftMargin, text);
                 firstKnown = true;
             }
             if (!drawn.isEmpty() && kind != 2) {
@@ -710,7 +703,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
     }
     if (guides && fOptions.fShowFoldLines && !printing) {
         QRectF row(rect);
-        DrawFoldLines(painter, pos, row, x + fTextLeftMargin, firstNonBlank >= 0.0 ? x + firstNonBlank : 0.0);
+        DrawFoldLines(painter, pos, row, x + fLayout.fTextLeftMargin, firstNonBlank >= 0.0 ? x + firstNonBlank : 0.0);
     }
     CheckLongestLine(Rint64(runX));
 }

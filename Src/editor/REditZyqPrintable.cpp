@@ -1,6 +1,5 @@
 // Which decoded characters can be drawn, what replaces the others, and the symbols drawn for whitespace.
 
-#include "RCharSet.h"
 #include "RColor.h"
 #include "REditZyq.h"
 
@@ -50,31 +49,6 @@ bool IsSpaceLike(QChar c)
 
 } // namespace
 
-int REditZyq::IsPrintable(const QChar* units, int count, int textMode)
-{
-    if (count == 1 && units[0] == QLatin1Char('\t') && textMode)
-        return 1;
-    const bool sevenBit = fCharSet && fCharSet->fLimit128;
-    for (int i = 0; i < count; ++i) {
-        const QChar u = units[i];
-        if (u.isHighSurrogate() && i + 1 < count && units[i + 1].isLowSurrogate()) {
-            if (QChar::isPrint(QChar::surrogateToUcs4(u, units[i + 1])))
-                return 1;
-            ++i;
-            continue;
-        }
-        if (sevenBit && u.unicode() > 127)
-            continue;
-        if (IsPrivateChar(u)) {
-            if (GetPrivateCharPrintable(u))
-                return 1;
-        } else if (u.isPrint()) {
-            return 1;
-        }
-    }
-    return 0;
-}
-
 int REditZyq::ConvertToPrintableCharacter(QChar* out, const QChar* units, int count, int textMode)
 {
     if (count == 1 && units[0].unicode() == 0xAD) {
@@ -88,15 +62,6 @@ int REditZyq::ConvertToPrintableCharacter(QChar* out, const QChar* units, int co
     }
     out[0] = textMode ? textBlankChar : hexBlankChar;
     return 1;
-}
-
-QString REditZyq::ConvertToPrintableCharacterStr(const QChar* units, int count, int textMode)
-{
-    if (count == 1 && units[0].unicode() == 0xAD)
-        return QStringLiteral("-");
-    if (IsPrintable(units, count, textMode))
-        return QString(units, count);
-    return QString(textMode ? textBlankChar : hexBlankChar);
 }
 
 int REditZyq::GetPrivateCharPrintable(QChar unit)
@@ -148,8 +113,8 @@ void REditZyq::CalculateFirstNonWhitespace(double& x, double startX, const QStri
     double at = startX;
     for (const QChar c : text) {
         if (c == QLatin1Char('\t')) {
-            if (fTabWidth > 0)
-                at += fTabWidth - std::fmod(at - fTextLeftMargin, double(fTabWidth));
+            if (fLayout.fTabWidth > 0)
+                at += fLayout.fTabWidth - std::fmod(at - fLayout.fTextLeftMargin, double(fLayout.fTabWidth));
         } else if (IsSpaceLike(c)) {
             at += fLayout.fSpaceWidth;
         } else {

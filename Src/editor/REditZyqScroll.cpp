@@ -112,12 +112,11 @@ void REditZyq::ScrollY(int rows, int fullRepaint, int pixels, int animated, int 
             line = targetLine + rows;
             subline = 0;
         } else {
-            Rint64 a = fLayout.fLinefeeds->GetSubLineAddress(targetLine, targetSub) +
-                       Rint64(rows) * GetApproxBytesPerWrapRow() / 2;
+            Rint64 a = fLayout.LineToPos(targetLine, targetSub) + Rint64(rows) * GetApproxBytesPerWrapRow() / 2;
             a = std::clamp<Rint64>(a, 0, fLayout.fDataSize);
             Rint64 l = 0;
             int s = 0;
-            if (fLayout.fLinefeeds->GetSubLineNumber(a, &l, &s) < 0 || l < 0)
+            if (!fLayout.PosToLineSubline(a, l, s))
                 GetLastLine(l, s);
             line = l;
             subline = s;
@@ -229,14 +228,12 @@ Rint64 REditZyq::CalculateScrollXMax()
     if (fLayout.fTextMode && fLayout.fLinefeeds) {
         if (fWidestLine == 0) {
             const Rint64 longest = fLayout.fLinefeeds->GetLongestLineNumber();
-            const Rint64 a = longest >= 0 ? fLayout.fLinefeeds->GetSubLineAddress(longest, 0) : -1;
-            if (a >= 0) {
-                int lf = 0;
-                const Rint64 rowWidth = fLayout.fLinefeeds->GetSubLineWidth(longest, 0, &lf);
-                double x = 0.0;
-                if (rowWidth >= 0 && TextPosToPoint(a + rowWidth - lf, longest, 0, x))
-                    fWidestLine = Rint64(x);
-            }
+            Rint64 a = 0, rowWidth = 0;
+            int lf = 0;
+            double x = 0.0;
+            if (longest >= 0 && fLayout.GetSubLine(longest, 0, a, rowWidth, lf) &&
+                TextPosToPoint(a + rowWidth - lf, longest, 0, x))
+                fWidestLine = Rint64(x);
         }
         result = Rint64(double(fWidestLine + fLayout.fAddressWidth - w) + fLayout.fCharWidth);
     } else {

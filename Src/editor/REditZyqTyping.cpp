@@ -109,10 +109,10 @@ bool REditZyq::CharToBytes(QChar c, unsigned char* out, int* count)
         return true;
     }
     QByteArray bytes;
-    if (fCharSet) {
+    if (fLayout.fCharSet) {
         // A character the set cannot hold is refused rather than typed as a substitute.
         QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-        bytes = fCharSet->FromUnicode(fEndian, &c, 1, &state);
+        bytes = fLayout.fCharSet->FromUnicode(fLayout.fEndian, &c, 1, &state);
         if (state.invalidChars > 0)
             bytes.clear();
     } else if (c.unicode() < 256)

@@ -57,7 +57,7 @@ int REditZyq::ScanForWrap(int wrapWidth, const unsigned char* bytes, int count, 
                                : units[0].unicode();
         double advance;
         if (c == '\t')
-            advance = fTabWidth > 0 ? fTabWidth - std::fmod(width, double(fTabWidth)) : 0.0;
+            advance = fLayout.fTabWidth > 0 ? fLayout.fTabWidth - std::fmod(width, double(fLayout.fTabWidth)) : 0.0;
         else
             advance = metrics.horizontalAdvance(units[0]) - fTrailingSpace;
 

@@ -1,8 +1,10 @@
 #include "RRowLayout.h"
 
 #include "RLinefeeds.h"
+#include "RRowSource.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 int RRowLayout::TypeToSize(int type)
@@ -192,16 +194,16 @@ Rint64 RRowLayout::PosToLine(Rint64 pos)
     return pos / std::max(1, fBytesPerLine);
 }
 
-void RRowLayout::PosToLineSubline(Rint64 pos, Rint64& line, int& subline)
+int RRowLayout::PosToLineSubline(Rint64 pos, Rint64& line, int& subline)
 {
     if (fTextMode && fLinefeeds) {
         line = -1;
         subline = 0;
-        fLinefeeds->GetSubLineNumber(pos, &line, &subline);
-        return;
+        return fLinefeeds->GetSubLineNumber(pos, &line, &subline) >= 0 && line >= 0 ? 1 : 0;
     }
     line = pos / std::max(1, fBytesPerLine);
     subline = -1;
+    return 1;
 }
 
 Rint64 RRowLayout::LineToPos(Rint64 line)
@@ -301,6 +303,36 @@ int RRowLayout::GetSubLine(Rint64 line, int subline, Rint64& start, Rint64& widt
     linefeedWidth = 0;
     width = fLinefeeds->GetSubLineWidth(line, subline, &linefeedWidth);
     return width < 0 ? 0 : 1;
+}
+
+int RRowLayout::GetRowSpan(Rint64 line, int subline, bool skipBOM, Rint64& start, Rint64& textWidth, int& linefeedWidth)
+{
+    Rint64 width = 0;
+    int lf = 0;
+    if (!GetSubLine(line, subline, start, width, lf))
+        return 0;
+    if (skipBOM && start == 0 && fBOMSize > 0) {
+        start = fBOMSize;
+        width = std::max<Rint64>(0, width - fBOMSize);
+        lf = int(std::min<Rint64>(lf, width));
+    }
+    linefeedWidth = lf;
+    textWidth = width - lf;
+    return 1;
+}
+
+int RRowLayout::ReadRow(Rint64 line, int subline, Rint64& start, int& textWidth, int& linefeedWidth, bool skipBOM)
+{
+    Rint64 width = 0;
+    if (!fSource || !GetRowSpan(line, subline, skipBOM, start, width, linefeedWidth))
+        return 0;
+    textWidth = int(std::min<Rint64>(width, INT_MAX / 4));
+    const int fetch = textWidth + linefeedWidth;
+    if (fRowBytes.size() < size_t(fetch) + 4)
+        fRowBytes.resize(size_t(fetch) + 4);
+    if (fetch > 0)
+        fSource->ReadRowBytes(start, fetch, fRowBytes.data());
+    return 1;
 }
 
 int RRowLayout::ResizeArea(double x, int charsPerByte, double* xs) const

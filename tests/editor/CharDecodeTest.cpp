@@ -1,5 +1,4 @@
 #include "EditorFixture.h"
-#include "RListInt.h"
 
 #include <vector>
 
@@ -9,88 +8,11 @@ class CharDecode : public EditorFixture
 {
 };
 
-struct Decoded
-{
-    int result;
-    QString text;
-};
-
-Decoded Decode(REditZyq& editor, RLineState& state, const std::vector<uint8_t>& unit, int textMode, int display)
-{
-    QChar out[2];
-    const int n = editor.ExtractByte(out, &state, unit.data(), textMode, nullptr, display);
-    return {n, QString(out, n)};
-}
-
-TEST_F(CharDecode, Utf8SequenceCompletesOnItsLastByte)
-{
-    fEditor->SetCharSetID(kUtf8);
-    RLineState state;
-    EXPECT_EQ(Decode(*fEditor, state, {0xE2}, 1, 0).result, 0);
-    EXPECT_EQ(Decode(*fEditor, state, {0x82}, 1, 0).result, 0);
-    const Decoded euro = Decode(*fEditor, state, {0xAC}, 1, 0);
-    EXPECT_EQ(euro.result, 1);
-    EXPECT_EQ(euro.text, QString(QChar(char16_t(0x20AC))));
-}
-
-TEST_F(CharDecode, ExtractLineMapsCharactersToTheirFirstByte)
-{
-    fEditor->SetCharSetID(kUtf8);
-    const uint8_t euro[] = {0xE2, 0x82, 0xAC};
-    int map[4] = {-1, -1, -1, -1};
-    EXPECT_EQ(fEditor->ExtractLine(euro, 3, map, nullptr, nullptr, 0), QString(QChar(char16_t(0x20AC))));
-    EXPECT_EQ(map[0], 0);
-    EXPECT_EQ(map[1], 3);
-
-    // "a", the euro sign, "b": the index asked for byte 2 (inside the euro) is the euro's unit.
-    const uint8_t mixed[] = {'a', 0xE2, 0x82, 0xAC, 'b'};
-    int map2[6];
-    int index = 2;
-    RListInt boundaries;
-    const QString text = fEditor->ExtractLine(mixed, 5, map2, &index, &boundaries, 0);
-    EXPECT_EQ(text, QString::fromUtf8("a\xE2\x82\xAC"
-                                      "b"));
-    EXPECT_EQ(std::vector<int>(map2, map2 + 4), (std::vector<int>{0, 1, 4, 5}));
-    EXPECT_EQ(index, 1);
-    ASSERT_EQ(boundaries.GetCount(), 3);
-    EXPECT_EQ(boundaries.Get(0), 1);
-    EXPECT_EQ(boundaries.Get(2), 3);
-}
-
-TEST_F(CharDecode, Utf16SurrogatePairDisplayedWholeOnItsLowHalf)
-{
-    fEditor->SetCharSetID(kUtf16);
-    ASSERT_EQ(fEditor->GetCodeUnitSize(), 2);
-    const std::vector<uint8_t> high = {0x3D, 0xD8}, low = {0x00, 0xDE}; // U+1F600, little endian
-    RLineState shown;
-    const Decoded first = Decode(*fEditor, shown, high, 1, 1);
-    EXPECT_EQ(first.result, 1);
-    EXPECT_EQ(first.text, QString(REditZyq::textBlankChar));
-    const Decoded second = Decode(*fEditor, shown, low, 1, 1);
-    EXPECT_EQ(second.result, 2);
-    EXPECT_EQ(second.text, QString::fromUcs4(U"\U0001F600"));
-
-    RLineState raw;
-    const Decoded rawFirst = Decode(*fEditor, raw, high, 1, 0);
-    const Decoded rawSecond = Decode(*fEditor, raw, low, 1, 0);
-    EXPECT_EQ(rawFirst.result, 1);
-    EXPECT_EQ(rawFirst.text, QString(QChar(char16_t(0xD83D))));
-    EXPECT_EQ(rawSecond.result, 1);
-    EXPECT_EQ(rawSecond.text, QString(QChar(char16_t(0xDE00))));
-
-    // Big endian selects the other converter.
-    fEditor->SetEndian(1);
-    RLineState big;
-    EXPECT_EQ(Decode(*fEditor, big, {0x00, 0x41}, 1, 0).text, "A");
-}
-
-TEST_F(CharDecode, UnprintableCharacterBecomesTheModesBlank)
+// Decoding itself is tested on the row layout; the widget adds the character widths of its font.
+TEST_F(CharDecode, MeasuredCharacterReportsItsWidth)
 {
     fEditor->SetCharSetID(kAnsi);
     RLineState state;
-    EXPECT_EQ(Decode(*fEditor, state, {0x01}, 1, 1).text, QString(REditZyq::textBlankChar));
-    EXPECT_EQ(Decode(*fEditor, state, {0x01}, 0, 1).text, QString(REditZyq::hexBlankChar));
-    EXPECT_EQ(Decode(*fEditor, state, {0x01}, 0, 0).text, QString(QChar(1)));
     int same = -1;
     QChar out[2];
     const uint8_t a = 'A';

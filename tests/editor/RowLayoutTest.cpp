@@ -1,39 +1,10 @@
 // The editor's geometry on its own: rows, cells and points built from numbers and a line index, no widget.
 
-#include "LinefeedsFixture.h"
-#include "RRowLayout.h"
+#include "RowLayoutFixture.h"
 
 #include <cmath>
 
 namespace {
-
-class RowLayout : public LinefeedsFixture
-{
-protected:
-    // Hex mode over size bytes, 16 per row, a 20-row view of 15-pixel rows.
-    void Hex(Rint64 size)
-    {
-        fLayout.fRowHeight = 15;
-        fLayout.fNumRows = 20;
-        fLayout.SetBytesPerLine(16);
-        fLayout.SetDataSize(size);
-    }
-
-    // Text mode over the bytes; lines longer than maxLength bytes are cut into rows of that many.
-    void Text(const QByteArray& bytes, int maxLength = 8096)
-    {
-        fIndex = Index(OpenBytes(bytes), kAnsiSet);
-        fIndex->SetMaxLineLength(maxLength);
-        fLayout.fRowHeight = 15;
-        fLayout.fNumRows = 20;
-        fLayout.fLinefeeds = fIndex;
-        fLayout.fTextMode = 1;
-        fLayout.SetDataSize(bytes.size());
-    }
-
-    RRowLayout fLayout;
-    RLinefeeds* fIndex = nullptr;
-};
 
 TEST_F(RowLayout, HexRowsFollowTheTopLine)
 {

@@ -1,9 +1,10 @@
 // Small scans over the characters of one row or one buffer: word stops, word runs, leading and trailing
 // whitespace, columns and character bounds.
 
-#include "REditZyq.h"
 #include "RLinefeeds.h"
 #include "RListInt.h"
+#include "RRowLayout.h"
+#include "RRowSource.h"
 #include "RUtilInterface.h"
 
 #include <QChar>
@@ -12,13 +13,13 @@
 
 namespace {
 
-bool IsSpaceChar(char32_t c)
+bool IsRowSpace(char32_t c)
 {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || QChar::isSpace(c);
 }
 
 // 0 word, 1 whitespace, 2 other: the classes of the word-stop scan.
-int StopClass(char32_t c)
+int RowStopClass(char32_t c)
 {
     if (c < 128) {
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
@@ -26,10 +27,10 @@ int StopClass(char32_t c)
     } else if (QChar::isLetterOrNumber(c)) {
         return 0;
     }
-    return IsSpaceChar(c) ? 1 : 2;
+    return IsRowSpace(c) ? 1 : 2;
 }
 
-char32_t CodePointAt(const QString& text, int i)
+char32_t RowCodePointAt(const QString& text, int i)
 {
     const QChar u = text[i];
     if (u.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
@@ -39,49 +40,49 @@ char32_t CodePointAt(const QString& text, int i)
 
 } // namespace
 
-int REditZyq::ScanBufferForSpaces(const unsigned char* bytes, int count)
+int RRowLayout::ScanBufferForSpaces(const unsigned char* bytes, int count)
 {
     if (count <= 0)
         return -1;
     RLineState state;
     QChar units[2];
     int charStart = 0;
-    for (int offset = 0; offset + fLayout.fBytesPerChar <= count; offset += fLayout.fBytesPerChar) {
-        const int n = ExtractByte(units, &state, bytes + offset, 1, nullptr, 1);
+    for (int offset = 0; offset + fBytesPerChar <= count; offset += fBytesPerChar) {
+        const int n = ExtractByte(units, &state, bytes + offset, 1, 1);
         if (n == 0)
             continue;
         const int start = charStart;
-        charStart = offset + fLayout.fBytesPerChar;
+        charStart = offset + fBytesPerChar;
         const char32_t c = n == 2 ? QChar::surrogateToUcs4(units[0], units[1]) : units[0].unicode();
-        if (!IsSpaceChar(c) && QChar(char16_t(c)) != textBlankChar)
+        if (!IsRowSpace(c) && char16_t(c) != kTextBlank)
             return start;
     }
     return -1;
 }
 
-Rint64 REditZyq::ScanTextLineForSpaces(Rint64 line, int subline)
+Rint64 RRowLayout::ScanTextLineForSpaces(Rint64 line, int subline)
 {
     Rint64 start = 0;
     int width = 0, lf = 0;
-    if (!FetchRow(line, subline, start, width, lf, false))
+    if (!ReadRow(line, subline, start, width, lf, false))
         return 0;
     RLineState state;
     QChar units[2];
     int after = 0;
-    for (int offset = 0; offset + fLayout.fBytesPerChar <= width; offset += fLayout.fBytesPerChar) {
-        const int n = ExtractByte(units, &state, fRowData.get() + offset, 1, nullptr, 0);
+    for (int offset = 0; offset + fBytesPerChar <= width; offset += fBytesPerChar) {
+        const int n = ExtractByte(units, &state, RowBytes() + offset, 1, 0);
         if (n == 0)
             continue;
         const char32_t c = n == 2 ? QChar::surrogateToUcs4(units[0], units[1]) : units[0].unicode();
-        if (!IsSpaceChar(c))
+        if (!IsRowSpace(c))
             break;
-        after = offset + fLayout.fBytesPerChar;
+        after = offset + fBytesPerChar;
     }
     return start + after;
 }
 
-int REditZyq::CalculateFirstNonWhitespaceColumn(const unsigned char* bytes, int count, int& column, int& offset,
-                                                int tabSize, int* found)
+int RRowLayout::CalculateFirstNonWhitespaceColumn(const unsigned char* bytes, int count, int& column, int& offset,
+                                                  int tabSize, int* found)
 {
     column = 0;
     offset = 0;
@@ -89,8 +90,8 @@ int REditZyq::CalculateFirstNonWhitespaceColumn(const unsigned char* bytes, int 
         *found = 0;
     RLineState state;
     QChar units[2];
-    for (int at = 0; at + fLayout.fBytesPerChar <= count; at += fLayout.fBytesPerChar) {
-        const int n = ExtractByte(units, &state, bytes + at, 1, nullptr, 1);
+    for (int at = 0; at + fBytesPerChar <= count; at += fBytesPerChar) {
+        const int n = ExtractByte(units, &state, bytes + at, 1, 1);
         if (n == 0)
             continue;
         if (n == 1 && units[0] == QLatin1Char(' ')) {
@@ -102,23 +103,23 @@ int REditZyq::CalculateFirstNonWhitespaceColumn(const unsigned char* bytes, int 
                 *found = 1;
             break;
         }
-        offset = at + fLayout.fBytesPerChar;
+        offset = at + fBytesPerChar;
     }
     return column;
 }
 
-int REditZyq::CalculateLastWhitespacePosition(const unsigned char* bytes, int count, int)
+int RRowLayout::CalculateLastWhitespacePosition(const unsigned char* bytes, int count)
 {
     RLineState state;
     QChar units[2];
     int run = -1;
     int charStart = 0;
-    for (int at = 0; at + fLayout.fBytesPerChar <= count; at += fLayout.fBytesPerChar) {
-        const int n = ExtractByte(units, &state, bytes + at, 1, nullptr, 1);
+    for (int at = 0; at + fBytesPerChar <= count; at += fBytesPerChar) {
+        const int n = ExtractByte(units, &state, bytes + at, 1, 1);
         if (n == 0)
             continue;
         const int start = charStart;
-        charStart = at + fLayout.fBytesPerChar;
+        charStart = at + fBytesPerChar;
         if (n == 1 && (units[0] == QLatin1Char(' ') || units[0] == QLatin1Char('\t'))) {
             if (run < 0)
                 run = start;
@@ -129,7 +130,7 @@ int REditZyq::CalculateLastWhitespacePosition(const unsigned char* bytes, int co
     return run;
 }
 
-int REditZyq::CalculatePositionFromColumn(const unsigned char* bytes, int count, int column, int tabSize)
+int RRowLayout::CalculatePositionFromColumn(const unsigned char* bytes, int count, int column, int tabSize)
 {
     if (column == 0)
         return 0;
@@ -138,8 +139,8 @@ int REditZyq::CalculatePositionFromColumn(const unsigned char* bytes, int count,
     RLineState state;
     QChar units[2];
     int col = 0;
-    for (int at = 0; at + fLayout.fBytesPerChar <= count; at += fLayout.fBytesPerChar) {
-        const int n = ExtractByte(units, &state, bytes + at, 1, nullptr, 1);
+    for (int at = 0; at + fBytesPerChar <= count; at += fBytesPerChar) {
+        const int n = ExtractByte(units, &state, bytes + at, 1, 1);
         if (n == 0)
             continue;
         if (n == 1 && units[0] == QLatin1Char('\t'))
@@ -147,12 +148,12 @@ int REditZyq::CalculatePositionFromColumn(const unsigned char* bytes, int count,
         else
             ++col;
         if (col >= column)
-            return at + fLayout.fBytesPerChar;
+            return at + fBytesPerChar;
     }
     return -1;
 }
 
-int REditZyq::CalculateColumnFromPosition(const unsigned char* bytes, int count, int offset, int tabSize)
+int RRowLayout::CalculateColumnFromPosition(const unsigned char* bytes, int count, int offset, int tabSize)
 {
     if (count <= 0)
         return offset > 0 ? -1 : 0;
@@ -160,12 +161,12 @@ int REditZyq::CalculateColumnFromPosition(const unsigned char* bytes, int count,
     QChar units[2];
     int col = 0;
     int charStart = 0;
-    for (int at = 0; at + fLayout.fBytesPerChar <= count; at += fLayout.fBytesPerChar) {
-        const int n = ExtractByte(units, &state, bytes + at, 1, nullptr, 1);
+    for (int at = 0; at + fBytesPerChar <= count; at += fBytesPerChar) {
+        const int n = ExtractByte(units, &state, bytes + at, 1, 1);
         if (n == 0)
             continue;
         const int start = charStart;
-        charStart = at + fLayout.fBytesPerChar;
+        charStart = at + fBytesPerChar;
         if (n == 1 && units[0] == QLatin1Char('\t'))
             col += tabSize > 0 ? tabSize - col % tabSize : 1;
         else
@@ -176,31 +177,30 @@ int REditZyq::CalculateColumnFromPosition(const unsigned char* bytes, int count,
     return -1;
 }
 
-int REditZyq::CalculateFoldColumn(Rint64 pos)
+int RRowLayout::CalculateFoldColumn(Rint64 pos, int tabSize)
 {
-    if (!fLayout.fLinefeeds || !fDocument)
+    if (!fLinefeeds || !fSource)
         return 0;
-    const Rint64 line = fLayout.fLinefeeds->GetLineNumber(pos);
-    const Rint64 start = fLayout.fLinefeeds->GetLineAddress(line);
+    const Rint64 line = fLinefeeds->GetLineNumber(pos);
+    const Rint64 start = fLinefeeds->GetLineAddress(line);
     if (line < 0 || start < 0)
         return 0;
     const int span = int(std::min<Rint64>(pos - start, 8096));
     if (span <= 0)
         return 0;
-    // The widget reads document bytes only through its document's answer to OnGetHexData.
     std::vector<unsigned char> bytes(size_t(span) + 4, 0);
-    emit OnGetHexData(Ruint64(start), span, bytes.data(), nullptr, nullptr);
+    fSource->ReadRowBytes(start, span, bytes.data());
     RLineState state;
     QChar units[2];
     int column = 0;
-    for (int at = 0; at + fLayout.fBytesPerChar <= span; at += fLayout.fBytesPerChar) {
-        const int n = ExtractByte(units, &state, bytes.data() + at, 1, nullptr, 0);
+    for (int at = 0; at + fBytesPerChar <= span; at += fBytesPerChar) {
+        const int n = ExtractByte(units, &state, bytes.data() + at, 1, 0);
         if (n == 0)
             continue;
         const char32_t c = n == 2 ? QChar::surrogateToUcs4(units[0], units[1]) : units[0].unicode();
         if (c == '\t')
-            column += fTabSize > 0 ? fTabSize - column % fTabSize : 0;
-        else if (c != 0x09 && IsSpaceChar(c))
+            column += tabSize > 0 ? tabSize - column % tabSize : 0;
+        else if (c != 0x09 && IsRowSpace(c))
             ++column;
         else
             break;
@@ -208,24 +208,24 @@ int REditZyq::CalculateFoldColumn(Rint64 pos)
     return column;
 }
 
-Rint64 REditZyq::ScanTextLineNextChar(Rint64 pos, int direction)
+Rint64 RRowLayout::ScanTextLineNextChar(Rint64 pos, int direction)
 {
-    if (!fLayout.fLinefeeds)
+    if (!fLinefeeds)
         return pos;
     Rint64 line = -1;
     int subline = 0;
-    if (fLayout.fLinefeeds->GetSubLineNumber(pos, &line, &subline) < 0 || line < 0)
+    if (fLinefeeds->GetSubLineNumber(pos, &line, &subline) < 0 || line < 0)
         return pos;
     Rint64 start = 0;
     int width = 0, lf = 0;
-    if (!FetchRow(line, subline, start, width, lf, false))
+    if (!ReadRow(line, subline, start, width, lf, false))
         return pos;
     const Rint64 textEnd = start + width;
 
     if (direction > 0 && pos >= textEnd) {
-        if (line + 1 >= fLayout.fLinefeeds->GetNumLines())
+        if (line + 1 >= fLinefeeds->GetNumLines())
             return pos;
-        const Rint64 next = fLayout.fLinefeeds->GetLineAddress(line + 1);
+        const Rint64 next = fLinefeeds->GetLineAddress(line + 1);
         return next >= 0 ? next : pos;
     }
     if (direction < 0 && pos <= start) {
@@ -235,7 +235,7 @@ Rint64 REditZyq::ScanTextLineNextChar(Rint64 pos, int direction)
         int prevSub = 0;
         if (CalculateLineOffset(-1, line, subline, prevLine, prevSub) != 0)
             return pos;
-        if (!FetchRow(prevLine, prevSub, start, width, lf, false))
+        if (!ReadRow(prevLine, prevSub, start, width, lf, false))
             return pos;
         if (subline == 0)
             return start + width;
@@ -243,14 +243,14 @@ Rint64 REditZyq::ScanTextLineNextChar(Rint64 pos, int direction)
     }
 
     std::vector<int> map(size_t(width) * 2 + 2);
-    const QString text = ExtractLine(fRowData.get(), width, map.data(), nullptr, nullptr, 0);
+    const QString text = ExtractLine(RowBytes(), width, map.data(), nullptr, nullptr, 0);
     const int units = int(text.size());
     const int offset = int(pos - start);
     int i = 0;
     while (i < units && map[size_t(i)] < offset)
         ++i;
-    auto classAt = [&](int k) { return StopClass(CodePointAt(text, k)); };
-    auto unitEnd = [&](int k) { return k + (QChar::requiresSurrogates(CodePointAt(text, k)) ? 2 : 1); };
+    auto classAt = [&](int k) { return RowStopClass(RowCodePointAt(text, k)); };
+    auto unitEnd = [&](int k) { return k + (QChar::requiresSurrogates(RowCodePointAt(text, k)) ? 2 : 1); };
     auto unitBefore = [&](int k) {
         return k >= 2 && text[k - 1].isLowSurrogate() && text[k - 2].isHighSurrogate() ? k - 2 : k - 1;
     };
@@ -284,27 +284,26 @@ Rint64 REditZyq::ScanTextLineNextChar(Rint64 pos, int direction)
     return start + map[size_t(first)];
 }
 
-int REditZyq::ScanTextLineForWord(Rint64 pos, Rint64& start, Rint64& length, int wordOnly,
-                                  const unsigned char* rowBytes)
+int RRowLayout::ScanTextLineForWord(Rint64 pos, Rint64& start, Rint64& length, int wordOnly,
+                                    const unsigned char* rowBytes)
 {
-    if (!fLayout.fLinefeeds)
+    if (!fLinefeeds)
         return 0;
     Rint64 line = -1;
     int subline = 0;
-    if (fLayout.fLinefeeds->GetSubLineNumber(pos, &line, &subline) < 0 || line < 0)
+    if (fLinefeeds->GetSubLineNumber(pos, &line, &subline) < 0 || line < 0)
         return 0;
-    Rint64 rowStart = fLayout.fLinefeeds->GetSubLineAddress(line, subline);
+    Rint64 rowStart = 0, textWidth = 0;
     int lf = 0;
-    const Rint64 rowWidth = fLayout.fLinefeeds->GetSubLineWidth(line, subline, &lf);
-    if (rowStart < 0 || rowWidth < 0)
+    if (!GetRowSpan(line, subline, false, rowStart, textWidth, lf))
         return 0;
-    const int width = int(rowWidth - lf);
+    const int width = int(textWidth);
     const unsigned char* bytes = rowBytes;
     if (!bytes) {
         int fetched = 0;
-        if (!FetchRow(line, subline, rowStart, fetched, lf, false))
+        if (!ReadRow(line, subline, rowStart, fetched, lf, false))
             return 0;
-        bytes = fRowData.get();
+        bytes = RowBytes();
     }
     start = pos;
     length = 0;
@@ -332,19 +331,19 @@ int REditZyq::ScanTextLineForWord(Rint64 pos, Rint64& start, Rint64& length, int
     return 1;
 }
 
-int REditZyq::GetCharBounds(Rint64 pos, Rint64& start, Rint64& length)
+int RRowLayout::GetCharBounds(Rint64 pos, Rint64& start, Rint64& length)
 {
     start = 0;
     length = 0;
-    if (!fLayout.fLinefeeds)
+    if (!fLinefeeds)
         return 0;
     Rint64 line = -1;
     int subline = 0;
-    if (fLayout.fLinefeeds->GetSubLineNumber(pos, &line, &subline) < 0 || line < 0)
+    if (fLinefeeds->GetSubLineNumber(pos, &line, &subline) < 0 || line < 0)
         return 0;
     Rint64 rowStart = 0;
     int width = 0, lf = 0;
-    if (!FetchRow(line, subline, rowStart, width, lf))
+    if (!ReadRow(line, subline, rowStart, width, lf))
         return 0;
     if (pos >= rowStart + width) {
         start = rowStart + width;
@@ -353,7 +352,7 @@ int REditZyq::GetCharBounds(Rint64 pos, Rint64& start, Rint64& length)
     }
     std::vector<int> map(size_t(width) * 2 + 2);
     RListInt ends;
-    const QString text = ExtractLine(fRowData.get(), width, map.data(), nullptr, &ends, 0);
+    const QString text = ExtractLine(RowBytes(), width, map.data(), nullptr, &ends, 0);
     const int offset = int(std::max<Rint64>(0, pos - rowStart));
     int from = 0;
     for (int k = 0; k < ends.GetCount(); ++k) {
