@@ -1,5 +1,6 @@
 #include "FormEdit.h"
 
+#include "FormAddBookmark.h"
 #include "RChecksumPass.h"
 #include "RCompare.h"
 #include "RCompile.h"
@@ -617,6 +618,8 @@ void TFormEdit::EditorCursorMove()
         link->UpdateStatusBarValue();
         link->UpdateInspector(this, GetOperatorEndian());
     }
+    if (fBookmarks)
+        TFormAddBookmark::UpdateFloatingBookmarks();
 }
 
 void TFormEdit::EditorSelect(int)

@@ -370,8 +370,7 @@ void TFormEdit::LoadStoredBookmarks()
     if (!bookmark)
         return;
     bookmark->owner = this;
-    // Only a set whose state is loaded holds a compile; the bookmark file's sets are read on demand there.
-    RCompile* compile = bookmark->GetCompile();
+    RCompile* compile = gConfig->ReadBookmark(bookmark);
     if (!compile) {
         bookmark->owner = nullptr;
         return;

@@ -7,6 +7,7 @@
 #include <mutex>
 
 const RFunctionEntry gFunctionList[] = {
+    {"AddBookmark", &RCompile::AddBookmark, 0, 1},
     {"Assert", &RCompile::Assert, 0, 0},
     {"Beautify", &RCompile::Beautify, 0, 1},
     {"BeautifyString", &RCompile::BeautifyString, 0, 1},
@@ -28,6 +29,13 @@ const RFunctionEntry gFunctionList[] = {
     {"GetArg", &RCompile::GetArg, 0, 1},
     {"GetArgW", &RCompile::GetArgW, 0, 1},
     {"GetBackColor", &RCompile::GetBackColor, 0, 0},
+    {"GetBookmarkArraySize", &RCompile::GetBookmarkArraySize, 0, 1},
+    {"GetBookmarkBackColor", &RCompile::GetBookmarkBackColor, 0, 1},
+    {"GetBookmarkForeColor", &RCompile::GetBookmarkForeColor, 0, 1},
+    {"GetBookmarkMoveWithCursor", &RCompile::GetBookmarkMoveWithCursor, 0, 1},
+    {"GetBookmarkName", &RCompile::GetBookmarkName, 0, 1},
+    {"GetBookmarkPos", &RCompile::GetBookmarkPos, 0, 1},
+    {"GetBookmarkType", &RCompile::GetBookmarkType, 0, 1},
     {"GetCurrentDate", &RCompile::GetCurrentDate, 0, 1},
     {"GetCurrentDateTime", &RCompile::GetCurrentDateTime, 0, 1},
     {"GetCurrentTime", &RCompile::GetCurrentTime, 0, 1},
@@ -44,6 +52,7 @@ const RFunctionEntry gFunctionList[] = {
     {"GetForeColor", &RCompile::GetForeColor, 0, 0},
     {"GetMouseWheelScrollSpeed", &RCompile::GetMouseWheelScrollSpeed, 0, 0},
     {"GetNumArgs", &RCompile::GetNumArgs, 0, 1},
+    {"GetNumBookmarks", &RCompile::GetNumBookmarks, 0, 1},
     {"GetScriptName", &RCompile::GetScriptName, 0, 1},
     {"GetScriptNameW", &RCompile::GetScriptNameW, 0, 1},
     {"GetScriptFileName", &RCompile::GetScriptFileName, 0, 1},
@@ -92,6 +101,7 @@ const RFunctionEntry gFunctionList[] = {
     {"Printf", &RCompile::Printf, 0, 0},
     {"ProjectClose", &RCompile::ProjectClose, 0, 1},
     {"ProjectOpen", &RCompile::ProjectOpen, 0, 1},
+    {"RemoveBookmark", &RCompile::RemoveBookmark, 0, 1},
     {"RenameFile", &RCompile::RenameFile, 0, 1},
     {"RequiresFile", &RCompile::RequiresFile, 0, 0},
     {"RequiresVersion", &RCompile::RequiresVersion, 0, 0},

@@ -1,3 +1,4 @@
+#include "FormBookmarks.h"
 #include "FormEdit.h"
 #include "FormZyqEd.h"
 #include "RConfig.h"
@@ -151,8 +152,11 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     auto* edit = qobject_cast<TFormEdit*>(page);
     const bool hadDocument = gEdit != nullptr;
 
-    if (gEdit)
+    if (gEdit) {
         gEdit->SetActive(0);
+        if (FormBookmarks)
+            FormBookmarks->SaveInspectorVariablesScrollState();
+    }
 
     gEdit = edit;
     gEditPage = page;
@@ -184,6 +188,10 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     UpdateStatusBar();
     UpdateMenusForPage(hadDocument);
     RefreshDocumentPanels();
+    if (FormBookmarks) {
+        FormBookmarks->Refresh();
+        FormBookmarks->RestoreInspectorVariablesScrollState();
+    }
     if (!page)
         return 1;
 

@@ -1,6 +1,7 @@
 // The tool panels in their docks (Output, Checksum), the refresh of output panels by number, and the Tools menu's
 // Check Sum command.
 
+#include "FormBookmarks.h"
 #include "FormCheckSum.h"
 #include "FormEdit.h"
 #include "FormOutput.h"
@@ -37,6 +38,18 @@ void TFormZyqEd::CreateToolPanels()
         RConfigBlock::FormOutputChecksum,
         {[](FILE* file, int version) { return TFormOutputChecksum::ReadOptions(file, version, FormOutputChecksum); },
          [](FILE* file, int version) { return TFormOutputChecksum::WriteOptions(file, version, FormOutputChecksum); }});
+}
+
+void TFormZyqEd::CreateBookmarksPanel()
+{
+    FormBookmarks = new TFormBookmarks(DockBookmarks);
+    DockBookmarks->setWidget(FormBookmarks);
+    TFormBookmarks::fAddBookmarkCommand = ActionSearchAddBookmark;
+    TFormBookmarks::fClearAllBookmarksCommand = ActionSearchClearAllBookmarks;
+    gConfig->RegisterBlock(
+        RConfigBlock::FormBookmarks,
+        {[](FILE* file, int version) { return TFormBookmarks::ReadOptions(file, version, FormBookmarks); },
+         [](FILE* file, int version) { return TFormBookmarks::WriteOptions(file, version, FormBookmarks); }});
 }
 
 void TFormZyqEd::On_RefreshOutput(int index, int)
