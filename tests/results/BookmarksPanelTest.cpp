@@ -123,7 +123,7 @@ TEST_F(BookmarksPanel, ExportWritesPlainNamesAndTheNameColumnKeepsItsFormat)
     const QStringList lines = ReadLines(host.exportTo);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("Name,Value,Start,Size,Type,Color"));
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"hdr"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("hdr[16],"))) << lines[2].toStdString();
     EXPECT_EQ(panel->fDisplayFormats[0], RTemplateView::kFormatTypeAndName);
     EXPECT_TRUE(GridOf()->GetData(0, 1).toString().contains(QStringLiteral("char")))
         << GridOf()->GetData(0, 1).toString().toStdString();

@@ -70,9 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TypedBookmarks, FindTakesTheLaterCoveringBookmarkAndAZeroSizeOneOnlyAtItsStart)
 {
     TFormEdit* document = OpenCounting();
-    ASSERT_EQ(Add(document, 10, "wide", "char", 16), 0);
     ASSERT_EQ(Add(document, 12, "inner", "int"), 0);
+    // At 10 nothing covers yet: a second bookmark that covers the first one's bytes as well.
+    ASSERT_EQ(Add(document, 10, "wide", "char", 16), 0);
     ASSERT_EQ(Add(document, 100, "empty", "int", -2), 0);
+    ASSERT_EQ(Starts(document), (std::vector<Rint64>{10, 12, 100}));
     int index = -1;
     RVariable* found = dialog->FindBookmark(document, 13, &index);
     ASSERT_TRUE(found);
@@ -81,6 +83,7 @@ TEST_F(TypedBookmarks, FindTakesTheLaterCoveringBookmarkAndAZeroSizeOneOnlyAtIts
     found = dialog->FindBookmark(document, 20, &index);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->name, "wide");
+    EXPECT_EQ(index, 0);
     found = dialog->FindBookmark(document, 100, &index);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->name, "empty");
@@ -166,7 +169,7 @@ TEST_F(TypedBookmarks, AFloatingBookmarkFollowsTheCursor)
     const int pair = run->FindType("PAIR", 1);
     ASSERT_GE(pair, TFormAddBookmark::kUserTypeBase);
     ASSERT_EQ(Add(document, 0, "n", "int", -1, 1), 0);
-    ASSERT_EQ(dialog->AddBookmark(document, 2, QStringLiteral("s"), pair, -1, 0, -1, 0xFFFFC4, 1), 0);
+    ASSERT_EQ(dialog->AddBookmark(document, 8, QStringLiteral("s"), pair, -1, 0, -1, 0xFFFFC4, 1), 0);
     RVariable* structure = At(document, 1);
     ASSERT_TRUE(structure && structure->children);
     ASSERT_EQ(structure->children->GetCount(), 2);
