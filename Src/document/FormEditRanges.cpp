@@ -19,6 +19,7 @@
 #include "RSymbolTable.h"
 #include "RSyntaxTree.h"
 #include "RTemplateGrid.h"
+#include "RTheme.h"
 #include "RThreadFind.h"
 #include "RUtilCore.h"
 
@@ -370,11 +371,15 @@ void TFormEdit::LoadStoredBookmarks()
     if (!bookmark)
         return;
     bookmark->owner = this;
+    const bool onDisk = !bookmark->GetCompile();
     RCompile* compile = gConfig->ReadBookmark(bookmark);
     if (!compile) {
         bookmark->owner = nullptr;
         return;
     }
+    // Bookmarks that wore the default colour of their time take the theme's.
+    if (onDisk && gTheme)
+        bookmark->SetDefaultColor(gTheme->GetBookmarkColor());
     fBookmark = bookmark;
     fBookmarks = compile;
     BuildBookmarkRanges();

@@ -383,7 +383,7 @@ TEST_F(SearchCommandsBookmarks, AddEditAndTheBookmarkStepsReachTheDialog)
     MoveTo(edit, 14);
     answer(false);
     fWindow->ActionSearchAddBookmark->trigger();
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("Add Bookmark 9 0"), QStringLiteral("Add Bookmark 12 8"),
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Add Bookmark 9 1"), QStringLiteral("Add Bookmark 12 8"),
                                  QStringLiteral("Edit Bookmark 12 8")}));
     MoveTo(edit, 0);
     fWindow->ActionSearchNextBookmark->trigger();

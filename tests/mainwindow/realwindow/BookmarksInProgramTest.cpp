@@ -158,8 +158,9 @@ TEST_F(BookmarksInProgram, AddedBookmarksComeBackAfterARestart)
     const QImage panel = Shot(display, QStringLiteral("bookmarks-panel.png"));
     EXPECT_GT(TallDifferences(before, panel), 40) << "the Bookmarks panel did not show";
     Focus(display);
-    Keys(display, {QStringLiteral("ctrl+Home"), QStringLiteral("F2"), QStringLiteral("4"), QStringLiteral("2"),
-                   QStringLiteral("ctrl+s")});
+    // Right and Left drop the bookmark's selection and leave the cursor at its start.
+    Keys(display, {QStringLiteral("ctrl+Home"), QStringLiteral("F2"), QStringLiteral("Right"), QStringLiteral("Left"),
+                   QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("ctrl+s")});
     QByteArray expected = Counting(256);
     expected[0x20] = char(0x42);
     EXPECT_TRUE(WaitFor([&] { return ReadFile(data) == expected; }, kStepMs))
