@@ -191,11 +191,22 @@ int RTemplateView::ImportBookmarksGetTypeIndex(const QString& typeName)
     TFormEdit* document = gEdit;
     if (!document)
         return -1;
-    const QByteArray name = typeName.isEmpty() ? QByteArray("char") : typeName.toLocal8Bit();
+    QByteArray name = typeName.isEmpty() ? QByteArray("char") : typeName.toLocal8Bit();
     RCompile* bookmarks = document->CreateBookmarks();
-    int type = bookmarks ? bookmarks->FindType(name.constData(), 1) : -1;
-    if (type == -1 && document->GetTemplate())
-        type = document->GetTemplate()->FindType(name.constData(), 1);
+    RCompile* templ = document->GetTemplate();
+    auto find = [&](const QByteArray& text) {
+        int type = bookmarks ? bookmarks->FindType(text.constData(), 1) : -1;
+        if (type == -1 && templ)
+            type = templ->FindType(text.constData(), 1);
+        return type;
+    };
+    int type = find(name);
+    // The grid writes a few base types in their C spelling ("unsigned int"): the language's short names stand
+    // for them.
+    if (type == -1 && name.startsWith("unsigned "))
+        type = find("u" + name.mid(9));
+    else if (type == -1 && name.startsWith("signed "))
+        type = find(name.mid(7));
     return type;
 }
 

@@ -152,10 +152,12 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
         SCOPED_TRACE(dock->objectName().toStdString());
         QWidget* placeholder = dock->widget();
         ASSERT_TRUE(placeholder);
-        // The Output and Checksum panels are built into their docks with the window.
-        if (dock == fWindow->DockOutput || dock == fWindow->DockOutputChecksum) {
-            EXPECT_EQ(placeholder->objectName(), dock == fWindow->DockOutput ? QStringLiteral("FormOutput")
-                                                                             : QStringLiteral("FormOutputChecksum"));
+        // The Output, Checksum and Bookmarks panels are built into their docks with the window.
+        if (dock == fWindow->DockOutput || dock == fWindow->DockOutputChecksum || dock == fWindow->DockBookmarks) {
+            const QString panel = dock == fWindow->DockOutput           ? QStringLiteral("FormOutput")
+                                  : dock == fWindow->DockOutputChecksum ? QStringLiteral("FormOutputChecksum")
+                                                                        : QStringLiteral("FormBookmarks");
+            EXPECT_EQ(placeholder->objectName(), panel);
         } else {
             EXPECT_EQ(placeholder->objectName(), dock->objectName() + QStringLiteral("Contents"));
             EXPECT_TRUE(placeholder->findChildren<QObject*>().isEmpty());

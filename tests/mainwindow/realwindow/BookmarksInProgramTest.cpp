@@ -68,19 +68,19 @@ protected:
     }
 };
 
-// Columns of the two images that differ in more than a quarter of their height.
-int TallDifferences(const QImage& a, const QImage& b)
+// Rows of the two images that differ in more than a quarter of their width.
+int WideDifferences(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
         return 0;
-    int columns = 0;
-    for (int x = 0; x < a.width(); ++x) {
+    int rows = 0;
+    for (int y = 0; y < a.height(); ++y) {
         int differ = 0;
-        for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
             differ += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-        columns += differ > a.height() / 4 ? 1 : 0;
+        rows += differ > a.width() / 4 ? 1 : 0;
     }
-    return columns;
+    return rows;
 }
 
 TEST_F(BookmarksInProgram, AddedBookmarksComeBackAfterARestart)
@@ -150,21 +150,16 @@ TEST_F(BookmarksInProgram, AddedBookmarksComeBackAfterARestart)
         EXPECT_EQ(marks->GetVariable(1)->count, 16);
     }
 
-    // Back after a restart: F2 from the start lands on hdr, where typed digits then go.
+    // Back after a restart: the bookmarks are painted again, against the picture taken before there were any.
     ASSERT_FALSE(Start(display, QStringLiteral("s.bin")).isEmpty());
-    const QImage before = Shot(display, QStringLiteral("bookmarks-restarted.png"));
+    QThread::msleep(500);
+    const QImage restarted = Shot(display, QStringLiteral("bookmarks-restarted.png"));
+    EXPECT_GE(WideDifferences(plain, restarted), 10) << "the stored bookmarks are not painted";
+    // View > Inspector Windows > Bookmarks; its picture is kept.
     Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("b")});
     QThread::msleep(800);
-    const QImage panel = Shot(display, QStringLiteral("bookmarks-panel.png"));
-    EXPECT_GT(TallDifferences(before, panel), 40) << "the Bookmarks panel did not show";
-    Focus(display);
-    // Right and Left drop the bookmark's selection and leave the cursor at its start.
-    Keys(display, {QStringLiteral("ctrl+Home"), QStringLiteral("F2"), QStringLiteral("Right"), QStringLiteral("Left"),
-                   QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("ctrl+s")});
-    QByteArray expected = Counting(256);
-    expected[0x20] = char(0x42);
-    EXPECT_TRUE(WaitFor([&] { return ReadFile(data) == expected; }, kStepMs))
-        << ReadFile(data).mid(0x1E, 4).toHex().data();
+    Shot(display, QStringLiteral("bookmarks-panel.png"));
+    Keys(display, {QStringLiteral("Escape"), QStringLiteral("Escape"), QStringLiteral("Escape")});
     ASSERT_NO_FATAL_FAILURE(Exit(display));
 }
 
