@@ -17,6 +17,7 @@
 #include <vector>
 
 class RCharSet;
+class RCompile;
 class RConfigStream;
 class RConverter;
 class RExternal;
@@ -266,6 +267,15 @@ public:
     // Removes the set and frees it with its compile; a set not in the list is left alone.
     void DeleteBookmark(RBookmark* bookmark);
     int GetNumBookmarks() const { return int(fBookmarks.size()); }
+    // The bookmark file: the set records are read here, each set's compiled state later, when its file opens.
+    // ReadBookmarks gives true when the file was read (its version goes to version); a damaged file leaves the list
+    // as it was. WriteBookmarks writes every set through a temporary file that replaces the old one when complete.
+    // ReadBookmark gives the set's state, loading it from the file on first use; null when it cannot.
+    bool ReadBookmarks(int& version);
+    bool WriteBookmarks();
+    RCompile* ReadBookmark(RBookmark* bookmark);
+    // The hook after the configuration file: reads the records, rewriting a file of an older version at once.
+    void ReadBookmarksAtStartup();
     // ---- end of the bookmark sets block ----
 
     // File names, set by CreateConfig. The settings export points fConfigFilename elsewhere for one Write.

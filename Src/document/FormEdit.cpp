@@ -1,6 +1,7 @@
 #include "FormEdit.h"
 
 #include "FormMiniMapOptions.h"
+#include "FormAddBookmark.h"
 #include "RChecksumPass.h"
 #include "RCompare.h"
 #include "RCompile.h"
@@ -634,6 +635,8 @@ void TFormEdit::EditorCursorMove()
         link->UpdateStatusBarValue();
         link->UpdateInspector(this, GetOperatorEndian());
     }
+    if (fBookmarks)
+        TFormAddBookmark::UpdateFloatingBookmarks();
 }
 
 void TFormEdit::On_GridAuto_horizontalScroll(int value)

@@ -223,6 +223,7 @@ public:
     int SaveToTempFile(int showErrors, QString* fileName) override;
     void TagUndoStack() override;
     RCompile* GetTemplateCompile() const override { return fTemplate; }
+    RCompile* GetBookmarkCompile() const override { return fBookmarks; }
     Rint64 GetCursorPos() const override;
     int GetCharSetID() const override { return fCharSetID; }
     void CheckUndoStatus(int mode) override;
@@ -549,6 +550,12 @@ public:
     void ClearBookmarks();
     // While set, edits neither move nor drop bookmarks (a replace that deletes and inserts).
     void SetKeepBookmarks(int keep) { fKeepBookmarks = keep; }
+    // Where the Bookmarks panel stood in this document's bookmarks (row and column -1: no current cell).
+    struct RBookmarksPanelState
+    {
+        int scrollX = 0, scrollY = 0, row = -1, column = -1;
+    };
+    RBookmarksPanelState fBookmarksPanelState;
     RDocumentFindThread* CreateThreadFind();
     RDocumentFindThread* GetThreadFind() const { return fThreadFind; }
     // The symbol tables (0 code symbols, 1 folds); the document owns them.

@@ -20,6 +20,7 @@
 #include "RSymbolTable.h"
 #include "RSyntaxTree.h"
 #include "RTemplateGrid.h"
+#include "RTheme.h"
 #include "RUtilCore.h"
 
 #include <QReadWriteLock>
@@ -375,12 +376,15 @@ void TFormEdit::LoadStoredBookmarks()
     if (!bookmark)
         return;
     bookmark->owner = this;
-    // Only a set whose state is loaded holds a compile; the bookmark file's sets are read on demand there.
-    RCompile* compile = bookmark->GetCompile();
+    const bool onDisk = !bookmark->GetCompile();
+    RCompile* compile = gConfig->ReadBookmark(bookmark);
     if (!compile) {
         bookmark->owner = nullptr;
         return;
     }
+    // Bookmarks that wore the default colour of their time take the theme's.
+    if (onDisk && gTheme)
+        bookmark->SetDefaultColor(gTheme->GetBookmarkColor());
     fBookmark = bookmark;
     fBookmarks = compile;
     BuildBookmarkRanges();

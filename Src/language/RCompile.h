@@ -868,6 +868,20 @@ public:
     RVariant DeleteBytes(_node* node, RList* args);
     RVariant OverwriteBytes(_node* node, RList* args);
     RVariant InsertFile(_node* node, RList* args);
+    // Bookmarks of the target document (RCompileFuncBookmarks.cpp): changes go over the bridge to the main thread,
+    // and the readers read the list there too, since the main thread changes it.
+    RVariant AddBookmark(_node* node, RList* args);
+    RVariant RemoveBookmark(_node* node, RList* args);
+    RVariant GetNumBookmarks(_node* node, RList* args);
+    RVariant GetBookmarkPos(_node* node, RList* args);
+    RVariant GetBookmarkName(_node* node, RList* args);
+    RVariant GetBookmarkType(_node* node, RList* args);
+    RVariant GetBookmarkArraySize(_node* node, RList* args);
+    RVariant GetBookmarkForeColor(_node* node, RList* args);
+    RVariant GetBookmarkBackColor(_node* node, RList* args);
+    RVariant GetBookmarkMoveWithCursor(_node* node, RList* args);
+    // The bookmark of that index of the target document, or null. Main thread only.
+    RVariable* DoLocateBookmark(int index) const;
     RVariant DisableUndo(_node* node, RList* args);
     RVariant EnableUndo(_node* node, RList* args);
     RVariant IsUndoEnabled(_node* node, RList* args);

@@ -39,6 +39,9 @@ public:
     // The interpreter of the document's template results, whose functions and types a run targeting the document
     // falls back on; null when the document has no results.
     virtual RCompile* GetTemplateCompile() const { return nullptr; }
+    // The interpreter that holds the document's bookmarks as its top-level variables; null while it has none. Main
+    // thread only: the bookmarks change there.
+    virtual RCompile* GetBookmarkCompile() const { return nullptr; }
     // The full name of the template chosen for the document, or empty when none is.
     virtual QString GetActiveTemplate() const { return QString(); }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 
 const RFunctionEntry gFunctionList[] = {
+    {"AddBookmark", &RCompile::AddBookmark, 0, 1},
     {"AddressFileToLocal", &RCompile::AddressFileToLocal, 0, 1},
     {"AddressLocalToFile", &RCompile::AddressLocalToFile, 0, 1},
     {"Assert", &RCompile::Assert, 0, 0},
@@ -41,6 +42,13 @@ const RFunctionEntry gFunctionList[] = {
     {"GetArg", &RCompile::GetArg, 0, 1},
     {"GetArgW", &RCompile::GetArgW, 0, 1},
     {"GetBackColor", &RCompile::GetBackColor, 0, 0},
+    {"GetBookmarkArraySize", &RCompile::GetBookmarkArraySize, 0, 1},
+    {"GetBookmarkBackColor", &RCompile::GetBookmarkBackColor, 0, 1},
+    {"GetBookmarkForeColor", &RCompile::GetBookmarkForeColor, 0, 1},
+    {"GetBookmarkName", &RCompile::GetBookmarkName, 0, 1},
+    {"GetBookmarkMoveWithCursor", &RCompile::GetBookmarkMoveWithCursor, 0, 1},
+    {"GetBookmarkPos", &RCompile::GetBookmarkPos, 0, 1},
+    {"GetBookmarkType", &RCompile::GetBookmarkType, 0, 1},
     {"GetBytesPerLine", &RCompile::GetBytesPerLine, 0, 0},
     {"GetClipboardBytes", &RCompile::GetClipboardBytes, 0, 1},
     {"GetClipboardIndex", &RCompile::GetClipboardIndex, 0, 1},
@@ -65,6 +73,7 @@ const RFunctionEntry gFunctionList[] = {
     {"GetKeepFileTime", &RCompile::GetKeepFileTime, 0, 0},
     {"GetMouseWheelScrollSpeed", &RCompile::GetMouseWheelScrollSpeed, 0, 0},
     {"GetNumArgs", &RCompile::GetNumArgs, 0, 1},
+    {"GetNumBookmarks", &RCompile::GetNumBookmarks, 0, 1},
     {"GetReadOnly", &RCompile::GetReadOnly, 0, 0},
     {"GetScriptName", &RCompile::GetScriptName, 0, 1},
     {"GetScriptNameW", &RCompile::GetScriptNameW, 0, 1},
@@ -130,6 +139,7 @@ const RFunctionEntry gFunctionList[] = {
     {"Printf", &RCompile::Printf, 0, 0},
     {"ProjectClose", &RCompile::ProjectClose, 0, 1},
     {"ProjectOpen", &RCompile::ProjectOpen, 0, 1},
+    {"RemoveBookmark", &RCompile::RemoveBookmark, 0, 1},
     {"RenameFile", &RCompile::RenameFile, 0, 1},
     {"RequiresFile", &RCompile::RequiresFile, 0, 0},
     {"RequiresVersion", &RCompile::RequiresVersion, 0, 0},

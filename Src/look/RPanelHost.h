@@ -20,6 +20,10 @@ public:
     // Asks for a CSV file name proposing baseName + ".csv" and exports the table: -90 when cancelled, else the
     // table's result.
     virtual int ExportCSVFromTable(const QString& baseName, RTableView* table) = 0;
+    // The same with ".xml" and the table's XML export.
+    virtual int ExportXMLFromTable(const QString& baseName, RTableView* table) = 0;
+    // The chosen name of a CSV file to import, or empty when cancelled.
+    virtual QString GetCSVImportFilename(const QString& defaultName) = 0;
     // The chosen name of a text export, or empty when cancelled.
     virtual QString GetTextExportFilename(const QString& defaultName) = 0;
     virtual void On_ShowOutput(int index) = 0;

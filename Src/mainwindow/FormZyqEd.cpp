@@ -1,5 +1,7 @@
 #include "FormZyqEd.h"
 
+#include "FormAddBookmark.h"
+#include "FormBookmarks.h"
 #include "FormEdit.h"
 #include "FormFileBarList.h"
 #include "FormFileList.h"
@@ -97,6 +99,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     RegisterOptionBlock(true);
     // The results-grid options every document shares.
     TFormEdit::RegisterOptions(*gConfig);
+    TFormAddBookmark::RegisterOptions(*gConfig);
+    gConfig->RegisterHook(RConfigHook::ReadBookmarks, [](int) { gConfig->ReadBookmarksAtStartup(); });
     TFormFileList::RegisterOptions(*gConfig);
     TFormWindowList::RegisterOptions(*gConfig);
     gConfig->RegisterBlock(RConfigBlock::FormFileBarList,
@@ -240,6 +244,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // The Output panel holds the output of every run, also without a window; the partial-results refresh of
     // template runs.
     CreateToolPanels();
+    CreateBookmarksPanel();
     fRunControl = this;
     fOwnFileBarPopups = std::make_unique<RDocumentFileBarPopups>();
     fFileBarPopups = fOwnFileBarPopups.get();
@@ -482,6 +487,8 @@ void TFormZyqEd::InitializeApplication()
         FormOutputFindInFiles->Initialize();
         FormOutputFindInFiles->ApplyColors();
     }
+    if (FormBookmarks)
+        FormBookmarks->Initialize();
 
     // main turned updates off before the configuration was read.
     for (int i = 0; i < fDockWidgets.GetCount(); ++i)

@@ -984,6 +984,9 @@ public:
     int SaveFile(TFormEdit* edit, const QString& fileName, int mode, bool force, Rint64 start, Rint64 size) override;
     TFormEdit* CreateFileWithInterface(const QString& interfaceName, int flags) override;
     void CloseFileRequest(TFormEdit* page, bool ask, bool force, bool update) override;
+    int AddBookmark(TFormEdit* edit, Rint64 position, const QString& name, int typeIndex, Rint64 arraySize,
+                    int bigEndian, int foreground, int background, int moveWithCursor) override;
+    int RemoveBookmark(TFormEdit* edit, int index) override;
     int OpenProcess(int flags, const QString& name, int processId, const QString& text, bool a, bool b, bool c, int d,
                     int e, int f, int g, int h, RDocumentLink** edit) override;
     int Execute(int runType, TFormEdit* edit, const QString& fileName, int step, const QString& arguments,
@@ -1219,6 +1222,7 @@ public slots:
     void on_ActionSearchNextBookmark_triggered();
     void on_ActionSearchPreviousBookmark_triggered();
     void on_ActionSearchClearAllBookmarks_triggered() { ClearAllBookmarks(); }
+    void on_ActionViewBookmarks_triggered(bool checked) { ToggleDockVisible(DockBookmarks, checked, false); }
     void on_ActionSearchJumpToTemplateVariable_triggered() { JumpToTemplateVariable(); }
     void on_ActionSearchPreviousSector_triggered() { JumpToSector(-1); }
     void on_ActionSearchNextSector_triggered() { JumpToSector(1); }
@@ -1342,6 +1346,8 @@ private:
 public:
     // Puts the Output and Checksum panels into their docks and registers the window as their host.
     void CreateToolPanels();
+    // Puts the Bookmarks panel into its dock and lets its entries reach the Search menu's bookmark commands.
+    void CreateBookmarksPanel();
     // Refreshes the output panel of that number (see On_ShowOutput) when it is visible; the second number has no
     // effect.
     void On_RefreshOutput(int index, int unused = 0);

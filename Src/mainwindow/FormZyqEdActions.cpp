@@ -117,6 +117,7 @@ void TFormZyqEd::ConnectCommands()
     join(ActionSearchNextBookmark, &TFormZyqEd::on_ActionSearchNextBookmark_triggered);
     join(ActionSearchPreviousBookmark, &TFormZyqEd::on_ActionSearchPreviousBookmark_triggered);
     join(ActionSearchClearAllBookmarks, &TFormZyqEd::on_ActionSearchClearAllBookmarks_triggered);
+    join(ActionViewBookmarks, &TFormZyqEd::on_ActionViewBookmarks_triggered);
     join(ActionSearchJumpToTemplateVariable, &TFormZyqEd::on_ActionSearchJumpToTemplateVariable_triggered);
     join(ActionSearchPreviousSector, &TFormZyqEd::on_ActionSearchPreviousSector_triggered);
     join(ActionSearchNextSector, &TFormZyqEd::on_ActionSearchNextSector_triggered);

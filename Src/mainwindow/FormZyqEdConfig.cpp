@@ -115,6 +115,7 @@ void TFormZyqEd::WriteConfig(int saveWorkspace)
     if (gNoInterface || !gConfig)
         return;
     gConfig->Write();
+    gConfig->WriteBookmarks();
 }
 
 void TFormZyqEd::ApplyOptions(int full)

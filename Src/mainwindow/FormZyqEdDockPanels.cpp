@@ -1,6 +1,7 @@
 // Showing and hiding the dock panels, alone or with the docks tabbed with them, and Escape's hiding of panels and
 // floating windows.
 
+#include "FormBookmarks.h"
 #include "FormOutputCompare.h"
 #include "FormOutputFind.h"
 #include "FormZyqEd.h"
@@ -99,6 +100,8 @@ void TFormZyqEd::RefreshDockWidget(QDockWidget* dock)
         FormOutputFind->RefreshIfVisible();
     else if (dock == DockOutputCompare && FormOutputCompare)
         FormOutputCompare->RefreshIfVisible();
+    else if (dock == DockBookmarks && FormBookmarks)
+        FormBookmarks->RefreshIfVisible();
 }
 
 void TFormZyqEd::RenameDockWidget(QWidget* widget, const QString& text)

@@ -1,3 +1,4 @@
+#include "FormBookmarks.h"
 #include "FormEdit.h"
 #include "FormOutputFind.h"
 #include "FormZyqEd.h"
@@ -156,6 +157,8 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
         if (FormOutputFind)
             FormOutputFind->SaveFindScrollState();
         gEdit->SetActive(0);
+        if (FormBookmarks)
+            FormBookmarks->SaveInspectorVariablesScrollState();
     }
 
     gEdit = edit;
@@ -191,6 +194,10 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     if (FormOutputFind) {
         FormOutputFind->Refresh();
         FormOutputFind->RestoreFindScrollState();
+    }
+    if (FormBookmarks) {
+        FormBookmarks->Refresh();
+        FormBookmarks->RestoreInspectorVariablesScrollState();
     }
     if (!page)
         return 1;

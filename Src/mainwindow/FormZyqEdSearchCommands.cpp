@@ -88,8 +88,8 @@ TFormGotoBar* TFormZyqEd::AllocateGotoBar()
 
 TFormAddBookmark* TFormZyqEd::AllocateBookmarkDialog()
 {
-    if (!FormAddBookmark && TFormAddBookmark::fFactory)
-        FormAddBookmark = TFormAddBookmark::fFactory(FormZyqEdWindow, kDialogFlags);
+    if (!FormAddBookmark)
+        FormAddBookmark = new TFormAddBookmark(FormZyqEdWindow, kDialogFlags);
     return FormAddBookmark;
 }
 
@@ -243,12 +243,12 @@ void TFormZyqEd::ToggleBookmark()
         return;
     const Rint64 size = gEdit->GetSelSize();
     const Rint64 position = size > 0 ? gEdit->GetSelStart() : gEdit->GetCursorPos();
-    if (dialog->FindBookmark(gEdit, position)) {
+    if (dialog->FindBookmark(gEdit, position, nullptr)) {
         CollapseSelection(gEdit, position);
         gEdit->SetCursor(position, 0, -1, REditZyq::kScrollCentred, kNavigationBookmark);
-        dialog->RemoveBookmark(gEdit, position);
+        dialog->RemoveBookmark(position);
     } else {
-        dialog->AddSimpleBookmark(gEdit, position, size);
+        dialog->AddSimpleBookmark(position, size);
     }
 }
 
@@ -262,6 +262,21 @@ void TFormZyqEd::on_ActionSearchPreviousBookmark_triggered()
 {
     if (gEdit && AllocateBookmarkDialog())
         FormAddBookmark->GotoBookmark(0);
+}
+
+int TFormZyqEd::AddBookmark(TFormEdit* edit, Rint64 position, const QString& name, int typeIndex, Rint64 arraySize,
+                            int bigEndian, int foreground, int background, int moveWithCursor)
+{
+    TFormAddBookmark* dialog = AllocateBookmarkDialog();
+    return dialog ? dialog->AddBookmark(edit, position, name, typeIndex, arraySize, bigEndian, foreground, background,
+                                        moveWithCursor)
+                  : -1;
+}
+
+int TFormZyqEd::RemoveBookmark(TFormEdit* edit, int index)
+{
+    TFormAddBookmark* dialog = AllocateBookmarkDialog();
+    return dialog ? dialog->RemoveBookmark(edit, index) : -1;
 }
 
 void TFormZyqEd::ClearAllBookmarks()

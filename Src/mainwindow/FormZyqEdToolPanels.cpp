@@ -1,6 +1,7 @@
 // The tool panels in their docks (Output, Checksum, Find Results, Find in Files), the refresh of output panels by
 // number, and the Tools menu's Check Sum command.
 
+#include "FormBookmarks.h"
 #include "FormCheckSum.h"
 #include "FormEdit.h"
 #include "FormOutput.h"
@@ -54,6 +55,18 @@ void TFormZyqEd::CreateToolPanels()
                             [](FILE* file, int version) {
                                 return TFormOutputFindInFiles::WriteOptions(file, version, FormOutputFindInFiles);
                             }});
+}
+
+void TFormZyqEd::CreateBookmarksPanel()
+{
+    FormBookmarks = new TFormBookmarks(DockBookmarks);
+    DockBookmarks->setWidget(FormBookmarks);
+    TFormBookmarks::fAddBookmarkCommand = ActionSearchAddBookmark;
+    TFormBookmarks::fClearAllBookmarksCommand = ActionSearchClearAllBookmarks;
+    gConfig->RegisterBlock(
+        RConfigBlock::FormBookmarks,
+        {[](FILE* file, int version) { return TFormBookmarks::ReadOptions(file, version, FormBookmarks); },
+         [](FILE* file, int version) { return TFormBookmarks::WriteOptions(file, version, FormBookmarks); }});
 }
 
 void TFormZyqEd::On_RefreshOutput(int index, int)

@@ -31,6 +31,16 @@ int RMainPanelHost::ExportCSVFromTable(const QString& baseName, RTableView* tabl
     return fWindow->ExportCSVFromTable(baseName, table);
 }
 
+int RMainPanelHost::ExportXMLFromTable(const QString& baseName, RTableView* table)
+{
+    return fWindow->ExportXMLFromTable(baseName, table);
+}
+
+QString RMainPanelHost::GetCSVImportFilename(const QString& defaultName)
+{
+    return fWindow->GetCSVImportFilename(defaultName);
+}
+
 QString RMainPanelHost::GetTextExportFilename(const QString& defaultName)
 {
     return fWindow->GetTextExportFilename(defaultName);

@@ -16,6 +16,8 @@ public:
 
     void DoHideSubWindow(QWidget* panel) override;
     int ExportCSVFromTable(const QString& baseName, RTableView* table) override;
+    int ExportXMLFromTable(const QString& baseName, RTableView* table) override;
+    QString GetCSVImportFilename(const QString& defaultName) override;
     QString GetTextExportFilename(const QString& defaultName) override;
     void On_ShowOutput(int index) override;
 

@@ -1,9 +1,310 @@
 #include "FormBookmarks.h"
 
+#include "FormAddBookmark.h"
+#include "FormEdit.h"
+#include "RCompile.h"
+#include "RConfig.h"
+#include "RMessages.h"
+#include "RPanelHost.h"
+#include "RSettingsStream.h"
+#include "RVariableViewList.h"
+#include "RWindowPlacement.h"
+
+#include <QMenu>
+#include <QScrollBar>
+
 TFormBookmarks* FormBookmarks = nullptr;
+QAction* TFormBookmarks::fAddBookmarkCommand = nullptr;
+QAction* TFormBookmarks::fClearAllBookmarksCommand = nullptr;
+
+namespace {
+
+// Records up to this version hold nothing for the panel; later ones changed the defaults as noted below.
+constexpr int kBookmarksNoRecordUpTo = 8013;
+constexpr int kBookmarksNameFormatResetUpTo = 14001;
+constexpr int kBookmarksColorWidthResetUpTo = 14009;
+constexpr int kBookmarksSelectByFrom = 14004;
+constexpr int kBookmarksWheelFrom = 15024;
+constexpr int kBookmarksColorWidth = 62;
+constexpr int kBookmarksColorColumn = 5;
+
+} // namespace
+
+TFormBookmarks::TFormBookmarks(QWidget* parent, Qt::WindowFlags flags) : RResultPanel(parent)
+{
+    setWindowFlags(windowFlags() | flags);
+    setupUi(this);
+    GridBookmarks->SetIsBookmarks(1);
+    GridBookmarks->AttachOptions(kColumns, fColWidths, fDisplayFormats, &fStartAddressesType, &fSelectByCells,
+                                 &fMouseWheelSelects);
+    GridBookmarks->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridBookmarks, &QWidget::customContextMenuRequested, this,
+            &TFormBookmarks::on_GridBookmarks_customContextMenuRequested);
+    connect(ActionAddBookmark, &QAction::triggered, this, &TFormBookmarks::on_ActionAddBookmark_triggered);
+    connect(ActionEditBookmark, &QAction::triggered, this, &TFormBookmarks::on_ActionEditBookmark_triggered);
+    connect(ActionRemoveBookmark, &QAction::triggered, this, &TFormBookmarks::on_ActionRemoveBookmark_triggered);
+    connect(ActionClearAllBookmarks, &QAction::triggered, this, &TFormBookmarks::on_ActionClearAllBookmarks_triggered);
+    connect(ActionAllowDocking, &QAction::triggered, this, &TFormBookmarks::on_ActionAllowDocking_triggered);
+    connect(ActionExportCSV, &QAction::triggered, this, &TFormBookmarks::on_ActionExportCSV_triggered);
+    connect(ActionImport, &QAction::triggered, this, &TFormBookmarks::on_ActionImport_triggered);
+    FormBookmarks = this;
+    TFormAddBookmark::fSelectBookmarkRow = &TFormBookmarks::SelectBookmarkRow;
+}
 
 TFormBookmarks::~TFormBookmarks()
 {
-    if (FormBookmarks == this)
+    if (FormBookmarks == this) {
         FormBookmarks = nullptr;
+        TFormAddBookmark::fSelectBookmarkRow = nullptr;
+    }
+}
+
+void TFormBookmarks::Initialize()
+{
+    ApplyFonts();
+    GridBookmarks->SetColWidths(kColumns);
+}
+
+void TFormBookmarks::ApplyFonts()
+{
+    if (gConfig && font() != gConfig->fInspectorFont) {
+        setFont(gConfig->fInspectorFont);
+        GridBookmarks->UpdateRowHeight();
+    }
+}
+
+void TFormBookmarks::Refresh()
+{
+    TFormEdit* document = gEdit;
+    RCompile* bookmarks = document ? document->GetBookmarks() : nullptr;
+    if (bookmarks && !bookmarks->variableViews[0])
+        bookmarks->BuildVariableViews(0, 1, 0, 0);
+    if (GridBookmarks->GetEdit() == document && GridBookmarks->GetCompile() == bookmarks)
+        GridBookmarks->Refresh();
+    else
+        GridBookmarks->Attach(document, bookmarks, 0);
+}
+
+void TFormBookmarks::showEvent(QShowEvent* event)
+{
+    RResultPanel::showEvent(event);
+    Refresh();
+}
+
+void TFormBookmarks::SelectBookmark(int row)
+{
+    const QModelIndex current = GridBookmarks->currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    if (GridBookmarks->model() && row >= 0 && row < GridBookmarks->model()->rowCount())
+        GridBookmarks->setCurrentIndex(GridBookmarks->model()->index(row, column));
+}
+
+void TFormBookmarks::SelectBookmarkRow(TFormEdit* document, RVariable* bookmark)
+{
+    if (!FormBookmarks || !FormBookmarks->isVisible() || !document || !document->GetBookmarks())
+        return;
+    RVariableViewList* rows = document->GetBookmarks()->GetVariableViews(0);
+    for (int row = 0; rows && row < rows->GetCount(); ++row)
+        if (rows->GetRow(row)->variable == bookmark) {
+            FormBookmarks->SelectBookmark(row);
+            return;
+        }
+}
+
+void TFormBookmarks::SaveInspectorVariablesScrollState()
+{
+    if (!gEdit)
+        return;
+    TFormEdit::RBookmarksPanelState& state = gEdit->fBookmarksPanelState;
+    state.scrollX = GridBookmarks->horizontalScrollBar()->value();
+    state.scrollY = GridBookmarks->verticalScrollBar()->value();
+    const QModelIndex current = GridBookmarks->currentIndex();
+    state.row = current.isValid() ? current.row() : -1;
+    state.column = current.isValid() ? current.column() : -1;
+}
+
+void TFormBookmarks::RestoreInspectorVariablesScrollState()
+{
+    if (!gEdit)
+        return;
+    const TFormEdit::RBookmarksPanelState& state = gEdit->fBookmarksPanelState;
+    GridBookmarks->verticalScrollBar()->setValue(state.scrollY);
+    GridBookmarks->horizontalScrollBar()->setValue(state.scrollX);
+    if (state.row != -1 && state.column != -1 && GridBookmarks->model() &&
+        state.row < GridBookmarks->model()->rowCount() && state.column < GridBookmarks->model()->columnCount())
+        GridBookmarks->setCurrentIndex(GridBookmarks->model()->index(state.row, state.column));
+}
+
+// ---- Context menu and commands ----
+
+void TFormBookmarks::on_GridBookmarks_customContextMenuRequested(const QPoint& point)
+{
+    if (!fContextMenu) {
+        fContextMenu = new QMenu(this);
+        fContextMenu->addActions({ActionAddBookmark, ActionEditBookmark, ActionRemoveBookmark});
+        fContextMenu->addSeparator();
+        GridBookmarks->CreateCopyContextMenu(fContextMenu);
+        fContextMenu->addSeparator();
+        fContextMenu->addActions({ActionExportCSV, ActionImport});
+        fContextMenu->addSeparator();
+        fContextMenu->addActions({GridBookmarks->ActionGotoAddress, GridBookmarks->ActionGotoSector});
+        fContextMenu->addSeparator();
+        fContextMenu->addMenu(GridBookmarks->CreateFormatContextMenu());
+        fContextMenu->addSeparator();
+        fContextMenu->addAction(ActionClearAllBookmarks);
+        fContextMenu->addSeparator();
+        fContextMenu->addAction(ActionAllowDocking);
+    }
+    ConfigureContextMenu();
+    GridBookmarks->Popup(fContextMenu, point);
+}
+
+void TFormBookmarks::ConfigureContextMenu()
+{
+    GridBookmarks->ConfigureContextMenu();
+    const RList* rows = GridBookmarks->GetVariableViews();
+    const QModelIndex current = GridBookmarks->currentIndex();
+    const int row = current.isValid() ? current.row() : -1;
+    const bool onRow = rows && row < rows->GetCount();
+    ActionAddBookmark->setVisible(!onRow && gEdit);
+    ActionEditBookmark->setVisible(onRow);
+    ActionRemoveBookmark->setVisible(onRow);
+    ActionClearAllBookmarks->setVisible(true);
+    R_DockUpdateActions(this, ActionAllowDocking, nullptr);
+}
+
+void TFormBookmarks::on_ActionAddBookmark_triggered(bool)
+{
+    if (fAddBookmarkCommand)
+        fAddBookmarkCommand->trigger();
+}
+
+void TFormBookmarks::on_ActionEditBookmark_triggered(bool)
+{
+    if (fAddBookmarkCommand)
+        fAddBookmarkCommand->trigger();
+}
+
+void TFormBookmarks::on_ActionRemoveBookmark_triggered(bool)
+{
+    TFormEdit* document = gEdit;
+    RCompile* bookmarks = document ? document->GetBookmarks() : nullptr;
+    if (!bookmarks)
+        return;
+    RVariableViewList* rows = bookmarks->GetVariableViews(0);
+    const QModelIndex current = GridBookmarks->currentIndex();
+    const int row = current.isValid() ? current.row() : -1;
+    if (!rows || row < 0 || row >= rows->GetCount())
+        return;
+    const Rint64 start = rows->GetRow(row)->start;
+    if (!FormAddBookmark)
+        FormAddBookmark = new TFormAddBookmark(window(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    if (!FormAddBookmark->FindBookmark(document, start, nullptr))
+        return;
+    document->SetSelection(start, 0, 0, 0, -1000000.0, -1000000.0);
+    document->SetCursor(start, 0, -1, 2, 0);
+    FormAddBookmark->RemoveBookmark(start);
+}
+
+void TFormBookmarks::on_ActionClearAllBookmarks_triggered(bool)
+{
+    if (fClearAllBookmarksCommand)
+        fClearAllBookmarksCommand->trigger();
+}
+
+void TFormBookmarks::on_ActionAllowDocking_triggered(bool checked)
+{
+    SetAllowDocking(checked);
+}
+
+void TFormBookmarks::on_ActionExportCSV_triggered(bool)
+{
+    // Plain names go to the file whatever the column shows.
+    const int format = fDisplayFormats[0];
+    fDisplayFormats[0] = RTemplateView::kFormatNameOnly;
+    ExportCSV(QStringLiteral("Bookmarks"), GridBookmarks);
+    fDisplayFormats[0] = format;
+    GridBookmarks->Refresh();
+}
+
+void TFormBookmarks::on_ActionImport_triggered(bool)
+{
+    if (!gEdit) {
+        R_ShowError(tr("Please select a file before importing bookmarks."));
+        return;
+    }
+    RPanelHost* host = R_GetPanelHost();
+    const QString name = host ? host->GetCSVImportFilename(QStringLiteral("Bookmarks.csv")) : QString();
+    if (name.isEmpty())
+        return;
+    GridBookmarks->ImportBookmarksCSV(name);
+    Refresh();
+}
+
+// ---- Options ----
+
+namespace {
+
+// The panel's column options, or a scratch set with the defaults when there is no panel.
+struct BookmarksOptions
+{
+    int widths[TFormBookmarks::kColumns] = {120, 120, 80, 80, 95, 62, 210};
+    int formats[TFormBookmarks::kColumns] = {10001, 1, 2, 2, 0, -1, -1};
+    int startAddresses = 0;
+    int selectByCells = 0;
+    int wheel = 0;
+};
+
+} // namespace
+
+int TFormBookmarks::WriteOptions(FILE* file, int, TFormBookmarks* panel)
+{
+    BookmarksOptions defaults;
+    const int* widths = panel ? panel->fColWidths : defaults.widths;
+    const int* formats = panel ? panel->fDisplayFormats : defaults.formats;
+    R_DockWriteStatus(file, panel, 0);
+    bool ok = R_WriteInt(kColumns, file);
+    for (int i = 0; i < kColumns; ++i)
+        ok = ok && R_WriteInt(widths[i], file);
+    for (int i = 0; i < kColumns; ++i)
+        ok = ok && R_WriteInt(formats[i], file);
+    ok = ok && R_WriteInt(panel ? panel->fStartAddressesType : 0, file) &&
+         R_WriteInt(panel ? panel->fSelectByCells : 0, file) && R_WriteInt(panel ? panel->fMouseWheelSelects : 0, file);
+    return ok ? 0 : -1;
+}
+
+int TFormBookmarks::ReadOptions(FILE* file, int version, TFormBookmarks* panel)
+{
+    if (version <= kBookmarksNoRecordUpTo)
+        return 0;
+    BookmarksOptions scratch;
+    int* widths = panel ? panel->fColWidths : scratch.widths;
+    int* formats = panel ? panel->fDisplayFormats : scratch.formats;
+    int* startAddresses = panel ? &panel->fStartAddressesType : &scratch.startAddresses;
+    int* selectByCells = panel ? &panel->fSelectByCells : &scratch.selectByCells;
+    int* wheel = panel ? &panel->fMouseWheelSelects : &scratch.wheel;
+    R_DockReadStatus(file, panel, 0, panel == nullptr);
+    int count = 0;
+    if (!R_ReadInt(&count, file) || count < 0 ||
+        !RTableView::ReadWidthsAndFormats(file, widths, formats, count, kColumns))
+        return -1;
+    bool ok = true;
+    if (version <= kBookmarksNameFormatResetUpTo) {
+        formats[0] = RTemplateView::kFormatNameOnly;
+        widths[kBookmarksColorColumn] = kBookmarksColorWidth;
+        ok = R_ReadInt(startAddresses, file);
+    } else if (version <= kBookmarksColorWidthResetUpTo) {
+        widths[kBookmarksColorColumn] = kBookmarksColorWidth;
+        ok = R_ReadInt(startAddresses, file);
+        if (ok && version >= kBookmarksSelectByFrom)
+            ok = R_ReadInt(selectByCells, file);
+    } else {
+        ok = R_ReadInt(startAddresses, file) && R_ReadInt(selectByCells, file);
+        if (ok && version >= kBookmarksWheelFrom)
+            ok = R_ReadInt(wheel, file);
+    }
+    if (panel && panel->isVisible())
+        panel->Refresh();
+    return ok ? 0 : -1;
 }

@@ -1,15 +1,70 @@
 #pragma once
 
+#include "RResultPanel.h"
+#include "ui_FormBookmarks.h"
+
+#include <cstdio>
+
+class QMenu;
+class RVariable;
 class TFormBookmarks;
+class TFormEdit;
 
 // The Bookmarks panel, null until its dock is built.
 extern TFormBookmarks* FormBookmarks;
 
-// The Bookmarks panel as the main window reaches it. Main thread only.
-class TFormBookmarks
+// "Bookmarks": the active document's bookmarks in a results grid (their values, structures opened like template
+// results), with commands to add, edit, remove, export and import them. It follows the active document and keeps
+// each document's scroll position. Its column options are its own and saved with the configuration.
+// Main thread only.
+class TFormBookmarks : public RResultPanel, public Ui_FormBookmarks
 {
+    Q_OBJECT
+
 public:
-    virtual ~TFormBookmarks();
-    virtual void Refresh() = 0;
-    virtual void RefreshIfVisible() = 0;
+    static constexpr int kColumns = 7;
+
+    TFormBookmarks(QWidget* parent, Qt::WindowFlags flags = {});
+    ~TFormBookmarks() override;
+
+    void Initialize();
+    void ApplyFonts();
+    void Refresh() override;
+    void SelectBookmark(int row);
+    void SaveInspectorVariablesScrollState();
+    void RestoreInspectorVariablesScrollState();
+    // The options record; the reader also consumes a record when there is no panel (null) to apply it to.
+    static int ReadOptions(FILE* file, int version, TFormBookmarks* panel);
+    static int WriteOptions(FILE* file, int version, TFormBookmarks* panel);
+
+    QMenu* GetContextMenu() const { return fContextMenu; }
+    void ConfigureContextMenu();
+
+    // Handlers, joined by typed connections in the constructor.
+    void on_GridBookmarks_customContextMenuRequested(const QPoint& point);
+    void on_ActionAddBookmark_triggered(bool checked);
+    void on_ActionEditBookmark_triggered(bool checked);
+    void on_ActionRemoveBookmark_triggered(bool checked);
+    void on_ActionClearAllBookmarks_triggered(bool checked);
+    void on_ActionAllowDocking_triggered(bool checked);
+    void on_ActionExportCSV_triggered(bool checked);
+    void on_ActionImport_triggered(bool checked);
+
+    int fColWidths[kColumns] = {120, 120, 80, 80, 95, 62, 210};
+    int fDisplayFormats[kColumns] = {10001, 1, 2, 2, 0, -1, -1};
+    int fStartAddressesType = 0;
+    int fSelectByCells = 0;
+    int fMouseWheelSelects = 0;
+
+    // The main window's Add Bookmark and Clear All Bookmarks commands, which the panel's entries run.
+    static QAction* fAddBookmarkCommand;
+    static QAction* fClearAllBookmarksCommand;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    static void SelectBookmarkRow(TFormEdit* document, RVariable* bookmark);
+
+    QMenu* fContextMenu = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QWidget;
+class RCompile;
 class RDocumentLink;
 class RFile;
 class RProcess;
@@ -58,6 +59,8 @@ public:
         return -1;
     }
     virtual int RemoveBookmark(TFormEdit* /*edit*/, int /*index*/) { return -1; }
+    // The run stopped in the debugger, or null while none is.
+    virtual RCompile* GetDebugCompile() { return nullptr; }
     // Runs at once; returnValue receives the run's return value.
     virtual int Execute(int /*runType*/, TFormEdit* /*edit*/, const QString& /*fileName*/, int /*step*/,
                         const QString& /*arguments*/, int /*clearOutput*/, int* /*returnValue*/)

@@ -53,6 +53,7 @@ RTemplateView::RTemplateView(QWidget* parent) : RTableView(parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     CreateActions();
     ConnectNavigation();
+    ConnectMenus();
     retranslateUi();
 }
 

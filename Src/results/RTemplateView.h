@@ -123,8 +123,27 @@ public:
     int IsAtLastLine() const { return fAtLastLine; }
     // The question before opening a huge array goes through the main window's ask dialog.
     static void SetWindowLink(RCompileWindowLink* link);
+    static RCompileWindowLink* GetWindowLink();
     static constexpr Rint64 kExpandWarningCount = 10000000;
     static constexpr int kExpandWarningBit = 64;
+
+    // Files: the rows as nested XML elements (true on success), and bookmarks of a CSV file that a bookmarks grid
+    // exported, added to the active document (0 once the file was read, -1 without document, file or header).
+    int ExportXML(const QString& fileName) override;
+    virtual int ImportBookmarksCSV(const QString& fileName);
+    // A type of the active document's bookmark run, else of its template run; -1 when neither has it.
+    int ImportBookmarksGetTypeIndex(const QString& typeName);
+    // The name both exports propose: the active document's file name without folder and last extension.
+    static QString GetExportBaseName();
+
+    // Menus: the column display format menu (built once), the variables context menu's entries appended to the
+    // owner's menu, and their states before each popup.
+    QMenu* CreateFormatContextMenu();
+    void CreateVariablesContextMenu(QMenu* menu);
+    void ConfigureFormatMenu();
+    // Shows the go-to entries for a positive number in the current row's Value cell: true then.
+    bool ConfigureGotoMenu(QMenu* menu, QAction* address, QAction* sector);
+    virtual void ConfigureContextMenu();
 
     // Search in the rows (find kinds 15 name, 16 value, 17 comment); runs on a worker thread, see FindVariable.
     int FindVariable(int kind, const QString& text, const RTemplateSearchOptions* options, int direction,
@@ -205,6 +224,9 @@ public slots:
     void On_CurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void On_SectionResized(int section, int oldSize, int newSize);
     void On_SliderMoved(int value);
+    void On_Header_customContextMenuRequested(const QPoint& point);
+    void on_ActionExportCSV_triggered(bool checked);
+    void on_ActionExportXML_triggered(bool checked);
 
 signals:
     void OnFocus(Qt::FocusReason reason);
@@ -230,6 +252,7 @@ private:
 
     void CreateActions();
     void ConnectNavigation();
+    void ConnectMenus();
     // The run's rows may be read on the main thread: false while a search holds them (cells then show empty).
     bool TryLockRows() const;
     void UnlockRows() const;

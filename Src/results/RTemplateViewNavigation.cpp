@@ -41,6 +41,11 @@ void RTemplateView::SetWindowLink(RCompileWindowLink* link)
     gGridWindowLink = link;
 }
 
+RCompileWindowLink* RTemplateView::GetWindowLink()
+{
+    return gGridWindowLink;
+}
+
 void RTemplateView::ConnectNavigation()
 {
     connect(this, &QAbstractItemView::activated, this, &RTemplateView::On_Activated);

@@ -153,12 +153,13 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
         SCOPED_TRACE(dock->objectName().toStdString());
         QWidget* placeholder = dock->widget();
         ASSERT_TRUE(placeholder);
-        // The Output, Checksum and find result panels are built into their docks with the window.
+        // The Output, Checksum, find result and Bookmarks panels are built into their docks with the window.
         const QHash<QDockWidget*, QString> built = {
             {fWindow->DockOutput, QStringLiteral("FormOutput")},
             {fWindow->DockOutputChecksum, QStringLiteral("FormOutputChecksum")},
             {fWindow->DockOutputFind, QStringLiteral("FormOutputFind")},
-            {fWindow->DockOutputFindInFiles, QStringLiteral("FormOutputFindInFiles")}};
+            {fWindow->DockOutputFindInFiles, QStringLiteral("FormOutputFindInFiles")},
+            {fWindow->DockBookmarks, QStringLiteral("FormBookmarks")}};
         if (built.contains(dock)) {
             EXPECT_EQ(placeholder->objectName(), built.value(dock));
         } else {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The main window with real documents and test doubles behind the find and go-to bars, the bookmark dialog and
-// the result panels. Every double logs its calls as short texts.
+// The main window with real documents and test doubles behind the find and go-to bars and the result panels. Every
+// double logs its calls as short texts.
 
 #include "FormAddBookmark.h"
 #include "FormFindBar.h"
@@ -9,9 +9,11 @@
 #include "FormGotoBar.h"
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
+#include "RCompile.h"
 #include "RFindRanges.h"
 #include "RInterface.h"
 #include "RSyntaxTree.h"
+#include "RVariable.h"
 #include "StatusWindowFixture.h"
 
 #include <QThread>
@@ -42,49 +44,6 @@ public:
     bool replaceExecuted = false;
 
 private:
-    SearchLog* fLog;
-};
-
-// Keeps bookmarks as ranges of the document it is asked about.
-class BookmarkDialogDouble : public TFormAddBookmark
-{
-public:
-    struct Mark
-    {
-        Rint64 start, size;
-    };
-
-    BookmarkDialogDouble(QWidget* parent, Qt::WindowFlags flags, SearchLog* log)
-        : TFormAddBookmark(parent, flags), fLog(log)
-    {
-    }
-    void Setup(Rint64 start, Rint64 size) override { *fLog << QStringLiteral("setup %1 %2").arg(start).arg(size); }
-    int exec() override
-    {
-        *fLog << QStringLiteral("run");
-        return Accepted;
-    }
-    void GotoBookmark(int next) override { *fLog << QStringLiteral("goto bookmark %1").arg(next); }
-    bool FindBookmark(TFormEdit*, Rint64 position) override { return Covering(position) != marks.end(); }
-    void RemoveBookmark(TFormEdit*, Rint64 position) override
-    {
-        *fLog << QStringLiteral("remove %1").arg(position);
-        marks.erase(Covering(position));
-    }
-    void AddSimpleBookmark(TFormEdit*, Rint64 position, Rint64 size) override
-    {
-        *fLog << QStringLiteral("add %1 %2").arg(position).arg(size);
-        marks.push_back({position, std::max<Rint64>(size, 1)});
-    }
-
-    std::vector<Mark> marks;
-
-private:
-    std::vector<Mark>::iterator Covering(Rint64 position)
-    {
-        return std::find_if(marks.begin(), marks.end(),
-                            [&](const Mark& m) { return position >= m.start && position < m.start + m.size; });
-    }
     SearchLog* fLog;
 };
 
@@ -121,15 +80,12 @@ protected:
     {
         StatusWindowFixture::SetUp();
         TFormFindBar::fFactory = [this](QWidget* parent) { return new FindBarDouble(parent, &fLog); };
-        TFormAddBookmark::fFactory = [this](QWidget* parent, Qt::WindowFlags flags) {
-            return new BookmarkDialogDouble(parent, flags, &fLog);
-        };
     }
 
     void TearDown() override
     {
         TFormFindBar::fFactory = nullptr;
-        TFormAddBookmark::fFactory = nullptr;
+        delete FormAddBookmark;
         TFormFindStrings::fAnswer = nullptr;
         StatusWindowFixture::TearDown();
     }
@@ -147,7 +103,15 @@ protected:
     }
 
     static FindBarDouble* FindBar() { return static_cast<FindBarDouble*>(FormFindBar); }
-    static BookmarkDialogDouble* Bookmarks() { return static_cast<BookmarkDialogDouble*>(FormAddBookmark); }
+    // The starts of the document's bookmarks in list order.
+    static std::vector<Rint64> BookmarkStarts(TFormEdit* edit)
+    {
+        std::vector<Rint64> starts;
+        RCompile* bookmarks = edit->GetBookmarks();
+        for (int i = 0; bookmarks && i < bookmarks->GetNumVariables(); ++i)
+            starts.push_back(bookmarks->GetVariable(i)->start);
+        return starts;
+    }
 
     SearchLog fLog;
 };

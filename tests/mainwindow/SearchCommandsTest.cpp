@@ -15,6 +15,8 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <thread>
 
 namespace {
@@ -337,18 +339,19 @@ TEST_F(SearchCommandsBookmarks, ToggleAddsAtTheSelectionOrCursorAndRemovesTheCov
     ASSERT_TRUE(edit);
     edit->SetSelection(4, 3, 0, 0, -1000000.0, -1000000.0);
     fWindow->ActionSearchToggleBookmark->trigger();
+    EXPECT_EQ(Status(), QStringLiteral("Added bookmark"));
     MoveTo(edit, 20);
     fWindow->ActionSearchToggleBookmark->trigger();
-    EXPECT_EQ(fLog, (QStringList{QStringLiteral("add 4 3"), QStringLiteral("add 20 0")}));
+    EXPECT_EQ(BookmarkStarts(edit), (std::vector<Rint64>{4, 20}));
+    EXPECT_EQ(edit->GetBookmarks()->GetVariable(0)->size, 3);
+    EXPECT_EQ(edit->GetBookmarks()->GetVariable(1)->size, 1);
 
     // Inside the first bookmark but not at its start: it goes, and the cursor stays there without a selection.
-    fLog.clear();
     edit->SetSelection(5, 0, 0, 0, -1000000.0, -1000000.0);
     edit->SetCursor(5, 0, -1, 0, -1);
     fWindow->ActionSearchToggleBookmark->trigger();
-    EXPECT_EQ(fLog, QStringList{QStringLiteral("remove 5")});
-    ASSERT_EQ(Bookmarks()->marks.size(), 1u);
-    EXPECT_EQ(Bookmarks()->marks[0].start, 20);
+    EXPECT_EQ(Status(), QStringLiteral("Removed bookmark."));
+    EXPECT_EQ(BookmarkStarts(edit), std::vector<Rint64>{20});
     EXPECT_EQ(edit->GetCursorPos(), 5);
     EXPECT_EQ(edit->GetSelSize(), 0);
 }
@@ -358,14 +361,35 @@ TEST_F(SearchCommandsBookmarks, AddEditAndTheBookmarkStepsReachTheDialog)
     TFormEdit* edit = OpenBytes(64);
     ASSERT_TRUE(edit);
     MoveTo(edit, 9);
+    QStringList seen;
+    auto answer = [&seen](bool add) {
+        QTimer::singleShot(0, [&seen, add] {
+            ASSERT_TRUE(FormAddBookmark);
+            seen << QStringLiteral("%1 %2 %3")
+                        .arg(FormAddBookmark->windowTitle())
+                        .arg(FormAddBookmark->GetRangeStart())
+                        .arg(FormAddBookmark->GetRangeSize());
+            if (add)
+                FormAddBookmark->GetAddButton()->click();
+            else
+                FormAddBookmark->reject();
+        });
+    };
+    answer(false);
     fWindow->ActionSearchAddBookmark->trigger();
     edit->SetSelection(12, 8, 0, 0, -1000000.0, -1000000.0);
+    answer(true);
     fWindow->ActionSearchAddBookmark->trigger();
+    MoveTo(edit, 14);
+    answer(false);
+    fWindow->ActionSearchAddBookmark->trigger();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Add Bookmark 9 1"), QStringLiteral("Add Bookmark 12 8"),
+                                 QStringLiteral("Edit Bookmark 12 8")}));
+    MoveTo(edit, 0);
     fWindow->ActionSearchNextBookmark->trigger();
+    EXPECT_EQ(edit->GetSelStart(), 12);
     fWindow->ActionSearchPreviousBookmark->trigger();
-    EXPECT_EQ(fLog, (QStringList{QStringLiteral("setup 9 0"), QStringLiteral("run"), QStringLiteral("setup 12 8"),
-                                 QStringLiteral("run"), QStringLiteral("goto bookmark 1"),
-                                 QStringLiteral("goto bookmark 0")}));
+    EXPECT_EQ(edit->GetCursorPos(), 12);
     ASSERT_TRUE(FormAddBookmark);
     EXPECT_EQ(FormAddBookmark->parentWidget(), FormZyqEdWindow);
 }
@@ -381,31 +405,15 @@ TEST_F(SearchCommandsBookmarks, ClearAllWithoutBookmarksAsksNothing)
     EXPECT_TRUE(BoxTexts().isEmpty());
 }
 
-class BookmarkPanelDouble : public TFormBookmarks
-{
-public:
-    explicit BookmarkPanelDouble(SearchLog* log) : fLog(log) {}
-    void Refresh() override { *fLog << QStringLiteral("bookmarks panel refresh"); }
-    void RefreshIfVisible() override { *fLog << QStringLiteral("bookmarks panel refresh if visible"); }
-
-private:
-    SearchLog* fLog;
-};
-
 TEST_F(SearchCommandsBookmarks, ClearAllAsksAndClearsOnlyOnClear)
 {
     TFormEdit* edit = OpenBytes(64);
     ASSERT_TRUE(edit);
-    RCompile* bookmarks = edit->CreateBookmarks();
-    bookmarks->variables = std::make_unique<RQuickList>();
-    auto* mark = new RVariable();
-    mark->name = "mark";
-    mark->start = 8;
-    mark->size = 2;
-    bookmarks->variables->Add(mark->name.c_str(), mark, false);
+    fWindow->ActionSearchToggleBookmark->trigger();
     ASSERT_TRUE(edit->HasBookmarks());
-    BookmarkPanelDouble panel(&fLog);
-    FormBookmarks = &panel;
+    ASSERT_TRUE(FormBookmarks);
+    FormBookmarks->Refresh();
+    EXPECT_EQ(FormBookmarks->GridBookmarks->GetCompile(), edit->GetBookmarks());
     fWindow->ShowStatusMessage(QStringLiteral("before"), 0);
 
     CloseBoxes(Press(QStringLiteral("&Cancel")));
@@ -418,8 +426,7 @@ TEST_F(SearchCommandsBookmarks, ClearAllAsksAndClearsOnlyOnClear)
     fWindow->ActionSearchClearAllBookmarks->trigger();
     EXPECT_FALSE(edit->HasBookmarks());
     EXPECT_EQ(Status(), QStringLiteral("Cleared all bookmarks."));
-    EXPECT_TRUE(fLog.contains(QStringLiteral("bookmarks panel refresh")));
-    FormBookmarks = nullptr;
+    EXPECT_EQ(FormBookmarks->GridBookmarks->GetCompile(), nullptr);
 }
 
 // ---- Template variable ----

@@ -23,6 +23,8 @@ class RecordingPanelHost : public RPanelHost
 public:
     void DoHideSubWindow(QWidget* panel) override { hidden.push_back(panel); }
     int ExportCSVFromTable(const QString&, RTableView*) override { return -90; }
+    int ExportXMLFromTable(const QString&, RTableView*) override { return -90; }
+    QString GetCSVImportFilename(const QString&) override { return QString(); }
     QString GetTextExportFilename(const QString& defaultName) override
     {
         proposed.push_back(defaultName);

@@ -58,6 +58,8 @@ public:
     }
     QString GetTextExportFilename(const QString&) override { return QString(); }
     void On_ShowOutput(int) override {}
+    int ExportXMLFromTable(const QString&, RTableView*) override { return -90; }
+    QString GetCSVImportFilename(const QString&) override { return QString(); }
 
     std::vector<QWidget*> hidden;
     QStringList names;

@@ -1,0 +1,188 @@
+// Results grids as XML files, and bookmarks read back from CSV files: the element nesting and what is left out,
+// the failures, and every kind of import line, good or damaged.
+
+#include "BookmarkTestSupport.h"
+#include "TestFiles.h"
+
+#include <QFile>
+
+namespace {
+
+QStringList XmlLines(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The lines that open or close elements or carry a name, as written.
+QStringList Skeleton(const QStringList& lines)
+{
+    QStringList kept;
+    for (const QString& line : lines)
+        if (line.contains(QLatin1String("variable>")) || line.contains(QLatin1String("<name>")))
+            kept << line;
+    return kept;
+}
+
+} // namespace
+
+using ResultsExportImport = BookmarkFixture;
+
+TEST_F(ResultsExportImport, AStructureNestsItsMembersAndTheNextVariableFollows)
+{
+    TFormEdit* document = OpenCounting();
+    Run(document, "struct S { uchar a; uchar b; } s; uchar t <name=\"<t>\">;");
+    RTemplateView* grid = Grid(document);
+    grid->ToggleVariableViewOpen(0, 1, 0);
+    ASSERT_EQ(grid->GetRowCount(), 4);
+    TestDir dir;
+    const QString name = dir.Path(QStringLiteral("r.xml"));
+    ASSERT_EQ(grid->ExportXML(name), 1);
+    const QStringList lines = XmlLines(name);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_EQ(lines[1], QStringLiteral("<template_results version=\"1.0\">"));
+    EXPECT_EQ(lines.back(), QStringLiteral("</template_results>"));
+    EXPECT_EQ(
+        Skeleton(lines),
+        (QStringList{QStringLiteral(" <variable>"), QStringLiteral("  <name>s</name>"), QStringLiteral("  <variable>"),
+                     QStringLiteral("   <name>a</name>"), QStringLiteral("  </variable>"),
+                     QStringLiteral("  <variable>"), QStringLiteral("   <name>b</name>"),
+                     QStringLiteral("  </variable>"), QStringLiteral(" </variable>"), QStringLiteral(" <variable>"),
+                     QStringLiteral("  <name>&lt;t&gt;</name>"), QStringLiteral(" </variable>")}));
+    // The structure's row has no value; a row without colours has no color element.
+    EXPECT_FALSE(lines.join('\n').contains(QLatin1String("<color>Fg: Bg:</color>")));
+    EXPECT_EQ(lines.filter(QLatin1String("<value>")).size(), 3);
+}
+
+TEST_F(ResultsExportImport, NoRowsOrAnUnwritableFileExportNothing)
+{
+    TFormEdit* document = OpenCounting();
+    TestDir dir;
+    RTemplateView* grid = Grid(document);
+    {
+        BookmarkBoxAnswers answers;
+        answers.Press(QStringLiteral("&OK"));
+        EXPECT_EQ(grid->ExportXML(dir.Path(QStringLiteral("none.xml"))), 0);
+        ASSERT_EQ(answers.texts.size(), 1);
+        EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("No data was exported.")));
+        EXPECT_FALSE(QFile::exists(dir.Path(QStringLiteral("none.xml"))));
+    }
+    Run(document, "uchar a;");
+    const QString bad = dir.Path(QStringLiteral("missing/r.xml"));
+    BookmarkBoxAnswers answers;
+    answers.Press(QStringLiteral("&OK"));
+    EXPECT_EQ(Grid(document)->ExportXML(bad), 0);
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("Could not write to file '") + bad + QStringLiteral("'.")));
+}
+
+struct ImportCase
+{
+    const char* what;
+    const char* text;
+    int result;
+    std::vector<Rint64> starts;
+    const char* status;  // expected status message, or empty
+    const char* warning; // expected status warning, or empty
+};
+
+class ResultsExportImportCsv : public BookmarkFixture, public ::testing::WithParamInterface<ImportCase>
+{
+};
+
+TEST_P(ResultsExportImportCsv, ImportsTheGoodLinesAndNamesTheFirstBadOne)
+{
+    const ImportCase& c = GetParam();
+    TFormEdit* document = OpenCounting();
+    TestDir dir;
+    const QString name = dir.Write(QStringLiteral("b.csv"), QByteArray(c.text, int(std::strlen(c.text))));
+    BookmarkBoxAnswers answers;
+    if (c.result < 0)
+        answers.Press(QStringLiteral("&OK"));
+    EXPECT_EQ(Grid(document)->ImportBookmarksCSV(name), c.result);
+    EXPECT_EQ(Starts(document), c.starts);
+    if (*c.status) {
+        EXPECT_EQ(LastStatus(), QString::fromLatin1(c.status));
+    }
+    if (*c.warning) {
+        EXPECT_EQ(LastWarning(), QString::fromLatin1(c.warning));
+    }
+    if (c.result < 0) {
+        ASSERT_EQ(answers.texts.size(), 1);
+        EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("No data found to import in file '") + name));
+    }
+}
+
+const char kSixHeader[] = "Name,Value,Start,Size,Type,Color\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResultsExportImportCsv,
+    ::testing::Values(
+        ImportCase{"six columns with opened elements",
+                   "Name,Value,Start,Size,Type,Color\r\n\"a[4]\",\"\",\"10h\",\"10h\",\"int\",\"Fg: Bg:0xFFFFC4\"\r\n"
+                   "\"a[0]\",\"0\",\"10h\",\"4h\",\"int\",\"Fg: Bg:0xFFFFC4\"\r\n"
+                   "\"a[1]\",\"0\",\"14h\",\"4h\",\"int\",\"Fg: Bg:0xFFFFC4\"\r\n"
+                   "\"b\",\"1\",\"30h\",\"1h\",\"char\",\"Fg:0x112233 Bg:\"\r\n",
+                   0,
+                   {0x10, 0x30},
+                   "Imported 2 bookmarks.",
+                   ""},
+        ImportCase{"five columns split type and name",
+                   "Name,Value,Start,Size,Color\r\n\"unsigned int count\",\"\",\"8\",\"4\",\"\"\r\n"
+                   "\"counter\",\"\",\"20\",\"4\",\"\"\r\n",
+                   0,
+                   {8},
+                   "",
+                   "Invalid data located on line 3 of import file."},
+        ImportCase{"an unreadable start on line 3",
+                   "Name,Value,Start,Size,Type,Color\r\n\"a\",\"\",\"1\",\"1\",\"char\",\"\"\r\n"
+                   "\"b\",\"\",\"zz\",\"1\",\"char\",\"\"\r\n\"c\",\"\",\"3\",\"1\",\"char\",\"\"\r\n",
+                   0,
+                   {1, 3},
+                   "",
+                   "Invalid data located on line 3 of import file."},
+        ImportCase{"damaged lines",
+                   "Name,Value,Start,Size,Type,Color\r\n\"open,1,1,char,\r\n"
+                   "\"neg\",\"\",\"-5\",\"1\",\"char\",\"\"\r\n\"col\",\"\",\"6\",\"1\",\"char\",\"Fg:0xZZ Bg:\"\r\n"
+                   "\"ok\",\"\",\"9\",\"1\",\"char\",\"\"\r\n",
+                   0,
+                   {9},
+                   "",
+                   "Invalid data located on line 2 of import file."},
+        ImportCase{"a comment column is not a bookmark file",
+                   "Name,Value,Start,Size,Type,Color,Comment\r\n\"a\",\"\",\"1\",\"1\",\"char\",\"\",\"\"\r\n",
+                   -1,
+                   {},
+                   "",
+                   ""}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST_F(ResultsExportImport, LongAndBinaryLinesAreOneInvalidLineEach)
+{
+    TFormEdit* document = OpenCounting();
+    QByteArray text = kSixHeader;
+    text += "\"long\",\"" + QByteArray(8097, 'x') + "\",\"1\",\"1\",\"char\",\"\"\r\n";
+    static const char kNulLine[] = "\"nul\",\"\0\",\"2\",\"1\",\"char\",\"\"\r\n";
+    text += QByteArray(kNulLine, sizeof kNulLine - 1);
+    text += "\"ok\",\"\",\"3\",\"1\",\"char\",\"\"\r\n";
+    TestDir dir;
+    EXPECT_EQ(Grid(document)->ImportBookmarksCSV(dir.Write(QStringLiteral("b.csv"), text)), 0);
+    EXPECT_EQ(Starts(document), std::vector<Rint64>{3});
+    EXPECT_EQ(LastWarning(), QStringLiteral("Invalid data located on line 2 of import file."));
+}
+
+TEST_F(ResultsExportImport, ImportNeedsADocument)
+{
+    TFormEdit* document = OpenCounting();
+    RTemplateView* grid = Grid(document);
+    gEdit = nullptr;
+    TestDir dir;
+    EXPECT_EQ(grid->ImportBookmarksCSV(dir.Write(QStringLiteral("b.csv"), kSixHeader)), -1);
+}
