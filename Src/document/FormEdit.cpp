@@ -1,7 +1,7 @@
 #include "FormEdit.h"
 
 #include "RChecksumPass.h"
-#include "RCompare.h"
+#include "RCompareRanges.h"
 #include "RCompile.h"
 #include "RDockHeader.h"
 #include "RDocumentFrameLink.h"
@@ -276,7 +276,7 @@ void TFormEdit::ReleaseCompare()
 {
     if (!fCompare)
         return;
-    RCompare* compare = fCompare;
+    RCompareRanges* compare = fCompare;
     fCompare = nullptr;
     for (int slot = 0; slot < 2; ++slot)
         if (compare->GetDocument(slot) == this)

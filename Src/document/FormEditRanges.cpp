@@ -4,7 +4,7 @@
 #include "RBookmark.h"
 #include "RBreakpoints.h"
 #include "RChecksumPass.h"
-#include "RCompare.h"
+#include "RCompareRanges.h"
 #include "RCompile.h"
 #include "RConfig.h"
 #include "RDocumentFrameLink.h"
@@ -197,7 +197,7 @@ void TFormEdit::ClearChecksum()
     fChecksum = nullptr;
 }
 
-RCompare* TFormEdit::CreateCompareRanges()
+RCompareRanges* TFormEdit::CreateCompareRanges()
 {
     if (!fCompare)
         if (RDocumentResultFactory* factory = R_GetDocumentResultFactory())

@@ -1,7 +1,7 @@
 #pragma once
 
 class RChecksumPass;
-class RCompare;
+class RCompareRanges;
 class RHistogram;
 class RThreadFind;
 class TFormEdit;
@@ -17,7 +17,7 @@ public:
     // The checksum engine's pass that keeps a document's checksum results.
     virtual RChecksumPass* NewChecksum() = 0;
     // An empty comparison with no documents in its slots.
-    virtual RCompare* NewCompare() = 0;
+    virtual RCompareRanges* NewCompare() = 0;
     virtual RThreadFind* NewThreadFind(TFormEdit* document) = 0;
 };
 
