@@ -252,7 +252,7 @@ bool RCompare::Cancelled()
     if (!fProgress)
         return false;
     // Reading the flag is cheap; letting events in (so that Esc can arrive) is not, so that happens less often.
-    return (++fCancelChecks % 16 == 0) ? fProgress->ProgressCancelled() : fProgress->cancelState.load() == 1;
+    return (++fCancelChecks % 256 == 0) ? fProgress->ProgressCancelled() : fProgress->cancelState.load() == 1;
 }
 
 bool RCompare::CountComparisons(Rint64 count)

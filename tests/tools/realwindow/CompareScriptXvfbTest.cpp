@@ -42,26 +42,26 @@ TEST(CompareScriptXvfb, ScriptPrintsTheRecordsOfTwoOpenDocuments)
         c = char(random.bounded(256));
     QByteArray b = a;
     b.insert(1000, QByteArray::fromHex("F1F2F3F4F5"));
-    const QString pathA = box.Write(QStringLiteral("a.bin"), a);
-    const QString pathB = box.Write(QStringLiteral("b.bin"), b);
+    box.Write(QStringLiteral("a.bin"), a);
+    box.Write(QStringLiteral("b.bin"), b);
     const QString saved = box.Work(QStringLiteral("output.txt"));
+    // The two files are the first two of the program's file list, in the order they were opened.
     box.Write(QStringLiteral("compare.zsc"),
-              "int fa = FindOpenFile(GetArg(0)), fb = FindOpenFile(GetArg(1)), i;\n"
-              "local TCompareResults r = Compare(COMPARE_SYNCHRONIZE, fa, fb);\n"
+              "int i;\n"
+              "local TCompareResults r = Compare(COMPARE_SYNCHRONIZE, 0, 1);\n"
               "Printf(\"count %d\\n\", r.count);\n"
               "for (i = 0; i < r.count; i++)\n"
               "    Printf(\"record %d: %d %Ld %Ld %Ld %Ld\\n\", i, r.record[i].type, r.record[i].startA,\n"
               "           r.record[i].sizeA, r.record[i].startB, r.record[i].sizeB);\n"
-              "OutputPaneSave(GetArg(2));\n");
+              "OutputPaneSave(GetArg(0));\n");
 
     QProcess program;
     box.Prepare(program, QStringLiteral("xcb"));
     QProcessEnvironment env = program.processEnvironment();
     env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(ZYQ_PROGRAM),
-                  {QStringLiteral("a.bin"), QStringLiteral("b.bin"),
-                   QStringLiteral("-script:compare.zsc:(%1)(%2)(%3)").arg(pathA, pathB, saved)});
+    program.start(QStringLiteral(ZYQ_PROGRAM), {QStringLiteral("a.bin"), QStringLiteral("b.bin"),
+                                                QStringLiteral("-script:compare.zsc:(%1)").arg(saved)});
     ASSERT_TRUE(program.waitForStarted());
     const bool written = WaitForFile(saved, program, ChildSandbox::kDeadlineMs);
     QFile out(saved);
