@@ -16,7 +16,7 @@ protected:
     {
         const Rint64 size = document->GetFile()->GetSize();
         std::vector<uchar> bytes(size_t(size), 0);
-        std::vector<RTextColor> colors(size_t(size));
+        std::vector<RTextColor> colors(static_cast<size_t>(size));
         document->ApplyColors(0, size, bytes.data(), colors.data());
         std::vector<RColor> backs;
         for (const RTextColor& color : colors)

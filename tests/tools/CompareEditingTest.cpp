@@ -219,7 +219,7 @@ TEST_P(CompareEditingCases, AdjustTheRecords)
     EXPECT_EQ(c.side ? c.sizeA : c.sizeB, compare.GetCompareSize(c.side ? 0 : 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CompareEditingCases, ::testing::ValuesIn(kEditingCases),
+INSTANTIATE_TEST_SUITE_P(CompareEditing, CompareEditingCases, ::testing::ValuesIn(kEditingCases),
                          [](const ::testing::TestParamInfo<EditingCase>& info) { return info.param.name; });
 
 namespace {

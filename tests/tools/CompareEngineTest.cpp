@@ -211,7 +211,7 @@ TEST_P(CompareEngineCases, GiveTheRecords)
     EXPECT_EQ(0, RProgress::FindProgress()->depth.load());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CompareEngineCases, ::testing::ValuesIn(kEngineCases),
+INSTANTIATE_TEST_SUITE_P(CompareEngine, CompareEngineCases, ::testing::ValuesIn(kEngineCases),
                          [](const ::testing::TestParamInfo<EngineCase>& info) { return info.param.name; });
 
 using CompareEngine = CompareFixture;

@@ -65,7 +65,7 @@ TEST_P(CompareMergeCases, MergeTheVersions)
     EXPECT_EQ(0, RProgress::FindProgress()->depth.load());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CompareMergeCases, ::testing::ValuesIn(kMergeCases),
+INSTANTIATE_TEST_SUITE_P(CompareMerge, CompareMergeCases, ::testing::ValuesIn(kMergeCases),
                          [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
 
 using CompareMerge = CompareFixture;
