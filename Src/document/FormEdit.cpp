@@ -3,7 +3,7 @@
 #include "FormMiniMapOptions.h"
 #include "FormAddBookmark.h"
 #include "RChecksumPass.h"
-#include "RCompare.h"
+#include "RCompareRanges.h"
 #include "RCompile.h"
 #include "RDockHeader.h"
 #include "RDocumentFindThread.h"
@@ -293,7 +293,7 @@ void TFormEdit::ReleaseCompare()
 {
     if (!fCompare)
         return;
-    RCompare* compare = fCompare;
+    RCompareRanges* compare = fCompare;
     fCompare = nullptr;
     for (int slot = 0; slot < 2; ++slot)
         if (compare->GetDocument(slot) == this)

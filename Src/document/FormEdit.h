@@ -26,7 +26,7 @@ class RBookmark;
 class RBreakpoints;
 class RCharSet;
 class RChecksumPass;
-class RCompare;
+class RCompareRanges;
 class RCompile;
 class RConfig;
 class RFindRanges;
@@ -126,8 +126,8 @@ public:
     // the compare object, which is shared with the other compared document.
     void SetHistogram(RHistogram* histogram);
     void SetChecksum(RChecksumPass* checksum);
-    void SetCompare(RCompare* compare) { fCompare = compare; }
-    RCompare* GetCompare() const { return fCompare; }
+    void SetCompare(RCompareRanges* compare) { fCompare = compare; }
+    RCompareRanges* GetCompare() const { return fCompare; }
     void SetFindRanges(RFindRanges* ranges);
     void SetFindCountRanges(RFindRanges* ranges);
     void SetTemplate(RCompile* compile);
@@ -513,7 +513,7 @@ public:
     RChecksumPass* CreateChecksum();
     void ClearChecksum();
     RChecksumPass* GetChecksum() const { return fChecksum; }
-    RCompare* CreateCompareRanges();
+    RCompareRanges* CreateCompareRanges();
     // The other compared document forgets the comparison and repaints; this one keeps it, emptied.
     void ClearCompareRanges();
     RFindRanges* CreateFindRanges();
@@ -962,7 +962,7 @@ private:
     // Results.
     RHistogram* fHistogram = nullptr;
     RChecksumPass* fChecksum = nullptr;
-    RCompare* fCompare = nullptr;
+    RCompareRanges* fCompare = nullptr;
     RFindRanges* fFindRanges = nullptr;
     RFindRanges* fFindCountRanges = nullptr;
     int fFindInFilesIndex = -1;

@@ -2,7 +2,7 @@
 // repaint queue.
 
 #include "FormEdit.h"
-#include "RCompare.h"
+#include "RCompareRanges.h"
 #include "RCompile.h"
 #include "RConfig.h"
 #include "REditZyq.h"

@@ -4,7 +4,7 @@
 #include "RBookmark.h"
 #include "RBreakpoints.h"
 #include "RChecksumPass.h"
-#include "RCompare.h"
+#include "RCompareRanges.h"
 #include "RCompile.h"
 #include "RConfig.h"
 #include "RDocumentFindThread.h"
@@ -203,7 +203,7 @@ void TFormEdit::ClearChecksum()
     fChecksum = nullptr;
 }
 
-RCompare* TFormEdit::CreateCompareRanges()
+RCompareRanges* TFormEdit::CreateCompareRanges()
 {
     if (!fCompare)
         if (RDocumentResultFactory* factory = R_GetDocumentResultFactory())

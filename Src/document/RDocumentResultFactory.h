@@ -1,7 +1,7 @@
 #pragma once
 
 class RChecksumPass;
-class RCompare;
+class RCompareRanges;
 class RHistogram;
 
 // Makes the result objects whose engines sit above the document window (analysis, comparison). The
@@ -15,7 +15,7 @@ public:
     // The checksum engine's pass that keeps a document's checksum results.
     virtual RChecksumPass* NewChecksum() = 0;
     // An empty comparison with no documents in its slots.
-    virtual RCompare* NewCompare() = 0;
+    virtual RCompareRanges* NewCompare() = 0;
 };
 
 void R_SetDocumentResultFactory(RDocumentResultFactory* factory);

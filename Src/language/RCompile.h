@@ -815,6 +815,8 @@ public:
     RVariant ChecksumAlgorithmInto(_node* node, RList* args, int bytes);
     RVariant ChecksumArrayInto(_node* node, RList* args, int bytes);
     RVariant Checksum(_node* node, RList* args);
+    // Compares ranges of two open documents through the installed comparison engine into a TCompareResults.
+    RVariant Compare(_node* node, RList* args);
     RVariant ChecksumAlgStr(_node* node, RList* args);
     RVariant ChecksumAlgBytes(_node* node, RList* args);
     RVariant ChecksumAlgArrayStr(_node* node, RList* args);

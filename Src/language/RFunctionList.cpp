@@ -354,6 +354,7 @@ const RFunctionEntry gFunctionList[] = {
     {"ChecksumAlgArrayBytes", &RCompile::ChecksumAlgArrayBytes, 4, 1},
     {"ChecksumAlgStr", &RCompile::ChecksumAlgStr, 4, 1},
     {"ChecksumAlgBytes", &RCompile::ChecksumAlgBytes, 4, 1},
+    {"Compare", &RCompile::Compare, 4, 1},
     {"ConvertASCIIToEBCDIC", &RCompile::ConvertASCIIToEBCDIC, 4, 0},
     {"ConvertASCIIToUNICODE", &RCompile::ConvertASCIIToUNICODE, 4, 1},
     {"ConvertASCIIToUNICODEW", &RCompile::ConvertASCIIToUNICODEW, 4, 1},

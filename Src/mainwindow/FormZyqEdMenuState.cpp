@@ -4,7 +4,7 @@
 #include "FormEdit.h"
 #include "FormZyqEd.h"
 #include "RClipboard.h"
-#include "RCompare.h"
+#include "RCompareRanges.h"
 #include "RCompile.h"
 #include "RCompileThread.h"
 #include "RFile.h"
@@ -215,7 +215,7 @@ void TFormZyqEd::UpdateClearActions()
         if (ActionSearchFindClear->text() != text)
             ActionSearchFindClear->setText(text);
     }
-    const RCompare* compare = gEdit ? gEdit->GetCompare() : nullptr;
+    const RCompareRanges* compare = gEdit ? gEdit->GetCompare() : nullptr;
     const bool compared = compare && compare->GetNumRecords() > 0;
     SetActionVisible(ActionToolsCompareClear, compared);
     for (QAction* action : {ActionToolsCompareNextDifference, ActionToolsComparePreviousDifference,

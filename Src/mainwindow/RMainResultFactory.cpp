@@ -1,6 +1,7 @@
 #include "RMainResultFactory.h"
 
 #include "RChecksum.h"
+#include "RCompare.h"
 
 namespace {
 
@@ -11,6 +12,11 @@ RMainResultFactory gMainResultFactory;
 RChecksumPass* RMainResultFactory::NewChecksum()
 {
     return new RChecksum();
+}
+
+RCompareRanges* RMainResultFactory::NewCompare()
+{
+    return new RCompare();
 }
 
 void RMainResultFactory::Install()

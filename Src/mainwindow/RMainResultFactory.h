@@ -9,7 +9,7 @@ class RMainResultFactory : public RDocumentResultFactory
 public:
     RHistogram* NewHistogram() override { return nullptr; }
     RChecksumPass* NewChecksum() override;
-    RCompare* NewCompare() override { return nullptr; }
+    RCompareRanges* NewCompare() override;
 
     // Installs the one instance when no factory is installed; Uninstall removes it only if it is still the one.
     static void Install();

@@ -6,6 +6,7 @@
 #include "RCharSetList.h"
 #include "RChecksumEngine.h"
 #include "RCodecs.h"
+#include "RCompareEngine.h"
 #include "RConfig.h"
 #include "RConverterList.h"
 #include "RDataEngine.h"
@@ -109,6 +110,7 @@ int main(int argc, char* argv[])
     R_InitializeConverters();
     R_InstallChecksumEngine();
     R_InstallFindEngine();
+    R_InstallCompareEngine();
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     Trace("-InitHelp...");
     const QString progDir = RStandardPaths::GetProgDir(true);

@@ -6,7 +6,7 @@
 #include "QuietFrame.h"
 #include "RBreakpoints.h"
 #include "RChecksumPass.h"
-#include "RCompare.h"
+#include "RCompareRanges.h"
 #include "RDocumentResultFactory.h"
 #include "RFindRanges.h"
 #include "RHistogram.h"
@@ -126,7 +126,7 @@ private:
 
 // Differences over the whole of both files until cleared; an edit of one side reports the same range of the other
 // side as affected (the two files are aligned byte for byte).
-class LoggingCompare : public RCompare
+class LoggingCompare : public RCompareRanges
 {
 public:
     LoggingCompare(CallLog* log, int* deleted) : fLog(log), fDeleted(deleted) {}
@@ -183,7 +183,7 @@ public:
     explicit FakeResultFactory(CallLog* log) : fLog(log) {}
     RHistogram* NewHistogram() override { return new CountingHistogram(); }
     RChecksumPass* NewChecksum() override { return new RecordingChecksum(); }
-    RCompare* NewCompare() override { return new LoggingCompare(fLog, &comparesDeleted); }
+    RCompareRanges* NewCompare() override { return new LoggingCompare(fLog, &comparesDeleted); }
 
     int comparesDeleted = 0;
 

@@ -159,7 +159,7 @@ TEST_F(DocRanges, OneInsertMovesEveryListInTheFixedOrder)
     SetHits(findInFiles, {{}, {{8, 3}}});
     fFrame.findInFiles = &findInFiles;
     document->CopyFindInFilesRanges(&findInFiles, 1);
-    RCompare* compare = document->CreateCompareRanges();
+    RCompareRanges* compare = document->CreateCompareRanges();
     compare->SetDocument(0, document);
     AddVariable(document->CreateBookmarks(), "mark", 8, 2);
     LoggingBreakpoints breakpoints(&fLog);
@@ -324,7 +324,7 @@ TEST_F(DocRanges, DeletingInOneComparedDocumentRepaintsTheOther)
 {
     TFormEdit* first = OpenDocument(Counting(64));
     TFormEdit* second = OpenDocument(Counting(64));
-    RCompare* compare = first->CreateCompareRanges();
+    RCompareRanges* compare = first->CreateCompareRanges();
     compare->SetDocument(0, first);
     compare->SetDocument(1, second);
     second->SetCompare(compare);
@@ -354,7 +354,7 @@ TEST_F(DocRanges, ClearingTheComparisonLeavesTheOtherDocumentWithoutColours)
 {
     TFormEdit* first = OpenDocument(Counting(64));
     TFormEdit* second = OpenDocument(Counting(64));
-    RCompare* compare = first->CreateCompareRanges();
+    RCompareRanges* compare = first->CreateCompareRanges();
     compare->SetDocument(0, first);
     compare->SetDocument(1, second);
     second->SetCompare(compare);

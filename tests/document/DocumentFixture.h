@@ -6,7 +6,7 @@
 #include "EditorFixture.h"
 #include "FormEdit.h"
 #include "LinefeedsFixture.h"
-#include "RCompare.h"
+#include "RCompareRanges.h"
 #include "RFindRanges.h"
 #include "RScrollAreaZyq.h"
 #include "RSyntaxTree.h"
@@ -47,7 +47,7 @@ private:
 };
 
 // A comparison that counts its own deletion.
-class FakeCompare : public RCompare
+class FakeCompare : public RCompareRanges
 {
 public:
     explicit FakeCompare(int* deleted, RTextColor first = {}, RTextColor second = {})

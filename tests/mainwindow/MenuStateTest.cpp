@@ -1,7 +1,7 @@
 #include "FormEdit.h"
 #include "MenuWindowFixture.h"
 #include "RClipboard.h"
-#include "RCompare.h"
+#include "RCompareRanges.h"
 #include "RFile.h"
 #include "RFindRanges.h"
 #include "RNavigationHistory.h"
@@ -27,7 +27,7 @@ RFindRanges* Hits(Rint64 total, int replace)
     return ranges;
 }
 
-class FakeCompare : public RCompare
+class FakeCompare : public RCompareRanges
 {
 public:
     explicit FakeCompare(int records) : fRecords(records) {}

@@ -5,12 +5,12 @@
 
 class TFormEdit;
 
-// The results of comparing two documents, shared by both: slot 0 holds the first document, slot 1 the second.
-// The comparison engine implements it. Main thread only.
-class RCompare
+// The results of comparing two documents as the documents use them, shared by both: slot 0 holds the first
+// document, slot 1 the second. The comparison engine (RCompare) implements it. Main thread only.
+class RCompareRanges
 {
 public:
-    virtual ~RCompare() = default;
+    virtual ~RCompareRanges() = default;
     virtual TFormEdit* GetDocument(int slot) const = 0;
     virtual void SetDocument(int slot, TFormEdit* document) = 0;
     // Lays the difference colours of [pos, pos + count) of one side over colors.
