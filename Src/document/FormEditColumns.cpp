@@ -3,19 +3,26 @@
 // undo step. In hex views columns count bytes, in text views they are pixel positions.
 
 #include "FormEdit.h"
+#include "RCharSet.h"
 #include "RColumnIterator.h"
 #include "RConfig.h"
 #include "REditZyq.h"
 #include "RFile.h"
+#include "RLineState.h"
 #include "RLinefeeds.h"
 #include "RMessages.h"
 #include "RProgress.h"
 #include "RUndoStack.h"
 #include "RUtilCharBuffer.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +39,9 @@ constexpr int kUndoEditHexColumns = 44;
 constexpr int kCancelled = -90;
 // Copied rows are gathered in memory and appended to the target in pieces of this size.
 constexpr size_t kColumnCopyPiece = 0x100000;
+constexpr Rint64 kColumnReadWindow = 0x100000;
+// Rows copied between two looks at the progress report.
+constexpr int kRowsPerProgressStep = 256;
 constexpr Rint64 kMaxColumnSource = 0x7FFFFFFF;
 
 const RConfigSettings& ColumnSettings()
@@ -64,6 +74,150 @@ public:
 private:
     RProgress* fProgress;
 };
+
+// The file's bytes in windows of kColumnReadWindow, for rows read one after the other.
+class ColumnWindow
+{
+public:
+    explicit ColumnWindow(RFile* file) : fFile(file) {}
+
+    // count bytes at position, those past the file's end read as zeros; *available says how many are the file's.
+    const uchar* Bytes(Rint64 position, int count, Rint64* available)
+    {
+        count = std::max(count, 0);
+        if (Rint64(count) > kColumnReadWindow / 2) {
+            // A row too long for the window is read on its own.
+            fLong.assign(size_t(count) + kPadding, 0);
+            const Rint64 read = count > 0 ? std::max<Rint64>(fFile->ReadBytes(position, count, fLong.data(), 1), 0) : 0;
+            if (available)
+                *available = read;
+            return fLong.data();
+        }
+        if (fStart < 0 || position < fStart || position + count > fStart + fValid) {
+            fBuffer.resize(size_t(kColumnReadWindow) + kPadding);
+            fStart = position;
+            fValid = std::max<Rint64>(fFile->ReadBytes(position, kColumnReadWindow, fBuffer.data(), 1), 0);
+            std::fill(fBuffer.begin() + fValid, fBuffer.end(), uchar(0));
+        }
+        if (available)
+            *available = std::clamp<Rint64>(fStart + fValid - position, 0, count);
+        return fBuffer.data() + (position - fStart);
+    }
+
+private:
+    static constexpr size_t kPadding = 4;
+    RFile* fFile;
+    std::vector<uchar> fBuffer;
+    std::vector<uchar> fLong;
+    Rint64 fStart = -1;
+    Rint64 fValid = 0;
+};
+
+// In a font where every printable ASCII character is as wide as the others, and a single-byte character set that
+// reads those bytes as themselves, a row of them is cut by its length alone: the editor measures one row of each
+// length and the others take its cut.
+class UniformRowCuts
+{
+public:
+    UniformRowCuts(REditZyq* editor, int bytesPerChar) : fEditor(editor)
+    {
+        // A set of fixed one-byte characters reads each byte alone, whatever came before it.
+        const RCharSet* set = editor->GetCharSet();
+        if (bytesPerChar != 1 || (set && !set->IsSingleByte()))
+            return;
+        const QFontMetricsF metrics(editor->font());
+        double common = -1;
+        for (int value = kFirst; value <= kLast; ++value) {
+            const uchar byte = uchar(value);
+            RLineState state;
+            QChar out[2];
+            if (editor->ExtractByte(out, &state, &byte, 1, nullptr, 0) != 1 || out[0] != QChar(char16_t(value)) ||
+                state.pendingHighSurrogate != 0)
+                return;
+            const double advance = metrics.horizontalAdvance(editor->ConvertToPrintableCharacterStr(out, 1, 1));
+            if (common >= 0 && advance != common)
+                return;
+            common = advance;
+        }
+        fUsable = true;
+    }
+
+    // The cut of a row, when its text is printable ASCII; false leaves the row to the editor.
+    bool Cut(Rint64 rowStart, int count, const uchar* bytes, int linefeedWidth, RColumnIterator* it, int* start,
+             int* length)
+    {
+        if (!fUsable)
+            return false;
+        const int text = std::max(0, count - linefeedWidth);
+        for (int i = 0; i < text; ++i)
+            if (bytes[i] < kFirst || bytes[i] > kLast)
+                return false;
+        const auto key = std::make_pair(count, linefeedWidth);
+        auto found = fCuts.find(key);
+        if (found == fCuts.end()) {
+            Known known;
+            known.extras = *it;
+            fEditor->ComputeColumnSelectionBytes(rowStart, count, bytes, it->left, it->width, linefeedWidth,
+                                                 &known.start, &known.length, &known.extras, nullptr, 0);
+            found = fCuts.emplace(key, known).first;
+        }
+        const RColumnIterator& extras = found->second.extras;
+        it->leftTabInside = extras.leftTabInside;
+        it->rightTabInside = extras.rightTabInside;
+        it->leftTabWidth = extras.leftTabWidth;
+        it->rightTabWidth = extras.rightTabWidth;
+        it->padBefore = extras.padBefore;
+        it->padAfter = extras.padAfter;
+        it->leftTabLead = extras.leftTabLead;
+        *start = found->second.start;
+        *length = found->second.length;
+        return true;
+    }
+
+private:
+    static constexpr int kFirst = 0x20;
+    static constexpr int kLast = 0x7E;
+
+    struct Known
+    {
+        int start = 0;
+        int length = 0;
+        RColumnIterator extras;
+    };
+
+    REditZyq* fEditor;
+    bool fUsable = false;
+    std::map<std::pair<int, int>, Known> fCuts;
+};
+
+// The next row of a text rectangle and its part in it, as the editor's iterator gives them.
+int NextTextRow(REditZyq* editor, RLinefeeds* linefeeds, ColumnWindow& window, UniformRowCuts* uniform,
+                RColumnIterator* it, qint64* position, int* length)
+{
+    if (it->currentSubLine + 1 < linefeeds->GetSubLineCount(it->currentLine)) {
+        ++it->currentSubLine;
+    } else {
+        ++it->currentLine;
+        it->currentSubLine = 0;
+    }
+    if (it->currentLine > it->lastLine || (it->currentLine == it->lastLine && it->currentSubLine > it->lastSubLine))
+        return 0;
+    const Rint64 rowStart = linefeeds->GetSubLineAddress(it->currentLine, it->currentSubLine);
+    int lf = 0;
+    const Rint64 rowWidth = linefeeds->GetSubLineWidth(it->currentLine, it->currentSubLine, &lf);
+    if (rowStart < 0 || rowWidth < 0)
+        return 0;
+    const int count = int(std::min<Rint64>(rowWidth, INT_MAX / 4));
+    const uchar* bytes = window.Bytes(rowStart, count, nullptr);
+    int start = 0;
+    int len = 0;
+    if (!uniform || !uniform->Cut(rowStart, count, bytes, lf, it, &start, &len))
+        editor->ComputeColumnSelectionBytes(rowStart, count, bytes, it->left, it->width, lf, &start, &len, it, nullptr,
+                                            0);
+    *position = rowStart + start;
+    *length = len;
+    return 1;
+}
 
 } // namespace
 
@@ -128,8 +282,14 @@ int TFormEdit::EditorCopyColumns(RFile* target)
     int length = 0;
     int more = fCurrentEditor->IterateColumnSelectionBytes(kFirstRow, &it, &position, &length);
     ColumnProgress progress(std::max<Rint64>(it.lastLine - it.firstLine + 1, 1));
+    // Text rows after the first are cut here from bytes read in windows, the way the editor's iterator cuts them.
+    RLinefeeds* linefeeds = text ? GetLinefeeds() : nullptr;
+    ColumnWindow window(fFile);
+    std::unique_ptr<UniformRowCuts> uniform;
+    if (linefeeds)
+        uniform = std::make_unique<UniformRowCuts>(fCurrentEditor, GetBytesPerChar());
     bool first = true;
-    std::vector<uchar> row;
+    int unreported = 0;
     while (more) {
         if (text && !first)
             gathered.insert(gathered.end(), linefeed.begin(), linefeed.end());
@@ -140,18 +300,27 @@ int TFormEdit::EditorCopyColumns(RFile* target)
                 gathered.insert(gathered.end(), space.begin(), space.end());
         }
         if (length > 0) {
-            row.resize(size_t(length));
-            const Rint64 read = fFile->ReadBytes(position, length, row.data(), 1);
-            if (read > 0)
-                gathered.insert(gathered.end(), row.begin(), row.begin() + read);
+            Rint64 available = 0;
+            const uchar* bytes = window.Bytes(position, length, &available);
+            if (available > 0)
+                gathered.insert(gathered.end(), bytes, bytes + available);
         }
         if (gathered.size() >= kColumnCopyPiece && !flush())
             return -1;
-        if (progress.Step(1)) {
-            target->ClearFile();
-            return kCancelled;
+        // Esc is looked for every so many rows: each look processes the event queue.
+        if (++unreported == kRowsPerProgressStep) {
+            if (progress.Step(unreported)) {
+                target->ClearFile();
+                return kCancelled;
+            }
+            unreported = 0;
         }
-        more = fCurrentEditor->IterateColumnSelectionBytes(kNextRow, &it, &position, &length);
+        more = linefeeds ? NextTextRow(fCurrentEditor, linefeeds, window, uniform.get(), &it, &position, &length)
+                         : fCurrentEditor->IterateColumnSelectionBytes(kNextRow, &it, &position, &length);
+    }
+    if (unreported > 0 && progress.Step(unreported)) {
+        target->ClearFile();
+        return kCancelled;
     }
     if (!flush())
         return -1;

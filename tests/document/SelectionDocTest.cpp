@@ -475,6 +475,22 @@ TEST_F(ColumnEdit, TextRowsJoinWithTheLineBreakAndTakeTypingAsOneStep)
     EXPECT_EQ(Bytes(file), QByteArray("abcd\nabcd\nabcd\nabcd\n"));
 }
 
+TEST_F(ColumnEdit, TextRowsOfEveryKindCopyTheirOwnCells)
+{
+    // Rows alike in length, a short row, a row with a byte outside ASCII and a last row without a line break.
+    const QByteArray bytes("abcdefgh\nABCDEFGH\nab\nxy\xE9"
+                           "defgh\n0123456789\nqrstuvwx");
+    TFormEdit* document = OpenBytesAs(bytes, 1);
+    REditZyq* editor = document->GetMainEditor();
+    const double x1 = std::floor(editor->PosToColumn(2, 0, 0));
+    const double x2 = std::ceil(editor->PosToColumn(6, 0, 0));
+    document->SetSelection(2, bytes.size() - 2 - 2, 0, 2, x1, x2);
+    fClipboard->SetCurrentSlot(1);
+    ASSERT_EQ(document->EditorCopy(-1), 1);
+    EXPECT_EQ(Slot(1), QByteArray("cdef\nCDEF\n\n\xE9"
+                                  "def\n2345\nstuv"));
+}
+
 TEST_F(ColumnEdit, OneLinePastedIntoAColumnLandsOnEveryRow)
 {
     TFormEdit* document = OpenBytesAs(QByteArray("abcd\nabcd\nabcd\nabcd\nabcd\n"), 1);
