@@ -91,11 +91,6 @@ int RMainPanelHost::OpenFile(const QString& fileName)
                              1, 0);
 }
 
-QString RMainPanelHost::GetCSVImportFilename(const QString& defaultName)
-{
-    return fWindow->GetCSVImportFilename(defaultName);
-}
-
 void RMainPanelHost::RenameDockWidget(QWidget* widget, const QString& text)
 {
     fWindow->RenameDockWidget(widget, text);

@@ -25,7 +25,6 @@ public:
     int SelectFile(REditPage* page, int force) override;
     void SelectFile(TFormEdit* document) override;
     int OpenFile(const QString& fileName) override;
-    QString GetCSVImportFilename(const QString& defaultName) override;
     void RenameDockWidget(QWidget* widget, const QString& text) override;
     void UpdateClearActions() override;
     void ClearFindInFileRanges(int index) override;
