@@ -1,9 +1,9 @@
 // The window list and the run choosers: titles and lists by mode, the offset and size fields, what is refused, the
 // window list's save and close, and the option record with old and damaged files.
 
-#include "BoxCloser.h"
 #include "ChromeFixture.h"
 #include "FormWindowList.h"
+#include "MessagesTestSupport.h"
 #include "RScript.h"
 #include "RSettingsStream.h"
 #include "RTemplate.h"
@@ -173,8 +173,9 @@ TEST_F(WindowListDialog, RefusedOffsetsAndSizes)
         BoxCloser boxes;
         fList->ActivateButton()->click();
         if (c.message) {
-            QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 5000);
-            EXPECT_TRUE(boxes.texts[0].contains(QString::fromLatin1(c.message))) << boxes.texts[0].toStdString();
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.seen.size(), 1, 5000);
+            EXPECT_TRUE(boxes.seen[0].text.contains(QString::fromLatin1(c.message)))
+                << boxes.seen[0].text.toStdString();
             EXPECT_TRUE(fList->isVisible());
             fList->hide();
         } else {
@@ -189,8 +190,8 @@ TEST_F(WindowListDialog, RefusedOffsetsAndSizes)
     fList->show();
     BoxCloser boxes;
     fList->ActivateButton()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 5000);
-    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Please select a file from the list.")));
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.seen.size(), 1, 5000);
+    EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("Please select a file from the list.")));
     fList->hide();
 }
 

@@ -1,8 +1,8 @@
 // The mini-map options pop-up: live edits announced to the editors, Cancel putting the profile back, what a text
 // profile offers, the checks of the two number fields, fixed width, slider tool tips and closing by its button.
 
-#include "BoxCloser.h"
 #include "FormMiniMapOptions.h"
+#include "MessagesTestSupport.h"
 #include "RInterface.h"
 
 #include <QApplication>
@@ -101,8 +101,8 @@ TEST_F(MiniMapOptions, InvalidNumbersKeepTheFormOpenAndTheProfileUnchanged)
         fForm->EditSnap->setText(QString::fromLatin1(c.snap));
         BoxCloser boxes;
         fForm->OkButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 5000);
-        EXPECT_TRUE(boxes.texts[0].contains(QString::fromLatin1(c.message))) << boxes.texts[0].toStdString();
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.seen.size(), 1, 5000);
+        EXPECT_TRUE(boxes.seen[0].text.contains(QString::fromLatin1(c.message))) << boxes.seen[0].text.toStdString();
         EXPECT_TRUE(fForm->isVisible());
         EXPECT_EQ(fHex.fMiniMapBytesPerLine, 16);
         EXPECT_EQ(fHex.fMiniMapSnap, 16);
