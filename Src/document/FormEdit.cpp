@@ -1,7 +1,7 @@
 #include "FormEdit.h"
 
-#include "FormMiniMapOptions.h"
 #include "FormAddBookmark.h"
+#include "FormMiniMapOptions.h"
 #include "RChecksumPass.h"
 #include "RCompareRanges.h"
 #include "RCompile.h"
