@@ -329,8 +329,9 @@ TEST_F(ColoursInProgram, ProfileRuleColoursTheBytesItNames)
         kStepMs))
         << "no cells in the rule's colour";
     // The rows of 00 to 1F are in the rule's colour, one block two rows tall; the row of 0x41 below them is not.
+    // Probed at the block's left: its right end may run on into the mini map beside it.
     const int rowHeight = (rule.height() + 1) / 2;
-    const int x = rule.right() - 2;
+    const int x = rule.left() + 2;
     EXPECT_EQ(image.pixel(x, rule.top() + rowHeight + rowHeight / 2), Rgb(fRuleBack));
     EXPECT_NE(image.pixel(x, rule.top() + 2 * rowHeight + rowHeight / 2), Rgb(fRuleBack));
     fProgram.terminate();
