@@ -4,8 +4,8 @@
 #include "RHighlightText.h"
 #include "RList.h"
 #include "RMainThreadCall.h"
-#include "RMemberList.h"
 #include "RQuickList.h"
+#include "RResultBuilder.h"
 #include "RSyntaxStyleLink.h"
 #include "RVariable.h"
 
@@ -178,23 +178,9 @@ RVariant RCompile::HighlightBuildKeywordList(_node* node, RList* args)
         return std::lexicographical_compare(a.utf16(), a.utf16() + a.size(), b.utf16(), b.utf16() + b.size());
     });
 
-    auto list = std::make_unique<RVariable>();
-    list->name = "__";
-    list->typeId = static_cast<unsigned short>(std::max(FindType("TKeywordList", 1), 0));
-    list->flags = FLAG_LOCAL | FLAG_STRUCT | FLAG_TEMPORARY;
-    list->children = new RMemberList();
-    auto addMember = [&](const char* name, const char* type, RVariant* value, int count, Ruint64 flags) {
-        auto* member = new RVariable();
-        member->name = name;
-        member->typeId = static_cast<unsigned short>(std::max(FindType(type, 1), 0));
-        member->flags = FLAG_LOCAL | flags;
-        member->count = count;
-        member->value = value;
-        member->parent = list.get();
-        list->children->Add(member->name.c_str(), member, false);
-        return member;
-    };
-    addMember("flags", "int", new RVariant(kInt, flags), -1, 0);
+    RResultBuilder result(this, "TKeywordList", "__");
+    RVariable* list = result.Root();
+    result.Add(list, "flags", "int", new RVariant(kInt, flags), -1, 0);
     auto* map = new RVariant();
     map->InitArray(RVariant::kArray + kUShort, kKeywordMapSize);
     auto* mapSlots = static_cast<unsigned short*>(map->data.p);
@@ -211,14 +197,14 @@ RVariant RCompile::HighlightBuildKeywordList(_node* node, RList* args)
         if (ignoreCase)
             mapSlots[slotOf(QChar(first).toLower().unicode())] = member;
     }
-    addMember("map", "ushort", map, kKeywordMapSize, 0);
+    result.Add(list, "map", "ushort", map, kKeywordMapSize, 0);
     const bool several = keywords.size() > 1;
     for (size_t i = 0; i < keywords.size(); ++i) {
         auto* value = new RVariant(MakeWString(keywords[i]));
-        RVariable* member = addMember("keyword", "wchar_t", value, value->length, FLAG_WIDE);
+        RVariable* member = result.Add(list, "keyword", "wchar_t", value, value->length, FLAG_WIDE);
         member->duplicate = several ? int(i) : -1;
     }
-    return RVariant(RVariant::kReference, list.release(), 0);
+    return result.Release();
 }
 
 RVariant RCompile::HighlightMatchKeyword(_node* node, RList* args)

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-RResultBuilder::RResultBuilder(RCompile* compile, const char* typeName) : fCompile(compile)
+RResultBuilder::RResultBuilder(RCompile* compile, const char* typeName, const char* rootName) : fCompile(compile)
 {
     fRoot = std::make_unique<RVariable>();
-    fRoot->name = "___";
+    fRoot->name = rootName;
     fRoot->typeId = TypeId(typeName);
     fRoot->flags = FLAG_LOCAL | FLAG_STRUCT | FLAG_TEMPORARY;
     fRoot->children = new RMemberList();

@@ -15,13 +15,16 @@ class RCompile;
 class RResultBuilder
 {
 public:
-    RResultBuilder(RCompile* compile, const char* typeName);
+    RResultBuilder(RCompile* compile, const char* typeName, const char* rootName = "___");
 
     RVariable* Root() const { return fRoot.get(); }
 
     RVariable* AddStruct(RVariable* parent, const char* name, const char* typeName, int duplicate);
     void AddInt(RVariable* parent, const char* name, int value);
     void AddString(RVariable* parent, const char* name, const QString& text);
+    // A member of the type, taking the value (null for a structure) and its element count (-1: not an array).
+    RVariable* Add(RVariable* parent, const char* name, const char* typeName, RVariant* value, int count,
+                   Ruint64 flags);
 
     // An array member of count elements of the element code, filled by fill(i).
     template <typename T, typename Fill>
@@ -39,8 +42,6 @@ public:
 
 private:
     unsigned short TypeId(const char* name) const;
-    RVariable* Add(RVariable* parent, const char* name, const char* typeName, RVariant* value, int count,
-                   Ruint64 flags);
 
     RCompile* fCompile;
     std::unique_ptr<RVariable> fRoot;
