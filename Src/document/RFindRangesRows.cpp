@@ -9,6 +9,7 @@
 #include "RUtilNumber.h"
 
 #include <memory>
+#include <utility>
 
 int RFindRanges::BuildFindViews()
 {
@@ -77,7 +78,7 @@ Rint64 RFindRanges::GetFindViewStart(int row)
     if (!HitRow(row, &record, &hit))
         return -1;
     RRangeList::Locker hits(record->fHits);
-    return record->fHits.Get(hit)->start;
+    return std::as_const(record->fHits).Get(hit)->start;
 }
 
 Rint64 RFindRanges::GetFindViewSize(int row)
@@ -88,7 +89,7 @@ Rint64 RFindRanges::GetFindViewSize(int row)
     if (!HitRow(row, &record, &hit))
         return 0;
     RRangeList::Locker hits(record->fHits);
-    return record->fHits.Get(hit)->size;
+    return std::as_const(record->fHits).Get(hit)->size;
 }
 
 int RFindRanges::GetFindViewValueEncoded(int row)
@@ -215,7 +216,7 @@ QString RFindRanges::ReadFindValue(int recordIndex, int hitIndex, RFile* file, R
     RRangeList::Locker hitsLock(record->fHits);
     if (hitIndex < 0 || hitIndex >= record->fHits.GetCount() || record->fHits.GetText(hitIndex))
         return QString();
-    const RRangeRecord hit = *record->fHits.Get(hitIndex);
+    const RRangeRecord hit = *std::as_const(record->fHits).Get(hitIndex);
     const int charSet = record->fCharSet < 0 ? 1 : record->fCharSet;
     const int byteOrder = record->fByteOrder;
 

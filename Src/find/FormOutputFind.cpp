@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 TFormOutputFind* FormOutputFind = nullptr;
 
@@ -300,7 +301,7 @@ void TFormOutputFind::ShowIndexInStatusBar()
     Rint64 hitSize = 0;
     {
         RRangeList::Locker lock(record->fHits);
-        hitSize = record->fHits.Get(hit)->size;
+        hitSize = std::as_const(record->fHits).Get(hit)->size;
     }
     if (hitSize != gEdit->GetSelSize())
         return;
@@ -510,7 +511,7 @@ void TFormOutputFind::PaintFindRanges(QWidget* widget, QPainter* painter, int ki
         const int step = n < 200 ? 1 : n / 100;
         Rint64 last = 0;
         for (int i = 0; i < n; i += step) {
-            const RRangeRecord* hit = record->fHits.Get(i);
+            const RRangeRecord* hit = std::as_const(record->fHits).Get(i);
             const Rint64 y2 = (hit->start + hit->size) * height / total;
             if (y2 < last)
                 continue;

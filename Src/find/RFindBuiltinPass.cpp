@@ -12,8 +12,9 @@ void TakeHits(RFindRecord* record, std::vector<RFindPass::Hit>* hits)
     RRangeList::Locker lock(record->fHits);
     const int count = record->fHits.GetCount();
     hits->reserve(hits->size() + size_t(count));
+    const RRangeList& list = record->fHits;
     for (int i = 0; i < count; ++i)
-        hits->push_back({record->fHits.Get(i)->start, record->fHits.Get(i)->size, 0});
+        hits->push_back({list.Get(i)->start, list.Get(i)->size, 0});
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -411,9 +412,9 @@ void RFindStrings::AddHits(RFindRanges* ranges, std::vector<Hit>& hits, int unic
             RFindRecord* target = ranges->GetRecord(record);
             RRangeList::Locker lock(target->fHits);
             const int count = target->fHits.GetCount();
-            if (count > 0 && target->fHits.Get(count - 1)->start > hit.start) {
+            if (count > 0 && std::as_const(target->fHits).Get(count - 1)->start > hit.start) {
                 index = target->fHits.FindRange(hit.start);
-                if (target->fHits.Get(index)->start <= hit.start)
+                if (std::as_const(target->fHits).Get(index)->start <= hit.start)
                     ++index;
             }
         }
