@@ -48,6 +48,7 @@ public:
     void SetLinefeeds(RLinefeeds* index);
     RLinefeeds* GetLinefeeds() const { return fLayout.fLinefeeds; }
     const RRowLayout& GetLayout() const { return fLayout; }
+    RRowLayout& GetLayout() { return fLayout; }
 
     // The editor and the mini map override it; declared after every QWidget virtual.
     virtual void SetTextMode(int mode);

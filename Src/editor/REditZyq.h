@@ -14,6 +14,7 @@
 #include <QChar>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QKeySequence>
 #include <QMutex>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QInputMethodEvent;
@@ -283,11 +285,8 @@ public:
                         RColor background, int tab, int linefeedKind);
     void CalculateFirstNonWhitespace(double& x, double startX, const QString& text);
 
-    // Word wrap: the break offset of one row of bytes within the wrap width (see RLinefeeds).
+    // Word wrap: the break offset of one row of bytes within the wrap width (RRowLayout::ScanForWrap).
     int ScanForWrap(int wrapWidth, const unsigned char* bytes, int count, int wrapOnLetters, int* breakOffset);
-    // The same; overflowEnd receives the end offset of the character that passed the width (0 when none did).
-    int ScanForWrap(int wrapWidth, const unsigned char* bytes, int count, int wrapOnLetters, int* breakOffset,
-                    int* overflowEnd);
     int GetApproxBytesPerWrapRow();
 
     // Emits OnScroll with the scroll-report flag set, so that the scroll bars' echo is ignored.
@@ -803,6 +802,7 @@ private:
     // The row layout's questions: bytes through OnGetHexData, widths from the editor font.
     void ReadRowBytes(Rint64 pos, int count, unsigned char* bytes) override;
     double TextAdvance(const QString& text) override;
+    double CharAdvance(QChar unit) override;
     bool HasPrivateGlyph(QChar unit) override;
     void Repaint();
     void SetColorField(RColor& field, RColor value);
@@ -872,6 +872,9 @@ private:
     // Hex layout the widget keeps besides fLayout: the font measures and the per-row buffers.
     bool fAutoWidth = false;
     double fTrailingSpace = 0.0; // subtracted from every advance
+    // The metrics CharAdvance measures with, made again when the font changes (it runs for every wrapped character).
+    std::optional<QFontMetricsF> fCharMetrics;
+    QFont fCharMetricsFont;
     double fMinCharWidth = 0.0;
     double fWidestChar = 0.0;
     int fAutoResizeCharArea = 1;

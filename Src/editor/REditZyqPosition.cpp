@@ -35,6 +35,15 @@ double REditZyq::TextAdvance(const QString& text)
     return QFontMetricsF(font()).horizontalAdvance(text) - fTrailingSpace;
 }
 
+double REditZyq::CharAdvance(QChar unit)
+{
+    if (!fCharMetrics || fCharMetricsFont != font()) {
+        fCharMetrics.emplace(font());
+        fCharMetricsFont = font();
+    }
+    return fCharMetrics->horizontalAdvance(unit) - fTrailingSpace;
+}
+
 bool REditZyq::HasPrivateGlyph(QChar unit)
 {
     return GetPrivateCharPrintable(unit) != 0;

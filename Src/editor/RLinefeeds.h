@@ -12,6 +12,7 @@ class QByteArray;
 class REditZyq;
 class RFile;
 class RProgress;
+class RRowLayout;
 
 // The line index of one document in text mode: where every line starts, which linefeed ends it, and per line a
 // few flags and a 16-bit highlighting state. Lines live in blocks of 128, 256 or 1024 lines, one 64-bit word per
@@ -121,6 +122,8 @@ public:
     void SetWrapWidth(int width);
     void SetWrapOnLetters(int on);
     void SetMeasuringEditor(REditZyq* editor);
+    // The layout whose break search measures the rows (the measuring editor's, or a test's).
+    void SetMeasuringLayout(RRowLayout* layout);
     void InvalidateWordWrap();
     void InvalidateWraps();
     int GetSubLineCount(Rint64 line);
@@ -200,7 +203,7 @@ private:
     void CreateSubLinesForBlock(RLineBlock* block);
     int FindSublineByAddress(Rint64 position, RLineBlock* block, int index, int blockIndex);
     int GetEffectiveWrapWidth() const { return fWordWrap ? fWrapWidth : 0; }
-    bool CanCalculateSubLines() const { return !fWordWrap || (fWrapWidth > 0 && fMeasuringEditor); }
+    bool CanCalculateSubLines() const { return !fWordWrap || (fWrapWidth > 0 && fMeasuringLayout); }
 
     Rint64 fNumLines = -1;
     Rint64 fExtraRows = 0;
@@ -222,7 +225,7 @@ public:
     int fWordWrap = 0;
     int fWrapWidth = 0;
     int fWrapOnLetters = 0;
-    REditZyq* fMeasuringEditor = nullptr;
+    RRowLayout* fMeasuringLayout = nullptr;
     int fCompleteBlocks = 0;
     int fLongLineWarningShown = 0;
     Rint64 fSubLineCalculations = 0;

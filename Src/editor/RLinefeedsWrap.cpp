@@ -6,6 +6,7 @@
 #include "RLinefeeds.h"
 #include "RMessages.h"
 #include "RProgress.h"
+#include "RRowLayout.h"
 
 #include <algorithm>
 
@@ -53,10 +54,15 @@ void RLinefeeds::SetWrapOnLetters(int on)
 
 void RLinefeeds::SetMeasuringEditor(REditZyq* editor)
 {
+    SetMeasuringLayout(editor ? &editor->GetLayout() : nullptr);
+}
+
+void RLinefeeds::SetMeasuringLayout(RRowLayout* layout)
+{
     Locker lock(this);
-    if (fMeasuringEditor == editor)
+    if (fMeasuringLayout == layout)
         return;
-    fMeasuringEditor = editor;
+    fMeasuringLayout = layout;
     InvalidateWordWrap();
 }
 
@@ -132,7 +138,7 @@ int RLinefeeds::CalculateSubLines(RLineBlock* block, int index, int blockIndex)
             int position = 0;
             for (;;) {
                 int breakOffset = 0, overflowEnd = 0;
-                const int found = fMeasuringEditor->ScanForWrap(fWrapWidth, buffer + position, piece - position,
+                const int found = fMeasuringLayout->ScanForWrap(fWrapWidth, buffer + position, piece - position,
                                                                 fWrapOnLetters, &breakOffset, &overflowEnd);
                 int advance;
                 if (found == 1) {

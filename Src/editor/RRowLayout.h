@@ -147,6 +147,12 @@ public:
     int CalculateFoldColumn(Rint64 pos, int tabSize);
     int GetCharBounds(Rint64 pos, Rint64& start, Rint64& length);
 
+    // Word wrap: the break offset of one row of bytes within wrapWidth pixels. 1 when the bytes overflow the width
+    // and a break offset greater than 0 exists; overflowEnd receives the end offset of the character that passed
+    // the width (0 when none did).
+    int ScanForWrap(int wrapWidth, const unsigned char* bytes, int count, int wrapOnLetters, int* breakOffset,
+                    int* overflowEnd = nullptr);
+
     // Hex cells.
     double GetCharWidthForSize(int charsPerByte) const { return charsPerByte == 1 ? fCharWidth : fHexDigitWidth; }
     double GetCharWidthForArea(int area) const

@@ -26,6 +26,7 @@ public:
         std::memset(bytes + n, 0, size_t(count - n));
     }
     double TextAdvance(const QString& text) override { return kUnitWidth * double(text.size()); }
+    double CharAdvance(QChar) override { return kUnitWidth; }
     bool HasPrivateGlyph(QChar) override { return false; }
 };
 

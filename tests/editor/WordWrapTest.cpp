@@ -1,6 +1,7 @@
-#include "EditorFixture.h"
-#include "LinefeedsFixture.h"
+// Word wrap of the line index, measured by a row layout whose characters are all one width (no widget).
+
 #include "NullMainWindowLink.h"
+#include "RowLayoutFixture.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -14,35 +15,32 @@ public:
     void ShowStatusWarning(const QString& text, int, int) override { warnings << text; }
 };
 
-class WordWrap : public LinefeedsFixture
+class WordWrap : public RowLayout
 {
 protected:
-    static void SetUpTestSuite() { LinefeedsFixture::SetUpTestSuite(); }
+    static constexpr double kUnit = FixedWidthRowSource::kUnitWidth;
 
     void SetUp() override
     {
-        LinefeedsFixture::SetUp();
-        fEditor = std::make_unique<REditZyq>();
-        QFont font = TestFont();
-        fEditor->SetEditorFont(&font);
-        fEditor->SetCharSetID(kAnsiSet);
-        fEditor->ResizeColumns();
+        RowLayout::SetUp();
+        fLayout.fSource = &fSource;
+        fLayout.fTabWidth = int(4 * kUnit);
+        UseCharSet(kAnsiSet);
     }
 
     void TearDown() override
     {
         R_SetMainWindowLink(nullptr);
-        fEditor.reset();
-        LinefeedsFixture::TearDown();
+        RowLayout::TearDown();
     }
 
-    // An index over the text that wraps at columns characters of the test font.
+    // An index over the text that wraps at columns characters.
     RLinefeeds* Wrapped(const QByteArray& text, int columns, int onLetters = 0)
     {
         RLinefeeds* index = Index(OpenBytes(text), kAnsiSet);
-        index->SetMeasuringEditor(fEditor.get());
+        index->SetMeasuringLayout(&fLayout);
         index->SetWrapOnLetters(onLetters);
-        index->SetWrapWidth(int((columns + 0.5) * fEditor->GetCharWidth()));
+        index->SetWrapWidth(int((columns + 0.5) * kUnit));
         index->SetWordWrap(1);
         return index;
     }
@@ -57,8 +55,6 @@ protected:
             starts.push_back(index->GetSubLineAddress(line, sub) - lineStart);
         return starts;
     }
-
-    std::unique_ptr<REditZyq> fEditor;
 };
 
 struct BreakCase
@@ -211,23 +207,23 @@ TEST_F(WordWrap, VeryLongLineWarnsOnceAndIsWrappedOnlyAtItsStart)
     EXPECT_LE(index->GetSubLineWidth(0, count - 1, &lf), 100000);
     EXPECT_EQ(lf, 1);
     // Layout again at another width: no second warning.
-    index->SetWrapWidth(int(60.5 * fEditor->GetCharWidth()));
+    index->SetWrapWidth(int(60.5 * kUnit));
     EXPECT_GT(index->GetSubLineCount(0), count);
     ASSERT_EQ(link.warnings.size(), 1);
     EXPECT_EQ(link.warnings[0], "Very long line 1 encountered and not fully wrapped. Hex mode recommended.");
 }
 
-TEST_F(WordWrap, NoWidthOrNoEditorComputesNothing)
+TEST_F(WordWrap, NoWidthOrNoMeasureComputesNothing)
 {
     RLinefeeds* index = Index(OpenBytes(QByteArray("abcdefghijklmnopqrstuvwxyz")), kAnsiSet);
     index->SetWordWrap(1);
-    index->SetWrapWidth(int(10.5 * fEditor->GetCharWidth()));
+    index->SetWrapWidth(int(10.5 * kUnit));
     EXPECT_EQ(index->GetSubLineCount(0), -1);
-    index->SetMeasuringEditor(fEditor.get());
+    index->SetMeasuringLayout(&fLayout);
     EXPECT_EQ(index->GetSubLineCount(0), 3);
     index->SetWrapWidth(0);
     EXPECT_EQ(index->GetSubLineCount(0), 3); // kept until a width comes back
-    index->SetWrapWidth(int(5.5 * fEditor->GetCharWidth()));
+    index->SetWrapWidth(int(5.5 * kUnit));
     EXPECT_EQ(index->GetSubLineCount(0), 6);
     index->SetWordWrap(0);
     EXPECT_EQ(index->GetSubLineCount(0), -1);
@@ -303,16 +299,15 @@ TEST_F(WordWrap, EmptyIndexAdvisesNoWrap)
 
 TEST_F(WordWrap, UnicodeTextWrapsOnCharacters)
 {
-    fEditor->SetCharSetID(kUnicodeSet);
+    UseCharSet(kUnicodeSet);
     QByteArray text;
     for (const char c : QByteArray("abcdefghijklmnopqrstuvwxyz"))
         text += QByteArray(1, c) + QByteArray(1, '\0');
     RLinefeeds* index = Index(OpenBytes(text), kUnicodeSet);
-    index->SetMeasuringEditor(fEditor.get());
-    index->SetWrapWidth(int(10.5 * fEditor->GetCharWidth()));
+    index->SetMeasuringLayout(&fLayout);
+    index->SetWrapWidth(int(10.5 * kUnit));
     index->SetWordWrap(1);
     EXPECT_EQ(RowStarts(index, 0), (std::vector<Rint64>{20, 40}));
-    EXPECT_EQ(fEditor->GetApproxBytesPerWrapRow(), 80);
 }
 
 } // namespace
