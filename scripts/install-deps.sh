@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
   xvfb xauth xdotool imagemagick fonts-dejavu-core
+  capstone-tool binutils
   assistant-qt6
 )
 

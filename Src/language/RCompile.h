@@ -438,6 +438,16 @@ public:
     RVariant ReadStringLength(_node* node, RList* args);
     RVariant ReadWStringLength(_node* node, RList* args);
     RVariant ReadBytes(_node* node, RList* args);
+    RVariant DisasmSetMode(_node* node, RList* args);
+    RVariant DisasmGetMode(_node* node, RList* args);
+    RVariant DisasmOpSizeFromFile(_node* node, RList* args);
+    RVariant DisasmOpStringFromFile(_node* node, RList* args);
+    RVariant DisasmOpString(_node* node, RList* args);
+    RVariant DisasmNumOps(_node* node, RList* args);
+    // The one argument of the Opcode built-ins: a reference to an Opcode variable, an array of them when array is set.
+    RVariable* OpcodeArgument(_node* node, RList* args, bool array);
+    // Up to one instruction's bytes at an absolute position, never past the data window's end; the count read.
+    int ReadInstructionWindow(Rint64 absolute, unsigned char* bytes);
     RVariant ConvertBytesToDouble(_node* node, RList* args);
     RVariant ConvertBytesToFloat(_node* node, RList* args);
     RVariant ConvertBytesToHFloat(_node* node, RList* args);

@@ -1,3 +1,4 @@
+#include "RBuiltinText.h"
 #include "RCompile.h"
 #include "RFile.h"
 #include "RProgress.h"
@@ -176,4 +177,108 @@ void RCompile::LocateInstruction(_node* node, RVariable* array, int index, RVari
     const Rint64 begin = index > 0 ? ends[index - 1] : 0;
     element->start = array->start + begin;
     element->size = Rint64(ends[index]) - begin;
+}
+
+// ---- Built-ins ----
+
+namespace {
+
+using rbuiltin::kInt;
+using rbuiltin::kInt64;
+using rbuiltin::MakeString;
+
+constexpr char kNoMode[] = "No disasm mode set. Use DisasmSetMode.";
+
+RVariant* DisasmArgument(RList* args, int index)
+{
+    return static_cast<RVariant*>(args->Get(index));
+}
+
+} // namespace
+
+RVariable* RCompile::OpcodeArgument(_node* node, RList* args, bool array)
+{
+    CheckArguments(node, args, nullptr, 1, -1, -1, -1, -1, -1, 1);
+    RVariable* variable = DisasmArgument(args, 0)->data.var;
+    if (GetVariableValueType(variable) != kTypeOpcode || (variable->count >= 0) != array)
+        RuntimeError(node, "For function '%s', argument 1 was an incompatible type.", R_NodeName(node));
+    return variable;
+}
+
+int RCompile::ReadInstructionWindow(Rint64 absolute, unsigned char* bytes)
+{
+    const Rint64 available = std::min<Rint64>(RDisasmProvider::kMaxInstructionBytes, GetEndOfFile() - absolute);
+    if (absolute < 0 || available <= 0)
+        return 0;
+    return int(std::max<Rint64>(ReadTarget(absolute, available, bytes), 0));
+}
+
+RVariant RCompile::DisasmSetMode(_node* node, RList* args)
+{
+    CheckArguments(node, args, nullptr, 1, kInt, -1, -1, -1, -1, 0);
+    disasmMode = DisasmArgument(args, 0)->data.i;
+    return RVariant(kInt, 0);
+}
+
+RVariant RCompile::DisasmGetMode(_node* node, RList* args)
+{
+    CheckArguments(node, args, nullptr, 0, -1, -1, -1, -1, -1, 0);
+    return RVariant(kInt, disasmMode);
+}
+
+RVariant RCompile::DisasmOpSizeFromFile(_node* node, RList* args)
+{
+    CheckFile(node);
+    CheckArguments(node, args, nullptr, 1, kInt64, -1, -1, -1, -1, 0);
+    if (!DisasmModeIsValid(disasmMode))
+        RuntimeError(node, "%s", kNoMode);
+    RDisasmProvider* provider = DisassemblerOf(this, nullptr);
+    unsigned char bytes[RDisasmProvider::kMaxInstructionBytes];
+    const int got = ReadInstructionWindow(offsetStart + DisasmArgument(args, 0)->data.q, bytes);
+    if (got <= 0)
+        return RVariant(kInt, 0);
+    return RVariant(kInt, provider->InstructionLength(bytes, got, disasmMode, bigEndian));
+}
+
+RVariant RCompile::DisasmOpStringFromFile(_node* node, RList* args)
+{
+    CheckFile(node);
+    CheckArguments(node, args, nullptr, 1, kInt64, -1, -1, -1, -1, 0);
+    const Rint64 position = DisasmArgument(args, 0)->data.q;
+    if (!DisasmModeIsValid(disasmMode))
+        RuntimeError(node, "%s", kNoMode);
+    unsigned char bytes[RDisasmProvider::kMaxInstructionBytes];
+    const int got = ReadInstructionWindow(offsetStart + position, bytes);
+    if (got <= 0)
+        return MakeString(QByteArray());
+    RDisasmProvider* provider = DisassemblerOf(this, nullptr);
+    const QString text =
+        provider->InstructionText(bytes, got, Ruint64(LocalToVirtualAddress(position)), disasmMode, bigEndian);
+    return MakeString(text.toUtf8());
+}
+
+RVariant RCompile::DisasmOpString(_node* node, RList* args)
+{
+    CheckFile(node);
+    const RVariable* variable = OpcodeArgument(node, args, false);
+    if (variable->size > RDisasmProvider::kMaxInstructionBytes || variable->size <= 0)
+        return MakeString(QByteArray());
+    RDisasmProvider* provider = DisassemblerOf(this, variable);
+    unsigned char bytes[RDisasmProvider::kMaxInstructionBytes];
+    const Rint64 got = ReadTarget(variable->start, variable->size, bytes);
+    if (got <= 0)
+        return MakeString(QByteArray());
+    const Rint64 local = variable->start - offsetStart;
+    const QString text = provider->InstructionText(bytes, int(got), Ruint64(LocalToVirtualAddress(local)),
+                                                   DisasmModeOf(variable), ByteOrderOf(this, variable));
+    return MakeString(text.toUtf8());
+}
+
+RVariant RCompile::DisasmNumOps(_node* node, RList* args)
+{
+    RVariable* array = OpcodeArgument(node, args, true);
+    if (!array->value || array->value->type != RVariant::kOpcodeArray || array->value->length == 0)
+        ReadStructureVariable(node, array, 0);
+    const RVariant* table = array->value;
+    return RVariant(kInt, table && table->type == RVariant::kOpcodeArray ? table->length : 0);
 }

@@ -10,6 +10,7 @@
 #include "RConfig.h"
 #include "RConverterList.h"
 #include "RDataEngine.h"
+#include "RDisasm.h"
 #include "RFindEngine.h"
 #include "RHelp.h"
 #include "RMainGlobals.h"
@@ -109,6 +110,7 @@ int main(int argc, char* argv[])
     R_InitializeCharSets();
     R_InitializeConverters();
     R_InstallChecksumEngine();
+    R_InstallDisasmEngine();
     R_InstallFindEngine();
     R_InstallCompareEngine();
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
