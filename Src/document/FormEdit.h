@@ -556,6 +556,8 @@ public:
         int scrollX = 0, scrollY = 0, row = -1, column = -1;
     };
     RBookmarksPanelState fBookmarksPanelState;
+    // The same for the disassembly panel in this document's disassembly; reset with it.
+    RBookmarksPanelState fDisasmPanelState;
     RDocumentFindThread* CreateThreadFind();
     RDocumentFindThread* GetThreadFind() const { return fThreadFind; }
     // The symbol tables (0 code symbols, 1 folds); the document owns them.

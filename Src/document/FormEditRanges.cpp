@@ -300,6 +300,7 @@ void TFormEdit::ClearDisasmResults()
 {
     delete fDisasm;
     fDisasm = nullptr;
+    fDisasmPanelState = RBookmarksPanelState();
 }
 
 RCompile* TFormEdit::CreateTemplate()

@@ -10,6 +10,7 @@
 #include "FormModified.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
+#include "FormOutputDisasm.h"
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
 #include "FormRecovery.h"
@@ -245,6 +246,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // template runs.
     CreateToolPanels();
     CreateBookmarksPanel();
+    CreateDisasmPanel();
     fRunControl = this;
     fOwnFileBarPopups = std::make_unique<RDocumentFileBarPopups>();
     fFileBarPopups = fOwnFileBarPopups.get();
@@ -489,6 +491,8 @@ void TFormZyqEd::InitializeApplication()
     }
     if (FormBookmarks)
         FormBookmarks->Initialize();
+    if (FormOutputDisasm)
+        FormOutputDisasm->Initialize();
 
     // main turned updates off before the configuration was read.
     for (int i = 0; i < fDockWidgets.GetCount(); ++i)

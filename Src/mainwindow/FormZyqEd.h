@@ -1348,6 +1348,10 @@ public:
     void CreateToolPanels();
     // Puts the Bookmarks panel into its dock and lets its entries reach the Search menu's bookmark commands.
     void CreateBookmarksPanel();
+    // Puts the disassembly panel into its dock and registers its and the Disassembler dialog's options
+    // (FormZyqEdDisasm.cpp).
+    void CreateDisasmPanel();
+    void on_ActionToolsDisasm_triggered();
     // Refreshes the output panel of that number (see On_ShowOutput) when it is visible; the second number has no
     // effect.
     void On_RefreshOutput(int index, int unused = 0);

@@ -3,6 +3,7 @@
 
 #include "FormBookmarks.h"
 #include "FormOutputCompare.h"
+#include "FormOutputDisasm.h"
 #include "FormOutputFind.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
@@ -102,6 +103,8 @@ void TFormZyqEd::RefreshDockWidget(QDockWidget* dock)
         FormOutputCompare->RefreshIfVisible();
     else if (dock == DockBookmarks && FormBookmarks)
         FormBookmarks->RefreshIfVisible();
+    else if (dock == DockOutputDisasm && FormOutputDisasm)
+        FormOutputDisasm->RefreshIfVisible();
 }
 
 void TFormZyqEd::RenameDockWidget(QWidget* widget, const QString& text)

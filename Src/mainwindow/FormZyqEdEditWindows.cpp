@@ -1,5 +1,6 @@
 #include "FormBookmarks.h"
 #include "FormEdit.h"
+#include "FormOutputDisasm.h"
 #include "FormOutputFind.h"
 #include "FormZyqEd.h"
 #include "RConfig.h"
@@ -159,6 +160,8 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
         gEdit->SetActive(0);
         if (FormBookmarks)
             FormBookmarks->SaveInspectorVariablesScrollState();
+        if (FormOutputDisasm)
+            FormOutputDisasm->SaveInspectorVariablesScrollState();
     }
 
     gEdit = edit;
@@ -198,6 +201,10 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     if (FormBookmarks) {
         FormBookmarks->Refresh();
         FormBookmarks->RestoreInspectorVariablesScrollState();
+    }
+    if (FormOutputDisasm) {
+        FormOutputDisasm->Refresh();
+        FormOutputDisasm->RestoreInspectorVariablesScrollState();
     }
     if (!page)
         return 1;

@@ -1,0 +1,111 @@
+// The Disassembler command in the program on a virtual X server: Tools > Disassembler opens the dialog, the keyboard
+// picks 64-bit x86, Enter disassembles the file into the Disassembler panel, and the first instruction's row copied
+// with Ctrl+C holds the library's own tool's text for it. Without a document the command opens nothing.
+
+#include "ProgramUnderX.h"
+
+#include <QImage>
+#include <QStandardPaths>
+
+namespace {
+
+using namespace realwindow;
+
+using DisasmXvfb = ProgramUnderX;
+
+// A compiled x86-64 function: push rbp; mov rbp, rsp; mov eax, 42; pop rbp; ret.
+const char kFunction[] = "554889e5b82a0000005dc3";
+
+QString FindNamed(const QString& display, const QString& name)
+{
+    return Tool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                 QStringLiteral("^") + name + QStringLiteral("$")},
+                display);
+}
+
+void Grab(const QString& display, const QString& name)
+{
+    const QString shot = GrabDir() + QLatin1Char('/') + name;
+    QFile::remove(shot);
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, display);
+    EXPECT_FALSE(QImage(shot).isNull()) << shot.toStdString();
+}
+
+// What the library's command-line tool prints for the first instruction of the bytes, as "mnemonic operands".
+QString ToolText(const QString& hex)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("cstool"));
+    if (tool.isEmpty())
+        return QStringLiteral("push rbp"); // the instruction as the library decodes it
+    QProcess process;
+    process.start(tool, {QStringLiteral("x64"), hex});
+    process.waitForFinished(30000);
+    const QString line = QString::fromUtf8(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
+    const QString text = line.section(QLatin1String("  "), -1).trimmed();
+    return text.section(QLatin1Char('\t'), 0, 0) + QLatin1Char(' ') + text.section(QLatin1Char('\t'), 1);
+}
+
+TEST_F(DisasmXvfb, ToolsDisassemblerListsTheInstructions)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const QString data = Work(QStringLiteral("f.bin"));
+    {
+        QFile file(data);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromHex(kFunction));
+    }
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("f.bin")});
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
+        << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+    const QString title = QStringLiteral("Zyq Editor - ") + data;
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, title); }, kStartMs)) << title.toStdString();
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+
+    Keys(display, {QStringLiteral("alt+t"), QStringLiteral("d")});
+    ASSERT_TRUE(WaitFor([&] { return !FindNamed(display, QStringLiteral("Disassembler")).isEmpty(); }, kStepMs));
+    Grab(display, QStringLiteral("disasm-xvfb-dialog.png"));
+    // "&Disassemble" has the focus; past "&Cancel" and "&Help" the focus wraps to the list, on "X86 (32-Bit)".
+    Keys(display, {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Down"),
+                   QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([&] { return FindNamed(display, QStringLiteral("Disassembler")).isEmpty(); }, kStepMs));
+    Grab(display, QStringLiteral("disasm-xvfb-panel.png"));
+
+    // No window manager gives the main window back its activation; the grid has the keyboard, on the Opcode row.
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    Keys(display, {QStringLiteral("Down"), QStringLiteral("ctrl+c")});
+    const QString expected = ToolText(QString::fromLatin1(kFunction));
+    QString copied;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            copied = Tool(QStringLiteral(ZYQ_CLIPBOARD_TEXT), {}, display);
+            return copied.contains(expected);
+        },
+        kStepMs))
+        << copied.toStdString() << " wanted " << expected.toStdString();
+
+    fProgram.terminate();
+    EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
+}
+
+TEST_F(DisasmXvfb, WithoutDocumentTheCommandOpensNothing)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty());
+    StartProgram(display, {QStringLiteral("-debug")});
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs));
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, QStringLiteral("Zyq Editor")); }, kStartMs));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    Keys(display, {QStringLiteral("alt+t"), QStringLiteral("d"), QStringLiteral("Escape")});
+    QThread::msleep(1500);
+    EXPECT_TRUE(FindNamed(display, QStringLiteral("Disassembler")).isEmpty());
+    fProgram.terminate();
+    EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
+}
+
+} // namespace
