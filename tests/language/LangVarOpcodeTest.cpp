@@ -1,13 +1,14 @@
 #include "FakeDisasmProvider.h"
 #include "RCompile.h"
 #include "RVariable.h"
+#include "RealDisasm.h"
 #include "TemplateTestDriver.h"
 #include "TemplateTreeDump.h"
 
 #include <gtest/gtest.h>
 
-// Opcode variables measured through the installed disassembler; the fake decodes fixed 3-byte instructions in
-// architecture 1 and reads each length from the first byte in architecture 2.
+// Opcode variables measured through the program's disassembler; the fake one stays where a test watches the calls
+// the language makes.
 
 namespace {
 
@@ -19,41 +20,44 @@ QByteArray Bytes(const char* hex)
 using OpcodeCase = GoldenCase;
 
 const OpcodeCase kOpcodeCases[] = {
-    {"FixedLengthInstruction", "Opcode op <disasm=1>; uchar after;", "90 91 92 07",
-     "op#-1 Opcode start=0 size=3 count=-1 - = 0x90919200\n"
-     "after#-1 uchar start=3 size=1 count=-1 - = 7\n",
+    {"OneInstruction", "Opcode op <disasm=DISASM_X86_32>; uchar after;", "89 D8 07",
+     "op#-1 Opcode start=0 size=2 count=-1 - = 0x89D80000\n"
+     "after#-1 uchar start=2 size=1 count=-1 - = 7\n",
      "", 0},
-    {"LengthsFollowTheBytes", "Opcode a <disasm=2>; Opcode b <disasm=2>;", "02 AA 03 BB CC",
-     "a#-1 Opcode start=0 size=2 count=-1 - = 0x02AA0000\n"
-     "b#-1 Opcode start=2 size=3 count=-1 - = 0x03BBCC00\n",
+    {"LengthsFollowTheBytes", "Opcode a <disasm=DISASM_X86_32>; Opcode b <disasm=DISASM_X86_32>;",
+     "89 D8 B8 2A 00 00 00",
+     "a#-1 Opcode start=0 size=2 count=-1 - = 0x89D80000\n"
+     "b#-1 Opcode start=2 size=5 count=-1 - = 0xB82A0000\n",
      "", 0},
-    {"UndecodableByteIsOneInstruction", "Opcode a <disasm=2>; uchar after;", "00 07",
-     "a#-1 Opcode start=0 size=1 count=-1 - = 0x00000000\n"
+    // push es does not exist in 64-bit code.
+    {"UndecodableByteIsOneInstruction", "Opcode a <disasm=DISASM_X86_64>; uchar after;", "06 07",
+     "a#-1 Opcode start=0 size=1 count=-1 - = 0x06000000\n"
      "after#-1 uchar start=1 size=1 count=-1 - = 7\n",
      "", 0},
     // The array covers its count in bytes; its value is the end offset of each instruction.
-    {"ArrayValueIsTheInstructionEnds", "Opcode ops[6] <disasm=2>; uchar after;", "02 AA 03 BB CC 01 09",
-     "ops#-1 Opcode start=0 size=6 count=6 - = [2,5,6]\n"
+    {"ArrayValueIsTheInstructionEnds", "Opcode ops[6] <disasm=DISASM_X86_32>; uchar after;", "89 D8 C3 B0 01 90 09",
+     "ops#-1 Opcode start=0 size=6 count=6 - = [2,3,5,6]\n"
      "after#-1 uchar start=6 size=1 count=-1 - = 9\n",
      "", 0},
-    // The 5-byte instruction at offset 2 runs past the file's end: it does not decode and counts as one byte.
-    {"InstructionsEndInsideTheArray", "Opcode ops[4] <disasm=2>;", "02 AA 05 BB CC DD",
+    // The 5-byte move at offset 2 runs past the file's end: it does not decode and counts as one byte.
+    {"InstructionsEndInsideTheArray", "Opcode ops[4] <disasm=DISASM_X86_32>;", "89 D8 B8 2A",
      "ops#-1 Opcode start=0 size=4 count=4 - = [2,3,4]\n", "", 0},
     {"ElementsAreInstructions",
-     "Opcode ops[6] <disasm=2>;\nlocal int64 s = startof(ops[1]);\nlocal int64 z = sizeof(ops[1]);",
-     "02 AA 03 BB CC 01",
-     "ops#-1 Opcode start=0 size=6 count=6 - = [2,5,6]\n"
+     "Opcode ops[6] <disasm=DISASM_X86_32>;\nlocal int64 s = startof(ops[1]);\nlocal int64 z = sizeof(ops[1]);",
+     "89 D8 B0 01 C3 90",
+     "ops#-1 Opcode start=0 size=6 count=6 - = [2,4,5,6]\n"
      "s#-1 int64 start=0 size=0 count=-1 L = 2\n"
-     "z#-1 int64 start=0 size=0 count=-1 L = 3\n",
+     "z#-1 int64 start=0 size=0 count=-1 L = 2\n",
      "", 0},
-    {"ModeFromAnAttributeExpression", "Opcode op <disasm=(1+1)>;", "02 AA",
-     "op#-1 Opcode start=0 size=2 count=-1 - = 0x02AA0000\n", "", 0},
+    {"ModeFromAnAttributeExpression", "Opcode op <disasm=(1+1)>;", "89 D8",
+     "op#-1 Opcode start=0 size=2 count=-1 - = 0x89D80000\n", "", 0},
     {"SingleOpcodeNeedsAMode", "Opcode op;", "90 90 90", "",
      "Opcode requires disasm mode. Use <disasm=...> or DisasmSetMode.", -2},
     {"OpcodeArrayNeedsAMode", "Opcode ops[3];", "90 90 90", "",
      "Opcode requires disasm mode. Use <disasm=...> or DisasmSetMode.", -2},
-    {"IndexPastTheInstructions", "Opcode ops[6] <disasm=1>;\nlocal int64 s = startof(ops[2]);", "01 02 03 04 05 06",
-     "ops#-1 Opcode start=0 size=6 count=6 - = [3,6]\n"
+    {"IndexPastTheInstructions", "Opcode ops[6] <disasm=DISASM_X86_32>;\nlocal int64 s = startof(ops[2]);",
+     "B8 2A 00 00 00 C3",
+     "ops#-1 Opcode start=0 size=6 count=6 - = [5,6]\n"
      "s#-1 int64 start=0 size=0 count=-1 L = 0\n",
      "Array index out of bounds. Call DisasmNumOps for size.", -2},
 };
@@ -65,7 +69,7 @@ class LangVarOpcodeCases : public ::testing::TestWithParam<OpcodeCase>
 TEST_P(LangVarOpcodeCases, DumpAndMessages)
 {
     const OpcodeCase& c = GetParam();
-    ScopedFakeDisasm disasm;
+    ScopedRealDisasm disasm;
     TemplateTestDriver driver;
     driver.SetData(Bytes(c.hex));
     const TemplateRun run = driver.Run(c.source);
@@ -78,10 +82,10 @@ INSTANTIATE_TEST_SUITE_P(LangVar, LangVarOpcodeCases, ::testing::ValuesIn(kOpcod
 // An index past the bytes is the ordinary bounds error, not the instruction one.
 TEST(LangVarOpcode, IndexPastTheBytesIsTheArrayBoundsError)
 {
-    ScopedFakeDisasm disasm;
+    ScopedRealDisasm disasm;
     TemplateTestDriver driver;
-    driver.SetData(Bytes("01 02 03 04 05 06"));
-    const TemplateRun run = driver.Run("Opcode ops[6] <disasm=1>;\nlocal int64 s = startof(ops[6]);");
+    driver.SetData(Bytes("90 90 90 90 90 90"));
+    const TemplateRun run = driver.Run("Opcode ops[6] <disasm=DISASM_X86_32>;\nlocal int64 s = startof(ops[6]);");
     EXPECT_EQ(run.startResult, -2);
     EXPECT_TRUE(run.output.contains("Array index out of bounds.")) << run.output.toStdString();
     EXPECT_FALSE(run.output.contains("DisasmNumOps")) << run.output.toStdString();
@@ -149,7 +153,7 @@ TEST(LangVarOpcode, CompileFollowsTheInstalledFactory)
     TemplateTestDriver driver;
     driver.SetData(Bytes("90 90 90"));
     {
-        ScopedFakeDisasm disasm;
+        ScopedRealDisasm disasm;
         ASSERT_EQ(driver.Run("Opcode op <disasm=1>;").startResult, 0);
     }
     {

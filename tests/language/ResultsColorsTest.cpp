@@ -1,4 +1,3 @@
-#include "FakeDisasmProvider.h"
 #include "RColor.h"
 #include "RCompile.h"
 #include "RCompileConnect.h"
@@ -8,6 +7,7 @@
 #include "RVariable.h"
 #include "RVariableFlags.h"
 #include "RVariableViewList.h"
+#include "RealDisasm.h"
 #include "TemplateTestDriver.h"
 
 #include <cstring>
@@ -221,9 +221,10 @@ const LookupCase kLookupCases[] = {
     {"StartsOutOfOrderAreWalked", "FSeek(8); int x; FSeek(0); int y;", QByteArray(12, '\0'), 9, "x L0 8+4 e-1"},
     {"StartsOutOfOrderSecond", "FSeek(8); int x; FSeek(0); int y;", QByteArray(12, '\0'), 2, "y L0 0+4 e-1"},
     {"CharString", "char s[6];", QByteArray("abcdef"), 3, "s L0 0+6 e-1 | s L1 3+1 e3"},
-    {"InstructionOfAnOpcodeArray", "Opcode ops[6] <disasm=2>;", Bytes("02 AA 03 BB CC 01"), 4,
+    {"InstructionOfAnOpcodeArray", "Opcode ops[6] <disasm=DISASM_X86_32>;", Bytes("89 D8 83 C0 01 C3"), 4,
      "ops L0 0+6 e-1 | ops L1 2+3 e1"},
-    {"LastInstruction", "Opcode ops[6] <disasm=2>;", Bytes("02 AA 03 BB CC 01"), 5, "ops L0 0+6 e-1 | ops L1 5+1 e2"},
+    {"LastInstruction", "Opcode ops[6] <disasm=DISASM_X86_32>;", Bytes("89 D8 83 C0 01 C3"), 5,
+     "ops L0 0+6 e-1 | ops L1 5+1 e2"},
 };
 
 class ResultsColorsLookup : public ::testing::TestWithParam<LookupCase>
@@ -233,7 +234,7 @@ class ResultsColorsLookup : public ::testing::TestWithParam<LookupCase>
 TEST_P(ResultsColorsLookup, Path)
 {
     const LookupCase& c = GetParam();
-    ScopedFakeDisasm disasm;
+    ScopedRealDisasm disasm;
     TemplateTestDriver driver;
     driver.SetData(c.data);
     const TemplateRun run = driver.Run(c.source);
