@@ -1,5 +1,6 @@
 #include "FormBookmarks.h"
 #include "FormEdit.h"
+#include "FormOutputCompare.h"
 #include "FormOutputFind.h"
 #include "FormZyqEd.h"
 #include "RConfig.h"
@@ -156,6 +157,8 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     if (gEdit) {
         if (FormOutputFind)
             FormOutputFind->SaveFindScrollState();
+        if (FormOutputCompare)
+            FormOutputCompare->SaveCompareScrollState();
         gEdit->SetActive(0);
         if (FormBookmarks)
             FormBookmarks->SaveInspectorVariablesScrollState();
@@ -194,6 +197,10 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     if (FormOutputFind) {
         FormOutputFind->Refresh();
         FormOutputFind->RestoreFindScrollState();
+    }
+    if (FormOutputCompare) {
+        FormOutputCompare->RefreshIfVisible();
+        FormOutputCompare->RestoreCompareScrollState();
     }
     if (FormBookmarks) {
         FormBookmarks->Refresh();

@@ -122,6 +122,7 @@ int RCompare::InitCompare(int type, RFile* a, RFile* b, Rint64 startA, Rint64 si
                           Rint64 lookahead, Rint64 minMatchLength, Rint64 quickMatch, int ignoreCase, Rint64 maxRecords)
 {
     Clear();
+    fType = type;
     fFiles[0] = a;
     fFiles[1] = b;
     fFileName[0] = a ? a->GetName() : QString();
