@@ -201,11 +201,14 @@ TEST_F(CompareXvfb, CompareStepCopyUndoAndClearInTheWindow)
 
     // Clear Compare Results: the colours go.
     fWindow->SelectFile(b, 1);
+    b->SetCursor(1990, 0, -1, REditZyq::kScrollCentred, -1);
     shot = Shot(QStringLiteral("compare-before-clear.png"));
     EXPECT_GT(CellPixels(shot, b, 2001, onlyIn), 10);
     fWindow->ActionToolsCompareClear->trigger();
     EXPECT_EQ(Status(), QStringLiteral("Cleared compare."));
     shot = Shot(QStringLiteral("compare-cleared.png"));
     EXPECT_EQ(CellPixels(shot, b, 2001, onlyIn), 0);
+    b->SetCursor(90, 0, -1, REditZyq::kScrollCentred, -1);
+    shot = Shot(QStringLiteral("compare-cleared-difference.png"));
     EXPECT_EQ(CellPixels(shot, b, 101, difference), 0);
 }
