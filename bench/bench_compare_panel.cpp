@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QPixmap>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <vector>
@@ -74,7 +75,7 @@ struct Context
         auto* compare = dynamic_cast<RCompare*>(document->CreateCompareRanges());
         if (!compare)
             return nullptr;
-        std::vector<RCompareRecord> list(size_t(records));
+        std::vector<RCompareRecord> list(static_cast<size_t>(records));
         for (int i = 0; i < records; ++i)
             list[size_t(i)] = {Rint64(i) * 4, 4, Rint64(i) * 4, 4,
                                i % 2 ? RCompareRecord::kDifference : RCompareRecord::kMatch};
@@ -107,10 +108,17 @@ void BM_RefreshAndPaint(benchmark::State& state)
         return;
     }
     FormOutputCompare->GridCompare->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    // Rendered into pictures of their own: painted whether or not the window is exposed.
+    QWidget* grid = FormOutputCompare->GridCompare->viewport();
+    RPaintBox* bar = FormOutputCompare->PaintBoxCompare;
+    grid->resize(600, 400);
+    bar->resize(100, 400);
+    QPixmap gridPicture(grid->size());
+    QPixmap barPicture(bar->size());
     for (auto _ : state) {
         FormOutputCompare->Refresh();
-        FormOutputCompare->GridCompare->viewport()->repaint();
-        FormOutputCompare->PaintBoxCompare->repaint();
+        grid->render(&gridPicture);
+        bar->render(&barPicture);
     }
 }
 BENCHMARK(BM_RefreshAndPaint)->Arg(1000)->Arg(1000000)->Iterations(50)->Unit(benchmark::kMicrosecond);
