@@ -250,5 +250,6 @@ int ZyqBenchMisses()
 }
 
 // The 64 MiB byte-by-byte comparison reads and compares at least 640 MiB a second on the machine the bars were set
-// on.
+// on. Every repetition opens the files afresh and its first pass counts, so a comparison that loaded each piece of
+// them into the block cache on the way would miss here.
 ZYQ_BENCH_BARS(ZYQ_BAR_TIME("BM_CompareSimple64MiB/iterations:3", 1e8))

@@ -10,6 +10,7 @@
 #include "FormModified.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
+#include "FormOutputCompare.h"
 #include "FormOutputDisasm.h"
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
@@ -35,6 +36,7 @@
 #include "RFindRanges.h"
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
+#include "RMainCompareHost.h"
 #include "RMainGlobals.h"
 #include "RMainPanelHost.h"
 #include "RMainResultFactory.h"
@@ -481,6 +483,8 @@ void TFormZyqEd::InitializeApplication()
         FormOutput->Initialize();
     if (FormOutputChecksum)
         FormOutputChecksum->Initialize();
+    if (FormOutputCompare)
+        FormOutputCompare->Initialize();
     if (FormOutputFind) {
         FormOutputFind->Initialize();
         FormOutputFind->ApplyColors();

@@ -67,6 +67,7 @@ class REditDialogs;
 class TFormSelect;
 class TFormSelectBar;
 class RPropertiesDialogs;
+class RMainCompareHost;
 class RMainPanelHost; // tool panels
 class RTableView;     // table exports
 class RStringList;
@@ -1372,11 +1373,21 @@ public:
     int ExportCSVFromTable(const QString& baseName, RTableView* table);
     int ExportXMLFromTable(const QString& baseName, RTableView* table);
 
+    // Makes the compare dialog once, with its connections to the output panels.
+    void AllocateCompareDialog();
+
 public slots:
     void on_ActionToolsCheckSum_triggered();
+    void on_ActionToolsCompareFiles_triggered();
+    void on_ActionToolsCompareClear_triggered();
+    void on_ActionToolsCompareNextDifference_triggered();
+    void on_ActionToolsComparePreviousDifference_triggered();
+    void on_ActionToolsCompareMergeLeft_triggered();
+    void on_ActionToolsCompareMergeRight_triggered();
 
 private:
     std::unique_ptr<RMainPanelHost> fPanelHost;
+    std::unique_ptr<RMainCompareHost> fCompareHost;
     QString fLastImportExportDir;
     // ---- end of the tool panels block ----
 

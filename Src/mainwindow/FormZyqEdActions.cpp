@@ -102,6 +102,12 @@ void TFormZyqEd::ConnectCommands()
     join(ActionSearchFind, &TFormZyqEd::on_ActionSearchFind_triggered);
     join(ActionToolsCheckSum, &TFormZyqEd::on_ActionToolsCheckSum_triggered);
     join(ActionToolsDisasm, &TFormZyqEd::on_ActionToolsDisasm_triggered);
+    join(ActionToolsCompareFiles, &TFormZyqEd::on_ActionToolsCompareFiles_triggered);
+    join(ActionToolsCompareClear, &TFormZyqEd::on_ActionToolsCompareClear_triggered);
+    join(ActionToolsCompareNextDifference, &TFormZyqEd::on_ActionToolsCompareNextDifference_triggered);
+    join(ActionToolsComparePreviousDifference, &TFormZyqEd::on_ActionToolsComparePreviousDifference_triggered);
+    join(ActionToolsCompareMergeLeft, &TFormZyqEd::on_ActionToolsCompareMergeLeft_triggered);
+    join(ActionToolsCompareMergeRight, &TFormZyqEd::on_ActionToolsCompareMergeRight_triggered);
     join(ActionSearchReplace, &TFormZyqEd::on_ActionSearchReplace_triggered);
     join(ActionSearchFindInFiles, &TFormZyqEd::on_ActionSearchFindInFiles_triggered);
     join(ActionSearchReplaceInFiles, &TFormZyqEd::on_ActionSearchReplaceInFiles_triggered);

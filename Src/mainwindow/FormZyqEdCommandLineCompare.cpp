@@ -2,7 +2,6 @@
 
 #include "FormCompare.h"
 #include "FormZyqEd.h"
-#include "FormZyqEdWindow.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RUtilNumber.h"
@@ -115,11 +114,7 @@ int TFormZyqEd::ProcessCompareFromCommandLine(const QString& value)
             *target64 = number;
     }
 
-    // The dialog and its engine belong to the compare subsystem; until it registers there is nothing to run.
-    if (!FormCompare && TFormCompare::fFactory)
-        FormCompare = TFormCompare::fFactory(FormZyqEdWindow);
-    if (!FormCompare)
-        return -1;
+    AllocateCompareDialog();
     FormCompare->PerformComparison(type, fileA, fileB, startA, sizeA, startB, sizeB, lookahead, matchLength, quickMatch,
                                    matchCase, synchronize, synchronizeTemplate, maxOutputRows);
     return 0;

@@ -1,5 +1,6 @@
 #include "FormBookmarks.h"
 #include "FormEdit.h"
+#include "FormOutputCompare.h"
 #include "FormOutputDisasm.h"
 #include "FormOutputFind.h"
 #include "FormZyqEd.h"
@@ -157,6 +158,8 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     if (gEdit) {
         if (FormOutputFind)
             FormOutputFind->SaveFindScrollState();
+        if (FormOutputCompare)
+            FormOutputCompare->SaveCompareScrollState();
         gEdit->SetActive(0);
         if (FormBookmarks)
             FormBookmarks->SaveInspectorVariablesScrollState();
@@ -197,6 +200,10 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     if (FormOutputFind) {
         FormOutputFind->Refresh();
         FormOutputFind->RestoreFindScrollState();
+    }
+    if (FormOutputCompare) {
+        FormOutputCompare->RefreshIfVisible();
+        FormOutputCompare->RestoreCompareScrollState();
     }
     if (FormBookmarks) {
         FormBookmarks->Refresh();

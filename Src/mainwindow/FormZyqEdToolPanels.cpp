@@ -1,11 +1,13 @@
-// The tool panels in their docks (Output, Checksum, Find Results, Find in Files), the refresh of output panels by
-// number, and the Tools menu's Check Sum command.
+// The tool panels in their docks (Output, Checksum, Compare, Find Results, Find in Files), the refresh of output
+// panels by number, and the Tools menu's Check Sum and compare commands.
 
 #include "FormBookmarks.h"
 #include "FormCheckSum.h"
+#include "FormCompare.h"
 #include "FormEdit.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
+#include "FormOutputCompare.h"
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
 #include "FormZyqEd.h"
@@ -14,6 +16,7 @@
 #include "RCompileConnectBase.h"
 #include "RCompileThread.h"
 #include "RConfig.h"
+#include "RMainCompareHost.h"
 #include "RMainPanelHost.h"
 
 #include <QDockWidget>
@@ -29,6 +32,11 @@ void TFormZyqEd::CreateToolPanels()
         FormOutput->SetEcho(stdout);
     FormOutputChecksum = new TFormOutputChecksum(DockOutputChecksum);
     DockOutputChecksum->setWidget(FormOutputChecksum);
+    fCompareHost = std::make_unique<RMainCompareHost>(this);
+    FormOutputCompare = new TFormOutputCompare(DockOutputCompare);
+    DockOutputCompare->setWidget(FormOutputCompare);
+    FormOutputCompare->SetCompareActions(ActionToolsCompareNextDifference, ActionToolsComparePreviousDifference,
+                                         ActionToolsCompareMergeLeft, ActionToolsCompareMergeRight);
     FormOutputFind = new TFormOutputFind(DockOutputFind);
     DockOutputFind->setWidget(FormOutputFind);
     FormOutputFindInFiles = new TFormOutputFindInFiles(DockOutputFindInFiles);
@@ -44,6 +52,13 @@ void TFormZyqEd::CreateToolPanels()
         RConfigBlock::FormOutputChecksum,
         {[](FILE* file, int version) { return TFormOutputChecksum::ReadOptions(file, version, FormOutputChecksum); },
          [](FILE* file, int version) { return TFormOutputChecksum::WriteOptions(file, version, FormOutputChecksum); }});
+    gConfig->RegisterBlock(RConfigBlock::FormCompare,
+                           {[](FILE* file, int version) { return TFormCompare::ReadOptions(file, version); },
+                            [](FILE* file, int version) { return TFormCompare::WriteOptions(file, version); }});
+    gConfig->RegisterBlock(
+        RConfigBlock::FormOutputCompare,
+        {[](FILE* file, int version) { return TFormOutputCompare::ReadOptions(file, version, FormOutputCompare); },
+         [](FILE* file, int version) { return TFormOutputCompare::WriteOptions(file, version, FormOutputCompare); }});
     gConfig->RegisterBlock(
         RConfigBlock::FormOutputFind,
         {[](FILE* file, int version) { return TFormOutputFind::ReadOptions(file, version, FormOutputFind); },
@@ -75,8 +90,10 @@ void TFormZyqEd::On_RefreshOutput(int index, int)
         FormOutput->RefreshIfVisible();
     else if (index == 5 && FormOutputChecksum)
         FormOutputChecksum->RefreshIfVisible();
-    else if (index == 1 || index == 3)
-        RefreshDockWidget(index == 1 ? DockOutputFind : DockOutputCompare);
+    else if (index == 3 && FormOutputCompare)
+        FormOutputCompare->RefreshIfVisible();
+    else if (index == 1)
+        RefreshDockWidget(DockOutputFind);
 }
 
 void TFormZyqEd::RefreshDocumentPanels()
@@ -104,4 +121,59 @@ void TFormZyqEd::on_ActionToolsCheckSum_triggered()
         FormOutputChecksum->FocusGrid();
     else
         RestoreFocus(1);
+}
+
+void TFormZyqEd::AllocateCompareDialog()
+{
+    if (FormCompare)
+        return;
+    QWidget* parent = GetFrameWindow() ? GetFrameWindow() : this;
+    FormCompare = new TFormCompare(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                               Qt::WindowCloseButtonHint);
+    connect(FormCompare, &TFormCompare::ShowOutput, this, &TFormZyqEd::On_ShowOutput);
+    connect(FormCompare, &TFormCompare::RefreshOutput, this, &TFormZyqEd::On_RefreshOutput);
+}
+
+void TFormZyqEd::on_ActionToolsCompareFiles_triggered()
+{
+    AllocateCompareDialog();
+    SaveFocus();
+    FormCompare->Setup(QString(), QString(), -1, -1);
+    if (FormCompare->exec() == QDialog::Accepted) {
+        FormCompare->PerformComparison();
+        if (FormOutputCompare)
+            FormOutputCompare->FocusGrid();
+    } else {
+        RestoreFocus(1);
+    }
+}
+
+void TFormZyqEd::on_ActionToolsCompareClear_triggered()
+{
+    if (FormOutputCompare)
+        FormOutputCompare->on_ActionClear_triggered();
+}
+
+void TFormZyqEd::on_ActionToolsCompareNextDifference_triggered()
+{
+    if (FormOutputCompare)
+        FormOutputCompare->NextDifference(1);
+}
+
+void TFormZyqEd::on_ActionToolsComparePreviousDifference_triggered()
+{
+    if (FormOutputCompare)
+        FormOutputCompare->NextDifference(-1);
+}
+
+void TFormZyqEd::on_ActionToolsCompareMergeLeft_triggered()
+{
+    if (FormOutputCompare)
+        FormOutputCompare->MergeDifference(0);
+}
+
+void TFormZyqEd::on_ActionToolsCompareMergeRight_triggered()
+{
+    if (FormOutputCompare)
+        FormOutputCompare->MergeDifference(1);
 }

@@ -122,6 +122,7 @@ int RCompare::InitCompare(int type, RFile* a, RFile* b, Rint64 startA, Rint64 si
                           Rint64 lookahead, Rint64 minMatchLength, Rint64 quickMatch, int ignoreCase, Rint64 maxRecords)
 {
     Clear();
+    fType = type;
     fFiles[0] = a;
     fFiles[1] = b;
     fFileName[0] = a ? a->GetName() : QString();
@@ -150,6 +151,7 @@ int RCompare::InitCompare(int type, RFile* a, RFile* b, Rint64 startA, Rint64 si
     // Twice what one step looks at, so that steps which move on by a few bytes read nothing new.
     fStepSize = std::max<Rint64>(fLookahead + std::min(fQuickMatch, kQuickMatchOff) + 1, kProbeWindow);
     Rint64 size = 2 * fStepSize;
+    fStreaming = type != kSynchronize;
     if (type != kSynchronize)
         size = std::max(size, kSimpleWindow);
     if (!AllocateWindows(size))
@@ -191,7 +193,10 @@ void RCompare::LoadWindow(int side, Rint64 start, Rint64 length)
     length = std::max(length, std::min(fBufferSize, file->GetSize() - start));
     if (length <= 0)
         return;
-    const Rint64 got = file->ReadBytes(start, length, window.bytes.get(), file->IsBigFile() ? 0 : 1);
+    // The simple comparison reads each byte once, in order: through the block cache that would cut the file into
+    // thousands of small pieces, load each on its own and push out what the editors show, for nothing.
+    const int useCache = fStreaming || file->IsBigFile() ? 0 : 1;
+    const Rint64 got = file->ReadBytes(start, length, window.bytes.get(), useCache);
     if (got != length) {
         if (!fError)
             fError = kErrorRead;

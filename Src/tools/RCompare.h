@@ -88,6 +88,14 @@ public:
     Rint64 GetCompareStart(int side) const { return fStart[side]; }
     Rint64 GetCompareSize(int side) const { return fSize[side]; }
     const QString& GetFileName(int side) const { return fFileName[side]; }
+    // The tuning of the last comparison, as the engine took it (a quick match of 0 reads as kQuickMatchOff, a row
+    // limit of 0 as the default).
+    int GetType() const { return fType; }
+    Rint64 GetLookahead() const { return fLookahead; }
+    Rint64 GetMinMatchLength() const { return fMinMatchLength; }
+    Rint64 GetQuickMatch() const { return fQuickMatch; }
+    int GetIgnoreCase() const { return fIgnoreCase; }
+    int GetMaxRecords() const { return fMaxRecords; }
     // Set when a synchronizing step used up its look-ahead without finding a run; cleared when a comparison starts.
     int GetLookaheadReached() const { return fLookaheadReached; }
 
@@ -102,6 +110,9 @@ public:
     // The record holding pos on a side (the last one starting at or before it); with first, the earliest of the
     // records that start exactly there. -1 when there are none.
     int FindRange(Rint64 pos, int side, int first) const;
+    // After bytes of the other side were copied over [start, start + size) of a side: the records that start there
+    // with that size and are not matches become matches, merged with their neighbours. The count turned.
+    int MarkMatch(Rint64 start, Rint64 size, int side);
     // Keeps the matches only (for the merge). Returns 0.
     int SimplifyToMatchesOnly();
 
@@ -236,6 +247,8 @@ private:
     Rint64 fBufferSize = 0;
     Rint64 fStepSize = 0; // what one synchronizing step may look at: look-ahead + quick match + 1, at least 16384
     Window fWindows[2];
+    int fType = 0;
+    bool fStreaming = false; // one forward pass: read around the block cache
     std::unique_ptr<PathEntry[]> fPath;
     Rint64 fPathOffset = 0;
     RProgress* fProgress = nullptr;

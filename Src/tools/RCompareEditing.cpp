@@ -189,6 +189,36 @@ void RCompare::UpdateAltRange(int index, int side, Rint64* repaintStart, Rint64*
     *repaintSize = end - *repaintStart;
 }
 
+int RCompare::MarkMatch(Rint64 start, Rint64 size, int side)
+{
+    QMutexLocker lock(&fLock);
+    int turned = 0;
+    int index = FindRange(start, side, 1);
+    if (index < 0)
+        return 0;
+    while (index < GetNumRecords() && fRecords[size_t(index)].Start(side) == start) {
+        RCompareRecord& record = fRecords[size_t(index)];
+        if (record.kind == RCompareRecord::kMatch || record.Size(side) != size) {
+            ++index;
+            continue;
+        }
+        record.kind = RCompareRecord::kMatch;
+        ++turned;
+        Rint64 repaintStart = 0;
+        Rint64 repaintSize = 0;
+        SimplifyRecord(index, side, &repaintStart, &repaintSize, true);
+        // The merged record may now start before start; look again from where the list stands.
+        index = FindRange(start, side, 1);
+        if (index < 0)
+            break;
+        while (index < GetNumRecords() && fRecords[size_t(index)].Start(side) == start &&
+               fRecords[size_t(index)].kind == RCompareRecord::kMatch)
+            ++index;
+    }
+    fSortCount = -1;
+    return turned;
+}
+
 bool RCompare::SimplifyRecord(int index, int side, Rint64* repaintStart, Rint64* repaintSize, bool mergeAll)
 {
     RCompareRecord& record = fRecords[size_t(index)];

@@ -153,10 +153,12 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
         SCOPED_TRACE(dock->objectName().toStdString());
         QWidget* placeholder = dock->widget();
         ASSERT_TRUE(placeholder);
-        // The Output, Checksum, find result and Bookmarks panels are built into their docks with the window.
+        // The Output, Checksum, Compare, find result and Bookmarks panels are built into their docks with the
+        // window.
         const QHash<QDockWidget*, QString> built = {
             {fWindow->DockOutput, QStringLiteral("FormOutput")},
             {fWindow->DockOutputChecksum, QStringLiteral("FormOutputChecksum")},
+            {fWindow->DockOutputCompare, QStringLiteral("FormOutputCompare")},
             {fWindow->DockOutputFind, QStringLiteral("FormOutputFind")},
             {fWindow->DockOutputFindInFiles, QStringLiteral("FormOutputFindInFiles")},
             {fWindow->DockBookmarks, QStringLiteral("FormBookmarks")}};

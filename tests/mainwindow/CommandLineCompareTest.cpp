@@ -2,54 +2,41 @@
 
 #include "FormCompare.h"
 #include "OpenWindowFixture.h"
+#include "RCompare.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <ostream>
 #include <tuple>
 #include <vector>
 
 namespace {
 
-// Every parameter of one comparison; the defaults are those of a first start: binary, whole files, the dialog's
-// remembered tuning, case matched, no scrolling.
+// What one comparison was run with, read back from the engine the active document holds: binary, whole files, the
+// dialog's remembered tuning, case matched, no scrolling unless the case says so.
 struct Comparison
 {
     int type = 1;
     QString fileA = QStringLiteral("one.bin");
     QString fileB = QStringLiteral("two.bin");
-    Rint64 startA = 0, sizeA = -1, startB = 0, sizeB = -1;
-    int lookahead = 10000, matchLength = 8, quickMatch = 512;
-    int matchCase = 1, synchronize = 0, synchronizeTemplate = 0;
-    Rint64 maxOutputRows = 0;
+    Rint64 startA = 0, sizeA = 256, startB = 0, sizeB = 256;
+    Rint64 lookahead = 10000, matchLength = 8, quickMatch = 512;
+    int ignoreCase = 0, synchronize = 0, synchronizeTemplate = 0;
+    int maxRecords = 1000000;
 
     auto Tie() const
     {
-        return std::tie(type, fileA, fileB, startA, sizeA, startB, sizeB, lookahead, matchLength, quickMatch, matchCase,
-                        synchronize, synchronizeTemplate, maxOutputRows);
+        return std::tie(type, fileA, fileB, startA, sizeA, startB, sizeB, lookahead, matchLength, quickMatch,
+                        ignoreCase, synchronize, synchronizeTemplate, maxRecords);
     }
     bool operator==(const Comparison& o) const { return Tie() == o.Tie(); }
     friend void PrintTo(const Comparison& c, std::ostream* os)
     {
         *os << c.type << " '" << c.fileA.toStdString() << "' '" << c.fileB.toStdString() << "' A " << c.startA << "+"
             << c.sizeA << " B " << c.startB << "+" << c.sizeB << " x" << c.lookahead << " n" << c.matchLength << " q"
-            << c.quickMatch << " case " << c.matchCase << " sync " << c.synchronize << "/" << c.synchronizeTemplate
-            << " rows " << c.maxOutputRows;
+            << c.quickMatch << " ignore case " << c.ignoreCase << " sync " << c.synchronize << "/"
+            << c.synchronizeTemplate << " rows " << c.maxRecords;
     }
-};
-
-class CompareDouble : public TFormCompare
-{
-public:
-    explicit CompareDouble(QWidget* parent) : TFormCompare(parent) { fParents.push_back(parent); }
-    void PerformComparison(int type, const QString& fileA, const QString& fileB, Rint64 startA, Rint64 sizeA,
-                           Rint64 startB, Rint64 sizeB, int lookahead, int matchLength, int quickMatch, int matchCase,
-                           int synchronize, int synchronizeTemplate, Rint64 maxOutputRows) override
-    {
-        fRuns.push_back({type, fileA, fileB, startA, sizeA, startB, sizeB, lookahead, matchLength, quickMatch,
-                         matchCase, synchronize, synchronizeTemplate, maxOutputRows});
-    }
-
-    static inline std::vector<Comparison> fRuns;
-    static inline std::vector<QWidget*> fParents;
 };
 
 class CompareFixture : public OpenWindowFixture
@@ -58,25 +45,68 @@ protected:
     void SetUp() override
     {
         OpenWindowFixture::SetUp();
-        CompareDouble::fRuns.clear();
-        CompareDouble::fParents.clear();
-        TFormCompare::fFactory = [](QWidget* parent) { return new CompareDouble(parent); };
+        // The scrolling notice is a box of its own, tested with the dialog.
+        TFormCompare::fSynchronizeNotices = 2;
     }
     void TearDown() override
     {
-        TFormCompare::fFactory = nullptr;
+        delete FormCompare;
         TFormCompare::fLookahead = QStringLiteral("10000");
         TFormCompare::fMatchLength = QStringLiteral("8");
         TFormCompare::fQuickMatch = QStringLiteral("512");
         TFormCompare::fMaxOutputRows.clear();
+        TFormCompare::fSynchronizeNotices = 0;
         OpenWindowFixture::TearDown();
     }
+    // The argument with A and B standing for two files of 256 bytes in the scratch folder.
+    QString Argument(const char* text, const char* nameA = "one.bin", const char* nameB = "two.bin")
+    {
+        QByteArray bytes(256, 0);
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7);
+        // Written once: the files may be open by then.
+        if (fPathA.isEmpty()) {
+            fPathA = fDir.Write(QString::fromLatin1(nameA), bytes);
+            fPathB = fDir.Write(QString::fromLatin1(nameB), bytes);
+        }
+        QString argument = QString::fromUtf8(text);
+        argument.replace(QStringLiteral("%A"), fPathA);
+        argument.replace(QStringLiteral("%B"), fPathB);
+        return argument;
+    }
+    // The comparison the active document shows, with the file names as given to Argument; none gives type -1.
+    Comparison Ran() const
+    {
+        const auto* compare = gEdit ? dynamic_cast<const RCompare*>(gEdit->GetCompare()) : nullptr;
+        if (!compare || !compare->GetDocument(0))
+            return {.type = -1};
+        auto shortName = [](const QString& path) { return QFileInfo(path).fileName(); };
+        return {compare->GetType(),
+                shortName(compare->GetFileName(0)),
+                shortName(compare->GetFileName(1)),
+                compare->GetCompareStart(0),
+                compare->GetCompareSize(0),
+                compare->GetCompareStart(1),
+                compare->GetCompareSize(1),
+                compare->GetLookahead(),
+                compare->GetMinMatchLength(),
+                compare->GetQuickMatch(),
+                compare->GetIgnoreCase(),
+                fWindow->fSynchronize,
+                fWindow->fSynchronizeTemplate,
+                compare->GetMaxRecords()};
+    }
+
+    QString fPathA;
+    QString fPathB;
 };
 
 struct RunCase
 {
     const char* argument;
     Comparison expected;
+    const char* nameA = "one.bin";
+    const char* nameB = "two.bin";
 
     friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.argument; }
 };
@@ -85,24 +115,23 @@ class CommandLineOptionsCompare : public CompareFixture, public ::testing::WithP
 {
 };
 
-TEST_P(CommandLineOptionsCompare, HandsFilesAndOptionsToTheComparison)
+TEST_P(CommandLineOptionsCompare, ComparesTheFilesThroughTheDialogWithTheOptions)
 {
     const RunCase& c = GetParam();
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProcessCommandLine(QString::fromUtf8(c.argument)), 0);
-    EXPECT_TRUE(BoxTexts().isEmpty());
-    EXPECT_EQ(CompareDouble::fRuns, std::vector<Comparison>{c.expected});
+    EXPECT_EQ(fWindow->ProcessCommandLine(Argument(c.argument, c.nameA, c.nameB)), 0);
+    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Ran(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , CommandLineOptionsCompare,
     ::testing::Values(
-        RunCase{"-compare:one.bin::two.bin", {}}, RunCase{"-COMPARE::one.bin::two.bin", {}},
-        RunCase{"-compare:one.bin::two.bin::", {}},
-        RunCase{"-compare:/d/a:b::c:d", {.fileA = QStringLiteral("/d/a:b"), .fileB = QStringLiteral("c:d")}},
-        RunCase{R"(-compare:one.bin::two.bin::\b\sa100\za16)", {.type = 2, .startA = 100, .sizeA = 16}},
-        RunCase{R"(-compare:one.bin::two.bin::\i\e\t)", {.matchCase = 0, .synchronize = 1, .synchronizeTemplate = 1}},
-        RunCase{R"(-compare:one.bin::two.bin::\x0x20\n4\q1000\sb5\zb16h)",
+        RunCase{"-compare:%A::%B", {}}, RunCase{"-COMPARE::%A::%B", {}}, RunCase{"-compare:%A::%B::", {}},
+        RunCase{"-compare:%A::%B", {.fileA = QStringLiteral("a:b"), .fileB = QStringLiteral("c:d")}, "a:b", "c:d"},
+        RunCase{R"(-compare:%A::%B::\b\sa100\za16)", {.type = 2, .startA = 100, .sizeA = 16}},
+        RunCase{R"(-compare:%A::%B::\i\e\t)", {.ignoreCase = 1, .synchronize = 1, .synchronizeTemplate = 1}},
+        RunCase{R"(-compare:%A::%B::\x0x20\n4\q1000\sb5\zb16h)",
                 {.startB = 5, .sizeB = 22, .lookahead = 32, .matchLength = 4, .quickMatch = 1000}}));
 
 struct RefusedCase
@@ -125,7 +154,7 @@ TEST_P(CommandLineOptionsCompareUsage, ShowsTheUsageQuestionAndComparesNothing)
     EXPECT_EQ(BoxTexts(),
               QStringList{QString::fromUtf8(c.message) +
                           QStringLiteral("\nWould you like to view the manual for the -compare option?\n")});
-    EXPECT_TRUE(CompareDouble::fRuns.empty());
+    EXPECT_EQ(Ran().type, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,43 +190,43 @@ TEST_F(CommandLineOptionsCompareRun, TuningComesFromTheDialogsRememberedValues)
     EXPECT_EQ(TFormCompare::fIgnoreWhitespace, 1);
     EXPECT_EQ(TFormCompare::fMatchCase, 1);
 
-    // Not a number, or too big for 32 bits, reads as 0; the row limit is 64-bit.
+    // Not a number, or too big for 32 bits, reads as 0 (a quick match of 0 turns it off); the row limit is 64-bit
+    // and the engine keeps its low 32 bits.
     TFormCompare::fLookahead = QStringLiteral("0x40");
     TFormCompare::fMatchLength = QStringLiteral("eight");
     TFormCompare::fQuickMatch = QStringLiteral("4294967296");
     TFormCompare::fMaxOutputRows = QStringLiteral("5000000000");
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral(R"(-compare:a::b::\n3)")), 0);
-    const Comparison expected{.fileA = QStringLiteral("a"),
-                              .fileB = QStringLiteral("b"),
-                              .lookahead = 64,
+    EXPECT_EQ(fWindow->ProcessCommandLine(Argument(R"(-compare:%A::%B::\n3)")), 0);
+    const Comparison expected{.lookahead = 64,
                               .matchLength = 3,
-                              .quickMatch = 0,
-                              .maxOutputRows = 5000000000LL};
-    EXPECT_EQ(CompareDouble::fRuns, std::vector<Comparison>{expected});
+                              .quickMatch = RCompare::kQuickMatchOff,
+                              .maxRecords = int(5000000000LL & 0xFFFFFFFF)};
+    EXPECT_EQ(Ran(), expected);
 }
 
-TEST_F(CommandLineOptionsCompareRun, TheDialogIsMadeOnceAsAChildOfTheFrameWindow)
+TEST_F(CommandLineOptionsCompareRun, TheRealDialogIsMadeOnceAsAChildOfTheFrameWindow)
 {
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-compare:a::b")), 0);
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-compare:c::d")), 0);
-    EXPECT_EQ(CompareDouble::fParents, std::vector<QWidget*>{fFrame});
-    ASSERT_TRUE(FormCompare);
+    EXPECT_EQ(fWindow->ProcessCommandLine(Argument("-compare:%A::%B")), 0);
+    TFormCompare* first = FormCompare;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(fWindow->ProcessCommandLine(Argument("-compare:%B::%A")), 0);
+    EXPECT_EQ(FormCompare, first);
     EXPECT_EQ(FormCompare->parentWidget(), fFrame);
     EXPECT_TRUE(FormCompare->isHidden());
-    EXPECT_EQ(CompareDouble::fRuns.size(), 2u);
+    EXPECT_EQ(Ran().fileA, QStringLiteral("two.bin"));
     delete FormCompare;
     EXPECT_EQ(FormCompare, nullptr);
 }
 
-TEST_F(CommandLineOptionsCompareRun, WithoutACompareEngineNothingRuns)
+TEST_F(CommandLineOptionsCompareRun, AFileThatCannotBeOpenedComparesNothing)
 {
-    TFormCompare::fFactory = nullptr;
     CloseBoxes();
-    EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-compare:a::b")), -1);
-    EXPECT_EQ(FormCompare, nullptr);
-    EXPECT_TRUE(BoxTexts().isEmpty());
+    const QString argument = Argument("-compare:%A::%B");
+    ASSERT_TRUE(QFile::remove(fPathB));
+    EXPECT_EQ(fWindow->ProcessCommandLine(argument), 0);
+    EXPECT_EQ(Ran().type, -1);
 }
 
 } // namespace

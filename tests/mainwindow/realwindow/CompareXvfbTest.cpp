@@ -1,0 +1,214 @@
+// The compare commands in the main window on a real X server, driven by keys sent through the X server: Ctrl+M
+// proposes the active document as A, Enter compares and tiles, the difference's hex cell wears the Difference
+// background (probed at the rectangle the editor's layout gives, in a picture kept in ZYQ_GRAB_DIR), Ctrl+Down and
+// Ctrl+Right step to the difference and copy it into file B as one undoable edit, and Clear takes the colours away.
+
+#include "ExecuteFixture.h"
+#include "FormCompare.h"
+#include "FormOutputCompare.h"
+#include "RCompare.h"
+#include "REditZyq.h"
+#include "RTabWidgetStack.h"
+#include "RTheme.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+bool XKeys(const QStringList& keys)
+{
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
+                                 keys) == 0;
+}
+
+QByteArray Pattern(int size)
+{
+    QByteArray bytes(size, 0);
+    quint32 x = 2463534242u;
+    for (char& c : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x >> 24);
+    }
+    return bytes;
+}
+
+QByteArray Bytes(TFormEdit* document)
+{
+    RFile* file = document->GetFile();
+    QByteArray bytes(int(file->GetSize()), 0);
+    file->ReadBytes(0, file->GetSize(), reinterpret_cast<unsigned char*>(bytes.data()), 1);
+    return bytes;
+}
+
+// Presses Return once the compare dialog is up and active, from inside its modal loop, after noting what it
+// proposed.
+class DialogDriver : public QObject
+{
+public:
+    DialogDriver()
+    {
+        connect(&fTimer, &QTimer::timeout, this, &DialogDriver::Poll);
+        fTimer.start(50);
+    }
+    bool returned = false;
+    QString fileA;
+    QString fileB;
+    bool compareFocused = false;
+
+private:
+    void Poll()
+    {
+        if (returned || !FormCompare || !FormCompare->isVisible())
+            return;
+        if (!FormCompare->isActiveWindow()) {
+            FormCompare->activateWindow();
+            return;
+        }
+        fileA = FormCompare->ComboFileA->currentText();
+        fileB = FormCompare->ComboFileB->currentText();
+        compareFocused = QApplication::focusWidget() == FormCompare->ButtonOK;
+        returned = XKeys({QStringLiteral("Return")});
+    }
+    QTimer fTimer;
+};
+
+class CompareXvfb : public ExecuteFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
+        ExecuteFixture::SetUp();
+        fFrame->resize(1200, 900);
+        fFrame->show();
+        fFrame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+    }
+    void TearDown() override
+    {
+        delete FormCompare;
+        ExecuteFixture::TearDown();
+    }
+
+    static QImage Shot(const QString& name)
+    {
+        QTest::qWait(300);
+        QGuiApplication::sync();
+        const QImage shot =
+            QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
+        if (dir.isEmpty())
+            dir = QDir::tempPath();
+        QDir().mkpath(dir);
+        shot.save(dir + QLatin1Char('/') + name);
+        return shot;
+    }
+
+    // Pixels of the byte's hex cell (its two digits, between the text lines) in the colour.
+    static int CellPixels(const QImage& shot, TFormEdit* document, Rint64 pos, const QColor& color)
+    {
+        REditZyq* editor = document->GetMainEditor();
+        int x = 0;
+        int y = 0;
+        if (editor->PosToPoint(pos, 0, REditZyq::kAreaHex, x, y) <= 0)
+            return -1;
+        const int width = int(editor->GetHexDigitWidth() * 2);
+        const QPoint topLeft = editor->mapToGlobal(QPoint(x, y));
+        int count = 0;
+        for (int dx = 0; dx < width; ++dx)
+            for (int dy = 1; dy < 4; ++dy) {
+                const QPoint at = topLeft + QPoint(dx, dy);
+                if (shot.rect().contains(at) && QColor(shot.pixel(at)) == color)
+                    ++count;
+            }
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(CompareXvfb, CompareStepCopyUndoAndClearInTheWindow)
+{
+    const QByteArray bytesA = Pattern(4096);
+    QByteArray bytesB = bytesA;
+    for (int i = 100; i < 103; ++i)
+        bytesB[i] = char(~bytesB[i]);
+    bytesB.insert(2000, QByteArray("\x01\x02\x03\x04\x05", 5));
+    TFormEdit* a = Open(QStringLiteral("a.bin"), bytesA);
+    TFormEdit* b = Open(QStringLiteral("b.bin"), bytesB);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(gEdit, b);
+    b->GetMainEditor()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
+
+    DialogDriver driver;
+    ASSERT_TRUE(XKeys({QStringLiteral("ctrl+m")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.returned && !FormCompare->isVisible(); }, 15000));
+    EXPECT_EQ(driver.fileA, b->GetFile()->GetName());
+    EXPECT_EQ(driver.fileB, a->GetFile()->GetName());
+    EXPECT_TRUE(driver.compareFocused);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fWindow->DockOutputCompare->isVisible(); }, 10000));
+
+    const RCompare* compare = TFormOutputCompare::ActiveCompare();
+    ASSERT_TRUE(compare);
+    ASSERT_EQ(compare->GetNumRecords(), 5);
+    EXPECT_EQ(FormOutputCompare->LabelCompareCount->text(), QStringLiteral("5"));
+    RTabWidgetStack* stack = fWindow->fTabWidgetStack;
+    ASSERT_EQ(stack->GetNumTabWidgets(), 2);
+    EXPECT_TRUE(stack->IsTabsHorizontal());
+    EXPECT_LT(b->mapToGlobal(QPoint(0, 0)).y(), a->mapToGlobal(QPoint(0, 0)).y());
+
+    const QColor difference = gTheme->GetQColor(RCompare::kDifferenceSlot + 1);
+    const QColor onlyIn = gTheme->GetQColor(RCompare::kOnlyInSlot + 1);
+    QImage shot = Shot(QStringLiteral("compare-tiled.png"));
+    EXPECT_GT(CellPixels(shot, b, 101, difference), 10);
+    EXPECT_GT(CellPixels(shot, a, 101, difference), 10);
+    EXPECT_EQ(CellPixels(shot, b, 99, difference), 0);
+
+    // The grid has the focus: Ctrl+Down steps to the difference and selects it in both documents.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FormOutputCompare->GridCompare->hasFocus(); }, 5000));
+    ASSERT_TRUE(XKeys({QStringLiteral("ctrl+Down")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Status() == QStringLiteral("Selected next difference."); }, 5000))
+        << Status().toStdString();
+    EXPECT_EQ(b->GetSelStart(), 100);
+    EXPECT_EQ(b->GetSelSize(), 3);
+    EXPECT_EQ(a->GetSelStart(), 100);
+    EXPECT_EQ(a->GetSelSize(), 3);
+
+    // Ctrl+Right copies it into file B (a.bin) as one edit named after the merge.
+    ASSERT_TRUE(XKeys({QStringLiteral("ctrl+Right")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Bytes(a).mid(100, 3) == bytesB.mid(100, 3); }, 5000));
+    EXPECT_EQ(FormOutputCompare->GetRowKind(FormOutputCompare->GridCompare->currentIndex().row()),
+              RCompareRecord::kMatch);
+    fWindow->SelectFile(a, 1);
+    fWindow->UpdateMenuEditUndo();
+    EXPECT_EQ(fWindow->ActionEditUndo->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0),
+              QStringLiteral("Undo Merge Difference"));
+    a->GetMainEditor()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a->GetMainEditor()->hasFocus(); }, 5000));
+    ASSERT_TRUE(XKeys({QStringLiteral("ctrl+z")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Bytes(a) == bytesA; }, 5000));
+
+    // Clear Compare Results: the colours go.
+    fWindow->SelectFile(b, 1);
+    b->SetCursor(1990, 0, -1, REditZyq::kScrollCentred, -1);
+    shot = Shot(QStringLiteral("compare-before-clear.png"));
+    EXPECT_GT(CellPixels(shot, b, 2001, onlyIn), 10);
+    fWindow->ActionToolsCompareClear->trigger();
+    EXPECT_EQ(Status(), QStringLiteral("Cleared compare."));
+    shot = Shot(QStringLiteral("compare-cleared.png"));
+    EXPECT_EQ(CellPixels(shot, b, 2001, onlyIn), 0);
+    b->SetCursor(90, 0, -1, REditZyq::kScrollCentred, -1);
+    shot = Shot(QStringLiteral("compare-cleared-difference.png"));
+    EXPECT_EQ(CellPixels(shot, b, 101, difference), 0);
+}
