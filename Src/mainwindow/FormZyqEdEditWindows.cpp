@@ -1,5 +1,6 @@
 #include "FormBookmarks.h"
 #include "FormEdit.h"
+#include "FormFindBar.h"
 #include "FormOutputFind.h"
 #include "FormZyqEd.h"
 #include "RConfig.h"
@@ -187,6 +188,8 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     ClearStatusMessage();
     if (!gEdit)
         HideAppBar();
+    else if (FormFindBar && FormFindBar->isVisible())
+        FormFindBar->CheckIfHideNeeded();
     ShowTitle();
     UpdateStatusBar();
     UpdateMenusForPage(hadDocument);
