@@ -6,6 +6,7 @@
 #include "RConfigSections.h"
 #include "RFind.h"
 #include "RFindBarHost.h"
+#include "RFindRanges.h"
 #include "RHelp.h"
 #include "RInterface.h"
 #include "RMessages.h"
@@ -86,6 +87,10 @@ TFormFindBar::TFormFindBar(QWidget* parent) : QWidget(parent)
         widget->installEventFilter(this);
     EditFindValue->setMaxLength(3300000);
     EditReplaceValue->setMaxLength(3300000);
+
+    // The find threads' reports carry these across threads.
+    qRegisterMetaType<TFormEdit*>();
+    qRegisterMetaType<RFindRanges*>();
 
     fTimer.setInterval(1000);
     connect(&fTimer, &QTimer::timeout, this, &TFormFindBar::On_Timer_timeout);
