@@ -273,10 +273,12 @@ int TFormFindBar::ReplaceFinished(TFormEdit* edit, int op, int result, const QSt
     };
     if (result < 0 || result == RFind::kReplacedLast) {
         if (result == RFind::kSizeFixed) {
+            // Logical and physical drives (kinds 1 and 2) and processes (3) have a fixed size.
             const int kind = edit->GetFile() ? edit->GetFile()->GetSourceKind() : 0;
-            const QString source = kind == 3 ? QStringLiteral("process") : QStringLiteral("drive");
-            R_ShowError(QStringLiteral("Cannot insert or delete bytes from this ") + source +
-                        QStringLiteral(". Enable Pad With Zeros to ensure no bytes are deleted."));
+            if (kind == 1 || kind == 2 || kind == 3)
+                R_ShowError(QStringLiteral("Cannot insert or delete bytes from this ") +
+                            (kind == 3 ? QStringLiteral("process") : QStringLiteral("drive")) +
+                            QStringLiteral(". Enable Pad With Zeros to ensure no bytes are deleted."));
             R_ClearStatusMessage();
         } else if (result == RFind::kLocked) {
             R_ShowError(QStringLiteral("Replace not allowed. File is read only."));

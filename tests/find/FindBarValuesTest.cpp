@@ -2,6 +2,7 @@
 // as the find value, shortened values and highlight rules; and its four histories.
 
 #include "FindBarFixture.h"
+#include "FormFloatingList.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -221,6 +222,24 @@ TEST_F(FindBarHistory, ArrowsStepThroughTheListAndATypeChangeResets)
     EXPECT_EQ(fBar->GetFindHistoryIndex(), -1);
     fBar->SelectHistory(fBar->EditFindValue, 1);
     EXPECT_EQ(fBar->EditFindValue->text(), QStringLiteral("three"));
+}
+
+TEST_F(FindBarHistory, TheDropDownEndsWithTheClearEntry)
+{
+    for (const char* value : {"one", "two", "three"})
+        fBar->AddToHistoryList(0, QString::fromLatin1(value), 0);
+    OpenActive("x");
+    fBar->show();
+    fBar->Setup(0);
+    fBar->On_EditFindValue_popup();
+    ASSERT_TRUE(FormFloatingList);
+    ASSERT_EQ(FormFloatingList->ListInspector->count(), 4);
+    EXPECT_EQ(FormFloatingList->ListInspector->item(0)->text(), QStringLiteral("three"));
+    EXPECT_EQ(FormFloatingList->ListInspector->item(3)->text(), QStringLiteral("(clear find history)"));
+    FormFloatingList->HideWindow();
+    fBar->On_ListFindHistory_selected(QStringLiteral("one"), 2);
+    EXPECT_EQ(fBar->EditFindValue->text(), QStringLiteral("one"));
+    EXPECT_EQ(fBar->GetFindHistoryIndex(), 2);
 }
 
 TEST_F(FindBarHistory, TheFolderListStartsWithTheSpecialPlaces)
