@@ -5,6 +5,7 @@
 #include "FindBarFixture.h"
 #include "FormOutputFindInFiles.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -82,13 +83,24 @@ TEST_F(FindBarSearch, QuickFindTakesAShortSelectionOnly)
     fHost.find.fFindText = QStringLiteral("nothing-like-this");
     fHost.find.fFindType = 0;
     edit->SetSelection(0, 3, 0, -1, -1000000.0, -1000000.0);
+    edit->show();
+    edit->activateWindow();
+    QApplication::setActiveWindow(edit);
     edit->FocusEditor();
-    if (!edit->IsFocused())
-        GTEST_SKIP() << "the offscreen platform gave the editor no focus";
+    ASSERT_TRUE(WaitUntil([&] { return edit->IsFocused() != 0; }));
     fBar->FindNext(1);
     ASSERT_TRUE(Finish(edit));
-    EXPECT_EQ(edit->GetSelStart(), 2004);
+    EXPECT_EQ(edit->GetSelStart(), 2005);
     EXPECT_EQ(fBar->EditFindValue->text(), QStringLiteral("abc"));
+
+    // A selection of 2000 bytes is no value: the field keeps its text and the last search repeats.
+    Type(QStringLiteral("keep"));
+    edit->SetSelection(4, 2000, 0, -1, -1000000.0, -1000000.0);
+    fBar->FindNext(1);
+    ASSERT_TRUE(Finish(edit));
+    EXPECT_EQ(fBar->EditFindValue->text(), QStringLiteral("keep"));
+    EXPECT_EQ(edit->GetSelStart(), 2005);
+    EXPECT_EQ(edit->GetSelSize(), 3);
 }
 
 TEST_F(FindBarSearch, CountingAndTemplateTypesRefuseWithTheirMessages)
