@@ -5,6 +5,7 @@
 #include "FormEdit.h"
 #include "FormFileBarList.h"
 #include "FormFileList.h"
+#include "FormFindBar.h"
 #include "FormFindStrings.h"
 #include "FormGotoBar.h"
 #include "FormModified.h"
@@ -112,6 +113,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     RTableView::fDecodeFindString = &RFindRanges::DecodeFindString;
     TFormModified::RegisterOptions(*gConfig);
     TFormGotoBar::RegisterOptions(*gConfig);
+    TFormFindBar::RegisterOptions(*gConfig);
     TFormSelect::RegisterOptions(*gConfig);
     TFormSelectBar::RegisterOptions(*gConfig);
     TFormRecovery::RegisterOptions(*gConfig);

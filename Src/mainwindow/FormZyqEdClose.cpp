@@ -1,5 +1,6 @@
 #include "FormEdit.h"
 #include "FormFileList.h"
+#include "FormFindBar.h"
 #include "FormZyqEd.h"
 #include "RClipboard.h"
 #include "RCompile.h"
@@ -265,6 +266,9 @@ void TFormZyqEd::CloseEditWindow(REditPage* page, int floatMode)
     auto* edit = qobject_cast<TFormEdit*>(page);
     RFile* file = edit ? edit->GetFile() : nullptr;
     if (edit) {
+        // A Find in Files reading this document stops before the document goes.
+        if (FormFindBar)
+            FormFindBar->AboutToDelete(edit);
         gEditList.removeAll(edit);
         if (file)
             file->RemoveView(edit);

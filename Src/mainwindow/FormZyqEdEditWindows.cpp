@@ -1,5 +1,6 @@
 #include "FormBookmarks.h"
 #include "FormEdit.h"
+#include "FormFindBar.h"
 #include "FormOutputCompare.h"
 #include "FormOutputDisasm.h"
 #include "FormOutputFind.h"
@@ -193,6 +194,8 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     ClearStatusMessage();
     if (!gEdit)
         HideAppBar();
+    else if (FormFindBar && FormFindBar->isVisible())
+        FormFindBar->CheckIfHideNeeded();
     ShowTitle();
     UpdateStatusBar();
     UpdateMenusForPage(hadDocument);

@@ -67,12 +67,10 @@ RFind* TFormZyqEd::GetFindObject()
 
 TFormFindBar* TFormZyqEd::AllocateFindDialog()
 {
-    if (!FormFindBar && TFormFindBar::fFactory) {
-        FormFindBar = TFormFindBar::fFactory(this);
-        if (FormFindBar) {
-            FormFindBar->hide();
-            connect(FormFindBar, &TFormFindBar::ShowOutput, this, &TFormZyqEd::On_ShowOutput);
-        }
+    if (!FormFindBar) {
+        FormFindBar = new TFormFindBar(this);
+        FormFindBar->hide();
+        connect(FormFindBar, &TFormFindBar::ShowOutput, this, &TFormZyqEd::On_ShowOutput);
     }
     return FormFindBar;
 }

@@ -1,6 +1,7 @@
 // The status bar's fields filled from the active document.
 
 #include "FormEdit.h"
+#include "FormFindBar.h"
 #include "FormZyqEd.h"
 #include "RCharSet.h"
 #include "RConfig.h"
@@ -176,6 +177,9 @@ void TFormZyqEd::UpdateStatusBarInterface()
 {
     const RInterface* profile = gEdit ? gEdit->GetInterface() : nullptr;
     SetStatusBarLabel(kStatusInterface, profile ? R_RemoveAmpersand(profile->fName) : QString(), QString());
+    // A document that switches between hex and text leaves the find bar's types behind.
+    if (FormFindBar && FormFindBar->isVisible())
+        FormFindBar->CheckIfHideNeeded();
 }
 
 void TFormZyqEd::UpdateStatusBarSyntax()

@@ -3,11 +3,15 @@
 #include "FormEdit.h"
 #include "FormOutput.h"
 #include "FormZyqEd.h"
+#include "RFind.h"
+
+#include <QAction>
 
 RMainPanelHost::RMainPanelHost(TFormZyqEd* window) : fWindow(window)
 {
     R_SetPanelHost(this);
     R_SetFindPanelHost(this);
+    R_SetFindBarHost(this);
     TFormOutput::SetHost(this);
 }
 
@@ -17,6 +21,8 @@ RMainPanelHost::~RMainPanelHost()
         R_SetPanelHost(nullptr);
     if (R_GetFindPanelHost() == this)
         R_SetFindPanelHost(nullptr);
+    if (R_GetFindBarHost() == this)
+        R_SetFindBarHost(nullptr);
     if (TFormOutput::GetHost() == this)
         TFormOutput::SetHost(nullptr);
 }
@@ -111,4 +117,30 @@ QString RMainPanelHost::StatusValueToString(Rint64 value, int format)
     char buffer[256] = {};
     fWindow->StatusValueToString(buffer, value, format, 0);
     return QString::fromLatin1(buffer);
+}
+
+RFind* RMainPanelHost::GetFindObject()
+{
+    return fWindow->GetFindObject();
+}
+
+void RMainPanelHost::RunFindCommand()
+{
+    fWindow->on_ActionSearchFind_triggered();
+}
+
+void RMainPanelHost::SetHighlightStatusBar(int highlight)
+{
+    fWindow->SetHighlightStatusBar(highlight);
+}
+
+QString RMainPanelHost::GetActionToolTip(const QString& actionName)
+{
+    const QAction* action = fWindow->findChild<QAction*>(actionName);
+    return action ? action->toolTip() : QString();
+}
+
+QList<QAction*> RMainPanelHost::GetFindAllMenuActions()
+{
+    return {fWindow->ActionViewHighlightAdd, fWindow->ActionSearchCount};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RFindBarHost.h"
 #include "RFindPanelHost.h"
 #include "ROutputPanelHost.h"
 #include "RPanelHost.h"
@@ -8,7 +9,7 @@ class TFormZyqEd;
 
 // The main window as the result panels, the find panels, tool dialogs and the Output panel reach it: each call forwards
 // to the window's own operation. Registered by the window for its lifetime. Main thread only.
-class RMainPanelHost : public RPanelHost, public ROutputPanelHost, public RFindPanelHost
+class RMainPanelHost : public RPanelHost, public ROutputPanelHost, public RFindPanelHost, public RFindBarHost
 {
 public:
     explicit RMainPanelHost(TFormZyqEd* window);
@@ -29,6 +30,11 @@ public:
     void UpdateClearActions() override;
     void ClearFindInFileRanges(int index) override;
     QString StatusValueToString(Rint64 value, int format) override;
+    RFind* GetFindObject() override;
+    void RunFindCommand() override;
+    void SetHighlightStatusBar(int highlight) override;
+    QString GetActionToolTip(const QString& actionName) override;
+    QList<QAction*> GetFindAllMenuActions() override;
     int OpenSourceFile(const QString& fileName, int kind) override;
     int IsDebugEnabled() const override;
     int AskWithCheck(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* checked,

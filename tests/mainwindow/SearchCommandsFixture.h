@@ -1,6 +1,6 @@
 #pragma once
 
-// The main window with real documents and test doubles behind the find and go-to bars and the result panels. Every
+// The main window with real documents, its real find and go-to bars, and test doubles behind the result panels. Every
 // double logs its calls as short texts.
 
 #include "FormAddBookmark.h"
@@ -21,31 +21,6 @@
 #include <vector>
 
 using SearchLog = QStringList;
-
-class FindBarDouble : public TFormFindBar
-{
-public:
-    FindBarDouble(QWidget* parent, SearchLog* log) : TFormFindBar(parent), fLog(log) {}
-    void Setup(int mode) override { *fLog << QStringLiteral("find bar mode %1").arg(mode); }
-    void FindNext(int forward) override { *fLog << QStringLiteral("find next %1").arg(forward); }
-    bool GetReplaceExecuted() const override { return replaceExecuted; }
-    void PerformReplace(int all, int forward) override
-    {
-        *fLog << QStringLiteral("replace all %1 forward %2").arg(all).arg(forward);
-    }
-    void HideWindow() override { hide(); }
-    void CancelFindInFiles() override { *fLog << QStringLiteral("cancel find in files"); }
-    void CancelFind(int) override {}
-    void Count() override { *fLog << QStringLiteral("count"); }
-    void AboutToDelete(TFormEdit*) override {}
-    void RefreshHexBytes() override {}
-    void ApplyTheme() override {}
-
-    bool replaceExecuted = false;
-
-private:
-    SearchLog* fLog;
-};
 
 // One brace or tag pair, wherever the cursor is.
 class BracePairTree : public RSyntaxTree
@@ -76,15 +51,11 @@ private:
 class SearchCommandsFixture : public StatusWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        StatusWindowFixture::SetUp();
-        TFormFindBar::fFactory = [this](QWidget* parent) { return new FindBarDouble(parent, &fLog); };
-    }
+    void SetUp() override { StatusWindowFixture::SetUp(); }
 
     void TearDown() override
     {
-        TFormFindBar::fFactory = nullptr;
+        delete FormFindBar;
         delete FormAddBookmark;
         TFormFindStrings::fAnswer = nullptr;
         StatusWindowFixture::TearDown();
@@ -102,7 +73,6 @@ protected:
         edit->SetCursor(position, 0, -1, 0, -1);
     }
 
-    static FindBarDouble* FindBar() { return static_cast<FindBarDouble*>(FormFindBar); }
     // The starts of the document's bookmarks in list order.
     static std::vector<Rint64> BookmarkStarts(TFormEdit* edit)
     {

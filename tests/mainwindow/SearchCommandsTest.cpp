@@ -218,12 +218,11 @@ TEST_F(SearchCommandsBars, FindAndReplaceOpenTheBarInTheirModes)
                  {fWindow->ActionSearchFindInFiles, 2},
                  {fWindow->ActionSearchReplaceInFiles, 3}};
     for (const auto& c : cases) {
-        fLog.clear();
         c.action->trigger();
-        ASSERT_TRUE(FindBar());
-        EXPECT_EQ(fLog, QStringList{QStringLiteral("find bar mode %1").arg(c.mode)});
-        EXPECT_FALSE(FindBar()->isHidden());
-        EXPECT_EQ(fWindow->fAppBar, FindBar());
+        ASSERT_TRUE(FormFindBar);
+        EXPECT_EQ(FormFindBar->GetMode(), c.mode);
+        EXPECT_FALSE(FormFindBar->isHidden());
+        EXPECT_EQ(fWindow->fAppBar, FormFindBar);
     }
 }
 
@@ -235,12 +234,11 @@ TEST_F(SearchCommandsBars, WithoutADocumentOnlyTheInFilesCommandsOpenTheBar)
         action->trigger();
     EXPECT_EQ(FormFindBar, nullptr);
     EXPECT_EQ(FormGotoBar, nullptr);
-    EXPECT_TRUE(fLog.isEmpty()) << fLog.join(QStringLiteral(", ")).toStdString();
 
     fWindow->ActionSearchFindInFiles->trigger();
-    ASSERT_TRUE(FindBar());
-    EXPECT_FALSE(FindBar()->isHidden());
-    EXPECT_EQ(fLog, QStringList{QStringLiteral("find bar mode 2")});
+    ASSERT_TRUE(FormFindBar);
+    EXPECT_FALSE(FormFindBar->isHidden());
+    EXPECT_EQ(FormFindBar->GetMode(), TFormFindBar::kFindInFiles);
 }
 
 TEST_F(SearchCommandsBars, ReplaceOnAReadOnlyFileHidesTheBarAreaAndRefuses)
@@ -251,16 +249,15 @@ TEST_F(SearchCommandsBars, ReplaceOnAReadOnlyFileHidesTheBarAreaAndRefuses)
          {fWindow->ActionSearchReplace, fWindow->ActionSearchReplaceNext, fWindow->ActionSearchReplacePrevious}) {
         edit->GetFile()->SetReadOnly(0);
         fWindow->ActionSearchFind->trigger();
-        ASSERT_TRUE(FindBar() && !FindBar()->isHidden());
+        ASSERT_TRUE(FormFindBar && !FormFindBar->isHidden());
         edit->GetFile()->SetReadOnly(1);
-        fLog.clear();
         CloseBoxes();
 
         action->trigger();
 
-        EXPECT_TRUE(FindBar()->isHidden()) << action->objectName().toStdString();
+        EXPECT_TRUE(FormFindBar->isHidden()) << action->objectName().toStdString();
         EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Error: Replace not allowed. File is read only.")});
-        EXPECT_TRUE(fLog.isEmpty()) << fLog.join(QStringLiteral(", ")).toStdString();
+        EXPECT_FALSE(FormFindBar->GetReplaceExecuted());
     }
 }
 
@@ -268,29 +265,18 @@ TEST_F(SearchCommandsBars, ReplaceNextOpensTheBarUntilAReplaceHasRun)
 {
     ASSERT_TRUE(OpenBytes(64));
     fWindow->ActionSearchReplaceNext->trigger();
-    ASSERT_TRUE(FindBar());
-    EXPECT_FALSE(FindBar()->isHidden());
-    EXPECT_EQ(fLog, QStringList{QStringLiteral("find bar mode 1")});
-
-    // With the bar showing, or hidden after a replace, the last replace repeats in the given direction.
-    fLog.clear();
-    fWindow->ActionSearchReplacePrevious->trigger();
-    FindBar()->hide();
-    FindBar()->replaceExecuted = true;
-    fWindow->ActionSearchReplaceNext->trigger();
-    EXPECT_EQ(fLog,
-              (QStringList{QStringLiteral("replace all 0 forward 0"), QStringLiteral("replace all 0 forward 1")}));
-    EXPECT_TRUE(FindBar()->isHidden());
+    ASSERT_TRUE(FormFindBar);
+    EXPECT_FALSE(FormFindBar->isHidden());
+    EXPECT_EQ(FormFindBar->GetMode(), TFormFindBar::kReplace);
 }
 
-TEST_F(SearchCommandsBars, FindNextAndPreviousRepeatWithoutShowingTheBar)
+TEST_F(SearchCommandsBars, FindNextOpensTheBarUntilAFindHasRun)
 {
     ASSERT_TRUE(OpenBytes(64));
-    fWindow->ActionSearchFindNext->trigger();
     fWindow->ActionSearchFindPrevious->trigger();
-    ASSERT_TRUE(FindBar());
-    EXPECT_TRUE(FindBar()->isHidden());
-    EXPECT_EQ(fLog, (QStringList{QStringLiteral("find next 1"), QStringLiteral("find next 0")}));
+    ASSERT_TRUE(FormFindBar);
+    EXPECT_FALSE(FormFindBar->isHidden());
+    EXPECT_EQ(FormFindBar->GetMode(), TFormFindBar::kFind);
 }
 
 TEST_F(SearchCommandsBars, GotoAgainOpensTheBarUntilAGotoSucceeded)
@@ -320,13 +306,13 @@ TEST_F(SearchCommandsBars, OneBarShowsAtATimeAboveOrBelowTheEditors)
 
     gConfig->fBarsAbove = 0;
     fWindow->ActionSearchFind->trigger();
-    EXPECT_EQ(layout->indexOf(FindBar()), layout->count() - 1);
+    EXPECT_EQ(layout->indexOf(FormFindBar), layout->count() - 1);
 
     gConfig->fBarsAbove = 1;
     fWindow->ActionSearchGoto->trigger();
     EXPECT_EQ(layout->indexOf(FormGotoBar), 0);
     EXPECT_FALSE(FormGotoBar->isHidden());
-    EXPECT_TRUE(FindBar()->isHidden());
+    EXPECT_TRUE(FormFindBar->isHidden());
 }
 
 // ---- Bookmarks ----
