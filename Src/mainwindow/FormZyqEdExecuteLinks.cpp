@@ -154,12 +154,3 @@ void TFormZyqEd::EditorPaste(TFormEdit* edit, int mode, int flags)
     CheckValidInterface(edit);
 }
 
-void TFormZyqEd::ApplyStartingAddress()
-{
-    UpdateStatusBarPosition();
-    UpdateStatusBarSize();
-    UpdateMenuView(0);
-    if (gEdit)
-        UpdateInspector(gEdit, gEdit->GetEndian());
-    UpdateAllTemplateResults(0, nullptr);
-}
