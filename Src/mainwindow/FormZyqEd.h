@@ -799,7 +799,8 @@ public:
     QMenu* GetNewFileMenu();
 
 private:
-    QMenu* fNewFileMenu = nullptr;
+    // Parentless, as the window's other pop-up menus: the window's QMenu children are the form's menus alone.
+    std::unique_ptr<QMenu> fNewFileMenu;
     // ---- end of the View menu lists block ----
 
     // ---- Single-instance hand-over and activation (FormZyqEdSingleInstance.cpp) ----

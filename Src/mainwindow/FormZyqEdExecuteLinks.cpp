@@ -153,4 +153,3 @@ void TFormZyqEd::EditorPaste(TFormEdit* edit, int mode, int flags)
     edit->EditorPaste(mode, flags, QString(), -1, 0);
     CheckValidInterface(edit);
 }
-

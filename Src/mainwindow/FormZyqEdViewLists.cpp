@@ -75,8 +75,8 @@ void TFormZyqEd::UpdateMenuViewCharSets(int rebuild, QMenu* menu, int start)
                     names.Add(gCharSetList->Get(i)->fName);
             RList hotkeys;
             MatchHotkeys(&names, &hotkeys, 8);
-            FillMenu(groups[group], 0, &names, this, &TFormZyqEd::On_ActionViewMenuCharSet_triggered,
-                     names.GetCount(), &hotkeys, false, nullptr, 1, nullptr, nullptr, 0);
+            FillMenu(groups[group], 0, &names, this, &TFormZyqEd::On_ActionViewMenuCharSet_triggered, names.GetCount(),
+                     &hotkeys, false, nullptr, 1, nullptr, nullptr, 0);
         }
     }
     const RCharSet* set = has ? document->GetCharSet() : nullptr;
@@ -139,13 +139,13 @@ void TFormZyqEd::UpdateMenuViewInterfacesList(int rebuild, QMenu* menu, int star
 QMenu* TFormZyqEd::GetNewFileMenu()
 {
     if (!fNewFileMenu) {
-        fNewFileMenu = new QMenu(this);
+        fNewFileMenu = std::make_unique<QMenu>();
         fNewFileMenu->setObjectName(QStringLiteral("MenuNewFileDropDown"));
         fNewFileMenu->addSeparator();
         fNewFileMenu->addAction(ActionScriptNew);
         fNewFileMenu->addAction(ActionTemplateNew);
     }
-    return fNewFileMenu;
+    return fNewFileMenu.get();
 }
 
 void TFormZyqEd::On_StatusBar_InterfacesAboutToShow()
@@ -184,9 +184,9 @@ void TFormZyqEd::UpdateMenuViewHighlights(int rebuild)
     TFormEdit* document = gEdit;
     const RInterface* profile = document ? document->GetInterface() : nullptr;
     const bool has = profile != nullptr;
-    for (QAction* action : {MenuHighlight->menuAction(), ActionViewHighlight, ActionViewHighlightAuto,
-                            ActionViewHighlightMatchCase, ActionViewHighlightWholeWord, ActionViewHighlightEdit,
-                            ActionViewSyntaxLines})
+    for (QAction* action :
+         {MenuHighlight->menuAction(), ActionViewHighlight, ActionViewHighlightAuto, ActionViewHighlightMatchCase,
+          ActionViewHighlightWholeWord, ActionViewHighlightEdit, ActionViewSyntaxLines})
         SetActionEnabled(action, has);
     const struct
     {
@@ -327,8 +327,8 @@ void TFormZyqEd::UpdateMenuViewThemes(int rebuild)
         for (const QString& entry : gTheme->GetThemeList(1, 0, 1, 0))
             names.Add(entry);
         // The older themes' slot comes with the theme commands; until then the entries stay disabled.
-        FillMenu(MenuViewThemeOlder, 0, &names, nullptr, nullptr, names.GetCount(), nullptr, false, nullptr, 1,
-                 nullptr, nullptr, 0);
+        FillMenu(MenuViewThemeOlder, 0, &names, nullptr, nullptr, names.GetCount(), nullptr, false, nullptr, 1, nullptr,
+                 nullptr, 0);
     }
     const QList<QAction*> entries = MenuViewThemeOlder->actions();
     for (int i = 0; i < entries.size() && i < older.size(); ++i)

@@ -300,10 +300,9 @@ void TFormZyqEd::ChangeFontSize(int mode)
     QWidget* focus = QApplication::focusWidget();
     if (qobject_cast<RTemplateView*>(focus) &&
         (focus->objectName() == QLatin1String("GridAuto") || focus->objectName() == QLatin1String("GridVariables"))) {
-        gConfig->fTemplateResultsFont =
-            StepFont(gConfig->fTemplateResultsFont, mode, gConfig->GetBaseInterfaceFont(0));
-        R_ShowStatusMessage(QStringLiteral("Changed Template Results font to '%1'.")
-                                .arg(FontText(gConfig->fTemplateResultsFont)));
+        gConfig->fTemplateResultsFont = StepFont(gConfig->fTemplateResultsFont, mode, gConfig->GetBaseInterfaceFont(0));
+        R_ShowStatusMessage(
+            QStringLiteral("Changed Template Results font to '%1'.").arg(FontText(gConfig->fTemplateResultsFont)));
         ApplyTemplateResultsFonts();
         return;
     }
