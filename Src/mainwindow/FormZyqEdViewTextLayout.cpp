@@ -44,8 +44,11 @@ QString FontText(const QFont& font)
 void TFormZyqEd::on_ActionViewWordWrap_triggered()
 {
     EnsureFormFileBarHidden();
-    if (gEdit && gEdit->HasTextInterface())
+    if (gEdit && gEdit->HasTextInterface()) {
         gEdit->SetWordWrap(gEdit->GetWordWrap() ? 0 : 1);
+        // The editors lay their rows out again only when the profile is applied.
+        gEdit->ApplyInterface(0);
+    }
     UpdateMenuView(0);
     RestoreFocus(1);
 }

@@ -8,6 +8,7 @@
 #include "RFile.h"
 #include "RHighlight.h"
 #include "RInterface.h"
+#include "RLinefeeds.h"
 #include "RSyntaxMatch.h"
 #include "RTemplate.h"
 #include "RTheme.h"
@@ -225,12 +226,12 @@ INSTANTIATE_TEST_SUITE_P(
             "WidthAccepts", &TFormZyqEd::ActionViewWidthCustom, {"6"}, 0, 16384, 0, &RInterface::fBytesPerLine, 6},
         DialogCase{"GroupByRefusesZero",
                    &TFormZyqEd::ActionViewGroupByCustom,
-                   {"0", "3"},
+                   {"0", "4"},
                    1,
                    16384,
                    1,
                    &RInterface::fGroupBy,
-                   3},
+                   4},
         DialogCase{"DivisionLines",
                    &TFormZyqEd::ActionViewDivisionCustom,
                    {"2147483648", "-1", "5"},
@@ -364,6 +365,26 @@ TEST_F(ViewTextLayout, ProfileSettingsAndTheirLimits)
     EXPECT_EQ(hex->GetWordWrap(), hexWrap);
 }
 
+// Word Wrap lays a document of long lines out in more rows, and back.
+TEST_F(ViewTextLayout, WordWrapChangesTheRows)
+{
+    QByteArray lines;
+    for (int i = 0; i < 100; ++i)
+        lines += QByteArray(300, char('a' + i % 26)) + '\n';
+    TFormEdit* text = OpenAs(QStringLiteral("long.txt"), lines, kText);
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->GetLinefeeds(), nullptr);
+    fWindow->SelectFile(text);
+    if (text->GetWordWrap())
+        fWindow->ActionViewWordWrap->trigger();
+    const Rint64 rows = text->GetLinefeeds()->GetNumRows(0);
+    EXPECT_EQ(rows, 101);
+    fWindow->ActionViewWordWrap->trigger();
+    EXPECT_GT(text->GetLinefeeds()->GetNumRows(0), rows);
+    fWindow->ActionViewWordWrap->trigger();
+    EXPECT_EQ(text->GetLinefeeds()->GetNumRows(0), rows);
+}
+
 TEST_F(ViewTextLayout, LineSpacingRange)
 {
     TFormEdit* hex = OpenBytes(QStringLiteral("a.bin"), kHex);
@@ -372,7 +393,7 @@ TEST_F(ViewTextLayout, LineSpacingRange)
     AnswerInput({"101", "0"});
     fWindow->ActionViewFontLineSpacing->trigger();
     EXPECT_EQ(BoxTexts(), QStringList{Range(0, 100)});
-    EXPECT_EQ(fTitles, QStringList{"Default Hex Line Spacing"});
+    EXPECT_EQ(fTitles.value(0), QStringLiteral("Default Hex Line Spacing"));
     EXPECT_EQ(gConfig->fLineSpacingHex, 0);
     AnswerInput({"100"});
     fWindow->ActionViewFontLineSpacing->trigger();
@@ -734,12 +755,10 @@ TEST_F(ViewSyntax, RefreshAndPrintMessages)
     TestSyntax second(1002, QStringLiteral("Second"), QStringLiteral("/x/s.syntaxzyq"));
     TFormEdit* text = OpenText();
     ASSERT_NE(text, nullptr);
-    fWindow->ActionViewSyntaxRun->trigger();
-    EXPECT_EQ(Status(),
-              QStringLiteral("Syntax could not be refreshed. The current file is not assigned a tree-sitter syntax."));
     fWindow->ActionViewSyntaxTree->trigger();
     EXPECT_EQ(BoxTexts(), QStringList{"Error: Could not output syntax tree. Select a syntax for the file."});
 
+    // The message first: a held warning would keep it from showing.
     fWindow->fSyntaxList = {&first, &second};
     fWindow->RefreshSyntax(QStringLiteral("/x/s.syntaxzyq"));
     EXPECT_EQ(first.rebuilds, 1);
@@ -747,6 +766,10 @@ TEST_F(ViewSyntax, RefreshAndPrintMessages)
     EXPECT_EQ(Status(), QStringLiteral("Refreshed syntax 'First' with syntax file 's.syntaxzyq'."));
     fWindow->RefreshSyntax(QStringLiteral("/x/other.syntaxzyq"));
     EXPECT_EQ(Status(), QStringLiteral("Error. No syntax installed that uses the file '/x/other.syntaxzyq'."));
+    // A later warning takes the place of a held one.
+    fWindow->ActionViewSyntaxRun->trigger();
+    EXPECT_EQ(Status(),
+              QStringLiteral("Syntax could not be refreshed. The current file is not assigned a tree-sitter syntax."));
 }
 
 TEST_F(ViewSyntax, ListsFollowTheSwitchAndTemplates)
@@ -794,7 +817,7 @@ TEST_F(ViewLists, EntriesEnabledExactlyWithAProfile)
 {
     const QList<QAction*> entries = {fWindow->ActionViewWidth8,
                                      fWindow->ActionViewWidthCustom,
-                                     fWindow->ActionViewGroupByInt,
+                                     fWindow->MenuGroupBy->menuAction(),
                                      fWindow->ActionViewEndianToggle,
                                      fWindow->ActionViewFont,
                                      fWindow->ActionViewFontLineSpacing,

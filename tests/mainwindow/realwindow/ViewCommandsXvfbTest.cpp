@@ -119,18 +119,27 @@ protected:
         return probe;
     }
 
-    // Keys, then the next picture that differs from the one before them (the program repaints on its own time).
+    // Keys, then the picture once the menus they opened have closed and two pictures in a row agree (the program
+    // repaints on its own time).
     Probe After(const QString& display, const QStringList& keys, const QString& name)
     {
         const Probe before = fLast;
+        const int windows = int(VisibleWindows(display).size());
         Keys(display, keys);
+        WaitFor([&] { return int(VisibleWindows(display).size()) == windows; }, kStepMs);
         Probe now;
+        Probe previous;
+        bool settled = false;
         WaitFor(
             [&] {
+                QThread::msleep(150);
+                previous = now;
                 now = Measure(Shot(display, name));
-                return !(now == before);
+                const bool same = settled && now == previous;
+                settled = true;
+                return same && !(now == before);
             },
-            kStepMs / 2);
+            kStepMs);
         fLast = now;
         return now;
     }
