@@ -21,9 +21,13 @@ bool WriteFile(const QString& name, const QByteArray& bytes)
 // What a grab shows of the editor: the rows that hold ink in a strip and the rightmost ink of the top rows.
 struct Probe
 {
-    QList<int> rows;    // top of each row of ink in the address strip
-    int rightmost = -1; // rightmost ink of the first rows, before the first wide gap
-    bool operator==(const Probe& other) const { return rows == other.rows && rightmost == other.rightmost; }
+    QList<int> rows;      // top of each row of ink in the address strip
+    QList<int> rightRows; // the same in a strip near the text area's right end, which short rows do not reach
+    int rightmost = -1;   // rightmost ink of the first rows, before the first wide gap
+    bool operator==(const Probe& other) const
+    {
+        return rows == other.rows && rightRows == other.rightRows && rightmost == other.rightmost;
+    }
 };
 
 // Ink is anything clearly lighter than the editor's dark background.
@@ -92,15 +96,21 @@ protected:
         const QRect& w = fWindowRect;
         const int top = w.top() + 90;
         const int bottom = w.bottom() - 40;
-        bool inRow = false;
-        for (int y = top; y < bottom; ++y) {
-            bool ink = false;
-            for (int x = w.left() + 6; x < w.left() + 45 && !ink; ++x)
-                ink = Ink(image.pixel(x, y));
-            if (ink && !inRow)
-                probe.rows << y - w.top();
-            inRow = ink;
-        }
+        const auto rowsIn = [&](int from, int to) {
+            QList<int> rows;
+            bool inRow = false;
+            for (int y = top; y < bottom; ++y) {
+                bool ink = false;
+                for (int x = w.left() + from; x < w.left() + to && !ink; ++x)
+                    ink = Ink(image.pixel(x, y));
+                if (ink && !inRow)
+                    rows << y - w.top();
+                inRow = ink;
+            }
+            return rows;
+        };
+        probe.rows = rowsIn(6, 45);
+        probe.rightRows = rowsIn(560, 600);
         // The first rows' ink, walking right until a gap wider than two characters (the mini map lies beyond).
         const int bandTop = probe.rows.value(0, 100) + w.top();
         const int bandBottom = probe.rows.value(10, probe.rows.value(0, 100) + 170) + w.top();
@@ -178,7 +188,7 @@ TEST_F(ViewCommandsXvfb, HexWidthsFontsAndCustomWidth)
     Keys(display, {"ctrl+equal", "ctrl+equal"});
     const Probe larger = After(display, {"ctrl+equal"}, QStringLiteral("view-enlarged.png"));
     EXPECT_LT(larger.rows.size(), first.rows.size());
-    const Probe reset = After(display, {"alt+v", "f", "Return", "z"}, QStringLiteral("view-reset-size.png"));
+    const Probe reset = After(display, {"alt+v", "f", "z"}, QStringLiteral("view-reset-size.png"));
     EXPECT_EQ(reset.rows, first.rows);
 
     // Custom Width: the out-of-range value shows the error over the dialog, which stays; Escape twice changes
@@ -200,7 +210,7 @@ TEST_F(ViewCommandsXvfb, HexWidthsFontsAndCustomWidth)
     EXPECT_EQ(Measure(Shot(display, QStringLiteral("view-custom-width-cancelled.png"))), reset);
 
     // The font dialog names what it changes; Escape changes nothing.
-    Keys(display, {"alt+v", "f", "Return", "f"});
+    Keys(display, {"alt+v", "f", "f"});
     EXPECT_TRUE(WaitFor(
         [&] { return WindowsNamed(display, QStringLiteral("Change Default Hex Editor Font")).size() == 1; }, kStepMs));
     Shot(display, QStringLiteral("view-font-dialog.png"));
@@ -230,7 +240,7 @@ TEST_F(ViewCommandsXvfb, TextWrapAndToggleHex)
     const Probe first = fLast = Measure(Shot(display, QStringLiteral("view-text.png")));
 
     const Probe wrapped = After(display, {"ctrl+semicolon"}, QStringLiteral("view-text-wrap.png"));
-    EXPECT_NE(wrapped.rows.size(), first.rows.size());
+    EXPECT_NE(wrapped.rightRows.size(), first.rightRows.size());
     const Probe unwrapped = After(display, {"ctrl+semicolon"}, QStringLiteral("view-text-unwrap.png"));
     EXPECT_EQ(unwrapped, first);
 
