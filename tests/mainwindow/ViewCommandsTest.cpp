@@ -400,16 +400,23 @@ TEST_F(ViewTextLayout, LineSpacingRange)
     EXPECT_EQ(gConfig->fLineSpacingHex, 100);
 }
 
+// Show Old File Bar in a script changes only the setting of scripts and templates, elsewhere only the other one.
 TEST_F(ViewTextLayout, OldFileBarSettingFollowsTheDocumentKind)
 {
-    TFormEdit* script = OpenAs(QStringLiteral("s.1sc"), QByteArray("int x;\n"), kText);
-    ASSERT_NE(script, nullptr);
-    if (!script->IsScript())
-        GTEST_SKIP() << "the file was not taken for a script";
+    ASSERT_NE(gConfig->GetScriptInterface(), nullptr);
+    TFormEdit* script = OpenAs(QStringLiteral("s.1sc"), QByteArray("int x;\n"), gConfig->GetScriptInterface()->fName);
+    TFormEdit* text = OpenText();
+    ASSERT_TRUE(script && text);
+    ASSERT_TRUE(script->IsScript());
     const int ordinary = gConfig->fOldFileBar;
     const int scripts = gConfig->fOldFileBarScripts;
+    fWindow->SelectFile(script);
     fWindow->ActionViewFileBarOld->trigger();
     EXPECT_EQ(gConfig->fOldFileBar, ordinary);
+    EXPECT_EQ(gConfig->fOldFileBarScripts, 1 - scripts);
+    fWindow->SelectFile(text);
+    fWindow->ActionViewFileBarOld->trigger();
+    EXPECT_EQ(gConfig->fOldFileBar, 1 - ordinary);
     EXPECT_EQ(gConfig->fOldFileBarScripts, 1 - scripts);
 }
 
