@@ -154,6 +154,26 @@ protected:
         return now;
     }
 
+    // The picture once two in a row agree: the program may still be painting after it started.
+    Probe Settle(const QString& display, const QString& name)
+    {
+        Probe now;
+        Probe previous;
+        bool first = true;
+        WaitFor(
+            [&] {
+                QThread::msleep(200);
+                previous = now;
+                now = Measure(Shot(display, name));
+                const bool same = !first && now == previous && !now.rows.isEmpty();
+                first = false;
+                return same;
+            },
+            kStepMs);
+        fLast = now;
+        return now;
+    }
+
     QStringList WindowsNamed(const QString& display, const QString& title)
     {
         return Tool(QStringLiteral("xdotool"),
@@ -175,7 +195,7 @@ TEST_F(ViewCommandsXvfb, HexWidthsFontsAndCustomWidth)
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(Start(display, {QStringLiteral("a.bin")}));
-    fLast = Measure(Shot(display, QStringLiteral("view-start.png")));
+    Settle(display, QStringLiteral("view-start.png"));
 
     const Probe four = After(display, {"alt+v", "l", "4"}, QStringLiteral("view-width4.png"));
     const Probe sixteen = After(display, {"alt+v", "l", "6"}, QStringLiteral("view-width16.png"));
@@ -206,8 +226,7 @@ TEST_F(ViewCommandsXvfb, HexWidthsFontsAndCustomWidth)
     Keys(display, {"Escape"});
     EXPECT_TRUE(WaitFor([&] { return WindowsNamed(display, QStringLiteral("Custom Width")).isEmpty(); }, kStepMs));
     Focus(display);
-    QThread::msleep(300);
-    EXPECT_EQ(Measure(Shot(display, QStringLiteral("view-custom-width-cancelled.png"))), reset);
+    EXPECT_EQ(Settle(display, QStringLiteral("view-custom-width-cancelled.png")), reset);
 
     // The font dialog names what it changes; Escape changes nothing.
     Keys(display, {"alt+v", "f", "f"});
@@ -218,8 +237,7 @@ TEST_F(ViewCommandsXvfb, HexWidthsFontsAndCustomWidth)
     EXPECT_TRUE(WaitFor(
         [&] { return WindowsNamed(display, QStringLiteral("Change Default Hex Editor Font")).isEmpty(); }, kStepMs));
     Focus(display);
-    QThread::msleep(300);
-    EXPECT_EQ(Measure(Shot(display, QStringLiteral("view-font-cancelled.png"))), reset);
+    EXPECT_EQ(Settle(display, QStringLiteral("view-font-cancelled.png")), reset);
 
     fProgram.terminate();
     EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
@@ -236,8 +254,7 @@ TEST_F(ViewCommandsXvfb, TextWrapAndToggleHex)
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(Start(display, {QStringLiteral("b.txt")}));
-    QThread::msleep(500);
-    const Probe first = fLast = Measure(Shot(display, QStringLiteral("view-text.png")));
+    const Probe first = Settle(display, QStringLiteral("view-text.png"));
 
     const Probe wrapped = After(display, {"ctrl+semicolon"}, QStringLiteral("view-text-wrap.png"));
     EXPECT_NE(wrapped.rightRows.size(), first.rightRows.size());
