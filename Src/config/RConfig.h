@@ -169,6 +169,9 @@ public:
     static QString EnsureUniqueTemplate(const RList& list, const QString& name);
     QString EnsureUniqueTemplate(const QString& name) const { return EnsureUniqueTemplate(fTemplates, name); }
     void MoveCharSetToRecentTop(RCharSet* set);
+    // At most count names of recently used character sets, most recent first; sets kept on top only with
+    // includeKeepOnTop. A set whose rank equals one already taken is left out.
+    QStringList GetRecentCharSetList(int removeAmpersands, int count, int includeKeepOnTop) const;
 
     // Matching files to records. The masks are tried against the whole name, then against its base name.
     // bytes (may be null) are the file's first bytes, which a template's identifying bytes must match.

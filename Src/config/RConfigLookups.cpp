@@ -262,3 +262,24 @@ void RConfig::MoveCharSetToRecentTop(RCharSet* set)
 {
     gCharSetList->MoveCharSetToRecentTop(set);
 }
+
+QStringList RConfig::GetRecentCharSetList(int removeAmpersands, int count, int includeKeepOnTop) const
+{
+    QStringList names;
+    int lastRank = 0;
+    for (int taken = 0; taken < count; ++taken) {
+        const RCharSet* next = nullptr;
+        for (int i = 0; i < gCharSetList->GetCount(); ++i) {
+            const RCharSet* set = gCharSetList->Get(i);
+            if (set->fRecent <= lastRank || (set->fKeepOnTop && !includeKeepOnTop))
+                continue;
+            if (!next || set->fRecent < next->fRecent)
+                next = set;
+        }
+        if (!next)
+            break;
+        names << (removeAmpersands ? R_RemoveAmpersand(next->fName) : next->fName);
+        lastRank = next->fRecent;
+    }
+    return names;
+}

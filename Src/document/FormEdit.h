@@ -367,6 +367,9 @@ public:
     }
     int GetSyntaxID() const { return fSyntaxID; }
     int IsSyntaxChosen() const { return fSyntaxChosen; }
+    // The template file whose results colour the document as its syntax; empty when the syntax is not a template.
+    void SetSyntaxTemplate(const QString& fileName) { fSyntaxTemplate = fileName; }
+    const QString& GetSyntaxTemplate() const { return fSyntaxTemplate; }
     // ---- end of the profile block ----
 
     // ---- Undo and redo (their own member file). ----
@@ -941,6 +944,7 @@ private:
     int fTextInterfaceID = -1;
     int fSyntaxID = -1;
     int fSyntaxChosen = 0;
+    QString fSyntaxTemplate;
     std::atomic<int> fEndian{0};
     int fOperatorEndian = -1;
     int fWordWrap = 0;

@@ -156,7 +156,10 @@ void TFormEdit::ApplyInterface(int invalidate)
     ApplyInterface(ScrollAreaTop->Editor, ScrollAreaTop->Ruler, ScrollAreaTop->MiniMap, 0);
     ResolveHighlighters();
 
-    ApplyWrapOptions();
+    // A wrap width or state set while the index was made reaches the rows only through a new layout.
+    if (ApplyWrapOptions() || (HasTextInterface() && fWordWrap))
+        for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
+            editor->ResizeControl();
 
     if (IsActiveDocument())
         if (RVisualizeLink* visualize = R_GetVisualizeLink())

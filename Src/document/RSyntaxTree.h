@@ -3,6 +3,8 @@
 #include "RColor.h"
 #include "RTypes.h"
 
+#include <QString>
+
 // The parsed syntax of a text document; the syntax engine implements it. Read on the main thread to colour the
 // editor, kept current by the parse thread under the document's syntax-tree lock.
 class RSyntaxTree
@@ -20,5 +22,12 @@ public:
         (void)pos, (void)start1, (void)start2, (void)kind;
         *size1 = 0;
         *size2 = 0;
+    }
+    // Writes the tree of the nodes within start and size (size 0: the whole document) as text into the file: 0, or
+    // -1 when the tree cannot be written; a tree that keeps no nodes has nothing to print.
+    virtual int PrintTree(const QString& fileName, Rint64 start, Rint64 size)
+    {
+        (void)fileName, (void)start, (void)size;
+        return -1;
     }
 };

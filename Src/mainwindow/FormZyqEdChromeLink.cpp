@@ -7,40 +7,6 @@
 
 #include <QAction>
 
-void TFormZyqEd::ApplyInterface(RInterface* profile)
-{
-    // A copy: applying a profile may run events that open or close documents.
-    const QList<TFormEdit*> documents = gEditList;
-    for (TFormEdit* document : documents)
-        if (gEditList.contains(document) && (!profile || document->GetInterface() == profile))
-            document->ApplyInterface(1);
-    UpdateStatusBarInterface();
-}
-
-void TFormZyqEd::ResizeAllMiniMaps(RInterface* profile)
-{
-    for (TFormEdit* document : gEditList)
-        if (document->GetInterface() == profile)
-            document->ResizeMiniMaps();
-}
-
-void TFormZyqEd::ActivateSyntax(TFormEdit*, const QString&, int)
-{
-    // Comes with "View commands: hex layout, text layout and fonts, display profiles, character sets, highlight
-    // rules and syntax, with their View menu lists".
-}
-
-void TFormZyqEd::RefreshSyntax(const QString&)
-{
-    // Comes with "View commands: hex layout, text layout and fonts, display profiles, character sets, highlight
-    // rules and syntax, with their View menu lists".
-}
-
-void TFormZyqEd::UpdateAllFloatingFileBars()
-{
-    UpdateAllFloatingFileBars(0);
-}
-
 void TFormZyqEd::JumpToNavigationItem(const QString&)
 {
     // Comes with "Context menus, toolbars and user-defined menus: right-click menus, default toolbars and drop-down

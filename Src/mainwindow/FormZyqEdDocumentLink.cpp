@@ -95,11 +95,7 @@ int TFormZyqEd::GetTemplateResultsChecked()
 void TFormZyqEd::ApplyAllInterfaces()
 {
     // A copy: applying a profile may run events that open or close documents.
-    const QList<TFormEdit*> documents = gEditList;
-    for (TFormEdit* document : documents) {
-        if (!gEditList.contains(document))
-            continue;
+    for (TFormEdit* document : std::as_const(gEditList))
         document->CheckSplitterPositions();
-        document->ApplyInterface(1);
-    }
+    ApplyInterface(nullptr, 1);
 }

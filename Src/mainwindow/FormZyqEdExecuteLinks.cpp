@@ -153,13 +153,3 @@ void TFormZyqEd::EditorPaste(TFormEdit* edit, int mode, int flags)
     edit->EditorPaste(mode, flags, QString(), -1, 0);
     CheckValidInterface(edit);
 }
-
-void TFormZyqEd::ApplyStartingAddress()
-{
-    UpdateStatusBarPosition();
-    UpdateStatusBarSize();
-    UpdateMenuView(0);
-    if (gEdit)
-        UpdateInspector(gEdit, gEdit->GetEndian());
-    UpdateAllTemplateResults(0, nullptr);
-}

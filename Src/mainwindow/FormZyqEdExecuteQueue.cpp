@@ -87,7 +87,7 @@ void TFormZyqEd::On_ExecuteStarted()
     UpdateMenuDebug(0);
     UpdateMenuScripts(0);
     UpdateMenuTemplates(0);
-    UpdateAllFloatingFileBars(0);
+    UpdateAllFloatingFileBars();
 }
 
 void TFormZyqEd::On_TemplateResultsUpdateTimer_timeout()

@@ -88,8 +88,8 @@ void TFormZyqEd::CreateStatusBar()
     connect(fStatusLabels[kStatusRecovery], &RStatusLabel::toolTipAboutToShow, this,
             &TFormZyqEd::On_StatusBar_RecoveryToolTipAboutToShow);
 
-    // The Edit As, linefeed and character-set menus are filled by commands that are not there yet: until they
-    // are, those fields carry no menu, so that a click opens nothing rather than an empty menu.
+    // The linefeed menu converts, which needs the file converter: until it exists that field carries no menu, so
+    // that a click opens nothing rather than an empty menu.
     fStatusLabels[kStatusPosition]->fMenu = fStatusMenus[kMenuPosition];
     fStatusLabels[kStatusValue]->fMenu = fStatusMenus[kMenuValue];
     fStatusLabels[kStatusSize]->fMenu = fStatusMenus[kMenuSize];
@@ -97,6 +97,8 @@ void TFormZyqEd::CreateStatusBar()
     fStatusLabels[kStatusClipboard]->fMenu = MenuClipboard;
     fStatusLabels[kStatusRecovery]->fMenu = fStatusMenus[kMenuRecovery];
     fStatusLabels[kStatusTabs]->fMenu = MenuViewTabs;
+    fStatusLabels[kStatusInterface]->fMenu = fStatusMenus[kMenuInterfaces];
+    fStatusLabels[kStatusCharSet]->fMenu = fStatusMenus[kMenuCharSets];
 
     fStatusLabels[kStatusSyntax]->fShowMenuMarker = true;
     fStatusLabels[kStatusReload]->fShowMenuMarker = true;
@@ -286,13 +288,9 @@ void TFormZyqEd::On_StatusBar_ValueAboutToShow()
     menu->addMenu(gEdit && gEdit->GetSelSize() > 0 ? MenuSelectionSize : MenuSelectionValue);
 }
 
-// The linefeed, character-set and Edit As menus are filled by the list and conversion commands, which come with
-// the View menu's lists; until then their fields carry no menu and these are not reached.
+// The linefeed menu converts the document's linefeeds, which needs the file converter; until it exists the field
+// carries no menu and these are not reached.
 void TFormZyqEd::On_StatusBar_LinefeedsAboutToShow() {}
-
-void TFormZyqEd::On_StatusBar_CharSetsAboutToShow() {}
-
-void TFormZyqEd::On_StatusBar_InterfacesAboutToShow() {}
 
 void TFormZyqEd::On_StatusBar_LinefeedsConvert() {}
 
@@ -307,13 +305,23 @@ void TFormZyqEd::On_RecoveryStateChanged()
     UpdateStatusBarRecovery();
 }
 
-// The syntax pop-up of the file bar, the Toggle Endian command, the Insert command and the reload dialog are
-// wired here when they exist; until then these clicks do nothing.
-void TFormZyqEd::On_StatusBar_SyntaxClicked(const QPoint&) {}
+void TFormZyqEd::On_StatusBar_SyntaxClicked(const QPoint&)
+{
+    auto* field = qobject_cast<RStatusLabel*>(sender());
+    if (field && gEdit)
+        TFormEdit::DisplayFileBarSyntaxPopup(gEdit, 1, nullptr, field);
+}
 
-void TFormZyqEd::On_StatusBar_EndianClicked(const QPoint&) {}
+void TFormZyqEd::On_StatusBar_EndianClicked(const QPoint&)
+{
+    if (gEdit)
+        on_ActionViewEndianToggle_triggered();
+}
 
-void TFormZyqEd::On_StatusBar_InsertClicked(const QPoint&) {}
+void TFormZyqEd::On_StatusBar_InsertClicked(const QPoint&)
+{
+    on_ActionEditInsert_triggered();
+}
 
 void TFormZyqEd::On_StatusBar_ReloadClicked(const QPoint&)
 {

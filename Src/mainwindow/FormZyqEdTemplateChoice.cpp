@@ -91,14 +91,6 @@ int TFormZyqEd::OfferRepositoryTemplates(TFormEdit* window, const QString& fileN
     return 0;
 }
 
-void TFormZyqEd::UpdateAllFloatingFileBars(int rebuild)
-{
-    for (TFormEdit* document : gEditList)
-        document->ApplyFloatingButtons();
-    if (fFloatingFileBarsUpdate)
-        fFloatingFileBarsUpdate(rebuild);
-}
-
 int TFormZyqEd::LoadTemplate(TFormEdit* window, RTemplate* record, int select, int chosen)
 {
     const QString name = record->GetFullFilename();

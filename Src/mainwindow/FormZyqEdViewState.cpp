@@ -211,7 +211,12 @@ void TFormZyqEd::UpdateMenuView(int rebuild)
     Check(ActionViewRulerShowLabels, has && profile->fRulerShowLabels != 0);
     Check(ActionViewRulerShowArrows, has && profile->fRulerShowArrows != 0);
 
-    // The lists inside the View menu keep their catalogue entries until their updates come; the panels follow.
+    // The lists inside the View menu, then the panels.
+    UpdateMenuViewCharSets(rebuild);
+    UpdateMenuViewInterfaces(rebuild);
+    UpdateMenuViewHighlights(rebuild);
+    UpdateMenuViewSyntax(rebuild);
+    UpdateMenuViewThemes(rebuild);
     UpdateMenuViewWindows(rebuild);
 
     // File bar.

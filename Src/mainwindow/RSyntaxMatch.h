@@ -22,4 +22,10 @@ public:
     virtual QString GetMenuName() const { return QString(); }
     // Marks the definition so that its styles are built again from the theme when it is next used.
     virtual void ApplyStyles() = 0;
+    // Whether the syntax menus list it.
+    virtual bool IsVisible() const = 0;
+    // The definition file as stored, possibly beginning with a path variable such as "($SYNTAX_DIR)".
+    virtual QString GetDefinitionFile() const = 0;
+    // Marks the definition so that the file is read again when it is next used.
+    virtual void SetNeedRebuild() = 0;
 };

@@ -38,6 +38,9 @@ public:
     QString GetFileMasks() const override { return fMasks; }
     bool HasIDRegex() const override { return bool(fRegex); }
     void ApplyStyles() override {}
+    bool IsVisible() const override { return true; }
+    QString GetDefinitionFile() const override { return QString(); }
+    void SetNeedRebuild() override {}
     bool MatchIDRegex(const unsigned char* bytes, int count, int, int) override
     {
         shown.push_back(bytes);

@@ -70,9 +70,9 @@ TEST_F(StatusFieldsBuild, MenusAreAttachedToTheirFields)
         {F::kStatusTabs, fWindow->MenuViewTabs},
         {F::kStatusRecovery, fWindow->fStatusMenus[F::kMenuRecovery]},
         {F::kStatusClipboard, fWindow->MenuClipboard},
-        // Their lists are not filled yet: a click must open nothing rather than an empty menu.
-        {F::kStatusInterface, nullptr},
-        {F::kStatusCharSet, nullptr},
+        {F::kStatusInterface, fWindow->fStatusMenus[F::kMenuInterfaces]},
+        {F::kStatusCharSet, fWindow->fStatusMenus[F::kMenuCharSets]},
+        // The linefeed menu converts, which is not there yet: a click must open nothing rather than an empty menu.
         {F::kStatusLinefeeds, nullptr},
         {F::kStatusMessage, nullptr},
         {F::kStatusEndian, nullptr},

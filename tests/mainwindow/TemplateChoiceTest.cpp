@@ -325,8 +325,6 @@ TEST_F(TemplateChoiceOffer, NoOfferWhenNotAsked)
 // lists are not rebuilt by a run.
 TEST_F(TemplateChoiceOffer, RunsUpdateTheirMenus)
 {
-    int bars = 0;
-    fWindow->fFloatingFileBarsUpdate = [&](int) { ++bars; };
     fWindow->ForgetActionsWithoutHandler();
     TFormEdit* data = Open("s.bin", Counting(16));
     // The texts the stop entry takes from here on, each once.
@@ -346,11 +344,9 @@ TEST_F(TemplateChoiceOffer, RunsUpdateTheirMenus)
     EXPECT_FALSE(fWindow->ActionTemplateRun->isEnabled());
     fWindow->ForceStopExecute();
     ASSERT_TRUE(WaitIdle());
-    fWindow->fFloatingFileBarsUpdate = nullptr;
     EXPECT_FALSE(fWindow->MenuTemplates->actions().contains(fWindow->ActionDebugStop));
     EXPECT_TRUE(fWindow->ActionTemplateRun->isEnabled());
     EXPECT_EQ(stopTexts, (QStringList{"&Stop Template", "&Stop Script/Template"}));
-    EXPECT_EQ(bars, 2);
     // The entry added by hand survives: no run rebuilt the list.
     EXPECT_TRUE(fWindow->MenuTemplates->actions().contains(planted));
 }
