@@ -244,19 +244,22 @@ RVariable* TFormAddBookmark::PlaceBookmark(TFormEdit* document, Rint64 start, co
     if (!bookmarks->variables)
         bookmarks->variables = std::make_unique<RQuickList>();
     RQuickList* list = bookmarks->variables.get();
-    if (bookmark) {
-        // The list's name index points at the name's characters: take the entry out while the name changes.
-        list->Remove(bookmark->name.c_str(), *index);
+    // Bookmarks are found by position, never by name, so they go into the list without a name index entry: the
+    // index would cost each add a walk over every alike name ("m12", "m21", ...) sharing its bucket.
+    if (bookmark && list->Remove(bookmark->name.c_str(), *index)) {
+        // A name index entry points at the name's characters: the entry went out while the name changes.
         bookmark->name = utf8;
         list->Add(bookmark->name.c_str(), bookmark, false);
         const int last = list->GetCount() - 1;
         void** items = list->Items();
         for (int i = last; i > *index; --i)
             std::swap(items[i], items[i - 1]);
+    } else if (bookmark) {
+        bookmark->name = utf8;
     } else {
         bookmark = new RVariable();
         bookmark->name = utf8;
-        list->Add(bookmark->name.c_str(), bookmark, false);
+        list->Add(bookmark);
         *index = list->GetCount() - 1;
     }
     bookmarks->InvalidateFindIndex();

@@ -7,6 +7,8 @@
 #include "RTemplateGrid.h"
 #include "RTemplateView.h"
 
+#include <chrono>
+
 RThreadFind::RThreadFind(QObject* parent) : RThread(parent), fEngine(std::make_unique<RFind>())
 {
     fEngine->fProgressAcrossThreads = 1;
@@ -25,7 +27,7 @@ void RThreadFind::TakeWorkLock()
         return;
     }
     // The worker may be inside a blocking main-thread call: run those while waiting.
-    while (!fWorkLock.tryAcquire(1, 5))
+    while (!fWorkLock.try_acquire_for(std::chrono::milliseconds(5)))
         RMainThreadCall::RunPending();
 }
 

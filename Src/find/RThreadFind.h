@@ -4,10 +4,10 @@
 #include "RFind.h"
 #include "RThread.h"
 
-#include <QSemaphore>
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <semaphore>
 
 class RFindRanges;
 class RTemplateView;
@@ -87,7 +87,9 @@ private:
     void Prepare(int op, int direction, Rint64 position, Rint64 size, TFormEdit* document);
     int RunRequest();
 
-    QSemaphore fWorkLock{1};
+    // A standard semaphore: its hand-over between the threads is visible to the thread sanitizer, which does not
+    // see into the toolkit's own.
+    std::counting_semaphore<> fWorkLock{1};
     std::unique_ptr<RFind> fEngine;
     int fOperation = 0;
     int fDirection = 0;

@@ -62,6 +62,14 @@ int RBookmark::LoadCompile(FILE* f, int version)
     const int result = state->Read(f, version);
     if (result < 0)
         return result;
+    // Bookmarks are found by position, never by name: the list keeps no name index, whose adds would walk every
+    // alike name of a bucket.
+    if (RQuickList* named = state->variables.get()) {
+        auto plain = std::make_unique<RQuickList>();
+        for (int i = 0; i < named->GetCount(); ++i)
+            plain->Add(named->Get(i));
+        state->variables = std::move(plain);
+    }
     compile = std::move(state);
     dataPosition = -1;
     return 0;

@@ -563,7 +563,9 @@ void RCompile::DeleteVariable(int index)
     if (!variable)
         return;
     InvalidateFindIndex();
-    variables->Remove(variable->name.c_str(), index);
+    // A variable added without a name (the bookmarks) has no index entry to take out with its slot.
+    if (variables->Remove(variable->name.c_str(), index) == 0)
+        variables->Delete(index);
     if (currentStruct == variable)
         currentStruct = nullptr;
     delete variable;

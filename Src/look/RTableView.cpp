@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFile>
 #include <QHeaderView>
@@ -556,6 +557,16 @@ void RTableView::keyPressEvent(QKeyEvent* event)
         return;
     }
     const int key = event->key();
+    // Shift+F10 opens the context menu as the Menu key does, at the current cell (the toolkit maps only the Menu
+    // key on this platform).
+    if (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QRect cell = visualRect(currentIndex());
+        const QPoint at = viewport()->mapTo(this, cell.isValid() ? cell.center() : QPoint(0, 0));
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at), event->modifiers());
+        QCoreApplication::sendEvent(this, &menu);
+        event->accept();
+        return;
+    }
     QAbstractItemModel* m = model();
     if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && m &&
         !(state() == QAbstractItemView::EditingState && !hasFocus())) {

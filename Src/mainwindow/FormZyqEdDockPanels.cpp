@@ -61,7 +61,12 @@ void TFormZyqEd::ToggleDockVisible(QDockWidget* dock, bool checked, bool wholeGr
     (void)checked;
     if (!dock)
         return;
-    if (dock->isVisible()) {
+    // One panel from the View menu, as its check marks see it: a panel behind another tab of its dock area is not
+    // visible, and is brought to the front rather than hidden. A whole group goes by the dock's own visibility.
+    QDockWidget* front = nullptr;
+    const bool behindTab =
+        !wholeGroup && dock->isVisible() && !TabifiedDockWidgets(dock, &front).isEmpty() && front && front != dock;
+    if (dock->isVisible() && !behindTab) {
         RestoreFocus(1);
         // Read the tab bar before hiding: once the layout follows, a hidden dock's tab leaves it.
         QDockWidget* current = nullptr;

@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,12 @@ protected:
         R_SetFileIO(&fSlowIO);
         R_InstallFindEngine();
         fOptions.fMatchCase = 1;
+        // Emitted on the worker once its run is over: the release here and the acquire in Finish order the run's
+        // writes before the test's reads as ThreadSanitizer can see (QThread::wait orders them in uninstrumented
+        // library code).
+        QObject::connect(
+            fThread.get(), &QThread::finished, &fEndContext, [this] { fEnded.fetch_add(1, std::memory_order_release); },
+            Qt::DirectConnection);
     }
     void TearDown() override
     {
@@ -48,10 +56,11 @@ protected:
     }
 
     // Until the thread has finished, keeping the worker's main-thread calls going.
-    static void Finish(RThreadFind* thread)
+    void Finish(RThreadFind* thread)
     {
         while (!thread->wait(5))
             RMainThreadCall::RunPending();
+        fEnded.load(std::memory_order_acquire);
         QCoreApplication::processEvents();
     }
 
@@ -71,6 +80,8 @@ protected:
     SlowIO fSlowIO;
     RFindOptions fOptions{1};
     std::unique_ptr<RThreadFind> fThread = std::make_unique<RThreadFind>();
+    QObject fEndContext;
+    std::atomic<int> fEnded{0};
 };
 
 QByteArray Contents(RFile* file)
@@ -84,17 +95,53 @@ struct Finished
 {
     int op, result;
     Rint64 start, size;
+    QString text;
+    Rint64 readError;
 };
 
-Finished LastFinished(const QSignalSpy& spy)
+// The end signals of a thread, recorded on the worker as they come. Its lock orders them for the reader as
+// ThreadSanitizer can see (the thread's own handover happens in uninstrumented library code).
+class FinishedRecorder
 {
-    const QList<QVariant>& args = spy.back();
-    return {args[1].toInt(), args[2].toInt(), args[6].toLongLong(), args[7].toLongLong()};
+public:
+    explicit FinishedRecorder(RThreadFind* thread)
+    {
+        QObject::connect(
+            thread, &RThreadFind::onFindFinished, &fContext,
+            [this](TFormEdit*, int op, int result, int, int, const QString& text, Rint64 start, Rint64 size,
+                   Rint64 readError) {
+                std::lock_guard<std::mutex> lock(fLock);
+                fRecords.push_back({op, result, start, size, text, readError});
+            },
+            Qt::DirectConnection);
+    }
+
+    int count() const
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        return int(fRecords.size());
+    }
+
+    Finished back() const
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        return fRecords.back();
+    }
+
+private:
+    QObject fContext;
+    mutable std::mutex fLock;
+    std::vector<Finished> fRecords;
+};
+
+Finished LastFinished(const FinishedRecorder& recorder)
+{
+    return recorder.back();
 }
 
 TEST_F(FindThread, EachRequestKindReachesItsEngineCall)
 {
-    QSignalSpy finished(fThread.get(), &RThreadFind::onFindFinished);
+    FinishedRecorder finished(fThread.get());
 
     TFormEdit* document = OpenDocument("abcMARKdefMARKghi");
     StartFind(document, RThreadFind::kFindAll, 0, 0, QStringLiteral("MARK"));
@@ -112,8 +159,8 @@ TEST_F(FindThread, EachRequestKindReachesItsEngineCall)
     EXPECT_EQ(LastFinished(finished).result, 0);
     EXPECT_EQ(LastFinished(finished).start, 10);
     EXPECT_EQ(LastFinished(finished).size, 4);
-    EXPECT_EQ(finished.back()[5].toString(), QStringLiteral("MARK"));
-    EXPECT_EQ(finished.back()[8].toLongLong(), -1);
+    EXPECT_EQ(finished.back().text, QStringLiteral("MARK"));
+    EXPECT_EQ(finished.back().readError, -1);
 
     StartReplace(document, RThreadFind::kReplaceNext, 3, 4, QStringLiteral("MARK"), QStringLiteral("Zq"));
     fThread->start();
@@ -203,7 +250,7 @@ TEST_F(FindThread, PreparingSetsTheStatusBarFlagAndTheMirror)
 TEST_F(FindThread, ANewRequestCancelsARunningFindAllWhichStillReports)
 {
     TFormEdit* document = OpenDocument(QByteArray(16 << 20, 'a'));
-    QSignalSpy finished(fThread.get(), &RThreadFind::onFindFinished);
+    FinishedRecorder finished(fThread.get());
     fSlowIO.delayMicroseconds = 2000;
     StartFind(document, RThreadFind::kFindAll, 0, 0, QStringLiteral("MARK"));
     const int readsBefore = fSlowIO.reads.load();
@@ -227,7 +274,7 @@ TEST_F(FindThread, ANewRequestCancelsARunningFindAllWhichStillReports)
 TEST_F(FindThread, CancellingWithWaitReturnsOnceTheRunHasEnded)
 {
     TFormEdit* document = OpenDocument(QByteArray(8 << 20, 'a'));
-    QSignalSpy finished(fThread.get(), &RThreadFind::onFindFinished);
+    FinishedRecorder finished(fThread.get());
     fSlowIO.delayMicroseconds = 2000;
     StartFind(document, RThreadFind::kFindAll, 0, 0, QStringLiteral("MARK"));
     fThread->start();
@@ -244,7 +291,7 @@ TEST_F(FindThread, CancellingAReplaceAllThatWaitsForTheMainThreadEnds)
     // Every byte is a hit: each replacement asks the main thread to keep the document's ranges.
     TFormEdit* document = OpenDocument(QByteArray(200000, 'a'));
     document->CreateFindRanges();
-    QSignalSpy finished(fThread.get(), &RThreadFind::onFindFinished);
+    FinishedRecorder finished(fThread.get());
     StartReplace(document, RThreadFind::kReplaceAll, 0, 0, QStringLiteral("a"), QStringLiteral("bb"));
     fThread->start();
     while (!document->GetFile()->IsModified() && !fThread->isFinished())
@@ -260,7 +307,7 @@ TEST_F(FindThread, ClosingADocumentCancelsItsSearchSilently)
     TFormEdit* document = OpenDocument(QByteArray(100 << 20, 'a'));
     auto* thread = dynamic_cast<RThreadFind*>(document->CreateThreadFind());
     ASSERT_NE(thread, nullptr);
-    QSignalSpy finished(thread, &RThreadFind::onFindFinished);
+    FinishedRecorder finished(thread);
     QSignalSpy destroyed(thread, &QObject::destroyed);
     fSlowIO.delayMicroseconds = 500;
     thread->StartFind(RThreadFind::kFindAll, 1, 0, 0, 0, nullptr, document, fOptions, QStringLiteral("MARK"), nullptr,
@@ -276,7 +323,7 @@ TEST_F(FindThread, ClosingADocumentCancelsItsSearchSilently)
 TEST_F(FindThread, ManyStartAndCancelCycles)
 {
     TFormEdit* document = OpenDocument(QByteArray(300000, 'a') + "MARK");
-    QSignalSpy finished(fThread.get(), &RThreadFind::onFindFinished);
+    FinishedRecorder finished(fThread.get());
     for (int i = 0; i < 1000; ++i) {
         StartFind(document, i % 2 ? RThreadFind::kFindNext : RThreadFind::kFindAll, 0, 0, QStringLiteral("MARK"));
         fThread->start();

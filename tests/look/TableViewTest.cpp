@@ -62,9 +62,9 @@ protected:
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(fView->viewport(), &event);
     }
-    void SendKey(int key)
+    void SendKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
         event.setAccepted(true);
         QApplication::sendEvent(fView.get(), &event);
         fLastAccepted = event.isAccepted();
@@ -370,6 +370,21 @@ TEST_F(TableViewFixture, TabAndArrowsEmitWhenAsked)
     EXPECT_EQ(toggles[0][0].toInt(), 1);
     EXPECT_EQ(toggles[1][0].toInt(), 0);
     EXPECT_EQ(fView->currentIndex(), fModel->index(0, 0));
+}
+
+TEST_F(TableViewFixture, ShiftF10AsksForTheContextMenuAtTheCurrentCell)
+{
+    Use(kSmall);
+    fView->setContextMenuPolicy(Qt::CustomContextMenu);
+    QSignalSpy menus(fView.get(), &QWidget::customContextMenuRequested);
+    SendKey(Qt::Key_F10);
+    EXPECT_EQ(menus.count(), 0) << "F10 alone is no menu key";
+    fView->setCurrentIndex(fModel->index(2, 1));
+    SendKey(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(menus.count(), 1);
+    const QPoint at = menus[0][0].toPoint();
+    EXPECT_EQ(fView->indexAt(fView->viewport()->mapFrom(fView.get(), at)), fModel->index(2, 1));
+    EXPECT_TRUE(fLastAccepted);
 }
 
 TEST_F(TableViewFixture, FocusGridAndMouseDownSignal)

@@ -100,6 +100,29 @@ TEST_F(DockPanels, WholeGroupFollowsItsDockAndRemembersTheTabInFront)
     EXPECT_TRUE(fWindow->DockOutputFind->isVisible());
 }
 
+TEST_F(DockPanels, APanelBehindAnotherTabComesToTheFrontAndAFrontOneHides)
+{
+    ShowOutputGroup();
+    fWindow->DockOutputCompare->raise();
+    Settle();
+    QDockWidget* current = nullptr;
+    fWindow->TabifiedDockWidgets(fWindow->DockOutputFind, &current);
+    ASSERT_EQ(current, fWindow->DockOutputCompare);
+
+    // Behind Compare, Find is not what the user sees: its View entry brings it to the front.
+    fWindow->ToggleDockVisible(fWindow->DockOutputFind, true, false);
+    Settle();
+    fWindow->TabifiedDockWidgets(fWindow->DockOutputFind, &current);
+    EXPECT_EQ(current, fWindow->DockOutputFind);
+    EXPECT_TRUE(fWindow->DockOutputFind->isVisible());
+
+    // In front, the same entry hides it.
+    fWindow->ToggleDockVisible(fWindow->DockOutputFind, true, false);
+    Settle();
+    EXPECT_FALSE(fWindow->DockOutputFind->isVisible());
+    EXPECT_TRUE(fWindow->DockOutputCompare->isVisible());
+}
+
 TEST_F(DockPanels, EscapeHidesTheOutputGroupFirstThenTheFloatingWindows)
 {
     RFloatingDockWindow* floating = ShowFloatingWindow();

@@ -5,6 +5,10 @@
 #include "TestFiles.h"
 
 #include <QFile>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -185,4 +189,63 @@ TEST_F(ResultsExportImport, ImportNeedsADocument)
     gEdit = nullptr;
     TestDir dir;
     EXPECT_EQ(grid->ImportBookmarksCSV(dir.Write(QStringLiteral("b.csv"), kSixHeader)), -1);
+}
+
+// An import adds in bulk (one rebuild at the end, covering bookmarks found through an index): it must end with the
+// bookmarks that adding the same lines one at a time gives, overlaps, redefinitions and out-of-order starts
+// included. Names like "m12" and "m21" share a hash bucket, which the bookmark list must not depend on.
+TEST_F(ResultsExportImport, ABulkImportEndsAsTheSameBookmarksAddedOneByOne)
+{
+    struct Line
+    {
+        Rint64 start;
+        std::string name;
+        const char* type;
+        Rint64 arraySize;
+    };
+    static const char* const kTypes[] = {"char", "short", "int", "int64"};
+    std::mt19937 rng(7);
+    std::vector<Line> lines;
+    for (int i = 0; i < 400; ++i) {
+        // Mostly ascending with jumps back, so both the appended and the rebuilt index are used.
+        const Rint64 start = rng() % 5 == 0 ? Rint64(rng() % 900) : Rint64(i * 2 + rng() % 3);
+        const Rint64 arraySize = rng() % 4 == 0 ? Rint64(rng() % 6) : -1;
+        lines.push_back({start, "m" + std::to_string(rng() % 1000), kTypes[rng() % 4], arraySize});
+    }
+    QByteArray text = kSixHeader;
+    for (const Line& line : lines) {
+        const std::string name =
+            line.arraySize == -1 ? line.name : line.name + "[" + std::to_string(line.arraySize) + "]";
+        text += "\"" + QByteArray::fromStdString(name) + "\",\"\",\"" + QByteArray::number(line.start) + "\",\"1\",\"" +
+                line.type + "\",\"Fg: Bg:0xFFFFC4\"\r\n";
+    }
+    TestDir dir;
+    const QString csv = dir.Write(QStringLiteral("b.csv"), text);
+
+    TFormEdit* imported = OpenCounting(1024);
+    ASSERT_EQ(Grid(imported)->ImportBookmarksCSV(csv), 0);
+    TFormEdit* added = OpenCounting(1024);
+    std::string lastName;
+    Rint64 lastArraySize = -1;
+    for (const Line& line : lines) {
+        // The import's one rule of its own: elements of an opened array follow it and are not bookmarks.
+        if (!lastName.empty() && line.name == lastName && line.arraySize != -1 && line.arraySize < lastArraySize)
+            continue;
+        ASSERT_EQ(Add(added, line.start, line.name.c_str(), line.type, line.arraySize), 0);
+        lastName = line.name;
+        lastArraySize = line.arraySize;
+    }
+
+    auto marks = [](TFormEdit* document) {
+        std::vector<std::tuple<Rint64, Rint64, std::string>> out;
+        RQuickList* list = TFormAddBookmark::GetBookmarkList(document);
+        for (int i = 0; list && i < list->GetCount(); ++i) {
+            const auto* mark = static_cast<const RVariable*>(list->Get(i));
+            out.emplace_back(mark->start, mark->size, mark->name);
+        }
+        return out;
+    };
+    const auto expected = marks(added);
+    EXPECT_GT(expected.size(), 150u);
+    EXPECT_EQ(marks(imported), expected);
 }

@@ -158,8 +158,10 @@ TEST_F(TypedBookmarks, ARedefinedBookmarkKeepsItsPlaceAndTakesTheNewName)
     ASSERT_EQ(Starts(document), (std::vector<Rint64>{11, 20}));
     EXPECT_EQ(At(document, 0)->name, "renamed");
     EXPECT_EQ(At(document, 0)->size, 2);
-    EXPECT_EQ(document->GetBookmarks()->variables->Find("renamed"), At(document, 0));
-    EXPECT_EQ(document->GetBookmarks()->variables->Find("a"), nullptr);
+    // Removed by its place, whatever it was called before.
+    ASSERT_EQ(dialog->RemoveBookmark(document, 0), 0);
+    EXPECT_EQ(Starts(document), (std::vector<Rint64>{20}));
+    EXPECT_EQ(At(document, 0)->name, "b");
 }
 
 TEST_F(TypedBookmarks, AFloatingBookmarkFollowsTheCursor)

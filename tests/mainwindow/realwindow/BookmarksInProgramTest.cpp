@@ -1,14 +1,26 @@
 // The program under a virtual X server: a bookmark toggled and one added through the dialog, stepping to it, the
-// bookmark file written at exit and read back at the next start, and the Bookmarks panel shown from the View menu.
+// bookmark file written at exit and read back at the next start, and the Bookmarks panel shown from the View menu:
+// its rows, exported to CSV, one removed and imported again, all cleared, and the Find menu's bookmark entries with
+// and without a document.
+//
+// The panel's rows and the menu's entries are probed at rectangles of the program's twin (ProgramTwin.h): the same
+// main window built in this process, on a screen of the program's size.
 
-#include "ProgramUnderX.h"
+#include "FormBookmarks.h"
+#include "GrabProbe.h"
+#include "ProgramTwin.h"
 #include "RBookmark.h"
 #include "RCompile.h"
 #include "RConfig.h"
+#include "RTemplateView.h"
 #include "RVariable.h"
 
 #include <QDirIterator>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
+#include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -66,7 +78,126 @@ protected:
         Keys(display, {QStringLiteral("alt+f"), QStringLiteral("x")});
         ASSERT_TRUE(fProgram.waitForFinished(kStartMs)) << "the program did not exit from File > Exit";
     }
+
+    void Click(const QString& display, const QPoint& point)
+    {
+        ASSERT_EQ(Tool(QStringLiteral("xdotool"),
+                       {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
+                        QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")},
+                       display),
+                  QString());
+        QThread::msleep(300);
+    }
+
+    // Waits for the window to go, then gives the main window the keyboard again.
+    void Closed(const QString& display, const QString& window)
+    {
+        EXPECT_TRUE(WaitFor([&] { return !VisibleWindows(display).contains(window); }, kStepMs));
+        QThread::msleep(300);
+    }
+
+    // A press at the point of the panel's grid gives it the keyboard; Shift+F10 then opens its context menu.
+    void OpenPanelMenu(const QString& display, const QPoint& point)
+    {
+        QString menu;
+        // A press just after a dialog closed may reach the window before it takes presses again: one more try.
+        for (int attempt = 0; attempt < 2 && menu.isEmpty(); ++attempt) {
+            Focus(display);
+            Click(display, point);
+            menu = NewWindowAfter(display, {QStringLiteral("shift+F10")});
+        }
+        QString windows;
+        if (menu.isEmpty()) {
+            Shot(display, QStringLiteral("bookmarks-no-menu.png"));
+            for (const QString& id : VisibleWindows(display))
+                windows += id + QLatin1Char('=') + WindowName(display, id) + QLatin1Char(' ');
+        }
+        ASSERT_FALSE(menu.isEmpty()) << "the panel's context menu did not open; windows: " << windows.toStdString();
+        QThread::msleep(300);
+    }
+
+    // Answers the file dialog that the keys bring with the path.
+    void AnswerFileDialog(const QString& display, const QStringList& keys, const QString& path)
+    {
+        const QString dialog = NewWindowAfter(display, keys);
+        ASSERT_FALSE(dialog.isEmpty()) << "no file dialog came";
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}, display);
+        QThread::msleep(300);
+        Keys(display, {QStringLiteral("ctrl+a")});
+        ASSERT_EQ(Tool(QStringLiteral("xdotool"),
+                       {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), path}, display),
+                  QString());
+        Keys(display, {QStringLiteral("Return")});
+        Closed(display, dialog);
+    }
+
+    // Export CS&V of the panel's context menu to the path.
+    void ExportPanel(const QString& display, const QPoint& point, const QString& path)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenPanelMenu(display, point));
+        AnswerFileDialog(display, {QStringLiteral("v")}, path);
+    }
+
+    // The twin with the Bookmarks panel shown, on a document of its own.
+    void StartTwin()
+    {
+        const QString folder = fSandbox.filePath(QStringLiteral("twin"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/s.bin"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Counting(256));
+        file.close();
+        fTwin.Start(folder, {QStringLiteral("s.bin")});
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        fTwin.Window()->on_ActionViewBookmarks_triggered(true);
+        ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormBookmarks && FormBookmarks->isVisible(); }))
+            << "the twin's Bookmarks panel did not show";
+        QTest::qWait(200);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    RTemplateView* TwinGrid() const { return FormBookmarks->GridBookmarks; }
+
+    // The Name cell of a row of the panel's grid (rows all have the default height), inset; the narrow panel shows
+    // the first columns only.
+    QRect NameCell(int row) const
+    {
+        const QHeaderView* header = TwinGrid()->horizontalHeader();
+        const int height = TwinGrid()->verticalHeader()->defaultSectionSize();
+        const QRect local(header->sectionViewportPosition(0), row * height, header->sectionSize(0), height);
+        return fTwin.OnScreen(TwinGrid()->viewport(), local).adjusted(2, 2, -2, -2);
+    }
+
+    // A point of the grid a few rows below its last one, where a press sets no current row (the twin's panel may
+    // be taller than the program's: its rows are where the program's are, its bottom is not).
+    QPoint BelowRows() const { return NameCell(5).center(); }
+
+    ProgramTwin fTwin;
 };
+
+// The greatest distance of a pixel of the rectangle from its background: how strongly its text is drawn.
+int Contrast(const QImage& shot, const QRect& r)
+{
+    const QRgb back = GrabProbe::Background(shot, r);
+    int most = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            most = std::max(most, std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back)) +
+                                      std::abs(qBlue(p) - qBlue(back)));
+        }
+    return most;
+}
+
+// The lines of a CSV file the program wrote; empty when there is none.
+QList<QByteArray> CsvLines(const QString& path)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray& line : ReadFile(path).split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    return lines;
+}
 
 // Rows of the two images that differ in more than a quarter of their width.
 int WideDifferences(const QImage& a, const QImage& b)
@@ -85,6 +216,8 @@ int WideDifferences(const QImage& a, const QImage& b)
 
 TEST_F(BookmarksInProgram, AddedBookmarksComeBackAfterARestart)
 {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
     const QString data = Work(QStringLiteral("s.bin"));
@@ -155,11 +288,85 @@ TEST_F(BookmarksInProgram, AddedBookmarksComeBackAfterARestart)
     QThread::msleep(500);
     const QImage restarted = Shot(display, QStringLiteral("bookmarks-restarted.png"));
     EXPECT_GE(WideDifferences(plain, restarted), 10) << "the stored bookmarks are not painted";
-    // View > Inspector Windows > Bookmarks; its picture is kept.
+    // View > Inspector Windows > Bookmarks lists both, at the rows of the twin's panel.
     Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("b")});
     QThread::msleep(800);
-    Shot(display, QStringLiteral("bookmarks-panel.png"));
-    Keys(display, {QStringLiteral("Escape"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+    const QImage panel = Shot(display, QStringLiteral("bookmarks-panel.png"));
+    ASSERT_NO_FATAL_FAILURE(StartTwin());
+    ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+    const auto rowsWithText = [&](const QImage& shot) {
+        int rows = 0;
+        while (rows < 4 && Contrast(shot, NameCell(rows)) > 150)
+            ++rows;
+        return rows;
+    };
+    EXPECT_EQ(rowsWithText(panel), 2);
+
+    // Export CS&V from the panel's context menu: the header and one line per bookmark.
+    const QString exported = Work(QStringLiteral("b.csv"));
+    ASSERT_NO_FATAL_FAILURE(ExportPanel(display, BelowRows(), exported));
+    const QList<QByteArray> lines = CsvLines(exported);
+    ASSERT_EQ(lines.size(), 3) << ReadFile(exported).toStdString();
+    EXPECT_EQ(lines[0], QByteArray("Name,Value,Start,Size,Type,Color"));
+    EXPECT_TRUE(lines[1].contains(",char,")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("hdr[16],")) << lines[2].toStdString();
+
+    // Remove Bookmark on hdr's row leaves one row; Import of b.csv brings it back.
+    ASSERT_NO_FATAL_FAILURE(OpenPanelMenu(display, NameCell(1).center()));
+    Keys(display, {QStringLiteral("r")});
+    QThread::msleep(500);
+    EXPECT_EQ(rowsWithText(Shot(display, QStringLiteral("bookmarks-removed.png"))), 1);
+    ASSERT_NO_FATAL_FAILURE(OpenPanelMenu(display, BelowRows()));
+    AnswerFileDialog(display, {QStringLiteral("i")}, exported);
+    QThread::msleep(500);
+    EXPECT_EQ(rowsWithText(Shot(display, QStringLiteral("bookmarks-imported.png"))), 2);
+
+    // Find > Clear All Bookmarks (Ctrl+Shift+F2) asks first; C&lear empties the panel.
+    Focus(display);
+    const QString question = NewWindowAfter(display, {QStringLiteral("ctrl+shift+F2")});
+    ASSERT_FALSE(question.isEmpty()) << "Clear All asked nothing";
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question}, display);
+    Keys(display, {QStringLiteral("alt+l")});
+    Closed(display, question);
+    QThread::msleep(500);
+    EXPECT_EQ(rowsWithText(Shot(display, QStringLiteral("bookmarks-cleared.png"))), 0);
+
+    // The Find menu's five bookmark entries: drawn enabled with a document, in the disabled ink without one.
+    TFormZyqEd* twin = fTwin.Window();
+    const auto entryInks = [&](const QString& name) {
+        Focus(display);
+        const QString popup = NewWindowAfter(display, {QStringLiteral("alt+d")});
+        std::vector<int> inks;
+        if (popup.isEmpty())
+            return inks;
+        QThread::msleep(300);
+        const QPoint origin = ProgramTwin::WindowOrigin(popup, display);
+        const QImage shot = Shot(display, name);
+        Keys(display, {QStringLiteral("Escape")});
+        twin->MenuFind->popup(QPoint(0, 0));
+        if (!QTest::qWaitForWindowExposed(twin->MenuFind))
+            return inks;
+        for (QAction* action :
+             {twin->ActionSearchAddBookmark, twin->ActionSearchToggleBookmark, twin->ActionSearchNextBookmark,
+              twin->ActionSearchPreviousBookmark, twin->ActionSearchClearAllBookmarks}) {
+            const QRect entry = twin->MenuFind->actionGeometry(action).translated(origin);
+            // The entry's words, past its icon and short of its key.
+            inks.push_back(Contrast(shot, entry.adjusted(entry.height() + 8, 0, -entry.width() / 2, 0)));
+        }
+        twin->MenuFind->hide();
+        return inks;
+    };
+    const std::vector<int> enabled = entryInks(QStringLiteral("bookmarks-find-menu.png"));
+    Keys(display, {QStringLiteral("ctrl+w")});
+    ASSERT_TRUE(WaitFor([&] { return Title(display) == QStringLiteral("Zyq Editor"); }, kStepMs))
+        << Title(display).toStdString();
+    const std::vector<int> disabled = entryInks(QStringLiteral("bookmarks-find-menu-no-document.png"));
+    ASSERT_EQ(enabled.size(), 5u);
+    ASSERT_EQ(disabled.size(), 5u);
+    for (size_t i = 0; i < enabled.size(); ++i) {
+        EXPECT_GT(enabled[i], 300) << "entry " << i << " is not drawn enabled with a document";
+        EXPECT_LT(disabled[i] * 10, enabled[i] * 8) << "entry " << i << " is not in the disabled ink";
+    }
     ASSERT_NO_FATAL_FAILURE(Exit(display));
 }
 
