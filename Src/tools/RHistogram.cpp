@@ -189,14 +189,26 @@ int RHistogram::CalculateHistogram(RFile* file, Rint64 start, Rint64 size, int t
 
     // Block entropies as log2(n)·(Σc ÷ n) − Σ c·log2(c) ÷ n, the c·log2(c) terms from a table when blocks are small.
     std::vector<double> cLogC;
-    if (calculateEntropy && blockSize <= kMaxTableElements) {
+    if (calculateEntropy && fKind == kKindSimple && blockSize <= kMaxTableElements) {
         cLogC.resize(size_t(blockSize) + 1);
         for (size_t c = 2; c < cLogC.size(); ++c)
             cLogC[c] = double(c) * std::log2(double(c));
     }
+    // Buckets beyond the byte values are many and mostly empty in a block: only those the block touched are
+    // read and reset.
+    const bool sparseBlocks = calculateEntropy && fKind != kKindSimple;
+    std::vector<int> touched;
     auto blockEntropy = [&](Rint64 elements) -> float {
         if (elements <= 0)
             return 0.0f;
+        if (sparseBlocks) {
+            long double entropy = 0.0L;
+            for (int bucket : touched) {
+                const long double p = (long double)blockCounts[bucket] / elements;
+                entropy -= p * std::log2(p);
+            }
+            return float(entropy);
+        }
         if (cLogC.empty())
             return float(CalculateEntropy(blockCounts.get(), buckets, elements));
         Rint64 counted = 0;
@@ -241,10 +253,17 @@ int RHistogram::CalculateHistogram(RFile* file, Rint64 start, Rint64 size, int t
             Rint64 offset = 0;
             while (offset < piece) {
                 const Rint64 length = std::min(piece - offset, blockBytes - blockFill);
-                if (blockFill == 0)
-                    std::fill_n(blockCounts.get(), buckets, 0);
-                CountByteOccurrences(buffer.get() + offset, int(length), elementSize, endian, type, fCounts.get(),
-                                     blockCounts.get());
+                if (blockFill == 0) {
+                    if (sparseBlocks) {
+                        for (int bucket : touched)
+                            blockCounts[bucket] = 0;
+                        touched.clear();
+                    } else {
+                        std::fill_n(blockCounts.get(), buckets, 0);
+                    }
+                }
+                CountElements(buffer.get() + offset, int(length), elementSize, endian, type, fCounts.get(),
+                              blockCounts.get(), &touched);
                 blockFill += length;
                 offset += length;
                 const bool rangeEnd = remaining == piece && offset == piece;
@@ -286,11 +305,10 @@ int RHistogram::BucketOf(const unsigned char* element, int endian, int type) con
 {
     RVariant value(type);
     value.ReadFromBytes(element, endian);
-    double q = 0.0;
     bool inside = false;
     if (fKind == kKindFloat) {
         const double v = type == kTypeFloat ? double(value.data.f) : value.data.d;
-        q = std::floor((v - fFloatMin) / fBucketWidth);
+        const double q = std::floor((v - fFloatMin) / fBucketWidth);
         if (q >= 0.0 && q < double(fNumBuckets))
             return int(q);
         return -1;
@@ -316,15 +334,22 @@ int RHistogram::BucketOf(const unsigned char* element, int endian, int type) con
         d = unsignedValue - fUnsignedMin;
         inside = unsignedValue >= fUnsignedMin && unsignedValue <= fUnsignedMax;
     }
-    q = std::floor(double(d) / fBucketWidth);
-    if (q < double(fNumBuckets))
-        return int(q);
-    // Under the full 64-bit width the topmost values round up to one past the last bucket; they belong in it.
+    // Wide enough for every 64-bit difference, so values next to a bucket's edge are not rounded across it.
+    const long double index = std::floor((long double)d / fBucketWidth);
+    if (index < (long double)fNumBuckets)
+        return int(index);
+    // A value inside the range never lies past the last bucket, whatever the width's rounding says.
     return inside ? fNumBuckets - 1 : -1;
 }
 
 void RHistogram::CountByteOccurrences(const unsigned char* buffer, int length, int step, int endian, int type,
                                       Rint64* totals, Rint64* blockCounts) const
+{
+    CountElements(buffer, length, step, endian, type, totals, blockCounts, nullptr);
+}
+
+void RHistogram::CountElements(const unsigned char* buffer, int length, int step, int endian, int type, Rint64* totals,
+                               Rint64* blockCounts, std::vector<int>* touched) const
 {
     if (length <= 0)
         return;
@@ -357,8 +382,8 @@ void RHistogram::CountByteOccurrences(const unsigned char* buffer, int length, i
         if (bucket < 0)
             continue;
         ++totals[bucket];
-        if (blockCounts)
-            ++blockCounts[bucket];
+        if (blockCounts && blockCounts[bucket]++ == 0 && touched)
+            touched->push_back(bucket);
     }
 }
 

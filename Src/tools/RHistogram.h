@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 class RFile;
 
@@ -83,6 +84,9 @@ private:
     // Lower and upper bound of a bucket of the integer kinds, as the bucket texts show them.
     void GetIntegerBounds(int bucket, Ruint64* lo, Ruint64* hi) const;
     int Fail(int code, const char* message);
+    // CountByteOccurrences that also notes each bucket a block count leaves 0 for, when touched is given.
+    void CountElements(const unsigned char* buffer, int length, int step, int endian, int type, Rint64* totals,
+                       Rint64* blockCounts, std::vector<int>* touched) const;
     // The bucket of one decoded element; -1 for none.
     int BucketOf(const unsigned char* element, int endian, int type) const;
 
