@@ -10,6 +10,7 @@
 #include "FormModified.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
+#include "FormOutputHistogram.h"
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
 #include "FormRecovery.h"
@@ -479,6 +480,8 @@ void TFormZyqEd::InitializeApplication()
         FormOutput->Initialize();
     if (FormOutputChecksum)
         FormOutputChecksum->Initialize();
+    if (FormOutputHistogram)
+        FormOutputHistogram->Initialize();
     if (FormOutputFind) {
         FormOutputFind->Initialize();
         FormOutputFind->ApplyColors();

@@ -1370,6 +1370,7 @@ public:
 
 public slots:
     void on_ActionToolsCheckSum_triggered();
+    void on_ActionToolsHistogram_triggered();
 
 private:
     std::unique_ptr<RMainPanelHost> fPanelHost;

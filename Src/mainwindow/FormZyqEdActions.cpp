@@ -101,6 +101,7 @@ void TFormZyqEd::ConnectCommands()
     join(ActionScriptEdit, &TFormZyqEd::on_ActionScriptEdit_triggered);
     join(ActionSearchFind, &TFormZyqEd::on_ActionSearchFind_triggered);
     join(ActionToolsCheckSum, &TFormZyqEd::on_ActionToolsCheckSum_triggered);
+    join(ActionToolsHistogram, &TFormZyqEd::on_ActionToolsHistogram_triggered);
     join(ActionSearchReplace, &TFormZyqEd::on_ActionSearchReplace_triggered);
     join(ActionSearchFindInFiles, &TFormZyqEd::on_ActionSearchFindInFiles_triggered);
     join(ActionSearchReplaceInFiles, &TFormZyqEd::on_ActionSearchReplaceInFiles_triggered);

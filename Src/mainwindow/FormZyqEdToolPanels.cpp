@@ -1,11 +1,13 @@
-// The tool panels in their docks (Output, Checksum, Find Results, Find in Files), the refresh of output panels by
-// number, and the Tools menu's Check Sum command.
+// The tool panels in their docks (Output, Checksum, Histogram, Find Results, Find in Files), the refresh of output
+// panels by number, and the Tools menu's Check Sum and Histogram/Entropy commands.
 
 #include "FormBookmarks.h"
 #include "FormCheckSum.h"
 #include "FormEdit.h"
 #include "FormOutput.h"
+#include "FormHistogram.h"
 #include "FormOutputChecksum.h"
+#include "FormOutputHistogram.h"
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
 #include "FormZyqEd.h"
@@ -14,6 +16,7 @@
 #include "RCompileConnectBase.h"
 #include "RCompileThread.h"
 #include "RConfig.h"
+#include "RHistogram.h"
 #include "RMainPanelHost.h"
 
 #include <QDockWidget>
@@ -29,6 +32,8 @@ void TFormZyqEd::CreateToolPanels()
         FormOutput->SetEcho(stdout);
     FormOutputChecksum = new TFormOutputChecksum(DockOutputChecksum);
     DockOutputChecksum->setWidget(FormOutputChecksum);
+    FormOutputHistogram = new TFormOutputHistogram(DockOutputHistogram);
+    DockOutputHistogram->setWidget(FormOutputHistogram);
     FormOutputFind = new TFormOutputFind(DockOutputFind);
     DockOutputFind->setWidget(FormOutputFind);
     FormOutputFindInFiles = new TFormOutputFindInFiles(DockOutputFindInFiles);
@@ -44,6 +49,15 @@ void TFormZyqEd::CreateToolPanels()
         RConfigBlock::FormOutputChecksum,
         {[](FILE* file, int version) { return TFormOutputChecksum::ReadOptions(file, version, FormOutputChecksum); },
          [](FILE* file, int version) { return TFormOutputChecksum::WriteOptions(file, version, FormOutputChecksum); }});
+    gConfig->RegisterBlock(RConfigBlock::FormHistogram,
+                           {[](FILE* file, int version) { return TFormHistogram::ReadOptions(file, version); },
+                            [](FILE* file, int version) { return TFormHistogram::WriteOptions(file, version); }});
+    gConfig->RegisterBlock(
+        RConfigBlock::FormOutputHistogram,
+        {[](FILE* file, int version) { return TFormOutputHistogram::ReadOptions(file, version, FormOutputHistogram); },
+         [](FILE* file, int version) {
+             return TFormOutputHistogram::WriteOptions(file, version, FormOutputHistogram);
+         }});
     gConfig->RegisterBlock(
         RConfigBlock::FormOutputFind,
         {[](FILE* file, int version) { return TFormOutputFind::ReadOptions(file, version, FormOutputFind); },
@@ -73,6 +87,8 @@ void TFormZyqEd::On_RefreshOutput(int index, int)
 {
     if (index == 0 && FormOutput)
         FormOutput->RefreshIfVisible();
+    else if (index == 4 && FormOutputHistogram)
+        FormOutputHistogram->RefreshIfVisible();
     else if (index == 5 && FormOutputChecksum)
         FormOutputChecksum->RefreshIfVisible();
     else if (index == 1 || index == 3)
@@ -83,6 +99,8 @@ void TFormZyqEd::RefreshDocumentPanels()
 {
     if (FormOutputChecksum)
         FormOutputChecksum->RefreshIfVisible();
+    if (FormOutputHistogram)
+        FormOutputHistogram->RefreshIfVisible();
 }
 
 void TFormZyqEd::on_ActionToolsCheckSum_triggered()
@@ -104,4 +122,49 @@ void TFormZyqEd::on_ActionToolsCheckSum_triggered()
         FormOutputChecksum->FocusGrid();
     else
         RestoreFocus(1);
+}
+
+void TFormZyqEd::on_ActionToolsHistogram_triggered()
+{
+    if (!gEdit)
+        return;
+    if (!FormHistogram) {
+        QWidget* parent = GetFrameWindow() ? GetFrameWindow() : this;
+        FormHistogram = new TFormHistogram(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                       Qt::WindowCloseButtonHint);
+    }
+    SaveFocus();
+    FormHistogram->Setup();
+    if (FormHistogram->exec() != QDialog::Accepted) {
+        RestoreFocus(1);
+        return;
+    }
+    // The dialog may have closed the document behind it; only a live one is counted.
+    if (!gEdit)
+        return;
+    Rint64 start = 0;
+    Rint64 size = gEdit->GetDataSize();
+    if (TFormHistogram::fRange == 1 && gEdit->GetSelSize() > 0) {
+        start = gEdit->GetSelStart();
+        size = gEdit->GetSelSize();
+    }
+    auto* histogram = dynamic_cast<RHistogram*>(gEdit->CreateHistogram());
+    const int result =
+        histogram ? histogram->CalculateHistogram(gEdit->GetFile(), start, size, TFormHistogram::fType,
+                                                  TFormHistogram::GetNumBuckets(), TFormHistogram::GetMinValue(),
+                                                  TFormHistogram::GetMaxValue(), gEdit->GetOperatorEndian(),
+                                                  gEdit->GetCharSetID(), 1, TFormHistogram::fCalculateHistogram,
+                                                  TFormHistogram::fCalculateEntropy, TFormHistogram::fBlockSize,
+                                                  TFormHistogram::fMaxBlocks)
+                  : -1;
+    if (result == 0) {
+        On_ShowOutput(4);
+        On_RefreshOutput(4, 0);
+        if (FormOutputHistogram)
+            FormOutputHistogram->FocusGrid();
+    } else {
+        if (FormOutputHistogram)
+            FormOutputHistogram->Refresh();
+        RestoreFocus(1);
+    }
 }
