@@ -302,6 +302,11 @@ QRect TFormOutputHistogram::GetBarRect(const RHistogram& histogram, int bucket, 
     return QRect(QPoint(x1, y1), QPoint(x2, h - 18));
 }
 
+bool TFormOutputHistogram::ShowsAddress(int position, int span)
+{
+    return position == 0 || (position == 1 && span > 200) || (position == 2 && span > 100);
+}
+
 double TFormOutputHistogram::BlockX(const REntropyBox& box, double blockWidth, Rint64 block)
 {
     return box.left + 1 + double(block) * blockWidth;
@@ -421,8 +426,7 @@ void TFormOutputHistogram::on_PaintBoxEntropy_paint(QWidget* widget, QPainter* p
     const int span = box.right - box.left;
     for (int i = 0; i < 3; ++i) {
         const int x = int(box.left + i * 0.5 * span);
-        const bool shown = i == 0 || (i == 1 && span > 200) || (i == 2 && span > 100);
-        if (shown) {
+        if (ShowsAddress(i, span)) {
             const Rint64 position = histogram->GetRangeStart() + Rint64(i * 0.5 * histogram->GetRangeSize());
             const int alignment = i == 0 ? Qt::AlignLeft : i == 1 ? Qt::AlignHCenter : Qt::AlignRight;
             painter->drawText(axis, alignment | Qt::AlignTop | Qt::TextSingleLine, AddressText(position));

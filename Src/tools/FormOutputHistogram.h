@@ -63,6 +63,8 @@ public:
     // The blocks drawn in the column under x (start -1 for none), as hovering highlights them.
     static void GetHighlightAt(const RHistogram& histogram, QPoint point, int width, int height, Rint64* start,
                                Rint64* count);
+    // Whether the address axis writes its text at position i (0 start, 1 middle, 2 end) for a plot this wide.
+    static bool ShowsAddress(int position, int span);
     // Left edge of block j in the entropy graph.
     static double BlockX(const REntropyBox& box, double blockWidth, Rint64 block);
 

@@ -130,7 +130,7 @@ TEST_P(HistogramEngineKinds, KindAndCountsFollowTypeAndRange)
         EXPECT_EQ(expected[size_t(b)], histogram.GetCount(b)) << "bucket " << b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HistogramEngineKinds, ::testing::ValuesIn(KindCases()),
+INSTANTIATE_TEST_SUITE_P(HistogramEngine, HistogramEngineKinds, ::testing::ValuesIn(KindCases()),
                          [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
 
 TEST_F(HistogramEngine, ShortsAreTakenOnEvenOffsetsAcrossReadPieces)
@@ -199,7 +199,7 @@ TEST_P(HistogramEngineTexts, BucketTextsShowBoundsAndCharacter)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HistogramEngineTexts,
+    HistogramEngine, HistogramEngineTexts,
     ::testing::Values(
         TextCase{"WideUnsignedBucket", kTypeUnsignedShort, "256", "0", "65535", 1, 1, {"256..511", "100h..1FFh", ""}},
         TextCase{"WideSignedBucket", kTypeSignedShort, "256", "-32768", "32767", 1, 0, {"-32768..-32513", nullptr, ""}},
@@ -367,7 +367,7 @@ TEST_P(HistogramEngineRefusals, RefusalGivesItsCodeAndWarning)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HistogramEngineRefusals,
+    HistogramEngine, HistogramEngineRefusals,
     ::testing::Values(
         RefusalCase{"EmptyRange", 0, 0, 1, "256", "0", "255", 0, 512, -1, nullptr},
         RefusalCase{"NegativeStart", -1, 10, 1, "256", "0", "255", 0, 512, -1, nullptr},
