@@ -4,12 +4,12 @@
 #include "FormBookmarks.h"
 #include "FormCheckSum.h"
 #include "FormEdit.h"
-#include "FormOutput.h"
 #include "FormHistogram.h"
+#include "FormOutput.h"
 #include "FormOutputChecksum.h"
-#include "FormOutputHistogram.h"
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
+#include "FormOutputHistogram.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
@@ -150,12 +150,11 @@ void TFormZyqEd::on_ActionToolsHistogram_triggered()
     }
     auto* histogram = dynamic_cast<RHistogram*>(gEdit->CreateHistogram());
     const int result =
-        histogram ? histogram->CalculateHistogram(gEdit->GetFile(), start, size, TFormHistogram::fType,
-                                                  TFormHistogram::GetNumBuckets(), TFormHistogram::GetMinValue(),
-                                                  TFormHistogram::GetMaxValue(), gEdit->GetOperatorEndian(),
-                                                  gEdit->GetCharSetID(), 1, TFormHistogram::fCalculateHistogram,
-                                                  TFormHistogram::fCalculateEntropy, TFormHistogram::fBlockSize,
-                                                  TFormHistogram::fMaxBlocks)
+        histogram ? histogram->CalculateHistogram(
+                        gEdit->GetFile(), start, size, TFormHistogram::fType, TFormHistogram::GetNumBuckets(),
+                        TFormHistogram::GetMinValue(), TFormHistogram::GetMaxValue(), gEdit->GetOperatorEndian(),
+                        gEdit->GetCharSetID(), 1, TFormHistogram::fCalculateHistogram,
+                        TFormHistogram::fCalculateEntropy, TFormHistogram::fBlockSize, TFormHistogram::fMaxBlocks)
                   : -1;
     if (result == 0) {
         On_ShowOutput(4);

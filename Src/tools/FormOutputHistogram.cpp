@@ -244,8 +244,8 @@ QString TFormOutputHistogram::GetHistogramCell(int column, int row) const
     case 3:
         return R_IntToString(histogram->GetCount(bucket), 1);
     case 4:
-        return QString::asprintf("%3.3f%%", double(histogram->GetCount(bucket)) /
-                                                double(histogram->GetNumElements()) * 100.0);
+        return QString::asprintf("%3.3f%%",
+                                 double(histogram->GetCount(bucket)) / double(histogram->GetNumElements()) * 100.0);
     default:
         return QString();
     }

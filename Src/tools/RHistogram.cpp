@@ -140,8 +140,8 @@ int RHistogram::CalculateHistogram(RFile* file, Rint64 start, Rint64 size, int t
             fSignedMax = Rint64(high);
             invalidRange = fSignedMin >= fSignedMax;
         } else {
-            fKind = type == kTypeUnsignedByte && buckets == 256 && low == 0 && high == 255 ? kKindSimple
-                                                                                            : kKindUnsigned;
+            fKind =
+                type == kTypeUnsignedByte && buckets == 256 && low == 0 && high == 255 ? kKindSimple : kKindUnsigned;
             fUnsignedMin = low;
             fUnsignedMax = high;
             invalidRange = low >= high;
@@ -218,6 +218,9 @@ int RHistogram::CalculateHistogram(RFile* file, Rint64 start, Rint64 size, int t
         return float(std::max(value, 0.0L));
     };
 
+    // Byte values in blocks that always start a piece: counted and measured in one go, without per-block counters.
+    const bool byteBlocks = calculateEntropy && fKind == kKindSimple && !cLogC.empty() && blockBytes <= 0xFFFF &&
+                            blockBytes <= kBufferBytes;
     const Rint64 bufferBytes = calculateEntropy && blockBytes <= kBufferBytes
                                    ? blockBytes * (kBufferBytes / blockBytes)
                                    : kBufferBytes / elementSize * elementSize;
@@ -249,6 +252,8 @@ int RHistogram::CalculateHistogram(RFile* file, Rint64 start, Rint64 size, int t
         }
         if (!calculateEntropy) {
             CountByteOccurrences(buffer.get(), int(piece), elementSize, endian, type, fCounts.get(), nullptr);
+        } else if (byteBlocks) {
+            stored = CountByteBlocks(buffer.get(), piece, int(blockBytes), cLogC, stored);
         } else {
             Rint64 offset = 0;
             while (offset < piece) {
@@ -278,8 +283,8 @@ int RHistogram::CalculateHistogram(RFile* file, Rint64 start, Rint64 size, int t
         remaining -= piece;
         if (progress) {
             progress->UpdateProgress(piece);
-            const bool cancelled = (++pieces % kPiecesPerCancelCheck == 0) ? progress->ProgressCancelled()
-                                                                           : progress->cancelState == 1;
+            const bool cancelled =
+                (++pieces % kPiecesPerCancelCheck == 0) ? progress->ProgressCancelled() : progress->cancelState == 1;
             if (cancelled) {
                 progress->PopProgress();
                 return -9;
@@ -301,6 +306,43 @@ int RHistogram::CalculateHistogram(RFile* file, Rint64 start, Rint64 size, int t
     return 0;
 }
 
+int RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int blockBytes,
+                                const std::vector<double>& cLogC, int stored)
+{
+    Rint64 totals[256] = {};
+    for (Rint64 offset = 0; offset < length; offset += blockBytes) {
+        const int size = int(std::min<Rint64>(blockBytes, length - offset));
+        const unsigned char* block = data + offset;
+        // Two tables break the chain of increments on runs of one value; a block's counts fit 16 bits.
+        quint16 tables[2][256];
+        std::memset(tables, 0, sizeof(tables));
+        int i = 0;
+        for (; i + 2 <= size; i += 2) {
+            ++tables[0][block[i]];
+            ++tables[1][block[i + 1]];
+        }
+        if (i < size)
+            ++tables[0][block[i]];
+        double sums[4] = {0.0, 0.0, 0.0, 0.0};
+        for (int v = 0; v < 256; v += 4) {
+            for (int k = 0; k < 4; ++k) {
+                const int c = tables[0][v + k] + tables[1][v + k];
+                totals[v + k] += c;
+                sums[k] += cLogC[size_t(c)];
+            }
+        }
+        if (stored < fNumBlocks) {
+            // Every byte counts, so the counts add up to the block's size n: H = log2(n) − Σ c·log2(c) ÷ n.
+            const double n = size;
+            const double entropy = std::log2(n) - (sums[0] + sums[1] + sums[2] + sums[3]) / n;
+            fBlockEntropy[stored++] = float(std::max(entropy, 0.0));
+        }
+    }
+    for (int v = 0; v < 256; ++v)
+        fCounts[v] += totals[v];
+    return stored;
+}
+
 int RHistogram::BucketOf(const unsigned char* element, int endian, int type) const
 {
     RVariant value(type);
@@ -317,14 +359,30 @@ int RHistogram::BucketOf(const unsigned char* element, int endian, int type) con
     Rint64 signedValue = 0;
     Ruint64 unsignedValue = 0;
     switch (type) {
-    case kTypeSignedByte: signedValue = value.data.c; break;
-    case kTypeSignedShort: signedValue = value.data.s; break;
-    case kTypeSignedInt: signedValue = value.data.i; break;
-    case kTypeSignedInt64: signedValue = value.data.q; break;
-    case kTypeUnsignedByte: unsignedValue = value.data.uc; break;
-    case kTypeUnsignedShort: unsignedValue = value.data.us; break;
-    case kTypeUnsignedInt: unsignedValue = value.data.ui; break;
-    default: unsignedValue = value.data.uq; break;
+    case kTypeSignedByte:
+        signedValue = value.data.c;
+        break;
+    case kTypeSignedShort:
+        signedValue = value.data.s;
+        break;
+    case kTypeSignedInt:
+        signedValue = value.data.i;
+        break;
+    case kTypeSignedInt64:
+        signedValue = value.data.q;
+        break;
+    case kTypeUnsignedByte:
+        unsignedValue = value.data.uc;
+        break;
+    case kTypeUnsignedShort:
+        unsignedValue = value.data.us;
+        break;
+    case kTypeUnsignedInt:
+        unsignedValue = value.data.ui;
+        break;
+    default:
+        unsignedValue = value.data.uq;
+        break;
     }
     Ruint64 d = 0;
     if (fKind == kKindSigned) {

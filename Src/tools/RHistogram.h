@@ -21,9 +21,20 @@ class RHistogram : public RHistogramResults
 {
 public:
     // Value kinds: each byte its own bucket, signed, unsigned and floating-point values.
-    enum : int { kKindSimple = 0, kKindSigned = 1, kKindUnsigned = 2, kKindFloat = 3 };
+    enum : int
+    {
+        kKindSimple = 0,
+        kKindSigned = 1,
+        kKindUnsigned = 2,
+        kKindFloat = 3
+    };
     // Bucket text formats.
-    enum : int { kFormatDecimal = 0, kFormatHex = 1, kFormatCharacter = 2 };
+    enum : int
+    {
+        kFormatDecimal = 0,
+        kFormatHex = 1,
+        kFormatCharacter = 2
+    };
 
     RHistogram();
     ~RHistogram() override;
@@ -84,6 +95,10 @@ private:
     // Lower and upper bound of a bucket of the integer kinds, as the bucket texts show them.
     void GetIntegerBounds(int bucket, Ruint64* lo, Ruint64* hi) const;
     int Fail(int code, const char* message);
+    // The byte values of whole blocks (the last may be shorter) into the counts, and their entropies into the
+    // block entropies from index stored on; returns the new number stored. cLogC holds c·log2(c) up to a block.
+    int CountByteBlocks(const unsigned char* data, Rint64 length, int blockBytes, const std::vector<double>& cLogC,
+                        int stored);
     // CountByteOccurrences that also notes each bucket a block count leaves 0 for, when touched is given.
     void CountElements(const unsigned char* buffer, int length, int step, int endian, int type, Rint64* totals,
                        Rint64* blockCounts, std::vector<int>* touched) const;

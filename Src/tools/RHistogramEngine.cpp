@@ -15,9 +15,9 @@ class RHistogramBytePass : public RHistogramPass
 public:
     Rint64 CountByteValues(RFile* file, Rint64 start, Rint64 size, int charSet, Rint64* counts) override
     {
-        const int result = fHistogram.CalculateHistogram(
-            file, start, size, kTypeUnsignedByte, QStringLiteral("256"), QStringLiteral("0"), QStringLiteral("255"), 0,
-            charSet, 0, 1, 0, 512, 10000000);
+        const int result = fHistogram.CalculateHistogram(file, start, size, kTypeUnsignedByte, QStringLiteral("256"),
+                                                         QStringLiteral("0"), QStringLiteral("255"), 0, charSet, 0, 1,
+                                                         0, 512, 10000000);
         if (result < 0)
             return result;
         std::copy(fHistogram.GetCounts(), fHistogram.GetCounts() + 256, counts);

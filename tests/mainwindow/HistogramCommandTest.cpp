@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 #include <climits>
 
@@ -254,29 +255,30 @@ TEST_P(HistogramDialogRefusals, KeepTheDialogOpenWithTheMessage)
     dialog->hide();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HistogramDialog, HistogramDialogRefusals,
-    ::testing::Values(
-        DialogRefusal{"NothingToCalculate", 1, 0, 0, "256", "255", "0", "512", "10", "Please select either histogram "
-                                                                                     "or entropy to calculate.",
-                      false},
-        DialogRefusal{"ZeroBuckets", 1, 1, 1, "0", "255", "0", "512", "10",
-                      "Number of buckets contains an invalid value.", true},
-        DialogRefusal{"SignedBuckets", 1, 1, 1, "-4", "255", "0", "512", "10",
-                      "Number of buckets contains an invalid value.", true},
-        DialogRefusal{"BadMaximum", 1, 1, 1, "256", "x", "0", "512", "10", "Maximum value contains an invalid value.",
-                      true},
-        DialogRefusal{"NegativeUnsignedMinimum", 1, 1, 1, "256", "255", "-1", "512", "10",
-                      "Minimum value contains an invalid value.", true},
-        DialogRefusal{"BadFloatMinimum", 8, 1, 1, "256", "1.0", "zero", "512", "10",
-                      "Minimum value contains an invalid value.", true},
-        DialogRefusal{"ZeroBlockSizeWithEntropyOff", 1, 1, 0, "256", "255", "0", "0", "10",
-                      "Enter a valid block size.", true},
-        DialogRefusal{"BlockBytesPast32Bits", 6, 1, 1, "256", "1", "0", "268435456", "10",
-                      "Enter a valid block size.", true},
-        DialogRefusal{"ZeroMaximumBlocks", 1, 1, 1, "256", "255", "0", "512", "0",
-                      "Enter a valid maximum number of blocks.", true}),
-    [](const ::testing::TestParamInfo<DialogRefusal>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(HistogramDialog, HistogramDialogRefusals,
+                         ::testing::Values(DialogRefusal{"NothingToCalculate", 1, 0, 0, "256", "255", "0", "512", "10",
+                                                         "Please select either histogram "
+                                                         "or entropy to calculate.",
+                                                         false},
+                                           DialogRefusal{"ZeroBuckets", 1, 1, 1, "0", "255", "0", "512", "10",
+                                                         "Number of buckets contains an invalid value.", true},
+                                           DialogRefusal{"SignedBuckets", 1, 1, 1, "-4", "255", "0", "512", "10",
+                                                         "Number of buckets contains an invalid value.", true},
+                                           DialogRefusal{"BadMaximum", 1, 1, 1, "256", "x", "0", "512", "10",
+                                                         "Maximum value contains an invalid value.", true},
+                                           DialogRefusal{"NegativeUnsignedMinimum", 1, 1, 1, "256", "255", "-1", "512",
+                                                         "10", "Minimum value contains an invalid value.", true},
+                                           DialogRefusal{"BadFloatMinimum", 8, 1, 1, "256", "1.0", "zero", "512", "10",
+                                                         "Minimum value contains an invalid value.", true},
+                                           DialogRefusal{"ZeroBlockSizeWithEntropyOff", 1, 1, 0, "256", "255", "0", "0",
+                                                         "10", "Enter a valid block size.", true},
+                                           DialogRefusal{"BlockBytesPast32Bits", 6, 1, 1, "256", "1", "0", "268435456",
+                                                         "10", "Enter a valid block size.", true},
+                                           DialogRefusal{"ZeroMaximumBlocks", 1, 1, 1, "256", "255", "0", "512", "0",
+                                                         "Enter a valid maximum number of blocks.", true}),
+                         [](const ::testing::TestParamInfo<DialogRefusal>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(HistogramDialog, MinimumAboveMaximumPassesTheDialog)
 {

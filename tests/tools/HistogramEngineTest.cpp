@@ -27,8 +27,7 @@ protected:
     }
 
     int Run(RHistogram& histogram, const QByteArray& bytes, int type, const char* buckets, const char* minimum,
-            const char* maximum, int entropy = 0, Rint64 blockSize = 512, Rint64 maxBlocks = 10000000,
-            int charSet = 1)
+            const char* maximum, int entropy = 0, Rint64 blockSize = 512, Rint64 maxBlocks = 10000000, int charSet = 1)
     {
         RFile* file = Open(bytes);
         return histogram.CalculateHistogram(file, 0, bytes.size(), type, QString::fromLatin1(buckets),
@@ -85,26 +84,79 @@ std::vector<KindCase> KindCases()
     const Rint64 low = std::numeric_limits<Rint64>::min();
     const Rint64 high = std::numeric_limits<Rint64>::max();
     return {
-        {"UnsignedByteFullRangeIsSimple", kTypeUnsignedByte, "256", "0", "255", QByteArray::fromHex("000041FF"),
-         RHistogram::kKindSimple, {{0, 2}, {0x41, 1}, {255, 1}}, 4},
-        {"FewerBucketsIsUnsigned", kTypeUnsignedByte, "255", "0", "255", QByteArray::fromHex("00FF"),
-         RHistogram::kKindUnsigned, {{0, 1}, {254, 1}}, 2},
-        {"MaximumBelow255CountsByte255Nowhere", kTypeUnsignedByte, "256", "0", "254", QByteArray::fromHex("00FEFF"),
-         RHistogram::kKindUnsigned, {{0, 1}, {254, 1}}, 3},
-        {"SignedInt64WholeRange", kTypeSignedInt64, "256", "-9223372036854775808", "9223372036854775807",
-         LittleEndian<qint64>({low, 0, -1, 100 * kTwo56 + kTwo56 / 2 + low, high}), RHistogram::kKindSigned,
-         {{0, 1}, {128, 1}, {127, 1}, {100, 1}, {255, 1}}, 5},
-        {"UnsignedInt64HalfRangeFillsTheUpperHalf", kTypeUnsignedInt64, "4", "0", "9223372036854775807",
-         LittleEndian<quint64>({0, (quint64(1) << 63) - 1, quint64(1) << 63, ~quint64(0)}), RHistogram::kKindUnsigned,
-         {{0, 1}, {1, 1}, {2, 1}, {3, 1}}, 4},
-        {"FiveBytesOfUnsignedIntAreOneElement", kTypeUnsignedInt, "256", "0", "4294967295",
-         QByteArray::fromHex("0000000007"), RHistogram::kKindUnsigned, {{0, 1}}, 1},
-        {"FloatMaximumCountsNowhere", kTypeFloat, "256", "0.0", "1000000.0",
-         LittleEndian<float>({0.0f, 3906.0f, 3907.0f, 999999.0f, 1000000.0f, -1.0f,
-                              std::numeric_limits<float>::quiet_NaN()}),
-         RHistogram::kKindFloat, {{0, 2}, {1, 1}, {255, 1}}, 7},
-        {"SignedByteBelowTheMinimumCountsNowhere", kTypeSignedByte, "4", "-2", "1", QByteArray::fromHex("FEFF0001FD02"),
-         RHistogram::kKindSigned, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}, 6},
+        {"UnsignedByteFullRangeIsSimple",
+         kTypeUnsignedByte,
+         "256",
+         "0",
+         "255",
+         QByteArray::fromHex("000041FF"),
+         RHistogram::kKindSimple,
+         {{0, 2}, {0x41, 1}, {255, 1}},
+         4},
+        {"FewerBucketsIsUnsigned",
+         kTypeUnsignedByte,
+         "255",
+         "0",
+         "255",
+         QByteArray::fromHex("00FF"),
+         RHistogram::kKindUnsigned,
+         {{0, 1}, {254, 1}},
+         2},
+        {"MaximumBelow255CountsByte255Nowhere",
+         kTypeUnsignedByte,
+         "256",
+         "0",
+         "254",
+         QByteArray::fromHex("00FEFF"),
+         RHistogram::kKindUnsigned,
+         {{0, 1}, {254, 1}},
+         3},
+        {"SignedInt64WholeRange",
+         kTypeSignedInt64,
+         "256",
+         "-9223372036854775808",
+         "9223372036854775807",
+         LittleEndian<qint64>({low, 0, -1, 100 * kTwo56 + kTwo56 / 2 + low, high}),
+         RHistogram::kKindSigned,
+         {{0, 1}, {128, 1}, {127, 1}, {100, 1}, {255, 1}},
+         5},
+        {"UnsignedInt64HalfRangeFillsTheUpperHalf",
+         kTypeUnsignedInt64,
+         "4",
+         "0",
+         "9223372036854775807",
+         LittleEndian<quint64>({0, (quint64(1) << 63) - 1, quint64(1) << 63, ~quint64(0)}),
+         RHistogram::kKindUnsigned,
+         {{0, 1}, {1, 1}, {2, 1}, {3, 1}},
+         4},
+        {"FiveBytesOfUnsignedIntAreOneElement",
+         kTypeUnsignedInt,
+         "256",
+         "0",
+         "4294967295",
+         QByteArray::fromHex("0000000007"),
+         RHistogram::kKindUnsigned,
+         {{0, 1}},
+         1},
+        {"FloatMaximumCountsNowhere",
+         kTypeFloat,
+         "256",
+         "0.0",
+         "1000000.0",
+         LittleEndian<float>(
+             {0.0f, 3906.0f, 3907.0f, 999999.0f, 1000000.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}),
+         RHistogram::kKindFloat,
+         {{0, 2}, {1, 1}, {255, 1}},
+         7},
+        {"SignedByteBelowTheMinimumCountsNowhere",
+         kTypeSignedByte,
+         "4",
+         "-2",
+         "1",
+         QByteArray::fromHex("FEFF0001FD02"),
+         RHistogram::kKindSigned,
+         {{0, 1}, {1, 1}, {2, 1}, {3, 1}},
+         6},
     };
 }
 
@@ -143,8 +195,8 @@ TEST_F(HistogramEngine, ShortsAreTakenOnEvenOffsetsAcrossReadPieces)
     RFile* file = Open(bytes);
     for (int entropy : {0, 1}) {
         RHistogram histogram;
-        ASSERT_EQ(0, histogram.CalculateHistogram(file, 1, bytes.size() - 1, kTypeUnsignedShort, "65536", "0",
-                                                  "65535", 0, 1, 0, 1, entropy, 3, 10000000));
+        ASSERT_EQ(0, histogram.CalculateHistogram(file, 1, bytes.size() - 1, kTypeUnsignedShort, "65536", "0", "65535",
+                                                  0, 1, 0, 1, entropy, 3, 10000000));
         EXPECT_EQ(1250000, histogram.GetNumElements());
         EXPECT_EQ(1250000, histogram.GetCount(7)) << "entropy " << entropy;
         EXPECT_EQ(1250000, Counted(histogram));
@@ -189,8 +241,8 @@ TEST_P(HistogramEngineTexts, BucketTextsShowBoundsAndCharacter)
 {
     const TextCase& c = GetParam();
     RHistogram histogram;
-    ASSERT_EQ(0, Run(histogram, QByteArray(16, '\0'), c.type, c.buckets, c.minimum, c.maximum, 0, 512, 10000000,
-                     c.charSet));
+    ASSERT_EQ(
+        0, Run(histogram, QByteArray(16, '\0'), c.type, c.buckets, c.minimum, c.maximum, 0, 512, 10000000, c.charSet));
     for (int format = 0; format < 3; ++format) {
         if (c.texts[format]) {
             EXPECT_EQ(QString::fromLatin1(c.texts[format]), histogram.GetBucketStr(c.bucket, format)) << format;
@@ -203,12 +255,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{"WideUnsignedBucket", kTypeUnsignedShort, "256", "0", "65535", 1, 1, {"256..511", "100h..1FFh", ""}},
         TextCase{"WideSignedBucket", kTypeSignedShort, "256", "-32768", "32767", 1, 0, {"-32768..-32513", nullptr, ""}},
-        TextCase{"OneValueBucketShowsItsCharacter", kTypeUnsignedShort, "65536", "0", "65535", 1, 65, {"65", "41h",
-                                                                                                        "'A'"}},
+        TextCase{
+            "OneValueBucketShowsItsCharacter", kTypeUnsignedShort, "65536", "0", "65535", 1, 65, {"65", "41h", "'A'"}},
         TextCase{"EbcdicCharacter", kTypeUnsignedByte, "256", "0", "255", kCharSetEBCDIC, 0xC1, {"193", "C1h", "'A'"}},
         TextCase{"FloatFirstBucket", kTypeFloat, "256", "0.0", "1000000.0", 1, 0, {"0..3906", "", ""}},
         TextCase{"FloatSecondBucket", kTypeDouble, "256", "0.0", "1000000.0", 1, 1, {"3906..7812", "", ""}},
-        TextCase{"UnsignedInt64WholeWidth", kTypeUnsignedInt64, "256", "0", "18446744073709551615", 1, 255,
+        TextCase{"UnsignedInt64WholeWidth",
+                 kTypeUnsignedInt64,
+                 "256",
+                 "0",
+                 "18446744073709551615",
+                 1,
+                 255,
                  {"18374686479671623680..18446744073709551615", "FF00000000000000h..FFFFFFFFFFFFFFFFh", ""}}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
@@ -352,8 +410,8 @@ TEST_P(HistogramEngineRefusals, RefusalGivesItsCodeAndWarning)
     fWindow.calls.clear();
     const Rint64 size = c.size < 0 ? bytes.size() : c.size;
     EXPECT_EQ(c.code, histogram.CalculateHistogram(file, c.start, size, c.type, QString::fromLatin1(c.buckets),
-                                                   QString::fromLatin1(c.minimum), QString::fromLatin1(c.maximum), 0,
-                                                   1, 1, 1, c.entropy, c.blockSize, 10000000));
+                                                   QString::fromLatin1(c.minimum), QString::fromLatin1(c.maximum), 0, 1,
+                                                   1, 1, c.entropy, c.blockSize, 10000000));
     if (c.warning) {
         EXPECT_EQ(QStringList{QString::fromLatin1(c.warning)}, Warnings());
         EXPECT_EQ(0, histogram.GetNumElements());
@@ -368,29 +426,29 @@ TEST_P(HistogramEngineRefusals, RefusalGivesItsCodeAndWarning)
 
 INSTANTIATE_TEST_SUITE_P(
     HistogramEngine, HistogramEngineRefusals,
-    ::testing::Values(
-        RefusalCase{"EmptyRange", 0, 0, 1, "256", "0", "255", 0, 512, -1, nullptr},
-        RefusalCase{"NegativeStart", -1, 10, 1, "256", "0", "255", 0, 512, -1, nullptr},
-        RefusalCase{"PastTheEnd", 500, 13, 1, "256", "0", "255", 0, 512, -1, nullptr},
-        RefusalCase{"NoBuckets", 0, -1, 1, "0", "0", "255", 0, 512, -2,
-                    "Invalid number of buckets in histogram/entropy."},
-        RefusalCase{"UnreadableBuckets", 0, -1, 1, "many", "0", "255", 0, 512, -2,
-                    "Invalid number of buckets in histogram/entropy."},
-        RefusalCase{"TooManyBuckets", 0, -1, 1, "2147483647", "0", "255", 1, 512, -2,
-                    "Invalid number of buckets in histogram/entropy."},
-        RefusalCase{"BlockBytesPast32Bits", 0, -1, 7, "256", "0", "255", 1, Rint64(1) << 29, -2,
-                    "Invalid number of buckets in histogram/entropy."},
-        RefusalCase{"FewerBytesThanOneElement", 0, 3, 5, "256", "0", "4294967295", 0, 512, -5,
-                    "Invalid number of bytes for histogram/entropy. Select more data and run again."},
-        RefusalCase{"DateType", 0, -1, 10, "256", "0", "255", 0, 512, -3, "Invalid data type in histogram/entropy."},
-        RefusalCase{"TypeOutsideTheTable", 0, -1, 42, "256", "0", "255", 0, 512, -3,
-                    "Invalid data type in histogram/entropy."},
-        RefusalCase{"MinimumEqualsMaximum", 0, -1, 1, "256", "7", "7", 0, 512, -4,
-                    "Invalid range: the minimum is greater than the maximum."},
-        RefusalCase{"MinimumAboveMaximum", 0, -1, 1, "256", "300", "200", 0, 512, -4,
-                    "Invalid range: the minimum is greater than the maximum."},
-        RefusalCase{"FloatMinimumAboveMaximum", 0, -1, 8, "256", "2.5", "-1", 0, 512, -4,
-                    "Invalid range: the minimum is greater than the maximum."}),
+    ::testing::Values(RefusalCase{"EmptyRange", 0, 0, 1, "256", "0", "255", 0, 512, -1, nullptr},
+                      RefusalCase{"NegativeStart", -1, 10, 1, "256", "0", "255", 0, 512, -1, nullptr},
+                      RefusalCase{"PastTheEnd", 500, 13, 1, "256", "0", "255", 0, 512, -1, nullptr},
+                      RefusalCase{"NoBuckets", 0, -1, 1, "0", "0", "255", 0, 512, -2,
+                                  "Invalid number of buckets in histogram/entropy."},
+                      RefusalCase{"UnreadableBuckets", 0, -1, 1, "many", "0", "255", 0, 512, -2,
+                                  "Invalid number of buckets in histogram/entropy."},
+                      RefusalCase{"TooManyBuckets", 0, -1, 1, "2147483647", "0", "255", 1, 512, -2,
+                                  "Invalid number of buckets in histogram/entropy."},
+                      RefusalCase{"BlockBytesPast32Bits", 0, -1, 7, "256", "0", "255", 1, Rint64(1) << 29, -2,
+                                  "Invalid number of buckets in histogram/entropy."},
+                      RefusalCase{"FewerBytesThanOneElement", 0, 3, 5, "256", "0", "4294967295", 0, 512, -5,
+                                  "Invalid number of bytes for histogram/entropy. Select more data and run again."},
+                      RefusalCase{"DateType", 0, -1, 10, "256", "0", "255", 0, 512, -3,
+                                  "Invalid data type in histogram/entropy."},
+                      RefusalCase{"TypeOutsideTheTable", 0, -1, 42, "256", "0", "255", 0, 512, -3,
+                                  "Invalid data type in histogram/entropy."},
+                      RefusalCase{"MinimumEqualsMaximum", 0, -1, 1, "256", "7", "7", 0, 512, -4,
+                                  "Invalid range: the minimum is greater than the maximum."},
+                      RefusalCase{"MinimumAboveMaximum", 0, -1, 1, "256", "300", "200", 0, 512, -4,
+                                  "Invalid range: the minimum is greater than the maximum."},
+                      RefusalCase{"FloatMinimumAboveMaximum", 0, -1, 8, "256", "2.5", "-1", 0, 512, -4,
+                                  "Invalid range: the minimum is greater than the maximum."}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 TEST_F(HistogramEngine, BlockEntropiesBeyondTheBudgetAreRefusedBeforeReading)
