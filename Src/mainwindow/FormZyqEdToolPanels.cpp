@@ -159,8 +159,11 @@ void TFormZyqEd::on_ActionToolsHistogram_triggered()
     if (result == 0) {
         On_ShowOutput(4);
         On_RefreshOutput(4, 0);
-        if (FormOutputHistogram)
+        if (FormOutputHistogram) {
+            // A dock shown behind another tab is not visible yet; its rows and title must still be the new ones.
+            FormOutputHistogram->Refresh();
             FormOutputHistogram->FocusGrid();
+        }
     } else {
         if (FormOutputHistogram)
             FormOutputHistogram->Refresh();

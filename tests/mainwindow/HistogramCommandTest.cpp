@@ -408,9 +408,10 @@ TEST_F(HistogramPanel, HoverHighlightsTheBlocksOfAColumnAndAClickSelectsThem)
         int span; // plot width: right - left
         int x;
     } cases[] = {{10000, 600, 300}, {50, 600, 300}, {50, 600, 37}};
+    int opened = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blocks);
-        TFormEdit* document = Open(QStringLiteral("blocks%1.bin").arg(c.blocks), QByteArray(c.blocks * 2, 'k'));
+        TFormEdit* document = Open(QStringLiteral("blocks%1.bin").arg(++opened), QByteArray(c.blocks * 2, 'k'));
         TFormHistogram::fBlockSize = 2;
         ASSERT_EQ(Calculate(), 0);
         const RHistogram* histogram = TFormOutputHistogram::ActiveHistogram();

@@ -78,7 +78,7 @@ protected:
             RProgress::CreateProgress();
             fOwnProgress = true;
         }
-        fFrame->resize(1200, 900);
+        fFrame->resize(1270, 960);
         fFrame->show();
         fFrame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
@@ -141,10 +141,10 @@ TEST_F(HistogramXvfb, KeysOpenTheDialogAndFillThePanelWhoseGraphSelectsABlock)
     EXPECT_EQ(panel->GetHistogramCell(4, 0), QStringLiteral("0.391%"));
     EXPECT_EQ(panel->LabelEntropy->text(), QStringLiteral("Entropy: 8.0000 (total)"));
 
-    // Give the chart room, then probe the bars where the chart's layout puts them.
+    // A pixel or more per bar and per entropy block, then probe the bars where the chart's layout puts them.
     fWindow->resizeDocks({fWindow->DockOutputHistogram}, {320}, Qt::Vertical);
-    panel->chartWidth = 520;
-    panel->gridWidth = 300;
+    panel->chartWidth = 340;
+    panel->gridWidth = 140;
     panel->Refresh();
     QTest::qWait(300);
     const RHistogram* histogram = TFormOutputHistogram::ActiveHistogram();
