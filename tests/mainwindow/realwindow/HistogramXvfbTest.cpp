@@ -78,7 +78,8 @@ protected:
             RProgress::CreateProgress();
             fOwnProgress = true;
         }
-        fFrame->resize(1270, 960);
+        fFrame->move(0, 0);
+        fFrame->resize(1270, 860);
         fFrame->show();
         fFrame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
