@@ -12,7 +12,7 @@
 #include "RFile.h"
 #include "RFindRanges.h"
 #include "RHighlight.h"
-#include "RHistogram.h"
+#include "RHistogramResults.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
 #include "RMainThreadCall.h"
@@ -409,7 +409,7 @@ void TFormEdit::paintEvent(QPaintEvent* event)
 
 // ---- Result objects ----
 
-void TFormEdit::SetHistogram(RHistogram* histogram)
+void TFormEdit::SetHistogram(RHistogramResults* histogram)
 {
     ReplaceOwned(fHistogram, histogram);
 }

@@ -32,7 +32,7 @@ class RConfig;
 class RFindRanges;
 class RHighlight;
 class RProcess;
-class RHistogram;
+class RHistogramResults;
 class RDockHeader;
 class RInterface;
 class RLinefeeds;
@@ -124,7 +124,7 @@ public:
 
     // Result objects this Part's colours read. The document owns what it is given, except a cached compile and
     // the compare object, which is shared with the other compared document.
-    void SetHistogram(RHistogram* histogram);
+    void SetHistogram(RHistogramResults* histogram);
     void SetChecksum(RChecksumPass* checksum);
     void SetCompare(RCompareRanges* compare) { fCompare = compare; }
     RCompareRanges* GetCompare() const { return fCompare; }
@@ -510,9 +510,9 @@ public:
     // the template cache and the bookmark compile to its definition in the configuration: the document never
     // frees those. Histogram, comparison, find hits and find thread come from the installed result factory (none
     // without one). Main thread.
-    RHistogram* CreateHistogram();
+    RHistogramResults* CreateHistogram();
     void ClearHistogram();
-    RHistogram* GetHistogram() const { return fHistogram; }
+    RHistogramResults* GetHistogram() const { return fHistogram; }
     RChecksumPass* CreateChecksum();
     void ClearChecksum();
     RChecksumPass* GetChecksum() const { return fChecksum; }
@@ -966,7 +966,7 @@ private:
     int fReadThroughCache = 1;
 
     // Results.
-    RHistogram* fHistogram = nullptr;
+    RHistogramResults* fHistogram = nullptr;
     RChecksumPass* fChecksum = nullptr;
     RCompareRanges* fCompare = nullptr;
     RFindRanges* fFindRanges = nullptr;

@@ -13,7 +13,7 @@
 #include "REditZyq.h"
 #include "RFile.h"
 #include "RFindRanges.h"
-#include "RHistogram.h"
+#include "RHistogramResults.h"
 #include "RLinefeeds.h"
 #include "RMainThreadCall.h"
 #include "RRangeList.h"
@@ -175,7 +175,7 @@ void TFormEdit::CheckColumnResize()
 
 // ---- Analysis, comparison and find results ----
 
-RHistogram* TFormEdit::CreateHistogram()
+RHistogramResults* TFormEdit::CreateHistogram()
 {
     if (!fHistogram)
         if (RDocumentResultFactory* factory = R_GetDocumentResultFactory())

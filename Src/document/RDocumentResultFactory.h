@@ -2,7 +2,7 @@
 
 class RChecksumPass;
 class RCompareRanges;
-class RHistogram;
+class RHistogramResults;
 
 // Makes the result objects whose engines sit above the document window (analysis, comparison). The
 // engines install it at start-up; without it a document creates none of these. The caller owns what it gets. Main
@@ -11,7 +11,7 @@ class RDocumentResultFactory
 {
 public:
     virtual ~RDocumentResultFactory() = default;
-    virtual RHistogram* NewHistogram() = 0;
+    virtual RHistogramResults* NewHistogram() = 0;
     // The checksum engine's pass that keeps a document's checksum results.
     virtual RChecksumPass* NewChecksum() = 0;
     // An empty comparison with no documents in its slots.

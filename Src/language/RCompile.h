@@ -827,6 +827,9 @@ public:
     RVariant Checksum(_node* node, RList* args);
     // Compares ranges of two open documents through the installed comparison engine into a TCompareResults.
     RVariant Compare(_node* node, RList* args);
+    // Counts the byte values of a range of the target file into an int64 array of at least 256 elements through
+    // the installed histogram engine.
+    RVariant Histogram(_node* node, RList* args);
     RVariant ChecksumAlgStr(_node* node, RList* args);
     RVariant ChecksumAlgBytes(_node* node, RList* args);
     RVariant ChecksumAlgArrayStr(_node* node, RList* args);

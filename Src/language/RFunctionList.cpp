@@ -372,6 +372,7 @@ const RFunctionEntry gFunctionList[] = {
     {"FindInFiles", &RCompile::FindInFiles, 4, 1},
     {"FindNext", &RCompile::FindNext, 4, 1},
     {"FindStrings", &RCompile::FindStrings, 4, 1},
+    {"Histogram", &RCompile::Histogram, 4, 1},
     {"ReplaceAll", &RCompile::ReplaceAll, 4, 1},
 };
 const int gFunctionCount = int(sizeof(gFunctionList) / sizeof(gFunctionList[0]));

@@ -27,6 +27,8 @@ public:
     // The chosen name of a text export, or empty when cancelled.
     virtual QString GetTextExportFilename(const QString& defaultName) = 0;
     virtual void On_ShowOutput(int index) = 0;
+    // Gives the dock that holds the panel widget (its parent) a new title.
+    virtual void RenameDockWidget(QWidget* widget, const QString& text) = 0;
 };
 
 void R_SetPanelHost(RPanelHost* host);

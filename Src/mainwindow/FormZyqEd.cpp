@@ -15,6 +15,7 @@
 #include "FormOutputDisasm.h"
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
+#include "FormOutputHistogram.h"
 #include "FormRecovery.h"
 #include "FormSelect.h"
 #include "FormSelectBar.h"
@@ -487,6 +488,8 @@ void TFormZyqEd::InitializeApplication()
         FormOutputChecksum->Initialize();
     if (FormOutputCompare)
         FormOutputCompare->Initialize();
+    if (FormOutputHistogram)
+        FormOutputHistogram->Initialize();
     if (FormOutputFind) {
         FormOutputFind->Initialize();
         FormOutputFind->ApplyColors();

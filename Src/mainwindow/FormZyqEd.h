@@ -1563,6 +1563,7 @@ public slots:
     void on_ActionToolsComparePreviousDifference_triggered();
     void on_ActionToolsCompareMergeLeft_triggered();
     void on_ActionToolsCompareMergeRight_triggered();
+    void on_ActionToolsHistogram_triggered();
 
 private:
     std::unique_ptr<RMainPanelHost> fPanelHost;

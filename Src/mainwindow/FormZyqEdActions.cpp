@@ -108,6 +108,7 @@ void TFormZyqEd::ConnectCommands()
     join(ActionToolsComparePreviousDifference, &TFormZyqEd::on_ActionToolsComparePreviousDifference_triggered);
     join(ActionToolsCompareMergeLeft, &TFormZyqEd::on_ActionToolsCompareMergeLeft_triggered);
     join(ActionToolsCompareMergeRight, &TFormZyqEd::on_ActionToolsCompareMergeRight_triggered);
+    join(ActionToolsHistogram, &TFormZyqEd::on_ActionToolsHistogram_triggered);
     join(ActionSearchReplace, &TFormZyqEd::on_ActionSearchReplace_triggered);
     join(ActionSearchFindInFiles, &TFormZyqEd::on_ActionSearchFindInFiles_triggered);
     join(ActionSearchReplaceInFiles, &TFormZyqEd::on_ActionSearchReplaceInFiles_triggered);

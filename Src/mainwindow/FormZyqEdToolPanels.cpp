@@ -1,21 +1,24 @@
-// The tool panels in their docks (Output, Checksum, Compare, Find Results, Find in Files), the refresh of output
-// panels by number, and the Tools menu's Check Sum and compare commands.
+// The tool panels in their docks (Output, Checksum, Compare, Histogram, Find Results, Find in Files), the refresh
+// of output panels by number, and the Tools menu's Check Sum, compare and Histogram/Entropy commands.
 
 #include "FormBookmarks.h"
 #include "FormCheckSum.h"
 #include "FormCompare.h"
 #include "FormEdit.h"
+#include "FormHistogram.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
 #include "FormOutputCompare.h"
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
+#include "FormOutputHistogram.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
 #include "RCompileConnectBase.h"
 #include "RCompileThread.h"
 #include "RConfig.h"
+#include "RHistogram.h"
 #include "RMainCompareHost.h"
 #include "RMainPanelHost.h"
 
@@ -37,6 +40,8 @@ void TFormZyqEd::CreateToolPanels()
     DockOutputCompare->setWidget(FormOutputCompare);
     FormOutputCompare->SetCompareActions(ActionToolsCompareNextDifference, ActionToolsComparePreviousDifference,
                                          ActionToolsCompareMergeLeft, ActionToolsCompareMergeRight);
+    FormOutputHistogram = new TFormOutputHistogram(DockOutputHistogram);
+    DockOutputHistogram->setWidget(FormOutputHistogram);
     FormOutputFind = new TFormOutputFind(DockOutputFind);
     DockOutputFind->setWidget(FormOutputFind);
     FormOutputFindInFiles = new TFormOutputFindInFiles(DockOutputFindInFiles);
@@ -59,6 +64,15 @@ void TFormZyqEd::CreateToolPanels()
         RConfigBlock::FormOutputCompare,
         {[](FILE* file, int version) { return TFormOutputCompare::ReadOptions(file, version, FormOutputCompare); },
          [](FILE* file, int version) { return TFormOutputCompare::WriteOptions(file, version, FormOutputCompare); }});
+    gConfig->RegisterBlock(RConfigBlock::FormHistogram,
+                           {[](FILE* file, int version) { return TFormHistogram::ReadOptions(file, version); },
+                            [](FILE* file, int version) { return TFormHistogram::WriteOptions(file, version); }});
+    gConfig->RegisterBlock(
+        RConfigBlock::FormOutputHistogram,
+        {[](FILE* file, int version) { return TFormOutputHistogram::ReadOptions(file, version, FormOutputHistogram); },
+         [](FILE* file, int version) {
+             return TFormOutputHistogram::WriteOptions(file, version, FormOutputHistogram);
+         }});
     gConfig->RegisterBlock(
         RConfigBlock::FormOutputFind,
         {[](FILE* file, int version) { return TFormOutputFind::ReadOptions(file, version, FormOutputFind); },
@@ -88,6 +102,8 @@ void TFormZyqEd::On_RefreshOutput(int index, int)
 {
     if (index == 0 && FormOutput)
         FormOutput->RefreshIfVisible();
+    else if (index == 4 && FormOutputHistogram)
+        FormOutputHistogram->RefreshIfVisible();
     else if (index == 5 && FormOutputChecksum)
         FormOutputChecksum->RefreshIfVisible();
     else if (index == 3 && FormOutputCompare)
@@ -100,6 +116,8 @@ void TFormZyqEd::RefreshDocumentPanels()
 {
     if (FormOutputChecksum)
         FormOutputChecksum->RefreshIfVisible();
+    if (FormOutputHistogram)
+        FormOutputHistogram->RefreshIfVisible();
 }
 
 void TFormZyqEd::on_ActionToolsCheckSum_triggered()
@@ -176,4 +194,50 @@ void TFormZyqEd::on_ActionToolsCompareMergeRight_triggered()
 {
     if (FormOutputCompare)
         FormOutputCompare->MergeDifference(1);
+}
+void TFormZyqEd::on_ActionToolsHistogram_triggered()
+{
+    if (!gEdit)
+        return;
+    if (!FormHistogram) {
+        QWidget* parent = GetFrameWindow() ? GetFrameWindow() : this;
+        FormHistogram = new TFormHistogram(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                       Qt::WindowCloseButtonHint);
+    }
+    SaveFocus();
+    FormHistogram->Setup();
+    if (FormHistogram->exec() != QDialog::Accepted) {
+        RestoreFocus(1);
+        return;
+    }
+    // The dialog may have closed the document behind it; only a live one is counted.
+    if (!gEdit)
+        return;
+    Rint64 start = 0;
+    Rint64 size = gEdit->GetDataSize();
+    if (TFormHistogram::fRange == 1 && gEdit->GetSelSize() > 0) {
+        start = gEdit->GetSelStart();
+        size = gEdit->GetSelSize();
+    }
+    auto* histogram = dynamic_cast<RHistogram*>(gEdit->CreateHistogram());
+    const int result =
+        histogram ? histogram->CalculateHistogram(
+                        gEdit->GetFile(), start, size, TFormHistogram::fType, TFormHistogram::GetNumBuckets(),
+                        TFormHistogram::GetMinValue(), TFormHistogram::GetMaxValue(), gEdit->GetOperatorEndian(),
+                        gEdit->GetCharSetID(), 1, TFormHistogram::fCalculateHistogram,
+                        TFormHistogram::fCalculateEntropy, TFormHistogram::fBlockSize, TFormHistogram::fMaxBlocks)
+                  : -1;
+    if (result == 0) {
+        On_ShowOutput(4);
+        On_RefreshOutput(4, 0);
+        if (FormOutputHistogram) {
+            // A dock shown behind another tab is not visible yet; its rows and title must still be the new ones.
+            FormOutputHistogram->Refresh();
+            FormOutputHistogram->FocusGrid();
+        }
+    } else {
+        if (FormOutputHistogram)
+            FormOutputHistogram->Refresh();
+        RestoreFocus(1);
+    }
 }

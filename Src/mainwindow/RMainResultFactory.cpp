@@ -2,12 +2,18 @@
 
 #include "RChecksum.h"
 #include "RCompare.h"
+#include "RHistogram.h"
 
 namespace {
 
 RMainResultFactory gMainResultFactory;
 
 } // namespace
+
+RHistogramResults* RMainResultFactory::NewHistogram()
+{
+    return new RHistogram();
+}
 
 RChecksumPass* RMainResultFactory::NewChecksum()
 {

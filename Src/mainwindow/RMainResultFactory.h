@@ -2,12 +2,12 @@
 
 #include "RDocumentResultFactory.h"
 
-// The documents' result objects made from the engines this window links. Engines that have not come yet give none.
+// The documents' result objects made from the engines this window links.
 // Installed by the main window for its lifetime, unless another factory (a test's) is in place. Main thread.
 class RMainResultFactory : public RDocumentResultFactory
 {
 public:
-    RHistogram* NewHistogram() override { return nullptr; }
+    RHistogramResults* NewHistogram() override;
     RChecksumPass* NewChecksum() override;
     RCompareRanges* NewCompare() override;
 

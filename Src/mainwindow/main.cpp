@@ -13,6 +13,7 @@
 #include "RDisasm.h"
 #include "RFindEngine.h"
 #include "RHelp.h"
+#include "RHistogramEngine.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
 #include "RSaveJournal.h"
@@ -113,6 +114,7 @@ int main(int argc, char* argv[])
     R_InstallDisasmEngine();
     R_InstallFindEngine();
     R_InstallCompareEngine();
+    R_InstallHistogramEngine();
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     Trace("-InitHelp...");
     const QString progDir = RStandardPaths::GetProgDir(true);

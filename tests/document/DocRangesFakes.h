@@ -171,17 +171,11 @@ public:
     QByteArray GetResultHex(int, int) const override { return {}; }
 };
 
-class CountingHistogram : public RHistogram
-{
-public:
-    void Clear() override {}
-};
-
 class FakeResultFactory : public RDocumentResultFactory
 {
 public:
     explicit FakeResultFactory(CallLog* log) : fLog(log) {}
-    RHistogram* NewHistogram() override { return new CountingHistogram(); }
+    RHistogramResults* NewHistogram() override { return new RHistogram(); }
     RChecksumPass* NewChecksum() override { return new RecordingChecksum(); }
     RCompareRanges* NewCompare() override { return new LoggingCompare(fLog, &comparesDeleted); }
 

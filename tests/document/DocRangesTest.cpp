@@ -616,7 +616,7 @@ INSTANTIATE_TEST_SUITE_P(DocRanges, DocRangesSelection,
 TEST_F(DocRanges, CreateGivesTheObjectThereIsAndClearForgetsIt)
 {
     TFormEdit* document = OpenDocument(Counting(16));
-    RHistogram* histogram = document->CreateHistogram();
+    RHistogramResults* histogram = document->CreateHistogram();
     ASSERT_NE(nullptr, histogram);
     EXPECT_EQ(histogram, document->CreateHistogram());
     document->ClearHistogram();

@@ -34,6 +34,7 @@ public:
     }
     QString GetTextExportFilename(const QString&) override { return QString(); }
     void On_ShowOutput(int) override {}
+    void RenameDockWidget(QWidget*, const QString&) override {}
 
     QString exportTo, importFrom;
     QStringList proposed;

@@ -31,6 +31,7 @@ public:
         return answer;
     }
     void On_ShowOutput(int index) override { shown.push_back(index); }
+    void RenameDockWidget(QWidget*, const QString&) override {}
 
     std::vector<QWidget*> hidden;
     std::vector<int> shown;

@@ -59,6 +59,7 @@ public:
     }
     QString GetTextExportFilename(const QString&) override { return QString(); }
     void On_ShowOutput(int) override {}
+    void RenameDockWidget(QWidget*, const QString&) override {}
     int ExportXMLFromTable(const QString&, RTableView*) override { return -90; }
     QString GetCSVImportFilename(const QString&) override { return QString(); }
 

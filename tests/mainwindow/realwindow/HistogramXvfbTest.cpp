@@ -1,0 +1,195 @@
+// The Histogram/Entropy command in the main window on a real X server, driven by keys sent through the X server:
+// Ctrl+Shift+T opens the dialog with the type box focused, Enter fills the Histogram dock (a picture of the screen
+// is kept in ZYQ_GRAB_DIR and probed at the bars the chart's layout gives) and a click into the entropy graph
+// selects the bytes of the block under the mouse.
+
+#include "FormHistogram.h"
+#include "FormOutputHistogram.h"
+#include "RHistogram.h"
+#include "RProgress.h"
+#include "RStatusLabel.h"
+#include "RTheme.h"
+#include "StatusWindowFixture.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+bool XKeys(const QStringList& keys)
+{
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
+                                 keys) == 0;
+}
+
+bool XClick(const QPoint& global)
+{
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+                              QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("click"),
+                              QStringLiteral("1")}) == 0;
+}
+
+// Presses Return once the dialog is up with its type box focused, from inside its modal loop.
+class DialogDriver : public QObject
+{
+public:
+    DialogDriver()
+    {
+        connect(&fTimer, &QTimer::timeout, this, &DialogDriver::Poll);
+        fTimer.start(50);
+    }
+    bool returned = false;
+    bool typeFocused = false;
+    QString title;
+
+private:
+    void Poll()
+    {
+        if (returned || !FormHistogram || !FormHistogram->isVisible())
+            return;
+        if (!FormHistogram->isActiveWindow()) {
+            FormHistogram->activateWindow();
+            return;
+        }
+        title = FormHistogram->windowTitle();
+        typeFocused = FormHistogram->ComboType->hasFocus();
+        returned = XKeys({QStringLiteral("Return")});
+    }
+    QTimer fTimer;
+};
+
+class HistogramXvfb : public StatusWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
+        StatusWindowFixture::SetUp();
+        if (!RProgress::FindProgress()) {
+            RProgress::CreateProgress();
+            fOwnProgress = true;
+        }
+        fFrame->move(0, 0);
+        fFrame->resize(1270, 860);
+        fFrame->show();
+        fFrame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        TFormHistogram::fRange = 0;
+        TFormHistogram::fType = 1;
+        TFormHistogram::fCalculateHistogram = 1;
+        TFormHistogram::fCalculateEntropy = 1;
+        TFormHistogram::fBlockSize = 512;
+        TFormHistogram::fMaxBlocks = 10000000;
+    }
+
+    void TearDown() override
+    {
+        delete FormHistogram;
+        StatusWindowFixture::TearDown();
+        if (fOwnProgress)
+            RProgress::DestroyProgress();
+    }
+
+    static QImage Shot(const QString& name)
+    {
+        QTest::qWait(300);
+        QGuiApplication::sync();
+        const QImage shot =
+            QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
+        if (dir.isEmpty())
+            dir = QDir::tempPath();
+        QDir().mkpath(dir);
+        shot.save(dir + QLatin1Char('/') + name);
+        return shot;
+    }
+
+    bool fOwnProgress = false;
+};
+
+} // namespace
+
+TEST_F(HistogramXvfb, KeysOpenTheDialogAndFillThePanelWhoseGraphSelectsABlock)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 1024; ++i)
+        for (int v = 0; v < 256; ++v)
+            bytes.append(char(v));
+    TFormEdit* edit = Open(QStringLiteral("every.bin"), bytes, QStringLiteral("&Hex"));
+    ASSERT_TRUE(edit);
+    edit->GetMainEditor()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
+
+    DialogDriver driver;
+    ASSERT_TRUE(XKeys({QStringLiteral("ctrl+shift+t")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.returned; }, 20000));
+    EXPECT_EQ(driver.title, QStringLiteral("Histogram/Entropy"));
+    EXPECT_TRUE(driver.typeFocused);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fWindow->DockOutputHistogram->isVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TFormOutputHistogram::ActiveHistogram() != nullptr; }, 30000));
+    TFormOutputHistogram* panel = FormOutputHistogram;
+    ASSERT_EQ(panel->GridHistogram->model()->rowCount(), 256);
+    EXPECT_EQ(panel->GetHistogramCell(3, 0), QStringLiteral("1024"));
+    EXPECT_EQ(panel->GetHistogramCell(4, 0), QStringLiteral("0.391%"));
+    EXPECT_EQ(panel->LabelEntropy->text(), QStringLiteral("Entropy: 8.0000 (total)"));
+
+    // A pixel or more per bar and per entropy block, then probe the bars where the chart's layout puts them.
+    fWindow->resizeDocks({fWindow->DockOutputHistogram}, {320}, Qt::Vertical);
+    panel->chartWidth = 340;
+    panel->gridWidth = 140;
+    panel->Refresh();
+    QTest::qWait(300);
+    const RHistogram* histogram = TFormOutputHistogram::ActiveHistogram();
+    RPaintBox* chart = panel->PaintBoxHistogram;
+    ASSERT_GT(chart->width(), 300);
+    const QImage shot = Shot(QStringLiteral("histogram-panel.png"));
+    const QRgb even = gTheme->GetQColor(110).rgb() & 0xFFFFFF;
+    const QRgb odd = gTheme->GetQColor(109).rgb() & 0xFFFFFF;
+    const QRgb selected = gTheme->GetQColor(111).rgb() & 0xFFFFFF;
+    const int current = panel->GetHistogramIndex(panel->GridHistogram->currentIndex().row());
+    int probed = 0;
+    for (int bucket : {2, 3, 100, 101, 200, 201}) {
+        const QRect bar = TFormOutputHistogram::GetBarRect(*histogram, bucket, chart->width(), chart->height());
+        ASSERT_FALSE(bar.isEmpty()) << bucket;
+        const QPoint centre = chart->mapToGlobal(bar.center());
+        const QRgb expected = bucket == current ? selected : bucket % 2 == 0 ? even : odd;
+        EXPECT_EQ(shot.pixel(centre) & 0xFFFFFF, expected) << bucket;
+        ++probed;
+    }
+    EXPECT_EQ(probed, 6);
+
+    // A click in the entropy graph selects the 512 bytes of the block under it.
+    RPaintBox* graph = panel->PaintBoxEntropy;
+    const REntropyBox box = TFormOutputHistogram::EntropyBoxFor(graph->width(), graph->height());
+    const double blockWidth = double(box.right - box.left) / histogram->GetNumBlocks();
+    const QPoint inside(box.left + 1 + int(blockWidth * 100.5), (box.top + box.bottom) / 2);
+    Rint64 start = -1;
+    Rint64 count = 0;
+    TFormOutputHistogram::GetHighlightAt(*histogram, inside, graph->width(), graph->height(), &start, &count);
+    ASSERT_EQ(count, 1) << "blocks wider than a pixel";
+    ASSERT_TRUE(XClick(graph->mapToGlobal(inside)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->GetSelSize() == 512; }, 10000)) << edit->GetSelSize();
+    EXPECT_EQ(edit->GetSelStart(), start * 512);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Label(TFormZyqEd::kStatusValue)->text().contains("512"); }, 5000))
+        << Label(TFormZyqEd::kStatusValue)->text().toStdString();
+}
+
+TEST_F(HistogramXvfb, WithoutDocumentTheKeysOpenNothing)
+{
+    fWindow->UpdateMenus(0);
+    fWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
+    EXPECT_FALSE(fWindow->ActionToolsHistogram->isEnabled());
+    ASSERT_TRUE(XKeys({QStringLiteral("ctrl+shift+t")}));
+    QTest::qWait(500);
+    EXPECT_EQ(FormHistogram, nullptr);
+}
