@@ -28,7 +28,7 @@
 #include "RSyntaxTree.h"
 #include "RTemplateGrid.h"
 #include "RTemplateGridTable.h"
-#include "RThreadWorker.h"
+#include "RDocumentWorker.h"
 #include "RToolButton.h"
 #include "RUndoStack.h"
 #include "RUtilFile.h"
@@ -208,16 +208,7 @@ TFormEdit::~TFormEdit()
         delete fThreadFind;
         fThreadFind = nullptr;
     }
-    {
-        QWriteLocker lock(fWorkerLock);
-        if (fWorkers) {
-            for (RThreadWorker* worker : *fWorkers) {
-                worker->Cancel();
-                delete worker;
-            }
-            fWorkers.reset();
-        }
-    }
+    WorkerThreadCancelAll();
 
     // The mini-map options of this document's profile are a window of the main window; they go with the document,
     // which the main window releases before its own children.
@@ -465,14 +456,6 @@ void TFormEdit::SetSyntaxTree(RSyntaxTree* tree)
 void TFormEdit::SetThreadFind(RDocumentFindThread* thread)
 {
     ReplaceOwned(fThreadFind, thread);
-}
-
-void TFormEdit::AddWorker(RThreadWorker* worker)
-{
-    QWriteLocker lock(fWorkerLock);
-    if (!fWorkers)
-        fWorkers = std::make_unique<std::vector<RThreadWorker*>>();
-    fWorkers->push_back(worker);
 }
 
 void TFormEdit::SetLinefeeds(RLinefeeds* linefeeds)

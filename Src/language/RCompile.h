@@ -42,6 +42,7 @@ class RFile;
 class RList;
 class RProgress;
 class RQuickList;
+class TSortOptions;
 class RUserFunction;
 class RVariable;
 struct _node;
@@ -817,6 +818,13 @@ public:
     RVariant Checksum(_node* node, RList* args);
     // Compares ranges of two open documents through the installed comparison engine into a TCompareResults.
     RVariant Compare(_node* node, RList* args);
+    // Hex operations and sorting through the engines installed at start-up (RToolEngines.h).
+    RVariant HexOperation(_node* node, RList* args);
+    RVariant SortLines(_node* node, RList* args);
+    RVariant SortRecords(_node* node, RList* args);
+    RVariant RunSort(_node* node, const TSortOptions& options, Rint64 start, Rint64 size);
+    // A size of 0 runs to the end of the target; then shifted by the start offset and clipped to the file.
+    Rint64 ToolRange(Rint64* start, Rint64 size) const;
     RVariant ChecksumAlgStr(_node* node, RList* args);
     RVariant ChecksumAlgBytes(_node* node, RList* args);
     RVariant ChecksumAlgArrayStr(_node* node, RList* args);

@@ -367,6 +367,9 @@ const RFunctionEntry gFunctionList[] = {
     {"FindNext", &RCompile::FindNext, 4, 1},
     {"FindStrings", &RCompile::FindStrings, 4, 1},
     {"ReplaceAll", &RCompile::ReplaceAll, 4, 1},
+    {"HexOperation", &RCompile::HexOperation, 4, 0},
+    {"SortLines", &RCompile::SortLines, 4, 0},
+    {"SortRecords", &RCompile::SortRecords, 4, 0},
 };
 const int gFunctionCount = int(sizeof(gFunctionList) / sizeof(gFunctionList[0]));
 

@@ -244,6 +244,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // The Output panel holds the output of every run, also without a window; the partial-results refresh of
     // template runs.
     CreateToolPanels();
+    RegisterOperationDialogs();
     CreateBookmarksPanel();
     fRunControl = this;
     fOwnFileBarPopups = std::make_unique<RDocumentFileBarPopups>();

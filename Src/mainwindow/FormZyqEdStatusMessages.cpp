@@ -6,7 +6,7 @@
 #include "RMainGlobals.h"
 #include "RProgress.h"
 #include "RStatusLabel.h"
-#include "RThreadWorker.h"
+#include "RDocumentWorker.h"
 #include "RUtilCore.h"
 
 #include <QProgressBar>
@@ -159,8 +159,8 @@ void TFormZyqEd::On_UpdateProgressBar()
             if (progress && progress->statusBar.load())
                 collect(progress);
         }
-        if (const std::vector<RThreadWorker*>* workers = gEdit->GetWorkers()) {
-            for (RThreadWorker* worker : *workers)
+        if (const std::vector<RDocumentWorker*>* workers = gEdit->GetWorkers()) {
+            for (RDocumentWorker* worker : *workers)
                 collect(worker ? worker->GetProgress() : nullptr);
         }
     }
@@ -275,8 +275,8 @@ void TFormZyqEd::On_ButtonProgressCancel_clicked()
         DoCancel();
     if (gEdit) {
         QReadLocker lock(gEdit->GetWorkerLock());
-        if (const std::vector<RThreadWorker*>* workers = gEdit->GetWorkers()) {
-            for (RThreadWorker* worker : *workers) {
+        if (const std::vector<RDocumentWorker*>* workers = gEdit->GetWorkers()) {
+            for (RDocumentWorker* worker : *workers) {
                 if (RProgress* progress = worker ? worker->GetProgress() : nullptr)
                     progress->cancelState.store(1);
             }

@@ -2,6 +2,7 @@
 
 #include "RChecksum.h"
 #include "RCompare.h"
+#include "RThreadWorker.h"
 
 namespace {
 
@@ -17,6 +18,11 @@ RChecksumPass* RMainResultFactory::NewChecksum()
 RCompareRanges* RMainResultFactory::NewCompare()
 {
     return new RCompare();
+}
+
+RDocumentWorker* RMainResultFactory::NewWorker(TFormEdit* document)
+{
+    return new RThreadWorker(document);
 }
 
 void RMainResultFactory::Install()

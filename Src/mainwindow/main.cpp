@@ -7,6 +7,7 @@
 #include "RChecksumEngine.h"
 #include "RCodecs.h"
 #include "RCompareEngine.h"
+#include "ROperationEngines.h"
 #include "RConfig.h"
 #include "RConverterList.h"
 #include "RDataEngine.h"
@@ -111,6 +112,7 @@ int main(int argc, char* argv[])
     R_InstallChecksumEngine();
     R_InstallFindEngine();
     R_InstallCompareEngine();
+    R_InstallOperationEngines();
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     Trace("-InitHelp...");
     const QString progDir = RStandardPaths::GetProgDir(true);

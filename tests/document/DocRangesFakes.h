@@ -184,6 +184,7 @@ public:
     RHistogram* NewHistogram() override { return new CountingHistogram(); }
     RChecksumPass* NewChecksum() override { return new RecordingChecksum(); }
     RCompareRanges* NewCompare() override { return new LoggingCompare(fLog, &comparesDeleted); }
+    RDocumentWorker* NewWorker(TFormEdit*) override { return nullptr; }
 
     int comparesDeleted = 0;
 
