@@ -636,8 +636,12 @@ int RSort::WriteRecord(RSortRecord* entry, RFile* scratch, Rint64* writePosition
         if (fOutput.size() >= kOutputFlush && FlushOutput(scratch, writePosition) != 0)
             return -1;
     }
-    if (lines)
+    if (lines) {
         fLinefeedPending = linefeedWidth == 0;
+        fLastLinefeedWidth = linefeedWidth;
+        if (linefeedWidth == 0)
+            fRangeEndsWithoutLinefeed = true;
+    }
     return 0;
 }
 
@@ -699,6 +703,9 @@ int RSort::WriteChunks(Rint64* deleted, int undoFlag)
     }
     if (FlushOutput(scratch.get(), &writePosition) != 0)
         return -1;
+    // The range's last line had no linefeed: neither has the line written last.
+    if (fRangeEndsWithoutLinefeed && !fLinefeedPending)
+        writePosition -= std::min<Rint64>(fLastLinefeedWidth, writePosition);
     if (scratch->GetSize() > writePosition &&
         scratch->DeleteBytes(writePosition, scratch->GetSize() - writePosition, 1) <= 0)
         return -1;
@@ -737,6 +744,8 @@ int RSort::Sort(Rint64 start, Rint64 size, int undoFlag)
     fContext = std::make_unique<Context>();
     fLastKeptLong = false;
     fLinefeedPending = false;
+    fRangeEndsWithoutLinefeed = false;
+    fLastLinefeedWidth = 0;
     Context& c = *fContext;
     int prepared = -1;
     if (!OnMainThread([&] { prepared = Prepare(start, size); }) || prepared != 0)

@@ -94,5 +94,7 @@ private:
     std::unique_ptr<Context> fContext;
     std::unique_ptr<RSortRecord> fLastKept;
     bool fLastKeptLong = false;
-    bool fLinefeedPending = false;
+    bool fLinefeedPending = false;          // the line written last had no linefeed
+    bool fRangeEndsWithoutLinefeed = false; // a line without linefeed was written
+    int fLastLinefeedWidth = 0;             // of the line written last
 };

@@ -53,7 +53,8 @@ protected:
     {
         BoxCloser closer;
         *result = fDialog->ValidateInput();
-        return closer.seen.empty() ? std::string() : closer.seen.front().text.toStdString();
+        return closer.seen.empty() ? std::string()
+                                   : closer.seen.front().text.remove(QStringLiteral("Error: ")).toStdString();
     }
 
     // Runs the stored choices; the error box's text, empty for none.
@@ -63,7 +64,8 @@ protected:
         const Rint64 r = fDialog->PerformOperation();
         if (result)
             *result = r;
-        return closer.seen.empty() ? std::string() : closer.seen.front().text.toStdString();
+        return closer.seen.empty() ? std::string()
+                                   : closer.seen.front().text.remove(QStringLiteral("Error: ")).toStdString();
     }
 
     std::unique_ptr<TFormOperation> fDialog;
@@ -171,7 +173,7 @@ TEST_P(HexOpsDialogRefusal, KeepsDialogOpenWithMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HexOpsDialogRefusal,
+    HexOpsDialog, HexOpsDialogRefusal,
     ::testing::Values(
         RefusalCase{"NoType", kOpAdd, -1, "1", "", "", "Choose a type to treat the data as.", false},
         RefusalCase{"EmptyOperand", kOpAdd, 1, "", "", "", "Operand contains an invalid value.", false},

@@ -1,10 +1,12 @@
-#include "ChecksumEngineFixture.h"
+#include "LinefeedsFixture.h"
+#include "MessagesTestSupport.h"
 #include "ROperation.h"
 #include "RTypeNames.h"
 #include "RUndoStack.h"
 #include "RVariant.h"
 
 #include <cstring>
+#include <random>
 #include <string>
 
 // The hex operations engine over files made from bytes: one table of element operations, the block shifts against
@@ -31,17 +33,48 @@ RVariant DoubleValue(double value)
 
 struct OpCase
 {
-    const char* name;
-    int op;
+    const char* name = "";
+    int op = 0;
     RVariant operand;
     QByteArray bytes;
     QByteArray expected;
-    Rint64 result;
+    Rint64 result = 0;
     int swap = 0;
     Rint64 skip = 0;
     bool hasStep = false;
     RVariant step;
 };
+
+OpCase Op(const char* name, int op, RVariant operand, QByteArray bytes, QByteArray expected, Rint64 result,
+          int swap = 0, Rint64 skip = 0)
+{
+    OpCase c;
+    c.name = name;
+    c.op = op;
+    c.operand = operand;
+    c.bytes = bytes;
+    c.expected = expected;
+    c.result = result;
+    c.swap = swap;
+    c.skip = skip;
+    return c;
+}
+
+OpCase Stepped(OpCase c, RVariant step)
+{
+    c.hasStep = true;
+    c.step = step;
+    return c;
+}
+
+QByteArray RandomBytes(int size, unsigned seed)
+{
+    QByteArray bytes(size, '\0');
+    std::mt19937 random(seed);
+    for (char& c : bytes)
+        c = char(random() >> 7);
+    return bytes;
+}
 
 void PrintTo(const OpCase& c, std::ostream* os)
 {
@@ -74,48 +107,73 @@ std::vector<OpCase> OpCases()
     std::vector<OpCase> cases;
     auto add = [&](OpCase c) { cases.push_back(std::move(c)); };
     // Layout: 4-byte elements every 6 bytes; a short last element is trimmed off.
-    add({"SkipCoversWholeElements", kOpAdd, Value(kTypeUnsignedInt, 1), QByteArray(10, '\0'),
-         Hex("01000000000001000000"), 10, 0, 2});
-    add({"SkipTrimsPartialElement", kOpAdd, Value(kTypeUnsignedInt, 1), QByteArray(9, '\0'), Hex("010000000000000000"),
-         6, 0, 2});
-    add({"TooShortForOneElement", kOpAdd, Value(kTypeUnsignedInt, 1), Hex("000000"), Hex("000000"), 0});
+    add(Op("SkipCoversWholeElements", kOpAdd, Value(kTypeUnsignedInt, 1), QByteArray(10, '\0'),
+           Hex("01000000000001000000"), 10, 0, 2));
+    add(Op("SkipTrimsPartialElement", kOpAdd, Value(kTypeUnsignedInt, 1), QByteArray(9, '\0'),
+           Hex("010000000000000000"), 6, 0, 2));
+    add(Op("TooShortForOneElement", kOpAdd, Value(kTypeUnsignedInt, 1), Hex("000000"), Hex("000000"), 0));
     {
         QByteArray zeros(256, '\0');
-        add({"AssignStepCounts", kOpAssign, Value(kTypeUnsignedByte, 0), zeros, Sequence(256), 256, 0, 0, true,
-             Value(kTypeSignedInt, 1)});
+        add(Stepped(Op("AssignStepCounts", kOpAssign, Value(kTypeUnsignedByte, 0), zeros, Sequence(256), 256),
+                    Value(kTypeSignedInt, 1)));
         QByteArray wrapped = Sequence(256) + Sequence(44);
-        add({"AssignStepWraps", kOpAssign, Value(kTypeUnsignedByte, 0), QByteArray(300, '\0'), wrapped, 300, 0, 0, true,
-             Value(kTypeSignedInt, 1)});
+        add(Stepped(Op("AssignStepWraps", kOpAssign, Value(kTypeUnsignedByte, 0), QByteArray(300, '\0'), wrapped, 300),
+                    Value(kTypeSignedInt, 1)));
     }
-    add({"AddBigEndian", kOpAdd, Value(kTypeUnsignedShort, 1), Hex("00ff"), Hex("0100"), 2, 1});
-    add({"AddLittleEndian", kOpAdd, Value(kTypeUnsignedShort, 1), Hex("00ff"), Hex("01ff"), 2, 0});
-    add({"DivideByZeroKeeps", kOpDivide, Value(kTypeUnsignedByte, 0), Hex("0a14"), Hex("0a14"), 2});
-    add({"DivideMostNegativeByMinusOne", kOpDivide, Value(kTypeSignedInt, -1), Hex("00000080"), Hex("00000080"), 4});
-    add({"ModulusMostNegativeByMinusOne", kOpModulus, Value(kTypeSignedInt, -1), Hex("00000080"), Hex("00000000"), 4});
-    add({"ShiftLeftOne", kOpShiftLeft, Value(kTypeUnsignedByte, 1), Hex("81"), Hex("02"), 1});
-    add({"ShiftLeftPastWidthKeeps", kOpShiftLeft, Value(kTypeUnsignedByte, 9), Hex("81"), Hex("81"), 1});
-    add({"ShiftRightSigned", kOpShiftRight, Value(kTypeSignedByte, 3), Hex("80"), Hex("f0"), 1});
-    add({"ShiftRightUnsigned", kOpShiftRight, Value(kTypeUnsignedByte, 3), Hex("80"), Hex("10"), 1});
-    add({"BlockShiftLeft", kOpBlockShiftLeft, Value(kTypeUnsignedByte, 4), Hex("123456"), Hex("234560"), 3});
-    add({"BlockShiftRight", kOpBlockShiftRight, Value(kTypeUnsignedByte, 4), Hex("123456"), Hex("012345"), 3});
-    add({"RotateLeftLittleEndian", kOpRotateLeft, Value(kTypeUnsignedShort, 4), Hex("3412"), Hex("4123"), 2});
-    add({"SwapBytesLittle", kOpSwapBytes, Value(kTypeUnsignedInt, 0), Hex("01020304"), Hex("04030201"), 4, 0});
-    add({"SwapBytesBig", kOpSwapBytes, Value(kTypeUnsignedInt, 0), Hex("01020304"), Hex("04030201"), 4, 1});
-    add({"SetMinimum", kOpSetMinimum, Value(kTypeSignedByte, 10), Hex("fb14"), Hex("0a14"), 2});
-    add({"SetMaximum", kOpSetMaximum, Value(kTypeSignedByte, 10), Hex("fb14"), Hex("fb0a"), 2});
-    add({"NegateUnsigned", kOpNegate, Value(kTypeUnsignedByte, 0), Hex("01ff"), Hex("ff01"), 2});
-    add({"XorBytes", kOpBinaryXor, Value(kTypeUnsignedByte, 0x5a), Hex("005a"), Hex("5a00"), 2});
-    add({"InvertShort", kOpBinaryInvert, Value(kTypeUnsignedShort, 0), Hex("0ff0"), Hex("f00f"), 2});
-    add({"AndOnDoubleRefused", kOpBinaryAnd, DoubleValue(1.0), Hex("000000000000f03f"), Hex("000000000000f03f"), -1});
-    add({"OperationOutsideTable", 20, Value(kTypeUnsignedByte, 1), Hex("01"), Hex("01"), -1});
-    add({"SkipTooLarge", kOpAdd, Value(kTypeUnsignedByte, 1), Hex("01"), Hex("01"), -2, 0, 16777216});
-    add({"SkipNegative", kOpAdd, Value(kTypeUnsignedByte, 1), Hex("01"), Hex("01"), -2, 0, -1});
+    add(Op("AddBigEndian", kOpAdd, Value(kTypeUnsignedShort, 1), Hex("00ff"), Hex("0100"), 2, 1));
+    add(Op("AddLittleEndian", kOpAdd, Value(kTypeUnsignedShort, 1), Hex("00ff"), Hex("01ff"), 2, 0));
+    add(Op("DivideByZeroKeeps", kOpDivide, Value(kTypeUnsignedByte, 0), Hex("0a14"), Hex("0a14"), 2));
+    add(Op("DivideMostNegativeByMinusOne", kOpDivide, Value(kTypeSignedInt, -1), Hex("00000080"), Hex("00000080"), 4));
+    add(Op("ModulusMostNegativeByMinusOne", kOpModulus, Value(kTypeSignedInt, -1), Hex("00000080"), Hex("00000000"),
+           4));
+    add(Op("ShiftLeftOne", kOpShiftLeft, Value(kTypeUnsignedByte, 1), Hex("81"), Hex("02"), 1));
+    add(Op("ShiftLeftPastWidthKeeps", kOpShiftLeft, Value(kTypeUnsignedByte, 9), Hex("81"), Hex("81"), 1));
+    add(Op("ShiftRightSigned", kOpShiftRight, Value(kTypeSignedByte, 3), Hex("80"), Hex("f0"), 1));
+    add(Op("ShiftRightUnsigned", kOpShiftRight, Value(kTypeUnsignedByte, 3), Hex("80"), Hex("10"), 1));
+    add(Op("BlockShiftLeft", kOpBlockShiftLeft, Value(kTypeUnsignedByte, 4), Hex("123456"), Hex("234560"), 3));
+    add(Op("BlockShiftRight", kOpBlockShiftRight, Value(kTypeUnsignedByte, 4), Hex("123456"), Hex("012345"), 3));
+    add(Op("RotateLeftLittleEndian", kOpRotateLeft, Value(kTypeUnsignedShort, 4), Hex("3412"), Hex("4123"), 2));
+    add(Op("SwapBytesLittle", kOpSwapBytes, Value(kTypeUnsignedInt, 0), Hex("01020304"), Hex("04030201"), 4, 0));
+    add(Op("SwapBytesBig", kOpSwapBytes, Value(kTypeUnsignedInt, 0), Hex("01020304"), Hex("04030201"), 4, 1));
+    add(Op("SetMinimum", kOpSetMinimum, Value(kTypeSignedByte, 10), Hex("fb14"), Hex("0a14"), 2));
+    add(Op("SetMaximum", kOpSetMaximum, Value(kTypeSignedByte, 10), Hex("fb14"), Hex("fb0a"), 2));
+    add(Op("NegateUnsigned", kOpNegate, Value(kTypeUnsignedByte, 0), Hex("01ff"), Hex("ff01"), 2));
+    add(Op("XorBytes", kOpBinaryXor, Value(kTypeUnsignedByte, 0x5a), Hex("005a"), Hex("5a00"), 2));
+    add(Op("InvertShort", kOpBinaryInvert, Value(kTypeUnsignedShort, 0), Hex("0ff0"), Hex("f00f"), 2));
+    add(Op("AndOnDoubleRefused", kOpBinaryAnd, DoubleValue(1.0), Hex("000000000000f03f"), Hex("000000000000f03f"), -1));
+    add(Op("OperationOutsideTable", 20, Value(kTypeUnsignedByte, 1), Hex("01"), Hex("01"), -1));
+    add(Op("SkipTooLarge", kOpAdd, Value(kTypeUnsignedByte, 1), Hex("01"), Hex("01"), -2, 0, 16777216));
+    add(Op("SkipNegative", kOpAdd, Value(kTypeUnsignedByte, 1), Hex("01"), Hex("01"), -2, 0, -1));
     return cases;
 }
 
-class HexOpsEngine : public ChecksumEngineFixture
+class HexOpsEngine : public LinefeedsFixture
 {
 protected:
+    void SetUp() override
+    {
+        LinefeedsFixture::SetUp();
+        R_SetMainWindowLink(&fWindow);
+    }
+    void TearDown() override
+    {
+        R_SetMainWindowLink(nullptr);
+        LinefeedsFixture::TearDown();
+    }
+
+    RFile* Open(const QByteArray& bytes) { return OpenBytes(bytes); }
+
+    QStringList Warnings() const
+    {
+        QStringList texts;
+        for (const FakeMainWindow::Call& call : fWindow.calls)
+            if (call.what == QLatin1String("warning"))
+                texts << call.text;
+        return texts;
+    }
+
+    FakeMainWindow fWindow;
+
     static QByteArray Bytes(RFile* file)
     {
         QByteArray bytes(int(file->GetSize()), '\0');
@@ -138,7 +196,7 @@ TEST_P(HexOpsEngineTable, ElementsAndResult)
     EXPECT_EQ(Bytes(file).toHex(), c.expected.toHex());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HexOpsEngineTable, ::testing::ValuesIn(OpCases()),
+INSTANTIATE_TEST_SUITE_P(HexOpsEngine, HexOpsEngineTable, ::testing::ValuesIn(OpCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Neighbours are the old values even across the 8196-byte chunks, so the range moves as one bit string.
@@ -177,10 +235,10 @@ TEST_F(HexOpsEngine, CancelLeavesLargeRangeUnchanged)
 {
     const QByteArray original = RandomBytes(100000, 5);
     RFile* file = Open(original);
-    fIO.onRead = [] { gProgressMain->cancelState.store(1); };
+    fIO.cancelAfterReads = fIO.reads + 1;
     const RVariant operand = Value(kTypeUnsignedByte, 1);
     EXPECT_EQ(ROperation::PerformOperation(file, 0, original.size(), kOpAdd, &operand, nullptr, 0, 0), -9);
-    fIO.onRead = nullptr;
+    fIO.cancelAfterReads = -1;
     EXPECT_TRUE(Bytes(file) == original);
 }
 

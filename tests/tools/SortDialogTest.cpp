@@ -3,6 +3,7 @@
 #include "RGroupBox.h"
 #include "SortDocumentFixture.h"
 
+#include <QPushButton>
 #include <cstdio>
 #include <string>
 
@@ -32,7 +33,8 @@ protected:
     {
         BoxCloser closer;
         *result = fDialog->ValidateInput();
-        return closer.seen.empty() ? std::string() : closer.seen.front().text.toStdString();
+        return closer.seen.empty() ? std::string()
+                                   : closer.seen.front().text.remove(QStringLiteral("Error: ")).toStdString();
     }
 
     std::unique_ptr<TFormSort> fDialog;

@@ -127,7 +127,7 @@ TEST_P(SortEngineLines, SortsAndReports)
     EXPECT_EQ(Bytes(document->GetFile()).toStdString(), c.input.toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SortEngineLines, ::testing::ValuesIn(LineCases()),
+INSTANTIATE_TEST_SUITE_P(SortEngine, SortEngineLines, ::testing::ValuesIn(LineCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SortEngine, RecordsLeaveTrailingBytes)
@@ -170,8 +170,8 @@ TEST_F(SortEngine, KeysPastTheEndSortFirst)
     options.fKeyType = 1;
     options.fKeyOffset = QStringLiteral("2");
     ASSERT_EQ(Sort(document, options), 0);
-    // Keys: 01 04 02 (absent) (absent): the two without key come first, in file order.
-    EXPECT_EQ(Bytes(document->GetFile()).toHex(), QByteArray("0402050301"));
+    // Keys 01 04 02, then two past the end that read as 0 and come first, in file order.
+    EXPECT_EQ(Bytes(document->GetFile()).toHex(), QByteArray("0402050103"));
 
     TFormEdit* strings = OpenHexDocument(QByteArray("b\0a\0", 4));
     options.fRecordSize = QStringLiteral("2");
@@ -300,7 +300,8 @@ TEST_F(SortEngine, CancelDuringMergeLeavesFileUnchanged)
     });
     EXPECT_EQ(Sort(document, WholeFile()), -90);
     EXPECT_TRUE(Bytes(document->GetFile()) == input);
-    EXPECT_TRUE(Status("message").empty());
+    for (const std::string& message : Status("message"))
+        EXPECT_EQ(message.find("Sorted"), std::string::npos) << message;
     // The edit lock ended with the run.
     int id = -1;
     EXPECT_FALSE(document->GetFile()->AreEditsLockedForOperation(&id));

@@ -24,7 +24,7 @@ TEST_P(SortKeysColumn, CutsAtDisplayColumn)
     EXPECT_EQ(RSort::CutStringAtColumn(QString::fromUtf8(c.line), c.column, 4).toStdString(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SortKeysColumn,
+INSTANTIATE_TEST_SUITE_P(SortKeys, SortKeysColumn,
                          ::testing::Values(ColumnCase{"\tabc", 5, "abc"}, ColumnCase{"ab\tcd", 5, "cd"},
                                            ColumnCase{"abcdef", 3, "cdef"}, ColumnCase{"abc", 1, "abc"},
                                            ColumnCase{"abc", 0, "abc"}, ColumnCase{"ab", 5, ""},
@@ -59,7 +59,7 @@ TEST_P(SortKeysField, PicksOneField)
               c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SortKeysField,
+INSTANTIATE_TEST_SUITE_P(SortKeys, SortKeysField,
                          ::testing::Values(FieldCase{"QuotedComma", "a,\"b,c\",d", 0, "", 1, 1, "b,c"},
                                            FieldCase{"UnquotedComma", "a,\"b,c\",d", 0, "", 1, 0, "\"b"},
                                            FieldCase{"DoubledQuote", "\"x\"\"y\";z", 1, "", 0, 1, "x\"y"},
@@ -105,7 +105,7 @@ TEST_P(SortKeysNumber, ReadsLeadingNumber)
     EXPECT_DOUBLE_EQ(RSort::StringToNumber(QString::fromUtf8(GetParam().text)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SortKeysNumber,
+INSTANTIATE_TEST_SUITE_P(SortKeys, SortKeysNumber,
                          ::testing::Values(NumberCase{" 10 apples", 10}, NumberCase{"-2.5e1", -25},
                                            NumberCase{"0x1F", 31}, NumberCase{"-0x10", -16}, NumberCase{"abc", 0},
                                            NumberCase{"0x", 0}, NumberCase{"", 0}, NumberCase{"+7.5", 7.5},
