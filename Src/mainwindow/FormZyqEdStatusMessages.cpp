@@ -3,10 +3,10 @@
 #include "FormEdit.h"
 #include "FormZyqEd.h"
 #include "RDocumentFindThread.h"
+#include "RDocumentWorker.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
 #include "RStatusLabel.h"
-#include "RDocumentWorker.h"
 #include "RUtilCore.h"
 
 #include <QProgressBar>

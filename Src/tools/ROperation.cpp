@@ -4,7 +4,6 @@
 #include "RFileFactory.h"
 #include "RProgress.h"
 #include "RTypeNames.h"
-#include "RUndoStack.h"
 #include "RVariant.h"
 
 #include <algorithm>
@@ -215,9 +214,11 @@ Rint64 ROperation::PerformOperation(RFile* file, Rint64 start, Rint64 size, int 
         if (scratch) {
             scratch->ChangeBytes(done, chunk, buffer.data(), -1, 1);
         } else {
-            file->ChangeBytes(start + done, chunk, buffer.data(), -1, 1);
-            if (RUndoStack* undo = file->GetUndoStack())
-                undo->SetUndoType(kUndoHexOperationChange);
+            // Each chunk is an undo record of its own, named for the Edit menu as it closes.
+            const bool undo = file->GetUndoStack() != nullptr;
+            file->ChangeBytes(start + done, chunk, buffer.data(), -1, undo ? 0 : 1);
+            if (undo)
+                file->MarkUndoEndRecord(kUndoHexOperationChange);
         }
         done += chunk;
     }
