@@ -110,7 +110,6 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     fSyntaxLock = new QReadWriteLock();
     fSyntaxTreeLock = new QReadWriteLock();
     fSymbolLock = new QReadWriteLock();
-    fWorkerLock = new QReadWriteLock();
 
     // Split view and template panel start collapsed.
     SplitterTop->setSizes({0, 100});
@@ -272,7 +271,6 @@ TFormEdit::~TFormEdit()
     delete fSyntaxLock;
     delete fSyntaxTreeLock;
     delete fSymbolLock;
-    delete fWorkerLock;
     fColumnTimer.stop();
 
     gEditList.removeAll(this);

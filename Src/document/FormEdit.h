@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 class QLabel;
@@ -185,7 +186,8 @@ public:
     QReadWriteLock* GetSyntaxLock() const { return fSyntaxLock; }
     QReadWriteLock* GetSyntaxTreeLock() const { return fSyntaxTreeLock; }
     QReadWriteLock* GetSymbolLock() const { return fSymbolLock; }
-    QReadWriteLock* GetWorkerLock() const { return fWorkerLock; }
+    // A standard lock, so that race checkers see the ordering between the workers and the main thread.
+    std::shared_mutex* GetWorkerLock() const { return fWorkerLock.get(); }
     // The running worker threads, or null; read under GetWorkerLock().
     const std::vector<RDocumentWorker*>* GetWorkers() const { return fWorkers.get(); }
 
@@ -1006,7 +1008,7 @@ private:
     QReadWriteLock* fSyntaxLock = nullptr;
     QReadWriteLock* fSyntaxTreeLock = nullptr;
     QReadWriteLock* fSymbolLock = nullptr;
-    QReadWriteLock* fWorkerLock = nullptr;
+    std::unique_ptr<std::shared_mutex> fWorkerLock = std::make_unique<std::shared_mutex>();
     std::unique_ptr<RVariableViewList> fStoredFoundNodes;
     int fStoredFoundIndex = 0;
     mutable std::mutex fStoredFoundLock;

@@ -5,14 +5,14 @@
 #include "RMessages.h"
 #include "RProgress.h"
 
-#include <QReadLocker>
 #include <QThread>
-#include <QWriteLocker>
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
 
 void TFormEdit::AddWorker(RDocumentWorker* worker)
 {
-    QWriteLocker lock(fWorkerLock);
+    std::unique_lock<std::shared_mutex> lock(*fWorkerLock);
     if (!fWorkers)
         fWorkers = std::make_unique<std::vector<RDocumentWorker*>>();
     fWorkers->push_back(worker);
@@ -29,7 +29,7 @@ RDocumentWorker* TFormEdit::CreateWorkerThread()
 
 void TFormEdit::RemoveWorkerThread(RDocumentWorker* worker)
 {
-    QWriteLocker lock(fWorkerLock);
+    std::unique_lock<std::shared_mutex> lock(*fWorkerLock);
     if (!fWorkers)
         return;
     auto it = std::find(fWorkers->begin(), fWorkers->end(), worker);
@@ -39,7 +39,7 @@ void TFormEdit::RemoveWorkerThread(RDocumentWorker* worker)
 
 RDocumentWorker* TFormEdit::FindWorkerThread(int kind)
 {
-    QReadLocker lock(fWorkerLock);
+    std::shared_lock<std::shared_mutex> lock(*fWorkerLock);
     if (!fWorkers)
         return nullptr;
     for (RDocumentWorker* worker : *fWorkers) {
@@ -69,15 +69,15 @@ RDocumentWorker* TFormEdit::GetWorkerThread(int index) const
 void TFormEdit::WorkerThreadLockForRead(int lock)
 {
     if (lock)
-        fWorkerLock->lockForRead();
+        fWorkerLock->lock_shared();
     else
-        fWorkerLock->unlock();
+        fWorkerLock->unlock_shared();
 }
 
 void TFormEdit::WorkerThreadCancelAll()
 {
     {
-        QReadLocker lock(fWorkerLock);
+        std::shared_lock<std::shared_mutex> lock(*fWorkerLock);
         if (!fWorkers || fWorkers->empty())
             return;
         for (RDocumentWorker* worker : *fWorkers)
@@ -87,7 +87,7 @@ void TFormEdit::WorkerThreadCancelAll()
     // worker hands to the main thread (its replacement, its messages) run here, or it would wait for us forever.
     for (;;) {
         {
-            QReadLocker lock(fWorkerLock);
+            std::shared_lock<std::shared_mutex> lock(*fWorkerLock);
             if (fWorkers->empty())
                 break;
         }

@@ -10,10 +10,10 @@
 #include "RUtilCore.h"
 
 #include <QProgressBar>
-#include <QReadLocker>
 #include <QStatusBar>
 #include <QToolButton>
 #include <atomic>
+#include <shared_mutex>
 #include <vector>
 
 namespace {
@@ -151,7 +151,9 @@ void TFormZyqEd::On_UpdateProgressBar()
     collect(gProgressMain);
     collect(gProgressCompile);
     // The document's workers are walked under its read lock, held until the bar is set.
-    QReadLocker workerLock(gEdit ? gEdit->GetWorkerLock() : nullptr);
+    std::shared_lock<std::shared_mutex> workerLock;
+    if (gEdit)
+        workerLock = std::shared_lock<std::shared_mutex>(*gEdit->GetWorkerLock());
     if (gEdit) {
         if (RDocumentFindThread* find = gEdit->GetThreadFind()) {
             // A find started while typing keeps out of the status bar.
@@ -274,7 +276,7 @@ void TFormZyqEd::On_ButtonProgressCancel_clicked()
     if (fSaveCancel)
         DoCancel();
     if (gEdit) {
-        QReadLocker lock(gEdit->GetWorkerLock());
+        std::shared_lock<std::shared_mutex> lock(*gEdit->GetWorkerLock());
         if (const std::vector<RDocumentWorker*>* workers = gEdit->GetWorkers()) {
             for (RDocumentWorker* worker : *workers) {
                 if (RProgress* progress = worker ? worker->GetProgress() : nullptr)
