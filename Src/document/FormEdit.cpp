@@ -8,6 +8,7 @@
 #include "RDockHeader.h"
 #include "RDocumentFindThread.h"
 #include "RDocumentFrameLink.h"
+#include "RDocumentWorker.h"
 #include "REditZyq.h"
 #include "RFile.h"
 #include "RFindRanges.h"
@@ -28,7 +29,6 @@
 #include "RSyntaxTree.h"
 #include "RTemplateGrid.h"
 #include "RTemplateGridTable.h"
-#include "RThreadWorker.h"
 #include "RToolButton.h"
 #include "RUndoStack.h"
 #include "RUtilFile.h"
@@ -110,7 +110,6 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     fSyntaxLock = new QReadWriteLock();
     fSyntaxTreeLock = new QReadWriteLock();
     fSymbolLock = new QReadWriteLock();
-    fWorkerLock = new QReadWriteLock();
 
     // Split view and template panel start collapsed.
     SplitterTop->setSizes({0, 100});
@@ -208,16 +207,7 @@ TFormEdit::~TFormEdit()
         delete fThreadFind;
         fThreadFind = nullptr;
     }
-    {
-        QWriteLocker lock(fWorkerLock);
-        if (fWorkers) {
-            for (RThreadWorker* worker : *fWorkers) {
-                worker->Cancel();
-                delete worker;
-            }
-            fWorkers.reset();
-        }
-    }
+    WorkerThreadCancelAll();
 
     // The mini-map options of this document's profile are a window of the main window; they go with the document,
     // which the main window releases before its own children.
@@ -281,7 +271,6 @@ TFormEdit::~TFormEdit()
     delete fSyntaxLock;
     delete fSyntaxTreeLock;
     delete fSymbolLock;
-    delete fWorkerLock;
     fColumnTimer.stop();
 
     gEditList.removeAll(this);
@@ -465,14 +454,6 @@ void TFormEdit::SetSyntaxTree(RSyntaxTree* tree)
 void TFormEdit::SetThreadFind(RDocumentFindThread* thread)
 {
     ReplaceOwned(fThreadFind, thread);
-}
-
-void TFormEdit::AddWorker(RThreadWorker* worker)
-{
-    QWriteLocker lock(fWorkerLock);
-    if (!fWorkers)
-        fWorkers = std::make_unique<std::vector<RThreadWorker*>>();
-    fWorkers->push_back(worker);
 }
 
 void TFormEdit::SetLinefeeds(RLinefeeds* linefeeds)

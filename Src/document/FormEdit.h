@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 class QLabel;
@@ -44,7 +45,8 @@ class RRuler;
 class RSyntaxTree;
 class RTemplateGrid;
 class RDocumentFindThread;
-class RThreadWorker;
+class RDocumentWorker;
+class TSortOptions;
 class RToolButton;
 class RVariant;
 class RVariableViewList;
@@ -139,7 +141,24 @@ public:
     RRangeList* GetBookmarkRanges() const { return fBookmarkRanges; }
     void SetSyntaxTree(RSyntaxTree* tree);
     void SetThreadFind(RDocumentFindThread* thread);
-    void AddWorker(RThreadWorker* worker);
+    // Worker threads of this document (FormEditWorkers.cpp). The list is changed under the worker lock for
+    // writing, on the main thread (creation) and on the worker's thread (removal when its run ends); readers hold
+    // it for reading.
+    void AddWorker(RDocumentWorker* worker);
+    // A new worker from the document result factory, added to the list; null without a factory.
+    RDocumentWorker* CreateWorkerThread();
+    void RemoveWorkerThread(RDocumentWorker* worker);
+    RDocumentWorker* FindWorkerThread(int kind);
+    bool IsSortRunning();
+    // Read without locking: callers hold the lock through WorkerThreadLockForRead (1 takes, 0 releases).
+    int GetWorkerThreadCount() const;
+    RDocumentWorker* GetWorkerThread(int index) const;
+    void WorkerThreadLockForRead(int lock);
+    // Main thread: cancels every worker and waits until all have left the list, serving the calls they hand to
+    // the main thread meanwhile.
+    void WorkerThreadCancelAll();
+    // Main thread: starts a sort on a worker thread; 0, or -1 when no worker could be made.
+    int SortStart(const TSortOptions& options);
     // The highlight rules in force; the list owns its rules, the first listed wins where rules overlap.
     QList<RHighlight*>& GetHighlights() { return fHighlights; }
     // The highlight rules the user turned on for this file (ids of the configuration's rules, in the order added).
@@ -167,9 +186,10 @@ public:
     QReadWriteLock* GetSyntaxLock() const { return fSyntaxLock; }
     QReadWriteLock* GetSyntaxTreeLock() const { return fSyntaxTreeLock; }
     QReadWriteLock* GetSymbolLock() const { return fSymbolLock; }
-    QReadWriteLock* GetWorkerLock() const { return fWorkerLock; }
+    // A standard lock, so that race checkers see the ordering between the workers and the main thread.
+    std::shared_mutex* GetWorkerLock() const { return fWorkerLock.get(); }
     // The running worker threads, or null; read under GetWorkerLock().
-    const std::vector<RThreadWorker*>* GetWorkers() const { return fWorkers.get(); }
+    const std::vector<RDocumentWorker*>* GetWorkers() const { return fWorkers.get(); }
 
     // Profile state read by the colours and the editors.
     RInterface* GetInterface() const { return fInterface; }
@@ -990,11 +1010,11 @@ private:
     Rint64 fLockedFindStart = 0;
     Rint64 fLockedFindSize = 0;
     RDocumentFindThread* fThreadFind = nullptr;
-    std::unique_ptr<std::vector<RThreadWorker*>> fWorkers;
+    std::unique_ptr<std::vector<RDocumentWorker*>> fWorkers;
     QReadWriteLock* fSyntaxLock = nullptr;
     QReadWriteLock* fSyntaxTreeLock = nullptr;
     QReadWriteLock* fSymbolLock = nullptr;
-    QReadWriteLock* fWorkerLock = nullptr;
+    std::unique_ptr<std::shared_mutex> fWorkerLock = std::make_unique<std::shared_mutex>();
     std::unique_ptr<RVariableViewList> fStoredFoundNodes;
     int fStoredFoundIndex = 0;
     mutable std::mutex fStoredFoundLock;

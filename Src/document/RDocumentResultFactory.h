@@ -1,6 +1,8 @@
 #pragma once
 
 class RChecksumPass;
+class RDocumentWorker;
+class TFormEdit;
 class RCompareRanges;
 class RHistogramResults;
 
@@ -16,6 +18,8 @@ public:
     virtual RChecksumPass* NewChecksum() = 0;
     // An empty comparison with no documents in its slots.
     virtual RCompareRanges* NewCompare() = 0;
+    // A worker thread for the document, not started and not listed yet.
+    virtual RDocumentWorker* NewWorker(TFormEdit* document) = 0;
 };
 
 void R_SetDocumentResultFactory(RDocumentResultFactory* factory);

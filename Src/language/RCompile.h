@@ -42,6 +42,7 @@ class RFile;
 class RList;
 class RProgress;
 class RQuickList;
+class TSortOptions;
 class RUserFunction;
 class RVariable;
 struct _node;
@@ -830,6 +831,13 @@ public:
     // Counts the byte values of a range of the target file into an int64 array of at least 256 elements through
     // the installed histogram engine.
     RVariant Histogram(_node* node, RList* args);
+    // Hex operations and sorting through the engines installed at start-up (RToolEngines.h).
+    RVariant HexOperation(_node* node, RList* args);
+    RVariant SortLines(_node* node, RList* args);
+    RVariant SortRecords(_node* node, RList* args);
+    RVariant RunSort(_node* node, const TSortOptions& options, Rint64 start, Rint64 size);
+    // A size of 0 runs to the end of the target; then shifted by the start offset and clipped to the file.
+    Rint64 ToolRange(Rint64* start, Rint64 size) const;
     RVariant ChecksumAlgStr(_node* node, RList* args);
     RVariant ChecksumAlgBytes(_node* node, RList* args);
     RVariant ChecksumAlgArrayStr(_node* node, RList* args);

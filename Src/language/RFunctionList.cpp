@@ -373,7 +373,10 @@ const RFunctionEntry gFunctionList[] = {
     {"FindNext", &RCompile::FindNext, 4, 1},
     {"FindStrings", &RCompile::FindStrings, 4, 1},
     {"Histogram", &RCompile::Histogram, 4, 1},
+    {"HexOperation", &RCompile::HexOperation, 4, 1},
     {"ReplaceAll", &RCompile::ReplaceAll, 4, 1},
+    {"SortLines", &RCompile::SortLines, 4, 1},
+    {"SortRecords", &RCompile::SortRecords, 4, 1},
 };
 const int gFunctionCount = int(sizeof(gFunctionList) / sizeof(gFunctionList[0]));
 

@@ -250,6 +250,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // The Output panel holds the output of every run, also without a window; the partial-results refresh of
     // template runs.
     CreateToolPanels();
+    RegisterOperationDialogs();
     CreateBookmarksPanel();
     CreateDisasmPanel();
     fRunControl = this;

@@ -265,8 +265,7 @@ void TFormZyqEd::UpdateMenuTools(int rebuild)
     for (QAction* action : MenuOperations->actions())
         if (!action->isSeparator())
             SetActionEnabled(action, document);
-    // Sorting runs on the document's thread with the sort command; none runs before it exists.
-    SetActionEnabled(ActionToolsSort, document);
+    SetActionEnabled(ActionToolsSort, document && !gEdit->IsSortRunning());
     if (!rebuild || !gConfig)
         return;
     RStringList names;

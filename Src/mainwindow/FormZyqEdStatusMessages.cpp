@@ -3,17 +3,17 @@
 #include "FormEdit.h"
 #include "FormZyqEd.h"
 #include "RDocumentFindThread.h"
+#include "RDocumentWorker.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
 #include "RStatusLabel.h"
-#include "RThreadWorker.h"
 #include "RUtilCore.h"
 
 #include <QProgressBar>
-#include <QReadLocker>
 #include <QStatusBar>
 #include <QToolButton>
 #include <atomic>
+#include <shared_mutex>
 #include <vector>
 
 namespace {
@@ -151,7 +151,9 @@ void TFormZyqEd::On_UpdateProgressBar()
     collect(gProgressMain);
     collect(gProgressCompile);
     // The document's workers are walked under its read lock, held until the bar is set.
-    QReadLocker workerLock(gEdit ? gEdit->GetWorkerLock() : nullptr);
+    std::shared_lock<std::shared_mutex> workerLock;
+    if (gEdit)
+        workerLock = std::shared_lock<std::shared_mutex>(*gEdit->GetWorkerLock());
     if (gEdit) {
         if (RDocumentFindThread* find = gEdit->GetThreadFind()) {
             // A find started while typing keeps out of the status bar.
@@ -159,8 +161,8 @@ void TFormZyqEd::On_UpdateProgressBar()
             if (progress && progress->statusBar.load())
                 collect(progress);
         }
-        if (const std::vector<RThreadWorker*>* workers = gEdit->GetWorkers()) {
-            for (RThreadWorker* worker : *workers)
+        if (const std::vector<RDocumentWorker*>* workers = gEdit->GetWorkers()) {
+            for (RDocumentWorker* worker : *workers)
                 collect(worker ? worker->GetProgress() : nullptr);
         }
     }
@@ -274,9 +276,9 @@ void TFormZyqEd::On_ButtonProgressCancel_clicked()
     if (fSaveCancel)
         DoCancel();
     if (gEdit) {
-        QReadLocker lock(gEdit->GetWorkerLock());
-        if (const std::vector<RThreadWorker*>* workers = gEdit->GetWorkers()) {
-            for (RThreadWorker* worker : *workers) {
+        std::shared_lock<std::shared_mutex> lock(*gEdit->GetWorkerLock());
+        if (const std::vector<RDocumentWorker*>* workers = gEdit->GetWorkers()) {
+            for (RDocumentWorker* worker : *workers) {
                 if (RProgress* progress = worker ? worker->GetProgress() : nullptr)
                     progress->cancelState.store(1);
             }

@@ -3,6 +3,7 @@
 #include "RChecksum.h"
 #include "RCompare.h"
 #include "RHistogram.h"
+#include "RThreadWorker.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ RChecksumPass* RMainResultFactory::NewChecksum()
 RCompareRanges* RMainResultFactory::NewCompare()
 {
     return new RCompare();
+}
+
+RDocumentWorker* RMainResultFactory::NewWorker(TFormEdit* document)
+{
+    return new RThreadWorker(document);
 }
 
 void RMainResultFactory::Install()

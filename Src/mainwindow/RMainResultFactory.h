@@ -10,6 +10,7 @@ public:
     RHistogramResults* NewHistogram() override;
     RChecksumPass* NewChecksum() override;
     RCompareRanges* NewCompare() override;
+    RDocumentWorker* NewWorker(TFormEdit* document) override;
 
     // Installs the one instance when no factory is installed; Uninstall removes it only if it is still the one.
     static void Install();

@@ -15,6 +15,7 @@
 #include "RHelp.h"
 #include "RHistogramEngine.h"
 #include "RMainGlobals.h"
+#include "ROperationEngines.h"
 #include "RProgress.h"
 #include "RSaveJournal.h"
 #include "RStandardPaths.h"
@@ -115,6 +116,7 @@ int main(int argc, char* argv[])
     R_InstallFindEngine();
     R_InstallCompareEngine();
     R_InstallHistogramEngine();
+    R_InstallOperationEngines();
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     Trace("-InitHelp...");
     const QString progDir = RStandardPaths::GetProgDir(true);

@@ -178,6 +178,7 @@ public:
     RHistogramResults* NewHistogram() override { return new RHistogram(); }
     RChecksumPass* NewChecksum() override { return new RecordingChecksum(); }
     RCompareRanges* NewCompare() override { return new LoggingCompare(fLog, &comparesDeleted); }
+    RDocumentWorker* NewWorker(TFormEdit*) override { return nullptr; }
 
     int comparesDeleted = 0;
 

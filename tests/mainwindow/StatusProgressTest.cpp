@@ -19,18 +19,6 @@ Ruint64 Now()
     return gNow.load();
 }
 
-// A document's worker thread that reports through a progress object of its own.
-class TestWorker : public RThreadWorker
-{
-public:
-    TestWorker() { fProgress->ConnectToMainWindow(); }
-    void Cancel() override {}
-    RProgress* GetProgress() const override { return fProgress.get(); }
-
-private:
-    std::unique_ptr<RProgress> fProgress = std::make_unique<RProgress>(0);
-};
-
 class StatusProgress : public StatusWindowFixture
 {
 protected:
@@ -146,8 +134,9 @@ TEST_F(StatusProgress, OperationsAreAveragedAndCappedBelowFull)
 TEST_F(StatusProgress, CancellableWorkerBringsTheCancelButton)
 {
     const int width = FieldWidths();
-    auto* worker = new TestWorker;
-    fDocument->AddWorker(worker); // the document owns it
+    // A sort worker that is never started: its progress is driven from a thread of the test's.
+    auto worker = std::make_unique<RThreadWorker>(fDocument);
+    fDocument->AddWorker(worker.get());
     RProgress* progress = worker->GetProgress();
     {
         Worker thread([progress] {
@@ -178,6 +167,7 @@ TEST_F(StatusProgress, CancellableWorkerBringsTheCancelButton)
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(BarShown());
     EXPECT_FALSE(cancel->isVisibleTo(fWindow->statusBar()));
+    fDocument->RemoveWorkerThread(worker.get());
 }
 
 TEST_F(StatusProgress, DoCancelOnlyWithARunningCancellableOperation)

@@ -22,7 +22,7 @@
 #include <random>
 #include <vector>
 
-class CountingIO : public RFileIO
+class ChecksumCountingIO : public RFileIO
 {
 public:
     std::atomic<Rint64> bytesRead{0};
@@ -109,7 +109,7 @@ protected:
     }
 
     TestDir fDir;
-    CountingIO fIO;
+    ChecksumCountingIO fIO;
     FakeMainWindow fWindow;
     std::vector<std::unique_ptr<RFile>> fFiles;
     bool fOwnProgress = false;

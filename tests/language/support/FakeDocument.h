@@ -36,10 +36,19 @@ public:
         SaveUndoStatus();
     }
     void SaveUndoStatus() override { undoPosition = R_GetUndoPosition(file); }
+    // With textLines, lines end after each "\n" of the file's bytes, read afresh on every call.
+    bool HasLineIndex() const override { return textLines; }
+    Rint64 GetTextNumLines() const override;
+    Rint64 GetTextLineAddress(Rint64 line) const override;
+    Rint64 GetTextLineWidth(Rint64 line, int* linefeedWidth) const override;
+    Rint64 GetTextLineNumber(Rint64 position) const override;
 
     RFile* file;
     QString fileName;
+    // The start of every line, then the file's size.
+    std::vector<Rint64> LineStarts() const;
     int endian = 0;
+    bool textLines = false;
     Rint64 scriptPosition = 0;
     QByteArray unsavedText;
     int saveResult = 0;

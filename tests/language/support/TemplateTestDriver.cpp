@@ -95,6 +95,7 @@ TemplateRun TemplateTestDriver::Run(const QByteArray& source, const TemplateRunO
     // The last run's compile still points at the old document until Compile replaces it.
     compile.Clear(1);
     OpenData();
+    document->textLines = options.textLines;
     templatePath = dir.Write(options.templateName, source);
     std::vector<RDocumentLink*> openList{document.get()};
     openList.insert(openList.end(), options.otherDocuments.begin(), options.otherDocuments.end());

@@ -31,7 +31,8 @@ struct TemplateRunOptions
     Rint64 skipLines = 0;
     bool run = true; // run Start when Compile succeeded
     QString templateName = QStringLiteral("main.bt");
-    int permissions = 0; // the run's starting permission word
+    int permissions = 0;    // the run's starting permission word
+    bool textLines = false; // the run's document is shown as text lines (it has a line index)
     // Open documents after the run's own one (the run's file list), and the active document (null: the run's own).
     std::vector<RDocumentLink*> otherDocuments{};
     RDocumentLink* activeDocument = nullptr;
