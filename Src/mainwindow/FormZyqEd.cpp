@@ -36,6 +36,8 @@
 #include "RFloatingDockWindow.h"
 #include "RMainGlobals.h"
 #include "RMainPanelHost.h"
+#include "RExport.h"
+#include "RImport.h"
 #include "RMainResultFactory.h"
 #include "RMainThreadBridge.h"
 #include "RNavigationHistory.h"
@@ -86,6 +88,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // Documents opened from here on show their results in the results layer's grid.
     RTemplateView::InstallGridFactory();
     RMainResultFactory::Install();
+    RImport::Install();
+    RExport::Install();
     // The grids ask before opening a huge array through this window's ask dialog.
     RTemplateView::SetWindowLink(this);
 
@@ -284,6 +288,8 @@ TFormZyqEd::~TFormZyqEd()
     ReleaseDocuments();
     // With the documents gone nothing asks the window's factory for results any more.
     RMainResultFactory::Uninstall();
+    RImport::Uninstall();
+    RExport::Uninstall();
     fRecoveryManager = nullptr;
     fRecoveryOwner.reset();
     gEdit = nullptr;

@@ -33,8 +33,8 @@ QString TFormCheckSum::fPolyCRC32;
 namespace {
 
 constexpr int kAllAlgorithms = 0xFFFFF;
-constexpr int kSHA512 = 0x20000;
-constexpr int kSHA384 = 0x80000;
+constexpr int kFlagSHA512 = 0x20000;
+constexpr int kFlagSHA384 = 0x80000;
 // Files up to 28 hold only the first seven fields; up to 53 they knew fewer algorithms; before 12000 SHA-384 came
 // with SHA-512.
 constexpr int kLastVersionWithoutCRCs = 28;
@@ -313,8 +313,8 @@ int TFormCheckSum::ReadOptions(FILE* file, int version)
     fFlags = ints[1];
     if (version <= kLastVersionWithFewerAlgorithms)
         fFlags = kAllAlgorithms;
-    else if (version < kFirstVersionWithOwnSHA384 && (fFlags & kSHA512))
-        fFlags |= kSHA384;
+    else if (version < kFirstVersionWithOwnSHA384 && (fFlags & kFlagSHA512))
+        fFlags |= kFlagSHA384;
     fIgnoreBytes = ints[2];
     fIgnoreRanges = ranges;
     fFormWidth = ints[4];
