@@ -5,3 +5,11 @@
 // bits, 9 to 11 Motorola S19, S28 and S37, 12 editor areas, 13 HTML, 14 RTF, 15 Base64, 16 Uuencoding).
 constexpr int kNumExportNames = 17;
 extern const char* const gExportNames[kNumExportNames];
+
+#include <QString>
+
+// The first extension of entry n (0 first) of a ";;"-separated filter text, with its dot ("C Code (*.cpp;*.c)"
+// gives ".cpp"), or an empty text when the entry has no plain "*.ext" pattern.
+QString R_GetFilterExtension(const QString& filter, int n);
+// Every export entry, joined by ";;".
+QString R_GetExportFilter();
