@@ -522,13 +522,14 @@ int RExport::ExportData(int format, const QString& fileName, RFile* file, TFormE
         bytesPerRow = IsCode(format) ? 8 : 16;
     }
     if (format == kBase64 || format == kUuencode) {
-        if (bytesPerRow < 1 || bytesPerRow % 3 != 0) {
-            std::fclose(stream);
-            return -5;
-        }
+        // The longer row is told first: its message says what to change.
         if (format == kUuencode && bytesPerRow > 63) {
             std::fclose(stream);
             return -6;
+        }
+        if (bytesPerRow < 1 || bytesPerRow % 3 != 0) {
+            std::fclose(stream);
+            return -5;
         }
     }
     if (bytesPerRow < 1) {

@@ -8,7 +8,7 @@
 namespace {
 
 // Runs a tool and gives its standard output; fails the test when it cannot run or exits with an error.
-QByteArray Run(const QString& program, const QStringList& arguments)
+QByteArray RunTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
@@ -66,7 +66,7 @@ TEST_F(ExportImportPeers, ObjcopyDecodesOurRecords)
                           Case{11, "srec"}}) {
         SCOPED_TRACE(c.format);
         const QString out = fDir.Path(QStringLiteral("objcopy%1.bin").arg(c.format));
-        Run(QStringLiteral("objcopy"), {QStringLiteral("-I"), QLatin1String(c.input), QStringLiteral("-O"),
+        RunTool(QStringLiteral("objcopy"), {QStringLiteral("-I"), QLatin1String(c.input), QStringLiteral("-O"),
                                         QStringLiteral("binary"), Export(c.format, 32), out});
         EXPECT_TRUE(ReadAll(out) == fBytes);
     }
@@ -79,7 +79,7 @@ TEST_F(ExportImportPeers, SrecCatDecodesOurRecords)
     for (int format : {6, 7, 8, 9, 10, 11}) {
         SCOPED_TRACE(format);
         const QString out = fDir.Path(QStringLiteral("srec%1.bin").arg(format));
-        Run(QStringLiteral("srec_cat"), {Export(format, 16), format <= 8 ? QStringLiteral("-Intel")
+        RunTool(QStringLiteral("srec_cat"), {Export(format, 16), format <= 8 ? QStringLiteral("-Intel")
                                                                           : QStringLiteral("-Motorola"),
                                          QStringLiteral("-o"), out, QStringLiteral("-Binary")});
         EXPECT_TRUE(ReadAll(out) == fBytes);
@@ -91,24 +91,25 @@ TEST_F(ExportImportPeers, Intel8EqualsObjcopyRecordForRecord)
     if (Missing("objcopy"))
         return;
     const QString out = fDir.Path(QStringLiteral("peer.hex"));
-    Run(QStringLiteral("objcopy"),
+    RunTool(QStringLiteral("objcopy"),
         {QStringLiteral("-I"), QStringLiteral("binary"), QStringLiteral("-O"), QStringLiteral("ihex"), fSourceName, out});
     EXPECT_EQ(ReadAll(out).replace("\r\n", "\n"), ReadAll(Export(6, 16)));
 }
 
 TEST_F(ExportImportPeers, TextEncodingsMatchTheirTools)
 {
-    if (!Missing("base64"))
-        EXPECT_EQ(Run(QStringLiteral("base64"), {QStringLiteral("-w"), QStringLiteral("76"), fSourceName}),
+    if (!Missing("base64")) {
+        EXPECT_EQ(RunTool(QStringLiteral("base64"), {QStringLiteral("-w"), QStringLiteral("76"), fSourceName}),
                   ReadAll(Export(15, 57)));
+    }
     if (!Missing("uudecode")) {
         const QString out = fDir.Path(QStringLiteral("uu.bin"));
-        Run(QStringLiteral("uudecode"), {QStringLiteral("-o"), out, Export(16, 45)});
+        RunTool(QStringLiteral("uudecode"), {QStringLiteral("-o"), out, Export(16, 45)});
         EXPECT_TRUE(ReadAll(out) == fBytes);
     }
     if (!Missing("xxd")) {
         const QString out = fDir.Path(QStringLiteral("xxd.bin"));
-        Run(QStringLiteral("xxd"), {QStringLiteral("-r"), QStringLiteral("-p"), Export(0, 16, 0), out});
+        RunTool(QStringLiteral("xxd"), {QStringLiteral("-r"), QStringLiteral("-p"), Export(0, 16, 0), out});
         EXPECT_TRUE(ReadAll(out) == fBytes);
     }
 }
@@ -121,13 +122,13 @@ TEST_F(ExportImportPeers, SourceArraysRunAndWriteTheBytes)
                                           "#include <stdio.h>\n" + ReadAll(Export(3, 16)) +
                                               "int main(void) { fwrite(hexData, 1, sizeof hexData, stdout); "
                                               "return 0; }\n");
-        Run(QStringLiteral("cc"), {QStringLiteral("-o"), program, source});
-        EXPECT_TRUE(Run(program, {}) == fBytes);
+        RunTool(QStringLiteral("cc"), {QStringLiteral("-o"), program, source});
+        EXPECT_TRUE(RunTool(program, {}) == fBytes);
     }
     if (!Missing("python3")) {
         const QString script = fDir.Write(QStringLiteral("array.py"),
                                            "import sys\n" + ReadAll(Export(5, 16)) + "sys.stdout.buffer.write(buffer)\n");
-        EXPECT_TRUE(Run(QStringLiteral("python3"), {script}) == fBytes);
+        EXPECT_TRUE(RunTool(QStringLiteral("python3"), {script}) == fBytes);
     }
 }
 
@@ -154,12 +155,12 @@ TEST_F(ExportImportPeers, WeReadWhatTheToolsWrite)
         QStringList arguments = c.arguments;
         if (QLatin1String(c.tool) == QLatin1String("objcopy")) {
             const QString out = fDir.Path(QStringLiteral("tool.out"));
-            Run(QStringLiteral("objcopy"), arguments << fSourceName << out);
+            RunTool(QStringLiteral("objcopy"), arguments << fSourceName << out);
             text = ReadAll(out);
         } else if (QLatin1String(c.tool) == QLatin1String("uuencode")) {
-            text = Run(QStringLiteral("uuencode"), {fSourceName, QStringLiteral("name")});
+            text = RunTool(QStringLiteral("uuencode"), {fSourceName, QStringLiteral("name")});
         } else {
-            text = Run(QLatin1String(c.tool), arguments << fSourceName);
+            text = RunTool(QLatin1String(c.tool), arguments << fSourceName);
         }
         RFile* target = nullptr;
         EXPECT_EQ(0, Import(c.format, text, &target));

@@ -134,11 +134,8 @@ TEST_F(ImportFormats, IntelChecksumRemarkKeepsTheData)
     for (int line = 0; line < 6; ++line) {
         // Line 5 carries a wrong checksum.
         const unsigned char checksum = line == 4 ? 0x00 : (unsigned char)(0x100 - ((1 + line + 0x11) & 0xFF));
-        text += QStringLiteral(":0100%1001%2\n")
-                    .arg(line, 2, 16, QLatin1Char('0'))
-                    .arg(checksum, 2, 16, QLatin1Char('0'))
-                    .toUpper()
-                    .toLatin1();
+        text += ":0100" + QByteArray::number(line, 16).rightJustified(2, '0') + "0011" +
+                QByteArray::number(checksum, 16).rightJustified(2, '0').toUpper() + "\n";
     }
     RFile* target = nullptr;
     EXPECT_EQ(10000005, Import(4, text, &target, QStringLiteral("d.hex")));
