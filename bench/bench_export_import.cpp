@@ -163,9 +163,9 @@ Measured& Measure(int index)
                 [&] {
                     // objcopy ends its lines with CR LF; both decode to the source.
                     const QString back = space.dir.filePath(QStringLiteral("back.bin"));
-                    return RunTool(QStringLiteral("objcopy"), {QStringLiteral("-I"), QStringLiteral("ihex"),
-                                                               QStringLiteral("-O"), QStringLiteral("binary"), tempOut,
-                                                               back}) &&
+                    return RunTool(QStringLiteral("objcopy"),
+                                   {QStringLiteral("-I"), QStringLiteral("ihex"), QStringLiteral("-O"),
+                                    QStringLiteral("binary"), tempOut, back}) &&
                            SameFiles(back, source);
                 });
         } else {

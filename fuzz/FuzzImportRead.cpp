@@ -54,8 +54,7 @@ int FuzzImportRead(const uint8_t* data, size_t size)
     if (result >= 0 && target->GetSize() == 0)
         Fail("an import that succeeded left the target empty");
     // Record formats name at most 32-bit addresses (doubled in words); the others never decode more than the text.
-    const Rint64 limit = format == RImport::kIntel || format == RImport::kMotorola ? (Rint64(1) << 34)
-                                                                                    : Rint64(size);
+    const Rint64 limit = format == RImport::kIntel || format == RImport::kMotorola ? (Rint64(1) << 34) : Rint64(size);
     if (target->GetSize() > limit)
         Fail("the target grew past what the text can describe");
     return 0;

@@ -12,6 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format-14
   xvfb xauth xdotool imagemagick fonts-dejavu-core
   assistant-qt6
+  binutils srecord sharutils xxd python3
 )
 
 missing=()

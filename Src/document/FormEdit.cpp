@@ -5,12 +5,12 @@
 #include "RChecksumPass.h"
 #include "RCompareRanges.h"
 #include "RCompile.h"
+#include "RConfig.h"
 #include "RDockHeader.h"
 #include "RDocumentFindThread.h"
 #include "RDocumentFrameLink.h"
-#include "RExportPass.h"
-#include "RConfig.h"
 #include "REditZyq.h"
+#include "RExportPass.h"
 #include "RFile.h"
 #include "RFindRanges.h"
 #include "RHighlight.h"
@@ -559,8 +559,8 @@ int TFormEdit::ExportToFile(RFile* file, Rint64 start, Rint64 size, int exportFo
     std::vector<unsigned char> buffer(size_t(1) << 20);
     Rint64 done = 0;
     while (done < length) {
-        const qint64 got = text.read(reinterpret_cast<char*>(buffer.data()),
-                                     std::min<qint64>(qint64(buffer.size()), length - done));
+        const qint64 got =
+            text.read(reinterpret_cast<char*>(buffer.data()), std::min<qint64>(qint64(buffer.size()), length - done));
         if (got <= 0 || target->InsertBytes(done, got, buffer.data(), -1, -1, 1) != got)
             return -1;
         done += got;

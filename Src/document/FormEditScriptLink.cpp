@@ -2,9 +2,9 @@
 #include "REditZyq.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
+#include "RMainThreadCall.h"
 #include "RTableView.h"
 #include "RTemplateGrid.h"
-#include "RMainThreadCall.h"
 
 // The document as the script built-ins see it. They run on the interpreter's thread: the line index guards itself,
 // everything the editor widgets know is asked on the main thread.

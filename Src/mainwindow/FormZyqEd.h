@@ -304,9 +304,9 @@ public:
                    Rint64 address, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds) override;
     // Exports into a scratch file beside fileName that replaces it only on success; writeFailed tells a -2 of the
     // stream from one of the address limit.
-    int ExportToReplace(int format, const QString& fileName, RFile* file, TFormEdit* view, Rint64 address,
-                        Rint64 start, Rint64 size, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds,
-                        int hexLowerCase, int showStatus, bool* writeFailed);
+    int ExportToReplace(int format, const QString& fileName, RFile* file, TFormEdit* view, Rint64 address, Rint64 start,
+                        Rint64 size, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds, int hexLowerCase,
+                        int showStatus, bool* writeFailed);
     static QString GetImportFilter();
     static QString GetExportFilter();
     static QString GetFilterExtension(const QString& filter, int n);

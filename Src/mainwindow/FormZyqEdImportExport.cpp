@@ -148,9 +148,9 @@ int TFormZyqEd::InsertFile(int overwrite)
         return -1;
     SaveFocus();
     const QString folder = fLastImportExportDir;
-    const QString name = RFileDialog::getOpenFileName(
-        this, overwrite ? QStringLiteral("Overwrite File") : QStringLiteral("Insert File"), folder,
-        QStringLiteral("All Files (*)"));
+    const QString name =
+        RFileDialog::getOpenFileName(this, overwrite ? QStringLiteral("Overwrite File") : QStringLiteral("Insert File"),
+                                     folder, QStringLiteral("All Files (*)"));
     if (name.isEmpty()) {
         RestoreFocus(1);
         return 0;
@@ -269,7 +269,7 @@ int TFormZyqEd::ImportFile(const QString& fileName, int type, int showErrors, RD
 void TFormZyqEd::on_ActionFileImportHex_triggered()
 {
     const int last = gConfig ? gConfig->fImportFormat : kAllImportFilter;
-    QString selected = last == kAllImportFilter           ? QLatin1String(gAllImportNames)
+    QString selected = last == kAllImportFilter               ? QLatin1String(gAllImportNames)
                        : last >= 1 && last <= kNumImportNames ? QLatin1String(gImportNames[last - 1])
                                                               : QStringLiteral("All Files (*)");
     SaveFocus();
@@ -313,7 +313,8 @@ int TFormZyqEd::ExportToReplace(int format, const QString& fileName, RFile* file
     int result = exporter.ExportData(format, scratch, file, view, address, start, size, bytesPerRow, writeWords,
                                      hexSpaces, hexLinefeeds, hexLowerCase, showStatus);
     *writeFailed = exporter.WriteFailed();
-    if (result >= 0 && std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(fileName).constData()) != 0)
+    if (result >= 0 &&
+        std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(fileName).constData()) != 0)
         result = -1;
     if (result < 0)
         QFile::remove(scratch);
@@ -331,10 +332,9 @@ void TFormZyqEd::on_ActionFileExportHex_triggered()
                                                Qt::WindowCloseButtonHint);
     const int lastType = gConfig ? std::clamp(gConfig->fExportFormat, 0, kNumExportNames - 1) : 0;
     const QString saveName = file->GetSaveAsFilename();
-    const QString folder =
-        gConfig ? gConfig->GetLastDir(kExportFolder, FolderOf(saveName)) : FolderOf(saveName);
-    QString suggested = R_SetExtension(R_GetBaseName(saveName),
-                                       GetFilterExtension(QLatin1String(gExportNames[lastType]), 0));
+    const QString folder = gConfig ? gConfig->GetLastDir(kExportFolder, FolderOf(saveName)) : FolderOf(saveName);
+    QString suggested =
+        R_SetExtension(R_GetBaseName(saveName), GetFilterExtension(QLatin1String(gExportNames[lastType]), 0));
     if (!folder.isEmpty())
         suggested = QDir(folder).filePath(suggested);
 
@@ -351,11 +351,10 @@ void TFormZyqEd::on_ActionFileExportHex_triggered()
                 gConfig->SetLastDir(kExportFolder, chosenFolder);
         }
         bool writeFailed = false;
-        const int result =
-            ExportToReplace(type, name, file, window, FormExport->GetAddress(), FormExport->GetStart(),
-                            FormExport->GetSize(), FormExport->GetWidth(), FormExport->GetWriteShorts(type),
-                            gConfig ? gConfig->fHexTextSpaces : 1, gConfig ? gConfig->fHexTextLinefeeds : 1,
-                            gSettings ? gSettings->lowercaseHex : 0, 1, &writeFailed);
+        const int result = ExportToReplace(
+            type, name, file, window, FormExport->GetAddress(), FormExport->GetStart(), FormExport->GetSize(),
+            FormExport->GetWidth(), FormExport->GetWriteShorts(type), gConfig ? gConfig->fHexTextSpaces : 1,
+            gConfig ? gConfig->fHexTextLinefeeds : 1, gSettings ? gSettings->lowercaseHex : 0, 1, &writeFailed);
         if (result >= 0) {
             R_ShowStatusMessage(QStringLiteral("Exported file '") + name + QStringLiteral("'."));
         } else {
@@ -388,9 +387,8 @@ void TFormZyqEd::on_ActionFileExportHex_triggered()
     RestoreFocus(1);
 }
 
-int TFormZyqEd::ExportFile(int format, const QString& fileName, RFile* file, TFormEdit* edit, Rint64 start,
-                           Rint64 size, Rint64 address, int bytesPerRow, int writeWords, int hexSpaces,
-                           int hexLinefeeds)
+int TFormZyqEd::ExportFile(int format, const QString& fileName, RFile* file, TFormEdit* edit, Rint64 start, Rint64 size,
+                           Rint64 address, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds)
 {
     bool writeFailed = false;
     return ExportToReplace(format, fileName, file, edit, address, start, size, bytesPerRow, writeWords, hexSpaces,

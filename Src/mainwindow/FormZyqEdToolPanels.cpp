@@ -3,8 +3,8 @@
 
 #include "FormBookmarks.h"
 #include "FormCheckSum.h"
-#include "FormExport.h"
 #include "FormEdit.h"
+#include "FormExport.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
 #include "FormOutputFind.h"

@@ -209,9 +209,9 @@ void TFormExport::on_ComboExportType_activated(int index)
 void TFormExport::on_ButtonBrowse_clicked()
 {
     QString selected = QLatin1String(gExportNames[GetExportType()]);
-    const QString name = RFileDialog::getSaveFileName(this, QStringLiteral("Export File"), GetFileName(),
-                                                      R_GetExportFilter(), &selected,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString name =
+        RFileDialog::getSaveFileName(this, QStringLiteral("Export File"), GetFileName(), R_GetExportFilter(), &selected,
+                                     QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty())
         return;
     SetFileName(name);

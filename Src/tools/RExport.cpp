@@ -188,11 +188,7 @@ void RExport::WriteCodeHeader(std::string& out, bool java, const QString& source
     // The third banner line carries a short text of our own, centred in 48 columns.
     const std::string note = "binary data export";
     const size_t left = (48 - note.size()) / 2;
-    out.append("//------")
-        .append(left, ' ')
-        .append(note)
-        .append(48 - left - note.size(), ' ')
-        .append("------\n");
+    out.append("//------").append(left, ' ').append(note).append(48 - left - note.size(), ' ').append("------\n");
     out.append("//\n");
     out.append("// File    : ").append(LocalName(sourceName)).push_back('\n');
     AppendFormat(out, "// Address : %lld (0x%llX)\n", (long long)address, (unsigned long long)address);
@@ -428,8 +424,9 @@ void RExport::WriteAreasRow(std::string& out, TFormEdit* view, const unsigned ch
                             Rint64 position, int mode)
 {
     if (view && !view->HasTextInterface()) {
-        char address[256] = {};
-        if (view->AddressToString(0, position, address) > 0) {
+        char address[512] = {};
+        view->AddressToString(-1, position, address);
+        if (address[0] != '\0') {
             for (const char* c = address; *c; ++c)
                 AppendEscaped(out, *c, mode);
             out.append("  ");
@@ -488,9 +485,9 @@ void RExport::WriteAreasRow(std::string& out, TFormEdit* view, const unsigned ch
     out.append(mode == 2 ? "\\par\n" : "\n");
 }
 
-int RExport::ExportData(int format, const QString& fileName, RFile* file, TFormEdit* view, Rint64 address,
-                        Rint64 start, Rint64 size, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds,
-                        int hexLowerCase, int showStatus)
+int RExport::ExportData(int format, const QString& fileName, RFile* file, TFormEdit* view, Rint64 address, Rint64 start,
+                        Rint64 size, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds, int hexLowerCase,
+                        int showStatus)
 {
     fWriteFailed = false;
     if (format < 0 || format >= kNumFormats)
@@ -764,9 +761,9 @@ int RExport::ExportData(int format, const QString& fileName, RFile* file, TFormE
     return 0;
 }
 
-int RExport::ExportHook(int format, const QString& fileName, RFile* file, TFormEdit* view, Rint64 address,
-                        Rint64 start, Rint64 size, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds,
-                        int hexLowerCase, int showStatus)
+int RExport::ExportHook(int format, const QString& fileName, RFile* file, TFormEdit* view, Rint64 address, Rint64 start,
+                        Rint64 size, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds, int hexLowerCase,
+                        int showStatus)
 {
     RExport exporter;
     return exporter.ExportData(format, fileName, file, view, address, start, size, bytesPerRow, writeWords, hexSpaces,

@@ -75,8 +75,7 @@ public:
     static void WriteJavaCodeData(std::string& out, const unsigned char* data, int count, bool last);
     static void WriteCodeFooter(std::string& out);
     static void WritePythonHeader(std::string& out, Rint64 size, bool singleLine);
-    static void WritePythonCodeData(std::string& out, const unsigned char* data, int count, bool singleLine,
-                                    bool last);
+    static void WritePythonCodeData(std::string& out, const unsigned char* data, int count, bool singleLine, bool last);
     static void WriteHexTextData(std::string& out, const unsigned char* data, int count, bool spaces, bool linefeeds,
                                  bool lowerCase);
     static void WriteDecTextData(std::string& out, const unsigned char* data, int count);

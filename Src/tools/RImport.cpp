@@ -136,7 +136,9 @@ bool RImport::CheckChecksum(const char* record, int prefix, int mode)
     }
     if (last < 0)
         return true;
-    const unsigned expected = mode == 0 ? (0x100 - (sum & 0xFF)) & 0xFF : mode == 1 ? (0xFF - (sum & 0xFF)) : sum & 0xFF;
+    const unsigned expected = mode == 0   ? (0x100 - (sum & 0xFF)) & 0xFF
+                              : mode == 1 ? (0xFF - (sum & 0xFF))
+                                          : sum & 0xFF;
     return unsigned(last) == expected;
 }
 
@@ -507,8 +509,8 @@ bool RImport::WriteBytes(Rint64 address, const unsigned char* bytes, int count)
         return true;
     if (address < 0)
         return true;
-    if (!fPending.empty() && (address != fPendingAddress + Rint64(fPending.size()) ||
-                              fPending.size() + size_t(count) > kPendingSize)) {
+    if (!fPending.empty() &&
+        (address != fPendingAddress + Rint64(fPending.size()) || fPending.size() + size_t(count) > kPendingSize)) {
         if (!Flush())
             return false;
     }
@@ -690,7 +692,9 @@ int RImport::AutodetectType(const QString& fileName)
             result = kSourceCode;
         else if (all(0, [](int i, char c) { return i % 9 == 8 ? c == ' ' : c == '0' || c == '1' || c == ' '; }))
             result = kBinaryText;
-        else if (all(0, [](int i, char c) { return i % 4 == 3 ? c == ' ' : (std::isdigit((unsigned char)c) || c == ' '); }))
+        else if (all(0, [](int i, char c) {
+                     return i % 4 == 3 ? c == ' ' : (std::isdigit((unsigned char)c) || c == ' ');
+                 }))
             result = kDecText;
         else if (all(0, [](int, char c) { return ParseCharacter(c) >= 0 || c == ' ' || c == '\t'; }))
             result = kHexText;

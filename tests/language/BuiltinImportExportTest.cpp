@@ -22,9 +22,9 @@ protected:
         return driver.Run(QByteArray(source), options);
     }
 
-    Rint64 ReturnedInt()
+    int ReturnedInt()
     {
-        Rint64 value = 0;
+        int value = 0;
         EXPECT_EQ(driver.compile.GetReturnValInteger(&value), 0);
         return value;
     }
@@ -118,8 +118,8 @@ TEST_F(BuiltinImportExport, TableExportsAskTheDocument)
         int xml;
         int answer;
     };
-    for (const Case& c : {Case{"ExportCSV(\"r.csv\")", 0, 0}, Case{"ExportCSV(\"r.csv\")", 0, 1},
-                          Case{"ExportXML(\"r.xml\")", 1, 1}}) {
+    for (const Case& c :
+         {Case{"ExportCSV(\"r.csv\")", 0, 0}, Case{"ExportCSV(\"r.csv\")", 0, 1}, Case{"ExportXML(\"r.xml\")", 1, 1}}) {
         SCOPED_TRACE(c.call);
         FakeDocument::nextExportResult = c.answer;
         const TemplateRun run = RunScript((QByteArray("return ") + c.call + ";").constData());

@@ -147,8 +147,8 @@ public:
         Hear(connect, &RCompileConnect::onExportFile,
              [this](int format, const QString& fileName, RFile* file, RDocumentLink* document, qint64 start,
                     qint64 size, qint64 address, int bytesPerRow, int words, int* result, int spaces, int linefeeds) {
-                 exports.push_back({format, fileName, file, document, start, size, address, bytesPerRow, words,
-                                    spaces, linefeeds});
+                 exports.push_back(
+                     {format, fileName, file, document, start, size, address, bytesPerRow, words, spaces, linefeeds});
                  *result = exportResult;
                  bridge->SlotFinished();
              });

@@ -3,7 +3,9 @@
 
 #include "ExecuteFixture.h"
 #include "FormExport.h"
+#include "RExport.h"
 #include "RExportNames.h"
+#include "RFileFactory.h"
 #include "RUndoStack.h"
 
 #include <QFileInfo>
@@ -135,8 +137,8 @@ TEST_F(ImportExportCommands, ImportNamesAndReports)
 TEST_F(ImportExportCommands, ImportFilterIsKeptAndUsedForEveryFile)
 {
     gConfig->fImportFormat = 5; // Intel Hex Code
-    fChosen = {fDir.Write(QStringLiteral("a.txt"), ":0100000001FE\n"), fDir.Write(QStringLiteral("b.txt"),
-                                                                                  ":0100000002FD\n")};
+    fChosen = {fDir.Write(QStringLiteral("a.txt"), ":0100000001FE\n"),
+               fDir.Write(QStringLiteral("b.txt"), ":0100000002FD\n")};
     const int before = OpenFileCount();
     fWindow->ActionFileImportHex->trigger();
     EXPECT_EQ(before + 2, OpenFileCount());
@@ -202,6 +204,38 @@ TEST_F(ImportExportCommands, MatchImportTypeByNameThenContent)
     EXPECT_EQ(7, TFormZyqEd::MatchImportType(QStringLiteral("/x/a.uu")));
     EXPECT_EQ(6, TFormZyqEd::MatchImportType(fDir.Write(QStringLiteral("b.txt"), "SGVsbG8=\n")));
     EXPECT_EQ(4, TFormZyqEd::MatchImportType(fDir.Write(QStringLiteral("c.dat"), ":0100000001FE\n")));
+}
+
+} // namespace
+
+namespace {
+
+class ExportFormatsInEditor : public ExecuteFixture
+{
+};
+
+TEST_F(ExportFormatsInEditor, TextViewExportsOneRowPerLine)
+{
+    TFormEdit* window = Open(QStringLiteral("lines.txt"), "one\ntwo\r\nthree");
+    ASSERT_TRUE(window);
+    if (!window->HasTextInterface())
+        GTEST_SKIP() << "the profile chosen for .txt is not a text view";
+    const QString out = fDir.Path(QStringLiteral("areas.txt"));
+    RExport exporter;
+    ASSERT_EQ(0, exporter.ExportData(RExport::kAreas, out, window->GetFile(), window, 0, 0,
+                                     window->GetFile()->GetSize(), 16, 0, 1, 1, 0, 0));
+    EXPECT_EQ("one\ntwo\nthree\n", ReadAll(out));
+}
+
+TEST_F(ExportFormatsInEditor, CopyAsHexTextOfOneRowHasNoLineEnd)
+{
+    TFormEdit* window = Open(QStringLiteral("four.bin"), QByteArray::fromHex("DEADBEEF0011"));
+    ASSERT_TRUE(window);
+    std::unique_ptr<RFile> target(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
+    ASSERT_EQ(0, window->ExportToFile(window->GetFile(), 0, 4, RExport::kHexText, target.get()));
+    EXPECT_EQ("DE AD BE EF", Bytes(target.get()));
+    ASSERT_EQ(0, window->ExportToFile(window->GetFile(), 0, 4, RExport::kIntel8, target.get()));
+    EXPECT_EQ(":04000000DEADBEEFC4\n:00000001FF\n", Bytes(target.get()));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ExportImportFixture.h"
+#include "RListInt.h"
 
 #include <QFileInfo>
 
@@ -40,8 +41,8 @@ const ExportCase kCases[] = {
     {"OddRowInWords", 6, Counting(32), 0, -1, 15, 1, -4, "", "", "", true},
     {"Intel8PastLimit", 6, Counting(16), 0xFFF0, 0x11, 16, 0, -2, "", "", "", true},
     {"Intel8UpToLimit", 6, Counting(16), 0xFFF0, 16, 16, 0, 0, ":10FFF000", "", ":00000001FF\n", false},
-    {"Intel16SegmentRecord", 7, Counting(32), 0x12345, -1, 16, 0, 0, ":020000021234B6\n:10000500", "",
-     ":00000001FF\n", false},
+    {"Intel16SegmentRecord", 7, Counting(32), 0x12345, -1, 16, 0, 0, ":020000021234B6\n:10000500", "", ":00000001FF\n",
+     false},
     {"Intel32LinearRecord", 8, Counting(32), 0x12345678, -1, 16, 0, 0, ":020000041234B4\n:10567800", "",
      ":00000001FF\n", false},
     {"RowAcrossTheSegmentEndStaysWhole", 8, Counting(16), 0xFFF8, -1, 16, 0, 0, ":020000040000FA\n:10FFF800", "",
@@ -49,8 +50,7 @@ const ExportCase kCases[] = {
     {"WordsStepByHalfARow", 6, Counting(64), 0, -1, 16, 1, 0, ":10000000", ":10000800", ":00000001FF\n", false},
     {"S19", 9, Counting(4), 0x1000, -1, 16, 0, 0, "S00600004844521B\nS1071000", "", "S9030000FC\n", false},
     {"S28", 10, Counting(4), 0x1000, -1, 16, 0, 0, "S00600004844521B\nS208001000", "", "S804000000FB\n", false},
-    {"S37", 11, Counting(4), 0x1000, -1, 16, 0, 0, "S00600004844521B\nS30900001000", "", "S70500000000FA\n",
-     false},
+    {"S37", 11, Counting(4), 0x1000, -1, 16, 0, 0, "S00600004844521B\nS30900001000", "", "S70500000000FA\n", false},
     {"Base64WithoutRow", 15, Counting(6), 0, -1, -1, 0, -5, "", "", "", false},
     {"Base64OddRow", 15, Counting(6), 0, -1, 5, 0, -5, "", "", "", false},
     {"Base64Padding", 15, QByteArray("Hello"), 0, -1, 48, 0, 0, "SGVsbG8=\n", "", "", false},
@@ -67,8 +67,8 @@ const ExportCase kCases[] = {
     {"COneRow", 3, Counting(3), 0, -1, 16, 0, 0, "", "unsigned char hexData[3] = {\n    0x01, 0x02, 0x03 \n};\n",
      "};\n", false},
     {"PythonEmpty", 5, QByteArray(), 0, 0, 16, 0, 0, "# Copy as Python", "", "\nbuffer = ", false},
-    {"PythonRows", 5, Counting(3), 0, -1, 2, 0, 0, "", "buffer = b''.join([\n    b'\\x01\\x02',\n",
-     "    b'\\x03'])\n", false},
+    {"PythonRows", 5, Counting(3), 0, -1, 2, 0, 0, "", "buffer = b''.join([\n    b'\\x01\\x02',\n", "    b'\\x03'])\n",
+     false},
     {"Decimal", 1, QByteArray("\x01\x16\xFF", 3), 0, -1, 16, 0, 0, "1   22  255\n", "", "", false},
     {"Binary", 2, QByteArray("\x01\xFF", 2), 0, -1, 16, 0, 0, "00000001 11111111\n", "", "", false},
 };
@@ -84,8 +84,8 @@ TEST_P(ExportFormatsTable, WritesTheFormat)
     const QString out = fDir.Write(QStringLiteral("out.txt"), kOld);
     RExport exporter;
     const Rint64 size = c.size < 0 ? c.bytes.size() : c.size;
-    EXPECT_EQ(c.result, exporter.ExportData(c.format, out, file, nullptr, c.address, 0, size, c.bytesPerRow, c.words,
-                                            1, 1, 0, 0));
+    EXPECT_EQ(c.result, exporter.ExportData(c.format, out, file, nullptr, c.address, 0, size, c.bytesPerRow, c.words, 1,
+                                            1, 0, 0));
     const QByteArray text = ReadAll(out);
     if (c.untouched) {
         EXPECT_EQ(kOld, text);
@@ -144,8 +144,8 @@ TEST_F(ExportFormats, WriteFailureIsToldApartFromTheAddressLimit)
 {
     RFile* file = Open(Counting(64));
     RExport exporter;
-    EXPECT_EQ(-2, exporter.ExportData(RExport::kHexText, QStringLiteral("/dev/full"), file, nullptr, 0, 0, 64, 16, 0,
-                                      1, 1, 0, 0));
+    EXPECT_EQ(-2, exporter.ExportData(RExport::kHexText, QStringLiteral("/dev/full"), file, nullptr, 0, 0, 64, 16, 0, 1,
+                                      1, 0, 0));
     EXPECT_TRUE(exporter.WriteFailed());
     EXPECT_EQ(-2, exporter.ExportData(RExport::kIntel8, fDir.Path(QStringLiteral("x.hex")), file, nullptr, 0xFFF0, 0,
                                       64, 16, 0, 1, 1, 0, 0));
@@ -178,6 +178,23 @@ TEST_F(ExportFormats, RangeInsideTheFile)
     RExport exporter;
     ASSERT_EQ(0, exporter.ExportData(RExport::kHexText, out, file, nullptr, 0, 10, 3, 16, 0, 0, 1, 0, 0));
     EXPECT_EQ("0B0C0D\n", ReadAll(out));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExportFormats, ColorTableStopsAtItsLimit)
+{
+    RExport exporter;
+    ASSERT_EQ(0, exporter.BuildColorTable(nullptr, nullptr, 0, 0, nullptr));
+    for (int color = 0; color < 3000; ++color)
+        exporter.AddColorToTable(color % 2000);
+    ASSERT_TRUE(exporter.GetColorTable());
+    EXPECT_EQ(RExport::kMaxColors, exporter.GetColorTable()->GetCount());
+    EXPECT_EQ(RExport::kMaxColors - 1, exporter.GetColorTable()->Get(RExport::kMaxColors - 1));
+    exporter.FreeColorTable();
+    EXPECT_FALSE(exporter.GetColorTable());
 }
 
 } // namespace

@@ -34,8 +34,8 @@ protected:
     {
         const QString out = fDir.Path(QStringLiteral("export%1_%2").arg(format).arg(fExports++));
         RExport exporter;
-        EXPECT_EQ(0, exporter.ExportData(format, out, fSource, nullptr, 0, 0, fBytes.size(), bytesPerRow, 0, spaces,
-                                         1, 0, 0));
+        EXPECT_EQ(0, exporter.ExportData(format, out, fSource, nullptr, 0, 0, fBytes.size(), bytesPerRow, 0, spaces, 1,
+                                         0, 0));
         return out;
     }
 
@@ -62,12 +62,12 @@ TEST_F(ExportImportPeers, ObjcopyDecodesOurRecords)
         int format;
         const char* input;
     };
-    for (const Case& c : {Case{6, "ihex"}, Case{7, "ihex"}, Case{8, "ihex"}, Case{9, "srec"}, Case{10, "srec"},
-                          Case{11, "srec"}}) {
+    for (const Case& c :
+         {Case{6, "ihex"}, Case{7, "ihex"}, Case{8, "ihex"}, Case{9, "srec"}, Case{10, "srec"}, Case{11, "srec"}}) {
         SCOPED_TRACE(c.format);
         const QString out = fDir.Path(QStringLiteral("objcopy%1.bin").arg(c.format));
         RunTool(QStringLiteral("objcopy"), {QStringLiteral("-I"), QLatin1String(c.input), QStringLiteral("-O"),
-                                        QStringLiteral("binary"), Export(c.format, 32), out});
+                                            QStringLiteral("binary"), Export(c.format, 32), out});
         EXPECT_TRUE(ReadAll(out) == fBytes);
     }
 }
@@ -79,9 +79,9 @@ TEST_F(ExportImportPeers, SrecCatDecodesOurRecords)
     for (int format : {6, 7, 8, 9, 10, 11}) {
         SCOPED_TRACE(format);
         const QString out = fDir.Path(QStringLiteral("srec%1.bin").arg(format));
-        RunTool(QStringLiteral("srec_cat"), {Export(format, 16), format <= 8 ? QStringLiteral("-Intel")
-                                                                          : QStringLiteral("-Motorola"),
-                                         QStringLiteral("-o"), out, QStringLiteral("-Binary")});
+        RunTool(QStringLiteral("srec_cat"),
+                {Export(format, 16), format <= 8 ? QStringLiteral("-Intel") : QStringLiteral("-Motorola"),
+                 QStringLiteral("-o"), out, QStringLiteral("-Binary")});
         EXPECT_TRUE(ReadAll(out) == fBytes);
     }
 }
@@ -91,8 +91,8 @@ TEST_F(ExportImportPeers, Intel8EqualsObjcopyRecordForRecord)
     if (Missing("objcopy"))
         return;
     const QString out = fDir.Path(QStringLiteral("peer.hex"));
-    RunTool(QStringLiteral("objcopy"),
-        {QStringLiteral("-I"), QStringLiteral("binary"), QStringLiteral("-O"), QStringLiteral("ihex"), fSourceName, out});
+    RunTool(QStringLiteral("objcopy"), {QStringLiteral("-I"), QStringLiteral("binary"), QStringLiteral("-O"),
+                                        QStringLiteral("ihex"), fSourceName, out});
     EXPECT_EQ(ReadAll(out).replace("\r\n", "\n"), ReadAll(Export(6, 16)));
 }
 
@@ -118,16 +118,16 @@ TEST_F(ExportImportPeers, SourceArraysRunAndWriteTheBytes)
 {
     if (!Missing("cc")) {
         const QString program = fDir.Path(QStringLiteral("array"));
-        const QString source = fDir.Write(QStringLiteral("array.c"),
-                                          "#include <stdio.h>\n" + ReadAll(Export(3, 16)) +
-                                              "int main(void) { fwrite(hexData, 1, sizeof hexData, stdout); "
-                                              "return 0; }\n");
+        const QString source =
+            fDir.Write(QStringLiteral("array.c"), "#include <stdio.h>\n" + ReadAll(Export(3, 16)) +
+                                                      "int main(void) { fwrite(hexData, 1, sizeof hexData, stdout); "
+                                                      "return 0; }\n");
         RunTool(QStringLiteral("cc"), {QStringLiteral("-o"), program, source});
         EXPECT_TRUE(RunTool(program, {}) == fBytes);
     }
     if (!Missing("python3")) {
-        const QString script = fDir.Write(QStringLiteral("array.py"),
-                                           "import sys\n" + ReadAll(Export(5, 16)) + "sys.stdout.buffer.write(buffer)\n");
+        const QString script = fDir.Write(QStringLiteral("array.py"), "import sys\n" + ReadAll(Export(5, 16)) +
+                                                                          "sys.stdout.buffer.write(buffer)\n");
         EXPECT_TRUE(RunTool(QStringLiteral("python3"), {script}) == fBytes);
     }
 }

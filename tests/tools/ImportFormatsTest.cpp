@@ -35,13 +35,13 @@ const ImportCase kCases[] = {
     {"BinaryGroupsAcrossSpaces", 2, "0000 0001\n", Hex("01"), 0},
     {"SourceStopsAtTheBrace", 3, "int a[] = { 1, 0x02,\n 3 } 4, 5\n6", Hex("010203"), 0},
     {"SourceCastIsRemarked", 3, "{ (byte)1, 2 }", Hex("02"), 1},
-    {"MotorolaGoesOnAfterS9", 5,
-     "S00600004844521B\nS1050000AABB95\nS9030000FC\nS5030001FB\nS1050002CCDD4F\n", Hex("AABBCCDD"), 0},
+    {"MotorolaGoesOnAfterS9", 5, "S00600004844521B\nS1050000AABB95\nS9030000FC\nS5030001FB\nS1050002CCDD4F\n",
+     Hex("AABBCCDD"), 0},
     {"Base64LastLineWithoutPadding", 6, "SGVsbG8", "Hello", 0},
     {"Base64ShortGroupEarlier", 6, "SGVsbG8\nSGVsbG8=\n", "HelloHello", 20000001},
     {"Base64AlternateCharacters", 6, "+/*-[]AA", Hex("FBFFBFFBF000"), 0},
-    {"UuencodeLengthCutsTheLine", 7,
-     "begin 644 x\n" + QByteArray("L") + QByteArray(60, '!') + "\n`\nend\n", Hex("041041").repeated(15).left(44), 0},
+    {"UuencodeLengthCutsTheLine", 7, "begin 644 x\n" + QByteArray("L") + QByteArray(60, '!') + "\n`\nend\n",
+     Hex("041041").repeated(15).left(44), 0},
     {"NothingDecodable", 0, "zz\nqq\n", QByteArray(), -2},
     {"UnknownFormat", 8, "00", QByteArray(), -3},
 };
@@ -73,14 +73,14 @@ TEST_F(ImportFormats, OurExportsReadBack)
     {
         int exportFormat, importFormat, row;
     };
-    for (const Pair& p : {Pair{0, 0, 16}, Pair{1, 1, 16}, Pair{2, 2, 16}, Pair{3, 3, 8},
-                          Pair{6, 4, 16}, Pair{7, 4, 32}, Pair{8, 4, 16}, Pair{9, 5, 16}, Pair{10, 5, 16},
-                          Pair{11, 5, 16}, Pair{15, 6, 57}, Pair{16, 7, 45}}) {
+    for (const Pair& p :
+         {Pair{0, 0, 16}, Pair{1, 1, 16}, Pair{2, 2, 16}, Pair{3, 3, 8}, Pair{6, 4, 16}, Pair{7, 4, 32}, Pair{8, 4, 16},
+          Pair{9, 5, 16}, Pair{10, 5, 16}, Pair{11, 5, 16}, Pair{15, 6, 57}, Pair{16, 7, 45}}) {
         SCOPED_TRACE(p.exportFormat);
         const QString out = fDir.Path(QStringLiteral("round%1").arg(p.exportFormat));
         RExport exporter;
-        ASSERT_EQ(0, exporter.ExportData(p.exportFormat, out, source, nullptr, 0, 0, bytes.size(), p.row, 0, 1, 1, 0,
-                                         0));
+        ASSERT_EQ(0,
+                  exporter.ExportData(p.exportFormat, out, source, nullptr, 0, 0, bytes.size(), p.row, 0, 1, 1, 0, 0));
         RFile* target = nullptr;
         EXPECT_EQ(0, Import(p.importFormat, ReadAll(out), &target));
         EXPECT_EQ(bytes, Bytes(target));
@@ -174,8 +174,8 @@ TEST_F(ImportFormats, AutodetectType)
         int type;
     };
     const Case cases[] = {
-        {"00 01 11 10\n", 2},      {"0A 1B\n", 0},         {":0102030405\n", 4},        {"SGVsbG8=", 6},
-        {"S1050000AABB95\n", 5},   {"begin 644 x\n", 7},   {"1   22  255\n", 1},         {"int a[] = {\n", 3},
+        {"00 01 11 10\n", 2},        {"0A 1B\n", 0},       {":0102030405\n", 4}, {"SGVsbG8=", 6},
+        {"S1050000AABB95\n", 5},     {"begin 644 x\n", 7}, {"1   22  255\n", 1}, {"int a[] = {\n", 3},
         {"// only a comment\n", -1}, {"\n\n", -1},
     };
     for (const Case& c : cases) {
