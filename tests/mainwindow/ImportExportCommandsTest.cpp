@@ -8,6 +8,7 @@
 #include "RFileFactory.h"
 #include "RUndoStack.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -124,8 +125,9 @@ TEST_F(ImportExportCommands, ImportNamesAndReports)
         const int before = OpenFileCount();
         EXPECT_EQ(c.result, fWindow->ImportFile(path, c.type, 1, nullptr));
         EXPECT_TRUE(Status().contains(c.message)) << Status().toStdString();
-        if (c.result < 0)
+        if (c.result < 0) {
             EXPECT_EQ(before, OpenFileCount());
+        }
     }
     CloseBoxes();
     EXPECT_EQ(-1, fWindow->ImportFile(fDir.Path(QStringLiteral("missing.hex")), 4, 1, nullptr));
@@ -153,7 +155,16 @@ TEST_F(ImportExportCommands, ExportWritesAndFailuresKeepTheOldFile)
     ASSERT_TRUE(window);
     const QString target = fDir.Write(QStringLiteral("out.b64"), "keep me");
     gConfig->fExportFormat = 15;
-    CloseBoxes(Press(QStringLiteral("&Yes")));
+    // Replacing is answered "&Yes"; error boxes are closed.
+    CloseBoxes([](QMessageBox* box) {
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QStringLiteral("&Yes")) {
+                button->click();
+                return;
+            }
+        }
+        PressEsc(box);
+    });
     AnswerExport([&](TFormExport* dialog) {
         dialog->SetFileName(target);
         dialog->EditWidth->setValue(5);
@@ -236,6 +247,53 @@ TEST_F(ExportFormatsInEditor, CopyAsHexTextOfOneRowHasNoLineEnd)
     EXPECT_EQ("DE AD BE EF", Bytes(target.get()));
     ASSERT_EQ(0, window->ExportToFile(window->GetFile(), 0, 4, RExport::kIntel8, target.get()));
     EXPECT_EQ(":04000000DEADBEEFC4\n:00000001FF\n", Bytes(target.get()));
+}
+
+} // namespace
+
+namespace {
+
+// The built-ins in the program: the main window's side of their requests.
+class BuiltinImportExportWindow : public ExecuteFixture
+{
+};
+
+TEST_F(BuiltinImportExportWindow, ImportSettingsComeBackAfterAFailedImport)
+{
+    TFormEdit* data = Open(QStringLiteral("data.bin"), Counting(16));
+    ASSERT_TRUE(data);
+    gConfig->fImportByte = QStringLiteral("7");
+    gConfig->fIntelHexAddressing = 0;
+    gConfig->fMotorolaAddressing = 1;
+    const QString missing = fDir.Path(QStringLiteral("missing.hex"));
+    CloseBoxes();
+    const QString script = Source(QStringLiteral("i.zsc"), "ImportFile(IMPORT_INTEL, \"" + missing.toUtf8() +
+                                                               "\", 1, 0x33);\nExportCSV(\"" +
+                                                               fDir.Path(QStringLiteral("r.csv")).toUtf8() + "\");\n");
+    const int before = OpenFileCount();
+    ASSERT_EQ(Queue(1, data, script), 0);
+    ASSERT_TRUE(WaitIdle());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QStringLiteral("7"), gConfig->fImportByte);
+    EXPECT_EQ(0, gConfig->fIntelHexAddressing);
+    EXPECT_EQ(1, gConfig->fMotorolaAddressing);
+    EXPECT_EQ(before, OpenFileCount());
+    EXPECT_TRUE(
+        BoxTexts().join('|').contains(QStringLiteral("File '") + missing + QStringLiteral("' could not be opened.")))
+        << BoxTexts().join('|').toStdString();
+}
+
+TEST_F(BuiltinImportExportWindow, ExportFileWritesTheDataWindow)
+{
+    TFormEdit* data = Open(QStringLiteral("data.bin"), Counting(40));
+    ASSERT_TRUE(data);
+    const QString out = fDir.Path(QStringLiteral("e.txt"));
+    const QString script = Source(QStringLiteral("e.zsc"), "ExportFile(EXPORT_HEXTEXT, \"" + out.toUtf8() + "\");\n");
+    ASSERT_EQ(Queue(1, data, script), 0);
+    ASSERT_TRUE(WaitIdle());
+    const QByteArray text = ReadAll(out);
+    EXPECT_EQ(3, text.count('\n'));
+    EXPECT_TRUE(text.startsWith("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n")) << text.toStdString();
 }
 
 } // namespace
