@@ -30,7 +30,7 @@ const RFunctionEntry gFunctionList[] = {
     {"Exit", &RCompile::Exit, 0, 0},
     {"ExpandAll", &RCompile::ExpandAll, 0, 0},
     {"ExportCSV", &RCompile::ExportCSV, 0, 0},
-    {"ExportXML", &RCompile::ExportXML, 0, 0},
+    {"ExportXML", &RCompile::ExportXML, 0, 1},
     {"FileClose", &RCompile::FileClose, 0, 1},
     {"FileCount", &RCompile::FileCount, 0, 1},
     {"FileExists", &RCompile::FileExists, 0, 1},
