@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick fonts-dejavu-core
   capstone-tool binutils
   assistant-qt6
+  binutils srecord sharutils xxd python3
 )
 
 missing=()

@@ -6,7 +6,7 @@
 #include "RFileFactory.h"
 #include "RFileIO.h"
 #include "RFileViewBase.h"
-#include "RImport.h"
+#include "RImportPass.h"
 #include "RMessages.h"
 #include "RProgress.h"
 #include "RSettings.h"
@@ -335,7 +335,7 @@ RFile* RClipboard::ClipboardImportData(RFile* source, const unsigned char* data,
     }
 
     std::unique_ptr<RFile> target(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
-    const int result = RImport::ImportData(importFormat, name, target.get());
+    const int result = RImportPass::ImportData(importFormat, name, target.get());
     if (result < 0) {
         if (result == -2)
             R_ShowStatusWarning(QStringLiteral("Clipboard did not contain any valid data to import."));

@@ -5,11 +5,13 @@
 #include "RChecksumPass.h"
 #include "RCompareRanges.h"
 #include "RCompile.h"
+#include "RConfig.h"
 #include "RDockHeader.h"
 #include "RDocumentFindThread.h"
 #include "RDocumentFrameLink.h"
 #include "RDocumentWorker.h"
 #include "REditZyq.h"
+#include "RExportPass.h"
 #include "RFile.h"
 #include "RFindRanges.h"
 #include "RHighlight.h"
@@ -480,11 +482,71 @@ void TFormEdit::UpdateInspector()
     emit onUpdateInspector();
 }
 
-int TFormEdit::ExportToFile(RFile* file, Rint64 start, Rint64 size, int, RFile* target)
+int TFormEdit::ExportToFile(RFile* file, Rint64 start, Rint64 size, int exportFormat, RFile* target)
 {
     if (!file || !target || size <= 0)
         return -1;
-    return file->CopyToFile(start, size, target, 1) == size ? 0 : -1;
+    const RConfigSettings defaults;
+    const RConfigSettings& settings = gConfig ? static_cast<const RConfigSettings&>(*gConfig) : defaults;
+    // The export dialog's bytes per row of the format's family: text and Python, C and Java, Intel, Motorola,
+    // areas, HTML, RTF, Base64, Uuencode.
+    static constexpr int kFamily[17] = {0, 0, 0, 1, 1, 0, 2, 2, 2, 3, 3, 3, 4, 5, 6, 7, 8};
+    if (exportFormat < 0 || exportFormat >= 17)
+        return -1;
+    const int bytesPerRow = settings.fExportLines[kFamily[exportFormat]];
+    const int words = exportFormat >= 6 && exportFormat <= 8    ? settings.fIntelHexAddressing
+                      : exportFormat >= 9 && exportFormat <= 11 ? settings.fMotorolaAddressing
+                                                                : 0;
+
+    // The text goes through a private scratch file, made exclusively so that nothing planted under the name is
+    // written to or read back.
+    QString name;
+    for (int attempt = 0; attempt < 10 && name.isEmpty(); ++attempt) {
+        const QString candidate = gSettings ? gSettings->GetTempFile(size * 4) : QString();
+        if (candidate.isEmpty())
+            return -1;
+        if (FILE* made = R_FOpen(candidate, "wbx")) {
+            std::fclose(made);
+            name = candidate;
+        }
+    }
+    if (name.isEmpty())
+        return -1;
+    struct Remover
+    {
+        QString name;
+        ~Remover() { QFile::remove(name); }
+    } remover{name};
+
+    const int result = RExportPass::ExportData(exportFormat, name, file, this, start, start, size, bytesPerRow, words,
+                                               settings.fHexTextSpaces, settings.fHexTextLinefeeds,
+                                               gSettings ? gSettings->lowercaseHex : 0, 0);
+    if (result < 0)
+        return result;
+    QFile text(name);
+    if (!text.open(QIODevice::ReadOnly))
+        return -1;
+    Rint64 length = text.size();
+    // A single row of a text dump is copied without its line end.
+    if (exportFormat <= 2 && size <= bytesPerRow && length > 0) {
+        char tail[2] = {};
+        text.seek(std::max<Rint64>(length - 2, 0));
+        const qint64 got = text.read(tail, 2);
+        if (got > 0 && tail[got - 1] == '\n')
+            length -= (got == 2 && tail[0] == '\r') ? 2 : 1;
+        text.seek(0);
+    }
+    target->ClearFile();
+    std::vector<unsigned char> buffer(size_t(1) << 20);
+    Rint64 done = 0;
+    while (done < length) {
+        const qint64 got =
+            text.read(reinterpret_cast<char*>(buffer.data()), std::min<qint64>(qint64(buffer.size()), length - done));
+        if (got <= 0 || target->InsertBytes(done, got, buffer.data(), -1, -1, 1) != got)
+            return -1;
+        done += got;
+    }
+    return 0;
 }
 
 int TFormEdit::InsertTempFile(RFile* scratch, Rint64 start, Rint64 size, int undoType, int)

@@ -253,6 +253,7 @@ public:
     int GetBytesPerLineSetting() const override { return fBytesPerLine; }
     QString GetInterfaceName() const override;
     bool IsEditorFocused() const override;
+    int ExportTemplateResults(const QString& fileName, int xml) override;
     bool HasLineIndex() const override;
     Rint64 GetTextNumLines() const override;
     Rint64 GetTextLineAddress(Rint64 line) const override;

@@ -3,6 +3,8 @@
 #include "RInterface.h"
 #include "RLinefeeds.h"
 #include "RMainThreadCall.h"
+#include "RTableView.h"
+#include "RTemplateGrid.h"
 
 // The document as the script built-ins see it. They run on the interpreter's thread: the line index guards itself,
 // everything the editor widgets know is asked on the main thread.
@@ -34,6 +36,16 @@ bool TFormEdit::IsEditorFocused() const
     return AskMainThread(this, false, [this] {
         const REditZyq* editor = GetCurrentEditor();
         return editor && editor->hasFocus();
+    });
+}
+
+int TFormEdit::ExportTemplateResults(const QString& fileName, int xml)
+{
+    return AskMainThread(this, 0, [this, &fileName, xml] {
+        RTableView* view = fGrid ? fGrid->GetView() : nullptr;
+        if (!view)
+            return 0;
+        return xml ? view->ExportXML(fileName) : view->ExportCSV(fileName);
     });
 }
 

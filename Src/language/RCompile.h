@@ -891,6 +891,10 @@ public:
     RVariant DeleteBytes(_node* node, RList* args);
     RVariant OverwriteBytes(_node* node, RList* args);
     RVariant InsertFile(_node* node, RList* args);
+    RVariant ImportFile(_node* node, RList* args);
+    RVariant ExportFile(_node* node, RList* args);
+    RVariant ExportCSV(_node* node, RList* args);
+    RVariant ExportXML(_node* node, RList* args);
     // Bookmarks of the target document (RCompileFuncBookmarks.cpp): changes go over the bridge to the main thread,
     // and the readers read the list there too, since the main thread changes it.
     RVariant AddBookmark(_node* node, RList* args);

@@ -53,6 +53,11 @@ public:
     static constexpr int kRoutedByEmit = 40; // requests 1..40 (and 45): at once on the main thread
     // The answer of a cancelled input dialog (requests 4 to 6).
     static constexpr int kInputCancelled = -90;
+    // The flags of onImportFile.
+    static constexpr int kImportShowErrors = 1;
+    static constexpr int kImportSettings = 2;
+    static constexpr int kImportWordAddresses = 4;
+    static constexpr int kImportDefaultByte = 0x10;
 
     explicit RCompileConnect(QObject* parent = nullptr);
     // receiver: the object with the On_ slots (may be null); thread: the interpreter thread, the only one that
@@ -136,6 +141,8 @@ signals:
     // 22, 23.
     void onOpenProcess(int flags, const QString& name, RDocumentLink** edit, int processId, const QString& text, bool a,
                        bool b, bool c, int d, int e, int f, int g, int h, int* result);
+    // flags: kImportShowErrors, and with kImportSettings the import settings for this import only: the word
+    // addresses of both record formats, and the default byte in bits 8 to 15 when kImportDefaultByte is set.
     void onImportFile(const QString& fileName, int format, int flags, int* result, RDocumentLink** edit);
     // 24. Not waited for.
     void onSetCursor(RDocumentLink* edit, qint64 position, int subPos);

@@ -67,6 +67,9 @@ public:
     virtual Rint64 GetStartingAddress() const { return 0; }
     virtual QString GetInterfaceName() const { return QString(); }
     virtual bool IsEditorFocused() const { return false; }
+    // Writes the document's template results to a file, as CSV (xml 0) or XML (xml 1); 1 written, else 0 after
+    // the view's own message. Any thread: the view is read on the main thread.
+    virtual int ExportTemplateResults(const QString& fileName, int xml) = 0;
 
     // The text line index of the document, absolute positions; a document without one (hex mode) has no lines:
     // -1 for every question. The line width includes its terminator, whose length goes to linefeedWidth.

@@ -35,9 +35,11 @@
 #include "RDataEngine.h"
 #include "RDocumentFileBarPopups.h"
 #include "REditZyq.h"
+#include "RExport.h"
 #include "RFindRanges.h"
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
+#include "RImport.h"
 #include "RMainCompareHost.h"
 #include "RMainGlobals.h"
 #include "RMainPanelHost.h"
@@ -91,6 +93,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // Documents opened from here on show their results in the results layer's grid.
     RTemplateView::InstallGridFactory();
     RMainResultFactory::Install();
+    RImport::Install();
+    RExport::Install();
     // The grids ask before opening a huge array through this window's ask dialog.
     RTemplateView::SetWindowLink(this);
 
@@ -292,6 +296,8 @@ TFormZyqEd::~TFormZyqEd()
     ReleaseDocuments();
     // With the documents gone nothing asks the window's factory for results any more.
     RMainResultFactory::Uninstall();
+    RImport::Uninstall();
+    RExport::Uninstall();
     fRecoveryManager = nullptr;
     fRecoveryOwner.reset();
     gEdit = nullptr;

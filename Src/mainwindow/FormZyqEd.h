@@ -240,8 +240,8 @@ public:
     // --- command-line forward options ---
     // "-stress", "-import:", "-project:", "-finder:" and "-opendrive", files dropped from outside and the Open Drive
     // command (FormZyqEdCommandLineForward.cpp, FormZyqEdDrop.cpp, FormZyqEdOpenDrive.cpp). Main thread only.
-    // The import type a file name tells (3 to 7, by the extensions of its import filter entry, any case), else -1:
-    // the text types share ".txt" and are never chosen by name.
+    // The import type a file name tells (3 to 7, by the extensions of its import filter entry, any case), else the
+    // one the content suggests, else -1: the text types share ".txt" and are never chosen by name.
     static int MatchImportType(const QString& fileName);
     // One file dropped on the main window (floating null) or on a floating window, or named by "-finder:": a
     // project or workspace opens as such, Intel Hex and Motorola files are imported when the drop settings say
@@ -291,6 +291,32 @@ public:
     // The documents in order of last activation, most recent first.
     TFormEdit* GetEditOrder() const { return fEditOrder; }
     // ---- end of the edit windows block ----
+
+    // ---- Insert, import and export of files (FormZyqEdImportExport.cpp). Main thread only. ----
+    // Another file's bytes at position as one undo step; overwrite replaces what they cover and appends the rest.
+    // 0, or -1 after the reported failure.
+    int InsertFile(TFormEdit* window, const QString& fileName, Rint64 position, int overwrite) override;
+    // The Insert File and Overwrite File commands: 1 when a file was chosen, 0 cancelled, -1 not allowed.
+    int InsertFile(int overwrite);
+    // Imports the text file as a new document named after it without the extension; the importer's result, the
+    // new window (or null) in editOut.
+    int ImportFile(const QString& fileName, int type, int showErrors, RDocumentLink** editOut) override;
+    // The bridge's export: the values as RExport::ExportData takes them, lower-case hex off.
+    int ExportFile(int format, const QString& fileName, RFile* file, TFormEdit* edit, Rint64 start, Rint64 size,
+                   Rint64 address, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds) override;
+    // Exports into a scratch file beside fileName that replaces it only on success; writeFailed tells a -2 of the
+    // stream from one of the address limit.
+    int ExportToReplace(int format, const QString& fileName, RFile* file, TFormEdit* view, Rint64 address, Rint64 start,
+                        Rint64 size, int bytesPerRow, int writeWords, int hexSpaces, int hexLinefeeds, int hexLowerCase,
+                        int showStatus, bool* writeFailed);
+    static QString GetImportFilter();
+    static QString GetExportFilter();
+    static QString GetFilterExtension(const QString& filter, int n);
+    void on_ActionEditInsertFile_triggered();
+    void on_ActionEditOverwriteFile_triggered();
+    void on_ActionFileImportHex_triggered();
+    void on_ActionFileExportHex_triggered();
+    // ---- end of the insert, import and export block ----
 
     // ---- Profile and syntax of a new window (FormZyqEdNew.cpp) ----
     // Chooses and applies the display profile and view values of a window made by CreateEditWindow; returns the

@@ -175,6 +175,10 @@ void TFormZyqEd::ConnectCommands()
     join(ActionSelectMoveBack, &TFormZyqEd::on_ActionSelectMoveBack_triggered);
     join(ActionEditDelete, &TFormZyqEd::on_ActionEditDelete_triggered);
     join(ActionEditInsertBytes, &TFormZyqEd::on_ActionEditInsertBytes_triggered);
+    join(ActionEditInsertFile, &TFormZyqEd::on_ActionEditInsertFile_triggered);
+    join(ActionEditOverwriteFile, &TFormZyqEd::on_ActionEditOverwriteFile_triggered);
+    join(ActionFileImportHex, &TFormZyqEd::on_ActionFileImportHex_triggered);
+    join(ActionFileExportHex, &TFormZyqEd::on_ActionFileExportHex_triggered);
     join(ActionEditOverwriteBytes, &TFormZyqEd::on_ActionEditOverwriteBytes_triggered);
     join(ActionEditSetFileSize, &TFormZyqEd::on_ActionEditSetFileSize_triggered);
     join(ActionEditInsertDateTime, &TFormZyqEd::on_ActionEditInsertDateTime_triggered);

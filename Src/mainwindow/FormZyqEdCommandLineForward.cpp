@@ -2,6 +2,7 @@
 
 #include "FormEdit.h"
 #include "FormZyqEd.h"
+#include "RImport.h"
 #include "RImportNames.h"
 #include "RMessages.h"
 #include "RUtilCore.h"
@@ -21,8 +22,7 @@ int TFormZyqEd::MatchImportType(const QString& fileName)
         if (R_MatchMaskMultiple(entry.mid(open + 1, close - open - 1), baseName, true, 1))
             return type;
     }
-    // Telling formats apart by their contents is the import engine's, which is not there yet.
-    return -1;
+    return RImport::AutodetectType(fileName);
 }
 
 int TFormZyqEd::ImportFromCommandLine(const QString& value)

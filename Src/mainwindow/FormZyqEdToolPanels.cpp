@@ -5,6 +5,7 @@
 #include "FormCheckSum.h"
 #include "FormCompare.h"
 #include "FormEdit.h"
+#include "FormExport.h"
 #include "FormHistogram.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
@@ -50,6 +51,9 @@ void TFormZyqEd::CreateToolPanels()
     gConfig->RegisterBlock(RConfigBlock::FormOutput,
                            {[](FILE* file, int version) { return TFormOutput::ReadOptions(file, version); },
                             [](FILE* file, int version) { return TFormOutput::WriteOptions(file, version); }});
+    gConfig->RegisterBlock(RConfigBlock::FormExport,
+                           {[](FILE* file, int version) { return TFormExport::ReadOptions(file, version); },
+                            [](FILE* file, int version) { return TFormExport::WriteOptions(file, version); }});
     gConfig->RegisterBlock(RConfigBlock::FormCheckSum,
                            {[](FILE* file, int version) { return TFormCheckSum::ReadOptions(file, version); },
                             [](FILE* file, int version) { return TFormCheckSum::WriteOptions(file, version); }});

@@ -1,5 +1,5 @@
 #include "ClipboardFixture.h"
-#include "RImport.h"
+#include "RImportPass.h"
 #include "RStandardPaths.h"
 
 #include <QFileInfo>
@@ -65,7 +65,7 @@ protected:
         FakeImport::calls = 0;
         FakeImport::fileName.clear();
         FakeImport::mode = 0;
-        RImport::SetImportHook(&FakeImport::Import);
+        RImportPass::SetImportHook(&FakeImport::Import);
         static_cast<RSettings&>(fTempSettings) = *gSettings;
         fSaved = gSettings;
         gSettings = &fTempSettings;
@@ -73,7 +73,7 @@ protected:
     void TearDown() override
     {
         gSettings = fSaved;
-        RImport::SetImportHook(nullptr);
+        RImportPass::SetImportHook(nullptr);
         ClipboardFixture::TearDown();
     }
 

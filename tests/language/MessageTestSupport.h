@@ -137,8 +137,40 @@ public:
                  *status = insertFileStatus;
                  bridge->SlotFinished();
              });
+        Hear(connect, &RCompileConnect::onImportFile,
+             [this](const QString& fileName, int format, int flags, int* result, RDocumentLink** edit) {
+                 imports.push_back({fileName, format, flags});
+                 *result = importResult;
+                 *edit = importResult >= 0 ? importDocument : nullptr;
+                 bridge->SlotFinished();
+             });
+        Hear(connect, &RCompileConnect::onExportFile,
+             [this](int format, const QString& fileName, RFile* file, RDocumentLink* document, qint64 start,
+                    qint64 size, qint64 address, int bytesPerRow, int words, int* result, int spaces, int linefeeds) {
+                 exports.push_back(
+                     {format, fileName, file, document, start, size, address, bytesPerRow, words, spaces, linefeeds});
+                 *result = exportResult;
+                 bridge->SlotFinished();
+             });
         ConnectPanelAndRuns(connect);
     }
+
+    // One import request (onImportFile) and one export request (onExportFile) as the bridge carried them.
+    struct ImportRequest
+    {
+        QString fileName;
+        int format;
+        int flags;
+    };
+    struct ExportRequest
+    {
+        int format;
+        QString fileName;
+        RFile* file;
+        RDocumentLink* document;
+        qint64 start, size, address;
+        int bytesPerRow, words, spaces, linefeeds;
+    };
 
     // One request to run a template (onExecute); the receiver answers with executeTemplate, or fails it.
     struct ExecuteRequest
@@ -225,6 +257,11 @@ public:
     QStringList helpTopics;
     std::vector<InsertFileRequest> insertFiles;
     int insertFileStatus = 0;
+    std::vector<ImportRequest> imports;
+    int importResult = -1;
+    RDocumentLink* importDocument = nullptr;
+    std::vector<ExportRequest> exports;
+    int exportResult = 0;
     int flushes = 0;
     int debugAnswer = 0;
 };

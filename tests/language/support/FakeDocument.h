@@ -30,6 +30,13 @@ public:
     Rint64 GetSelStart() const override { return selStart; }
     Rint64 GetSelSize() const override { return selSize; }
     int GetCharSetID() const override { return charSet; }
+    // Records the request and answers exportResult.
+    int ExportTemplateResults(const QString& name, int xml) override
+    {
+        exportedName = name;
+        exportedXml = xml;
+        return exportResult;
+    }
     void CheckUndoStatus(int) override
     {
         undoStepsClosed += R_CloseRunUndoStep(file, undoPosition) ? 1 : 0;
@@ -60,6 +67,10 @@ public:
     Rint64 selSize = 0;
     int charSet = 1;
     Ruint64 undoPosition = 0;
+    QString exportedName;
+    int exportedXml = -1;
+    int exportResult = nextExportResult;
+    static inline int nextExportResult = 1;
     int undoStepsClosed = 0;         // runs whose edits CheckUndoStatus closed into a step
     std::vector<QString> tempCopies; // every copy SaveToTempFile wrote
     RRangeList templateRanges;

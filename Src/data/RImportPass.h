@@ -4,9 +4,9 @@
 
 class RFile;
 
-// The import of text formats (hex dumps, checksummed records...) into a file. The conversion engines fill the
-// hook in; until then ImportData is a null hook and callers treat that as "cannot import".
-class RImport
+// The way down to the import engine (RImport, above the document) for the clipboard's paste-from commands: the
+// engine installs its reader at start-up. Without it every import answers -1, "cannot import".
+class RImportPass
 {
 public:
     // 0 success; -1, -2, -3 failures; a positive value names the line of a problem, 10,000,000 + line for a
@@ -18,6 +18,7 @@ public:
         return sHook ? sHook(format, file, target) : -1;
     }
     static void SetImportHook(ImportHook hook) { sHook = hook; }
+    static ImportHook GetImportHook() { return sHook; }
 
 private:
     static inline ImportHook sHook = nullptr;

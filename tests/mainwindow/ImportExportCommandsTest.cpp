@@ -1,0 +1,299 @@
+// Insert File, Overwrite File, Import Hex and Export Hex of the main window, and the bridge's requests that reach
+// them. File dialogs are answered through the dialog hook, message boxes closed as they come.
+
+#include "ExecuteFixture.h"
+#include "FormExport.h"
+#include "RExport.h"
+#include "RExportNames.h"
+#include "RFileFactory.h"
+#include "RUndoStack.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+QByteArray Bytes(RFile* file)
+{
+    QByteArray bytes(int(file->GetSize()), '\0');
+    if (!bytes.isEmpty())
+        file->ReadBytes(0, file->GetSize(), reinterpret_cast<unsigned char*>(bytes.data()), 0);
+    return bytes;
+}
+
+QString LastUndoName(RFile* file)
+{
+    return RUndoStack::GetOpName(file->GetUndoStack()->GetLastUndoType());
+}
+
+class ImportExportCommands : public ExecuteFixture
+{
+protected:
+    // Presses Export in the export dialog once it shows, after an optional change of its fields.
+    void AnswerExport(std::function<void(TFormExport*)> change)
+    {
+        QTimer::singleShot(0, fWindow, [change] {
+            if (!FormExport || !FormExport->isVisible()) {
+                ADD_FAILURE() << "no export dialog";
+                return;
+            }
+            if (change)
+                change(FormExport);
+            FormExport->ExportFile();
+            if (FormExport->isVisible())
+                FormExport->reject();
+        });
+    }
+};
+
+TEST_F(ImportExportCommands, OverwritePastTheEndAppendsAsOneStep)
+{
+    TFormEdit* window = Open(QStringLiteral("target.bin"), Counting(100));
+    ASSERT_TRUE(window);
+    const QString source = fDir.Write(QStringLiteral("ten.bin"), QByteArray(10, '\x77'));
+    ASSERT_EQ(0, fWindow->InsertFile(window, source, 95, 1));
+    RFile* file = window->GetFile();
+    EXPECT_EQ(Counting(100).left(95) + QByteArray(10, '\x77'), Bytes(file));
+    EXPECT_EQ(QStringLiteral("Overwrite File"), LastUndoName(file));
+    EXPECT_EQ(95, window->GetSelStart());
+    EXPECT_EQ(10, window->GetSelSize());
+    file->Undo();
+    EXPECT_EQ(Counting(100), Bytes(file));
+}
+
+TEST_F(ImportExportCommands, InsertSelectsTheBytesAndNamesTheUndo)
+{
+    TFormEdit* window = Open(QStringLiteral("target.bin"), Counting(8));
+    ASSERT_TRUE(window);
+    fChosen = {fDir.Write(QStringLiteral("three.bin"), "abc")};
+    window->SetCursor(2, 0, -1, 0, -1);
+    fWindow->ActionEditInsertFile->trigger();
+    RFile* file = window->GetFile();
+    EXPECT_EQ(Counting(8).left(2) + "abc" + Counting(8).mid(2), Bytes(file));
+    EXPECT_EQ(2, window->GetSelStart());
+    EXPECT_EQ(3, window->GetSelSize());
+    EXPECT_EQ(QStringLiteral("Insert File"), LastUndoName(file));
+    EXPECT_EQ(QStringLiteral("&Undo Insert File"), fWindow->ActionEditUndo->text());
+    ASSERT_FALSE(fDialogs.empty());
+    EXPECT_EQ(QStringLiteral("Insert File"), fDialogs.back().caption);
+}
+
+TEST_F(ImportExportCommands, EmptySourceIsRefused)
+{
+    TFormEdit* window = Open(QStringLiteral("target.bin"), Counting(8));
+    ASSERT_TRUE(window);
+    const QString empty = fDir.Write(QStringLiteral("empty.bin"), QByteArray());
+    CloseBoxes();
+    EXPECT_EQ(-1, fWindow->InsertFile(window, empty, 0, 0));
+    EXPECT_EQ(-1, fWindow->InsertFile(window, empty, 0, 1));
+    EXPECT_EQ(Counting(8), Bytes(window->GetFile()));
+    ASSERT_EQ(2, BoxTexts().size());
+    EXPECT_TRUE(BoxTexts()[0].contains(QStringLiteral("Cannot insert an empty file.")));
+    EXPECT_TRUE(BoxTexts()[1].contains(QStringLiteral("Cannot overwrite an empty file.")));
+}
+
+TEST_F(ImportExportCommands, ImportNamesAndReports)
+{
+    const QString data = fDir.Write(QStringLiteral("data.hex"), ":0400000001020304F2\n:00000001FF\n");
+    TFormEdit* open = Open(QStringLiteral("data"), "x");
+    ASSERT_TRUE(open);
+    RDocumentLink* made = nullptr;
+    EXPECT_EQ(0, fWindow->ImportFile(data, 4, 1, &made));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(fDir.Path(QStringLiteral("data1")), made->GetFile()->GetName());
+    EXPECT_EQ(QByteArray::fromHex("01020304"), Bytes(made->GetFile()));
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Imported Intel Hex"))) << Status().toStdString();
+
+    struct Case
+    {
+        const char* name;
+        QByteArray text;
+        int type;
+        int result;
+        QString message;
+    };
+    const Case cases[] = {
+        {"x.hex", ":0100000001FE\n:0100010002FC\n:01000200030A\n", 4, 10000003,
+         QStringLiteral("Invalid checksum detected on line 3 of file 'x.hex'.")},
+        {"none.txt", "zz\n", 0, -2, QStringLiteral("did not contain any data to import.")},
+        {"odd.txt", "???\n", -1, -3, QStringLiteral("Unknown data format for file '")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = fDir.Write(QLatin1String(c.name), c.text);
+        const int before = OpenFileCount();
+        EXPECT_EQ(c.result, fWindow->ImportFile(path, c.type, 1, nullptr));
+        EXPECT_TRUE(Status().contains(c.message)) << Status().toStdString();
+        if (c.result < 0) {
+            EXPECT_EQ(before, OpenFileCount());
+        }
+    }
+    CloseBoxes();
+    EXPECT_EQ(-1, fWindow->ImportFile(fDir.Path(QStringLiteral("missing.hex")), 4, 1, nullptr));
+    ASSERT_EQ(1, BoxTexts().size());
+    EXPECT_TRUE(BoxTexts()[0].contains(QStringLiteral("File '") + fDir.Path(QStringLiteral("missing.hex")) +
+                                       QStringLiteral("' could not be opened.")));
+}
+
+TEST_F(ImportExportCommands, ImportFilterIsKeptAndUsedForEveryFile)
+{
+    gConfig->fImportFormat = 5; // Intel Hex Code
+    fChosen = {fDir.Write(QStringLiteral("a.txt"), ":0100000001FE\n"),
+               fDir.Write(QStringLiteral("b.txt"), ":0100000002FD\n")};
+    const int before = OpenFileCount();
+    fWindow->ActionFileImportHex->trigger();
+    EXPECT_EQ(before + 2, OpenFileCount());
+    EXPECT_EQ(5, gConfig->fImportFormat);
+    ASSERT_FALSE(fDialogs.empty());
+    EXPECT_EQ(QStringLiteral("Import File"), fDialogs.back().caption);
+}
+
+TEST_F(ImportExportCommands, ExportWritesAndFailuresKeepTheOldFile)
+{
+    TFormEdit* window = Open(QStringLiteral("doc.bin"), Counting(64));
+    ASSERT_TRUE(window);
+    const QString target = fDir.Write(QStringLiteral("out.b64"), "keep me");
+    gConfig->fExportFormat = 15;
+    // Replacing is answered "&Yes"; error boxes are closed.
+    CloseBoxes([](QMessageBox* box) {
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QStringLiteral("&Yes")) {
+                button->click();
+                return;
+            }
+        }
+        PressEsc(box);
+    });
+    AnswerExport([&](TFormExport* dialog) {
+        dialog->SetFileName(target);
+        dialog->EditWidth->setValue(5);
+    });
+    fWindow->ActionFileExportHex->trigger();
+    EXPECT_EQ("keep me", ReadAll(target));
+    EXPECT_TRUE(BoxTexts().join(' ').contains(QStringLiteral("Bytes per row must be a multiple of 3.")));
+
+    AnswerExport([&](TFormExport* dialog) {
+        dialog->SetFileName(target);
+        dialog->EditWidth->setValue(48);
+    });
+    fWindow->ActionFileExportHex->trigger();
+    EXPECT_EQ(QByteArray::fromBase64(ReadAll(target)), Counting(64));
+    EXPECT_EQ(QStringLiteral("Exported file '") + target + QStringLiteral("'."), Status());
+    EXPECT_EQ(QStringLiteral("Export Hex - doc.bin"), FormExport->windowTitle());
+    // No scratch file is left beside the target.
+    EXPECT_EQ(QStringList{QStringLiteral("doc.bin")} << QStringLiteral("out.b64"),
+              QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files, QDir::Name));
+}
+
+TEST_F(ImportExportCommands, FilterExtensions)
+{
+    struct Case
+    {
+        QString filter;
+        int n;
+        QString extension;
+    };
+    const Case cases[] = {
+        {QStringLiteral("C Code (*.cpp;*.c)"), 0, QStringLiteral(".cpp")},
+        {QStringLiteral("Web Page (HTML) (*.html;*.htm)"), 0, QStringLiteral(".html")},
+        {QStringLiteral("A (*.a);;B (*.b)"), 1, QStringLiteral(".b")},
+        {QStringLiteral("All Files (*)"), 0, QString()},
+        {QStringLiteral("No brackets"), 0, QString()},
+        {QStringLiteral("A (*.a)"), 3, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.extension, TFormZyqEd::GetFilterExtension(c.filter, c.n)) << c.filter.toStdString();
+    EXPECT_EQ(10, TFormZyqEd::GetImportFilter().split(QStringLiteral(";;")).size());
+    EXPECT_EQ(kNumExportNames, TFormZyqEd::GetExportFilter().split(QStringLiteral(";;")).size());
+}
+
+TEST_F(ImportExportCommands, MatchImportTypeByNameThenContent)
+{
+    EXPECT_EQ(4, TFormZyqEd::MatchImportType(QStringLiteral("/x/a.HEX")));
+    EXPECT_EQ(5, TFormZyqEd::MatchImportType(QStringLiteral("/x/a.s28")));
+    EXPECT_EQ(7, TFormZyqEd::MatchImportType(QStringLiteral("/x/a.uu")));
+    EXPECT_EQ(6, TFormZyqEd::MatchImportType(fDir.Write(QStringLiteral("b.txt"), "SGVsbG8=\n")));
+    EXPECT_EQ(4, TFormZyqEd::MatchImportType(fDir.Write(QStringLiteral("c.dat"), ":0100000001FE\n")));
+}
+
+} // namespace
+
+namespace {
+
+class ExportFormatsInEditor : public ExecuteFixture
+{
+};
+
+TEST_F(ExportFormatsInEditor, TextViewExportsOneRowPerLine)
+{
+    TFormEdit* window = Open(QStringLiteral("lines.txt"), "one\ntwo\r\nthree");
+    ASSERT_TRUE(window);
+    if (!window->HasTextInterface())
+        GTEST_SKIP() << "the profile chosen for .txt is not a text view";
+    const QString out = fDir.Path(QStringLiteral("areas.txt"));
+    RExport exporter;
+    ASSERT_EQ(0, exporter.ExportData(RExport::kAreas, out, window->GetFile(), window, 0, 0,
+                                     window->GetFile()->GetSize(), 16, 0, 1, 1, 0, 0));
+    EXPECT_EQ("one\ntwo\nthree\n", ReadAll(out));
+}
+
+TEST_F(ExportFormatsInEditor, CopyAsHexTextOfOneRowHasNoLineEnd)
+{
+    TFormEdit* window = Open(QStringLiteral("four.bin"), QByteArray::fromHex("DEADBEEF0011"));
+    ASSERT_TRUE(window);
+    std::unique_ptr<RFile> target(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
+    ASSERT_EQ(0, window->ExportToFile(window->GetFile(), 0, 4, RExport::kHexText, target.get()));
+    EXPECT_EQ("DE AD BE EF", Bytes(target.get()));
+    ASSERT_EQ(0, window->ExportToFile(window->GetFile(), 0, 4, RExport::kIntel8, target.get()));
+    EXPECT_EQ(":04000000DEADBEEFC4\n:00000001FF\n", Bytes(target.get()));
+}
+
+} // namespace
+
+namespace {
+
+// The built-ins in the program: the main window's side of their requests.
+class BuiltinImportExportWindow : public ExecuteFixture
+{
+};
+
+TEST_F(BuiltinImportExportWindow, ImportSettingsComeBackAfterAFailedImport)
+{
+    TFormEdit* data = Open(QStringLiteral("data.bin"), Counting(16));
+    ASSERT_TRUE(data);
+    gConfig->fImportByte = QStringLiteral("7");
+    gConfig->fIntelHexAddressing = 0;
+    gConfig->fMotorolaAddressing = 1;
+    const QString missing = fDir.Path(QStringLiteral("missing.hex"));
+    CloseBoxes();
+    const QString script = Source(QStringLiteral("i.zsc"), "ImportFile(IMPORT_INTEL, \"" + missing.toUtf8() +
+                                                               "\", 1, 0x33);\nExportCSV(\"" +
+                                                               fDir.Path(QStringLiteral("r.csv")).toUtf8() + "\");\n");
+    const int before = OpenFileCount();
+    ASSERT_EQ(Queue(1, data, script), 0);
+    ASSERT_TRUE(WaitIdle());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QStringLiteral("7"), gConfig->fImportByte);
+    EXPECT_EQ(0, gConfig->fIntelHexAddressing);
+    EXPECT_EQ(1, gConfig->fMotorolaAddressing);
+    EXPECT_EQ(before, OpenFileCount());
+    EXPECT_TRUE(
+        BoxTexts().join('|').contains(QStringLiteral("File '") + missing + QStringLiteral("' could not be opened.")))
+        << BoxTexts().join('|').toStdString();
+}
+
+TEST_F(BuiltinImportExportWindow, ExportFileWritesTheDataWindow)
+{
+    TFormEdit* data = Open(QStringLiteral("data.bin"), Counting(40));
+    ASSERT_TRUE(data);
+    const QString out = fDir.Path(QStringLiteral("e.txt"));
+    const QString script = Source(QStringLiteral("e.zsc"), "ExportFile(EXPORT_HEXTEXT, \"" + out.toUtf8() + "\");\n");
+    ASSERT_EQ(Queue(1, data, script), 0);
+    ASSERT_TRUE(WaitIdle());
+    const QByteArray text = ReadAll(out);
+    EXPECT_EQ(3, text.count('\n'));
+    EXPECT_TRUE(text.startsWith("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n")) << text.toStdString();
+}
+
+} // namespace

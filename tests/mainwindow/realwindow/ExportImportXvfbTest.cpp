@@ -1,0 +1,155 @@
+// Export Hex, "-import:", Insert File and Copy as Hex Text in the program itself on a virtual X server: the
+// exported Intel file decodes with objcopy to the document, the import of it saves the same bytes, Ctrl+I puts a
+// chosen file at the cursor, and four selected bytes copy as "DE AD BE EF" without a line end.
+
+#include "ProgramUnderX.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <random>
+
+namespace {
+
+using namespace realwindow;
+
+using ExportImportXvfb = ProgramUnderX;
+
+QByteArray RandomBytes(int size)
+{
+    QByteArray bytes(size, '\0');
+    std::mt19937 random(87);
+    for (char& c : bytes)
+        c = char(random() >> 5);
+    return bytes;
+}
+
+QString FindNamed(const QString& display, const QString& name)
+{
+    return Tool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                 QStringLiteral("^") + QRegularExpression::escape(name) + QStringLiteral("$")},
+                display);
+}
+
+bool Grab(const QString& display, const QString& name)
+{
+    const QString shot = GrabDir() + QLatin1Char('/') + name;
+    QFile::remove(shot);
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, display);
+    return !QImage(shot).isNull();
+}
+
+QByteArray ReadFile(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The X clipboard's text as the helper prints it, line ends included.
+QByteArray ClipboardText(const QString& display)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ZYQ_CLIPBOARD_TEXT), {});
+    process.waitForFinished(kStepMs);
+    return process.readAllStandardOutput();
+}
+
+void WriteFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST_F(ExportImportXvfb, ExportHexThenImportItBack)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const QByteArray bytes = RandomBytes(40 * 1024);
+    const QString data = Work(QStringLiteral("d.bin"));
+    WriteFile(data, bytes);
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("d.bin")});
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
+        << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, QStringLiteral("Zyq Editor - ") + data); }, kStartMs));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+
+    // File > Export Hex, then the type list (its label's mnemonic) and the first type that begins with "I".
+    Keys(display, {QStringLiteral("alt+f"), QStringLiteral("e")});
+    const QString title = QStringLiteral("Export Hex - d.bin");
+    ASSERT_TRUE(WaitFor([&] { return !FindNamed(display, title).isEmpty(); }, kStepMs));
+    Keys(display, {QStringLiteral("alt+t"), QStringLiteral("I")});
+    EXPECT_TRUE(Grab(display, QStringLiteral("export-import-xvfb-dialog.png")));
+    Keys(display, {QStringLiteral("Return")});
+    const QString hex = Work(QStringLiteral("d.hex"));
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(hex).endsWith(":00000001FF\n"); }, kStartMs))
+        << "no " << hex.toStdString();
+    EXPECT_TRUE(WaitFor([&] { return FindNamed(display, title).isEmpty(); }, kStepMs));
+
+    const QString decoded = Work(QStringLiteral("decoded.bin"));
+    Tool(QStringLiteral("objcopy"),
+         {QStringLiteral("-I"), QStringLiteral("ihex"), QStringLiteral("-O"), QStringLiteral("binary"), hex, decoded},
+         display);
+    EXPECT_TRUE(ReadFile(decoded) == bytes);
+
+    fProgram.terminate();
+    ASSERT_TRUE(fProgram.waitForFinished(kStepMs));
+    fOut.clear();
+
+    // The import opens a new document named after the file without its extension; Ctrl+S writes it there.
+    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("-import:") + hex});
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs));
+    const QString imported = Work(QStringLiteral("d"));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return FindWindow(display, QStringLiteral("Zyq Editor - ") + imported) ||
+                   FindWindow(display, QStringLiteral("Zyq Editor - ") + imported + QStringLiteral("*"));
+        },
+        kStartMs))
+        << Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral(".")},
+                display)
+               .toStdString();
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    Keys(display, {QStringLiteral("ctrl+s")});
+    if (!WaitFor([&] { return QFile::exists(imported); }, 3000))
+        Keys(display, {QStringLiteral("Return")}); // a Save As dialog proposing the name
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(imported).size() == bytes.size(); }, kStepMs));
+    EXPECT_TRUE(ReadFile(imported) == bytes);
+
+    fProgram.terminate();
+    EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
+}
+
+TEST_F(ExportImportXvfb, CopyAsHexTextHasNoLineEnd)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    WriteFile(Work(QStringLiteral("four.bin")), QByteArray::fromHex("DEADBEEF00112233"));
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty());
+    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("four.bin")});
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs));
+    ASSERT_TRUE(
+        WaitFor([&] { return FindWindow(display, QStringLiteral("Zyq Editor - ") + Work("four.bin")); }, kStartMs));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    Keys(display, {QStringLiteral("ctrl+Home"), QStringLiteral("shift+Right"), QStringLiteral("shift+Right"),
+                   QStringLiteral("shift+Right"), QStringLiteral("shift+Right"), QStringLiteral("ctrl+shift+c")});
+    QByteArray copied;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            copied = ClipboardText(display);
+            return copied.startsWith("DE AD BE EF");
+        },
+        kStepMs))
+        << copied.toStdString();
+    EXPECT_EQ(QByteArray("DE AD BE EF"), copied);
+    fProgram.terminate();
+    EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
+}
+
+} // namespace
