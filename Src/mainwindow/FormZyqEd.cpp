@@ -489,6 +489,7 @@ void TFormZyqEd::InitializeApplication()
     }
     if (FormBookmarks)
         FormBookmarks->Initialize();
+    CreateSmallTools();
 
     // main turned updates off before the configuration was read.
     for (int i = 0; i < fDockWidgets.GetCount(); ++i)

@@ -101,6 +101,11 @@ void TFormZyqEd::ConnectCommands()
     join(ActionScriptEdit, &TFormZyqEd::on_ActionScriptEdit_triggered);
     join(ActionSearchFind, &TFormZyqEd::on_ActionSearchFind_triggered);
     join(ActionToolsCheckSum, &TFormZyqEd::on_ActionToolsCheckSum_triggered);
+    join(ActionToolsCalculator, &TFormZyqEd::on_ActionToolsCalculator_triggered);
+    join(ActionToolsBaseConverter, &TFormZyqEd::on_ActionToolsBaseConverter_triggered);
+    join(ActionToolsConvert, &TFormZyqEd::on_ActionToolsConvert_triggered);
+    join(ActionToolsEditConverters, &TFormZyqEd::on_ActionToolsEditConverters_triggered);
+    join(ActionEditInsertSymbol, &TFormZyqEd::on_ActionEditInsertSymbol_triggered);
     join(ActionSearchReplace, &TFormZyqEd::on_ActionSearchReplace_triggered);
     join(ActionSearchFindInFiles, &TFormZyqEd::on_ActionSearchFindInFiles_triggered);
     join(ActionSearchReplaceInFiles, &TFormZyqEd::on_ActionSearchReplaceInFiles_triggered);

@@ -1,6 +1,7 @@
 // Menus whose middle is built from a list that changes while the program runs: recent files and projects, the
 // configured templates and scripts, and the external programs of the Tools menu.
 
+#include "FormBaseConverter.h"
 #include "FormEdit.h"
 #include "FormZyqEd.h"
 #include "RCompile.h"
@@ -267,6 +268,7 @@ void TFormZyqEd::UpdateMenuTools(int rebuild)
             SetActionEnabled(action, document);
     // Sorting runs on the document's thread with the sort command; none runs before it exists.
     SetActionEnabled(ActionToolsSort, document);
+    ActionToolsBaseConverter->setChecked(FormBaseConverter && FormBaseConverter->isVisible());
     if (!rebuild || !gConfig)
         return;
     RStringList names;

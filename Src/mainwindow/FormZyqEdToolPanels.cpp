@@ -1,13 +1,16 @@
 // The tool panels in their docks (Output, Checksum, Find Results, Find in Files), the refresh of output panels by
 // number, and the Tools menu's Check Sum command.
 
+#include "FormBaseConverter.h"
 #include "FormBookmarks.h"
 #include "FormCheckSum.h"
+#include "FormConverter.h"
 #include "FormEdit.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
+#include "FormVisualize.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
@@ -33,10 +36,22 @@ void TFormZyqEd::CreateToolPanels()
     DockOutputFind->setWidget(FormOutputFind);
     FormOutputFindInFiles = new TFormOutputFindInFiles(DockOutputFindInFiles);
     DockOutputFindInFiles->setWidget(FormOutputFindInFiles);
+    FormVisualize = new TFormVisualize(DockVisualize);
+    DockVisualize->setWidget(FormVisualize);
 
     gConfig->RegisterBlock(RConfigBlock::FormOutput,
                            {[](FILE* file, int version) { return TFormOutput::ReadOptions(file, version); },
                             [](FILE* file, int version) { return TFormOutput::WriteOptions(file, version); }});
+    gConfig->RegisterBlock(RConfigBlock::FormBaseConverter,
+                           {[](FILE* file, int version) { return TFormBaseConverter::ReadOptions(file, version); },
+                            [](FILE* file, int version) { return TFormBaseConverter::WriteOptions(file, version); }});
+    gConfig->RegisterBlock(RConfigBlock::FormConverter,
+                           {[](FILE* file, int version) { return TFormConverter::ReadOptions(file, version); },
+                            [](FILE* file, int version) { return TFormConverter::WriteOptions(file, version); }});
+    gConfig->RegisterBlock(
+        RConfigBlock::FormVisualize,
+        {[](FILE* file, int version) { return TFormVisualize::ReadOptions(file, version, FormVisualize); },
+         [](FILE* file, int version) { return TFormVisualize::WriteOptions(file, version, FormVisualize); }});
     gConfig->RegisterBlock(RConfigBlock::FormCheckSum,
                            {[](FILE* file, int version) { return TFormCheckSum::ReadOptions(file, version); },
                             [](FILE* file, int version) { return TFormCheckSum::WriteOptions(file, version); }});

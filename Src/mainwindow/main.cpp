@@ -15,6 +15,7 @@
 #include "RMainGlobals.h"
 #include "RProgress.h"
 #include "RSaveJournal.h"
+#include "RSmallTools.h"
 #include "RStandardPaths.h"
 #include "RStartupFlags.h"
 #include "RStyleUnix.h"
@@ -111,6 +112,7 @@ int main(int argc, char* argv[])
     R_InstallChecksumEngine();
     R_InstallFindEngine();
     R_InstallCompareEngine();
+    R_InstallSmallTools();
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     Trace("-InitHelp...");
     const QString progDir = RStandardPaths::GetProgDir(true);
