@@ -509,6 +509,8 @@ public:
     void ShowCalculatorResult();
     // Puts the last result on the system clipboard; nothing before the first result.
     void CopyLastCalculation();
+    // Gives the lower panel the keypad's height; 1 when the sizes changed.
+    int SizeCalculatorPanel();
     // The bookmark definition of the file; the configuration's list owns it.
     void SetBookmark(RBookmark* bookmark) { fBookmark = bookmark; }
     RBookmark* GetBookmark() const { return fBookmark; }

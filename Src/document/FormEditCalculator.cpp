@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -34,8 +35,12 @@ void TFormEdit::SetIsCalculator(int on)
         if (QAction* action = chrome->FindAction(QStringLiteral("ActionToolsCalculator")))
             shortcut = action->shortcut();
     fCalculatorKeypad = RCalculatorKeypad::Create(this, shortcut);
-    if (fCalculatorKeypad)
+    if (fCalculatorKeypad) {
+        fCalculatorKeypad->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         vboxLayout->addWidget(fCalculatorKeypad);
+        SplitterBottom->setStretchFactor(0, 1);
+        SplitterBottom->setStretchFactor(1, 0);
+    }
     // The keypad stands where the template results would.
     DockHeader->hide();
     GridAuto->hide();
@@ -44,6 +49,22 @@ void TFormEdit::SetIsCalculator(int on)
     ScrollAreaBottom->show();
     ApplyFloatingButtons();
     ApplyInterface(1);
+    if (fCalculatorKeypad)
+        ResizeTemplatePanel(0);
+}
+
+int TFormEdit::SizeCalculatorPanel()
+{
+    const QList<int> sizes = SplitterBottom->sizes();
+    if (sizes.size() < 2)
+        return 0;
+    const int keypad = fCalculatorKeypad->sizeHint().height();
+    ScrollAreaBottom->show();
+    if (sizes[1] == keypad)
+        return 0;
+    const int total = sizes[0] + sizes[1];
+    SplitterBottom->setSizes({total > keypad ? total - keypad : std::max(height(), keypad), keypad});
+    return 1;
 }
 
 bool TFormEdit::IsCalculatorLineAResult(Rint64 line)

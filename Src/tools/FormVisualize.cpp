@@ -48,6 +48,7 @@ void TFormVisualize::SetEditor(REditZyq* editor)
     if (fEditor) {
         disconnect(fEditor, &REditZyq::OnScroll, this, &TFormVisualize::On_EditorScroll);
         disconnect(fEditor, nullptr, MiniMap, nullptr);
+        disconnect(fEditorGone);
     }
     fEditor = editor;
     MiniMap->SetEditor(editor);
@@ -55,12 +56,12 @@ void TFormVisualize::SetEditor(REditZyq* editor)
         connect(editor, &REditZyq::OnLineChanged, MiniMap, &RMiniMap::On_LineChanged);
         connect(editor, &REditZyq::OnWrapWidthChanged, MiniMap, &RMiniMap::On_WrapWidthChanged);
         connect(editor, &REditZyq::OnScroll, this, &TFormVisualize::On_EditorScroll);
-        // A closed document takes its editor along; the panel must not keep pointing at it.
-        connect(editor, &QObject::destroyed, this, [this, editor] {
+        // A closed document takes its editor along; the map and the bar hold it in guarded pointers, the panel
+        // must not keep pointing at it either.
+        fEditorGone = connect(editor, &QObject::destroyed, this, [this, editor] {
             if (fEditor == editor) {
                 fEditor = nullptr;
-                MiniMap->SetEditor(nullptr);
-                ScrollBarRight->SetEditor(nullptr);
+                ScrollBarRight->setEnabled(false);
             }
         });
     }

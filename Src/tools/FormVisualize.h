@@ -62,6 +62,7 @@ private:
     std::unique_ptr<RInterface> fTextProfile;
     std::unique_ptr<RInterface> fHexProfile;
     REditZyq* fEditor = nullptr; // the attached editor, a child of a document
+    QMetaObject::Connection fEditorGone;
 };
 
 extern TFormVisualize* FormVisualize;

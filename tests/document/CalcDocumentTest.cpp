@@ -108,9 +108,10 @@ TEST_F(CalcDocument, ResultLineFollowsTheRunsReturnValue)
         bool returned;
         QByteArray after;
     } cases[] = {
-        {"7+2", true, "7+2\n<<< Result = 9 [9h]\n"},
+        // The document's own line break goes first when the last line holds text.
+        {"1\n7+2", true, "1\n7+2\n<<< Result = 9 [9h]\n"},
         {"7+2\n", true, "7+2\n<<< Result = 9 [9h]\n"},
-        {"Printf(\"x\");", false, "Printf(\"x\");\n<<< Finished (use 'return' to output a result)\n"},
+        {"1\r\nPrintf(\"x\");", false, "1\r\nPrintf(\"x\");\r\n<<< Finished (use 'return' to output a result)\n"},
     };
     for (const auto& c : cases) {
         TFormEdit* document = OpenCalculator(c.text, QStringLiteral("Calc%1").arg(fDocuments.size()));

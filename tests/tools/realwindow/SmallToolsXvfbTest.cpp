@@ -29,13 +29,15 @@ QImage Grab(const QString& display, const QString& name)
     return QImage(shot).convertToFormat(QImage::Format_RGB32);
 }
 
-// Pixels of the keypad's "=" colour.
+// Pixels near the keypad's red "=" (its glyph is smoothed, so few are pure red).
 int RedPixels(const QImage& image)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000 ? 1 : 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += qRed(pixel) >= 170 && qGreen(pixel) <= 70 && qBlue(pixel) <= 70 ? 1 : 0;
+        }
     return count;
 }
 
@@ -64,14 +66,14 @@ TEST_F(SmallToolsXvfb, CalculatorBaseConverterAndConvert)
     };
     const auto clipboard = [&] { return Tool(QStringLiteral(ZYQ_CLIPBOARD_TEXT), {}, display); };
     focusMain();
-    EXPECT_EQ(RedPixels(Grab(display, QStringLiteral("small-tools-before.png"))), 0);
+    const int redBefore = RedPixels(Grab(display, QStringLiteral("small-tools-before.png")));
 
     // F8 opens the calculator document with its keypad.
     Keys(display, {QStringLiteral("F8")});
     ASSERT_TRUE(WaitFor([&] { return Title(display).endsWith(QStringLiteral("Calculator")); }, kStepMs))
         << Title(display).toStdString();
-    EXPECT_TRUE(
-        WaitFor([&] { return RedPixels(Grab(display, QStringLiteral("small-tools-keypad.png"))) > 0; }, kStepMs));
+    EXPECT_TRUE(WaitFor(
+        [&] { return RedPixels(Grab(display, QStringLiteral("small-tools-keypad.png"))) > redBefore + 8; }, kStepMs));
 
     // F8 again runs it; the document then holds the result line.
     ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("7+2")}, display), QString());
