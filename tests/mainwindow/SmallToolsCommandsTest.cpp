@@ -61,9 +61,12 @@ protected:
     TFormEdit* OpenAs(const QString& name, const QByteArray& bytes, const QString& profile)
     {
         TFormEdit* window = Open(name, bytes);
-        if (window) {
-            EXPECT_EQ(fWindow->ChangeFileInterface(window, profile, 0, 0), 0);
-        }
+        if (!window)
+            return nullptr;
+        EXPECT_EQ(fWindow->ChangeFileInterface(window, profile, 0, 0), 0);
+        // The text profile guesses the set from the bytes; these documents are ANSI.
+        fWindow->SetEditorInterface(window, window->GetInterface(), -1, -1, -1, kSetAnsi, -1);
+        EXPECT_EQ(window->GetCharSetID(), kSetAnsi);
         return window;
     }
 
