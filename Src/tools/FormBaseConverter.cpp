@@ -153,6 +153,12 @@ void TFormBaseConverter::ConvertValue(const QString& text, int format, int field
         Rint64 value = 0;
         if (!(field == kFieldBinary && fByteMode == 1))
             value = R_StringToInt(text, format, &status, 1);
+        // A prefix alone is no number yet, nor a byte.
+        if (text.trimmed().compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
+            ClearOthers(field);
+            gLocked = 0;
+            return;
+        }
         if (status == 0) {
             const bool negative = value < 0;
             const Ruint64 magnitude = negative ? Ruint64(0) - Ruint64(value) : Ruint64(value);

@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -56,6 +57,12 @@ struct BlockCase
     Rint64 firstLine;
     QByteArray afterRemoval;
 };
+
+// Names the case in test listings, which must not change from one run to the next.
+void PrintTo(const BlockCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CalcDocumentBlocks : public CalcDocument, public ::testing::WithParamInterface<BlockCase>
 {

@@ -4,11 +4,14 @@
 
 #include "FormBaseConverter.h"
 #include "MessagesTestSupport.h"
+#include "RCharSetList.h"
+#include "RCodecs.h"
 
 #include <QRadioButton>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -39,6 +42,12 @@ struct ConvertCase
     std::map<Field, QString> expected;
 };
 
+// Names the case in test listings, which must not change from one run to the next.
+void PrintTo(const ConvertCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 } // namespace
 
 class BaseConverter : public MessagesFixture
@@ -48,6 +57,9 @@ protected:
     {
         MessagesFixture::SetUp();
         Register();
+        // EBCDIC comes from the character sets, as the program starts them.
+        R_InitializeCustomCodecs();
+        R_InitializeCharSets();
         fSavedEndian = TFormBaseConverter::fEndian;
         fConverter = std::make_unique<TFormBaseConverter>(nullptr, TFormBaseConverter::WindowFlags());
         FormBaseConverter = fConverter.get();
@@ -110,8 +122,11 @@ TEST_P(BaseConverterCases, FillEveryOtherFieldFromTheTypedOne)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BaseConverterCases,
     ::testing::Values(
-        ConvertCase{
-            "DecimalByte", 0, kDecimal, "97", {{kHex, "61"}, {kOctal, "141"}, {kBinary, "01100001"}, {kAscii, "a"}}},
+        ConvertCase{"DecimalByte",
+                    0,
+                    kDecimal,
+                    "97",
+                    {{kHex, "61"}, {kOctal, "141"}, {kBinary, "01100001"}, {kAscii, "a"}, {kEbcdic, "/"}}},
         ConvertCase{
             "DecimalEbcdicLetter",
             0,

@@ -8,6 +8,7 @@
 #include "RUndoStack.h"
 
 #include <QToolButton>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,12 @@ struct TokenCase
     QByteArray text;
     Rint64 cursor;
 };
+
+// Names the case in test listings, which must not change from one run to the next.
+void PrintTo(const TokenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CalcKeypadTokens : public CalcKeypad, public ::testing::WithParamInterface<TokenCase>
 {

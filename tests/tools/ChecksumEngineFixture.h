@@ -22,7 +22,8 @@
 #include <random>
 #include <vector>
 
-class CountingIO : public RFileIO
+// Named apart from the line-index fixture's counter, which the same test binary links.
+class ChecksumCountingIO : public RFileIO
 {
 public:
     std::atomic<Rint64> bytesRead{0};
@@ -109,7 +110,7 @@ protected:
     }
 
     TestDir fDir;
-    CountingIO fIO;
+    ChecksumCountingIO fIO;
     FakeMainWindow fWindow;
     std::vector<std::unique_ptr<RFile>> fFiles;
     bool fOwnProgress = false;
