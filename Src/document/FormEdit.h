@@ -519,6 +519,22 @@ public:
     // A calculator document shows no modified mark and starts no auto-recovery.
     void SetCalculator(int on) { fCalculator = on; }
     int IsCalculator() const { return fCalculator; }
+
+    // ---- Calculator documents (FormEditCalculator.cpp). Main thread only. ----
+    // Turns the document into a calculator once: the flag, the keypad in the lower panel in place of the template
+    // results. 0, or a second call, does nothing.
+    void SetIsCalculator(int on);
+    QWidget* GetCalculatorKeypad() const { return fCalculatorKeypad; }
+    // A line longer than two bytes (without its line break) that starts with "<<<".
+    bool IsCalculatorLineAResult(Rint64 line);
+    // Runs the last block of expressions; its old result lines go first, as one undo step of their own.
+    void ExecuteCalculator();
+    // Appends the result line of the run that just ended.
+    void ShowCalculatorResult();
+    // Puts the last result on the system clipboard; nothing before the first result.
+    void CopyLastCalculation();
+    // Gives the lower panel the keypad's height; 1 when the sizes changed.
+    int SizeCalculatorPanel();
     // The bookmark definition of the file; the configuration's list owns it.
     void SetBookmark(RBookmark* bookmark) { fBookmark = bookmark; }
     RBookmark* GetBookmark() const { return fBookmark; }
@@ -1002,6 +1018,9 @@ private:
     RRangeList* fBookmarkRanges = nullptr;
     int fKeepBookmarks = 0;
     int fCalculator = 0;
+    QWidget* fCalculatorKeypad = nullptr; // a child; deleted with the document
+    QByteArray fLastCalculation;
+    bool fHasLastCalculation = false;
     RLinefeeds* fLinefeeds = nullptr;
     int fBOMSize = 0;
     RBreakpoints* fBreakpoints = nullptr;

@@ -136,6 +136,9 @@ int TFormEdit::ResizeTemplatePanel(float fraction)
         fPendingPanelSize = fraction;
         return 0;
     }
+    // A calculator's panel holds its keypad, at the keypad's own height.
+    if (fCalculatorKeypad)
+        return SizeCalculatorPanel();
     if (fraction > 0.98f)
         fraction = 1;
     const QList<int> sizes = SplitterBottom->sizes();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RTypes.h"
+
 #include <QString>
 
 class QAction;
@@ -29,6 +31,9 @@ public:
     virtual void JumpToNavigationItem(const QString& value) = 0;
     // A calculator document evaluates its expressions.
     virtual void EvaluateCalculator(TFormEdit* document) = 0;
+    // Runs a calculator document's block from firstLine on, on the open document named targetName (none when
+    // empty); the result line comes back through TFormEdit::ShowCalculatorResult when the run ends.
+    virtual void RunCalculator(TFormEdit* document, const QString& targetName, Rint64 firstLine) = 0;
     // Run state: 0 idle, 1 running, 2 stopped at a break; and whether debugging is on.
     virtual int GetRunState() = 0;
     virtual int IsDebugEnabled() const = 0;

@@ -509,6 +509,7 @@ void TFormZyqEd::InitializeApplication()
         FormBookmarks->Initialize();
     if (FormOutputDisasm)
         FormOutputDisasm->Initialize();
+    CreateSmallTools();
 
     // main turned updates off before the configuration was read.
     for (int i = 0; i < fDockWidgets.GetCount(); ++i)

@@ -64,7 +64,7 @@ class TFormAddBookmark; // search commands
 class TFormFindBar;     // search commands
 class TFormFindStrings; // search commands
 class TFormGotoBar;     // search commands
-class REditDialogs;
+class RCharSet;
 class TFormSelect;
 class TFormSelectBar;
 class RPropertiesDialogs;
@@ -1151,6 +1151,7 @@ public:
     void UpdateAllFloatingFileBars() override;
     void JumpToNavigationItem(const QString& value) override;
     void EvaluateCalculator(TFormEdit* document) override;
+    void RunCalculator(TFormEdit* document, const QString& targetName, Rint64 firstLine) override;
     int GetRunState() override;
     int SaveDocument(TFormEdit* document) override;
     bool CloseDocument(TFormEdit* document) override;
@@ -1462,7 +1463,6 @@ public:
     void UpdateMenuEditClipboards();
     // The dialogs the commands ask with; not owned, null until the dialogs register (then those commands do
     // nothing).
-    REditDialogs* fEditDialogs = nullptr;
     // The properties dialogs of Edit > Properties; not owned, null (and the command disabled) until they register.
     RPropertiesDialogs* fPropertiesDialogs = nullptr;
     // Shows the properties of the view's file in the dialog of its source kind; nothing without a view.
@@ -1623,6 +1623,24 @@ public slots:
     void On_SortFinished(int kind, int result);
     // Start-up: the option blocks of the two dialogs and the sort workers' end report.
     void RegisterOperationDialogs();
+    void on_ActionToolsCalculator_triggered();
+    void on_ActionToolsBaseConverter_triggered();
+    void on_ActionToolsConvert_triggered();
+    void on_ActionToolsEditConverters_triggered();
+    void on_ActionEditInsertSymbol_triggered();
+
+public:
+    // ---- Small tools (FormZyqEdToolsCommands.cpp). Main thread only. ----
+    // Converts [start, start + size) of document from one character set and byte order into another, writes the
+    // linefeed kind (0 keeps the linefeeds), replaces what the target cannot hold with replacement and handles the
+    // byte-order mark (1 writes it, 0 drops one at the start of the range, -1 leaves marks alone). A whole document
+    // then shows its bytes in the target set. The converter's result: negative failed, 0 nothing converted,
+    // positive converted.
+    int ConvertFile(TFormEdit* document, Rint64 start, Rint64 size, RCharSet* sourceSet, int sourceEndian,
+                    RCharSet* targetSet, int targetEndian, int linefeedKind, int replacement, int includeBOM);
+    // Shows the base converter again when it was open at the last exit, and the Visualize panel in its dock.
+    void CreateSmallTools();
+    void On_BaseConverterHidden();
 
 private:
     std::unique_ptr<RMainPanelHost> fPanelHost;

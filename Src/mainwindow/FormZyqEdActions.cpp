@@ -133,6 +133,11 @@ void TFormZyqEd::ConnectCommands()
     join(ActionToolsOperationLowerCase, &TFormZyqEd::on_ActionToolsOperationLowerCase_triggered);
     join(ActionToolsOperations, &TFormZyqEd::on_ActionToolsOperations_triggered);
     join(ActionToolsSort, &TFormZyqEd::on_ActionToolsSort_triggered);
+    join(ActionToolsCalculator, &TFormZyqEd::on_ActionToolsCalculator_triggered);
+    join(ActionToolsBaseConverter, &TFormZyqEd::on_ActionToolsBaseConverter_triggered);
+    join(ActionToolsConvert, &TFormZyqEd::on_ActionToolsConvert_triggered);
+    join(ActionToolsEditConverters, &TFormZyqEd::on_ActionToolsEditConverters_triggered);
+    join(ActionEditInsertSymbol, &TFormZyqEd::on_ActionEditInsertSymbol_triggered);
     join(ActionSearchReplace, &TFormZyqEd::on_ActionSearchReplace_triggered);
     join(ActionSearchFindInFiles, &TFormZyqEd::on_ActionSearchFindInFiles_triggered);
     join(ActionSearchReplaceInFiles, &TFormZyqEd::on_ActionSearchReplaceInFiles_triggered);

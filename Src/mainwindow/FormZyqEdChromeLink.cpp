@@ -13,11 +13,6 @@ void TFormZyqEd::JumpToNavigationItem(const QString&)
     // buttons, toolbar layouts, user menus, Back and Forward", whose Back button opens the navigation list.
 }
 
-void TFormZyqEd::EvaluateCalculator(TFormEdit*)
-{
-    // Comes with the calculator documents' evaluation.
-}
-
 int TFormZyqEd::GetRunState()
 {
     if (IsCompileStopped())

@@ -1,6 +1,7 @@
 // Menus whose middle is built from a list that changes while the program runs: recent files and projects, the
 // configured templates and scripts, and the external programs of the Tools menu.
 
+#include "FormBaseConverter.h"
 #include "FormEdit.h"
 #include "FormZyqEd.h"
 #include "RCompile.h"
@@ -266,6 +267,7 @@ void TFormZyqEd::UpdateMenuTools(int rebuild)
         if (!action->isSeparator())
             SetActionEnabled(action, document);
     SetActionEnabled(ActionToolsSort, document && !gEdit->IsSortRunning());
+    ActionToolsBaseConverter->setChecked(FormBaseConverter && FormBaseConverter->isVisible());
     if (!rebuild || !gConfig)
         return;
     RStringList names;

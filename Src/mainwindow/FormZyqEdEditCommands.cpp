@@ -1,6 +1,7 @@
 // The Edit menu: undo and redo with the texts of their actions, clipboard commands, inserting and overwriting
 // bytes, the file size, the date and colour inserts, the clipboard slots and the insert mode.
 
+#include "FormColorPicker.h"
 #include "FormEdit.h"
 #include "FormPasteSpecial.h"
 #include "FormSelect.h"
@@ -8,7 +9,6 @@
 #include "FormZyqEdWindow.h"
 #include "RClipboard.h"
 #include "RConfig.h"
-#include "REditDialogs.h"
 #include "REditZyq.h"
 #include "RFile.h"
 #include "RMainGlobals.h"
@@ -329,9 +329,9 @@ void TFormZyqEd::on_ActionEditInsertDateTime_triggered()
 void TFormZyqEd::on_ActionEditInsertColor_triggered()
 {
     TFormEdit* document = gEdit;
-    if (!document || !fEditDialogs)
+    if (!document)
         return;
-    const int color = fEditDialogs->SelectColor(gConfig ? gConfig->fLastInsertedColor : 0);
+    const int color = TFormColorPicker::SelectColor(gConfig ? gConfig->fLastInsertedColor : 0, nullptr);
     if (color != -1 && gEdit == document) {
         const QString format = gConfig ? gConfig->fInsertColorFormat : QStringLiteral("#RRGGBB");
         InsertText(document, FormatColor(format, color), kUndoInsertColor, kUndoOverwriteColor);

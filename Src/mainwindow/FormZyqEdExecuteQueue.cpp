@@ -158,6 +158,10 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
         R_ShowStatusMessage(message);
     }
 
+    // A calculation writes its result line into the calculator document it came from.
+    if (kind == 3 && compile->startResult == 0 && source && source->IsCalculator())
+        source->ShowCalculatorResult();
+
     // The run settled its documents' undo states itself when it ended.
     try {
         if (kind != 2) {

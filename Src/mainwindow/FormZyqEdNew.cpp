@@ -144,7 +144,7 @@ TFormEdit* TFormZyqEd::CreateFile(int kind, bool runTemplates)
 
     TFormEdit* window = CreateEditWindow(file, true, kind, true, -1, -1, false);
     if (kind == 3)
-        window->SetCalculator(1);
+        window->SetIsCalculator(1);
 
     // The cursor goes after the header once the window has laid itself out.
     const int header = InsertHeader(file, kind);

@@ -1,9 +1,11 @@
 // The tool panels in their docks (Output, Checksum, Compare, Histogram, Find Results, Find in Files), the refresh
 // of output panels by number, and the Tools menu's Check Sum, compare and Histogram/Entropy commands.
 
+#include "FormBaseConverter.h"
 #include "FormBookmarks.h"
 #include "FormCheckSum.h"
 #include "FormCompare.h"
+#include "FormConverter.h"
 #include "FormEdit.h"
 #include "FormExport.h"
 #include "FormHistogram.h"
@@ -13,6 +15,7 @@
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
 #include "FormOutputHistogram.h"
+#include "FormVisualize.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
@@ -47,6 +50,8 @@ void TFormZyqEd::CreateToolPanels()
     DockOutputFind->setWidget(FormOutputFind);
     FormOutputFindInFiles = new TFormOutputFindInFiles(DockOutputFindInFiles);
     DockOutputFindInFiles->setWidget(FormOutputFindInFiles);
+    FormVisualize = new TFormVisualize(DockVisualize);
+    DockVisualize->setWidget(FormVisualize);
 
     gConfig->RegisterBlock(RConfigBlock::FormOutput,
                            {[](FILE* file, int version) { return TFormOutput::ReadOptions(file, version); },
@@ -54,6 +59,16 @@ void TFormZyqEd::CreateToolPanels()
     gConfig->RegisterBlock(RConfigBlock::FormExport,
                            {[](FILE* file, int version) { return TFormExport::ReadOptions(file, version); },
                             [](FILE* file, int version) { return TFormExport::WriteOptions(file, version); }});
+    gConfig->RegisterBlock(RConfigBlock::FormBaseConverter,
+                           {[](FILE* file, int version) { return TFormBaseConverter::ReadOptions(file, version); },
+                            [](FILE* file, int version) { return TFormBaseConverter::WriteOptions(file, version); }});
+    gConfig->RegisterBlock(RConfigBlock::FormConverter,
+                           {[](FILE* file, int version) { return TFormConverter::ReadOptions(file, version); },
+                            [](FILE* file, int version) { return TFormConverter::WriteOptions(file, version); }});
+    gConfig->RegisterBlock(
+        RConfigBlock::FormVisualize,
+        {[](FILE* file, int version) { return TFormVisualize::ReadOptions(file, version, FormVisualize); },
+         [](FILE* file, int version) { return TFormVisualize::WriteOptions(file, version, FormVisualize); }});
     gConfig->RegisterBlock(RConfigBlock::FormCheckSum,
                            {[](FILE* file, int version) { return TFormCheckSum::ReadOptions(file, version); },
                             [](FILE* file, int version) { return TFormCheckSum::WriteOptions(file, version); }});

@@ -18,6 +18,7 @@
 #include "ROperationEngines.h"
 #include "RProgress.h"
 #include "RSaveJournal.h"
+#include "RSmallTools.h"
 #include "RStandardPaths.h"
 #include "RStartupFlags.h"
 #include "RStyleUnix.h"
@@ -117,6 +118,7 @@ int main(int argc, char* argv[])
     R_InstallCompareEngine();
     R_InstallHistogramEngine();
     R_InstallOperationEngines();
+    R_InstallSmallTools();
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     Trace("-InitHelp...");
     const QString progDir = RStandardPaths::GetProgDir(true);

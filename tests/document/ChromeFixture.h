@@ -98,6 +98,10 @@ public:
     }
     void JumpToNavigationItem(const QString& value) override { jumps.push_back(value); }
     void EvaluateCalculator(TFormEdit*) override { ++evaluated; }
+    void RunCalculator(TFormEdit* document, const QString& targetName, Rint64 firstLine) override
+    {
+        calculatorRuns.push_back({document, targetName, firstLine});
+    }
     int GetRunState() override { return runState; }
     int IsDebugEnabled() const override { return debugEnabled; }
     int SaveDocument(TFormEdit* document) override
@@ -124,6 +128,13 @@ public:
     std::vector<QString> jumps;
     std::vector<TFormEdit*> saved;
     std::vector<TFormEdit*> closed;
+    struct CalculatorRun
+    {
+        TFormEdit* document;
+        QString targetName;
+        Rint64 firstLine;
+    };
+    std::vector<CalculatorRun> calculatorRuns;
     int floatingUpdates = 0;
     int evaluated = 0;
     int runState = 0;

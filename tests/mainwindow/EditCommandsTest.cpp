@@ -7,7 +7,7 @@
 #include "FormPasteSpecial.h"
 #include "FormSelect.h"
 #include "RClipboard.h"
-#include "REditDialogs.h"
+#include "RColor.h"
 #include "REditZyq.h"
 #include "RFileUnix.h"
 #include "RStatusLabel.h"
@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QLocale>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -27,18 +29,38 @@
 
 namespace {
 
-// Answers the colour picker and records what it was offered.
-class DialogDouble : public REditDialogs
+// Answers the real colour dialog while it runs and records what it was offered: accepts chosenColor, or cancels
+// for -1.
+class DialogDouble : public QObject
 {
 public:
-    int SelectColor(int color) override
+    DialogDouble()
     {
-        colorsOffered.push_back(color);
-        return chosenColor;
+        connect(&fTimer, &QTimer::timeout, this, [this] {
+            QColorDialog* dialog = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* shown = qobject_cast<QColorDialog*>(window); shown && shown->isVisible())
+                    dialog = shown;
+            if (!dialog || dialog == fAnswered)
+                return;
+            fAnswered = dialog;
+            colorsOffered.push_back(R_MakeRColor(dialog->currentColor()));
+            if (chosenColor == -1) {
+                dialog->reject();
+            } else {
+                dialog->setCurrentColor(R_MakeQColor(chosenColor));
+                dialog->accept();
+            }
+        });
+        fTimer.start(5);
     }
 
     int chosenColor = -1;
     std::vector<int> colorsOffered;
+
+private:
+    QTimer fTimer;
+    QPointer<QColorDialog> fAnswered;
 };
 
 // Answers the real modal dialogs from a timer while they run: records how each range dialog and Paste Special
@@ -122,11 +144,7 @@ QByteArray Bytes(RFile* file)
 class EditCommandsFixture : public ExecuteFixture
 {
 protected:
-    void SetUp() override
-    {
-        ExecuteFixture::SetUp();
-        fWindow->fEditDialogs = &fDialogs;
-    }
+    void SetUp() override { ExecuteFixture::SetUp(); }
 
     void TearDown() override
     {

@@ -22,6 +22,7 @@
 #include <random>
 #include <vector>
 
+// Named apart from the line-index fixture's counter, which the same test binary links.
 class ChecksumCountingIO : public RFileIO
 {
 public:

@@ -1,0 +1,10 @@
+#include "RSmallTools.h"
+
+#include "FormColorPicker.h"
+#include "RCalculator.h"
+
+void R_InstallSmallTools()
+{
+    RCalculator::InstallFactory();
+    TFormColorPicker::InstallFactory();
+}

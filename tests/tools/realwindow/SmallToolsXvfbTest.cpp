@@ -1,0 +1,125 @@
+// The calculator, the base converter and the character set conversion in the program itself on a virtual X
+// server: F8 opens the calculator with its keypad (its red "=" is probed in a picture of the screen) and runs it,
+// Ctrl+F11 shows the base converter whose Hex field follows the Decimal one, and Ctrl+T converts a text document
+// to UTF-8, which Save writes and Undo takes back.
+
+#include "ProgramUnderX.h"
+
+#include <QImage>
+
+namespace {
+
+using namespace realwindow;
+
+using SmallToolsXvfb = ProgramUnderX;
+
+QString FindNamed(const QString& display, const QString& name)
+{
+    return Tool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                 QStringLiteral("^") + name + QStringLiteral("$")},
+                display);
+}
+
+QImage Grab(const QString& display, const QString& name)
+{
+    const QString shot = GrabDir() + QLatin1Char('/') + name;
+    QFile::remove(shot);
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, display);
+    return QImage(shot).convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels near the keypad's red "=" (its glyph is smoothed, so few are pure red).
+int RedPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += qRed(pixel) >= 170 && qGreen(pixel) <= 70 && qBlue(pixel) <= 70 ? 1 : 0;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST_F(SmallToolsXvfb, CalculatorBaseConverterAndConvert)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const QString data = Work(QStringLiteral("a.txt"));
+    const QByteArray original("caf\xE9\n");
+    {
+        QFile file(data);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("a.txt")});
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
+        << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+    const QString title = QStringLiteral("Zyq Editor - ") + data;
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, title); }, kStartMs)) << title.toStdString();
+    const auto focusMain = [&] {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    };
+    const auto clipboard = [&] { return Tool(QStringLiteral(ZYQ_CLIPBOARD_TEXT), {}, display); };
+    focusMain();
+    const int redBefore = RedPixels(Grab(display, QStringLiteral("small-tools-before.png")));
+
+    // F8 opens the calculator document with its keypad.
+    Keys(display, {QStringLiteral("F8")});
+    ASSERT_TRUE(WaitFor([&] { return Title(display).endsWith(QStringLiteral("Calculator")); }, kStepMs))
+        << Title(display).toStdString();
+    EXPECT_TRUE(WaitFor(
+        [&] { return RedPixels(Grab(display, QStringLiteral("small-tools-keypad.png"))) > redBefore + 8; }, kStepMs));
+
+    // F8 again runs it; the document then holds the result line.
+    ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("7+2")}, display), QString());
+    Keys(display, {QStringLiteral("F8")});
+    QString copied;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            Keys(display, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+            copied = clipboard();
+            return copied.contains(QStringLiteral("<<< Result = 9 [9h]"));
+        },
+        kStepMs))
+        << copied.toStdString();
+
+    // Ctrl+F11 shows the base converter with Decimal focused; Hex follows.
+    Keys(display, {QStringLiteral("ctrl+F11")});
+    QString converter;
+    ASSERT_TRUE(WaitFor([&] { return !(converter = FindNamed(display, QStringLiteral("Base Converter"))).isEmpty(); },
+                        kStepMs));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), converter}, display);
+    ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("97")}, display), QString());
+    Keys(display, {QStringLiteral("Tab"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+    EXPECT_TRUE(WaitFor([&] { return (copied = clipboard()) == QStringLiteral("61"); }, kStepMs))
+        << copied.toStdString();
+    Keys(display, {QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitFor([&] { return FindNamed(display, QStringLiteral("Base Converter")).isEmpty(); }, kStepMs));
+
+    // Back on the text document, Ctrl+T converts it to UTF-8: the target list is two fields before the focused
+    // Convert button, and Enter on an item converts.
+    focusMain();
+    Keys(display, {QStringLiteral("ctrl+Tab")});
+    ASSERT_TRUE(WaitFor([&] { return Title(display) == title; }, kStepMs)) << Title(display).toStdString();
+    Keys(display, {QStringLiteral("ctrl+t")});
+    QString convert;
+    ASSERT_TRUE(WaitFor([&] { return !(convert = FindNamed(display, QStringLiteral("Convert"))).isEmpty(); }, kStepMs));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), convert}, display);
+    Keys(display, {QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")});
+    ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("UTF-8")}, display), QString());
+    Keys(display, {QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([&] { return FindNamed(display, QStringLiteral("Convert")).isEmpty(); }, kStepMs));
+    focusMain();
+    Keys(display, {QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(data) == QByteArray("caf\xC3\xA9\n"); }, kStepMs))
+        << ReadFile(data).toHex().toStdString();
+
+    // Undo Convert restores the bytes exactly.
+    Keys(display, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(data) == original; }, kStepMs)) << ReadFile(data).toHex().toStdString();
+}
