@@ -66,6 +66,7 @@ public:
     Rint64 GetSelStart() const override { return 0; }
     Rint64 GetSelSize() const override { return 0; }
     int GetCharSetID() const override { return 1; }
+    int ExportTemplateResults(const QString&, int) override { return -1; }
     void CheckUndoStatus(int) override {}
     void SaveUndoStatus() override {}
     bool HasLineIndex() const override { return true; }

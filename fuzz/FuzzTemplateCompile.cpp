@@ -76,6 +76,8 @@ public:
     Rint64 GetSelStart() const override { return 0; }
     Rint64 GetSelSize() const override { return 0; }
     int GetCharSetID() const override { return 1; }
+    // Nothing to export from a run without results views.
+    int ExportTemplateResults(const QString&, int) override { return -1; }
     void CheckUndoStatus(int) override
     {
         R_CloseRunUndoStep(file, undoPosition);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdio>
 
 class RTableView;
 
@@ -23,6 +24,17 @@ public:
     void SetAllowDocking(bool allow);
     // -90 when cancelled or when no main window is there to ask.
     int ExportCSV(const QString& baseName, RTableView* table);
+
+    // The options record of a panel over a results grid: the dock status, the column count, the widths and formats
+    // and three options. The reader reads up to the formats (a record of more columns than columns reads without
+    // overflow); what follows depends on the record's version and is the panel's. Null panel: the dock status is
+    // read and dropped, written as none. False on a short or damaged record.
+    static bool WriteGridOptions(FILE* file, QWidget* panel, int columns, const int* widths, const int* formats,
+                                 int startAddresses, int selectByCells, int wheel);
+    static bool ReadGridColumns(FILE* file, QWidget* panel, int columns, int* widths, int* formats);
+    // A panel's place in one document's rows: both scroll values and the current cell (-1 when none).
+    static void SaveGridPlace(const RTableView* grid, int& scrollX, int& scrollY, int& row, int& column);
+    static void RestoreGridPlace(RTableView* grid, int scrollX, int scrollY, int row, int column);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

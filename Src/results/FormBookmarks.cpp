@@ -116,11 +116,7 @@ void TFormBookmarks::SaveInspectorVariablesScrollState()
     if (!gEdit)
         return;
     TFormEdit::RBookmarksPanelState& state = gEdit->fBookmarksPanelState;
-    state.scrollX = GridBookmarks->horizontalScrollBar()->value();
-    state.scrollY = GridBookmarks->verticalScrollBar()->value();
-    const QModelIndex current = GridBookmarks->currentIndex();
-    state.row = current.isValid() ? current.row() : -1;
-    state.column = current.isValid() ? current.column() : -1;
+    SaveGridPlace(GridBookmarks, state.scrollX, state.scrollY, state.row, state.column);
 }
 
 void TFormBookmarks::RestoreInspectorVariablesScrollState()
@@ -128,11 +124,7 @@ void TFormBookmarks::RestoreInspectorVariablesScrollState()
     if (!gEdit)
         return;
     const TFormEdit::RBookmarksPanelState& state = gEdit->fBookmarksPanelState;
-    GridBookmarks->verticalScrollBar()->setValue(state.scrollY);
-    GridBookmarks->horizontalScrollBar()->setValue(state.scrollX);
-    if (state.row != -1 && state.column != -1 && GridBookmarks->model() &&
-        state.row < GridBookmarks->model()->rowCount() && state.column < GridBookmarks->model()->columnCount())
-        GridBookmarks->setCurrentIndex(GridBookmarks->model()->index(state.row, state.column));
+    RestoreGridPlace(GridBookmarks, state.scrollX, state.scrollY, state.row, state.column);
 }
 
 // ---- Context menu and commands ----
@@ -263,14 +255,8 @@ int TFormBookmarks::WriteOptions(FILE* file, int, TFormBookmarks* panel)
     BookmarksOptions defaults;
     const int* widths = panel ? panel->fColWidths : defaults.widths;
     const int* formats = panel ? panel->fDisplayFormats : defaults.formats;
-    R_DockWriteStatus(file, panel, 0);
-    bool ok = R_WriteInt(kColumns, file);
-    for (int i = 0; i < kColumns; ++i)
-        ok = ok && R_WriteInt(widths[i], file);
-    for (int i = 0; i < kColumns; ++i)
-        ok = ok && R_WriteInt(formats[i], file);
-    ok = ok && R_WriteInt(panel ? panel->fStartAddressesType : 0, file) &&
-         R_WriteInt(panel ? panel->fSelectByCells : 0, file) && R_WriteInt(panel ? panel->fMouseWheelSelects : 0, file);
+    const bool ok = WriteGridOptions(file, panel, kColumns, widths, formats, panel ? panel->fStartAddressesType : 0,
+                                     panel ? panel->fSelectByCells : 0, panel ? panel->fMouseWheelSelects : 0);
     return ok ? 0 : -1;
 }
 
@@ -284,10 +270,7 @@ int TFormBookmarks::ReadOptions(FILE* file, int version, TFormBookmarks* panel)
     int* startAddresses = panel ? &panel->fStartAddressesType : &scratch.startAddresses;
     int* selectByCells = panel ? &panel->fSelectByCells : &scratch.selectByCells;
     int* wheel = panel ? &panel->fMouseWheelSelects : &scratch.wheel;
-    R_DockReadStatus(file, panel, 0, panel == nullptr);
-    int count = 0;
-    if (!R_ReadInt(&count, file) || count < 0 ||
-        !RTableView::ReadWidthsAndFormats(file, widths, formats, count, kColumns))
+    if (!ReadGridColumns(file, panel, kColumns, widths, formats))
         return -1;
     bool ok = true;
     if (version <= kBookmarksNameFormatResetUpTo) {

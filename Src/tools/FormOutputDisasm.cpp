@@ -95,11 +95,7 @@ void TFormOutputDisasm::SaveInspectorVariablesScrollState()
     if (!gEdit)
         return;
     TFormEdit::RBookmarksPanelState& state = gEdit->fDisasmPanelState;
-    state.scrollX = GridDisasm->horizontalScrollBar()->value();
-    state.scrollY = GridDisasm->verticalScrollBar()->value();
-    const QModelIndex current = GridDisasm->currentIndex();
-    state.row = current.isValid() ? current.row() : -1;
-    state.column = current.isValid() ? current.column() : -1;
+    SaveGridPlace(GridDisasm, state.scrollX, state.scrollY, state.row, state.column);
 }
 
 void TFormOutputDisasm::RestoreInspectorVariablesScrollState()
@@ -107,11 +103,7 @@ void TFormOutputDisasm::RestoreInspectorVariablesScrollState()
     if (!gEdit)
         return;
     const TFormEdit::RBookmarksPanelState& state = gEdit->fDisasmPanelState;
-    GridDisasm->verticalScrollBar()->setValue(state.scrollY);
-    GridDisasm->horizontalScrollBar()->setValue(state.scrollX);
-    if (state.row != -1 && state.column != -1 && GridDisasm->model() && state.row < GridDisasm->model()->rowCount() &&
-        state.column < GridDisasm->model()->columnCount())
-        GridDisasm->setCurrentIndex(GridDisasm->model()->index(state.row, state.column));
+    RestoreGridPlace(GridDisasm, state.scrollX, state.scrollY, state.row, state.column);
 }
 
 // ---- Context menu and commands ----
@@ -183,14 +175,8 @@ int TFormOutputDisasm::WriteOptions(FILE* file, int, TFormOutputDisasm* panel)
     DisasmOptions defaults;
     const int* widths = panel ? panel->fColWidths : defaults.widths;
     const int* formats = panel ? panel->fDisplayFormats : defaults.formats;
-    R_DockWriteStatus(file, panel, 0);
-    bool ok = R_WriteInt(kColumns, file);
-    for (int i = 0; i < kColumns; ++i)
-        ok = ok && R_WriteInt(widths[i], file);
-    for (int i = 0; i < kColumns; ++i)
-        ok = ok && R_WriteInt(formats[i], file);
-    ok = ok && R_WriteInt(panel ? panel->fStartAddressesType : 0, file) &&
-         R_WriteInt(panel ? panel->fSelectByCells : 0, file) && R_WriteInt(panel ? panel->fMouseWheelSelects : 0, file);
+    const bool ok = WriteGridOptions(file, panel, kColumns, widths, formats, panel ? panel->fStartAddressesType : 0,
+                                     panel ? panel->fSelectByCells : 0, panel ? panel->fMouseWheelSelects : 0);
     return ok ? 0 : -1;
 }
 
@@ -204,10 +190,7 @@ int TFormOutputDisasm::ReadOptions(FILE* file, int version, TFormOutputDisasm* p
     int* startAddresses = panel ? &panel->fStartAddressesType : &scratch.startAddresses;
     int* selectByCells = panel ? &panel->fSelectByCells : &scratch.selectByCells;
     int* wheel = panel ? &panel->fMouseWheelSelects : &scratch.wheel;
-    R_DockReadStatus(file, panel, 0, panel == nullptr);
-    int count = 0;
-    if (!R_ReadInt(&count, file) || count < 0 ||
-        !RTableView::ReadWidthsAndFormats(file, widths, formats, count, kColumns))
+    if (!ReadGridColumns(file, panel, kColumns, widths, formats))
         return -1;
     bool ok = true;
     if (version <= kDisasmNameFormatResetUpTo) {

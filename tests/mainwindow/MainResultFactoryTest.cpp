@@ -14,9 +14,10 @@ namespace {
 class OtherFactory : public RDocumentResultFactory
 {
 public:
-    RHistogram* NewHistogram() override { return nullptr; }
+    RHistogramResults* NewHistogram() override { return nullptr; }
     RChecksumPass* NewChecksum() override { return nullptr; }
     RCompareRanges* NewCompare() override { return nullptr; }
+    RDocumentWorker* NewWorker(TFormEdit*) override { return nullptr; }
 };
 
 } // namespace
