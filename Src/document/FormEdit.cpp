@@ -464,6 +464,10 @@ void TFormEdit::SetLinefeeds(RLinefeeds* linefeeds)
         return;
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
         editor->SetLinefeeds(linefeeds);
+    // The mini maps lay out their rows from the same index: none may keep the one deleted here.
+    for (RScrollAreaZyq* area : {ScrollArea, ScrollAreaTop})
+        if (area && area->MiniMap)
+            area->MiniMap->SetLinefeeds(linefeeds);
     delete fLinefeeds;
     fLinefeeds = linefeeds;
 }

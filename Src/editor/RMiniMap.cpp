@@ -356,10 +356,20 @@ void RMiniMap::resizeEvent(QResizeEvent*)
     ResizeControl();
 }
 
+void RMiniMap::FollowEditorIndex()
+{
+    // The map lays out its rows from its editor's line index, which the document may have replaced since.
+    if (fEditor && fEditor->GetLinefeeds() != fLayout.fLinefeeds) {
+        SetLinefeeds(fEditor->GetLinefeeds());
+        fLayout.fLayoutDirty = 1;
+    }
+}
+
 void RMiniMap::UpdateScroll()
 {
     if (!fEditor)
         return;
+    FollowEditorIndex();
     REditZyq* editor = fEditor;
     const Rint64 rowsE = editor->GetNumRows();
     const Rint64 rowsM = fLayout.fNumRows;
@@ -666,6 +676,7 @@ RColor RMiniMap::ComputeBytePixel(int b, Rint64 p, RColor fore, RColor back) con
 
 void RMiniMap::paintEvent(QPaintEvent* event)
 {
+    FollowEditorIndex();
     QPainter painter(this);
     const QRect rect = event->rect();
     if (!fEditor) {

@@ -76,6 +76,8 @@ public:
     void HighlightStruct(Rint64 start, Rint64 end);
     void Refresh();
     void UpdateScroll();
+    // Takes the editor's line index when the map still holds another (a replaced one).
+    void FollowEditorIndex();
     void ResizeControl();
     void AllocateImage();
     QRect GetHandleRect() const;

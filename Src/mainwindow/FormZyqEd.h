@@ -312,10 +312,14 @@ public:
     static QString GetImportFilter();
     static QString GetExportFilter();
     static QString GetFilterExtension(const QString& filter, int n);
+
+public slots:
     void on_ActionEditInsertFile_triggered();
     void on_ActionEditOverwriteFile_triggered();
     void on_ActionFileImportHex_triggered();
     void on_ActionFileExportHex_triggered();
+
+public:
     // ---- end of the insert, import and export block ----
 
     // ---- Profile and syntax of a new window (FormZyqEdNew.cpp) ----
@@ -1557,7 +1561,6 @@ public:
     // Puts the disassembly panel into its dock and registers its and the Disassembler dialog's options
     // (FormZyqEdDisasm.cpp).
     void CreateDisasmPanel();
-    void on_ActionToolsDisasm_triggered();
     // Refreshes the output panel of that number (see On_ShowOutput) when it is visible; the second number has no
     // effect.
     void On_RefreshOutput(int index, int unused = 0);
@@ -1583,6 +1586,7 @@ public:
 
 public slots:
     void on_ActionToolsCheckSum_triggered();
+    void on_ActionToolsDisasm_triggered();
     void on_ActionToolsCompareFiles_triggered();
     void on_ActionToolsCompareClear_triggered();
     void on_ActionToolsCompareNextDifference_triggered();

@@ -153,15 +153,18 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
         SCOPED_TRACE(dock->objectName().toStdString());
         QWidget* placeholder = dock->widget();
         ASSERT_TRUE(placeholder);
-        // The Output, Checksum, Compare, find result and Bookmarks panels are built into their docks with the
-        // window.
+        // The Output, Checksum, Compare, Histogram, Disassembler, Visualize, find result and Bookmarks panels are
+        // built into their docks with the window.
         const QHash<QDockWidget*, QString> built = {
             {fWindow->DockOutput, QStringLiteral("FormOutput")},
             {fWindow->DockOutputChecksum, QStringLiteral("FormOutputChecksum")},
             {fWindow->DockOutputCompare, QStringLiteral("FormOutputCompare")},
             {fWindow->DockOutputFind, QStringLiteral("FormOutputFind")},
             {fWindow->DockOutputFindInFiles, QStringLiteral("FormOutputFindInFiles")},
-            {fWindow->DockBookmarks, QStringLiteral("FormBookmarks")}};
+            {fWindow->DockBookmarks, QStringLiteral("FormBookmarks")},
+            {fWindow->DockOutputHistogram, QStringLiteral("FormOutputHistogram")},
+            {fWindow->DockOutputDisasm, QStringLiteral("FormOutputDisasm")},
+            {fWindow->DockVisualize, QStringLiteral("FormVisualize")}};
         if (built.contains(dock)) {
             EXPECT_EQ(placeholder->objectName(), built.value(dock));
         } else {

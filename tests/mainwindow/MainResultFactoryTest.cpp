@@ -1,6 +1,7 @@
 #include "ExecuteFixture.h"
 #include "RChecksum.h"
 #include "RCompare.h"
+#include "RHistogram.h"
 #include "RMainResultFactory.h"
 #include "RTheme.h"
 
@@ -36,7 +37,7 @@ TEST_F(MainResultFactory, NewCompareMakesAnEmptyEngineForEachCall)
     EXPECT_EQ(first->GetDocument(0), nullptr);
     EXPECT_EQ(first->GetDocument(1), nullptr);
     EXPECT_NE(dynamic_cast<RChecksum*>(std::unique_ptr<RChecksumPass>(factory->NewChecksum()).get()), nullptr);
-    EXPECT_EQ(factory->NewHistogram(), nullptr);
+    EXPECT_NE(dynamic_cast<RHistogram*>(std::unique_ptr<RHistogramResults>(factory->NewHistogram()).get()), nullptr);
 }
 
 TEST_F(MainResultFactory, ADocumentsComparisonIsTheEngineAndColoursBothDocuments)
