@@ -1,3 +1,4 @@
+#include "RBuiltinIO.h"
 #include "RBuiltinText.h"
 #include "RCompile.h"
 #include "RFile.h"
@@ -189,17 +190,12 @@ using rbuiltin::MakeString;
 
 constexpr char kNoMode[] = "No disasm mode set. Use DisasmSetMode.";
 
-RVariant* DisasmArgument(RList* args, int index)
-{
-    return static_cast<RVariant*>(args->Get(index));
-}
-
 } // namespace
 
 RVariable* RCompile::OpcodeArgument(_node* node, RList* args, bool array)
 {
     CheckArguments(node, args, nullptr, 1, -1, -1, -1, -1, -1, 1);
-    RVariable* variable = DisasmArgument(args, 0)->data.var;
+    RVariable* variable = rbuiltinio::Argument(args, 0)->data.var;
     if (GetVariableValueType(variable) != kTypeOpcode || (variable->count >= 0) != array)
         RuntimeError(node, "For function '%s', argument 1 was an incompatible type.", R_NodeName(node));
     return variable;
@@ -216,7 +212,7 @@ int RCompile::ReadInstructionWindow(Rint64 absolute, unsigned char* bytes)
 RVariant RCompile::DisasmSetMode(_node* node, RList* args)
 {
     CheckArguments(node, args, nullptr, 1, kInt, -1, -1, -1, -1, 0);
-    disasmMode = DisasmArgument(args, 0)->data.i;
+    disasmMode = rbuiltinio::Argument(args, 0)->data.i;
     return RVariant(kInt, 0);
 }
 
@@ -234,7 +230,7 @@ RVariant RCompile::DisasmOpSizeFromFile(_node* node, RList* args)
         RuntimeError(node, "%s", kNoMode);
     RDisasmProvider* provider = DisassemblerOf(this, nullptr);
     unsigned char bytes[RDisasmProvider::kMaxInstructionBytes];
-    const int got = ReadInstructionWindow(offsetStart + DisasmArgument(args, 0)->data.q, bytes);
+    const int got = ReadInstructionWindow(offsetStart + rbuiltinio::Argument(args, 0)->data.q, bytes);
     if (got <= 0)
         return RVariant(kInt, 0);
     return RVariant(kInt, provider->InstructionLength(bytes, got, disasmMode, bigEndian));
@@ -244,7 +240,7 @@ RVariant RCompile::DisasmOpStringFromFile(_node* node, RList* args)
 {
     CheckFile(node);
     CheckArguments(node, args, nullptr, 1, kInt64, -1, -1, -1, -1, 0);
-    const Rint64 position = DisasmArgument(args, 0)->data.q;
+    const Rint64 position = rbuiltinio::Argument(args, 0)->data.q;
     if (!DisasmModeIsValid(disasmMode))
         RuntimeError(node, "%s", kNoMode);
     unsigned char bytes[RDisasmProvider::kMaxInstructionBytes];
