@@ -30,6 +30,14 @@ if(ZYQ_SANITIZE)
     add_link_options(-fsanitize=${_s})
   endforeach()
   add_compile_options(-fno-omit-frame-pointer)
+  if("address" IN_LIST _zyq_sanitizers)
+    # Instrumented code holds millions of pointers that a position-independent executable relocates at every start
+    # (3.5 million in the main window's test program: 0.7 of its 1.8 CPU-seconds before its first case), and the
+    # test programs start a process per suite or per case, thousands of times a run. Linked position-dependent they
+    # are resolved once, by the linker. The objects stay -fPIC, as Qt requires of code that takes the address of
+    # its functions; the release program stays a PIE.
+    add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
+  endif()
   # The sanitizer build is CI's: line tables (-g1) give every report its files and lines and compile about a fifth
   # faster than full debug info. Turn it off to debug the build with its variables.
   option(ZYQ_LINE_TABLES_ONLY "Compile with line tables only, not full debug info" ON)
