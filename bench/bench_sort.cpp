@@ -6,6 +6,7 @@
 #include "RProgress.h"
 #include "RSettings.h"
 #include "RSort.h"
+#include "RThread.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
-#include <sys/resource.h>
 #include <vector>
 
 // 200 MB of ASCII lines (ZYQ_BENCH_SORT_MB changes the size) sorted by the engine, the swap into the file
@@ -96,6 +96,35 @@ private:
     std::vector<Rint64> fStarts;
 };
 
+// The sort as the document's worker runs it: on a thread of its own with its own progress, so that cancel checks
+// cost what they cost there (the main thread's progress turns the event loop at each check).
+class SortThread : public RThread
+{
+public:
+    SortThread(RSort* sort, Rint64 size) : fSort(sort), fSize(size) {}
+    int result = -1;
+
+protected:
+    void run() override { result = fSort->Sort(0, fSize, 0); }
+
+private:
+    RSort* fSort;
+    Rint64 fSize;
+};
+
+// Resident memory now, in bytes.
+long ResidentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * 4096;
+}
+
 struct SortFiles
 {
     SortFiles()
@@ -169,7 +198,7 @@ void BM_Engine(benchmark::State& state)
     SortFiles& files = Files();
     for (auto _ : state) {
         std::unique_ptr<RFile> file(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
-        if (!files.ok || file->Open(files.path, 1) != 0) {
+        if (!files.ok || file->Open(files.path, 0) != 0) {
             state.SkipWithError("could not open the file");
             return;
         }
@@ -178,10 +207,19 @@ void BM_Engine(benchmark::State& state)
         TSortOptions options;
         options.fSortRange = 2;
         RSort sort(&document, options);
+        SortThread thread(&sort, file->GetSize());
+        // The peak is taken from here: the tool's output and the previous round's copy are the benchmark's.
+        files.toolOutput.squeeze();
+        files.engineOutput = QByteArray();
+        const long before = ResidentBytes();
+        long peak = before;
         QElapsedTimer timer;
         timer.start();
-        const int result = sort.Sort(0, file->GetSize(), 0);
+        thread.start();
+        while (!thread.wait(20))
+            peak = std::max(peak, ResidentBytes());
         const double seconds = double(timer.nsecsElapsed()) * 1e-9;
+        const int result = thread.result;
         if (result != 0) {
             state.SkipWithError("the sort failed");
             return;
@@ -189,9 +227,7 @@ void BM_Engine(benchmark::State& state)
         state.SetIterationTime(seconds);
         files.engineOutput = QByteArray(int(file->GetSize()), '\0');
         file->ReadBytes(0, file->GetSize(), reinterpret_cast<unsigned char*>(files.engineOutput.data()), 0);
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        files.engineRss = usage.ru_maxrss * 1024;
+        files.engineRss = std::max(files.engineRss, peak - before);
     }
 }
 
@@ -212,7 +248,7 @@ int ZyqBenchMisses()
     }
     // An entry is a few words; the keys of one chunk are bounded.
     const long limit = long(files.lines) * long(sizeof(void*) * 12) + 100 * kMB;
-    std::printf("resident %ld bytes, limit %ld\n", files.engineRss, limit);
+    std::printf("resident growth during the sort %ld bytes (sampled every 20 ms), limit %ld\n", files.engineRss, limit);
     if (files.engineRss > limit)
         ++misses;
     return misses;

@@ -12,11 +12,17 @@
 #include "RVariant.h"
 
 #include <QChar>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -31,6 +37,19 @@ constexpr Rint64 kMaxResultBytes = Rint64(1) << 30;
 constexpr Rint64 kMaxTableElements = 1 << 16;
 // Events (and with them Esc) are looked at every few pieces; a cancel from elsewhere counts at once.
 constexpr int kPiecesPerCancelCheck = 16;
+// Byte blocks up to this size are counted in 16-bit tables and measured with the fixed-point table.
+constexpr Rint64 kMaxByteBlock = 0xFFFF;
+// c·log2(c) in units of 2^-32: sums of whole numbers are exact, so a block's entropy does not depend on the order
+// in which its values were added up, nor on which thread counted it.
+constexpr double kFixedOne = 4294967296.0;
+// Pieces a worker reads at once: small enough that a piece is still in the core's cache when it is counted.
+constexpr Rint64 kWorkerPieceBytes = 256 << 10;
+// Workers at most; reads go through one file lock, so more would only wait.
+constexpr int kMaxWorkers = 8;
+// Ranges below this many bytes per worker are counted on the caller's thread alone.
+Rint64 sMinBytesPerWorker = Rint64(8) << 20;
+// How often the caller looks at progress and cancel while workers count.
+constexpr std::chrono::milliseconds kWorkerPoll(20);
 
 Ruint64 ToUnsigned(long double value)
 {
@@ -218,15 +237,18 @@ int RHistogram::CalculateHistogram(RFile* file, Rint64 start, Rint64 size, int t
         return float(std::max(value, 0.0L));
     };
 
-    // Byte values in blocks that always start a piece: counted and measured in one go, without per-block counters.
-    const bool byteBlocks = calculateEntropy && fKind == kKindSimple && !cLogC.empty() && blockBytes <= 0xFFFF &&
-                            blockBytes <= kBufferBytes;
+    // Byte values, alone or in blocks that fit 16-bit counters, take the fast path (several threads for a big
+    // range); other kinds and longer blocks are decoded and counted here.
+    const bool bytePath = fKind == kKindSimple && (!calculateEntropy || blockBytes <= kMaxByteBlock);
     const Rint64 bufferBytes = calculateEntropy && blockBytes <= kBufferBytes
                                    ? blockBytes * (kBufferBytes / blockBytes)
                                    : kBufferBytes / elementSize * elementSize;
-    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[size_t(bufferBytes)]);
-    if (!buffer)
-        return Fail(-2, "Invalid number of buckets in histogram/entropy.");
+    std::unique_ptr<unsigned char[]> buffer;
+    if (!bytePath) {
+        buffer.reset(new (std::nothrow) unsigned char[size_t(bufferBytes)]);
+        if (!buffer)
+            return Fail(-2, "Invalid number of buckets in histogram/entropy.");
+    }
 
     if (showMessages)
         R_ShowStatusMessage(calculateEntropy ? QStringLiteral("Calculating histogram/entropy... (press Esc to cancel)")
@@ -235,8 +257,19 @@ int RHistogram::CalculateHistogram(RFile* file, Rint64 start, Rint64 size, int t
     // A big file goes past the block cache, so that the count does not evict what the views need.
     const int useCache = file->IsBigFile() ? 0 : 1;
 
+    // The fast path counts the whole range at once; the loop below then has nothing left.
     Rint64 position = start;
-    Rint64 remaining = size;
+    Rint64 remaining = bytePath ? 0 : size;
+    if (bytePath) {
+        const int counted = CountBytes(file, start, size, int(blockBytes), useCache, progress);
+        if (counted != 0) {
+            if (progress)
+                progress->PopProgress();
+            if (counted == -1)
+                Clear();
+            return counted;
+        }
+    }
     Rint64 blockFill = 0;
     int stored = 0;
     int pieces = 0;
@@ -252,8 +285,6 @@ int RHistogram::CalculateHistogram(RFile* file, Rint64 start, Rint64 size, int t
         }
         if (!calculateEntropy) {
             CountByteOccurrences(buffer.get(), int(piece), elementSize, endian, type, fCounts.get(), nullptr);
-        } else if (byteBlocks) {
-            stored = CountByteBlocks(buffer.get(), piece, int(blockBytes), cLogC, stored);
         } else {
             Rint64 offset = 0;
             while (offset < piece) {
@@ -306,41 +337,186 @@ int RHistogram::CalculateHistogram(RFile* file, Rint64 start, Rint64 size, int t
     return 0;
 }
 
-int RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int blockBytes,
-                                const std::vector<double>& cLogC, int stored)
+void RHistogram::SetMinBytesPerWorker(Rint64 bytes)
 {
-    Rint64 totals[256] = {};
-    for (Rint64 offset = 0; offset < length; offset += blockBytes) {
+    sMinBytesPerWorker = std::max<Rint64>(bytes, 1);
+}
+
+void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int blockBytes, const Rint64* cLogC,
+                                 quint32* totals, float* entropies, Rint64 firstBlock, Rint64 numBlocks)
+{
+    Rint64 block = firstBlock;
+    for (Rint64 offset = 0; offset < length; offset += blockBytes, ++block) {
         const int size = int(std::min<Rint64>(blockBytes, length - offset));
-        const unsigned char* block = data + offset;
-        // Two tables break the chain of increments on runs of one value; a block's counts fit 16 bits.
-        quint16 tables[2][256];
+        const unsigned char* bytes = data + offset;
+        // Four tables break the chain of increments on runs of one value; a block's counts fit 16 bits.
+        quint16 tables[4][256];
         std::memset(tables, 0, sizeof(tables));
         int i = 0;
-        for (; i + 2 <= size; i += 2) {
-            ++tables[0][block[i]];
-            ++tables[1][block[i + 1]];
+        for (; i + 4 <= size; i += 4) {
+            ++tables[0][bytes[i]];
+            ++tables[1][bytes[i + 1]];
+            ++tables[2][bytes[i + 2]];
+            ++tables[3][bytes[i + 3]];
         }
-        if (i < size)
-            ++tables[0][block[i]];
-        double sums[4] = {0.0, 0.0, 0.0, 0.0};
-        for (int v = 0; v < 256; v += 4) {
-            for (int k = 0; k < 4; ++k) {
-                const int c = tables[0][v + k] + tables[1][v + k];
-                totals[v + k] += c;
-                sums[k] += cLogC[size_t(c)];
-            }
+        for (; i < size; ++i)
+            ++tables[0][bytes[i]];
+        quint16 counts[256];
+        for (int v = 0; v < 256; ++v) {
+            counts[v] = quint16(tables[0][v] + tables[1][v] + tables[2][v] + tables[3][v]);
+            totals[v] += counts[v];
         }
-        if (stored < fNumBlocks) {
-            // Every byte counts, so the counts add up to the block's size n: H = log2(n) − Σ c·log2(c) ÷ n.
-            const double n = size;
-            const double entropy = std::log2(n) - (sums[0] + sums[1] + sums[2] + sums[3]) / n;
-            fBlockEntropy[stored++] = float(std::max(entropy, 0.0));
-        }
+        if (block >= numBlocks)
+            continue;
+        Rint64 sums[4] = {0, 0, 0, 0};
+        for (int v = 0; v < 256; v += 4)
+            for (int k = 0; k < 4; ++k)
+                sums[k] += cLogC[counts[v + k]];
+        // Every byte counts, so the counts add up to the block's size n: H = log2(n) - sum of c·log2(c) / n.
+        const double n = size;
+        const double sum = double(sums[0] + sums[1] + sums[2] + sums[3]) / kFixedOne;
+        entropies[block] = float(std::max(std::log2(n) - sum / n, 0.0));
     }
-    for (int v = 0; v < 256; ++v)
-        fCounts[v] += totals[v];
-    return stored;
+}
+
+int RHistogram::CountByteRange(RFile* file, Rint64 begin, Rint64 length, int blockBytes, Rint64 firstBlock,
+                               const Rint64* cLogC, int useCache, Rint64* totals,
+                               const std::function<bool(Rint64)>& onPiece)
+{
+    // Pieces hold whole blocks, so that a block is never split between two reads.
+    const Rint64 pieceBytes =
+        blockBytes > 0 ? std::max<Rint64>(blockBytes, kWorkerPieceBytes / blockBytes * blockBytes) : kWorkerPieceBytes;
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[size_t(pieceBytes)]);
+    if (!buffer)
+        return -1;
+    quint32 counts[256];
+    Rint64 block = firstBlock;
+    for (Rint64 done = 0; done < length;) {
+        const Rint64 piece = std::min(pieceBytes, length - done);
+        if (file->ReadBytes(begin + done, piece, buffer.get(), useCache, 1, 1) != piece)
+            return -1;
+        // A piece is far below 2^32 bytes, so 32-bit counters hold it.
+        std::memset(counts, 0, sizeof(counts));
+        if (blockBytes > 0) {
+            CountByteBlocks(buffer.get(), piece, blockBytes, cLogC, counts, fBlockEntropy.get(), block, fNumBlocks);
+            block += (piece + blockBytes - 1) / blockBytes;
+            for (int v = 0; v < 256; ++v)
+                totals[v] += counts[v];
+        } else {
+            CountElements(buffer.get(), int(piece), 1, 0, kTypeUnsignedByte, totals, nullptr, nullptr);
+        }
+        done += piece;
+        if (!onPiece(piece))
+            return -9;
+    }
+    return 0;
+}
+
+int RHistogram::CountBytes(RFile* file, Rint64 start, Rint64 size, int blockBytes, int useCache, RProgress* progress)
+{
+    std::vector<Rint64> cLogC;
+    if (blockBytes > 0) {
+        cLogC.resize(size_t(blockBytes) + 1);
+        for (size_t c = 2; c < cLogC.size(); ++c)
+            cLogC[c] = std::llround(double(c) * std::log2(double(c)) * kFixedOne);
+    }
+    // Workers take consecutive runs of whole blocks, so that every block is counted by one of them as it would
+    // be alone; their totals are added up in range order.
+    const Rint64 unit = blockBytes > 0 ? blockBytes : 4096;
+    const Rint64 units = (size + unit - 1) / unit;
+    const Rint64 wanted =
+        std::min<Rint64>({Rint64(QThread::idealThreadCount()), kMaxWorkers, size / sMinBytesPerWorker, units});
+    const int workers = int(std::max<Rint64>(wanted, 1));
+    const Rint64 unitsPerWorker = (units + workers - 1) / workers;
+
+    struct Part
+    {
+        Rint64 begin = 0;
+        Rint64 length = 0;
+        Rint64 firstBlock = 0;
+        Rint64 totals[256] = {};
+        int result = 0;
+    };
+    std::vector<Part> parts(static_cast<size_t>(workers));
+    for (int w = 0; w < workers; ++w) {
+        Part& part = parts[size_t(w)];
+        const Rint64 first = std::min(units, Rint64(w) * unitsPerWorker);
+        const Rint64 last = std::min(units, first + unitsPerWorker);
+        part.begin = start + first * unit;
+        part.length = std::min(start + size, start + last * unit) - part.begin;
+        part.firstBlock = blockBytes > 0 ? first : 0;
+    }
+
+    if (workers == 1) {
+        int pieces = 0;
+        auto onPiece = [&](Rint64 piece) {
+            if (!progress)
+                return true;
+            progress->UpdateProgress(piece);
+            return !((++pieces % kPiecesPerCancelCheck == 0) ? progress->ProgressCancelled()
+                                                             : progress->cancelState == 1);
+        };
+        Part& part = parts[0];
+        part.result = CountByteRange(file, part.begin, part.length, blockBytes, part.firstBlock, cLogC.data(), useCache,
+                                     part.totals, onPiece);
+    } else {
+        // Workers only count and read; the caller's thread keeps the progress, events and cancel.
+        std::atomic<Rint64> counted{0};
+        std::atomic<bool> stop{false};
+        std::mutex lock;
+        std::condition_variable finished;
+        int running = workers;
+        auto onPiece = [&](Rint64 piece) {
+            counted += piece;
+            return !stop.load();
+        };
+        std::vector<std::thread> threads;
+        threads.reserve(size_t(workers));
+        for (Part& part : parts) {
+            threads.emplace_back([&, partPtr = &part] {
+                partPtr->result = CountByteRange(file, partPtr->begin, partPtr->length, blockBytes, partPtr->firstBlock,
+                                                 cLogC.data(), useCache, partPtr->totals, onPiece);
+                // A failed part ends the others early.
+                if (partPtr->result != 0)
+                    stop = true;
+                std::lock_guard<std::mutex> guard(lock);
+                --running;
+                finished.notify_one();
+            });
+        }
+        Rint64 reported = 0;
+        for (;;) {
+            bool done = false;
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                done = finished.wait_for(guard, kWorkerPoll, [&] { return running == 0; });
+            }
+            if (progress) {
+                const Rint64 now = counted.load();
+                progress->UpdateProgress(now - reported);
+                reported = now;
+                if (!stop.load() && progress->ProgressCancelled())
+                    stop = true;
+            }
+            if (done)
+                break;
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        if (progress && progress->cancelState == 1)
+            return -9;
+    }
+
+    for (const Part& part : parts)
+        if (part.result == -1)
+            return -1;
+    for (const Part& part : parts)
+        if (part.result != 0)
+            return part.result;
+    for (const Part& part : parts)
+        for (int v = 0; v < 256; ++v)
+            fCounts[v] += part.totals[v];
+    return 0;
 }
 
 int RHistogram::BucketOf(const unsigned char* element, int endian, int type) const

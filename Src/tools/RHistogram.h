@@ -5,18 +5,21 @@
 
 #include <QString>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class RFile;
+class RProgress;
 
 // Counts how often each value, or range of values, occurs in a byte range of a file read as one of the ten numeric
 // basic types, and optionally the Shannon entropy of the whole range and of fixed-size blocks of it. Also gives the
 // texts of a bucket and the scale of the bar chart. A document keeps one as its histogram results; the Histogram
 // built-in makes its own.
 //
-// Threads: a calculation runs on its caller's thread (progress and cancel through that thread's RProgress); an
-// object is used by one thread at a time and takes no locks.
+// Threads: a calculation runs on its caller's thread (progress and cancel through that thread's RProgress); a
+// big byte histogram also counts on worker threads of its own, which only read the file and fill their own share
+// of the results, and are joined before it returns. An object is used by one thread at a time and takes no locks.
 class RHistogram : public RHistogramResults
 {
 public:
@@ -60,6 +63,9 @@ public:
     QString GetBucketStr(int bucket, int format) const;
     QString ByteToCharacter(int value) const;
     bool IsSimpleHistogram() const { return fKind == kKindSimple; }
+    // Byte histograms of ranges of at least twice this many bytes are counted by several threads; tests lower
+    // it to reach that path with small files.
+    static void SetMinBytesPerWorker(Rint64 bytes);
     void Clear() override;
     // Never stored.
     int Read(FILE*) { return -1; }
@@ -95,10 +101,17 @@ private:
     // Lower and upper bound of a bucket of the integer kinds, as the bucket texts show them.
     void GetIntegerBounds(int bucket, Ruint64* lo, Ruint64* hi) const;
     int Fail(int code, const char* message);
-    // The byte values of whole blocks (the last may be shorter) into the counts, and their entropies into the
-    // block entropies from index stored on; returns the new number stored. cLogC holds c·log2(c) up to a block.
-    int CountByteBlocks(const unsigned char* data, Rint64 length, int blockBytes, const std::vector<double>& cLogC,
-                        int stored);
+    // Byte values of [start, start + size) into the counts and, with blockBytes above 0, the entropies of its
+    // blocks. Returns 0, -1 when a read fails, -9 when cancelled.
+    int CountBytes(RFile* file, Rint64 start, Rint64 size, int blockBytes, int useCache, RProgress* progress);
+    // One thread's share of CountBytes: whole blocks from firstBlock on, into totals; onPiece is told each piece
+    // read and returns false to stop. Writes only its own blocks' entropies.
+    int CountByteRange(RFile* file, Rint64 begin, Rint64 length, int blockBytes, Rint64 firstBlock, const Rint64* cLogC,
+                       int useCache, Rint64* totals, const std::function<bool(Rint64)>& onPiece);
+    // The byte values of whole blocks (the last may be shorter) into totals, and the entropies of those below
+    // numBlocks into entropies from index firstBlock on. cLogC holds c·log2(c) up to a block, in units of 2^-32.
+    static void CountByteBlocks(const unsigned char* data, Rint64 length, int blockBytes, const Rint64* cLogC,
+                                quint32* totals, float* entropies, Rint64 firstBlock, Rint64 numBlocks);
     // CountByteOccurrences that also notes each bucket a block count leaves 0 for, when touched is given.
     void CountElements(const unsigned char* buffer, int length, int step, int endian, int type, Rint64* totals,
                        Rint64* blockCounts, std::vector<int>* touched) const;

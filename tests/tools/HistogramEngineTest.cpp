@@ -1,4 +1,6 @@
 #include "ChecksumEngineFixture.h"
+#include "MessagesTestSupport.h"
+#include "RCache.h"
 #include "RCharSet.h"
 #include "RCharSetList.h"
 #include "RCodecs.h"
@@ -504,4 +506,150 @@ TEST_F(HistogramEngine, ClearEmptiesTheResultsAndStoresNothing)
     EXPECT_EQ(0.0, histogram.GetTotalEntropy());
     EXPECT_EQ(-1, histogram.Write(nullptr));
     EXPECT_EQ(-1, histogram.Read(nullptr));
+}
+
+namespace {
+
+// Byte counts of part of a file on several threads (the split lowered to a few kilobytes per thread) against a
+// plain count and per-block entropy computed here, and against the same count on the caller's thread alone.
+struct SplitCase
+{
+    const char* name;
+    int fileSize;
+    int start;
+    int size;
+    int entropy;
+    Rint64 blockSize;
+    Rint64 maxBlocks;
+};
+
+class HistogramEngineSplit : public HistogramEngine, public ::testing::WithParamInterface<SplitCase>
+{
+protected:
+    void TearDown() override
+    {
+        RHistogram::SetMinBytesPerWorker(Rint64(8) << 20);
+        HistogramEngine::TearDown();
+    }
+
+    // Random bytes with runs of one value, which a count over several tables must not lose.
+    static QByteArray Data(int size)
+    {
+        QByteArray bytes = RandomBytes(size, 41);
+        for (int at = 0; at + 3000 < size; at += 50000)
+            std::fill(bytes.begin() + at, bytes.begin() + at + 3000, char(at / 50000));
+        return bytes;
+    }
+
+    int RunPart(RHistogram& histogram, RFile* file, const SplitCase& c)
+    {
+        return histogram.CalculateHistogram(file, c.start, c.size, kTypeUnsignedByte, "256", "0", "255", 0, 1, 0, 1,
+                                            c.entropy, c.blockSize, c.maxBlocks);
+    }
+};
+
+} // namespace
+
+TEST_P(HistogramEngineSplit, ThreadsCountAsAPlainLoopAndAsOneThread)
+{
+    const SplitCase& c = GetParam();
+    const QByteArray bytes = Data(c.fileSize);
+    RFile* file = Open(bytes);
+    const unsigned char* range = reinterpret_cast<const unsigned char*>(bytes.constData()) + c.start;
+
+    RHistogram alone;
+    ASSERT_EQ(0, RunPart(alone, file, c));
+    RHistogram::SetMinBytesPerWorker(4096);
+    RHistogram split;
+    ASSERT_EQ(0, RunPart(split, file, c));
+
+    Rint64 expected[256] = {};
+    for (int i = 0; i < c.size; ++i)
+        ++expected[range[i]];
+    for (int v = 0; v < 256; ++v) {
+        ASSERT_EQ(expected[v], split.GetCount(v)) << v;
+        ASSERT_EQ(expected[v], alone.GetCount(v)) << v;
+    }
+    EXPECT_EQ(c.size, split.GetNumElements());
+    if (!c.entropy) {
+        EXPECT_EQ(0, split.GetNumBlocks());
+        return;
+    }
+    const Rint64 blocks = std::min<Rint64>((c.size + c.blockSize - 1) / c.blockSize, c.maxBlocks);
+    ASSERT_EQ(blocks, split.GetNumBlocks());
+    ASSERT_EQ(blocks, alone.GetNumBlocks());
+    for (Rint64 b = 0; b < blocks; ++b) {
+        const Rint64 first = b * c.blockSize;
+        const Rint64 length = std::min<Rint64>(c.blockSize, c.size - first);
+        Rint64 counts[256] = {};
+        for (Rint64 i = 0; i < length; ++i)
+            ++counts[range[first + i]];
+        double entropy = 0.0;
+        for (Rint64 count : counts)
+            if (count > 0)
+                entropy -= double(count) / length * std::log2(double(count) / length);
+        ASSERT_NEAR(entropy, split.GetBlockEntropy(int(b)), 1e-5) << "block " << b;
+        // The same blocks on one thread or several give the same bits.
+        ASSERT_EQ(alone.GetBlockEntropy(int(b)), split.GetBlockEntropy(int(b))) << "block " << b;
+    }
+    EXPECT_EQ(alone.GetTotalEntropy(), split.GetTotalEntropy());
+    EXPECT_NEAR(double(RHistogram::CalculateEntropy(expected, 256, c.size)), split.GetTotalEntropy(), 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(HistogramEngine, HistogramEngineSplit,
+                         ::testing::Values(SplitCase{"LastBlockShort", 1000003, 0, 1000003, 1, 512, 10000000},
+                                           SplitCase{"StartsMidBlockAndEndsEarly", 1000003, 777, 600001, 1, 512,
+                                                     10000000},
+                                           SplitCase{"OddBlockSize", 700000, 3, 699992, 1, 1000, 10000000},
+                                           SplitCase{"FewerBlocksThanTheRangeHolds", 500000, 5, 499990, 1, 512, 100},
+                                           SplitCase{"LargestTableBlock", 600000, 1, 599999, 1, 65535, 10000000},
+                                           SplitCase{"BlockBeyondTheTable", 600000, 0, 600000, 1, 65536, 10000000},
+                                           SplitCase{"CountsOnly", 1000003, 1, 999999, 0, 512, 10000000},
+                                           SplitCase{"FewerBytesThanABlock", 9000, 11, 7, 1, 512, 10000000}),
+                         [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HistogramEngine, SplitCountLeavesOtherTypesToTheDecodingLoop)
+{
+    // Shorts across many threads' worth of bytes: every element decoded, none counted as two bytes.
+    const QByteArray bytes = RandomBytes(300001, 43);
+    RHistogram::SetMinBytesPerWorker(4096);
+    RHistogram histogram;
+    const int result = Run(histogram, bytes, kTypeUnsignedShort, "65536", "0", "65535", 1, 100);
+    RHistogram::SetMinBytesPerWorker(Rint64(8) << 20);
+    ASSERT_EQ(0, result);
+    EXPECT_EQ(RHistogram::kKindUnsigned, histogram.GetKind());
+    std::vector<Rint64> expected(65536);
+    for (int i = 0; i + 2 <= bytes.size(); i += 2)
+        ++expected[qFromLittleEndian<quint16>(bytes.constData() + i)];
+    for (int v = 0; v < 65536; ++v)
+        ASSERT_EQ(expected[size_t(v)], histogram.GetCount(v)) << v;
+    EXPECT_EQ(150000, histogram.GetNumElements());
+    // Blocks cover the range's bytes: the odd last byte opens a block of its own.
+    EXPECT_EQ(1501, histogram.GetNumBlocks());
+}
+
+TEST_F(HistogramEngine, SplitCountStopsOnCancelAndOnAFailedRead)
+{
+    const QByteArray bytes = RandomBytes(3 << 20, 47);
+    RHistogram::SetMinBytesPerWorker(4096);
+    RHistogram histogram;
+    // A cancel stored while the workers read ends the count without results.
+    fIO.onRead = [] { RProgress::FindProgress()->cancelState = 1; };
+    const int cancelled = Run(histogram, bytes, kTypeUnsignedByte, "256", "0", "255", 1);
+    fIO.onRead = nullptr;
+    RProgress::FindProgress()->cancelState = 0;
+    // A read that comes back short fails the whole count (past the cache, so that the short read reaches it).
+    gCache->SetMemLimit(1 << 20);
+    RFile* file = Open(bytes);
+    ASSERT_TRUE(file->IsBigFile());
+    BoxCloser closer;
+    fIO.failFromRead = fIO.reads + 3;
+    const int failed = histogram.CalculateHistogram(file, 0, bytes.size(), kTypeUnsignedByte, "256", "0", "255", 0, 1,
+                                                    0, 1, 1, 512, 10000000);
+    fIO.failFromRead = -1;
+    RHistogram::SetMinBytesPerWorker(Rint64(8) << 20);
+    EXPECT_EQ(-9, cancelled);
+    EXPECT_EQ(-1, failed);
+    EXPECT_EQ(0, histogram.GetNumElements());
+    EXPECT_EQ(0, histogram.GetNumBuckets());
 }

@@ -1,0 +1,160 @@
+// A sort of 200 MB of lines in the main window on a real X server, driven by keys and a click sent through the X
+// server: while it runs the status bar says so, typing is refused, the Tools menu offers no second sort, and the
+// status bar's Cancel ends it with the file as it was.
+
+#include "FormSort.h"
+#include "RDocumentWorker.h"
+#include "RProgress.h"
+#include "StatusWindowFixture.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+bool XKeys(const QStringList& keys)
+{
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
+                                 keys) == 0;
+}
+
+bool XClick(const QPoint& global)
+{
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+                              QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("click"),
+                              QStringLiteral("1")}) == 0;
+}
+
+// Presses Return once the Sort dialog is up and active, from inside its modal loop.
+class SortDialogDriver : public QObject
+{
+public:
+    SortDialogDriver()
+    {
+        connect(&fTimer, &QTimer::timeout, this, &SortDialogDriver::Poll);
+        fTimer.start(50);
+    }
+    bool returned = false;
+
+private:
+    void Poll()
+    {
+        if (returned || !FormSort || !FormSort->isVisible())
+            return;
+        if (!FormSort->isActiveWindow()) {
+            FormSort->activateWindow();
+            return;
+        }
+        returned = XKeys({QStringLiteral("Return")});
+    }
+    QTimer fTimer;
+};
+
+// Printable lines of 4 to 43 characters up to the size.
+QByteArray Lines(qint64 size)
+{
+    QByteArray bytes;
+    bytes.reserve(size + 64);
+    QRandomGenerator random(11);
+    while (bytes.size() < size) {
+        const int length = 4 + int(random.bounded(40));
+        for (int i = 0; i < length; ++i)
+            bytes.append(char('!' + random.bounded(94)));
+        bytes.append('\n');
+    }
+    return bytes;
+}
+
+class HexOpsSortXvfbLongSort : public StatusWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
+        StatusWindowFixture::SetUp();
+        if (!RProgress::FindProgress()) {
+            RProgress::CreateProgress();
+            fOwnProgress = true;
+        }
+        fFrame->move(0, 0);
+        fFrame->resize(1200, 800);
+        fFrame->show();
+        fFrame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        TFormSort::fOptions = TSortOptions();
+    }
+
+    void TearDown() override
+    {
+        delete FormSort;
+        StatusWindowFixture::TearDown();
+        if (fOwnProgress)
+            RProgress::DestroyProgress();
+    }
+
+    static bool Sorting(TFormEdit* edit) { return edit->GetWorkers() && !edit->GetWorkers()->empty(); }
+
+    bool fOwnProgress = false;
+};
+
+} // namespace
+
+TEST_F(HexOpsSortXvfbLongSort, RunningSortRefusesEditsAndASecondSortAndCancelKeepsTheFile)
+{
+    const QByteArray bytes = Lines(200 * 1000 * 1000);
+    TFormEdit* edit = Open(QStringLiteral("lines.txt"), bytes, QStringLiteral("&Text"));
+    ASSERT_TRUE(edit);
+    edit->GetMainEditor()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
+
+    SortDialogDriver driver;
+    ASSERT_TRUE(XKeys({QStringLiteral("ctrl+shift+j")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.returned; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Sorting(edit); }, 30000)) << Status().toStdString();
+    EXPECT_EQ(Status(), QStringLiteral("Sorting... (click Cancel to stop)"));
+
+    // Typing into the document is refused while the worker holds it.
+    edit->GetMainEditor()->activateWindow();
+    edit->GetMainEditor()->setFocus();
+    ASSERT_TRUE(XKeys({QStringLiteral("x")}));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Status() == QStringLiteral("Could not edit file while operation sort is running."); }, 10000))
+        << Status().toStdString();
+    ASSERT_TRUE(Sorting(edit)) << "the sort ended before the checks; it must run long enough to be cancelled";
+
+    // The Tools menu, opened by its key, offers no second sort.
+    ASSERT_TRUE(XKeys({QStringLiteral("alt+t")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fWindow->MenuTools->isVisible(); }, 10000));
+    EXPECT_FALSE(fWindow->ActionToolsSort->isEnabled());
+    ASSERT_TRUE(XKeys({QStringLiteral("Escape")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fWindow->MenuTools->isVisible(); }, 10000));
+
+    // The bar and its Cancel come once the worker's progress has run for a moment.
+    QToolButton* cancel = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            cancel = fWindow->GetProgressCancelButton();
+            return cancel && cancel->isVisible();
+        },
+        60000));
+    ASSERT_TRUE(Sorting(edit));
+    ASSERT_TRUE(XClick(cancel->mapToGlobal(cancel->rect().center())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Sorting(edit); }, 120000)) << Status().toStdString();
+    EXPECT_FALSE(Status().startsWith(QLatin1String("Sorted"))) << Status().toStdString();
+
+    RFile* file = edit->GetFile();
+    ASSERT_EQ(file->GetSize(), bytes.size());
+    QByteArray now(bytes.size(), '\0');
+    ASSERT_EQ(file->ReadBytes(0, now.size(), reinterpret_cast<unsigned char*>(now.data()), 0), now.size());
+    EXPECT_TRUE(now == bytes) << "the cancelled sort changed the file";
+    fWindow->UpdateMenuTools(0);
+    EXPECT_TRUE(fWindow->ActionToolsSort->isEnabled());
+}
