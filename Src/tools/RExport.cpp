@@ -431,9 +431,10 @@ void RExport::WriteHexEditorAreasData(std::string& out, TFormEdit* view, Rint64 
         for (const char* c = address; *c; ++c)
             AppendEscaped(out, *c, mode);
     }
-    // Every byte of a row takes at most a group space, eight binary digits or an escaped character, and a run
-    // of markup; the text of a long line is never cut short.
-    const size_t room = std::max<size_t>(kAreaTextRoom, size_t(count) * 96 + 256);
+    // Plain, a byte takes at most eight binary digits and a group space (or an escaped character); marked up, it
+    // may also open and close a run of its own. So the text of a long line is never cut short.
+    const size_t perByte = mode == 0 ? 10 : 96;
+    const size_t room = std::max<size_t>(kAreaTextRoom, size_t(std::max(count, width)) * perByte + 256);
     if (fAreaText.size() < room)
         fAreaText.resize(room);
     const RListInt* table = mode == 2 ? fColorTable.get() : nullptr;

@@ -250,6 +250,23 @@ TEST_F(ExportFormatsInEditor, TextViewExportsOneRowPerLine)
     EXPECT_EQ(expected, ReadAll(out));
 }
 
+// A line longer than the editor's row buffers is written whole, in every markup mode.
+TEST_F(ExportFormatsInEditor, LongTextLineIsNotCut)
+{
+    const QByteArray line(40000, 'x');
+    TFormEdit* window = Open(QStringLiteral("long.txt"), line + "\n");
+    ASSERT_TRUE(window);
+    if (!window->HasTextInterface())
+        GTEST_SKIP() << "the profile chosen for .txt is not a text view";
+    for (int format : {RExport::kAreas, RExport::kHtml}) {
+        const QString out = fDir.Path(QStringLiteral("long.out"));
+        RExport exporter;
+        ASSERT_EQ(0, exporter.ExportData(format, out, window->GetFile(), window, 0, 0, window->GetFile()->GetSize(), 16,
+                                         0, 1, 1, 0, 0));
+        EXPECT_TRUE(ReadAll(out).contains(" " + line + "\n")) << format;
+    }
+}
+
 // Hex rows as the editor shows them: address, hex area, character area; the short last row keeps the character
 // column, HTML escapes what the bytes hold, and the view gets its own width back afterwards.
 TEST_F(ExportFormatsInEditor, HexViewRowsKeepTheirColumns)
