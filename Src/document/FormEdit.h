@@ -20,6 +20,7 @@
 #include <shared_mutex>
 #include <vector>
 
+class QFont;
 class QLabel;
 class QMenu;
 class QReadWriteLock;
@@ -32,6 +33,7 @@ class RCompile;
 class RConfig;
 class RFindRanges;
 class RHighlight;
+class RListInt;
 class RProcess;
 class RHistogramResults;
 class RDockHeader;
@@ -312,6 +314,10 @@ public:
     int GetDivisionLines() const;
     // The address text of a row (export); text needs room for 64 bytes.
     int AddressToString(Rint64 line, Rint64 pos, char* text);
+    // The current editor's rendering of one area of a row and its print layout (see REditZyq).
+    void AreaToString(Rint64 pos, int count, int type, int mode, char* out, int room, const RListInt* table);
+    void PrintBegin(QFont* font, int bytesPerLine, int wrapWidth);
+    void PrintEnd();
     // Wrapped sub-lines count as rows in text mode with a line index.
     Rint64 GetNumRows(int flag);
     Rint64 LineToRow(Rint64 line, int subLine);
@@ -971,6 +977,8 @@ private:
     TFormEdit* fPrevEdit = nullptr;
     TFormEdit* fNextEdit = nullptr;
     REditZyq* fCurrentEditor = nullptr;
+    // The editor between PrintBegin and PrintEnd.
+    REditZyq* fPrintEditor = nullptr;
     bool fGridFocused = false;
     std::unique_ptr<RTemplateGrid> fGrid;
 

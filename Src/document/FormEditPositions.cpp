@@ -196,6 +196,30 @@ int TFormEdit::AddressToString(Rint64 line, Rint64 pos, char* text)
     return fCurrentEditor ? fCurrentEditor->AddressToString(line, pos, text) : 0;
 }
 
+void TFormEdit::AreaToString(Rint64 pos, int count, int type, int mode, char* out, int room, const RListInt* table)
+{
+    if (REditZyq* editor = fPrintEditor ? fPrintEditor : fCurrentEditor)
+        editor->AreaToString(pos, count, type, mode, out, room, table);
+    else if (out && room > 0)
+        *out = '\0';
+}
+
+void TFormEdit::PrintBegin(QFont* font, int bytesPerLine, int wrapWidth)
+{
+    // The editor that began ends, even when the focus moves to the other half of a split meanwhile.
+    if (!fPrintEditor)
+        fPrintEditor = fCurrentEditor;
+    if (fPrintEditor)
+        fPrintEditor->PrintBegin(font, bytesPerLine, wrapWidth);
+}
+
+void TFormEdit::PrintEnd()
+{
+    if (fPrintEditor)
+        fPrintEditor->PrintEnd();
+    fPrintEditor = nullptr;
+}
+
 int TFormEdit::GetDivisionLines() const
 {
     return GetSplitEditor()->GetDivisionLines();

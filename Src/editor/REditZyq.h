@@ -523,6 +523,17 @@ public:
     static void ApplyColor(RColor& color, RColor fallback);
     // The next tab stop right of x: stops every tabWidth pixels from margin.
     static double NextTabStop(double x, double margin, int tabWidth);
+    // Rendering into other media. GenerateColoredText appends one run to out and returns the new end: plain in
+    // mode 0 or in the default colours, else as an HTML font tag (mode 1) or RTF colour references (mode 2, by
+    // the colour's 1-based place in table); a piece goes in only while room stays for the NUL. AreaToString writes
+    // the text of count bytes at pos as one area type shows them, NUL-terminated, within room bytes.
+    char* GenerateColoredText(char* out, const char* text, int length, int mode, int* room, RColor fore, RColor back,
+                              const RListInt* table);
+    void AreaToString(Rint64 pos, int count, int type, int mode, char* out, int room, const RListInt* table);
+    // Between PrintBegin and PrintEnd rows are laid out with the given font and width (wrapWidth in pixels, 0 for
+    // none) in black on white; PrintEnd restores the screen's layout, colours and scroll position.
+    void PrintBegin(QFont* font, int bytesPerLine, int wrapWidth);
+    void PrintEnd();
     // Set while the document prints lines through this widget; paints draw nothing then.
     void SetPrintingLines(int on) { fPrintingLines = on; }
     int GetPrintingLines() const { return fPrintingLines; }
@@ -1021,6 +1032,22 @@ private:
     void RepaintOverlayRange(Rint64 start, Rint64 end);
 
     std::unique_ptr<QFont> fPrintFont;
+    // The screen state PrintBegin keeps for PrintEnd; wrapWidth 0 when the line index's was not changed.
+    struct PrintState
+    {
+        QFont font;
+        int wrapWidth = 0;
+        int bytesPerLine = 0;
+        bool autoWidth = false;
+        Rint64 topLine = 0;
+        int topSubLine = 0;
+        int groupBy = 0;
+        RColor addressColor = 0;
+        bool highlightLine = false;
+        RColor background = 0;
+        RColor foreground = 0;
+    };
+    PrintState fPrintState;
 
     QBasicTimer fCaretTimer;
     QBasicTimer fDragScrollTimer;

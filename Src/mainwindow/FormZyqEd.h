@@ -798,6 +798,9 @@ public slots:
     void on_ActionViewInterfacesCustom_triggered();
     void On_ActionViewMenuInterface_triggered();
     void On_ActionViewMenuCharSet_triggered();
+    // The status bar's "Convert to" entries: the document's bytes move into the named set.
+    void On_ActionViewMenuCharSetConvert_triggered();
+    void on_ActionViewCharSetMore_triggered();
     void on_ActionViewCharSetDefault_triggered(bool checked);
     void on_ActionViewSwapLittleHexBytes_triggered(bool checked);
     void on_ActionViewHighlightAuto_triggered(bool checked);

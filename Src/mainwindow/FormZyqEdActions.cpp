@@ -323,6 +323,7 @@ void TFormZyqEd::ConnectCommands()
     join(ActionViewInterfacesToggleHex, &TFormZyqEd::on_ActionViewInterfacesToggleHex_triggered);
     join(ActionViewInterfacesCustom, &TFormZyqEd::on_ActionViewInterfacesCustom_triggered);
     join(ActionViewCharSetDefault, &TFormZyqEd::on_ActionViewCharSetDefault_triggered);
+    join(ActionViewCharSetMore, &TFormZyqEd::on_ActionViewCharSetMore_triggered);
     join(ActionViewSwapLittleHexBytes, &TFormZyqEd::on_ActionViewSwapLittleHexBytes_triggered);
     join(ActionViewHighlightAuto, &TFormZyqEd::on_ActionViewHighlightAuto_triggered);
     join(ActionViewHighlightMatchCase, &TFormZyqEd::on_ActionViewHighlightMatchCase_triggered);

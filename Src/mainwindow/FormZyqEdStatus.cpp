@@ -3,14 +3,18 @@
 #include "FormEdit.h"
 #include "FormModified.h"
 #include "FormZyqEd.h"
+#include "RCharSet.h"
 #include "RFile.h"
+#include "RLinefeeds.h"
 #include "RListUInt64.h"
 #include "RMainGlobals.h"
 #include "RRecoveryManager.h"
 #include "RStatusLabel.h"
+#include "RStringList.h"
 #include "RTheme.h"
 #include "RUtilNumber.h"
 
+#include <QAction>
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
@@ -88,8 +92,6 @@ void TFormZyqEd::CreateStatusBar()
     connect(fStatusLabels[kStatusRecovery], &RStatusLabel::toolTipAboutToShow, this,
             &TFormZyqEd::On_StatusBar_RecoveryToolTipAboutToShow);
 
-    // The linefeed menu converts, which needs the file converter: until it exists that field carries no menu, so
-    // that a click opens nothing rather than an empty menu.
     fStatusLabels[kStatusPosition]->fMenu = fStatusMenus[kMenuPosition];
     fStatusLabels[kStatusValue]->fMenu = fStatusMenus[kMenuValue];
     fStatusLabels[kStatusSize]->fMenu = fStatusMenus[kMenuSize];
@@ -99,6 +101,7 @@ void TFormZyqEd::CreateStatusBar()
     fStatusLabels[kStatusTabs]->fMenu = MenuViewTabs;
     fStatusLabels[kStatusInterface]->fMenu = fStatusMenus[kMenuInterfaces];
     fStatusLabels[kStatusCharSet]->fMenu = fStatusMenus[kMenuCharSets];
+    fStatusLabels[kStatusLinefeeds]->fMenu = fStatusMenus[kMenuLinefeeds];
 
     fStatusLabels[kStatusSyntax]->fShowMenuMarker = true;
     fStatusLabels[kStatusReload]->fShowMenuMarker = true;
@@ -288,11 +291,37 @@ void TFormZyqEd::On_StatusBar_ValueAboutToShow()
     menu->addMenu(gEdit && gEdit->GetSelSize() > 0 ? MenuSelectionSize : MenuSelectionValue);
 }
 
-// The linefeed menu converts the document's linefeeds, which needs the file converter; until it exists the field
-// carries no menu and these are not reached.
-void TFormZyqEd::On_StatusBar_LinefeedsAboutToShow() {}
+void TFormZyqEd::On_StatusBar_LinefeedsAboutToShow()
+{
+    QMenu* menu = fStatusMenus[kMenuLinefeeds];
+    TFormEdit* document = gEdit;
+    // Without a text view the menu keeps its old entries: the field is hidden then.
+    if (!menu || !document || !document->HasTextInterface() || !document->GetLinefeeds() || !document->GetCharSet())
+        return;
+    const int group = document->GetCharSet()->fLinefeedGroup;
+    RStringList names;
+    for (int i = 0; i < RLinefeeds::GetLinefeedGroupSize(group); ++i)
+        names.Add(QStringLiteral("Convert to ") + RLinefeeds::GetLinefeedName(group, i, nullptr));
+    FillMenu(menu, 0, &names, this, &TFormZyqEd::On_StatusBar_LinefeedsConvert, names.GetCount(), nullptr, false,
+             nullptr, 0, nullptr, nullptr, 0);
+}
 
-void TFormZyqEd::On_StatusBar_LinefeedsConvert() {}
+void TFormZyqEd::On_StatusBar_LinefeedsConvert()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    TFormEdit* document = gEdit;
+    if (!action || !document || !document->GetLinefeeds() || !document->GetCharSet())
+        return;
+    RCharSet* set = document->GetCharSet();
+    const QString name = action->text().mid(11);
+    const int kind = RLinefeeds::FindLinefeedId(set->fLinefeedGroup, name);
+    if (kind < 0)
+        return;
+    const int endian = document->GetEndian();
+    if (ConvertFile(document, 0, document->GetDataSize(), set, endian, set, endian, kind, 32, -1) > 0)
+        ShowStatusMessage(QStringLiteral("Converted linefeeds to %1.").arg(name), 0);
+    RestoreFocus(1);
+}
 
 void TFormZyqEd::On_StatusBar_RecoveryToolTipAboutToShow()
 {

@@ -85,6 +85,7 @@ void TFormZyqEd::UpdateMenuViewCharSets(int rebuild, QMenu* menu, int start)
     const bool defaultChecked = has && document->GetUseDefaultCharSet();
     CheckByText(menu, current, set != nullptr);
     SetActionEnabled(ActionViewCharSetDefault, has);
+    SetActionEnabled(ActionViewCharSetMore, has);
     ActionViewCharSetDefault->setCheckable(true);
     ActionViewCharSetDefault->setChecked(defaultChecked);
     UpdateActionText(ActionViewCharSetDefault,
@@ -166,7 +167,14 @@ void TFormZyqEd::On_StatusBar_CharSetsAboutToShow()
     QMenu* menu = fStatusMenus[kMenuCharSets];
     if (!menu)
         return;
-    // Converting to another set needs the file converter, which is not part of this menu yet.
+    if (!fCharSetConvertMenu) {
+        // The first list goes before the first separator, the recent one between the two.
+        fCharSetConvertMenu = new QMenu(QStringLiteral("&Convert to"));
+        fCharSetConvertMenu->setObjectName(QStringLiteral("MenuCharSetConvert"));
+        fCharSetConvertMenu->addSeparator();
+        fCharSetConvertMenu->addSeparator();
+        fCharSetConvertMenu->addAction(ActionViewCharSetMore);
+    }
     if (menu->isEmpty()) {
         menu->addAction(ActionViewCharSetDefault);
         menu->addSeparator();
@@ -175,8 +183,26 @@ void TFormZyqEd::On_StatusBar_CharSetsAboutToShow()
         menu->addMenu(MenuCharSetStandard);
         menu->addMenu(MenuCharSetInternational);
         menu->addMenu(MenuCharSetCustom);
+        menu->addSeparator();
+        menu->addMenu(fCharSetConvertMenu);
     }
     UpdateMenuViewCharSets(1, menu, 2);
+    if (!gConfig)
+        return;
+    static const QString kPrefix = QStringLiteral("Convert to ");
+    RStringList top;
+    for (int i = 0; i < gCharSetList->GetCount(); ++i)
+        if (gCharSetList->Get(i)->fKeepOnTop)
+            top.Add(kPrefix + gCharSetList->Get(i)->fName);
+    FillMenu(fCharSetConvertMenu, 0, &top, this, &TFormZyqEd::On_ActionViewMenuCharSetConvert_triggered, top.GetCount(),
+             nullptr, false, nullptr, 1, nullptr, nullptr, 0);
+    RStringList recent;
+    if (gConfig->fCharSetsRecent)
+        for (const QString& name : gConfig->GetRecentCharSetList(0, 4, 0))
+            recent.Add(kPrefix + name);
+    FillMenu(fCharSetConvertMenu, top.GetCount() + 1, &recent, this,
+             &TFormZyqEd::On_ActionViewMenuCharSetConvert_triggered, recent.GetCount(), nullptr, false, nullptr, 1,
+             nullptr, nullptr, 0);
 }
 
 void TFormZyqEd::UpdateMenuViewHighlights(int rebuild)

@@ -178,6 +178,31 @@ void TFormZyqEd::On_ActionViewMenuCharSet_triggered()
     ViewSetCharSet(gConfig->FindCharSet(name));
 }
 
+void TFormZyqEd::On_ActionViewMenuCharSetConvert_triggered()
+{
+    TFormEdit* document = gEdit;
+    if (!document || !document->GetCharSet() || !gConfig)
+        return;
+    static const QString kPrefix = QStringLiteral("Convert to ");
+    const QString text = SenderText(sender());
+    if (!text.startsWith(kPrefix))
+        return;
+    RCharSet* target = gConfig->FindCharSet(text.mid(kPrefix.size()));
+    if (!target)
+        return;
+    // Unmappable characters become spaces; linefeeds and byte-order marks stay as they are.
+    const int endian = document->GetEndian();
+    if (ConvertFile(document, 0, document->GetDataSize(), document->GetCharSet(), endian, target, endian, 0, 32, -1) >
+        0)
+        ShowStatusMessage(QStringLiteral("Converted character set to %1.").arg(R_RemoveAmpersand(target->fName)), 0);
+    RestoreFocus(1);
+}
+
+void TFormZyqEd::on_ActionViewCharSetMore_triggered()
+{
+    on_ActionToolsConvert_triggered();
+}
+
 void TFormZyqEd::on_ActionViewCharSetDefault_triggered(bool checked)
 {
     if (!gEdit || !gEdit->GetInterface())

@@ -2,8 +2,10 @@
 
 #include "FormEdit.h"
 #include "RColor.h"
+#include "REditZyq.h"
 #include "RExportPass.h"
 #include "RFile.h"
+#include "RInterface.h"
 #include "RLinefeeds.h"
 #include "RListInt.h"
 #include "RMessages.h"
@@ -81,6 +83,11 @@ bool IsRecords(int format)
     return format >= RExport::kIntel8 && format <= RExport::kS37;
 }
 
+// The address type that shows no address column.
+constexpr int kAddressNone = 7;
+// The area text buffer holds at least this much, as the editor's row texts are sized.
+constexpr size_t kAreaTextRoom = 16384;
+
 bool IsAreas(int format)
 {
     return format >= RExport::kAreas && format <= RExport::kRtf;
@@ -131,14 +138,6 @@ void RExport::AddColorToTable(int color)
     if (!fColorTable || fColorTable->GetCount() >= kMaxColors || fColorTable->Find(color) >= 0)
         return;
     fColorTable->Add(color);
-}
-
-int RExport::ColorIndex(int color) const
-{
-    if (!fColorTable || color < 0)
-        return -1;
-    const int index = fColorTable->Find(color);
-    return index < 0 ? -1 : index + 1;
 }
 
 int RExport::BuildColorTable(TFormEdit* view, RFile* file, Rint64 start, Rint64 size, RProgress* progress)
@@ -420,67 +419,40 @@ void RExport::WriteUuencodeFooter(std::string& out)
     out.append("`\nend\n");
 }
 
-void RExport::WriteAreasRow(std::string& out, TFormEdit* view, const unsigned char* data, int count, int width,
-                            Rint64 position, int mode)
+void RExport::WriteHexEditorAreasData(std::string& out, TFormEdit* view, Rint64 position, int count, int width,
+                                      int mode)
 {
-    if (view && !view->HasTextInterface()) {
+    const RInterface* profile = view->GetInterface();
+    const int typeLeft = profile ? profile->fTypeLeft : REditZyq::kAreaHex;
+    const int typeRight = profile ? profile->fTypeRight : -1;
+    if (!profile || profile->fAddressType != kAddressNone) {
         char address[512] = {};
         view->AddressToString(-1, position, address);
-        if (address[0] != '\0') {
-            for (const char* c = address; *c; ++c)
-                AppendEscaped(out, *c, mode);
-            out.append("  ");
-        }
+        for (const char* c = address; *c; ++c)
+            AppendEscaped(out, *c, mode);
     }
-    std::vector<RTextColor> colors;
-    if (mode != 0 && view) {
-        colors.resize(size_t(std::max(count, 1)), RTextColor(-1, -1));
-        view->ApplyColors(position, count, data, colors.data());
+    // Plain, a byte takes at most eight binary digits and a group space (or an escaped character); marked up, it
+    // may also open and close a run of its own. So the text of a long line is never cut short.
+    const size_t perByte = mode == 0 ? 10 : 96;
+    const size_t room = std::max<size_t>(kAreaTextRoom, size_t(std::max(count, width)) * perByte + 256);
+    if (fAreaText.size() < room)
+        fAreaText.resize(room);
+    const RListInt* table = mode == 2 ? fColorTable.get() : nullptr;
+    char* text = fAreaText.data();
+    view->AreaToString(position, count, typeLeft, mode, text, int(room), table);
+    out.append(text);
+    if (count < width && position >= width) {
+        // A short row's next area starts where the full rows' does: measured on the full row just before it.
+        view->AreaToString(position - width, width, typeLeft, 0, text, int(room), nullptr);
+        const size_t full = std::strlen(text);
+        view->AreaToString(position, count, typeLeft, 0, text, int(room), nullptr);
+        const size_t own = std::strlen(text);
+        if (full > own)
+            out.append(full - own, ' ');
     }
-    auto open = [&](int i) {
-        if (colors.empty())
-            return;
-        if (mode == 1) {
-            out.append("<font");
-            if (colors[size_t(i)].fore >= 0)
-                AppendFormat(out, " color=\"#%06X\"", unsigned(R_MakeQColor(colors[size_t(i)].fore).rgb() & 0xFFFFFF));
-            if (colors[size_t(i)].back >= 0)
-                AppendFormat(out, " style=\"background-color:#%06X\"",
-                             unsigned(R_MakeQColor(colors[size_t(i)].back).rgb() & 0xFFFFFF));
-            out.push_back('>');
-        } else {
-            const int fore = ColorIndex(int(colors[size_t(i)].fore));
-            const int back = ColorIndex(int(colors[size_t(i)].back));
-            AppendFormat(out, "\\cf%d\\highlight%d ", std::max(fore, 0), std::max(back, 0));
-        }
-    };
-    auto close = [&] {
-        if (!colors.empty() && mode == 1)
-            out.append("</font>");
-    };
-    const bool text = view && view->HasTextInterface();
-    if (text) {
-        for (int i = 0; i < count; ++i) {
-            open(i);
-            AppendEscaped(out, char(data[i]), mode);
-            close();
-        }
-    } else {
-        for (int i = 0; i < count; ++i) {
-            open(i);
-            AppendByte(out, data[i]);
-            close();
-            out.push_back(' ');
-        }
-        // A short last row keeps the character column where the full rows have it.
-        out.append(size_t(std::max(width - count, 0)) * 3, ' ');
-        out.push_back(' ');
-        for (int i = 0; i < count; ++i) {
-            open(i);
-            const char c = data[i] >= 0x20 && data[i] < 0x7F ? char(data[i]) : '.';
-            AppendEscaped(out, c, mode);
-            close();
-        }
+    if (typeRight >= 0) {
+        view->AreaToString(position, count, typeRight, mode, text, int(room), table);
+        out.append(text);
     }
     out.append(mode == 2 ? "\\par\n" : "\n");
 }
@@ -502,7 +474,10 @@ int RExport::ExportData(int format, const QString& fileName, RFile* file, TFormE
         start /= 2;
         size /= 2;
     }
-    RLinefeeds* linefeeds = IsAreas(format) && view && view->HasTextInterface() ? view->GetLinefeeds() : nullptr;
+    // The editor renderings are made by the view.
+    if (IsAreas(format) && !view)
+        return -1;
+    RLinefeeds* linefeeds = IsAreas(format) && view->HasTextInterface() ? view->GetLinefeeds() : nullptr;
     const Rint64 limit = AddressLimit(format);
     if (limit > 0 && address + size > limit)
         return -2;
@@ -594,6 +569,24 @@ int RExport::ExportData(int format, const QString& fileName, RFile* file, TFormE
         break;
     }
 
+    // The editor lays its rows out with the export's width until the export ends, however it ends.
+    struct PrintScope
+    {
+        TFormEdit* view = nullptr;
+        ~PrintScope()
+        {
+            if (view)
+                view->PrintEnd();
+        }
+    } printScope;
+    if (IsAreas(format)) {
+        const RInterface* profile = view->GetInterface();
+        REditZyq* editor = view->GetCurrentEditor();
+        QFont font = profile && !profile->fUseDefaultFont ? profile->fFont : editor ? editor->font() : QFont();
+        view->PrintBegin(&font, bytesPerRow, 0);
+        printScope.view = view;
+    }
+
     if (showStatus)
         R_ShowStatusMessage(QStringLiteral("Exporting file... (press Esc to cancel)"));
     if (progress)
@@ -627,7 +620,7 @@ int RExport::ExportData(int format, const QString& fileName, RFile* file, TFormE
             }
             // A range that starts inside a line end gives no row for it.
             if (position <= contentEnd)
-                WriteAreasRow(out, view, buffer.data(), int(count), int(count), position, markup);
+                WriteHexEditorAreasData(out, view, position, int(count), int(count), markup);
             const Rint64 step =
                 std::max<Rint64>(position + count >= contentEnd ? lineStart + lineWidth - position : count, 1);
             position += step;
@@ -687,7 +680,7 @@ int RExport::ExportData(int format, const QString& fileName, RFile* file, TFormE
                     WriteUuencodeData(out, row, count);
                     break;
                 default:
-                    WriteAreasRow(out, view, row, count, bytesPerRow, position + offset, markup);
+                    WriteHexEditorAreasData(out, view, position + offset, count, bytesPerRow, markup);
                     break;
                 }
                 address += count / unit;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 class RFile;
 class RListInt;
@@ -97,6 +98,9 @@ public:
     static void WriteUuencodeHeader(std::string& out, const QString& sourceName);
     static void WriteUuencodeData(std::string& out, const unsigned char* data, int count);
     static void WriteUuencodeFooter(std::string& out);
+    // One editor row of count bytes at position as the view shows it (address, first area, second area) in a
+    // markup mode: 0 plain, 1 HTML, 2 RTF. A row shorter than width keeps the second area in the full rows' column.
+    void WriteHexEditorAreasData(std::string& out, TFormEdit* view, Rint64 position, int count, int width, int mode);
 
     // The RTF colour table: the distinct display colours of the range, at most kMaxColors. -9 when cancelled.
     int BuildColorTable(TFormEdit* view, RFile* file, Rint64 start, Rint64 size, RProgress* progress);
@@ -105,10 +109,7 @@ public:
     const RListInt* GetColorTable() const { return fColorTable.get(); }
 
 private:
-    void WriteAreasRow(std::string& out, TFormEdit* view, const unsigned char* data, int count, int width,
-                       Rint64 position, int mode);
-    int ColorIndex(int color) const;
-
     std::unique_ptr<RListInt> fColorTable;
+    std::vector<char> fAreaText;
     bool fWriteFailed = false;
 };

@@ -235,7 +235,70 @@ TEST_F(ExportFormatsInEditor, TextViewExportsOneRowPerLine)
     RExport exporter;
     ASSERT_EQ(0, exporter.ExportData(RExport::kAreas, out, window->GetFile(), window, 0, 0,
                                      window->GetFile()->GetSize(), 16, 0, 1, 1, 0, 0));
-    EXPECT_EQ("one\ntwo\nthree\n", ReadAll(out));
+    // Each row: the view's address text of the line, then its characters after the area's leading space.
+    QByteArray expected;
+    const struct
+    {
+        Rint64 pos;
+        const char* text;
+    } rows[] = {{0, " one"}, {4, " two"}, {9, " three"}};
+    for (const auto& row : rows) {
+        char address[512] = {};
+        window->AddressToString(-1, row.pos, address);
+        expected += QByteArray(address) + row.text + '\n';
+    }
+    EXPECT_EQ(expected, ReadAll(out));
+}
+
+// A line longer than the editor's row buffers is written whole, in every markup mode.
+TEST_F(ExportFormatsInEditor, LongTextLineIsNotCut)
+{
+    const QByteArray line(40000, 'x');
+    TFormEdit* window = Open(QStringLiteral("long.txt"), line + "\n");
+    ASSERT_TRUE(window);
+    if (!window->HasTextInterface())
+        GTEST_SKIP() << "the profile chosen for .txt is not a text view";
+    for (int format : {RExport::kAreas, RExport::kHtml}) {
+        const QString out = fDir.Path(QStringLiteral("long.out"));
+        RExport exporter;
+        ASSERT_EQ(0, exporter.ExportData(format, out, window->GetFile(), window, 0, 0, window->GetFile()->GetSize(), 16,
+                                         0, 1, 1, 0, 0));
+        EXPECT_TRUE(ReadAll(out).contains(" " + line + "\n")) << format;
+    }
+}
+
+// Hex rows as the editor shows them: address, hex area, character area; the short last row keeps the character
+// column, HTML escapes what the bytes hold, and the view gets its own width back afterwards.
+TEST_F(ExportFormatsInEditor, HexViewRowsKeepTheirColumns)
+{
+    TFormEdit* window = Open(QStringLiteral("six.bin"), QByteArray("AB<D&F"));
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(window->HasTextInterface());
+    const int width = window->GetDataWidth();
+    char first[512] = {};
+    char second[512] = {};
+    window->AddressToString(-1, 0, first);
+    const struct
+    {
+        int format;
+        QByteArray rows;
+    } cases[] = {
+        {RExport::kAreas, QByteArray(first) + " 41 42 3C 44  AB<D \n"},
+        {RExport::kHtml, "<html>\n<body>\n<pre>\n" + QByteArray(first) + " 41 42 3C 44  AB&lt;D \n"},
+    };
+    for (const auto& c : cases) {
+        const QString out = fDir.Path(QStringLiteral("rows.txt"));
+        RExport exporter;
+        ASSERT_EQ(0, exporter.ExportData(c.format, out, window->GetFile(), window, 0, 0, 6, 4, 0, 1, 1, 0, 0));
+        window->AddressToString(-1, 4, second);
+        // The short row: six spaces stand for the two missing hex cells.
+        QByteArray expected = c.rows + QByteArray(second) + " 26 46 " + QByteArray(6, ' ') + " " +
+                              (c.format == RExport::kHtml ? "&amp;" : "&") + "F\n";
+        if (c.format == RExport::kHtml)
+            expected += "</pre>\n</body>\n</html>\n";
+        EXPECT_EQ(expected, ReadAll(out)) << c.format;
+        EXPECT_EQ(width, window->GetDataWidth());
+    }
 }
 
 TEST_F(ExportFormatsInEditor, CopyAsHexTextOfOneRowHasNoLineEnd)

@@ -72,8 +72,7 @@ TEST_F(StatusFieldsBuild, MenusAreAttachedToTheirFields)
         {F::kStatusClipboard, fWindow->MenuClipboard},
         {F::kStatusInterface, fWindow->fStatusMenus[F::kMenuInterfaces]},
         {F::kStatusCharSet, fWindow->fStatusMenus[F::kMenuCharSets]},
-        // The linefeed menu converts, which is not there yet: a click must open nothing rather than an empty menu.
-        {F::kStatusLinefeeds, nullptr},
+        {F::kStatusLinefeeds, fWindow->fStatusMenus[F::kMenuLinefeeds]},
         {F::kStatusMessage, nullptr},
         {F::kStatusEndian, nullptr},
         {F::kStatusInsert, nullptr},

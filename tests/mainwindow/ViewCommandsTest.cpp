@@ -687,6 +687,144 @@ TEST_F(ViewCharSets, StatusMenuHoldsDefaultAndTheGroups)
     EXPECT_TRUE(menu->actions().contains(fWindow->MenuCharSetCustom->menuAction()));
 }
 
+namespace {
+
+QByteArray FileBytes(TFormEdit* window)
+{
+    RFile* file = window->GetFile();
+    QByteArray bytes(int(file->GetSize()), '\0');
+    file->ReadBytes(0, file->GetSize(), reinterpret_cast<unsigned char*>(bytes.data()), 0);
+    return bytes;
+}
+
+QAction* EntryByText(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+constexpr int kSetAnsi = 1;
+constexpr int kSetUtf8 = 20;
+
+} // namespace
+
+// The status bar's "Convert to" list holds the top-level sets, then the recent ones, then "More..."; an entry
+// rewrites the document's bytes in that set, and a name no longer known changes nothing.
+TEST_F(ViewCharSets, StatusConvertEntriesRewriteTheBytes)
+{
+    for (int i = 0; i < gCharSetList->GetCount(); ++i) {
+        gCharSetList->Get(i)->fRecent = 0;
+        gCharSetList->Get(i)->fKeepOnTop = 0;
+    }
+    RCharSet* utf8 = gCharSetList->FindCharSetByID(kSetUtf8);
+    RCharSet* ansi = gCharSetList->FindCharSetByID(kSetAnsi);
+    ASSERT_TRUE(utf8 && ansi);
+    utf8->fKeepOnTop = 1;
+    ansi->fRecent = 1;
+    gConfig->fCharSetsRecent = 1;
+    TFormEdit* text = OpenAs(QStringLiteral("c.txt"), QByteArray("caf\xE9\n"), kText);
+    ASSERT_NE(text, nullptr);
+    fWindow->SetEditorInterface(text, text->GetInterface(), -1, -1, -1, kSetAnsi, -1);
+    ASSERT_EQ(text->GetCharSetID(), kSetAnsi);
+
+    fWindow->On_StatusBar_CharSetsAboutToShow();
+    QMenu* menu = fWindow->fStatusMenus[TFormZyqEd::kMenuCharSets];
+    ASSERT_FALSE(menu->actions().isEmpty());
+    QMenu* convert = menu->actions().last()->menu();
+    ASSERT_NE(convert, nullptr);
+    EXPECT_EQ(convert->title(), QStringLiteral("&Convert to"));
+    EXPECT_EQ(Texts(convert), (QStringList{QStringLiteral("Convert to ") + utf8->fName, QStringLiteral("-"),
+                                           QStringLiteral("Convert to ") + ansi->fName, QStringLiteral("-"),
+                                           QStringLiteral("More...")}));
+    EXPECT_TRUE(fWindow->ActionViewCharSetMore->isEnabled());
+
+    // A set no longer in the configuration: nothing happens.
+    QAction* stale = EntryByText(convert, QStringLiteral("Convert to ") + ansi->fName);
+    ASSERT_NE(stale, nullptr);
+    stale->setText(QStringLiteral("Convert to No Such Set"));
+    stale->trigger();
+    EXPECT_EQ(FileBytes(text), QByteArray("caf\xE9\n"));
+
+    QAction* entry = EntryByText(convert, QStringLiteral("Convert to ") + utf8->fName);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_EQ(FileBytes(text), QByteArray("caf\xC3\xA9\n"));
+    EXPECT_EQ(text->GetCharSetID(), kSetUtf8);
+    EXPECT_EQ(fWindow->GetStatusMessage(), QStringLiteral("Converted character set to UTF-8."));
+
+    // Showing the menu again rebuilds the lists: the recent one now leads with the converted-to set only when
+    // it is not already at top level.
+    utf8->fKeepOnTop = 0;
+    fWindow->On_StatusBar_CharSetsAboutToShow();
+    EXPECT_EQ(Texts(convert).value(0), QStringLiteral("-"));
+    EXPECT_EQ(Texts(convert).value(1), QStringLiteral("Convert to ") + utf8->fName);
+}
+
+struct LinefeedCase
+{
+    const char* name;
+    const char* before;
+    const char* entry;
+    const char* after;
+};
+
+void PrintTo(const LinefeedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ViewCharSetsLinefeeds : public ViewCommandsFixture, public ::testing::WithParamInterface<LinefeedCase>
+{
+};
+
+// The linefeed field's menu lists the kinds of the set's group; an entry rewrites every line end of the document.
+TEST_P(ViewCharSetsLinefeeds, EntryConvertsEveryLineEnd)
+{
+    const LinefeedCase& c = GetParam();
+    TFormEdit* text = OpenAs(QStringLiteral("l.txt"), QByteArray(c.before), kText);
+    ASSERT_NE(text, nullptr);
+    fWindow->SetEditorInterface(text, text->GetInterface(), -1, -1, -1, kSetAnsi, -1);
+    fWindow->On_StatusBar_LinefeedsAboutToShow();
+    QMenu* menu = fWindow->fStatusMenus[TFormZyqEd::kMenuLinefeeds];
+    EXPECT_EQ(Texts(menu), (QStringList{QStringLiteral("Convert to CRLF (DOS)"), QStringLiteral("Convert to LF (Unix)"),
+                                        QStringLiteral("Convert to CR (Mac)")}));
+    QAction* entry = EntryByText(menu, QString::fromLatin1(c.entry));
+    ASSERT_NE(entry, nullptr);
+    if (!*c.after) {
+        // A kind outside the group: nothing changes and no message is shown.
+        entry->setText(QStringLiteral("Convert to NEL (U+0085)"));
+        const QString message = fWindow->GetStatusMessage();
+        entry->trigger();
+        EXPECT_EQ(FileBytes(text), QByteArray(c.before));
+        EXPECT_EQ(fWindow->GetStatusMessage(), message);
+        return;
+    }
+    entry->trigger();
+    EXPECT_EQ(FileBytes(text), QByteArray(c.after));
+    EXPECT_EQ(fWindow->GetStatusMessage(),
+              QStringLiteral("Converted linefeeds to %1.").arg(QString::fromLatin1(c.entry).mid(11)));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ViewCharSetsLinefeeds,
+                         ::testing::Values(LinefeedCase{"DosToUnix", "a\r\nb\r\n", "Convert to LF (Unix)", "a\nb\n"},
+                                           LinefeedCase{"UnixToDos", "a\nb\nc", "Convert to CRLF (DOS)", "a\r\nb\r\nc"},
+                                           LinefeedCase{"UnixToMac", "a\nb\n", "Convert to CR (Mac)", "a\rb\r"},
+                                           LinefeedCase{"KindOfAnotherGroup", "a\nb\n", "Convert to LF (Unix)", ""}),
+                         [](const ::testing::TestParamInfo<LinefeedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A hex document has no line ends to convert: the menu keeps what it had.
+TEST_F(ViewCharSets, LinefeedMenuIgnoresHexDocuments)
+{
+    TFormEdit* a = OpenBytes(QStringLiteral("a.bin"), kHex);
+    ASSERT_NE(a, nullptr);
+    fWindow->On_StatusBar_LinefeedsAboutToShow();
+    EXPECT_TRUE(fWindow->fStatusMenus[TFormZyqEd::kMenuLinefeeds]->isEmpty());
+}
+
 // ---- highlights ----
 
 class ViewHighlights : public ViewCommandsFixture
@@ -834,6 +972,7 @@ TEST_F(ViewLists, EntriesEnabledExactlyWithAProfile)
                                      fWindow->ActionViewHighlightAuto,
                                      fWindow->ActionViewSyntaxNone,
                                      fWindow->ActionViewCharSetDefault,
+                                     fWindow->ActionViewCharSetMore,
                                      fWindow->ActionViewStartingAddress,
                                      fWindow->ActionViewTemplate};
     fWindow->UpdateMenus(1);
@@ -844,8 +983,6 @@ TEST_F(ViewLists, EntriesEnabledExactlyWithAProfile)
     fWindow->UpdateMenus(1);
     for (QAction* action : entries)
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
-    // Converting needs the file converter: its entry waits for it.
-    EXPECT_FALSE(fWindow->ActionViewCharSetMore->isEnabled());
 }
 
 TEST_F(ViewLists, NewFileMenuAndThemes)

@@ -1,0 +1,226 @@
+// Rendering into other media: the text of one area of a row, plain or marked up with its colours, and the print
+// layout that exporters and the page renderer switch the widget into while they read rows.
+
+#include "REditZyq.h"
+#include "RLineState.h"
+#include "RLinefeeds.h"
+#include "RListInt.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Appends a piece only while room is left for it and the terminating NUL.
+char* AppendPiece(char* out, const char* piece, int length, int* room)
+{
+    if (length <= 0 || length >= *room)
+        return out;
+    std::memcpy(out, piece, size_t(length));
+    *room -= length;
+    return out + length;
+}
+
+int Red(RColor c)
+{
+    return c & 0xFF;
+}
+
+int Green(RColor c)
+{
+    return (c >> 8) & 0xFF;
+}
+
+int Blue(RColor c)
+{
+    return (c >> 16) & 0xFF;
+}
+
+} // namespace
+
+char* REditZyq::GenerateColoredText(char* out, const char* text, int length, int mode, int* room, RColor fore,
+                                    RColor back, const RListInt* table)
+{
+    if (fore < 0)
+        fore = fForegroundColor;
+    if (back < 0)
+        back = fBackgroundColor;
+    const bool foreChanged = fore != fForegroundColor;
+    const bool backChanged = back != fBackgroundColor;
+    if (mode == 0 || (!foreChanged && !backChanged) || (mode != 1 && mode != 2))
+        return AppendPiece(out, text, length, room);
+
+    char open[160];
+    int openLength = 0;
+    const char* close = "";
+    char closeRtf[32];
+    if (mode == 1) {
+        openLength = std::snprintf(open, sizeof(open), "<font ");
+        if (foreChanged)
+            openLength += std::snprintf(open + openLength, sizeof(open) - size_t(openLength),
+                                        "color=\"#%02X%02X%02X\" ", Red(fore), Green(fore), Blue(fore));
+        if (backChanged)
+            openLength +=
+                std::snprintf(open + openLength, sizeof(open) - size_t(openLength),
+                              "style=\"background-color: #%02X%02X%02X;\"", Red(back), Green(back), Blue(back));
+        openLength += std::snprintf(open + openLength, sizeof(open) - size_t(openLength), ">");
+        close = "</font>";
+    } else {
+        // Colour numbers are 1-based: entry 0 of the document's table is the automatic colour.
+        const int foreIndex = foreChanged && table ? table->Find(fore) : -1;
+        const int backIndex = backChanged && table ? table->Find(back) : -1;
+        if (foreIndex >= 0)
+            openLength += std::snprintf(open + openLength, sizeof(open) - size_t(openLength), "\\cf%d", foreIndex + 1);
+        if (backIndex >= 0)
+            openLength +=
+                std::snprintf(open + openLength, sizeof(open) - size_t(openLength), "\\highlight%d", backIndex + 1);
+        openLength += std::snprintf(open + openLength, sizeof(open) - size_t(openLength), " ");
+        std::snprintf(closeRtf, sizeof(closeRtf), "%s%s ", foreChanged ? "\\cf0" : "",
+                      backChanged ? "\\highlight0" : "");
+        close = closeRtf;
+    }
+    out = AppendPiece(out, open, openLength, room);
+    out = AppendPiece(out, text, length, room);
+    return AppendPiece(out, close, int(std::strlen(close)), room);
+}
+
+void REditZyq::AreaToString(Rint64 pos, int count, int type, int mode, char* out, int room, const RListInt* table)
+{
+    if (!out || room <= 0)
+        return;
+    char* end = out;
+    count = std::max(count, 0);
+    const char* digits = fLowercaseHex ? "0123456789abcdef" : "0123456789ABCDEF";
+    CheckArraySizes(std::max(count, 1));
+    unsigned char* bytes = fRowData.get();
+    RColor* fore = fRowFore.get();
+    RColor* back = fRowBack.get();
+    std::fill(fore, fore + count, RColor(-1));
+    std::fill(back, back + count, RColor(-1));
+    if (count > 0)
+        emit OnGetHexData(Ruint64(pos), count, bytes, fore, back);
+
+    end = GenerateColoredText(end, " ", 1, mode, &room, -1, -1, table);
+    const auto sameColors = [&](int a, int b) { return fore[a] == fore[b] && back[a] == back[b]; };
+
+    if (type == kAreaChar) {
+        // The screen's blank stands in for what hex mode cannot show; text keeps its characters as they are.
+        const int textMode = fLayout.fTextMode ? 1 : 0;
+        const int unit = std::max(1, fLayout.fBytesPerChar);
+        RLineState state;
+        std::string run;
+        QChar units[4];
+        for (int i = 0; i < count; i += unit) {
+            unsigned char padded[4] = {0, 0, 0, 0};
+            std::memcpy(padded, bytes + i, size_t(std::min(unit, count - i)));
+            const int got = ExtractByte(units, &state, padded, textMode, nullptr, textMode ? 0 : 1);
+            if (got > 0) {
+                const QByteArray utf8 = QString(units, got).toUtf8();
+                for (char c : utf8) {
+                    if (mode == 1 && (c == '&' || c == '<' || c == '>'))
+                        run.append(c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;");
+                    else if (mode == 2 && (c == '\\' || c == '{' || c == '}'))
+                        run.append({'\\', c});
+                    else
+                        run.push_back(c);
+                }
+            } else if (!textMode) {
+                run.push_back(' ');
+            }
+            const int next = i + unit;
+            if (next >= count || !sameColors(i, next)) {
+                end = GenerateColoredText(end, run.data(), int(run.size()), mode, &room, fore[i], back[i], table);
+                run.clear();
+            }
+        }
+        if (count == fLayout.fBytesPerLine)
+            end = GenerateColoredText(end, " ", 1, mode, &room, -1, -1, table);
+        *end = '\0';
+        return;
+    }
+
+    const int groupSize = std::max(1, fLayout.fGroupBy);
+    int group = groupSize;
+    std::string run;
+    char text[16];
+    for (int i = 0; i < count; ++i) {
+        const unsigned b = bytes[i];
+        switch (type) {
+        case kAreaOctal:
+            run.append({char('0' + b / 64), char('0' + (b / 8) % 8), char('0' + b % 8)});
+            break;
+        case kAreaDecimal:
+            std::snprintf(text, sizeof(text), "%03u", b);
+            run.append(text);
+            break;
+        case kAreaBinary:
+            for (int bit = 7; bit >= 0; --bit)
+                run.push_back((b >> bit) & 1 ? '1' : '0');
+            break;
+        default:
+            run.append({digits[b >> 4], digits[b & 15]});
+            break;
+        }
+        if (--group == 0) {
+            run.push_back(' ');
+            group = groupSize;
+        }
+        if (i + 1 >= count || !sameColors(i, i + 1)) {
+            end = GenerateColoredText(end, run.data(), int(run.size()), mode, &room, fore[i], back[i], table);
+            run.clear();
+        }
+    }
+    *end = '\0';
+}
+
+void REditZyq::PrintBegin(QFont* font, int bytesPerLine, int wrapWidth)
+{
+    // A second begin keeps the screen state of the first, so that one end restores it.
+    if (!fPrintingLines) {
+        fPrintState.font = this->font();
+        fPrintState.bytesPerLine = fLayout.fBytesPerLine;
+        fPrintState.autoWidth = fAutoWidth;
+        fPrintState.topLine = fLayout.fTopLine;
+        fPrintState.topSubLine = fLayout.fTopSubLine;
+        fPrintState.groupBy = fLayout.fGroupBy;
+        fPrintState.addressColor = fAddressColor;
+        fPrintState.highlightLine = fHighlightLine;
+        fPrintState.background = fBackgroundColor;
+        fPrintState.foreground = fForegroundColor;
+        fPrintState.wrapWidth = fLayout.fLinefeeds && wrapWidth > 0 ? fLayout.fLinefeeds->GetWrapWidth() : 0;
+    }
+    fPrintingLines = 1;
+    SetAutoWidth(false);
+    SetDataWidth(bytesPerLine);
+    SetEditorFont(font);
+    if (fLayout.fLinefeeds && wrapWidth > 0)
+        fLayout.fLinefeeds->SetWrapWidth(
+            std::max(0, int(wrapWidth - (fLayout.fAddressWidth + fLayout.fTextLeftMargin + fLayout.fSpaceWidth))));
+    SetScrollY(GetNumLines(), 0, 0, 0, 0);
+    SetHighlightLine(false);
+    SetBackgroundColor(0xFFFFFF);
+    SetForegroundColor(0x000000);
+    SetAddressColor(0xFFFFFF);
+}
+
+void REditZyq::PrintEnd()
+{
+    if (!fPrintingLines)
+        return;
+    SetForegroundColor(fPrintState.foreground);
+    SetBackgroundColor(fPrintState.background);
+    SetAutoWidth(fPrintState.autoWidth);
+    SetDataWidth(fPrintState.bytesPerLine);
+    SetGroupBy(fPrintState.groupBy);
+    SetScrollY(fPrintState.topLine, fPrintState.topSubLine, 0, 0, 0);
+    SetAddressColor(fPrintState.addressColor);
+    SetHighlightLine(fPrintState.highlightLine);
+    SetEditorFont(&fPrintState.font);
+    fPrintingLines = 0;
+    if (fPrintState.wrapWidth > 0 && fLayout.fLinefeeds)
+        fLayout.fLinefeeds->SetWrapWidth(fPrintState.wrapWidth);
+    fPrintState.wrapWidth = 0;
+    HideCursor();
+    update();
+}
