@@ -318,6 +318,9 @@ TEST_F(DockPanels, HideAllOnAHeaderHidesTheTabbedDocksAndStoresTheFrontTabOnlyFr
 
 TEST_F(DockPanels, HeaderMenuHidesOneDockFloatsItAndAStrayHeaderChangesNothing)
 {
+    // A tabbed dock's header shows while its tab is in front.
+    fWindow->DockExplorer->raise();
+    Settle();
     auto* header = qobject_cast<RDockHeader*>(fWindow->DockExplorer->titleBarWidget());
     ASSERT_NE(header, nullptr);
     emit header->hideClicked();
