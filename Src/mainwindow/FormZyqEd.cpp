@@ -68,6 +68,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 std::function<bool()> TFormZyqEd::fIsAdminUser = [] { return R_IsAdminUser(); };
 
@@ -203,8 +204,6 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     fCentralStack->addWidget(fTabWidgetStack);
     setCentralWidget(fCentralStack);
 
-    SetupDockingPanels();
-
     // Keys the form does not give or that differ per platform.
     ActionWindowsNextTab->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
     ActionWindowsPreviousTab->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
@@ -253,10 +252,11 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
 
     // The Output panel holds the output of every run, also without a window; the partial-results refresh of
     // template runs.
-    CreateToolPanels();
+    SetupDockingPanels();
     RegisterOperationDialogs();
-    CreateBookmarksPanel();
-    CreateDisasmPanel();
+    // A tab dropped outside every window arrives once its drag has ended.
+    if (gApplication)
+        connect(gApplication, &RApplication::tabTearOff, this, &TFormZyqEd::On_TabTearOff, Qt::QueuedConnection);
     fRunControl = this;
     fOwnFileBarPopups = std::make_unique<RDocumentFileBarPopups>();
     fFileBarPopups = fOwnFileBarPopups.get();
@@ -379,82 +379,9 @@ void TFormZyqEd::ProcessEarlyOptions(const QStringList& arguments)
     }
 }
 
-RFloatingDockWidget* TFormZyqEd::AddFloatingDockWidget(int x, int y, int width, int height)
-{
-    auto* window = new RFloatingDockWindow;
-    RFloatingDockWidget* content = window->ContentWidget();
-    content->fWindowIndex = fFloatingDockWidgets.GetCount();
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 2, 0, 0);
-    auto* stack = new RTabWidgetStack(content);
-    layout->addWidget(stack);
-    stack->fFloating = true;
-    stack->fTitleBarTabs = window->TitleBarTabs();
-    window->TitleBarTabs()->fTabWidgetStack = stack;
-    AddTabWidget(stack, 0, true, false);
-    // -1 stands for the place and size a new floating window takes.
-    const int w = width >= 0 ? width : RFloatingDockWidget::fRecentWidth;
-    const int h = height >= 0 ? height : RFloatingDockWidget::fRecentHeight;
-    if (x >= 0 && y >= 0)
-        window->setGeometry(x, y, w, h);
-    else
-        window->resize(w, h);
-    fFloatingDockWidgets.Add(content);
-    return content;
-}
-
 RFloatingDockWidget* TFormZyqEd::GetFloatingDockWidget() const
 {
     return fFloatingDockWidgets.IsEmpty() ? nullptr : static_cast<RFloatingDockWidget*>(fFloatingDockWidgets.Get(0));
-}
-
-void TFormZyqEd::SetupDockingPanels()
-{
-    setDockNestingEnabled(false);
-    setDockOptions(dockOptions() | QMainWindow::GroupedDragging);
-    // The panels themselves come with their subsystems; the docks are listed in the order of the panel table.
-    fDockWidgets.Clear();
-    for (QDockWidget* dock :
-         {DockWorkspace, DockProject, DockExplorer, DockInspector, DockVariables, DockVisualize, DockBookmarks,
-          DockFunctions, DockWatches, DockCallStack, DockBreakpoints, DockOutput, DockOutputFind, DockOutputFindInFiles,
-          DockOutputCompare, DockOutputHistogram, DockOutputChecksum, DockOutputProcess, DockOutputDisasm})
-        fDockWidgets.Add(dock);
-}
-
-void TFormZyqEd::ResetDockGroup(const QList<QDockWidget*>& docks, bool right, bool visible)
-{
-    if (docks.isEmpty())
-        return;
-    for (QDockWidget* dock : docks) {
-        dock->setAllowedAreas(Qt::AllDockWidgetAreas);
-        dock->setFloating(false);
-    }
-    addDockWidget(right ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea, docks.first());
-    for (int i = 1; i < docks.size(); ++i)
-        tabifyDockWidget(docks.first(), docks[i]);
-    if (visible) {
-        for (QDockWidget* dock : docks)
-            dock->show();
-        docks.first()->raise();
-    } else {
-        docks.first()->raise();
-        for (QDockWidget* dock : docks)
-            dock->hide();
-    }
-}
-
-void TFormZyqEd::ResetDocks(int group)
-{
-    if (group == 0 || group == 1)
-        ResetDockGroup({DockWorkspace, DockProject, DockExplorer}, true, true);
-    if (group == 0 || group == 2)
-        ResetDockGroup({DockInspector, DockVariables, DockVisualize, DockBookmarks, DockFunctions, DockWatches,
-                        DockCallStack, DockBreakpoints},
-                       true, true);
-    if (group == 0 || group == 3)
-        ResetDockGroup({DockOutput, DockOutputFind, DockOutputFindInFiles, DockOutputCompare, DockOutputHistogram,
-                        DockOutputChecksum, DockOutputProcess, DockOutputDisasm},
-                       false, false);
 }
 
 QRect TFormZyqEd::geometry() const
@@ -485,8 +412,19 @@ void TFormZyqEd::InitializeApplication()
                                 RFloatingDockWidget::fRecentHeight);
             R_CheckWindowOnScreen(window, false, nullptr);
         }
-        resizeDocks({DockWorkspace, DockInspector}, {200, 200}, Qt::Horizontal);
+        // Each side group's width goes to its first dock with a panel: a dock without one stays hidden.
+        QList<QDockWidget*> leads;
+        for (int group : {1, 2}) {
+            const QList<QDockWidget*> docks = DockGroup(group);
+            const auto lead = std::find_if(docks.begin(), docks.end(), &TFormZyqEd::HasDockPanel);
+            if (lead != docks.end())
+                leads << *lead;
+        }
+        resizeDocks(leads, QList<int>(leads.size(), 200), Qt::Horizontal);
     }
+    HideDocksWithoutPanel();
+    AutoHideFloatingTabGroup();
+    UpdateDockingPanelTabs();
 
     // The panels' stored widths and the configured fonts, now that the configuration is read.
     if (FormOutput)

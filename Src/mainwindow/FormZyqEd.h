@@ -27,6 +27,8 @@
 #include <memory>
 
 class QDockWidget;
+class QTabBar;
+class RDockHeader;
 class RCompileThread; // running templates and scripts
 class RTemplateCache; // running templates and scripts
 class RTemplate;      // choosing templates and scripts
@@ -376,6 +378,89 @@ public:
     QPointer<QWidget> fAppBar;
     // ---- end of the tab groups block ----
 
+    // ---- Dock panels, floating tab-group windows and drops (FormZyqEdDockPanels.cpp, FormZyqEdFloating.cpp,
+    //, FormZyqEdDrop.cpp). Main thread only. ----
+public:
+    // Makes a subsystem's panel with its dock as parent and stores it in the panel's global pointer. To add a
+    // panel: register its maker under the dock's object name before the main window is built; the panels that
+    // exist today are made by the window's own Create...Panel functions. A dock without a panel never shows.
+    using DockPanelMaker = std::function<QWidget*(TFormZyqEd* window, QDockWidget* dock)>;
+    static void RegisterDockPanel(const QString& dockName, DockPanelMaker maker);
+    static void ClearDockPanelMakers();
+    // Whether the dock holds a panel rather than the form's empty contents.
+    static bool HasDockPanel(const QDockWidget* dock);
+    void SetupDockWidget(QDockWidget* dock);
+    int GetNumDockWidgets() const { return fDockWidgets.GetCount(); }
+    QDockWidget* GetDockWidget(int index) const;
+    // The dock whose title bar is that header, or null.
+    QDockWidget* FindDockWidget(const RDockHeader* header) const;
+    // Raises a visible dock, shows a hidden one with its tab group.
+    void ShowDockWidget(QDockWidget* dock);
+    // Shows or hides a whole group; groupTab is the title brought forward when showing, stored when hiding.
+    void ShowHideAllDockWidgets(bool show, const QList<QDockWidget*>& docks, QString& groupTab);
+    // The custom header of a docked dock; a floating one uses the platform's title bar.
+    void UpdateDockingPanelTitle(QDockWidget* dock);
+    void UpdateDockingPanelTabs(QTabBar* bar);
+    void UpdateDockingPanelTabs(QDockWidget* dock);
+    void UpdateDockingPanelTabs();
+    // The resource icon of a dock tab's text, empty for a text without one.
+    static QString DockTabIconName(const QString& text);
+    // Hides the first floating window when it runs empty and the option says so.
+    void AutoHideFloatingTabGroup();
+    // Brings the stays-on-top hint of every floating frame in line with the floating style.
+    void ApplyFloatingTabGroupAlwaysOnTop();
+
+public slots:
+    void On_DockPanelMoved(Qt::DockWidgetArea area);
+    void On_DockPanelFloated(bool floating);
+    void On_DockPanelHideAllClicked();
+    void On_DockPanelHideClicked();
+    void On_DockPanelFloatClicked();
+    void On_DockPanelResetAllClicked();
+    void on_ActionWindowsResetDocks_triggered() { On_DockPanelResetAllClicked(); }
+    void on_ActionViewWorkspace_triggered(bool checked) { ToggleDockVisible(DockWorkspace, checked, false); }
+    void on_ActionViewProject_triggered(bool checked) { ToggleDockVisible(DockProject, checked, false); }
+    void on_ActionViewExplorer_triggered(bool checked) { ToggleDockVisible(DockExplorer, checked, false); }
+    void on_ActionViewInspector_triggered(bool checked) { ToggleDockVisible(DockInspector, checked, false); }
+    void on_ActionViewVariables_triggered(bool checked) { ToggleDockVisible(DockVariables, checked, false); }
+    void on_ActionViewVisualize_triggered(bool checked) { ToggleDockVisible(DockVisualize, checked, false); }
+    void on_ActionViewFunctions_triggered(bool checked) { ToggleDockVisible(DockFunctions, checked, false); }
+    void on_ActionViewWatches_triggered(bool checked) { ToggleDockVisible(DockWatches, checked, false); }
+    void on_ActionViewCallStack_triggered(bool checked) { ToggleDockVisible(DockCallStack, checked, false); }
+    void on_ActionViewBreakpoints_triggered(bool checked) { ToggleDockVisible(DockBreakpoints, checked, false); }
+    void on_ActionViewOutput_triggered(bool checked) { ToggleDockVisible(DockOutput, checked, false); }
+    void on_ActionViewFindResults_triggered(bool checked) { ToggleDockVisible(DockOutputFind, checked, false); }
+    void on_ActionViewFindInFiles_triggered(bool checked) { ToggleDockVisible(DockOutputFindInFiles, checked, false); }
+    void on_ActionViewCompare_triggered(bool checked) { ToggleDockVisible(DockOutputCompare, checked, false); }
+    void on_ActionViewHistogram_triggered(bool checked) { ToggleDockVisible(DockOutputHistogram, checked, false); }
+    void on_ActionViewChecksum_triggered(bool checked) { ToggleDockVisible(DockOutputChecksum, checked, false); }
+    void on_ActionViewProcess_triggered(bool checked) { ToggleDockVisible(DockOutputProcess, checked, false); }
+    void on_ActionViewDisasm_triggered(bool checked) { ToggleDockVisible(DockOutputDisasm, checked, false); }
+    void on_ActionViewWorkspaceAll_triggered();
+    void on_ActionViewInspectorAll_triggered();
+    void on_ActionViewOutputAll_triggered();
+    // A tab dropped outside every window (the application's queued tabTearOff): a floating window at the point.
+    void On_TabTearOff(const QPoint& point);
+    void on_ActionWindowsFloatingTabGroup_triggered();
+    void on_ActionWindowsFloatingTabGroupNew_triggered();
+    void on_ActionViewFloatingAll_triggered();
+    // An entry of View > Floating Tab Groups: every floating window of the entry's title follows its check mark.
+    void On_ActionViewFloating_triggered(bool checked);
+    void On_FloatingDockPanelHidden();
+    void on_ActionFloatingAllowDocking_triggered() {}
+    // Tabs or workspace entries dropped on a tab group or its bar: mode 2 and 3 split the group (one above the
+    // other, side by side), others drop at the tab index (-1 the end); data is empty for the current page.
+    void On_TabDragged(int mode, int index, QByteArray& data);
+
+private:
+    // 1 workspace, 2 inspector, 3 output: the docks of the group in the order of the panel table.
+    QList<QDockWidget*> DockGroup(int group) const;
+    void HideDocksWithoutPanel();
+    // The theme's colours, title bar and its height for a new floating window.
+    void ApplyThemeToNewFloatingWindow(RFloatingDockWidget* floating);
+    // ---- end of the dock panels, floating windows and drops block ----
+
+public:
     // ---- Document window link (FormZyqEdDocumentLink.cpp) ----
     void PushNavigationHistory(TFormEdit* document, Rint64 position, int reason) override;
     void UpdateNavigation(TFormEdit* document, int type, Rint64 position, Rint64 count) override;

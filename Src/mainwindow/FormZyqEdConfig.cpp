@@ -124,6 +124,7 @@ void TFormZyqEd::ApplyOptions(int full)
     ApplyRecoveryOptions();
     UpdateMenus(1);
     RestoreFocus(1);
+    ApplyFloatingTabGroupAlwaysOnTop();
 }
 
 int TFormZyqEd::ReadOptions(FILE* file, int version)

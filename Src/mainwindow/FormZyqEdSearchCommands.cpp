@@ -463,10 +463,9 @@ void TFormZyqEd::On_ShowOutput(int index)
 {
     QDockWidget* const docks[] = {DockOutput,          DockOutputFind,     DockOutputFindInFiles, DockOutputCompare,
                                   DockOutputHistogram, DockOutputChecksum, DockOutputProcess,     DockOutputDisasm};
-    if (index < 0 || index >= int(std::size(docks)) || !docks[index])
+    if (index < 0 || index >= int(std::size(docks)))
         return;
-    docks[index]->show();
-    docks[index]->raise();
+    ShowDockWidget(docks[index]);
 }
 
 void TFormZyqEd::UpdateOutputFindResults()

@@ -51,6 +51,7 @@ RTabWidget* TFormZyqEd::AddTabWidget(RTabWidgetStack* stack, int index, bool flo
     connect(bar, &RTabBar::tabMoved, this, &TFormZyqEd::On_TabMoved);
     connect(bar, &RTabBar::tabHovered, this, &TFormZyqEd::On_TabBarHovered);
     connect(group, &RTabWidget::currentChanged, this, &TFormZyqEd::On_TabChanged);
+    connect(group, &RTabWidget::dragTab, this, &TFormZyqEd::On_TabDragged);
     if (!floating)
         connect(group, &RTabWidget::backgroundContextMenu, this, &TFormZyqEd::On_BackgroundContextMenu);
 
@@ -72,6 +73,7 @@ RTabWidget* TFormZyqEd::AddTabWidget(RTabWidgetStack* stack, int index, bool flo
         connect(partner, &RTabBar::tabContextMenu, this, &TFormZyqEd::On_TabContextMenu);
         connect(partner, &RTabBar::tabHovered, this, &TFormZyqEd::On_TabBarHovered);
         connect(partner, &RTabBar::currentChanged, this, &TFormZyqEd::On_TabBarChanged);
+        connect(partner, &RTabBar::dragTab, this, &TFormZyqEd::On_TabDragged);
         titleTabs->SynchronizeSplitterSizes(stack, 1);
         // Groups one above the other each keep their own bar; side by side they share the title bar.
         const bool stacked = stack->GetNumTabWidgets() > 1 && stack->IsTabsHorizontal();
@@ -632,9 +634,6 @@ QMenuBar* TFormZyqEd::GetMenuBar()
 {
     return menuBar();
 }
-
-// Drops of files and tabs torn off to a window of their own come with their own commands.
-void TFormZyqEd::TearOffTab(const QPoint&) {}
 
 void TFormZyqEd::On_TitleBarClicked()
 {

@@ -27,6 +27,7 @@
 #include "RMainPanelHost.h"
 
 #include <QDockWidget>
+#include <iterator>
 
 void TFormZyqEd::CreateToolPanels()
 {
@@ -119,16 +120,17 @@ void TFormZyqEd::CreateBookmarksPanel()
 
 void TFormZyqEd::On_RefreshOutput(int index, int)
 {
-    if (index == 0 && FormOutput)
-        FormOutput->RefreshIfVisible();
-    else if (index == 4 && FormOutputHistogram)
-        FormOutputHistogram->RefreshIfVisible();
-    else if (index == 5 && FormOutputChecksum)
-        FormOutputChecksum->RefreshIfVisible();
-    else if (index == 3 && FormOutputCompare)
-        FormOutputCompare->RefreshIfVisible();
-    else if (index == 1)
-        RefreshDockWidget(DockOutputFind);
+    QDockWidget* const docks[] = {DockOutput,          DockOutputFind,     DockOutputFindInFiles, DockOutputCompare,
+                                  DockOutputHistogram, DockOutputChecksum, DockOutputProcess,     DockOutputDisasm};
+    if (index < 0 || index >= int(std::size(docks)))
+        return;
+    // Find in Files refreshes on request here, though showing its dock leaves it alone.
+    if (docks[index] == DockOutputFindInFiles) {
+        if (FormOutputFindInFiles)
+            FormOutputFindInFiles->RefreshIfVisible();
+        return;
+    }
+    RefreshDockWidget(docks[index]);
 }
 
 void TFormZyqEd::RefreshDocumentPanels()

@@ -298,6 +298,8 @@ void TFormZyqEd::UpdateMenuViewWindows(int)
         if (shown && !TabifiedDockWidgets(panel.dock, &front).isEmpty() && front && front != panel.dock)
             shown = false;
         Check(panel.action, shown);
+        // Its subsystem has not given the dock a panel: the entry would show an empty dock.
+        SetActionEnabled(panel.action, HasDockPanel(panel.dock));
     }
     SetActionEnabled(ActionViewTemplate, gEdit && gEdit->GetInterface());
     Check(ActionViewTemplate, gEdit && gEdit->GetInterface() && gEdit->IsTemplateVisible(1));

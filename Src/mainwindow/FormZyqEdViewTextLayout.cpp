@@ -12,6 +12,7 @@
 #include "RUtilPath.h"
 
 #include <QApplication>
+#include <QDockWidget>
 
 namespace {
 
@@ -349,6 +350,8 @@ void TFormZyqEd::On_DockPanelHidden(bool)
 {
     if (gStartup)
         return;
+    if (auto* dock = qobject_cast<QDockWidget*>(sender()))
+        UpdateDockingPanelTabs(dock);
     UpdateMenuView(0);
 }
 

@@ -94,11 +94,13 @@ void TFormZyqEd::on_MenuViewFloatingTabs_aboutToShow()
     const int count = GetNumFloatingDockWidgets();
     for (int i = 0; i < count; ++i)
         titles.Add(GetFloatingDockWidget(i)->Window()->windowTitle());
-    // Showing and hiding a floating window from here comes with the floating windows' commands.
+    // The entries pass their check state, which the fill's plain slots cannot.
     FillMenu(MenuViewFloatingTabs, 2, &titles, this, nullptr, count, nullptr, false, nullptr, 1, nullptr, nullptr, 0);
     const QList<QAction*> entries = MenuViewFloatingTabs->actions();
     for (int i = 2; i < entries.size(); ++i) {
         const RFloatingDockWidget* floating = i - 2 < count ? GetFloatingDockWidget(i - 2) : nullptr;
         entries[i]->setChecked(floating && floating->Window()->isVisible());
+        connect(entries[i], &QAction::triggered, this, &TFormZyqEd::On_ActionViewFloating_triggered);
+        entries[i]->setEnabled(floating != nullptr);
     }
 }

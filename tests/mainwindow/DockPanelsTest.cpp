@@ -1,34 +1,64 @@
-// Dock panels shown and hidden alone or with the docks tabbed with them, and Escape hiding the Output group or the
-// floating tab-group windows, from the main window and through the application's event filter.
+// Dock panels shown and hidden alone, with the docks tabbed with them or by group, their headers, tab icons and
+// default layout, docks whose panel the program does not have, and Escape hiding the Output group or the floating
+// tab-group windows, from the main window and through the application's event filter.
 
 #include "FormZyqEdWindow.h"
+#include "RDockHeader.h"
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
 #include "RProgress.h"
 #include "StatusWindowFixture.h"
 
 #include <QDockWidget>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
+#include <QTabBar>
 
 namespace {
 
 class DockPanels : public StatusWindowFixture
 {
 protected:
+    static QStringList DockNames()
+    {
+        return {"DockWorkspace",      "DockProject",           "DockExplorer",      "DockInspector",
+                "DockVariables",      "DockVisualize",         "DockBookmarks",     "DockFunctions",
+                "DockWatches",        "DockCallStack",         "DockBreakpoints",   "DockOutput",
+                "DockOutputFind",     "DockOutputFindInFiles", "DockOutputCompare", "DockOutputHistogram",
+                "DockOutputChecksum", "DockOutputProcess",     "DockOutputDisasm"};
+    }
+    // The docks given no panel, as a program whose subsystem has not made it yet.
+    virtual QStringList LeftOut() const { return {}; }
+
     void SetUp() override
     {
+        // Every dock gets a panel: the program's own where it has one, a stand-in elsewhere.
+        for (const QString& name : DockNames()) {
+            if (LeftOut().contains(name))
+                continue;
+            TFormZyqEd::RegisterDockPanel(name, [](TFormZyqEd*, QDockWidget* dock) {
+                auto* panel = new QWidget(dock);
+                panel->setObjectName(QStringLiteral("StandInPanel"));
+                return panel;
+            });
+        }
         StatusWindowFixture::SetUp();
         if (!gProgressMain) {
             RProgress::CreateProgress();
             fOwnProgress = true;
         }
-        fWindow->InitializeApplication();
+        // A first start: no saved layout, so showing the frame lays the docks out anew.
+        ASSERT_TRUE(fWindow->fResetLayout);
+        fFrame->resize(1200, 900);
         fFrame->show();
-        fWindow->ResetDocks(0);
+        if (gStartup)
+            fWindow->InitializeApplication();
         Settle();
     }
     void TearDown() override
     {
+        TFormZyqEd::ClearDockPanelMakers();
         while (gProgressMain && gProgressMain->depth.load() > 0)
             gProgressMain->PopProgress(false);
         StatusWindowFixture::TearDown();
@@ -185,4 +215,286 @@ TEST_F(DockPanels, EscapeInAFloatingWindowIsTakenByTheFilterOnlyWhenIdle)
     EXPECT_TRUE(Filter(content, &escape));
     Settle();
     EXPECT_FALSE(floating->isVisible());
+}
+
+namespace {
+
+QImage IconImage(const QIcon& icon)
+{
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The tab bar of the main window that shows a tab of that text, and the tab's index in it.
+QTabBar* BarWithTab(QWidget* window, const QString& text, int* index)
+{
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        for (int i = 0; i < bar->count(); ++i) {
+            if (bar->tabText(i) == text) {
+                *index = i;
+                return bar;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(DockPanels, AFirstStartPutsTheWorkspaceOverTheInspectorAndTheOutputGroupHiddenBelow)
+{
+    for (QDockWidget* dock : {fWindow->DockWorkspace, fWindow->DockInspector}) {
+        EXPECT_EQ(fWindow->dockWidgetArea(dock), Qt::RightDockWidgetArea) << dock->objectName().toStdString();
+        EXPECT_EQ(dock->width(), 200) << dock->objectName().toStdString();
+    }
+    EXPECT_LT(fWindow->DockWorkspace->geometry().top(), fWindow->DockInspector->geometry().top());
+    QDockWidget* front = nullptr;
+    EXPECT_EQ(fWindow->TabifiedDockWidgets(fWindow->DockWorkspace, &front).size(), 2);
+    EXPECT_EQ(front, fWindow->DockWorkspace);
+    EXPECT_EQ(fWindow->TabifiedDockWidgets(fWindow->DockInspector, &front).size(), 7);
+    EXPECT_EQ(front, fWindow->DockInspector);
+    for (QDockWidget* dock : OutputGroup()) {
+        EXPECT_EQ(fWindow->dockWidgetArea(dock), Qt::BottomDockWidgetArea) << dock->objectName().toStdString();
+        EXPECT_FALSE(dock->isVisible()) << dock->objectName().toStdString();
+    }
+    ShowOutputGroup();
+    EXPECT_EQ(fWindow->TabifiedDockWidgets(fWindow->DockOutput, &front).size(), 7) << "one tab stack of eight";
+
+    // Docked panels carry the header; their tabs show the whole title and the icon of their text.
+    auto* header = qobject_cast<RDockHeader*>(fWindow->DockProject->titleBarWidget());
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->text(), QStringLiteral("Project"));
+    EXPECT_EQ(header->closeButton()->toolTip(), QStringLiteral("Hide All"));
+    int index = -1;
+    QTabBar* bar = BarWithTab(fWindow, QStringLiteral("Call Stack"), &index);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->elideMode(), Qt::ElideNone);
+    EXPECT_EQ(IconImage(bar->tabIcon(index)),
+              IconImage(QIcon(QStringLiteral(":/Icons/resources/tab_callstack_16.png"))));
+}
+
+TEST_F(DockPanels, TheOutputGroupActionRemembersTheTabInFront)
+{
+    const QList<QDockWidget*> output = OutputGroup();
+    fWindow->ActionViewOutputAll->trigger();
+    Settle();
+    EXPECT_EQ(VisibleCount(output), output.size());
+
+    fWindow->DockOutputChecksum->raise();
+    Settle();
+    fWindow->ActionViewOutputAll->trigger();
+    Settle();
+    EXPECT_EQ(VisibleCount(output), 0);
+    EXPECT_EQ(fWindow->fOutputGroupTab, QStringLiteral("Checksum"));
+
+    fWindow->ActionViewOutputAll->trigger();
+    Settle();
+    QDockWidget* front = nullptr;
+    fWindow->TabifiedDockWidgets(fWindow->DockOutput, &front);
+    EXPECT_EQ(front, fWindow->DockOutputChecksum);
+}
+
+TEST_F(DockPanels, HideAllOnAHeaderHidesTheTabbedDocksAndStoresTheFrontTabOnlyFromAnotherDock)
+{
+    const struct
+    {
+        const char* dock;
+        const char* stored;
+    } cases[] = {{"DockProject", "Workspace"}, {"DockWorkspace", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dock);
+        fWindow->ResetDocks(1);
+        fWindow->fWorkspaceGroupTab.clear();
+        Settle();
+        auto* dock = fWindow->findChild<QDockWidget*>(QLatin1String(c.dock));
+        auto* header = qobject_cast<RDockHeader*>(dock->titleBarWidget());
+        ASSERT_NE(header, nullptr);
+        emit header->closeButtonClicked();
+        Settle();
+        EXPECT_EQ(VisibleCount({fWindow->DockWorkspace, fWindow->DockProject, fWindow->DockExplorer}), 0);
+        EXPECT_EQ(fWindow->fWorkspaceGroupTab, QLatin1String(c.stored));
+        EXPECT_TRUE(fWindow->DockInspector->isVisible());
+    }
+}
+
+TEST_F(DockPanels, HeaderMenuHidesOneDockFloatsItAndAStrayHeaderChangesNothing)
+{
+    // A tabbed dock's header shows while its tab is in front.
+    fWindow->DockExplorer->raise();
+    Settle();
+    auto* header = qobject_cast<RDockHeader*>(fWindow->DockExplorer->titleBarWidget());
+    ASSERT_NE(header, nullptr);
+    emit header->hideClicked();
+    Settle();
+    EXPECT_FALSE(fWindow->DockExplorer->isVisible());
+    EXPECT_TRUE(fWindow->DockWorkspace->isVisible()) << "Hide takes that dock alone";
+
+    // Floating, the platform's title bar serves; docked again, a new header comes.
+    header = qobject_cast<RDockHeader*>(fWindow->DockProject->titleBarWidget());
+    emit header->floatClicked();
+    Settle();
+    EXPECT_TRUE(fWindow->DockProject->isFloating());
+    EXPECT_EQ(fWindow->DockProject->titleBarWidget(), nullptr);
+    fWindow->DockProject->setFloating(false);
+    Settle();
+    EXPECT_NE(qobject_cast<RDockHeader*>(fWindow->DockProject->titleBarWidget()), nullptr);
+
+    RDockHeader stray(nullptr, 1);
+    QObject::connect(&stray, &RDockHeader::closeButtonClicked, fWindow, &TFormZyqEd::On_DockPanelHideAllClicked);
+    QObject::connect(&stray, &RDockHeader::hideClicked, fWindow, &TFormZyqEd::On_DockPanelHideClicked);
+    QObject::connect(&stray, &RDockHeader::floatClicked, fWindow, &TFormZyqEd::On_DockPanelFloatClicked);
+    const int visible = VisibleCount(fWindow->findChildren<QDockWidget*>());
+    emit stray.closeButtonClicked();
+    emit stray.hideClicked();
+    emit stray.floatClicked();
+    Settle();
+    EXPECT_EQ(VisibleCount(fWindow->findChildren<QDockWidget*>()), visible);
+    EXPECT_EQ(fWindow->FindDockWidget(static_cast<const RDockHeader*>(nullptr)), nullptr);
+}
+
+TEST_F(DockPanels, ResetAsksFirstAndLaysOutOnlyOnReset)
+{
+    const struct
+    {
+        int answer;
+        bool laidOut;
+    } cases[] = {{QMessageBox::RejectRole, false}, {QMessageBox::AcceptRole, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        fWindow->DockBookmarks->hide();
+        fQuestions.clear();
+        fAnswer = c.answer;
+        fWindow->ActionWindowsResetDocks->trigger();
+        Settle();
+        ASSERT_EQ(fQuestions.size(), 1u);
+        EXPECT_EQ(fQuestions[0].text,
+                  QStringLiteral("Would you like to reset the position of all dock windows in Zyq Editor?"));
+        EXPECT_EQ(fQuestions[0].buttons.mid(0, 2), QStringList({QStringLiteral("&Reset"), QStringLiteral("&Cancel")}));
+        EXPECT_EQ(fWindow->DockBookmarks->isVisible(), c.laidOut);
+    }
+}
+
+TEST_F(DockPanels, ARenamedDockKeepsTheIconOfItsNewTitle)
+{
+    ShowOutputGroup();
+    fWindow->RenameDockWidget(fWindow->DockOutputFind, QStringLiteral("Replace Results"));
+    Settle();
+    EXPECT_EQ(fWindow->FindDockWidget(QStringLiteral("Replace Results")), fWindow->DockOutputFind);
+    EXPECT_EQ(fWindow->FindDockWidget(QStringLiteral("Find Results")), nullptr);
+    auto* header = qobject_cast<RDockHeader*>(fWindow->DockOutputFind->titleBarWidget());
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->text(), QStringLiteral("Replace Results"));
+    fWindow->UpdateDockingPanelTabs(fWindow->DockOutputFind);
+    int index = -1;
+    QTabBar* bar = BarWithTab(fWindow, QStringLiteral("Replace Results"), &index);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(IconImage(bar->tabIcon(index)), IconImage(QIcon(QStringLiteral(":/Icons/resources/tab_find_16.png"))));
+
+    // The same title again leaves the header as it is, even one set by hand.
+    header->setText(QStringLiteral("kept"));
+    fWindow->RenameDockWidget(fWindow->DockOutputFind, QStringLiteral("Replace Results"));
+    EXPECT_EQ(header->text(), QStringLiteral("kept"));
+}
+
+TEST(DockPanelsIcons, EachTabTextHasItsIconAndOthersNone)
+{
+    const struct
+    {
+        const char* text;
+        const char* icon;
+    } cases[] = {{"Find Results", "tab_find_16"},
+                 {"Replace Results", "tab_find_16"},
+                 {"Replace in Files", "tab_find_in_files_16"},
+                 {"Bookmarks", "tab_bookmark_16"},
+                 {"Call Stack", "tab_callstack_16"},
+                 {"Disassembler", "tab_disasm_16"},
+                 {"Entropy", ""},
+                 {"find results", ""}};
+    for (const auto& c : cases) {
+        const QString name = TFormZyqEd::DockTabIconName(QLatin1String(c.text));
+        if (*c.icon == '\0') {
+            EXPECT_TRUE(name.isEmpty()) << c.text;
+            continue;
+        }
+        EXPECT_EQ(name, QStringLiteral(":/Icons/resources/%1.png").arg(QLatin1String(c.icon))) << c.text;
+        EXPECT_FALSE(QIcon(name).isNull()) << c.text << ": the resource is missing";
+    }
+}
+
+TEST_F(DockPanels, AViewEntryTogglesWhateverItsCheckMarkSays)
+{
+    fWindow->ShowHideAllDockWidgets(false,
+                                    {fWindow->DockInspector, fWindow->DockVariables, fWindow->DockVisualize,
+                                     fWindow->DockBookmarks, fWindow->DockFunctions, fWindow->DockWatches,
+                                     fWindow->DockCallStack, fWindow->DockBreakpoints},
+                                    fWindow->fInspectorGroupTab);
+    Settle();
+    for (bool checked : {false, true}) {
+        SCOPED_TRACE(checked);
+        fWindow->on_ActionViewBookmarks_triggered(checked);
+        Settle();
+        EXPECT_TRUE(fWindow->DockBookmarks->isVisible());
+        fWindow->on_ActionViewBookmarks_triggered(checked);
+        Settle();
+        EXPECT_FALSE(fWindow->DockBookmarks->isVisible());
+    }
+}
+
+TEST_F(DockPanels, OutputNumbersOutsideTheEightAreIgnored)
+{
+    for (int number : {-1, 8}) {
+        fWindow->On_ShowOutput(number);
+        fWindow->On_RefreshOutput(number);
+    }
+    Settle();
+    EXPECT_EQ(VisibleCount(OutputGroup()), 0);
+    fWindow->On_ShowOutput(3);
+    Settle();
+    EXPECT_EQ(VisibleCount(OutputGroup()), OutputGroup().size()) << "a hidden panel comes with its tab group";
+    QDockWidget* front = nullptr;
+    fWindow->TabifiedDockWidgets(fWindow->DockOutput, &front);
+    EXPECT_EQ(front, fWindow->DockOutputCompare);
+}
+
+namespace {
+
+// A program whose Watch panel and whole workspace group are not there yet.
+class DockPanelsMissing : public DockPanels
+{
+protected:
+    QStringList LeftOut() const override { return {"DockWatches", "DockWorkspace", "DockProject", "DockExplorer"}; }
+};
+
+} // namespace
+
+TEST_F(DockPanelsMissing, ADockWithoutItsPanelNeverShows)
+{
+    const QList<QDockWidget*> missing = {fWindow->DockWatches, fWindow->DockWorkspace, fWindow->DockProject,
+                                         fWindow->DockExplorer};
+    EXPECT_EQ(VisibleCount(missing), 0);
+    EXPECT_TRUE(fWindow->DockInspector->isVisible());
+    // Registered panels fill the empty docks; the program's own stay.
+    EXPECT_EQ(fWindow->DockVariables->widget()->objectName(), QStringLiteral("StandInPanel"));
+    EXPECT_NE(fWindow->DockOutput->widget()->objectName(), QStringLiteral("StandInPanel"));
+    EXPECT_FALSE(TFormZyqEd::HasDockPanel(fWindow->DockWatches));
+
+    fWindow->ActionViewWatches->trigger();
+    fWindow->ToggleDockVisible(fWindow->DockWatches, true, true);
+    fWindow->ActionViewWorkspaceAll->trigger();
+    fWindow->ResetDocks(0);
+    Settle();
+    EXPECT_EQ(VisibleCount(missing), 0);
+
+    // Its group goes on without it, both ways.
+    fWindow->ActionViewInspectorAll->trigger();
+    Settle();
+    EXPECT_FALSE(fWindow->DockInspector->isVisible());
+    fWindow->ActionViewInspectorAll->trigger();
+    Settle();
+    EXPECT_TRUE(fWindow->DockInspector->isVisible());
+    EXPECT_FALSE(fWindow->DockWatches->isVisible());
+
+    fWindow->UpdateMenuView(0);
+    EXPECT_FALSE(fWindow->ActionViewWatches->isEnabled());
+    EXPECT_FALSE(fWindow->ActionViewWorkspace->isEnabled());
+    EXPECT_TRUE(fWindow->ActionViewInspector->isEnabled());
 }

@@ -63,9 +63,11 @@ TEST_F(MainWindowBuildConfig, FirstStartLaysOutTheDefaultWindow)
     EXPECT_EQ(floating->geometry().top(), frame.center().y() - 400);
     EXPECT_EQ(floating->size(), QSize(RFloatingDockWidget::fRecentWidth, RFloatingDockWidget::fRecentHeight));
     QCoreApplication::processEvents();
-    EXPECT_EQ(fWindow->DockWorkspace->width(), 200);
-    EXPECT_EQ(fWindow->DockInspector->width(), 200);
-    EXPECT_TRUE(fWindow->DockWorkspace->isVisible());
+    // The workspace and inspector panels are not in the program yet: their docks stay hidden, and the side
+    // width goes to the first panel there.
+    EXPECT_EQ(fWindow->DockVisualize->width(), 200);
+    EXPECT_TRUE(fWindow->DockVisualize->isVisible());
+    EXPECT_FALSE(fWindow->DockWorkspace->isVisible());
     EXPECT_FALSE(fWindow->DockOutput->isVisible());
 }
 
@@ -182,11 +184,11 @@ TEST_P(MainWindowBuildResetDocks, SkipsTheStoredGeometryAndDockState)
     const QRect stored(Screen().topLeft() + QPoint(50, 60), QSize(700, 500));
     fFrame->setGeometry(stored);
     fWindow->DockOutput->show();
-    fWindow->DockWorkspace->hide();
+    fWindow->DockVisualize->hide();
     gConfig->CreateDefaults();
     gConfig->Write();
     fWindow->DockOutput->hide();
-    fWindow->DockWorkspace->show();
+    fWindow->DockVisualize->show();
     fFrame->setGeometry(QRect(Screen().topLeft(), QSize(600, 400)));
 
     if (resetDocks)
@@ -200,7 +202,7 @@ TEST_P(MainWindowBuildResetDocks, SkipsTheStoredGeometryAndDockState)
     }
     fFrame->show();
     EXPECT_EQ(fWindow->DockOutput->isVisible(), !resetDocks);
-    EXPECT_EQ(fWindow->DockWorkspace->isVisible(), resetDocks);
+    EXPECT_EQ(fWindow->DockVisualize->isVisible(), resetDocks);
 }
 
 INSTANTIATE_TEST_SUITE_P(, MainWindowBuildResetDocks, ::testing::Bool(),

@@ -174,8 +174,8 @@ TEST_F(WindowMenu, FloatingWindowsListedWithTheirVisibility)
     EXPECT_EQ(entries[2]->text(), QStringLiteral("Float One"));
     EXPECT_TRUE(entries[2]->isCheckable());
     EXPECT_FALSE(entries[2]->isChecked());
-    // Showing and hiding from the list comes with the floating windows' commands.
-    EXPECT_FALSE(entries[2]->isEnabled());
+    // The entry shows and hides its window.
+    EXPECT_TRUE(entries[2]->isEnabled());
     floating->Window()->show();
     emit fWindow->MenuViewFloatingTabs->aboutToShow();
     EXPECT_TRUE(fWindow->MenuViewFloatingTabs->actions()[2]->isChecked());

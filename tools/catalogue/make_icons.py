@@ -293,10 +293,16 @@ def motif(stem):
 
 # Images the menu updates switch to while the program runs; no catalogue row names them.
 RUN_TIME_ICONS = ("debug_on_20.png", "debug_off_20.png", "vertical_previous_20.png", "vertical_next_20.png")
+# The icons of tabbed dock panels, chosen by the tab's text.
+DOCK_TAB_ICONS = tuple(
+    "tab_%s_16.png" % stem
+    for stem in ("workspace", "project", "explorer", "inspector", "variables", "bookmark", "breakpoints", "callstack",
+                 "function", "output", "find", "find_in_files", "compare", "histogram", "checksum", "process", "watch",
+                 "visualize", "disasm"))
 
 
 def icon_names(table):
-    names = set(RUN_TIME_ICONS)
+    names = set(RUN_TIME_ICONS) | set(DOCK_TAB_ICONS)
     with open(table, encoding="utf-8") as f:
         for line in f:
             if line.startswith("#") or not line.strip():

@@ -1,0 +1,6 @@
+#include "FuzzTabDropRead.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return FuzzTabDropRead(data, size);
+}
