@@ -79,22 +79,40 @@ void RFrameCentralWidget::setLeftTitleBarWidget(QWidget* widget, bool transparen
     Relayout();
 }
 
-void RFrameCentralWidget::setTitleBarColors(const QColor& activeBack, const QColor& inactiveBack,
-                                            const QColor& activeText, const QColor& inactiveText,
-                                            const QColor& buttonHover, const QColor& closeHover,
-                                            const QPalette& palette)
+void RFrameCentralWidget::setTitleBarColors(const QColor& background, const QColor& text, const QColor& icon,
+                                            const QColor& iconBackground, const QColor& iconHover,
+                                            const QColor& closeHover, const QPalette& palette)
 {
-    fActiveBack = activeBack;
-    fInactiveBack = inactiveBack;
-    fActiveText = activeText;
-    fInactiveText = inactiveText;
-    fButtonHover = buttonHover;
+    fBackground = background;
+    fText = text;
+    fIcon = icon;
+    fIconBackground = iconBackground;
+    fIconHover = iconHover;
     fCloseHover = closeHover;
     for (QToolButton* button : {fMinimize, fMaximize, fClose})
         button->setPalette(palette);
     if (fLeft)
         fLeft->setPalette(palette);
+    StyleCaptionButtons();
     update();
+}
+
+QList<QColor> RFrameCentralWidget::TitleBarColors() const
+{
+    return {fBackground, fText, fIcon, fIconBackground, fIconHover, fCloseHover};
+}
+
+void RFrameCentralWidget::StyleCaptionButtons()
+{
+    const QString back = fIconBackground.isValid() ? fIconBackground.name() : QStringLiteral("transparent");
+    const auto rule = [&](const QColor& hover) {
+        return QStringLiteral("QToolButton { color: %1; background-color: %2; border: none; } "
+                              "QToolButton:hover { background-color: %3; }")
+            .arg(fIcon.name(), back, hover.name());
+    };
+    fMinimize->setStyleSheet(rule(fIconHover));
+    fMaximize->setStyleSheet(rule(fIconHover));
+    fClose->setStyleSheet(rule(fCloseHover));
 }
 
 void RFrameCentralWidget::updateWindowMask()
@@ -170,8 +188,7 @@ void RFrameCentralWidget::resizeEvent(QResizeEvent* event)
 void RFrameCentralWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const bool active = fWindow->isActiveWindow();
-    painter.fillRect(TitleBarRect(), active ? fActiveBack : fInactiveBack);
+    painter.fillRect(TitleBarRect(), fBackground);
     int x = 8;
     if (fIconVisible && !fWindow->windowIcon().isNull()) {
         const int side = qMin(16, fTitleBarHeight);
@@ -179,7 +196,7 @@ void RFrameCentralWidget::paintEvent(QPaintEvent*)
         x += side + 8;
     }
     if (fTitleVisible) {
-        painter.setPen(active ? fActiveText : fInactiveText);
+        painter.setPen(fText);
         const QRect text(x, 0, qMax(0, width() - fCaptionButtonWidth * 3 - x), fTitleBarHeight);
         painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                          fontMetrics().elidedText(fWindow->windowTitle(), Qt::ElideRight, text.width()));

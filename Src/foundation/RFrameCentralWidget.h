@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
@@ -35,9 +36,13 @@ public:
     // transparent: the widget lets presses through to the title bar as a whole.
     void setLeftTitleBarWidget(QWidget* widget, bool transparent = false);
     QWidget* leftTitleBarWidget() const { return fLeft; }
-    void setTitleBarColors(const QColor& activeBack, const QColor& inactiveBack, const QColor& activeText,
-                           const QColor& inactiveText, const QColor& buttonHover, const QColor& closeHover,
+    // The theme's title-bar colours, in this order; the hovers are opaque already. The palette goes to the caption
+    // buttons and the left widget.
+    void setTitleBarColors(const QColor& background, const QColor& text, const QColor& icon,
+                           const QColor& iconBackground, const QColor& iconHover, const QColor& closeHover,
                            const QPalette& palette);
+    // The colours last given, in the order above.
+    QList<QColor> TitleBarColors() const;
     // Title-bar children route presses through their own masks on this platform; the frame only repaints.
     void updateWindowMask();
 
@@ -72,11 +77,13 @@ private:
     int fCaptionButtonWidth = 45;
     bool fTitleVisible = true;
     bool fIconVisible = true;
-    QColor fActiveBack = QColor(37, 35, 35);
-    QColor fInactiveBack = QColor(50, 48, 48);
-    QColor fActiveText = QColor(230, 230, 230);
-    QColor fInactiveText = QColor(150, 150, 150);
-    QColor fButtonHover = QColor(70, 70, 70);
+    void StyleCaptionButtons();
+
+    QColor fBackground = QColor(37, 35, 35);
+    QColor fText = QColor(230, 230, 230);
+    QColor fIcon = QColor(230, 230, 230);
+    QColor fIconBackground;
+    QColor fIconHover = QColor(70, 70, 70);
     QColor fCloseHover = QColor(232, 17, 35);
     // A manual move or resize when the window system refuses one: the edges (none for a move), the press point
     // in global coordinates and the window's geometry then.

@@ -391,10 +391,13 @@ QRect TFormZyqEd::geometry() const
 
 void TFormZyqEd::setGeometry(const QRect& rect)
 {
-    if (FormZyqEdWindow)
+    if (FormZyqEdWindow) {
+        // The main window first, so that the frame's layout starts from the new size.
+        resize(rect.size());
         FormZyqEdWindow->setGeometry(rect);
-    else
+    } else {
         QMainWindow::setGeometry(rect);
+    }
 }
 
 void TFormZyqEd::InitializeApplication()
@@ -469,12 +472,18 @@ void TFormZyqEd::InitializeApplication()
         gCache->DeleteSwapFiles();
     R_ApplyDataEngineSettings();
 
-    // The menus, first with the user's keys, then the hints that show those keys.
+    // Theme and fonts reach every part of the window; then the menus, first with the user's keys, then the hints
+    // that show those keys.
+    UpdateStatusBar();
+    ApplyTheme(0);
+    ApplyFonts();
+    ApplyTitleBarHeight(nullptr);
     ApplyHotkeys();
     ApplySyntaxStyles();
     UpdateMenus(1);
     UpdateActionHints();
     UpdateClearActions();
+    On_UpdateTabsLocation();
 
     ApplyRecoveryOptions();
 
@@ -525,4 +534,9 @@ void TFormZyqEd::EnableTitleBarMasks(bool on)
 {
     if (FormZyqEdWindow && FormZyqEdWindow->TitleBarTabs())
         FormZyqEdWindow->TitleBarTabs()->EnableTitleBarMasks(on ? 1 : 0);
+    for (int i = 0; i < fFloatingDockWidgets.GetCount(); ++i) {
+        auto* floating = static_cast<RFloatingDockWidget*>(fFloatingDockWidgets.Get(i));
+        if (floating->Window() && floating->Window()->TitleBarTabs())
+            floating->Window()->TitleBarTabs()->EnableTitleBarMasks(on ? 1 : 0);
+    }
 }

@@ -76,6 +76,10 @@ class RTableView;     // table exports
 class RStringList;
 class RListInt;
 class RHotkey;
+class QTabBar;
+class RProjectTreeLink; // window and project commands
+class RTheme;
+struct RProjectRecord;
 
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
 // inside the frameless TFormZyqEdWindow, is built once at start-up and completes the start-up on its first show.
@@ -1830,6 +1834,82 @@ public slots:
     void on_ActionEditKeepFileTime_triggered();
     void on_ActionEditProperties_triggered();
     // ---- end of the shortcuts block ----
+
+    // ---- Frame geometry, full screen and synchronised scrolling (FormZyqEdGeometry.cpp) ----
+public:
+    QSize minimumSizeHint() const override;
+    // Resets the frame's cursor a moment later (a closing print preview leaves its own behind).
+    void FixCursor();
+    // The compare panel turns it off while it moves both compared documents itself.
+    void SetSynchronize(int on) { fSynchronize = on; }
+    // Stores the frame's geometry while it is neither maximized nor full screen.
+    void KeepNormalGeometry();
+    // The whole window repaints this long after the last of a burst of resizes.
+    static constexpr int kResizeRepaintMs = 50;
+
+public slots:
+    void on_ActionViewFullScreen_triggered();
+    void on_ActionWindowsMinimize_triggered();
+    void on_ActionWindowsSplitWindow_triggered();
+    void on_ActionWindowsSynchronize_triggered();
+    void on_ActionWindowsSynchronizeTemplate_triggered();
+    // The title-bar button: a double click exits as File > Exit does; a right click does nothing.
+    void On_TitleBarButtonDoubleClicked();
+    void On_TitleBarButtonRightClicked(const QPoint& point);
+    void On_FixCursor();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    // ---- end of the geometry block ----
+
+    // ---- Themes, fonts and title bars (FormZyqEdTheme.cpp). Main thread only. ----
+public:
+    // Carries gTheme to every part of the window; repaint != 0 repaints the window and each dock at once.
+    void ApplyTheme(int repaint);
+    // 1 switched, 0 the user cancelled the keep-or-reset question (nothing changed then).
+    int ChangeTheme(const QString& name);
+    // One style-sheet rule in the two slots' colours; empty when both are none.
+    QString BuildStyleSheet(const QString& selector, int foreSlot, int backSlot) const;
+    void ApplyThemeToAppBar(QWidget* bar);
+    // null: the main frame and every floating window.
+    void ApplyThemeToTitleBar(RFloatingDockWidget* floating);
+    void ApplyThemeToFloatingDockWidget(RFloatingDockWidget* floating);
+    void ApplyThemeToFloatingDockWidgets();
+    void ApplyTitleBarHeight(RFloatingDockWidget* floating);
+    // 1 for the main stack, a floating stack's window visibility, else 0.
+    int IsTabWidgetStackVisible(RTabWidgetStack* stack) const;
+    void ApplyFonts();
+    // The six title-bar colours in the order the frame takes them: background, text, icons, icon background, icon
+    // hover and close hover (the hovers blended over the background by their opacity slots).
+    static QList<QColor> BuildTitleBarColors(const RTheme& theme);
+
+public slots:
+    void on_ActionViewThemeDark1_triggered();
+    void on_ActionViewThemeDark2_triggered();
+    void on_ActionViewThemeLight1_triggered();
+    void on_ActionViewThemeLight2_triggered();
+    void on_ActionViewThemeCustom_triggered();
+    void On_ActionViewThemeOlder_triggered();
+    void On_TitleMaskChanged();
+    // ---- end of the themes block ----
+
+    // ---- Window and project commands (FormZyqEdWindowCommands.cpp) ----
+public:
+    void UpdateProject();
+    void UpdateProjectNode(RProjectRecord* record);
+    // Stack 0 the main window's, n the (n - 1)-th floating window's; 0, or -1 (both -1) for null.
+    int LocateTabWidget(RTabWidget* group, int& stackIndex, int& groupIndex) const;
+    // The two project trees (workspace panel, project output panel); null until the project panels register.
+    RProjectTreeLink* fProjectTrees[2] = {};
+    // Host of the support page; empty disables Support on the Web.
+    static QString fSupportHost;
+
+public slots:
+    void on_ActionProjectRefresh_triggered();
+    void on_ActionWindowsDuplicateWindow_triggered();
+    void on_ActionHelpSupportWeb_triggered();
+    // ---- end of the window commands block ----
 
 private:
     // Catalogue actions that have no slot by name yet; filled once, right after the form is built.

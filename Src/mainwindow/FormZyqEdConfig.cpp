@@ -122,6 +122,10 @@ void TFormZyqEd::ApplyOptions(int full)
 {
     Q_UNUSED(full);
     ApplyRecoveryOptions();
+    // Colours, fonts and title-bar heights may all have changed.
+    ApplyTheme(1);
+    ApplyFonts();
+    ApplyTitleBarHeight(nullptr);
     UpdateMenus(1);
     RestoreFocus(1);
     ApplyFloatingTabGroupAlwaysOnTop();

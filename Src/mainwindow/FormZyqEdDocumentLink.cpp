@@ -4,8 +4,8 @@
 #include "RRecoveryManager.h"
 
 // What the documents ask of the frame (the status-bar fields are in FormZyqEdStatusFields.cpp, the on-disk checks in
-// FormZyqEdChangeDetection.cpp). Calls into panels, synchronised scrolling and recovery do nothing while those parts
-// of the frame do not exist.
+// FormZyqEdChangeDetection.cpp). Synchronised scrolling is in FormZyqEdGeometry.cpp. Calls into panels and recovery do
+// nothing while those parts of the frame do not exist.
 
 void TFormZyqEd::PushNavigationHistory(TFormEdit* document, Rint64 position, int reason)
 {
@@ -29,10 +29,6 @@ int TFormZyqEd::GetSynchronizing(int kind)
 {
     return kind == 0 ? fSynchronize : fSynchronizeTemplate;
 }
-
-void TFormZyqEd::SynchronizedScroll(REditZyq*, Rint64, Rint64, int) {}
-
-void TFormZyqEd::SynchronizedTemplateScroll(QWidget*, Rint64, Rint64) {}
 
 void TFormZyqEd::UpdateAllTemplateResults(int rebuild, QWidget* source)
 {

@@ -9,6 +9,7 @@
 #include "RTabDropData.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
+#include "RUtilCore.h"
 #include "RUtilPath.h"
 
 #include <QDragEnterEvent>
@@ -52,7 +53,17 @@ void TFormZyqEd::DropEvent(QDropEvent* event, RFloatingDockWidget* floating)
 
 void TFormZyqEd::dragEnterEvent(QDragEnterEvent* event)
 {
-    DragEnterEvent(event);
+    // A drag of folders alone would open nothing: the first local name that is not a folder takes it.
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasUrls())
+        return;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && !R_DirectoryExists(path)) {
+            event->acceptProposedAction();
+            return;
+        }
+    }
 }
 
 void TFormZyqEd::dropEvent(QDropEvent* event)

@@ -88,10 +88,11 @@ RFloatingDockWidget* TFormZyqEd::AddFloatingDockWidget(int x, int y, int width, 
     return content;
 }
 
-void TFormZyqEd::ApplyThemeToNewFloatingWindow(RFloatingDockWidget*)
+void TFormZyqEd::ApplyThemeToNewFloatingWindow(RFloatingDockWidget* floating)
 {
-    // The theme's window colours, title bar and title-bar height reach a new floating window here once themes
-    // are applied across the window.
+    ApplyThemeToFloatingDockWidget(floating);
+    ApplyThemeToTitleBar(floating);
+    ApplyTitleBarHeight(floating);
 }
 
 void TFormZyqEd::TearOffTab(const QPoint& topLeft)

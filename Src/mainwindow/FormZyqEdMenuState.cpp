@@ -43,6 +43,8 @@ void TFormZyqEd::UpdateMenus(int rebuild)
     UpdateMenuProject(rebuild);
     UpdateMenuTools(rebuild);
     UpdateMenuWindows(rebuild);
+    // No support page without a host to ask.
+    SetActionEnabled(ActionHelpSupportWeb, !fSupportHost.isEmpty());
 }
 
 void TFormZyqEd::UpdateMenusForPage(bool hadDocument)

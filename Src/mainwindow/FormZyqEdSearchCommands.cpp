@@ -104,10 +104,7 @@ void TFormZyqEd::ShowAppBar(QWidget* bar)
         return;
     if (fAppBar && fAppBar != bar)
         fAppBar->hide();
-    if (auto* gotoBar = qobject_cast<TFormGotoBar*>(bar))
-        gotoBar->ApplyTheme();
-    else if (auto* findBar = qobject_cast<TFormFindBar*>(bar))
-        findBar->ApplyTheme();
+    ApplyThemeToAppBar(bar);
     fAppBar = bar;
 
     QWidget* container = fTabWidgetStack;

@@ -352,9 +352,8 @@ void TFormZyqEd::UpdateMenuViewThemes(int rebuild)
         RStringList names;
         for (const QString& entry : gTheme->GetThemeList(1, 0, 1, 0))
             names.Add(entry);
-        // The older themes' slot comes with the theme commands; until then the entries stay disabled.
-        FillMenu(MenuViewThemeOlder, 0, &names, nullptr, nullptr, names.GetCount(), nullptr, false, nullptr, 1, nullptr,
-                 nullptr, 0);
+        FillMenu(MenuViewThemeOlder, 0, &names, this, &TFormZyqEd::On_ActionViewThemeOlder_triggered, names.GetCount(),
+                 nullptr, false, nullptr, 1, nullptr, nullptr, 0);
     }
     const QList<QAction*> entries = MenuViewThemeOlder->actions();
     for (int i = 0; i < entries.size() && i < older.size(); ++i)

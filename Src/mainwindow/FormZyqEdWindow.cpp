@@ -79,6 +79,9 @@ TFormZyqEdWindow::TFormZyqEdWindow(QWidget* parent) : RFrameWindow(parent, QColo
     FormZyqEd = fMainWindow;
     // A plain child of the frame, not a window of its own.
     fMainWindow->setWindowFlags(Qt::Widget);
+    connect(fTitleBarButton, &RToolButton::doubleClicked, fMainWindow, &TFormZyqEd::On_TitleBarButtonDoubleClicked);
+    connect(fTitleBarButton, &QWidget::customContextMenuRequested, fMainWindow,
+            &TFormZyqEd::On_TitleBarButtonRightClicked);
 
     fFrame = new RFrameCentralWidget(this);
     fFrame->setCentralWidget(fMainWindow);
@@ -101,4 +104,11 @@ void TFormZyqEdWindow::closeEvent(QCloseEvent* event)
 {
     // Shutting down is the main window's decision.
     QCoreApplication::sendEvent(fMainWindow, event);
+}
+
+void TFormZyqEdWindow::moveEvent(QMoveEvent* event)
+{
+    RFrameWindow::moveEvent(event);
+    if (fMainWindow)
+        fMainWindow->KeepNormalGeometry();
 }

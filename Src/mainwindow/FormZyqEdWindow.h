@@ -37,6 +37,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The main window inside sees no move of the frame; it keeps the normal geometry from here.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     RFrameCentralWidget* fFrame = nullptr;

@@ -21,4 +21,6 @@ public:
     virtual int SaveWorkspace(int showErrors) = 0;
     // Whether a folder of the project mirrors a directory on disk (Refresh then has work to do).
     virtual bool HasLiveFolder() const = 0;
+    // Marks every live folder of the project for a new scan of its directory.
+    virtual void RefreshFolders() = 0;
 };

@@ -90,7 +90,7 @@ const SampleLine kSample[] = {
     {"ActionViewRepositoryMenu", "Reposi&tory", "", "Repository_20.png", false, "1", nullptr, nullptr},
     {"ActionToolsBaseConverter", "&Base Converter...", "Ctrl+F11", "base_converter_20.png", true, "", nullptr, nullptr},
     {"ActionViewEndianToggle", "&Toggle Endian", "Ctrl+E", "endian_20.png", true, "", nullptr, nullptr},
-    {"ActionViewTemplate", "Te&mplate Results", "Alt+4", "template_results_20.png", true, "", nullptr, nullptr},
+    {"ActionViewTemplate", "Template Results", "Alt+4", "template_results_20.png", true, "", nullptr, nullptr},
     {"ActionFloatingAllowDocking", "&Allow Docking", "", nullptr, true, "", nullptr, nullptr},
     {"ActionHelpAbout", "&About...", "", nullptr, false, "", nullptr, nullptr},
     {"ActionEditClipboardWindows", "&Windows Clipboard", "Ctrl+0", nullptr, true, "", nullptr, nullptr},

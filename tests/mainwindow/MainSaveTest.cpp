@@ -353,6 +353,7 @@ public:
         return -1;
     }
     bool HasLiveFolder() const override { return false; }
+    void RefreshFolders() override {}
     int SaveWorkspace(int) override
     {
         ++workspaceSaves;

@@ -53,6 +53,7 @@ public:
     }
     int CheckForChange() override { return -1; }
     bool HasLiveFolder() const override { return false; }
+    void RefreshFolders() override {}
     int SaveWorkspace(int showErrors) override
     {
         workspaceSaves << showErrors;

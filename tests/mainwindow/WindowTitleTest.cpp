@@ -28,6 +28,7 @@ public:
     int CheckForChange() override { return -1; }
     int SaveWorkspace(int) override { return -1; }
     bool HasLiveFolder() const override { return false; }
+    void RefreshFolders() override {}
 
 private:
     QString fName;

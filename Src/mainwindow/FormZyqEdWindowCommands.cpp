@@ -1,0 +1,71 @@
+// Commands of the frame that belong to no single menu: the project trees and Refresh Folders, where a tab group
+// sits, Duplicate Window and the support page.
+
+#include "FormEdit.h"
+#include "FormZyqEd.h"
+#include "RConfig.h"
+#include "RFloatingDockWidget.h"
+#include "RMainGlobals.h"
+#include "RProjectLink.h"
+#include "RProjectTreeLink.h"
+#include "RTabWidget.h"
+#include "RTabWidgetStack.h"
+#include "RTemplate.h"
+#include "RUtilInterface.h"
+
+QString TFormZyqEd::fSupportHost;
+
+void TFormZyqEd::UpdateProject()
+{
+    for (RProjectTreeLink* tree : fProjectTrees) {
+        if (tree)
+            tree->UpdateProject(gProject);
+    }
+}
+
+void TFormZyqEd::UpdateProjectNode(RProjectRecord* record)
+{
+    for (RProjectTreeLink* tree : fProjectTrees) {
+        if (tree)
+            tree->UpdateProjectNode(record);
+    }
+}
+
+void TFormZyqEd::on_ActionProjectRefresh_triggered()
+{
+    if (!gProject)
+        return;
+    gProject->RefreshFolders();
+    UpdateProject();
+}
+
+int TFormZyqEd::LocateTabWidget(RTabWidget* group, int& stackIndex, int& groupIndex) const
+{
+    stackIndex = -1;
+    groupIndex = -1;
+    if (!group)
+        return -1;
+    RTabWidgetStack* stack = group->fTabWidgetStack;
+    stackIndex = stack == fTabWidgetStack ? 0 : 1 + FindFloatingTabWidgetStack(stack);
+    groupIndex = stack ? stack->FindTabWidget(group) : -1;
+    return 0;
+}
+
+void TFormZyqEd::on_ActionWindowsDuplicateWindow_triggered()
+{
+    if (!gEdit || !gFile)
+        return;
+    const QString active = gEdit->GetActiveTemplate();
+    RTemplate* record = gConfig && !active.isEmpty() ? gConfig->FindTemplateByFilename(active, 1, 0) : nullptr;
+    TFormEdit* window = CreateEditWindow(gFile, true);
+    if (window && record)
+        LoadTemplate(window, record, 1, 0);
+}
+
+void TFormZyqEd::on_ActionHelpSupportWeb_triggered()
+{
+    // Without a configured host there is no page to open.
+    if (fSupportHost.isEmpty())
+        return;
+    R_OpenBrowser(QStringLiteral("https://") + fSupportHost + QStringLiteral("/support/"));
+}

@@ -1,0 +1,154 @@
+// The frame under a virtual X server: View > Theme switched by its menu keys from a dark theme to a light one, seen
+// in the grabbed status-bar band and title bar of the main frame. The pictures stay in the grab folder.
+
+#include "ProgramUnderX.h"
+
+#include <QImage>
+#include <QRect>
+
+namespace {
+
+using namespace realwindow;
+
+bool WriteFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Mean luminance (0 to 255) of a rectangle of the picture.
+double MeanLuminance(const QImage& image, const QRect& rect)
+{
+    const QRect area = rect.intersected(image.rect());
+    if (area.isEmpty())
+        return -1;
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            sum += qGray(image.pixel(x, y));
+    return sum / (double(area.width()) * area.height());
+}
+
+class WindowFrameXvfb : public ProgramUnderX
+{
+protected:
+    bool Start(const QString& display, const QStringList& names)
+    {
+        StartProgram(display, QStringList{QStringLiteral("-debug")} + names);
+        if (!WaitForOutput("Finished Startup", kStartMs)) {
+            ADD_FAILURE() << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+            return false;
+        }
+        const QString title = QStringLiteral("Zyq Editor - ") + Work(names.last());
+        if (!WaitFor([&] { return FindWindow(display, title); }, kStartMs)) {
+            ADD_FAILURE() << "no window titled " << title.toStdString();
+            return false;
+        }
+        Focus(display);
+        fWindowRect = Geometry(display);
+        return !fWindowRect.isEmpty();
+    }
+
+    void Focus(const QString& display)
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    }
+
+    QRect Geometry(const QString& display)
+    {
+        const QString text = Tool(QStringLiteral("xdotool"),
+                                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), fWindowId}, display);
+        int x = 0, y = 0, w = 0, h = 0;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            const QString value = line.section(QLatin1Char('='), 1);
+            if (line.startsWith(QLatin1String("X=")))
+                x = value.toInt();
+            else if (line.startsWith(QLatin1String("Y=")))
+                y = value.toInt();
+            else if (line.startsWith(QLatin1String("WIDTH=")))
+                w = value.toInt();
+            else if (line.startsWith(QLatin1String("HEIGHT=")))
+                h = value.toInt();
+        }
+        return QRect(x, y, w, h);
+    }
+
+    QImage Shot(const QString& display, const QString& name)
+    {
+        const QString path = GrabDir() + QLatin1Char('/') + name;
+        QFile::remove(path);
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, display);
+        return QImage(path);
+    }
+
+    // The status bar's band: the frame's last rows above its border, its left half (the message field).
+    QRect StatusBand() const
+    {
+        const QRect& w = fWindowRect;
+        return QRect(w.left() + 8, w.bottom() - 16, w.width() / 2, 10);
+    }
+    // The free part of the title bar: right of the tabs, left of the caption buttons.
+    QRect TitleBand() const
+    {
+        const QRect& w = fWindowRect;
+        return QRect(w.right() - 260, w.top() + 6, 120, 20);
+    }
+
+    struct Bands
+    {
+        double status = -1;
+        double title = -1;
+    };
+
+    // Grabs until two pictures in a row agree on both bands and differ from before (when given).
+    Bands After(const QString& display, const QStringList& keys, const QString& name, const Bands* before)
+    {
+        if (!keys.isEmpty()) {
+            Focus(display);
+            Keys(display, keys);
+        }
+        Bands now;
+        Bands previous;
+        bool first = true;
+        WaitFor(
+            [&] {
+                QThread::msleep(200);
+                previous = now;
+                const QImage image = Shot(display, name);
+                now = {MeanLuminance(image, StatusBand()), MeanLuminance(image, TitleBand())};
+                const bool same =
+                    !first && qAbs(now.status - previous.status) < 1 && qAbs(now.title - previous.title) < 1;
+                first = false;
+                return same && (!before || qAbs(now.status - before->status) >= 1);
+            },
+            kStepMs);
+        return now;
+    }
+
+    QRect fWindowRect;
+};
+
+TEST_F(WindowFrameXvfb, ThemeSwitchReachesStatusBarAndTitleBar)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    ASSERT_TRUE(WriteFile(Work(QStringLiteral("a.bin")), Counting(4096)));
+    ASSERT_TRUE(WriteFile(Work(QStringLiteral("b.bin")), Counting(2048)));
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_TRUE(Start(display, {QStringLiteral("a.bin"), QStringLiteral("b.bin")}));
+    After(display, {}, QStringLiteral("frame-theme-start.png"), nullptr);
+
+    // Starry Sky, then Bright Sky, from View > Theme.
+    const Bands dark = After(display, {"alt+v", "m", "t"}, QStringLiteral("frame-theme-starry.png"), nullptr);
+    const Bands light = After(display, {"alt+v", "m", "b"}, QStringLiteral("frame-theme-bright.png"), &dark);
+    ASSERT_GE(dark.status, 0);
+    EXPECT_GE(light.status - dark.status, 80) << dark.status << " -> " << light.status;
+    EXPECT_GE(qAbs(light.title - dark.title), 40) << dark.title << " -> " << light.title;
+
+    // And back: the dark bands return.
+    const Bands again = After(display, {"alt+v", "m", "t"}, QStringLiteral("frame-theme-starry2.png"), &light);
+    EXPECT_LT(qAbs(again.status - dark.status), 10);
+}
+
+} // namespace
