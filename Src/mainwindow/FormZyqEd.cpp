@@ -7,7 +7,9 @@
 #include "FormFileList.h"
 #include "FormFindBar.h"
 #include "FormFindStrings.h"
+#include "FormFunctions.h"
 #include "FormGotoBar.h"
+#include "FormInspector.h"
 #include "FormModified.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
@@ -19,6 +21,7 @@
 #include "FormRecovery.h"
 #include "FormSelect.h"
 #include "FormSelectBar.h"
+#include "FormVariables.h"
 #include "FormWindowList.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
@@ -257,6 +260,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     RegisterOperationDialogs();
     CreateBookmarksPanel();
     CreateDisasmPanel();
+    CreateResultsPanels();
     fRunControl = this;
     fOwnFileBarPopups = std::make_unique<RDocumentFileBarPopups>();
     fFileBarPopups = fOwnFileBarPopups.get();
@@ -509,6 +513,12 @@ void TFormZyqEd::InitializeApplication()
         FormBookmarks->Initialize();
     if (FormOutputDisasm)
         FormOutputDisasm->Initialize();
+    if (FormInspector)
+        FormInspector->Initialize();
+    if (FormVariables)
+        FormVariables->Initialize();
+    if (FormFunctions)
+        FormFunctions->Initialize();
     CreateSmallTools();
 
     // main turned updates off before the configuration was read.

@@ -1434,6 +1434,9 @@ public slots:
     void on_ActionSearchPreviousBookmark_triggered();
     void on_ActionSearchClearAllBookmarks_triggered() { ClearAllBookmarks(); }
     void on_ActionViewBookmarks_triggered(bool checked) { ToggleDockVisible(DockBookmarks, checked, false); }
+    void on_ActionViewInspector_triggered(bool checked) { ToggleDockVisible(DockInspector, checked, false); }
+    void on_ActionViewVariables_triggered(bool checked) { ToggleDockVisible(DockVariables, checked, false); }
+    void on_ActionViewFunctions_triggered(bool checked) { ToggleDockVisible(DockFunctions, checked, false); }
     void on_ActionSearchJumpToTemplateVariable_triggered() { JumpToTemplateVariable(); }
     void on_ActionSearchPreviousSector_triggered() { JumpToSector(-1); }
     void on_ActionSearchNextSector_triggered() { JumpToSector(1); }
@@ -1561,6 +1564,11 @@ public:
     // Puts the disassembly panel into its dock and registers its and the Disassembler dialog's options
     // (FormZyqEdDisasm.cpp).
     void CreateDisasmPanel();
+    // Puts the Inspector, Variables and Functions panels into their docks and registers their options
+    // (FormZyqEdResultsPanels.cpp).
+    void CreateResultsPanels();
+    // The three refresh after another document became active, a run ended, or an undo or redo.
+    void RefreshResultsPanels();
     // Refreshes the output panel of that number (see On_ShowOutput) when it is visible; the second number has no
     // effect.
     void On_RefreshOutput(int index, int unused = 0);

@@ -155,6 +155,9 @@ void TFormZyqEd::ConnectCommands()
     join(ActionSearchPreviousBookmark, &TFormZyqEd::on_ActionSearchPreviousBookmark_triggered);
     join(ActionSearchClearAllBookmarks, &TFormZyqEd::on_ActionSearchClearAllBookmarks_triggered);
     join(ActionViewBookmarks, &TFormZyqEd::on_ActionViewBookmarks_triggered);
+    join(ActionViewInspector, &TFormZyqEd::on_ActionViewInspector_triggered);
+    join(ActionViewVariables, &TFormZyqEd::on_ActionViewVariables_triggered);
+    join(ActionViewFunctions, &TFormZyqEd::on_ActionViewFunctions_triggered);
     join(ActionSearchJumpToTemplateVariable, &TFormZyqEd::on_ActionSearchJumpToTemplateVariable_triggered);
     join(ActionSearchPreviousSector, &TFormZyqEd::on_ActionSearchPreviousSector_triggered);
     join(ActionSearchNextSector, &TFormZyqEd::on_ActionSearchNextSector_triggered);

@@ -2,9 +2,11 @@
 // floating windows.
 
 #include "FormBookmarks.h"
+#include "FormInspector.h"
 #include "FormOutputCompare.h"
 #include "FormOutputDisasm.h"
 #include "FormOutputFind.h"
+#include "FormVariables.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RDockHeader.h"
@@ -110,6 +112,10 @@ void TFormZyqEd::RefreshDockWidget(QDockWidget* dock)
         FormBookmarks->RefreshIfVisible();
     else if (dock == DockOutputDisasm && FormOutputDisasm)
         FormOutputDisasm->RefreshIfVisible();
+    else if (dock == DockInspector && FormInspector)
+        FormInspector->RefreshIfVisible();
+    else if (dock == DockVariables && FormVariables)
+        FormVariables->RefreshIfVisible();
 }
 
 void TFormZyqEd::RenameDockWidget(QWidget* widget, const QString& text)
