@@ -43,8 +43,9 @@ protected:
     }
     void Show(QDockWidget* dock)
     {
-        if (!dock->isVisible() || dock->visibleRegion().isEmpty())
-            fWindow->ShowDockWidget(dock);
+        if (!dock->isVisible())
+            fWindow->ToggleDockVisible(dock, false, false);
+        dock->raise();
         QCoreApplication::processEvents();
     }
     QString InspectorValue(const char* name)

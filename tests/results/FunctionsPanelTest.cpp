@@ -130,7 +130,7 @@ TEST_P(FunctionsPanelInsert, InsertsTheCallSelectedAtTheCursor)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FunctionsPanelInsert,
+INSTANTIATE_TEST_SUITE_P(, FunctionsPanelInsert,
                          ::testing::Values(InsertCase{"insert", 0, QByteArray("01ReadUInt(23456789abcdef"), 34},
                                            InsertCase{"over_selection", 9, QByteArray("01ReadUInt(bcdef"), 35}));
 

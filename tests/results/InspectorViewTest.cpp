@@ -48,7 +48,7 @@ TEST_P(InspectorViewDecode, DecodesTheBytesAtTheCursor)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, InspectorViewDecode,
+    , InspectorViewDecode,
     ::testing::Values(DecodeCase{0, "Binary", "01000001"}, DecodeCase{1, "Binary", "01000001"},
                       DecodeCase{0, "Unsigned Byte", "65"}, DecodeCase{0, "Signed Short", "16961"},
                       DecodeCase{1, "Signed Short", "16706"}, DecodeCase{0, "Unsigned Int", "4407873"},
@@ -140,8 +140,9 @@ TEST_F(InspectorView, SelectingARowSelectsItsBytesAndLeavesTheCursor)
     for (const auto& c : cases) {
         view->setCurrentIndex(view->model()->index(RowOf(c.row), 1));
         EXPECT_EQ(document->GetSelSize(), c.size) << c.row;
-        if (c.size > 0)
+        if (c.size > 0) {
             EXPECT_EQ(document->GetSelStart(), 2) << c.row;
+        }
         EXPECT_EQ(document->GetCursorPos(), 2) << c.row;
         EXPECT_EQ(view->GetAutoPosition(), 2) << c.row;
     }
@@ -178,22 +179,28 @@ TEST_P(InspectorViewEdit, WritesWhatWasTyped)
     view->SetAutoCell(1, RowOf(c.row), QString::fromUtf8(c.typed));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(Bytes(document), c.after);
-    if (*c.warning)
+    if (*c.warning) {
         EXPECT_EQ(driver.window.statusWarnings, QStringList(QString::fromUtf8(c.warning)));
-    else
+    } else {
         EXPECT_TRUE(driver.window.statusWarnings.isEmpty()) << driver.window.statusWarnings.join('|').toStdString();
-    if (*c.status)
+    }
+    if (*c.status) {
         EXPECT_TRUE(driver.window.statusMessages.contains(QString::fromUtf8(c.status)))
             << driver.window.statusMessages.join('|').toStdString();
-    EXPECT_EQ(UndoCount(document), undoBefore + (c.undoType ? 1 : 0));
-    if (c.undoType) {
-        EXPECT_EQ(LastUndoType(document), c.undoType);
-        EXPECT_EQ(RUndoStack::GetOpName(c.undoType), QStringLiteral("Auto Inspector"));
     }
+    if (!c.undoType) {
+        EXPECT_EQ(UndoCount(document), undoBefore);
+        return;
+    }
+    EXPECT_EQ(LastUndoType(document), c.undoType);
+    EXPECT_EQ(RUndoStack::GetOpName(c.undoType), QStringLiteral("Auto Inspector"));
+    // One undo step takes the whole edit back.
+    EXPECT_EQ(document->GetFile()->Undo(), 1);
+    EXPECT_EQ(Bytes(document), c.before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, InspectorViewEdit,
+    , InspectorViewEdit,
     ::testing::Values(EditCase{"uint", "Unsigned Int", QByteArray("ABC\0\xFF", 5), "305419896", 0,
                                QByteArray("\x78\x56\x34\x12\xFF", 5), "Edited: 4 bytes", "", 6},
                       EditCase{"out of range", "Unsigned Byte", QByteArray("ABC\0\xFF", 5), "300", 0,
