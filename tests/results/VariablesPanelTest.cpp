@@ -150,7 +150,8 @@ TEST_P(VariablesPanelPlace, DecidesWhichGridTheResultsAreIn)
     EXPECT_EQ(link.calls, *c.call ? QStringList(QString::fromLatin1(c.call)) : QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(, VariablesPanelPlace,
+INSTANTIATE_TEST_SUITE_P(
+    , VariablesPanelPlace,
     ::testing::Values(GridPlaceCase{"document panel", true, true, 0, 1, TFormVariables::kDocumentGrid, ""},
                       GridPlaceCase{"this panel", false, true, 1, 1, TFormVariables::kPanelGrid, ""},
                       GridPlaceCase{"record without show", false, false, 1, 0, TFormVariables::kDocumentGrid, ""},
@@ -244,7 +245,8 @@ TEST_P(VariablesPanelOptions, ReadsTheRecordOfEachVersion)
     EXPECT_EQ(panel->fMouseWheelSelects, c.wheel);
 }
 
-INSTANTIATE_TEST_SUITE_P(, VariablesPanelOptions,
+INSTANTIATE_TEST_SUITE_P(
+    , VariablesPanelOptions,
     ::testing::Values(VariablesOptionsCase{"no record", 8012, Ints({5, 5, 5}), 0, 10001, 62, 0, 0, 0},
                       VariablesOptionsCase{"resets name and color", 14001,
                                            Ints({1, 7, 11, 12, 13, 14, 15, 99, 17, 10000, 1, 2, 2, 0, -1, -1, 2}), 0,
