@@ -53,7 +53,7 @@ TFormFunctions::TFormFunctions(QWidget* parent, Qt::WindowFlags flags) : QWidget
     connect(ActionInsertFunction, &QAction::triggered, this, &TFormFunctions::on_ActionInsertFunction_triggered);
     connect(ActionFunctionHelp, &QAction::triggered, this, &TFormFunctions::on_ActionFunctionHelp_triggered);
     connect(ActionAllowDocking, &QAction::triggered, this, &TFormFunctions::on_ActionAllowDocking_triggered);
-    fContextMenu = new QMenu(this);
+    fContextMenu = std::make_unique<QMenu>();
     fContextMenu->addActions({ActionInsertFunction, ActionFunctionHelp});
     fContextMenu->addSeparator();
     fContextMenu->addAction(ActionAllowDocking);

@@ -2,9 +2,10 @@
 
 #include "ui_FormFunctions.h"
 
+#include <QMenu>
 #include <QWidget>
+#include <memory>
 
-class QMenu;
 class QTreeWidgetItem;
 class TFormFunctions;
 
@@ -30,7 +31,7 @@ public:
     bool DisplayFunctionHelp(QTreeWidgetItem* row);
     // F1 while the tree has the keyboard focus: DisplayFunctionHelp of the current row; false otherwise.
     bool ContextSensitiveHelp();
-    QMenu* GetContextMenu() const { return fContextMenu; }
+    QMenu* GetContextMenu() const { return fContextMenu.get(); }
 
     // Handlers, joined by typed connections in the constructor.
     void on_TreeFunctions_itemActivated(QTreeWidgetItem* row, int column);
@@ -50,5 +51,6 @@ private:
     // The menu pops up here and answers, so that tests can look at it without a blocking pop-up.
     void PrepareContextMenu();
 
-    QMenu* fContextMenu = nullptr;
+    // Its own window, outside the main window's children, whose menus are the catalogue's alone.
+    std::unique_ptr<QMenu> fContextMenu;
 };

@@ -6,15 +6,19 @@
 // process, on a screen of the program's size.
 
 #include "FormEdit.h"
+#include "FormFunctions.h"
 #include "FormInspector.h"
+#include "FormVariables.h"
 #include "GrabProbe.h"
 #include "ProgramTwin.h"
 #include "RScrollAreaZyq.h"
 #include "RTemplateAutoView.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -74,15 +78,16 @@ protected:
     }
 
     // The twin on the same file, its Inspector in front as the program's is after its first start.
-    void StartTwin()
+    void StartTwin(const QStringList& arguments = {QStringLiteral("s.bin")})
     {
         const QString folder = fSandbox.filePath(QStringLiteral("twin"));
         ASSERT_TRUE(QDir().mkpath(folder));
-        QFile file(folder + QStringLiteral("/s.bin"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kData);
-        file.close();
-        fTwin.Start(folder, {QStringLiteral("s.bin")});
+        for (const auto& [name, bytes] : fFiles) {
+            QFile file(folder + QLatin1Char('/') + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        fTwin.Start(folder, arguments);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormInspector && FormInspector->isVisible(); }))
             << "the twin's Inspector is not shown after the first start";
@@ -107,7 +112,23 @@ protected:
         return fTwin.OnScreen(TwinGrid()->viewport(), local).adjusted(2, 2, -2, -2);
     }
 
+    // Writes the file into the program's folder; the twin gets a copy.
+    void WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(Work(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        fFiles.emplace_back(name, bytes);
+    }
+
+    // A row of a tree or grid of the twin on the program's screen, inset.
+    QRect OnScreen(const QAbstractItemView* view, const QModelIndex& index) const
+    {
+        return fTwin.OnScreen(view->viewport(), view->visualRect(index)).adjusted(2, 2, -2, -2);
+    }
+
     ProgramTwin fTwin;
+    std::vector<std::pair<QString, QByteArray>> fFiles;
 };
 
 // How many pixels of the rectangle differ between the two pictures.
@@ -120,6 +141,17 @@ int Changed(const QImage& a, const QImage& b, const QRect& r)
     return changed;
 }
 
+// How many pixels of the rectangle stand out from its background: the text drawn there.
+int Ink(const QImage& shot, const QRect& r)
+{
+    const QRgb back = GrabProbe::Background(shot, r);
+    int ink = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ink += GrabProbe::Differs(shot.pixel(x, y), back, 60) ? 1 : 0;
+    return ink;
+}
+
 TEST_F(PanelsInProgram, TheInspectorWritesTypedValuesAndFollowsTheCursor)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -127,11 +159,7 @@ TEST_F(PanelsInProgram, TheInspectorWritesTypedValuesAndFollowsTheCursor)
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
     const QString data = Work(QStringLiteral("s.bin"));
-    {
-        QFile file(data);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kData);
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("s.bin"), kData));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_FALSE(Start(display, {QStringLiteral("s.bin")}, QStringLiteral("s.bin")).isEmpty());
@@ -188,6 +216,87 @@ TEST_F(PanelsInProgram, TheInspectorWritesTypedValuesAndFollowsTheCursor)
     QThread::msleep(600);
     const QImage after = Shot(display, QStringLiteral("panels-inspector-after-move.png"));
     EXPECT_GT(Changed(before, after, unsignedByte), 10) << "the Unsigned Byte row did not follow the cursor";
+}
+
+// The template's results in the Variables panel: a press on a row selects its bytes in the editor. Then the
+// Functions panel on the script: ReadUInt under I/O inserts its call at the cursor, which Ctrl+S writes.
+TEST_F(PanelsInProgram, VariablesSelectBytesAndFunctionsInsertCalls)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("s.bin"), kData));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("f.zsc"), QByteArray("\n")));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("hdr.bt"),
+                                      QByteArray("struct HDR { uchar magic[3]; uchar zero; } hdr;\nuchar ff;\n")));
+    const QStringList arguments{QStringLiteral("f.zsc"), QStringLiteral("s.bin"), QStringLiteral("-template:hdr.bt")};
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_FALSE(Start(display, arguments, QStringLiteral("s.bin")).isEmpty());
+    QThread::msleep(800);
+    ASSERT_NO_FATAL_FAILURE(StartTwin(arguments));
+    ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+    ASSERT_TRUE(gEdit);
+    const QWidget* twinEditor = gEdit->ScrollArea->Editor;
+    const QRect editor = fTwin.OnScreen(twinEditor, twinEditor->rect());
+
+    // View > Inspector Windows > Variables: the rows hdr and ff.
+    Focus(display);
+    Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("v")});
+    fTwin.Window()->on_ActionViewVariables_triggered(false);
+    ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormVariables && FormVariables->isVisible(); }));
+    QTest::qWait(300);
+    RTemplateView* grid = FormVariables->GetGrid();
+    ASSERT_GE(grid->model()->rowCount(), 2);
+    ASSERT_TRUE(grid->GetData(0, 0).toString().contains(QStringLiteral("hdr")))
+        << grid->GetData(0, 0).toString().toStdString();
+    QThread::msleep(500);
+    const QImage listed = Shot(display, QStringLiteral("panels-variables.png"));
+    const QRect hdrName = OnScreen(grid, grid->model()->index(0, 0));
+    const QRect ffName = OnScreen(grid, grid->model()->index(1, 0));
+    EXPECT_GT(Ink(listed, hdrName), 5) << "no name drawn in the hdr row";
+    EXPECT_GT(Ink(listed, ffName), 5) << "no name drawn in the ff row";
+
+    // A press on ff selects its one byte: the editor repaints.
+    ASSERT_NO_FATAL_FAILURE(Click(display, ffName.center()));
+    QThread::msleep(500);
+    const QImage selected = Shot(display, QStringLiteral("panels-variables-selected.png"));
+    EXPECT_GT(Changed(listed, selected, editor), 10) << "the row's bytes were not selected";
+
+    // The script document, and View > Inspector Windows > Functions.
+    Focus(display);
+    Keys(display, {QStringLiteral("ctrl+Tab")});
+    EXPECT_TRUE(WaitFor([&] { return Title(display).endsWith(QStringLiteral("f.zsc")); }, kStepMs))
+        << Title(display).toStdString();
+    Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("f")});
+    QThread::msleep(600);
+    fTwin.Window()->on_ActionViewFunctions_triggered(false);
+    ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormFunctions && FormFunctions->isVisible(); }));
+    ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormFunctions->TreeFunctions->topLevelItemCount() == 6; }));
+    QTreeWidget* tree = FormFunctions->TreeFunctions;
+    QTreeWidgetItem* io = tree->topLevelItem(1);
+    int readUInt = -1;
+    for (int i = 0; i < io->childCount() && readUInt < 0; ++i)
+        if (io->child(i)->text(0) == QLatin1String("ReadUInt"))
+            readUInt = i;
+    ASSERT_GE(readUInt, 0);
+    const QRect ioRow = fTwin.OnScreen(tree->viewport(), tree->visualItemRect(io)).adjusted(2, 2, -2, -2);
+    Shot(display, QStringLiteral("panels-functions.png"));
+
+    // A press on I/O, Right opens it, Down to ReadUInt, and Return inserts the call.
+    ASSERT_NO_FATAL_FAILURE(Click(display, ioRow.center()));
+    Keys(display, {QStringLiteral("Right")});
+    for (int i = 0; i <= readUInt; ++i)
+        Keys(display, {QStringLiteral("Down")});
+    QThread::msleep(300);
+    Shot(display, QStringLiteral("panels-functions-readuint.png"));
+    Keys(display, {QStringLiteral("Return")});
+    QThread::msleep(500);
+    Shot(display, QStringLiteral("panels-functions-inserted.png"));
+    Keys(display, {QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(Work(QStringLiteral("f.zsc"))).startsWith("ReadUInt("); }, kStepMs))
+        << ReadFile(Work(QStringLiteral("f.zsc"))).toStdString();
 }
 
 } // namespace
