@@ -604,6 +604,8 @@ public:
     RBookmarksPanelState fBookmarksPanelState;
     // The same for the disassembly panel in this document's disassembly; reset with it.
     RBookmarksPanelState fDisasmPanelState;
+    // The same for the Variables panel in this document's results.
+    RBookmarksPanelState fVariablesPanelState;
     RDocumentFindThread* CreateThreadFind();
     RDocumentFindThread* GetThreadFind() const { return fThreadFind; }
     // The symbol tables (0 code symbols, 1 folds); the document owns them.

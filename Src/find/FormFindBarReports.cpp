@@ -225,6 +225,8 @@ int TFormFindBar::FindFinished(TFormEdit* edit, int op, int result, int incremen
             // The panel shows another document's results: there is nothing to highlight or to report.
             R_ClearStatusMessage();
             return 0;
+        } else {
+            view = FormVariables->GetGrid();
         }
         if (view)
             view->HighlightFoundNode(edit, incremental);

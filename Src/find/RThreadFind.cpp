@@ -1,6 +1,7 @@
 #include "RThreadFind.h"
 
 #include "FormEdit.h"
+#include "FormVariables.h"
 #include "RFindRanges.h"
 #include "RMainThreadCall.h"
 #include "RProgress.h"
@@ -67,8 +68,14 @@ int RThreadFind::StartFind(int op, int direction, Rint64 position, Rint64 size, 
         fDocumentRanges->fResultsShown = 0;
         fDocumentRanges->fCountOnly = counting;
     }
-    if (document && op >= kFindVariableName && op <= kFindVariableComment && document->GetGrid())
-        fTemplateView = dynamic_cast<RTemplateView*>(document->GetGrid()->GetView());
+    if (document && op >= kFindVariableName && op <= kFindVariableComment) {
+        // The search runs in the grid that shows the results: the document's own, else the Variables panel's.
+        if (FormVariables && document == gEdit &&
+            FormVariables->DetermineWhichTemplateGrid(0) == TFormVariables::kPanelGrid)
+            fTemplateView = FormVariables->GetGrid();
+        else if (document->GetGrid())
+            fTemplateView = dynamic_cast<RTemplateView*>(document->GetGrid()->GetView());
+    }
     if (mirror) {
         mirror->fFindExecuted = 1;
         mirror->fFindText = fEngine->fFindText;

@@ -7,7 +7,9 @@
 #include "FormFileList.h"
 #include "FormFindBar.h"
 #include "FormFindStrings.h"
+#include "FormFunctions.h"
 #include "FormGotoBar.h"
+#include "FormInspector.h"
 #include "FormModified.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
@@ -19,6 +21,7 @@
 #include "FormRecovery.h"
 #include "FormSelect.h"
 #include "FormSelectBar.h"
+#include "FormVariables.h"
 #include "FormWindowList.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
@@ -450,6 +453,12 @@ void TFormZyqEd::InitializeApplication()
         FormBookmarks->Initialize();
     if (FormOutputDisasm)
         FormOutputDisasm->Initialize();
+    if (FormInspector)
+        FormInspector->Initialize();
+    if (FormVariables)
+        FormVariables->Initialize();
+    if (FormFunctions)
+        FormFunctions->Initialize();
     CreateSmallTools();
 
     // main turned updates off before the configuration was read.

@@ -1653,6 +1653,11 @@ public:
     // Puts the disassembly panel into its dock and registers its and the Disassembler dialog's options
     // (FormZyqEdDisasm.cpp).
     void CreateDisasmPanel();
+    // Puts the Inspector, Variables and Functions panels into their docks and registers their options
+    // (FormZyqEdResultsPanels.cpp).
+    void CreateResultsPanels();
+    // The three refresh after another document became active, a run ended, or an undo or redo.
+    void RefreshResultsPanels();
     // Refreshes the output panel of that number (see On_ShowOutput) when it is visible; the second number has no
     // effect.
     void On_RefreshOutput(int index, int unused = 0);

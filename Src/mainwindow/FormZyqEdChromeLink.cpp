@@ -1,5 +1,6 @@
 #include "FormEdit.h"
 #include "FormFileBarList.h"
+#include "FormFunctions.h"
 #include "FormWindowList.h"
 #include "FormZyqEd.h"
 #include "RHelp.h"
@@ -81,8 +82,9 @@ void TFormZyqEd::on_ActionWindowsMoreWindows_triggered()
 
 void TFormZyqEd::on_ActionHelpTopics_triggered()
 {
-    // The Functions panel's own context help comes with that panel.
     if (gEdit && gEdit->ContextSensitiveHelp())
+        return;
+    if (FormFunctions && FormFunctions->ContextSensitiveHelp())
         return;
     RHelp::ShowContents();
 }

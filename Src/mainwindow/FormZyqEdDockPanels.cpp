@@ -2,6 +2,7 @@
 // the docks tabbed with them or by group, and Escape's hiding of panels and floating windows.
 
 #include "FormBookmarks.h"
+#include "FormInspector.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
 #include "FormOutputCompare.h"
@@ -9,6 +10,7 @@
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
 #include "FormOutputHistogram.h"
+#include "FormVariables.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RConfig.h"
@@ -73,6 +75,7 @@ void TFormZyqEd::SetupDockingPanels()
     CreateToolPanels();
     CreateBookmarksPanel();
     CreateDisasmPanel();
+    CreateResultsPanels();
     for (int i = 0; i < fDockWidgets.GetCount(); ++i) {
         QDockWidget* dock = GetDockWidget(i);
         if (HasDockPanel(dock))
@@ -237,6 +240,10 @@ void TFormZyqEd::RefreshDockWidget(QDockWidget* dock)
         FormBookmarks->RefreshIfVisible();
     else if (dock == DockOutputDisasm && FormOutputDisasm)
         FormOutputDisasm->RefreshIfVisible();
+    else if (dock == DockInspector && FormInspector)
+        FormInspector->RefreshIfVisible();
+    else if (dock == DockVariables && FormVariables)
+        FormVariables->RefreshIfVisible();
 }
 
 void TFormZyqEd::RenameDockWidget(QWidget* widget, const QString& text)

@@ -1,4 +1,6 @@
 #include "FormEdit.h"
+#include "FormInspector.h"
+#include "FormVariables.h"
 #include "FormZyqEd.h"
 #include "RNavigationHistory.h"
 #include "RRecoveryManager.h"
@@ -49,7 +51,11 @@ void TFormZyqEd::SelectFile(TFormEdit* document)
         SelectFile(document, 0);
 }
 
-void TFormZyqEd::UpdateInspector(TFormEdit*, int) {}
+void TFormZyqEd::UpdateInspector(TFormEdit* document, int endian)
+{
+    if (FormInspector)
+        FormInspector->UpdateAutoInspector(document, endian);
+}
 
 void TFormZyqEd::UpdateOpenedList(TFormEdit*, const QString&) {}
 
@@ -80,7 +86,8 @@ void TFormZyqEd::RefreshBreakpoints()
 
 void TFormZyqEd::RefreshVariables()
 {
-    // The Variables panel refreshes here; it does not exist yet.
+    if (FormVariables)
+        FormVariables->RefreshIfVisible();
 }
 
 int TFormZyqEd::GetTemplateResultsChecked()

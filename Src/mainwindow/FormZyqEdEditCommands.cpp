@@ -130,6 +130,7 @@ void TFormZyqEd::on_ActionEditUndo_triggered()
         document->EditorUndo();
         CheckValidInterface(document);
         UpdateInspector(document, document->GetEndian());
+        RefreshResultsPanels();
     }
 }
 
@@ -139,6 +140,7 @@ void TFormZyqEd::on_ActionEditRedo_triggered()
         document->EditorRedo();
         CheckValidInterface(document);
         UpdateInspector(document, document->GetEndian());
+        RefreshResultsPanels();
     }
 }
 

@@ -1,9 +1,11 @@
 #include "FormBookmarks.h"
 #include "FormEdit.h"
 #include "FormFindBar.h"
+#include "FormInspector.h"
 #include "FormOutputCompare.h"
 #include "FormOutputDisasm.h"
 #include "FormOutputFind.h"
+#include "FormVariables.h"
 #include "FormZyqEd.h"
 #include "RConfig.h"
 #include "RFile.h"
@@ -166,6 +168,8 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
             FormBookmarks->SaveInspectorVariablesScrollState();
         if (FormOutputDisasm)
             FormOutputDisasm->SaveInspectorVariablesScrollState();
+        if (FormVariables)
+            FormVariables->SaveInspectorVariablesScrollState();
     }
 
     gEdit = edit;
@@ -200,6 +204,9 @@ int TFormZyqEd::SelectFile(REditPage* page, int force)
     UpdateStatusBar();
     UpdateMenusForPage(hadDocument);
     RefreshDocumentPanels();
+    RefreshResultsPanels();
+    if (FormVariables)
+        FormVariables->RestoreInspectorVariablesScrollState();
     if (FormOutputFind) {
         FormOutputFind->Refresh();
         FormOutputFind->RestoreFindScrollState();

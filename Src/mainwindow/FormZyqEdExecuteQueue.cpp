@@ -204,6 +204,7 @@ void TFormZyqEd::ExecuteFinished(RCompile* compile)
         R_ShowError(QStringLiteral("An internal error occurred executing a ") + GetCompileName(kind) +
                     QStringLiteral(". (2)"));
     }
+    RefreshResultsPanels();
 
     if (compile->terminateRequest && !gShutdownStarted) {
         if (compile->terminateRequest == 2) {

@@ -3,6 +3,7 @@
 #include "FormEdit.h"
 #include "FormOutput.h"
 #include "FormZyqEd.h"
+#include "RCompileThread.h"
 #include "RFind.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@ RMainPanelHost::RMainPanelHost(TFormZyqEd* window) : fWindow(window)
     R_SetFindPanelHost(this);
     R_SetFindBarHost(this);
     TFormOutput::SetHost(this);
+    R_SetResultsPanelLink(this);
 }
 
 RMainPanelHost::~RMainPanelHost()
@@ -25,6 +27,29 @@ RMainPanelHost::~RMainPanelHost()
         R_SetFindBarHost(nullptr);
     if (TFormOutput::GetHost() == this)
         TFormOutput::SetHost(nullptr);
+    if (R_GetResultsPanelLink() == this)
+        R_SetResultsPanelLink(nullptr);
+}
+
+void RMainPanelHost::ToggleInspectorDock()
+{
+    fWindow->on_ActionViewInspector_triggered(fWindow->ActionViewInspector->isChecked());
+}
+
+void RMainPanelHost::ShowTemplateResultsPanel()
+{
+    fWindow->on_ActionViewTemplate_triggered();
+}
+
+bool RMainPanelHost::IsPreparingRun()
+{
+    return fWindow->IsCompiling() != 0;
+}
+
+RCompileConnect* RMainPanelHost::GetCompileConnect()
+{
+    fWindow->CreateCompileThread();
+    return fWindow->GetCompileThread() ? fWindow->GetCompileThread()->GetConnect() : nullptr;
 }
 
 void RMainPanelHost::DoHideSubWindow(QWidget* panel)

@@ -4,12 +4,17 @@
 #include "RFindPanelHost.h"
 #include "ROutputPanelHost.h"
 #include "RPanelHost.h"
+#include "RResultsPanelLink.h"
 
 class TFormZyqEd;
 
 // The main window as the result panels, the find panels, tool dialogs and the Output panel reach it: each call forwards
 // to the window's own operation. Registered by the window for its lifetime. Main thread only.
-class RMainPanelHost : public RPanelHost, public ROutputPanelHost, public RFindPanelHost, public RFindBarHost
+class RMainPanelHost : public RPanelHost,
+                       public ROutputPanelHost,
+                       public RFindPanelHost,
+                       public RFindBarHost,
+                       public RResultsPanelLink
 {
 public:
     explicit RMainPanelHost(TFormZyqEd* window);
@@ -39,6 +44,14 @@ public:
     int IsDebugEnabled() const override;
     int AskWithCheck(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* checked,
                      const QString& button1, int role1, const QString& button2, int role2) override;
+
+    void ToggleInspectorDock() override;
+    void ShowTemplateResultsPanel() override;
+    bool IsPreparingRun() override;
+    RCompileConnect* GetCompileConnect() override;
+    // The options dialog comes with its own subsystem; until then Customize stays disabled.
+    bool CanShowOptions() override { return false; }
+    void ShowOptions(int) override {}
 
 private:
     TFormZyqEd* fWindow;

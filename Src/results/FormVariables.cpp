@@ -1,9 +1,284 @@
 #include "FormVariables.h"
 
+#include "FormEdit.h"
+#include "RCompile.h"
+#include "RConfig.h"
+#include "RDocumentLink.h"
+#include "RResultsPanelLink.h"
+#include "RSettingsStream.h"
+#include "RTemplateView.h"
+#include "RWindowPlacement.h"
+
+#include <QDockWidget>
+#include <QMenu>
+
 TFormVariables* FormVariables = nullptr;
+
+namespace {
+
+// Records up to this version hold nothing for the panel; later ones changed the defaults as noted below.
+constexpr int kVariablesFirstRecord = 8013;
+constexpr int kVariablesNameFormatResetBelow = 14002;
+constexpr int kVariablesColorWidthResetBelow = 14011;
+constexpr int kVariablesSelectByFrom = 14004;
+constexpr int kVariablesWheelFrom = 15024;
+constexpr int kVariablesColorWidth = 62;
+constexpr int kVariablesColorColumn = 5;
+
+// The open document a run works on, or null.
+TFormEdit* RunDocument(const RCompile* run)
+{
+    if (!run || !run->targetDocument)
+        return nullptr;
+    for (TFormEdit* document : gEditList)
+        if (static_cast<RDocumentLink*>(document) == run->targetDocument)
+            return document;
+    return nullptr;
+}
+
+} // namespace
+
+TFormVariables::TFormVariables(QWidget* parent, Qt::WindowFlags flags) : RResultPanel(parent)
+{
+    setWindowFlags(windowFlags() | flags);
+    setupUi(this);
+    GridVariables->AttachOptions(kColumns, fColWidths, fDisplayFormats, &fStartAddressesType, &fSelectByCells,
+                                 &fMouseWheelSelects, nullptr);
+    GridVariables->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridVariables, &QWidget::customContextMenuRequested, this,
+            &TFormVariables::on_GridVariables_customContextMenuRequested);
+    connect(GridVariables, &RTemplateView::OnFocus, this, &TFormVariables::On_GridVariables_Focused);
+    connect(ActionAllowDocking, &QAction::triggered, this, &TFormVariables::on_ActionAllowDocking_triggered);
+    FormVariables = this;
+}
 
 TFormVariables::~TFormVariables()
 {
     if (FormVariables == this)
         FormVariables = nullptr;
+}
+
+void TFormVariables::Initialize()
+{
+    ApplyFonts();
+    GridVariables->SetColWidths(kColumns);
+}
+
+void TFormVariables::ApplyFonts()
+{
+    if (gConfig && font() != gConfig->fTemplateResultsFont) {
+        setFont(gConfig->fTemplateResultsFont);
+        GridVariables->UpdateRowHeight();
+    }
+}
+
+void TFormVariables::showEvent(QShowEvent* event)
+{
+    RResultPanel::showEvent(event);
+    Refresh();
+}
+
+void TFormVariables::ChooseRun(TFormEdit** document, RCompile** run)
+{
+    *document = nullptr;
+    *run = nullptr;
+    TFormEdit* active = gEdit;
+    if (!active)
+        return;
+    if (active->IsScript()) {
+        *run = active->GetScript();
+        *document = RunDocument(*run);
+    } else if (active->IsTemplate()) {
+        *document = active->GetFileTarget();
+        *run = *document ? (*document)->GetTemplate() : nullptr;
+    } else {
+        *document = active;
+        *run = active->GetTemplate() ? active->GetTemplate() : active->GetScript();
+    }
+}
+
+void TFormVariables::Refresh()
+{
+    TFormEdit* document = nullptr;
+    RCompile* run = nullptr;
+    ChooseRun(&document, &run);
+    if (GridVariables->GetEdit() == document && GridVariables->GetCompile() == run)
+        GridVariables->Refresh();
+    else
+        GridVariables->Attach(document, run, 0);
+}
+
+RList* TFormVariables::GetVariableList() const
+{
+    return gEdit ? GridVariables->GetVariableViews() : nullptr;
+}
+
+int TFormVariables::JumpToTemplateVariable(Rint64 position, int subPos, int focus)
+{
+    return GridVariables->JumpToTemplateVariable(position, subPos, focus);
+}
+
+int TFormVariables::JumpToTemplateRow(int row, Rint64 position, int focus, int acceptLocal)
+{
+    return GridVariables->JumpToTemplateRow(row, position, focus, acceptLocal);
+}
+
+void TFormVariables::RecordTemplateResultsAtLastLine()
+{
+    GridVariables->RecordIsAtLastLine();
+}
+
+void TFormVariables::RestoreTemplateResultsAtLastLine()
+{
+    GridVariables->RestoreIsAtLastLine();
+}
+
+TFormEdit* TFormVariables::PlaceDocument()
+{
+    TFormEdit* active = gEdit;
+    if (active && active->IsTemplate())
+        return active->GetFileTarget();
+    return active;
+}
+
+void TFormVariables::SaveInspectorVariablesScrollState()
+{
+    if (TFormEdit* document = PlaceDocument()) {
+        TFormEdit::RBookmarksPanelState& state = document->fVariablesPanelState;
+        SaveGridPlace(GridVariables, state.scrollX, state.scrollY, state.row, state.column);
+    }
+}
+
+void TFormVariables::RestoreInspectorVariablesScrollState()
+{
+    if (TFormEdit* document = PlaceDocument()) {
+        const TFormEdit::RBookmarksPanelState& state = document->fVariablesPanelState;
+        RestoreGridPlace(GridVariables, state.scrollX, state.scrollY, state.row, state.column);
+    }
+}
+
+int TFormVariables::DetermineWhichTemplateGrid(int show)
+{
+    TFormEdit* active = gEdit;
+    if (active) {
+        TFormEdit* target = active->IsTemplate() ? active->GetFileTarget() : nullptr;
+        if (active->IsTemplateVisible(0) || (target && target->IsTemplateVisible(0)))
+            return kDocumentGrid;
+    }
+    if (isVisible()) {
+        if (show) {
+            if (auto* dock = qobject_cast<QDockWidget*>(parentWidget()))
+                dock->raise();
+            raise();
+        }
+        return kPanelGrid;
+    }
+    const int place = gConfig && gConfig->fTemplateGridFocus ? kDocumentGrid : kPanelGrid;
+    if (!show)
+        return place;
+    RResultsPanelLink* link = R_GetResultsPanelLink();
+    if (place == kPanelGrid) {
+        if (link)
+            link->ToggleInspectorDock();
+        if (auto* dock = qobject_cast<QDockWidget*>(parentWidget())) {
+            dock->show();
+            dock->raise();
+        }
+        return kPanelGrid;
+    }
+    if (link && active && !active->IsTemplateVisible(0))
+        link->ShowTemplateResultsPanel();
+    return kDocumentGrid;
+}
+
+void TFormVariables::On_GridVariables_Focused(Qt::FocusReason)
+{
+    if (gConfig)
+        gConfig->fTemplateGridFocus = 0;
+}
+
+void TFormVariables::on_ActionAllowDocking_triggered(bool checked)
+{
+    SetAllowDocking(checked);
+}
+
+// ---- Context menu ----
+
+void TFormVariables::CreateContextMenu()
+{
+    fContextMenu = new QMenu(this);
+    GridVariables->CreateVariablesContextMenu(fContextMenu);
+    fContextMenu->addAction(GridVariables->ActionShowLocalVariables);
+    fContextMenu->addSeparator();
+    fContextMenu->addAction(GridVariables->ActionClear);
+    fContextMenu->addSeparator();
+    fContextMenu->addAction(ActionAllowDocking);
+}
+
+void TFormVariables::ConfigureContextMenu()
+{
+    GridVariables->ConfigureContextMenu();
+    R_DockUpdateActions(this, ActionAllowDocking, nullptr);
+}
+
+void TFormVariables::on_GridVariables_customContextMenuRequested(const QPoint& point)
+{
+    if (!fContextMenu)
+        CreateContextMenu();
+    ConfigureContextMenu();
+    GridVariables->Popup(fContextMenu, point);
+}
+
+// ---- Options ----
+
+int TFormVariables::WriteOptions(FILE* file, int, TFormVariables* panel)
+{
+    TFormVariables* source = panel;
+    const int defaultWidths[kColumns] = {210, 120, 80, 80, 95, 62, 210};
+    const int defaultFormats[kColumns] = {10001, 0, 2, 2, 0, -1, -1};
+    const bool ok =
+        WriteGridOptions(file, panel, kColumns, source ? source->fColWidths : defaultWidths,
+                         source ? source->fDisplayFormats : defaultFormats, source ? source->fStartAddressesType : 0,
+                         source ? source->fSelectByCells : 0, source ? source->fMouseWheelSelects : 0);
+    return ok ? 0 : -1;
+}
+
+int TFormVariables::ReadOptions(FILE* file, int version, TFormVariables* panel)
+{
+    if (version < kVariablesFirstRecord)
+        return 0;
+    int widths[kColumns] = {210, 120, 80, 80, 95, 62, 210};
+    int formats[kColumns] = {10001, 0, 2, 2, 0, -1, -1};
+    int startAddresses = 0;
+    int selectByCells = 0;
+    int wheel = 0;
+    if (panel) {
+        std::copy(panel->fColWidths, panel->fColWidths + kColumns, widths);
+        std::copy(panel->fDisplayFormats, panel->fDisplayFormats + kColumns, formats);
+        startAddresses = panel->fStartAddressesType;
+        selectByCells = panel->fSelectByCells;
+        wheel = panel->fMouseWheelSelects;
+    }
+    bool ok = ReadGridColumns(file, panel, kColumns, widths, formats) && R_ReadInt(&startAddresses, file);
+    if (ok && version >= kVariablesSelectByFrom)
+        ok = R_ReadInt(&selectByCells, file) != 0;
+    if (ok && version >= kVariablesWheelFrom)
+        ok = R_ReadInt(&wheel, file) != 0;
+    if (version < kVariablesNameFormatResetBelow)
+        formats[0] = RTemplateView::kFormatNameOnly;
+    if (version < kVariablesColorWidthResetBelow)
+        widths[kVariablesColorColumn] = kVariablesColorWidth;
+    if (panel) {
+        std::copy(widths, widths + kColumns, panel->fColWidths);
+        std::copy(formats, formats + kColumns, panel->fDisplayFormats);
+        if (ok) {
+            panel->fStartAddressesType = startAddresses;
+            panel->fSelectByCells = selectByCells;
+            panel->fMouseWheelSelects = wheel;
+        }
+        panel->GridVariables->SetColWidths(kColumns);
+        if (panel->isVisible())
+            panel->Refresh();
+    }
+    return ok ? 0 : -1;
 }

@@ -195,6 +195,7 @@ void RTemplateView::retranslateUi()
 void RTemplateView::InstallModel()
 {
     QAbstractItemModel* oldModel = model();
+    QAbstractItemModel* oldResultsModel = fModel;
     QAbstractItemDelegate* oldDelegate = itemDelegate();
     fModel = new RTemplateTableModel(this, this);
     setModel(fModel);
@@ -202,7 +203,21 @@ void RTemplateView::InstallModel()
     setItemDelegate(new RTemplateItemDelegate(this, this));
     if (oldModel && oldModel != fModel)
         oldModel->deleteLater();
+    if (oldResultsModel && oldResultsModel != oldModel)
+        oldResultsModel->deleteLater();
     if (oldDelegate)
+        oldDelegate->deleteLater();
+}
+
+void RTemplateView::ShowOwnModel(QAbstractItemModel* own, QAbstractItemDelegate* delegate)
+{
+    QAbstractItemModel* oldModel = model();
+    QAbstractItemDelegate* oldDelegate = itemDelegate();
+    setModel(own);
+    setItemDelegate(delegate);
+    if (oldModel && oldModel != fModel && oldModel != own)
+        oldModel->deleteLater();
+    if (oldDelegate && oldDelegate != delegate)
         oldDelegate->deleteLater();
 }
 
@@ -391,7 +406,7 @@ void RTemplateView::SetGridLines(int show)
 
 void RTemplateView::Refresh()
 {
-    if (fIsInspector && !fBusy)
+    if (fIsInspector && !fBusy && !fInspectorHalted)
         fRerunInspector = 1;
     if (fRefreshLater) {
         QTimer::singleShot(0, this, &RTemplateView::On_Refresh);
@@ -423,9 +438,10 @@ void RTemplateView::RerunInspector()
 {
     if (gProgressMain && gProgressMain->depth.load() != 0)
         return;
-    if (fCompile) {
+    if (fCompile && !fInspectorHalted) {
         fCompile->SaveOpenNodes();
-        fCompile->ExecuteVariable(nullptr, fEdit, 2);
+        if (fCompile->ExecuteVariable(nullptr, fEdit, 2) != 0)
+            fInspectorHalted = 1;
         fCompile->BuildVariableViews(0, 1, 0, 0);
         fCompile->ClearOpenNodes();
         fRerunInspector = 0;

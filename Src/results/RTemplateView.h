@@ -81,6 +81,10 @@ public:
     bool GetShowLocalVariablesVisible() const;
     void RebuildTemplateResults();
     void RerunInspector();
+    // A custom inspector run that failed or was cancelled is not run again by refreshes until its owner runs it
+    // anew and clears this: a template that loops or fails would otherwise stall or report at every cursor move.
+    void SetInspectorHalted(int halted) { fInspectorHalted = halted; }
+    int IsInspectorHalted() const { return fInspectorHalted; }
     void CheckUpdateRanges();
     void Clear();
     void InstallModel();
@@ -241,6 +245,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
+    // For a grid that shows rows of its own (the inspector's decoded bytes): model and delegate replace the shown
+    // ones, while the results model stays alive because the menus ask it for the column titles.
+    void ShowOwnModel(QAbstractItemModel* model, QAbstractItemDelegate* delegate);
+    // Set while an edit typed into the grid is applied: refreshes then wait for the event loop.
+    int GetRefreshLater() const { return fRefreshLater; }
+    void SetRefreshLater(int later) { fRefreshLater = later; }
+    // Set while the grid itself moves the document's selection.
+    int IsBusy() const { return fBusy; }
+
 private:
     class RSearchThread;
     friend class RSearchThread;
@@ -275,6 +288,7 @@ private:
     int fIsWatch = 0;
     int fIsInspector = 0;
     int fRerunInspector = 0;
+    int fInspectorHalted = 0;
     int fBusy = 0;
     Rint64 fGotoAddress = 0;
     int fAtLastLine = 0;

@@ -153,8 +153,8 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
         SCOPED_TRACE(dock->objectName().toStdString());
         QWidget* placeholder = dock->widget();
         ASSERT_TRUE(placeholder);
-        // The Output, Checksum, Compare, Histogram, Disassembler, Visualize, find result and Bookmarks panels are
-        // built into their docks with the window.
+        // The Output, Checksum, Compare, Histogram, Disassembler, Visualize, find result, Bookmarks, Inspector,
+        // Variables and Functions panels are built into their docks with the window.
         const QHash<QDockWidget*, QString> built = {
             {fWindow->DockOutput, QStringLiteral("FormOutput")},
             {fWindow->DockOutputChecksum, QStringLiteral("FormOutputChecksum")},
@@ -164,7 +164,10 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
             {fWindow->DockBookmarks, QStringLiteral("FormBookmarks")},
             {fWindow->DockOutputHistogram, QStringLiteral("FormOutputHistogram")},
             {fWindow->DockOutputDisasm, QStringLiteral("FormOutputDisasm")},
-            {fWindow->DockVisualize, QStringLiteral("FormVisualize")}};
+            {fWindow->DockVisualize, QStringLiteral("FormVisualize")},
+            {fWindow->DockInspector, QStringLiteral("FormInspector")},
+            {fWindow->DockVariables, QStringLiteral("FormVariables")},
+            {fWindow->DockFunctions, QStringLiteral("FormFunctions")}};
         if (built.contains(dock)) {
             EXPECT_EQ(placeholder->objectName(), built.value(dock));
         } else {

@@ -1,0 +1,302 @@
+// The program under a virtual X server: View > Inspector Windows > Inspector shows the inspector's rows for the
+// bytes at the cursor; a value typed into a row is written to the file by Ctrl+S, an out-of-range one is not, and
+// moving the cursor repaints the rows.
+//
+// The rows are probed at rectangles of the program's twin (ProgramTwin.h): the same main window built in this
+// process, on a screen of the program's size.
+
+#include "FormEdit.h"
+#include "FormFunctions.h"
+#include "FormInspector.h"
+#include "FormVariables.h"
+#include "GrabProbe.h"
+#include "ProgramTwin.h"
+#include "RScrollAreaZyq.h"
+#include "RTemplateAutoView.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace realwindow;
+
+const QByteArray kData("\x41\x42\x43\x00\xFF\x10\x20\x30\x40\x50\x60\x70", 12);
+
+class PanelsInProgram : public ProgramUnderX
+{
+protected:
+    QString Start(const QString& display, const QStringList& arguments, const QString& name)
+    {
+        StartProgram(display, QStringList{QStringLiteral("-debug")} + arguments);
+        if (!WaitForOutput("Finished Startup", kStartMs)) {
+            ADD_FAILURE() << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+            return {};
+        }
+        const QString title = QStringLiteral("Zyq Editor - ") + Work(name);
+        if (!WaitFor([&] { return FindWindow(display, title); }, kStartMs)) {
+            ADD_FAILURE() << "no window titled " << title.toStdString();
+            return {};
+        }
+        Focus(display);
+        return title;
+    }
+
+    // No window manager: the main window takes the keyboard only when told.
+    void Focus(const QString& display)
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    }
+
+    QImage Shot(const QString& display, const QString& name)
+    {
+        const QString path = GrabDir() + QLatin1Char('/') + name;
+        QFile::remove(path);
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, display);
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    void Click(const QString& display, const QPoint& point, int clicks = 1)
+    {
+        ASSERT_EQ(Tool(QStringLiteral("xdotool"),
+                       {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
+                        QString::number(point.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                        QString::number(clicks), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")},
+                       display),
+                  QString());
+        QThread::msleep(300);
+    }
+
+    void Type(const QString& display, const QString& text)
+    {
+        ASSERT_EQ(Tool(QStringLiteral("xdotool"),
+                       {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text}, display),
+                  QString());
+    }
+
+    // The twin on the same file, its Inspector in front as the program's is after its first start.
+    void StartTwin(const QStringList& arguments = {QStringLiteral("s.bin")})
+    {
+        const QString folder = fSandbox.filePath(QStringLiteral("twin"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const auto& [name, bytes] : fFiles) {
+            QFile file(folder + QLatin1Char('/') + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        fTwin.Start(folder, arguments);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormInspector && FormInspector->isVisible(); }))
+            << "the twin's Inspector is not shown after the first start";
+        QTest::qWait(200);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    RTemplateAutoView* TwinGrid() const { return FormInspector->GridAuto; }
+
+    int RowOf(const char* name) const
+    {
+        for (int row = 0; row < RTemplateAutoView::kRowCount; ++row)
+            if (TwinGrid()->GetAutoCell(0, row) == QLatin1String(name))
+                return row;
+        return -1;
+    }
+
+    // A cell of the twin's inspector grid on the program's screen, inset.
+    QRect Cell(const char* row, int column) const
+    {
+        const QRect local = TwinGrid()->visualRect(TwinGrid()->model()->index(RowOf(row), column));
+        return fTwin.OnScreen(TwinGrid()->viewport(), local).adjusted(2, 2, -2, -2);
+    }
+
+    // Writes the file into the program's folder; the twin gets a copy.
+    void WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(Work(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        fFiles.emplace_back(name, bytes);
+    }
+
+    // A row of a tree or grid of the twin on the program's screen, inset.
+    QRect OnScreen(const QAbstractItemView* view, const QModelIndex& index) const
+    {
+        return fTwin.OnScreen(view->viewport(), view->visualRect(index)).adjusted(2, 2, -2, -2);
+    }
+
+    ProgramTwin fTwin;
+    std::vector<std::pair<QString, QByteArray>> fFiles;
+};
+
+// How many pixels of the rectangle differ between the two pictures.
+int Changed(const QImage& a, const QImage& b, const QRect& r)
+{
+    int changed = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return changed;
+}
+
+// How many pixels of the rectangle stand out from its background: the text drawn there.
+int Ink(const QImage& shot, const QRect& r)
+{
+    const QRgb back = GrabProbe::Background(shot, r);
+    int ink = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ink += GrabProbe::Differs(shot.pixel(x, y), back, 60) ? 1 : 0;
+    return ink;
+}
+
+TEST_F(PanelsInProgram, TheInspectorWritesTypedValuesAndFollowsTheCursor)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const QString data = Work(QStringLiteral("s.bin"));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("s.bin"), kData));
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_FALSE(Start(display, {QStringLiteral("s.bin")}, QStringLiteral("s.bin")).isEmpty());
+    QThread::msleep(500);
+    ASSERT_NO_FATAL_FAILURE(StartTwin());
+    ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+    const QRect unsignedInt = Cell("Unsigned Int", 1);
+    const QRect unsignedByte = Cell("Unsigned Byte", 1);
+    const QRect signedByteName = Cell("Signed Byte", 0);
+    ASSERT_TRUE(gEdit);
+    const QWidget* twinEditor = gEdit->ScrollArea->Editor;
+    const QRect editor = fTwin.OnScreen(twinEditor, twinEditor->rect());
+
+    // The Inspector is in front after the first start: the View command hides it and shows it again.
+    const QImage shown = Shot(display, QStringLiteral("panels-inspector.png"));
+    Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("i")});
+    QThread::msleep(600);
+    const QImage hidden = Shot(display, QStringLiteral("panels-inspector-hidden.png"));
+    EXPECT_GT(Changed(shown, hidden, signedByteName), 10) << "View > Inspector did not hide the panel";
+    Focus(display);
+    Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("i")});
+    QThread::msleep(600);
+    const QImage again = Shot(display, QStringLiteral("panels-inspector-again.png"));
+    EXPECT_EQ(Changed(shown, again, signedByteName), 0) << "View > Inspector did not show the panel again";
+
+    // A double click edits the value; Return applies it and Ctrl+S writes it.
+    ASSERT_NO_FATAL_FAILURE(Click(display, unsignedInt.center(), 2));
+    Keys(display, {QStringLiteral("ctrl+a")});
+    Type(display, QStringLiteral("305419896"));
+    Keys(display, {QStringLiteral("Return")});
+    QThread::msleep(400);
+    Keys(display, {QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(data).left(4) == QByteArray("\x78\x56\x34\x12", 4); }, kStepMs))
+        << ReadFile(data).toHex().toStdString();
+    Shot(display, QStringLiteral("panels-inspector-edited.png"));
+
+    // 300 does not fit a byte: nothing changes on disk.
+    ASSERT_NO_FATAL_FAILURE(Click(display, unsignedByte.center(), 2));
+    Keys(display, {QStringLiteral("ctrl+a")});
+    Type(display, QStringLiteral("300"));
+    Keys(display, {QStringLiteral("Return")});
+    QThread::msleep(400);
+    Keys(display, {QStringLiteral("ctrl+s")});
+    QThread::msleep(800);
+    QByteArray expected = kData;
+    expected.replace(0, 4, QByteArray("\x78\x56\x34\x12", 4));
+    EXPECT_EQ(ReadFile(data).toHex(), expected.toHex());
+
+    // The cursor moves in the editor: the byte row shows the next byte.
+    const QImage before = Shot(display, QStringLiteral("panels-inspector-before-move.png"));
+    Focus(display);
+    ASSERT_NO_FATAL_FAILURE(Click(display, editor.center()));
+    Keys(display, {QStringLiteral("ctrl+Home"), QStringLiteral("Right"), QStringLiteral("Right")});
+    QThread::msleep(600);
+    const QImage after = Shot(display, QStringLiteral("panels-inspector-after-move.png"));
+    EXPECT_GT(Changed(before, after, unsignedByte), 10) << "the Unsigned Byte row did not follow the cursor";
+}
+
+// The template's results in the Variables panel: a press on a row selects its bytes in the editor. Then the
+// Functions panel on the script: ReadUInt under I/O inserts its call at the cursor, which Ctrl+S writes.
+TEST_F(PanelsInProgram, VariablesSelectBytesAndFunctionsInsertCalls)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("s.bin"), kData));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("f.zsc"), QByteArray("\n")));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("hdr.bt"),
+                                      QByteArray("struct HDR { uchar magic[3]; uchar zero; } hdr;\nuchar ff;\n")));
+    const QStringList arguments{QStringLiteral("f.zsc"), QStringLiteral("s.bin"), QStringLiteral("-template:hdr.bt")};
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_FALSE(Start(display, arguments, QStringLiteral("s.bin")).isEmpty());
+    QThread::msleep(800);
+    ASSERT_NO_FATAL_FAILURE(StartTwin(arguments));
+    ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+    ASSERT_TRUE(gEdit);
+    const QWidget* twinEditor = gEdit->ScrollArea->Editor;
+    const QRect editor = fTwin.OnScreen(twinEditor, twinEditor->rect());
+
+    // View > Inspector Windows > Variables: the rows hdr and ff.
+    Focus(display);
+    Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("v")});
+    fTwin.Window()->on_ActionViewVariables_triggered(false);
+    ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormVariables && FormVariables->isVisible(); }));
+    QTest::qWait(300);
+    RTemplateView* grid = FormVariables->GetGrid();
+    ASSERT_GE(grid->model()->rowCount(), 2);
+    ASSERT_TRUE(grid->GetData(0, 0).toString().contains(QStringLiteral("hdr")))
+        << grid->GetData(0, 0).toString().toStdString();
+    QThread::msleep(500);
+    const QImage listed = Shot(display, QStringLiteral("panels-variables.png"));
+    const QRect hdrName = OnScreen(grid, grid->model()->index(0, 0));
+    const QRect ffName = OnScreen(grid, grid->model()->index(1, 0));
+    EXPECT_GT(Ink(listed, hdrName), 5) << "no name drawn in the hdr row";
+    EXPECT_GT(Ink(listed, ffName), 5) << "no name drawn in the ff row";
+
+    // A press on ff selects its one byte: the editor repaints.
+    ASSERT_NO_FATAL_FAILURE(Click(display, ffName.center()));
+    QThread::msleep(500);
+    const QImage selected = Shot(display, QStringLiteral("panels-variables-selected.png"));
+    EXPECT_GT(Changed(listed, selected, editor), 10) << "the row's bytes were not selected";
+
+    // The script document, and View > Inspector Windows > Functions.
+    Focus(display);
+    Keys(display, {QStringLiteral("ctrl+Tab")});
+    EXPECT_TRUE(WaitFor([&] { return Title(display).endsWith(QStringLiteral("f.zsc")); }, kStepMs))
+        << Title(display).toStdString();
+    Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("f")});
+    QThread::msleep(600);
+    fTwin.Window()->on_ActionViewFunctions_triggered(false);
+    ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormFunctions && FormFunctions->isVisible(); }));
+    ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormFunctions->TreeFunctions->topLevelItemCount() == 6; }));
+    QTreeWidget* tree = FormFunctions->TreeFunctions;
+    QTreeWidgetItem* io = tree->topLevelItem(1);
+    int readUInt = -1;
+    for (int i = 0; i < io->childCount() && readUInt < 0; ++i)
+        if (io->child(i)->text(0) == QLatin1String("ReadUInt"))
+            readUInt = i;
+    ASSERT_GE(readUInt, 0);
+    const QRect ioRow = fTwin.OnScreen(tree->viewport(), tree->visualItemRect(io)).adjusted(2, 2, -2, -2);
+    Shot(display, QStringLiteral("panels-functions.png"));
+
+    // A press on I/O, Right opens it, Down to ReadUInt, and Return inserts the call.
+    ASSERT_NO_FATAL_FAILURE(Click(display, ioRow.center()));
+    Keys(display, {QStringLiteral("Right")});
+    for (int i = 0; i <= readUInt; ++i)
+        Keys(display, {QStringLiteral("Down")});
+    QThread::msleep(300);
+    Shot(display, QStringLiteral("panels-functions-readuint.png"));
+    Keys(display, {QStringLiteral("Return")});
+    QThread::msleep(500);
+    Shot(display, QStringLiteral("panels-functions-inserted.png"));
+    Keys(display, {QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(Work(QStringLiteral("f.zsc"))).startsWith("ReadUInt("); }, kStepMs))
+        << ReadFile(Work(QStringLiteral("f.zsc"))).toStdString();
+}
+
+} // namespace
