@@ -181,6 +181,12 @@ private:
         TFormFindBar::fOptions.fLimitOccurrences = 0;
         bar->EditFindValue->setText(QLatin1String(kNeedle));
         R_ClearStatusMessage();
+        // The window first paints the document just opened and lays out the bar: that work is the open's, not the
+        // search's, and would otherwise count as the search's first stall.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 500)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
 
         QElapsedTimer clock;
         qint64 lastTick = 0, longest = 0;

@@ -23,13 +23,26 @@ RThreadFind::~RThreadFind()
 
 void RThreadFind::TakeWorkLock()
 {
+    std::unique_lock<std::mutex> lock(fStateLock);
     if (!RMainThreadCall::InMainThread()) {
-        fWorkLock.acquire();
+        fStateChanged.wait(lock, [this] { return !fWorkHeld; });
+        fWorkHeld = true;
         return;
     }
     // The worker may be inside a blocking main-thread call: run those while waiting.
-    while (!fWorkLock.try_acquire_for(std::chrono::milliseconds(5)))
+    while (!fStateChanged.wait_for(lock, std::chrono::milliseconds(5), [this] { return !fWorkHeld; })) {
+        lock.unlock();
         RMainThreadCall::RunPending();
+        lock.lock();
+    }
+    fWorkHeld = true;
+}
+
+void RThreadFind::GiveBackWorkLock()
+{
+    std::lock_guard<std::mutex> lock(fStateLock);
+    fWorkHeld = false;
+    fStateChanged.notify_all();
 }
 
 void RThreadFind::Prepare(int op, int direction, Rint64 position, Rint64 size, TFormEdit* document)
@@ -39,7 +52,10 @@ void RThreadFind::Prepare(int op, int direction, Rint64 position, Rint64 size, T
     // The mark of the request just cancelled must not end this one.
     GetProgress()->cancelState = 0;
     fCancelled = 0;
-    fPrepared = 1;
+    {
+        std::lock_guard<std::mutex> lock(fStateLock);
+        fPending = true;
+    }
     fDocument = document;
     fOperation = op;
     fPosition = position;
@@ -129,14 +145,20 @@ int RThreadFind::CancelFind(int wait, int showCancelled, int notify)
     progress->cancelState = 1;
     progress->showCancelledMessage = showCancelled;
     fNotifyCancelled = notify;
-    if (fPrepared.load() && !isRunning()) {
-        fPrepared = 0;
-        fWorkLock.release();
+    {
+        // A request that was prepared and never started would hold the lock for ever: drop it. One that was
+        // started runs (and, cancelled, ends at once); run picks it up under the same lock.
+        std::lock_guard<std::mutex> lock(fStateLock);
+        if (fPending && !isRunning()) {
+            fPending = false;
+            fWorkHeld = false;
+            fStateChanged.notify_all();
+        }
     }
     if (wait) {
         TakeWorkLock();
         progress->showCancelledMessage = 1;
-        fWorkLock.release();
+        GiveBackWorkLock();
     }
     return 0;
 }
@@ -184,7 +206,13 @@ int RThreadFind::RunRequest()
 
 void RThreadFind::run()
 {
-    fPrepared = 0;
+    {
+        std::lock_guard<std::mutex> lock(fStateLock);
+        // Dropped by a cancel before it was started: its lock is already given back.
+        if (!fPending)
+            return;
+        fPending = false;
+    }
     RProgress* progress = GetProgress();
     // The request's own progress: the engine's nest inside it, so a cancel that came before they start stays.
     progress->PushProgress(0, true, true, true);
@@ -196,7 +224,8 @@ void RThreadFind::run()
         emit onFindFinished(fDocument, fOperation, result, fIncremental.load(), fCounting, fEngine->fFindText,
                             fPosition, fSize, fEngine->fLastReadError);
     fIncremental = 0;
-    fWorkLock.release();
+    // Last: the next request may rewrite the fields the end signal was made of.
+    GiveBackWorkLock();
 }
 
 RDocumentFindThread* R_NewThreadFind(TFormEdit* document)

@@ -6,8 +6,9 @@
 
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
-#include <semaphore>
+#include <mutex>
 
 class RFindRanges;
 class RTemplateView;
@@ -17,10 +18,11 @@ class TFormEdit;
 // files are searched. Every document has one (made on first use); the find bar has one more for find in files.
 //
 // Threads: StartFind, StartReplace, StartFindInFiles, CancelFind, AboutToDelete and the accessors are called on the
-// main thread; run executes the request on the worker. fWorkLock (one permit) is taken on the main thread when a
-// request is prepared and given back by the worker when run ends, so the request fields below are written only
-// while the main thread holds it and read by run alone. A main-thread wait for it keeps running the worker's
-// blocking main-thread calls (the document's upkeep after each replacement), or the two would wait on each other.
+// main thread; run executes the request on the worker. The work lock (fWorkHeld) is taken on the main thread when a
+// request is prepared and given back by the worker once run has sent its end signal, so the request fields below
+// are written only while the main thread holds it and read by run alone. A main-thread wait for it keeps running
+// the worker's blocking main-thread calls (the document's upkeep after each replacement), or the two would wait on
+// each other.
 class RThreadFind : public RThread, public RDocumentFindThread
 {
     Q_OBJECT
@@ -84,12 +86,18 @@ protected:
 
 private:
     void TakeWorkLock();
+    void GiveBackWorkLock();
     void Prepare(int op, int direction, Rint64 position, Rint64 size, TFormEdit* document);
     int RunRequest();
 
-    // A standard semaphore: its hand-over between the threads is visible to the thread sanitizer, which does not
-    // see into the toolkit's own.
-    std::counting_semaphore<> fWorkLock{1};
+    // Guards fWorkHeld and fPending. A standard mutex rather than the toolkit's, so that the thread sanitizer sees
+    // the hand-over.
+    std::mutex fStateLock;
+    std::condition_variable fStateChanged;
+    bool fWorkHeld = false;
+    // Prepared and not yet picked up by run. Picking up and dropping (a cancel of a request that was never started
+    // gives its lock back) both happen under fStateLock, so a request is either run or dropped, never both.
+    bool fPending = false;
     std::unique_ptr<RFind> fEngine;
     int fOperation = 0;
     int fDirection = 0;
@@ -106,9 +114,6 @@ private:
     // progress a request starts clears.
     std::atomic<int> fNotifyCancelled{1};
     std::atomic<int> fCancelled{0};
-    // Prepared (the lock taken) and not yet picked up by run: a request that is never started is dropped by a
-    // cancel, which gives its lock back.
-    std::atomic<int> fPrepared{0};
     int fCounting = 0;
     std::atomic<int> fIncremental{0};
 };

@@ -333,4 +333,20 @@ TEST_F(FindThread, ManyStartAndCancelCycles)
     EXPECT_EQ(finished.count(), 1000);
 }
 
+// Short runs often end while a cancel is still looking whether their request was ever started; the lock must then
+// stay single, so that every later cancel with wait returns only after that run's end signal.
+TEST_F(FindThread, CancellingWithWaitFollowsTheEndSignalOfShortRuns)
+{
+    TFormEdit* document = OpenDocument("MARK");
+    FinishedRecorder finished(fThread.get());
+    for (int i = 0; i < 2000; ++i) {
+        StartFind(document, i % 2 ? RThreadFind::kFindNext : RThreadFind::kFindAll, 0, 0, QStringLiteral("MARK"));
+        fThread->start();
+        fThread->CancelFind(0, 0, 1);
+        fThread->CancelFind(1, 0, 1);
+        ASSERT_EQ(finished.count(), i + 1) << "cycle " << i;
+    }
+    Finish(fThread.get());
+}
+
 } // namespace
