@@ -49,6 +49,14 @@ QByteArray MakeText(int every)
     return text;
 }
 
+QByteArray Contents(TFormEdit* document)
+{
+    RFile* file = document->GetFile();
+    QByteArray bytes(qsizetype(file->GetSize()), '\0');
+    file->ReadBytes(0, file->GetSize(), reinterpret_cast<unsigned char*>(bytes.data()), 0);
+    return bytes;
+}
+
 struct Context
 {
     Context()
@@ -70,53 +78,45 @@ struct Context
 
     QString Path(int every) const { return files.dir.filePath(QStringLiteral("every%1.txt").arg(every)); }
 
-    // The document with a hit on every every-th line, active, its record the grid's current row.
+    // A fresh document with a hit on every every-th line, the only one open, its record the grid's current row.
+    // Each run opens the file again: undoing 407,213 deletions would cost more than the deletions.
     TFormEdit* Document(int every, int* hits)
     {
-        TFormEdit*& document = documents[every];
         const QString path = Path(every);
-        if (!document) {
+        if (!QFile::exists(path)) {
             const QByteArray text = MakeText(every);
             QFile out(path);
             if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
                 return nullptr;
-            out.close();
-            if (window->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 0, -1,
-                                 &document) < 0 ||
-                !document)
-                return nullptr;
-            window->ChangeFileInterface(document, QStringLiteral("&Text"), 0, 0);
-            RFindRanges* ranges = document->CreateFindRanges();
-            ranges->AddFindRecord(0, path, QString::fromLatin1(kValue), text.size(), 1, QString(), 1, 0, 0, 0);
-            for (qsizetype at = text.indexOf(kValue); at >= 0; at = text.indexOf(kValue, at + 1))
-                ranges->AddRange(at, qsizetype(sizeof kValue) - 1, RTextColor(-1, -1));
-            ranges->BuildFindViews();
         }
-        window->SelectFile(document, 1);
+        window->CloseAll(0);
+        TFormEdit* document = nullptr;
+        if (window->OpenFile(true, path, nullptr, false, 0, false, false, nullptr, -1, -1, -1, -1, 0, -1, &document) <
+                0 ||
+            !document)
+            return nullptr;
+        window->ChangeFileInterface(document, QStringLiteral("&Text"), 0, 0);
+        const QByteArray text = Contents(document);
+        RFindRanges* ranges = document->CreateFindRanges();
+        ranges->AddFindRecord(0, path, QString::fromLatin1(kValue), text.size(), 1, QString(), 1, 0, 0, 0);
+        for (qsizetype at = text.indexOf(kValue); at >= 0; at = text.indexOf(kValue, at + 1))
+            ranges->AddRange(at, qsizetype(sizeof kValue) - 1, RTextColor(-1, -1));
+        ranges->BuildFindViews();
         FormOutputFind->Refresh();
         FormOutputFind->GridFind->setCurrentIndex(FormOutputFind->GridFind->model()->index(0, 0));
-        *hits = document->GetFindRanges()->GetRecord(0)->fHits.GetCount();
+        *hits = ranges->GetRecord(0)->fHits.GetCount();
         return document;
     }
 
     BenchFiles files;
     TFormZyqEdWindow* frame = nullptr;
     TFormZyqEd* window = nullptr;
-    std::map<int, TFormEdit*> documents;
 };
 
 Context& Shared()
 {
     static Context* context = new Context; // lives to the end: the window outlives the benchmark runs
     return *context;
-}
-
-QByteArray Contents(TFormEdit* document)
-{
-    RFile* file = document->GetFile();
-    QByteArray bytes(qsizetype(file->GetSize()), '\0');
-    file->ReadBytes(0, file->GetSize(), reinterpret_cast<unsigned char*>(bytes.data()), 0);
-    return bytes;
 }
 
 QByteArray Grep(const QString& path)
@@ -149,6 +149,9 @@ void BM_DeleteLines(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
+        state.PauseTiming();
+        document = Shared().Document(every, &hits);
+        state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
         FormOutputFind->DeleteLines(1);
@@ -161,7 +164,6 @@ void BM_DeleteLines(benchmark::State& state)
             ++gMisses;
             std::printf("BYTES differ from grep -v -F MISSED\n");
         }
-        document->GetFile()->Undo();
         state.ResumeTiming();
     }
     state.counters["stretches"] = hits;
