@@ -119,12 +119,25 @@ Context& Shared()
     return *context;
 }
 
+// grep -v -F into a file, as a shell would run it; the bytes it left.
 QByteArray Grep(const QString& path)
 {
+    const QString out = path + QStringLiteral(".grep");
     QProcess grep;
+    grep.setStandardOutputFile(out);
     grep.start(QStringLiteral("grep"), {QStringLiteral("-v"), QStringLiteral("-F"), QString::fromLatin1(kValue), path});
     grep.waitForFinished(-1);
-    return grep.readAllStandardOutput();
+    QFile file(out);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The time of the grep run alone.
+void RunGrep(const QString& path)
+{
+    QProcess grep;
+    grep.setStandardOutputFile(path + QStringLiteral(".grep"));
+    grep.start(QStringLiteral("grep"), {QStringLiteral("-v"), QStringLiteral("-F"), QString::fromLatin1(kValue), path});
+    grep.waitForFinished(-1);
 }
 
 void BM_Grep(benchmark::State& state)
@@ -135,7 +148,7 @@ void BM_Grep(benchmark::State& state)
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(Grep(Shared().Path(3)).size());
+        RunGrep(Shared().Path(3));
 }
 BENCHMARK(BM_Grep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
