@@ -193,6 +193,9 @@ void TFormOutputFind::RefreshGrid()
 
 void TFormOutputFind::Refresh()
 {
+    // A delete-lines walk refreshes once at its end; a refresh per deletion would cost more than the deletion.
+    if (fDeferRefresh)
+        return;
     RefreshGrid();
     RFindRanges* ranges = GetFindRanges();
     if (RFindPanelHost* host = R_GetFindPanelHost())

@@ -111,6 +111,9 @@ public:
 private:
     void RefreshGrid();
 
+    // Set while DeleteLines walks the hits: the grid then keeps the header rows it showed at the start.
+    bool fDeferRefresh = false;
+
     QMenu* fContextMenu = nullptr;
     QMenu* fFormatMenu = nullptr;
     RFindTableModel* fModel = nullptr;

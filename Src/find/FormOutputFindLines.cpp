@@ -66,6 +66,7 @@ int TFormOutputFind::DeleteLines(int mode)
         ranges->BuildFindViews();
         Refresh();
     }
+    fDeferRefresh = true;
     edit->SetQueuedInvalidate(true);
     RProgress* progress = RProgress::StartProgress(Rint64(hits.size()));
     if (progress)
@@ -141,6 +142,7 @@ int TFormOutputFind::DeleteLines(int mode)
         file->MarkUndoEndRecord(kUndoDeleteLines);
 
     edit->SetQueuedInvalidate(false);
+    fDeferRefresh = false;
     if (ranges) {
         ranges->fSuspendHitRows = 0;
         ranges->BuildFindViews();
