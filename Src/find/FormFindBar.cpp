@@ -1,6 +1,7 @@
 #include "FormFindBar.h"
 
 #include "FormEdit.h"
+#include "FormFindBarOptions.h"
 #include "FormFloatingList.h"
 #include "RConfig.h"
 #include "RConfigSections.h"
@@ -117,6 +118,7 @@ TFormFindBar::TFormFindBar(QWidget* parent) : QWidget(parent)
     connect(ButtonFindAll, &RToolButton::popup, this, &TFormFindBar::on_ButtonFindAll_popup);
     connect(ButtonFindType, &QToolButton::pressed, this, &TFormFindBar::on_ButtonFindType_pressed);
     connect(ButtonReplaceType, &QToolButton::pressed, this, &TFormFindBar::on_ButtonReplaceType_pressed);
+    connect(ButtonOptions, &QToolButton::pressed, this, &TFormFindBar::on_ButtonOptions_pressed);
     connect(EditReplaceValue, &QLineEdit::textEdited, this, &TFormFindBar::on_EditReplaceValue_textEdited);
     connect(EditFindValue, &QLineEdit::textEdited, this, &TFormFindBar::on_EditFindValue_textEdited);
     connect(EditFindValue, &QLineEdit::returnPressed, this, &TFormFindBar::on_EditFindValue_returnPressed);
@@ -151,6 +153,7 @@ TFormFindBar::TFormFindBar(QWidget* parent) : QWidget(parent)
     fActionOptions = makeAction(QKeySequence(Qt::ALT | Qt::Key_N), ButtonOptions);
     fActionFindAll = makeAction(QKeySequence(Qt::ALT | Qt::Key_A), ButtonFindAll);
     fActionReplaceAll = makeAction(QKeySequence(Qt::ALT | Qt::Key_R), ButtonReplaceAll);
+    connect(fActionOptions, &QAction::triggered, this, &TFormFindBar::on_ButtonOptions_pressed);
     connect(fActionFindAll, &QAction::triggered, this, &TFormFindBar::On_ButtonFindAll_clicked);
     connect(fActionReplaceAll, &QAction::triggered, this, &TFormFindBar::On_ButtonReplaceAll_clicked);
     // A default action lends the button its text: the labels are set again.
@@ -326,6 +329,14 @@ void TFormFindBar::on_ButtonReplaceHelp_clicked()
 void TFormFindBar::on_ButtonFilesHelp_clicked()
 {
     RHelp::ShowTopic(fMode == kFindInFiles ? "FindInFiles" : "ReplaceInFiles", nullptr);
+}
+
+void TFormFindBar::on_ButtonOptions_pressed()
+{
+    if (!FormFindBarOptions)
+        FormFindBarOptions = new TFormFindBarOptions(this, Qt::Popup);
+    FormFindBarOptions->Display(ButtonOptions, fPopupUp, ScreenRect(ButtonOptions), this, &fOptions, fMode,
+                                fFindType[fFindGroup], gEdit, fOptionsExpanded);
 }
 
 // ---- Layout ----

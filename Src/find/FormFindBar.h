@@ -181,6 +181,8 @@ public slots:
     void on_ButtonFindHelp_clicked();
     void on_ButtonReplaceHelp_clicked();
     void on_ButtonFilesHelp_clicked();
+    // Opens the options pop-up under (or over) the Options button.
+    void on_ButtonOptions_pressed();
     void on_ButtonFindAll_popup();
     void On_FindBarMenu_aboutToHide();
     void On_ButtonFindAll_checkState();

@@ -9,6 +9,7 @@
 #include "RFindItemDelegate.h"
 #include "RFindPanelHost.h"
 #include "RFindRanges.h"
+#include "RFindRecord.h"
 #include "RFindTableModel.h"
 #include "RMessages.h"
 #include "RSettings.h"
@@ -104,10 +105,12 @@ TFormOutputFind::TFormOutputFind(QWidget* parent) : RResultPanel(parent)
         const int type = RFindPanels::kAddressTypes[i];
         connect(addressActions[i], &QAction::triggered, this, [this, type] { SetAddressType(type); });
     }
-    // Deleting lines and bookmarking all hits come with their own commands; until then the entries stay off.
-    ActionDeleteLinesWithMatches->setEnabled(false);
-    ActionDeleteLinesWithoutMatches->setEnabled(false);
-    ActionBookmarkAllMatches->setEnabled(false);
+    connect(ActionDeleteLinesWithMatches, &QAction::triggered, this,
+            &TFormOutputFind::on_ActionDeleteLinesWithMatches_triggered);
+    connect(ActionDeleteLinesWithoutMatches, &QAction::triggered, this,
+            &TFormOutputFind::on_ActionDeleteLinesWithoutMatches_triggered);
+    connect(ActionBookmarkAllMatches, &QAction::triggered, this,
+            &TFormOutputFind::on_ActionBookmarkAllMatches_triggered);
 }
 
 TFormOutputFind::~TFormOutputFind()
@@ -190,6 +193,9 @@ void TFormOutputFind::RefreshGrid()
 
 void TFormOutputFind::Refresh()
 {
+    // A delete-lines walk refreshes once at its end; a refresh per deletion would cost more than the deletion.
+    if (fDeferRefresh)
+        return;
     RefreshGrid();
     RFindRanges* ranges = GetFindRanges();
     if (RFindPanelHost* host = R_GetFindPanelHost())
@@ -667,6 +673,10 @@ void TFormOutputFind::ConfigureContextMenu()
     const bool lines = gEdit && gEdit->IsTextMode();
     ActionDeleteLinesWithMatches->setVisible(lines);
     ActionDeleteLinesWithoutMatches->setVisible(lines);
+    const RFindRecord* record = GetCurrentFindRecord();
+    const bool hits = record && !record->fHits.IsEmpty();
+    for (QAction* action : {ActionDeleteLinesWithMatches, ActionDeleteLinesWithoutMatches, ActionBookmarkAllMatches})
+        action->setEnabled(hits);
     ActionDisplayFormatSizeHex->setChecked(fColumnFormats[1] == 2);
     ActionDisplayFormatSizeDecimal->setChecked(fColumnFormats[1] == 1);
     ActionShowSizeColumn->setChecked(fShowSizeColumn != 0);

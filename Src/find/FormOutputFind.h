@@ -71,6 +71,14 @@ public:
     QMenu* GetContextMenu() const { return fContextMenu; }
     QMenu* GetFormatMenu() const { return fFormatMenu; }
 
+    // Deletes the lines of the active document that hold a hit of the current row's record (mode 1) or every
+    // other line (mode 0), as one undo step. 0 when it ran, -1 when it did not start.
+    int DeleteLines(int mode);
+    void on_ActionDeleteLinesWithMatches_triggered();
+    void on_ActionDeleteLinesWithoutMatches_triggered();
+    // A char-array bookmark over every hit of the current row's record.
+    void on_ActionBookmarkAllMatches_triggered();
+
     void on_ActionClear_triggered();
     void on_ActionExportCSV_triggered();
     void on_ActionImport_triggered();
@@ -102,6 +110,9 @@ public:
 
 private:
     void RefreshGrid();
+
+    // Set while DeleteLines walks the hits: the grid then keeps the header rows it showed at the start.
+    bool fDeferRefresh = false;
 
     QMenu* fContextMenu = nullptr;
     QMenu* fFormatMenu = nullptr;

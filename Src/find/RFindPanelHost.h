@@ -6,6 +6,7 @@
 
 class QWidget;
 class RFile;
+class TFormAddBookmark;
 class TFormEdit;
 
 // What the two find result panels ask of the main window: open and select documents, name their docks, the
@@ -31,6 +32,8 @@ public:
     virtual void ClearFindInFileRanges(int index) = 0;
     // The value in one of the status bar's value styles (0 hex ... 9 short decimal), without thousands separators.
     virtual QString StatusValueToString(Rint64 value, int format) = 0;
+    // The bookmark dialog, made on first use; its object carries the bookmark operations.
+    virtual TFormAddBookmark* AllocateBookmarkDialog() = 0;
 };
 
 void R_SetFindPanelHost(RFindPanelHost* host);

@@ -144,6 +144,11 @@ QString RMainPanelHost::StatusValueToString(Rint64 value, int format)
     return QString::fromLatin1(buffer);
 }
 
+TFormAddBookmark* RMainPanelHost::AllocateBookmarkDialog()
+{
+    return fWindow->AllocateBookmarkDialog();
+}
+
 RFind* RMainPanelHost::GetFindObject()
 {
     return fWindow->GetFindObject();

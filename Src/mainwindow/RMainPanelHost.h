@@ -35,6 +35,7 @@ public:
     void UpdateClearActions() override;
     void ClearFindInFileRanges(int index) override;
     QString StatusValueToString(Rint64 value, int format) override;
+    TFormAddBookmark* AllocateBookmarkDialog() override;
     RFind* GetFindObject() override;
     void RunFindCommand() override;
     void SetHighlightStatusBar(int highlight) override;
