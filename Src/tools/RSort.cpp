@@ -380,11 +380,12 @@ const unsigned char* RSort::ReadAt(Rint64 position, Rint64 length, bool sequenti
         return fBuffer.data();
     const bool useCache = !fContext->file->IsBigFile();
     if (sequential) {
-        // Lines and records read one after another come from one large read.
+        // Lines and records read one after another come from one large read, past the cache: one pass over the
+        // range would only fill it.
         if (fWindowStart < 0 || position < fWindowStart || position + length > fWindowStart + Rint64(fWindow.size())) {
             const Rint64 want = std::min(std::max(length, kReadWindow), fContext->fileSize - position);
             fWindow.resize(size_t(std::max<Rint64>(want, 0)));
-            if (want < length || fContext->file->ReadBytes(position, want, fWindow.data(), useCache ? 1 : 0) != want) {
+            if (want < length || fContext->file->ReadBytes(position, want, fWindow.data(), 0) != want) {
                 fWindowStart = -1;
                 return nullptr;
             }
