@@ -168,7 +168,8 @@ Rint64 ROperation::PerformOperation(RFile* file, Rint64 start, Rint64 size, int 
     int kept = 0;
     while (done < size) {
         const Rint64 chunk = std::min(size - done, capacity);
-        if (file->ReadBytes(start + done, chunk, buffer.data(), useCache ? 1 : 0) != chunk) {
+        // One pass over the range: past the cache, which it would only fill and make spill to the swap file.
+        if (file->ReadBytes(start + done, chunk, buffer.data(), 0) != chunk) {
             kept = -1;
         } else {
             for (Rint64 o = 0; o + elementSize <= chunk; o += spacing) {

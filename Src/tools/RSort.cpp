@@ -9,12 +9,15 @@
 #include "RMainThreadCall.h"
 #include "RMessages.h"
 #include "RProgress.h"
+#include "RSettings.h"
 #include "RSortChunk.h"
 #include "RTypeNames.h"
 #include "RUtilCharBuffer.h"
 #include "RUtilNumber.h"
 #include "RUtilText.h"
 
+#include <QDir>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -377,11 +380,12 @@ const unsigned char* RSort::ReadAt(Rint64 position, Rint64 length, bool sequenti
         return fBuffer.data();
     const bool useCache = !fContext->file->IsBigFile();
     if (sequential) {
-        // Lines and records read one after another come from one large read.
+        // Lines and records read one after another come from one large read, past the cache: one pass over the
+        // range would only fill it.
         if (fWindowStart < 0 || position < fWindowStart || position + length > fWindowStart + Rint64(fWindow.size())) {
             const Rint64 want = std::min(std::max(length, kReadWindow), fContext->fileSize - position);
             fWindow.resize(size_t(std::max<Rint64>(want, 0)));
-            if (want < length || fContext->file->ReadBytes(position, want, fWindow.data(), useCache ? 1 : 0) != want) {
+            if (want < length || fContext->file->ReadBytes(position, want, fWindow.data(), 0) != want) {
                 fWindowStart = -1;
                 return nullptr;
             }
@@ -645,19 +649,25 @@ int RSort::WriteRecord(RSortRecord* entry, RFile* scratch, Rint64* writePosition
     return 0;
 }
 
-int RSort::WriteChunks(Rint64* deleted, int undoFlag)
+// The part of the range the entries cover: whole lines, or the whole records.
+void RSort::PartOfRange(Rint64* partStart, Rint64* partSize) const
 {
-    Context& c = *fContext;
-    const bool lines = fOptions->fBinaryRecords == 0;
-    // The part of the range the entries cover: whole lines, or the whole records.
-    Rint64 partStart = c.start;
-    Rint64 partSize = c.count * fRecordSize;
-    if (lines) {
-        partStart = c.count > 0 ? fDocument->GetTextLineAddress(c.firstLine) : c.start;
+    const Context& c = *fContext;
+    *partStart = c.start;
+    *partSize = c.count * fRecordSize;
+    if (fOptions->fBinaryRecords == 0) {
+        *partStart = c.count > 0 ? fDocument->GetTextLineAddress(c.firstLine) : c.start;
         const Rint64 end =
             c.endLine >= fDocument->GetTextNumLines() ? c.fileSize : fDocument->GetTextLineAddress(c.endLine);
-        partSize = std::max<Rint64>(end - partStart, 0);
+        *partSize = std::max<Rint64>(end - *partStart, 0);
     }
+}
+
+int RSort::WriteChunks(Rint64* deleted, int undoFlag)
+{
+    Rint64 partStart = 0;
+    Rint64 partSize = 0;
+    PartOfRange(&partStart, &partSize);
     std::unique_ptr<RFile> scratch(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
     if (!scratch || (partSize > 0 && scratch->InsertBytes(0, partSize, nullptr, 0, 1) != partSize))
         return -1;
@@ -701,6 +711,14 @@ int RSort::WriteChunks(Rint64* deleted, int undoFlag)
         if (Cancelled())
             return -90;
     }
+    return ReplaceRange(std::move(scratch), writePosition, partStart, partSize, undoFlag);
+}
+
+int RSort::ReplaceRange(std::unique_ptr<RFile> scratch, Rint64 writePosition, Rint64 partStart, Rint64 partSize,
+                        int undoFlag)
+{
+    Context& c = *fContext;
+    const bool lines = fOptions->fBinaryRecords == 0;
     if (FlushOutput(scratch.get(), &writePosition) != 0)
         return -1;
     // The range's last line had no linefeed: neither has the line written last.
@@ -738,11 +756,463 @@ int RSort::WriteChunks(Rint64* deleted, int undoFlag)
     return result;
 }
 
+// ---- Lines compared as bytes ----
+
+namespace {
+
+constexpr Rint64 kSortHeldLine = 1 << 20;    // longer lines keep only their key in a chunk
+constexpr Rint64 kSortRunBuffer = 1 << 20;   // read ahead of each sorted run while merging
+constexpr size_t kSortRunHeader = 8 + 4 + 2; // width, key length, linefeed width, long flag
+constexpr Rint64 kSortCheckEvery = 1024;     // lines between progress updates and cancel checks
+
+// One line of a chunk: where its bytes are, and its first key bytes as a number for a cheap first comparison.
+struct SortLineEntry
+{
+    Ruint64 prefix = 0; // the key's first 8 bytes, big-endian, zero padded
+    Rint64 offset = 0;  // of the bytes held in the chunk
+    Rint64 address = 0; // in the file, for a line held only in part
+    Rint64 width = 0;   // with the linefeed
+    quint32 keyLength = 0;
+    unsigned char linefeedWidth = 0;
+    bool held = false; // the whole line is in the chunk
+    bool isLong = false;
+};
+
+// rank: each byte's place in the order of its character, or null where that is the byte itself.
+Ruint64 SortKeyPrefix(const unsigned char* key, Rint64 length, const unsigned char* rank)
+{
+    Ruint64 value = 0;
+    for (int i = 0; i < 8; ++i)
+        value = (value << 8) | (i < length ? (rank ? rank[key[i]] : key[i]) : 0u);
+    return value;
+}
+
+int SortCompareKeyBytes(Ruint64 prefixA, const unsigned char* a, Rint64 lengthA, Ruint64 prefixB,
+                        const unsigned char* b, Rint64 lengthB, const unsigned char* rank)
+{
+    if (prefixA != prefixB)
+        return prefixA < prefixB ? -1 : 1;
+    const Rint64 n = std::min(lengthA, lengthB);
+    if (n > 8 && !rank) {
+        const int r = std::memcmp(a + 8, b + 8, size_t(n - 8));
+        if (r != 0)
+            return r < 0 ? -1 : 1;
+    } else {
+        for (Rint64 i = 8; i < n; ++i) {
+            if (a[i] != b[i])
+                return rank[a[i]] < rank[b[i]] ? -1 : 1;
+        }
+    }
+    return lengthA < lengthB ? -1 : lengthA > lengthB ? 1 : 0;
+}
+
+} // namespace
+
+struct RSort::LineChunk
+{
+    std::vector<SortLineEntry> entries;
+    std::vector<unsigned char> bytes;
+};
+
+// A sorted chunk written to a scratch file, read back through one buffer while merging.
+struct RSort::LineRun
+{
+    QTemporaryFile file;
+    std::vector<unsigned char> buffer;
+    size_t position = 0;
+    size_t end = 0;
+    Rint64 unread = 0; // bytes of the file not yet in the buffer
+    // The head line
+    Rint64 width = 0;
+    Rint64 keyLength = 0;
+    int linefeedWidth = 0;
+    bool isLong = false;
+    Ruint64 prefix = 0;
+
+    // At least count bytes from position on in the buffer.
+    bool Ensure(size_t count)
+    {
+        if (end - position >= count)
+            return true;
+        std::memmove(buffer.data(), buffer.data() + position, end - position);
+        end -= position;
+        position = 0;
+        if (buffer.size() < count)
+            buffer.resize(count);
+        while (end < count && unread > 0) {
+            const qint64 n = file.read(reinterpret_cast<char*>(buffer.data() + end),
+                                       qint64(std::min<Rint64>(Rint64(buffer.size() - end), unread)));
+            if (n <= 0)
+                return false;
+            end += size_t(n);
+            unread -= n;
+        }
+        return end - position >= count;
+    }
+
+    // Reads the next line's header and key: false at the end or on a read failure.
+    bool Next(const unsigned char* rank)
+    {
+        if (position == end && unread == 0)
+            return false;
+        if (!Ensure(kSortRunHeader))
+            return false;
+        const unsigned char* p = buffer.data() + position;
+        quint32 length = 0;
+        std::memcpy(&width, p, 8);
+        std::memcpy(&length, p + 8, 4);
+        linefeedWidth = p[12];
+        isLong = p[13] != 0;
+        keyLength = length;
+        position += kSortRunHeader;
+        if (!Ensure(size_t(keyLength)))
+            return false;
+        prefix = SortKeyPrefix(Key(), keyLength, rank);
+        return true;
+    }
+
+    const unsigned char* Key() const { return buffer.data() + position; }
+};
+
+bool RSort::LinesCompareAsBytes()
+{
+    fRank.clear();
+    const TSortOptions& o = *fOptions;
+    if (o.fBinaryRecords || o.fNumericSort || !o.fCaseSensitive || o.fIgnoreLeadingSpace || o.fUseDelimiter ||
+        o.fHandleQuotes || (o.fUseColumn && o.fStartColumn > 1))
+        return false;
+    const RCharSet* charSet = fContext->charSet;
+    if (!charSet)
+        return true;
+    // Bytes order as their characters when each byte is one character of its own: rank them by it.
+    char all[256];
+    for (int i = 0; i < 256; ++i)
+        all[i] = char(i);
+    const QString text = charSet->ToUnicode(all, 256, fContext->endian);
+    if (text.size() != 256)
+        return false;
+    std::vector<int> order(256);
+    for (int i = 0; i < 256; ++i)
+        order[size_t(i)] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return text[a].unicode() < text[b].unicode(); });
+    bool identity = true;
+    fRank.assign(256, 0);
+    for (int place = 0; place < 256; ++place) {
+        const int byte = order[size_t(place)];
+        if (place > 0 && text[byte] == text[order[size_t(place - 1)]]) {
+            fRank.clear();
+            return false;
+        }
+        fRank[size_t(byte)] = (unsigned char)place;
+        identity = identity && byte == place;
+    }
+    if (identity)
+        fRank.clear();
+    return true;
+}
+
+int RSort::ReadLineChunk(Rint64* next, Rint64 end, LineChunk* chunk)
+{
+    chunk->entries.clear();
+    chunk->bytes.clear();
+    const Rint64 limit = sChunkEstimate.load();
+    Rint64 estimate = 0;
+    Rint64 counted = 0;
+    while (*next < end) {
+        const Rint64 line = fContext->firstLine + *next;
+        SortLineEntry entry;
+        int linefeedWidth = 0;
+        const Rint64 address = fDocument->GetTextLineAddress(line);
+        const Rint64 width = fDocument->GetTextLineWidth(line, &linefeedWidth);
+        if (address >= 0 && width > 0) {
+            Rint64 keyLength = std::max<Rint64>(width - linefeedWidth, 0);
+            if (keyLength > kMaxLineKey) {
+                keyLength = kMaxLineKey;
+                entry.isLong = true;
+            }
+            entry.held = width <= kSortHeldLine;
+            const Rint64 hold = entry.held ? width : keyLength;
+            const unsigned char* bytes = ReadAt(address, hold, true);
+            if (!bytes)
+                return -1;
+            entry.offset = Rint64(chunk->bytes.size());
+            entry.address = address;
+            entry.width = width;
+            entry.keyLength = quint32(keyLength);
+            entry.linefeedWidth = (unsigned char)linefeedWidth;
+            entry.prefix = SortKeyPrefix(bytes, keyLength, Rank());
+            chunk->bytes.insert(chunk->bytes.end(), bytes, bytes + hold);
+            estimate += hold;
+        }
+        chunk->entries.push_back(entry);
+        estimate += Rint64(sizeof(SortLineEntry));
+        ++*next;
+        if (++counted % kSortCheckEvery == 0) {
+            if (fProgress)
+                fProgress->UpdateProgress(kSortCheckEvery);
+            if (Cancelled())
+                return -90;
+        }
+        if (estimate > limit - 1)
+            break;
+    }
+    if (fProgress)
+        fProgress->UpdateProgress(counted % kSortCheckEvery);
+    return Cancelled() ? -90 : 0;
+}
+
+void RSort::SortLineChunk(LineChunk* chunk)
+{
+    const unsigned char* bytes = chunk->bytes.data();
+    const unsigned char* rank = Rank();
+    auto compare = [bytes, rank](const SortLineEntry& a, const SortLineEntry& b) {
+        return SortCompareKeyBytes(a.prefix, bytes + a.offset, a.keyLength, b.prefix, bytes + b.offset, b.keyLength,
+                                   rank);
+    };
+    // Stable: equal keys keep their file order in both directions.
+    if (fOptions->fDescending)
+        std::stable_sort(chunk->entries.begin(), chunk->entries.end(),
+                         [&](const SortLineEntry& a, const SortLineEntry& b) { return compare(a, b) > 0; });
+    else
+        std::stable_sort(chunk->entries.begin(), chunk->entries.end(),
+                         [&](const SortLineEntry& a, const SortLineEntry& b) { return compare(a, b) < 0; });
+    if (fProgress) {
+        const Rint64 n = Rint64(chunk->entries.size());
+        fProgress->UpdateProgress(n * SortLog2Ceil(n));
+    }
+}
+
+int RSort::WriteLineRun(const LineChunk& chunk, LineRun* run)
+{
+    QString dir = gSettings ? gSettings->GetSwapDirectory(1) : QString();
+    if (dir.isEmpty())
+        dir = QDir::tempPath() + QLatin1Char('/');
+    run->file.setFileTemplate(dir + QStringLiteral("zyqsort-XXXXXX"));
+    if (!run->file.open())
+        return -1;
+    std::vector<unsigned char> out;
+    out.reserve(size_t(kOutputFlush) + kSortRunHeader);
+    auto flush = [&]() {
+        if (!out.empty() &&
+            run->file.write(reinterpret_cast<const char*>(out.data()), qint64(out.size())) != qint64(out.size()))
+            return false;
+        out.clear();
+        return true;
+    };
+    for (const SortLineEntry& e : chunk.entries) {
+        unsigned char header[kSortRunHeader];
+        const quint32 keyLength = e.keyLength;
+        std::memcpy(header, &e.width, 8);
+        std::memcpy(header + 8, &keyLength, 4);
+        header[12] = e.linefeedWidth;
+        header[13] = e.isLong ? 1 : 0;
+        out.insert(out.end(), header, header + kSortRunHeader);
+        if (e.held) {
+            out.insert(out.end(), chunk.bytes.begin() + e.offset, chunk.bytes.begin() + e.offset + e.width);
+        } else {
+            for (Rint64 done = 0; done < e.width;) {
+                const Rint64 piece = std::min<Rint64>(e.width - done, kReadWindow);
+                const unsigned char* bytes = ReadAt(e.address + done, piece, false);
+                if (!bytes)
+                    return -1;
+                out.insert(out.end(), bytes, bytes + piece);
+                done += piece;
+                if (out.size() >= kOutputFlush && !flush())
+                    return -1;
+            }
+        }
+        if (out.size() >= kOutputFlush && !flush())
+            return -1;
+    }
+    if (!flush() || !run->file.flush() || !run->file.seek(0))
+        return -1;
+    run->unread = run->file.size();
+    run->buffer.resize(size_t(std::clamp<Rint64>(run->unread, Rint64(kSortRunHeader), kSortRunBuffer)));
+    if (Cancelled())
+        return -90;
+    return run->Next(Rank()) || run->unread == 0 ? 0 : -1;
+}
+
+bool RSort::KeepLine(const unsigned char* key, Rint64 keyLength, bool isLong, Rint64* deleted)
+{
+    const TSortOptions& o = *fOptions;
+    if (o.fRemoveDuplicates) {
+        if (fHasLastKey && !isLong && !fLastKeptLong && Rint64(fLastKey.size()) == keyLength &&
+            (keyLength == 0 || std::memcmp(fLastKey.data(), key, size_t(keyLength)) == 0)) {
+            ++*deleted;
+            return false;
+        }
+        fLastKey.assign(key, key + keyLength);
+        fHasLastKey = true;
+        fLastKeptLong = isLong;
+    }
+    if (o.fRemoveEmptyLines && keyLength == 0) {
+        ++*deleted;
+        return false;
+    }
+    return true;
+}
+
+void RSort::BeginLine()
+{
+    if (fLinefeedPending) {
+        fOutput.insert(fOutput.end(), fContext->linefeed, fContext->linefeed + fContext->linefeedCount);
+        fLinefeedPending = false;
+    }
+}
+
+int RSort::PutLineBytes(const unsigned char* bytes, Rint64 count, RFile* scratch, Rint64* writePosition)
+{
+    fOutput.insert(fOutput.end(), bytes, bytes + count);
+    return fOutput.size() >= kOutputFlush ? FlushOutput(scratch, writePosition) : 0;
+}
+
+void RSort::EndLine(int linefeedWidth)
+{
+    fLinefeedPending = linefeedWidth == 0;
+    fLastLinefeedWidth = linefeedWidth;
+    if (linefeedWidth == 0)
+        fRangeEndsWithoutLinefeed = true;
+}
+
+// After each line written: false when the sort was cancelled.
+bool RSort::MergeStep(Rint64 written)
+{
+    void (*hook)() = sMergeStepHook.load();
+    if (hook)
+        hook();
+    if (!hook && written % kSortCheckEvery != 0)
+        return true;
+    if (fProgress)
+        fProgress->UpdateProgress(hook ? 10 : 10 * kSortCheckEvery);
+    return !Cancelled();
+}
+
+int RSort::SortLinesAsBytes(Rint64* deleted, int undoFlag)
+{
+    Context& c = *fContext;
+    LineChunk chunk;
+    std::vector<std::unique_ptr<LineRun>> runs;
+    Rint64 next = 0;
+    bool single = false;
+    while (next < c.count) {
+        const int read = ReadLineChunk(&next, c.count, &chunk);
+        if (read != 0)
+            return read;
+        SortLineChunk(&chunk);
+        if (Cancelled())
+            return -90;
+        if (runs.empty() && next >= c.count) {
+            single = true;
+            break;
+        }
+        auto run = std::make_unique<LineRun>();
+        const int written = WriteLineRun(chunk, run.get());
+        if (written != 0)
+            return written;
+        runs.push_back(std::move(run));
+    }
+    if (!single) {
+        chunk.entries = std::vector<SortLineEntry>();
+        chunk.bytes = std::vector<unsigned char>();
+    }
+    fWindow.clear();
+    fWindow.shrink_to_fit();
+    fWindowStart = -1;
+    if (fProgress)
+        fProgress->position.store(c.count * SortLog2Ceil(c.count) + c.count);
+
+    Rint64 partStart = 0;
+    Rint64 partSize = 0;
+    PartOfRange(&partStart, &partSize);
+    std::unique_ptr<RFile> scratch(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
+    if (!scratch || (partSize > 0 && scratch->InsertBytes(0, partSize, nullptr, 0, 1) != partSize))
+        return -1;
+    Rint64 writePosition = 0;
+    fOutput.clear();
+    fOutput.reserve(kOutputFlush + size_t(kReadWindow));
+    Rint64 written = 0;
+
+    if (single) {
+        const unsigned char* bytes = chunk.bytes.data();
+        for (const SortLineEntry& e : chunk.entries) {
+            if (KeepLine(bytes + e.offset, e.keyLength, e.isLong, deleted) && e.width > 0) {
+                BeginLine();
+                if (e.held) {
+                    if (PutLineBytes(bytes + e.offset, e.width, scratch.get(), &writePosition) != 0)
+                        return -1;
+                } else {
+                    for (Rint64 done = 0; done < e.width;) {
+                        const Rint64 piece = std::min<Rint64>(e.width - done, kReadWindow);
+                        const unsigned char* from = ReadAt(e.address + done, piece, false);
+                        if (!from || PutLineBytes(from, piece, scratch.get(), &writePosition) != 0)
+                            return -1;
+                        done += piece;
+                    }
+                }
+                EndLine(e.linefeedWidth);
+            }
+            if (!MergeStep(++written))
+                return -90;
+        }
+    } else {
+        // A heap of the runs by their head lines; a tie goes to the earlier run, which holds the earlier lines.
+        const bool descending = fOptions->fDescending;
+        const unsigned char* rank = Rank();
+        auto after = [&](size_t a, size_t b) {
+            const LineRun& x = *runs[a];
+            const LineRun& y = *runs[b];
+            int r = SortCompareKeyBytes(x.prefix, x.Key(), x.keyLength, y.prefix, y.Key(), y.keyLength, rank);
+            if (descending)
+                r = -r;
+            return r > 0 || (r == 0 && a > b);
+        };
+        std::vector<size_t> heap;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            if (runs[i]->unread > 0 || runs[i]->position < runs[i]->end)
+                heap.push_back(i);
+        }
+        std::make_heap(heap.begin(), heap.end(), after);
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), after);
+            const size_t index = heap.back();
+            LineRun& run = *runs[index];
+            const bool keep = KeepLine(run.Key(), run.keyLength, run.isLong, deleted) && run.width > 0;
+            if (keep)
+                BeginLine();
+            for (Rint64 done = 0; done < run.width;) {
+                if (!run.Ensure(1))
+                    return -1;
+                const Rint64 piece = std::min<Rint64>(run.width - done, Rint64(run.end - run.position));
+                if (keep && PutLineBytes(run.buffer.data() + run.position, piece, scratch.get(), &writePosition) != 0)
+                    return -1;
+                run.position += size_t(piece);
+                done += piece;
+            }
+            if (keep)
+                EndLine(run.linefeedWidth);
+            if (run.Next(rank))
+                std::push_heap(heap.begin(), heap.end(), after);
+            else if (run.position != run.end || run.unread != 0)
+                return -1;
+            else
+                heap.pop_back();
+            if (!MergeStep(++written))
+                return -90;
+        }
+    }
+    chunk = LineChunk();
+    runs.clear();
+    return ReplaceRange(std::move(scratch), writePosition, partStart, partSize, undoFlag);
+}
+
 int RSort::Sort(Rint64 start, Rint64 size, int undoFlag)
 {
     Clear();
     fContext = std::make_unique<Context>();
     fLastKeptLong = false;
+    fLastKey.clear();
+    fHasLastKey = false;
     fLinefeedPending = false;
     fRangeEndsWithoutLinefeed = false;
     fLastLinefeedWidth = 0;
@@ -808,27 +1278,31 @@ int RSort::Sort(Rint64 start, Rint64 size, int undoFlag)
     c.locked = true;
 
     fBuffer.resize(size_t(kMinBuffer));
-    Rint64 next = 0;
     int result = 0;
-    while (next < c.count && !Cancelled()) {
-        ReadChunk(&next, c.count);
-        if (!MergeSort(fChunks.back()->fEntries))
-            break;
-        if (next < c.count || fChunks.size() > 1) {
-            for (auto& entry : fChunks.back()->fEntries)
-                entry->Flush();
-        }
-    }
-    fWindow.clear();
-    fWindow.shrink_to_fit();
-    fWindowStart = -1;
     Rint64 deleted = 0;
-    if (Cancelled()) {
-        result = -90;
+    if (lines && LinesCompareAsBytes()) {
+        result = Cancelled() ? -90 : SortLinesAsBytes(&deleted, undoFlag);
     } else {
-        if (fProgress)
-            fProgress->position.store(c.count * SortLog2Ceil(c.count) + c.count);
-        result = WriteChunks(&deleted, undoFlag);
+        Rint64 next = 0;
+        while (next < c.count && !Cancelled()) {
+            ReadChunk(&next, c.count);
+            if (!MergeSort(fChunks.back()->fEntries))
+                break;
+            if (next < c.count || fChunks.size() > 1) {
+                for (auto& entry : fChunks.back()->fEntries)
+                    entry->Flush();
+            }
+        }
+        fWindow.clear();
+        fWindow.shrink_to_fit();
+        fWindowStart = -1;
+        if (Cancelled()) {
+            result = -90;
+        } else {
+            if (fProgress)
+                fProgress->position.store(c.count * SortLog2Ceil(c.count) + c.count);
+            result = WriteChunks(&deleted, undoFlag);
+        }
     }
     if (fProgress)
         fProgress->PopProgress(true);

@@ -20,7 +20,9 @@ class TFormEdit;
 // One sort of the text lines or fixed-size records of a document range: keys are read and sorted in memory in
 // chunks bounded by an estimate of their size, the chunks are merged into a scratch file, and the scratch file
 // replaces the range as one undo step "Sort". Files of any size: with more than one chunk only the entries stay
-// in memory and keys are read again while merging.
+// in memory and keys are read again while merging. Plain line sorts whose characters order as their bytes do go
+// faster: one small entry per line over the chunk's bytes, each sorted chunk written out once and merged back
+// through large reads.
 //
 // Threads: Sort runs on the caller's thread (a worker's, or the interpreter's) with that thread's progress. What it
 // needs of the document window (range, selection, character set, the replacement itself) is done on the main
@@ -60,6 +62,8 @@ signals:
 
 private:
     struct Context;
+    struct LineChunk;
+    struct LineRun;
 
     int Prepare(Rint64 start, Rint64 size);
     int Finish(int result);
@@ -74,6 +78,23 @@ private:
     int WriteRecord(RSortRecord* entry, RFile* scratch, Rint64* writePosition, Rint64* deleted);
     int FlushOutput(RFile* scratch, Rint64* writePosition);
     bool Cancelled() const;
+    void PartOfRange(Rint64* partStart, Rint64* partSize) const;
+    int ReplaceRange(std::unique_ptr<RFile> scratch, Rint64 writePosition, Rint64 partStart, Rint64 partSize,
+                     int undoFlag);
+
+    // Plain line sorts whose keys order as their bytes do: compact entries over chunks held as bytes, sorted runs
+    // in scratch files, one buffered merge.
+    bool LinesCompareAsBytes();
+    const unsigned char* Rank() const { return fRank.empty() ? nullptr : fRank.data(); }
+    int SortLinesAsBytes(Rint64* deleted, int undoFlag);
+    int ReadLineChunk(Rint64* next, Rint64 end, LineChunk* chunk);
+    void SortLineChunk(LineChunk* chunk);
+    int WriteLineRun(const LineChunk& chunk, LineRun* run);
+    bool KeepLine(const unsigned char* key, Rint64 keyLength, bool isLong, Rint64* deleted);
+    void BeginLine();
+    int PutLineBytes(const unsigned char* bytes, Rint64 count, RFile* scratch, Rint64* writePosition);
+    void EndLine(int linefeedWidth);
+    bool MergeStep(Rint64 written);
 
     // Runs task on the main thread for a document window, at once for any other document.
     template <class Task> bool OnMainThread(Task&& task);
@@ -94,6 +115,9 @@ private:
     std::unique_ptr<Context> fContext;
     std::unique_ptr<RSortRecord> fLastKept;
     bool fLastKeptLong = false;
+    std::vector<unsigned char> fLastKey; // of the line kept last, with duplicate removal over bytes
+    bool fHasLastKey = false;
+    std::vector<unsigned char> fRank;       // each byte's place in its characters' order; empty: the byte itself
     bool fLinefeedPending = false;          // the line written last had no linefeed
     bool fRangeEndsWithoutLinefeed = false; // a line without linefeed was written
     int fLastLinefeedWidth = 0;             // of the line written last

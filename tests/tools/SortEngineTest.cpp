@@ -225,6 +225,12 @@ TEST_F(SortEngine, ChunkedEqualsOneChunkAndCoreutils)
         {"plain", "-s", [](TSortOptions&) {}},
         {"fold", "-s -f", [](TSortOptions& o) { o.fCaseSensitive = 0; }},
         {"unique", "-u", [](TSortOptions& o) { o.fRemoveDuplicates = 1; }},
+        {"reverse", "-s -r", [](TSortOptions& o) { o.fDescending = 1; }},
+        {"reverse unique", "-u -r",
+         [](TSortOptions& o) {
+             o.fDescending = 1;
+             o.fRemoveDuplicates = 1;
+         }},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lines.txt"));
@@ -256,6 +262,55 @@ TEST_F(SortEngine, ChunkedEqualsOneChunkAndCoreutils)
         }
         EXPECT_TRUE(results[0] == results[1]);
         EXPECT_TRUE(results[0] == expected);
+    }
+}
+
+// Lines longer than a chunk holds whole, among short ones and equal prefixes: written from the file, in one chunk
+// and across chunks, and the range's last line keeps having no linefeed.
+TEST_F(SortEngine, VeryLongLinesKeepTheirBytes)
+{
+    const QByteArray big(1100000, 'm');
+    QByteArray input;
+    input += big + "z\n";
+    input += "b\n";
+    input += big + "a\n";
+    input += "abcdefghij1\n";
+    input += "abcdefghij\n";
+    input += "abcdefgh\n";
+    input += big.left(1000) + "\n";
+    input += "\n";
+    input += "c";
+    QByteArray expected;
+    expected += "\n";
+    expected += "abcdefgh\n";
+    expected += "abcdefghij\n";
+    expected += "abcdefghij1\n";
+    expected += "b\n";
+    expected += "c\n";
+    expected += big.left(1000) + "\n";
+    // Keys end after 250000 bytes: the two longest lines tie and keep their file order.
+    expected += big + "z\n";
+    expected += big + "a";
+    for (const Rint64 limit : {Rint64(0), Rint64(100)}) {
+        SCOPED_TRACE(limit);
+        RSort::SetChunkEstimateLimit(limit);
+        TFormEdit* document = OpenText(input);
+        ASSERT_EQ(Sort(document, WholeFile()), 0);
+        EXPECT_TRUE(Bytes(document->GetFile()) == expected);
+    }
+}
+
+// Keys order by their characters, not their bytes: in Windows-1252 0x80 is the euro sign, above e acute (0xE9).
+TEST_F(SortEngine, HighBytesOrderByTheirCharacters)
+{
+    const QByteArray input = "\x80x\n\xE9\na\n\x80\n\xE9\xE9\nz\n";
+    const QByteArray expected = "a\nz\n\xE9\n\xE9\xE9\n\x80\n\x80x\n";
+    for (const Rint64 limit : {Rint64(0), Rint64(60)}) {
+        SCOPED_TRACE(limit);
+        RSort::SetChunkEstimateLimit(limit);
+        TFormEdit* document = OpenText(input);
+        ASSERT_EQ(Sort(document, WholeFile()), 0);
+        EXPECT_TRUE(Bytes(document->GetFile()) == expected) << Bytes(document->GetFile()).toHex().toStdString();
     }
 }
 
