@@ -63,10 +63,10 @@ TEST_F(MainWindowBuildConfig, FirstStartLaysOutTheDefaultWindow)
     EXPECT_EQ(floating->geometry().top(), frame.center().y() - 400);
     EXPECT_EQ(floating->size(), QSize(RFloatingDockWidget::fRecentWidth, RFloatingDockWidget::fRecentHeight));
     QCoreApplication::processEvents();
-    // The workspace and inspector panels are not in the program yet: their docks stay hidden, and the side
-    // width goes to the first panel there.
-    EXPECT_EQ(fWindow->DockVisualize->width(), 200);
-    EXPECT_TRUE(fWindow->DockVisualize->isVisible());
+    // The workspace panels are not in the program yet: their docks stay hidden, and the side width goes to the
+    // inspector group.
+    EXPECT_EQ(fWindow->DockInspector->width(), 200);
+    EXPECT_TRUE(fWindow->DockInspector->isVisible());
     EXPECT_FALSE(fWindow->DockWorkspace->isVisible());
     EXPECT_FALSE(fWindow->DockOutput->isVisible());
 }

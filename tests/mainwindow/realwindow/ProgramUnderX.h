@@ -7,8 +7,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -218,11 +220,62 @@ protected:
         return shown;
     }
 
+    // Starts the program on the files names (the last one current), waits for its window and focuses it.
+    bool StartOn(const QString& display, const QStringList& names)
+    {
+        StartProgram(display, QStringList{QStringLiteral("-debug")} + names);
+        if (!WaitForOutput("Finished Startup", kStartMs)) {
+            ADD_FAILURE() << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+            return false;
+        }
+        const QString title = QStringLiteral("Zyq Editor - ") + Work(names.last());
+        if (!WaitFor([&] { return FindWindow(display, title); }, kStartMs)) {
+            ADD_FAILURE() << "no window titled " << title.toStdString();
+            return false;
+        }
+        Focus(display);
+        fWindowRect = Geometry(display);
+        return !fWindowRect.isEmpty();
+    }
+
+    void Focus(const QString& display)
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
+    }
+
+    QRect Geometry(const QString& display)
+    {
+        const QString text = Tool(QStringLiteral("xdotool"),
+                                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), fWindowId}, display);
+        int x = 0, y = 0, w = 0, h = 0;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            const QString value = line.section(QLatin1Char('='), 1);
+            if (line.startsWith(QLatin1String("X=")))
+                x = value.toInt();
+            else if (line.startsWith(QLatin1String("Y=")))
+                y = value.toInt();
+            else if (line.startsWith(QLatin1String("WIDTH=")))
+                w = value.toInt();
+            else if (line.startsWith(QLatin1String("HEIGHT=")))
+                h = value.toInt();
+        }
+        return QRect(x, y, w, h);
+    }
+
+    QImage Shot(const QString& display, const QString& name)
+    {
+        const QString path = GrabDir() + QLatin1Char('/') + name;
+        QFile::remove(path);
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, display);
+        return QImage(path);
+    }
+
     QTemporaryDir fSandbox;
     QProcess fServer;
     QProcess fProgram;
     QByteArray fOut;
     QString fWindowId;
+    QRect fWindowRect;
 };
 
 } // namespace realwindow

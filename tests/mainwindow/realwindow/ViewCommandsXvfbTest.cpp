@@ -39,55 +39,6 @@ bool Ink(QRgb pixel)
 class ViewCommandsXvfb : public ProgramUnderX
 {
 protected:
-    bool Start(const QString& display, const QStringList& names)
-    {
-        StartProgram(display, QStringList{QStringLiteral("-debug")} + names);
-        if (!WaitForOutput("Finished Startup", kStartMs)) {
-            ADD_FAILURE() << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
-            return false;
-        }
-        const QString title = QStringLiteral("Zyq Editor - ") + Work(names.last());
-        if (!WaitFor([&] { return FindWindow(display, title); }, kStartMs)) {
-            ADD_FAILURE() << "no window titled " << title.toStdString();
-            return false;
-        }
-        Focus(display);
-        fWindowRect = Geometry(display);
-        return !fWindowRect.isEmpty();
-    }
-
-    void Focus(const QString& display)
-    {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
-    }
-
-    QRect Geometry(const QString& display)
-    {
-        const QString text = Tool(QStringLiteral("xdotool"),
-                                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), fWindowId}, display);
-        int x = 0, y = 0, w = 0, h = 0;
-        for (const QString& line : text.split(QLatin1Char('\n'))) {
-            const QString value = line.section(QLatin1Char('='), 1);
-            if (line.startsWith(QLatin1String("X=")))
-                x = value.toInt();
-            else if (line.startsWith(QLatin1String("Y=")))
-                y = value.toInt();
-            else if (line.startsWith(QLatin1String("WIDTH=")))
-                w = value.toInt();
-            else if (line.startsWith(QLatin1String("HEIGHT=")))
-                h = value.toInt();
-        }
-        return QRect(x, y, w, h);
-    }
-
-    QImage Shot(const QString& display, const QString& name)
-    {
-        const QString path = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(path);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, display);
-        return QImage(path);
-    }
-
     // The editor lies below the menu bar and the tab row, left of the docks: its address strip is the first 45
     // pixels, its rows from 90 pixels below the window's top to 40 above its bottom.
     Probe Measure(const QImage& image) const
@@ -183,7 +134,6 @@ protected:
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    QRect fWindowRect;
     Probe fLast;
 };
 
@@ -194,7 +144,7 @@ TEST_F(ViewCommandsXvfb, HexWidthsFontsAndCustomWidth)
     ASSERT_TRUE(WriteFile(Work(QStringLiteral("a.bin")), Counting(4096)));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-    ASSERT_TRUE(Start(display, {QStringLiteral("a.bin")}));
+    ASSERT_TRUE(StartOn(display, {QStringLiteral("a.bin")}));
     Settle(display, QStringLiteral("view-start.png"));
 
     const Probe four = After(display, {"alt+v", "l", "4"}, QStringLiteral("view-width4.png"));
@@ -253,7 +203,7 @@ TEST_F(ViewCommandsXvfb, TextWrapAndToggleHex)
     ASSERT_TRUE(WriteFile(Work(QStringLiteral("b.txt")), text));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-    ASSERT_TRUE(Start(display, {QStringLiteral("b.txt")}));
+    ASSERT_TRUE(StartOn(display, {QStringLiteral("b.txt")}));
     const Probe first = Settle(display, QStringLiteral("view-text.png"));
 
     const Probe wrapped = After(display, {"ctrl+semicolon"}, QStringLiteral("view-text-wrap.png"));

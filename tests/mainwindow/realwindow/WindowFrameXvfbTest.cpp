@@ -32,55 +32,6 @@ double MeanLuminance(const QImage& image, const QRect& rect)
 class WindowFrameXvfb : public ProgramUnderX
 {
 protected:
-    bool Start(const QString& display, const QStringList& names)
-    {
-        StartProgram(display, QStringList{QStringLiteral("-debug")} + names);
-        if (!WaitForOutput("Finished Startup", kStartMs)) {
-            ADD_FAILURE() << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
-            return false;
-        }
-        const QString title = QStringLiteral("Zyq Editor - ") + Work(names.last());
-        if (!WaitFor([&] { return FindWindow(display, title); }, kStartMs)) {
-            ADD_FAILURE() << "no window titled " << title.toStdString();
-            return false;
-        }
-        Focus(display);
-        fWindowRect = Geometry(display);
-        return !fWindowRect.isEmpty();
-    }
-
-    void Focus(const QString& display)
-    {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
-    }
-
-    QRect Geometry(const QString& display)
-    {
-        const QString text = Tool(QStringLiteral("xdotool"),
-                                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), fWindowId}, display);
-        int x = 0, y = 0, w = 0, h = 0;
-        for (const QString& line : text.split(QLatin1Char('\n'))) {
-            const QString value = line.section(QLatin1Char('='), 1);
-            if (line.startsWith(QLatin1String("X=")))
-                x = value.toInt();
-            else if (line.startsWith(QLatin1String("Y=")))
-                y = value.toInt();
-            else if (line.startsWith(QLatin1String("WIDTH=")))
-                w = value.toInt();
-            else if (line.startsWith(QLatin1String("HEIGHT=")))
-                h = value.toInt();
-        }
-        return QRect(x, y, w, h);
-    }
-
-    QImage Shot(const QString& display, const QString& name)
-    {
-        const QString path = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(path);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, display);
-        return QImage(path);
-    }
-
     // The status bar's band: the frame's last rows above its border, its left half (the message field).
     QRect StatusBand() const
     {
@@ -124,8 +75,6 @@ protected:
             kStepMs);
         return now;
     }
-
-    QRect fWindowRect;
 };
 
 TEST_F(WindowFrameXvfb, ThemeSwitchReachesStatusBarAndTitleBar)
@@ -136,7 +85,7 @@ TEST_F(WindowFrameXvfb, ThemeSwitchReachesStatusBarAndTitleBar)
     ASSERT_TRUE(WriteFile(Work(QStringLiteral("b.bin")), Counting(2048)));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-    ASSERT_TRUE(Start(display, {QStringLiteral("a.bin"), QStringLiteral("b.bin")}));
+    ASSERT_TRUE(StartOn(display, {QStringLiteral("a.bin"), QStringLiteral("b.bin")}));
     After(display, {}, QStringLiteral("frame-theme-start.png"), nullptr);
 
     // Starry Sky, then Bright Sky, from View > Theme.
