@@ -85,8 +85,10 @@ private:
 
 InspectorBench& Bench()
 {
-    static InspectorBench bench;
-    return bench;
+    // Never destroyed: its widgets must not outlive the application object, which main destroys before the
+    // statics go.
+    static InspectorBench* bench = new InspectorBench;
+    return *bench;
 }
 
 void BM_MoveAndPaint(benchmark::State& state)
