@@ -243,10 +243,12 @@ protected:
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
     }
 
-    QRect Geometry(const QString& display)
+    // The program's main window, or the window id.
+    QRect Geometry(const QString& display, const QString& id = QString())
     {
+        const QString window = id.isEmpty() ? fWindowId : id;
         const QString text = Tool(QStringLiteral("xdotool"),
-                                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), fWindowId}, display);
+                                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, display);
         int x = 0, y = 0, w = 0, h = 0;
         for (const QString& line : text.split(QLatin1Char('\n'))) {
             const QString value = line.section(QLatin1Char('='), 1);

@@ -100,4 +100,41 @@ TEST_F(WindowFrameXvfb, ThemeSwitchReachesStatusBarAndTitleBar)
     EXPECT_LT(qAbs(again.status - dark.status), 10);
 }
 
+TEST_F(WindowFrameXvfb, ThemeSwitchReachesAFloatingWindow)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    ASSERT_TRUE(WriteFile(Work(QStringLiteral("a.bin")), Counting(4096)));
+    ASSERT_TRUE(WriteFile(Work(QStringLiteral("b.bin")), Counting(2048)));
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_TRUE(StartOn(display, {QStringLiteral("a.bin"), QStringLiteral("b.bin")}));
+    Focus(display);
+    const QString floating = NewWindowAfter(display, {QStringLiteral("alt+w"), QStringLiteral("f")});
+    ASSERT_FALSE(floating.isEmpty()) << "Alt+W, F showed no floating window";
+    const QRect place = Geometry(display, floating).adjusted(10, 10, -10, -10);
+    ASSERT_FALSE(place.isEmpty());
+
+    // The floating window's picture, once two grabs in a row agree and it differs from before (when given).
+    const auto settled = [&](const QStringList& keys, const QString& name, const double* before) {
+        Focus(display);
+        Keys(display, keys);
+        double now = -1;
+        double previous = -1;
+        WaitFor(
+            [&] {
+                QThread::msleep(200);
+                previous = now;
+                now = MeanLuminance(Shot(display, name), place);
+                return qAbs(now - previous) < 1 && (!before || qAbs(now - *before) >= 1);
+            },
+            kStepMs);
+        return now;
+    };
+    const double dark = settled({"alt+v", "m", "t"}, QStringLiteral("floating-theme-starry.png"), nullptr);
+    const double light = settled({"alt+v", "m", "b"}, QStringLiteral("floating-theme-bright.png"), &dark);
+    ASSERT_GE(dark, 0);
+    EXPECT_GE(light - dark, 80) << dark << " -> " << light;
+}
+
 } // namespace
