@@ -88,10 +88,9 @@ QList<QColor> TFormZyqEd::BuildTitleBarColors(const RTheme& theme)
         color.setAlpha(255);
         return color;
     };
-    return {theme.GetQColor(TitleBarBack),
-            theme.GetQColor(TitleBarFore),
-            theme.GetQColor(TitleBarIconsFore),
-            theme.GetQColor(TitleBarIconsBack),
+    return {theme.GetQColor(TitleBarBack), theme.GetQColor(TitleBarFore), theme.GetQColor(TitleBarIconsFore),
+            // No colour of their own: the buttons show the bar through them (an unset slot would read as white).
+            theme.GetColor(TitleBarIconsBack) == gColorNone ? QColor() : theme.GetQColor(TitleBarIconsBack),
             blend(TitleBarIconHoverBack, TitleBarIconHoverBackAlpha),
             blend(TitleBarCloseHoverBack, TitleBarCloseHoverBackAlpha)};
 }

@@ -135,6 +135,14 @@ TEST_F(WindowFrameXvfb, ThemeSwitchReachesAFloatingWindow)
     const double light = settled({"alt+v", "m", "b"}, QStringLiteral("floating-theme-bright.png"), &dark);
     ASSERT_GE(dark, 0);
     EXPECT_GE(light - dark, 80) << dark << " -> " << light;
+
+    // Its title bar's caption buttons follow too (a theme without a button colour shows the bar through them).
+    const QRect window = Geometry(display, floating);
+    const QRect buttons(window.right() - 110, window.top() + 4, 100, 20);
+    const double darkButtons = MeanLuminance(QImage(GrabDir() + QStringLiteral("/floating-theme-starry.png")), buttons);
+    const double lightButtons =
+        MeanLuminance(QImage(GrabDir() + QStringLiteral("/floating-theme-bright.png")), buttons);
+    EXPECT_GE(lightButtons - darkButtons, 80) << darkButtons << " -> " << lightButtons;
 }
 
 } // namespace
