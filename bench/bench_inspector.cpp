@@ -43,14 +43,6 @@ public:
         view.resize(300, 700);
         view.show();
     }
-    ~InspectorBench()
-    {
-        for (auto& [size, inspected] : opened)
-            if (inspected.document)
-                inspected.file->RemoveView(inspected.document.get());
-        gEdit = nullptr;
-        gTheme = nullptr;
-    }
 
     TFormEdit* Get(Rint64 size)
     {

@@ -118,10 +118,12 @@ void TFormZyqEd::On_TabDragged(int mode, int index, QByteArray& data)
         for (const QString& name : std::as_const(names)) {
             REditPage* page = fromData ? FindEditPtrFromFilename(name, 0) : gEditPage;
             if (!page && fromData && !name.isEmpty()) {
-                const int stackIndex = stack == fTabWidgetStack ? 0 : FindFloatingTabWidgetStack(stack) + 1;
+                int stackIndex = 0;
+                int groupIndex = 0;
+                LocateTabWidget(group, stackIndex, groupIndex);
                 TFormEdit* opened = nullptr;
-                OpenFile(true, name, &recoveryList, false, 0, true, true, nullptr, stackIndex,
-                         stack->FindTabWidget(group), -1, -1, 1, -1, &opened, 0, 1, 0);
+                OpenFile(true, name, &recoveryList, false, 0, true, true, nullptr, stackIndex, groupIndex, -1, -1, 1,
+                         -1, &opened, 0, 1, 0);
                 page = opened;
             }
             if (!page)
