@@ -82,7 +82,9 @@ TEST_F(ExportImportXvfb, ExportHexThenImportItBack)
     // File > Export Hex, then the type list (its label's mnemonic) and the first type that begins with "I".
     Keys(display, {QStringLiteral("alt+f"), QStringLiteral("e")});
     const QString title = QStringLiteral("Export Hex - d.bin");
-    ASSERT_TRUE(WaitFor([&] { return !FindNamed(display, title).isEmpty(); }, kStepMs));
+    QString dialog;
+    ASSERT_TRUE(WaitFor([&] { return !(dialog = FindNamed(display, title)).isEmpty(); }, kStepMs));
+    ASSERT_TRUE(WaitForKeyboard(display, dialog));
     Keys(display, {QStringLiteral("alt+t"), QStringLiteral("I")});
     EXPECT_TRUE(Grab(display, QStringLiteral("export-import-xvfb-dialog.png")));
     Keys(display, {QStringLiteral("Return")});

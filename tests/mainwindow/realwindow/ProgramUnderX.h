@@ -243,6 +243,15 @@ protected:
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
     }
 
+    // A dialog is mapped before the program moves the keyboard to it; keys sent in between reach the blocked main
+    // window and are dropped (a mnemonic lost, the next letter typed into the dialog).
+    bool WaitForKeyboard(const QString& display, const QString& id)
+    {
+        return WaitFor(
+            [&] { return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, display) == id; },
+            kStepMs);
+    }
+
     // The program's main window, or the window id.
     QRect Geometry(const QString& display, const QString& id = QString())
     {
