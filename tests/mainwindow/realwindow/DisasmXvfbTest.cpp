@@ -16,22 +16,6 @@ using DisasmXvfb = ProgramUnderX;
 // A compiled x86-64 function: push rbp; mov rbp, rsp; mov eax, 42; pop rbp; ret.
 const char kFunction[] = "554889e5b82a0000005dc3";
 
-QString FindNamed(const QString& display, const QString& name)
-{
-    return Tool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                 QStringLiteral("^") + name + QStringLiteral("$")},
-                display);
-}
-
-void Grab(const QString& display, const QString& name)
-{
-    const QString shot = GrabDir() + QLatin1Char('/') + name;
-    QFile::remove(shot);
-    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, display);
-    EXPECT_FALSE(QImage(shot).isNull()) << shot.toStdString();
-}
-
 // What the library's command-line tool prints for the first instruction of the bytes, as "mnemonic operands".
 QString ToolText(const QString& hex)
 {
@@ -67,12 +51,12 @@ TEST_F(DisasmXvfb, ToolsDisassemblerListsTheInstructions)
 
     Keys(display, {QStringLiteral("alt+t"), QStringLiteral("d")});
     ASSERT_TRUE(WaitFor([&] { return !FindNamed(display, QStringLiteral("Disassembler")).isEmpty(); }, kStepMs));
-    Grab(display, QStringLiteral("disasm-xvfb-dialog.png"));
+    EXPECT_FALSE(Shot(display, QStringLiteral("disasm-xvfb-dialog.png")).isNull());
     // "&Disassemble" has the focus; past "&Cancel" and "&Help" the focus wraps to the list, on "X86 (32-Bit)".
     Keys(display, {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Down"),
                    QStringLiteral("Return")});
     EXPECT_TRUE(WaitFor([&] { return FindNamed(display, QStringLiteral("Disassembler")).isEmpty(); }, kStepMs));
-    Grab(display, QStringLiteral("disasm-xvfb-panel.png"));
+    EXPECT_FALSE(Shot(display, QStringLiteral("disasm-xvfb-panel.png")).isNull());
 
     // No window manager gives the main window back its activation; the grid has the keyboard, on the Opcode row.
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);

@@ -23,28 +23,6 @@ QByteArray RandomBytes(int size)
     return bytes;
 }
 
-QString FindNamed(const QString& display, const QString& name)
-{
-    return Tool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                 QStringLiteral("^") + QRegularExpression::escape(name) + QStringLiteral("$")},
-                display);
-}
-
-bool Grab(const QString& display, const QString& name)
-{
-    const QString shot = GrabDir() + QLatin1Char('/') + name;
-    QFile::remove(shot);
-    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, display);
-    return !QImage(shot).isNull();
-}
-
-QByteArray ReadFile(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The X clipboard's text as the helper prints it, line ends included.
 QByteArray ClipboardText(const QString& display)
 {
@@ -86,7 +64,7 @@ TEST_F(ExportImportXvfb, ExportHexThenImportItBack)
     ASSERT_TRUE(WaitFor([&] { return !(dialog = FindNamed(display, title)).isEmpty(); }, kStepMs));
     ASSERT_TRUE(WaitForKeyboard(display, dialog));
     Keys(display, {QStringLiteral("alt+t"), QStringLiteral("I")});
-    EXPECT_TRUE(Grab(display, QStringLiteral("export-import-xvfb-dialog.png")));
+    EXPECT_FALSE(Shot(display, QStringLiteral("export-import-xvfb-dialog.png")).isNull());
     Keys(display, {QStringLiteral("Return")});
     const QString hex = Work(QStringLiteral("d.hex"));
     ASSERT_TRUE(WaitFor([&] { return ReadFile(hex).endsWith(":00000001FF\n"); }, kStartMs))

@@ -22,27 +22,6 @@ QByteArray RandomBytes(int size)
     return bytes;
 }
 
-// The visible window of exactly that name, or empty.
-QString FindNamed(const QString& display, const QString& name)
-{
-    return Tool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                 QStringLiteral("^") + name + QStringLiteral("$")},
-                display);
-}
-
-QString Grab(const QString& display, const QString& name)
-{
-    QString grabDir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-    if (grabDir.isEmpty())
-        grabDir = QDir::tempPath();
-    QDir().mkpath(grabDir);
-    const QString shot = grabDir + QLatin1Char('/') + name;
-    QFile::remove(shot);
-    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, display);
-    return shot;
-}
-
 TEST_F(OutputXvfb, CheckSumDialogFillsTheGridAndMd5RowCopies)
 {
     ChildGuard serverGuard{fServer};
@@ -67,11 +46,11 @@ TEST_F(OutputXvfb, CheckSumDialogFillsTheGridAndMd5RowCopies)
     QString dialog;
     ASSERT_TRUE(
         WaitFor([&] { return !(dialog = FindNamed(display, QStringLiteral("Check Sum"))).isEmpty(); }, kStepMs));
-    EXPECT_FALSE(QImage(Grab(display, QStringLiteral("output-xvfb-checksum-dialog.png"))).isNull());
+    EXPECT_FALSE(Shot(display, QStringLiteral("output-xvfb-checksum-dialog.png")).isNull());
     // OK has the focus: Enter runs the pass over the whole file and closes the dialog.
     Keys(display, {QStringLiteral("Return")});
     EXPECT_TRUE(WaitFor([&] { return FindNamed(display, QStringLiteral("Check Sum")).isEmpty(); }, kStartMs));
-    EXPECT_FALSE(QImage(Grab(display, QStringLiteral("output-xvfb-checksum-panel.png"))).isNull());
+    EXPECT_FALSE(Shot(display, QStringLiteral("output-xvfb-checksum-panel.png")).isNull());
 
     // Without a window manager nobody gives the main window back its activation when the dialog goes, and the
     // window's shortcuts (Ctrl+C among them) wait for it.

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -72,6 +73,15 @@ inline QString Tool(const QString& program, const QStringList& arguments, const 
         return QString();
     }
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// The ids of the visible windows titled exactly name; empty while none shows.
+inline QString FindNamed(const QString& display, const QString& name)
+{
+    return Tool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                 QStringLiteral("^") + QRegularExpression::escape(name) + QStringLiteral("$")},
+                display);
 }
 
 // Ends a child at the end of the test, whatever happened before.
