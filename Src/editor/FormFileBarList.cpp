@@ -127,6 +127,15 @@ void TFormFileBarList::Fill(const QStringList& entries, const QString& current)
 
     for (int i = 0; i < entries.size(); ++i) {
         const QString& s = entries[i];
+        // Navigation lines start with a file's name, which may start with any of the group marks.
+        if (navigation) {
+            auto* item = new QTreeWidgetItem(ListInspector);
+            item->setText(0, s);
+            item->setData(0, kValueRole, QStringLiteral("Nav:%1").arg(i));
+            if (currentIsNumber && i == currentNumber)
+                selected = item;
+            continue;
+        }
         if (s.startsWith(QLatin1Char('<')) || s.startsWith(QLatin1Char('{'))) {
             group = new QTreeWidgetItem(ListInspector);
             group->setText(0, s.mid(1));
@@ -150,10 +159,7 @@ void TFormFileBarList::Fill(const QStringList& entries, const QString& current)
         QString value;
         int kind = -1;
         QString file;
-        if (navigation) {
-            item->setText(0, s);
-            value = QStringLiteral("Nav:%1").arg(i);
-        } else if (fMode == kModeInterface) {
+        if (fMode == kModeInterface) {
             item->setText(0, s);
         } else if (syntaxGroup) {
             item->setText(0, R_RemoveAmpersand(s));
@@ -175,7 +181,7 @@ void TFormFileBarList::Fill(const QStringList& entries, const QString& current)
             item->setData(0, kValueRole, value);
         if (kind >= 0 && fDecorate)
             fDecorate(item, file, kind);
-        if ((currentIsNumber && i == currentNumber) || s == current)
+        if (s == current)
             selected = item;
     }
     ListInspector->expandAll();

@@ -188,6 +188,11 @@ void REditZyq::MoveCursorByKey(KeyMove move, int extend, int mode)
         break;
     }
 
+    // The place these jumps leave is recorded too, so that Go Back returns to it even when it was never a jump
+    // target itself (the start of a file just opened).
+    const bool jump = page || move == KeyMove::StartOfDoc || move == KeyMove::EndOfDoc;
+    if (jump)
+        emit OnPushNavigationHistory(0);
     if (!target.dropSelection)
         SetCursor(target.pos, target.charIndex, target.rowEnd, fCursorArea, target.scrollMode, target.rememberX);
     if (move == KeyMove::StartOfDoc) {

@@ -54,6 +54,7 @@ class RSyntaxMatch; // new documents
 class RClipboard;
 class RFloatingDockWidget;
 class RNavigationHistory;
+struct RNavigationHistoryEntry;
 class RTabWidget;
 class RTabWidgetStack;
 class RTextColor;
@@ -1867,6 +1868,31 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     // ---- end of the geometry block ----
+
+    // ---- Navigation history commands (FormZyqEdNavigation.cpp). Main thread only. ----
+public:
+    // Goes to the entry's place: direction -1 back, 1 forward, 0 a chosen entry. 1 after the jump; 0 when no
+    // document for it was found or could be opened again.
+    int JumpToNavigationHistory(int direction, const RNavigationHistoryEntry& entry);
+    // The drop-down of every entry, newest first, under the button (the Back button or a stand-in).
+    void ShowNavigationList(QToolButton* button);
+
+public slots:
+    void on_ActionEditGoBack_triggered(bool checked = false);
+    void on_ActionEditGoForward_triggered(bool checked = false);
+    // The popup signal of the toolbar's Back button; the sender is that button.
+    void On_ButtonGoBack_popup();
+    // A line of the drop-down: "Nav:" and its place in the list, 0 the newest.
+    void On_JumpToNavigationItem_clicked(const QString& value);
+
+private:
+    // Whether the history can go back and forward, before a command changes it.
+    QPair<bool, bool> NavigationMoves() const;
+    // Refreshes the Edit menu when the answers differ from those before.
+    void RefreshNavigationMenu(QPair<bool, bool> before);
+    // Set while a jump through the history runs: the moves it makes are not new places.
+    int fNavigationJumping = 0;
+    // ---- end of the navigation block ----
 
     // ---- Themes, fonts and title bars (FormZyqEdTheme.cpp). Main thread only. ----
 public:

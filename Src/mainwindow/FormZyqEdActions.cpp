@@ -380,6 +380,8 @@ void TFormZyqEd::ConnectCommands()
     join(ActionEditReadOnly, &TFormZyqEd::on_ActionEditReadOnly_triggered);
     join(ActionEditKeepFileTime, &TFormZyqEd::on_ActionEditKeepFileTime_triggered);
     join(ActionEditProperties, &TFormZyqEd::on_ActionEditProperties_triggered);
+    join(ActionEditGoBack, &TFormZyqEd::on_ActionEditGoBack_triggered);
+    join(ActionEditGoForward, &TFormZyqEd::on_ActionEditGoForward_triggered);
     connect(MenuWindow, &QMenu::triggered, this, &TFormZyqEd::on_MenuWindow_triggered);
     connect(MenuWindow, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuWindow_aboutToShow);
     connect(MenuOpenRecent, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuOpenRecent_aboutToShow);

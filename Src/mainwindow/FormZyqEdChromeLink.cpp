@@ -8,10 +8,9 @@
 
 #include <QAction>
 
-void TFormZyqEd::JumpToNavigationItem(const QString&)
+void TFormZyqEd::JumpToNavigationItem(const QString& value)
 {
-    // Comes with "Context menus, toolbars and user-defined menus: right-click menus, default toolbars and drop-down
-    // buttons, toolbar layouts, user menus, Back and Forward", whose Back button opens the navigation list.
+    On_JumpToNavigationItem_clicked(value);
 }
 
 int TFormZyqEd::GetRunState()

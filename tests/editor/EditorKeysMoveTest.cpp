@@ -129,7 +129,8 @@ TEST_F(EditorKeysPress, HexNavigationReasons)
     EXPECT_TRUE(Press(Qt::Key_Home, Qt::ControlModifier));
     EXPECT_EQ(0, fEditor->GetCursorPos());
     EXPECT_EQ(0, fEditor->GetTopLine());
-    EXPECT_EQ((std::vector<int>{5, 5, 4, 5, 7, 6}), fPushes);
+    // Each jump records the place it leaves (reason 0) before the place it reaches.
+    EXPECT_EQ((std::vector<int>{0, 5, 0, 5, 0, 4, 0, 5, 0, 7, 0, 6}), fPushes);
 }
 
 TEST_F(EditorKeysPress, ScrollRowsKeepTheCursor)
@@ -512,7 +513,7 @@ TEST_F(EditorKeysText, PageKeysMoveCursorAndViewByOnePage)
     EXPECT_TRUE(Press(Qt::Key_PageUp));
     EXPECT_EQ(2, fEditor->GetCursorPos()) << "the first line, where the page runs out";
     EXPECT_EQ(0, fEditor->GetSelSize());
-    EXPECT_EQ((std::vector<int>{5, 4, 4}), fPushes);
+    EXPECT_EQ((std::vector<int>{0, 5, 0, 4, 0, 4}), fPushes);
 }
 
 TEST_F(EditorKeysText, CtrlArrowsMoveByWords)

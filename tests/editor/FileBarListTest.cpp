@@ -117,6 +117,15 @@ TEST_F(FileBarList, CurrentEntryAndWhatAChoiceHandsOn)
     EXPECT_EQ(chosen[0].value, QStringLiteral("Nav:2"));
     EXPECT_FALSE(fList->isVisible());
 
+    // Navigation lines begin with file names, which may look like group marks: each stays one line at its place.
+    fList->Display(TFormFileBarList::kModeNavigation, nullptr, fButton, nullptr, QStringLiteral("3"),
+                   {"<a>.bin(0h):  00", "{b.bin(1h):  01", ">c.bin(2h):  02", "!>d.bin(3h):  03"}, 0, 0);
+    EXPECT_EQ(Shape(), (QStringList{"<a>.bin(0h):  00", "{b.bin(1h):  01", ">c.bin(2h):  02", "!>d.bin(3h):  03"}));
+    ASSERT_TRUE(fList->ListInspector->currentItem());
+    fList->on_ListInspector_itemActivated(fList->ListInspector->currentItem(), 0);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[1].value, QStringLiteral("Nav:3"));
+
     // A plain name gets no user value: its shown text is handed on; a path hands on the path; a syntax its prefix.
     fList->Display(TFormFileBarList::kModeSyntax, &fDocument, fButton, nullptr, QStringLiteral("/t/hdr.bt"),
                    {"{Syntax (Tree-sitter)", "C&&++", ">", "<Templates", "Plain", "/t/hdr.bt", ">"}, 0, 0);
