@@ -13,22 +13,6 @@ using namespace realwindow;
 
 using SmallToolsXvfb = ProgramUnderX;
 
-QString FindNamed(const QString& display, const QString& name)
-{
-    return Tool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                 QStringLiteral("^") + name + QStringLiteral("$")},
-                display);
-}
-
-QImage Grab(const QString& display, const QString& name)
-{
-    const QString shot = GrabDir() + QLatin1Char('/') + name;
-    QFile::remove(shot);
-    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, display);
-    return QImage(shot).convertToFormat(QImage::Format_RGB32);
-}
-
 // Pixels near the keypad's red "=" (its glyph is smoothed, so few are pure red).
 int RedPixels(const QImage& image)
 {
@@ -66,14 +50,14 @@ TEST_F(SmallToolsXvfb, CalculatorBaseConverterAndConvert)
     };
     const auto clipboard = [&] { return Tool(QStringLiteral(ZYQ_CLIPBOARD_TEXT), {}, display); };
     focusMain();
-    const int redBefore = RedPixels(Grab(display, QStringLiteral("small-tools-before.png")));
+    const int redBefore = RedPixels(Shot(display, QStringLiteral("small-tools-before.png")));
 
     // F8 opens the calculator document with its keypad.
     Keys(display, {QStringLiteral("F8")});
     ASSERT_TRUE(WaitFor([&] { return Title(display).endsWith(QStringLiteral("Calculator")); }, kStepMs))
         << Title(display).toStdString();
     EXPECT_TRUE(WaitFor(
-        [&] { return RedPixels(Grab(display, QStringLiteral("small-tools-keypad.png"))) > redBefore + 8; }, kStepMs));
+        [&] { return RedPixels(Shot(display, QStringLiteral("small-tools-keypad.png"))) > redBefore + 8; }, kStepMs));
 
     // F8 again runs it; the document then holds the result line.
     ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("7+2")}, display), QString());
