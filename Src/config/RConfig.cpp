@@ -122,6 +122,7 @@ void RConfig::RegisterOwnHandlers()
     RegisterInterfaceHandlers();
     RegisterHighlightHandlers();
     RegisterExternalHandlers();
+    RegisterCustomMenuHandlers();
     fLists[size_t(RConfigList::Templates)] = OwnList<RTemplate>(
         fTemplates, 24, [](RTemplate& r, FILE* f, int version) { return r.Read(f, version); },
         [](const RTemplate& r, FILE* f, int version) { return r.Write(f, version); });

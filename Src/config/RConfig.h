@@ -3,6 +3,7 @@
 #include "RBookmark.h"
 #include "RConfigSections.h"
 #include "RConfigSettings.h"
+#include "RCustomMenu.h"
 #include "RHistoryList.h"
 #include "RList.h"
 #include "RSettings.h"
@@ -43,7 +44,8 @@ public:
     static constexpr int kVersion = 17013;
     static constexpr int kOldestVersion = 12;
     static constexpr int kEndVersion = 1;
-    // Action names that user menus of files up to 15032 rename, in this order.
+    // Command names that user menus of files up to 15032 may still hold: {current name, older name}, applied in
+    // this order.
     static const char* const kRenamedMenuActions[7][2];
 
     RConfig();
@@ -281,6 +283,31 @@ public:
     void ReadBookmarksAtStartup();
     // ---- end of the bookmark sets block ----
 
+    // ---- User menus (RCustomMenu), kept in fCustomMenus ----
+    // The item name of a list-item entry ("ExternalEdit with vi" gives "Edit with vi"), or empty when the name
+    // has no known kind prefix.
+    static QString IdentifySpecialAction(const QString& name);
+    static void ClearCustomMenus(RCustomMenuList& list);
+    static void CopyCustomMenus(RCustomMenuList& target, const RCustomMenuList& source);
+    // The one built-in menu, "Editor Right-Click Menu", without entries of its own.
+    static void CreateDefaultCustomMenus(RCustomMenuList& list);
+    // Upgrades of older files: what later versions added to the editor menu goes into a customised first menu.
+    static void CreateNew100CustomMenus(RCustomMenuList& list);
+    static void CreateNew110CustomMenus(RCustomMenuList& list);
+    static void CreateNew130CustomMenus(RCustomMenuList& list);
+    static void CreateNew160CustomMenus(RCustomMenuList& list);
+    // Entries of files up to 15032 that still name commands by their old names take the current ones.
+    static void RenameCustomMenuActions(RCustomMenuList& list);
+    // Files up to 12008: the inspector template setting moves to the repository's Inspector.bt unless the user
+    // keeps an own, different file (kept without asking in a run without a window).
+    void SwitchToNewInspectorTemplate(RList& templates);
+    // The chosen theme slots back to the colours of the built-in theme the current one is based on; does nothing
+    // until the theme registers fResetColors.
+    void ResetColors(const QList<int>& chosen);
+    std::function<void(const QList<int>&)> fResetColors;
+    RCustomMenuList fCustomMenus;
+    // ---- end of the user menus block ----
+
     // File names, set by CreateConfig. The settings export points fConfigFilename elsewhere for one Write.
     QString fConfigFilename;
     QStringList fAltConfigFilenames; // "%1" stands for a version's digits
@@ -357,6 +384,7 @@ private:
     void RegisterInterfaceHandlers();
     void RegisterHighlightHandlers();
     void RegisterExternalHandlers();
+    void RegisterCustomMenuHandlers();
     // The line ending new text gets with a character set: Unicode, EBCDIC, or any other.
     int DefaultLinefeedsFor(int charSetID) const;
 

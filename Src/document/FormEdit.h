@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <atomic>
@@ -611,6 +612,17 @@ public:
     // The symbol tables (0 code symbols, 1 folds); the document owns them.
     void SetSymbolTable(int index, RSymbolTable* table);
     RSymbolTable* GetSymbolTable(int index) const { return index == 0 || index == 1 ? fSymbolTables[index] : nullptr; }
+    // Whether the symbol at the cursor has a definition and a declaration to go to; both 0 in hex view or without
+    // a code symbol table.
+    void CheckCanGotoDefinition(int& canDefinition, int& canDeclaration) const;
+    // The editor a right-click menu was last asked for in, and the point (global) where it was asked.
+    void SetContextMenuRequest(REditZyq* editor, const QPoint& globalPoint)
+    {
+        fContextMenuEditor = editor;
+        fContextMenuPoint = globalPoint;
+    }
+    REditZyq* GetContextMenuEditor() const { return fContextMenuEditor; }
+    QPoint GetContextMenuPoint() const { return fContextMenuPoint; }
     void UpdateTemplateResults(int rebuild, QWidget* source);
     // At most once a second after an insert or delete, the address columns fit the new size.
     void CheckColumnResize();
@@ -624,6 +636,8 @@ private:
     // On close: a never-saved file's definition goes, any other only forgets this document.
     void ReleaseBookmarks();
     RSymbolTable* fSymbolTables[2] = {nullptr, nullptr};
+    QPointer<REditZyq> fContextMenuEditor;
+    QPoint fContextMenuPoint;
     // When an edit last asked for the address column's resize; invalid until the first.
     QElapsedTimer fLastColumnResize;
 

@@ -284,6 +284,21 @@ void TFormEdit::SetSymbolTable(int index, RSymbolTable* table)
     fSymbolTables[index] = table;
 }
 
+void TFormEdit::CheckCanGotoDefinition(int& canDefinition, int& canDeclaration) const
+{
+    canDefinition = 0;
+    canDeclaration = 0;
+    if (!HasTextInterface())
+        return;
+    QReadLocker lock(fSymbolLock);
+    RSymbolTable* symbols = fSymbolTables[0];
+    if (!symbols)
+        return;
+    const Rint64 cursor = GetCursorPos();
+    canDefinition = symbols->CanGotoDefinition(cursor, 1) ? 1 : 0;
+    canDeclaration = symbols->CanGotoDefinition(cursor, 0) ? 1 : 0;
+}
+
 // ---- Template, script and disassembly runs ----
 
 RCompile* TFormEdit::CreateDisasmResults()

@@ -10,4 +10,7 @@ public:
     virtual ~RSymbolTable() = default;
     // Shifts or cuts symbols after an edit (1 delete, 2 insert, 3 change).
     virtual void UpdateRanges(int type, Rint64 pos, Rint64 count) = 0;
+    // 1 when the symbol at pos has a target to go to: its definition (mode 1) or its declaration (mode 0). Called
+    // under the document's symbol lock (read).
+    virtual int CanGotoDefinition(Rint64 pos, int mode) = 0;
 };

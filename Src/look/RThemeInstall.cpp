@@ -102,6 +102,19 @@ void R_RegisterThemeConfig(RConfig& config)
     styles.minRecordBytes = RSyntaxStyle::MinRecordBytes(53);
     config.RegisterList(RConfigList::SyntaxStyles, styles);
 
+    config.fResetColors = [](const QList<int>& chosen) {
+        if (!gTheme)
+            return;
+        RTheme base;
+        base.ChangeTheme(gTheme->IsCustomTheme() ? gTheme->fCustomBase : gTheme->fName, 1, 0);
+        for (int slot : chosen) {
+            if (slot < 0 || slot >= RTheme::kSlotCount)
+                continue;
+            gTheme->SetColor(slot, RColor(base.fColors[slot].load()));
+            gTheme->SetModified(slot, 0);
+        }
+    };
+
     config.RegisterHook(RConfigHook::ApplyTheme, [](int version) {
         if (!gTheme)
             return;

@@ -44,6 +44,7 @@
 #include "RFloatingDockWindow.h"
 #include "RImport.h"
 #include "RMainCompareHost.h"
+#include "RMainCustomMenuHost.h"
 #include "RMainGlobals.h"
 #include "RMainPanelHost.h"
 #include "RMainResultFactory.h"
@@ -193,6 +194,11 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
          {ToolBarPrint, ToolBarBookmarks, ToolBarScripts, ToolBarTemplates, ToolBarFont, ToolBarEndian, ToolBarDebug})
         bar->hide();
 
+    // The editor menu exists before the configuration is read: the user menu of that name binds to it.
+    CreateEditorPopupMenu();
+    fCustomMenuHost = std::make_unique<RMainCustomMenuHost>(this);
+    R_SetCustomMenuHost(fCustomMenuHost.get());
+
     // The main tab-group stack with its first group, its tabs drawn in the frame's title bar.
     fTabWidgetStack = new RTabWidgetStack(this);
     fTabWidgetStack->setObjectName(QStringLiteral("MainTabWidgetStack"));
@@ -286,6 +292,14 @@ TFormZyqEd::~TFormZyqEd()
     EndExecution();
     if (R_GetMainWindowLink() == this)
         R_SetMainWindowLink(nullptr);
+    if (R_GetCustomMenuHost() == fCustomMenuHost.get())
+        R_SetCustomMenuHost(nullptr);
+    // The configuration may outlive the window: its user menus must not keep menus that go with it.
+    if (gConfig) {
+        for (const auto& menu : gConfig->fCustomMenus)
+            if (menu->menu && (menu->menu == fEditorPopupMenu.get() || menu->menu->parent() == this))
+                menu->menu = nullptr;
+    }
     RTemplateView::SetWindowLink(nullptr);
     // The documents go before the window's other children and must not call back into it; their files go with
     // them, as a closed document's do.
@@ -488,6 +502,7 @@ void TFormZyqEd::InitializeApplication()
     ApplyFonts();
     ApplyTitleBarHeight(nullptr);
     ApplyHotkeys();
+    ApplyCustomMenus(1);
     ApplySyntaxStyles();
     UpdateMenus(1);
     UpdateActionHints();

@@ -69,6 +69,7 @@ class TFormFindStrings; // search commands
 class TFormGotoBar;     // search commands
 class RCharSet;
 class TFormSelect;
+class RCustomMenuHost; // user menus
 class TFormSelectBar;
 class RPropertiesDialogs;
 class RMainCompareHost;
@@ -508,6 +509,11 @@ public:
     // The copy shown last of kind 0, 1 or 2; null before the first request of that kind.
     QMenu* GetShownPopupMenu(int kind) const { return kind >= 0 && kind < 3 ? fShownPopupMenus[kind].get() : nullptr; }
 
+    // The master editor menu; a user menu named "Editor Right-Click Menu" refills it.
+    QMenu* GetEditorPopupMenu() const { return fEditorPopupMenu.get(); }
+    // The standard toolbar and dock menu with the toolbar customisation at its end.
+    QMenu* createPopupMenu() override;
+
 private:
     std::unique_ptr<QMenu> fEditorPopupMenu;
     std::unique_ptr<QMenu> fAddressPopupMenu;
@@ -516,6 +522,21 @@ private:
 
 public:
     // ---- end of the context menus block ----
+
+    // ---- User menus (FormZyqEdUserMenus.cpp) ----
+    // Rebuilds each user menu of the configuration whose entries changed and, with all, every customised or
+    // user-made one; an untouched built-in menu keeps the content the window gave it. Last menu first.
+    void ApplyCustomMenus(int all);
+    // An action for a list-item entry of a user menu: its object name is the entry name, triggering runs the item.
+    QAction* CreateCustomMenuAction(const QString& name);
+    // Runs the list item named by the sender's object name (kind prefix and item name).
+    void On_ButtonToolbarSpecial_triggered(bool checked);
+
+private:
+    std::unique_ptr<RCustomMenuHost> fCustomMenuHost;
+
+public:
+    // ---- end of the user menus block ----
 
     // --- change detection ---
     // Open files changed or deleted on disk, reloading, and the Delete File command

@@ -1,5 +1,6 @@
 #include "FormEdit.h"
 #include "FormZyqEd.h"
+#include "REditZyq.h"
 
 #include <QMenu>
 
@@ -35,13 +36,34 @@ bool IsCodeDocument(const TFormEdit* document)
     return document && (document->IsScript() || document->IsTemplate());
 }
 
+// The request carries only the point: the editor under it, else the one the document works in.
+REditZyq* RequestingEditor(TFormEdit* document, const QPoint& globalPoint)
+{
+    for (REditZyq* editor : {document->GetMainEditor(), document->GetSplitEditor()}) {
+        if (editor && editor->isVisible() && editor->rect().contains(editor->mapFromGlobal(globalPoint)))
+            return editor;
+    }
+    return document->GetCurrentEditor();
+}
+
 } // namespace
 
+QMenu* TFormZyqEd::createPopupMenu()
+{
+    QMenu* menu = QMainWindow::createPopupMenu();
+    if (!menu)
+        menu = new QMenu(this);
+    menu->addSeparator();
+    menu->addAction(ActionCustomizeToolBar);
+    return menu;
+}
+
+// The masters have no parent, as the window's other pop-ups: its QMenu children are the form's menus alone.
 void TFormZyqEd::CreateEditorPopupMenu()
 {
     if (fEditorPopupMenu)
         return;
-    fEditorPopupMenu = std::make_unique<QMenu>(this);
+    fEditorPopupMenu = std::make_unique<QMenu>();
     QMenu* menu = fEditorPopupMenu.get();
     FillPopupMenu(menu, this,
                   {"ActionEditUndo", "ActionEditRedo", "|", "ActionEditCut", "ActionEditCopy", "ActionEditPaste",
@@ -62,7 +84,7 @@ void TFormZyqEd::CreateAddressPopupMenu()
 {
     if (fAddressPopupMenu)
         return;
-    fAddressPopupMenu = std::make_unique<QMenu>(this);
+    fAddressPopupMenu = std::make_unique<QMenu>();
     FillPopupMenu(
         fAddressPopupMenu.get(), this,
         {"ActionDebugBreakpoint", "ActionDebugRunToCursor", "|", "MenuViewAddresses", "|", "ActionSearchGoto"});
@@ -72,7 +94,7 @@ void TFormZyqEd::CreateRulerPopupMenu()
 {
     if (fRulerPopupMenu)
         return;
-    fRulerPopupMenu = std::make_unique<QMenu>(this);
+    fRulerPopupMenu = std::make_unique<QMenu>();
     FillPopupMenu(
         fRulerPopupMenu.get(), this,
         {"MenuRuler", "MenuViewLineWidth", "MenuLeftArea", "MenuRightArea", "MenuGroupBy", "MenuDivisionLines"});
@@ -82,6 +104,10 @@ QMenu* TFormZyqEd::DuplicateEditorPopupMenu(QMenu* master)
 {
     auto* copy = new QMenu(master->title());
     const TFormEdit* document = gEdit;
+    int canDefinition = 0;
+    int canDeclaration = 0;
+    if (document)
+        document->CheckCanGotoDefinition(canDefinition, canDeclaration);
     for (QAction* action : master->actions()) {
         if (QMenu* sub = action->menu()) {
             QMenu* subCopy = DuplicateEditorPopupMenu(sub);
@@ -93,6 +119,9 @@ QMenu* TFormZyqEd::DuplicateEditorPopupMenu(QMenu* master)
         if (action->objectName() == QLatin1String("ActionViewRepositoryMenu"))
             continue;
         if (document) {
+            if ((action->objectName() == QLatin1String("ActionViewGotoDefinition") && !canDefinition) ||
+                (action->objectName() == QLatin1String("ActionViewGotoDeclaration") && !canDeclaration))
+                continue;
             if (NamedOneOf(action, {"ActionEditUndo", "ActionEditRedo", "ActionEditDelete"}) && !action->isEnabled())
                 continue;
             if (NamedOneOf(action, {"ActionTemplateRunPopup", "ActionTemplateRunOffset",
@@ -150,6 +179,8 @@ void TFormZyqEd::On_EditorContextMenu(const QPoint& globalPoint, int kind)
         CreateRulerPopupMenu();
         copy = DuplicateRulerPopupMenu(fRulerPopupMenu.get());
     } else {
+        if (gEdit)
+            gEdit->SetContextMenuRequest(RequestingEditor(gEdit, globalPoint), globalPoint);
         CreateEditorPopupMenu();
         copy = DuplicateEditorPopupMenu(fEditorPopupMenu.get());
     }

@@ -101,6 +101,7 @@ class LoggingSymbols : public RSymbolTable
 public:
     LoggingSymbols(CallLog* log, std::string name) : fLog(log), fName(std::move(name)) {}
     void UpdateRanges(int, Rint64, Rint64) override { fLog->push_back(fName); }
+    int CanGotoDefinition(Rint64, int) override { return 0; }
 
 private:
     CallLog* fLog;
