@@ -288,6 +288,8 @@ public:
     int highlightLineFunction = -1;
     int highlightBytesFunction = -1;
     int cached = 0; // the template cache owns the compile; documents that show it never delete it
+    // What Compile and Start report for an exception that is not the interpreter's own; empty for the generic text.
+    QString runFailedText;
     int instanceSharing = 0;
     RTextColor color{0, 0};
     int stringExpanded = 0;

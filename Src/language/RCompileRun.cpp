@@ -101,7 +101,7 @@ int RCompile::Compile(const QString& name, int isScript, const QString& sourcePa
     int compiled = 0;
     int result =
         R_RunCaught([&] { compiled = kind == 4 ? CompileWatches() : CompileSource(sourcePath, isScript, skipLines); },
-                    0, R_ShowRunFailed);
+                    0, [this] { R_ShowRunFailed(runFailedText); });
     if (result == 0)
         result = compiled;
 

@@ -24,8 +24,9 @@ template <class Body, class Other> int R_RunCaught(Body&& body, int exitResult, 
     }
 }
 
-// What Compile and Start report for an exception that is not the interpreter's own.
-inline void R_ShowRunFailed()
+// What Compile and Start report for an exception that is not the interpreter's own, unless the run's owner gave a
+// text of its own.
+inline void R_ShowRunFailed(const QString& text = QString())
 {
-    R_ShowError(QStringLiteral("An error occurred executing a Script or Template."));
+    R_ShowError(text.isEmpty() ? QStringLiteral("An error occurred executing a Script or Template.") : text);
 }

@@ -51,7 +51,8 @@ int RCompile::Start()
         const RVariablePool::Scope variableBlocks(RVariablePool::kVariables, variablePool.get());
         const RVariablePool::Scope valueBlocks(RVariablePool::kValues, valuePool.get());
         const RVariablePool::Scope memberListBlocks(RVariablePool::kMemberLists, memberListPool.get());
-        result = R_RunCaught([this] { Execute(calculatorRun, nullptr); }, 0, R_ShowRunFailed);
+        result =
+            R_RunCaught([this] { Execute(calculatorRun, nullptr); }, 0, [this] { R_ShowRunFailed(runFailedText); });
     }
     // The run's edits become one undo step per file, whether it ended well or not.
     CheckUndoStatus();

@@ -7,6 +7,7 @@
 #include "RHelp.h"
 #include "RWindowPlacement.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTreeWidgetItem>
 #include <cstring>
@@ -57,6 +58,21 @@ TFormFunctions::TFormFunctions(QWidget* parent, Qt::WindowFlags flags) : QWidget
     fContextMenu->addActions({ActionInsertFunction, ActionFunctionHelp});
     fContextMenu->addSeparator();
     fContextMenu->addAction(ActionAllowDocking);
+    TreeFunctions->installEventFilter(this);
+}
+
+bool TFormFunctions::eventFilter(QObject* watched, QEvent* event)
+{
+    // The toolkit maps only the Menu key to a context menu on this platform.
+    if (watched == TreeFunctions && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            const QRect row = TreeFunctions->visualItemRect(TreeFunctions->currentItem());
+            emit TreeFunctions->customContextMenuRequested(row.isValid() ? row.center() : QPoint(0, 0));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TFormFunctions::~TFormFunctions()

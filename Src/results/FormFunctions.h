@@ -46,6 +46,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Shift+F10 in the tree opens its context menu at the current row, as the Menu key does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The menu pops up here and answers, so that tests can look at it without a blocking pop-up.

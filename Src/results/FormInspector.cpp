@@ -28,6 +28,8 @@ constexpr int kInspectorOldBlockLarge = 264;
 constexpr int kInspectorSelectByAfter = 14004;
 constexpr int kInspectorWheelAfter = 15023;
 constexpr int kTemplateKindInspector = 2;
+// Whatever the run did not expect ends it with this, whether the run or the panel caught it.
+const char* const kInternalErrorText = "An internal error occurred executing the custom inspector template.";
 
 } // namespace
 
@@ -141,6 +143,7 @@ void TFormInspector::CheckCompileAutoInspector()
     const int permissions = gConfig ? gConfig->RetrieveTemplatePermissions(name) : 0;
     if (link)
         fCompile->connect = link->GetCompileConnect();
+    fCompile->runFailedText = QString::fromLatin1(kInternalErrorText);
     RProgress* progress = RProgress::StartProgress(0);
     fCompile->SaveOpenNodes(0);
     int result = 0;
@@ -150,7 +153,7 @@ void TFormInspector::CheckCompileAutoInspector()
         if (result == 0)
             result = fCompile->Start();
     } catch (...) {
-        R_ShowError(QStringLiteral("An internal error occurred executing the custom inspector template."));
+        R_ShowError(QString::fromLatin1(kInternalErrorText));
         result = -1;
     }
     const bool cancelled = progress && progress->cancelState.load() == 1;

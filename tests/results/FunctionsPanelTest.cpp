@@ -6,6 +6,7 @@
 #include "RFunctionList.h"
 
 #include <QMenu>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -193,4 +194,8 @@ TEST_F(FunctionsPanel, TheMenuOffersInsertAndHelpOnlyOnAFunctionRow)
         EXPECT_EQ(panel->ActionInsertFunction->isVisible(), row->parent() != nullptr);
         EXPECT_EQ(panel->ActionFunctionHelp->isVisible(), row->parent() != nullptr);
     }
+    // Shift+F10 in the tree opens the menu too: the toolkit maps only the Menu key.
+    QTest::keyClick(Tree(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(menu->isVisible()) << "Shift+F10 did not open the menu";
+    menu->close();
 }

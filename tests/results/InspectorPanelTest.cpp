@@ -3,6 +3,7 @@
 
 #include "FormInspector.h"
 #include "InspectorTestSupport.h"
+#include "RAppGlobals.h"
 #include "RResultsPanelLink.h"
 #include "RSettingsStream.h"
 #include "RWindowPlacement.h"
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -160,6 +162,48 @@ TEST_F(InspectorPanel, ARunThatFailedIsNotStartedAgainByCursorMoves)
     Paint();
     EXPECT_GE(Runs(), 2);
     EXPECT_EQ(Grid()->IsInspectorHalted(), 0);
+}
+
+namespace {
+
+// A main window whose status bar fails on the text: an exception that the run does not expect.
+class FailingStatusWindow : public FakeStatusWindow
+{
+public:
+    void ShowStatusWarning(const QString& text, int hold, int beep) override
+    {
+        if (text.contains(QStringLiteral("fail;")))
+            throw std::runtime_error("status bar");
+        FakeStatusWindow::ShowStatusWarning(text, hold, beep);
+    }
+};
+
+} // namespace
+
+TEST_F(InspectorPanel, AnExceptionEscapingTheRunIsReportedAndTheRunHalts)
+{
+    UseTemplate("uchar first; Printf(\"fail;\");");
+    MakePanel();
+    OpenActive(QByteArray(16, 'a'));
+    FailingStatusWindow window;
+    RMainWindowLink* saved = R_GetMainWindowLink();
+    R_SetMainWindowLink(&window);
+    const bool savedNoInterface = gNoInterface;
+    const bool savedSuppress = gSuppressErrors;
+    const int savedExitCode = gExitCode;
+    gNoInterface = true; // the box's text goes to stderr
+    gSuppressErrors = false;
+    ::testing::internal::CaptureStderr();
+    panel->Refresh();
+    Paint();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    gNoInterface = savedNoInterface;
+    gSuppressErrors = savedSuppress;
+    gExitCode = savedExitCode;
+    R_SetMainWindowLink(saved);
+    EXPECT_NE(said.find("An internal error occurred executing the custom inspector template."), std::string::npos)
+        << said;
+    EXPECT_EQ(Grid()->IsInspectorHalted(), 1);
 }
 
 TEST_F(InspectorPanel, TheContextMenuHoldsItsEntriesInOrder)

@@ -1,0 +1,368 @@
+// The results panels in the program under a virtual X server, beyond their main paths: a press on a member row of
+// the Variables panel selects exactly that member's bytes in the hex view; the context menus of the Inspector,
+// Variables and Functions panels (Shift+F10) draw the twin's entries in order, Customize in the disabled ink; and a
+// custom inspector template that never ends shows the progress bar, stops on Esc and is not run again by cursor
+// moves. The pictures stay in the grab folder.
+
+#include "PanelsProgramFixture.h"
+#include "REditZyq.h"
+#include "RTheme.h"
+
+#include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+
+namespace {
+
+using namespace realwindow;
+using GrabProbe::Background;
+using GrabProbe::Differs;
+
+const QByteArray kHeaderTemplate("struct HDR { uchar magic[3]; uchar zero; } hdr;\nuchar ff;\n");
+
+// The greatest distance of a pixel of the rectangle from its background: how strongly its text is drawn.
+int Contrast(const QImage& shot, const QRect& r)
+{
+    const QRgb back = Background(shot, r);
+    int most = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            most = std::max(most, std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back)) +
+                                      std::abs(qBlue(p) - qBlue(back)));
+        }
+    return most;
+}
+
+class PanelsXvfb : public PanelsProgramFixture
+{
+protected:
+    REditZyq* TwinEditor() const { return gEdit->GetMainEditor(); }
+
+    // A byte's hex cell in the twin's hex view on the program's screen, inset so that the probe stays inside it.
+    QRect HexCell(int byte) const
+    {
+        const REditZyq* editor = TwinEditor();
+        const double digits = editor->GetCharWidthForArea(0) * editor->GetCharsPerByteLeft();
+        const int x = editor->GetAddressWidth() + int(editor->GetXPositions(0)[byte % editor->GetDataWidth()]);
+        const QRect local(x, editor->RowToPixel(byte / editor->GetDataWidth()), int(digits), editor->GetRowHeight());
+        return fTwin.OnScreen(editor, local).adjusted(1, 1, -1, -1);
+    }
+
+    // The bytes of the file whose hex cells are filled with the selection colour.
+    QList<int> SelectedBytes(const QImage& shot) const
+    {
+        const QRgb selection = R_MakeQColor(TwinEditor()->GetSelectBackColor()).rgb() & 0xFFFFFF;
+        QList<int> bytes;
+        for (int byte = 0; byte < kData.size(); ++byte)
+            if (!Differs(Background(shot, HexCell(byte)), selection, 8))
+                bytes << byte;
+        return bytes;
+    }
+
+    // A cell of the twin's Variables grid (rows all have the first row's height), inset; rows the twin has not
+    // opened are placed below the first.
+    QRect VariablesCell(int row, int column) const
+    {
+        RTemplateView* grid = FormVariables->GetGrid();
+        const QRect first = grid->visualRect(grid->model()->index(0, column));
+        return fTwin.OnScreen(grid->viewport(), first.translated(0, row * grid->rowHeight(0))).adjusted(2, 2, -2, -2);
+    }
+
+    // The tree mark of a top-level row of the Variables grid, where a press opens or closes it.
+    QRect VariablesMark(int row) const
+    {
+        RTemplateView* grid = FormVariables->GetGrid();
+        const QRect cell = grid->visualRect(grid->model()->index(0, 0)).translated(0, row * grid->rowHeight(0));
+        return fTwin.OnScreen(grid->viewport(), QRect(cell.left(), cell.top(), 16, cell.height()));
+    }
+
+    void MoveMouseAway(const QString& display)
+    {
+        Tool(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1"), QStringLiteral("1")},
+             display);
+    }
+
+    // Presses at the point, which gives that panel the keyboard, and opens its context menu with Shift+F10. The
+    // menu's picture and its window's origin; a null picture when no menu came.
+    QImage OpenMenuAt(const QString& display, const QPoint& point, const QString& name, QPoint* origin)
+    {
+        Focus(display);
+        Click(display, point);
+        MoveMouseAway(display);
+        const QString menu = NewWindowAfter(display, {QStringLiteral("shift+F10")});
+        if (menu.isEmpty()) {
+            Shot(display, QStringLiteral("no-") + name);
+            return QImage();
+        }
+        QThread::msleep(400);
+        *origin = ProgramTwin::WindowOrigin(menu, display);
+        const QImage shot = Shot(display, name);
+        Keys(display, {QStringLiteral("Escape")});
+        EXPECT_TRUE(WaitFor([&] { return !VisibleWindows(display).contains(menu); }, kStepMs));
+        return shot;
+    }
+
+    // Compares the program's menu with the twin's same menu, entry by entry at the twin's entry rectangles: the same
+    // words in the same order, each entry within a few pixels of the twin's drawing. Returns each entry's contrast
+    // in the program's picture, by its text.
+    QMap<QString, int> CompareMenu(QMenu* twinMenu, const QImage& shot, const QPoint& origin, const char* panel)
+    {
+        QMap<QString, int> contrast;
+        twinMenu->popup(QPoint(700, 300));
+        if (!QTest::qWaitForWindowExposed(twinMenu)) {
+            ADD_FAILURE() << panel << ": the twin's menu did not show";
+            return contrast;
+        }
+        twinMenu->setActiveAction(nullptr);
+        QTest::qWait(100);
+        const QImage twin = twinMenu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QList<QAction*> actions = twinMenu->actions();
+        twinMenu->hide();
+        int entries = 0;
+        for (QAction* action : actions) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            ++entries;
+            const QRect entry = twinMenu->actionGeometry(action);
+            int mismatches = 0;
+            for (int y = entry.top(); y <= entry.bottom(); ++y)
+                for (int x = entry.left(); x <= entry.right(); ++x)
+                    if (Differs(twin.pixel(x, y), shot.pixel(origin.x() + x, origin.y() + y), 40))
+                        ++mismatches;
+            EXPECT_LE(mismatches, entry.width() * entry.height() / 50)
+                << panel << ": entry '" << action->text().toStdString() << "' is not drawn as the twin draws it";
+            const QRect words = entry.translated(origin).adjusted(entry.height() + 8, 0, -entry.width() / 3, 0);
+            contrast[action->text()] = Contrast(shot, words);
+        }
+        EXPECT_GE(entries, 3) << panel;
+        return contrast;
+    }
+};
+
+TEST_F(PanelsXvfb, APressOnAMemberRowSelectsExactlyItsBytes)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("s.bin"), kData));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("f.zsc"), QByteArray("\n")));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("hdr.bt"), kHeaderTemplate));
+    const QStringList arguments{QStringLiteral("f.zsc"), QStringLiteral("s.bin"), QStringLiteral("-template:hdr.bt")};
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_FALSE(Start(display, arguments, QStringLiteral("s.bin")).isEmpty());
+    QThread::msleep(800);
+    ASSERT_NO_FATAL_FAILURE(StartTwin(arguments));
+    ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+    ASSERT_TRUE(gEdit);
+
+    Focus(display);
+    Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("v")});
+    fTwin.Window()->on_ActionViewVariables_triggered(false);
+    ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormVariables && FormVariables->isVisible(); }));
+    QTest::qWait(300);
+    ASSERT_TRUE(FormVariables->GetGrid()->GetData(0, 0).toString().contains(QStringLiteral("hdr")));
+    QThread::msleep(500);
+    EXPECT_EQ(SelectedBytes(Shot(display, QStringLiteral("panels-xvfb-variables.png"))), QList<int>{});
+
+    // The mark opens hdr: hdr, magic, zero, ff.
+    ASSERT_NO_FATAL_FAILURE(Click(display, VariablesMark(0).center()));
+    const QImage opened = Shot(display, QStringLiteral("panels-xvfb-variables-opened.png"));
+    EXPECT_GT(Ink(opened, VariablesCell(3, 0)), 5) << "hdr did not open: no fourth row";
+
+    const struct
+    {
+        int row;
+        const char* member;
+        QList<int> bytes;
+    } cases[] = {{2, "zero", {3}}, {1, "magic", {0, 1, 2}}, {3, "ff", {4}}, {0, "hdr", {0, 1, 2, 3}}};
+    for (const auto& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(Click(display, VariablesCell(c.row, 0).center()));
+        QThread::msleep(300);
+        const QImage shot = Shot(display, QStringLiteral("panels-xvfb-member-%1.png").arg(QLatin1String(c.member)));
+        EXPECT_EQ(SelectedBytes(shot), c.bytes) << "after a press on " << c.member;
+    }
+}
+
+TEST_F(PanelsXvfb, TheContextMenusDrawTheirEntriesInOrderWithCustomizeDisabled)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("s.bin"), kData));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("f.zsc"), QByteArray("\n")));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("hdr.bt"), kHeaderTemplate));
+    const QStringList arguments{QStringLiteral("f.zsc"), QStringLiteral("s.bin"), QStringLiteral("-template:hdr.bt")};
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_FALSE(Start(display, arguments, QStringLiteral("s.bin")).isEmpty());
+    QThread::msleep(800);
+    ASSERT_NO_FATAL_FAILURE(StartTwin(arguments));
+    ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+
+    // The Inspector, in front after the first start, its row Signed Byte current in both.
+    QPoint origin;
+    const QImage inspector =
+        OpenMenuAt(display, Cell("Signed Byte", 0).center(), QStringLiteral("panels-xvfb-menu-inspector.png"), &origin);
+    ASSERT_FALSE(inspector.isNull()) << "the Inspector's context menu did not open";
+    TwinGrid()->setCurrentIndex(TwinGrid()->model()->index(RowOf("Signed Byte"), 0));
+    FormInspector->on_GridAuto_customContextMenuRequested(QPoint(5, 5));
+    ASSERT_TRUE(FormInspector->GetContextMenu());
+    FormInspector->GetContextMenu()->hide();
+    const QMap<QString, int> inspectorInk =
+        CompareMenu(FormInspector->GetContextMenu(), inspector, origin, "Inspector");
+    ASSERT_TRUE(inspectorInk.contains(QStringLiteral("C&ustomize...")));
+    EXPECT_FALSE(FormInspector->ActionCustomAutoInspector->isEnabled());
+    const int docking = inspectorInk.value(QStringLiteral("&Allow Docking"));
+    EXPECT_GT(docking, 300);
+    EXPECT_LT(inspectorInk.value(QStringLiteral("C&ustomize...")) * 10, docking * 8)
+        << "Customize is not drawn in the disabled ink";
+
+    // The Variables panel, hdr current in both.
+    Focus(display);
+    Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("v")});
+    fTwin.Window()->on_ActionViewVariables_triggered(false);
+    ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormVariables && FormVariables->isVisible(); }));
+    QTest::qWait(300);
+    QThread::msleep(500);
+    RTemplateView* grid = FormVariables->GetGrid();
+    const QImage variables = OpenMenuAt(display, OnScreen(grid, grid->model()->index(0, 0)).center(),
+                                        QStringLiteral("panels-xvfb-menu-variables.png"), &origin);
+    ASSERT_FALSE(variables.isNull()) << "the Variables panel's context menu did not open";
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    FormVariables->on_GridVariables_customContextMenuRequested(QPoint(5, 5));
+    ASSERT_TRUE(FormVariables->GetContextMenu());
+    FormVariables->GetContextMenu()->hide();
+    CompareMenu(FormVariables->GetContextMenu(), variables, origin, "Variables");
+
+    // The Functions panel on the script, ReadUInt under I/O current in both: a function row has all the entries.
+    Focus(display);
+    Keys(display, {QStringLiteral("ctrl+Tab")});
+    EXPECT_TRUE(WaitFor([&] { return Title(display).endsWith(QStringLiteral("f.zsc")); }, kStepMs));
+    Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("f")});
+    fTwin.Window()->on_ActionViewFunctions_triggered(false);
+    ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormFunctions && FormFunctions->isVisible(); }));
+    ASSERT_TRUE(ProgramTwin::WaitFor([] { return FormFunctions->TreeFunctions->topLevelItemCount() == 6; }));
+    QThread::msleep(500);
+    QTreeWidget* tree = FormFunctions->TreeFunctions;
+    QTreeWidgetItem* io = tree->topLevelItem(1);
+    int readUInt = -1;
+    for (int i = 0; i < io->childCount() && readUInt < 0; ++i)
+        if (io->child(i)->text(0) == QLatin1String("ReadUInt"))
+            readUInt = i;
+    ASSERT_GE(readUInt, 0);
+    const QRect ioRow = fTwin.OnScreen(tree->viewport(), tree->visualItemRect(io)).adjusted(2, 2, -2, -2);
+    Focus(display);
+    ASSERT_NO_FATAL_FAILURE(Click(display, ioRow.center()));
+    QStringList down{QStringLiteral("Right")};
+    for (int i = 0; i <= readUInt; ++i)
+        down << QStringLiteral("Down");
+    Keys(display, down);
+    QThread::msleep(300);
+    MoveMouseAway(display);
+    const QString menu = NewWindowAfter(display, {QStringLiteral("shift+F10")});
+    ASSERT_FALSE(menu.isEmpty()) << "the Functions panel's context menu did not open";
+    QThread::msleep(400);
+    origin = ProgramTwin::WindowOrigin(menu, display);
+    const QImage functions = Shot(display, QStringLiteral("panels-xvfb-menu-functions.png"));
+    Keys(display, {QStringLiteral("Escape")});
+    tree->setCurrentItem(io->child(readUInt));
+    FormFunctions->on_TreeFunctions_customContextMenuRequested(QPoint(5, 5));
+    ASSERT_TRUE(FormFunctions->GetContextMenu());
+    FormFunctions->GetContextMenu()->hide();
+    CompareMenu(FormFunctions->GetContextMenu(), functions, origin, "Functions");
+}
+
+// A custom inspector template that loops runs on the main thread: the status bar's progress bar shows after two
+// seconds, Esc ends the run, and moving the cursor does not start it again.
+TEST_F(PanelsXvfb, ALoopingCustomInspectorStopsOnEscAndStaysStopped)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("s.bin"), kData));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("loop.bt"), QByteArray("uchar first;\nwhile (1);\n")));
+    // The twin keeps the built-in rows (a loop there would stop this process); its configuration, with the
+    // custom inspector turned on, is written where the program reads its own.
+    ASSERT_NO_FATAL_FAILURE(StartTwin());
+    {
+        // The configuration lies in the same folder under each sandbox's data folder.
+        const QString twinConfig = gConfig->fConfigFilename;
+        const QString twinData = qEnvironmentVariable("XDG_DATA_HOME");
+        ASSERT_TRUE(!twinData.isEmpty() && twinConfig.startsWith(twinData)) << twinConfig.toStdString();
+        const QString programConfig = fSandbox.filePath(QStringLiteral("data")) + twinConfig.mid(twinData.size());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(programConfig).path()));
+        const int custom = gConfig->fCustomInspector;
+        const QString inspectorTemplate = gConfig->fInspectorTemplate;
+        gConfig->fCustomInspector = 1;
+        gConfig->fInspectorTemplate = Work(QStringLiteral("loop.bt"));
+        gConfig->fConfigFilename = programConfig;
+        gConfig->Write();
+        gConfig->fConfigFilename = twinConfig;
+        gConfig->fCustomInspector = custom;
+        gConfig->fInspectorTemplate = inspectorTemplate;
+        ASSERT_TRUE(QFileInfo::exists(programConfig));
+    }
+    TFormZyqEd* twin = fTwin.Window();
+    twin->SetProgressVisible(1, 0);
+    ASSERT_TRUE(twin->GetProgressBar());
+    const QRect bar = fTwin.OnScreen(twin->GetProgressBar(), twin->GetProgressBar()->rect()).adjusted(2, 2, -2, -2);
+    twin->SetProgressVisible(0, 0);
+
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("s.bin")});
+    // The run starts while the program starts, before the window takes the document's title: the main window is
+    // the one of the twin's size.
+    const auto findMain = [&] {
+        const QString ids = Tool(QStringLiteral("xdotool"),
+                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                  QStringLiteral("^Zyq Editor")},
+                                 display);
+        for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QSize size;
+            ProgramTwin::WindowOrigin(id, display, &size);
+            if (size == fTwin.Frame()->size()) {
+                fWindowId = id;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!WaitFor(findMain, kStartMs)) {
+        Shot(display, QStringLiteral("panels-xvfb-loop-no-window.png"));
+        FAIL() << "no main window came";
+    }
+    ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+    Focus(display);
+
+    // The bar's place holds the status bar's plain background until the bar shows.
+    const auto barShown = [&](const QString& name) { return Contrast(Shot(display, name), bar) > 150; };
+    EXPECT_TRUE(WaitFor([&] { return barShown(QStringLiteral("panels-xvfb-loop-progress.png")); }, kStepMs))
+        << "the looping inspector run shows no progress bar";
+    Focus(display);
+    Keys(display, {QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitFor([&] { return !barShown(QStringLiteral("panels-xvfb-loop-stopped.png")); }, kStepMs))
+        << "Esc did not end the run";
+    EXPECT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << fOut.toStdString();
+    const QString title = QStringLiteral("Zyq Editor - ") + Work(QStringLiteral("s.bin"));
+    EXPECT_TRUE(WaitFor([&] { return Title(display) == title; }, kStepMs)) << Title(display).toStdString();
+
+    // Cursor moves in the hex view: after three seconds still no bar, and the window still answers.
+    Focus(display);
+    Keys(display,
+         {QStringLiteral("ctrl+Home"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right")});
+    QThread::msleep(3000);
+    EXPECT_FALSE(barShown(QStringLiteral("panels-xvfb-loop-moved.png"))) << "a cursor move ran the template again";
+    Focus(display);
+    const QString menu = NewWindowAfter(display, {QStringLiteral("alt+v")});
+    EXPECT_FALSE(menu.isEmpty()) << "the window does not answer after the moves";
+    Keys(display, {QStringLiteral("Escape")});
+}
+
+} // namespace
