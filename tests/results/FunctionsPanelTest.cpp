@@ -6,6 +6,7 @@
 #include "RFunctionList.h"
 
 #include <QMenu>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
