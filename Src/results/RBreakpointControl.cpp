@@ -50,7 +50,8 @@ int RBreakpointControl::GetLine() const
 
 void RBreakpointControl::ChangeDepth(int delta)
 {
-    fDepth.fetch_add(delta);
+    // Only the interpreter thread counts frames; a plain load and store keep a call free of a locked instruction.
+    fDepth.store(fDepth.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
     fLastLine.store(-1, std::memory_order_relaxed);
 }
 
