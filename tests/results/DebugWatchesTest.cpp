@@ -125,7 +125,12 @@ TEST_F(DebugWatches, TheChosenFrameDecidesWhichLocalIsSeen)
     EXPECT_EQ(driver.compile.GetVariable(0)->value->data.i, 2) << "the run's own scope came back";
 }
 
-TEST_F(DebugWatches, CallStackTextsOfEachStop)
+// Call-stack texts of the stopped run, as the call stack panel lists them.
+class DebugCallStack : public DebugWatches
+{
+};
+
+TEST_F(DebugCallStack, TextsOfEachStop)
 {
     std::vector<QStringList> frames;
     StopAt(kWatched, 4, [&] {
@@ -139,7 +144,7 @@ TEST_F(DebugWatches, CallStackTextsOfEachStop)
     EXPECT_EQ(frames[1], QStringList{QStringLiteral("Twice( int a=10, string s )")}) << "a long string is left out";
 }
 
-TEST_F(DebugWatches, TheMainProgramHasNoFrames)
+TEST_F(DebugCallStack, TheMainProgramHasNoFrames)
 {
     int depth = -1;
     StopAt(kWatched, 8, [&] { depth = driver.compile.GetCallStackSize(); });
