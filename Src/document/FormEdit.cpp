@@ -2,6 +2,7 @@
 
 #include "FormAddBookmark.h"
 #include "FormMiniMapOptions.h"
+#include "RBreakpoints.h"
 #include "RChecksumPass.h"
 #include "RCompareRanges.h"
 #include "RCompile.h"
@@ -210,6 +211,8 @@ TFormEdit::~TFormEdit()
         fThreadFind = nullptr;
     }
     WorkerThreadCancelAll();
+    if (fBreakpoints)
+        fBreakpoints->SetLinefeeds(nullptr);
 
     // The mini-map options of this document's profile are a window of the main window; they go with the document,
     // which the main window releases before its own children.
@@ -468,8 +471,22 @@ void TFormEdit::SetLinefeeds(RLinefeeds* linefeeds)
     for (RScrollAreaZyq* area : {ScrollArea, ScrollAreaTop})
         if (area && area->MiniMap)
             area->MiniMap->SetLinefeeds(linefeeds);
+    // The breakpoints take the new index once it has been scanned (CreateLinefeeds).
+    if (fBreakpoints)
+        fBreakpoints->SetLinefeeds(nullptr);
     delete fLinefeeds;
     fLinefeeds = linefeeds;
+}
+
+void TFormEdit::SetBreakpoints(RBreakpoints* breakpoints)
+{
+    if (fBreakpoints && fBreakpoints != breakpoints)
+        fBreakpoints->SetLinefeeds(nullptr);
+    fBreakpoints = breakpoints;
+    if (fBreakpoints)
+        fBreakpoints->SetLinefeeds(fLinefeeds);
+    for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
+        editor->SetBreakpoints(breakpoints);
 }
 
 // ---- RFileViewBase: the file's requests ----

@@ -182,7 +182,8 @@ public:
     // expression rules among them. Main thread.
     void ResolveHighlighters();
     void SetLinefeeds(RLinefeeds* linefeeds);
-    void SetBreakpoints(RBreakpoints* breakpoints) { fBreakpoints = breakpoints; }
+    // The file's breakpoints (not owned): the document gives them its line index and edits, the editors paint them.
+    void SetBreakpoints(RBreakpoints* breakpoints);
     RBreakpoints* GetBreakpoints() const { return fBreakpoints; }
 
     // Locks (see the class comment of the document's concurrency).

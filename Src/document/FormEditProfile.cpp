@@ -2,6 +2,7 @@
 // rulers, mini maps and panel header; the character set, word wrap and line index that go with the profile.
 
 #include "FormEdit.h"
+#include "RBreakpoints.h"
 #include "RCharSet.h"
 #include "RConfig.h"
 #include "RDockHeader.h"
@@ -524,6 +525,8 @@ RLinefeeds* TFormEdit::CreateLinefeeds()
     index->SetWordWrap(fWordWrap);
     ApplyWrapOptions();
     index->ScanForLinefeeds(0, fFile->GetSize(), -1);
+    if (fBreakpoints)
+        fBreakpoints->SetLinefeeds(index);
     if (fDetectWordWrap) {
         // Only the first index of a new document looks; later the user's choice stands.
         if (index->AutoDetectWordWrap())

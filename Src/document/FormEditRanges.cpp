@@ -135,8 +135,17 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
         if (moves && fSelectionSaved)
             UpdateSavedSelection(kind, position, count);
 
-        if (fBreakpoints && fBreakpoints->UpdateRanges(kind, position, count) && link)
-            link->RefreshBreakpoints();
+        if (fBreakpoints) {
+            bool changed = false;
+            if (kind == kEditDelete)
+                changed = fBreakpoints->DeleteBytes(position, count);
+            else if (kind == kEditInsert)
+                changed = fBreakpoints->InsertBytes(position, count);
+            else if (kind == kEditChange)
+                changed = fBreakpoints->ChangeBytes(position, count);
+            if (changed && link)
+                link->RefreshBreakpoints();
+        }
 
         if (position <= 2 && (fCharSetID == kUtf16 || fCharSetID == kUtf8))
             ReadBOMSize();

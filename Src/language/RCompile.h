@@ -32,6 +32,8 @@
 #include <unordered_map>
 #include <vector>
 
+class RBreakpointFiles;
+class RBreakpointLines;
 class RBreakpointLink;
 class RChecksumPass;
 class RFindPass;
@@ -235,6 +237,27 @@ public:
     void SetWatchValue(int index, const QString& text);
     RWatch* GetWatch(int index);
     bool HasWatches() const { return !watches.empty(); }
+
+    // Watches: top-level variables named by their expressions, main thread only. ExecuteWatches evaluates each
+    // against parent (the run stopped in the debugger, none when no run is stopped) and gives the status of the
+    // last: 0, -1 (did not parse, or a reference to nothing), -2 (run-time error or exit), -3 (any other failure);
+    // -1 at once for a nested call. The evaluation never stops at breakpoints and never disturbs parent's run.
+    int AddWatch(const QString& text);
+    void DeleteWatch(int index);
+    void ClearWatches();
+    void SetWatchName(int index, const QString& text);
+    int GetNumWatches() const { return int(watches.size()); }
+    void SetWatchResult(int index, const RVariant* value);
+    int ExecuteWatches(RCompile* parentCompile);
+    int IsExecutingWatches() const { return watchExecuting; }
+
+    // Call stack of a stopped run, main thread. GetCallStackText describes frame index (0 the outermost) as
+    // "name( type param=value, ... )"; SetCallStackIndex selects the frame whose locals watches and hints see while
+    // SetCallStackActive (1) is in effect (-1 selects none: the innermost scope).
+    QString GetCallStackText(int index) const;
+    void SetCallStackActive(int active);
+    void SetCallStackIndex(int index);
+    int GetCallStackIndex() const { return callStackIndex; }
     // The caller keeps the saved context, so nested evaluations each restore their own. RestoreState first pops the
     // frames that the nested evaluation left above the saved depth.
     RRunContext SaveState() const;
@@ -302,8 +325,29 @@ public:
     int variableCount = 0;
     int disasmMode = 0;
     RBreakpointLink* breakpointControl = nullptr; // borrowed; attached only for debug runs
+    // Where the run stopped (the source file and its 0-based line); written by the interpreter thread before it
+    // waits, read by the main thread while breakStopped is set.
     QString breakFile;
     int breakLine = -1;
+    std::atomic<int> breakStopped{0};
+    int watchExecuting = 0;
+    int callStackActive = 0;
+    int callStackIndex = -1;
+    RQuickList* savedScope = nullptr; // borrowed: the innermost locals while a selected frame is made current
+
+    // Debugger, main thread. The marks may be rewritten while the interpreter thread runs the compile: a statement
+    // reached meanwhile stops or not, and the mark bits are atomic. ApplyBreakpoints gives true when some
+    // breakpoint was marked; breakpoints on lines without a statement move to the next statement or go.
+    void SetBreakpointControl(RBreakpointLink* control) { breakpointControl = control; }
+    void ClearBreakpoints();
+    bool ApplyBreakpointsForFile(RBreakpointLines* breakpoints, int fileIndex);
+    bool ApplyBreakpoints(RBreakpointFiles* files);
+    // For the breakpoint controller on the interpreter thread: statements that are never a stop (a type declaration
+    // alone, a typedef, a function definition), and the two halves around its wait.
+    static bool IsNoStopStatement(const _node* node);
+    void BeginBreak(const QString& file, int line);
+    void EndBreak();
+
     RProgress* runProgress = nullptr; // borrowed: the progress of the thread that runs Start or ExecuteVariable
 
     // Output and messages, on whichever thread runs the compile: the window is reached only through connect, and

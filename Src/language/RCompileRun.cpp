@@ -128,9 +128,8 @@ int RCompile::CompileWatches()
         parseError.clear();
         const int parsed = RParser::Parse(this, QByteArray::fromStdString(expression->name));
         // A value from before the edit would show beside an expression that no longer gives it.
-        RWatch& watch = watches[size_t(i)];
-        watch.status = parsed == 0 ? 0 : -1;
-        watch.value = parsed == 0 ? QString() : QStringLiteral("(") + parseError + QStringLiteral(")");
+        watches[size_t(i)].status = parsed == 0 ? 0 : -1;
+        SetWatchValue(i, parsed == 0 ? QString() : QStringLiteral("(") + parseError + QStringLiteral(")"));
     }
     return 0;
 }

@@ -302,12 +302,6 @@ QString RCompile::GetReturnValCopyString() const
     return QString::fromLatin1(text);
 }
 
-void RCompile::SetWatchValue(int index, const QString& text)
-{
-    if (RWatch* watch = GetWatch(index))
-        watch->value = text;
-}
-
 RWatch* RCompile::GetWatch(int index)
 {
     return index >= 0 && index < int(watches.size()) ? &watches[size_t(index)] : nullptr;

@@ -40,7 +40,7 @@ void RCompile::CheckInvalidBreakCodesHook(RCompile* compile)
 
 bool RCompile::BreakpointPossible(const _node* node) const
 {
-    return breakpointControl && ((node->line & kNodeBreakpointMark) || breakpointControl->GetStepMode() != 0);
+    return breakpointControl && (R_NodeHasBreakpoint(node) || breakpointControl->GetStepMode() != 0);
 }
 
 void RCompile::CheckBreakpoint(const _node* node, int errorMode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // Node kinds. The numbers are stored in saved states and read by the interpreter; the gaps are never built.
@@ -115,8 +116,27 @@ inline int R_NodeLine(const _node* node)
 {
     if (!node)
         return 0;
-    // Sign-extend the 29-bit field.
-    return int((node->line & kNodeLineMask) << 3) >> 3;
+    // Sign-extend the 29-bit field. Atomic: the debugger rewrites the mark bits of a running compile.
+    const unsigned int word =
+        std::atomic_ref<unsigned int>(const_cast<unsigned int&>(node->line)).load(std::memory_order_relaxed);
+    return int((word & kNodeLineMask) << 3) >> 3;
+}
+
+// The debugger's breakpoint mark; read and written atomically, since the main thread marks the nodes of a compile
+// that the interpreter thread runs.
+inline bool R_NodeHasBreakpoint(const _node* node)
+{
+    return std::atomic_ref<unsigned int>(const_cast<unsigned int&>(node->line)).load(std::memory_order_relaxed) &
+           kNodeBreakpointMark;
+}
+
+inline void R_SetNodeBreakpoint(_node* node, bool on)
+{
+    std::atomic_ref<unsigned int> word(node->line);
+    if (on)
+        word.fetch_or(kNodeBreakpointMark, std::memory_order_relaxed);
+    else
+        word.fetch_and(~kNodeBreakpointMark, std::memory_order_relaxed);
 }
 
 inline void R_SetNodeLine(_node* node, int line)

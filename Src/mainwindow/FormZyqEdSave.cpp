@@ -270,7 +270,7 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
             if (fRunControl)
                 fRunControl->UpdateActiveScriptTemplate(oldName, name);
             if (RBreakpoints* breakpoints = edit->GetBreakpoints())
-                breakpoints->SetFilename(name);
+                breakpoints->SetName(name);
         }
         file->ClearEditStack();
         if (fRecoveryManager)

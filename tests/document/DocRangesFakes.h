@@ -108,23 +108,6 @@ private:
     std::string fName;
 };
 
-class LoggingBreakpoints : public RBreakpoints
-{
-public:
-    explicit LoggingBreakpoints(CallLog* log) : fLog(log) {}
-    int GetNumBreakpoints() override { return 1; }
-    int HasBreakpoint(Rint64) override { return 0; }
-    int UpdateRanges(int type, Rint64, Rint64) override
-    {
-        fLog->push_back("breakpoints");
-        return type != 3;
-    }
-    void SetFilename(const QString&) override { fLog->push_back("breakpoints renamed"); }
-
-private:
-    CallLog* fLog;
-};
-
 // Differences over the whole of both files until cleared; an edit of one side reports the same range of the other
 // side as affected (the two files are aligned byte for byte).
 class LoggingCompare : public RCompareRanges

@@ -162,17 +162,21 @@ TEST_F(DocRanges, OneInsertMovesEveryListInTheFixedOrder)
     RCompareRanges* compare = document->CreateCompareRanges();
     compare->SetDocument(0, document);
     AddVariable(document->CreateBookmarks(), "mark", 8, 2);
-    LoggingBreakpoints breakpoints(&fLog);
+    RBreakpoints breakpoints(QStringLiteral("doc"));
+    breakpoints.SetBreakpoint(1);
+    breakpoints.SetBreakpoint(0);
     document->SetBreakpoints(&breakpoints);
     fLog.clear();
 
     const Rint64 lines = document->GetNumLines();
     ASSERT_EQ(2, Insert(document, 1, "x\n"));
 
-    const CallLog expected = {"syntax insert", "symbols",           "folds",
-                              "compare first", "compare panel",     "bookmarks panel",
-                              "breakpoints",   "breakpoints panel", "navigation insert"};
+    const CallLog expected = {"syntax insert",     "symbols",          "folds",
+                              "compare first",     "compare panel",    "bookmarks panel",
+                              "breakpoints panel", "navigation insert"};
     EXPECT_EQ(expected, fLog);
+    EXPECT_EQ(breakpoints.GetBreakpointLine(0), 0) << "the insert is within line 0";
+    EXPECT_EQ(breakpoints.GetBreakpointLine(1), 2);
     EXPECT_EQ((std::vector<Rint64>{10}), Starts(document->GetBookmarks()));
     EXPECT_EQ(lines + 1, document->GetNumLines());
     document->SetBreakpoints(nullptr);

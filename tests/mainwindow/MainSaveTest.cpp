@@ -317,16 +317,6 @@ TEST_F(MainSave, CancelledWriteShowsNothingAndKeepsTheChanges)
 
 namespace {
 
-class RenamedBreakpoints : public RBreakpoints
-{
-public:
-    int GetNumBreakpoints() override { return 0; }
-    int HasBreakpoint(Rint64) override { return 0; }
-    int UpdateRanges(int, Rint64, Rint64) override { return 0; }
-    void SetFilename(const QString& name) override { names << name; }
-    QStringList names;
-};
-
 class RenameRuns : public RRunControl
 {
 public:
@@ -373,18 +363,19 @@ TEST_F(MainSave, ANewNameReachesRunsAndBreakpointsButACopyDoesNot)
     const QString name = fDir.Write(QStringLiteral("a.bin"), Counting(8));
     TFormEdit* window = Open(name);
     ASSERT_TRUE(window);
-    RenamedBreakpoints breakpoints;
+    RBreakpoints breakpoints(name);
     RenameRuns runs;
     window->SetBreakpoints(&breakpoints);
     fWindow->fRunControl = &runs;
     const QString copy = fDir.Path(QStringLiteral("copy.bin"));
     EXPECT_EQ(fWindow->SaveFile(window, copy, TFormZyqEd::kSaveCopy, 0, 0), 0);
     EXPECT_TRUE(runs.renamed.isEmpty());
+    EXPECT_EQ(breakpoints.GetName(), name);
 
     const QString renamed = fDir.Path(QStringLiteral("b.bin"));
     EXPECT_EQ(fWindow->SaveFile(window, renamed, TFormZyqEd::kSaveAs, 0, 0), 0);
     EXPECT_EQ(runs.renamed, QStringList{name + QStringLiteral(" -> ") + renamed});
-    EXPECT_EQ(breakpoints.names, QStringList{renamed});
+    EXPECT_EQ(breakpoints.GetName(), renamed);
     window->SetBreakpoints(nullptr);
     fWindow->fRunControl = nullptr;
 }
