@@ -1,6 +1,7 @@
 #include "BenchBars.h"
 #include "RBreakpointControl.h"
 #include "RBreakpointManager.h"
+#include "RVariable.h"
 #include "TemplateTestDriver.h"
 
 #include <benchmark/benchmark.h>
