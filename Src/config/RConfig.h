@@ -45,6 +45,13 @@ public:
     static constexpr int kEndVersion = 1;
     // Action names that user menus of files up to 15032 rename, in this order.
     static const char* const kRenamedMenuActions[7][2];
+    // Window titles of the main window's built-in toolbars, by their fixed index; a toolbar layout finds its
+    // toolbar by this title.
+    static const char* const kBuiltInToolBars[15];
+    // The record name a toolbar or menu entry refers to: the entry without the first of the kind prefixes
+    // "External", "Highlight", "Interface", "Script", "Template", "Syntax", "New File Type" it begins with; empty
+    // when it begins with none.
+    static QString IdentifySpecialAction(const QString& name);
 
     RConfig();
     ~RConfig() override;
