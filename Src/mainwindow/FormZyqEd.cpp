@@ -48,6 +48,7 @@
 #include "RMainPanelHost.h"
 #include "RMainResultFactory.h"
 #include "RMainThreadBridge.h"
+#include "RMainToolBarHost.h"
 #include "RNavigationHistory.h"
 #include "RProgress.h"
 #include "RRecoveryManager.h"
@@ -61,6 +62,7 @@
 #include "RThemeInstall.h"
 #include "RTitleBarTabs.h"
 #include "RToolBar.h"
+#include "RToolBarList.h"
 #include "RUtilCore.h"
 #include "RWindowPlacement.h"
 
@@ -110,6 +112,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
         R_RegisterThemeConfig(*gConfig);
     }
     RegisterOptionBlock(true);
+    R_ToolBarLayouts().Register(*gConfig);
     // The results-grid options every document shares.
     TFormEdit::RegisterOptions(*gConfig);
     TFormAddBookmark::RegisterOptions(*gConfig);
@@ -181,6 +184,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
          {ToolBarFile, ToolBarEdit, ToolBarSearch, ToolBarPrint, ToolBarBookmarks, ToolBarRun, ToolBarView, ToolBarFont,
           ToolBarEndian, ToolBarTools, ToolBarScripts, ToolBarTemplates, ToolBarPause, ToolBarDebug, ToolBarNavigation})
         gToolBarList->Add(bar);
+    fToolBarHost = std::make_unique<RMainToolBarHost>(this);
+    CreateToolBars();
 
     if (fIsAdminUser && fIsAdminUser()) {
         gIsAdminUser = true;
@@ -488,6 +493,8 @@ void TFormZyqEd::InitializeApplication()
     ApplyFonts();
     ApplyTitleBarHeight(nullptr);
     ApplyHotkeys();
+    ApplyToolbars(1);
+    // The user menus are applied here, right after the toolbars.
     ApplySyntaxStyles();
     UpdateMenus(1);
     UpdateActionHints();
