@@ -47,6 +47,13 @@ public:
     // Command names that user menus of files up to 15032 may still hold: {current name, older name}, applied in
     // this order.
     static const char* const kRenamedMenuActions[7][2];
+    // Window titles of the main window's built-in toolbars, by their fixed index; a toolbar layout finds its
+    // toolbar by this title.
+    static const char* const kBuiltInToolBars[15];
+    // The record name a toolbar or menu entry refers to: the entry without the first of the kind prefixes
+    // "External", "Highlight", "Interface", "Script", "Template", "Syntax", "New File Type" it begins with; empty
+    // when it begins with none.
+    static QString IdentifySpecialAction(const QString& name);
 
     RConfig();
     ~RConfig() override;
@@ -284,9 +291,6 @@ public:
     // ---- end of the bookmark sets block ----
 
     // ---- User menus (RCustomMenu), kept in fCustomMenus ----
-    // The item name of a list-item entry ("ExternalEdit with vi" gives "Edit with vi"), or empty when the name
-    // has no known kind prefix.
-    static QString IdentifySpecialAction(const QString& name);
     static void ClearCustomMenus(RCustomMenuList& list);
     static void CopyCustomMenus(RCustomMenuList& target, const RCustomMenuList& source);
     // The one built-in menu, "Editor Right-Click Menu", without entries of its own.

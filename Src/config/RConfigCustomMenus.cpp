@@ -13,9 +13,6 @@
 namespace {
 
 // Kind prefixes of list-item entries, in the order they are tested.
-const char* const kSpecialPrefixes[] = {"External", "Highlight", "Interface",    "Script",
-                                        "Template", "Syntax",    "New File Type"};
-
 // Head: name count, three ints, two entry counts.
 constexpr int kMinMenuBytes = 24;
 
@@ -35,16 +32,6 @@ RCustomMenu* UpgradableMenu(RCustomMenuList& list)
 }
 
 } // namespace
-
-QString RConfig::IdentifySpecialAction(const QString& name)
-{
-    for (const char* prefix : kSpecialPrefixes) {
-        const QLatin1String p(prefix);
-        if (name.startsWith(p))
-            return name.mid(p.size());
-    }
-    return QString();
-}
 
 void RConfig::ClearCustomMenus(RCustomMenuList& list)
 {

@@ -49,6 +49,7 @@
 #include "RMainPanelHost.h"
 #include "RMainResultFactory.h"
 #include "RMainThreadBridge.h"
+#include "RMainToolBarHost.h"
 #include "RNavigationHistory.h"
 #include "RProgress.h"
 #include "RRecoveryManager.h"
@@ -62,6 +63,7 @@
 #include "RThemeInstall.h"
 #include "RTitleBarTabs.h"
 #include "RToolBar.h"
+#include "RToolBarList.h"
 #include "RUtilCore.h"
 #include "RWindowPlacement.h"
 
@@ -111,6 +113,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
         R_RegisterThemeConfig(*gConfig);
     }
     RegisterOptionBlock(true);
+    R_ToolBarLayouts().Register(*gConfig);
     // The results-grid options every document shares.
     TFormEdit::RegisterOptions(*gConfig);
     TFormAddBookmark::RegisterOptions(*gConfig);
@@ -182,6 +185,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
          {ToolBarFile, ToolBarEdit, ToolBarSearch, ToolBarPrint, ToolBarBookmarks, ToolBarRun, ToolBarView, ToolBarFont,
           ToolBarEndian, ToolBarTools, ToolBarScripts, ToolBarTemplates, ToolBarPause, ToolBarDebug, ToolBarNavigation})
         gToolBarList->Add(bar);
+    fToolBarHost = std::make_unique<RMainToolBarHost>(this);
+    CreateToolBars();
 
     if (fIsAdminUser && fIsAdminUser()) {
         gIsAdminUser = true;
@@ -502,6 +507,7 @@ void TFormZyqEd::InitializeApplication()
     ApplyFonts();
     ApplyTitleBarHeight(nullptr);
     ApplyHotkeys();
+    ApplyToolbars(1);
     ApplyCustomMenus(1);
     ApplySyntaxStyles();
     UpdateMenus(1);

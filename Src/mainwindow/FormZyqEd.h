@@ -74,7 +74,8 @@ class TFormSelectBar;
 class RPropertiesDialogs;
 class RMainCompareHost;
 class RMainPanelHost; // tool panels
-class RTableView;     // table exports
+class RMainToolBarHost;
+class RTableView; // table exports
 class RStringList;
 class RListInt;
 class RHotkey;
@@ -529,8 +530,6 @@ public:
     void ApplyCustomMenus(int all);
     // An action for a list-item entry of a user menu: its object name is the entry name, triggering runs the item.
     QAction* CreateCustomMenuAction(const QString& name);
-    // Runs the list item named by the sender's object name (kind prefix and item name).
-    void On_ButtonToolbarSpecial_triggered(bool checked);
 
 private:
     std::unique_ptr<RCustomMenuHost> fCustomMenuHost;
@@ -947,6 +946,35 @@ private:
     // Parentless, as the window's other pop-up menus: the window's QMenu children are the form's menus alone.
     std::unique_ptr<QMenu> fNewFileMenu;
     // ---- end of the View menu lists block ----
+
+    // ---- Toolbars: the built-in toolbars' contents, user toolbars and the Tool Bars list (FormZyqEdToolbars.cpp) ----
+public:
+    // The built-in toolbars' contents, with the drop-down and chooser buttons that are tool buttons.
+    void CreateToolBars();
+    // A button for a toolbar entry: one of the seven special buttons by name, or a plain button that runs a list
+    // item (connectSpecial 1) or does nothing (0). The caller adds it.
+    QToolButton* CreateToolbarButton(const QString& name, int connectSpecial);
+    // Empty user toolbars, so that the saved window state finds them.
+    void CreateCustomToolbars();
+    // Carries out the layouts: deleted ones go, changed ones are rebuilt, and with all every user or customised
+    // toolbar; an untouched built-in toolbar keeps its contents.
+    void ApplyToolbars(int all);
+    void ApplyThemeToMenuBar();
+    void ApplyThemeToToolButtons();
+    void UpdateMenuViewToolBars(int rebuild);
+    // The drop-down menu of the toolbar's open button.
+    QMenu* GetOpenFileMenu();
+
+public slots:
+    // Runs the list item named by the sending button or action.
+    void On_ButtonToolbarSpecial_triggered(bool checked);
+    void on_MenuToolBars_aboutToShow();
+    void On_ActionViewMenuToolBar_triggered();
+
+private:
+    std::unique_ptr<QMenu> fOpenFileMenu;
+    std::unique_ptr<RMainToolBarHost> fToolBarHost;
+    // ---- end of the toolbars block ----
 
     // ---- Single-instance hand-over and activation (FormZyqEdSingleInstance.cpp) ----
 public:

@@ -160,6 +160,8 @@ int TFormZyqEd::ReadOptions(FILE* file, int version)
         R_CheckWindowPosition(frame);
     }
 
+    // The saved state places user toolbars too, so they must exist first.
+    CreateCustomToolbars();
     if (gResetDocks)
         fResetLayout = 1;
     else if (version > kStateAfter)

@@ -34,6 +34,7 @@
 #include "RThemeSlotNames.h"
 #include "RTitleBarTabs.h"
 #include "RToolBar.h"
+#include "RToolBarList.h"
 #include "RUtilInterface.h"
 
 #include <QApplication>
@@ -119,7 +120,7 @@ void TFormZyqEd::ApplyTheme(int repaint)
     using namespace RSlot;
     if (!gTheme)
         return;
-    // The menu bar's and the tool buttons' own styles come with the toolbar layouts.
+    ApplyThemeToMenuBar();
     qApp->setPalette(gTheme->BuildPaletteForApplication());
 
     QPalette palette = this->palette();
@@ -139,6 +140,12 @@ void TFormZyqEd::ApplyTheme(int repaint)
         if (auto* bar = static_cast<RToolBar*>(gToolBarList->Get(i)))
             bar->setPalette(toolPalette);
     }
+    const RToolBarList& layouts = R_ToolBarLayouts();
+    for (int i = 0; i < layouts.GetCount(); ++i) {
+        if (QToolBar* bar = layouts.Get(i)->toolBar)
+            bar->setPalette(toolPalette);
+    }
+    ApplyThemeToToolButtons();
 
     QPalette statusPalette = this->palette();
     SetRole(statusPalette, QPalette::Window, StatusBarBack);

@@ -218,6 +218,7 @@ void TFormZyqEd::UpdateMenuView(int rebuild)
     UpdateMenuViewSyntax(rebuild);
     UpdateMenuViewThemes(rebuild);
     UpdateMenuViewWindows(rebuild);
+    UpdateMenuViewToolBars(rebuild);
 
     // File bar.
     enable({ActionViewFileBarRun, ActionViewFileBarRepository, ActionViewFileBarDebug}, source);

@@ -123,7 +123,8 @@ TEST_F(CatalogueBars, FifteenToolbarsInTheTopAreaWithABreakBeforeScripts)
         EXPECT_EQ(fWindow->toolBarArea(bars[i]), Qt::TopToolBarArea);
         EXPECT_EQ(fWindow->toolBarBreak(bars[i]), bars[i]->objectName() == QLatin1String("ToolBarScripts"));
         EXPECT_EQ(bars[i]->orientation(), Qt::Horizontal);
-        EXPECT_TRUE(bars[i]->actions().isEmpty());
+        // The toolbar set-up fills every one.
+        EXPECT_FALSE(bars[i]->actions().isEmpty());
     }
     // Laid out, the shown ones stand in one row left to right in creation order.
     ASSERT_EQ(fWindow->ReadStartupInfo(), 0);
