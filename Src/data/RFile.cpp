@@ -996,39 +996,44 @@ Rint64 RFile::InsertFromFile(Rint64 position, Rint64 count, RFile* other, int un
             source = source->next;
         } while (covered < count && source != other->fFirstBlock);
 
-        const Rint64 size = GetSize();
-        RBlock* block = FindBlock(position);
-        RBlock* empty = size == 0 ? fFirstBlock : nullptr;
-        const Rint64 begin = block->GetPosition();
-        if (position > begin && position < begin + block->size)
-            block = block->Split(position, begin + block->size - position);
-        // The copies keep their order: after the last block when appending, else right before the block at the
-        // position.
-        RBlock* last = position == size && size > 0 ? fFirstBlock->previous : nullptr;
-        for (RBlock* copy = head;;) {
-            RBlock* following = copy->next;
-            if (last) {
-                last->Insert(copy);
-                last = copy;
-            } else {
-                block->InsertBefore(copy);
-            }
-            if (copy == tail)
-                break;
-            copy = following;
-        }
-        if (empty)
-            delete empty;
-        FixFirstBlock();
-        fFindHint = fFirstBlock;
-        if (undoMode != -1 && fModifiedRanges) {
-            fModifiedRanges->InsertBytes(position, count);
-            fModifiedRanges->ChangeBytes(position, count, R_GetModifiedColor(), true);
-        }
-        SetSize(size + count);
+        LinkChain(position, count, head, tail, undoMode);
     }
     AfterEdit(RFileListener::kEditInsert, position, count, undoMode);
     return count;
+}
+
+void RFile::LinkChain(Rint64 position, Rint64 count, RBlock* head, RBlock* tail, int undoMode)
+{
+    const Rint64 size = GetSize();
+    RBlock* block = FindBlock(position);
+    RBlock* empty = size == 0 ? fFirstBlock : nullptr;
+    const Rint64 begin = block->GetPosition();
+    if (position > begin && position < begin + block->size)
+        block = block->Split(position, begin + block->size - position);
+    // The chain keeps its order: after the last block when appending, else right before the block at the
+    // position.
+    RBlock* last = position == size && size > 0 ? fFirstBlock->previous : nullptr;
+    for (RBlock* piece = head;;) {
+        RBlock* following = piece->next;
+        if (last) {
+            last->Insert(piece);
+            last = piece;
+        } else {
+            block->InsertBefore(piece);
+        }
+        if (piece == tail)
+            break;
+        piece = following;
+    }
+    if (empty)
+        delete empty;
+    FixFirstBlock();
+    fFindHint = fFirstBlock;
+    if (undoMode != -1 && fModifiedRanges) {
+        fModifiedRanges->InsertBytes(position, count);
+        fModifiedRanges->ChangeBytes(position, count, R_GetModifiedColor(), true);
+    }
+    SetSize(size + count);
 }
 
 Rint64 RFile::DeleteBytes(Rint64 position, Rint64 count, int undoMode, int skipCheck)

@@ -159,8 +159,12 @@ public:
     // Replaces target's contents by [position, position + count); from 0x4000 bytes on the blocks are shared.
     Rint64 CopyToFile(Rint64 position, Rint64 count, RFile* target, int lock);
     void MarkUndoEndRecord(int type);
+    // Inserts all of other by moving its blocks into this file, so that no loaded byte is copied, and leaves
+    // other empty. other must have no history and no running operation. The count inserted, or -1 when refused,
+    // both files then as they were.
+    Rint64 TakeOverFile(Rint64 position, RFile* other, int undoMode, int skipCheck = 0);
     // Replaces [start, start + size) by all bytes of scratch as one undo step of undoType (none for 0) and
-    // destroys scratch. More than 1024 bytes are shared as block descriptions, fewer copied. 0, or -89 when
+    // destroys scratch. More than 1024 bytes are taken over block by block, fewer copied. 0, or -89 when
     // refused (a file of fixed size that would grow or shrink, a read-only file), the file then as it was.
     int InsertTempFile(RFile* scratch, Rint64 start, Rint64 size, int undoType);
 
@@ -366,6 +370,9 @@ private:
     void FixFirstBlock();
     // Cuts a loaded block longer than 0x8000 bytes into 0x4000-byte pieces and a last one of at most 0x8000.
     void CarvePieces(RBlock* block);
+    // Links the detached circular chain head..tail of count bytes in at position and accounts for it as an
+    // insert. Byte lock held.
+    void LinkChain(Rint64 position, Rint64 count, RBlock* head, RBlock* tail, int undoMode);
     friend class RUndoStack;
 
     // True (and says why in the status bar) when an edit must be refused now: read-only or an operation runs.

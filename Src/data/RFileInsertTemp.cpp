@@ -1,8 +1,74 @@
+#include "RBlock.h"
+#include "RCache.h"
 #include "RFile.h"
+#include "RFileListener.h"
 #include "RMessages.h"
+#include "RRangeList.h"
 #include "RUndoStack.h"
 
+#include <algorithm>
 #include <memory>
+
+Rint64 RFile::TakeOverFile(Rint64 position, RFile* other, int undoMode, int skipCheck)
+{
+    Rint64 count = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(fByteLock);
+        if (RefuseEdit())
+            return -1;
+        if (!skipCheck && !CheckCanInsertBytes(0))
+            return -1;
+        if (!other || other == this)
+            return -1;
+        std::lock_guard<std::recursive_mutex> otherLock(other->fByteLock);
+        // Emptying other is an edit of it that its history could not undo.
+        if (other->fUndoStack || other->AreEditsLockedForOperation(nullptr))
+            return -1;
+        count = other->GetSize();
+        if (count <= 0)
+            return -1;
+        position = std::clamp<Rint64>(position, 0, GetSize());
+        if (undoMode != -1 && fUndoStack)
+            fUndoStack->AddUndoInsert(position, count, UndoStatus(undoMode), nullptr, other, -1);
+
+        // Detach other's list; empty pieces are dropped on the way.
+        RBlock* head = nullptr;
+        RBlock* tail = nullptr;
+        RBlock* block = other->fFirstBlock;
+        block->previous->next = nullptr;
+        other->fBlockIndex.Reset();
+        other->fFirstBlock = other->fFindHint = nullptr;
+        {
+            // The cache finds a block's owner through its file when it releases it.
+            std::lock_guard<std::recursive_mutex> cacheLock(gCache->GetLock());
+            while (block) {
+                RBlock* following = block->next;
+                RBlockIndex::Forget(block);
+                if (block->size == 0) {
+                    block->next = block->previous = nullptr;
+                    delete block;
+                } else {
+                    block->file = this;
+                    if (!head) {
+                        head = tail = block;
+                        block->next = block->previous = block;
+                    } else {
+                        tail->Insert(block);
+                        tail = block;
+                    }
+                }
+                block = following;
+            }
+        }
+        other->ClearFile();
+        if (other->fModifiedRanges)
+            other->fModifiedRanges->DeleteBytes(0, count);
+        LinkChain(position, count, head, tail, undoMode);
+    }
+    AfterEdit(RFileListener::kEditInsert, position, count, undoMode);
+    other->UpdateEditors(RFileListener::kEditDelete, 0, count);
+    return count;
+}
 
 int RFile::InsertTempFile(RFile* scratch, Rint64 start, Rint64 size, int undoType)
 {
@@ -29,7 +95,7 @@ int RFile::InsertTempFile(RFile* scratch, Rint64 start, Rint64 size, int undoTyp
     if (count > 0) {
         Rint64 inserted = -1;
         if (count > 1024) {
-            inserted = InsertFromFile(start, count, scratch, 0, skipCheck);
+            inserted = TakeOverFile(start, scratch, 0, skipCheck);
         } else {
             unsigned char bytes[1024];
             if (scratch->ReadBytes(0, count, bytes, 1) == count)
