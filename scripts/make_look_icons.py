@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the look widgets' small images (tab bar marks, tear shadows, group-box expand signs, file-bar buttons,
-the go-to button)
+the go-to button, the find range padlocks)
 into Src/look/resources. Plain Python, no imaging library: each pixel is a 4x4 supersample of shape tests."""
 import math
 import os
@@ -173,6 +173,22 @@ def main(folder):
     # Go-to bar: the go button, an arrow pointing right.
     write_png(os.path.join(folder, "goto_action_16.png"), 16, 16,
               render(16, 16, [(rect(2, 6.5, 9, 9.5), green), (triangle((8, 2.5), (8, 13.5), (14, 8)), green)]))
+
+    # Find range lock and unlock: a padlock, its shackle closed or swung open to the left.
+    shackle = (110, 110, 118, 255)
+    lock_body = (214, 160, 50, 255)
+    lock_edge = (150, 105, 20, 255)
+    keyhole = (90, 60, 10, 255)
+    for name, opened in (("lock_find_16", False), ("unlock_find_16", True)):
+        cx = 5.0 if opened else 8.0
+        top = 2.0 if opened else 3.5
+        bow = lambda x, y, cx=cx, top=top: ring(cx, top + 3, 2.4, 3.6)(x, y) and y < top + 3
+        legs = [(rect(cx + 2.4, top + 3, cx + 3.6, 8), shackle)]
+        legs.append((rect(cx - 3.6, top + 3, cx - 2.4, 6 if opened else 8), shackle))
+        write_png(os.path.join(folder, name + ".png"), 16, 16,
+                  render(16, 16, [(bow, shackle)] + legs +
+                         [(rect(3, 7.5, 13, 15), lock_edge), (rect(4, 8.5, 12, 14), lock_body),
+                          (disc(8, 10.5, 1.2), keyhole), (rect(7.5, 10.5, 8.5, 12.8), keyhole)]))
 
     # The drop-down arrow of the results grid's enum button, 9 x 5, pointing down.
     write_png(os.path.join(folder, "ArrowDown2.png"), 9, 5,

@@ -6,6 +6,7 @@
 #include "RToolButton.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -355,6 +356,7 @@ TEST_F(FindOptionsPopup, TheLockButtonLocksTheSearchToTheSelection)
         }
         TFormFindBarOptions* p = Open(c.mode);
         EXPECT_EQ(p->ButtonLockRange->text(), QStringLiteral("Lock to\nSelection"));
+        EXPECT_FALSE(p->ButtonLockRange->icon().pixmap(16).isNull()) << "the padlock image is in the resources";
         EXPECT_EQ(p->ButtonLockRange->isEnabled(), c.enabled);
         p->HideWindow();
     }
@@ -362,11 +364,15 @@ TEST_F(FindOptionsPopup, TheLockButtonLocksTheSearchToTheSelection)
     TFormEdit* edit = OpenActive("abc abc abc abc abc");
     edit->SetSelection(4, 7, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
     TFormFindBarOptions* p = Open(0);
+    const QImage locked = p->ButtonLockRange->icon().pixmap(16).toImage();
     p->ButtonLockRange->click();
     EXPECT_EQ(edit->GetLockedFindRange(), 1);
     EXPECT_EQ(edit->GetLockedFindStart(), 4);
     EXPECT_EQ(edit->GetLockedFindSize(), 7);
     EXPECT_EQ(p->ButtonLockRange->text(), QStringLiteral("Unlock\nSelection"));
+    const QImage unlocked = p->ButtonLockRange->icon().pixmap(16).toImage();
+    EXPECT_FALSE(unlocked.isNull());
+    EXPECT_NE(unlocked, locked) << "the open padlock";
     EXPECT_TRUE(fBar->ButtonUnlockRange->isVisibleTo(fBar));
     p->HideWindow();
 
