@@ -27,6 +27,12 @@ TFormInput::TFormInput(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent,
     R_SetDialogDisplayPosition(this);
 }
 
+TFormInput::~TFormInput()
+{
+    if (FormInput == this)
+        FormInput = nullptr;
+}
+
 void TFormInput::Setup(const QString& caption, const QString& prompt, const QString& defaultText, Rint64 low,
                        Rint64 high)
 {

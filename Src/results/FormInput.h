@@ -19,6 +19,8 @@ class TFormInput : public QDialog, public Ui_FormInput
 
 public:
     explicit TFormInput(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    // Clears FormInput when it is this dialog: its parent window may delete it, and a later window makes its own.
+    ~TFormInput() override;
 
     // lowest and highest -1: no range check on OK.
     void Setup(const QString& caption, const QString& prompt, const QString& defaultText, Rint64 lowest,

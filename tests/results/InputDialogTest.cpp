@@ -210,3 +210,19 @@ TEST_F(InputDialog, BridgeMakesEachDialogOnce)
     EXPECT_EQ(prompts, (QStringList{"one/first/1", "two/second/2", "three/third", "four/fourth"}));
     EXPECT_EQ(result, -1);
 }
+
+// The kept dialog may belong to a window that goes away; the pointer to it must not outlive it, and another input
+// dialog's end leaves it alone.
+TEST_F(InputDialog, KeptDialogForgottenWhenItsWindowIsDeleted)
+{
+    TFormInput* const kept = FormInput;
+    auto* window = new QWidget;
+    FormInput = new TFormInput(window);
+    {
+        TFormInput other;
+    }
+    EXPECT_NE(FormInput, nullptr);
+    delete window;
+    EXPECT_EQ(FormInput, nullptr);
+    FormInput = kept;
+}
