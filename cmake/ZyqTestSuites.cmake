@@ -2,10 +2,11 @@
 # ctest file that registers them (see zyq_add_test_area). Each suite runs in one process, the suite's "runner"
 # test, which leaves one result file per case; every case is still a ctest test of its own, named as
 # gtest_discover_tests names it, that reports its file. A case requires its suite's runner as a fixture, so
-# `ctest -R Suite.Case` runs the runner first. Death-test suites keep one process per case.
+# `ctest -R Suite.Case` runs the runner first. Death-test suites, and those named in PER_CASE_SUITES, keep one
+# process per case.
 #
-# Variables: EXE, AREA, CTEST_FILE, RESULT_DIR, WORKING_DIR, CASE_TIMEOUT, COST_FILE, PLATFORM, PER_CASE (every case in a
-# process of its own).
+# Variables: EXE, AREA, CTEST_FILE, RESULT_DIR, WORKING_DIR, CASE_TIMEOUT, COST_FILE, PLATFORM, PER_CASE_SUITES (suites
+# whose every case runs in a process of its own).
 
 # TEXT as a bracket argument, with the characters the list handling hid put back.
 function(zyq_bracket OUT TEXT)
@@ -95,7 +96,8 @@ foreach(_key IN LISTS _suites)
     continue()
   endif()
 
-  if(_suite MATCHES "DeathTest$" OR PER_CASE)
+  list(FIND PER_CASE_SUITES "${_suite}" _per_case)
+  if(_suite MATCHES "DeathTest$" OR _per_case GREATER -1)
     # Death tests fork or re-run the binary; they keep a clean process of their own, as before.
     foreach(_case IN LISTS _cases_${_key})
       string(REGEX REPLACE "\t.*" "" _test "${_case}")

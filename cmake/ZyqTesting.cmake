@@ -1,7 +1,8 @@
 # zyq_add_test_area(AREA LIBS lib...): one GoogleTest binary from every .cpp in tests/AREA, each case registered in
-# CTest under its Suite.Case name and labelled AREA; the cases of a suite run in one process. With PROCESS_PER_CASE
-# every case runs in a process of its own, as death tests do (for code that keeps process-wide state such as the
-# application object). PLATFORM replaces the plain offscreen platform the cases run on (QT_QPA_PLATFORM).
+# CTest under its Suite.Case name and labelled AREA; the cases of a suite run in one process. The suites named in
+# PER_CASE_SUITES run every case in a process of its own, as death tests do (for a suite whose cases cannot follow
+# one another in a process; give the reason beside the name). PLATFORM replaces the plain offscreen platform the
+# cases run on (QT_QPA_PLATFORM).
 # PATH_DEFINES NAME=VALUE...: definitions of absolute paths, put only on the files that use them (directly or through
 # a header of the area), so that the other objects stay the same in every clone of the tree.
 #
@@ -74,7 +75,10 @@ function(_zyq_define_on_users DEFINITION)
 endfunction()
 
 function(zyq_add_test_area AREA)
-  cmake_parse_arguments(ARG "PROCESS_PER_CASE" "PLATFORM" "LIBS;PATH_DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "" "PLATFORM" "LIBS;PATH_DEFINES;PER_CASE_SUITES" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "zyq_add_test_area(${AREA}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT _sources)
     return()
@@ -111,7 +115,7 @@ if(NOT EXISTS \"\${_list}\" OR \"\${_exe}\" IS_NEWER_THAN \"\${_list}\" OR [==[$
    OR [==[${ZYQ_TEST_COST_FILE}]==] IS_NEWER_THAN \"\${_list}\")
   set(EXE \"\${_exe}\")
   set(AREA ${AREA})
-  set(PER_CASE ${ARG_PROCESS_PER_CASE})
+  set(PER_CASE_SUITES [==[${ARG_PER_CASE_SUITES}]==])
   set(PLATFORM [==[${ARG_PLATFORM}]==])
   set(CTEST_FILE \"\${_list}\")
   set(RESULT_DIR [==[${CMAKE_CURRENT_BINARY_DIR}/results]==])
