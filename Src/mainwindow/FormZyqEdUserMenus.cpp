@@ -28,4 +28,3 @@ QAction* TFormZyqEd::CreateCustomMenuAction(const QString& name)
     connect(action, &QAction::triggered, this, &TFormZyqEd::On_ButtonToolbarSpecial_triggered);
     return action;
 }
-

@@ -76,21 +76,6 @@ protected:
                   QString());
     }
 
-    // Waits for a window other than the ones listed; empty when none came.
-    QString NewWindow(const QString& display, const QStringList& before, int ms = kStepMs)
-    {
-        QString shown;
-        WaitFor(
-            [&] {
-                for (const QString& id : VisibleWindows(display))
-                    if (!before.contains(id))
-                        shown = id;
-                return !shown.isEmpty();
-            },
-            ms);
-        return shown;
-    }
-
     void Save(const QString& display)
     {
         Focus(display);
@@ -137,7 +122,7 @@ TEST_F(MenusToolbarsXvfb, UserToolbarUserEditorMenuAndTheFileDropDown)
     const QRect editor = OnScreen(gEdit->GetCurrentEditor());
     QStringList before = VisibleWindows(display);
     RightClick(display, editor.center());
-    const QString popup = NewWindow(display, before);
+    const QString popup = NewWindowSince(display, before);
     ASSERT_FALSE(popup.isEmpty()) << "no menu after the right click";
     QSize size;
     ProgramTwin::WindowOrigin(popup, display, &size);

@@ -218,6 +218,12 @@ protected:
     {
         const QStringList before = VisibleWindows(display);
         Keys(display, keys);
+        return NewWindowSince(display, before);
+    }
+
+    // A visible window that is not one of before, once one shows; empty when none came within ms.
+    QString NewWindowSince(const QString& display, const QStringList& before, int ms = kStepMs)
+    {
         QString shown;
         WaitFor(
             [&] {
@@ -226,7 +232,7 @@ protected:
                         shown = id;
                 return !shown.isEmpty();
             },
-            kStepMs);
+            ms);
         return shown;
     }
 
