@@ -125,26 +125,19 @@ bool RBreakpoints::DeleteBytes(Rint64 pos, Rint64 count)
 
 bool RBreakpoints::InsertBytes(Rint64 pos, Rint64 count)
 {
-    fEditVisits = 0;
-    if (!fLineIndex || fLines.empty())
-        return false;
-    bool changed = false;
-    for (int i = int(fLines.size()) - 1; i >= 0; --i) {
-        // A breakpoint exactly at the insertion keeps its line: the text goes in front of it on that line.
-        if (fAddresses[size_t(i)] <= pos)
-            break;
-        ++fEditVisits;
-        fAddresses[size_t(i)] += count;
-        const Rint64 line = LineOfAddress(fAddresses[size_t(i)]);
-        changed = changed || line != fLines[size_t(i)];
-        fLines[size_t(i)] = line;
-    }
-    return changed;
+    // A breakpoint exactly at the insertion keeps its line: the text goes in front of it on that line.
+    return MoveAfter(pos, count);
 }
 
 bool RBreakpoints::ChangeBytes(Rint64 pos, Rint64 count)
 {
     Q_UNUSED(count);
+    // Overwritten bytes can add or remove line breaks before a breakpoint: its line is counted again.
+    return MoveAfter(pos, 0);
+}
+
+bool RBreakpoints::MoveAfter(Rint64 pos, Rint64 delta)
+{
     fEditVisits = 0;
     if (!fLineIndex || fLines.empty())
         return false;
@@ -153,7 +146,7 @@ bool RBreakpoints::ChangeBytes(Rint64 pos, Rint64 count)
         if (fAddresses[size_t(i)] <= pos)
             break;
         ++fEditVisits;
-        // Overwritten bytes can add or remove line breaks before the breakpoint.
+        fAddresses[size_t(i)] += delta;
         const Rint64 line = LineOfAddress(fAddresses[size_t(i)]);
         changed = changed || line != fLines[size_t(i)];
         fLines[size_t(i)] = line;

@@ -63,6 +63,8 @@ public:
 
 private:
     Rint64 LineOfAddress(Rint64 address) const;
+    // Moves the breakpoints after pos by delta bytes and counts their lines again.
+    bool MoveAfter(Rint64 pos, Rint64 delta);
 
     QString fName;
     std::vector<Rint64> fLines;     // sorted ascending, unique
