@@ -6,14 +6,19 @@
 
 RTreeView::RTreeView(QWidget* parent) : QTreeView(parent)
 {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_MouseTracking);
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::WheelFocus);
+    ApplyLook(this);
+}
+
+void RTreeView::ApplyLook(QTreeView* view)
+{
+    view->setMouseTracking(true);
+    view->setAttribute(Qt::WA_MouseTracking);
+    view->setAttribute(Qt::WA_Hover);
+    view->setFocusPolicy(Qt::WheelFocus);
     // The delegate elides for itself, in the middle of each part.
-    setTextElideMode(Qt::ElideNone);
-    setRootIsDecorated(false);
-    header()->setSectionsClickable(false);
+    view->setTextElideMode(Qt::ElideNone);
+    view->setRootIsDecorated(false);
+    view->header()->setSectionsClickable(false);
 }
 
 RTreeView::~RTreeView() = default;

@@ -17,6 +17,9 @@ public:
     static constexpr int kResizeSlack = 2;
 
     explicit RTreeView(QWidget* parent = nullptr);
+    // Hover tracking, wheel focus, no eliding (the delegate elides), no root decoration, fixed header; shared
+    // with RTreeWidget.
+    static void ApplyLook(QTreeView* view);
     ~RTreeView() override;
 
     // 1 when the viewport point lies within kResizeSlack pixels of the split line.

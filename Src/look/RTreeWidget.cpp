@@ -1,17 +1,12 @@
 #include "RTreeWidget.h"
 
-#include <QHeaderView>
+#include "RTreeView.h"
+
 #include <QKeyEvent>
 
 RTreeWidget::RTreeWidget(QWidget* parent) : QTreeWidget(parent)
 {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_MouseTracking);
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::WheelFocus);
-    setTextElideMode(Qt::ElideNone);
-    setRootIsDecorated(false);
-    header()->setSectionsClickable(false);
+    RTreeView::ApplyLook(this);
     setIndentation(10);
 }
 

@@ -663,13 +663,22 @@ void RSort::PartOfRange(Rint64* partStart, Rint64* partSize) const
     }
 }
 
+std::unique_ptr<RFile> RSort::NewOutputScratch(Rint64* partStart, Rint64* partSize)
+{
+    PartOfRange(partStart, partSize);
+    // Sized like the range it replaces, so that writing the sorted lines mostly overwrites.
+    std::unique_ptr<RFile> scratch(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
+    if (!scratch || (*partSize > 0 && scratch->InsertBytes(0, *partSize, nullptr, 0, 1) != *partSize))
+        return nullptr;
+    return scratch;
+}
+
 int RSort::WriteChunks(Rint64* deleted, int undoFlag)
 {
     Rint64 partStart = 0;
     Rint64 partSize = 0;
-    PartOfRange(&partStart, &partSize);
-    std::unique_ptr<RFile> scratch(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
-    if (!scratch || (partSize > 0 && scratch->InsertBytes(0, partSize, nullptr, 0, 1) != partSize))
+    std::unique_ptr<RFile> scratch = NewOutputScratch(&partStart, &partSize);
+    if (!scratch)
         return -1;
     Rint64 writePosition = 0;
     fOutput.clear();
@@ -1124,9 +1133,8 @@ int RSort::SortLinesAsBytes(Rint64* deleted, int undoFlag)
 
     Rint64 partStart = 0;
     Rint64 partSize = 0;
-    PartOfRange(&partStart, &partSize);
-    std::unique_ptr<RFile> scratch(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
-    if (!scratch || (partSize > 0 && scratch->InsertBytes(0, partSize, nullptr, 0, 1) != partSize))
+    std::unique_ptr<RFile> scratch = NewOutputScratch(&partStart, &partSize);
+    if (!scratch)
         return -1;
     Rint64 writePosition = 0;
     fOutput.clear();

@@ -79,6 +79,8 @@ private:
     int FlushOutput(RFile* scratch, Rint64* writePosition);
     bool Cancelled() const;
     void PartOfRange(Rint64* partStart, Rint64* partSize) const;
+    // A scratch file as large as the part of the range the sorted lines replace; null when it cannot be made.
+    std::unique_ptr<RFile> NewOutputScratch(Rint64* partStart, Rint64* partSize);
     int ReplaceRange(std::unique_ptr<RFile> scratch, Rint64 writePosition, Rint64 partStart, Rint64 partSize,
                      int undoFlag);
 
