@@ -62,6 +62,8 @@ public:
     void SetIsInspector(int inspector);
     void SetIsBookmarks(int bookmarks) { fIsBookmarks = bookmarks; }
     void SetIsWatch(int watch) { fIsWatch = watch; }
+    // In watch mode: whether the names of top-level rows and of the empty row can be typed over.
+    void SetAllowNameEdit(int allow) { fAllowNameEdit = allow; }
     int IsInspector() const { return fIsInspector; }
     int IsBookmarks() const { return fIsBookmarks; }
     int IsWatch() const { return fIsWatch; }
