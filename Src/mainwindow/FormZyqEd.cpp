@@ -18,10 +18,12 @@
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
 #include "FormOutputHistogram.h"
+#include "FormQuickWatch.h"
 #include "FormRecovery.h"
 #include "FormSelect.h"
 #include "FormSelectBar.h"
 #include "FormVariables.h"
+#include "FormWatches.h"
 #include "FormWindowList.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
@@ -120,6 +122,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     gConfig->RegisterHook(RConfigHook::ReadBookmarks, [](int) { gConfig->ReadBookmarksAtStartup(); });
     TFormFileList::RegisterOptions(*gConfig);
     TFormWindowList::RegisterOptions(*gConfig);
+    TFormQuickWatch::RegisterOptions(*gConfig);
     gConfig->RegisterBlock(RConfigBlock::FormFileBarList,
                            {&TFormFileBarList::ReadOptions, &TFormFileBarList::WriteOptions});
     TFormFindStrings::RegisterOptions(*gConfig);
@@ -478,6 +481,8 @@ void TFormZyqEd::InitializeApplication()
         FormVariables->Initialize();
     if (FormFunctions)
         FormFunctions->Initialize();
+    if (FormWatches)
+        FormWatches->Initialize();
     CreateSmallTools();
 
     // main turned updates off before the configuration was read.

@@ -1706,6 +1706,8 @@ public:
     // Puts the Inspector, Variables and Functions panels into their docks and registers their options
     // (FormZyqEdResultsPanels.cpp).
     void CreateResultsPanels();
+    // Puts the Watch panel into its dock and registers its options (FormZyqEdWatches.cpp).
+    void CreateWatchesPanel();
     // The three refresh after another document became active, a run ended, or an undo or redo.
     void RefreshResultsPanels();
     // Refreshes the output panel of that number (see On_ShowOutput) when it is visible; the second number has no
@@ -1732,6 +1734,7 @@ public:
     void AllocateCompareDialog();
 
 public slots:
+    void on_ActionDebugQuickWatch_triggered();
     void on_ActionToolsCheckSum_triggered();
     void on_ActionToolsDisasm_triggered();
     void on_ActionToolsCompareFiles_triggered();

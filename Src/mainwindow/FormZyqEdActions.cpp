@@ -382,6 +382,7 @@ void TFormZyqEd::ConnectCommands()
     join(ActionEditProperties, &TFormZyqEd::on_ActionEditProperties_triggered);
     join(ActionEditGoBack, &TFormZyqEd::on_ActionEditGoBack_triggered);
     join(ActionEditGoForward, &TFormZyqEd::on_ActionEditGoForward_triggered);
+    join(ActionDebugQuickWatch, &TFormZyqEd::on_ActionDebugQuickWatch_triggered);
     connect(MenuWindow, &QMenu::triggered, this, &TFormZyqEd::on_MenuWindow_triggered);
     connect(MenuWindow, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuWindow_aboutToShow);
     connect(MenuOpenRecent, &QMenu::aboutToShow, this, &TFormZyqEd::on_MenuOpenRecent_aboutToShow);

@@ -11,6 +11,7 @@
 #include "FormOutputFindInFiles.h"
 #include "FormOutputHistogram.h"
 #include "FormVariables.h"
+#include "FormWatches.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RConfig.h"
@@ -76,6 +77,7 @@ void TFormZyqEd::SetupDockingPanels()
     CreateBookmarksPanel();
     CreateDisasmPanel();
     CreateResultsPanels();
+    CreateWatchesPanel();
     for (int i = 0; i < fDockWidgets.GetCount(); ++i) {
         QDockWidget* dock = GetDockWidget(i);
         if (HasDockPanel(dock))
@@ -244,6 +246,8 @@ void TFormZyqEd::RefreshDockWidget(QDockWidget* dock)
         FormInspector->RefreshIfVisible();
     else if (dock == DockVariables && FormVariables)
         FormVariables->RefreshIfVisible();
+    else if (dock == DockWatches && FormWatches)
+        FormWatches->RefreshIfVisible();
 }
 
 void TFormZyqEd::RenameDockWidget(QWidget* widget, const QString& text)

@@ -14,6 +14,7 @@
 #include "FormOutputFindInFiles.h"
 #include "FormOutputHistogram.h"
 #include "FormSelectBar.h"
+#include "FormWatches.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RBookmark.h"
@@ -448,6 +449,8 @@ void TFormZyqEd::ApplyFonts()
         FormOutputChecksum->ApplyFonts();
     if (FormOutputDisasm)
         FormOutputDisasm->ApplyFonts();
+    if (FormWatches)
+        FormWatches->ApplyFonts();
     if (!gConfig)
         return;
     const QFont application = gConfig->fApplicationFont;

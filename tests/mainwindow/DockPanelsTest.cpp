@@ -457,18 +457,21 @@ TEST_F(DockPanels, OutputNumbersOutsideTheEightAreIgnored)
 
 namespace {
 
-// A program whose Watch panel and whole workspace group are not there yet.
+// A program whose process panel and whole workspace group are not there yet.
 class DockPanelsMissing : public DockPanels
 {
 protected:
-    QStringList LeftOut() const override { return {"DockWatches", "DockWorkspace", "DockProject", "DockExplorer"}; }
+    QStringList LeftOut() const override
+    {
+        return {"DockOutputProcess", "DockWorkspace", "DockProject", "DockExplorer"};
+    }
 };
 
 } // namespace
 
 TEST_F(DockPanelsMissing, ADockWithoutItsPanelNeverShows)
 {
-    const QList<QDockWidget*> missing = {fWindow->DockWatches, fWindow->DockWorkspace, fWindow->DockProject,
+    const QList<QDockWidget*> missing = {fWindow->DockOutputProcess, fWindow->DockWorkspace, fWindow->DockProject,
                                          fWindow->DockExplorer};
     EXPECT_EQ(VisibleCount(missing), 0);
     EXPECT_TRUE(fWindow->DockInspector->isVisible());
@@ -476,26 +479,26 @@ TEST_F(DockPanelsMissing, ADockWithoutItsPanelNeverShows)
     EXPECT_EQ(fWindow->DockCallStack->widget()->objectName(), QStringLiteral("StandInPanel"));
     EXPECT_NE(fWindow->DockVariables->widget()->objectName(), QStringLiteral("StandInPanel"));
     EXPECT_NE(fWindow->DockOutput->widget()->objectName(), QStringLiteral("StandInPanel"));
-    EXPECT_FALSE(TFormZyqEd::HasDockPanel(fWindow->DockWatches));
+    EXPECT_FALSE(TFormZyqEd::HasDockPanel(fWindow->DockOutputProcess));
 
-    fWindow->ActionViewWatches->trigger();
-    fWindow->ToggleDockVisible(fWindow->DockWatches, true, true);
+    fWindow->ActionViewProcess->trigger();
+    fWindow->ToggleDockVisible(fWindow->DockOutputProcess, true, true);
     fWindow->ActionViewWorkspaceAll->trigger();
     fWindow->ResetDocks(0);
     Settle();
     EXPECT_EQ(VisibleCount(missing), 0);
 
     // Its group goes on without it, both ways.
-    fWindow->ActionViewInspectorAll->trigger();
+    fWindow->ActionViewOutputAll->trigger();
     Settle();
-    EXPECT_FALSE(fWindow->DockInspector->isVisible());
-    fWindow->ActionViewInspectorAll->trigger();
+    EXPECT_TRUE(fWindow->DockOutput->isVisible());
+    EXPECT_FALSE(fWindow->DockOutputProcess->isVisible());
+    fWindow->ActionViewOutputAll->trigger();
     Settle();
-    EXPECT_TRUE(fWindow->DockInspector->isVisible());
-    EXPECT_FALSE(fWindow->DockWatches->isVisible());
+    EXPECT_FALSE(fWindow->DockOutput->isVisible());
 
     fWindow->UpdateMenuView(0);
-    EXPECT_FALSE(fWindow->ActionViewWatches->isEnabled());
+    EXPECT_FALSE(fWindow->ActionViewProcess->isEnabled());
     EXPECT_FALSE(fWindow->ActionViewWorkspace->isEnabled());
     EXPECT_TRUE(fWindow->ActionViewInspector->isEnabled());
 }
