@@ -156,6 +156,7 @@ TEST_F(DebugWatchesPanel, EditsOfTheNameCellsAddRenameAndDeleteWatches)
 TEST_F(DebugWatchesPanel, RemoveWatchOnAMemberRemovesItsWatchAndClearAllEmptiesTheGrid)
 {
     QStringList afterRemove;
+    QStringList afterEmptyRow;
     QStringList afterClear;
     QModelIndex currentAfterRemove;
     QModelIndex currentAfterClear;
@@ -171,6 +172,7 @@ TEST_F(DebugWatchesPanel, RemoveWatchOnAMemberRemovesItsWatchAndClearAllEmptiesT
         // The empty row holds no watch to remove.
         Grid()->setCurrentIndex(Grid()->GetModel()->index(1, 0));
         panel->ActionRemoveWatch->trigger();
+        afterEmptyRow = Rows();
         Grid()->setCurrentIndex(Grid()->GetModel()->index(0, 1));
         panel->ActionClearAllWatches->trigger();
         afterClear = Rows();
@@ -180,11 +182,39 @@ TEST_F(DebugWatchesPanel, RemoveWatchOnAMemberRemovesItsWatchAndClearAllEmptiesT
     EXPECT_EQ(afterRemove, QStringList{QStringLiteral("x = 10")});
     EXPECT_EQ(currentAfterRemove.row(), 0);
     EXPECT_EQ(currentAfterRemove.column(), 0);
+    EXPECT_EQ(afterEmptyRow, afterRemove);
     EXPECT_TRUE(afterClear.isEmpty());
     EXPECT_EQ(watchesLeft, 0);
     EXPECT_EQ(currentAfterClear.row(), 0);
     EXPECT_EQ(currentAfterClear.column(), 0);
     EXPECT_EQ(Grid()->GetRowCount(), 10);
+}
+
+// Add Watch opens the editor on the empty row; what is typed there and committed becomes a watch.
+TEST_F(DebugWatchesPanel, AddWatchStartsTypingInTheEmptyRow)
+{
+    QStringList rows;
+    bool editing = false;
+    QModelIndex current;
+    AtStop(kStopped, kStopLine, [&] {
+        panel->show();
+        Type(0, QStringLiteral("x"));
+        QCoreApplication::sendPostedEvents(); // the grid's refresh after an edit waits for the event loop
+        panel->ActionAddWatch->trigger();
+        current = Grid()->currentIndex();
+        auto* editor = Grid()->findChild<QLineEdit*>();
+        editing = editor && editor->isVisible();
+        ASSERT_TRUE(editor);
+        editor->setText(QStringLiteral("hdr.x * 2"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits a Return through the event queue.
+        QCoreApplication::sendPostedEvents();
+        rows = Rows();
+    });
+    EXPECT_TRUE(editing);
+    EXPECT_EQ(current.row(), 1);
+    EXPECT_EQ(current.column(), 0);
+    EXPECT_EQ(rows, QStringList({QStringLiteral("x = 10"), QStringLiteral("hdr.x * 2 = 6 [6h]")}));
 }
 
 TEST_F(DebugWatchesPanel, ValuesComeOnlyFromARunWaitingInItsBreak)
