@@ -196,6 +196,20 @@ TEST_F(ContextMenus, TheEditorsRequestReachesTheWindowAndTheDocumentKeepsItsEdit
     EXPECT_TRUE(Names(fWindow->GetShownPopupMenu(1)).contains(QStringLiteral("ActionSearchGoto")));
 }
 
+TEST_F(ContextMenus, TheRulersRequestReachesTheWindow)
+{
+    TFormEdit* document = OpenHex();
+    ASSERT_TRUE(document);
+    auto* ruler = document->findChild<QWidget*>(QStringLiteral("Ruler"));
+    ASSERT_TRUE(ruler);
+    EXPECT_EQ(ruler->contextMenuPolicy(), Qt::CustomContextMenu);
+    emit ruler->customContextMenuRequested(QPoint(3, 3));
+    QMenu* menu = fWindow->GetShownPopupMenu(2);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(Names(menu).size(), 6);
+    EXPECT_EQ(Names(menu).first(), QStringLiteral("MenuRuler"));
+}
+
 TEST_F(ContextMenus, TheUsersEditorMenuReplacesTheMastersEntries)
 {
     TFormEdit* document = OpenText();

@@ -69,11 +69,7 @@ protected:
 
     void RightClick(const QString& display, const QPoint& point)
     {
-        ASSERT_EQ(Tool(QStringLiteral("xdotool"),
-                       {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
-                        QString::number(point.y()), QStringLiteral("click"), QStringLiteral("3")},
-                       display),
-                  QString());
+        ASSERT_TRUE(ClickAt(display, point, 3)) << "xdotool did not click at " << point.x() << "," << point.y();
     }
 
     void Save(const QString& display)
@@ -132,6 +128,20 @@ TEST_F(MenusToolbarsXvfb, UserToolbarUserEditorMenuAndTheFileDropDown)
     // Select All from the user's menu selects the whole file.
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(display).contains(popup); }, kStepMs));
     EXPECT_GT(Changed(first, Shot(display, QStringLiteral("menus-toolbars-xvfb-selected.png")), editor), 0);
+
+    // A second right click at the same place opens the menu again; its Tools > Delete empties the file.
+    before = VisibleWindows(display);
+    RightClick(display, editor.center());
+    const QString second = NewWindowSince(display, before);
+    ASSERT_FALSE(second.isEmpty()) << "no menu after the second right click at the same place";
+    Keys(display, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right")});
+    ASSERT_FALSE(NewWindowSince(display, before + QStringList{second}).isEmpty()) << "the Tools sub-menu did not open";
+    Shot(display, QStringLiteral("menus-toolbars-xvfb-tools.png"));
+    Keys(display, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(display).contains(second); }, kStepMs));
+    Save(display);
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(Work(QStringLiteral("a.bin"))).isEmpty(); }, kStepMs))
+        << "a.bin keeps " << ReadFile(Work(QStringLiteral("a.bin"))).size() << " bytes";
 
     // The main part of the File toolbar's first button makes a new document.
     const QRect newButton = OnScreen(twinNew);

@@ -58,12 +58,7 @@ protected:
 
     void Click(const QString& display, const QPoint& point, int clicks = 1)
     {
-        ASSERT_EQ(Tool(QStringLiteral("xdotool"),
-                       {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
-                        QString::number(point.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
-                        QString::number(clicks), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")},
-                       display),
-                  QString());
+        ASSERT_TRUE(ClickAt(display, point, 1, clicks)) << "xdotool did not click at " << point.x() << "," << point.y();
         QThread::msleep(300);
     }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -59,8 +60,9 @@ inline bool WaitFor(const std::function<bool()>& condition, int ms)
     return true;
 }
 
-// Runs a short tool to its end; its standard output, or an empty text when it failed.
-inline QString Tool(const QString& program, const QStringList& arguments, const QString& display)
+// Runs a short tool to its end; false when it failed or did not end in time. out gets its standard output.
+inline bool RunTool(const QString& program, const QStringList& arguments, const QString& display,
+                    QString* out = nullptr)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -70,9 +72,47 @@ inline QString Tool(const QString& program, const QStringList& arguments, const 
     if (!process.waitForFinished(kStepMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         process.kill();
         process.waitForFinished();
-        return QString();
+        return false;
     }
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    if (out)
+        *out = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    return true;
+}
+
+// Runs a short tool to its end; its standard output, or an empty text when it failed.
+inline QString Tool(const QString& program, const QStringList& arguments, const QString& display)
+{
+    QString out;
+    return RunTool(program, arguments, display, &out) ? out : QString();
+}
+
+// Where the pointer rests; (-1, -1) when that cannot be read.
+inline QPoint PointerAt(const QString& display)
+{
+    QPoint at(-1, -1);
+    const QString shell =
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")}, display);
+    for (const QString& line : shell.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("X=")))
+            at.setX(line.mid(2).toInt());
+        else if (line.startsWith(QLatin1String("Y=")))
+            at.setY(line.mid(2).toInt());
+    }
+    return at;
+}
+
+// Moves the pointer to the point and clicks the button there; false when xdotool failed. Over a window,
+// "mousemove --sync" waits for a move that never comes when the pointer already rests on the point, and the click
+// after it is never sent: a second click at the same place moves nothing.
+inline bool ClickAt(const QString& display, const QPoint& point, int button = 1, int clicks = 1)
+{
+    QStringList arguments;
+    if (PointerAt(display) != point)
+        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(point.x())
+                  << QString::number(point.y());
+    arguments << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(clicks)
+              << QStringLiteral("--delay") << QStringLiteral("80") << QString::number(button);
+    return RunTool(QStringLiteral("xdotool"), arguments, display);
 }
 
 // The ids of the visible windows titled exactly name; empty while none shows.
