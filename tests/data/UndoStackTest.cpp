@@ -227,10 +227,11 @@ TEST_F(UndoStack, TrimmingKeepsWholeOperationsAsTheyGrow)
         }
         RUndoStack* stack = file->GetUndoStack();
         const int last = c.records.back();
-        if (last > c.limit)
+        if (last > c.limit) {
             EXPECT_EQ(stack->GetUndoCount(), last) << "the long operation alone";
-        else
+        } else {
             EXPECT_LE(stack->GetUndoCount(), c.limit);
+        }
         // Each undo goes back exactly one operation.
         size_t undone = 0;
         while (file->Undo()) {
@@ -239,8 +240,9 @@ TEST_F(UndoStack, TrimmingKeepsWholeOperationsAsTheyGrow)
             EXPECT_EQ(states[states.size() - 1 - undone], Read(file)) << undone;
         }
         EXPECT_GE(undone, 1u);
-        if (last > c.limit)
+        if (last > c.limit) {
             EXPECT_EQ(undone, 1u);
+        }
     }
 }
 
