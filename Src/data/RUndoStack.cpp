@@ -581,7 +581,13 @@ int RUndoStack::CheckStackSize()
     // recording it quadratic, so the next look comes after another tenth of the limit.
     if (fKeptWholeAt > 0 && fUndoCount > fKeptWholeAt && fUndoCount - fKeptWholeAt < std::max(1, limit / 10))
         return 0;
+    if (fKeptWholeAt > 0 && fOpenWholeSerial != 0 && fUndoCount > fKeptWholeAt && StillOneOpenOperation()) {
+        fKeptWholeAt = fUndoCount;
+        fOpenWholeSerial = fUndoList->serial;
+        return 0;
+    }
     fKeptWholeAt = 0;
+    fOpenWholeSerial = 0;
     const int keep = limit - limit / 10;
     if (keep <= 0) {
         DeleteUndoList();
@@ -608,9 +614,11 @@ int RUndoStack::CheckStackSize()
         if (headSeen) {
             cut = beforeHead;
         } else {
-            // Only the operation still being recorded lies above the cut: keep it whole.
+            // Only the operation still being recorded lies above the cut: keep it whole, and drop everything
+            // older, so the list is that operation alone.
             while (cut->next && cut->next->status == 255)
                 cut = cut->next;
+            fOpenWholeSerial = fUndoList->serial;
         }
     }
     RUndoRecord* dropped = cut ? cut->next : fUndoList;
@@ -626,9 +634,24 @@ int RUndoStack::CheckStackSize()
     fUndoCount = CountRecords(fUndoList);
     if (fUndoCount > limit)
         fKeptWholeAt = fUndoCount;
+    else
+        fOpenWholeSerial = 0;
     if (!fUndoList)
         fLastUndoType = 0;
     return 1;
+}
+
+bool RUndoStack::StillOneOpenOperation() const
+{
+    // The records added since the last trim are all of the open operation when they lead, unended, down to the
+    // record that was newest then; below that the list is unchanged. Only the new records are walked, so a long
+    // operation is not walked again and again as it grows.
+    int steps = fUndoCount - fKeptWholeAt;
+    for (const RUndoRecord* record = fUndoList; record && record->status == 255 && steps >= 0;
+         record = record->next, --steps)
+        if (record->serial == fOpenWholeSerial)
+            return true;
+    return false;
 }
 
 RUndoRecord* RUndoStack::FindUnlinkCut(RUndoRecord* list, int id, Rint64* total, bool* cut) const

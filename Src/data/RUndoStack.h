@@ -100,11 +100,16 @@ private:
     // Walks a list operation by operation; returns the record before the first operation that passes the limit
     // (null when even the first does), and the kept total in bytes.
     RUndoRecord* FindUnlinkCut(RUndoRecord* list, int id, Rint64* total, bool* cut) const;
+    // Whether the list is still the one unfinished operation that the last trim kept whole.
+    bool StillOneOpenOperation() const;
 
     int fFileID = -1;
     int fUndoCount = 0;
     // The record count at which the last trim kept one operation larger than the limit whole, else 0.
     int fKeptWholeAt = 0;
+    // The serial of the newest record when the last trim found the list to be one unfinished operation and
+    // nothing else, else 0: while that operation goes on, the trim has nothing to cut.
+    Ruint64 fOpenWholeSerial = 0;
     int fRedoCount = 0;
     RUndoRecord* fUndoList = nullptr;
     RUndoRecord* fRedoList = nullptr;

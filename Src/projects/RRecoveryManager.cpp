@@ -549,11 +549,33 @@ QString RRecoveryManager::GetStatusBarToolTip(RFile* file)
 
 void RRecoveryManager::TriggerAutoRecovery(RFile* file)
 {
-    if (fInterval != 0)
-        emit triggerAutoRecovery(file);
+    if (fInterval == 0)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(fTriggerLock);
+        const bool posted = !fTriggered.empty();
+        if (std::find(fTriggered.begin(), fTriggered.end(), file) == fTriggered.end())
+            fTriggered.push_back(file);
+        if (posted)
+            return;
+    }
+    emit triggerAutoRecovery(file);
 }
 
 void RRecoveryManager::On_TriggerAutoRecovery(RFile* file)
+{
+    std::vector<RFile*> files;
+    {
+        std::lock_guard<std::mutex> lock(fTriggerLock);
+        files.swap(fTriggered);
+    }
+    if (std::find(files.begin(), files.end(), file) == files.end())
+        files.insert(files.begin(), file);
+    for (RFile* triggered : files)
+        StartAutoRecovery(triggered);
+}
+
+void RRecoveryManager::StartAutoRecovery(RFile* file)
 {
     // The file may have gone while the trigger was queued.
     bool open = false;

@@ -144,6 +144,9 @@ signals:
 public slots:
     void On_TriggerAutoRecovery(RFile* file);
 
+private:
+    void StartAutoRecovery(RFile* file);
+
 protected:
     void timerEvent(QTimerEvent* event) override;
 
@@ -174,4 +177,9 @@ private:
     QHash<QString, RRecoveryEntry*> fEntryHash;
     QBasicTimer fTimer;
     std::unique_ptr<RThreadRecovery> fThread;
+    // Files triggered since the queued trigger was posted, each once in the order of its first trigger, as the
+    // writer's queue keeps them: one queued event stands for every edit made before it runs, so a command of many
+    // edits queues one event, not one per edit. Guarded by fTriggerLock.
+    std::vector<RFile*> fTriggered;
+    std::mutex fTriggerLock;
 };

@@ -193,6 +193,59 @@ TEST_F(UndoStack, AnOperationPastTheLimitStaysWholeUntilLaterOnesPushItOut)
     EXPECT_EQ(afterBig, Read(file));
 }
 
+// Operations of the given record counts, one after another; the trim keeps whole operations only, and an
+// operation past the limit is kept whole while it grows and pushes out everything older.
+struct TrimCase
+{
+    const char* name;
+    int limit;
+    std::vector<int> records;
+};
+
+const TrimCase kTrimCases[] = {
+    {"a long operation after a short one", 100, {1, 250}},
+    {"two long operations, the second pushes the first out", 100, {250, 250}},
+    {"a long operation after many short ones", 50, {10, 10, 10, 10, 10, 10, 300}},
+    {"short operations after a long one", 100, {250, 40, 40, 40}},
+    {"an operation many times the limit", 20, {3, 3, 500}},
+    {"operations just past the limit", 10, {11, 11, 11}},
+};
+
+TEST_F(UndoStack, TrimmingKeepsWholeOperationsAsTheyGrow)
+{
+    for (const TrimCase& c : kTrimCases) {
+        SCOPED_TRACE(c.name);
+        gSettings->undoRecordLimit = c.limit;
+        RFile* file = OpenBytes(QString::fromLatin1(c.name) + QStringLiteral(".bin"), RandomBytes(2000, 11));
+        std::vector<std::vector<uint8_t>> states{Read(file)};
+        for (size_t op = 0; op < c.records.size(); ++op) {
+            const unsigned char value = static_cast<unsigned char>(op + 1);
+            for (int i = 0; i < c.records[op]; ++i)
+                ASSERT_EQ(1, file->ChangeBytes(i % 2000, 1, &value, -1, 0));
+            file->MarkUndoEndRecord(3);
+            states.push_back(Read(file));
+        }
+        RUndoStack* stack = file->GetUndoStack();
+        const int last = c.records.back();
+        if (last > c.limit) {
+            EXPECT_EQ(stack->GetUndoCount(), last) << "the long operation alone";
+        } else {
+            EXPECT_LE(stack->GetUndoCount(), c.limit);
+        }
+        // Each undo goes back exactly one operation.
+        size_t undone = 0;
+        while (file->Undo()) {
+            ++undone;
+            ASSERT_LT(undone, states.size());
+            EXPECT_EQ(states[states.size() - 1 - undone], Read(file)) << undone;
+        }
+        EXPECT_GE(undone, 1u);
+        if (last > c.limit) {
+            EXPECT_EQ(undone, 1u);
+        }
+    }
+}
+
 TEST_F(UndoStack, SaveStyleUnlinkLeavesOlderStatesModified)
 {
     RFile* file = OpenBytes(QStringLiteral("a.bin"), RandomBytes(0x10000, 8));

@@ -89,6 +89,35 @@ TEST_F(AutoRecoveryTest, FilesAreWrittenNewestFirst)
     EXPECT_EQ(a, Written()[2].first);
 }
 
+TEST_F(AutoRecoveryTest, ManyEditsBeforeTheEventLoopRunsQueueOneTriggerAndKeepTheOrder)
+{
+    // A command that edits thousands of times must not queue an event per edit; the files still reach the
+    // writer in the order of their first edit, and an edit after the trigger ran queues a new one.
+    int queued = 0;
+    QObject::connect(fManager.get(), &RRecoveryManager::triggerAutoRecovery, [&queued] { ++queued; });
+    RFile* a = OpenBytes(QStringLiteral("a.bin"), RandomBytes(100, 3));
+    RFile* b = OpenBytes(QStringLiteral("b.bin"), RandomBytes(100, 4));
+    RFile* c = OpenBytes(QStringLiteral("c.bin"), RandomBytes(100, 5));
+    for (int i = 0; i < 300; ++i)
+        for (RFile* file : {a, b, a, c})
+            Edit(file, i % 50, "x");
+    EXPECT_EQ(queued, 1);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(3u, Written().size());
+    EXPECT_EQ(c, Written()[0].first);
+    EXPECT_EQ(b, Written()[1].first);
+    EXPECT_EQ(a, Written()[2].first);
+    for (RFile* file : {a, b, c})
+        EXPECT_EQ(RRecoveryManager::kStateSaved, file->GetRecoveryState());
+
+    Edit(b, 0, "y");
+    EXPECT_EQ(queued, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RRecoveryManager::kStatePending, b->GetRecoveryState());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(RRecoveryManager::kStateSaved, b->GetRecoveryState());
+}
+
 TEST_F(AutoRecoveryTest, PausedWriterWritesNothingUntilUnpaused)
 {
     RFile* file = OpenBytes(QStringLiteral("p.bin"), RandomBytes(100, 6));
