@@ -2,6 +2,8 @@
 // the docks tabbed with them or by group, and Escape's hiding of panels and floating windows.
 
 #include "FormBookmarks.h"
+#include "FormBreakpoints.h"
+#include "FormCallStack.h"
 #include "FormInspector.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
@@ -76,6 +78,7 @@ void TFormZyqEd::SetupDockingPanels()
     CreateBookmarksPanel();
     CreateDisasmPanel();
     CreateResultsPanels();
+    CreateDebugPanels();
     for (int i = 0; i < fDockWidgets.GetCount(); ++i) {
         QDockWidget* dock = GetDockWidget(i);
         if (HasDockPanel(dock))
@@ -88,8 +91,6 @@ void TFormZyqEd::SetupDockingPanels()
             break;
         }
     }
-    // The call-stack and breakpoints panels join the window here once they exist.
-
     for (int i = 0; i < fDockWidgets.GetCount(); ++i)
         SetupDockWidget(GetDockWidget(i));
 }
@@ -244,6 +245,10 @@ void TFormZyqEd::RefreshDockWidget(QDockWidget* dock)
         FormInspector->RefreshIfVisible();
     else if (dock == DockVariables && FormVariables)
         FormVariables->RefreshIfVisible();
+    else if (dock == DockCallStack && FormCallStack)
+        FormCallStack->RefreshIfVisible();
+    else if (dock == DockBreakpoints && FormBreakpoints)
+        FormBreakpoints->RefreshIfVisible();
 }
 
 void TFormZyqEd::RenameDockWidget(QWidget* widget, const QString& text)

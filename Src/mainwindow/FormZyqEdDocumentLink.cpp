@@ -1,3 +1,4 @@
+#include "FormBreakpoints.h"
 #include "FormEdit.h"
 #include "FormInspector.h"
 #include "FormVariables.h"
@@ -111,7 +112,8 @@ QString TFormZyqEd::GetDebugHint(TFormEdit*, Rint64, Rint64, Rint64)
 
 void TFormZyqEd::RefreshBreakpoints()
 {
-    // The Breakpoints panel refreshes here; it does not exist yet.
+    if (FormBreakpoints)
+        FormBreakpoints->Refresh();
 }
 
 void TFormZyqEd::RefreshVariables()

@@ -473,8 +473,9 @@ TEST_F(DockPanelsMissing, ADockWithoutItsPanelNeverShows)
     EXPECT_EQ(VisibleCount(missing), 0);
     EXPECT_TRUE(fWindow->DockInspector->isVisible());
     // Registered panels fill the empty docks; the program's own stay.
-    EXPECT_EQ(fWindow->DockCallStack->widget()->objectName(), QStringLiteral("StandInPanel"));
-    EXPECT_NE(fWindow->DockVariables->widget()->objectName(), QStringLiteral("StandInPanel"));
+    EXPECT_EQ(fWindow->DockOutputProcess->widget()->objectName(), QStringLiteral("StandInPanel"));
+    for (QDockWidget* own : {fWindow->DockVariables, fWindow->DockCallStack, fWindow->DockBreakpoints})
+        EXPECT_NE(own->widget()->objectName(), QStringLiteral("StandInPanel")) << own->objectName().toStdString();
     EXPECT_NE(fWindow->DockOutput->widget()->objectName(), QStringLiteral("StandInPanel"));
     EXPECT_FALSE(TFormZyqEd::HasDockPanel(fWindow->DockWatches));
 
