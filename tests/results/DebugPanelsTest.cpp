@@ -460,14 +460,14 @@ TEST_F(DebugPanelsBreakpoints, TheMenuOffersWhatTheDocumentAndRowAllow)
 TEST_F(DebugPanelsBreakpoints, ARowJumpsToItsLineUnlessTheLineIsGone)
 {
     TFormEdit* script = OpenScript({3, 40});
-    const Rint64 start = script->GetCursorPos();
-    panel->on_GridBreakpoints_activated(panel->GridBreakpoints->model()->index(1, 0));
-    EXPECT_EQ(script->GetCursorPos(), start) << "line 41 of a ten-line file";
     panel->on_GridBreakpoints_activated(panel->GridBreakpoints->model()->index(0, 0));
+    const Rint64 atLine4 = QByteArray("int v1 = 1;\nint v2 = 2;\nint v3 = 3;\n").size();
+    EXPECT_EQ(script->GetCursorPos(), atLine4);
     Rint64 line = -1;
     script->PosToLineCol(script->GetCursorPos(), &line, nullptr);
     EXPECT_EQ(line, 3);
-    EXPECT_EQ(script->GetCursorPos(), QByteArray("int v1 = 1;\nint v2 = 2;\nint v3 = 3;\n").size());
+    panel->on_GridBreakpoints_activated(panel->GridBreakpoints->model()->index(1, 0));
+    EXPECT_EQ(script->GetCursorPos(), atLine4) << "line 41 of a ten-line file";
 }
 
 namespace {
