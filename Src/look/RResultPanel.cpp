@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <cstdio>
 
 RResultPanel::RResultPanel(QWidget* parent) : QWidget(parent) {}
 
@@ -45,6 +46,39 @@ bool RResultPanel::ReadGridColumns(FILE* file, QWidget* panel, int columns, int*
     int count = 0;
     return R_ReadInt(&count, file) && count >= 0 &&
            RTableView::ReadWidthsAndFormats(file, widths, formats, count, columns);
+}
+
+bool RResultPanel::WriteColumnWidths(FILE* file, QWidget* panel, int columns, const int* widths)
+{
+    R_DockWriteStatus(file, panel, 0);
+    bool ok = R_WriteInt(columns, file);
+    for (int i = 0; i < columns; ++i)
+        ok = ok && R_WriteInt(widths[i], file);
+    return ok;
+}
+
+bool RResultPanel::ReadColumnWidths(FILE* file, QWidget* panel, int columns, int* widths)
+{
+    R_DockReadStatus(file, panel, 0, panel == nullptr);
+    int count = 0;
+    if (!R_ReadInt(&count, file) || count < 0)
+        return false;
+    // The count comes from the file: it must fit in what is left of it.
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return false;
+    const long end = std::ftell(file);
+    std::fseek(file, here, SEEK_SET);
+    if (end < here || Rint64(count) * 4 > Rint64(end - here))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        int width = 0;
+        if (!R_ReadInt(&width, file))
+            return false;
+        if (i < columns)
+            widths[i] = width;
+    }
+    return true;
 }
 
 void RResultPanel::SaveGridPlace(const RTableView* grid, int& scrollX, int& scrollY, int& row, int& column)

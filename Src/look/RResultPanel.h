@@ -32,6 +32,11 @@ public:
     static bool WriteGridOptions(FILE* file, QWidget* panel, int columns, const int* widths, const int* formats,
                                  int startAddresses, int selectByCells, int wheel);
     static bool ReadGridColumns(FILE* file, QWidget* panel, int columns, int* widths, int* formats);
+    // The options record of a panel over a plain list: the dock status, the column count and the widths. The
+    // reader keeps the widths of the columns it has and skips the rest; a count the stream cannot hold is refused
+    // before anything is read past it. Null panel: as for the grid record.
+    static bool WriteColumnWidths(FILE* file, QWidget* panel, int columns, const int* widths);
+    static bool ReadColumnWidths(FILE* file, QWidget* panel, int columns, int* widths);
     // A panel's place in one document's rows: both scroll values and the current cell (-1 when none).
     static void SaveGridPlace(const RTableView* grid, int& scrollX, int& scrollY, int& row, int& column);
     static void RestoreGridPlace(RTableView* grid, int scrollX, int scrollY, int row, int column);

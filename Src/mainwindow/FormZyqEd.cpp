@@ -2,6 +2,8 @@
 
 #include "FormAddBookmark.h"
 #include "FormBookmarks.h"
+#include "FormBreakpoints.h"
+#include "FormCallStack.h"
 #include "FormEdit.h"
 #include "FormFileBarList.h"
 #include "FormFileList.h"
@@ -483,6 +485,10 @@ void TFormZyqEd::InitializeApplication()
         FormFunctions->Initialize();
     if (FormWatches)
         FormWatches->Initialize();
+    if (FormBreakpoints)
+        FormBreakpoints->Initialize(gConfig->fInspectorFont);
+    if (FormCallStack)
+        FormCallStack->Initialize(gConfig->fInspectorFont);
     CreateSmallTools();
 
     // main turned updates off before the configuration was read.

@@ -435,6 +435,8 @@ public slots:
     void on_ActionViewWatches_triggered(bool checked) { ToggleDockVisible(DockWatches, checked, false); }
     void on_ActionViewCallStack_triggered(bool checked) { ToggleDockVisible(DockCallStack, checked, false); }
     void on_ActionViewBreakpoints_triggered(bool checked) { ToggleDockVisible(DockBreakpoints, checked, false); }
+    void on_ActionDebugViewCallStack_triggered() { ShowDockWidget(DockCallStack); }
+    void on_ActionDebugViewBreakpoints_triggered() { ShowDockWidget(DockBreakpoints); }
     void on_ActionViewOutput_triggered(bool checked) { ToggleDockVisible(DockOutput, checked, false); }
     void on_ActionViewFindResults_triggered(bool checked) { ToggleDockVisible(DockOutputFind, checked, false); }
     void on_ActionViewFindInFiles_triggered(bool checked) { ToggleDockVisible(DockOutputFindInFiles, checked, false); }
@@ -1710,6 +1712,12 @@ public:
     void CreateWatchesPanel();
     // The three refresh after another document became active, a run ended, or an undo or redo.
     void RefreshResultsPanels();
+    // Puts the Call Stack and Breakpoints panels into their docks, joins their signals and registers their options
+    // (FormZyqEdDebugPanels.cpp).
+    void CreateDebugPanels();
+    // A debugged run stopped (the run) or goes on (null): the call stack shows the stopped run's frames or lets go
+    // of it, the breakpoints panel reads its document again. Call with null before the run resumes or is freed.
+    void RefreshDebugPanels(RCompile* stopped);
     // Refreshes the output panel of that number (see On_ShowOutput) when it is visible; the second number has no
     // effect.
     void On_RefreshOutput(int index, int unused = 0);

@@ -178,6 +178,8 @@ void TFormZyqEd::ConnectCommands()
     join(ActionViewWatches, &TFormZyqEd::on_ActionViewWatches_triggered);
     join(ActionViewCallStack, &TFormZyqEd::on_ActionViewCallStack_triggered);
     join(ActionViewBreakpoints, &TFormZyqEd::on_ActionViewBreakpoints_triggered);
+    join(ActionDebugViewCallStack, &TFormZyqEd::on_ActionDebugViewCallStack_triggered);
+    join(ActionDebugViewBreakpoints, &TFormZyqEd::on_ActionDebugViewBreakpoints_triggered);
     join(ActionViewOutput, &TFormZyqEd::on_ActionViewOutput_triggered);
     join(ActionViewFindResults, &TFormZyqEd::on_ActionViewFindResults_triggered);
     join(ActionViewFindInFiles, &TFormZyqEd::on_ActionViewFindInFiles_triggered);

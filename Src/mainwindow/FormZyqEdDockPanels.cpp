@@ -2,6 +2,8 @@
 // the docks tabbed with them or by group, and Escape's hiding of panels and floating windows.
 
 #include "FormBookmarks.h"
+#include "FormBreakpoints.h"
+#include "FormCallStack.h"
 #include "FormInspector.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
@@ -78,6 +80,7 @@ void TFormZyqEd::SetupDockingPanels()
     CreateDisasmPanel();
     CreateResultsPanels();
     CreateWatchesPanel();
+    CreateDebugPanels();
     for (int i = 0; i < fDockWidgets.GetCount(); ++i) {
         QDockWidget* dock = GetDockWidget(i);
         if (HasDockPanel(dock))
@@ -90,8 +93,6 @@ void TFormZyqEd::SetupDockingPanels()
             break;
         }
     }
-    // The call-stack and breakpoints panels join the window here once they exist.
-
     for (int i = 0; i < fDockWidgets.GetCount(); ++i)
         SetupDockWidget(GetDockWidget(i));
 }
@@ -248,6 +249,10 @@ void TFormZyqEd::RefreshDockWidget(QDockWidget* dock)
         FormVariables->RefreshIfVisible();
     else if (dock == DockWatches && FormWatches)
         FormWatches->RefreshIfVisible();
+    else if (dock == DockCallStack && FormCallStack)
+        FormCallStack->RefreshIfVisible();
+    else if (dock == DockBreakpoints && FormBreakpoints)
+        FormBreakpoints->RefreshIfVisible();
 }
 
 void TFormZyqEd::RenameDockWidget(QWidget* widget, const QString& text)

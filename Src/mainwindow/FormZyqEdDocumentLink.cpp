@@ -1,3 +1,4 @@
+#include "FormBreakpoints.h"
 #include "FormEdit.h"
 #include "FormInspector.h"
 #include "FormVariables.h"
@@ -105,7 +106,8 @@ void TFormZyqEd::TriggerAutoRecovery(RFile* file)
 
 void TFormZyqEd::RefreshBreakpoints()
 {
-    // The Breakpoints panel refreshes here; it does not exist yet.
+    if (FormBreakpoints)
+        FormBreakpoints->Refresh();
 }
 
 void TFormZyqEd::RefreshVariables()

@@ -3,6 +3,7 @@
 
 #include "FormBaseConverter.h"
 #include "FormBookmarks.h"
+#include "FormBreakpoints.h"
 #include "FormCheckSum.h"
 #include "FormCompare.h"
 #include "FormConverter.h"
@@ -139,6 +140,8 @@ void TFormZyqEd::RefreshDocumentPanels()
         FormOutputChecksum->RefreshIfVisible();
     if (FormOutputHistogram)
         FormOutputHistogram->RefreshIfVisible();
+    if (FormBreakpoints)
+        FormBreakpoints->RefreshIfVisible();
 }
 
 void TFormZyqEd::on_ActionToolsCheckSum_triggered()

@@ -155,7 +155,7 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
         QWidget* placeholder = dock->widget();
         ASSERT_TRUE(placeholder);
         // The Output, Checksum, Compare, Histogram, Disassembler, Visualize, find result, Bookmarks, Inspector,
-        // Variables and Functions panels are built into their docks with the window.
+        // Variables, Functions, Call Stack and Breakpoints panels are built into their docks with the window.
         const QHash<QDockWidget*, QString> built = {
             {fWindow->DockOutput, QStringLiteral("FormOutput")},
             {fWindow->DockOutputChecksum, QStringLiteral("FormOutputChecksum")},
@@ -168,7 +168,9 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
             {fWindow->DockVisualize, QStringLiteral("FormVisualize")},
             {fWindow->DockInspector, QStringLiteral("FormInspector")},
             {fWindow->DockVariables, QStringLiteral("FormVariables")},
-            {fWindow->DockFunctions, QStringLiteral("FormFunctions")}};
+            {fWindow->DockFunctions, QStringLiteral("FormFunctions")},
+            {fWindow->DockCallStack, QStringLiteral("FormCallStack")},
+            {fWindow->DockBreakpoints, QStringLiteral("FormBreakpoints")}};
         if (built.contains(dock)) {
             EXPECT_EQ(placeholder->objectName(), built.value(dock));
         } else {

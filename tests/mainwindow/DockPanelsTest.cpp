@@ -2,7 +2,10 @@
 // default layout, docks whose panel the program does not have, and Escape hiding the Output group or the floating
 // tab-group windows, from the main window and through the application's event filter.
 
+#include "FormBreakpoints.h"
+#include "FormCallStack.h"
 #include "FormZyqEdWindow.h"
+#include "RCompile.h"
 #include "RDockHeader.h"
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
@@ -439,6 +442,56 @@ TEST_F(DockPanels, AViewEntryTogglesWhateverItsCheckMarkSays)
     }
 }
 
+namespace {
+
+// The debugger's two panels in the window: the Debug menu's View commands and the stop that reaches the call stack.
+class DebugPanelsInWindow : public DockPanels
+{
+};
+
+} // namespace
+
+TEST_F(DebugPanelsInWindow, TheDebugViewCommandsShowTheirPanelInFrontAndNeverHideIt)
+{
+    ASSERT_TRUE(FormCallStack && FormBreakpoints);
+    EXPECT_EQ(fWindow->DockCallStack->widget(), FormCallStack);
+    EXPECT_EQ(fWindow->DockBreakpoints->widget(), FormBreakpoints);
+    fWindow->ShowHideAllDockWidgets(false,
+                                    {fWindow->DockInspector, fWindow->DockVariables, fWindow->DockVisualize,
+                                     fWindow->DockBookmarks, fWindow->DockFunctions, fWindow->DockWatches,
+                                     fWindow->DockCallStack, fWindow->DockBreakpoints},
+                                    fWindow->fInspectorGroupTab);
+    Settle();
+    const struct
+    {
+        QAction* action;
+        QDockWidget* dock;
+    } cases[] = {{fWindow->ActionDebugViewCallStack, fWindow->DockCallStack},
+                 {fWindow->ActionDebugViewBreakpoints, fWindow->DockBreakpoints}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dock->objectName().toStdString());
+        c.action->setEnabled(true);
+        for (int again = 0; again < 2; ++again) {
+            c.action->trigger();
+            Settle();
+            EXPECT_TRUE(c.dock->isVisible());
+            QDockWidget* front = nullptr;
+            fWindow->TabifiedDockWidgets(c.dock, &front);
+            EXPECT_EQ(front, c.dock);
+        }
+    }
+}
+
+TEST_F(DebugPanelsInWindow, AStopGivesTheCallStackItsRunAndResumingTakesItBack)
+{
+    RCompile stopped;
+    fWindow->RefreshDebugPanels(&stopped);
+    EXPECT_EQ(FormCallStack->GetCompile(), &stopped);
+    EXPECT_EQ(FormCallStack->GridCallStack->model()->rowCount(), 1) << "no frames: the main program's row";
+    fWindow->RefreshDebugPanels(nullptr);
+    EXPECT_EQ(FormCallStack->GetCompile(), nullptr);
+}
+
 TEST_F(DockPanels, OutputNumbersOutsideTheEightAreIgnored)
 {
     for (int number : {-1, 8}) {
@@ -476,8 +529,9 @@ TEST_F(DockPanelsMissing, ADockWithoutItsPanelNeverShows)
     EXPECT_EQ(VisibleCount(missing), 0);
     EXPECT_TRUE(fWindow->DockInspector->isVisible());
     // Registered panels fill the empty docks; the program's own stay.
-    EXPECT_EQ(fWindow->DockCallStack->widget()->objectName(), QStringLiteral("StandInPanel"));
-    EXPECT_NE(fWindow->DockVariables->widget()->objectName(), QStringLiteral("StandInPanel"));
+    EXPECT_EQ(fWindow->DockOutputProcess->widget()->objectName(), QStringLiteral("StandInPanel"));
+    for (QDockWidget* own : {fWindow->DockVariables, fWindow->DockCallStack, fWindow->DockBreakpoints})
+        EXPECT_NE(own->widget()->objectName(), QStringLiteral("StandInPanel")) << own->objectName().toStdString();
     EXPECT_NE(fWindow->DockOutput->widget()->objectName(), QStringLiteral("StandInPanel"));
     EXPECT_FALSE(TFormZyqEd::HasDockPanel(fWindow->DockOutputProcess));
 

@@ -1,0 +1,3 @@
+#include "RBreakpointItemDelegate.h"
+
+void RBreakpointItemDelegate::drawFocus(QPainter*, const QStyleOptionViewItem&, const QRect&) const {}

@@ -1,0 +1,3 @@
+#include "RCallstacktItemDelegate.h"
+
+void RCallstacktItemDelegate::drawFocus(QPainter*, const QStyleOptionViewItem&, const QRect&) const {}
