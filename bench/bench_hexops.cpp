@@ -1,5 +1,6 @@
 #include "BenchBars.h"
 #include "BenchTiming.h"
+#include "RCache.h"
 #include "RDataEngine.h"
 #include "RFile.h"
 #include "RFileFactory.h"
@@ -66,6 +67,10 @@ double TimeAdd(const QString& path, qint64 mib)
     const double seconds = Seconds(start);
     if (result != mib * kMiB || !file->GetUndoStack() || file->GetUndoStack()->GetUndoCount() == 0)
         return -1;
+    // With the document gone its swapped bytes are free again: every run starts from the same swap file rather
+    // than one grown by all runs before it (which the page cache then has to write back).
+    file.reset();
+    gCache->CalculateUsedRanges();
     return seconds / double(mib);
 }
 
