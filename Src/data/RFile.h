@@ -167,6 +167,11 @@ public:
     // destroys scratch. More than 1024 bytes are taken over block by block, fewer copied. 0, or -89 when
     // refused (a file of fixed size that would grow or shrink, a read-only file), the file then as it was.
     int InsertTempFile(RFile* scratch, Rint64 start, Rint64 size, int undoType);
+    // Writes the bytes that exist only in memory of the blocks lying wholly inside [position, position + count)
+    // to the swap file and frees them, as the cache does over its limit: copies of the range (undo, the journal)
+    // then share the swapped bytes instead of holding their own. Returns where the first block not wholly inside
+    // begins (the caller's next position), or the swap's negative code, the rest then left in memory.
+    Rint64 SwapOutBytes(Rint64 position, Rint64 count);
 
     bool CheckCanInsertDeleteBytes(int insert, int dialog);
     bool CheckCanInsertBytes(int dialog) { return CheckCanInsertDeleteBytes(1, dialog); }

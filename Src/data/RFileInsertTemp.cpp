@@ -9,6 +9,33 @@
 #include <algorithm>
 #include <memory>
 
+Rint64 RFile::SwapOutBytes(Rint64 position, Rint64 count)
+{
+    std::lock_guard<std::recursive_mutex> lock(fByteLock);
+    const Rint64 end = std::min(position + count, GetSize());
+    if (position < 0 || position >= end)
+        return std::max<Rint64>(position, 0);
+    RBlock* block = FindBlock(position);
+    Rint64 begin = block->GetPosition();
+    // A block that starts before the range may still be written to: it is left for the next call.
+    if (begin < position) {
+        begin += block->size;
+        block = block->next;
+    }
+    while (begin + block->size <= end && begin < end) {
+        if (block->IsMemoryBlock() && block->IsLoaded()) {
+            const int result = block->Release();
+            if (result < 0)
+                return result;
+        }
+        begin += block->size;
+        block = block->next;
+        if (block == fFirstBlock)
+            break;
+    }
+    return begin;
+}
+
 Rint64 RFile::TakeOverFile(Rint64 position, RFile* other, int undoMode, int skipCheck)
 {
     Rint64 count = 0;

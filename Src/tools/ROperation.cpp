@@ -165,6 +165,8 @@ Rint64 ROperation::PerformOperation(RFile* file, Rint64 start, Rint64 size, int 
 
     RProgress* progress = RProgress::StartProgress(size, true, true, false);
     Rint64 done = 0;
+    // Where the scratch's bytes still in memory begin; negative once the swap failed (they then stay there).
+    Rint64 swapped = 0;
     int kept = 0;
     while (done < size) {
         const Rint64 chunk = std::min(size - done, capacity);
@@ -214,6 +216,10 @@ Rint64 ROperation::PerformOperation(RFile* file, Rint64 start, Rint64 size, int 
         }
         if (scratch) {
             scratch->ChangeBytes(done, chunk, buffer.data(), -1, 1);
+            // Finished pieces go to the swap as they are done: the memory is used again by the next ones, and
+            // the undo and journal records of the swap-in share the swapped bytes instead of copying them.
+            if (swapped >= 0)
+                swapped = scratch->SwapOutBytes(swapped, done + chunk - swapped);
         } else {
             // Each chunk is an undo record of its own, named for the Edit menu as it closes.
             const bool undo = file->GetUndoStack() != nullptr;

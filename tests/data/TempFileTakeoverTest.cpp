@@ -4,8 +4,10 @@
 #include "EditFixture.h"
 #include "REditRecord.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -160,6 +162,148 @@ TEST_F(TempFileTakeover, ScratchBeyondTheCacheLimitSpillsAndSavesExactly)
     ASSERT_EQ(1, file->Redo());
     EXPECT_EQ(replaced, AsBytes(Read(file)));
     ExpectValidList(file);
+}
+
+// Swaps the scratch out behind its writer, as an operation does, in steps that end inside blocks; the position
+// each step returns is where the next begins.
+Rint64 SwapOutInSteps(RFile* scratch, Rint64 step)
+{
+    Rint64 next = 0;
+    for (Rint64 written = step; next >= 0; written += step) {
+        const Rint64 end = std::min(written, scratch->GetSize());
+        const Rint64 at = scratch->SwapOutBytes(next, end - next);
+        if (at < 0)
+            return at;
+        EXPECT_LE(at, end);
+        EXPECT_GE(at, next);
+        next = at;
+        if (end == scratch->GetSize())
+            break;
+    }
+    return next;
+}
+
+// Blocks of the file whose bytes exist only in memory.
+int MemoryBlocks(RFile* file)
+{
+    int count = 0;
+    RBlock* block = file->GetFirstBlock();
+    do {
+        count += block->size > 0 && block->IsMemoryBlock() ? 1 : 0;
+        block = block->next;
+    } while (block != file->GetFirstBlock());
+    return count;
+}
+
+TEST_F(TempFileTakeover, SwappedOutScratchIsSharedByHistoryAndJournal)
+{
+    const QByteArray original = RandomBytes(0x8000, 12);
+    RFile* file = OpenBytes(QStringLiteral("doc.bin"), original);
+    const QByteArray inserted = RandomBytes(0x31123, 13);
+    RFile* scratch = MakeOperationScratch(inserted);
+    ASSERT_GT(MemoryBlocks(scratch), 0);
+
+    EXPECT_EQ(Rint64(inserted.size()), SwapOutInSteps(scratch, 0x3001));
+    EXPECT_EQ(0, MemoryBlocks(scratch));
+    ExpectValidList(scratch);
+    EXPECT_EQ(inserted, AsBytes(Read(scratch)));
+    const Rint64 inMemory = gCache->GetBytesInMemory();
+
+    ASSERT_EQ(0, file->InsertTempFile(scratch, 0x100, 0x2000, 7));
+    const QByteArray replaced = original.left(0x100) + inserted + original.mid(0x2100);
+    ExpectValidList(file);
+    EXPECT_EQ(replaced, AsBytes(Read(file)));
+    // The journal's record describes the swapped bytes rather than holding a copy of them.
+    RUndoStack* stack = file->GetUndoStack();
+    stack->LockEditStackForRead();
+    ASSERT_TRUE(stack->GetEditStackHead()->dataFile);
+    EXPECT_EQ(0, MemoryBlocks(stack->GetEditStackHead()->dataFile.get()));
+    stack->UnlockEditStack();
+    EXPECT_LT(gCache->GetBytesInMemory() - inMemory, Rint64(inserted.size()) / 4);
+    EXPECT_EQ(inserted, NewestJournalBytes(file));
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(1, file->Undo());
+        EXPECT_EQ(original, AsBytes(Read(file)));
+        ASSERT_EQ(1, file->Redo());
+        EXPECT_EQ(replaced, AsBytes(Read(file)));
+        ExpectValidList(file);
+    }
+    // Writing over the taken-over bytes changes the document only: undo still gives the operation's bytes back.
+    const QByteArray patch = RandomBytes(0x5000, 14);
+    ASSERT_EQ(
+        Rint64(patch.size()),
+        file->ChangeBytes(0x1000, patch.size(), reinterpret_cast<const unsigned char*>(patch.constData()), -1, 1));
+    ASSERT_EQ(1, file->Undo());
+    EXPECT_EQ(replaced, AsBytes(Read(file)));
+    EXPECT_EQ(inserted, NewestJournalBytes(file));
+    EXPECT_TRUE(Warnings().isEmpty());
+}
+
+TEST_F(TempFileTakeover, SwapOutLeavesBlocksOutsideTheRangeInMemory)
+{
+    const QByteArray inserted = RandomBytes(0x20000, 15);
+    const struct
+    {
+        const char* name;
+        Rint64 position, count;
+        // The memory block holding each of these positions is kept.
+        std::vector<Rint64> kept;
+    } cases[] = {
+        {"starts and ends inside blocks", 0x100, 0x9000, {0x100, 0x9000}},
+        {"ends past the file", 0x18000, 0x100000, {0x17FFF}},
+        {"empty range", 0x4000, 0, {0x4000}},
+        {"starts past the file", 0x30000, 0x10, {0x1FFFF}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<RFile> scratch(MakeOperationScratch(inserted));
+        const int before = MemoryBlocks(scratch.get());
+        const Rint64 next = scratch->SwapOutBytes(c.position, c.count);
+        EXPECT_GE(next, c.position);
+        EXPECT_LE(next, std::max<Rint64>(c.position, std::min<Rint64>(c.position + c.count, inserted.size())));
+        std::lock_guard<std::recursive_mutex> lock(scratch->GetByteLock());
+        for (Rint64 position : c.kept)
+            EXPECT_TRUE(scratch->FindBlock(position)->IsMemoryBlock()) << position;
+        // Whatever lies wholly inside and before the returned position is swapped out.
+        RBlock* block = scratch->GetFirstBlock();
+        do {
+            if (block->GetPosition() >= c.position && block->End() <= next) {
+                EXPECT_FALSE(block->IsMemoryBlock()) << block->GetPosition();
+            }
+            block = block->next;
+        } while (block != scratch->GetFirstBlock());
+        EXPECT_LE(MemoryBlocks(scratch.get()), before);
+        ExpectValidList(scratch.get());
+        EXPECT_EQ(inserted, AsBytes(Read(scratch.get())));
+    }
+}
+
+TEST_F(TempFileTakeover, SwapThatCannotOpenKeepsTheScratchInMemory)
+{
+    gSettings->swapDir = QStringLiteral("/proc/zyq-no-such-folder/swap");
+    const QByteArray original = RandomBytes(0x6000, 16);
+    RFile* file = OpenBytes(QStringLiteral("doc.bin"), original);
+    const QByteArray inserted = RandomBytes(0x12345, 17);
+    RFile* scratch = MakeOperationScratch(inserted);
+    const int before = MemoryBlocks(scratch);
+    {
+        BoxCloser closer;
+        EXPECT_LT(scratch->SwapOutBytes(0, inserted.size()), 0);
+        EXPECT_EQ(1u, closer.seen.size());
+    }
+    EXPECT_EQ(before, MemoryBlocks(scratch));
+    ExpectValidList(scratch);
+    EXPECT_EQ(inserted, AsBytes(Read(scratch)));
+
+    ASSERT_EQ(0, file->InsertTempFile(scratch, 0x10, 0x20, 7));
+    const QByteArray replaced = original.left(0x10) + inserted + original.mid(0x30);
+    EXPECT_EQ(replaced, AsBytes(Read(file)));
+    EXPECT_EQ(inserted, NewestJournalBytes(file));
+    ASSERT_EQ(1, file->Undo());
+    EXPECT_EQ(original, AsBytes(Read(file)));
+    ASSERT_EQ(1, file->Redo());
+    EXPECT_EQ(replaced, AsBytes(Read(file)));
 }
 
 TEST_F(TempFileTakeover, RefusedInsertLeavesBothFilesAsTheyWere)

@@ -1,5 +1,6 @@
 #include "LinefeedsFixture.h"
 #include "MessagesTestSupport.h"
+#include "RCache.h"
 #include "ROperation.h"
 #include "RTypeNames.h"
 #include "RUndoStack.h"
@@ -229,6 +230,31 @@ TEST_F(HexOpsEngine, LargeRangeIsOneUndoStep)
     EXPECT_TRUE(Bytes(file) == original);
     EXPECT_EQ(file->Redo(), 1);
     EXPECT_TRUE(Bytes(file) == changed);
+}
+
+// The result is built aside and swapped out as it grows: neither it nor the history's and the journal's records of
+// it stay in memory, and undo, redo and an edit after it still see exactly their bytes.
+TEST_F(HexOpsEngine, LargeRangeKeepsNoCopyInMemory)
+{
+    const QByteArray original = RandomBytes(0x100000, 11);
+    RFile* file = Open(original);
+    const Rint64 inMemory = gCache->GetBytesInMemory();
+    const RVariant operand = Value(kTypeUnsignedByte, 1);
+    ASSERT_EQ(ROperation::PerformOperation(file, 0x10, 0xFFF00, kOpAdd, &operand, nullptr, 0, 0), 0xFFF00);
+    EXPECT_LT(gCache->GetBytesInMemory() - inMemory, 0x40000);
+    QByteArray added = original;
+    for (int i = 0x10; i < 0x10 + 0xFFF00; ++i)
+        added[i] = char(added[i] + 1);
+    EXPECT_TRUE(Bytes(file) == added);
+
+    const unsigned char patch[] = {0xAA, 0xBB};
+    ASSERT_EQ(file->ChangeBytes(0x8000, 2, patch, -1, 1), 2);
+    ASSERT_EQ(file->Undo(), 1);
+    EXPECT_TRUE(Bytes(file) == added);
+    ASSERT_EQ(file->Undo(), 1);
+    EXPECT_TRUE(Bytes(file) == original);
+    ASSERT_EQ(file->Redo(), 1);
+    EXPECT_TRUE(Bytes(file) == added);
 }
 
 TEST_F(HexOpsEngine, CancelLeavesLargeRangeUnchanged)
