@@ -210,9 +210,12 @@ TEST_F(DebugControl, ContinuesRacingTheWaitAreNotLost)
     thread.compile = &driver.compile;
     thread.start();
     int continued = 0;
+    int misplaced = 0; // stops whose place was not yet readable when the hit flag showed
     const QDeadlineTimer deadline(60000);
     while (!thread.done && !deadline.hasExpired()) {
         if (control.IsBreakpointHit()) {
+            if (control.GetLine() != 2 || control.GetFileName() != driver.compile.fileName)
+                ++misplaced;
             control.Continue();
             ++continued;
         }
@@ -222,6 +225,7 @@ TEST_F(DebugControl, ContinuesRacingTheWaitAreNotLost)
     QCoreApplication::sendPostedEvents();
     thread.compile = nullptr;
     EXPECT_EQ(continued, 1000);
+    EXPECT_EQ(misplaced, 0);
     EXPECT_EQ(driver.compile.GetVariable(1)->value->data.i, 999);
     EXPECT_FALSE(control.IsBreakpointHit());
 }
