@@ -5,12 +5,14 @@
 #include "TemplateTestDriver.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 #include <thread>
 
 // What a debug run costs while nothing stops it: a script calling a small function 10,000,000 times runs on its own
 // thread with the controller attached in run mode and a breakpoint in a function it never calls, against the same
 // run without a controller. The two take turns round by round (BenchMain), so a load on the machine falls on both.
+// The figure is the interpreter thread's processor time: a run that nothing stops never waits, so that is all it
+// costs, and time the thread spends waiting for a processor on a busy machine does not count against either side.
 
 namespace {
 
@@ -23,6 +25,13 @@ const char kScript[] = "int Small(int v) { return v + 1; }\n"
                        "int i, s = 0;\n"
                        "for (i = 0; i < 10000000; i++)\n"
                        "    s = Small(s);\n";
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 void RunScript(benchmark::State& state, bool debug)
 {
@@ -47,11 +56,14 @@ void RunScript(benchmark::State& state, bool debug)
             driver.compile.SetBreakpointControl(&control);
         }
         int result = -1;
-        const auto start = std::chrono::steady_clock::now();
-        std::thread interpreter([&] { result = driver.compile.Start(); });
+        double seconds = 0;
+        std::thread interpreter([&] {
+            const double start = ThreadSeconds();
+            result = driver.compile.Start();
+            seconds = ThreadSeconds() - start;
+        });
         interpreter.join();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
+        state.SetIterationTime(seconds);
         if (result != 0 || driver.compile.GetVariable(1)->value->data.i != kLoops)
             state.SkipWithError("the run did not end as expected");
     }

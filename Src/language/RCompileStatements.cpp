@@ -38,7 +38,8 @@ void RCompile::CheckInvalidBreakCodesHook(RCompile* compile)
     compile->CheckInvalidBreakCodes();
 }
 
-bool RCompile::BreakpointPossible(const _node* node) const
+// Inline: asked before every statement, and a debug run that nothing stops must cost next to nothing.
+inline bool RCompile::BreakpointPossible(const _node* node) const
 {
     return breakpointControl && (R_NodeHasBreakpoint(node) || breakpointControl->GetStepMode() != 0);
 }

@@ -20,39 +20,31 @@ int RBreakpointControl::Step(int mode)
 
 void RBreakpointControl::Break(const QString& fileName, int line)
 {
-    QMutexLocker lock(&fMutex);
+    std::unique_lock lock(fMutex);
     fFileName = fileName;
     fLine = line;
     // Continue clears the flag under the same mutex, so one sent before this wait began is not lost.
-    while (fHit.load() == 1)
-        fCondition.wait(&fMutex);
+    fCondition.wait(lock, [this] { return fHit.load() != 1; });
     fHit.store(0);
 }
 
 void RBreakpointControl::Continue()
 {
-    QMutexLocker lock(&fMutex);
+    std::lock_guard lock(fMutex);
     fHit.store(0);
-    fCondition.wakeOne();
+    fCondition.notify_one();
 }
 
 QString RBreakpointControl::GetFileName() const
 {
-    QMutexLocker lock(&fMutex);
+    std::lock_guard lock(fMutex);
     return fFileName;
 }
 
 int RBreakpointControl::GetLine() const
 {
-    QMutexLocker lock(&fMutex);
+    std::lock_guard lock(fMutex);
     return fLine;
-}
-
-void RBreakpointControl::ChangeDepth(int delta)
-{
-    // Only the interpreter thread counts frames; a plain load and store keep a call free of a locked instruction.
-    fDepth.store(fDepth.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
-    fLastLine.store(-1, std::memory_order_relaxed);
 }
 
 void RBreakpointControl::CheckBreakpoint(RCompile* compile, const _node* node, int errorMode)
@@ -73,6 +65,12 @@ void RBreakpointControl::CheckBreakpoint(RCompile* compile, const _node* node, i
     }
     QString file = compile->fileName;
     const int line = compile->CalculateBaseLineNumber(internalLine, &file);
+    {
+        // The place first: the main thread may ask for it as soon as the hit flag shows.
+        std::lock_guard lock(fMutex);
+        fFileName = file;
+        fLine = line;
+    }
     fHit.store(1);
     fLastLine.store(internalLine, std::memory_order_relaxed);
     compile->BeginBreak(file, line);

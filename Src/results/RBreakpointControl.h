@@ -2,17 +2,19 @@
 
 #include "RBreakpointLink.h"
 
-#include <QMutex>
 #include <QString>
-#include <QWaitCondition>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 // The debugger's controller: the step mode and the blocking stop that a debug run waits in. The main window owns
 // one for the life of the process and attaches it to debug runs; the run sees it only as RBreakpointLink.
 //
-// Threads: Begin, Step and Continue on the main thread; Break and the link's calls on the interpreter thread. hit,
-// stepMode, depth and lastLine are atomic (Pause changes the step mode of a running interpreter); the stop itself
-// is ordered by fMutex, which guards fFileName and fLine, and Break holds no other lock while it waits.
+// Threads: Begin, Step and Continue on the main thread; Break and the link's calls on the interpreter thread. hit
+// and the link's step mode, depth and last line are atomic (Pause changes the step mode of a running interpreter);
+// the stop itself is ordered by fMutex, which guards fFileName and fLine, and Break holds no other lock while it
+// waits. A standard mutex and condition, not Qt's: race checkers see the ordering of the standard pair, so what the
+// main thread changes in a run while it waits is seen ordered before the run goes on.
 class RBreakpointControl : public RBreakpointLink
 {
 public:
@@ -36,20 +38,13 @@ public:
     // Where the run stopped; valid while IsBreakpointHit.
     QString GetFileName() const;
     int GetLine() const;
-    int GetDepth() const { return fDepth.load(); }
 
-    int GetStepMode() const override { return fStepMode.load(std::memory_order_relaxed); }
-    void ChangeDepth(int delta) override;
-    void ResetLastLine() override { fLastLine.store(-1, std::memory_order_relaxed); }
     void CheckBreakpoint(RCompile* compile, const _node* node, int errorMode) override;
 
 private:
-    mutable QMutex fMutex;
-    QWaitCondition fCondition;
+    mutable std::mutex fMutex;
+    std::condition_variable fCondition;
     std::atomic<int> fHit{0};
     QString fFileName;
     int fLine = 0;
-    std::atomic<int> fStepMode{kRun};
-    std::atomic<int> fDepth{0};
-    std::atomic<int> fLastLine{-1};
 };

@@ -1,6 +1,7 @@
 #include "DebugRunFixture.h"
 #include "RVariable.h"
 
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <vector>
 
@@ -155,18 +156,25 @@ TEST_F(DebugControl, AnEditedFileKeepsOnlyItsRunToCursor)
     EXPECT_EQ(stops, std::vector<int>{7});
 }
 
-// Pause is a step mode set while the run executes: it stops at the next statement of the loop.
+// Pause is a step mode set while the run executes: it stops at the next statement of the loop. A breakpoint in the
+// loop's first pass, cleared at that stop, makes sure the run is inside the loop when the pause comes.
 TEST_F(DebugControl, PauseStopsALongLoopAtItsNextStatement)
 {
     ASSERT_NO_FATAL_FAILURE(Compile("int stop = 0, j = 0;\nwhile (stop == 0)\n    j++;\n"));
+    FileBreakpoints()->SetBreakpoint(2);
     onStop = [this](int) {
+        if (stops.size() == 1) {
+            FileBreakpoints()->ClearBreakpoint(2);
+            driver.compile.ApplyBreakpoints(&manager);
+            QTimer::singleShot(20, [this] { control.Step(C::kStepInto); });
+            return;
+        }
         // The run waits in Break: its variables are the main thread's to change.
         driver.compile.GetVariable(0)->value->data.i = 1;
     };
-    QTimer::singleShot(20, [this] { control.Step(C::kStepInto); });
     Start(C::kRun);
-    ASSERT_EQ(stops.size(), 1u);
-    EXPECT_EQ(stops[0], 3);
+    EXPECT_EQ(stops, (std::vector<int>{3, 3}));
+    EXPECT_GT(driver.compile.GetVariable(1)->value->data.i, 0);
 }
 
 // The stop request reaches a direct receiver before Break waits; its Continue must still let the run go.
@@ -185,6 +193,40 @@ TEST_F(DebugControl, AContinueBeforeTheWaitIsNotLost)
     window.onCall = nullptr;
     Start(C::kRun);
     EXPECT_EQ(early, 3);
+    EXPECT_FALSE(control.IsBreakpointHit());
+}
+
+// The main thread continues the moment the hit flag shows, without waiting for the posted stop, so its Continue
+// often lands before Break has begun to wait; none may be lost, or the run hangs.
+TEST_F(DebugControl, ContinuesRacingTheWaitAreNotLost)
+{
+    ASSERT_NO_FATAL_FAILURE(Compile("int i, j;\nfor (i = 0; i < 1000; i++)\n    j = i;\n"));
+    FileBreakpoints()->SetBreakpoint(2);
+    ASSERT_TRUE(driver.compile.ApplyBreakpoints(&manager));
+    window.onCall = nullptr;
+    control.Begin();
+    driver.compile.SetBreakpointControl(&control);
+    driver.compile.connect = thread.GetConnect();
+    thread.compile = &driver.compile;
+    thread.start();
+    int continued = 0;
+    int misplaced = 0; // stops whose place was not yet readable when the hit flag showed
+    const QDeadlineTimer deadline(60000);
+    while (!thread.done && !deadline.hasExpired()) {
+        if (control.IsBreakpointHit()) {
+            if (control.GetLine() != 2 || control.GetFileName() != driver.compile.fileName)
+                ++misplaced;
+            control.Continue();
+            ++continued;
+        }
+    }
+    ASSERT_TRUE(thread.done) << "the run hangs after " << continued << " continues";
+    thread.wait();
+    QCoreApplication::sendPostedEvents();
+    thread.compile = nullptr;
+    EXPECT_EQ(continued, 1000);
+    EXPECT_EQ(misplaced, 0);
+    EXPECT_EQ(driver.compile.GetVariable(1)->value->data.i, 999);
     EXPECT_FALSE(control.IsBreakpointHit());
 }
 

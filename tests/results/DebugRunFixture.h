@@ -32,7 +32,9 @@ protected:
         window.onCall = [this] {
             if (window.calls.back().what != "breakpoint")
                 return;
-            // Written by the interpreter thread before it posted the stop.
+            // Written by the interpreter thread before it set the stopped flag and posted the stop; the flag's load
+            // orders the read after the write.
+            ASSERT_TRUE(driver.compile.breakStopped.load());
             const int line = driver.compile.breakLine + 1;
             stops.push_back(line);
             manager.ClearCursorLineBreakpoint();
