@@ -83,6 +83,10 @@ set(_env "QT_QPA_PLATFORM=offscreen")
 if(PLATFORM)
   set(_env "QT_QPA_PLATFORM=${PLATFORM}")
 endif()
+# What a case's test runs: it prints the result file its suite's run left ($0), or says that the run ($1) ended
+# first. Built-ins of the shell only: a run starts thousands of these, and a second program per case (cat) cost a
+# third more in process starts.
+set(_report [=[{ while IFS= read -r l || [ -n "$l" ]; do printf '%s\n' "$l"; done <"$0"; } 2>/dev/null || echo "no result: the run of suite $1 ended before this case; see its output"]=])
 set(_script "")
 foreach(_key IN LISTS _suites)
   set(_suite "${_name_${_key}}")
@@ -144,9 +148,7 @@ foreach(_key IN LISTS _suites)
     zyq_bracket(_name_arg "${_ctest_name}")
     string(REPLACE "/" "+" _file "${_suite}.${_test}")
     zyq_bracket(_file_arg "${_dir}/${_file}")
-    string(APPEND _script "add_test(${_name_arg} /bin/sh -c "
-      "[[cat \"$0\" 2>/dev/null || echo \"no result: the run of suite $1 ended before this case; see its output\"]] "
-      "${_file_arg} ${_suite_arg})\n"
+    string(APPEND _script "add_test(${_name_arg} /bin/sh -c [[${_report}]] ${_file_arg} ${_suite_arg})\n"
       "set_tests_properties(${_name_arg} PROPERTIES LABELS ${AREA} FIXTURES_REQUIRED ${_fixture_arg} "
       "PASS_REGULAR_EXPRESSION \"^PASSED\" SKIP_REGULAR_EXPRESSION \"^SKIPPED\" TIMEOUT 60)\n")
     if(_disabled_suite OR _test MATCHES "^DISABLED_")
