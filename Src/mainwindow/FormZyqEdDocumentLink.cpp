@@ -103,12 +103,6 @@ void TFormZyqEd::TriggerAutoRecovery(RFile* file)
         fRecoveryOwner->TriggerAutoRecovery(file);
 }
 
-QString TFormZyqEd::GetDebugHint(TFormEdit*, Rint64, Rint64, Rint64)
-{
-    // The Watches panel answers debug hints; it does not exist yet.
-    return QString();
-}
-
 void TFormZyqEd::RefreshBreakpoints()
 {
     // The Breakpoints panel refreshes here; it does not exist yet.
