@@ -222,6 +222,34 @@ TEST_F(DebugCommands, StepOverAndStepOutDoNothingWithoutAStoppedRun)
     EXPECT_FALSE(fWindow->IsCompileRunning());
 }
 
+TEST_F(DebugCommands, PauseStopsALongLoopAndPauseStopThenEndsIt)
+{
+    TFormEdit* source = Script("int i;\n"
+                               "for (i = 0; i < 2000000000; i++)\n"
+                               "{\n"
+                               "    i = i + 0;\n"
+                               "}\n"
+                               "Printf(\"finished\\n\");\n");
+    fWindow->ActionDebugContinue->trigger();
+    QDeadlineTimer deadline(10000);
+    while (!(fWindow->IsCompileRunning() && fWindow->GetDebugCompile(0) && fWindow->GetDebugCompile(0)->running) &&
+           !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(fWindow->IsCompileRunning());
+    EXPECT_TRUE(fWindow->ActionDebugPause->isEnabled());
+
+    // Unstopped, Pause/Stop pauses: the loop stops at its next statement.
+    fWindow->ActionDebugPauseStop->trigger();
+    const int line = NextStop(source);
+    EXPECT_TRUE(line == 2 || line == 4) << line;
+    EXPECT_TRUE(fWindow->ActionDebugStepOver->isEnabled());
+
+    // Stopped, it stops.
+    fWindow->ActionDebugPauseStop->trigger();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_FALSE(Output().contains(QStringLiteral("finished")));
+}
+
 TEST_F(DebugCommands, RunToCursorStopsOnceAndIsForgotten)
 {
     TFormEdit* source = Script();
@@ -250,6 +278,7 @@ TEST_F(DebugCommands, AnEditWhileStoppedDisablesTheSourcesBreakpoints)
     EXPECT_TRUE(source->GetBreakpoints()->IsDisabled());
     // The breakpoint at line 6 no longer counts: the run goes to its end.
     EXPECT_EQ(NextStop(source), 0);
+    ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(Output().contains(QStringLiteral("again 11\n"))) << Output().toStdString();
     EXPECT_FALSE(source->GetBreakpoints()->IsDisabled()) << "the end of the run clears the mark";
 }
@@ -285,6 +314,7 @@ TEST_F(DebugCommands, DebuggingOffStopsAStoppedRunAndDisablesStarting)
     // With debugging off a run ignores its breakpoints.
     fWindow->RunScript(1, 0);
     EXPECT_EQ(NextStop(source), 0);
+    ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(Output().contains(QStringLiteral("got 10\n")));
 
     fWindow->ActionDebugEnable->trigger();
