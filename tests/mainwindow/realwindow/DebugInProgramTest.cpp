@@ -188,6 +188,12 @@ TEST_F(DebugInProgram, BreakpointsSteppingAndStop)
     const QImage toggled = WaitForMarks(display, off, {2}, QStringLiteral("debug-off-toggled.png"));
     EXPECT_EQ(MarkedLines(off, toggled), QList<int>{2});
 
+    // The program prints no Qt warning on the way (with -debug its warnings go to its output).
+    fOut += fProgram.readAllStandardOutput();
+    EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
+    const QByteArray errors = fProgram.readAllStandardError();
+    EXPECT_FALSE(errors.contains("QObject::")) << errors.toStdString();
+
     fProgram.terminate();
     EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
 }
