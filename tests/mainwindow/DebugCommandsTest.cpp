@@ -231,12 +231,12 @@ TEST_F(DebugCommands, PauseStopsALongLoopAndPauseStopThenEndsIt)
                                "}\n"
                                "Printf(\"finished\\n\");\n");
     fWindow->ActionDebugContinue->trigger();
+    // The menus follow the run once the thread's start has reached the window.
     QDeadlineTimer deadline(10000);
-    while (!(fWindow->IsCompileRunning() && fWindow->GetDebugCompile(0) && fWindow->GetDebugCompile(0)->running) &&
-           !deadline.hasExpired())
+    while (!(fWindow->IsCompileRunning() && fWindow->ActionDebugPause->isEnabled()) && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_TRUE(fWindow->IsCompileRunning());
-    EXPECT_TRUE(fWindow->ActionDebugPause->isEnabled());
+    ASSERT_TRUE(fWindow->ActionDebugPause->isEnabled());
+    ASSERT_TRUE(fWindow->ActionDebugPauseStop->isEnabled());
 
     // Unstopped, Pause/Stop pauses: the loop stops at its next statement.
     fWindow->ActionDebugPauseStop->trigger();
@@ -332,6 +332,24 @@ TEST_F(DebugCommands, ForceStopEndsAStoppedRunInTime)
     EXPECT_EQ(fWindow->ForceStopExecute(), 0);
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_FALSE(fWindow->IsCompileRunning());
+}
+
+// The hover hint reads the stopped run, and each stop shows values afresh.
+TEST_F(DebugCommands, AHoverHintShowsTheValueAtEachStop)
+{
+    TFormEdit* source = Script();
+    const Rint64 overX = kProgram.indexOf("x = 5");
+    EXPECT_EQ(fWindow->GetDebugHint(source, overX, 0, 0), QString()) << "no run, no hint";
+    fWindow->On_BreakpointToggle(2, 0);
+    fWindow->ActionDebugContinue->trigger();
+    ASSERT_EQ(NextStop(source), 3);
+    EXPECT_EQ(fWindow->GetDebugHint(source, overX, 0, 0), QStringLiteral("int x = 5"));
+    fWindow->ActionDebugStepOver->trigger();
+    ASSERT_EQ(NextStop(source), 4);
+    EXPECT_EQ(fWindow->GetDebugHint(source, overX, 0, 0), QStringLiteral("int x = 10"));
+    fWindow->ActionDebugContinue->trigger();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(fWindow->GetDebugHint(source, overX, 0, 0), QString());
 }
 
 // ---- Stops and jumps the bridge reports ----
