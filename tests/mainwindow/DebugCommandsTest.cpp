@@ -238,10 +238,11 @@ TEST_F(DebugCommands, PauseStopsALongLoopAndPauseStopThenEndsIt)
     ASSERT_TRUE(fWindow->ActionDebugPause->isEnabled());
     ASSERT_TRUE(fWindow->ActionDebugPauseStop->isEnabled());
 
-    // Unstopped, Pause/Stop pauses: the loop stops at its next statement.
+    // Unstopped, Pause/Stop pauses: the run stops at its next statement, the loop's (or the declaration when the
+    // run had not passed it yet).
     fWindow->ActionDebugPauseStop->trigger();
     const int line = NextStop(source);
-    EXPECT_TRUE(line == 2 || line == 4) << line;
+    EXPECT_TRUE(line == 1 || line == 2 || line == 4) << line;
     EXPECT_TRUE(fWindow->ActionDebugStepOver->isEnabled());
 
     // Stopped, it stops.
