@@ -27,6 +27,7 @@ class QMenu;
 class QReadWriteLock;
 class RBookmark;
 class RBreakpoints;
+class RDebugHint;
 class RCharSet;
 class RChecksumPass;
 class RCompareRanges;
@@ -966,7 +967,15 @@ public slots:
     void EditorMiddleClick(const QPoint& globalPoint) override;
     // The template's variables at the position, outermost first, one a line, with their values.
     void EditorTemplateHint(Rint64 pos, int subPos, QString& hint) override;
+    // The frame's answer: the value of the expression under the mouse while a debugged run is stopped.
     void EditorDebugHint(Rint64 pos, int subPos, Rint64 selStart, Rint64 selSize, QString& hint) override;
+    // The hover hint against a stopped run: the expression under the mouse evaluated by hint, whose cache the caller
+    // keeps for one stop. Empty without a run, in a hex view, or with nothing to evaluate.
+    QString GetDebugHint(RDebugHint* hint, RCompile* debugCompile, Rint64 position, Rint64 selStart, Rint64 selSize);
+    // The selection when the position lies inside it (its first 512 bytes, cut at a zero byte, trimmed), else the
+    // identifier with its member path around the position in its line; false when there is none.
+    bool FindDebugHintExpression(Rint64 position, Rint64 selStart, Rint64 selSize, QString* expression,
+                                 bool* fromSelection);
     void EditorGetHighlightVariable(Rint64 pos, int highlightVar, Rint64& start, Rint64& end, int highlightStruct,
                                     Rint64& startStruct, Rint64& endStruct, RListUInt64* ranges) override;
     // The file bar's area menu, the mini map's options and the ruler's menu (the main window's, kind 2).

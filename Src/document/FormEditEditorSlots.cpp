@@ -2,17 +2,23 @@
 #include "RClipboard.h"
 #include "RCompile.h"
 #include "RConfig.h"
+#include "RDebugHint.h"
 #include "RDocumentFrameLink.h"
 #include "REditZyq.h"
+#include "RFile.h"
+#include "RLinefeeds.h"
 #include "RListUInt64.h"
 #include "RMiniMap.h"
 #include "RQuickList.h"
 #include "RScrollAreaZyq.h"
+#include "RUtilText.h"
 #include "RVariable.h"
 #include "RVariableView.h"
 #include "RVariableViewList.h"
 
 #include <QMenu>
+#include <algorithm>
+#include <vector>
 
 // The editors' requests that need the document's results or the main window: brace pairs, structure outlines on
 // the mini map, tool-tip hints, the middle-click paste and the context menus of the frame's other parts.
@@ -23,6 +29,8 @@ namespace {
 constexpr int kHintLevels = 4;
 // A structure outline stops collecting member bounds past this many.
 constexpr int kMaxMemberBounds = 32768;
+// Bytes read either side of the mouse when a hint looks for the identifier in its line.
+constexpr Rint64 kDebugHintReach = 4096;
 
 } // namespace
 
@@ -92,6 +100,65 @@ void TFormEdit::EditorDebugHint(Rint64 pos, int, Rint64 selStart, Rint64 selSize
 {
     if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
         hint = link->GetDebugHint(this, pos, selStart, selSize);
+}
+
+QString TFormEdit::GetDebugHint(RDebugHint* hint, RCompile* debugCompile, Rint64 position, Rint64 selStart,
+                                Rint64 selSize)
+{
+    if (!hint || !debugCompile || !HasTextInterface())
+        return QString();
+    QString expression;
+    bool fromSelection = false;
+    if (!FindDebugHintExpression(position, selStart, selSize, &expression, &fromSelection))
+        return QString();
+    return hint->Evaluate(debugCompile, debugCompile->targetDocument, expression, fromSelection);
+}
+
+bool TFormEdit::FindDebugHintExpression(Rint64 position, Rint64 selStart, Rint64 selSize, QString* expression,
+                                        bool* fromSelection)
+{
+    if (!fFile || position < 0)
+        return false;
+    if (selSize > 0) {
+        *fromSelection = true;
+        if (position < selStart || position >= selStart + selSize)
+            return false;
+        std::vector<unsigned char> bytes(size_t(std::min<Rint64>(selSize, RDebugHint::kMaxSelection)) + 1, 0);
+        const Rint64 got = fFile->ReadBytes(selStart, Rint64(bytes.size()) - 1, bytes.data(), 1);
+        if (got <= 0)
+            return false;
+        bytes[size_t(got)] = 0;
+        auto* text = reinterpret_cast<char*>(bytes.data());
+        R_TrimString(text);
+        *expression = QString::fromUtf8(text);
+        return !expression->isEmpty();
+    }
+    *fromSelection = false;
+    RLinefeeds* lines = GetLinefeeds();
+    if (!lines)
+        return false;
+    const Rint64 fileSize = fFile->GetSize();
+    if (position >= fileSize)
+        return false;
+    const Rint64 line = lines->GetLineNumber(position);
+    Rint64 lineStart = lines->GetLineAddress(line);
+    Rint64 lineEnd = line + 1 < lines->GetNumLines() ? lines->GetLineAddress(line + 1) : fileSize;
+    if (lineStart < 0 || lineEnd <= lineStart)
+        return false;
+    // A huge line is read only around the mouse; no expression a hint evaluates is that long.
+    lineStart = std::max(lineStart, position - kDebugHintReach);
+    lineEnd = std::min(lineEnd, position + kDebugHintReach);
+    std::vector<unsigned char> bytes(size_t(lineEnd - lineStart));
+    const Rint64 got = fFile->ReadBytes(lineStart, Rint64(bytes.size()), bytes.data(), 1);
+    if (got <= position - lineStart)
+        return false;
+    const auto* text = reinterpret_cast<const char*>(bytes.data());
+    int start = 0;
+    int end = 0;
+    if (!RDebugHint::LocateComplexIdentifier(text, int(got), int(position - lineStart), &start, &end))
+        return false;
+    *expression = QString::fromLatin1(text + start, end - start);
+    return true;
 }
 
 void TFormEdit::EditorGetHighlightVariable(Rint64 pos, int highlightVar, Rint64& start, Rint64& end,

@@ -584,6 +584,9 @@ int TFormEdit::GetDebugIsModified() const
 
 void TFormEdit::SetDebugIsModified(int on)
 {
+    // A source edited since the run began no longer matches its statements: its breakpoints stop counting.
+    if (fBreakpoints)
+        fBreakpoints->SetDisabled(on);
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
         editor->SetDebugIsModified(on);
 }

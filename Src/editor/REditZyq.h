@@ -134,6 +134,8 @@ public:
     void SetDebugEnabled(int on);
     void SetDebugIsModified(int on);
     void SetDebugActiveLine(Rint64 line);
+    // The line the debugger stopped at, -1 for none.
+    Rint64 GetDebugActiveLine() const { return fDebugActiveLine; }
     void SetBreakpoints(RBreakpointSource* breakpoints) { fBreakpoints = breakpoints; }
     void SetAllowAddressClick(int on) { fAllowAddressClick = on; }
     void SetIndentSize(int size) { fIndentSize = size; }

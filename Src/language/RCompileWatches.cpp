@@ -193,6 +193,11 @@ int RCompile::ExecuteWatches(RCompile* parentCompile)
                 status = -1;
             } else {
                 SetWatchResult(i, returnValue.get());
+                // A file variable's member comes as a temporary standing for it; the watch has copied what it
+                // shows.
+                if (returnValue->IsReference() && returnValue->data.var->IsTemporary())
+                    FreeVariable(returnValue->data.var);
+                returnValue.reset();
             }
         }
         if (status != 0)

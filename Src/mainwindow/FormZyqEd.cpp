@@ -31,6 +31,8 @@
 #include "RAbstractNativeEventFilter.h"
 #include "RAppGlobals.h"
 #include "RApplication.h"
+#include "RBreakpointControl.h"
+#include "RBreakpointManager.h"
 #include "RCache.h"
 #include "RClipboard.h"
 #include "RClipboardFactory.h"
@@ -40,6 +42,7 @@
 #include "RConfig.h"
 #include "RConfigSections.h"
 #include "RDataEngine.h"
+#include "RDebugHint.h"
 #include "RDocumentFileBarPopups.h"
 #include "REditZyq.h"
 #include "RExport.h"
@@ -174,6 +177,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
         menu = new QMenu;
     fStatusMenus[kMenuRecovery]->addAction(ActionFileManageRecovery);
     fDebugEnabled = 1;
+    fBreakpointManager = std::make_unique<RBreakpointManager>();
+    fBreakpointControl = std::make_unique<RBreakpointControl>();
+    fDebugHint = std::make_unique<RDebugHint>();
     CreateStatusBar();
     // Other threads ask for these refreshes; queued, they run here.
     connect(this, &TFormZyqEd::onUpdateStatusBar, this, &TFormZyqEd::On_UpdateStatusBar);

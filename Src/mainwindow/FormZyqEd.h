@@ -83,6 +83,10 @@ class QTabBar;
 class RProjectTreeLink; // window and project commands
 class RTheme;
 struct RProjectRecord;
+class RBreakpointControl; // debugger commands
+class RBreakpointManager; // debugger commands
+class RDebugHint;         // debugger commands
+class RBreakpoints;       // debugger commands
 
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
 // inside the frameless TFormZyqEdWindow, is built once at start-up and completes the start-up on its first show.
@@ -1069,7 +1073,8 @@ public:
     void ShowRecoveryDialog(RList* files);
     // Modes 101 (all files), 102 (auto-recovery), 103 (kept changes); auto-recovery pauses while it shows.
     void ShowManageRecoveryDialog(int mode);
-    void LoadBreakpointsForFile(TFormEdit* window, int flags);
+    // The document's breakpoint list, taken from the manager (created there with create); null when it has none.
+    RBreakpoints* LoadBreakpointsForFile(TFormEdit* window, int create);
     int LoadTemplateForFile(TFormEdit* window, const QString& fileName);
     int LoadScriptForFile(TFormEdit* window, const QString& fileName);
     // The question with a check box the user may answer for good, arguments as the shared question dialog takes
@@ -1308,8 +1313,8 @@ public:
     void InstallChromeHooks();
     // The program's window list for the run commands and Window List; tests put their own factory in instead.
     static void RegisterWindowListFactory();
-    // Whether a run is paused at a breakpoint; no run is ever paused until the debugger exists.
-    int IsCompileStopped() const { return 0; }
+    // Whether the thread's run is paused at a breakpoint: 1 or 0.
+    int IsCompileStopped() const;
     // 1 with the "already running" warning when compile waits or runs in the queue, else 0.
     int CheckCompileRunning(RCompile* compile, const QString& kindWord);
     // Continues a paused run with the step mode: 1, or 0 when none is paused.
@@ -2001,6 +2006,52 @@ public slots:
     void on_ActionWindowsDuplicateWindow_triggered();
     void on_ActionHelpSupportWeb_triggered();
     // ---- end of the window commands block ----
+
+    // ---- Debugger commands (FormZyqEdDebug.cpp). Main thread only: the interpreter thread reaches the window
+    // through the bridge's queued onBreakpoint and onGotoLine and waits in the breakpoint control meanwhile. ----
+public:
+    RBreakpointManager* GetBreakpointManager() const { return fBreakpointManager.get(); }
+    RBreakpointControl* GetBreakpointControl() const { return fBreakpointControl.get(); }
+    // The thread's current run, null without one; with onlyStopped also null unless it is paused.
+    RCompile* GetDebugCompile(int onlyStopped) const;
+    // Lets a paused run go on in the step mode already set; quiet leaves out the modified-source warning.
+    void ContinueExecution(int quiet);
+    // Continues a paused run in the step mode, or starts a debug run of the current source; 0.
+    int DebugStartContinue(int stepMode);
+    // Line numbers are 0-based; kind is the file kind for opening the file (1 script, 2 template).
+    void On_BreakpointHit(const QString& fileName, int line) override;
+    void On_GotoLine(int line, const QString& fileName, int kind, int checkModified, int reason) override;
+
+public slots:
+    void on_ActionDebugContinue_triggered();
+    void on_ActionDebugStepInto_triggered();
+    void on_ActionDebugStepOver_triggered();
+    void on_ActionDebugStepOut_triggered();
+    void on_ActionDebugRunToCursor_triggered();
+    void on_ActionDebugPause_triggered();
+    void on_ActionDebugStop_triggered();
+    void on_ActionDebugPauseStop_triggered();
+    void on_ActionDebugEnable_triggered();
+    void on_ActionDebugBreakpoint_triggered();
+    void on_ActionDebugDeleteAllBreakpoints_triggered();
+    // Toggles the breakpoint at a 0-based line of the current source; with setOnly an existing one stays.
+    void On_BreakpointToggle(Rint64 line, int setOnly);
+    // After any change of breakpoints: repaint, menus, the Breakpoints panel and the running run's marks.
+    void On_BreakpointsModified();
+
+private:
+    // The open document of the file, else the file opened as kind and made current; null when that failed.
+    TFormEdit* OpenDebugFile(const QString& fileName, int kind);
+    // The run's kind for opening its files: 1 script, 2 template (also when no run is known).
+    int GetDebugFileKind() const;
+    void RefreshDebugMenus();
+    // The running run takes the manager's breakpoints again.
+    void ReapplyBreakpoints();
+    std::unique_ptr<RBreakpointManager> fBreakpointManager;
+    std::unique_ptr<RBreakpointControl> fBreakpointControl;
+    // The hover hint's cache is good for one stop; the Watches panel takes it over once it exists.
+    std::unique_ptr<RDebugHint> fDebugHint;
+    // ---- end of the debugger block ----
 
 private:
     // Catalogue actions that have no slot by name yet; filled once, right after the form is built.

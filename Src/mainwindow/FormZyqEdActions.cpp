@@ -361,6 +361,17 @@ void TFormZyqEd::ConnectCommands()
     join(ActionViewFileBarRun, &TFormZyqEd::on_ActionViewFileBarRun_triggered);
     join(ActionViewFileBarRepository, &TFormZyqEd::on_ActionViewFileBarRepository_triggered);
     join(ActionViewFileBarDebug, &TFormZyqEd::on_ActionViewFileBarDebug_triggered);
+    join(ActionDebugContinue, &TFormZyqEd::on_ActionDebugContinue_triggered);
+    join(ActionDebugStepInto, &TFormZyqEd::on_ActionDebugStepInto_triggered);
+    join(ActionDebugStepOver, &TFormZyqEd::on_ActionDebugStepOver_triggered);
+    join(ActionDebugStepOut, &TFormZyqEd::on_ActionDebugStepOut_triggered);
+    join(ActionDebugRunToCursor, &TFormZyqEd::on_ActionDebugRunToCursor_triggered);
+    join(ActionDebugPause, &TFormZyqEd::on_ActionDebugPause_triggered);
+    join(ActionDebugStop, &TFormZyqEd::on_ActionDebugStop_triggered);
+    join(ActionDebugPauseStop, &TFormZyqEd::on_ActionDebugPauseStop_triggered);
+    join(ActionDebugEnable, &TFormZyqEd::on_ActionDebugEnable_triggered);
+    join(ActionDebugBreakpoint, &TFormZyqEd::on_ActionDebugBreakpoint_triggered);
+    join(ActionDebugDeleteAllBreakpoints, &TFormZyqEd::on_ActionDebugDeleteAllBreakpoints_triggered);
     join(ActionViewInterfacesToggleHex, &TFormZyqEd::on_ActionViewInterfacesToggleHex_triggered);
     join(ActionViewInterfacesCustom, &TFormZyqEd::on_ActionViewInterfacesCustom_triggered);
     join(ActionViewCharSetDefault, &TFormZyqEd::on_ActionViewCharSetDefault_triggered);

@@ -1,6 +1,7 @@
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
+#include "RBreakpointManager.h"
 #include "RConfig.h"
 #include "RConfigSections.h"
 #include "RConfigStartup.h"
@@ -180,13 +181,9 @@ int TFormZyqEd::ReadOptions(FILE* file, int version)
         ok = ok && R_ReadInt(&fTextInsertMode, file);
     int floatingDocking = 1;
     ok = ok && R_ReadInt(&floatingDocking, file);
-    if (version > kBreakpointsAfter) {
-        // No breakpoint store yet: only an empty list can be read without losing the place in the file.
-        int files = 0;
-        ok = ok && R_ReadInt(&files, file);
-        if (files != 0)
-            return -1;
-    }
+    // A count the rest of the block cannot hold is damage, refused before anything is allocated for it.
+    if (ok && version > kBreakpointsAfter && fBreakpointManager->Read(file, version) != 0)
+        return -1;
     if (version > kWorkspaceAfter) {
         int hasWorkspace = 0;
         ok = ok && R_ReadInt(&hasWorkspace, file);
@@ -217,8 +214,12 @@ int TFormZyqEd::WriteOptions(FILE* file, int version)
     ok = ok && R_WriteInt(fTextInsertMode, file);
     RFloatingDockWidget* floating = GetFloatingDockWidget();
     R_DockWriteStatus(file, floating, 0);
-    // Breakpoints and the application workspace have no store yet: an empty list and no workspace.
-    ok = ok && R_WriteInt(0, file);
+    // Breakpoints come back at the next start only when they are persistent.
+    if (gConfig && gConfig->fPersistentBreakpoints)
+        ok = ok && fBreakpointManager->Write(file, version) == 0;
+    else
+        ok = ok && R_WriteInt(0, file);
+    // The application workspace has no store yet: none.
     ok = ok && R_WriteInt(0, file);
     ok = ok && R_WriteInt(fDebugEnabled, file);
     return ok && !std::ferror(file) ? 0 : -1;

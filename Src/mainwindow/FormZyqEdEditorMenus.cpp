@@ -187,8 +187,3 @@ void TFormZyqEd::On_EditorContextMenu(const QPoint& globalPoint, int kind)
     fShownPopupMenus[kind].reset(copy);
     copy->popup(globalPoint);
 }
-
-void TFormZyqEd::On_EditorAddressClicked(Rint64)
-{
-    // A click on a script's or template's line toggles its breakpoint once the Breakpoints panel exists.
-}

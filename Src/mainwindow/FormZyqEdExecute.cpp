@@ -1,6 +1,7 @@
 #include "FormEdit.h"
 #include "FormZyqEd.h"
 #include "RAppGlobals.h"
+#include "RBreakpointControl.h"
 #include "RCompile.h"
 #include "RCompileConnectBase.h"
 #include "RCompileThread.h"
@@ -131,13 +132,6 @@ int TFormZyqEd::CheckCompileRunning(RCompile* compile, const QString& kindWord)
     return 1;
 }
 
-int TFormZyqEd::CheckContinueExecution(int stepMode)
-{
-    // No run is ever paused until the breakpoint control exists.
-    Q_UNUSED(stepMode);
-    return IsCompileStopped();
-}
-
 int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, int stepMode, const QString& arguments,
                         int clearOutput, int* result, int queued, Rint64 start, Rint64 size, Rint64 skippedLines)
 {
@@ -158,6 +152,12 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
     if (kind == 2 && !target) {
         R_ShowError(QStringLiteral("Could not run template because no file is currently open."));
         return -2;
+    }
+    // A queued run starts in the debugger's step mode; the thread gives it the controller when debugging is on.
+    if (queued) {
+        fBreakpointControl->Begin();
+        if (stepMode != 0)
+            fBreakpointControl->Step(stepMode);
     }
 
     // An open source runs with its edits, from a private copy.

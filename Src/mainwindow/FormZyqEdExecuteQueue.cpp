@@ -2,6 +2,8 @@
 #include "FormOutput.h"
 #include "FormZyqEd.h"
 #include "RAppGlobals.h"
+#include "RBreakpointControl.h"
+#include "RBreakpointManager.h"
 #include "RCompile.h"
 #include "RCompileConnectBase.h"
 #include "RCompileThread.h"
@@ -69,8 +71,14 @@ int TFormZyqEd::StartCompileThread()
             }
             TemplateResultsUpdateTimer.start(kFirstRefreshMs);
         }
-        // Paused runs and breakpoints come with the debugger.
-        head->breakpointControl = nullptr;
+        // Debugging is decided as the run starts: with it off the run cannot stop at all.
+        if (fDebugEnabled) {
+            if (!head->workspaceLoad)
+                head->ApplyBreakpoints(fBreakpointManager.get());
+            head->SetBreakpointControl(fBreakpointControl.get());
+        } else {
+            head->SetBreakpointControl(nullptr);
+        }
         fCompileThread->compile = head;
         fCompileThread->ClearRunEnded();
         head->connect = fCompileThread->GetConnect();
@@ -237,6 +245,8 @@ int TFormZyqEd::ForceStopExecute()
         return 0;
     bool ended = true;
     if (fCompileThread->isRunning()) {
+        // A paused run is woken to see the cancel request.
+        on_ActionDebugStop_triggered();
         ++fForceStopping;
         ended = fCompileThread->Stop(kForceStopMs);
         --fForceStopping;
@@ -299,6 +309,13 @@ void TFormZyqEd::EndExecution()
         disconnect(fCompileThread.get(), nullptr, this, nullptr);
         fCompileThread->GetReceiver()->SetWindowLink(nullptr);
         fCompileThread->GetReceiver()->SetOutputPanel(nullptr);
+        // A paused run is woken after the cancel request, so that it ends at its next statement.
+        if (fCompileThread->isRunning()) {
+            if (RProgress* progress = fCompileThread->GetProgress())
+                progress->cancelState.store(1);
+            if (fBreakpointControl)
+                fBreakpointControl->Continue();
+        }
         ++fForceStopping;
         fCompileThread->Stop();
         --fForceStopping;

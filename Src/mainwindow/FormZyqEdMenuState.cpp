@@ -3,6 +3,7 @@
 
 #include "FormEdit.h"
 #include "FormZyqEd.h"
+#include "RBreakpointManager.h"
 #include "RClipboard.h"
 #include "RCompareRanges.h"
 #include "RCompile.h"
@@ -200,8 +201,7 @@ void TFormZyqEd::UpdateMenuDebug(int)
     SetActionEnabled(ActionDebugStepInto, enabled && (stopped || idle));
     SetActionEnabled(ActionDebugBreakpoint, source);
     SetActionEnabled(ActionDebugViewBreakpoints, source);
-    // No breakpoint can be set until the debugger comes.
-    SetActionEnabled(ActionDebugDeleteAllBreakpoints, false);
+    SetActionEnabled(ActionDebugDeleteAllBreakpoints, fBreakpointManager->HaveBreakpoints());
     SetActionEnabled(ActionDebugViewWatches, enabled);
     SetActionEnabled(ActionDebugViewCallStack, enabled);
 }

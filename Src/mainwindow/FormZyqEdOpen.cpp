@@ -482,13 +482,6 @@ void TFormZyqEd::on_ActionFileManageRecovery_triggered()
     ShowManageRecoveryDialog(TFormRecovery::kModeAll);
 }
 
-void TFormZyqEd::LoadBreakpointsForFile(TFormEdit* window, int flags)
-{
-    // Breakpoints are kept per file once the debugger exists.
-    Q_UNUSED(window);
-    Q_UNUSED(flags);
-}
-
 void TFormZyqEd::on_ActionEditReadOnly_triggered()
 {
     RFile* file = gEdit ? gEdit->GetFile() : nullptr;

@@ -4,7 +4,9 @@
 
 #include "DocumentFixture.h"
 #include "RCompile.h"
+#include "RDebugHint.h"
 #include "REditZyq.h"
+#include "RInterface.h"
 #include "RListUInt64.h"
 #include "RMiniMap.h"
 #include "TemplateTestDriver.h"
@@ -259,4 +261,172 @@ TEST_F(DebugHints, EachPaneOutlinesTheStructureInItsOwnMiniMap)
     emit stranger.OnHighlightStructChanged(8, 9);
     EXPECT_EQ(document->ScrollArea->MiniMap->GetHighlightStructRange(), (std::pair<Rint64, Rint64>{2, 4}));
     EXPECT_EQ(document->ScrollAreaTop->MiniMap->GetHighlightStructRange(), (std::pair<Rint64, Rint64>{0, 6}));
+}
+
+// ---- Debug hint: what the mouse rests over in a source, evaluated against the stopped run ----
+
+class DebugHintsDebug : public DebugHints
+{
+protected:
+    void SetUp() override
+    {
+        DebugHints::SetUp();
+        fProfile = std::make_unique<RInterface>();
+        fProfile->fTextMode = 1;
+        fProfile->fCharSetID = 1; // ASCII
+        fProfile->fID = 1;
+        fProfile->fUseDefaultFont = 0;
+        fProfile->fFont = TestFont();
+    }
+    void TearDown() override
+    {
+        DebugHints::TearDown();
+        fProfile.reset();
+    }
+
+    // A source shown as text.
+    TFormEdit* TextSource(const QByteArray& text)
+    {
+        TFormEdit* document = OpenDocument(text, 1);
+        document->SetInterface(fProfile.get(), 1);
+        document->ApplyInterface(0);
+        EXPECT_TRUE(document->HasTextInterface());
+        return document;
+    }
+
+    // The run the hints read: a template over two bytes that left x and hdr behind.
+    RCompile* Run()
+    {
+        WithResults(QByteArray("\x03\x04", 2), "struct H { uchar x; uchar y; } hdr;\nlocal int x = 5;\n");
+        return fRuns.back().get();
+    }
+
+    std::unique_ptr<RInterface> fProfile;
+    RDebugHint fHint;
+};
+
+// The source the mouse rests over; positions below count from its first byte.
+const QByteArray kHintSource("x = Twice(x);\n"    // 0..13
+                             "hdr.x = 12;\n"      // 14..25
+                             "n = sizeof(hdr);\n" // 26..42
+                             "  spaced  \n");     // 43..53
+
+struct ExpressionCase
+{
+    const char* what;
+    Rint64 position;
+    Rint64 selStart;
+    Rint64 selSize;
+    bool found;
+    const char* expression;
+    bool fromSelection;
+};
+
+class DebugHintsExpression : public DebugHintsDebug, public ::testing::WithParamInterface<ExpressionCase>
+{
+};
+
+TEST_P(DebugHintsExpression, TakesTheSelectionOrTheIdentifierUnderTheMouse)
+{
+    const ExpressionCase& c = GetParam();
+    TFormEdit* source = TextSource(kHintSource);
+    QString expression = QStringLiteral("unset");
+    bool fromSelection = !c.fromSelection;
+    EXPECT_EQ(source->FindDebugHintExpression(c.position, c.selStart, c.selSize, &expression, &fromSelection), c.found);
+    if (c.found) {
+        EXPECT_EQ(expression.toStdString(), c.expression);
+        EXPECT_EQ(fromSelection, c.fromSelection);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DebugHintsExpression,
+    ::testing::Values(ExpressionCase{"AnIdentifierAtTheLineStart", 0, 0, 0, true, "x", false},
+                      ExpressionCase{"TheMiddleOfAFunctionName", 6, 0, 0, true, "Twice", false},
+                      ExpressionCase{"AMemberTakesItsPath", 18, 0, 0, true, "hdr.x", false},
+                      ExpressionCase{"TheStructureBeforeTheDotIsItself", 15, 0, 0, true, "hdr", false},
+                      ExpressionCase{"ANumberIsNoIdentifier", 23, 0, 0, false, "", false},
+                      ExpressionCase{"AnOperatorIsNothing", 2, 0, 0, false, "", false},
+                      ExpressionCase{"ThePositionInsideTheSelection", 33, 30, 11, true, "sizeof(hdr)", true},
+                      ExpressionCase{"AtTheSelectionsFirstByte", 30, 30, 11, true, "sizeof(hdr)", true},
+                      ExpressionCase{"JustPastTheSelectionIsNothing", 41, 30, 11, false, "", true},
+                      ExpressionCase{"BeforeTheSelectionIsNothing", 0, 30, 11, false, "", true},
+                      ExpressionCase{"ASelectionIsTrimmedOfBlanks", 46, 43, 10, true, "spaced", true},
+                      ExpressionCase{"ABlankSelectionIsNothing", 43, 43, 2, false, "", true},
+                      ExpressionCase{"PastTheEndOfTheFileIsNothing", 54, 0, 0, false, "", false}),
+    [](const ::testing::TestParamInfo<ExpressionCase>& info) { return std::string(info.param.what); });
+
+TEST_F(DebugHintsDebug, ALongSelectionIsCutAndAZeroByteEndsIt)
+{
+    QByteArray text(2000, 'a');
+    text[600] = '\0';
+    TFormEdit* source = TextSource(text);
+    QString expression;
+    bool fromSelection = false;
+    ASSERT_TRUE(source->FindDebugHintExpression(10, 0, 2000, &expression, &fromSelection));
+    EXPECT_EQ(expression.size(), RDebugHint::kMaxSelection);
+    ASSERT_TRUE(source->FindDebugHintExpression(550, 500, 1500, &expression, &fromSelection));
+    EXPECT_EQ(expression, QString(100, QLatin1Char('a')));
+}
+
+TEST_F(DebugHintsDebug, AHugeLineIsReadOnlyAroundTheMouse)
+{
+    QByteArray text(1 << 20, 'b');
+    text.replace(599999, 5, " hdr.");
+    TFormEdit* source = TextSource(text);
+    QString expression;
+    bool fromSelection = true;
+    ASSERT_TRUE(source->FindDebugHintExpression(600004, 0, 0, &expression, &fromSelection));
+    EXPECT_TRUE(expression.startsWith(QStringLiteral("hdr.b")));
+    EXPECT_LE(expression.size(), 8192);
+}
+
+struct EvaluateCase
+{
+    const char* what;
+    Rint64 position;
+    Rint64 selStart;
+    Rint64 selSize;
+    const char* hint; // null: any text
+};
+
+class DebugHintsEvaluate : public DebugHintsDebug, public ::testing::WithParamInterface<EvaluateCase>
+{
+};
+
+TEST_P(DebugHintsEvaluate, ShowsTheValueWithoutChangingTheRun)
+{
+    const EvaluateCase& c = GetParam();
+    RCompile* run = Run();
+    TFormEdit* source = TextSource(kHintSource + "x = 0;\n"); // the assignment is at 54..59
+    const QString hint = source->GetDebugHint(&fHint, run, c.position, c.selStart, c.selSize);
+    if (c.hint)
+        EXPECT_EQ(hint.toStdString(), c.hint);
+    else
+        EXPECT_FALSE(hint.isEmpty());
+    // No hint ever assigns: x is still 5.
+    EXPECT_EQ(source->GetDebugHint(&fHint, run, 0, 0, 0).toStdString(), "int x = 5");
+}
+
+INSTANTIATE_TEST_SUITE_P(, DebugHintsEvaluate,
+                         ::testing::Values(EvaluateCase{"AVariable", 0, 0, 0, "int x = 5"},
+                                           EvaluateCase{"AMember", 18, 0, 0, "uchar hdr.x = 3"},
+                                           EvaluateCase{"AFunctionNameThatIsNoVariable", 6, 0, 0, ""},
+                                           EvaluateCase{"ANumber", 23, 0, 0, ""},
+                                           EvaluateCase{"TheSizeOfASelectedStructure", 33, 30, 11, nullptr},
+                                           EvaluateCase{"ASelectedAssignment", 55, 54, 5, ""},
+                                           EvaluateCase{"ASelectionCallingAnotherFunction", 6, 4, 8, ""}),
+                         [](const ::testing::TestParamInfo<EvaluateCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
+TEST_F(DebugHintsDebug, NoRunOrAHexViewGivesNoHint)
+{
+    RCompile* run = Run();
+    TFormEdit* source = TextSource(kHintSource);
+    EXPECT_EQ(source->GetDebugHint(&fHint, nullptr, 0, 0, 0), QString());
+    TFormEdit* hex = OpenDocument(kHintSource);
+    ASSERT_FALSE(hex->HasTextInterface());
+    EXPECT_EQ(hex->GetDebugHint(&fHint, run, 0, 0, 0), QString());
+    EXPECT_EQ(source->GetDebugHint(nullptr, run, 0, 0, 0), QString());
 }

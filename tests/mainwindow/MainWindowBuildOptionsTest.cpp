@@ -248,7 +248,8 @@ TEST_F(MainWindowBuildOptions, BreakpointAndWorkspaceFieldsStayEmpty)
 
 TEST_F(MainWindowBuildOptions, StoredBreakpointsOrWorkspaceMakeTheBlockUnreadable)
 {
-    // Their records have no reader yet; going on would read them as the next fields.
+    // Two breakpoint files with no records after the count, and a workspace record that has no reader yet: going on
+    // would read them as the next fields.
     Fields breakpoints;
     breakpoints.breakpointFiles = 2;
     FilePtr a = Block(RConfig::kVersion, breakpoints);

@@ -1,0 +1,201 @@
+// The program under a virtual X server debugging a script: a breakpoint set by F9 shows in the line-number column,
+// Debug > Start Debugging stops there with the debug line drawn, Continue finishes the run; stepping into and out of
+// a function marks each stop's line; Stop ends the run before it writes; with debugging off nothing starts.
+//
+// The line-number cells are probed at rectangles of the program's twin (ProgramTwin.h): the same main window built
+// in this process on the same files. Its pictures stay in the grab folder.
+
+#include "GrabProbe.h"
+#include "ProgramTwin.h"
+#include "REditZyq.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+namespace {
+
+using namespace realwindow;
+
+const QByteArray kScript = "int Twice(int a) { return a * 2; }\n" // 1
+                           "int x = 5;\n"                         // 2
+                           "x = Twice(x);\n"                      // 3
+                           "Printf(\"%d\\n\", x);\n"              // 4
+                           "OutputPaneSave(\"w.txt\");\n";        // 5
+
+constexpr int kLines = 5;
+
+bool WriteFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Pixels of the rectangle that differ clearly between two pictures.
+int Changed(const QImage& a, const QImage& b, const QRect& r)
+{
+    int changed = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            changed += GrabProbe::Differs(a.pixel(x, y), b.pixel(x, y), 40) ? 1 : 0;
+    return changed;
+}
+
+class DebugInProgram : public ProgramUnderX
+{
+protected:
+    void WriteFiles(const QString& folder)
+    {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(WriteFile(folder + QStringLiteral("/s.bin"), Counting(64)));
+        ASSERT_TRUE(WriteFile(folder + QStringLiteral("/w.zsc"), kScript));
+    }
+
+    // The twin on the same files; the script is its current document.
+    void StartTwin()
+    {
+        const QString folder = fSandbox.filePath(QStringLiteral("twin"));
+        ASSERT_NO_FATAL_FAILURE(WriteFiles(folder));
+        fTwin.Start(folder, {QStringLiteral("s.bin"), QStringLiteral("w.zsc")});
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        QTest::qWait(200);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_NE(gEdit, nullptr);
+        ASSERT_TRUE(gEdit->IsScript());
+    }
+
+    // The line-number cell of a 1-based line of the script, in the program's screen.
+    QRect LineCell(int line) const
+    {
+        REditZyq* editor = gEdit->GetMainEditor();
+        Rint64 row = 0;
+        if (!editor->LineToRow(line - 1, 0, row))
+            return QRect();
+        const QRect local(0, editor->RowToPixel(int(row)), editor->GetAddressWidth(), editor->GetRowHeight());
+        return fTwin.OnScreen(editor, local).adjusted(1, 1, -1, -1);
+    }
+
+    // The lines whose cells differ from the reference picture.
+    QList<int> MarkedLines(const QImage& reference, const QImage& shot) const
+    {
+        QList<int> lines;
+        for (int line = 1; line <= kLines; ++line)
+            if (Changed(reference, shot, LineCell(line)) > 6)
+                lines << line;
+        return lines;
+    }
+
+    // Takes pictures until the marked lines are the expected ones; the last picture.
+    QImage WaitForMarks(const QString& display, const QImage& reference, const QList<int>& expected,
+                        const QString& name)
+    {
+        QImage shot;
+        WaitFor(
+            [&] {
+                shot = Shot(display, name).convertToFormat(QImage::Format_RGB32);
+                return MarkedLines(reference, shot) == expected;
+            },
+            kStepMs);
+        return shot;
+    }
+
+    // Without a window manager the window takes shortcuts only once a click has activated it; the click lands on
+    // the script's text, and the keys then put the cursor on the line.
+    void CursorToLine(const QString& display, int line)
+    {
+        const QPoint inText = LineCell(kLines).center() + QPoint(200, 0);
+        Tool(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(inText.x()),
+              QString::number(inText.y()), QStringLiteral("click"), QStringLiteral("1")},
+             display);
+        Focus(display);
+        QStringList keys{QStringLiteral("ctrl+Home")};
+        for (int i = 1; i < line; ++i)
+            keys << QStringLiteral("Down");
+        Keys(display, keys);
+    }
+
+    ProgramTwin fTwin;
+};
+
+TEST_F(DebugInProgram, BreakpointsSteppingAndStop)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    ASSERT_NO_FATAL_FAILURE(WriteFiles(Work(QString())));
+    const QString output = Work(QStringLiteral("w.txt"));
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_TRUE(StartOn(display, {QStringLiteral("s.bin"), QStringLiteral("w.zsc")}));
+    ASSERT_NO_FATAL_FAILURE(StartTwin());
+    ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+
+    // F9 on line 4: the mark shows in that line's cell only.
+    CursorToLine(display, 4);
+    QThread::msleep(300);
+    const QImage idle = Shot(display, QStringLiteral("debug-idle.png")).convertToFormat(QImage::Format_RGB32);
+    Keys(display, {QStringLiteral("F9")});
+    const QImage marked = WaitForMarks(display, idle, {4}, QStringLiteral("debug-breakpoint.png"));
+    ASSERT_EQ(MarkedLines(idle, marked), QList<int>{4}) << "the breakpoint mark is not in line 4's cell";
+
+    // Debug > Start Debugging stops there: the debug line is drawn over the mark.
+    Keys(display, {QStringLiteral("alt+g"), QStringLiteral("a")});
+    const QImage stopped = WaitForMarks(display, marked, {4}, QStringLiteral("debug-stopped-4.png"));
+    EXPECT_EQ(MarkedLines(marked, stopped), QList<int>{4}) << "no debug line at the breakpoint";
+
+    // ---- Quick Watch: Shift+F9, "x = 7", Return, Escape goes here; Continue then writes 7 instead of 10. ----
+
+    // Debug > Continue runs to the end.
+    Keys(display, {QStringLiteral("alt+g"), QStringLiteral("c")});
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(output).trimmed().endsWith("10"); }, kStepMs))
+        << ReadFile(output).constData();
+    const QImage done = WaitForMarks(display, marked, {}, QStringLiteral("debug-continued.png"));
+    EXPECT_TRUE(MarkedLines(marked, done).isEmpty()) << "the debug line stayed after the run";
+
+    // Stepping from the idle script: into line 2 (the definition is no stop), 3, into Twice on line 1, out to 4.
+    ASSERT_TRUE(QFile::remove(output));
+    const struct
+    {
+        const char* key;
+        int line;
+    } steps[] = {{"ctrl+8", 2}, {"ctrl+8", 3}, {"ctrl+8", 1}, {"ctrl+9", 4}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        Keys(display, {QLatin1String(step.key)});
+        const QImage shot =
+            WaitForMarks(display, marked, {step.line}, QStringLiteral("debug-step-%1.png").arg(step.line));
+        EXPECT_EQ(MarkedLines(marked, shot), QList<int>{step.line});
+    }
+
+    // Shift+Esc ends the run: the debug line goes and the output is never saved.
+    Keys(display, {QStringLiteral("shift+Escape")});
+    const QImage ended = WaitForMarks(display, marked, {}, QStringLiteral("debug-stopped-run.png"));
+    EXPECT_TRUE(MarkedLines(marked, ended).isEmpty());
+    QThread::msleep(1000);
+    EXPECT_FALSE(QFile::exists(output)) << "the stopped run wrote its output";
+
+    // Debugging off (Debug > Debugging Enabled): Step Into starts nothing, Toggle Breakpoint still toggles.
+    Keys(display, {QStringLiteral("alt+g"), QStringLiteral("e")});
+    QThread::msleep(300);
+    Keys(display, {QStringLiteral("ctrl+8")});
+    QThread::msleep(1500);
+    EXPECT_FALSE(QFile::exists(output)) << "Step Into started a run with debugging off";
+    CursorToLine(display, 2);
+    QThread::msleep(300);
+    const QImage off = Shot(display, QStringLiteral("debug-off.png")).convertToFormat(QImage::Format_RGB32);
+    Keys(display, {QStringLiteral("F9")});
+    const QImage toggled = WaitForMarks(display, off, {2}, QStringLiteral("debug-off-toggled.png"));
+    EXPECT_EQ(MarkedLines(off, toggled), QList<int>{2});
+
+    // The program prints no Qt warning on the way (with -debug its warnings go to its output).
+    fOut += fProgram.readAllStandardOutput();
+    EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
+    const QByteArray errors = fProgram.readAllStandardError();
+    EXPECT_FALSE(errors.contains("QObject::")) << errors.toStdString();
+
+    fProgram.terminate();
+    EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
+}
+
+} // namespace
