@@ -2,6 +2,7 @@
 // stops the interpreter thread reports, and the breakpoints of the sources.
 
 #include "FormEdit.h"
+#include "FormWatches.h"
 #include "FormZyqEd.h"
 #include "RBreakpointControl.h"
 #include "RBreakpointManager.h"
@@ -109,9 +110,12 @@ void TFormZyqEd::ContinueExecution(int quiet)
                 QStringLiteral("Source has been modified. Debug line numbers may not match. Breakpoints disabled."),
                 kModifiedWarningMs);
     }
+    // The panels let go of the run before it goes on.
+    if (FormWatches)
+        FormWatches->SetDebugCompile(nullptr);
     if (compile)
         compile->SetCallStackIndex(-1);
-    // The Call Stack and Watch panels let go of the run here once they exist.
+    RefreshDebugPanels(nullptr);
     if (compile && compile->scriptMode == 0)
         if (TFormEdit* target = RCompileConnectBase::FindOpenDocument(compile->targetDocument))
             target->RecordIsAtLastLine();
@@ -235,7 +239,11 @@ void TFormZyqEd::On_BreakpointHit(const QString& fileName, int line)
                 RefreshVariables();
             }
         }
-        // The Call Stack and Watch panels attach to the run here once they exist.
+        if (RCompile* compile = GetDebugCompile(1)) {
+            RefreshDebugPanels(compile);
+            if (FormWatches)
+                FormWatches->SetDebugCompile(compile);
+        }
         SelectFile(static_cast<REditPage*>(document), 0);
         document->SetDebugActiveLine(line);
         R_ShowStatusMessage(QStringLiteral("Stopped at line ") + QString::number(Rint64(line) + 1) + QLatin1Char('.'));

@@ -19,6 +19,8 @@ void TFormZyqEd::CreateDebugPanels()
             [this](int line, const QString& fileName, int kind, int checkModified, int reason) {
                 On_GotoLine(line, fileName, kind, checkModified, reason);
             });
+    connect(FormBreakpoints, &TFormBreakpoints::onBreakpointsModified, this, &TFormZyqEd::On_BreakpointsModified);
+    connect(FormBreakpoints, &TFormBreakpoints::onBreakpointToggle, this, &TFormZyqEd::On_BreakpointToggle);
     // Another frame chosen: the watches are evaluated again in its scope.
     if (FormWatches)
         connect(FormCallStack, &TFormCallStack::onCallStackActivated, FormWatches,

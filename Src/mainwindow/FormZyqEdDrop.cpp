@@ -5,6 +5,7 @@
 #include "FormZyqEd.h"
 #include "RConfig.h"
 #include "RFloatingDockWidget.h"
+#include "RMainGlobals.h"
 #include "RTabBar.h"
 #include "RTabDropData.h"
 #include "RTabWidget.h"

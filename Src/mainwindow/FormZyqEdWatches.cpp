@@ -22,11 +22,6 @@ void TFormZyqEd::CreateWatchesPanel()
          [](FILE* file, int version) { return TFormWatches::WriteOptions(file, version, FormWatches); }});
 }
 
-QString TFormZyqEd::GetDebugHint(TFormEdit* document, Rint64 position, Rint64 selStart, Rint64 selSize)
-{
-    return FormWatches ? FormWatches->GetDebugHint(document, position, selStart, selSize) : QString();
-}
-
 void TFormZyqEd::on_ActionDebugQuickWatch_triggered()
 {
     if (!FormQuickWatch) {
@@ -35,9 +30,7 @@ void TFormZyqEd::on_ActionDebugQuickWatch_triggered()
         if (FormWatches)
             connect(FormQuickWatch, &TFormQuickWatch::OnWatchAdded, FormWatches, &TFormWatches::On_WatchAdded);
     }
-    // The thread's current run, stopped or not: the dialog evaluates only against one waiting in a break.
-    RCompileThread* thread = GetCompileThread();
-    RCompile* run = thread && thread->isRunning() ? thread->compile : nullptr;
+    RCompile* run = GetDebugCompile(1);
     if (!run)
         return;
     const bool gridLines = gTheme && gTheme->fColors[RSlot::TableGridLinesFore].load() != gColorNone;

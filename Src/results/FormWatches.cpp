@@ -33,8 +33,6 @@ constexpr int kWatchesColorWidth = 62;
 constexpr int kWatchesColorColumn = 5;
 constexpr int kWatchesDefaultWidths[TFormWatches::kColumns] = {120, 120, 80, 80, 95, 62, 210};
 constexpr int kWatchesDefaultFormats[TFormWatches::kColumns] = {10001, 0, 2, 2, 0, -1, -1};
-// How much of a line around the mouse is read for the identifier under it: a hint never needs a whole huge line.
-constexpr Rint64 kWatchesHintLineReach = 4096;
 
 } // namespace
 
@@ -118,7 +116,6 @@ void TFormWatches::SetDebugCompile(RCompile* compile)
     // The rows still show the old run's members, which are alive until it goes on: remember which were open.
     if (!compile && fWatchCompile)
         fWatchCompile->SaveOpenNodes(0);
-    fHint.ClearCache();
     fDebugCompile = compile;
     Recompile(compile ? 1 : 0);
 }
@@ -259,53 +256,6 @@ void TFormWatches::on_ActionAllowDocking_triggered(bool checked)
 }
 
 // ---- Debug hints ----
-
-QString TFormWatches::GetDebugHint(TFormEdit* document, Rint64 position, Rint64 selStart, Rint64 selSize)
-{
-    RCompile* run = StoppedRun();
-    if (!run || !document || !document->HasTextInterface())
-        return QString();
-    RFile* file = document->GetFile();
-    if (!file)
-        return QString();
-    QByteArray expression;
-    bool fromSelection = false;
-    if (selSize > 0) {
-        if (position < selStart || position >= selStart + selSize)
-            return QString();
-        QByteArray bytes(int(std::min<Rint64>(selSize, RDebugHint::kMaxSelection)), '\0');
-        const Rint64 read = file->ReadBytes(selStart, bytes.size(), reinterpret_cast<unsigned char*>(bytes.data()), 1);
-        bytes.truncate(int(std::max<Rint64>(read, 0)));
-        const int zero = int(bytes.indexOf('\0'));
-        if (zero >= 0)
-            bytes.truncate(zero);
-        expression = bytes.trimmed();
-        fromSelection = true;
-    } else {
-        const Rint64 line = document->PosToLine(position);
-        if (line < 0)
-            return QString();
-        const Rint64 lineStart = document->LineToPos(line);
-        int linefeed = 0;
-        const Rint64 lineEnd = lineStart + document->GetLineWidth(line, &linefeed);
-        if (position < lineStart || position >= lineEnd)
-            return QString();
-        const Rint64 from = std::max(lineStart, position - kWatchesHintLineReach);
-        const Rint64 to = std::min(lineEnd, position + kWatchesHintLineReach);
-        QByteArray bytes(int(to - from), '\0');
-        if (file->ReadBytes(from, bytes.size(), reinterpret_cast<unsigned char*>(bytes.data()), 1) != bytes.size())
-            return QString();
-        int start = 0;
-        int end = 0;
-        if (!RDebugHint::LocateComplexIdentifier(bytes.constData(), int(bytes.size()), int(position - from), &start,
-                                                 &end))
-            return QString();
-        expression = bytes.mid(start, end - start);
-    }
-    if (expression.isEmpty())
-        return QString();
-    return fHint.Evaluate(run, run->targetDocument, QString::fromUtf8(expression), fromSelection);
-}
 
 // ---- Context menu ----
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "RDebugHint.h"
 #include "RResultPanel.h"
 #include "RTypes.h"
 #include "ui_FormWatches.h"
@@ -48,10 +47,6 @@ public:
     // The open document a run works on, or null.
     static TFormEdit* RunDocument(const RCompile* run);
 
-    // The hint for the mouse at position in a document shown as text: the selection when the mouse is inside it,
-    // else the identifier path under the mouse. Empty without a stopped run or for no hint.
-    QString GetDebugHint(TFormEdit* document, Rint64 position, Rint64 selStart, Rint64 selSize);
-
     // The options record; the reader also consumes a record when there is no panel (null) to apply it to.
     static int ReadOptions(FILE* file, int version, TFormWatches* panel);
     static int WriteOptions(FILE* file, int version, TFormWatches* panel);
@@ -92,6 +87,5 @@ private:
 
     std::unique_ptr<RCompile> fWatchCompile;
     RCompile* fDebugCompile = nullptr;
-    RDebugHint fHint;
     QMenu* fContextMenu = nullptr;
 };

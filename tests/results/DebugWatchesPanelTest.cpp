@@ -9,6 +9,7 @@
 #include "QuietFrame.h"
 #include "RAppGlobals.h"
 #include "RConfig.h"
+#include "RDebugHint.h"
 #include "REditZyq.h"
 #include "RFile.h"
 #include "RFileFactory.h"
@@ -339,8 +340,8 @@ void AnswerNextBox(QString* text)
 
 } // namespace
 
-// The panel answers the editors' hints for the stopped run: the identifier path under the mouse, or the selection
-// with the mouse inside it; never in hex view.
+// A source's hover hint against the stopped run: the identifier path under the mouse, or the selection with the
+// mouse inside it; never in hex view.
 TEST_F(DebugWatchesPanel, HintsForTheMouseOverASource)
 {
     const QByteArray line = "y = hdr.x + 12;\n";
@@ -359,10 +360,11 @@ TEST_F(DebugWatchesPanel, HintsForTheMouseOverASource)
         {"hex view", 0, 8, 0, 0, ""},
     };
     std::vector<QString> hints;
+    RDebugHint hint;
     AtStop(kStopped, kStopLine, [&] {
         for (const auto& c : cases) {
             ActiveDocument source(driver, line, c.textMode);
-            hints.push_back(panel->GetDebugHint(source.document.get(), c.position, c.selStart, c.selSize));
+            hints.push_back(source.document->GetDebugHint(&hint, &driver.compile, c.position, c.selStart, c.selSize));
         }
     });
     ASSERT_EQ(hints.size(), std::size(cases));
@@ -373,7 +375,8 @@ TEST_F(DebugWatchesPanel, HintsForTheMouseOverASource)
         else
             EXPECT_FALSE(hints[i].isEmpty());
     }
-    EXPECT_TRUE(panel->GetDebugHint(nullptr, 0, 0, 0).isEmpty()) << "no stopped run, no hint";
+    ActiveDocument source(driver, line, 1);
+    EXPECT_TRUE(source.document->GetDebugHint(&hint, nullptr, 8, 0, 0).isEmpty()) << "no stopped run, no hint";
 }
 
 class DebugWatchesQuickWatch : public DebugWatchesPanel
