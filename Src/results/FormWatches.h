@@ -18,7 +18,6 @@ extern TFormWatches* FormWatches;
 // "Watch": the user's watch expressions, each a top-level variable of the panel's own watch compile, evaluated
 // against the run stopped in the debugger and shown in a results grid in watch mode (top-level names editable, an
 // empty row after the last watch takes a new one). Without a stopped run every watch reads "(debug not active)".
-// The panel also answers the editors' debug hints for the stopped run.
 //
 // Main thread only. The stopped run is read only while its interpreter thread waits in its break: the main window
 // gives it with SetDebugCompile when a break is reported and takes it back (null) before the run goes on, and
@@ -36,7 +35,7 @@ public:
     void Initialize();
     void ApplyFonts();
 
-    // The stopped run (null: none). Recompiles the watches against it; the hint cache is forgotten.
+    // The stopped run (null: none). Recompiles the watches against it.
     void SetDebugCompile(RCompile* compile);
     RCompile* GetDebugCompile() const { return fDebugCompile; }
     // With flag set the expressions are parsed again; then they are evaluated and the rows rebuilt.

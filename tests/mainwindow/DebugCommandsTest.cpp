@@ -3,6 +3,9 @@
 // reports, and the breakpoints kept in the window's options block.
 
 #include "ExecuteFixture.h"
+#include "FormBreakpoints.h"
+#include "FormCallStack.h"
+#include "FormWatches.h"
 #include "RBreakpointControl.h"
 #include "RBreakpointManager.h"
 #include "RBreakpoints.h"
@@ -209,6 +212,41 @@ TEST_F(DebugCommands, SteppingWalksIntoAndOutOfAFunctionAndStopEndsTheRun)
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(ActiveLine(source), -1);
     EXPECT_FALSE(Output().contains(QStringLiteral("got"))) << "the stop came before line 4 ran";
+}
+
+// The panels see the stopped run only while it waits: the call stack lists its frames, the watches evaluate in it;
+// continuing takes it back from both. The Breakpoints panel's requests reach the active source.
+TEST_F(DebugCommands, AStopLendsTheRunToThePanelsAndContinuingTakesItBack)
+{
+    ASSERT_TRUE(FormCallStack && FormWatches && FormBreakpoints);
+    TFormEdit* source = Script();
+    for (int stop : {2, 3, 1}) {
+        fWindow->ActionDebugStepInto->trigger();
+        ASSERT_EQ(NextStop(source), stop);
+    }
+    RCompile* run = fWindow->GetDebugCompile(1);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(FormCallStack->GetCompile(), run);
+    EXPECT_EQ(FormWatches->GetDebugCompile(), run);
+    ASSERT_EQ(FormCallStack->GetRowCount(), 2);
+    EXPECT_EQ(FormCallStack->GetCallStackCell(0, 0), QStringLiteral("Twice( int a=5 )"));
+    EXPECT_EQ(FormCallStack->GetCallStackCell(0, 1), QStringLiteral("(Main Program)"));
+
+    emit FormBreakpoints->onBreakpointToggle(3, 1);
+    ASSERT_NE(source->GetBreakpoints(), nullptr);
+    EXPECT_TRUE(source->GetBreakpoints()->HasBreakpoint(3));
+    emit FormBreakpoints->onBreakpointToggle(3, 1);
+    EXPECT_TRUE(source->GetBreakpoints()->HasBreakpoint(3)) << "the panel's set-only request never removes";
+
+    fWindow->ActionDebugStepOut->trigger();
+    EXPECT_EQ(FormCallStack->GetCompile(), nullptr) << "let go before the run went on";
+    EXPECT_EQ(FormWatches->GetDebugCompile(), nullptr);
+    ASSERT_EQ(NextStop(source), 4);
+    EXPECT_EQ(FormCallStack->GetRowCount(), 1);
+    EXPECT_EQ(FormCallStack->GetCallStackCell(0, 0), QStringLiteral("(Main Program)"));
+    fWindow->ActionDebugStop->trigger();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(FormWatches->GetDebugCompile(), nullptr);
 }
 
 TEST_F(DebugCommands, StepOverAndStepOutDoNothingWithoutAStoppedRun)

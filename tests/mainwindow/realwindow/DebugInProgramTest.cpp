@@ -1,6 +1,7 @@
 // The program under a virtual X server debugging a script: a breakpoint set by F9 shows in the line-number column,
-// Debug > Start Debugging stops there with the debug line drawn, Continue finishes the run; stepping into and out of
-// a function marks each stop's line; Stop ends the run before it writes; with debugging off nothing starts.
+// Debug > Start Debugging stops there with the debug line drawn, Quick Watch changes a variable of the stopped
+// run and Continue finishes it; stepping into and out of a function marks each stop's line; Stop ends the run
+// before it writes; with debugging off nothing starts.
 //
 // The line-number cells are probed at rectangles of the program's twin (ProgramTwin.h): the same main window built
 // in this process on the same files. Its pictures stay in the grab folder.
@@ -144,11 +145,28 @@ TEST_F(DebugInProgram, BreakpointsSteppingAndStop)
     const QImage stopped = WaitForMarks(display, marked, {4}, QStringLiteral("debug-stopped-4.png"));
     EXPECT_EQ(MarkedLines(marked, stopped), QList<int>{4}) << "no debug line at the breakpoint";
 
-    // ---- Quick Watch: Shift+F9, "x = 7", Return, Escape goes here; Continue then writes 7 instead of 10. ----
+    // Quick Watch (Shift+F9) changes x in the stopped run: "x = 7", Return evaluates it, Escape closes.
+    Keys(display, {QStringLiteral("shift+F9")});
+    QString quickWatch;
+    ASSERT_TRUE(WaitFor([&] { return !(quickWatch = FindNamed(display, QStringLiteral("Quick Watch"))).isEmpty(); },
+                        kStepMs))
+        << "no Quick Watch dialog";
+    ASSERT_TRUE(WaitForKeyboard(display, quickWatch));
+    Keys(display, {QStringLiteral("ctrl+a")});
+    ASSERT_EQ(Tool(QStringLiteral("xdotool"),
+                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("x = 7")},
+                   display),
+              QString());
+    Keys(display, {QStringLiteral("Return")});
+    QThread::msleep(500);
+    EXPECT_FALSE(Shot(display, QStringLiteral("debug-quick-watch.png")).isNull());
+    Keys(display, {QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitFor([&] { return FindNamed(display, QStringLiteral("Quick Watch")).isEmpty(); }, kStepMs));
+    Focus(display);
 
-    // Debug > Continue runs to the end.
+    // Debug > Continue runs to the end with the changed value.
     Keys(display, {QStringLiteral("alt+g"), QStringLiteral("c")});
-    EXPECT_TRUE(WaitFor([&] { return ReadFile(output).trimmed().endsWith("10"); }, kStepMs))
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(output).trimmed().endsWith("7"); }, kStepMs))
         << ReadFile(output).constData();
     const QImage done = WaitForMarks(display, marked, {}, QStringLiteral("debug-continued.png"));
     EXPECT_TRUE(MarkedLines(marked, done).isEmpty()) << "the debug line stayed after the run";
