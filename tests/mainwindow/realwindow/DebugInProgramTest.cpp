@@ -148,8 +148,8 @@ TEST_F(DebugInProgram, BreakpointsSteppingAndStop)
     // Quick Watch (Shift+F9) changes x in the stopped run: "x = 7", Return evaluates it, Escape closes.
     Keys(display, {QStringLiteral("shift+F9")});
     QString quickWatch;
-    ASSERT_TRUE(WaitFor([&] { return !(quickWatch = FindNamed(display, QStringLiteral("Quick Watch"))).isEmpty(); },
-                        kStepMs))
+    ASSERT_TRUE(
+        WaitFor([&] { return !(quickWatch = FindNamed(display, QStringLiteral("Quick Watch"))).isEmpty(); }, kStepMs))
         << "no Quick Watch dialog";
     ASSERT_TRUE(WaitForKeyboard(display, quickWatch));
     Keys(display, {QStringLiteral("ctrl+a")});
