@@ -6,7 +6,6 @@
 #include "RDocumentFrameLink.h"
 #include "REditZyq.h"
 #include "RFile.h"
-#include "RLinefeeds.h"
 #include "RListUInt64.h"
 #include "RMiniMap.h"
 #include "RQuickList.h"
@@ -134,16 +133,15 @@ bool TFormEdit::FindDebugHintExpression(Rint64 position, Rint64 selStart, Rint64
         return !expression->isEmpty();
     }
     *fromSelection = false;
-    RLinefeeds* lines = GetLinefeeds();
-    if (!lines)
+    if (position >= fFile->GetSize())
         return false;
-    const Rint64 fileSize = fFile->GetSize();
-    if (position >= fileSize)
+    const Rint64 line = PosToLine(position);
+    if (line < 0)
         return false;
-    const Rint64 line = lines->GetLineNumber(position);
-    Rint64 lineStart = lines->GetLineAddress(line);
-    Rint64 lineEnd = line + 1 < lines->GetNumLines() ? lines->GetLineAddress(line + 1) : fileSize;
-    if (lineStart < 0 || lineEnd <= lineStart)
+    int linefeed = 0;
+    Rint64 lineStart = LineToPos(line);
+    Rint64 lineEnd = lineStart + GetLineWidth(line, &linefeed);
+    if (lineStart < 0 || position < lineStart || position >= lineEnd)
         return false;
     // A huge line is read only around the mouse; no expression a hint evaluates is that long.
     lineStart = std::max(lineStart, position - kDebugHintReach);

@@ -155,7 +155,7 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
         QWidget* placeholder = dock->widget();
         ASSERT_TRUE(placeholder);
         // The Output, Checksum, Compare, Histogram, Disassembler, Visualize, find result, Bookmarks, Inspector,
-        // Variables, Functions, Call Stack and Breakpoints panels are built into their docks with the window.
+        // Variables, Functions, Watch, Call Stack and Breakpoints panels are built into their docks with the window.
         const QHash<QDockWidget*, QString> built = {
             {fWindow->DockOutput, QStringLiteral("FormOutput")},
             {fWindow->DockOutputChecksum, QStringLiteral("FormOutputChecksum")},
@@ -169,6 +169,7 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
             {fWindow->DockInspector, QStringLiteral("FormInspector")},
             {fWindow->DockVariables, QStringLiteral("FormVariables")},
             {fWindow->DockFunctions, QStringLiteral("FormFunctions")},
+            {fWindow->DockWatches, QStringLiteral("FormWatches")},
             {fWindow->DockCallStack, QStringLiteral("FormCallStack")},
             {fWindow->DockBreakpoints, QStringLiteral("FormBreakpoints")}};
         if (built.contains(dock)) {

@@ -514,23 +514,20 @@ namespace {
 class DockPanelsMissing : public DockPanels
 {
 protected:
-    QStringList LeftOut() const override
-    {
-        return {"DockOutputProcess", "DockWorkspace", "DockProject", "DockExplorer"};
-    }
+    QStringList LeftOut() const override { return {"DockOutputProcess", "DockWorkspace", "DockProject"}; }
 };
 
 } // namespace
 
 TEST_F(DockPanelsMissing, ADockWithoutItsPanelNeverShows)
 {
-    const QList<QDockWidget*> missing = {fWindow->DockOutputProcess, fWindow->DockWorkspace, fWindow->DockProject,
-                                         fWindow->DockExplorer};
+    const QList<QDockWidget*> missing = {fWindow->DockOutputProcess, fWindow->DockWorkspace, fWindow->DockProject};
     EXPECT_EQ(VisibleCount(missing), 0);
     EXPECT_TRUE(fWindow->DockInspector->isVisible());
     // Registered panels fill the empty docks; the program's own stay.
-    EXPECT_EQ(fWindow->DockOutputProcess->widget()->objectName(), QStringLiteral("StandInPanel"));
-    for (QDockWidget* own : {fWindow->DockVariables, fWindow->DockCallStack, fWindow->DockBreakpoints})
+    EXPECT_EQ(fWindow->DockExplorer->widget()->objectName(), QStringLiteral("StandInPanel"));
+    for (QDockWidget* own :
+         {fWindow->DockVariables, fWindow->DockWatches, fWindow->DockCallStack, fWindow->DockBreakpoints})
         EXPECT_NE(own->widget()->objectName(), QStringLiteral("StandInPanel")) << own->objectName().toStdString();
     EXPECT_NE(fWindow->DockOutput->widget()->objectName(), QStringLiteral("StandInPanel"));
     EXPECT_FALSE(TFormZyqEd::HasDockPanel(fWindow->DockOutputProcess));
