@@ -3,8 +3,10 @@
 
 #include "DocumentFixture.h"
 #include "FormEdit.h"
+#include "RFile.h"
 #include "RFindEngine.h"
 #include "RFindRanges.h"
+#include "RFindRecord.h"
 #include "RMainThreadCall.h"
 #include "RProgress.h"
 #include "RThreadFind.h"
@@ -288,18 +290,46 @@ TEST_F(FindThread, CancellingWithWaitReturnsOnceTheRunHasEnded)
 
 TEST_F(FindThread, CancellingAReplaceAllThatWaitsForTheMainThreadEnds)
 {
-    // Every byte is a hit: each replacement asks the main thread to keep the document's ranges.
-    TFormEdit* document = OpenDocument(QByteArray(200000, 'a'));
-    document->CreateFindRanges();
-    FinishedRecorder finished(fThread.get());
-    StartReplace(document, RThreadFind::kReplaceAll, 0, 0, QStringLiteral("a"), QStringLiteral("bb"));
-    fThread->start();
-    while (!document->GetFile()->IsModified() && !fThread->isFinished())
-        RMainThreadCall::RunPending();
-    fThread->CancelFind(1, 0, 1);
-    Finish(fThread.get());
-    ASSERT_EQ(finished.count(), 1);
-    EXPECT_NE(LastFinished(finished).result, 0);
+    // Every byte is a hit, and each replacement waits on the worker until the main thread has kept the document's
+    // ranges. Case: with the replacements' list filled as they go, or without.
+    for (const int showAll : {0, 1}) {
+        SCOPED_TRACE(showAll);
+        const int hits = 2000;
+        const QByteArray original(hits, 'a');
+        TFormEdit* document = OpenDocument(original);
+        RFile* file = document->GetFile();
+        FinishedRecorder finished(fThread.get());
+        fOptions.fShowAllReplacements = showAll;
+        StartReplace(document, RThreadFind::kReplaceAll, 0, 0, QStringLiteral("a"), QStringLiteral("bb"));
+        fThread->start();
+        // The main thread runs nothing here, so the first call the worker hands over keeps it waiting.
+        while (RMainThreadCall::Pending() == 0 && !fThread->isFinished())
+            std::this_thread::yield();
+        ASSERT_FALSE(fThread->isFinished());
+        fThread->CancelFind(1, 0, 1);
+
+        // Returned once the run had ended, after few replacements, each one whole.
+        ASSERT_EQ(finished.count(), 1);
+        EXPECT_EQ(LastFinished(finished).op, RThreadFind::kReplaceAll);
+        const int replaced = LastFinished(finished).result;
+        EXPECT_GT(replaced, 0);
+        EXPECT_LT(replaced, hits);
+        Finish(fThread.get());
+        EXPECT_EQ(Contents(file), QByteArray(2 * replaced, 'b') + QByteArray(hits - replaced, 'a'));
+        EXPECT_TRUE(file->IsModified());
+        if (showAll) {
+            RFindRanges* ranges = document->CreateFindRanges();
+            RFindRecord* record = ranges->GetRecord(ranges->GetCurrentRecord());
+            ASSERT_NE(record, nullptr);
+            RRangeList::Locker lock(record->fHits);
+            EXPECT_EQ(record->fHits.GetCount(), replaced);
+        }
+
+        // The replacements made are one undo step.
+        EXPECT_EQ(file->Undo(), 1);
+        EXPECT_EQ(Contents(file), original);
+        Close(document);
+    }
 }
 
 TEST_F(FindThread, ClosingADocumentCancelsItsSearchSilently)
