@@ -6,6 +6,7 @@
 #include "RBreakpointTableModel.h"
 #include "RBreakpoints.h"
 #include "RMainWindowLink.h"
+#include "RPanelHost.h"
 #include "RSettingsStream.h"
 #include "RWindowPlacement.h"
 
@@ -176,9 +177,17 @@ void TFormBreakpoints::on_ActionCopyTable_triggered(bool)
     GridBreakpoints->CopyTable();
 }
 
-void TFormBreakpoints::on_ActionExportCSV_triggered(bool) {}
+// Not in the panel's menu; the actions still export what they name.
+void TFormBreakpoints::on_ActionExportCSV_triggered(bool)
+{
+    ExportCSV(QStringLiteral("Breakpoints"), GridBreakpoints);
+}
 
-void TFormBreakpoints::on_ActionExportXML_triggered(bool) {}
+void TFormBreakpoints::on_ActionExportXML_triggered(bool)
+{
+    if (RPanelHost* host = R_GetPanelHost())
+        host->ExportXMLFromTable(QStringLiteral("Breakpoints"), GridBreakpoints);
+}
 
 void TFormBreakpoints::on_ActionAllowDocking_triggered(bool checked)
 {

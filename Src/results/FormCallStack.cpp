@@ -4,6 +4,7 @@
 #include "RCallstacktItemDelegate.h"
 #include "RCompile.h"
 #include "RMessages.h"
+#include "RPanelHost.h"
 #include "RSettingsStream.h"
 #include "RWindowPlacement.h"
 
@@ -137,9 +138,17 @@ void TFormCallStack::on_ActionCopyTable_triggered(bool)
     GridCallStack->CopyTable();
 }
 
-void TFormCallStack::on_ActionExportCSV_triggered(bool) {}
+// Not in the panel's menu; the actions still export what they name.
+void TFormCallStack::on_ActionExportCSV_triggered(bool)
+{
+    ExportCSV(QStringLiteral("Call Stack"), GridCallStack);
+}
 
-void TFormCallStack::on_ActionExportXML_triggered(bool) {}
+void TFormCallStack::on_ActionExportXML_triggered(bool)
+{
+    if (RPanelHost* host = R_GetPanelHost())
+        host->ExportXMLFromTable(QStringLiteral("Call Stack"), GridCallStack);
+}
 
 void TFormCallStack::on_ActionAllowDocking_triggered(bool checked)
 {
