@@ -6,11 +6,8 @@
 #include "RBreakpointTableModel.h"
 #include "RBreakpoints.h"
 #include "RMainWindowLink.h"
-#include "RPanelHost.h"
-#include "RSettingsStream.h"
 #include "RWindowPlacement.h"
 
-#include <QHeaderView>
 #include <QMenu>
 
 TFormBreakpoints* FormBreakpoints = nullptr;
@@ -20,10 +17,12 @@ constexpr Qt::WindowFlags kInputFlags =
     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 } // namespace
 
-TFormBreakpoints::TFormBreakpoints(QWidget* parent, Qt::WindowFlags flags) : RResultPanel(parent)
+TFormBreakpoints::TFormBreakpoints(QWidget* parent, Qt::WindowFlags flags)
+    : RSingleColumnPanel(parent, kDefaultColumnWidth, QStringLiteral("Breakpoints"))
 {
     setWindowFlags(windowFlags() | flags);
     setupUi(this);
+    SetGrid(GridBreakpoints);
     FormBreakpoints = this;
     fModel = new RBreakpointTableModel(this);
     GridBreakpoints->setModel(fModel);
@@ -157,77 +156,12 @@ void TFormBreakpoints::on_ActionClear_triggered(bool)
     emit onBreakpointsModified();
 }
 
-void TFormBreakpoints::on_ActionCopy_triggered(bool)
-{
-    GridBreakpoints->on_ActionCopy_triggered();
-}
-
-void TFormBreakpoints::on_ActionCopyRow_triggered(bool)
-{
-    GridBreakpoints->CopyRow();
-}
-
-void TFormBreakpoints::on_ActionCopyColumn_triggered(bool)
-{
-    GridBreakpoints->CopyColumn();
-}
-
-void TFormBreakpoints::on_ActionCopyTable_triggered(bool)
-{
-    GridBreakpoints->CopyTable();
-}
-
-// Not in the panel's menu; the actions still export what they name.
-void TFormBreakpoints::on_ActionExportCSV_triggered(bool)
-{
-    ExportCSV(QStringLiteral("Breakpoints"), GridBreakpoints);
-}
-
-void TFormBreakpoints::on_ActionExportXML_triggered(bool)
-{
-    if (RPanelHost* host = R_GetPanelHost())
-        host->ExportXMLFromTable(QStringLiteral("Breakpoints"), GridBreakpoints);
-}
-
-void TFormBreakpoints::on_ActionAllowDocking_triggered(bool checked)
-{
-    R_DockSetAllowDocking(this, checked);
-}
-
-void TFormBreakpoints::ApplyFonts(const QFont& font)
-{
-    if (font == this->font())
-        return;
-    setFont(font);
-    GridBreakpoints->UpdateRowHeight();
-}
-
-void TFormBreakpoints::Initialize(const QFont& font)
-{
-    ApplyFonts(font);
-    GridBreakpoints->horizontalHeader()->resizeSection(0, fColWidth);
-}
-
 int TFormBreakpoints::WriteOptions(FILE* file, int, TFormBreakpoints* panel)
 {
-    int width = kDefaultColumnWidth;
-    if (panel) {
-        panel->fColWidth = panel->GridBreakpoints->horizontalHeader()->sectionSize(0);
-        width = panel->fColWidth;
-    }
-    return WriteColumnWidths(file, panel, 1, &width) ? 0 : -1;
+    return WriteWidth(file, panel, kDefaultColumnWidth);
 }
 
 int TFormBreakpoints::ReadOptions(FILE* file, int version, TFormBreakpoints* panel)
 {
-    if (version <= kNoRecordUpTo)
-        return 0;
-    int width = panel ? panel->fColWidth : kDefaultColumnWidth;
-    if (!ReadColumnWidths(file, panel, 1, &width))
-        return -1;
-    if (panel) {
-        panel->fColWidth = width;
-        panel->GridBreakpoints->horizontalHeader()->resizeSection(0, width);
-    }
-    return 0;
+    return ReadWidth(file, version, kNoRecordUpTo, panel, kDefaultColumnWidth);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RResultPanel.h"
+#include "RSingleColumnPanel.h"
 #include "RTypes.h"
 #include "ui_FormBreakpoints.h"
 
@@ -18,7 +18,7 @@ extern TFormBreakpoints* FormBreakpoints;
 // "Breakpoints": the breakpoints of the active document by line. A row jumps to its line; the panel removes
 // breakpoints itself but adds them only through the main window (onBreakpointToggle), and tells it after every
 // change (onBreakpointsModified) so that editors, menus and a running debugger follow. Main thread only.
-class TFormBreakpoints : public RResultPanel, public Ui_FormBreakpoints
+class TFormBreakpoints : public RSingleColumnPanel, public Ui_FormBreakpoints
 {
     Q_OBJECT
 
@@ -36,8 +36,6 @@ public:
     void Refresh() override;
     void SelectBreakpoint(int index);
 
-    void ApplyFonts(const QFont& font);
-    void Initialize(const QFont& font);
     // The options record; the reader also consumes a record when there is no panel (null) to apply it to.
     static int ReadOptions(FILE* file, int version, TFormBreakpoints* panel);
     static int WriteOptions(FILE* file, int version, TFormBreakpoints* panel);
@@ -51,15 +49,6 @@ public:
     void on_ActionAddBreakpoint_triggered(bool checked);
     void on_ActionRemoveBreakpoint_triggered(bool checked);
     void on_ActionClear_triggered(bool checked);
-    void on_ActionCopy_triggered(bool checked);
-    void on_ActionCopyRow_triggered(bool checked);
-    void on_ActionCopyColumn_triggered(bool checked);
-    void on_ActionCopyTable_triggered(bool checked);
-    void on_ActionExportCSV_triggered(bool checked);
-    void on_ActionExportXML_triggered(bool checked);
-    void on_ActionAllowDocking_triggered(bool checked);
-
-    int fColWidth = kDefaultColumnWidth;
 
 signals:
     void onBreakpointsModified();

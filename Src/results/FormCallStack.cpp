@@ -4,11 +4,8 @@
 #include "RCallstacktItemDelegate.h"
 #include "RCompile.h"
 #include "RMessages.h"
-#include "RPanelHost.h"
-#include "RSettingsStream.h"
 #include "RWindowPlacement.h"
 
-#include <QHeaderView>
 #include <QMenu>
 
 TFormCallStack* FormCallStack = nullptr;
@@ -18,10 +15,12 @@ constexpr int kKindScript = 1;
 constexpr int kKindTemplate = 2;
 } // namespace
 
-TFormCallStack::TFormCallStack(QWidget* parent, Qt::WindowFlags flags) : RResultPanel(parent)
+TFormCallStack::TFormCallStack(QWidget* parent, Qt::WindowFlags flags)
+    : RSingleColumnPanel(parent, kDefaultColumnWidth, QStringLiteral("Call Stack"))
 {
     setWindowFlags(windowFlags() | flags);
     setupUi(this);
+    SetGrid(GridCallStack);
     FormCallStack = this;
     fModel = new RCallStackTableModel(this);
     GridCallStack->setModel(fModel);
@@ -118,77 +117,12 @@ void TFormCallStack::on_GridCallStack_customContextMenuRequested(const QPoint& p
     fContextMenu->popup(GridCallStack->viewport()->mapToGlobal(point));
 }
 
-void TFormCallStack::on_ActionCopy_triggered(bool)
-{
-    GridCallStack->on_ActionCopy_triggered();
-}
-
-void TFormCallStack::on_ActionCopyRow_triggered(bool)
-{
-    GridCallStack->CopyRow();
-}
-
-void TFormCallStack::on_ActionCopyColumn_triggered(bool)
-{
-    GridCallStack->CopyColumn();
-}
-
-void TFormCallStack::on_ActionCopyTable_triggered(bool)
-{
-    GridCallStack->CopyTable();
-}
-
-// Not in the panel's menu; the actions still export what they name.
-void TFormCallStack::on_ActionExportCSV_triggered(bool)
-{
-    ExportCSV(QStringLiteral("Call Stack"), GridCallStack);
-}
-
-void TFormCallStack::on_ActionExportXML_triggered(bool)
-{
-    if (RPanelHost* host = R_GetPanelHost())
-        host->ExportXMLFromTable(QStringLiteral("Call Stack"), GridCallStack);
-}
-
-void TFormCallStack::on_ActionAllowDocking_triggered(bool checked)
-{
-    R_DockSetAllowDocking(this, checked);
-}
-
-void TFormCallStack::ApplyFonts(const QFont& font)
-{
-    if (font == this->font())
-        return;
-    setFont(font);
-    GridCallStack->UpdateRowHeight();
-}
-
-void TFormCallStack::Initialize(const QFont& font)
-{
-    ApplyFonts(font);
-    GridCallStack->horizontalHeader()->resizeSection(0, fColWidth);
-}
-
 int TFormCallStack::WriteOptions(FILE* file, int, TFormCallStack* panel)
 {
-    int width = kDefaultColumnWidth;
-    if (panel) {
-        panel->fColWidth = panel->GridCallStack->horizontalHeader()->sectionSize(0);
-        width = panel->fColWidth;
-    }
-    return WriteColumnWidths(file, panel, 1, &width) ? 0 : -1;
+    return WriteWidth(file, panel, kDefaultColumnWidth);
 }
 
 int TFormCallStack::ReadOptions(FILE* file, int version, TFormCallStack* panel)
 {
-    if (version <= kNoRecordUpTo)
-        return 0;
-    int width = panel ? panel->fColWidth : kDefaultColumnWidth;
-    if (!ReadColumnWidths(file, panel, 1, &width))
-        return -1;
-    if (panel) {
-        panel->fColWidth = width;
-        panel->GridCallStack->horizontalHeader()->resizeSection(0, width);
-    }
-    return 0;
+    return ReadWidth(file, version, kNoRecordUpTo, panel, kDefaultColumnWidth);
 }

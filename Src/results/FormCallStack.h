@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RResultPanel.h"
+#include "RSingleColumnPanel.h"
 #include "ui_FormCallStack.h"
 
 #include <cstdio>
@@ -18,7 +18,7 @@ extern TFormCallStack* FormCallStack;
 // row shows where that frame waits and makes its locals the ones watches and hints see. The main window gives the
 // stopped run (SetCompile) at a break and takes it back (null) before the run resumes, so the panel never reads a
 // running or freed run. Main thread only.
-class TFormCallStack : public RResultPanel, public Ui_FormCallStack
+class TFormCallStack : public RSingleColumnPanel, public Ui_FormCallStack
 {
     Q_OBJECT
 
@@ -37,8 +37,6 @@ public:
     int GetRowCount() const;
     QString GetCallStackCell(int column, int row) const;
 
-    void ApplyFonts(const QFont& font);
-    void Initialize(const QFont& font);
     // The options record; the reader also consumes a record when there is no panel (null) to apply it to.
     static int ReadOptions(FILE* file, int version, TFormCallStack* panel);
     static int WriteOptions(FILE* file, int version, TFormCallStack* panel);
@@ -48,15 +46,6 @@ public:
     // Handlers, joined by typed connections in the constructor.
     void on_GridCallStack_activated(const QModelIndex& index);
     void on_GridCallStack_customContextMenuRequested(const QPoint& point);
-    void on_ActionCopy_triggered(bool checked);
-    void on_ActionCopyRow_triggered(bool checked);
-    void on_ActionCopyColumn_triggered(bool checked);
-    void on_ActionCopyTable_triggered(bool checked);
-    void on_ActionExportCSV_triggered(bool checked);
-    void on_ActionExportXML_triggered(bool checked);
-    void on_ActionAllowDocking_triggered(bool checked);
-
-    int fColWidth = kDefaultColumnWidth;
 
 signals:
     // A 0-based line of a file to show; kind 1 for a script's file, 2 for a template's.
