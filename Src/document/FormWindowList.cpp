@@ -9,7 +9,6 @@
 #include "RNoFocusDelegate.h"
 #include "RScript.h"
 #include "RSettingsStream.h"
-#include "RStreamBytes.h"
 #include "RTemplate.h"
 #include "RTooltipTreeWidgetItem.h"
 #include "RUtilInterface.h"
@@ -34,21 +33,6 @@ constexpr int kOptionsFrom = 8016;
 constexpr int kHistoriesFrom = 11012;
 constexpr int kKeyRole = Qt::UserRole;
 const char kFolderIcon[] = ":/Icons/resources/folder_open_16.png";
-
-// A history record whose count could not fit in the bytes left is damage: nothing of it is read.
-int ReadHistory(RHistoryList& history, FILE* file)
-{
-    const long at = std::ftell(file);
-    int count = 0;
-    if (at < 0 || !R_ReadInt(&count, file))
-        return -1;
-    const Rint64 left = R_StreamBytesLeft(file);
-    std::fseek(file, at, SEEK_SET);
-    // Every entry takes at least its 4-byte length, and the size limit follows the entries.
-    if (count < 0 || Rint64(count) * 4 + 4 > left)
-        return -1;
-    return history.Read(file);
-}
 
 bool IsOpen(const QString& name)
 {
@@ -80,7 +64,7 @@ int TFormWindowListOptions::ReadOptions(FILE* file, int version)
     columnWidths[1] = values[3];
     if (version < kHistoriesFrom)
         return 0;
-    if (ReadHistory(offsetHistory, file) < 0 || ReadHistory(sizeHistory, file) < 0)
+    if (offsetHistory.ReadBounded(file) < 0 || sizeHistory.ReadBounded(file) < 0)
         return -1;
     return 0;
 }

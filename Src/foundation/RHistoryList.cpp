@@ -1,6 +1,7 @@
 #include "RHistoryList.h"
 
 #include "RSettingsStream.h"
+#include "RStreamBytes.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -100,6 +101,20 @@ int RHistoryList::Read(FILE* f)
     // (the one it was made with or given when the settings were reset).
     SetMaxSize(limit > 0 ? limit : sizeLimit > 0 ? sizeLimit : kFallbackLimit);
     return 0;
+}
+
+int RHistoryList::ReadBounded(FILE* f)
+{
+    const long at = std::ftell(f);
+    int count = 0;
+    if (at < 0 || !R_ReadInt(&count, f))
+        return -1;
+    const Rint64 left = R_StreamBytesLeft(f);
+    std::fseek(f, at, SEEK_SET);
+    // Every entry takes at least its 4-byte length, and the size limit follows the entries.
+    if (count < 0 || Rint64(count) * 4 + 4 > left)
+        return -1;
+    return Read(f);
 }
 
 int RHistoryList::Write(FILE* f) const

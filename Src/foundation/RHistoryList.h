@@ -37,6 +37,8 @@ public:
     // The entries, then the size limit. Read gives -1 when the stream ends inside the record (what was read is
     // kept), else 0. A stored limit of zero or below is damage: the list keeps the limit it had.
     int Read(FILE* f);
+    // As Read, but a record whose entry count could not fit in the bytes left is damage: nothing of it is read.
+    int ReadBounded(FILE* f);
     int Write(FILE* f) const;
 
     int ignoreCase = 0;

@@ -9,7 +9,6 @@
 #include "RHelp.h"
 #include "RMessages.h"
 #include "RSettingsStream.h"
-#include "RStreamBytes.h"
 #include "RTemplateView.h"
 #include "RUtilCharBuffer.h"
 #include "RUtilInterface.h"
@@ -37,21 +36,6 @@ constexpr int kQuickWatchWheelAfter = 15023;
 constexpr int kQuickWatchColorWidth = 62;
 constexpr int kQuickWatchColorColumn = 5;
 constexpr Rint64 kQuickWatchMaxSelection = 1024;
-
-// A history whose count could not fit in the bytes left is damage: nothing of it is read.
-int ReadQuickWatchHistory(RHistoryList& history, FILE* file)
-{
-    const long at = std::ftell(file);
-    int count = 0;
-    if (at < 0 || !R_ReadInt(&count, file))
-        return -1;
-    const Rint64 left = R_StreamBytesLeft(file);
-    std::fseek(file, at, SEEK_SET);
-    // Every entry takes at least its 4-byte length, and the size limit follows the entries.
-    if (count < 0 || Rint64(count) * 4 + 4 > left)
-        return -1;
-    return history.Read(file);
-}
 
 } // namespace
 
@@ -85,7 +69,7 @@ int TFormQuickWatchOptions::ReadOptions(FILE* file, int version)
         if (ok && version > kQuickWatchWheelAfter)
             ok = R_ReadInt(&values[3], file);
     }
-    if (!ok || ReadQuickWatchHistory(history, file) < 0)
+    if (!ok || history.ReadBounded(file) < 0)
         return -1;
     width = size[0];
     height = size[1];
