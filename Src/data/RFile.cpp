@@ -369,23 +369,24 @@ std::string RFile::CheckIntegrity()
     int index = 0;
     const RBlock* block = fFirstBlock;
     do {
-        const std::string name = "block " + std::to_string(index) + " at " + std::to_string(position);
+        // Named only when at fault: the check runs after every step of long edit sequences.
+        const auto name = [&] { return "block " + std::to_string(index) + " at " + std::to_string(position); };
         if (!block->next || block->next->previous != block)
-            return "the list is broken after " + name;
+            return "the list is broken after " + name();
         if (block->file != this)
-            return name + " belongs to another file";
+            return name() + " belongs to another file";
         if (block->size < 0)
-            return name + " has a negative size";
+            return name() + " has a negative size";
         if (indexed && !block->IsIndexed())
-            return name + " is missing from the position index";
+            return name() + " is missing from the position index";
         if (indexed && block->GetPosition() != position)
-            return name + " is indexed at " + std::to_string(block->GetPosition()) + ": pieces overlap or gape";
+            return name() + " is indexed at " + std::to_string(block->GetPosition()) + ": pieces overlap or gape";
         if (block->IsMemoryBlock() && block->size > 0 && !block->IsLoaded())
-            return name + " holds memory bytes but has none loaded";
+            return name() + " holds memory bytes but has none loaded";
         if (block->sourceID < 0 && block->fillByte > 255)
-            return name + " has fill byte " + std::to_string(block->fillByte);
+            return name() + " has fill byte " + std::to_string(block->fillByte);
         if (block->sourceID >= 0 && block->sourceOffset < 0)
-            return name + " has a negative source offset";
+            return name() + " has a negative source offset";
         position += block->size;
         ++index;
         block = block->next;
