@@ -247,9 +247,13 @@ bool MatchesAt(const QByteArray& data, Rint64 p, const QByteArray& value, bool c
     const int n = int(value.size());
     if (p < 0 || p + n > data.size())
         return false;
-    const QByteArray piece = data.mid(int(p), n);
-    if (caseless ? piece.toLower() != value.toLower() : piece != value)
-        return false;
+    // In place: the scanner tries every position of every round, and a copy per try would dominate the suite.
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (int i = 0; i < n; ++i) {
+        const char have = data[int(p) + i];
+        if (caseless ? lower(have) != lower(value[i]) : have != value[i])
+            return false;
+    }
     if (wholeWord) {
         if (p > 0 && letter(data[int(p) - 1]) && letter(value[0]))
             return false;
