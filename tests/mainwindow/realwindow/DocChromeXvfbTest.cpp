@@ -160,6 +160,8 @@ TEST_F(DocChromeXvfb, ChoosersWindowListAndFileBarInTheProgram)
     Keys(fDisplay, {QStringLiteral("F7")});
     QString chooser = WindowTitled(QStringLiteral("Select Script to run on 'b.bin':"));
     ASSERT_FALSE(chooser.isEmpty()) << "no script chooser";
+    // Keys sent before the dialog has the keyboard reach the blocked main window and are lost.
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
     Grab(QStringLiteral("doc-chrome-script-chooser.png"));
     Keys(fDisplay, {QStringLiteral("Down"), QStringLiteral("Return")});
     ASSERT_TRUE(Gone(chooser));
@@ -173,6 +175,7 @@ TEST_F(DocChromeXvfb, ChoosersWindowListAndFileBarInTheProgram)
     Keys(fDisplay, {QStringLiteral("F5")});
     chooser = WindowTitled(QStringLiteral("Select Template to run on 'b.bin':"));
     ASSERT_FALSE(chooser.isEmpty()) << "no template chooser";
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
     // Tab to "Run at Offset", tick it (the offset field takes the focus), type a bad offset.
     Keys(fDisplay, {QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("ctrl+a"), QStringLiteral("z"),
                     QStringLiteral("z")});
@@ -200,6 +203,7 @@ TEST_F(DocChromeXvfb, ChoosersWindowListAndFileBarInTheProgram)
     Keys(fDisplay, {QStringLiteral("ctrl+shift+w")});
     QString list = WindowTitled(QStringLiteral("Window List"));
     ASSERT_FALSE(list.isEmpty()) << "no window list";
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, list));
     Keys(fDisplay, {QStringLiteral("Return")});
     ASSERT_TRUE(Gone(list));
     ASSERT_TRUE(WaitTitle(titleA)) << Title(fDisplay).toStdString();
@@ -207,6 +211,7 @@ TEST_F(DocChromeXvfb, ChoosersWindowListAndFileBarInTheProgram)
     Keys(fDisplay, {QStringLiteral("ctrl+shift+w")});
     list = WindowTitled(QStringLiteral("Window List"));
     ASSERT_FALSE(list.isEmpty());
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, list));
     Keys(fDisplay, {QStringLiteral("Down"), QStringLiteral("alt+f")});
     QThread::msleep(500);
     Grab(QStringLiteral("doc-chrome-window-list.png"));
