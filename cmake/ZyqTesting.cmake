@@ -10,16 +10,26 @@
 # cmake/ZyqBatch.cmake for which files stay alone and how a file opts out).
 find_package(GTest REQUIRED)
 include(ZyqBatch)
-set(ZYQ_TEST_BATCH 8 CACHE STRING "How many test files compile as one unit (1: each alone)")
+set(ZYQ_TEST_BATCH 16 CACHE STRING "How many test files compile as one unit (1: each alone)")
 # The code under test keeps the build's optimisation. The test files themselves, heavy with assertion macros, spend
 # three quarters of their compile in the optimiser under the sanitizers: unoptimised they compile in less than half
 # the time, and their cases spend their time in the code under test. Line tables (-g1) still give every sanitizer
 # report and failed assertion its file and line.
 set(ZYQ_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test files (not of the code they test)")
 
+# Under the undefined-behaviour sanitizer the test files' own code leaves out its null and alignment checks, which
+# guard every pointer and reference use: they double a test object's size and take a fifth of its compile, and what
+# they would find in a test file a plain run reports as well (a null access ends it with the address sanitizer's
+# report, at its file and line; x86 reads misaligned data as it is). Every other check stays on there, and the code
+# under test keeps them all.
+set(_zyq_test_sanitize_options)
+if(ZYQ_SANITIZE MATCHES "undefined")
+  set(_zyq_test_sanitize_options -fno-sanitize=null,alignment)
+endif()
+
 # Compile options of a test binary's own files.
 function(zyq_test_compile_options TARGET)
-  target_compile_options(${TARGET} PRIVATE ${ZYQ_TEST_OPTIMIZE} -g1)
+  target_compile_options(${TARGET} PRIVATE ${ZYQ_TEST_OPTIMIZE} -g1 ${_zyq_test_sanitize_options})
 endfunction()
 
 # Gives every test program made under DIR and its subfolders the test files' options; support libraries, which the
@@ -98,7 +108,7 @@ function(zyq_add_test_area AREA)
   foreach(_define IN LISTS ARG_PATH_DEFINES)
     _zyq_define_on_users("${_define}" ${_sources})
   endforeach()
-  zyq_batch_sources(${_target} ${ZYQ_TEST_BATCH} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests ${_sources})
+  zyq_batch_sources(${_target} ${ZYQ_TEST_BATCH} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests SPREAD ${_sources})
   # Registered at ctest time from the binary's own list of cases (cmake/ZyqTestSuites.cmake): one process per
   # suite, one ctest test per case.
   set(_ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${_target}_cases.cmake)
@@ -129,9 +139,9 @@ include(\"\${_list}\")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 
-# zyq_add_xvfb_test(NAME TARGET LABEL): runs a test binary in a real X window: under a virtual X server (xvfb-run)
-# with Qt's xcb platform, so that windows are mapped, resized and grabbed as on a desktop. Left out, with a note,
-# when xvfb-run is missing.
+# zyq_add_xvfb_test(NAME TARGET LABEL [ARGS...]): runs a test binary, with ARGS, in a real X window: under a virtual X
+# server (xvfb-run) with Qt's xcb platform, so that windows are mapped, resized and grabbed as on a desktop. Left
+# out, with a note, when xvfb-run is missing.
 function(zyq_add_xvfb_test NAME TARGET LABEL)
   find_program(ZYQ_XVFB_RUN xvfb-run)
   if(NOT ZYQ_XVFB_RUN)
@@ -141,7 +151,7 @@ function(zyq_add_xvfb_test NAME TARGET LABEL)
   # The X keyboard library reads its strings past their terminator when strict string checks are on.
   add_test(NAME ${NAME}
     COMMAND ${ZYQ_XVFB_RUN} -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb
-      ASAN_OPTIONS=strict_string_checks=0 $<TARGET_FILE:${TARGET}>)
+      ASAN_OPTIONS=strict_string_checks=0 $<TARGET_FILE:${TARGET}> ${ARGN})
   set_tests_properties(${NAME} PROPERTIES LABELS ${LABEL} TIMEOUT 180
     ENVIRONMENT "ZYQ_GRAB_DIR=${CMAKE_CURRENT_BINARY_DIR}/grabs" SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()
