@@ -1,5 +1,9 @@
 # Set-up, build and test in one command each; see README.md.
 JOBS  ?= $(shell nproc)
+# Tests spend much of their run waiting on timers, child programs and X servers: twice as many as there are cores
+# keep the cores busy (on two cores a third less time than one per core). At most eight more than the cores, so
+# that a large machine's memory holds the sanitized programs and the editors they start.
+TEST_JOBS ?= $(shell j=$(JOBS); t=$$((j * 2)); [ $$t -gt $$((j + 8)) ] && t=$$((j + 8)); echo $$t)
 CMAKE ?= cmake
 
 # Let ccache share results between clones of the tree (CI builds a fresh clone each time).
@@ -32,7 +36,7 @@ build/build.ninja:
 test: deps build/build.ninja
 	bash scripts/format-check.sh
 	$(CMAKE) --build build -j $(JOBS)
-	cd build && ctest -LE bench --output-on-failure -j $(JOBS)
+	cd build && ctest -LE bench --output-on-failure -j $(TEST_JOBS)
 
 build-tsan/build.ninja:
 	$(CMAKE) -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYQ_SANITIZE=thread -DZYQ_BUILD_BENCH=OFF
