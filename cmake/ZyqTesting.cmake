@@ -3,8 +3,6 @@
 # PER_CASE_SUITES run every case in a process of its own, as death tests do (for a suite whose cases cannot follow
 # one another in a process; give the reason beside the name). PLATFORM replaces the plain offscreen platform the
 # cases run on (QT_QPA_PLATFORM).
-# PATH_DEFINES NAME=VALUE...: definitions of absolute paths, put only on the files that use them (directly or through
-# a header of the area), so that the other objects stay the same in every clone of the tree.
 #
 # The test files are compiled ZYQ_TEST_BATCH at a time, each batch one translation unit that includes them (see
 # cmake/ZyqBatch.cmake for which files stay alone and how a file opts out).
@@ -85,7 +83,7 @@ function(_zyq_define_on_users DEFINITION)
 endfunction()
 
 function(zyq_add_test_area AREA)
-  cmake_parse_arguments(ARG "" "PLATFORM" "LIBS;PATH_DEFINES;PER_CASE_SUITES" ${ARGN})
+  cmake_parse_arguments(ARG "" "PLATFORM" "LIBS;PER_CASE_SUITES" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "zyq_add_test_area(${AREA}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -101,13 +99,9 @@ function(zyq_add_test_area AREA)
   target_link_libraries(${_target} PRIVATE ${ARG_LIBS} zyq_test_main GTest::gtest GTest::gmock)
   target_link_options(${_target} PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
   zyq_test_compile_options(${_target})
-  # Where the area's fixture files lie (__FILE__ may be relative under ccache), and the PATH_DEFINES. Only on the
-  # files that use them: an absolute path on the command line keeps ccache from sharing an object between two
-  # clones of the tree.
+  # Where the area's fixture files lie (__FILE__ may be relative under ccache). Only on the files that use it: an
+  # absolute path on the command line keeps ccache from sharing an object between two clones of the tree.
   _zyq_define_on_users("ZYQ_TEST_SOURCE_DIR=\"${CMAKE_CURRENT_SOURCE_DIR}\"" ${_sources})
-  foreach(_define IN LISTS ARG_PATH_DEFINES)
-    _zyq_define_on_users("${_define}" ${_sources})
-  endforeach()
   zyq_batch_sources(${_target} ${ZYQ_TEST_BATCH} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests SPREAD ${_sources})
   # Registered at ctest time from the binary's own list of cases (cmake/ZyqTestSuites.cmake): one process per
   # suite, one ctest test per case.
@@ -139,6 +133,44 @@ include(\"\${_list}\")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 
+# zyq_build_paths(TARGET): gives TARGET the definitions of the functions in tests/common/BuildPaths.h, the built
+# program's and the main window tests' paths, in a file of its own: an absolute path on any other file's command
+# line would keep ccache from sharing its object between clones of the tree.
+function(zyq_build_paths TARGET)
+  set(_file ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_build_paths.cpp)
+  file(GENERATE OUTPUT ${_file} CONTENT "#include \"BuildPaths.h\"
+
+QString buildpaths::Program()
+{
+    return QStringLiteral(\"$<TARGET_FILE:zyqeditor>\");
+}
+
+QString buildpaths::ClipboardText()
+{
+    return QStringLiteral(\"$<TARGET_FILE:mainwindow_clipboard_text>\");
+}
+
+QString buildpaths::MainWindowTests()
+{
+    return QStringLiteral(\"${CMAKE_SOURCE_DIR}/tests/mainwindow\");
+}
+")
+  target_sources(${TARGET} PRIVATE ${_file})
+  target_include_directories(${TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
+  target_link_libraries(${TARGET} PRIVATE Qt6::Core)
+endfunction()
+
+# zyq_test_cost(NAME): gives the test NAME, registered directly rather than per suite, its run time from the cost file
+# (ZYQ_TEST_COST_FILE), so that ctest starts it among the first: a real-window test waits on X servers and the
+# program for most of its run, which the cores spend on other tests when it starts early instead of last.
+function(zyq_test_cost NAME)
+  file(STRINGS ${ZYQ_TEST_COST_FILE} _entries REGEX "^${NAME} +[0-9.]+$")
+  if(_entries)
+    string(REGEX REPLACE "^[^ ]+ +" "" _cost "${_entries}")
+    set_tests_properties(${NAME} PROPERTIES COST ${_cost})
+  endif()
+endfunction()
+
 # zyq_add_xvfb_test(NAME TARGET LABEL [ARGS...]): runs a test binary, with ARGS, in a real X window: under a virtual X
 # server (xvfb-run) with Qt's xcb platform, so that windows are mapped, resized and grabbed as on a desktop. Left
 # out, with a note, when xvfb-run is missing.
@@ -154,4 +186,5 @@ function(zyq_add_xvfb_test NAME TARGET LABEL)
       ASAN_OPTIONS=strict_string_checks=0 $<TARGET_FILE:${TARGET}> ${ARGN})
   set_tests_properties(${NAME} PROPERTIES LABELS ${LABEL} TIMEOUT 180
     ENVIRONMENT "ZYQ_GRAB_DIR=${CMAKE_CURRENT_BINARY_DIR}/grabs" SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  zyq_test_cost(${NAME})
 endfunction()

@@ -3,6 +3,8 @@
 // The command catalogue's source table (tools/catalogue/catalogue.tsv), read for the tests that compare the built
 // form with it, and small helpers to walk a built form.
 
+#include "BuildPaths.h"
+
 #include <QAction>
 #include <QFile>
 #include <QMenu>
@@ -21,7 +23,7 @@ struct CatalogueRow
 
 inline QString CatalogueSourceDir()
 {
-    return QStringLiteral(ZYQ_TEST_SOURCE_DIR "/../..");
+    return buildpaths::MainWindowTests() + QStringLiteral("/../..");
 }
 
 // Every row of the table in file order; empty when the file cannot be read.

@@ -1,6 +1,7 @@
 // The program's single-instance channel when its descriptors run out, and a start that finds the lock taken but
 // nobody answering: the program run as children in a sandbox.
 
+#include "BuildPaths.h"
 #include "ChildSandbox.h"
 #include "EventWait.h"
 #include "RApplication.h"
@@ -81,7 +82,7 @@ TEST(ChannelExhaustion, ConnectionsUpToTheDescriptorLimitLeaveTheChannelOpen)
     running.setProcessEnvironment(sandbox.Environment(QStringLiteral("offscreen")));
     running.setWorkingDirectory(sandbox.Work(QString()));
     running.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    running.start(QStringLiteral(ZYQ_PROGRAM), {QStringLiteral("-debug")});
+    running.start(buildpaths::Program(), {QStringLiteral("-debug")});
     ASSERT_TRUE(running.waitForStarted());
     QByteArray trace;
     const bool started = WaitFor(

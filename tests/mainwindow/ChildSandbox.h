@@ -3,6 +3,8 @@
 // The program run as a child with home, configuration, data, cache and temporary folders of its own, a work folder
 // it starts in, and no display: what it prints, how it ends, and what it leaves behind.
 
+#include "BuildPaths.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -75,7 +77,7 @@ public:
     // uid and gid 65534, which only a root test process can do.
     ChildRun Run(QStringList arguments, const QString& platform = QString(), bool asNobody = false) const
     {
-        QString program = QStringLiteral(ZYQ_PROGRAM);
+        QString program = buildpaths::Program();
         if (asNobody) {
             arguments = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                     QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
@@ -101,7 +103,7 @@ public:
     void Prepare(QProcess& process, const QString& platform) const
     {
         QProcessEnvironment env = Environment(platform);
-        env.insert(QStringLiteral("ZYQ"), QStringLiteral(ZYQ_PROGRAM));
+        env.insert(QStringLiteral("ZYQ"), buildpaths::Program());
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(Work(QString()));
     }

@@ -1,6 +1,7 @@
 // A run without a window ("-noui") shows its output panel's lines on standard output as they arrive; errors stay
 // on standard error with the failing status, and a reader that stops early (| head -1) ends nothing badly.
 
+#include "BuildPaths.h"
 #include "ChildSandbox.h"
 
 #include <QDeadlineTimer>
@@ -58,7 +59,7 @@ TEST(HeadlessOutput, LinesArriveWhileTheRunGoesOn)
 
     QProcess process;
     box.Prepare(process, QString());
-    process.start(QStringLiteral(ZYQ_PROGRAM),
+    process.start(buildpaths::Program(),
                   {QStringLiteral("-noui"), QStringLiteral("f.bin"), QStringLiteral("-script:wait.zsc")});
     QByteArray seen;
     const QDeadlineTimer deadline(ChildSandbox::kDeadlineMs);

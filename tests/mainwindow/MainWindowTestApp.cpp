@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "RAppGlobals.h"
 #include "RApplication.h"
 #include "RConfig.h"
@@ -111,7 +112,8 @@ QApplication* ZyqMakeTestApplication(int& argc, char** argv)
 {
     // A desktop-sized screen, as ctest gives it, also when the binary is run by hand: the default window fits.
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ZYQ_TEST_SOURCE_DIR "/offscreen-screen.json");
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" + QFile::encodeName(buildpaths::MainWindowTests()) + "/offscreen-screen.json");
     gSandbox = std::make_unique<QTemporaryDir>();
     for (const auto& f : kFolders) {
         const QString path = SandboxFolder(f.folder);

@@ -2,6 +2,7 @@
 // the starts that must run on their own instead. The children share this process's sandbox (runtime, temporary and
 // configuration folders), so they find its lock and socket.
 
+#include "BuildPaths.h"
 #include "EventWait.h"
 #include "MainWindowFixture.h"
 #include "RApplication.h"
@@ -82,7 +83,7 @@ public:
         }
     }
 
-    void Start(const QStringList& arguments) { fProcess.start(QStringLiteral(ZYQ_PROGRAM), arguments); }
+    void Start(const QStringList& arguments) { fProcess.start(buildpaths::Program(), arguments); }
     // Whether it ended within ms.
     bool Finish(int ms)
     {

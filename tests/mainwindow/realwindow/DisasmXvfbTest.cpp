@@ -2,6 +2,7 @@
 // picks 64-bit x86, Enter disassembles the file into the Disassembler panel, and the first instruction's row copied
 // with Ctrl+C holds the library's own tool's text for it. Without a document the command opens nothing.
 
+#include "BuildPaths.h"
 #include "ProgramUnderX.h"
 
 #include <QImage>
@@ -65,7 +66,7 @@ TEST_F(DisasmXvfb, ToolsDisassemblerListsTheInstructions)
     QString copied;
     EXPECT_TRUE(WaitFor(
         [&] {
-            copied = Tool(QStringLiteral(ZYQ_CLIPBOARD_TEXT), {}, display);
+            copied = Tool(buildpaths::ClipboardText(), {}, display);
             return copied.contains(expected);
         },
         kStepMs))

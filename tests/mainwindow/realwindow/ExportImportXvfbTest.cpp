@@ -2,6 +2,7 @@
 // exported Intel file decodes with objcopy to the document, the import of it saves the same bytes, Ctrl+I puts a
 // chosen file at the cursor, and four selected bytes copy as "DE AD BE EF" without a line end.
 
+#include "BuildPaths.h"
 #include "ProgramUnderX.h"
 
 #include <QImage>
@@ -30,7 +31,7 @@ QByteArray ClipboardText(const QString& display)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(ZYQ_CLIPBOARD_TEXT), {});
+    process.start(buildpaths::ClipboardText(), {});
     process.waitForFinished(kStepMs);
     return process.readAllStandardOutput();
 }

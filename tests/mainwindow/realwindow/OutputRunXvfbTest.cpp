@@ -3,6 +3,7 @@
 // to load the template and opens it with the cursor on the line at fault. The panel's places come from the
 // program's twin (ProgramTwin.h), which runs the same command line; the pictures stay in the grab folder.
 
+#include "BuildPaths.h"
 #include "FormOutput.h"
 #include "GrabProbe.h"
 #include "MessagesTestSupport.h"
@@ -163,7 +164,7 @@ TEST_F(OutputXvfbRun, ScriptLinesShowInTheOutputPanel)
     QString copied;
     EXPECT_TRUE(WaitFor(
         [&] {
-            copied = Tool(QStringLiteral(ZYQ_CLIPBOARD_TEXT), {}, fDisplay);
+            copied = Tool(buildpaths::ClipboardText(), {}, fDisplay);
             return copied.contains(lines.trimmed());
         },
         kStepMs))

@@ -1,6 +1,7 @@
 // The Check Sum command and the Checksum panel in the program itself on a virtual X server: Ctrl+K opens the
 // dialog, Enter runs it, the grid's Ctrl+C puts the MD5 row on the X clipboard, and it holds what md5sum prints.
 
+#include "BuildPaths.h"
 #include "ProgramUnderX.h"
 
 #include <QCryptographicHash>
@@ -65,7 +66,7 @@ TEST_F(OutputXvfb, CheckSumDialogFillsTheGridAndMd5RowCopies)
     QString copied;
     EXPECT_TRUE(WaitFor(
         [&] {
-            copied = Tool(QStringLiteral(ZYQ_CLIPBOARD_TEXT), {}, display);
+            copied = Tool(buildpaths::ClipboardText(), {}, display);
             return copied.toLower().contains(QString::fromLatin1(md5));
         },
         kStepMs))

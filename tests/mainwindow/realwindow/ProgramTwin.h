@@ -5,6 +5,7 @@
 // files. Its widgets give the places of cells and panels in the program's pictures: a rectangle of a twin's widget,
 // moved by the program window's origin on its screen, is where the program draws the same thing.
 
+#include "BuildPaths.h"
 #include "FormEdit.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
@@ -61,7 +62,7 @@ public:
         window->setUpdatesEnabled(true);
         window->ShowTitle();
         ASSERT_TRUE(QDir::setCurrent(folder));
-        window->RunCommandLineParams(QStringList{QStringLiteral(ZYQ_PROGRAM)} + arguments);
+        window->RunCommandLineParams(QStringList{buildpaths::Program()} + arguments);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
     }
 

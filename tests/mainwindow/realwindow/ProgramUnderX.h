@@ -3,6 +3,8 @@
 // The program itself started on a virtual X server in a sandbox of its own folders, driven by xdotool keys and
 // watched through what can be seen: its standard output, its window title, the files it writes.
 
+#include "BuildPaths.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -198,7 +200,7 @@ protected:
         env.insert(extra);
         fProgram.setProcessEnvironment(env);
         fProgram.setWorkingDirectory(Work(QString()));
-        fProgram.start(QStringLiteral(ZYQ_PROGRAM), arguments);
+        fProgram.start(buildpaths::Program(), arguments);
     }
 
     bool WaitForOutput(const QByteArray& line, int ms)

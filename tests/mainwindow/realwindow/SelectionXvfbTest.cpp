@@ -2,6 +2,7 @@
 // dialog with its error, the Select menu's marks, cut, the X clipboard and Paste Special, all by keys. Its
 // screenshots stay in the grab folder.
 
+#include "BuildPaths.h"
 #include "ProgramUnderX.h"
 
 #include <QImage>
@@ -151,7 +152,7 @@ TEST_F(SelectionXvfb, TextMarksCutAndPasteSpecial)
     QString copied;
     EXPECT_TRUE(WaitFor(
         [&] {
-            copied = Tool(QStringLiteral(ZYQ_CLIPBOARD_TEXT), {}, display);
+            copied = Tool(buildpaths::ClipboardText(), {}, display);
             return copied == QStringLiteral("hello world");
         },
         kStepMs))

@@ -2,6 +2,7 @@
 // built-in: the Output panel holds the records, and the documents keep no comparison colours (the script's
 // comparison is its own).
 
+#include "BuildPaths.h"
 #include "ChildSandbox.h"
 
 #include <QByteArray>
@@ -60,8 +61,8 @@ TEST(CompareScriptXvfb, ScriptPrintsTheRecordsOfTwoOpenDocuments)
     QProcessEnvironment env = program.processEnvironment();
     env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(ZYQ_PROGRAM), {QStringLiteral("a.bin"), QStringLiteral("b.bin"),
-                                                QStringLiteral("-script:compare.zsc:(%1)").arg(saved)});
+    program.start(buildpaths::Program(), {QStringLiteral("a.bin"), QStringLiteral("b.bin"),
+                                          QStringLiteral("-script:compare.zsc:(%1)").arg(saved)});
     ASSERT_TRUE(program.waitForStarted());
     const bool written = WaitForFile(saved, program, ChildSandbox::kDeadlineMs);
     QFile out(saved);

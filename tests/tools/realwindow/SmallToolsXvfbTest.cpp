@@ -3,6 +3,7 @@
 // Ctrl+F11 shows the base converter whose Hex field follows the Decimal one, and Ctrl+T converts a text document
 // to UTF-8, which Save writes and Undo takes back.
 
+#include "BuildPaths.h"
 #include "ProgramUnderX.h"
 
 #include <QImage>
@@ -48,7 +49,7 @@ TEST_F(SmallToolsXvfb, CalculatorBaseConverterAndConvert)
     const auto focusMain = [&] {
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
     };
-    const auto clipboard = [&] { return Tool(QStringLiteral(ZYQ_CLIPBOARD_TEXT), {}, display); };
+    const auto clipboard = [&] { return Tool(buildpaths::ClipboardText(), {}, display); };
     focusMain();
     const int redBefore = RedPixels(Shot(display, QStringLiteral("small-tools-before.png")));
 
