@@ -51,6 +51,8 @@ include(GoogleTest)
 set(ZYQ_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZyqTestSuites.cmake)
 # Run times of the slow suites, which ctest then starts first.
 set(ZYQ_TEST_COST_FILE ${CMAKE_SOURCE_DIR}/tests/suite-costs.txt)
+# zyq_test_cost reads it at configure time.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZYQ_TEST_COST_FILE})
 
 # Puts the definition NAME=VALUE on the SOURCES that name NAME, and on those that include a header of SOURCES
 # that does.
