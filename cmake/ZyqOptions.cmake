@@ -12,6 +12,13 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+# lld links a sanitized test program in about a third of the default linker's time (the main window's tests: 4.9
+# CPU-seconds against 1.4), and linking is a sixth of a build whose objects come from ccache.
+find_program(ZYQ_LLD ld.lld)
+if(ZYQ_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # The sanitizer build is the one CI runs (make test): a warning there fails the build. Other builds only warn, so
 # that a newer compiler's new warning never stops a user's build of the program.
 set(_zyq_werror_default OFF)
