@@ -1,5 +1,5 @@
-# zyq_watch_sources(TARGET SOURCES...): a source added to or removed from a globbed folder re-runs moc and uic.
-# Without it an existing build tree never scans the new file and misses its Q_OBJECT or form.
+# zyq_watch_sources(TARGET SOURCES...): a source added to or removed from a globbed folder re-runs moc.
+# Without it an existing build tree never scans the new file and misses its Q_OBJECT.
 function(zyq_watch_sources TARGET)
   set(_list ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_sources.txt)
   string(REPLACE ";" "\n" _text "${ARGN}\n")
@@ -34,6 +34,8 @@ function(zyq_add_area_library TARGET)
     set(_sources ${CMAKE_SOURCE_DIR}/Src/foundation/RTypes.h)
   endif()
   add_library(${TARGET} STATIC ${_sources})
+  # Its headers may include forms: moc reads them once they exist.
+  add_dependencies(${TARGET} zyq_forms)
   set_target_properties(${TARGET} PROPERTIES LINKER_LANGUAGE CXX)
   target_include_directories(${TARGET} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   zyq_watch_sources(${TARGET} ${_sources})
