@@ -54,36 +54,6 @@ set(ZYQ_TEST_COST_FILE ${CMAKE_SOURCE_DIR}/tests/suite-costs.txt)
 # zyq_test_cost reads it at configure time.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZYQ_TEST_COST_FILE})
 
-# Puts the definition NAME=VALUE on the SOURCES that name NAME, and on those that include a header of SOURCES
-# that does.
-function(_zyq_define_on_users DEFINITION)
-  string(REGEX REPLACE "=.*" "" _macro "${DEFINITION}")
-  set(_users)
-  set(_headers)
-  foreach(_source IN LISTS ARGN)
-    file(STRINGS ${_source} _uses REGEX "${_macro}" LIMIT_COUNT 1)
-    if(_uses)
-      list(APPEND _users ${_source})
-      if(_source MATCHES "\\.h$")
-        get_filename_component(_header ${_source} NAME)
-        list(APPEND _headers ${_header})
-      endif()
-    endif()
-  endforeach()
-  foreach(_header IN LISTS _headers)
-    foreach(_source IN LISTS ARGN)
-      file(STRINGS ${_source} _includes REGEX "#include \"${_header}\"" LIMIT_COUNT 1)
-      if(_includes)
-        list(APPEND _users ${_source})
-      endif()
-    endforeach()
-  endforeach()
-  if(_users)
-    list(REMOVE_DUPLICATES _users)
-    set_property(SOURCE ${_users} APPEND PROPERTY COMPILE_DEFINITIONS "${DEFINITION}")
-  endif()
-endfunction()
-
 function(zyq_add_test_area AREA)
   cmake_parse_arguments(ARG "" "PLATFORM" "LIBS;PER_CASE_SUITES" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
@@ -101,9 +71,8 @@ function(zyq_add_test_area AREA)
   target_link_libraries(${_target} PRIVATE ${ARG_LIBS} zyq_test_main GTest::gtest GTest::gmock)
   target_link_options(${_target} PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
   zyq_test_compile_options(${_target})
-  # Where the area's fixture files lie (__FILE__ may be relative under ccache). Only on the files that use it: an
-  # absolute path on the command line keeps ccache from sharing an object between two clones of the tree.
-  _zyq_define_on_users("ZYQ_TEST_SOURCE_DIR=\"${CMAKE_CURRENT_SOURCE_DIR}\"" ${_sources})
+  # Where the area's fixture files lie (__FILE__ may be relative under ccache).
+  zyq_build_paths(${_target} AreaSources ${CMAKE_CURRENT_SOURCE_DIR})
   zyq_batch_sources(${_target} ${ZYQ_TEST_BATCH} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests SPREAD ${_sources})
   # Registered at ctest time from the binary's own list of cases (cmake/ZyqTestSuites.cmake): one process per
   # suite, one ctest test per case.
@@ -135,31 +104,36 @@ include(\"\${_list}\")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 
-# zyq_build_paths(TARGET): gives TARGET the definitions of the functions in tests/common/BuildPaths.h, the built
-# program's and the main window tests' paths, in a file of its own: an absolute path on any other file's command
-# line would keep ccache from sharing its object between clones of the tree.
+# zyq_build_paths(TARGET NAME VALUE [NAME VALUE ...]): gives TARGET the definition of buildpaths::NAME()
+# (tests/common/BuildPaths.h), which returns VALUE, a text that holds an absolute path of this build, in a small file
+# of its own for each: an absolute path in any other object, or on its command line, would keep ccache from sharing
+# that object between clones of the tree.
 function(zyq_build_paths TARGET)
-  set(_file ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_build_paths.cpp)
-  file(GENERATE OUTPUT ${_file} CONTENT "#include \"BuildPaths.h\"
+  set(_values ${ARGN})
+  list(LENGTH _values _count)
+  math(EXPR _odd "${_count} % 2")
+  if(_count EQUAL 0 OR _odd)
+    message(FATAL_ERROR "zyq_build_paths(${TARGET}): give pairs of a name and a value")
+  endif()
+  while(_values)
+    list(POP_FRONT _values _name _value)
+    set(_file ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_paths/${_name}.cpp)
+    file(GENERATE OUTPUT ${_file} CONTENT "#include \"BuildPaths.h\"
 
-QString buildpaths::Program()
+const char* buildpaths::${_name}()
 {
-    return QStringLiteral(\"$<TARGET_FILE:zyqeditor>\");
-}
-
-QString buildpaths::ClipboardText()
-{
-    return QStringLiteral(\"$<TARGET_FILE:mainwindow_clipboard_text>\");
-}
-
-QString buildpaths::MainWindowTests()
-{
-    return QStringLiteral(\"${CMAKE_SOURCE_DIR}/tests/mainwindow\");
+    return \"${_value}\";
 }
 ")
-  target_sources(${TARGET} PRIVATE ${_file})
+    target_sources(${TARGET} PRIVATE ${_file})
+  endwhile()
   target_include_directories(${TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
-  target_link_libraries(${TARGET} PRIVATE Qt6::Core)
+endfunction()
+
+# zyq_program_paths(TARGET): the paths a test of the built program needs, for TARGET.
+function(zyq_program_paths TARGET)
+  zyq_build_paths(${TARGET} Program "$<TARGET_FILE:zyqeditor>" ClipboardText "$<TARGET_FILE:mainwindow_clipboard_text>"
+    MainWindowTests ${CMAKE_SOURCE_DIR}/tests/mainwindow)
 endfunction()
 
 # zyq_test_cost(NAME): gives the test NAME, registered directly rather than per suite, its run time from the cost file

@@ -1,17 +1,27 @@
 #pragma once
 
-#include <QString>
-
-// Absolute paths of this build: defined in one small file the build writes for each test program that needs them
+// Absolute paths of this build: each defined in a small file the build writes for the test programs that need it
 // (zyq_build_paths in cmake/ZyqTesting.cmake), so that no other object holds an absolute path and ccache shares
-// those objects between clones of the tree.
+// those objects between clones of the tree. Plain strings, which the sanitizers' option hooks may return before
+// anything else has started.
 namespace buildpaths {
 
 // The built editor.
-QString Program();
+const char* Program();
 // The X clipboard reader the real-window tests run.
-QString ClipboardText();
+const char* ClipboardText();
 // tests/mainwindow in the source tree.
-QString MainWindowTests();
+const char* MainWindowTests();
+// The source folder of the calling test program's area (tests/AREA), where its fixture files lie.
+const char* AreaSources();
+// The leak and thread sanitizers' options, which name their suppression files in tests/.
+const char* LeakSanitizerOptions();
+const char* ThreadSanitizerOptions();
+// The shared library the linked-function suites call into.
+const char* LinkTestLibrary();
+// The editor viewer and the document viewer the real-window tests start, and the leak suppressions they run with.
+const char* Viewer();
+const char* DocumentViewer();
+const char* ViewerLeakSuppressions();
 
 } // namespace buildpaths

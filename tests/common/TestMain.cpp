@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "CaseResultWriter.h"
 #include "CaseWatchdog.h"
 
@@ -8,7 +9,8 @@
 #include <memory>
 
 // Sanitizer settings live here rather than in the test environment, so that a test binary run by hand, by
-// ctest or by a debugger behaves the same. The runtimes read these before main.
+// ctest or by a debugger behaves the same. The runtimes read these before main; the leak and thread sanitizers'
+// options, which name files of the source tree, are set in tests/CMakeLists.txt.
 extern "C" {
 const char* __asan_default_options()
 {
@@ -16,7 +18,7 @@ const char* __asan_default_options()
 }
 const char* __lsan_default_options()
 {
-    return "suppressions=" ZYQ_TESTS_DIR "/lsan.supp:print_suppressions=0";
+    return buildpaths::LeakSanitizerOptions();
 }
 const char* __ubsan_default_options()
 {
@@ -24,7 +26,7 @@ const char* __ubsan_default_options()
 }
 const char* __tsan_default_options()
 {
-    return "halt_on_error=1:second_deadlock_stack=1:suppressions=" ZYQ_TESTS_DIR "/tsan.supp";
+    return buildpaths::ThreadSanitizerOptions();
 }
 }
 

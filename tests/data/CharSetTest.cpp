@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "RCharCodec.h"
 #include "RCharSet.h"
 #include "RCharSetList.h"
@@ -29,7 +30,7 @@ namespace {
 
 QString FixturePath(const QString& name)
 {
-    return QStringLiteral(ZYQ_TEST_SOURCE_DIR "/fixtures/") + name;
+    return QString::fromUtf8(buildpaths::AreaSources()) + QStringLiteral("/fixtures/") + name;
 }
 
 RCharSet* FindByEncoding(const char* encoding)

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "RCodecs.h"
 #include "REbcdicCodec.h"
 #include "ROEMCodec.h"
@@ -10,7 +11,7 @@ namespace {
 
 QString FixturePath(const char* name)
 {
-    return QStringLiteral(ZYQ_TEST_SOURCE_DIR "/fixtures/") + name;
+    return QString::fromUtf8(buildpaths::AreaSources()) + QStringLiteral("/fixtures/") + name;
 }
 
 // Code points of bytes 0 to 255 as iconv decoded them.

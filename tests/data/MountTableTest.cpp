@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "DriveFixture.h"
 
 #include <sys/statfs.h>
@@ -6,7 +7,7 @@ namespace {
 
 QByteArray Fixture(const QString& name)
 {
-    return ReadAll(QStringLiteral(ZYQ_TEST_SOURCE_DIR "/fixtures/") + name);
+    return ReadAll(QString::fromUtf8(buildpaths::AreaSources()) + QStringLiteral("/fixtures/") + name);
 }
 
 class MountTable : public DriveFixture

@@ -1,6 +1,7 @@
 // The document's link to the main window has no call with a body of its own: a frame that forgets one does not
 // compile, instead of silently answering nothing.
 
+#include "BuildPaths.h"
 #include "QuietFrame.h"
 #include "RDocumentFrameLink.h"
 
@@ -34,8 +35,8 @@ QStringList Declarations(const QString& path)
 
 TEST(FrameLinkCalls, EveryCallIsPure)
 {
-    const QStringList statements =
-        Declarations(QStringLiteral(ZYQ_TEST_SOURCE_DIR "/../../Src/document/RDocumentFrameLink.h"));
+    const QStringList statements = Declarations(QString::fromUtf8(buildpaths::AreaSources()) +
+                                                QStringLiteral("/../../Src/document/RDocumentFrameLink.h"));
     ASSERT_FALSE(statements.isEmpty()) << "header not found";
     int calls = 0;
     for (const QString& statement : statements) {

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "LinkTestSupport.h"
 #include "RSettings.h"
 #include "RStandardPaths.h"
@@ -203,7 +204,7 @@ using LangLinkSearch = LinkFixture;
 TEST_F(LangLinkSearch, TheCurrentFolderIsNoCandidate)
 {
     TestDir planted;
-    QFile library(QStringLiteral(ZYQ_LINKTEST_LIBRARY));
+    QFile library(QString::fromUtf8(buildpaths::LinkTestLibrary()));
     ASSERT_TRUE(library.open(QIODevice::ReadOnly));
     const QByteArray bytes = library.readAll();
     const QString plantedSame = planted.Write(QStringLiteral("liblinktest.so"), bytes);

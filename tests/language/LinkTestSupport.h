@@ -4,6 +4,7 @@
 // #link block, with a copy of the library beside the template. The library's constructor appends a line to a
 // marker file, so a test can tell whether and when it was loaded.
 
+#include "BuildPaths.h"
 #include "RAppGlobals.h"
 #include "TemplateTestDriver.h"
 
@@ -28,8 +29,8 @@ class LinkFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QFile library(QStringLiteral(ZYQ_LINKTEST_LIBRARY));
-        ASSERT_TRUE(library.open(QIODevice::ReadOnly)) << ZYQ_LINKTEST_LIBRARY;
+        QFile library(QString::fromUtf8(buildpaths::LinkTestLibrary()));
+        ASSERT_TRUE(library.open(QIODevice::ReadOnly)) << buildpaths::LinkTestLibrary();
         libraryPath = driver.AddFile(QStringLiteral("liblinktest.so"), library.readAll());
         markerPath = QFileInfo(libraryPath).absolutePath() + QStringLiteral("/loaded.txt");
         qputenv("ZYQ_LINKTEST_MARKER", QFile::encodeName(markerPath));

@@ -2,6 +2,7 @@
 // lists where the editor put each row's address and byte cells; the PNG is probed inside those places. The PNG
 // stays in ZYQ_GRAB_DIR to look at.
 
+#include "BuildPaths.h"
 #include "GrabProbe.h"
 
 #include <QDir>
@@ -73,10 +74,11 @@ protected:
         QProcess harness;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" ZYQ_LSAN_SUPPRESSIONS));
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=") + QString::fromUtf8(buildpaths::ViewerLeakSuppressions()));
         harness.setProcessEnvironment(env);
         harness.setProcessChannelMode(QProcess::ForwardedChannels);
-        harness.start(QStringLiteral(ZYQ_DOCUMENT_VIEWER_PATH),
+        harness.start(QString::fromUtf8(buildpaths::DocumentViewer()),
                       {path, QStringLiteral("--size"), QStringLiteral("900x600"), QStringLiteral("--grab"), png,
                        QStringLiteral("--cells"), cells});
         if (!harness.waitForFinished(120000) || harness.exitStatus() != QProcess::NormalExit ||

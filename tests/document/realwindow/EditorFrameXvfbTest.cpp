@@ -2,6 +2,7 @@
 // PNG and lists where it put each part of the frame; the PNG is probed inside those rectangles. The PNG stays in
 // ZYQ_GRAB_DIR to look at.
 
+#include "BuildPaths.h"
 #include "GrabProbe.h"
 
 #include <QDir>
@@ -101,11 +102,12 @@ protected:
         QProcess viewer;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" ZYQ_LSAN_SUPPRESSIONS));
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=") + QString::fromUtf8(buildpaths::ViewerLeakSuppressions()));
         viewer.setProcessEnvironment(env);
         viewer.setProcessChannelMode(QProcess::ForwardedChannels);
         // 32 bytes per line in a window too narrow for them: the horizontal bar and the corner show.
-        viewer.start(QStringLiteral(ZYQ_VIEWER_PATH),
+        viewer.start(QString::fromUtf8(buildpaths::Viewer()),
                      {path, QStringLiteral("--width"), QStringLiteral("32"), QStringLiteral("--size"),
                       QStringLiteral("720x460"), QStringLiteral("--grab"), png, QStringLiteral("--rows"), rows,
                       QStringLiteral("--places"), places});

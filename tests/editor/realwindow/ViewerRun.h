@@ -3,6 +3,8 @@
 // The viewer program run in a real X window: it saves its window as a PNG and lists where each row's address lies
 // (four numbers, then the address text as drawn, with its trailing blank).
 
+#include "BuildPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -40,10 +42,11 @@ inline void RunViewer(const QStringList& arguments)
     QProcess viewer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" ZYQ_LSAN_SUPPRESSIONS));
+    env.insert(QStringLiteral("LSAN_OPTIONS"),
+               QStringLiteral("suppressions=") + QString::fromUtf8(buildpaths::ViewerLeakSuppressions()));
     viewer.setProcessEnvironment(env);
     viewer.setProcessChannelMode(QProcess::ForwardedChannels);
-    viewer.start(QStringLiteral(ZYQ_VIEWER_PATH), arguments);
+    viewer.start(QString::fromUtf8(buildpaths::Viewer()), arguments);
     ASSERT_TRUE(viewer.waitForFinished(120000));
     ASSERT_EQ(viewer.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(viewer.exitCode(), 0);
