@@ -5,6 +5,12 @@ JOBS  ?= $(shell nproc)
 # that a large machine's memory holds the sanitized programs and the editors they start.
 TEST_JOBS ?= $(shell j=$(JOBS); t=$$((j * 2)); [ $$t -gt $$((j + 8)) ] && t=$$((j + 8)); echo $$t)
 CMAKE ?= cmake
+# ctest forks itself for every test it starts, eight thousand times a run, and a fork copies the page tables of its
+# heap (tens of megabytes of test lists): in huge pages that takes a fraction of the kernel time (on two cores, 5,200
+# of the per-case tests took 13-15 s instead of 23-34). The tests inherit the setting, which changes little there: the
+# sanitized programs bring their own allocator, and the plain ones (the shell, the X server) keep small heaps. Not
+# for the benchmarks, whose figures it could move.
+CTEST ?= GLIBC_TUNABLES=glibc.malloc.hugetlb=1 ctest
 
 # Let ccache share results between clones of the tree (CI builds a fresh clone each time).
 export CCACHE_BASEDIR := $(CURDIR)
@@ -36,7 +42,7 @@ build/build.ninja:
 test: deps build/build.ninja
 	bash scripts/format-check.sh
 	$(CMAKE) --build build -j $(JOBS)
-	cd build && ctest -LE bench --output-on-failure -j $(TEST_JOBS)
+	cd build && $(CTEST) -LE bench --output-on-failure -j $(TEST_JOBS)
 
 build-tsan/build.ninja:
 	$(CMAKE) -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYQ_SANITIZE=thread -DZYQ_BUILD_BENCH=OFF
@@ -44,7 +50,7 @@ build-tsan/build.ninja:
 # The same tests under ThreadSanitizer, for threaded code.
 tsan: deps build-tsan/build.ninja
 	$(CMAKE) --build build-tsan -j $(JOBS)
-	cd build-tsan && ctest -LE bench --output-on-failure -j $(JOBS)
+	cd build-tsan && $(CTEST) -LE bench --output-on-failure -j $(JOBS)
 
 # Optimised benchmarks, in build-bench/bench; each fails when it misses its bar. The tests are configured for the
 # language's test driver some benchmarks run, but only the benchmarks and what they link are built.
