@@ -137,14 +137,16 @@ function(zyq_program_paths TARGET)
 endfunction()
 
 # zyq_test_cost(NAME): gives the test NAME, registered directly rather than per suite, its run time from the cost file
-# (ZYQ_TEST_COST_FILE), so that ctest starts it among the first: a real-window test waits on X servers and the
-# program for most of its run, which the cores spend on other tests when it starts early instead of last.
+# (ZYQ_TEST_COST_FILE), or five seconds when the file lists none, so that ctest starts it among the first: a
+# real-window test waits on X servers and the program for most of its run, which the cores spend on other tests when
+# it starts early instead of last (without a cost, twenty of them made the last half minute of a run on two cores).
 function(zyq_test_cost NAME)
+  set(_cost 5)
   file(STRINGS ${ZYQ_TEST_COST_FILE} _entries REGEX "^${NAME} +[0-9.]+$")
   if(_entries)
     string(REGEX REPLACE "^[^ ]+ +" "" _cost "${_entries}")
-    set_tests_properties(${NAME} PROPERTIES COST ${_cost})
   endif()
+  set_tests_properties(${NAME} PROPERTIES COST ${_cost})
 endfunction()
 
 # zyq_add_xvfb_test(NAME TARGET LABEL [ARGS...]): runs a test binary, with ARGS, in a real X window: under a virtual X
