@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QCoreApplication>
+#include "TurnEvents.h"
+
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <functional>
 
 // Runs the event loop until done() holds or ms pass: whether it held.
@@ -13,7 +13,7 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 5000)
     while (!done()) {
         if (clock.elapsed() > ms)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        TurnEvents();
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "RProgress.h"
 #include "RSettings.h"
 #include "RUtilCore.h"
+#include "TurnEvents.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -209,7 +210,7 @@ public:
     {
         QDeadlineTimer deadline(timeoutMs);
         while (!fDone && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            TurnEvents();
         return Join();
     }
 

@@ -6,6 +6,7 @@
 #include "RDataEngine.h"
 #include "RHighlight.h"
 #include "RRangeList.h"
+#include "TurnEvents.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -526,7 +527,7 @@ TEST_F(DocBytes, WorkerThreadEditsRepaintOnTheMainThread)
     });
     // The range upkeep waits for the main thread, so the main thread keeps serving events meanwhile.
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        TurnEvents();
     worker.join();
     QCoreApplication::processEvents();
     EXPECT_TRUE(document->IsDataDirty());
@@ -562,7 +563,7 @@ TEST_F(DocBytes, WorkerThreadEditReturnsWithTheRangesMoved)
         done = true;
     });
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        TurnEvents();
     worker.join();
     EXPECT_EQ(104, startAfterInsert);
     EXPECT_EQ(0, lockedAfterDelete);

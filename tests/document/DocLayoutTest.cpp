@@ -8,6 +8,7 @@
 #include "RRuler.h"
 #include "RScrollBarEdit.h"
 #include "RToolButton.h"
+#include "TurnEvents.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -303,7 +304,7 @@ TEST_F(DocLayout, AddressColumnResizeWaitsForItsTimer)
     QElapsedTimer clock;
     clock.start();
     while (document->IsColumnResizePending() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        TurnEvents(50);
     EXPECT_FALSE(document->IsColumnResizePending());
     EXPECT_GE(clock.elapsed(), 500);
 }

@@ -2,6 +2,7 @@
 // the cached rows that a caret-only repaint copies.
 
 #include "PaintProbe.h"
+#include "TurnEvents.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -93,7 +94,7 @@ TEST_F(CaretView, TimerBlinksAndMovesShowTheCaretAgain)
     QElapsedTimer clock;
     clock.start();
     while (fEditor->GetFadeLevel() == 1.0 && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        TurnEvents(10);
     EXPECT_EQ(fEditor->GetFadeLevel(), 0.0) << "the blink timer toggled the caret";
     fEditor->SetCursor(fEditor->GetCursorPos() + 1, 0, 0, 0, 0, 1);
     EXPECT_EQ(fEditor->GetFadeLevel(), 1.0) << "a move shows the caret fully";

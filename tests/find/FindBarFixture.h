@@ -15,6 +15,7 @@
 #include "RInterface.h"
 #include "RMainThreadCall.h"
 #include "RThreadFind.h"
+#include "TurnEvents.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -114,7 +115,7 @@ protected:
             if (deadline.hasExpired())
                 return false;
             RMainThreadCall::RunPending();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            TurnEvents();
         }
         return true;
     }

@@ -1,4 +1,5 @@
 #include "RMainThreadCall.h"
+#include "TurnEvents.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -19,7 +20,7 @@ bool OnMainThread()
 void ServeUntil(const std::atomic<bool>& done)
 {
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        TurnEvents();
 }
 
 // Spins without serving anything until n calls wait.

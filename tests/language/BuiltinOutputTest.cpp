@@ -4,6 +4,7 @@
 #include "ROutputText.h"
 #include "RSettings.h"
 #include "RUtilCore.h"
+#include "TurnEvents.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -125,7 +126,7 @@ TEST_F(BuiltinOutput, PanelRequestsWaitForTheMainThread)
         done = true;
     });
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        TurnEvents(10);
     worker.join();
     QCoreApplication::processEvents();
     EXPECT_EQ(result, 0);

@@ -2,6 +2,7 @@
 #include "RCompileConnect.h"
 #include "RVariable.h"
 #include "TemplateTestDriver.h"
+#include "TurnEvents.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -139,7 +140,7 @@ TEST_F(ResultsRowsRunning, RefreshWhileTheRunWaitsForADialog)
     EXPECT_EQ("a", list->GetRow(0)->variable->name);
 
     while (!done && std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        TurnEvents(10);
     interpreter.join();
     EXPECT_EQ(0, result);
     EXPECT_EQ(7, seen.load());
@@ -186,7 +187,7 @@ TEST_F(ResultsRowsRunning, StructureOpenedWhileItsBodyRunsGetsItsMembers)
     EXPECT_EQ(-1, list->GetRow(1)->element);
 
     while (!done && std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        TurnEvents(10);
     interpreter.join();
     ASSERT_EQ(0, result);
     compile.BuildAllVariableViews(1, 0, 0, 1);

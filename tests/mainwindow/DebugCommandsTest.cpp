@@ -13,6 +13,7 @@
 #include "RConfigSettings.h"
 #include "REditZyq.h"
 #include "RSettingsStream.h"
+#include "TurnEvents.h"
 
 #include <cstdio>
 #include <cstring>
@@ -272,7 +273,7 @@ TEST_F(DebugCommands, PauseStopsALongLoopAndPauseStopThenEndsIt)
     // The menus follow the run once the thread's start has reached the window.
     QDeadlineTimer deadline(10000);
     while (!(fWindow->IsCompileRunning() && fWindow->ActionDebugPause->isEnabled()) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        TurnEvents();
     ASSERT_TRUE(fWindow->ActionDebugPause->isEnabled());
     ASSERT_TRUE(fWindow->ActionDebugPauseStop->isEnabled());
 

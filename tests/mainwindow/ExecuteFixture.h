@@ -12,6 +12,7 @@
 #include "RProgress.h"
 #include "RQuickList.h"
 #include "RVariable.h"
+#include "TurnEvents.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -64,7 +65,7 @@ protected:
         while (fWindow && (fWindow->IsCompileQueued() || fWindow->IsCompileRunning())) {
             if (deadline.hasExpired())
                 return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            TurnEvents(10);
         }
         QCoreApplication::sendPostedEvents();
         return true;
@@ -77,7 +78,7 @@ protected:
         while (!(fWindow->IsCompileRunning() && compile->running)) {
             if (deadline.hasExpired())
                 return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            TurnEvents();
         }
         return true;
     }

@@ -6,6 +6,7 @@
 #include "RTabWidget.h"
 #include "RTableView.h"
 #include "RTemplateGrid.h"
+#include "TurnEvents.h"
 
 #include <QFile>
 #include <QKeySequence>
@@ -412,7 +413,7 @@ TEST_F(ExecuteRefresh, RunningTemplateRowsGrow)
     while (seen.size() < 3 && !deadline.hasExpired() && compile->running) {
         QDeadlineTimer pause(150);
         while (!pause.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            TurnEvents();
         fWindow->On_TemplateResultsUpdateTimer_timeout();
         const int rows = compile->GetVariableViews(1)->GetCount();
         if (rows == 0 || (!seen.isEmpty() && rows == seen.last()))
@@ -442,10 +443,10 @@ TEST_F(ExecuteRefresh, TickDoesNotWaitForABlockedRun)
     RCompile* compile = data->GetTemplate();
     QDeadlineTimer deadline(10000);
     while (!Output().contains(QStringLiteral("asleep")) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        TurnEvents();
     QDeadlineTimer settle(300);
     while (!settle.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        TurnEvents();
     ASSERT_TRUE(compile->running);
 
     QElapsedTimer clock;
@@ -514,10 +515,10 @@ TEST_F(ExecuteStop, RunIgnoringStopKeepsItsDocumentOpen)
     // Once the line is out the run is about to block; a stop must find it blocked, not at its next statement.
     QDeadlineTimer deadline(10000);
     while (!Output().contains(QStringLiteral("asleep")) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        TurnEvents();
     QDeadlineTimer settle(300);
     while (!settle.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        TurnEvents();
 
     QElapsedTimer clock;
     clock.start();

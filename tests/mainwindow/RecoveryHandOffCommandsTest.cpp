@@ -6,6 +6,7 @@
 #include "RPropertiesDialogs.h"
 #include "RThreadRecovery.h"
 #include "SaveWindowFixture.h"
+#include "TurnEvents.h"
 
 #include <QDeadlineTimer>
 #include <QKeySequence>
@@ -23,7 +24,7 @@ bool HandOffWaitFor(const std::function<bool()>& done)
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        TurnEvents();
     }
     return true;
 }

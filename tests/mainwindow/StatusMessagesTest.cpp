@@ -1,6 +1,7 @@
 #include "MessagesTestSupport.h"
 #include "RMessages.h"
 #include "StatusWindowFixture.h"
+#include "TurnEvents.h"
 
 #include <atomic>
 #include <ostream>
@@ -195,7 +196,7 @@ TEST_F(StatusMessages, WorkerErrorBoxBlocksTheWorkerUntilItCloses)
     QElapsedTimer timer;
     timer.start();
     while (!returned && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        TurnEvents(10);
     ASSERT_TRUE(returned);
     ASSERT_EQ(closer.seen.size(), 1u);
     EXPECT_TRUE(closer.seen[0].text.endsWith(QStringLiteral("broken")));

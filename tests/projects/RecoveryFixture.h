@@ -7,6 +7,7 @@
 #include "RRecoveryManager.h"
 #include "RThreadRecovery.h"
 #include "RUndoRecord.h"
+#include "TurnEvents.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -61,7 +62,7 @@ protected:
         while (!done()) {
             if (deadline.hasExpired())
                 return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            TurnEvents();
         }
         return true;
     }

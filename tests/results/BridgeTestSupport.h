@@ -12,6 +12,7 @@
 #include "RCompileWindowLink.h"
 #include "ROutputPanelLink.h"
 #include "ROutputText.h"
+#include "TurnEvents.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -160,7 +161,7 @@ public:
     {
         const QDeadlineTimer deadline(timeoutMs);
         while (!done && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            TurnEvents();
         if (!done)
             return false;
         wait();
@@ -187,7 +188,7 @@ public:
     {
         const QDeadlineTimer deadline(timeoutMs);
         while (!done && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            TurnEvents();
         if (!done)
             return false;
         wait();

@@ -4,6 +4,7 @@
 #include "RSort.h"
 #include "RThreadWorker.h"
 #include "SortDocumentFixture.h"
+#include "TurnEvents.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -77,7 +78,7 @@ protected:
         timer.start();
         while (document->IsSortRunning() && timer.elapsed() < 60000) {
             RMainThreadCall::RunPending();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            TurnEvents();
         }
         // The thread's end and the queued report.
         for (int i = 0; i < 20; ++i) {
