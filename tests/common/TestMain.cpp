@@ -16,7 +16,9 @@ const char* __asan_default_options()
 {
     return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1";
 }
-const char* __lsan_default_options()
+// These two call into another file: left uninstrumented, since the runtimes ask before they have set themselves up
+// (the thread sanitizer's entry hook in a caller crashes then).
+__attribute__((no_sanitize("address", "thread", "undefined"))) const char* __lsan_default_options()
 {
     return buildpaths::LeakSanitizerOptions();
 }
@@ -24,7 +26,7 @@ const char* __ubsan_default_options()
 {
     return "print_stacktrace=1:halt_on_error=1";
 }
-const char* __tsan_default_options()
+__attribute__((no_sanitize("address", "thread", "undefined"))) const char* __tsan_default_options()
 {
     return buildpaths::ThreadSanitizerOptions();
 }
