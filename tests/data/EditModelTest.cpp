@@ -30,10 +30,17 @@ protected:
         return out;
     }
 
+    // Overwrites the bytes both sides share, so that the megabyte behind the edit moves once, or not at all when the
+    // sizes match (the sanitizer's memmove goes a byte at a time).
     static void Replace(Bytes& model, Rint64 pos, size_t removeCount, const Bytes& insert)
     {
-        model.erase(model.begin() + pos, model.begin() + pos + Rint64(removeCount));
-        model.insert(model.begin() + pos, insert.begin(), insert.end());
+        const size_t common = std::min(removeCount, insert.size());
+        const auto at = model.begin() + pos;
+        std::copy_n(insert.begin(), common, at);
+        if (removeCount > common)
+            model.erase(at + Rint64(common), at + Rint64(removeCount));
+        else
+            model.insert(at + Rint64(common), insert.begin() + Rint64(common), insert.end());
     }
 
     // Random edits, undo and redo of a file, each step checked against a byte vector; with saveEvery above 0 the
