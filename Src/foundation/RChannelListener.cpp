@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -139,9 +140,19 @@ void RChannelListener::AcceptAll()
             ::close(fd);
             continue;
         }
+        // A connection counts until its descriptor is closed, which its end does before the socket goes: a slot
+        // that waited for the deferred delete of a refused connection could turn the next real one away.
         ++fHeld;
-        connect(socket, &QObject::destroyed, this, [this, socket] {
-            --fHeld;
+        const auto counted = std::make_shared<bool>(true);
+        const auto release = [this, counted] {
+            if (*counted) {
+                *counted = false;
+                --fHeld;
+            }
+        };
+        connect(socket, &QLocalSocket::disconnected, this, release);
+        connect(socket, &QObject::destroyed, this, [this, socket, release] {
+            release();
             fPending.removeAll(socket);
         });
         fPending.enqueue(socket);

@@ -12,8 +12,8 @@ class QTimer;
 // QLocalServer's interface that the application object uses. Unlike QLocalServer it keeps listening whatever
 // accepting fails with: with no descriptor left (EMFILE, ENFILE) it pauses for kRetryPauseMs and tries again,
 // and its socket file stays until close; two descriptors it holds in reserve come free meanwhile. It holds at
-// most kMaxConnections accepted connections at once (handed out or waiting); one more is closed as soon as it
-// is accepted, so that connections nobody finishes cannot use up the process's descriptors. Main thread only.
+// most kMaxConnections accepted connections open at once (handed out or waiting); one more is closed as soon as
+// it is accepted, so that connections nobody finishes cannot use up the process's descriptors. Main thread only.
 class RChannelListener : public QObject
 {
     Q_OBJECT
@@ -34,9 +34,9 @@ public:
 
     bool hasPendingConnections() const { return !fPending.isEmpty(); }
     // The next accepted connection, a child of this listener, or null. It counts against kMaxConnections until
-    // it is destroyed.
+    // it is disconnected or destroyed.
     QLocalSocket* nextPendingConnection();
-    // Accepted connections that still exist, waiting ones included.
+    // Accepted connections still open, waiting ones included.
     int heldConnections() const { return fHeld; }
 
 signals:
