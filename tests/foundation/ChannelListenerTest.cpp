@@ -1,60 +1,17 @@
 // The single-instance channel's listener: how many connections it holds, and when a slot comes free.
 
+#include "EventWait.h"
+#include "LocalSocketClient.h"
 #include "RChannelListener.h"
-#include "TurnEvents.h"
 
-#include <QDeadlineTimer>
-#include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
-#include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-int ConnectTo(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (size_t(name.size()) >= sizeof(address.sun_path))
-        return -1;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// The listener closed fd's other end: the stream ended or was reset.
-bool ClosedByListener(int fd)
-{
-    pollfd poller = {fd, POLLIN, 0};
-    if (poll(&poller, 1, 0) <= 0)
-        return false;
-    char byte;
-    const ssize_t got = recv(fd, &byte, 1, MSG_DONTWAIT);
-    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-}
-
-template <typename Condition> bool TurnUntil(Condition condition, int ms = 10000)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        TurnEvents();
-    }
-    return true;
-}
 
 class ChannelListener : public ::testing::Test
 {
@@ -71,7 +28,7 @@ protected:
             close(fd);
     }
 
-    // Connects a client and waits until the listener has taken it in, or closed it at once.
+    // A client's end, closed when the case ends.
     int Connect()
     {
         const int fd = ConnectTo(fPath);
@@ -88,6 +45,16 @@ protected:
             fTaken.push_back(socket);
     }
 
+    // As many connections as the listener holds, every one taken and open.
+    void FillToTheLimit()
+    {
+        for (int i = 0; i < RChannelListener::kMaxConnections; ++i)
+            Connect();
+        ASSERT_TRUE(WaitFor([&] { return fListener.heldConnections() == RChannelListener::kMaxConnections; }));
+        TakePending();
+        ASSERT_EQ(fTaken.size(), size_t(RChannelListener::kMaxConnections));
+    }
+
     QTemporaryDir fDir;
     QString fPath;
     RChannelListener fListener;
@@ -97,15 +64,11 @@ protected:
 
 TEST_F(ChannelListener, OneBeyondTheLimitIsClosedAtOnce)
 {
-    for (int i = 0; i < RChannelListener::kMaxConnections; ++i)
-        Connect();
-    ASSERT_TRUE(TurnUntil([&] { return fListener.heldConnections() == RChannelListener::kMaxConnections; }));
-    TakePending();
-    ASSERT_EQ(fTaken.size(), size_t(RChannelListener::kMaxConnections));
+    ASSERT_NO_FATAL_FAILURE(FillToTheLimit());
 
     const int beyond = Connect();
     ASSERT_GE(beyond, 0);
-    EXPECT_TRUE(TurnUntil([&] { return ClosedByListener(beyond); }));
+    EXPECT_TRUE(WaitFor([&] { return ClosedByServer(beyond); }));
     EXPECT_EQ(fListener.heldConnections(), RChannelListener::kMaxConnections);
     EXPECT_FALSE(fListener.hasPendingConnections());
 }
@@ -114,11 +77,7 @@ TEST_F(ChannelListener, OneBeyondTheLimitIsClosedAtOnce)
 // not find its slot still taken. Deleting frees a slot too, and counts once.
 TEST_F(ChannelListener, AConnectionEndedOrDeletedFreesItsSlotAtOnce)
 {
-    for (int i = 0; i < RChannelListener::kMaxConnections; ++i)
-        Connect();
-    ASSERT_TRUE(TurnUntil([&] { return fListener.heldConnections() == RChannelListener::kMaxConnections; }));
-    TakePending();
-    ASSERT_EQ(fTaken.size(), size_t(RChannelListener::kMaxConnections));
+    ASSERT_NO_FATAL_FAILURE(FillToTheLimit());
 
     fTaken[0]->abort();
     EXPECT_EQ(fListener.heldConnections(), RChannelListener::kMaxConnections - 1);
@@ -130,16 +89,16 @@ TEST_F(ChannelListener, AConnectionEndedOrDeletedFreesItsSlotAtOnce)
 
     const int first = Connect();
     const int second = Connect();
-    ASSERT_TRUE(TurnUntil([&] { return fListener.heldConnections() == RChannelListener::kMaxConnections; }));
+    ASSERT_TRUE(WaitFor([&] { return fListener.heldConnections() == RChannelListener::kMaxConnections; }));
     TakePending();
     EXPECT_EQ(fTaken.size(), size_t(RChannelListener::kMaxConnections));
-    EXPECT_FALSE(ClosedByListener(first));
-    EXPECT_FALSE(ClosedByListener(second));
+    EXPECT_FALSE(ClosedByServer(first));
+    EXPECT_FALSE(ClosedByServer(second));
 
     // The peer's end frees its slot as well.
     close(second);
     fClients.pop_back();
-    EXPECT_TRUE(TurnUntil([&] { return fListener.heldConnections() == RChannelListener::kMaxConnections - 1; }));
+    EXPECT_TRUE(WaitFor([&] { return fListener.heldConnections() == RChannelListener::kMaxConnections - 1; }));
 }
 
 } // namespace

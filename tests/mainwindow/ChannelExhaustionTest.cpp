@@ -4,6 +4,7 @@
 #include "BuildPaths.h"
 #include "ChildSandbox.h"
 #include "EventWait.h"
+#include "LocalSocketClient.h"
 #include "RApplication.h"
 #include "RChannelListener.h"
 
@@ -39,33 +40,6 @@ bool IsSocket(const QString& path)
 {
     struct stat info;
     return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
-}
-
-int ConnectTo(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (size_t(name.size()) >= sizeof(address.sun_path))
-        return -1;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// The other end has closed fd (nothing to read, the stream ended or was reset).
-bool ClosedByServer(int fd)
-{
-    pollfd poller = {fd, POLLIN, 0};
-    if (poll(&poller, 1, 0) <= 0)
-        return false;
-    char byte;
-    const ssize_t got = recv(fd, &byte, 1, MSG_DONTWAIT);
-    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 int OpenDescriptors(qint64 pid)

@@ -4,6 +4,7 @@
 
 #include "EventWait.h"
 #include "FormZyqEdWindow.h"
+#include "LocalSocketClient.h"
 #include "RApplication.h"
 #include "RFile.h"
 #include "RMainGlobals.h"
@@ -51,26 +52,6 @@ QByteArray Length(quint32 length)
 QByteArray Frame(const QByteArray& text)
 {
     return Length(quint32(text.size())) + text;
-}
-
-int ConnectTo(const QString& server, bool nonBlocking)
-{
-    const QByteArray path = QFile::encodeName(server);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (size_t(path.size()) >= sizeof(address.sun_path))
-        return -1;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
-    if (fd < 0)
-        return -1;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        const int error = errno;
-        close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
 }
 
 struct Piece
