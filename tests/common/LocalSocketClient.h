@@ -12,17 +12,17 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-// A connection to the socket at path, or -1 with errno set.
-inline int ConnectTo(const QString& path, bool nonBlocking = false)
+// A connection to the socket at path, or -1 with errno set. Plain system calls only: a forked child uses it too.
+inline int ConnectTo(const char* path, bool nonBlocking = false)
 {
-    const QByteArray name = QFile::encodeName(path);
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
-    if (size_t(name.size()) >= sizeof(address.sun_path)) {
+    const size_t length = std::strlen(path);
+    if (length >= sizeof(address.sun_path)) {
         errno = ENAMETOOLONG;
         return -1;
     }
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    std::memcpy(address.sun_path, path, length);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
     if (fd < 0)
         return -1;
@@ -33,6 +33,11 @@ inline int ConnectTo(const QString& path, bool nonBlocking = false)
         return -1;
     }
     return fd;
+}
+
+inline int ConnectTo(const QString& path, bool nonBlocking = false)
+{
+    return ConnectTo(QFile::encodeName(path).constData(), nonBlocking);
 }
 
 // The server has closed fd's other end: nothing to read, the stream ended or was reset.

@@ -3,6 +3,7 @@
 // and listens in the sandbox's runtime folder (see MainWindowTestApp.cpp).
 
 #include "EventWait.h"
+#include "LocalSocketClient.h"
 #include "RApplication.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
@@ -63,27 +64,6 @@ QByteArray Length(quint32 length)
     char head[4];
     qToBigEndian<quint32>(length, head);
     return QByteArray(head, 4);
-}
-
-// Plain system calls only: a forked child uses it too.
-int ConnectTo(const char* path)
-{
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    const size_t length = strlen(path);
-    if (length >= sizeof(address.sun_path))
-        return -1;
-    memcpy(address.sun_path, path, length);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        const int error = errno;
-        close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
 }
 
 // Serves the event loop for a while.
