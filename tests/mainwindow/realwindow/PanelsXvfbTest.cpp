@@ -336,7 +336,25 @@ TEST_F(PanelsXvfb, ALoopingCustomInspectorStopsOnEscAndStaysStopped)
     };
     if (!WaitFor(findMain, kStartMs)) {
         Shot(display, QStringLiteral("panels-xvfb-loop-no-window.png"));
-        FAIL() << "no main window came";
+        // What the program had shown and said, for a failure that only comes under load.
+        std::string windows;
+        const QString ids = Tool(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")},
+            display);
+        for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QSize size;
+            ProgramTwin::WindowOrigin(id, display, &size);
+            windows += Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display).toStdString() +
+                       " " + std::to_string(size.width()) + "x" + std::to_string(size.height()) + "\n";
+        }
+        fOut += fProgram.readAllStandardOutput();
+        FAIL() << "no main window came; the twin's frame is " << fTwin.Frame()->width() << "x"
+               << fTwin.Frame()->height() << ", the visible windows:\n"
+               << windows << "the program " << (fProgram.state() == QProcess::Running ? "runs" : "ended") << " (error "
+               << int(fProgram.error()) << ", exit code " << fProgram.exitCode() << ", status "
+               << int(fProgram.exitStatus()) << ") and printed:\n"
+               << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
     }
     ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
     Focus(display);
