@@ -6,6 +6,7 @@
 #include "FormZyqEdWindow.h"
 #include "LocalSocketClient.h"
 #include "RApplication.h"
+#include "RChannelListener.h"
 #include "RFile.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
@@ -256,7 +257,16 @@ TEST_F(ChannelMessagesWindow, ACrowdOfBadConnectionsLeavesTheWindowOpeningFiles)
             (void)send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
         fHostile.push_back(fd);
     }
-    WaitFor([] { return false; }, 50);
+    // The listener has taken the crowd in when it has closed the last of it, which lies beyond what it holds; the
+    // refused ones among those it holds then end as their bytes are read, and free their places, while the silent
+    // ones stay. A busy machine may take longer than any fixed pause for either.
+    const RChannelListener* listener = App()->findChild<RChannelListener*>();
+    ASSERT_TRUE(listener);
+    ASSERT_GT(crowd, RChannelListener::kMaxConnections);
+    ASSERT_TRUE(WaitFor([this] { return ClosedByServer(fHostile.back()); }, 10000));
+    ASSERT_TRUE(WaitFor([listener] { return listener->heldConnections() < RChannelListener::kMaxConnections; }, 10000))
+        << listener->heldConnections() << " connections held";
+    EXPECT_GT(listener->heldConnections(), 0) << "the silent ones were let go before the real message";
 
     const QString file = fDir.Write(QStringLiteral("sent.bin"), "SENT");
     Sender sender(App()->GetServerName(), {{Frame(file.toUtf8())}});
