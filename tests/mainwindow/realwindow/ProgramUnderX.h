@@ -126,15 +126,19 @@ inline QString FindNamed(const QString& display, const QString& name)
                 display);
 }
 
-// Ends a child at the end of the test, whatever happened before.
+// Ends a child at the end of the test, whatever happened before. It is asked to end first, so that an X server
+// removes its socket file; what does not end in time is killed.
 struct ChildGuard
 {
     QProcess& process;
     ~ChildGuard()
     {
         if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
+            process.terminate();
+            if (!process.waitForFinished(3000)) {
+                process.kill();
+                process.waitForFinished();
+            }
         }
     }
 };
@@ -161,7 +165,9 @@ protected:
 
     QString Work(const QString& name) const { return fSandbox.filePath(QStringLiteral("work/") + name); }
 
-    // Starts the virtual X server and returns its display name, empty when it did not come up.
+    // Starts a virtual X server and returns its display name, empty when it did not come up. On a busy machine a
+    // program started as soon as the server named its display could not connect to it: the server is ready when
+    // a client can.
     QString StartServer()
     {
         fServer.start(QStringLiteral("Xvfb"),
@@ -177,7 +183,16 @@ protected:
             },
             kStartMs);
         const QByteArray number = out.trimmed();
-        return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
+        if (number.isEmpty())
+            return QString();
+        const QString display = QStringLiteral(":") + QString::fromLatin1(number);
+        const bool ready = WaitFor(
+            [&] {
+                return fServer.state() == QProcess::NotRunning ||
+                       RunTool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}, display);
+            },
+            kStartMs);
+        return ready && fServer.state() != QProcess::NotRunning ? display : QString();
     }
 
     // Starts the program on the display; extra holds variables that a test sets on top of the sandbox's.
