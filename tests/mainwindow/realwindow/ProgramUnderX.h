@@ -167,13 +167,14 @@ protected:
 
     // Starts a virtual X server and returns its display name, empty when it did not come up. On a busy machine a
     // program started as soon as the server named its display could not connect to it: the server is ready when
-    // a client can.
+    // a client can. It never resets: a server resets when its last client goes (the probe here, too), and a
+    // connection that comes meanwhile is refused.
     QString StartServer()
     {
         fServer.start(QStringLiteral("Xvfb"),
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                       QStringLiteral("tcp")});
+                       QStringLiteral("tcp"), QStringLiteral("-noreset")});
         QByteArray out;
         WaitFor(
             [&] {
