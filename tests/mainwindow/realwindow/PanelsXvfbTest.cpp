@@ -348,17 +348,9 @@ TEST_F(PanelsXvfb, ALoopingCustomInspectorStopsOnEscAndStaysStopped)
             windows += Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display).toStdString() +
                        " " + std::to_string(size.width()) + "x" + std::to_string(size.height()) + "\n";
         }
-        // Nothing here turned the event loop: the process object learns only now whether the program started, and
-        // reads what it printed.
-        fProgram.waitForStarted(1000);
-        fProgram.waitForReadyRead(1000);
-        fOut += fProgram.readAllStandardOutput();
         FAIL() << "no main window came; the twin's frame is " << fTwin.Frame()->width() << "x"
                << fTwin.Frame()->height() << ", the visible windows:\n"
-               << windows << "the program's state is " << int(fProgram.state()) << " (error " << int(fProgram.error())
-               << ", exit code " << fProgram.exitCode() << ", status " << int(fProgram.exitStatus())
-               << ") and printed:\n"
-               << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+               << windows << ProgramReport();
     }
     ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
     Focus(display);

@@ -20,6 +20,7 @@
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace realwindow {
 
@@ -187,13 +188,10 @@ protected:
         if (number.isEmpty())
             return QString();
         const QString display = QStringLiteral(":") + QString::fromLatin1(number);
-        const bool ready = WaitFor(
-            [&] {
-                return fServer.state() == QProcess::NotRunning ||
-                       RunTool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}, display);
-            },
-            kStartMs);
-        return ready && fServer.state() != QProcess::NotRunning ? display : QString();
+        const bool ready =
+            WaitFor([&] { return RunTool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}, display); },
+                    kStartMs);
+        return ready ? display : QString();
     }
 
     // Starts the program on the display; extra holds variables that a test sets on top of the sandbox's.
@@ -217,6 +215,19 @@ protected:
         fProgram.setProcessEnvironment(env);
         fProgram.setWorkingDirectory(Work(QString()));
         fProgram.start(buildpaths::Program(), arguments);
+    }
+
+    // The program's state and what it printed, for a failure message. Nothing turns the event loop while a test
+    // waits here, so the process object is asked first whether the program started and what it wrote.
+    std::string ProgramReport()
+    {
+        fProgram.waitForStarted(1000);
+        fProgram.waitForReadyRead(1000);
+        fOut += fProgram.readAllStandardOutput();
+        return "the program's state is " + std::to_string(int(fProgram.state())) + " (error " +
+               std::to_string(int(fProgram.error())) + ", exit code " + std::to_string(fProgram.exitCode()) +
+               ", status " + std::to_string(int(fProgram.exitStatus())) + ") and it printed:\n" + fOut.toStdString() +
+               fProgram.readAllStandardError().toStdString();
     }
 
     bool WaitForOutput(const QByteArray& line, int ms)
