@@ -16,7 +16,7 @@ CTEST ?= GLIBC_TUNABLES=glibc.malloc.hugetlb=1 ctest
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps build run test tsan bench fuzz clean
+.PHONY: all deps build run test test-opt tsan bench fuzz clean screenshot
 
 all: build
 
@@ -31,8 +31,12 @@ build: deps build-release/build.ninja
 
 # Starts the editor; on a machine without a display it runs under a virtual one.
 run: build
-	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then ./build-release/bin/ZyqEditor; \
-	else xvfb-run -a ./build-release/bin/ZyqEditor; fi
+	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then ./build-release/bin/zyqeditor; \
+	else xvfb-run -a ./build-release/bin/zyqeditor; fi
+
+# docs/screenshot.png: the optimised program on a small bitmap with a template run, under a virtual display.
+screenshot: build
+	bash scripts/make-screenshot.sh build-release/bin/zyqeditor docs/screenshot.png
 
 build/build.ninja:
 	$(CMAKE) -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYQ_SANITIZE=address,undefined -DZYQ_WERROR=ON
@@ -43,6 +47,15 @@ test: deps build/build.ninja
 	bash scripts/format-check.sh
 	$(CMAKE) --build build -j $(JOBS)
 	cd build && $(CTEST) -LE bench --output-on-failure -j $(TEST_JOBS)
+
+build-opt/build.ninja:
+	$(CMAKE) -S . -B build-opt -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# The same tests optimised without sanitizers, as users run the program: a test that races the speed of the build
+# shows here, where the operations it means to catch run several times faster.
+test-opt: deps build-opt/build.ninja
+	$(CMAKE) --build build-opt -j $(JOBS)
+	cd build-opt && $(CTEST) -LE bench --output-on-failure -j $(TEST_JOBS)
 
 build-tsan/build.ninja:
 	$(CMAKE) -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYQ_SANITIZE=thread -DZYQ_BUILD_BENCH=OFF
@@ -77,4 +90,4 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 		$(FUZZ_BUILD)/corpus fuzz/corpus/template_compile
 
 clean:
-	rm -rf build build-release build-tsan build-bench build-fuzz
+	rm -rf build build-release build-opt build-tsan build-bench build-fuzz

@@ -1,4 +1,5 @@
 #include "BenchBars.h"
+#include "BenchMemory.h"
 #include "BenchTiming.h"
 #include "RCompare.h"
 #include "RDataEngine.h"
@@ -192,16 +193,22 @@ int ZyqBenchMisses()
         double theirs = 1e30;
         qint64 differing = -1;
         qint64 lines = -1;
+        Rint64 peak = 0;
         for (int round = 0; round < 3; ++round) {
+            PeakResident resident;
+            resident.Reset();
             const double seconds = TimeCompare(2, a, b, 1, &differing);
+            peak = std::max(peak, resident.Above());
             ours = std::min(ours, seconds < 0 ? 1e30 : seconds);
             theirs = std::min(theirs,
                               TimeCmp(cmp, files.Path(QStringLiteral("a")), files.Path(QStringLiteral("b")), &lines));
         }
-        const bool ok = ours <= theirs && differing == lines;
-        std::printf("BAR simple comparison of %lld MiB: %.3f s, cmp -l %.3f s; %lld and %lld differing bytes %s\n",
-                    static_cast<long long>(size / kMiB), ours, theirs, static_cast<long long>(differing),
-                    static_cast<long long>(lines), ok ? "ok" : "MISSED");
+        const bool ok = ours <= theirs && differing == lines && peak <= kPassPeakLimit;
+        std::printf(
+            "BAR simple comparison of %lld MiB: %.3f s, cmp -l %.3f s; %lld and %lld differing bytes; peak +%.1f "
+            "MiB (bar 64) %s\n",
+            static_cast<long long>(size / kMiB), ours, theirs, static_cast<long long>(differing),
+            static_cast<long long>(lines), double(peak) / double(kMiB), ok ? "ok" : "MISSED");
         misses += ok ? 0 : 1;
     }
 

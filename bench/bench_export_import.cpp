@@ -1,4 +1,5 @@
 #include "BenchBars.h"
+#include "BenchMemory.h"
 #include "RDataEngine.h"
 #include "RExport.h"
 #include "RFile.h"
@@ -99,8 +100,10 @@ bool SameFiles(const QString& a, const QString& b)
     return true;
 }
 
+// With limitPeak, an engine run that peaks more than 64 MiB above its start is an error (an export is one pass;
+// an import builds the file it reads).
 Measured Compare(const char* tool, const std::function<bool(const QString& program)>& runTool,
-                 const std::function<bool()>& runEngine, const std::function<bool()>& check)
+                 const std::function<bool()>& runEngine, const std::function<bool()>& check, bool limitPeak = true)
 {
     Measured m;
     const QString program = QStandardPaths::findExecutable(QLatin1String(tool));
@@ -109,22 +112,33 @@ Measured Compare(const char* tool, const std::function<bool(const QString& progr
         return m;
     }
     bool ok = true;
+    Rint64 peak = 0;
+    auto engine = [&] {
+        PeakResident resident;
+        resident.Reset();
+        const bool done = runEngine();
+        peak = std::max(peak, resident.Above());
+        return done;
+    };
     for (int round = 0; round < 3; ++round) {
         double t = 0;
         double e = 0;
         if (round % 2 == 0) {
             t = Timed([&] { return runTool(program); }, &ok);
-            e = Timed(runEngine, &ok);
+            e = Timed(engine, &ok);
         } else {
-            e = Timed(runEngine, &ok);
+            e = Timed(engine, &ok);
             t = Timed([&] { return runTool(program); }, &ok);
         }
         std::printf("%s round %d: tool %.0f ms, engine %.0f ms\n", tool, round + 1, t * 1e3, e * 1e3);
         m.tool = std::min(m.tool, t);
         m.engine = std::min(m.engine, e);
     }
+    std::printf("%s: engine peak +%.1f MiB\n", tool, double(peak) / double(kMiB));
     if (!ok || !check())
         m.error = QStringLiteral("a run failed or the outputs differ");
+    else if (limitPeak && peak > kPassPeakLimit)
+        m.error = QStringLiteral("the engine peaked more than 64 MiB above its start");
     return m;
 }
 
@@ -199,7 +213,8 @@ Measured& Measure(int index)
         [&] {
             QFile expected(bytes);
             return expected.open(QIODevice::ReadOnly) && target && target->GetSize() == expected.size();
-        });
+        },
+        false);
     return measured[index];
 }
 

@@ -1,4 +1,5 @@
 #include "BenchBars.h"
+#include "BenchMemory.h"
 #include "RDataEngine.h"
 #include "RFile.h"
 #include "RFileFactory.h"
@@ -127,13 +128,20 @@ Measured& Measure()
         return timer.nsecsElapsed() / 1e9;
     };
     bool counted = true;
+    Rint64 peak = 0;
     auto runEngine = [&] {
         RHistogram histogram;
+        PeakResident resident;
+        resident.Reset();
         QElapsedTimer timer;
         timer.start();
         counted = counted && Count(histogram, data, 1) == 0 && histogram.GetNumElements() == data.size &&
                   histogram.GetNumBlocks() == (data.size + 511) / 512;
-        return timer.nsecsElapsed() / 1e9;
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        // The entropies of the blocks are the result itself, not the pass's working memory.
+        const Rint64 result = Rint64(histogram.GetNumBlocks()) * Rint64(sizeof(float));
+        peak = std::max(peak, resident.Above() - result);
+        return seconds;
     };
     m.tool = m.engine = 1e30;
     for (int round = 0; round < 3; ++round) {
@@ -151,8 +159,11 @@ Measured& Measure()
         m.tool = std::min(m.tool, tool);
         m.engine = std::min(m.engine, engine);
     }
+    std::printf("histogram with entropy: peak +%.1f MiB besides its block entropies\n", double(peak) / double(kMiB));
     if (!counted)
         m.error = QStringLiteral("the histogram failed");
+    else if (peak > kPassPeakLimit)
+        m.error = QStringLiteral("the histogram peaked more than 64 MiB above its start");
     return m;
 }
 

@@ -2,6 +2,7 @@
 #include "RDataEngine.h"
 #include "RFile.h"
 #include "RFileFactory.h"
+#include "RFileIO.h"
 #include "RSettings.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -264,18 +266,44 @@ void BM_InPlaceAfterInsert1GBareName(benchmark::State& state)
 }
 BENCHMARK(BM_InPlaceAfterInsert1GBareName)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The bytes the program hands to the system to write, whatever the page cache makes of them.
+class CountingIO : public RFileIO
+{
+public:
+    Rint64 PWrite(int fd, const void* buffer, Rint64 count, Rint64 offset) override
+    {
+        const Rint64 done = RFileIO::PWrite(fd, buffer, count, offset);
+        if (done > 0)
+            written += done;
+        return done;
+    }
+    Rint64 CopyFileRange(int from, Rint64 fromOffset, int to, Rint64 toOffset, Rint64 count) override
+    {
+        const Rint64 done = RFileIO::CopyFileRange(from, fromOffset, to, toOffset, count);
+        if (done > 0)
+            written += done;
+        return done;
+    }
+    std::atomic<Rint64> written{0};
+};
+
 // 100 one-byte changes at the same random places, saved in place; only the save is timed. With allowance, a
 // 25 ms sleep joins the timed part, so that a bar of twice this time reads "twice the save plus 50 ms".
 void ScatteredSave(benchmark::State& state, Rint64 size, bool allowance)
 {
     SaveFiles& files = Files();
     const QString name = files.Sparse(size);
+    CountingIO io;
+    Rint64 worst = 0;
+    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<RFile> file = files.Open(name);
         std::mt19937_64 random(11);
+        ++round;
         for (int i = 0; i < 100 && file; ++i) {
-            const unsigned char byte = static_cast<unsigned char>(i + 1);
+            // New bytes every round: bytes equal to the disk's would not be written.
+            const unsigned char byte = static_cast<unsigned char>(i + round * 101 + 1);
             // The same spread over either size: positions as fractions of the file.
             const Rint64 at = Rint64(double(random() % 1000000) / 1000000.0 * double(size - 1));
             file->ChangeBytes(at, 1, &byte, -1, 1);
@@ -284,12 +312,23 @@ void ScatteredSave(benchmark::State& state, Rint64 size, bool allowance)
             state.SkipWithError("cannot open the sparse file");
             break;
         }
+        R_SetFileIO(&io);
+        io.written = 0;
         state.ResumeTiming();
         if (file->QuickSave(QString(), nullptr) != 0)
             state.SkipWithError("save failed");
         if (allowance)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        state.PauseTiming();
+        R_SetFileIO(nullptr);
+        worst = std::max(worst, Rint64(io.written));
+        state.ResumeTiming();
     }
+    // A sector into the file and one into the journal for each change, and the journal's tables.
+    std::printf("100 one-byte changes of %lld bytes: the save wrote %lld bytes (bar %d)\n", (long long)size,
+                (long long)worst, 128 << 10);
+    if (worst > (128 << 10))
+        state.SkipWithError("the save wrote more than the changed stretches");
 }
 
 void BM_ScatteredChanges16G(benchmark::State& state)
@@ -304,11 +343,132 @@ void BM_ScatteredChanges16MPlusAllowance(benchmark::State& state)
 }
 BENCHMARK(BM_ScatteredChanges16MPlusAllowance)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
+// The places of the scattered two-byte changes of the 1 GiB file, the same in every round and for the baseline.
+std::vector<Rint64> TwoBytePlaces()
+{
+    std::mt19937_64 random(23);
+    std::vector<Rint64> places;
+    for (int i = 0; i < 1000; ++i)
+        places.push_back(Rint64(random() % Ruint64(kGiB - 2)));
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+// The most the kernel counted (write_bytes) for one round of the baseline below. The kernel counts whole cached
+// pages, and a file written in one go is cached in large ones: its figure is what the changed stretches cost on
+// this machine, whoever writes them.
+Rint64 gStretchPages = 0;
+
+// What the save below cannot beat: the old bytes of the same stretches written one after the other into a journal
+// and synced, then the new bytes at their places in the file and synced.
+void BM_PwriteStretchesTwice1G(benchmark::State& state)
+{
+    SaveFiles& files = Files();
+    const QString& gig = files.Gig();
+    const std::vector<Rint64> places = TwoBytePlaces();
+    const QString journal = files.dir.filePath(QStringLiteral("journal.bin"));
+    unsigned char stretch[1024] = {};
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::sync();
+        const Rint64 before = WrittenBytes();
+        state.ResumeTiming();
+        const int fd = ::open(QFile::encodeName(gig).constData(), O_RDWR);
+        const int jd = ::open(QFile::encodeName(journal).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        bool ok = fd >= 0 && jd >= 0;
+        Rint64 at = 0;
+        for (size_t i = 0; i < places.size() && ok; ++i) {
+            const Rint64 first = places[i] / 512 * 512;
+            const Rint64 length = (places[i] + 1) / 512 * 512 + 512 - first;
+            ok = ::pread(fd, stretch, size_t(length), first) == length &&
+                 ::pwrite(jd, stretch, size_t(length), at) == length;
+            at += length;
+        }
+        ok = ok && ::fdatasync(jd) == 0;
+        for (size_t i = 0; i < places.size() && ok; ++i) {
+            const Rint64 first = places[i] / 512 * 512;
+            const Rint64 length = (places[i] + 1) / 512 * 512 + 512 - first;
+            ok = ::pwrite(fd, stretch, size_t(length), first) == length;
+        }
+        ok = ok && ::fdatasync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (jd >= 0)
+            ::close(jd);
+        const Rint64 after = WrittenBytes();
+        gStretchPages = std::max(gStretchPages, before < 0 || after < 0 ? 0 : after - before);
+        if (!ok) {
+            state.SkipWithError("cannot write the stretches");
+            break;
+        }
+    }
+    QFile::remove(journal);
+}
+BENCHMARK(BM_PwriteStretchesTwice1G)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// 1,000 scattered two-byte overwrites of the 1 GiB file, saved in place; only the save is timed. What the save
+// hands to the system must stay within 1,000 x 2 x 512 bytes plus 64 KiB of journal tables, and what the kernel
+// counts within 1.1 times what it counted for the same stretches written directly.
+void BM_TwoByteChanges1G(benchmark::State& state)
+{
+    SaveFiles& files = Files();
+    const QString& gig = files.Gig();
+    if (!files.gigOk) {
+        state.SkipWithError("cannot create the 1 GiB file");
+        return;
+    }
+    const std::vector<Rint64> places = TwoBytePlaces();
+    CountingIO io;
+    Rint64 worstHanded = 0;
+    Rint64 worstPages = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<RFile> file = files.Open(gig);
+        ++round;
+        for (size_t i = 0; i < places.size() && file; ++i) {
+            // New bytes every round: bytes equal to the disk's would not be written.
+            const unsigned char bytes[2] = {static_cast<unsigned char>(i + round * 37),
+                                            static_cast<unsigned char>(~i - round)};
+            file->ChangeBytes(places[i], 2, bytes, -1, 1);
+        }
+        if (!file) {
+            state.SkipWithError("cannot open the 1 GiB file");
+            break;
+        }
+        // What is still on its way to the disk (the file was just made) is not the save's.
+        ::sync();
+        R_SetFileIO(&io);
+        io.written = 0;
+        const Rint64 before = WrittenBytes();
+        state.ResumeTiming();
+        const int result = file->QuickSave(QString(), nullptr);
+        state.PauseTiming();
+        const Rint64 after = WrittenBytes();
+        R_SetFileIO(nullptr);
+        worstHanded = std::max(worstHanded, Rint64(io.written));
+        worstPages = std::max(worstPages, before < 0 || after < 0 ? 0 : after - before);
+        file.reset();
+        state.ResumeTiming();
+        if (result != 0) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    const Rint64 handedBar = 1000 * 2 * 512 + (64 << 10);
+    const Rint64 pagesBar = Rint64(double(gStretchPages) * 1.1) + (64 << 10);
+    std::printf("1,000 two-byte changes of 1 GiB: the save wrote %.3f MB (bar %.3f), write_bytes %.3f MB (bar %.3f)\n",
+                double(worstHanded) / 1e6, double(handedBar) / 1e6, double(worstPages) / 1e6, double(pagesBar) / 1e6);
+    if (worstHanded > handedBar || (gStretchPages > 0 && worstPages > pagesBar))
+        state.SkipWithError("the save wrote more than the changed stretches");
+}
+BENCHMARK(BM_TwoByteChanges1G)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 } // namespace
 
 // In place after an insert at 0 is a journal of the whole file plus its rewrite: at most 2.5 times a plain
 // copy with fsync; Save As is one copy: at most 1.5 times. A save of scattered changes costs what changed, not
-// the file's size.
+// the file's size, and at most twice what writing the changed stretches and syncing them twice costs.
 // After an insert at 0 of 1 GiB, a save in place writes the file once: at least 0.8 times the throughput of cp
 // and sync of the same file, so at most 1.25 times its time.
 ZYQ_BENCH_BARS({"BM_InPlaceAfterInsert2G/iterations:3/real_time", 2.5, "BM_DdWithFsync2G/iterations:3/real_time"},
@@ -316,4 +476,5 @@ ZYQ_BENCH_BARS({"BM_InPlaceAfterInsert2G/iterations:3/real_time", 2.5, "BM_DdWit
                {"BM_InPlaceAfterInsert1GBareName/iterations:3/real_time", 1.25, "BM_CpSync1G/iterations:3/real_time"},
                {"BM_SaveAsAfterInsert2G/iterations:3/real_time", 1.5, "BM_DdWithFsync2G/iterations:3/real_time"},
                {"BM_ScatteredChanges16G/iterations:10/real_time", 2.0,
-                "BM_ScatteredChanges16MPlusAllowance/iterations:10/real_time"})
+                "BM_ScatteredChanges16MPlusAllowance/iterations:10/real_time"},
+               {"BM_TwoByteChanges1G/iterations:5/real_time", 2.0, "BM_PwriteStretchesTwice1G/iterations:5/real_time"})

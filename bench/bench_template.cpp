@@ -392,6 +392,30 @@ void BM_TemplateInt64Loop(benchmark::State& state)
 }
 BENCHMARK(BM_TemplateInt64Loop)->Arg(10000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// (g) The loop of (e) inside a function, on its locals: a call must not make the code in it slower than at the top
+// level. Compared with python3 running the loop in a function.
+void BM_TemplateInt64LoopInFunction(benchmark::State& state)
+{
+    const Rint64 count = state.range(0);
+    Rint64 expected = 0;
+    for (Rint64 i = 0; i < count; ++i)
+        expected += (i * 3) ^ (i >> 2);
+    TimeRuns(state,
+             WithCount("int64 Sum() {\n"
+                       "    local int64 i, s = 0;\n"
+                       "    for (i = 0; i < COUNT; i++) s += (i * 3) ^ (i >> 2);\n"
+                       "    return s;\n"
+                       "}\n"
+                       "local int64 s = Sum();\n",
+                       count),
+             [expected](TemplateBench& bench) {
+                 Rint64 s = 0;
+                 return bench.LocalInt64("s", &s) && s == expected ? std::string() : std::string("wrong sum");
+             });
+    CountAllocations(state, count);
+}
+BENCHMARK(BM_TemplateInt64LoopInFunction)->Arg(10000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // The peak resident size since the last reset, in bytes; 0 when it cannot be read.
 Rint64 PeakResidentBytes()
 {
@@ -444,7 +468,7 @@ BENCHMARK(BM_TemplateRecordsToEof)->UseManualTime()->Unit(benchmark::kMillisecon
 
 } // namespace
 
-// The bars against python3, (d) and (e), are checked by template_bench.sh from this program's JSON output.
+// The bars against python3, (d), (e) and (g), are checked by template_bench.sh from this program's JSON output.
 ZYQ_BENCH_BARS(ZYQ_BAR_TIME("BM_TemplateOptimisedArray/1000000/iterations:5/manual_time", 20.0e6),
                {"BM_TemplateOptimisedArray/1000000/iterations:5/manual_time", 2.0,
                 "BM_TemplateOptimisedArray/10000/iterations:5/manual_time"},

@@ -57,8 +57,8 @@ with open(sys.argv[2], 'wb') as out:
     out.write(fields.tobytes())
 EOF
 
-# One run of each python loop, as plain top-level code (the way the loops are usually written; the same loops
-# inside a function run faster and are printed for reference).
+# One run of each python loop, as plain top-level code (the way the loops are usually written) and inside a
+# function, where python3 runs them faster: (g) compares the template's loop in a function with that.
 cat >"$work/python.py" <<'EOF'
 import json, struct, sys, time
 
@@ -218,7 +218,7 @@ for name in sorted(runs):
 print("  %-62s %10.3f ms" % ("python3 element loop (d)", ms(python["element"])))
 print("  %-62s %10.3f ms" % ("python3 int64 while loop (e)", ms(python["int64"])))
 print("  %-62s %10.3f ms" % ("python3 element loop in a function (reference)", ms(python["element_in_function"])))
-print("  %-62s %10.3f ms" % ("python3 int64 loop in a function (reference)", ms(python["int64_in_function"])))
+print("  %-62s %10.3f ms" % ("python3 int64 loop in a function (g)", ms(python["int64_in_function"])))
 print("  %-62s %10.3f ms" % ("python3 iter_unpack of 10,000,000 records into a list (f)", ms(python["eof"])))
 print("  %-62s %10.3f MiB" % ("python3 peak memory of that (f)", python["eof_peak"] / 1048576.0))
 eof_name = "BM_TemplateRecordsToEof/iterations:1/manual_time"
@@ -243,9 +243,12 @@ bar("(a) memory beyond the file cache", None if growth is None else growth / 102
 bar("(b) element by element 1,000,000 / 100,000", scaling("BM_TemplateElementArray", 1000000, 100000), 10.5, "x")
 bar("(c) on demand 1,000,000 / 100,000", scaling("BM_TemplateOnDemandLoop", 1000000, 100000), 10.5, "x")
 bar("(d) recs[i].a loop / python3",
-    ratio(nanos("BM_TemplateElementReadLoop/iterations:3/manual_time"), python["element"]), 1.5, "x")
+    ratio(nanos("BM_TemplateElementReadLoop/iterations:3/manual_time"), python["element"]), 1.0, "x")
 bar("(e) int64 loop / python3",
     ratio(nanos("BM_TemplateInt64Loop/10000000/iterations:2/manual_time"), python["int64"]), 0.7, "x")
+bar("(g) int64 loop in a function / python3 in a function",
+    ratio(nanos("BM_TemplateInt64LoopInFunction/10000000/iterations:2/manual_time"), python["int64_in_function"]),
+    0.8, "x")
 bar("(f) 10,000,000 records to the end of the file / python3", ratio(nanos(eof_name), python["eof"]), 10.0, "x")
 bar("(f) its peak memory / python3's", ratio(eof_peak, python["eof_peak"] / 1048576.0), 3.0, "x")
 missed += len(errors)

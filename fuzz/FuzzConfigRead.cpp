@@ -86,7 +86,7 @@ int FuzzConfigRead(const uint8_t* data, size_t size)
         if (gExitCode != -100)
             Fail("a refused file showed no message");
         if (gCharSetList->GetCount() != 30 || gConverterList->GetCount() != 4 || config->fScripts.GetCount() != 0 ||
-            config->fHotkeys.GetCount() != 0 || config->fNewFileOptions.GetCount() != 0 ||
+            config->fHotkeys.GetCount() != 2 || config->fNewFileOptions.GetCount() != 8 ||
             config->fTemplatePermissions.GetCount() != 0 || config->fRecentFiles.GetCount() != 0)
             Fail("a refused file left more than the defaults");
         return 0;

@@ -68,10 +68,11 @@ int FuzzRecoveryRead(const uint8_t* data, size_t size)
     const int result = manager.ReplayEntry(&entry);
     if (result < 0 && result != -101 && result != -90)
         Fail("unexpected result");
-    // Each record is at least 23 bytes; a fill insert may add up to 1 TiB, data at most the input's length.
-    const Rint64 records = Rint64(size / 23 + 1);
-    if (file->GetSize() > kDocumentSize + Rint64(size) + records * (Rint64(1) << 40))
-        Fail("the document grew past what the input describes");
+    // However many fills the input holds, the reader lets the document grow by at most 1 TiB.
+    if (file->GetSize() > kDocumentSize + (Rint64(1) << 40))
+        Fail("the document grew past the reader's cap");
+    if (file->GetBlockCount() > Rint64(size) + 1)
+        Fail("the document holds more pieces than the input has bytes");
     entry.fFile = nullptr;
     return 0;
 }

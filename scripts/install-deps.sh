@@ -11,10 +11,19 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
   xvfb xauth xdotool imagemagick fonts-dejavu-core
+  poppler-utils
+  qt6-svg-dev breeze-icon-theme
   capstone-tool binutils
   assistant-qt6
-  binutils srecord sharutils xxd python3
+  binutils srecord sharutils xxd python3 openssl
+  zlib1g-dev libssl-dev
+  libxml2-utils # xmllint, the workspace reader benchmark's peer
+  pkexec        # the restarts with administrator rights
+  desktop-file-utils xdg-utils shared-mime-info
 )
+
+# The grammar build fetches its pinned packages with npm; any npm on the PATH will do.
+if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

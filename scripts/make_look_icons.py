@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the look widgets' small images (tab bar marks, tear shadows, group-box expand signs, file-bar buttons,
 the go-to button, the find range padlocks)
-into Src/look/resources. Plain Python, no imaging library: each pixel is a 4x4 supersample of shape tests."""
+into Src/look/resources, each also at twice its size as "name@2x.png". Plain Python, no imaging library: each pixel is a 4x4 supersample of shape tests."""
 import math
 import os
 import struct
@@ -12,6 +12,9 @@ SS = 4
 
 
 def write_png(path, width, height, pixels):
+    width, height = width * SCALE, height * SCALE
+    if SCALE != 1:
+        path = path[:-4] + "@%dx.png" % SCALE
     raw = b"".join(b"\0" + bytes(v for p in pixels[y * width:(y + 1) * width] for v in p) for y in range(height))
 
     def chunk(tag, data):
@@ -24,15 +27,20 @@ def write_png(path, width, height, pixels):
         f.write(chunk(b"IEND", b""))
 
 
+# The scale write() renders at: 1, then 2 for the "name@2x.png" twin that QIcon picks on a 2x screen.
+SCALE = 1
+
+
 def render(width, height, layers):
-    """layers: list of (inside(x, y) -> bool, (r, g, b, a)), painted in order with source-over."""
+    """layers: list of (inside(x, y) -> bool, (r, g, b, a)), painted in order with source-over. The shapes are
+    given in the image's own pixels; at SCALE 2 each of them is sampled on a grid twice as fine."""
     pixels = []
-    for py in range(height):
-        for px in range(width):
+    for py in range(height * SCALE):
+        for px in range(width * SCALE):
             out = [0.0, 0.0, 0.0, 0.0]
             for inside, colour in layers:
                 hits = sum(1 for sy in range(SS) for sx in range(SS)
-                           if inside(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS))
+                           if inside((px + (sx + 0.5) / SS) / SCALE, (py + (sy + 0.5) / SS) / SCALE))
                 if not hits:
                     continue
                 a = colour[3] / 255.0 * hits / (SS * SS)
@@ -99,16 +107,18 @@ def main(folder):
     for name, from_left, top in (("TearLeftTop", True, True), ("TearRightTop", False, True),
                                  ("TearLeftBottom", True, False), ("TearRightBottom", False, False)):
         pixels = []
-        for y in range(h):
-            for x in range(w):
-                d = x if from_left else w - 1 - x
+        for y in range(h * SCALE):
+            for x in range(w * SCALE):
+                d = (x if from_left else w * SCALE - 1 - x) / SCALE
                 # A faint saw edge along the tear, pointing away from the base line.
-                edge = 1 + ((y if top else h - 1 - y) % 6) // 2
+                row = y // SCALE
+                edge = 1 + ((row if top else h - 1 - row) % 6) // 2
                 a = 0 if d >= w - edge else int(120 * (1 - d / w) ** 2)
                 pixels.append((0, 0, 0, a))
         write_png(os.path.join(folder, name + ".png"), w, h, pixels)
     # Tool-bar extension: two chevrons pointing right, at 8, 16 and 32 pixels.
-    dark = (70, 70, 78, 255)
+    # The glyphs' grey, the command images' own, reads on the light and the dark looks alike.
+    dark = (138, 145, 153, 255)
     for size in (8, 16, 32):
         k = size / 16.0
         layers = []
@@ -122,7 +132,7 @@ def main(folder):
         write_png(os.path.join(folder, name + ".png"), 10, 10,
                   render(10, 10, [(arc, colour), (triangle((5, 0), (5, 6), (9, 3)), colour)]))
     # Search and cancel marks for the search field.
-    ink = (90, 90, 96, 255)
+    ink = dark
     write_png(os.path.join(folder, "Search.png"), 16, 16,
               render(16, 16, [(ring(6.5, 6.5, 3.6, 5.0), ink), (segment(10, 10, 14, 14, 1.1), ink)]))
     write_png(os.path.join(folder, "SearchCancel.png"), 16, 16,
@@ -148,7 +158,7 @@ def main(folder):
     write_png(os.path.join(folder, "LabelMid.png"), 4, h,
               render(4, h, [(rect(0, 0, 4, h), edge), (rect(0, 1, 4, h - 1), plate)]))
     # Group-box expand and collapse signs, 7 x 7: a plus and a minus of one-pixel bars.
-    sign = (60, 60, 66, 255)
+    sign = dark
     write_png(os.path.join(folder, "Plus.png"), 7, 7,
               render(7, 7, [(rect(0, 3, 7, 4), sign), (rect(3, 0, 4, 7), sign)]))
     write_png(os.path.join(folder, "Minus.png"), 7, 7, render(7, 7, [(rect(0, 3, 7, 4), sign)]))
@@ -195,4 +205,6 @@ def main(folder):
               render(9, 5, [(triangle((0.5, 0.5), (8.5, 0.5), (4.5, 4.5)), dark)]))
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "Src", "look", "resources"))
+    target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "Src", "look", "resources")
+    for SCALE in (1, 2):
+        main(target)

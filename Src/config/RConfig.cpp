@@ -139,6 +139,11 @@ void RConfig::RegisterOwnHandlers()
         fNewFileOptions, 12, [](RNewFileOptions& r, FILE* f, int version) { return r.Read(f, version); },
         [](const RNewFileOptions& r, FILE* f, int version) { return r.Write(f, version); });
 
+    fHooks[size_t(RConfigHook::CreateDefaultHotkeys)] = [this](int) { CreateDefaultHotkeys(fHotkeys); };
+    fHooks[size_t(RConfigHook::CreateDefaultNewFileOptions)] = [this](int) {
+        CreateDefaultNewFileOptions(fNewFileOptions);
+    };
+
     RConfigListHandler converters;
     converters.clear = [] { RConverterList::ClearConverters(gConverterList->GetList()); };
     converters.count = [] { return gConverterList->GetCount(); };

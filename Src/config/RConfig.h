@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,7 +42,18 @@ class RTemplatePermissions;
 class RConfig : public RSettings, public RConfigSettings
 {
 public:
-    static constexpr int kVersion = 17013;
+    static constexpr int kVersion = 17016;
+    // Blocks that files before a version do not hold: their owner came after files had been written without them.
+    struct LateBlock
+    {
+        RConfigBlock block;
+        int from;
+    };
+    static constexpr LateBlock kLateBlocks[] = {
+        {RConfigBlock::FormPageSetup, 17014},        {RConfigBlock::FormOptionsOptions, 17015},
+        {RConfigBlock::FormProjectOptions, 17015},   {RConfigBlock::FormProjectFolderOptions, 17015},
+        {RConfigBlock::FormExplorer, 17016},         {RConfigBlock::FormOpenDrive, 17016},
+        {RConfigBlock::FormRepositoryOptions, 17016}};
     static constexpr int kOldestVersion = 12;
     static constexpr int kEndVersion = 1;
     // Command names that user menus of files up to 15032 may still hold: {current name, older name}, applied in
@@ -114,6 +126,13 @@ public:
     static RTemplate* FindTemplate(const RList& list, const QString& name);
     RTemplate* FindTemplate(const QString& name) const { return FindTemplate(fTemplates, name); }
     RTemplate* FindTemplateByRepositoryID(int id) const;
+    // The repository's ignore, watch and conflict lists (exact, case-sensitive names): the index or -1. A conflict
+    // is added once; adding and removing return 0 whether or not the list changed.
+    int FindRepositoryIgnore(const QString& name) const;
+    int FindRepositoryWatch(const QString& name) const;
+    int FindRepositoryConflict(const QString& name) const;
+    int AddRepositoryConflict(const QString& name);
+    int RemoveRepositoryConflict(const QString& name);
     RTemplatePermissions* FindTemplatePermission(const QString& fileName) const;
     RConverter* FindConverter(const QString& name) const;
     RCharSet* FindCharSet(const QString& name) const;
@@ -155,6 +174,33 @@ public:
     // CreateNew160DefaultHighlights adds "&Zeros" unless a rule of that name is there.
     static void CreateDefaultHighlights(RList& list);
     static void CreateNew160DefaultHighlights(RList& list);
+
+    // The rule with the largest id, the earlier on a tie; null for an empty list.
+    RHighlight* FindNewestHighlight() const;
+
+    // Emptying a list frees its records; ClearHotkeys keeps them and marks each deleted instead, so that applying
+    // the options (RemoveDeletedHotkeys) drops those still marked.
+    static void ClearHotkeys(RList& list);
+    static void ClearNewFileOptions(RList& list);
+    static void ClearTemplates(RList& list);
+    static void ClearScripts(RList& list);
+    static void ClearTemplatePermissions(RList& list);
+    static void ClearCharSets(RList& list);
+    static void CopyNewFileOptions(RList& target, const RList& source);
+    // The built-in lists: each replaces what the list holds, except that the hotkeys update their records.
+    static void CreateDefaultCharSets(RList& list);
+    static void CreateDefaultTemplatePermissions(RList& list);
+    static void CreateDefaultHotkeys(RList& list);
+    static void CreateDefaultNewFileOptions(RList& list);
+    // The built-in templates or scripts through the repository's installer, which the repository layer sets;
+    // without one nothing is installed (and, with clear, nothing emptied either).
+    using BuiltinInstaller =
+        std::function<int(int type, const QString& fileName, RList* list, QStringList* changes, int update)>;
+    static BuiltinInstaller fInstallBuiltinFile;
+    void CreateDefaultTemplates(RList& list, int clear, int collect);
+    void CreateDefaultScripts(RList& list, int clear, int collect);
+    // The built-in files that changed since the user last saw them (collected by the two above).
+    QStringList fUpdatedBuiltinFiles;
 
     void RemoveScript(int index);
     void RemoveTemplate(int index);
@@ -217,6 +263,8 @@ public:
     QFont GetBaseInterfaceFont(int old) const;
     QFont GetBaseDockHeaderFont(int old) const;
     void CreateDefaultFonts();
+    // The workspace, inspector, output, template results and dock header fonts from the base fonts.
+    void SetBaseFonts();
     // Stores the application font; 1 when it is the application's own.
     int SetApplicationFont(const QFont& font);
     // The application's font as captured at start-up (two copies: now and old); without them the program's
@@ -230,6 +278,12 @@ public:
     void SetTemplateReposDir(const QString& dir);
     void SetScriptReposDir(const QString& dir);
     void SetRecoveryDir(const QString& dir) { fRecoveryDir = dir; }
+    void SetSyntaxDir(const QString& dir);
+    void SetSyntaxDLLDir(const QString& dir);
+    QString GetLastSyntaxDir() const;
+    // A new id for a user's syntax definition: after the first, they follow one another.
+    int GetSyntaxUniqueID();
+    static constexpr int kFirstSyntaxID = 1000;
     static void CreateDefaultTemplateDir(const QString& dir);
     static void CreateDefaultScriptDir(const QString& dir);
     QString GetLastTemplateDir() const;
@@ -346,7 +400,7 @@ public:
     RHistoryList fSortHistories[3] = {RHistoryList(64), RHistoryList(64), RHistoryList(64)};
 
 protected:
-    // The whole layout at a version: 17013 for the file, older ones for test fixtures. False when a handler or
+    // The whole layout at a version: kVersion for the file, older ones for test fixtures. False when a handler or
     // the stream failed.
     bool WriteLayout(FILE* file, int version);
 

@@ -49,6 +49,28 @@ void RConfig::SetTemplateDir(const QString& dir)
     StoreFolder(templateDir, dir, RStandardPaths::GetDefaultTemplateDir());
 }
 
+void RConfig::SetSyntaxDir(const QString& dir)
+{
+    StoreFolder(syntaxDir, dir, RStandardPaths::GetDefaultSyntaxDir());
+}
+
+void RConfig::SetSyntaxDLLDir(const QString& dir)
+{
+    StoreFolder(syntaxDLLDir, dir, RStandardPaths::GetDefaultSyntaxDLLDir());
+}
+
+QString RConfig::GetLastSyntaxDir() const
+{
+    return fLastSyntaxDir.isEmpty() ? GetSyntaxDir(1) : fLastSyntaxDir;
+}
+
+int RConfig::GetSyntaxUniqueID()
+{
+    // A fresh counter starts at a random place, so that definitions made on two machines rarely share an id.
+    fNextSyntaxID = fNextSyntaxID == kFirstSyntaxID ? kFirstSyntaxID + R_Random(10000) : fNextSyntaxID + 1;
+    return fNextSyntaxID;
+}
+
 void RConfig::SetScriptDir(const QString& dir)
 {
     StoreFolder(scriptDir, dir, RStandardPaths::GetDefaultScriptDir());

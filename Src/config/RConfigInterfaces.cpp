@@ -53,6 +53,7 @@ void RConfig::RegisterInterfaceHandlers()
 
     fHooks[size_t(RConfigHook::CreateDefaultInterfaces)] = [this](int) { CreateDefaultInterfaces(fInterfaces); };
     fHooks[size_t(RConfigHook::CreateDefaultFonts)] = [this](int) { CreateDefaultFonts(); };
+    fHooks[size_t(RConfigHook::SetBaseFonts)] = [this](int) { SetBaseFonts(); };
     fHooks[size_t(RConfigHook::CreateNew31DefaultInterfaces)] = [this](int) {
         CreateNew31DefaultInterfaces(fInterfaces);
     };
@@ -333,6 +334,16 @@ void RConfig::CreateDefaultFonts()
     fInspectorFont = GetBaseInterfaceFont(0);
     fOutputFont = GetBaseInterfaceFont(0);
     fOutputPanelFont = GetBaseOutputFont(0);
+    fTemplateResultsFont = GetBaseInterfaceFont(0);
+    fDockHeaderFont = GetBaseDockHeaderFont(0);
+}
+
+void RConfig::SetBaseFonts()
+{
+    // Older files hold the panels' fonts of the old look; the output panel's own font stays the user's.
+    fWorkspaceFont = GetBaseInterfaceFont(0);
+    fInspectorFont = GetBaseInterfaceFont(0);
+    fOutputFont = GetBaseInterfaceFont(0);
     fTemplateResultsFont = GetBaseInterfaceFont(0);
     fDockHeaderFont = GetBaseDockHeaderFont(0);
 }

@@ -290,8 +290,12 @@ void RConfig::RepositoryBlock(RConfigStream& io)
 
 void RConfig::OptionBlocks(RConfigStream& io)
 {
-    for (int b = int(RConfigBlock::FormZyqEd); b <= int(RConfigBlock::FormRecoveryOptions); ++b)
-        Block(io, RConfigBlock(b));
+    for (int b = int(RConfigBlock::FormZyqEd); b <= int(RConfigBlock::FormRecoveryOptions); ++b) {
+        const auto late = std::find_if(std::begin(kLateBlocks), std::end(kLateBlocks),
+                                       [b](const LateBlock& l) { return int(l.block) == b; });
+        if (late == std::end(kLateBlocks) || io.Has(late->from))
+            Block(io, RConfigBlock(b));
+    }
 }
 
 void RConfig::Preferences(RConfigStream& io)

@@ -7,7 +7,8 @@
 // other parts of the program carry out. The file carries no lengths, so every part must be read exactly as it was
 // written: an owner registers its handler with RConfig before the file is read (see RConfig::RegisterList,
 // RegisterBlock, RegisterHook). An unregistered list is written as an empty one and an unregistered block as
-// nothing; reading a non-empty unregistered list makes the file corrupt.
+// nothing; reading a non-empty unregistered list makes the file corrupt. A block that gets its owner after files
+// were written without it therefore comes with a new file version (RConfig::kLateBlocks).
 
 // The record lists, in file order.
 enum class RConfigList
@@ -90,8 +91,8 @@ enum class RConfigBlock
     Count
 };
 
-// Steps of reading and of the defaults that other parts own; each is called with the file's version (17013 when
-// called for the defaults) and does nothing until registered.
+// Steps of reading and of the defaults that other parts own; each is called with the file's version (RConfig::kVersion
+// when called for the defaults) and does nothing until registered.
 enum class RConfigHook
 {
     // The built-in lists, in the order RConfig::CreateDefaults fills them. Each replaces its list.
@@ -157,7 +158,7 @@ struct RConfigListHandler
 };
 
 // A block's owner: reads the block of a file of the version, or writes it in the layout of the version (always
-// 17013 outside test fixtures). Negative when the stream failed.
+// RConfig::kVersion outside test fixtures). Negative when the stream failed.
 struct RConfigBlockHandler
 {
     std::function<int(FILE* file, int version)> read;

@@ -73,6 +73,8 @@ struct RConfigSettings
     int fTabGroupScriptTemplate = 0;
     int fTabGroupSyntax = 1;
     int fNextID = 100;
+    // The folder the options dialog's program and syntax file choosers start in; kept for the session only.
+    QString fLastProgramDir;
     int fCharSetsRecent = 1;
     int fNextSyntaxID = 1000;
     int fSyntaxHighlighting = 1;

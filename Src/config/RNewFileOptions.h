@@ -7,6 +7,11 @@
 class RNewFileOptions
 {
 public:
+    RNewFileOptions() = default;
+    RNewFileOptions(const QString& name, int interfaceID, int syntaxID)
+        : fName(name), fInterfaceID(interfaceID), fSyntaxID(syntaxID)
+    {
+    }
     int Write(FILE* file, int version) const;
     // Fields the version lacks keep their values. -1 when the stream ended inside the record, else 0.
     int Read(FILE* file, int version);

@@ -5,6 +5,7 @@
 #include "RBlock.h"
 #include "RBlockIndex.h"
 #include "RCache.h"
+#include "RCopyToFileHook.h"
 #include "RDataEngine.h"
 #include "REngineIntegrity.h"
 #include "RFileListener.h"
@@ -37,6 +38,7 @@ int gFirstFreeSlot = 1;
 std::atomic<int> gBlockIndexRepairs{0};
 // Slot 0 holds this while there is no swap file, so that no ordinary file ever takes it.
 char gPlaceholderTag;
+RCopyToFileHook gCopyToFileHook = nullptr;
 
 bool IsRealFile(void* item)
 {
@@ -132,10 +134,11 @@ void RFile::BeginDestroy()
     fUndoStack.reset();
     // Nothing reads through the swap file's id once it goes, nor ever through a store of undo or journal data:
     // a store's blocks are descriptions copied from other files, which keep their sources' ids, or memory
-    // blocks. Stores are the files destroyed in the middle of edits, with the editing file's byte lock held, so
-    // skipping them also keeps that thread from taking the locks of unrelated files (a lock-order cycle with a
-    // thread editing one of those).
-    if (fType != kSwapFile && fType != kUndoStore && fType != kEditStore)
+    // blocks; nor through a save's target, which only the save writes. Stores and targets are the files
+    // destroyed in the middle of edits and saves, with the editing file's byte lock held, so skipping them also
+    // keeps that thread from taking the locks of unrelated files (a lock-order cycle with a thread editing or
+    // saving one of those).
+    if (fType != kSwapFile && fType != kUndoStore && fType != kEditStore && fType != kSaveTarget)
         UnlinkOthers();
 }
 
@@ -748,6 +751,11 @@ void RFile::ReleaseViews()
             return;
         pending.swap(fPendingViews);
     }
+    // An undo of a long run replays as many edits: the views repaint once for all of them, as they did for the run.
+    const bool collect =
+        std::count_if(pending.begin(), pending.end(), [](const PendingView& p) { return p.what == 0; }) > 1;
+    if (collect)
+        SetQueuedInvalidate(true);
     for (const PendingView& p : pending) {
         switch (p.what) {
         case 0:
@@ -770,6 +778,8 @@ void RFile::ReleaseViews()
             break;
         }
     }
+    if (collect)
+        SetQueuedInvalidate(false);
 }
 
 void RFile::NotifyEditors(int kind, Rint64 position, Rint64 count)
@@ -838,6 +848,78 @@ void RFile::FixFirstBlock()
     fFirstBlock = fBlockIndex.GetFirst();
 }
 
+void RFile::WriteRange(Rint64 position, Rint64 count, const unsigned char* bytes)
+{
+    const Rint64 end = position + count;
+    RBlock* block = FindBlock(position);
+    Rint64 begin = block->GetPosition();
+    Rint64 at = position;
+    while (at < end) {
+        while (at >= begin + block->size) {
+            begin += block->size;
+            block = block->next;
+        }
+        const bool cut = !block->IsLoaded() && block->size > RBlock::kPieceSize;
+        block = AccessBlock(block, at);
+        if (cut)
+            begin = block->GetPosition();
+        const Rint64 n = std::min(end - at, begin + block->size - at);
+        std::memcpy(block->data.get() + (at - begin), bytes + (at - position), size_t(n));
+        block->SetModified();
+        at += n;
+    }
+    fFindHint = block;
+}
+
+void RFile::FillRange(Rint64 position, Rint64 count, int fill)
+{
+    // Nothing is loaded: a piece the range covers only in part is cut (a loaded one, at most a few pieces long,
+    // is set in place), and the covered pieces become one fill block. So a fill costs the pieces it touches,
+    // whatever its length.
+    const Rint64 end = position + count;
+    RBlock* block = FindBlock(position);
+    Rint64 begin = block->GetPosition();
+    Rint64 at = position;
+    RBlock* run = nullptr;
+    while (at < end) {
+        while (at >= begin + block->size) {
+            begin += block->size;
+            block = block->next;
+        }
+        const Rint64 stop = std::min(end, begin + block->size);
+        const bool whole = begin == at && stop == begin + block->size;
+        if (block->IsLoaded() && !whole) {
+            std::memset(block->data.get() + (at - begin), fill, size_t(stop - at));
+            block->SetModified();
+            run = nullptr;
+            at = stop;
+            continue;
+        }
+        if (!whole) {
+            block->Split(at, stop - at);
+            begin = at;
+        }
+        gCache->RemoveBlock(block);
+        block->FreeData();
+        block->sourceID = -1;
+        block->sourceOffset = -1;
+        block->fillByte = fill;
+        if (run) {
+            // Joins the run just before it, so it is never the first block.
+            const Rint64 joined = block->size;
+            delete block;
+            run->SetSize(run->size + joined);
+            block = run;
+            begin = stop - run->size;
+        } else {
+            run = block;
+        }
+        at = stop;
+    }
+    FixFirstBlock();
+    fFindHint = block;
+}
+
 Rint64 RFile::ChangeBytes(Rint64 position, Rint64 count, const unsigned char* bytes, int fill, int undoMode)
 {
     {
@@ -855,35 +937,10 @@ Rint64 RFile::ChangeBytes(Rint64 position, Rint64 count, const unsigned char* by
         if (undoMode != -1 && fUndoStack)
             fUndoStack->AddUndoChange(position, count, UndoStatus(undoMode), bytes, bytes ? -1 : fill);
 
-        const Rint64 end = position + count;
-        RBlock* block = FindBlock(position);
-        Rint64 begin = block->GetPosition();
-        Rint64 at = position;
-        while (at < end) {
-            while (at >= begin + block->size) {
-                begin += block->size;
-                block = block->next;
-            }
-            if (!bytes && !block->IsLoaded() && begin == at && begin + block->size <= end) {
-                block->sourceID = -1;
-                block->sourceOffset = -1;
-                block->fillByte = fill;
-                at = begin + block->size;
-                continue;
-            }
-            const bool cut = !block->IsLoaded() && block->size > RBlock::kPieceSize;
-            block = AccessBlock(block, at);
-            if (cut)
-                begin = block->GetPosition();
-            const Rint64 n = std::min(end - at, begin + block->size - at);
-            if (bytes)
-                std::memcpy(block->data.get() + (at - begin), bytes + (at - position), size_t(n));
-            else
-                std::memset(block->data.get() + (at - begin), fill, size_t(n));
-            block->SetModified();
-            at += n;
-        }
-        fFindHint = block;
+        if (bytes)
+            WriteRange(position, count, bytes);
+        else
+            FillRange(position, count, fill);
         if (undoMode != -1 && fModifiedRanges)
             fModifiedRanges->ChangeBytes(position, count, R_GetModifiedColor(), true);
     }
@@ -1121,6 +1178,11 @@ Rint64 RFile::DeleteBytes(Rint64 position, Rint64 count, int undoMode, int skipC
     return count;
 }
 
+void R_SetCopyToFileHook(RCopyToFileHook hook)
+{
+    gCopyToFileHook = hook;
+}
+
 Rint64 RFile::CopyToFile(Rint64 position, Rint64 count, RFile* target, int lock)
 {
     std::unique_lock<std::recursive_mutex> ownLock(fByteLock, std::defer_lock);
@@ -1140,6 +1202,8 @@ Rint64 RFile::CopyToFile(Rint64 position, Rint64 count, RFile* target, int lock)
     if (position >= size || count <= 0)
         return -1;
     count = std::min(count, size - position);
+    if (gCopyToFileHook)
+        gCopyToFileHook(this, count);
     if (count < RBlock::kPieceSize) {
         RBlock* block = target->fFirstBlock;
         block->SetSize(count);

@@ -375,6 +375,9 @@ private:
     void FixFirstBlock();
     // Cuts a loaded block longer than 0x8000 bytes into 0x4000-byte pieces and a last one of at most 0x8000.
     void CarvePieces(RBlock* block);
+    // The two halves of ChangeBytes, byte lock held and the range inside the file.
+    void WriteRange(Rint64 position, Rint64 count, const unsigned char* bytes);
+    void FillRange(Rint64 position, Rint64 count, int fill);
     // Links the detached circular chain head..tail of count bytes in at position and accounts for it as an
     // insert. Byte lock held.
     void LinkChain(Rint64 position, Rint64 count, RBlock* head, RBlock* tail, int undoMode);

@@ -46,6 +46,13 @@ QString RFileDialog::getSaveFileName(QWidget* parent, const QString& caption, co
     return Cleaned(QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter, options));
 }
 
+QString RFileDialog::getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir)
+{
+    if (AnswerHook())
+        return Single(kDirectory, parent, caption, dir, QString());
+    return Cleaned(QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::ShowDirsOnly));
+}
+
 QStringList RFileDialog::getOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
                                           const QString& filter, QString* selectedFilter, QFileDialog::Options options,
                                           int* filterIndex)

@@ -18,7 +18,8 @@ public:
     {
         kOpenFile = 0,
         kSaveFile = 1,
-        kOpenFiles = 2
+        kOpenFiles = 2,
+        kDirectory = 3
     };
     // What the caller asked for.
     struct Request
@@ -40,6 +41,9 @@ public:
     static QString getSaveFileName(QWidget* parent = nullptr, const QString& caption = QString(),
                                    const QString& dir = QString(), const QString& filter = QString(),
                                    QString* selectedFilter = nullptr, QFileDialog::Options options = {});
+    // A folder chooser showing directories only; empty when cancelled.
+    static QString getExistingDirectory(QWidget* parent = nullptr, const QString& caption = QString(),
+                                        const QString& dir = QString());
     // filterIndex, when given, is set to 0.
     static QStringList getOpenFileNames(QWidget* parent = nullptr, const QString& caption = QString(),
                                         const QString& dir = QString(), const QString& filter = QString(),

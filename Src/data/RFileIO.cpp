@@ -149,6 +149,11 @@ int RFileIO::FChmod(int fd, mode_t mode)
     return ::fchmod(fd, mode);
 }
 
+int RFileIO::Chmod(const char* path, mode_t mode)
+{
+    return ::chmod(path, mode);
+}
+
 int RFileIO::FChown(int fd, uid_t owner, gid_t group)
 {
     return ::fchown(fd, owner, group);

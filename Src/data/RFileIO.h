@@ -31,6 +31,7 @@ public:
     virtual int Stat(const char* path, struct stat* info);
     virtual int Unlink(const char* path);
     virtual int FChmod(int fd, mode_t mode);
+    virtual int Chmod(const char* path, mode_t mode);
     virtual int FChown(int fd, uid_t owner, gid_t group);
     virtual int FUTimens(int fd, const struct timespec times[2]);
     virtual int StatVFS(const char* path, struct statvfs* info);

@@ -57,6 +57,35 @@ void AddPiece(std::vector<Piece>& pieces, Rint64 position, Rint64 target, Rint64
     pieces.push_back({position, target, length});
 }
 
+// Adds the writes of a memory block's bytes that go to [physical, physical + size): where they lie over the old
+// file (fd), only the journal's stretches whose bytes differ from the disk's. An overwrite of a few bytes loads a
+// whole piece; writing and journalling all of it would cost a piece for every change. The old bytes read here are
+// the ones the journal would otherwise have copied. Without fd, or when a read comes up short, all of it is
+// written.
+void AddChangedStretches(std::vector<Piece>& writes, int fd, const unsigned char* bytes, Rint64 position,
+                         Rint64 physical, Rint64 size, Rint64 diskSize)
+{
+    const Rint64 overDisk = fd < 0 ? 0 : std::clamp<Rint64>(diskSize - physical, 0, size);
+    unsigned char* old = RSaveJournal::GetCopyBuffer();
+    Rint64 at = 0;
+    while (at < overDisk) {
+        const Rint64 chunk = std::min(overDisk - at, RSaveJournal::kCopyChunk);
+        if (R_PReadFully(fd, old, chunk, physical + at) != chunk)
+            break;
+        for (Rint64 i = 0; i < chunk;) {
+            const Rint64 target = physical + at + i;
+            const Rint64 n =
+                std::min(chunk - i, (target / RSaveJournal::kStretch + 1) * RSaveJournal::kStretch - target);
+            if (std::memcmp(bytes + at + i, old + i, size_t(n)) != 0)
+                AddPiece(writes, position + at + i, target, n);
+            i += n;
+        }
+        at += chunk;
+    }
+    if (at < size)
+        AddPiece(writes, position + at, physical + at, size - at);
+}
+
 void MergeRanges(std::vector<RSaveJournal::Range>& ranges)
 {
     std::sort(ranges.begin(), ranges.end(),
@@ -354,8 +383,7 @@ int RFile::ReopenHandle(int forWriting)
 
 int RFile::UnlinkForSave(RProgress* progress)
 {
-    // Other files and the history read bytes through this one that the save is about to move; the history
-    // also learns that the saved state is no longer the one on disk.
+    // Other files and the history read bytes through this one that the save is about to move.
     // Unlinking this file from its own history may drop old records and destroy their stores.
     bool failed = false;
     ForEachOpenFile(
@@ -431,8 +459,12 @@ int RFile::QuickSave(const QString& tempPath, RProgress* progress)
     result = SaveInPlace(tempPath.isEmpty() ? QString() : R_GetPathName(tempPath, false), progress);
     if (locked == 1)
         UnlockVolume();
-    if (result == 0)
+    if (result == 0) {
         CheckFileTime(1);
+        // Only a save that succeeded makes the disk hold the current state: every other state now differs from it.
+        if (fUndoStack)
+            fUndoStack->MarkSaved();
+    }
     reopenForReading();
     if (result == 0)
         CheckFileTime(0);
@@ -455,20 +487,27 @@ int RFile::SaveInPlace(const QString& tempFolder, RProgress* progress)
     const bool identified = StatSource(&info) == 0;
     const Rint64 diskSize = identified && S_ISREG(info.st_mode) ? Rint64(info.st_size) : fSizeAtOpen;
 
+    auto* disk = dynamic_cast<RFileUnix*>(this);
+    const int own = disk && fSourceKind == kDiskFile ? disk->GetHandle() : -1;
+
     // What the rewrite writes, and what the journal keeps: the old bytes of every range written, cut off or
-    // moved. A loaded block that still sits on its own bytes needs no write either.
+    // moved. A loaded block that still sits on its own bytes needs no write either, and of a memory block only
+    // the stretches that differ from the disk are written.
     std::vector<Piece> writes;
     std::vector<RSaveJournal::Range> keep;
     Rint64 position = 0;
     RBlock* block = fFirstBlock;
     do {
         const Rint64 physical = MapLocalToPhysical(position);
-        const bool own = block->sourceID == fID;
-        if (block->size > 0 && !(own && block->sourceOffset == physical)) {
-            if (own && block->sourceOffset + block->size > diskSize)
+        const bool ownBlock = block->sourceID == fID;
+        if (block->size > 0 && !(ownBlock && block->sourceOffset == physical)) {
+            if (ownBlock && block->sourceOffset + block->size > diskSize)
                 return -101; // the file shrank on disk: these bytes are gone
-            AddPiece(writes, position, physical, block->size);
-            if (own)
+            if (block->IsMemoryBlock() && block->IsLoaded())
+                AddChangedStretches(writes, own, block->data.get(), position, physical, block->size, diskSize);
+            else
+                AddPiece(writes, position, physical, block->size);
+            if (ownBlock)
                 keep.push_back({block->sourceOffset, block->size});
         }
         position += block->size;
@@ -500,8 +539,6 @@ int RFile::SaveInPlace(const QString& tempFolder, RProgress* progress)
     // Bytes of this file that move but are holes on disk become holes at their new place, not zeros written
     // out; found now, before anything of the file is overwritten.
     std::vector<RSaveJournal::Range> holes;
-    auto* disk = dynamic_cast<RFileUnix*>(this);
-    const int own = disk && fSourceKind == kDiskFile ? disk->GetHandle() : -1;
     if (own >= 0) {
         position = 0;
         block = fFirstBlock;
@@ -534,6 +571,10 @@ int RFile::SaveInPlace(const QString& tempFolder, RProgress* progress)
     if (result != 0)
         return result;
     result = journal->Fill(this, progress);
+    // A cancel that came while the journal was made is still taken: nothing of the file is overwritten yet. (A
+    // small journal reaches the disk in one write, after Fill's own looks at the progress.)
+    if (result == 0 && progress && progress->ProgressCancelled())
+        result = -90;
     if (result != 0) {
         journal->Remove();
         return result;

@@ -284,15 +284,15 @@ RUndoRecord* RUndoStack::AddRecord(int type, uint32_t sequence, Rint64 position,
     RFile* file = GetFile();
     if ((op == 1 || op == 3) && file) {
         RRangeList* modified = file->GetModifiedRanges();
+        // Small ranges are copied around the cache: a delete or a fill of unloaded pieces only cuts them, and
+        // loading the pieces here would turn that into rewrites of loaded pieces.
         if (size == 1) {
-            // Around the cache for a big file, as its other readers do: loading a piece for one byte would turn
-            // a delete inside an unloaded block, which only splits it, into a rewrite of the loaded piece.
-            file->ReadBytes(position, 1, &record->byte, file->IsBigFile() ? 0 : 1);
+            file->ReadBytes(position, 1, &record->byte, 0);
             record->byteWasModified = modified && modified->IsInRange(position) ? 1 : 0;
         } else {
             if (size < RBlock::kPieceSize) {
                 record->bytes.reset(new unsigned char[size_t(size)]);
-                file->ReadBytes(position, size, record->bytes.get(), 1);
+                file->ReadBytes(position, size, record->bytes.get(), 0);
             } else {
                 record->dataFile.reset(RFileFactory::NewFile(RFile::kUndoStore, RFile::kDiskFile));
                 file->CopyToFile(position, size, record->dataFile.get(), 1);
@@ -722,18 +722,23 @@ int RUndoStack::UnlinkFile(int id)
         fLastUndoType = 0;
     if (!fRedoList)
         fLastRedoType = 0;
-    if (id == fFileID) {
-        // Saved: every state the history returns to now differs from the file on disk.
-        for (RUndoRecord* list : {fUndoList, fRedoList}) {
-            for (RUndoRecord* record = list; record; record = record->next) {
-                if (record->status == 0)
-                    record->status = 1;
-            }
-        }
-    }
     if (dropped)
         R_ShowStatusMessage(QStringLiteral("The oldest undo history was dropped to free its memory."));
     return 0;
+}
+
+void RUndoStack::MarkSaved()
+{
+    RFile* file = GetFile();
+    if (!file)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(file->GetByteLock());
+    for (RUndoRecord* list : {fUndoList, fRedoList}) {
+        for (RUndoRecord* record = list; record; record = record->next) {
+            if (record->status == 0)
+                record->status = 1;
+        }
+    }
 }
 
 void RUndoStack::DeleteList(RUndoRecord* record)

@@ -60,6 +60,9 @@ public:
 
     void Clear();
     void ClearEditStack();
+    // After a write of the document to its own name that succeeded (one that failed or was cancelled leaves the
+    // history as it was): every state the history leads back or forward to now differs from the disk.
+    void MarkSaved();
 
     int GetUndoCount() const { return fUndoCount; }
     int GetRedoCount() const { return fRedoCount; }

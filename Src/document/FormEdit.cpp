@@ -10,6 +10,7 @@
 #include "RDockHeader.h"
 #include "RDocumentFindThread.h"
 #include "RDocumentFrameLink.h"
+#include "RDocumentSyntax.h"
 #include "RDocumentWorker.h"
 #include "REditZyq.h"
 #include "RExportPass.h"
@@ -29,7 +30,6 @@
 #include "RSplitterButton.h"
 #include "RSplitterHandle.h"
 #include "RSymbolTable.h"
-#include "RSyntaxTree.h"
 #include "RTemplateGrid.h"
 #include "RTemplateGridTable.h"
 #include "RToolButton.h"
@@ -48,6 +48,7 @@
 #include <QScrollBar>
 #include <QThread>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 
 TFormEdit* gEdit = nullptr;
@@ -61,8 +62,11 @@ int TFormEdit::fMouseWheelSelects = 0;
 
 namespace {
 
+std::mutex sEditListLock;
+
 std::vector<RDocumentLink*> OpenDocuments()
 {
+    const std::lock_guard<std::mutex> lock(sEditListLock);
     std::vector<RDocumentLink*> documents;
     documents.reserve(size_t(gEditList.size()));
     for (TFormEdit* edit : gEditList)
@@ -103,6 +107,18 @@ template <typename T> void ReplaceOwned(T*& slot, T* value)
 }
 
 } // namespace
+
+void R_EditListAppend(TFormEdit* edit)
+{
+    const std::lock_guard<std::mutex> lock(sEditListLock);
+    gEditList.append(edit);
+}
+
+void R_EditListRemove(TFormEdit* edit)
+{
+    const std::lock_guard<std::mutex> lock(sEditListLock);
+    gEditList.removeAll(edit);
+}
 
 TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
 {
@@ -192,6 +208,9 @@ TFormEdit::TFormEdit(QWidget* parent) : REditPage(parent)
     fColumnTimer.setSingleShot(true);
     connect(&fColumnTimer, &QTimer::timeout, this, &TFormEdit::On_ColumnTimer);
     connect(DockHeader, &RDockHeader::closeButtonClicked, this, &TFormEdit::On_CloseButton_clicked);
+    connect(DockHeader, &RDockHeader::refreshButtonClicked, this, &TFormEdit::On_RefreshButton_clicked);
+    connect(DockHeader, &RDockHeader::changeOffsetClicked, this, &TFormEdit::On_ChangeOffset_clicked);
+    connect(DockHeader, &RDockHeader::clearOffsetClicked, this, &TFormEdit::On_ClearOffset_clicked);
 
     // The frames cover the whole page.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -263,9 +282,9 @@ TFormEdit::~TFormEdit()
     fInterface = nullptr;
     delete fDisasm;
     fDisasm = nullptr;
-    for (RVariant*& value : fRealtimeValues) {
-        delete value;
-        value = nullptr;
+    for (RVariant** value : {&fHighlightText, &fHighlightFore, &fHighlightBack}) {
+        delete *value;
+        *value = nullptr;
     }
     delete fSyntaxTree;
     fSyntaxTree = nullptr;
@@ -278,7 +297,7 @@ TFormEdit::~TFormEdit()
     delete fSymbolLock;
     fColumnTimer.stop();
 
-    gEditList.removeAll(this);
+    R_EditListRemove(this);
     if (gEdit == this)
         gEdit = nullptr;
 }
@@ -449,11 +468,54 @@ void TFormEdit::SetBookmarkRanges(RRangeList* ranges)
     fColorsDirty = true;
 }
 
-void TFormEdit::SetSyntaxTree(RSyntaxTree* tree)
+void TFormEdit::SetSyntaxTree(RDocumentSyntax* tree)
 {
+    // The old tree waits for a parse of its pieces in progress; the parse thread takes no document lock.
     QWriteLocker lock(fSyntaxTreeLock);
     ReplaceOwned(fSyntaxTree, tree);
     fColorsDirty = true;
+}
+
+namespace {
+RDocumentSyntaxFactory& SyntaxFactory()
+{
+    static RDocumentSyntaxFactory factory;
+    return factory;
+}
+} // namespace
+
+void R_InstallDocumentSyntaxFactory(RDocumentSyntaxFactory factory)
+{
+    SyntaxFactory() = std::move(factory);
+}
+
+RDocumentSyntax* R_CreateDocumentSyntax(TFormEdit* document, int syntaxID)
+{
+    return SyntaxFactory() ? SyntaxFactory()(document, syntaxID) : nullptr;
+}
+
+void TFormEdit::SetSyntaxID(int id, int chosen)
+{
+    fSyntaxChosen = chosen;
+    if (id == fSyntaxID)
+        return;
+    fSyntaxID = id;
+    SetSyntaxTree(R_CreateDocumentSyntax(this, id));
+    SetParsingActive(0);
+    On_InvalidateAll(0);
+}
+
+void TFormEdit::SetParsingActive(int on)
+{
+    for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
+        if (editor)
+            editor->SetParsingActive(on);
+}
+
+bool TFormEdit::ExpandSelectionBySyntax(Rint64 start, Rint64 size, Rint64* newStart, Rint64* newSize)
+{
+    QReadLocker lock(fSyntaxTreeLock);
+    return fSyntaxTree && fSyntaxTree->CalculateExpandSelection(start, size, newStart, newSize) == 1;
 }
 
 void TFormEdit::SetThreadFind(RDocumentFindThread* thread)
@@ -686,6 +748,7 @@ void TFormEdit::On_UpdateInspector()
 void TFormEdit::On_ParseFinished(qint64 start, qint64 end)
 {
     // The parsed range repaints in its new colours.
+    SetParsingActive(0);
     fColorsDirty = true;
     On_InvalidateRange(start, end, 0);
 }

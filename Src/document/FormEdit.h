@@ -22,6 +22,8 @@
 #include <vector>
 
 class QFont;
+class QPainter;
+class QRect;
 class QLabel;
 class QMenu;
 class QReadWriteLock;
@@ -46,7 +48,7 @@ class RSymbolTable;
 class RMiniMap;
 class RRangeList;
 class RRuler;
-class RSyntaxTree;
+class RDocumentSyntax;
 class RTemplateGrid;
 class RDocumentFindThread;
 class RDocumentWorker;
@@ -61,6 +63,10 @@ class TFormMiniMapOptions;
 // The active document (null when none) and every open document page, in the order they were opened.
 extern TFormEdit* gEdit;
 extern QList<TFormEdit*> gEditList;
+// The main thread alone changes gEditList, through these two, under the lock that the interpreter thread takes to
+// copy it (R_GetOpenDocuments): a run's built-ins list the open documents while the user opens and closes others.
+void R_EditListAppend(TFormEdit* edit);
+void R_EditListRemove(TFormEdit* edit);
 
 // One document window: one view of one open file. It owns the view's results and colour layers, serves its two
 // editors bytes and colours from a cached window, and merges their repaints during long operations.
@@ -107,6 +113,10 @@ public:
     // Bytes and colours.
     Rint64 ApplyColors(Rint64 pos, Rint64 count, const uchar* bytes, RTextColor* colors);
     void ApplyLockedFindRangeHighlighting(Rint64 pos, Rint64 count, RTextColor* colors);
+    // Colours the bytes in place by the template's HighlightLineRealtime, or else HighlightBytesRealtime, function,
+    // over the colours already there. Line states are kept in the line index, so a window deep in the file warms up
+    // at most 1000 lines before it. Main thread.
+    void ApplySyntaxHighlighting(Rint64 pos, Rint64 size, const uchar* bytes, RTextColor* colors);
     void SetLockedFindRange(int locked);
     int GetLockedFindRange() const { return fLockedFindRange; }
     void SetLockedFindSpan(Rint64 start, Rint64 size)
@@ -119,6 +129,7 @@ public:
     void UpdateLockedFindRange(int type, Rint64 pos, Rint64 count);
     // Printing of a big file reads past the block cache while it runs.
     void SetReadThroughCache(int on) { fReadThroughCache = on; }
+    int GetReadThroughCache() const { return fReadThroughCache; }
     int GetDataCapacity() const { return fDataCapacity; }
     Rint64 GetDataStart() const { return fDataStart; }
     int GetWindowSize() const { return fDataSize; }
@@ -143,7 +154,7 @@ public:
     RRangeList* GetTemplateRanges(int create) override;
     void SetBookmarkRanges(RRangeList* ranges);
     RRangeList* GetBookmarkRanges() const { return fBookmarkRanges; }
-    void SetSyntaxTree(RSyntaxTree* tree);
+    void SetSyntaxTree(RDocumentSyntax* tree);
     void SetThreadFind(RDocumentFindThread* thread);
     // Worker threads of this document (FormEditWorkers.cpp). The list is changed under the worker lock for
     // writing, on the main thread (creation) and on the worker's thread (removal when its run ends); readers hold
@@ -321,6 +332,9 @@ public:
     void AreaToString(Rint64 pos, int count, int type, int mode, char* out, int room, const RListInt* table);
     void PrintBegin(QFont* font, int bytesPerLine, int wrapWidth);
     void PrintEnd();
+    void PrintLine(QPainter* painter, const QRect& rect, Rint64 line, int subLine, Rint64 end);
+    // Moves (line, subLine) by n rows, back for a negative n; returns the rows that could not be moved.
+    int CalculateLineOffset(int n, Rint64 line, int subLine, Rint64& outLine, int& outSubLine);
     // Wrapped sub-lines count as rows in text mode with a line index.
     Rint64 GetNumRows(int flag);
     Rint64 LineToRow(Rint64 line, int subLine);
@@ -390,11 +404,13 @@ public:
     void SetTextInterfaceID(int id) { fTextInterfaceID = id; }
     // The syntax the document is highlighted with (-1 none); chosen marks one the user picked, which is
     // remembered for the file.
-    void SetSyntaxID(int id, int chosen)
-    {
-        fSyntaxID = id;
-        fSyntaxChosen = chosen;
-    }
+    // A new id makes the document's syntax tree afresh (none for a syntax without tree-sitter) and repaints; the
+    // same id changes only the chosen flag.
+    void SetSyntaxID(int id, int chosen);
+    // Main thread. Both editors show that a reparse is pending (their brace highlight waits for it).
+    void SetParsingActive(int on);
+    // The smallest syntax node around the selection: true with it in newStart and newSize.
+    bool ExpandSelectionBySyntax(Rint64 start, Rint64 size, Rint64* newStart, Rint64* newSize);
     int GetSyntaxID() const { return fSyntaxID; }
     int IsSyntaxChosen() const { return fSyntaxChosen; }
     // The template file whose results colour the document as its syntax; empty when the syntax is not a template.
@@ -439,6 +455,20 @@ public:
     void SelectByLine();
     // Lines a selection touches (a column selection counts to the line after it); 0 without one.
     Rint64 GetNumSelectedLines();
+    // The line's bytes without its line break into a buffer grown as needed (new[]; the caller frees it). 0, or -1
+    // without a line index or for a line that cannot be read.
+    int ReadLine(Rint64 line, Rint64* position, int* length, unsigned char** buffer, int* capacity,
+                 int* linefeedLength);
+    // Replaces the line's text, its line break kept, as one undo step. 0, or -1 for a missing line or a failed edit.
+    int WriteLine(Rint64 line, const QString& text);
+    // Inserts the text and a line break before the line as one undo step. 0 (also for a missing line), -1 on
+    // failure.
+    int InsertLine(Rint64 line, const QString& text);
+    // The language's line comment and block start and end; empty for none.
+    void GetCommentStrs(QString& line, QString& start, QString& end) const;
+    // The name of a syntax by its id, from the layer that keeps the definitions.
+    using SyntaxNameSource = QString (*)(int syntaxID);
+    static void SetSyntaxNameSource(SyntaxNameSource source);
     int HasColumnSelection() const;
     double GetSelColumnStart() const;
     double GetSelColumnSize() const;
@@ -446,7 +476,7 @@ public:
     int GetNumSelectedColumns() const;
     // The innermost template variable strictly around the range; false without results or one.
     bool ExpandSelectionByTemplate(Rint64 start, Rint64 size, Rint64* newStart, Rint64* newSize);
-    RSyntaxTree* GetSyntaxTree() const { return fSyntaxTree; }
+    RDocumentSyntax* GetSyntaxTree() const { return fSyntaxTree; }
     void SaveSelection();
     void RestoreSelection();
     // Keeps the saved selection on its bytes: kind 1 deletion, 2 insertion.
@@ -508,6 +538,9 @@ public:
 
     // ---- Titles, shared grid options and focus (their own member file). ----
     QString GetFilenameWithUID() const;
+    // The view as a workspace records it; false for a never-saved file without recovery data, which could not be
+    // reopened.
+    bool GetWorkspaceEntry(RWorkspaceFileEntry* entry) const override;
     int GetViewIndex() const;
     int AppendViewNumber(QString& name) const;
     QString GetFilenameWithViewNumber() const;
@@ -859,6 +892,10 @@ public slots:
     void On_ButtonChooseFile_Clicked();
     void On_ButtonRunScript_Clicked();
     void On_ButtonRunTemplate_Clicked();
+    // The template results header's refresh button and offset menu.
+    void On_RefreshButton_clicked();
+    void On_ChangeOffset_clicked();
+    void On_ClearOffset_clicked();
     void On_ButtonRunFile_Clicked();
     void On_ButtonHide_Clicked();
     void On_ButtonShow_Clicked();
@@ -905,7 +942,7 @@ private:
 
 public:
     // ---- Search commands' calls (their own member file). ----
-    // Main thread only. The brace or tag pair around pos from the syntax tree (see RSyntaxTree); size1 0 when there
+    // Main thread only. The brace or tag pair around pos from the syntax tree (see RDocumentSyntax); size1 0 when there
     // is none or no tree yet.
     void CalculateMatchingBraces(Rint64 pos, Rint64* start1, Rint64* size1, Rint64* start2, Rint64* size2, int* kind);
     // Selects the variable at the position in the document's own template grid: 0 found, -1 not.
@@ -996,6 +1033,11 @@ private:
     // Grows both window arrays to capacity, dropping their contents.
     void GrowWindow(int capacity);
     bool UsesRealtimeHighlighting() const;
+    // One line (or, for the bytes function, one range) through the template's function. Colours may be null (a
+    // warm-up line); with record the new state is stored for the line and stateChanged set when it differs from a
+    // known one. False when the function made no call or failed, which ends the pass.
+    bool ApplySyntaxHighlightingToLine(Rint64 line, const uchar* bytes, int count, RTextColor* colors, int* state,
+                                       bool record, bool* stateChanged);
     void ReleaseCompare();
     void FlushQueueLocked(Ruint64 now);
 
@@ -1072,8 +1114,12 @@ private:
     std::unique_ptr<RVariableViewList> fStoredFoundNodes;
     int fStoredFoundIndex = 0;
     mutable std::mutex fStoredFoundLock;
-    RSyntaxTree* fSyntaxTree = nullptr;
-    RVariant* fRealtimeValues[3] = {nullptr, nullptr, nullptr};
+    RDocumentSyntax* fSyntaxTree = nullptr;
+    // What the template's highlight function sees: the characters and one foreground and background per character.
+    // Made on first use, they only grow.
+    RVariant* fHighlightText = nullptr;
+    RVariant* fHighlightFore = nullptr;
+    RVariant* fHighlightBack = nullptr;
     std::atomic<Rint64> fScriptPosition{0};
     Ruint64 fSavedUndoPosition = 0;
 

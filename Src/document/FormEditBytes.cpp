@@ -5,6 +5,7 @@
 #include "RCompareRanges.h"
 #include "RCompile.h"
 #include "RConfig.h"
+#include "RDocumentSyntax.h"
 #include "REditZyq.h"
 #include "RFile.h"
 #include "RFindRanges.h"
@@ -12,9 +13,7 @@
 #include "RLinefeeds.h"
 #include "RMiniMap.h"
 #include "RRangeList.h"
-#include "RRealtimeHighlighter.h"
 #include "RScrollAreaZyq.h"
-#include "RSyntaxTree.h"
 #include "RTemplateGrid.h"
 #include "RTheme.h"
 #include "RUtilCore.h"
@@ -149,8 +148,7 @@ Rint64 TFormEdit::ApplyColors(Rint64 pos, Rint64 count, const uchar* bytes, RTex
         QReadLocker lock(fSyntaxTreeLock);
         fSyntaxTree->ApplySyntaxHighlighting(pos, count, bytes, colors);
     } else if (UsesRealtimeHighlighting()) {
-        if (RRealtimeHighlighter* highlighter = R_GetRealtimeHighlighter())
-            highlighter->Apply(this, fTemplate, pos, count, bytes, colors);
+        ApplySyntaxHighlighting(pos, count, bytes, colors);
     }
     // Template colours.
     if (fTemplateRanges)

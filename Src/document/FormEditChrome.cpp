@@ -156,6 +156,10 @@ void TFormEdit::CreateContextMenu()
     if (fGridMenu)
         return;
     fGridMenu = std::make_unique<QMenu>(this);
+    if (fGrid)
+        fGrid->CreateVariablesContextMenu(fGridMenu.get());
+    if (!fGridMenu->isEmpty())
+        fGridMenu->addSeparator();
     QMenu* position = fGridMenu->addMenu(QStringLiteral("Template Results P&osition"));
     position->addAction(ActionPositionBottom);
     position->addAction(ActionPositionRight);
@@ -170,6 +174,9 @@ void TFormEdit::CreateContextMenu()
 
 void TFormEdit::ConfigureContextMenu()
 {
+    // The grid's entries follow the run: Clear is greyed while the debugger holds one.
+    if (fGrid)
+        fGrid->ConfigureContextMenu();
     const int position = gConfig ? gConfig->fSplitPosition : 0;
     ActionPositionBottom->setChecked(position == 0);
     ActionPositionRight->setChecked(position == 1);

@@ -511,6 +511,27 @@ void TFormEdit::On_ButtonRunTemplate_Clicked()
     }
 }
 
+void TFormEdit::On_RefreshButton_clicked()
+{
+    On_ButtonRunTemplate_Clicked();
+}
+
+void TFormEdit::On_ChangeOffset_clicked()
+{
+    if (RDocumentFrameLink* link = R_GetDocumentFrameLink()) {
+        link->SelectFile(this);
+        link->TemplateChangeOffset();
+    }
+}
+
+void TFormEdit::On_ClearOffset_clicked()
+{
+    if (RDocumentFrameLink* link = R_GetDocumentFrameLink()) {
+        link->SelectFile(this);
+        link->TemplateClearOffset();
+    }
+}
+
 void TFormEdit::On_ButtonRunFile_Clicked()
 {
     RunOnTarget(this);

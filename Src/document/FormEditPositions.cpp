@@ -220,6 +220,21 @@ void TFormEdit::PrintEnd()
     fPrintEditor = nullptr;
 }
 
+void TFormEdit::PrintLine(QPainter* painter, const QRect& rect, Rint64 line, int subLine, Rint64 end)
+{
+    if (REditZyq* editor = fPrintEditor ? fPrintEditor : fCurrentEditor)
+        editor->PrintLine(painter, rect, line, subLine, end);
+}
+
+int TFormEdit::CalculateLineOffset(int n, Rint64 line, int subLine, Rint64& outLine, int& outSubLine)
+{
+    if (REditZyq* editor = fPrintEditor ? fPrintEditor : fCurrentEditor)
+        return editor->CalculateLineOffset(n, line, subLine, outLine, outSubLine);
+    outLine = line + n;
+    outSubLine = 0;
+    return 0;
+}
+
 int TFormEdit::GetDivisionLines() const
 {
     return GetSplitEditor()->GetDivisionLines();

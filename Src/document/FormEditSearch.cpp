@@ -1,5 +1,5 @@
 #include "FormEdit.h"
-#include "RSyntaxTree.h"
+#include "RDocumentSyntax.h"
 #include "RTemplateGrid.h"
 #include "RVariableViewList.h"
 

@@ -11,7 +11,6 @@
 #include "RInterface.h"
 #include "RLinefeeds.h"
 #include "RMessages.h"
-#include "RTabIndent.h"
 #include "RUndoStack.h"
 
 #include <QFileInfo>
@@ -344,8 +343,6 @@ void TFormEdit::EditorProcessTab(int backwards)
     if (IsTextMode()) {
         if (RFormatLink* format = R_GetFormatLink())
             format->Indent(this, backwards, 1);
-        else
-            RTabIndent::Indent(this, backwards);
         return;
     }
     MoveTabFocus(backwards);

@@ -225,9 +225,11 @@ void TFormSelectBar::on_EditSize_returnPressed()
 
 void TFormSelectBar::HideWindow()
 {
-    hide();
+    // The document takes the focus before the bar goes: a bar hidden with the focus inside hands it to the next
+    // widget in the chain, maybe another group's document, which would become the current one.
     if (gEdit)
         gEdit->FocusEditor();
+    hide();
 }
 
 void TFormSelectBar::on_ButtonClose_clicked(bool)

@@ -41,6 +41,8 @@ public:
     // it asking about unsaved changes (true when it closed).
     virtual int SaveDocument(TFormEdit* document) = 0;
     virtual bool CloseDocument(TFormEdit* document) = 0;
+    // The name of a syntax definition by id as workspaces record it; empty when there is none of that id.
+    virtual QString GetSyntaxName(int id) const = 0;
     // A main-window command by object name (ActionTemplateRun, ActionDebugStepOver, ...); null when unknown.
     virtual QAction* FindAction(const QString& objectName) = 0;
 };

@@ -115,6 +115,10 @@ public:
     // document on its run target. The command's result (-90 cancelled, -1 nothing ran).
     virtual int RunTemplate(int fromSource, int stepMode) = 0;
     virtual int RunScript(int fromSource, int stepMode) = 0;
+    // The template results header's offset menu on the active document: ask for a new offset and run there, or
+    // run from the file's start again.
+    virtual void TemplateChangeOffset() = 0;
+    virtual void TemplateClearOffset() = 0;
     // Binds a template or script file to the target document (null: only remembered as the last one); an open
     // source document of it runs on the target from then on.
     virtual void ActivateTemplate(TFormEdit* target, TFormEdit* templateWindow, const QString& fileName,

@@ -209,21 +209,30 @@ QString RFindRanges::ReadFindString(RFile* file, Rint64 start, Rint64 size, int 
 QString RFindRanges::ReadFindValue(int recordIndex, int hitIndex, RFile* file, RLinefeeds* linefeeds,
                                    int withLineNumber, int noCache)
 {
-    Guard lock(fLock);
-    RFindRecord* record = RecordAt(recordIndex);
-    if (!record || !record->fValueEncoded || !file)
-        return QString();
-    RRangeList::Locker hitsLock(record->fHits);
-    if (hitIndex < 0 || hitIndex >= record->fHits.GetCount() || record->fHits.GetText(hitIndex))
-        return QString();
-    const RRangeRecord hit = *std::as_const(record->fHits).Get(hitIndex);
-    const int charSet = record->fCharSet < 0 ? 1 : record->fCharSet;
-    const int byteOrder = record->fByteOrder;
+    // The hit is copied out and the lists let go before the file is read: reading takes the file's lock, which
+    // painting holds while it asks the lists for colours, and a search holds while it adds its hits.
+    RRangeRecord hit;
+    int charSet = 1;
+    int byteOrder = 0;
+    int findType = 0;
+    {
+        Guard lock(fLock);
+        RFindRecord* record = RecordAt(recordIndex);
+        if (!record || !record->fValueEncoded || !file)
+            return QString();
+        RRangeList::Locker hitsLock(record->fHits);
+        if (hitIndex < 0 || hitIndex >= record->fHits.GetCount() || record->fHits.GetText(hitIndex))
+            return QString();
+        hit = *std::as_const(record->fHits).Get(hitIndex);
+        charSet = record->fCharSet < 0 ? 1 : record->fCharSet;
+        byteOrder = record->fByteOrder;
+        findType = record->fFindType;
+    }
 
     QString value;
     bool done = false;
     if (hit.End() <= file->GetSize()) {
-        if (linefeeds && record->fFindType != RFindRecord::kFindTypeHex) {
+        if (linefeeds && findType != RFindRecord::kFindTypeHex) {
             const Rint64 lineStart = linefeeds->GetLineStart(hit.start);
             int linefeedWidth = 0;
             const Rint64 width = lineStart == -1 ? -1 : linefeeds->GetLineWidthFromStart(lineStart, &linefeedWidth);
@@ -250,7 +259,7 @@ QString RFindRanges::ReadFindValue(int recordIndex, int hitIndex, RFile* file, R
             auto bytes = std::make_unique<unsigned char[]>(size_t(size));
             if (file->ReadBytes(hit.start, size, bytes.get(), 1) == size) {
                 const QString text =
-                    record->fFindType == RFindRecord::kFindTypeHex
+                    findType == RFindRecord::kFindTypeHex
                         ? R_ConvertHexBytesToStr(bytes.get(), int(size), 2)
                         : R_CStringToQString(reinterpret_cast<const char*>(bytes.get()), charSet, int(size), byteOrder);
                 value = EncodeFindString(text, kSegmentPlain);
@@ -258,10 +267,20 @@ QString RFindRanges::ReadFindValue(int recordIndex, int hitIndex, RFile* file, R
         }
     }
     if (!noCache) {
-        // A kind-1 list owns the text its record points to.
-        RRangeRecord* stored = record->fHits.Get(hitIndex);
-        delete static_cast<QString*>(stored->data);
-        stored->data = new QString(value);
+        Guard lock(fLock);
+        RFindRecord* record = RecordAt(recordIndex);
+        if (record) {
+            RRangeList::Locker hitsLock(record->fHits);
+            // Kept only on the same hit, still without text: the lists may have changed while the file was read.
+            if (hitIndex < record->fHits.GetCount() && !record->fHits.GetText(hitIndex)) {
+                RRangeRecord* stored = record->fHits.Get(hitIndex);
+                if (stored->start == hit.start && stored->size == hit.size) {
+                    // A kind-1 list owns the text its record points to.
+                    delete static_cast<QString*>(stored->data);
+                    stored->data = new QString(value);
+                }
+            }
+        }
     }
     return value;
 }

@@ -3,7 +3,7 @@
 class TFormEdit;
 
 // The code formatter's indentation of a text document, which Tab and Shift+Tab run: the formatter registers
-// itself when it exists; without one the document indents on its own (RTabIndent). Main thread only.
+// itself at start-up. Main thread only.
 class RFormatLink
 {
 public:

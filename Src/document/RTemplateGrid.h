@@ -4,6 +4,7 @@
 
 class QAction;
 class QFont;
+class QMenu;
 class QPalette;
 class QWidget;
 class RCompile;
@@ -40,7 +41,10 @@ public:
     // Around a run that adds rows: a grid whose current row was the last stays on the last row.
     virtual void RecordIsAtLastLine() = 0;
     virtual void RestoreIsAtLastLine() = 0;
-    // The grid's own commands for the document's right-click menu; null where a grid has none.
+    // The grid's part of the document's right-click menu: its variable entries, added once, and their states, set
+    // before each showing; and the two commands the document places itself, null where a grid has none.
+    virtual void CreateVariablesContextMenu(QMenu* menu) = 0;
+    virtual void ConfigureContextMenu() = 0;
     virtual QAction* GetShowLocalVariablesAction() = 0;
     virtual QAction* GetClearAction() = 0;
 };

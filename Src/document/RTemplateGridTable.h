@@ -27,7 +27,9 @@ public:
     int JumpToTemplateRow(int, Rint64, int, int) override { return -1; }
     void RecordIsAtLastLine() override {}
     void RestoreIsAtLastLine() override {}
-    // A plain table has no variables to show or clear.
+    // A plain table has no variables to show, go to or clear.
+    void CreateVariablesContextMenu(QMenu*) override {}
+    void ConfigureContextMenu() override {}
     QAction* GetShowLocalVariablesAction() override { return nullptr; }
     QAction* GetClearAction() override { return nullptr; }
 

@@ -536,6 +536,8 @@ public:
     // none) in black on white; PrintEnd restores the screen's layout, colours and scroll position.
     void PrintBegin(QFont* font, int bytesPerLine, int wrapWidth);
     void PrintEnd();
+    // One display row into rect in the print layout; bytes from end on stay blank.
+    void PrintLine(QPainter* painter, const QRect& rect, Rint64 line, int subline, Rint64 end);
     // Set while the document prints lines through this widget; paints draw nothing then.
     void SetPrintingLines(int on) { fPrintingLines = on; }
     int GetPrintingLines() const { return fPrintingLines; }

@@ -1,12 +1,15 @@
 // Rendering into other media: the text of one area of a row, plain or marked up with its colours, and the print
 // layout that exporters and the page renderer switch the widget into while they read rows.
 
+#include "RColor.h"
 #include "REditZyq.h"
 #include "RLineState.h"
 #include "RLinefeeds.h"
 #include "RListInt.h"
 
+#include <QPainter>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -223,4 +226,60 @@ void REditZyq::PrintEnd()
     fPrintState.wrapWidth = 0;
     HideCursor();
     update();
+}
+
+void REditZyq::PrintLine(QPainter* painter, const QRect& rect, Rint64 line, int subline, Rint64 end)
+{
+    Rint64 start = 0;
+    Rint64 width = 0;
+    int linefeedLength = 0;
+    bool exists = true;
+    if (fLayout.fTextMode) {
+        Rint64 textWidth = 0;
+        exists = fLayout.GetRowSpan(line, subline, true, start, textWidth, linefeedLength) != 0;
+        width = exists ? textWidth + linefeedLength : 0;
+    } else {
+        start = line * fLayout.fBytesPerLine;
+        width = std::max<Rint64>(0, std::min<Rint64>(fLayout.fBytesPerLine, fLayout.fDataSize - start));
+        exists = line >= 0 && start < fLayout.fDataSize;
+    }
+    width = std::min<Rint64>(width, INT_MAX / 4);
+    CheckArraySizes(int(width) + 4);
+    if (line < fFirstStateLine || line >= fFirstStateLine + fNumLineStates)
+        ScrollLineStates(line);
+
+    const QRect address(rect.left(), rect.top(), fLayout.fAddressWidth, rect.height());
+    if (!exists || start >= end) {
+        painter->fillRect(rect, R_MakeQColor(fAddressColor));
+        return;
+    }
+    painter->fillRect(address, R_MakeQColor(fAddressColor));
+    SetPenColor(painter, fAddressTextColor, 255);
+    DrawAddress(painter, line, subline, address, 0);
+
+    const int count = int(start + width > end ? end - start : width);
+    const QRect data(address.right() + 1, rect.top(), rect.right() - address.right(), rect.height());
+    painter->fillRect(data, R_MakeQColor(fBackgroundColor));
+    if (count > 0) {
+        emit OnGetHexData(Ruint64(start), count, fRowData.get(), fRowFore.get(), fRowBack.get());
+        if (!fLayout.fTextMode && fSwapLittleHexBytes && fLayout.fGroupBy > 1 && !fLayout.fEndian)
+            SwapHexBytes(count, fRowData.get(), fRowFore.get(), fRowBack.get());
+        const RColor foreground = R_MapPaletteColor(fForegroundColor) & 0xFFFFFF;
+        for (int i = 0; i < count; ++i) {
+            if (fRowBack[i] < 0)
+                fRowBack[i] = fBackgroundColor;
+            if (fRowFore[i] < 0)
+                fRowFore[i] = foreground;
+        }
+        const int baseY = rect.bottom() + 1;
+        DrawArea(painter, data.left(), baseY, count, fLayout.fTextMode ? -1 : fLayout.fTypeLeft, fLayout.fXLeft.data(),
+                 data, false, start, line, subline, linefeedLength, 0, 1);
+        if (!fLayout.fTextMode && fLayout.fCharsPerByteRight > 0)
+            DrawArea(painter, data.left(), baseY, count, fLayout.fTypeRight, fLayout.fXRight.data(), data, false, start,
+                     line, subline, 0, 0, 1);
+    }
+    if (!fLayout.fTextMode && fLayout.fCharsPerByteRight > 0 && fLayout.fSeparatorWidth > 0) {
+        const int x = data.left() + fLayout.fLeftAreaWidth + fLayout.fSeparatorSpacing;
+        painter->fillRect(QRect(x, rect.top(), fLayout.fSeparatorWidth, rect.height()), R_MakeQColor(gColorLightGray));
+    }
 }

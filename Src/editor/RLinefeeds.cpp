@@ -42,10 +42,12 @@ int GroupOfKind(int kind)
 
 } // namespace
 
-RLinefeeds::Locker::Locker(RLinefeeds* index) : fIndex(index)
+RLinefeeds::Locker::Locker(RLinefeeds* index, Tail tail) : fIndex(index)
 {
     fIndex->fFile->Lock();
     fIndex->fLock.lock();
+    if (tail == kSettleTail)
+        fIndex->Settle();
 }
 
 RLinefeeds::Locker::~Locker()
@@ -85,6 +87,9 @@ void RLinefeeds::Clear()
     fCacheHead = nullptr;
     fCachedBlocks = 0;
     fBlocks.clear();
+    fTailFrom = kNoTail;
+    fTailBase = 0;
+    fTailLines = 0;
     fNumLines = -1;
     fExtraRows = 0;
     fCompleteBlocks = 0;
@@ -463,18 +468,29 @@ RLineBlock* RLinefeeds::NewBlockAfter(int block, Rint64 base, bool withWords)
     if (withWords)
         made->lines = std::make_unique<RListUInt64>();
     RLineBlock* result = made.get();
+    if (HasTail() && block >= fTailFrom)
+        Settle();
+    if (HasTail())
+        ++fTailFrom;
     fBlocks.insert(fBlocks.begin() + block + 1, std::move(made));
     return result;
 }
 
 Rint64 RLinefeeds::CalculateBlockSize(int block) const
 {
-    const Rint64 end = block + 1 < int(fBlocks.size()) ? fBlocks[size_t(block) + 1]->base : fFile->GetSize();
-    return end - fBlocks[size_t(block)]->base;
+    const Rint64 end = block + 1 < int(fBlocks.size()) ? BlockBase(block + 1) : fFile->GetSize();
+    return end - BlockBase(block);
+}
+
+Rint64 RLinefeeds::BlockBase(int block) const
+{
+    return fBlocks[size_t(block)]->base + (block >= fTailFrom ? fTailBase : 0);
 }
 
 int RLinefeeds::ScanBlock(int index)
 {
+    if (index >= fTailFrom)
+        MoveTail(index + 1);
     RLineBlock* block = fBlocks[size_t(index)].get();
     const Rint64 size = CalculateBlockSize(index);
     auto words = std::make_unique<RListUInt64>();
@@ -499,8 +515,11 @@ int RLinefeeds::ScanBlock(int index)
     if (difference != 0) {
         block->count = list->GetCount();
         fNumLines += difference;
-        for (size_t i = size_t(index) + 1; i < fBlocks.size(); ++i)
+        const size_t end = HasTail() ? size_t(fTailFrom) : fBlocks.size();
+        for (size_t i = size_t(index) + 1; i < end; ++i)
             fBlocks[i]->firstLine += difference;
+        if (HasTail())
+            fTailLines += difference;
     }
     return list->GetCount() > 0 ? 1 : 0;
 }
@@ -573,10 +592,22 @@ RLineBlock* RLinefeeds::FindLine(Rint64 line, int* blockIndex, int* index, bool*
     if (count == 0 || line < 0 || line >= fNumLines)
         return nullptr;
     int i = std::clamp(fHint, 0, count - 1);
-    while (i > 0 && fBlocks[size_t(i)]->firstLine > line)
-        --i;
-    while (i < count - 1 && line >= fBlocks[size_t(i)]->firstLine + fBlocks[size_t(i)]->count)
-        ++i;
+    // A line before the tail is found without reading it.
+    if (HasTail()) {
+        if (line >= fBlocks[size_t(fTailFrom)]->firstLine + fTailLines)
+            Settle();
+        else
+            i = std::min(i, fTailFrom - 1);
+    }
+    // The hint's block, else the last block starting at or before the line: lookups far from the last one (the
+    // cursor's, then the line an edit works on) cost a logarithm, not a walk.
+    const RLineBlock* hinted = fBlocks[size_t(i)].get();
+    if (line < hinted->firstLine || line >= hinted->firstLine + hinted->count) {
+        const auto end = fBlocks.begin() + (HasTail() ? fTailFrom : count);
+        const auto after = std::upper_bound(fBlocks.begin(), end, line,
+                                            [](Rint64 value, const auto& b) { return value < b->firstLine; });
+        i = std::max(0, int(after - fBlocks.begin()) - 1);
+    }
     fHint = i;
     RLineBlock* block = fBlocks[size_t(i)].get();
     const bool now = AccessBlock(i);
@@ -595,10 +626,18 @@ RLineBlock* RLinefeeds::FindLineByAddress(Rint64 position, int* blockIndex, int*
     if (count == 0 || position < 0 || fNumLines < 0)
         return nullptr;
     int i = fHint < 0 ? 0 : std::min(fHint, count - 1);
-    while (i > 0 && fBlocks[size_t(i)]->base > position)
-        --i;
-    while (i < count - 1 && fBlocks[size_t(i) + 1]->base <= position)
-        ++i;
+    if (HasTail()) {
+        if (position >= BlockBase(fTailFrom))
+            Settle();
+        else
+            i = std::min(i, fTailFrom - 1);
+    }
+    if (fBlocks[size_t(i)]->base > position || (i + 1 < count && BlockBase(i + 1) <= position)) {
+        const auto end = fBlocks.begin() + (HasTail() ? fTailFrom : count);
+        const auto after = std::upper_bound(fBlocks.begin(), end, position,
+                                            [](Rint64 value, const auto& b) { return value < b->base; });
+        i = std::max(0, int(after - fBlocks.begin()) - 1);
+    }
     fHint = i;
     RLineBlock* block = fBlocks[size_t(i)].get();
     const bool now = AccessBlock(i);
@@ -633,7 +672,7 @@ Rint64 RLinefeeds::GetLineWidth(int blockIndex, int index, int* linefeedWidth) c
 
 Rint64 RLinefeeds::GetNumLines()
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     return fNumLines;
 }
 
@@ -644,7 +683,7 @@ int RLinefeeds::IsLongTextFile()
 
 Rint64 RLinefeeds::GetLineAddress(Rint64 line)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     int b, i;
     RLineBlock* block = FindLine(line, &b, &i, nullptr);
     return block ? block->base + ExtractOffset(block->lines->Get(i)) : -1;
@@ -652,7 +691,7 @@ Rint64 RLinefeeds::GetLineAddress(Rint64 line)
 
 Rint64 RLinefeeds::GetLineNumber(Rint64 position)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     int b, i;
     RLineBlock* block = FindLineByAddress(position, &b, &i, nullptr);
     return block ? block->firstLine + i : -1;
@@ -660,7 +699,7 @@ Rint64 RLinefeeds::GetLineNumber(Rint64 position)
 
 Rint64 RLinefeeds::GetLineStart(Rint64 position)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     int b, i;
     RLineBlock* block = FindLineByAddress(position, &b, &i, nullptr);
     return block ? block->base + ExtractOffset(block->lines->Get(i)) : -1;
@@ -673,7 +712,7 @@ int RLinefeeds::IsBeginningOfLine(Rint64 position)
 
 Rint64 RLinefeeds::GetLineWidth(Rint64 line, int* linefeedWidth)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     int b, i;
     if (!FindLine(line, &b, &i, nullptr))
         return -1;
@@ -682,7 +721,7 @@ Rint64 RLinefeeds::GetLineWidth(Rint64 line, int* linefeedWidth)
 
 Rint64 RLinefeeds::GetLineWidthFromStart(Rint64 position, int* linefeedWidth)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     int b, i;
     if (!FindLineByAddress(position, &b, &i, nullptr))
         return -1;
@@ -691,7 +730,7 @@ Rint64 RLinefeeds::GetLineWidthFromStart(Rint64 position, int* linefeedWidth)
 
 int RLinefeeds::GetEndOfLine(Rint64 position, Rint64* linefeedStart, int* linefeedWidth)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     int b, i, width = 0;
     RLineBlock* block = FindLineByAddress(position, &b, &i, nullptr);
     if (!block)
@@ -708,7 +747,7 @@ int RLinefeeds::GetEndOfLine(Rint64 position, Rint64* linefeedStart, int* linefe
 
 int RLinefeeds::GetLineFlags(Rint64 line)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     int b, i;
     RLineBlock* block = FindLine(line, &b, &i, nullptr);
     return block ? ExtractFlags(block->lines->Get(i)) : -1;
@@ -716,7 +755,7 @@ int RLinefeeds::GetLineFlags(Rint64 line)
 
 void RLinefeeds::SetLineFlags(Rint64 line, int flags)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     int b, i;
     if (RLineBlock* block = FindLine(line, &b, &i, nullptr))
         block->lines->Set(i, SetFlags(block->lines->Get(i), flags));
@@ -736,6 +775,25 @@ void RLinefeeds::SetLineFlagsAndRule(Rint64 line, int flags, int rule)
     int b, i;
     if (RLineBlock* block = FindLine(line, &b, &i, nullptr))
         block->lines->Set(i, SetRule(SetFlags(block->lines->Get(i), flags), rule));
+}
+
+bool RLinefeeds::ReadLineFlagsAndRule(Rint64 line, int* flags, int* rule)
+{
+    Locker lock(this, Locker::kKeepTail);
+    int b, i;
+    RLineBlock* block = FindLine(line, &b, &i, nullptr);
+    if (!block)
+        return false;
+    const Ruint64 word = block->lines->Get(i);
+    *flags = ExtractFlags(word);
+    *rule = ExtractRule(word);
+    return true;
+}
+
+void RLinefeeds::WriteLineFlagsAndRule(Rint64 line, int flags, int rule)
+{
+    Locker lock(this, Locker::kKeepTail);
+    SetLineFlagsAndRule(line, flags, rule);
 }
 
 int RLinefeeds::GetLineRule(Rint64 line)
@@ -769,7 +827,7 @@ void RLinefeeds::SetLineType(Rint64 line, int kind)
 int RLinefeeds::ReadLine(Rint64 line, Rint64* start, Rint64* length, unsigned char** buffer, Rint64* bufferSize,
                          int* linefeedWidth)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     int b, i, width = 0;
     RLineBlock* block = FindLine(line, &b, &i, nullptr);
     if (!block)
@@ -794,7 +852,7 @@ int RLinefeeds::ReadLine(Rint64 line, Rint64* start, Rint64* length, unsigned ch
 
 int RLinefeeds::ReadLine(Rint64 line, QString* text, int charSetID, Rint64 byteLimit)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     int b, i, width = 0;
     RLineBlock* block = FindLine(line, &b, &i, nullptr);
     if (!block)
@@ -833,7 +891,7 @@ int RLinefeeds::CheckBlocks()
 
 int RLinefeeds::GetBlockCount()
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     return int(fBlocks.size());
 }
 

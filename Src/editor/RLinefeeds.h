@@ -27,7 +27,7 @@ class RLinefeeds
 {
 public:
     // The words of lines: bits 0-39 offset from the block's base, 40-43 flags, 44-47 linefeed kind, 48-63 the
-    // highlighting state at the line's start.
+    // highlighting state after the line.
     enum
     {
         kFlagRuleValid = 1,    // highlighting state valid (set by the syntax highlighting)
@@ -89,6 +89,9 @@ public:
     void SetLineFlags(Rint64 line, int flags);
     void GetLineFlagsAndRule(Rint64 line, int* flags, int* rule);
     void SetLineFlagsAndRule(Rint64 line, int flags, int rule);
+    // The same under both locks, for a caller that holds neither; false for a missing line.
+    bool ReadLineFlagsAndRule(Rint64 line, int* flags, int* rule);
+    void WriteLineFlagsAndRule(Rint64 line, int flags, int rule);
     int GetLineRule(Rint64 line);
     void SetLineRule(Rint64 line, int rule);
     int GetLineType(Rint64 line);
@@ -160,11 +163,16 @@ public:
     Rint64 GetMemoryUsage();
 
 private:
-    // File lock first, then the index lock; released in reverse order.
+    // File lock first, then the index lock; released in reverse order. Settles the tail unless told to keep it.
     class Locker
     {
     public:
-        explicit Locker(RLinefeeds* index);
+        enum Tail
+        {
+            kSettleTail,
+            kKeepTail,
+        };
+        explicit Locker(RLinefeeds* index, Tail tail = kSettleTail);
         ~Locker();
         Locker(const Locker&) = delete;
         Locker& operator=(const Locker&) = delete;
@@ -194,6 +202,15 @@ private:
     void UpdateCache();
     void SetLinesPerBlock(Rint64 fileSize);
     void RecountFirstLines(int fromBlock);
+    void ShiftOffsets(RLineBlock* block, int from, Rint64 delta);
+    // The tail: blocks from fTailFrom on owe one shift of base and first line, which the edits before them
+    // gather instead of walking every later block each time. Line lookups and edits keep it (they settle when
+    // they reach into it); everything else settles it first.
+    bool HasTail() const { return fTailFrom != kNoTail; }
+    void Settle();
+    void MoveTail(int fromBlock);
+    void ShiftTail(int fromBlock, Rint64 delta);
+    Rint64 BlockBase(int block) const;
     int RemoveLines(Rint64 start, Rint64 size, int shift, Rint64* rescanStart, Rint64* rescanSize);
     int CheckCombiningLinefeeds(Rint64 start, Rint64* count);
     int ReadUnit(Rint64 position, Rint64 fileSize);
@@ -235,6 +252,10 @@ private:
     int fPendingKind = 0; // kind the next inserted line inherits, for blocks kept without words
     RLineBlock* fCacheHead = nullptr;
     int fCachedBlocks = 0;
+    static constexpr int kNoTail = 0x7FFFFFFF;
+    int fTailFrom = kNoTail;
+    Rint64 fTailBase = 0;
+    Rint64 fTailLines = 0;
     std::unique_ptr<unsigned char[]> fScanBuffer; // kPieceSize + 3, made on first use
     QRecursiveMutex fLock;
 };

@@ -36,12 +36,70 @@ void RLinefeeds::DropLines(RLineBlock* block, int from, int n)
     block->count -= n;
 }
 
+// Every edit moves the lines after it in its block: a plain loop over the words.
+void RLinefeeds::ShiftOffsets(RLineBlock* block, int from, Rint64 delta)
+{
+    Ruint64* words = block->lines->Items();
+    for (int j = from; j < block->count; ++j)
+        words[j] = SetOffset(words[j], ExtractOffset(words[j]) + delta);
+}
+
 void RLinefeeds::RecountFirstLines(int fromBlock)
 {
     if (fromBlock < 0)
         fromBlock = 0;
-    for (size_t i = size_t(fromBlock) + 1; i < fBlocks.size(); ++i)
+    if (fromBlock >= fTailFrom)
+        MoveTail(fromBlock + 1);
+    // Up to the tail, which takes the difference as a whole.
+    const size_t end = HasTail() ? size_t(fTailFrom) : fBlocks.size();
+    for (size_t i = size_t(fromBlock) + 1; i < end; ++i)
         fBlocks[i]->firstLine = fBlocks[i - 1]->firstLine + fBlocks[i - 1]->count;
+    if (HasTail())
+        fTailLines = fBlocks[end - 1]->firstLine + fBlocks[end - 1]->count - fBlocks[end]->firstLine;
+}
+
+void RLinefeeds::Settle()
+{
+    if (!HasTail())
+        return;
+    for (size_t i = size_t(fTailFrom); i < fBlocks.size(); ++i) {
+        fBlocks[i]->base += fTailBase;
+        fBlocks[i]->firstLine += fTailLines;
+    }
+    fTailFrom = kNoTail;
+    fTailBase = 0;
+    fTailLines = 0;
+}
+
+// Blocks between the tail's start and fromBlock join it or leave it: edits that move towards the file's start
+// pay for the blocks they pass, not for every block after them.
+void RLinefeeds::MoveTail(int fromBlock)
+{
+    if (fromBlock >= int(fBlocks.size())) {
+        Settle();
+        return;
+    }
+    if (!HasTail()) {
+        fTailFrom = fromBlock;
+        return;
+    }
+    for (int i = fromBlock; i < fTailFrom; ++i) {
+        fBlocks[size_t(i)]->base -= fTailBase;
+        fBlocks[size_t(i)]->firstLine -= fTailLines;
+    }
+    for (int i = fTailFrom; i < fromBlock; ++i) {
+        fBlocks[size_t(i)]->base += fTailBase;
+        fBlocks[size_t(i)]->firstLine += fTailLines;
+    }
+    fTailFrom = fromBlock;
+}
+
+void RLinefeeds::ShiftTail(int fromBlock, Rint64 delta)
+{
+    if (fromBlock >= int(fBlocks.size()))
+        return;
+    MoveTail(fromBlock);
+    fTailBase += delta;
 }
 
 int RLinefeeds::ReadUnit(Rint64 position, Rint64 fileSize)
@@ -87,6 +145,9 @@ int RLinefeeds::RemoveLines(Rint64 start, Rint64 size, int shift, Rint64* rescan
     // Loading B may have corrected A's neighbours' counts, never A itself; look A up again by index.
     RLineBlock* A = fBlocks[size_t(ai)].get();
     RLineBlock* B = fBlocks[size_t(bi)].get();
+    // Blocks go away below: the tail's index would move.
+    if (B != A)
+        Settle();
     if (!A->lines)
         AccessBlock(ai);
     const Rint64 sizeA = CalculateBlockSize(ai);
@@ -96,8 +157,7 @@ int RLinefeeds::RemoveLines(Rint64 start, Rint64 size, int shift, Rint64* rescan
 
     const int lastDrop = A == B ? b : A->count - 1;
     if (shift && A == B)
-        for (int j = b + 1; j < A->count; ++j)
-            A->lines->Set(j, SetOffset(A->lines->Get(j), ExtractOffset(A->lines->Get(j)) - size));
+        ShiftOffsets(A, b + 1, -size);
     if (lastDrop > a) {
         DropLines(A, a + 1, lastDrop - a);
         fNumLines -= lastDrop - a;
@@ -127,7 +187,10 @@ int RLinefeeds::RemoveLines(Rint64 start, Rint64 size, int shift, Rint64* rescan
         if (deleteTo > deleteFrom)
             fBlocks.erase(fBlocks.begin() + deleteFrom, fBlocks.begin() + deleteTo);
     }
-    if (shift)
+    // The tail holds only blocks whose line counts stay; B's changed when it is not A.
+    if (shift && B == A)
+        ShiftTail(ai + 1, -size);
+    else if (shift)
         for (size_t i = size_t(ai) + 1; i < fBlocks.size(); ++i)
             fBlocks[i]->base -= size;
     RecountFirstLines(ai);
@@ -170,6 +233,18 @@ void RLinefeeds::AddLineInsert(Rint64& lineStart, Rint64 last, int kind, int& in
     fPendingKind = tailKind;
     const Rint64 newStart = last + 1;
 
+    if (index < block->count && block->lines && block->count < fLinesPerBlock) {
+        // Room in the block: the line goes in between, and the block stays whole, so that a run of edits line by
+        // line does not leave a block behind each.
+        block->lines->Insert(index, MakeWord(newStart - block->base, tailKind));
+        if (block->subLines && index < int(block->subLines->size()))
+            block->subLines->insert(block->subLines->begin() + index, nullptr);
+        ++block->count;
+        ++fNumLines;
+        ++index;
+        lineStart = newStart;
+        return;
+    }
     if (index < block->count) {
         // Split: the lines after the insert point move to a block of their own.
         const int moved = block->count - index;
@@ -216,7 +291,7 @@ void RLinefeeds::AddLineInsert(Rint64& lineStart, Rint64 last, int kind, int& in
 
 int RLinefeeds::ChangeBytes(Rint64 start, Rint64 size)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     if (fBlocks.empty() || fNumLines < 0)
         return -1;
     const Rint64 fileSize = fFile->GetSize();
@@ -254,16 +329,14 @@ int RLinefeeds::ChangeBytes(Rint64 start, Rint64 size)
 
 int RLinefeeds::InsertBytes(Rint64 position, Rint64 count)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     int bi, i;
     bool loaded = false;
     RLineBlock* block = FindLineByAddress(position, &bi, &i, &loaded);
     if (!block)
         return -1;
-    for (int j = i + 1; j < block->count; ++j)
-        block->lines->Set(j, SetOffset(block->lines->Get(j), ExtractOffset(block->lines->Get(j)) + count));
-    for (size_t j = size_t(bi) + 1; j < fBlocks.size(); ++j)
-        fBlocks[j]->base += count;
+    ShiftOffsets(block, i + 1, count);
+    ShiftTail(bi + 1, count);
     Rint64 start = position, size = count;
     if (loaded) {
         // Its words came from the file that already holds the new bytes: rescan the whole block.
@@ -275,7 +348,7 @@ int RLinefeeds::InsertBytes(Rint64 position, Rint64 count)
 
 int RLinefeeds::DeleteBytes(Rint64 position, Rint64 count)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     Rint64 rescanStart = position, rescanSize = 0;
     const int removed = RemoveLines(position, count, 1, &rescanStart, &rescanSize);
     const int changed = rescanSize > 0 ? ChangeBytes(rescanStart, rescanSize) : ChangeBytes(position, 0);

@@ -288,7 +288,7 @@ Rint64 RLinefeeds::GetNumRows(int showProgress)
 
 int RLinefeeds::GetSubLineCount(Rint64 line)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     int b, i;
     RLineBlock* block = FindLine(line, &b, &i, nullptr);
     if (!block)
@@ -300,7 +300,7 @@ int RLinefeeds::GetSubLineCount(Rint64 line)
 
 Rint64 RLinefeeds::GetSubLineAddress(Rint64 line, int subline)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     int b, i;
     RLineBlock* block = FindLine(line, &b, &i, nullptr);
     if (!block)
@@ -316,7 +316,7 @@ Rint64 RLinefeeds::GetSubLineAddress(Rint64 line, int subline)
 
 Rint64 RLinefeeds::GetSubLineWidth(Rint64 line, int subline, int* linefeedWidth)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     int b, i;
     RLineBlock* block = FindLine(line, &b, &i, nullptr);
     if (!block)
@@ -351,16 +351,16 @@ int RLinefeeds::FindSublineByAddress(Rint64 position, RLineBlock* block, int ind
     if (n == 0)
         return 0;
     const Rint64 offset = position - (block->base + ExtractOffset(block->lines->Get(index)));
-    const RListUInt64* list = (*block->subLines)[size_t(index)].get();
-    int count = 0;
-    while (count < n && Rint64(list->Get(count)) <= offset)
-        ++count;
-    return count;
+    // The rows that start at or before the position, found by halving: a long line has thousands.
+    const Ruint64* starts = (*block->subLines)[size_t(index)]->Items();
+    return int(std::upper_bound(starts, starts + n, offset,
+                                [](Rint64 value, Ruint64 start) { return value < Rint64(start); }) -
+               starts);
 }
 
 int RLinefeeds::GetSubLineNumber(Rint64 position, Rint64* line, int* subline)
 {
-    Locker lock(this);
+    Locker lock(this, Locker::kKeepTail);
     int b, i;
     RLineBlock* block = FindLineByAddress(position, &b, &i, nullptr);
     if (!block)

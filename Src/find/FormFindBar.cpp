@@ -276,9 +276,10 @@ void TFormFindBar::SetDropDownArrows()
 
 void TFormFindBar::HideWindow()
 {
-    hide();
+    // As the select bar's: the document first, so that the hide moves the focus to no other group.
     if (gEdit)
         gEdit->FocusEditor();
+    hide();
     if (RFindBarHost* host = R_GetFindBarHost())
         host->SetHighlightStatusBar(0);
 }

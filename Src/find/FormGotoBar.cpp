@@ -442,9 +442,10 @@ void TFormGotoBar::SetFocus()
 
 void TFormGotoBar::HideWindow()
 {
-    hide();
+    // As the select bar's: the document first, so that the hide moves the focus to no other group.
     if (gEdit)
         gEdit->FocusEditor();
+    hide();
 }
 
 void TFormGotoBar::on_ButtonClose_clicked(bool)

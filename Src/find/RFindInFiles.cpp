@@ -11,6 +11,7 @@
 #include "RLinefeeds.h"
 #include "RList.h"
 #include "RProgress.h"
+#include "RUndoStack.h"
 #include "RUtilCore.h"
 #include "RUtilFile.h"
 #include "RUtilMask.h"
@@ -353,6 +354,8 @@ int RFind::SaveReplacedFile(const QString& path, RFile* file, RProgress* progres
     if (saved < 0)
         return saved;
     // What is on disk is now what the file holds.
+    if (RUndoStack* history = file->GetUndoStack())
+        history->MarkSaved();
     file->SetModified(0);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <QFileOpenEvent>
 #include <QFontDatabase>
 #include <QMutex>
+#include <QNetworkAccessManager>
 #include <QSplashScreen>
 #include <QStringList>
 #include <utility>
@@ -56,6 +57,9 @@ RApplication::RApplication(int& argc, char** argv, bool channel) : QApplication(
 
 RApplication::~RApplication()
 {
+    // The network manager has no parent: it outlives every window, and goes with the application.
+    delete fNetworkManager;
+    fNetworkManager = nullptr;
     DeinitializeMutex();
     if (gApplication == this)
         gApplication = nullptr;

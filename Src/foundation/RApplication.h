@@ -8,6 +8,9 @@
 
 class RChannelListener;
 class QSplashScreen;
+class QHttpMultiPart;
+class QNetworkAccessManager;
+class QNetworkReply;
 
 // The application object. Its name and organisation form the per-user data locations. It keeps the platform's
 // font and palette as they were at start, answers the version and portable-mode questions, and hands the
@@ -103,8 +106,57 @@ public:
     // How long a connection may take to deliver its message; tests shorten it (0 restores 5 s).
     static void SetReceiveDeadline(int milliseconds);
 
+    // ---- HTTP transfers (RApplicationHttp.cpp), main thread only ----
+    // Result codes of the synchronous transfers; the error out-argument then holds the network error, or
+    // kHttpTimedOut.
+    enum : int
+    {
+        kHttpFailed = -1,
+        kHttpCancelled = -90,
+        kHttpCannotOpen = -99,
+        kHttpCannotWrite = -102,
+        kHttpTimedOut = -87
+    };
+    static constexpr int kHttpDefaultTimeout = 20000;
+    // The largest answer a background transfer delivers; a longer one is cut there.
+    static constexpr int kHttpDelayLimit = 0x3200000;
+
+    // Created on first use with the system's proxy configuration; lives as long as the process.
+    QNetworkAccessManager* GetNetworkAccessManager();
+    // GET (no body) or POST of a multipart body, which the transfer owns from here on. Delivers into memory when
+    // buffer is given (a null *buffer: *size is the limit, a new[] buffer of the bytes received is handed over;
+    // reading stops at the limit), else into fileName when that is not empty. 0 delivered, -1 failed or timed out,
+    // -90 cancelled by the user (nothing delivered), -99 or -102 for the target file. A second synchronous
+    // transfer started while one waits is refused with -1.
+    int HttpDownload(const QString& url, QHttpMultiPart* body, char** buffer, int* size, const QString& fileName,
+                     int showProgress, int* error);
+    int HttpDownloadString(const QString& url, QHttpMultiPart* body, char** buffer, int* size, int showProgress,
+                           int* error);
+    int HttpDownloadString(const QString& url, char** buffer, int* size, int showProgress, int* error);
+    int HttpDownloadFile(const QString& url, QHttpMultiPart* body, const QString& fileName, int showProgress,
+                         int* error);
+    int HttpDownloadFile(const QString& url, const QString& fileName, int showProgress, int* error);
+    // Sends the request and returns 0 at once; the answer of the latest such request (at most kHttpDelayLimit
+    // bytes) reaches the receiver's slot through HttpDownloadStringFinished, which then reaches that receiver
+    // only. The slot is called during the emission and copies what it keeps.
+    template <typename Receiver>
+    int HttpDownloadStringDelay(const QString& url, QHttpMultiPart* body, Receiver* receiver,
+                                int (Receiver::*slot)(char*, int))
+    {
+        StartDelayedRequest(url, body);
+        disconnect(this, &RApplication::HttpDownloadStringFinished, nullptr, nullptr);
+        connect(this, &RApplication::HttpDownloadStringFinished, receiver, slot, Qt::DirectConnection);
+        return 0;
+    }
+    // The message a caller shows for a failed transfer: the file's texts for -99 and -102, the time-out and the
+    // host texts, else prefix + " Error code: (n).".
+    static QString HttpGetErrorMsg(int result, int error, const QString& prefix, const QString& fileName);
+    // Tests shorten the wait of a synchronous transfer; 0 restores kHttpDefaultTimeout.
+    static void SetHttpTimeoutForTest(int milliseconds);
+
 signals:
     void tabTearOff(const QPoint& point);
+    void HttpDownloadStringFinished(char* buffer, int length);
 
 public slots:
     // Hides and deletes the splash screen of FormSplash and clears it; nothing when there is none.
@@ -114,12 +166,21 @@ public slots:
     // the load-file hook.
     void ReceiveUnixAppMessage();
 
+    void On_HttpUploadProgress(qint64 sent, qint64 total);
+    void On_HttpError(int code);
+    void On_HttpFinished();
+    void On_HttpFinishedDelay();
+
 protected:
     // The desktop's file-open events become "-finder:" + file name for the load-file hook.
     bool event(QEvent* event) override;
 
 private:
     void StartServer();
+    QNetworkReply* SendRequest(const QString& url, QHttpMultiPart* body);
+    void StartDelayedRequest(const QString& url, QHttpMultiPart* body);
+    // Moves what the reply has into the memory answer, up to its limit; at the limit the wait ends.
+    void TakeReplyBytes(QNetworkReply* reply);
 
     QFont fDefaultFonts[2];
     // 1 when this process holds the lock (or runs on its own), 0 when another one holds it.
@@ -128,6 +189,17 @@ private:
     QString fChannelDir;
     QString fServerName;
     RChannelListener* fServer = nullptr;
+
+    QNetworkAccessManager* fNetworkManager = nullptr; // no parent: kept to the end of the process
+    QNetworkReply* fPendingDelayReply = nullptr;
+    QByteArray fDelayAnswer;
+    // The synchronous transfer: 0 waiting, 1 finished, -1 failed, -2 cancelled; the last network error.
+    int fHttpWaitState = 0;
+    int fHttpLastError = 0;
+    bool fHttpBusy = false;
+    // The memory answer of the running synchronous transfer and its limit (-1 without one).
+    QByteArray fHttpAnswer;
+    qint64 fHttpLimit = -1;
 };
 
 // The application object while it exists, else null.

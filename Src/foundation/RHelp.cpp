@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kStartWaitMs = 30000;
 constexpr int kStopWaitMs = 3000;
+constexpr char kLoadError[] = "Could not load the Zyq Editor help file. Please reinstall Zyq Editor.";
 
 // Page names, anchors and identifiers reach the viewer's command channel (scripts can pass them): the viewer
 // reads one command per line and splits a line into several commands at ";", so line breaks, other control
@@ -118,13 +119,18 @@ bool RHelp::StartViewer()
         fProcess->waitForFinished(0);
     if (fProcess->state() == QProcess::Running)
         return true;
+    // The viewer starts without its collection too, and then shows an empty window of its own.
+    if (!QFileInfo(fCollectionFile).isFile()) {
+        R_ShowError(QString::fromLatin1(kLoadError));
+        return false;
+    }
     // Its output is not read: forwarded, it cannot pile up in our buffers.
     fProcess->setProcessChannelMode(QProcess::ForwardedChannels);
     fProcess->start(fViewerProgram,
                     {QStringLiteral("-collectionFile"), fCollectionFile, QStringLiteral("-enableRemoteControl")},
                     QIODevice::ReadWrite);
     if (!fProcess->waitForStarted(kStartWaitMs)) {
-        R_ShowError(QStringLiteral("Could not load the Zyq Editor help file. Please reinstall Zyq Editor."));
+        R_ShowError(QString::fromLatin1(kLoadError));
         return false;
     }
     return true;

@@ -7,7 +7,9 @@
 #include "RMainWindowLink.h"
 #include "RProgress.h"
 #include "RSettings.h"
+#include "RUnaskedQuestion.h"
 #include "RUtilCore.h"
+#include "RUtilPath.h"
 #include "RWindowPlacement.h"
 
 #include <QAbstractButton>
@@ -109,6 +111,12 @@ void ShowOneButtonBox(BoxKind kind, const QString& text)
 
 } // namespace
 
+void R_PrintUnaskedQuestion(const QString& text, const QString& answer)
+{
+    PrintToStderr(text + QStringLiteral("\n(Not asked without a window: answered '") + R_RemoveAmpersand(answer) +
+                  QStringLiteral("'.)"));
+}
+
 int R_MessageBox(QMessageBox::Icon icon, const QString& text, const QString& button1, int role1, const QString& button2,
                  int role2, const QString& button3, int role3, const QString& button4, int role4, const QString& title)
 {
@@ -118,16 +126,22 @@ int R_MessageBox(QMessageBox::Icon icon, const QString& text, const QString& but
     const bool haveApplication = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (gSuppressErrors || gNoInterface || !haveApplication) {
         // Without a window or an application object nobody could answer: say it on stderr at least.
-        if (!gSuppressErrors)
-            PrintToStderr(text);
-        int first = -1;
-        for (int role : roles) {
-            if (role == QMessageBox::RejectRole)
-                return role;
-            if (first == -1)
-                first = role;
+        int answer = -1;
+        int buttons = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (roles[i] == -1)
+                continue;
+            ++buttons;
+            if (answer == -1 || (roles[i] == QMessageBox::RejectRole && roles[answer] != QMessageBox::RejectRole))
+                answer = i;
         }
-        return first;
+        if (!gSuppressErrors) {
+            if (buttons > 1)
+                R_PrintUnaskedQuestion(text, *texts[answer]);
+            else
+                PrintToStderr(text);
+        }
+        return answer == -1 ? -1 : roles[answer];
     }
     R_ASSERT(OnMainThread());
 
@@ -162,6 +176,10 @@ int R_MessageBox(QMessageBox::Icon icon, const QString& text, const QString& but
     }
     if (escape)
         box->setEscapeButton(escape);
+    // The first button is the one Enter presses. Left to itself the box picks by role in its platform's layout
+    // order, which in "Reload", "Always Reload" puts the lasting choice under Enter.
+    if (!added.isEmpty())
+        box->setDefaultButton(qobject_cast<QPushButton*>(added.first().button));
 
     box->setIcon(icon);
     box->setTextFormat(Qt::PlainText);

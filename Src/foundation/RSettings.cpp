@@ -5,6 +5,7 @@
 #include "RUtilCore.h"
 #include "RUtilFile.h"
 #include "RUtilPath.h"
+#include "ZyqAddresses.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -216,4 +217,51 @@ void RSettings::GetShowWhitespaceCharacters(int* characters, int fill) const
     GetDefaultWhitespaceCharacters(defaults);
     for (int i = 0; i < 10; ++i)
         characters[i] = fill && showWhitespaceCharacters[i] == 0 ? defaults[i] : showWhitespaceCharacters[i];
+}
+
+namespace {
+
+// The setting, else the environment's value, else the built default; with a trailing "/".
+QString Address(const QString& setting, const char* variable, const char* built)
+{
+    QString address = setting;
+    if (address.isEmpty())
+        address = qEnvironmentVariable(variable);
+    if (address.isEmpty())
+        address = QString::fromUtf8(built);
+    if (!address.endsWith(QLatin1Char('/')))
+        address += QLatin1Char('/');
+    return address;
+}
+
+} // namespace
+
+QString RSettings::GetRepositoryAddress() const
+{
+    return Address(repositoryAddress, "ZYQ_REPOSITORY_URL", kZyqRepositoryUrl);
+}
+
+QString RSettings::GetUpdateAddress() const
+{
+    return Address(updateAddress, "ZYQ_UPDATE_URL", kZyqUpdateUrl);
+}
+
+QString RSettings::GetWebAddress() const
+{
+    return Address(webAddress, "ZYQ_WEB_URL", kZyqWebUrl);
+}
+
+QString RSettings::GetBuiltRepositoryAddress()
+{
+    return QString::fromUtf8(kZyqRepositoryUrl);
+}
+
+QString RSettings::GetBuiltUpdateAddress()
+{
+    return QString::fromUtf8(kZyqUpdateUrl);
+}
+
+QString RSettings::GetBuiltWebAddress()
+{
+    return QString::fromUtf8(kZyqWebUrl);
 }

@@ -94,6 +94,19 @@ public:
 
     // The page that a file needing a newer program version sends the user to.
     QString downloadAddress = QStringLiteral("https://www.zyqeditor.com/download/");
+    // The online repository's base address, the update server's and the maker's web address, each ending with
+    // "/". Empty follows the environment (ZYQ_REPOSITORY_URL, ZYQ_UPDATE_URL, ZYQ_WEB_URL) and then the built
+    // default, an https address.
+    QString repositoryAddress;
+    QString updateAddress;
+    QString webAddress;
+    QString GetRepositoryAddress() const;
+    QString GetUpdateAddress() const;
+    QString GetWebAddress() const;
+    // The built defaults, whatever the environment says.
+    static QString GetBuiltRepositoryAddress();
+    static QString GetBuiltUpdateAddress();
+    static QString GetBuiltWebAddress();
 
     QString GetDefaultDateFormat() const;
     QString GetDefaultTimeFormat() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QThread>
+#include <atomic>
 #include <memory>
 
 class RProgress;
@@ -20,4 +21,5 @@ public:
 
 private:
     std::unique_ptr<RProgress> progress;
+    std::atomic<int> fEnds{0}; // runs ended, counted on the worker
 };

@@ -467,9 +467,10 @@ int R_FileAppendText(const QString& name, const char* text)
     FilePtr f(R_FOpen(name, "ab"));
     if (!f)
         return -1;
-    if (text)
-        std::fputs(text, f.get());
-    return 0;
+    // A full disk or a size limit shows only in the write or the close: the caller has to hear of it.
+    bool ok = !text || std::fputs(text, f.get()) >= 0;
+    ok = std::fclose(f.release()) == 0 && ok;
+    return ok ? 0 : -1;
 }
 
 int R_FileReplaceText(const QString& target, const QString& source, const char* prefix, const char* suffix,

@@ -58,7 +58,7 @@ int R_SetFileAttributesWin(const QString& name, int attributes);
 // Text files.
 // True when a stored line (line feed included, read in pieces of at most 1023 bytes) equals the text exactly.
 bool R_FileContainsLine(const QString& name, const char* line);
-int R_FileAppendText(const QString& name, const char* text); // 0; -1 when it cannot be opened
+int R_FileAppendText(const QString& name, const char* text); // 0; -1 when it cannot be opened or written
 // Copies source to target line by line, replacing each line that starts with prefix and (when suffix is not
 // empty) is longer than suffix and ends with it by replacement, or dropping it when replacement is null; with no
 // such line the replacement is appended. A missing source appends the replacement to the target. The target is

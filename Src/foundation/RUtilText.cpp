@@ -76,6 +76,9 @@ QString R_HTMLToPlainText(const QString& text)
         from = close + 1;
     }
     plain += QStringView(text).mid(from);
+    // Most texts hold no entity; the searches below would each build a matcher.
+    if (!plain.contains(QLatin1Char('&')))
+        return plain;
     plain.replace(QLatin1String("&lt;"), QLatin1String("<"));
     plain.replace(QLatin1String("&gt;"), QLatin1String(">"));
     plain.replace(QLatin1String("&amp;"), QLatin1String("&"));

@@ -1,6 +1,7 @@
 #include "RCompile.h"
 
 #include "RFindPass.h"
+#include "RIntegerProgram.h"
 #include "RMemberList.h"
 #include "RVariable.h"
 

@@ -9,6 +9,7 @@
 #include "RExtraVarData.h"
 #include "RProgress.h"
 #include "RQuickList.h"
+#include "RRandomSequence.h"
 #include "RRangeList.h"
 #include "RSavedOpenNode.h"
 #include "RStackDepth.h"
@@ -37,6 +38,7 @@ class RBreakpointLines;
 class RBreakpointLink;
 class RChecksumPass;
 class RFindPass;
+class RIntegerProgram;
 class RCompile;
 class RCompileConnect;
 class RDocumentLink;
@@ -676,10 +678,8 @@ public:
     RVariant EnumFlagsToString(_node* node, RList* args);
     RVariant EnumStringToFlags(_node* node, RList* args);
 
-    // Math. Random numbers come from the run's own generator, so other code drawing numbers never disturbs a
-    // seeded sequence.
-    Ruint64 randomState = 0;
-    int NextRandom(int max);
+    // Math. Random numbers follow the C library's sequence from the run's own state (see RRandomSequence).
+    RRandomSequence randomSequence;
     RVariant MathFunction(_node* node, RList* args, double (*function)(double));
     RVariant Abs(_node* node, RList* args);
     RVariant Ceil(_node* node, RList* args);
@@ -761,6 +761,10 @@ public:
     RVariant StatusMessage(_node* node, RList* args);
     RVariant Assert(_node* node, RList* args);
     RVariant Sleep(_node* node, RList* args);
+    // Tests put the pause of Sleep in their own hands (a gate they open), so that a run blocked in it stays blocked
+    // exactly as long as the test needs, whatever the speed of the build. Null: the real pause.
+    using SleepHook = void (*)(int milliseconds);
+    static void SetSleepHook(SleepHook hook);
 
     // Running templates and programs, project requests and source formatting.
     RVariant RunTemplate(_node* node, RList* args);
@@ -1102,6 +1106,22 @@ public:
     bool LookupCacheHolds(const RLookupCacheEntry* entry, const _node* node) const;
     // The local scalar a plain name stands for when its look-up is remembered; null otherwise.
     RVariable* CachedLocal(const _node* node);
+    // Integer expressions flattened once and then run without the tree walk, by the node's program slot - 1.
+    std::vector<std::unique_ptr<RIntegerProgram>> integerPrograms;
+    unsigned int programSlots = 0;        // slots handed out to this compile's nodes
+    std::vector<RVariable*> programNames; // what a binding found, kept to spare an allocation per binding
+    // Off, every integer expression is walked as a tree: the differential tests compare the two.
+    bool useIntegerPrograms = true;
+    // The usable program of node for an expression and a target (either may be null); null when there is none.
+    RIntegerProgram* IntegerProgramOf(_node* node, _node* expression, _node* target);
+    // Binds the program's names as the look-up cache answers them now; false when a name is not remembered yet or
+    // its value is no integer, and the tree walk must take the node.
+    bool BindIntegerProgram(RIntegerProgram& program);
+    // An integer-shaped expression through its program; false, with nothing changed, when it has none, a name is
+    // not remembered yet or the program declines: the tree walk then takes it.
+    bool RunIntegerProgram(_node* node, RVariant& result, unsigned& visited, bool& readMutable);
+    // Counts the nodes an integer evaluation visited towards progress, as DoExpression would have counted them.
+    void CountIntegerNodes(const _node* node, unsigned visited, bool readMutable);
 
     // The walkers recurse once per nesting level, and expressions nest up to the parser's limit inside every one of
     // the allowed frames: near the end of the machine stack the run ends with an error instead of a crash.
@@ -1470,7 +1490,10 @@ public:
     int GetVariableViewLocal(const RVariableViewList* list, int row) const;
     Rint64 CalculateVariableViewOpenCount(const RVariableViewList* list, int row) const;
     int CanGotoVariableViewDefinition(const RVariableViewList* list, int row, int type) const;
-    bool CanExecuteVariableViewFunction(const RVariableView* row) const;
+    // Whether the row's attribute function of kind (0 read, 1 write, 2 name, 3 comment) applies to it: a function
+    // of a scalar or structure type serves each instance of the type, alone, as an element or a member; one given
+    // to an array declaration serves the whole array.
+    bool CanExecuteVariableViewFunction(const RVariableView* row, int kind) const;
 
     // Cell texts. Formats: 0 the variable's own, 1 decimal, 2 hexadecimal, 3 octal, 4 binary, 6 decimal and hex.
     // A null text when the row has no value to show.

@@ -1,6 +1,7 @@
 #include "EExitException.h"
 #include "ERuntimeError.h"
 #include "RCompile.h"
+#include "RIntegerProgram.h"
 #include "RList.h"
 #include "RNode.h"
 #include "RNodeBuilders.h"
@@ -164,44 +165,6 @@ RVariant MakeInt(int value)
     return RVariant(kInt, value);
 }
 
-// The code an arithmetic or bitwise operator works in.
-int OperationType(int kind, int left, int right, int calculatorRun)
-{
-    switch (kind) {
-    case NODE_MUL:
-        return RVariant::ChooseMultiplyType(left, right, calculatorRun);
-    // The remainder takes the division's type: converting to the right operand's type would truncate
-    // 1000 % (uchar)7 to 232 % 7.
-    case NODE_DIV:
-    case NODE_MOD:
-        return RVariant::ChooseDivType(left, right);
-    case NODE_SHIFT_LEFT:
-    case NODE_SHIFT_RIGHT:
-        return left;
-    default:
-        return RVariant::ChooseType(left, right);
-    }
-}
-
-// What a comparison operator makes of Compare's answer.
-int ComparisonResult(int kind, int compared)
-{
-    switch (kind) {
-    case NODE_LT:
-        return compared < 0;
-    case NODE_GT:
-        return compared > 0;
-    case NODE_LE:
-        return compared < 1;
-    case NODE_GE:
-        return compared >= 0;
-    case NODE_EQ:
-        return compared == 0;
-    default:
-        return compared != 0;
-    }
-}
-
 // The parser evaluates enumerator values through the interpreter, so constants may use any operator.
 struct EnumEvaluatorInstaller
 {
@@ -357,7 +320,7 @@ RVariant RCompile::DoExpression(_node* node, int reference)
             return left;
         }
         const RVariant right = DoExpression(node->right, 0);
-        const int type = OperationType(node->kind, left.type, right.type, calculatorRun);
+        const int type = RIntegerProgram::OperationType(node->kind, left.type, right.type, calculatorRun);
         if (rvariant::IsIntegerCode(left.type) && rvariant::IsIntegerCode(right.type)) {
             if (const int code = IntegerOperation(node->kind, left, right, type))
                 CheckOperation(this, node, code);
@@ -490,7 +453,7 @@ int RCompile::DoLogicalOperand(_node* node)
         RuntimeError(node, "%s", "Types not compatible in comparison.");
     if (node->kind < NODE_LT || node->kind > NODE_NE)
         RuntimeError(node, "%s", "Syntax error in logical comparison.");
-    return ComparisonResult(node->kind, result);
+    return RIntegerProgram::ComparisonResult(node->kind, result);
 }
 
 bool RCompile::HasIntegerShape(_node* node)
@@ -547,12 +510,17 @@ bool RCompile::HasIntegerShape(_node* node)
 
 bool RCompile::TryIntegerExpression(_node* node, RVariant& result, bool countNode)
 {
-    if (!HasIntegerShape(node))
-        return false;
     unsigned visited = countNode ? 1 : 0;
     bool readMutable = false;
-    if (!DoIntegerExpression(node, result, visited, readMutable))
+    if (!RunIntegerProgram(node, result, visited, readMutable) &&
+        (!HasIntegerShape(node) || !DoIntegerExpression(node, result, visited, readMutable)))
         return false;
+    CountIntegerNodes(node, visited, readMutable);
+    return true;
+}
+
+void RCompile::CountIntegerNodes(const _node* node, unsigned visited, bool readMutable)
+{
     // The nodes below this one count towards progress as DoExpression would have counted them: all at once, unless
     // one of them would have looked at the clock or the run wants attention.
     const unsigned below = visited - 1;
@@ -568,6 +536,82 @@ bool RCompile::TryIntegerExpression(_node* node, RVariant& result, bool countNod
     }
     if (readMutable)
         simpleStruct = 0;
+}
+
+namespace {
+
+// The program of node in these roles, made anew: the node has none yet, or it served other roles.
+RIntegerProgram* NewIntegerProgram(RCompile* compile, _node* node, _node* expression, _node* target)
+{
+    const unsigned int slot = node->programSlot;
+    if (slot - 1 >= compile->integerPrograms.size()) { // slot 0 wraps around
+        // Nodes of other compiles may bring slots past this compile's own, as in the look-up cache.
+        if (slot == 0 || slot > std::max(compile->programSlots, 1u << 20))
+            return nullptr;
+        compile->integerPrograms.resize(std::max<size_t>(slot, compile->programSlots));
+    }
+    std::unique_ptr<RIntegerProgram>& program = compile->integerPrograms[slot - 1];
+    program = std::make_unique<RIntegerProgram>(node, expression, expression && RCompile::HasIntegerShape(expression),
+                                                target);
+    return program->Usable() ? program.get() : nullptr;
+}
+
+} // namespace
+
+[[gnu::always_inline]] inline RIntegerProgram* RCompile::IntegerProgramOf(_node* node, _node* expression, _node* target)
+{
+    if (!useIntegerPrograms || !node)
+        return nullptr;
+    const unsigned int slot = node->programSlot;
+    if (slot - 1 < integerPrograms.size()) {
+        RIntegerProgram* program = integerPrograms[slot - 1].get();
+        if (program && program->Serves(node, expression, target))
+            return program->Usable() ? program : nullptr;
+    }
+    return NewIntegerProgram(this, node, expression, target);
+}
+
+namespace {
+
+// Binds the program's names as the look-up cache answers them now. A name the cache does not know yet is left to
+// the walk, which teaches it.
+bool RebindIntegerProgram(RCompile* compile, RIntegerProgram& program, const RIntegerProgram::Binding& binding)
+{
+    std::vector<RVariable*>& names = compile->programNames;
+    names.clear();
+    for (_node* name : program.Names()) {
+        RVariable* local = compile->CachedLocal(name);
+        if (!local) {
+            program.Unbind();
+            return false;
+        }
+        names.push_back(local);
+    }
+    return program.Bind(binding, names);
+}
+
+} // namespace
+
+[[gnu::always_inline]] inline bool RCompile::BindIntegerProgram(RIntegerProgram& program)
+{
+    const RIntegerProgram::Binding binding{RQuickList::IndexChanges(), locals,     currentStruct,
+                                           enumConstants.size(),       scriptMode, calculatorRun};
+    return program.BoundTo(binding) || RebindIntegerProgram(this, program, binding);
+}
+
+bool RCompile::RunIntegerProgram(_node* node, RVariant& result, unsigned& visited, bool& readMutable)
+{
+    RIntegerProgram* program = IntegerProgramOf(node, node, nullptr);
+    if (!program || !BindIntegerProgram(*program))
+        return false;
+    Ruint64 bits = 0;
+    int type = 0;
+    if (!program->Run(bits, type, visited))
+        return false;
+    result.type = type;
+    result.data.uq = bits;
+    if (program->ReadsMutable())
+        readMutable = true;
     return true;
 }
 
@@ -632,7 +676,7 @@ bool RCompile::DoIntegerExpression(_node* node, RVariant& result, unsigned& visi
         const int compared = result.Compare(&right);
         if (compared == -2)
             return false;
-        result = MakeInt(ComparisonResult(node->kind, compared));
+        result = MakeInt(RIntegerProgram::ComparisonResult(node->kind, compared));
         return true;
     }
     default: {
@@ -644,7 +688,8 @@ bool RCompile::DoIntegerExpression(_node* node, RVariant& result, unsigned& visi
         if (!DoIntegerExpression(node->right, right, visited, readMutable))
             return false;
         return IntegerOperation(node->kind, result, right,
-                                OperationType(node->kind, result.type, right.type, calculatorRun)) == 0;
+                                RIntegerProgram::OperationType(node->kind, result.type, right.type, calculatorRun)) ==
+               0;
     }
     }
 }
@@ -708,7 +753,8 @@ bool RCompile::DoIntegerStep(_node* node)
 {
     if (!node || node->kind < NODE_PRE_INC || node->kind > NODE_POST_DEC)
         return false;
-    RVariable* local = CachedLocal(node->left);
+    RIntegerProgram* program = IntegerProgramOf(node, nullptr, node->left);
+    RVariable* local = program && BindIntegerProgram(*program) ? program->Target() : CachedLocal(node->left);
     if (!local || (local->flags & FLAG_CONST) || !local->value || !rvariant::IsIntegerCode(local->value->type))
         return false;
     UpdateProgress(node, 0);
@@ -763,10 +809,63 @@ int ApplyAssignment(int op, RVariant* current, const RVariant* right)
     }
 }
 
+// An assignment operator on integers as RVariant's operations do it, from the right side's bits and type; false
+// for the operators left to them.
+bool AssignIntegerBits(int op, RVariant& target, Ruint64 bits, int type)
+{
+    using namespace rvariant;
+    const Ruint64 b = RVariant::IsTypeSigned(type) ? static_cast<Ruint64>(SignExtend(bits, ScalarWidth(type))) : bits;
+    const Ruint64 a = LoadBits(target);
+    switch (op) {
+    case '=':
+        StoreBits(target, b);
+        return true;
+    case '+':
+        StoreBits(target, a + b);
+        return true;
+    case '-':
+        StoreBits(target, a - b);
+        return true;
+    case '*':
+        StoreBits(target, a * b);
+        return true;
+    case '&':
+        StoreBits(target, a & b);
+        return true;
+    case '|':
+        StoreBits(target, a | b);
+        return true;
+    case '^':
+        StoreBits(target, a ^ b);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool RCompile::DoIntegerAssign(_node* node)
 {
+    if (RIntegerProgram* program = IntegerProgramOf(node, node->right, node->left);
+        program && BindIntegerProgram(*program) && !(program->Target()->flags & FLAG_CONST) &&
+        program->Target()->value && rvariant::IsIntegerCode(program->Target()->value->type)) {
+        unsigned visited = 1;
+        Ruint64 bits = 0;
+        int type = 0;
+        if (program->Run(bits, type, visited)) {
+            CountIntegerNodes(node->right, visited, program->ReadsMutable());
+            simpleStruct = 0;
+            RVariant* current = program->Target()->value;
+            if (!AssignIntegerBits(node->op, *current, bits, type)) {
+                RVariant right;
+                right.type = type;
+                right.data.uq = bits;
+                CheckAssignment(this, node, ApplyAssignment(node->op, current, &right));
+            }
+            return true;
+        }
+    }
     RVariable* local = CachedLocal(node->left);
     if (!local || (local->flags & FLAG_CONST) || !local->value || !rvariant::IsIntegerCode(local->value->type))
         return false;

@@ -123,34 +123,23 @@ RVariant RCompile::Min(_node* node, RList* args)
     return Double(b >= a ? a : b);
 }
 
-int RCompile::NextRandom(int max)
-{
-    // splitmix64: one 64-bit state, a fixed sequence for each seed.
-    randomState += 0x9E3779B97F4A7C15ull;
-    Ruint64 z = randomState;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return int((z >> 33) % Ruint64(max));
-}
-
 RVariant RCompile::Random(_node* node, RList* args)
 {
     CheckArguments(node, args, nullptr, 1, kInt, -1, -1, -1, -1, 0);
     if (!randomSeeded) {
-        randomState = Ruint64(std::chrono::system_clock::now().time_since_epoch().count());
+        randomSequence.Seed(unsigned(std::chrono::system_clock::now().time_since_epoch().count()));
         randomSeeded = 1;
     }
     const int max = static_cast<RVariant*>(args->Get(0))->data.i;
     if (max <= 0)
         RuntimeError(node, "Invalid maximum value for random.");
-    return RVariant(kInt, NextRandom(max));
+    return RVariant(kInt, randomSequence.Next() % max);
 }
 
 RVariant RCompile::SRand(_node* node, RList* args)
 {
     CheckArguments(node, args, nullptr, 1, kInt, -1, -1, -1, -1, 0);
-    randomState = Ruint64(Rint64(static_cast<RVariant*>(args->Get(0))->data.i));
+    randomSequence.Seed(unsigned(static_cast<RVariant*>(args->Get(0))->data.i));
     randomSeeded = 1;
     return RVariant(kInt, 0);
 }

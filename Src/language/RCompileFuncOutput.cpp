@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <atomic>
 
 using namespace rbuiltin;
 using rbuiltinio::Argument;
@@ -61,6 +62,15 @@ RVariant RCompile::Assert(_node* node, RList* args)
     RuntimeError(node, "Assertion Failed: %s", message.constData());
 }
 
+namespace {
+std::atomic<RCompile::SleepHook> gSleepHook{nullptr};
+}
+
+void RCompile::SetSleepHook(SleepHook hook)
+{
+    gSleepHook.store(hook);
+}
+
 RVariant RCompile::Sleep(_node* node, RList* args)
 {
     CheckArguments(node, args, nullptr, 1, kInt, -1, -1, -1, -1, 0);
@@ -70,6 +80,9 @@ RVariant RCompile::Sleep(_node* node, RList* args)
     // A long pause on the main thread would freeze the window without this.
     if (milliseconds > 1000)
         QCoreApplication::processEvents();
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
+    if (SleepHook hook = gSleepHook.load())
+        hook(milliseconds);
+    else
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
     return RVariant(kInt, 0);
 }

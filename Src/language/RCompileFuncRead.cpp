@@ -206,11 +206,14 @@ RVariant RCompile::DoReadString(_node* node, RList* args, int line)
         Rint64 used = 0;
         while (used < length && text[used])
             ++used;
-        if (used > 0 && text[used - 1] == '\n') {
-            text[used - 1] = 0;
-            if (used > 1 && text[used - 2] == '\r')
-                text[used - 2] = 0;
+        // A line ends in "\n", "\r\n" or a lone "\r"; whichever it is turns to zeros.
+        Rint64 last = used - 1;
+        if (last >= 0 && text[last] == '\n') {
+            text[last] = 0;
+            --last;
         }
+        if (last >= 0 && text[last] == '\r')
+            text[last] = 0;
     }
     return result;
 }

@@ -1,4 +1,5 @@
 #include "RCompile.h"
+#include "RIntegerProgram.h"
 #include "RNode.h"
 
 namespace {
@@ -31,6 +32,7 @@ bool HoldsName(int kind)
 _node* RCompile::NewNode()
 {
     auto* node = new _node{};
+    node->programSlot = ++programSlots;
     if (lastNode)
         lastNode->next = node;
     else
@@ -57,6 +59,8 @@ void RCompile::FreeNodes()
     lastNode = nullptr;
     lookupCache.clear();
     lookupSlots = 0;
+    integerPrograms.clear();
+    programSlots = 0;
     while (node) {
         _node* following = node->next;
         FreeNode(node);

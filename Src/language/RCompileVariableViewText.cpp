@@ -190,7 +190,7 @@ QString RCompile::ReadVariableView(RVariableView* row, RDocumentLink* document, 
         return text;
     }
 
-    if (variable->readFunction > 0 && CanExecuteVariableViewFunction(row)) {
+    if (variable->readFunction > 0 && CanExecuteVariableViewFunction(row, 0)) {
         QString text;
         if (ExecuteReadWriteFunction(variable->readFunction, row, &text, 0, document, format) < 0)
             return QStringLiteral("(error)");
@@ -273,7 +273,7 @@ int RCompile::WriteVariableView(RVariableViewList* list, int index, RDocumentLin
     if (variable->writeFunction > 0) {
         if (text == QLatin1String("(error)"))
             return -1;
-        if (CanExecuteVariableViewFunction(row)) {
+        if (CanExecuteVariableViewFunction(row, 1)) {
             QString input = text;
             return ExecuteReadWriteFunction(variable->writeFunction, row, &input, 1, document, 0);
         }
@@ -613,7 +613,7 @@ QString RCompile::GetVariableViewName(RVariableView* row, int withType, RDocumen
         if (variable->nameRef & (1 << 30)) {
             name = QString::fromUtf8(GetComment(variable->nameRef & ~(1 << 30)));
             named = true;
-        } else if (CanExecuteVariableViewFunction(row)) {
+        } else if (CanExecuteVariableViewFunction(row, 2)) {
             if (ExecuteReadWriteFunction(variable->nameRef, row, &name, 2, document, 0) < 0)
                 return QStringLiteral("(error)");
             named = true;
@@ -650,7 +650,7 @@ QString RCompile::GetVariableViewComment(RVariableViewList* list, int index, RDo
         return QString();
     if (reference & (1 << 30))
         return QString::fromUtf8(GetComment(reference & ~(1 << 30)));
-    if (!CanExecuteVariableViewFunction(row))
+    if (!CanExecuteVariableViewFunction(row, 3))
         return QString();
     QString text;
     if (ExecuteReadWriteFunction(reference, row, &text, 3, document, 0) < 0)

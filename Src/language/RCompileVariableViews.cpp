@@ -520,7 +520,7 @@ int RCompile::CanGotoVariableViewDefinition(const RVariableViewList* list, int r
     return typedef_ && typedef_->definition ? 1 : 0;
 }
 
-bool RCompile::CanExecuteVariableViewFunction(const RVariableView* row) const
+bool RCompile::CanExecuteVariableViewFunction(const RVariableView* row, int kind) const
 {
     if (!row || !row->variable)
         return false;
@@ -529,6 +529,31 @@ bool RCompile::CanExecuteVariableViewFunction(const RVariableView* row) const
         return false;
     const RTypedef* type = GetTypedef(variable->typeId);
     bool scalar = !(type && (type->arrayLength > 0 || (type->flags & FLAG_OPEN_STRING)));
+    if (scalar && type && variable->count >= 0) {
+        int own = 0;
+        int typeOwn = 0;
+        switch (kind) {
+        case 0:
+            own = variable->readFunction;
+            typeOwn = type->readFunc;
+            break;
+        case 1:
+            own = variable->writeFunction;
+            typeOwn = type->writeFunc;
+            break;
+        case 2:
+            own = variable->nameRef;
+            typeOwn = type->nameRef;
+            break;
+        default:
+            own = variable->commentRef;
+            typeOwn = type->commentRef;
+            break;
+        }
+        // The element type's function takes one element: the whole array is no argument for it.
+        if (own > 0 && own == typeOwn)
+            return row->element >= 0;
+    }
     if (variable->count >= 0 && row->element >= 0)
         scalar = !scalar;
     return scalar;

@@ -95,6 +95,8 @@ struct _node
     _node* next;
     // Variable nodes: their slot in the look-up cache of the compile that parsed them, from 1; 0 for none.
     unsigned int lookupSlot;
+    // Every node's slot among the integer programs of the compile that parsed it, from 1.
+    unsigned int programSlot;
     // Whether the expression is built only of what RCompile::DoIntegerExpression evaluates (RIntegerShape), found
     // on its first evaluation.
     unsigned char integerShape;

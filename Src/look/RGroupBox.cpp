@@ -24,8 +24,8 @@ RGroupBox::RGroupBox(const QString& title, QWidget* parent) : QGroupBox(parent)
 
 void RGroupBox::Initialize()
 {
-    plusIcon.addPixmap(QPixmap(QStringLiteral(":/Icons/resources/Plus.png")), QIcon::Normal, QIcon::Off);
-    minusIcon.addPixmap(QPixmap(QStringLiteral(":/Icons/resources/Minus.png")), QIcon::Normal, QIcon::Off);
+    plusIcon = QIcon(QStringLiteral(":/Icons/resources/Plus.png"));
+    minusIcon = QIcon(QStringLiteral(":/Icons/resources/Minus.png"));
     setAttribute(Qt::WA_Hover);
 }
 

@@ -22,6 +22,8 @@ int RSyntaxStyle::Write(FILE* file, int version) const
 int RSyntaxStyle::Read(FILE* file, int version)
 {
     RConfigStream io(file, true, version);
+    fModified = 0;
+    fCustom = 0;
     Layout(io);
     return io.Failed() || !io.Check() ? -1 : 0;
 }
@@ -31,8 +33,8 @@ void RSyntaxStyle::Layout(RConfigStream& io)
     io.String(fName);
     io.Pair(fColor);
     io.Int(fModified, kFirstVersionWithFlags);
-    io.Int(fAdded, kFirstVersionWithFlags);
-    for (RTextColor* pair : {&fLight, &fDark, &fLightDefault, &fDarkDefault})
+    io.Int(fCustom, kFirstVersionWithFlags);
+    for (RTextColor* pair : {&fLightColor, &fDarkColor, &fDefaultLightColor, &fDefaultDarkColor})
         io.Pair(*pair, kFirstVersionWithPairs);
     io.Int(fBold, kFirstVersionWithBold);
 }
@@ -51,7 +53,7 @@ int RSyntaxStyle::MinRecordBytes(int version)
 
 int RSyntaxStyle::Compare(const RSyntaxStyle& other) const
 {
-    return fName == other.fName && fColor == other.fColor && fModified == other.fModified && fAdded == other.fAdded &&
+    return fName == other.fName && fColor == other.fColor && fModified == other.fModified && fCustom == other.fCustom &&
                    fBold == other.fBold
                ? 1
                : 0;
@@ -59,10 +61,28 @@ int RSyntaxStyle::Compare(const RSyntaxStyle& other) const
 
 void RSyntaxStyle::SwitchColor(int dark)
 {
-    const RTextColor& first = dark ? fDark : fLight;
-    const RTextColor& second = dark ? fLight : fDark;
+    const RTextColor& first = dark ? fDarkColor : fLightColor;
+    const RTextColor& second = dark ? fLightColor : fDarkColor;
     if (IsSet(first))
         fColor = first;
     else if (IsSet(second))
         fColor = second;
+}
+
+int RSyntaxStyle::CanResetColor() const
+{
+    return IsSet(fDefaultDarkColor) || IsSet(fDefaultLightColor) ? 1 : 0;
+}
+
+void RSyntaxStyle::ResetColor(int dark)
+{
+    if (IsSet(fDefaultLightColor))
+        fLightColor = fDefaultLightColor;
+    else if (IsSet(fLightColor) && IsSet(fDefaultDarkColor))
+        fLightColor = fDefaultDarkColor;
+    if (IsSet(fDefaultDarkColor))
+        fDarkColor = fDefaultDarkColor;
+    else if (IsSet(fDarkColor) && IsSet(fDefaultLightColor))
+        fDarkColor = fDefaultLightColor;
+    SwitchColor(dark);
 }

@@ -16,9 +16,9 @@ public:
     // Name, colour pair, modified, added, light, dark, light default and dark default pairs, bold; an older
     // version leaves out what it did not hold (test fixtures). -1 on a write error.
     int Write(FILE* file, int version = kCurrentVersion) const;
-    // The fields the configuration version holds: modified and added above 8000, the four pairs above 9003, bold
-    // above 15010; the others keep their values. -1 when the record is cut off or its name is longer than the
-    // rest of the file.
+    // The fields the configuration version holds (modified and added are cleared first): modified and added above
+    // 8000, the four pairs above 9003, bold above 15010; the others keep their values. -1 when the record is cut
+    // off or its name is longer than the rest of the file.
     int Read(FILE* file, int version);
 
     RSyntaxStyle* Copy() const { return new RSyntaxStyle(*this); }
@@ -27,6 +27,11 @@ public:
     int Compare(const RSyntaxStyle& other) const;
     // Puts the light (dark 0) or the dark pair in use, the other one when that is unset, else changes nothing.
     void SwitchColor(int dark);
+    // 1 when a light or dark default exists to reset to.
+    int CanResetColor() const;
+    // The light and dark pairs back to their defaults (a style with one default gives it to both pairs that hold a
+    // colour), then SwitchColor.
+    void ResetColor(int dark);
 
     static constexpr int kCurrentVersion = 17013;
     static constexpr int kFirstVersionWithFlags = 8001;
@@ -39,12 +44,12 @@ public:
     QString fName;
     RTextColor fColor{gColorNone, gColorNone};
     int fModified = 0;
-    int fAdded = 0;
+    int fCustom = 0;
     int fBold = 0;
-    RTextColor fLight{gColorNone, gColorNone};
-    RTextColor fDark{gColorNone, gColorNone};
-    RTextColor fLightDefault{gColorNone, gColorNone};
-    RTextColor fDarkDefault{gColorNone, gColorNone};
+    RTextColor fLightColor{gColorNone, gColorNone};
+    RTextColor fDarkColor{gColorNone, gColorNone};
+    RTextColor fDefaultLightColor{gColorNone, gColorNone};
+    RTextColor fDefaultDarkColor{gColorNone, gColorNone};
 
 private:
     void Layout(RConfigStream& io);

@@ -1,4 +1,5 @@
 // Painting of tab bars: the bar's own paintEvent and the drawing functions the application style also calls.
+#include "RLookPixmap.h"
 #include "RMovableTabWidget.h"
 #include "RStandardTabs.h"
 #include "RStyleOptionTab.h"
@@ -268,20 +269,21 @@ int RTabBar::DrawTabBarTear(const QStyleOption* option, QPainter* painter, const
     if (tab->shape == QTabBar::RoundedNorth) {
         painter->setClipRect(whole.adjusted(0, 0, 0, -2));
         if (r.left() == 0) {
-            painter->drawPixmap(0, 0, QPixmap(QStringLiteral(":/Icons/resources/TearLeftTop.png")));
+            painter->drawPixmap(0, 0, R_LookPixmap(QStringLiteral("TearLeftTop.png"), *painter));
         } else {
-            const QPixmap image(QStringLiteral(":/Icons/resources/TearRightTop.png"));
-            painter->drawPixmap(r.left() - image.width() + 1, 0, image);
+            const QPixmap image = R_LookPixmap(QStringLiteral("TearRightTop.png"), *painter);
+            painter->drawPixmap(r.left() - qRound(image.deviceIndependentSize().width()) + 1, 0, image);
         }
         painter->setClipping(false);
     } else if (tab->shape == QTabBar::RoundedSouth) {
         painter->setClipRect(whole.adjusted(0, 2, 0, 0));
         if (r.left() == 0) {
-            const QPixmap image(QStringLiteral(":/Icons/resources/TearLeftBottom.png"));
-            painter->drawPixmap(0, r.height() - image.height(), image);
+            const QPixmap image = R_LookPixmap(QStringLiteral("TearLeftBottom.png"), *painter);
+            painter->drawPixmap(0, r.height() - qRound(image.deviceIndependentSize().height()), image);
         } else {
-            const QPixmap image(QStringLiteral(":/Icons/resources/TearRightBottom.png"));
-            painter->drawPixmap(r.left() - image.width() + 1, r.height() - image.height(), image);
+            const QPixmap image = R_LookPixmap(QStringLiteral("TearRightBottom.png"), *painter);
+            painter->drawPixmap(r.left() - qRound(image.deviceIndependentSize().width()) + 1,
+                                r.height() - qRound(image.deviceIndependentSize().height()), image);
         }
         painter->setClipping(false);
     }

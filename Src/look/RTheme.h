@@ -121,7 +121,9 @@ public:
     int FindSyntaxStyleIndex(const QString& name) const;
     static RSyntaxStyle* FindSyntaxStyle(const RSyntaxStyleList& list, const QString& name);
     RSyntaxStyle* FindAlternateSyntaxStyle(const QString& oldName) const;
-    static void ResolveSyntaxStyle(RSyntaxStyle& style, const RSyntaxStyleList& list);
+    // A built-in, unmodified style read from a record of the configuration version takes from the style of its
+    // name in list what that version did not store; what the record held stays as read.
+    static void ResolveSyntaxStyle(RSyntaxStyle& style, const RSyntaxStyleList& list, int version);
     int DeleteSyntaxStyle(const QString& name);
     void DeleteOldSyntaxStyles();
     static void CopySyntaxStyles(RSyntaxStyleList& target, const RSyntaxStyleList& source);

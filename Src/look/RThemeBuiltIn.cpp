@@ -437,11 +437,11 @@ void RTheme::ChangeTheme(const QString& requested, int reset, int rebuildStyles)
     ApplyStyles(dark, base, reset, rebuildStyles);
     if (custom && fCustomStyles) {
         for (const auto& s : *fCustomStyles)
-            CreateStyle(s->fName, s->fColor, s->fBold, reset, 1, &s->fLight, &s->fDark);
+            CreateStyle(s->fName, s->fColor, s->fBold, reset, 1, &s->fLightColor, &s->fDarkColor);
     }
     const int isDark = IsDark();
     for (const auto& s : fStyles) {
-        if (s->fAdded)
+        if (s->fCustom)
             s->SwitchColor(isDark);
     }
 }
@@ -455,7 +455,7 @@ void RTheme::ApplyStyles(int dark, const QString& base, int reset, int rebuildSt
                  (base != kBrightSky && base != kSunsetSky) ? 1 : 0);
     for (const auto& s : previous) {
         if (!FindSyntaxStyle(s->fName) && !FindAlternateSyntaxStyle(s->fName))
-            AddSyntaxStyle(s->fName, s->fColor, s->fBold, 0, 1, &s->fLight, &s->fDark);
+            AddSyntaxStyle(s->fName, s->fColor, s->fBold, 0, 1, &s->fLightColor, &s->fDarkColor);
     }
 }
 

@@ -27,9 +27,9 @@ void StyleLayout(RConfigStream& io, RSyntaxStyle& s, int version)
     io.String(s.fName);
     io.Pair(s.fColor);
     io.Int(s.fModified);
-    io.Int(s.fAdded);
+    io.Int(s.fCustom);
     if (version >= kFirstVersionWithPairs) {
-        for (RTextColor* pair : {&s.fLight, &s.fDark, &s.fLightDefault, &s.fDarkDefault})
+        for (RTextColor* pair : {&s.fLightColor, &s.fDarkColor, &s.fDefaultLightColor, &s.fDefaultDarkColor})
             io.Pair(*pair);
     }
 }

@@ -94,8 +94,8 @@ void R_RegisterThemeConfig(RConfig& config)
         if (style.Read(f, version) < 0)
             return -1;
         if (gTheme && !IsOldStyleName(style.fName) && !gTheme->FindSyntaxStyle(style.fName))
-            gTheme->AddSyntaxStyle(style.fName, style.fColor, style.fBold, style.fModified, style.fAdded, &style.fLight,
-                                   &style.fDark);
+            gTheme->AddSyntaxStyle(style.fName, style.fColor, style.fBold, style.fModified, style.fCustom,
+                                   &style.fLightColor, &style.fDarkColor);
         return 0;
     };
     styles.write = [](FILE* f, int index, int version) { return gTheme->fStyles[size_t(index)]->Write(f, version); };

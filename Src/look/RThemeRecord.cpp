@@ -213,7 +213,7 @@ int RTheme::Read(FILE* file, int version)
         RSyntaxStyleList previous;
         previous.swap(fStyles);
         for (auto& style : r.styles) {
-            ResolveSyntaxStyle(*style, previous);
+            ResolveSyntaxStyle(*style, previous, version);
             fStyles.push_back(std::move(style));
         }
         if (version <= kLastVersionWithOldStyles) {

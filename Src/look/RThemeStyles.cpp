@@ -53,7 +53,7 @@ const StyleRowValues kStyles[] = {
 int TrailingAddedStart(const RSyntaxStyleList& list)
 {
     int index = int(list.size());
-    while (index > 0 && list[size_t(index - 1)]->fAdded)
+    while (index > 0 && list[size_t(index - 1)]->fCustom)
         --index;
     return index;
 }
@@ -72,12 +72,12 @@ int RTheme::AddSyntaxStyle(const QString& name, const RTextColor& color, int bol
     style->fColor = color;
     style->fBold = bold;
     style->fModified = modified;
-    style->fAdded = added;
+    style->fCustom = added;
     if (added) {
         if (light)
-            style->fLight = style->fLightDefault = *light;
+            style->fLightColor = style->fDefaultLightColor = *light;
         if (dark)
-            style->fDark = style->fDarkDefault = *dark;
+            style->fDarkColor = style->fDefaultDarkColor = *dark;
         style->SwitchColor(IsDark());
         fStyles.push_back(std::move(style));
         return int(fStyles.size()) - 1;
@@ -99,9 +99,9 @@ void RTheme::CreateStyle(const QString& name, const RTextColor& color, int bold,
         style->fColor = color;
         style->fBold = bold;
         if (light)
-            style->fLight = style->fLightDefault = *light;
+            style->fLightColor = style->fDefaultLightColor = *light;
         if (dark)
-            style->fDark = style->fDarkDefault = *dark;
+            style->fDarkColor = style->fDefaultDarkColor = *dark;
         if (reset)
             style->fModified = 0;
     }
@@ -157,12 +157,22 @@ RSyntaxStyle* RTheme::FindAlternateSyntaxStyle(const QString& oldName) const
     return FindSyntaxStyle(name);
 }
 
-void RTheme::ResolveSyntaxStyle(RSyntaxStyle& style, const RSyntaxStyleList& list)
+void RTheme::ResolveSyntaxStyle(RSyntaxStyle& style, const RSyntaxStyleList& list, int version)
 {
-    if (style.fModified || style.fAdded)
+    if (style.fModified || style.fCustom)
         return;
-    if (const RSyntaxStyle* same = FindSyntaxStyle(list, style.fName))
-        style.Copy(*same);
+    // Copying the whole style would give a theme read into a fresh object that object's colours, not the file's.
+    const RSyntaxStyle* same = FindSyntaxStyle(list, style.fName);
+    if (!same)
+        return;
+    if (version < RSyntaxStyle::kFirstVersionWithPairs) {
+        style.fLightColor = same->fLightColor;
+        style.fDarkColor = same->fDarkColor;
+        style.fDefaultLightColor = same->fDefaultLightColor;
+        style.fDefaultDarkColor = same->fDefaultDarkColor;
+    }
+    if (version < RSyntaxStyle::kFirstVersionWithBold)
+        style.fBold = same->fBold;
 }
 
 int RTheme::DeleteSyntaxStyle(const QString& name)
@@ -203,7 +213,7 @@ int RTheme::CompareSyntaxStyles(const RSyntaxStyleList& first, const RSyntaxStyl
 int RTheme::IsStylesModified(int skipAdded) const
 {
     for (const auto& style : fStyles) {
-        if (style->fModified && !(skipAdded && style->fAdded))
+        if (style->fModified && !(skipAdded && style->fCustom))
             return 1;
     }
     return 0;

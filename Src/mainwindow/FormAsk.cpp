@@ -8,6 +8,7 @@
 #include "RMessages.h"
 #include "RProgress.h"
 #include "RTheme.h"
+#include "RUnaskedQuestion.h"
 #include "RUtilPath.h"
 
 #include <QCloseEvent>
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
-#include <cstdio>
 
 TFormAsk* FormAsk = nullptr;
 std::function<void(TFormAsk*)> TFormAsk::fAnswer;
@@ -54,8 +54,18 @@ int TFormAsk::MessageBox(QMessageBox::Icon icon, const QString& text, const QStr
     // Without a window ("-noui") or with boxes suppressed nobody can answer: the question ends as if closed, and
     // the box keeps the state it would have shown.
     if (gNoInterface || gSuppressErrors) {
-        if (!gSuppressErrors)
-            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        if (!gSuppressErrors) {
+            QString answer;
+            const std::pair<const QString*, int> buttons[] = {
+                {&label1, role1}, {&label2, role2}, {&label3, role3}, {&label4, role4}};
+            for (const auto& [label, role] : buttons) {
+                if (role == QMessageBox::RejectRole) {
+                    answer = *label;
+                    break;
+                }
+            }
+            R_PrintUnaskedQuestion(text, answer);
+        }
         *value = *value > 0 ? 1 : 0;
         return QMessageBox::RejectRole;
     }

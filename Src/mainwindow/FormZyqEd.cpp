@@ -5,6 +5,7 @@
 #include "FormBreakpoints.h"
 #include "FormCallStack.h"
 #include "FormEdit.h"
+#include "FormExplorer.h"
 #include "FormFileBarList.h"
 #include "FormFileList.h"
 #include "FormFindBar.h"
@@ -13,6 +14,8 @@
 #include "FormGotoBar.h"
 #include "FormInspector.h"
 #include "FormModified.h"
+#include "FormOpenDrive.h"
+#include "FormOptions.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
 #include "FormOutputCompare.h"
@@ -20,8 +23,12 @@
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
 #include "FormOutputHistogram.h"
+#include "FormOutputProcess.h"
+#include "FormPageSetup.h"
+#include "FormProject.h"
 #include "FormQuickWatch.h"
 #include "FormRecovery.h"
+#include "FormRepository.h"
 #include "FormSelect.h"
 #include "FormSelectBar.h"
 #include "FormVariables.h"
@@ -37,6 +44,7 @@
 #include "RClipboard.h"
 #include "RClipboardFactory.h"
 #include "RColor.h"
+#include "RCompareVersions.h"
 #include "RCompile.h"
 #include "RCompileThread.h"
 #include "RConfig.h"
@@ -53,14 +61,22 @@
 #include "RMainCompareHost.h"
 #include "RMainCustomMenuHost.h"
 #include "RMainGlobals.h"
+#include "RMainOptionsHost.h"
 #include "RMainPanelHost.h"
+#include "RMainPrintHost.h"
+#include "RMainPropertiesDialogs.h"
+#include "RMainRepositoryDialogHost.h"
+#include "RMainRepositoryFrame.h"
 #include "RMainResultFactory.h"
+#include "RMainSyntaxDocuments.h"
 #include "RMainThreadBridge.h"
 #include "RMainToolBarHost.h"
 #include "RNavigationHistory.h"
 #include "RProgress.h"
 #include "RRecoveryManager.h"
+#include "RRepository.h"
 #include "RScriptClipboard.h"
+#include "RSyntaxCache.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
 #include "RTableView.h"
@@ -73,6 +89,7 @@
 #include "RToolBarList.h"
 #include "RUtilCore.h"
 #include "RWindowPlacement.h"
+#include "RWorkspace.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -93,15 +110,23 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     ConnectCommands();
     DisableActionsWithoutHandler();
     FormZyqEd = this;
+    // One cache of parsed syntax pieces for every document, kept for the whole process.
+    if (!gSyntaxCache)
+        gSyntaxCache = new RSyntaxCache();
+    gSyntaxCache->CalculateMemLimit();
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setAutoFillBackground(true);
     R_SetMainWindowLink(this);
     R_SetDocumentFrameLink(this);
     R_SetTabHost(this);
+    fSyntaxDocuments = std::make_unique<RMainSyntaxDocuments>(this);
+    R_SetSyntaxDocuments(fSyntaxDocuments.get());
     // Crash recovery: files tell the manager when they close, so it outlives every document.
     fRecoveryOwner = std::make_unique<RRecoveryManager>();
     fRecoveryManager = fRecoveryOwner.get();
     connect(fRecoveryOwner.get(), &RRecoveryManager::recoveryStateChanged, this, &TFormZyqEd::On_RecoveryStateChanged,
+            Qt::QueuedConnection);
+    connect(fRecoveryOwner.get(), &RRecoveryManager::autoRecoveryWritten, this, &TFormZyqEd::On_AutoRecoveryWritten,
             Qt::QueuedConnection);
     InstallExternalDocumentSource();
     // Documents opened from here on show their results in the results layer's grid.
@@ -124,8 +149,17 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // The results-grid options every document shares.
     TFormEdit::RegisterOptions(*gConfig);
     TFormAddBookmark::RegisterOptions(*gConfig);
+    // The page setup's defaults come first, so that the configuration's block overwrites them.
+    TFormPageSetup::InitializeOptions();
+    gConfig->RegisterBlock(RConfigBlock::FormPageSetup, {&TFormPageSetup::ReadOptions, &TFormPageSetup::WriteOptions});
+    fPrintHost = std::make_unique<RMainPrintHost>();
+    fDrivePropertiesDialogs = std::make_unique<RMainPropertiesDialogs>(this);
+    fPropertiesDialogs = fDrivePropertiesDialogs.get();
+    TFormPageSetup::SetHost(fPrintHost.get());
     gConfig->RegisterHook(RConfigHook::ReadBookmarks, [](int) { gConfig->ReadBookmarksAtStartup(); });
     TFormFileList::RegisterOptions(*gConfig);
+    TFormProject::RegisterOptions(*gConfig);
+    TFormOpenDrive::RegisterOptions(*gConfig);
     TFormWindowList::RegisterOptions(*gConfig);
     TFormQuickWatch::RegisterOptions(*gConfig);
     gConfig->RegisterBlock(RConfigBlock::FormFileBarList,
@@ -138,7 +172,14 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     TFormSelect::RegisterOptions(*gConfig);
     TFormSelectBar::RegisterOptions(*gConfig);
     TFormRecovery::RegisterOptions(*gConfig);
+    RegisterOptionsDialog();
+    // Remembered values whose dialogs are still to come, and with them their blocks: the project and project
+    // folder options, the repository dialog's options, the beautify options, the open-process dialog's values,
+    // the workspace panel's icon cache and the compile state kept between runs.
     RRecoveryManager::RegisterConfig(*gConfig);
+    TFormRepository::RegisterOptions(*gConfig);
+    CreateRepository();
+    ReadRepository();
     connect(this, &TFormZyqEd::onShowTitle, this, &TFormZyqEd::On_ShowTitle);
     for (RTextColor*& color : fLastThemeColors)
         color = new RTextColor;
@@ -177,6 +218,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
         menu = new QMenu;
     fStatusMenus[kMenuRecovery]->addAction(ActionFileManageRecovery);
     fDebugEnabled = 1;
+    fAppWorkspace = std::make_unique<RWorkspace>();
     fBreakpointManager = std::make_unique<RBreakpointManager>();
     fBreakpointControl = std::make_unique<RBreakpointControl>();
     fDebugHint = std::make_unique<RDebugHint>();
@@ -301,11 +343,27 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
 TFormZyqEd::~TFormZyqEd()
 {
     RApplication::SetLoadFileHook(nullptr);
+    TFormExplorer::fShowFile = nullptr;
+    if (TFormPageSetup::GetHost() == fPrintHost.get())
+        TFormPageSetup::SetHost(nullptr);
+    if (TFormOptions::GetHost() == fOptionsHost.get())
+        TFormOptions::SetHost(nullptr);
+    if (R_GetSyntaxDocuments() == fSyntaxDocuments.get())
+        R_SetSyntaxDocuments(nullptr);
     // The focus moves while the children go; the menus are no longer there to follow it.
     if (qApp)
         disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // Runs end while everything they may ask for still exists.
     EndExecution();
+    if (TFormRepository::GetHost() == fRepositoryDialogHost.get())
+        TFormRepository::SetHost(nullptr);
+    if (fRepositoryOwner) {
+        if (R_GetCompareVersions() == fRepositoryOwner.get())
+            R_SetCompareVersions(nullptr);
+        if (fRepository == fRepositoryOwner.get())
+            fRepository = nullptr;
+        fRepositoryOwner.reset();
+    }
     if (R_GetMainWindowLink() == this)
         R_SetMainWindowLink(nullptr);
     if (R_GetCustomMenuHost() == fCustomMenuHost.get())
@@ -435,6 +493,8 @@ void TFormZyqEd::setGeometry(const QRect& rect)
 
 void TFormZyqEd::InitializeApplication()
 {
+    if (FormExplorer)
+        FormExplorer->Initialize(0);
     if (!GetFloatingDockWidget())
         AddFloatingDockWidget(-1, -1, -1, -1);
 
@@ -461,6 +521,13 @@ void TFormZyqEd::InitializeApplication()
     HideDocksWithoutPanel();
     AutoHideFloatingTabGroup();
     UpdateDockingPanelTabs();
+
+    // A starting size for the output panels; the docks' layout gives the final one.
+    for (QWidget* panel : std::initializer_list<QWidget*>{FormOutput, FormOutputFind, FormOutputFindInFiles,
+                                                          FormOutputCompare, FormOutputHistogram, FormOutputChecksum,
+                                                          dynamic_cast<QWidget*>(FormOutputProcess), FormOutputDisasm})
+        if (panel)
+            panel->resize(500, 100);
 
     // The panels' stored widths and the configured fonts, now that the configuration is read.
     if (FormOutput)
@@ -536,6 +603,8 @@ void TFormZyqEd::InitializeApplication()
 
     gStartup = false;
     UpdateStatusBar();
+    if (!gSafeMode)
+        RunScriptOnStartup();
 
     // Asking creates the default folders when they are missing.
     if (gConfig) {
@@ -586,4 +655,24 @@ void TFormZyqEd::EnableTitleBarMasks(bool on)
         if (floating->Window() && floating->Window()->TitleBarTabs())
             floating->Window()->TitleBarTabs()->EnableTitleBarMasks(on ? 1 : 0);
     }
+}
+
+void TFormZyqEd::CreateRepository()
+{
+    if (fRepositoryOwner)
+        return;
+    fRepositoryOwner = std::make_unique<RRepository>();
+    gRepository = fRepositoryOwner.get();
+    fRepositoryFrame = std::make_unique<RMainRepositoryFrame>(this);
+    fRepositoryOwner->SetFrame(fRepositoryFrame.get());
+    SetRepository(fRepositoryOwner.get());
+    fRepositoryDialogHost = std::make_unique<RMainRepositoryDialogHost>(this);
+    TFormRepository::SetHost(fRepositoryDialogHost.get());
+    R_SetCompareVersions(fRepositoryOwner.get());
+}
+
+void TFormZyqEd::ReadRepository()
+{
+    if (gRepository)
+        gRepository->Read();
 }

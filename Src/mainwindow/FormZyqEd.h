@@ -25,15 +25,20 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDockWidget;
 class QTabBar;
 class RDockHeader;
-class RCompileThread; // running templates and scripts
-class RTemplateCache; // running templates and scripts
-class RTemplate;      // choosing templates and scripts
-class RScript;        // choosing templates and scripts
-class RRepository;    // choosing templates and scripts
+class RCompileThread;   // running templates and scripts
+class RTemplateCache;   // running templates and scripts
+class RTemplate;        // choosing templates and scripts
+class RScript;          // choosing templates and scripts
+class RRepositoryOffer; // choosing templates and scripts
+class RRepository;
+class RMainRepositoryFrame;
+class RMainRepositoryDialogHost;
+class RChangeRecord;
 class QMenu;
 class QProgressBar;
 class QToolButton;
@@ -50,7 +55,10 @@ class RAbstractNativeEventFilter;
 class RProcess;      // opening documents
 class RRecoveryHook; // opening documents
 class RRecoveryManager;
-class RSyntaxMatch; // new documents
+class RMainPrintHost;
+class RMainOptionsHost;
+class RMainSyntaxDocuments;
+class RSyntax; // new documents
 class RClipboard;
 class RFloatingDockWidget;
 class RNavigationHistory;
@@ -80,7 +88,9 @@ class RStringList;
 class RListInt;
 class RHotkey;
 class QTabBar;
+class RProject;
 class RProjectTreeLink; // window and project commands
+class RWorkspace;       // workspaces
 class RTheme;
 struct RProjectRecord;
 class RBreakpointControl; // debugger commands
@@ -125,6 +135,12 @@ public:
     void WriteConfig(int saveWorkspace);
     void ResetConfigurationFile();
     void ApplyOptions(int full);
+    // Runs the options dialog on a page (-1: the page shown last) and carries out what it asks for once closed:
+    // the configuration written after OK, the theme put back after a cancelled colour edit, a file to open and a
+    // restart. With a highlighter text the Highlights page starts a new rule for it (flags: bit 0 match case,
+    // bit 1 whole word). The subgroup (an entry to select) waits for the pages whose lists it names.
+    void ShowOptions(int page, const QString& subgroup = QString(), const QString& highlighter = QString(),
+                     int highlighterFlags = 0);
     // The window's own block of the configuration file.
     int ReadOptions(FILE* file, int version);
     int WriteOptions(FILE* file, int version);
@@ -331,6 +347,9 @@ public slots:
     void on_ActionEditOverwriteFile_triggered();
     void on_ActionFileImportHex_triggered();
     void on_ActionFileExportHex_triggered();
+    void on_ActionFilePrint_triggered();
+    void on_ActionFilePrintPreview_triggered();
+    void on_ActionFilePageSetup_triggered();
 
 public:
     // ---- end of the insert, import and export block ----
@@ -439,6 +458,7 @@ public slots:
     void on_ActionViewWatches_triggered(bool checked) { ToggleDockVisible(DockWatches, checked, false); }
     void on_ActionViewCallStack_triggered(bool checked) { ToggleDockVisible(DockCallStack, checked, false); }
     void on_ActionViewBreakpoints_triggered(bool checked) { ToggleDockVisible(DockBreakpoints, checked, false); }
+    void on_ActionDebugViewWatches_triggered() { ShowDockWidget(DockWatches); }
     void on_ActionDebugViewCallStack_triggered() { ShowDockWidget(DockCallStack); }
     void on_ActionDebugViewBreakpoints_triggered() { ShowDockWidget(DockBreakpoints); }
     void on_ActionViewOutput_triggered(bool checked) { ToggleDockVisible(DockOutput, checked, false); }
@@ -904,10 +924,8 @@ public:
     void ActivateHighlight(const QString& name);
     void ActivateSyntax(const QString& name, int chosen);
     // The syntax registered by that name (menu name, then without "&"), or null.
-    RSyntaxMatch* FindSyntax(const QString& name) const;
-    RSyntaxMatch* FindSyntax(int id) const;
-    // Syntax ids most recently chosen first.
-    QList<int> fRecentSyntaxes;
+    RSyntax* FindSyntax(const QString& name) const;
+    RSyntax* FindSyntax(int id) const;
 
 public slots:
     void on_ActionViewInterfacesToggleHex_triggered();
@@ -924,6 +942,9 @@ public slots:
     void on_ActionViewHighlightWholeWord_triggered(bool checked);
     void On_ActionViewMenuHighlight_triggered();
     void on_ActionViewHighlightClear_triggered();
+    void on_ActionViewHighlightEdit_triggered();
+    // A rule for the find bar's current search, made on the Highlights page and switched on once kept.
+    void on_ActionViewHighlightAdd_triggered();
     void on_ActionViewSyntaxNone_triggered();
     void on_ActionViewSyntaxCurrent_triggered();
     void On_ActionViewMenuSyntax_triggered();
@@ -1089,6 +1110,16 @@ public:
     // The manager the document roads call; the program's own unless a test installs another.
     RRecoveryHook* fRecoveryManager = nullptr;
     std::unique_ptr<RRecoveryManager> fRecoveryOwner;
+    // The online repository (gRepository) and the window's side of its installs.
+    std::unique_ptr<RRepository> fRepositoryOwner;
+    std::unique_ptr<RMainRepositoryFrame> fRepositoryFrame;
+    std::unique_ptr<RMainRepositoryDialogHost> fRepositoryDialogHost;
+    // What the syntax definitions ask of the open documents.
+    std::unique_ptr<RMainSyntaxDocuments> fSyntaxDocuments;
+    std::unique_ptr<RMainPrintHost> fPrintHost;
+    // The options dialog's way back to this window, and its remembered layout's block.
+    std::unique_ptr<RMainOptionsHost> fOptionsHost;
+    void RegisterOptionsDialog();
     // Pauses the writer, applies the interval, the cache limits and the folder of the configuration, resumes.
     void ApplyRecoveryOptions();
     void On_RecoveryStateChanged();
@@ -1120,8 +1151,6 @@ public:
     // A text window without a usable line index falls back to hex.
     void CheckValidInterface(TFormEdit* window);
     void SaveLastUsedInterface(TFormEdit* window);
-    // The syntax definitions detection chooses from, in list order (not owned); filled by the syntax subsystem.
-    QList<RSyntaxMatch*> fSyntaxList;
     // ---- end of the new documents block ----
 
 public slots:
@@ -1246,8 +1275,12 @@ public:
     int CloseFile(RFile* file, bool unlink, bool ask);
     // Takes the page's tab away and deletes a document view (the start page is kept).
     void CloseEditWindow(REditPage* page, int floatMode);
-    // Closes every document view: 0, or -1 when the save questions were cancelled.
+    // Closes every document view: 0, or -1 when the save questions were cancelled or a document is busy.
     int CloseAll(int ask);
+    // True, with a status warning naming the action ("close", "save"...), when a save or another operation that
+    // holds the file on the stack runs on the file (on any open file without one): such a file must not go, be
+    // written again or be asked about until that operation has returned.
+    bool RefuseWhileBusy(RFile* file, const QString& action);
     // When the window itself goes: deletes every document, and each file once no view holds it, without
     // questions, so that nothing of this window stays in the open-file list or points at a deleted view.
     void ReleaseDocuments();
@@ -1279,6 +1312,125 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // ---- End of closing block ----
 
+    // ---- Restarts and start-up scripts (FormZyqEdRestart.cpp) ----
+public:
+    // Starts the program again for a restart code (kRestart...): "-wait", "-resetall" for a reset, "-opendrive"
+    // for a drive that needs administrator rights, elevated through pkexec for both administrator codes. A failed
+    // start is reported; the caller ends the program all the same.
+    void RestartApplication(int code);
+    // Queues the scripts marked to run at start-up on the interpreter thread, in list order: 0, or -1 at the first
+    // marked script whose name does not expand (later ones do not run).
+    int RunScriptOnStartup();
+
+private:
+    // The start-up scripts share the main interpreter, so each is queued once the one before has ended: true when
+    // one was queued.
+    bool QueueNextStartupScript();
+    QStringList fStartupScripts;
+
+public slots:
+    void on_ActionFileRestartAsAdmin_triggered();
+    // What a file's open error calls when the user chose to restart with administrator rights.
+    void On_RestartAsAdmin();
+    // ---- End of restart block ----
+
+    // ---- Workspaces (FormZyqEdWorkspace.cpp) ----
+public:
+    // Empties the workspace and fills it from the main stack, then from each floating stack in list order, with
+    // the current page as its selected entry; the number of floating windows.
+    int StoreWorkspace(RWorkspace* workspace);
+    // The window into the application workspace, unless an open project keeps a workspace of its own.
+    void SaveAppWorkspace();
+    // Writes the workspace to the file, letting a document of that file release its handle meanwhile: 0, or -1
+    // after "Could not write workspace file" as an error box (showErrors) or a status-bar warning.
+    int SaveWorkspace(RWorkspace* workspace, const QString& fileName, int showErrors);
+    // The window into the open project's own workspace file: its result, or -1 without such a project.
+    int SaveProjectWorkspace(int showErrors);
+    // Replaces every page by the workspace's documents in their stacks and groups, restoring each view's state as
+    // far as the settings ask; files that do not open are listed together at the end. Nothing when the
+    // application workspace is to be loaded and already shown.
+    void LoadWorkspace(RWorkspace* workspace);
+    // Closes every document, asking about unsaved ones; the window no longer shows the application workspace. 0.
+    int NewWorkspace();
+    // A ".zwk" name opens as a workspace (202) and the current project stays; any other name opens as the project
+    // (0), -1 when it could not be read; -90 when the user cancelled a save question.
+    int ProjectOpen(const QString& fileName) override;
+    static QString GetProjectFilter();
+    static QString GetWorkspaceSaveFilter();
+    // The layout that travels in the configuration from one run to the next.
+    RWorkspace* GetAppWorkspace() const { return fAppWorkspace.get(); }
+    // The start-up sequence after the window is shown: the previous run's layout comes back when the start-up
+    // action restores open files, unless in safe mode, without a window, or when an open project brings a
+    // workspace of its own.
+    void ShowStartupPage();
+
+public slots:
+    void on_ActionProjectSaveWorkspace_triggered();
+    void on_ActionProjectOpen_triggered();
+    // An entry of Open Recent Projects: its tool tip holds the full name.
+    void On_ActionOpenRecentProject_triggered();
+    // An automatic recovery file was written: the layout is stored with the configuration, so that the next start
+    // after a crash finds the documents whose edits it can give back.
+    void On_AutoRecoveryWritten();
+
+private:
+    std::unique_ptr<RWorkspace> fAppWorkspace;
+    bool fLoadingWorkspace = false;
+    // ---- End of workspace block ----
+
+    // ---- Projects (FormZyqEdProject.cpp) ----
+public:
+    RProject* GetProject() const;
+    // Makes the project current, deleting the one before; the title, the Project menu, the trees and the
+    // configuration's last-project name follow.
+    void SetProject(RProject* project);
+    // Writes the current project under that name: 0, or -1 (an error box) without a project or when writing
+    // failed, the project then keeping its old name.
+    int ProjectSave(const QString& fileName);
+    // 0 not modified or discarded, 1 saved, -1 cancelled or the save failed.
+    int AskToSaveProject(RProject* project);
+    // 0 without a project or for a new one (which ignores it); else 1. Saves at once when both flags and the
+    // project's auto-save option are on.
+    int ProjectSetModified(int modified, int autoSave);
+    // 0 closed (also without a project), -1 cancelled.
+    int ProjectClose(int reloadAppWorkspace) override;
+    // Shows the project file as a document.
+    void ProjectEdit();
+    // The add and remove commands on a folder (null for the top level): their counts, with the status message.
+    int ProjectAddExistingFiles(RProject* project, RProjectRecord* folder);
+    int ProjectAddCurrentFile(RProject* project, RProjectRecord* folder);
+    int ProjectAddOpenFiles(RProject* project, RProjectRecord* folder);
+    int ProjectAddExistingFolder(RProject* project, RProjectRecord* folder);
+    RProjectRecord* ProjectAddNewFolder(RProject* project, RProjectRecord* folder);
+    // 0 without a message for a file listed inside a live folder.
+    int ProjectRemove(RProject* project, RProjectRecord* record);
+    // Opens the project's file anew, keeping its reload choice: 0 without a project, else 1.
+    int ReloadProject(RProject* project);
+    // 1 reloaded, 0 declined, -1 no change seen or always ignored.
+    int CheckProjectForChange(RProject* project);
+    void ClearRecentProjects();
+    void AllocateProjectDialog();
+    static QString GetProjectSaveFilter();
+
+public slots:
+    void on_ActionProjectNew_triggered();
+    void on_ActionProjectSave_triggered();
+    void on_ActionProjectSaveAs_triggered();
+    void on_ActionProjectClose_triggered();
+    void on_ActionProjectOptions_triggered();
+    void on_ActionProjectAddExistingFiles_triggered();
+    void on_ActionProjectAddExistingFolder_triggered();
+    void on_ActionProjectAddNewFolder_triggered();
+    void on_ActionProjectAddCurrentFile_triggered();
+    void on_ActionProjectAddOpenFiles_triggered();
+
+private:
+    // Opening a project file rather than a workspace, once the window's layout is stored.
+    int OpenProjectFile(const QString& fileName);
+    // After an add command: marks the project, reports the count and refreshes the trees; the count.
+    int FinishProjectAdd(int count);
+    // ---- End of project block ----
+
     // ---- Running templates and scripts (FormZyqEdExecute*.cpp) ----
     // Main thread only. The interpreter thread reaches the window through its bridge, whose receiver calls the
     // window and output-panel links below on the main thread.
@@ -1309,6 +1461,7 @@ public:
     int SaveDocument(TFormEdit* document) override;
     bool CloseDocument(TFormEdit* document) override;
     QAction* FindAction(const QString& objectName) override;
+    QString GetSyntaxName(int id) const override;
     // Registers this window as the documents' chrome link and gives the file bar's list its command buttons.
     void InstallChromeHooks();
     // The program's window list for the run commands and Window List; tests put their own factory in instead.
@@ -1411,10 +1564,26 @@ public:
     int HaveScriptToRun() const;
     QString GetLastTemplateName() const { return fLastTemplateName; }
     QString GetLastScriptName() const { return fLastScriptName; }
-    // The catalogue that offers templates for a file no configured one matches; none (no offer) until the
-    // repository registers one. Not owned.
-    void SetRepository(RRepository* repository) { fRepository = repository; }
-    RRepository* GetRepository() const { return fRepository; }
+    // The catalogue that offers templates for a file no configured one matches; CreateRepository sets the
+    // program's own, tests may set another. Not owned.
+    void SetRepository(RRepositoryOffer* repository) { fRepository = repository; }
+    // Makes the program's repository, its offers and its compare versions; ReadRepository reads its catalogue.
+    void CreateRepository();
+    void ReadRepository();
+    RRepositoryOffer* GetRepository() const { return fRepository; }
+
+    // ---- The repository dialog (FormZyqEdRepository.cpp) ----
+    // Opens the dialog (created once) on a page (0 templates, 1 scripts, -2 status, -3 history) or a record,
+    // without blocking; fromWelcome brings the welcome page back when it closes.
+    void ShowRepositoryDialog(int page, const RChangeRecord* record, int fromWelcome);
+    void On_FormRepository_closed();
+    // Opens a repository file; one in the repository's temporary folder opens read-only.
+    void ShowRepositoryFile(const QString& filename);
+    // Forced: at once and synchronously. 0, the update's code, or 201 when an unforced update went to the
+    // background; 1 when nothing was due.
+    int CheckForRepositoryUpdate(int force);
+    // The records newer than the last seen id; the last seen id moves on to the newest.
+    int CheckForRepositoryNewRecords();
 
     // The menus that follow runs and the template and script lists, each with the rebuild flag.
     void UpdateMenuTemplates(int rebuild);
@@ -1429,7 +1598,7 @@ private:
     int OfferRepositoryTemplates(TFormEdit* window, const QString& fileName, const unsigned char* bytes, int count);
     QString fLastTemplateName;
     QString fLastScriptName;
-    RRepository* fRepository = nullptr;
+    RRepositoryOffer* fRepository = nullptr;
     // ---- end of the choosing block ----
 
     // --- template commands (FormZyqEdTemplateCommands.cpp, FormZyqEdTemplateActivate.cpp) ---
@@ -1478,6 +1647,8 @@ public slots:
     void on_ActionScriptOpen_triggered();
     void on_ActionTemplateNew_triggered();
     void on_ActionScriptNew_triggered();
+    void on_ActionTemplateRepository_triggered();
+    void on_ActionScriptRepository_triggered();
     void on_ActionTemplateEdit_triggered();
     void on_ActionScriptEdit_triggered();
     // Configured entries of the Templates and Scripts menus; the sender's tool tip names the record.
@@ -1614,10 +1785,10 @@ public:
     RClipboard* GetClipboard() override { return fClipboard; }
     // The check marks of the clipboard slot actions.
     void UpdateMenuEditClipboards();
-    // The dialogs the commands ask with; not owned, null until the dialogs register (then those commands do
-    // nothing).
-    // The properties dialogs of Edit > Properties; not owned, null (and the command disabled) until they register.
+    // The properties dialogs of Edit > Properties; not owned, null (and the command disabled) while none is
+    // installed. The window installs its own at start-up (fDrivePropertiesDialogs).
     RPropertiesDialogs* fPropertiesDialogs = nullptr;
+    std::unique_ptr<RPropertiesDialogs> fDrivePropertiesDialogs;
     // Shows the properties of the view's file in the dialog of its source kind; nothing without a view.
     void ShowFileProperties(TFormEdit* view);
     // The clock of Insert Date/Time; null reads the local time. For tests.
@@ -1634,6 +1805,25 @@ public slots:
     void on_ActionEditCopy_triggered();
     void on_ActionEditPaste_triggered();
     void on_ActionEditPasteSpecial_triggered();
+    // The Format menu (FormZyqEdFormatCommands.cpp).
+    void on_ActionFormatDeleteLeftWord_triggered();
+    void on_ActionFormatDeleteRightWord_triggered();
+    void on_ActionFormatDeleteLine_triggered();
+    void on_ActionFormatDeleteBlankLines_triggered();
+    void on_ActionFormatDeleteToEndOfLine_triggered();
+    void on_ActionFormatUppercase_triggered();
+    void on_ActionFormatLowercase_triggered();
+    void on_ActionFormatCapitalize_triggered();
+    void on_ActionFormatTabify_triggered();
+    void on_ActionFormatUntabify_triggered();
+    void on_ActionFormatComment_triggered();
+    void on_ActionFormatUncomment_triggered();
+    void on_ActionFormatIndent_triggered();
+    void on_ActionFormatUnindent_triggered();
+    void on_ActionFormatTrim_triggered();
+    void on_ActionFormatDuplicate_triggered();
+    void on_ActionFormatMoveLinesUp_triggered();
+    void on_ActionFormatMoveLinesDown_triggered();
     // The Select menu (FormZyqEdSelectCommands.cpp).
     void on_ActionSelectAll_triggered();
     void on_ActionSelectWord_triggered();
@@ -1647,6 +1837,42 @@ public slots:
     void on_ActionSelectGotoEnd_triggered();
     void on_ActionSelectMoveForward_triggered();
     void on_ActionSelectMoveBack_triggered();
+
+    // ---- Small frame commands and the menu entries' edit pop-ups (FormZyqEdFrameCommands.cpp) ----
+public slots:
+    void on_ActionSelectColumnMode_triggered();
+    void on_ActionViewRefresh_triggered();
+    void on_MenuView_aboutToShow();
+    // A right click at position in MenuTemplates or MenuScripts: the entry's edit pop-up, when the entry names a
+    // configured template or script.
+    void On_MenuTemplatesContextMenu(const QPoint& position);
+    void On_MenuScriptsContextMenu(const QPoint& position);
+    // Select the file the last edit pop-up was shown for, or open it.
+    void on_ActionMenuScriptEdit_triggered();
+    void on_ActionMenuTemplateEdit_triggered();
+
+public:
+    // The results header's offset buttons.
+    void TemplateChangeOffset() override;
+    void TemplateClearOffset() override;
+    QMenu* GetMenuTemplatesPopup() const { return fMenuTemplatesPopup; }
+    QMenu* GetMenuScriptsPopup() const { return fMenuScriptsPopup; }
+    QString GetMenuContextFilename() const { return fMenuContextFilename; }
+
+private:
+    void ConnectMenuEntryPopups();
+    // Makes the source menu's pop-up on first use and shows it for the entry at position when fileOfEntry knows
+    // the record the entry's tool tip names (its answer: the record's file name).
+    void ShowMenuEntryPopup(QMenu* source, QAction* edit, QMenu*& popup, const QPoint& position,
+                            const std::function<std::optional<QString>(const QString&)>& fileOfEntry);
+    void EditMenuContextFile();
+    QMenu* fMenuTemplatesPopup = nullptr;
+    QMenu* fMenuScriptsPopup = nullptr;
+    // One for both pop-ups: only one shows at a time.
+    QString fMenuContextFilename;
+    // ---- end of the small frame commands block ----
+
+public slots:
     void on_ActionEditDelete_triggered();
     void on_ActionEditInsertBytes_triggered();
     void on_ActionEditOverwriteBytes_triggered();
@@ -1707,6 +1933,8 @@ public:
     void CreateToolPanels();
     // Puts the Bookmarks panel into its dock and lets its entries reach the Search menu's bookmark commands.
     void CreateBookmarksPanel();
+    // The Explorer panel in DockExplorer, with its options block and the file opening it asks for.
+    void CreateExplorerPanel();
     // Puts the disassembly panel into its dock and registers its and the Disassembler dialog's options
     // (FormZyqEdDisasm.cpp).
     void CreateDisasmPanel();
@@ -1792,6 +2020,7 @@ public slots:
     void RegisterOperationDialogs();
     void on_ActionToolsCalculator_triggered();
     void on_ActionToolsBaseConverter_triggered();
+    void on_ActionToolsOptions_triggered();
     void on_ActionToolsConvert_triggered();
     void on_ActionToolsEditConverters_triggered();
     void on_ActionEditInsertSymbol_triggered();
@@ -2014,6 +2243,8 @@ public:
     RBreakpointControl* GetBreakpointControl() const { return fBreakpointControl.get(); }
     // The thread's current run, null without one; with onlyStopped also null unless it is paused.
     RCompile* GetDebugCompile(int onlyStopped) const;
+    // The results views ask for the run the debugger holds, paused or running to the next stop.
+    RCompile* GetDebugCompile() override { return GetDebugCompile(0); }
     // Lets a paused run go on in the step mode already set; quiet leaves out the modified-source warning.
     void ContinueExecution(int quiet);
     // Continues a paused run in the step mode, or starts a debug run of the current source; 0.

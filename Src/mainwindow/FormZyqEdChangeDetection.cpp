@@ -9,7 +9,7 @@
 #include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RProgress.h"
-#include "RProjectLink.h"
+#include "RProject.h"
 #include "RRecoveryHook.h"
 #include "RUtilFile.h"
 
@@ -69,7 +69,8 @@ bool TFormZyqEd::IsFileDeleted(RFile* file)
 
 int TFormZyqEd::CheckForChange(RFile* file, int force)
 {
-    if (!file)
+    // A save writing the file changes it on disk itself, and reads it back when done: no question over it.
+    if (!file || file->AreEditsLockedForOperation(nullptr))
         return -1;
     if (force || IsFileChanged(file)) {
         QString text = QStringLiteral("Warning: File '") + file->GetName() +
@@ -141,7 +142,7 @@ int TFormZyqEd::CheckForChanges()
         }
     }
     if (gProject)
-        gProject->CheckForChange();
+        CheckProjectForChange(gProject);
     return 0;
 }
 
@@ -225,7 +226,7 @@ int TFormZyqEd::CheckForDeletes()
 
 int TFormZyqEd::ReloadFile(RFile* file, int noAsk, int quiet)
 {
-    if (!file)
+    if (!file || RefuseWhileBusy(file, QStringLiteral("revert")))
         return 0;
     if (file->IsNew()) {
         R_ShowStatusMessage(QStringLiteral("Cannot revert file."));
@@ -292,6 +293,8 @@ void TFormZyqEd::on_ActionFileDeleteFile_triggered()
         R_ShowError(QStringLiteral("Cannot delete a process."));
         return;
     }
+    if (RefuseWhileBusy(file, QStringLiteral("delete")))
+        return;
     const QString name = file->GetName();
     const bool isNew = file->IsNew();
     const SeenFile seen{file, file->GetID()};

@@ -5,6 +5,8 @@
 #include "FormZyqEd.h"
 #include "RHelp.h"
 #include "RInterface.h"
+#include "RSyntax.h"
+#include "RUtilPath.h"
 
 #include <QAction>
 
@@ -28,6 +30,12 @@ int TFormZyqEd::SaveDocument(TFormEdit* document)
 bool TFormZyqEd::CloseDocument(TFormEdit* document)
 {
     return CloseFile(document, true, true, true) > 0;
+}
+
+QString TFormZyqEd::GetSyntaxName(int id) const
+{
+    const RSyntax* syntax = FindSyntax(id);
+    return syntax ? R_RemoveAmpersand(syntax->fName) : QString();
 }
 
 QAction* TFormZyqEd::FindAction(const QString& objectName)

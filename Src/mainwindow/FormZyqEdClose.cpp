@@ -41,6 +41,29 @@ std::vector<RFile*> ModifiedDocuments()
 
 } // namespace
 
+bool TFormZyqEd::RefuseWhileBusy(RFile* file, const QString& action)
+{
+    int id = 0;
+    bool busy = false;
+    if (file) {
+        busy = file->AreEditsLockedForOperation(&id);
+    } else {
+        for (RFile* open : RFile::GetOpenFiles()) {
+            if (open->AreEditsLockedForOperation(&id)) {
+                busy = true;
+                break;
+            }
+        }
+    }
+    if (!busy)
+        return false;
+    R_ShowStatusWarning(id == RFile::kOperationSave
+                            ? QStringLiteral("Could not %1 file while it is being saved.").arg(action)
+                            : QStringLiteral("Could not %1 file while operation %2 is running.")
+                                  .arg(action, RFile::GetOperationName(id)));
+    return true;
+}
+
 int TFormZyqEd::AskToSaveFile(TFormEdit* edit, int allowKeep)
 {
     RFile* file = edit ? edit->GetFile() : nullptr;
@@ -125,6 +148,9 @@ int TFormZyqEd::KeepChangesForLater(RFile* file)
 
 int TFormZyqEd::AskToSaveFiles()
 {
+    // Everyone who asks is about to close every document.
+    if (RefuseWhileBusy(nullptr, QStringLiteral("close")))
+        return -1;
     const std::vector<RFile*> files = ModifiedDocuments();
     if (files.size() == 1)
         return AskToSaveFile(TFormEdit::GetFirstFileView(files.front()), 1);
@@ -193,6 +219,9 @@ int TFormZyqEd::CloseFile(REditPage* page, bool unlink, bool ask, bool autoStart
         CloseEditWindow(page, autoStart ? 1 : 0);
         return 1;
     }
+    // The running save or sort still uses this view and its file; the close neither asks nor goes on.
+    if (RefuseWhileBusy(file, QStringLiteral("close")))
+        return -1;
     // Other views keep the file and its changes.
     if (file->GetViews().size() > 1) {
         fEditOrder = edit->RemoveFromList(fEditOrder);
@@ -269,7 +298,7 @@ void TFormZyqEd::CloseEditWindow(REditPage* page, int floatMode)
         // A Find in Files reading this document stops before the document goes.
         if (FormFindBar)
             FormFindBar->AboutToDelete(edit);
-        gEditList.removeAll(edit);
+        R_EditListRemove(edit);
         if (file)
             file->RemoveView(edit);
         if (fClipboard)
@@ -342,7 +371,7 @@ void TFormZyqEd::ReleaseDocuments()
         }
         if (fClipboard)
             fClipboard->RemoveEdit(edit);
-        gEditList.removeAll(edit);
+        R_EditListRemove(edit);
         delete edit;
     }
     for (RFile* file : files) {
@@ -353,6 +382,8 @@ void TFormZyqEd::ReleaseDocuments()
 
 int TFormZyqEd::CloseAll(int ask)
 {
+    if (RefuseWhileBusy(nullptr, QStringLiteral("close")))
+        return -1;
     if (ask && AskToSaveFiles() == -1)
         return -1;
     RClipboard::UnlinkClipboards();

@@ -19,7 +19,9 @@ int TFormZyqEd::MatchImportType(const QString& fileName)
         const qsizetype close = entry.indexOf(QLatin1Char(')'), open);
         if (open < 0 || close < 0)
             continue;
-        if (R_MatchMaskMultiple(entry.mid(open + 1, close - open - 1), baseName, true, 1))
+        // The filter's masks stand apart by blanks, the mask matcher's by ';'.
+        const QString masks = entry.mid(open + 1, close - open - 1).replace(QLatin1Char(' '), QLatin1Char(';'));
+        if (R_MatchMaskMultiple(masks, baseName, true, 1))
             return type;
     }
     return RImport::AutodetectType(fileName);

@@ -1,3 +1,4 @@
+#include "FormInspector.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
@@ -9,12 +10,16 @@
 #include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RRecoveryManager.h"
+#include "RRepository.h"
 #include "RSettingsStream.h"
+#include "RSyntaxCache.h"
 #include "RToolBar.h"
 #include "RUtilFile.h"
 #include "RWindowPlacement.h"
+#include "RWorkspace.h"
 
 #include <QLayout>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -71,6 +76,9 @@ int TFormZyqEd::ReadStartupInfo()
 
     if (!GetFloatingDockWidget())
         AddFloatingDockWidget(-1, -1, -1, -1);
+    // The flags follow the template and script lists and the ignore list just read.
+    if (gRepository)
+        gRepository->CalculateFlags();
     return cancelled ? -1 : 0;
 }
 
@@ -112,24 +120,39 @@ void TFormZyqEd::ResetConfigurationFile()
 
 void TFormZyqEd::WriteConfig(int saveWorkspace)
 {
-    Q_UNUSED(saveWorkspace);
     if (gNoInterface || !gConfig)
         return;
+    if (saveWorkspace)
+        SaveAppWorkspace();
     gConfig->Write();
     gConfig->WriteBookmarks();
 }
 
 void TFormZyqEd::ApplyOptions(int full)
 {
-    Q_UNUSED(full);
-    ApplyRecoveryOptions();
-    // Colours, fonts and title-bar heights may all have changed.
-    ApplyTheme(1);
+    UpdateMenus(1);
     ApplyFonts();
     ApplyTitleBarHeight(nullptr);
-    UpdateMenus(1);
+    ApplyTheme(0);
+    if (FormInspector)
+        FormInspector->RefreshIfVisible();
     RestoreFocus(1);
+    ApplyMaxLineLength();
+    if (gSyntaxCache)
+        gSyntaxCache->CalculateMemLimit();
+    ShowTitle();
+    // The tab bars move once the dialog's closing has settled the layout.
+    QTimer::singleShot(0, this, &TFormZyqEd::On_UpdateTabsLocation);
+    ResizeTabBars();
     ApplyFloatingTabGroupAlwaysOnTop();
+    ApplyRecoveryOptions();
+    if (full) {
+        UpdateRecentFiles();
+        UpdateRecentProjects();
+        RefreshBookmarks();
+    }
+    if (gRepository)
+        gRepository->CalculateFlags();
 }
 
 int TFormZyqEd::ReadOptions(FILE* file, int version)
@@ -187,8 +210,7 @@ int TFormZyqEd::ReadOptions(FILE* file, int version)
     if (version > kWorkspaceAfter) {
         int hasWorkspace = 0;
         ok = ok && R_ReadInt(&hasWorkspace, file);
-        // No workspace record can be read yet; its length is not in the file.
-        if (hasWorkspace != 0)
+        if (ok && hasWorkspace == 1 && fAppWorkspace->Read(file, version) != 0)
             return -1;
     }
     if (version > kDebugEnabledAfter)
@@ -219,8 +241,11 @@ int TFormZyqEd::WriteOptions(FILE* file, int version)
         ok = ok && fBreakpointManager->Write(file, version) == 0;
     else
         ok = ok && R_WriteInt(0, file);
-    // The application workspace has no store yet: none.
-    ok = ok && R_WriteInt(0, file);
+    // The open files travel to the next run only when the start-up action reopens them.
+    const bool keepWorkspace = gConfig && (gConfig->fStartupAction == 3 || gConfig->fStartupAction == 4);
+    ok = ok && R_WriteInt(keepWorkspace ? 1 : 0, file);
+    if (keepWorkspace)
+        ok = ok && fAppWorkspace->Write(file) == 0;
     ok = ok && R_WriteInt(fDebugEnabled, file);
     return ok && !std::ferror(file) ? 0 : -1;
 }

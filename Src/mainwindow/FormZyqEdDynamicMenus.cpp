@@ -177,8 +177,8 @@ void TFormZyqEd::on_MenuOpenRecentProjects_aboutToShow()
     for (int i = 0; i < recent.GetCount(); ++i)
         names.Add(recent.Get(i));
     const int count = std::clamp(gConfig->fRecentListSize, 0, recent.GetCount());
-    // Projects open with the project subsystem; until then the entries show the list, disabled.
-    FillMenu(MenuOpenRecentProjects, 1, &names, this, nullptr, count, nullptr, true, nullptr, 0, nullptr, nullptr, 1);
+    FillMenu(MenuOpenRecentProjects, 1, &names, this, &TFormZyqEd::On_ActionOpenRecentProject_triggered, count, nullptr,
+             true, nullptr, 0, nullptr, nullptr, 1);
     ActionOpenRecentProjectNone->setVisible(recent.GetCount() == 0);
 }
 

@@ -61,7 +61,7 @@ TFormEdit* TFormZyqEd::CreateEditWindow(RFile* file, bool select, int fileKind, 
         category = 4;
 
     file->AddView(edit);
-    gEditList.append(edit);
+    R_EditListAppend(edit);
     fEditOrder = edit->MoveToTopOfList(fEditOrder);
 
     RTabWidget* group = nullptr;

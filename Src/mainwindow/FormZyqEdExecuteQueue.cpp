@@ -139,7 +139,7 @@ void TFormZyqEd::On_ExecuteFinished()
         edit->SetDebugIsModified(0);
     if (fCompileQueue.GetCount() > 0)
         fCompileQueue.Delete(0);
-    if (!StartCompileThread()) {
+    if (!StartCompileThread() && !QueueNextStartupScript()) {
         if (gNoInterface && gCommandLineProcessed)
             TerminateApplication();
         RestoreFocus(1);
@@ -264,26 +264,56 @@ int TFormZyqEd::ForceStopExecute()
     return ended ? 0 : -1;
 }
 
-int TFormZyqEd::RunScriptOnShutdown()
+namespace {
+
+// The expanded names of the marked scripts in list order, up to the first that does not expand: false then.
+bool CollectMarkedScripts(bool shutdown, QStringList& names)
 {
-    if (!gConfig)
-        return 0;
-    int status = 0;
-    gShutdownStarted = true;
-    for (int i = 0; i < gConfig->fScripts.GetCount(); ++i) {
+    for (int i = 0; gConfig && i < gConfig->fScripts.GetCount(); ++i) {
         auto* script = static_cast<RScript*>(gConfig->fScripts.Get(i));
-        if (!script->runOnShutdown)
+        if (!(shutdown ? script->runOnShutdown : script->runOnStartup))
             continue;
         const QString name = script->GetFullFilename();
-        if (name.isEmpty()) {
-            status = -1;
-            continue;
-        }
-        // At once, so each script has ended before the next and before the program goes.
-        Execute(1, nullptr, name, 0, QString(), 0, nullptr, 0, -1, -1, 0);
+        if (name.isEmpty())
+            return false;
+        names << name;
     }
+    return true;
+}
+
+} // namespace
+
+int TFormZyqEd::RunScriptOnStartup()
+{
+    QStringList names;
+    const bool complete = CollectMarkedScripts(false, names);
+    // They run one after the other on the interpreter thread once start-up has finished.
+    fStartupScripts += names;
+    if (!IsCompileQueued() && !IsCompileRunning())
+        QueueNextStartupScript();
+    return complete ? 0 : -1;
+}
+
+bool TFormZyqEd::QueueNextStartupScript()
+{
+    while (!fStartupScripts.isEmpty()) {
+        const QString name = fStartupScripts.takeFirst();
+        if (Execute(1, gEdit, name, 0, QString(), 0, nullptr, 1, -1, -1, 0) >= 0)
+            return true;
+    }
+    return false;
+}
+
+int TFormZyqEd::RunScriptOnShutdown()
+{
+    QStringList names;
+    gShutdownStarted = true;
+    const bool complete = CollectMarkedScripts(true, names);
+    // At once, so each script has ended before the next and before the program goes.
+    for (const QString& name : names)
+        Execute(1, nullptr, name, 0, QString(), 0, nullptr, 0, -1, -1, 0);
     gShutdownStarted = false;
-    return status;
+    return complete ? 0 : -1;
 }
 
 int TFormZyqEd::ForceStopExecute(RCompile* compile)

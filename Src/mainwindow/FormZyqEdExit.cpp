@@ -8,7 +8,7 @@
 #include "RHelp.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
-#include "RProjectLink.h"
+#include "RProject.h"
 #include "RRunControl.h"
 #include "RUtilCore.h"
 
@@ -17,6 +17,10 @@
 void TFormZyqEd::closeEvent(QCloseEvent* event)
 {
     // A long operation on this thread is still on the stack: ending now would pull the ground from under it.
+    if (RefuseWhileBusy(nullptr, QStringLiteral("close"))) {
+        event->ignore();
+        return;
+    }
     if (gProgressMain && gProgressMain->depth > 0) {
         event->ignore();
         return;
@@ -31,15 +35,16 @@ void TFormZyqEd::closeEvent(QCloseEvent* event)
 
 int TFormZyqEd::PrepareToExit()
 {
+    if (RefuseWhileBusy(nullptr, QStringLiteral("close")))
+        return 0;
     if (!gSafeMode && fRunControl)
         fRunControl->RunScriptOnShutdown();
     if (AskToSaveFiles() == -1)
         return 0;
-    if (gProject) {
-        if (gProject->AskToSave() < 0)
-            return 0;
-        gProject->SaveWorkspace(1);
-    }
+    SaveAppWorkspace();
+    if (gProject && AskToSaveProject(gProject) < 0)
+        return 0;
+    SaveProjectWorkspace(1);
     // A run that will not stop is left to the end of the process; the exit goes on.
     if (fRunControl)
         fRunControl->ForceStopExecute();
@@ -56,11 +61,15 @@ void TFormZyqEd::TerminateApplication()
     gShutdown = true;
     if (gCache)
         gCache->CloseSwapFile();
-    if (gConfig)
+    // An imported settings file has replaced the configuration: writing ours would undo the import.
+    if (gConfig && gRestart != kRestartKeepConfig)
         WriteConfig(0);
-    RHelp::Deinitialize();
+    // The new process waits with "-wait" until the single-instance lock is free.
     if (gApplication)
         gApplication->Deinitialize();
+    RHelp::Deinitialize();
+    if (gRestart != 0)
+        RestartApplication(gRestart);
     R_ExitApplication(gExitCode);
 }
 

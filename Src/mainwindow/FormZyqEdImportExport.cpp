@@ -233,6 +233,20 @@ int TFormZyqEd::ImportFile(const QString& fileName, int type, int showErrors, RD
         return result;
     }
 
+    // The document's bytes go into its edit journal as one insert: a never-saved document has nothing else to
+    // rebuild it from after a crash.
+    const Rint64 size = file->GetSize();
+    if (size > 0) {
+        QByteArray bytes;
+        bytes.resize(qsizetype(size));
+        auto* buffer = reinterpret_cast<unsigned char*>(bytes.data());
+        if (file->ReadBytes(0, size, buffer, 0) != size || file->DeleteBytes(0, size, -1, 1) != size ||
+            file->InsertBytes(0, size, buffer, 0, 1, 1) != size) {
+            if (showErrors & RCompileConnect::kImportShowErrors)
+                R_ShowError(QStringLiteral("File '") + fileName + QStringLiteral("' could not be imported."));
+            return -1;
+        }
+    }
     RFile* imported = file.release();
     imported->SetModified(1);
     TFormEdit* window = CreateEditWindow(imported, true, 0, false, -1, -1, false);

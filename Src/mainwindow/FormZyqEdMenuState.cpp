@@ -13,7 +13,7 @@
 #include "RInterface.h"
 #include "RMainGlobals.h"
 #include "RNavigationHistory.h"
-#include "RProjectLink.h"
+#include "RProject.h"
 #include "RTableView.h"
 
 #include <QApplication>
@@ -163,7 +163,7 @@ void TFormZyqEd::UpdateMenuProject(int)
                             ActionProjectAddOpenFiles, ActionProjectOptions})
         SetActionEnabled(action, project);
     SetActionEnabled(ActionProjectAddCurrentFile, project && gEdit != nullptr);
-    SetActionEnabled(ActionProjectRefresh, project && gProject->HasLiveFolder());
+    SetActionEnabled(ActionProjectRefresh, project && gProject->fHasLiveFolders);
 }
 
 void TFormZyqEd::UpdateMenuDebug(int)

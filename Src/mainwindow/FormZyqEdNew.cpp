@@ -13,7 +13,8 @@
 #include "RInterfaceHistory.h"
 #include "RLinefeeds.h"
 #include "RNewFileOptions.h"
-#include "RSyntaxMatch.h"
+#include "RSyntax.h"
+#include "RSyntaxList.h"
 #include "RUtilMask.h"
 #include "RUtilPath.h"
 
@@ -269,12 +270,12 @@ int TFormZyqEd::AutoDetectSyntax(RFile* file, int charSet, int endian)
     QByteArray head;
     bool headRead = false;
     for (const QString& candidate : {name, R_GetBaseName(name)}) {
-        for (RSyntaxMatch* syntax : std::as_const(fSyntaxList)) {
-            const QString masks = syntax->GetFileMasks();
+        for (RSyntax* syntax : R_SyntaxList().Items()) {
+            const QString masks = syntax->fFileMask;
             if (masks.isEmpty() || !R_MatchMaskMultiple(masks, candidate, true, 1))
                 continue;
-            if (!syntax->HasIDRegex())
-                return syntax->GetID();
+            if (syntax->fIDRegex.isEmpty())
+                return syntax->fID;
             if (!headRead) {
                 head.resize(qsizetype(std::min(file->GetSize(), kSyntaxIDBytes)));
                 const Rint64 got =
@@ -285,7 +286,7 @@ int TFormZyqEd::AutoDetectSyntax(RFile* file, int charSet, int endian)
             }
             if (syntax->MatchIDRegex(reinterpret_cast<const unsigned char*>(head.constData()), int(head.size()),
                                      charSet, endian))
-                return syntax->GetID();
+                return syntax->fID;
         }
     }
     return -1;
@@ -446,12 +447,8 @@ RInterface* TFormZyqEd::SetupEditWindowInterface(TFormEdit* window, int fileKind
             if (syntaxID == -1 || !rememberSyntax)
                 syntaxID = AutoDetectSyntax(file, charSet != -1 ? charSet : window->GetCharSetIDValue(),
                                             endian != -1 ? endian : window->GetEndian());
-            if (syntaxID > 0 && !profile)
-                for (RSyntaxMatch* syntax : std::as_const(fSyntaxList))
-                    if (syntax->GetID() == syntaxID) {
-                        profile = gConfig->FindInterface(syntax->GetInterfaceName());
-                        break;
-                    }
+            if (const RSyntax* syntax = syntaxID > 0 && !profile ? FindSyntax(syntaxID) : nullptr)
+                profile = gConfig->FindInterface(syntax->fEditAs);
             step = profile ? Step::Wrap : Step::Default;
         } else {
             step = Step::Wrap;
@@ -486,6 +483,8 @@ RInterface* TFormZyqEd::SetupEditWindowInterface(TFormEdit* window, int fileKind
         if (syntaxID == -1 && window->HasTaggedInterface())
             syntaxID = kTaggedSyntax;
         window->SetSyntaxID(syntaxID, syntaxRemembered ? 1 : 0);
+        if (RSyntax* syntax = syntaxID > 0 ? FindSyntax(syntaxID) : nullptr)
+            syntax->InstallSyntax();
     }
 
     // The profile the hex/text toggle goes back to.

@@ -14,6 +14,7 @@
 #include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RRecoveryHook.h"
+#include "RRecoveryLink.h"
 #include "RRecoveryManager.h"
 #include "RUtilCore.h"
 #include "RUtilFile.h"
@@ -108,9 +109,11 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
         return OpenProcess(select, QString(), -1, fileName, readOnly, runTemplates, runScripts, -1, stackIndex,
                            groupIndex, duplicateMode, revertMode, showErrors, editOut);
 
-    // A document that was never saved, re-created under its id.
+    // A document that was never saved, re-created under its id. An import is named after its source with the
+    // folder, so a name with a folder counts too when no file of the whole name exists.
     QUuid uid;
-    const bool hasUID = RFile::ContainsUID(fileName);
+    const bool hasUID = RFile::ContainsUID(fileName) ||
+                        (RFile::ParseUID(fileName, &uid) != fileName && !uid.isNull() && !R_FileExists(fileName));
     if (hasUID)
         fileName = RFile::ParseUID(fileName, &uid);
 
@@ -225,7 +228,10 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
         }
         if (hasUID) {
             file->SetUID(uid);
-            InsertHeader(file, CalculateFileTypeFromFilename(fileName));
+            // Recovered edits bring the header back with the rest; a second one would stand before them.
+            const RRecoveryLink* recovery = fRecoveryManager ? fRecoveryManager->LocateEntry(file, 0) : nullptr;
+            if (!recovery || !recovery->fHasRecovery)
+                InsertHeader(file, CalculateFileTypeFromFilename(fileName));
         }
     }
 

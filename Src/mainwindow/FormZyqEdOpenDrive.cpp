@@ -1,23 +1,26 @@
-// The Open Drive command: the drive dialog, then the chosen drive opens as a document.
+// The Open Drive command: the drive dialog, then the chosen drive opens as a document, or the program restarts
+// elevated to show the dialog again.
 
 #include "FormOpenDrive.h"
 #include "FormZyqEd.h"
+#include "RDriveDialogFrame.h"
+#include "RMainGlobals.h"
 
 void TFormZyqEd::on_ActionFileOpenDrive_triggered()
 {
-    if (!FormOpenDrive) {
-        if (!TFormOpenDrive::fFactory)
-            return;
-        FormOpenDrive = TFormOpenDrive::fFactory(GetFrameWindow());
-        if (!FormOpenDrive)
-            return;
-    }
+    if (!FormOpenDrive)
+        FormOpenDrive = new TFormOpenDrive(GetFrameWindow(), RDriveDialogFrame::kWindowFlags);
     SaveFocus();
     FormOpenDrive->Setup();
-    if (FormOpenDrive->exec() == QDialog::Accepted &&
-        OpenFile(true, TFormOpenDrive::fSelectedDriveFilename, nullptr, TFormOpenDrive::fReadOnly, 0, true, true,
-                 nullptr, -1, -1, -1, -1, 1, -1, nullptr, 0, 1) >= 0)
+    if (FormOpenDrive->exec() == QDialog::Accepted) {
+        if (OpenFile(true, TFormOpenDrive::fSelectedDriveFilename, nullptr, TFormOpenDrive::fReadOnly, 0, true, true,
+                     nullptr, -1, -1, -1, -1, 1, -1, nullptr, 0, 1) >= 0)
+            return;
+    } else if (FormOpenDrive->fRestart && PrepareToExit()) {
+        gRestart = kRestartAdminDrive;
+        TerminateApplication();
         return;
+    }
     RestoreFocus(1);
 }
 

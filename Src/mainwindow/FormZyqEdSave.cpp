@@ -10,9 +10,10 @@
 #include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RProgress.h"
-#include "RProjectLink.h"
+#include "RProject.h"
 #include "RRecoveryHook.h"
 #include "RRunControl.h"
+#include "RUndoStack.h"
 
 #include <QFileInfo>
 
@@ -87,6 +88,8 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, int kind, Rint64 start, Rint64 size)
     if (!edit || !edit->GetFile() || kind < kSave || kind > kSaveSelection)
         return -1;
     RFile* file = edit->GetFile();
+    if (RefuseWhileBusy(file, QStringLiteral("save")))
+        return -1;
     const QString name = file->GetName();
     if (file->IsReadOnly() && kind == kSave) {
         R_ShowError(ReadOnlyText(name));
@@ -135,6 +138,9 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
     if (!edit || !edit->GetFile() || kind < kSave || kind > kSaveSelection)
         return -1;
     RFile* file = edit->GetFile();
+    // A second write of a file whose first write is still on the stack would write under it.
+    if (RefuseWhileBusy(file, QStringLiteral("save")))
+        return -1;
     const QString oldName = file->GetName();
     const bool sameName = name == oldName;
 
@@ -276,6 +282,8 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
         if (fRecoveryManager)
             fRecoveryManager->RemoveRecovery(file);
         file->SetName(name);
+        if (RUndoStack* history = file->GetUndoStack())
+            history->MarkSaved();
         file->SetModified(0);
         file->SetNew(0);
         file->ClearUID();
@@ -312,10 +320,12 @@ int TFormZyqEd::SaveFile(TFormEdit* edit, const QString& name, int kind, Rint64 
     UpdateStatusBar();
     RestoreFocus(1);
     UpdateRecentFiles();
-    if (gProject && gProject->GetFilename() == name)
-        gProject->CheckForChange();
+    if (gProject && gProject->fFilename == name)
+        CheckProjectForChange(gProject);
     if (result == 0 && kind != kRenameFile)
         ShowSaveStatus(QStringLiteral("Saved '") + name + QStringLiteral("'."));
+    else if (result == -90)
+        ShowSaveStatus(QStringLiteral("Save cancelled."));
     return result;
 }
 
@@ -377,8 +387,7 @@ int TFormZyqEd::SaveAll()
             first = result;
     }
     WriteConfig(1);
-    if (gProject)
-        gProject->SaveWorkspace(0);
+    SaveProjectWorkspace(0);
     return first;
 }
 

@@ -83,8 +83,8 @@ void TFormZyqEd::on_ActionSelectExpand_triggered()
     const Rint64 fileSize = document->GetDataSize();
     Rint64 newStart = 0;
     Rint64 newSize = 0;
-    // The syntax tree offers no node ranges to widen by yet; a document with a syntax widens by its template.
-    bool found = document->ExpandSelectionByTemplate(anchor, selSize, &newStart, &newSize);
+    bool found = syntax ? document->ExpandSelectionBySyntax(anchor, selSize, &newStart, &newSize)
+                        : document->ExpandSelectionByTemplate(anchor, selSize, &newStart, &newSize);
     if (!found && anchor == 0 && selSize != fileSize) {
         newStart = 0;
         newSize = fileSize;

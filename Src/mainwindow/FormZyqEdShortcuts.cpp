@@ -6,7 +6,8 @@
 #include "RHotkey.h"
 #include "RMainGlobals.h"
 #include "RStringList.h"
-#include "RSyntaxMatch.h"
+#include "RSyntax.h"
+#include "RSyntaxList.h"
 #include "RUtilPath.h"
 
 #include <QAction>
@@ -94,6 +95,6 @@ void TFormZyqEd::on_ActionEditPropertiesHidden_triggered()
 
 void TFormZyqEd::ApplySyntaxStyles()
 {
-    for (RSyntaxMatch* syntax : std::as_const(fSyntaxList))
+    for (RSyntax* syntax : R_SyntaxList().Items())
         syntax->ApplyStyles();
 }

@@ -11,7 +11,8 @@
 #include "RLinefeeds.h"
 #include "RMainGlobals.h"
 #include "RStatusLabel.h"
-#include "RSyntaxMatch.h"
+#include "RSyntax.h"
+#include "RSyntaxList.h"
 #include "RUtilPath.h"
 
 #include <QStringBuilder>
@@ -190,14 +191,8 @@ void TFormZyqEd::UpdateStatusBarSyntax()
     }
     QString text;
     const int id = gEdit->GetSyntaxID();
-    if (id >= 0) {
-        for (const RSyntaxMatch* syntax : std::as_const(fSyntaxList)) {
-            if (syntax && syntax->GetID() == id) {
-                text = R_RemoveAmpersand(syntax->GetMenuName());
-                break;
-            }
-        }
-    }
+    if (const RSyntax* syntax = id >= 0 ? FindSyntax(id) : nullptr)
+        text = R_RemoveAmpersand(syntax->fName);
     if (text.isEmpty()) {
         const QString active = gEdit->GetActiveTemplate();
         text = active.isEmpty() ? QStringLiteral("Plain") : R_GetBaseNameNoExt(active) + QStringLiteral("(Template)");

@@ -3,7 +3,7 @@
 #include "RConfig.h"
 #include "RFile.h"
 #include "RInterface.h"
-#include "RRepository.h"
+#include "RRepositoryOffer.h"
 #include "RScript.h"
 #include "RTemplate.h"
 #include "RTemplateCache.h"
@@ -59,11 +59,11 @@ int TFormZyqEd::OfferRepositoryTemplates(TFormEdit* window, const QString& fileN
 {
     if (!fRepository)
         return 0;
-    const QList<RRepository::Record> matches = fRepository->MatchFilename(0, fileName, bytes, count);
+    const QList<RRepositoryOffer::Record> matches = fRepository->MatchFilename(0, fileName, bytes, count);
     if (matches.isEmpty())
         return 0;
     SaveFocus();
-    RRepository::Record selected;
+    RRepositoryOffer::Record selected;
     const int answer = fRepository->AskToInstall(0, fileName, matches, &selected);
     if (answer == 1) {
         if (!gConfig->fRepositoryTermsUse) {
@@ -84,7 +84,7 @@ int TFormZyqEd::OfferRepositoryTemplates(TFormEdit* window, const QString& fileN
         }
     } else if (answer == 11) {
         // Every record of the offer, not only the selected one, so that none of them is offered again.
-        for (const RRepository::Record& match : matches)
+        for (const RRepositoryOffer::Record& match : matches)
             fRepository->Ignore(match, 1);
     }
     RestoreFocus(1);

@@ -4,6 +4,7 @@
 
 #include "FormBookmarks.h"
 #include "FormEdit.h"
+#include "FormExplorer.h"
 #include "FormFindBar.h"
 #include "FormGotoBar.h"
 #include "FormOutput.h"
@@ -13,6 +14,7 @@
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
 #include "FormOutputHistogram.h"
+#include "FormRepository.h"
 #include "FormSelectBar.h"
 #include "FormWatches.h"
 #include "FormZyqEd.h"
@@ -182,6 +184,10 @@ void TFormZyqEd::ApplyTheme(int repaint)
         FormOutputFindInFiles->ApplyColors();
     if (FormOutputCompare)
         FormOutputCompare->ApplyColors();
+    if (FormExplorer)
+        FormExplorer->ApplyColors(qApp->palette());
+    if (FormRepository)
+        FormRepository->ApplyColors();
 
     // Every table of every dock, also plain QTableViews.
     const QPalette tablePalette = gTheme->BuildPaletteForTable();
@@ -433,6 +439,8 @@ int TFormZyqEd::IsTabWidgetStackVisible(RTabWidgetStack* stack) const
 
 void TFormZyqEd::ApplyFonts()
 {
+    if (FormExplorer)
+        FormExplorer->ApplyFonts(0);
     if (FormBookmarks)
         FormBookmarks->ApplyFonts();
     if (FormOutput)

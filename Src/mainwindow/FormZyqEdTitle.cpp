@@ -7,7 +7,7 @@
 #include "RLabelTitle.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
-#include "RProjectLink.h"
+#include "RProject.h"
 #include "RTabBar.h"
 #include "RTabWidget.h"
 #include "RUtilPath.h"
@@ -26,8 +26,8 @@ void TFormZyqEd::ShowTitle()
     const bool tabsInTitle = gConfig && gConfig->tabTitleBar;
     QLabel* projectLabel = FormZyqEdWindow ? FormZyqEdWindow->ProjectLabel() : nullptr;
     if (gProject) {
-        const QString part = QStringLiteral(" [") + R_GetBaseNameNoExt(gProject->GetFilename()) +
-                             (gProject->IsModified() ? QStringLiteral("*") : QString()) + QLatin1Char(']');
+        const QString part = QStringLiteral(" [") + R_GetBaseNameNoExt(gProject->fFilename) +
+                             (gProject->fModified ? QStringLiteral("*") : QString()) + QLatin1Char(']');
         if (tabsInTitle) {
             if (projectLabel) {
                 if (projectLabel->text() != part)

@@ -8,6 +8,7 @@
 #include "FormCompare.h"
 #include "FormConverter.h"
 #include "FormEdit.h"
+#include "FormExplorer.h"
 #include "FormExport.h"
 #include "FormHistogram.h"
 #include "FormOutput.h"
@@ -117,6 +118,17 @@ void TFormZyqEd::CreateBookmarksPanel()
         RConfigBlock::FormBookmarks,
         {[](FILE* file, int version) { return TFormBookmarks::ReadOptions(file, version, FormBookmarks); },
          [](FILE* file, int version) { return TFormBookmarks::WriteOptions(file, version, FormBookmarks); }});
+}
+
+void TFormZyqEd::CreateExplorerPanel()
+{
+    FormExplorer = new TFormExplorer(DockExplorer);
+    DockExplorer->setWidget(FormExplorer);
+    TFormExplorer::fShowFile = [this](const QString& name) { ShowFile(name); };
+    gConfig->RegisterBlock(
+        RConfigBlock::FormExplorer,
+        {[](FILE* file, int version) { return FormExplorer ? FormExplorer->ReadOptions(file, version) : 0; },
+         [](FILE* file, int version) { return FormExplorer ? FormExplorer->WriteOptions(file, version) : 0; }});
 }
 
 void TFormZyqEd::On_RefreshOutput(int index, int)

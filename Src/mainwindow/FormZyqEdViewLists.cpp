@@ -13,7 +13,8 @@
 #include "RMainGlobals.h"
 #include "RNewFileOptions.h"
 #include "RStringList.h"
-#include "RSyntaxMatch.h"
+#include "RSyntax.h"
+#include "RSyntaxList.h"
 #include "RTemplate.h"
 #include "RTheme.h"
 #include "RUtilPath.h"
@@ -268,18 +269,15 @@ void TFormZyqEd::UpdateMenuViewSyntax(int rebuild)
     if (rebuild) {
         RStringList recent;
         if (highlighting)
-            for (int id : std::as_const(fRecentSyntaxes)) {
-                const RSyntaxMatch* syntax = FindSyntax(id);
-                if (syntax && syntax->IsVisible() && recent.GetCount() < 12)
-                    recent.Add(R_RemoveAmpersand(syntax->GetMenuName()));
-            }
+            for (const QString& name : R_SyntaxList().GetRecentSyntaxList(1, 12))
+                recent.Add(name);
         FillMenu(MenuViewSyntax, 2, &recent, this, &TFormZyqEd::On_ActionViewMenuSyntax_triggered, recent.GetCount(),
                  nullptr, false, nullptr, 1, nullptr, nullptr, 0);
         RStringList all;
         if (highlighting)
-            for (const RSyntaxMatch* syntax : std::as_const(fSyntaxList))
-                if (syntax->IsVisible())
-                    all.Add(syntax->GetMenuName());
+            for (const RSyntax* syntax : R_SyntaxList().Items())
+                if (syntax->fVisible)
+                    all.Add(syntax->fName);
         RList allKeys;
         MatchHotkeys(&all, &allKeys, 6);
         FillMenu(MenuViewSyntaxAll, 1, &all, this, &TFormZyqEd::On_ActionViewMenuSyntax_triggered, all.GetCount(),
@@ -299,8 +297,8 @@ void TFormZyqEd::UpdateMenuViewSyntax(int rebuild)
         ActionViewSyntaxTemplateNone->setVisible(templates.GetCount() == 0);
     }
 
-    const RSyntaxMatch* syntax = document ? FindSyntax(document->GetSyntaxID()) : nullptr;
-    QString current = syntax ? R_RemoveAmpersand(syntax->GetMenuName()) : QString();
+    const RSyntax* syntax = document ? FindSyntax(document->GetSyntaxID()) : nullptr;
+    QString current = syntax ? R_RemoveAmpersand(syntax->fName) : QString();
     bool recentHolds = false;
     for (QAction* action : Range(MenuViewSyntax, 2)) {
         const bool same = !current.isEmpty() && action->text() == current;
@@ -318,9 +316,9 @@ void TFormZyqEd::UpdateMenuViewSyntax(int rebuild)
     ActionViewSyntaxNone->setCheckable(true);
     ActionViewSyntaxNone->setChecked(current.isEmpty());
     for (QAction* action : Range(MenuViewSyntaxAll, 1)) {
-        const RSyntaxMatch* named = FindSyntax(action->text());
+        const RSyntax* named = FindSyntax(action->text());
         action->setEnabled(has);
-        action->setChecked(has && named && document->GetSyntaxID() == named->GetID());
+        action->setChecked(has && named && document->GetSyntaxID() == named->fID);
     }
     for (QAction* action : Range(MenuViewSyntaxTemplates, 1)) {
         const RTemplate* item = gConfig ? gConfig->FindTemplate(action->toolTip()) : nullptr;

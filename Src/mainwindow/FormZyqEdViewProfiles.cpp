@@ -8,14 +8,15 @@
 #include "FormZyqEdWindow.h"
 #include "RCharSet.h"
 #include "RConfig.h"
+#include "RDocumentSyntax.h"
 #include "RFile.h"
 #include "RHighlight.h"
 #include "RInterface.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RStandardPaths.h"
-#include "RSyntaxMatch.h"
-#include "RSyntaxTree.h"
+#include "RSyntax.h"
+#include "RSyntaxList.h"
 #include "RUtilFile.h"
 #include "RUtilPath.h"
 
@@ -30,10 +31,10 @@ QString SenderText(QObject* sender)
     return action ? action->text() : QString();
 }
 
-QString ResolvedDefinition(const RSyntaxMatch* syntax)
+QString ResolvedDefinition(const RSyntax* syntax)
 {
     QString name;
-    if (R_ExpandEnv(syntax->GetDefinitionFile(), &name) != 0)
+    if (R_ExpandEnv(syntax->fSyntaxFile, &name) != 0)
         return QString();
     return name;
 }
@@ -287,26 +288,23 @@ void TFormZyqEd::on_ActionViewHighlightClear_triggered()
     UpdateClearActions();
 }
 
-RSyntaxMatch* TFormZyqEd::FindSyntax(const QString& name) const
+RSyntax* TFormZyqEd::FindSyntax(const QString& name) const
 {
     if (name.isEmpty())
         return nullptr;
-    for (RSyntaxMatch* syntax : fSyntaxList)
-        if (syntax->GetMenuName() == name)
+    for (RSyntax* syntax : R_SyntaxList().Items())
+        if (syntax->fName == name)
             return syntax;
     const QString plain = R_RemoveAmpersand(name);
-    for (RSyntaxMatch* syntax : fSyntaxList)
-        if (R_RemoveAmpersand(syntax->GetMenuName()) == plain)
+    for (RSyntax* syntax : R_SyntaxList().Items())
+        if (R_RemoveAmpersand(syntax->fName) == plain)
             return syntax;
     return nullptr;
 }
 
-RSyntaxMatch* TFormZyqEd::FindSyntax(int id) const
+RSyntax* TFormZyqEd::FindSyntax(int id) const
 {
-    for (RSyntaxMatch* syntax : fSyntaxList)
-        if (syntax->GetID() == id)
-            return syntax;
-    return nullptr;
+    return R_SyntaxList().FindSyntax(id);
 }
 
 void TFormZyqEd::ActivateSyntax(const QString& name, int chosen)
@@ -327,11 +325,12 @@ void TFormZyqEd::ActivateSyntax(TFormEdit* document, const QString& name, int ch
         UpdateStatusBarSyntax();
         return;
     }
-    if (RSyntaxMatch* syntax = FindSyntax(name)) {
-        document->SetSyntaxID(syntax->GetID(), chosen);
+    if (RSyntax* syntax = FindSyntax(name)) {
+        document->SetSyntaxID(syntax->fID, chosen);
         document->SetSyntaxTemplate(QString());
-        fRecentSyntaxes.removeAll(syntax->GetID());
-        fRecentSyntaxes.prepend(syntax->GetID());
+        R_SyntaxList().MoveSyntaxToRecentTop(syntax);
+        // A language without a shipped grammar says so now rather than staying plain without a word.
+        syntax->InstallSyntax();
     }
     UpdateMenuViewSyntax(1);
     UpdateStatusBarSyntax();
@@ -366,8 +365,8 @@ void TFormZyqEd::RefreshSyntax(const QString& fileName)
             return;
         name = gEdit->GetFile()->GetName();
     }
-    RSyntaxMatch* found = nullptr;
-    for (RSyntaxMatch* syntax : std::as_const(fSyntaxList)) {
+    RSyntax* found = nullptr;
+    for (RSyntax* syntax : R_SyntaxList().Items()) {
         const QString definition = ResolvedDefinition(syntax);
         if (!definition.isEmpty() && definition == name) {
             found = syntax;
@@ -379,10 +378,10 @@ void TFormZyqEd::RefreshSyntax(const QString& fileName)
         return;
     }
     R_ShowStatusMessage(QStringLiteral("Refreshed syntax '%1' with syntax file '%2'.")
-                            .arg(R_RemoveAmpersand(found->GetMenuName()), R_GetBaseName(name)));
-    found->SetNeedRebuild();
+                            .arg(R_RemoveAmpersand(found->fName), R_GetBaseName(name)));
+    found->SetNeedRebuild(1);
     for (int i = 0; i < gEditList.size(); ++i)
-        if (gEditList[i]->GetSyntaxID() == found->GetID())
+        if (gEditList[i]->GetSyntaxID() == found->fID)
             gEditList[i]->On_InvalidateAll(0);
 }
 
@@ -396,7 +395,7 @@ void TFormZyqEd::on_ActionViewSyntaxRun_triggered()
         RefreshSyntax(fileName);
         return;
     }
-    if (RSyntaxMatch* syntax = FindSyntax(gEdit->GetSyntaxID())) {
+    if (RSyntax* syntax = FindSyntax(gEdit->GetSyntaxID())) {
         RefreshSyntax(ResolvedDefinition(syntax));
         return;
     }
@@ -407,11 +406,11 @@ void TFormZyqEd::on_ActionViewSyntaxRun_triggered()
 void TFormZyqEd::on_ActionViewSyntaxEdit_triggered()
 {
     EnsureFormFileBarHidden();
-    RSyntaxMatch* syntax = gEdit ? FindSyntax(gEdit->GetSyntaxID()) : nullptr;
+    RSyntax* syntax = gEdit ? FindSyntax(gEdit->GetSyntaxID()) : nullptr;
     if (!syntax)
         return;
     QString fileName;
-    if (R_ExpandEnv(syntax->GetDefinitionFile(), &fileName) != 0)
+    if (R_ExpandEnv(syntax->fSyntaxFile, &fileName) != 0)
         return;
     for (TFormEdit* document : std::as_const(gEditList))
         if (document->GetFile() && document->GetFile()->GetName() == fileName) {
@@ -427,19 +426,20 @@ void TFormZyqEd::on_ActionViewSyntaxTree_triggered()
     EnsureFormFileBarHidden();
     if (!gEdit || !gConfig)
         return;
-    RSyntaxMatch* syntax = FindSyntax(gEdit->GetSyntaxID());
+    RSyntax* syntax = FindSyntax(gEdit->GetSyntaxID());
     if (!syntax) {
         R_ShowError(QStringLiteral("Could not output syntax tree. Select a syntax for the file."));
         return;
     }
-    const QString temp = gConfig->GetTempFile(QString(), 0);
+    // A name in the temporary folder (the overload that takes a file name gives none for an empty one).
+    const QString temp = gConfig->GetTempFile(Rint64(0));
     const Rint64 size = gEdit->GetSelSize();
     const Rint64 start = size > 0 ? gEdit->GetSelStart() : 0;
-    RSyntaxTree* tree = gEdit->GetSyntaxTree();
+    RDocumentSyntax* tree = gEdit->GetSyntaxTree();
     if (!tree || tree->PrintTree(temp, start, size > 0 ? size : 0) != 0)
         R_ShowError(QStringLiteral("Could not print syntax tree."));
     if (FormOutput)
-        FormOutput->PrintFile(QStringLiteral("Syntax Tree %1:").arg(R_RemoveAmpersand(syntax->GetMenuName())), temp);
+        FormOutput->PrintFile(QStringLiteral("Syntax Tree %1:").arg(R_RemoveAmpersand(syntax->fName)), temp);
     R_DeleteFile(temp);
 }
 
@@ -459,12 +459,13 @@ void TFormZyqEd::on_ActionViewMiniMapOptions_triggered()
     if (!gEdit || !gEdit->GetInterface())
         return;
     if (!FormMiniMapOptions)
-        FormMiniMapOptions = new TFormMiniMapOptions(FormZyqEdWindow);
+        FormMiniMapOptions = new TFormMiniMapOptions(FormZyqEdWindow, Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                                          Qt::WindowCloseButtonHint);
     // Only the document active now hears of the changes.
     disconnect(FormMiniMapOptions, &TFormMiniMapOptions::miniMapUpdated, nullptr, nullptr);
     connect(FormMiniMapOptions, &TFormMiniMapOptions::miniMapUpdated, gEdit,
             &TFormEdit::On_MiniMapOptions_miniMapUpdated);
-    FormMiniMapOptions->Display(gEdit->GetInterface(), nullptr, nullptr, 1, 0, nullptr);
+    FormMiniMapOptions->Display(gEdit->GetInterface(), nullptr, nullptr, 0, 0, nullptr);
 }
 
 void TFormZyqEd::on_ActionViewTemplate_triggered()

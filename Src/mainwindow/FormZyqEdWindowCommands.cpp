@@ -6,7 +6,7 @@
 #include "RConfig.h"
 #include "RFloatingDockWidget.h"
 #include "RMainGlobals.h"
-#include "RProjectLink.h"
+#include "RProject.h"
 #include "RProjectTreeLink.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
@@ -35,7 +35,7 @@ void TFormZyqEd::on_ActionProjectRefresh_triggered()
 {
     if (!gProject)
         return;
-    gProject->RefreshFolders();
+    gProject->RefreshFolders(nullptr);
     UpdateProject();
 }
 

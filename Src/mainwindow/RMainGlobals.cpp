@@ -6,12 +6,13 @@ bool gActive = true;
 bool gCommandLineProcessed = false;
 RStringList* gExtraParams = nullptr;
 bool gShutdownStarted = false;
+int gRestart = 0;
 bool gResetAll = false;
 bool gResetDocks = false;
 bool gCheckingForDelete = false;
 
 RList* gProjectList = nullptr;
-RProjectLink* gProject = nullptr;
+RProject* gProject = nullptr;
 RTabWidget* gTabWidget = nullptr;
 RTabWidgetStack* gTabWidgetStack = nullptr;
 REditPage* gEditPage = nullptr;

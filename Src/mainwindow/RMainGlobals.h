@@ -7,7 +7,7 @@ class REditPage;
 class RFile;
 class RList;
 class RStringList;
-class RProjectLink;
+class RProject;
 class RTabWidget;
 class RTabWidgetStack;
 class TFormZyqEd;
@@ -26,6 +26,16 @@ extern bool gCommandLineProcessed;
 extern RStringList* gExtraParams;
 // The program has begun to end; runs ask for no further exit.
 extern bool gShutdownStarted;
+// The restart the termination carries out, set just before TerminateApplication runs: 0 none, else a code below.
+extern int gRestart;
+enum : int
+{
+    kRestartReset = 100,      // from the default configuration ("-resetall")
+    kRestartKeepConfig = 101, // the configuration file is not written first (a settings import replaced it)
+    kRestartPlain = 102,      // after a change that needs a new process
+    kRestartAdmin = 103,      // with administrator rights
+    kRestartAdminDrive = 104, // with administrator rights, straight into the Open Drive dialog
+};
 // "-resetall" and "-resetdocks" as the command line gave them while the window was built.
 extern bool gResetAll;
 extern bool gResetDocks;
@@ -35,7 +45,7 @@ extern bool gCheckingForDelete;
 // The open projects (the document windows are the document layer's gEditList).
 extern RList* gProjectList;
 // The current project, or null.
-extern RProjectLink* gProject;
+extern RProject* gProject;
 // The current tab group and the stack that holds it; the main stack and its first group at start.
 extern RTabWidget* gTabWidget;
 extern RTabWidgetStack* gTabWidgetStack;

@@ -174,3 +174,8 @@ QList<QAction*> RMainPanelHost::GetFindAllMenuActions()
 {
     return {fWindow->ActionViewHighlightAdd, fWindow->ActionSearchCount};
 }
+
+void RMainPanelHost::ShowOptions(int page)
+{
+    fWindow->ShowOptions(page);
+}

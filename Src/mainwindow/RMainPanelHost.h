@@ -50,9 +50,8 @@ public:
     void ShowTemplateResultsPanel() override;
     bool IsPreparingRun() override;
     RCompileConnect* GetCompileConnect() override;
-    // The options dialog comes with its own subsystem; until then Customize stays disabled.
-    bool CanShowOptions() override { return false; }
-    void ShowOptions(int) override {}
+    bool CanShowOptions() override { return true; }
+    void ShowOptions(int page) override;
 
 private:
     TFormZyqEd* fWindow;

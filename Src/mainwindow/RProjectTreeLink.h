@@ -1,6 +1,6 @@
 #pragma once
 
-class RProjectLink;
+class RProject;
 struct RProjectRecord;
 
 // A panel that shows the open project as a tree (the workspace panel and the project output panel register one
@@ -11,7 +11,7 @@ public:
     virtual ~RProjectTreeLink() = default;
 
     // Rebuilds the whole tree; project is null when none is open.
-    virtual void UpdateProject(RProjectLink* project) = 0;
+    virtual void UpdateProject(RProject* project) = 0;
     // Refreshes the node of one record.
     virtual void UpdateProjectNode(RProjectRecord* record) = 0;
 };

@@ -1,3 +1,5 @@
+#include "FormEdit.h"
+#include "FormInstall.h"
 #include "FormSplash.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
@@ -12,6 +14,8 @@
 #include "RDataEngine.h"
 #include "RDisasm.h"
 #include "RFindEngine.h"
+#include "RFormat.h"
+#include "RFormatLink.h"
 #include "RHelp.h"
 #include "RHistogramEngine.h"
 #include "RMainGlobals.h"
@@ -22,7 +26,10 @@
 #include "RStandardPaths.h"
 #include "RStartupFlags.h"
 #include "RStyleUnix.h"
+#include "RSyntaxList.h"
+#include "RSyntaxTree.h"
 #include "RTheme.h"
+#include "RThemedIconPlugin.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -83,6 +90,8 @@ int main(int argc, char* argv[])
     const bool noInterface = CheckNoUserInterface(argc, argv);
     ChooseHeadlessPlatform(noInterface);
 
+    // Before any form makes an icon: every PNG icon then follows the look between its light and dark image.
+    RThemedIconPlugin::Install();
     Trace("-CreateApplication...");
     RApplication application(argc, argv, !noInterface);
     QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
@@ -115,14 +124,22 @@ int main(int argc, char* argv[])
     R_InstallChecksumEngine();
     R_InstallDisasmEngine();
     R_InstallFindEngine();
+    R_SetFormatLink(RFormat::Link());
+    TFormEdit::SetSyntaxNameSource(&RFormat::SyntaxName);
     R_InstallCompareEngine();
     R_InstallHistogramEngine();
     R_InstallOperationEngines();
     R_InstallSmallTools();
+    R_InstallSyntaxes();
+    R_InstallSyntaxTrees();
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     Trace("-InitHelp...");
     const QString progDir = RStandardPaths::GetProgDir(true);
-    RHelp::Initialize(progDir + QStringLiteral("ZyqEditor.qhc"), progDir + QStringLiteral("assistant"));
+    RHelp::Initialize(progDir + QStringLiteral("ZyqEditor.qhc"), RHelp::FindViewer(progDir));
+
+    // A headless run has nobody to answer the installation dialog: it is offered at the next start with a window.
+    if (!noInterface && TFormInstall::CheckInstallUninstall() != 0)
+        R_QuickExit(0);
 
     Trace("-SplashScreen...");
     gNoInterface = noInterface;
@@ -152,8 +169,8 @@ int main(int argc, char* argv[])
     }
     FormZyqEd->setUpdatesEnabled(true);
 
-    // The start page comes with its own part of the frame.
     Trace("-StartupPage...");
+    FormZyqEd->ShowStartupPage();
     FormZyqEd->ShowTitle();
     Trace("-CommandLine...");
     FormZyqEd->RunCommandLineParams();

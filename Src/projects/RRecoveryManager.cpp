@@ -613,6 +613,7 @@ int RRecoveryManager::WriteAutoRecoveryFile(RFile* file)
             return -90;
         if (result == 0) {
             ChangeRecoveryState(file, kStateSaved);
+            emit autoRecoveryWritten();
             return 0;
         }
     }

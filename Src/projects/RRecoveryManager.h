@@ -140,6 +140,8 @@ public:
 signals:
     void triggerAutoRecovery(RFile* file);
     void recoveryStateChanged();
+    // An automatic recovery file was written; sent from the writer's thread.
+    void autoRecoveryWritten();
 
 public slots:
     void On_TriggerAutoRecovery(RFile* file);

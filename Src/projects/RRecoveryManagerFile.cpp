@@ -29,8 +29,13 @@ constexpr char kRecordTag[] = "%REC";
 constexpr char kEndTag[] = "%EOF";
 constexpr int kHeaderSize = 23; // tag, type, status, fill flag, position, size
 constexpr int kCompareSize = 4096;
-// A fill insert stores one byte whatever its length; beyond this a record is taken as damage rather than an edit.
-constexpr Rint64 kMaxFillInsert = Rint64(1) << 40;
+// A fill stores one byte whatever its length, so a few bytes of a damaged or hostile file can ask for any size.
+// Beyond these a file is taken as damage rather than a session's edits: the document grown by more than 1 TiB
+// over its size on disk, the records' lengths adding up to more than 16 such documents, more records than the
+// edits of a long session.
+constexpr Rint64 kMaxGrowth = Rint64(1) << 40;
+constexpr Rint64 kMaxPasses = 16;
+constexpr Rint64 kMaxRecords = Rint64(1) << 20;
 
 bool Put(FILE* stream, const void* data, size_t size)
 {
@@ -119,6 +124,91 @@ bool Cancelled(RProgress* progress)
 bool IsInsertOrChange(int op)
 {
     return op == 2 || op == 3;
+}
+
+Rint64 DocumentCap(const RFile* file)
+{
+    return file->GetSizeAtOpen() > std::numeric_limits<Rint64>::max() - kMaxGrowth ? std::numeric_limits<Rint64>::max()
+                                                                                   : file->GetSizeAtOpen() + kMaxGrowth;
+}
+
+// The fields of a record after its tag.
+struct RecordHead
+{
+    uint8_t type = 0;
+    uint8_t status = 0;
+    uint8_t fill = 0;
+    int64_t position = 0;
+    int64_t size = 0;
+};
+
+bool GetHead(FILE* stream, RecordHead* head)
+{
+    return GetValue(stream, &head->type) && GetValue(stream, &head->status) && GetValue(stream, &head->fill) &&
+           GetValue(stream, &head->position) && GetValue(stream, &head->size);
+}
+
+bool OneByte(const RecordHead& head)
+{
+    return head.fill || head.size == 1;
+}
+
+// Whether the record can be replayed on a document of fileSize bytes, dataLeft bytes of the file following its
+// header: a damaged file must not delete, change or insert outside the document, nor grow it past cap.
+bool RecordFits(const RecordHead& head, Rint64 fileSize, Rint64 dataLeft, Rint64 cap)
+{
+    const int op = RUndoStack::ConvertTypeToOp(head.type, true);
+    const Rint64 position = head.position;
+    const Rint64 size = head.size;
+    if (head.type > 59 || head.fill > 1 || (head.status > 1 && head.status != 255))
+        return false;
+    if (size <= 0 || position < 0 || position > fileSize)
+        return false;
+    if ((op == 1 || op == 3) && size > fileSize - position)
+        return false;
+    if (op != 1 && !OneByte(head) && size > dataLeft)
+        return false;
+    return op != 2 || size <= cap - std::min(fileSize, cap);
+}
+
+// Walks the records as the replay will, applying none, up to the first one the replay would stop at. -101 when
+// one of them passes a cap (a document larger than cap, more work or records than a session makes): such a file
+// is no session's edits, so it is refused whole, before anything is applied.
+int CheckCaps(FILE* stream, Rint64 fileSize, Rint64 cap)
+{
+    const Rint64 start = R_FTell(stream);
+    const Rint64 length = StreamLength(stream);
+    const Rint64 workCap =
+        cap > std::numeric_limits<Rint64>::max() / kMaxPasses ? std::numeric_limits<Rint64>::max() : cap * kMaxPasses;
+    Rint64 work = 0;
+    Rint64 records = 0;
+    int result = 0;
+    for (;;) {
+        char tag[4];
+        RecordHead head;
+        if (!Get(stream, tag, 4) || std::memcmp(tag, kRecordTag, 4) != 0 || !GetHead(stream, &head))
+            break;
+        const int op = RUndoStack::ConvertTypeToOp(head.type, true);
+        const Rint64 position = head.position;
+        const Rint64 size = head.size;
+        if (size <= 0 || position < 0)
+            break;
+        const bool tooLarge =
+            (op == 2 && size > cap - std::min(fileSize, cap)) || (op == 3 && (position > cap || size > cap - position));
+        if (++records > kMaxRecords || size > workCap - work || tooLarge) {
+            result = -101;
+            break;
+        }
+        work += size;
+        if (!RecordFits(head, fileSize, length - R_FTell(stream), cap))
+            break;
+        fileSize += op == 1 ? -size : op == 2 ? size : 0;
+        const Rint64 data = op == 1 ? 0 : OneByte(head) ? 1 : size;
+        if (R_FSeek(stream, data, SEEK_CUR) != 0)
+            break;
+    }
+    R_FSeek(stream, start, SEEK_SET);
+    return result;
 }
 
 } // namespace
@@ -213,15 +303,13 @@ void RRecoveryManager::WriteFileHeader(FILE* stream, RRecoveryEntry* entry, int*
 int RRecoveryManager::CompareRecords(FILE* stream, REditRecord* record)
 {
     char tag[4];
-    uint8_t type = 0, status = 0, fill = 0;
-    int64_t position = 0, size = 0;
-    if (!Get(stream, tag, 4) || std::memcmp(tag, kRecordTag, 4) != 0 || !GetValue(stream, &type) ||
-        !GetValue(stream, &status) || !GetValue(stream, &fill) || !GetValue(stream, &position) ||
-        !GetValue(stream, &size))
+    RecordHead head;
+    if (!Get(stream, tag, 4) || std::memcmp(tag, kRecordTag, 4) != 0 || !GetHead(stream, &head))
         return 0;
-    if (type != record->type || status != record->status || fill != record->hasFill || position != record->position ||
-        size != record->size)
+    if (head.type != record->type || head.status != record->status || head.fill != record->hasFill ||
+        head.position != record->position || head.size != record->size)
         return 0;
+    const Rint64 size = head.size;
     if (RUndoStack::ConvertTypeToOp(record->type, true) == 1)
         return 1;
     if (record->hasFill || record->size == 1) {
@@ -472,29 +560,18 @@ int RRecoveryManager::ReadEditRecord(RRecoveryEntry* entry, FILE* stream, int* a
     }
     if (std::memcmp(tag, kRecordTag, 4) != 0)
         return -101;
-    uint8_t type = 0, status = 0, fill = 0;
-    int64_t position = 0, size = 0;
-    if (!GetValue(stream, &type) || !GetValue(stream, &status) || !GetValue(stream, &fill) ||
-        !GetValue(stream, &position) || !GetValue(stream, &size))
+    RecordHead head;
+    if (!GetHead(stream, &head))
         return -101;
     Add(progress, 15);
-    if (type > 59 || fill > 1 || (status > 1 && status != 255))
-        return -101;
+    const uint8_t type = head.type;
+    const uint8_t status = head.status;
+    const uint8_t fill = head.fill;
+    const Rint64 position = head.position;
+    const Rint64 size = head.size;
     const int op = RUndoStack::ConvertTypeToOp(type, true);
-
-    // The record must fit the file as replayed so far: a damaged file must not delete or insert outside it.
-    const Rint64 fileSize = target->GetSize();
-    const Rint64 dataLeft = StreamLength(stream) - R_FTell(stream);
-    const bool oneByte = fill || size == 1;
-    if (size <= 0 || position < 0 || position > fileSize)
-        return -101;
-    if ((op == 1 || op == 3) && size > fileSize - position)
-        return -101;
-    if (op != 1 && !oneByte && size > dataLeft)
-        return -101;
-    if (op == 2 && fill && size > kMaxFillInsert)
-        return -101;
-    if (op == 2 && size > std::numeric_limits<Rint64>::max() - fileSize)
+    const bool oneByte = OneByte(head);
+    if (!RecordFits(head, target->GetSize(), StreamLength(stream) - R_FTell(stream), DocumentCap(target)))
         return -101;
 
     if (op == 1) {
@@ -585,6 +662,8 @@ int RRecoveryManager::ReplayStream(RRecoveryEntry* entry, FILE* stream, int forc
     if (!force && (*kind == kKindAuto || IsFileModified(entry)))
         return -93;
     RFile* file = entry->fFile;
+    if (CheckCaps(stream, file->GetSize(), DocumentCap(file)) < 0)
+        return -101;
     // The replayed edits must not queue an auto-recovery write of what is being read.
     const int trigger = file->GetAutoRecovery();
     file->SetAutoRecovery(0);

@@ -42,10 +42,20 @@ int RThreadRecovery::GetQueueSize() const
     return int(fQueue.size());
 }
 
-RFile* RThreadRecovery::LastQueued() const
+RFile* RThreadRecovery::TakeNext()
 {
     std::lock_guard<std::mutex> lock(fQueueMutex);
-    return fQueue.empty() ? nullptr : fQueue.back();
+    // Looked at after the write's progress is pushed: a pause that comes later still finds the write to stop.
+    if (fPauseCount.load() > 0)
+        return nullptr;
+    fWriting = fQueue.empty() ? nullptr : fQueue.back();
+    return fWriting;
+}
+
+void RThreadRecovery::EndWrite()
+{
+    std::lock_guard<std::mutex> lock(fQueueMutex);
+    fWriting = nullptr;
 }
 
 void RThreadRecovery::Remove(RFile* file)
@@ -70,13 +80,20 @@ void RThreadRecovery::UnpauseAutoRecovery()
 
 void RThreadRecovery::CancelAutoRecovery(RFile* file)
 {
-    if (!IsQueued(file))
-        return;
-    // Stop the write of this very file; a write of another file runs on.
-    if (fWriting.load() == file)
+    {
+        std::lock_guard<std::mutex> lock(fQueueMutex);
+        const auto at = std::find(fQueue.begin(), fQueue.end(), file);
+        if (at == fQueue.end())
+            return;
+        // Out of the queue at once, so that a write stopped here is not taken up again.
+        fQueue.erase(at);
+        // A write of another file runs on: the caller waits for nothing.
+        if (fWriting != file)
+            return;
         GetProgress()->cancelState = 1;
+    }
+    // The caller may free the file once its write has stopped.
     std::unique_lock<std::shared_mutex> lock(fLock);
-    Remove(file);
 }
 
 void RThreadRecovery::run()
@@ -92,12 +109,17 @@ void RThreadRecovery::run()
         RFile* file = nullptr;
         {
             std::shared_lock<std::shared_mutex> lock(fLock);
-            file = LastQueued();
+            // The write's own progress, pushed before the file is taken: the writer's progress nests inside it, so
+            // a cancel that comes before that starts is kept.
+            RProgress* progress = GetProgress();
+            progress->PushProgress(0, true, false, false);
+            file = TakeNext();
+            if (file)
+                result = fManager->WriteAutoRecoveryFile(file);
+            EndWrite();
+            progress->PopProgress();
             if (!file)
                 continue;
-            fWriting = file;
-            result = fManager->WriteAutoRecoveryFile(file);
-            fWriting = nullptr;
         }
         if (result != -90) {
             std::unique_lock<std::shared_mutex> lock(fLock);

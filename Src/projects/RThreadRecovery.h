@@ -15,9 +15,9 @@ class RRecoveryManager;
 // when the queue is empty (the manager's timer starts it again).
 //
 // Threads: AddFile, PauseAutoRecovery, UnpauseAutoRecovery and CancelAutoRecovery run on the main thread, run on
-// the writer. fLock is held for reading by the writer during a whole write, so that pause and cancel, which take it
-// for writing, wait for a write in progress; fQueueMutex guards every read and change of fQueue itself, so that a
-// trigger never waits for a write.
+// the writer. fLock is held for reading by the writer during a whole write, so that pause and the cancel of the
+// file being written, which take it for writing, wait for that write; fQueueMutex guards fQueue and fWriting, so
+// that a trigger and the cancel of a file only queued never wait for a write.
 class RThreadRecovery : public RThread
 {
     Q_OBJECT
@@ -40,13 +40,15 @@ protected:
     void run() override;
 
 private:
-    RFile* LastQueued() const;
+    // The newest queued file, which becomes the one being written; null when there is none or a pause came.
+    RFile* TakeNext();
+    void EndWrite();
     void Remove(RFile* file);
 
     std::vector<RFile*> fQueue; // files not owned
+    RFile* fWriting = nullptr;
     mutable std::mutex fQueueMutex;
     std::shared_mutex fLock;
     RRecoveryManager* fManager;
     std::atomic<int> fPauseCount{0};
-    std::atomic<RFile*> fWriting{nullptr};
 };

@@ -59,7 +59,7 @@ public:
         return -1;
     }
     virtual int RemoveBookmark(TFormEdit* /*edit*/, int /*index*/) { return -1; }
-    // The run stopped in the debugger, or null while none is.
+    // The run the debugger holds, paused or running to its next stop; null while none is.
     virtual RCompile* GetDebugCompile() { return nullptr; }
     // Runs at once; returnValue receives the run's return value.
     virtual int Execute(int /*runType*/, TFormEdit* /*edit*/, const QString& /*fileName*/, int /*step*/,

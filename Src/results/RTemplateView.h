@@ -145,11 +145,11 @@ public:
     // Menus: the column display format menu (built once), the variables context menu's entries appended to the
     // owner's menu, and their states before each popup.
     QMenu* CreateFormatContextMenu();
-    void CreateVariablesContextMenu(QMenu* menu);
+    void CreateVariablesContextMenu(QMenu* menu) override;
     void ConfigureFormatMenu();
     // Shows the go-to entries for a positive number in the current row's Value cell: true then.
     bool ConfigureGotoMenu(QMenu* menu, QAction* address, QAction* sector);
-    virtual void ConfigureContextMenu();
+    void ConfigureContextMenu() override;
 
     // Search in the rows (find kinds 15 name, 16 value, 17 comment); runs on a worker thread, see FindVariable.
     int FindVariable(int kind, const QString& text, const RTemplateSearchOptions* options, int direction,

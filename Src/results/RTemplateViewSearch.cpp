@@ -11,6 +11,7 @@
 #include "RVariable.h"
 
 #include <QCoreApplication>
+#include <atomic>
 
 namespace {
 
@@ -61,7 +62,9 @@ public:
     const int countOnly;
     const int incremental;
     const int startRow;
-    int result = -1;
+    // Stored last by the run and read on the main thread once it has ended: the store orders the search's writes
+    // before that read where the race checker sees it (the toolkit hands the end signal over out of its sight).
+    std::atomic<int> result{-1};
 };
 
 void RTemplateView::SearchDeleter::operator()(RSearchThread* thread) const
@@ -377,7 +380,7 @@ void RTemplateView::On_SearchThreadFinished()
 {
     std::unique_ptr<RSearchThread, SearchDeleter> done = std::move(fSearch);
     done->wait(); // finished is sent just before the thread ends
-    const int result = done->result;
+    const int result = done->result.load();
     if (!done->countOnly && (result == 0 || result == 100))
         HighlightFoundNode(fEdit, done->incremental);
     if (fRowsBlocked) {

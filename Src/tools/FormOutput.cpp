@@ -1,6 +1,7 @@
 #include "FormOutput.h"
 
 #include "FormEdit.h"
+#include "RAppGlobals.h"
 #include "RColor.h"
 #include "RConfig.h"
 #include "RFile.h"
@@ -344,6 +345,9 @@ void TFormOutput::On_ShowErrorLine(int isInclude, int isScript, const QString& f
 {
     // The error line itself may still wait in the queue.
     FlushPending(false);
+    // Without a window the error line on stderr is all: there is no editor to load the file into, nobody to ask.
+    if (gNoInterface)
+        return;
     if (!cancelled)
         Show();
     QString message = isInclude ? QStringLiteral("An error occurred in the include file '")

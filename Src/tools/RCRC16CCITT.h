@@ -2,15 +2,12 @@
 
 #include <QtGlobal>
 
-// Non-reflected CRC-16, bit by bit; the polynomial in normal form. With 0xFFFF / 0x1021 it is CRC-16/CCITT-FALSE.
-// No final XOR.
+// Non-reflected CRC-16 through a 256-entry table; the polynomial in normal form. With 0xFFFF / 0x1021 it is
+// CRC-16/CCITT-FALSE. No final XOR.
 class RCRC16CCITT
 {
 public:
-    RCRC16CCITT(quint16 initialValue = 0xFFFF, quint16 polynomial = 0x1021)
-        : fRegister(initialValue), fPolynomial(polynomial)
-    {
-    }
+    RCRC16CCITT(quint16 initialValue = 0xFFFF, quint16 polynomial = 0x1021);
 
     void ProcessBlock(const unsigned char* data, quint32 length);
     void GetDigest(char* text) const; // "%04X"
@@ -19,4 +16,5 @@ public:
 private:
     quint16 fRegister;
     quint16 fPolynomial;
+    quint16 fTable[256];
 };

@@ -14,14 +14,14 @@ class RRangeList;
 // Display names of the twenty algorithms, indexed by id.
 extern const char* const gChecksumNames[20];
 
-// Computes any set of the twenty checksum and hash algorithms over a byte range of a file in one pass of 16 KiB
-// reads, optionally leaving out byte ranges listed as text, and keeps the results as text. Used from one thread at
-// a time: the main thread for a document's own object, the interpreter thread for the built-ins' temporary ones.
+// Computes any set of the twenty checksum and hash algorithms over a byte range of a file in one sequential pass
+// past the block cache, optionally leaving out byte ranges listed as text, and keeps the results as text. The
+// algorithms run side by side on worker threads over the same buffers. Used from one thread at a time: the main
+// thread for a document's own object, the interpreter thread for the built-ins' temporary ones.
 class RChecksum : public RChecksumPass
 {
 public:
     static constexpr int kAlgorithms = 20;
-    static constexpr int kChunkSize = 16384;
 
     RChecksum();
     ~RChecksum() override;
@@ -54,14 +54,15 @@ public:
     int GetCustomCRC16() const { return fCustomCRC16; }
     int GetCustomCRC16CCITT() const { return fCustomCRC16CCITT; }
     int GetCustomCRC32() const { return fCustomCRC32; }
+    // Threads the algorithms of a pass may use: 0 as many as the processor has, 1 none besides the caller's.
+    void SetThreads(int threads) { fThreads = threads; }
     // Null unless the last pass had a ranges text.
     const RRangeList* GetIgnoredRanges() const { return fIgnored.get(); }
 
 private:
-    struct Pass;
-
     std::vector<std::unique_ptr<RChecksumResult>> fResults;
     std::unique_ptr<RRangeList> fIgnored;
+    int fThreads = 0;
     int fCustomCRC16 = 0;
     int fCustomCRC16CCITT = 0;
     int fCustomCRC32 = 0;

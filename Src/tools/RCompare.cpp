@@ -3,6 +3,7 @@
 #include "FormEdit.h"
 #include "RFile.h"
 #include "RProgress.h"
+#include "RSequentialReader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -151,7 +152,6 @@ int RCompare::InitCompare(int type, RFile* a, RFile* b, Rint64 startA, Rint64 si
     // Twice what one step looks at, so that steps which move on by a few bytes read nothing new.
     fStepSize = std::max<Rint64>(fLookahead + std::min(fQuickMatch, kQuickMatchOff) + 1, kProbeWindow);
     Rint64 size = 2 * fStepSize;
-    fStreaming = type != kSynchronize;
     if (type != kSynchronize)
         size = std::max(size, kSimpleWindow);
     if (!AllocateWindows(size))
@@ -193,10 +193,9 @@ void RCompare::LoadWindow(int side, Rint64 start, Rint64 length)
     length = std::max(length, std::min(fBufferSize, file->GetSize() - start));
     if (length <= 0)
         return;
-    // The simple comparison reads each byte once, in order: through the block cache that would cut the file into
-    // thousands of small pieces, load each on its own and push out what the editors show, for nothing.
-    const int useCache = fStreaming || file->IsBigFile() ? 0 : 1;
-    const Rint64 got = file->ReadBytes(start, length, window.bytes.get(), useCache);
+    // Past the block cache: loading the compared ranges would cut the files into thousands of small pieces and
+    // push out what the editors show, for bytes looked at once or twice.
+    const Rint64 got = file->ReadBytes(start, length, window.bytes.get(), 0);
     if (got != length) {
         if (!fError)
             fError = kErrorRead;
@@ -389,14 +388,20 @@ int RCompare::SimpleCompare(Rint64 startA, Rint64 sizeA, Rint64 startB, Rint64 s
         return runEqual ? AddMatch(startA + runStart, length, startB + runStart, length)
                         : AddDifference(startA + runStart, length, startB + runStart, length);
     };
-    const Rint64 window = std::max<Rint64>(fBufferSize / kStep * kStep, kStep);
+    // Each side read ahead in order, past the block cache; both streams are as long, so their buffers pair up.
+    RSequentialReader readerA(fFiles[0], startA, common);
+    RSequentialReader readerB(fFiles[1], startB, common);
+    RSequentialReader::Span spanA;
+    RSequentialReader::Span spanB;
     for (Rint64 offset = 0; offset < common && result == 0;) {
-        const Rint64 piece = std::min(window, common - offset);
-        ReadBytes(startA + offset, piece, startB + offset, piece);
-        if (fError)
+        if (!readerA.Next(&spanA) || !readerB.Next(&spanB) || spanA.size != spanB.size) {
+            if (!fError)
+                fError = kErrorRead;
             break;
-        const unsigned char* a = At(0, startA + offset);
-        const unsigned char* b = At(1, startB + offset);
+        }
+        const Rint64 piece = spanA.size;
+        const unsigned char* a = spanA.data;
+        const unsigned char* b = spanB.data;
         // Steps of 1024 bytes of A, so that the progress and the cancel request are looked at on each step; a
         // step without a change of run costs one memcmp.
         for (Rint64 at = 0; at < piece && result == 0;) {

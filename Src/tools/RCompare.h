@@ -248,7 +248,6 @@ private:
     Rint64 fStepSize = 0; // what one synchronizing step may look at: look-ahead + quick match + 1, at least 16384
     Window fWindows[2];
     int fType = 0;
-    bool fStreaming = false; // one forward pass: read around the block cache
     std::unique_ptr<PathEntry[]> fPath;
     Rint64 fPathOffset = 0;
     RProgress* fProgress = nullptr;

@@ -10,12 +10,14 @@
 #include "RListInt.h"
 #include "RMessages.h"
 #include "RProgress.h"
+#include "RSequentialReader.h"
 #include "RUtilFile.h"
 #include "RUtilPath.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 const char gBase64Str[65] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -591,7 +593,6 @@ int RExport::ExportData(int format, const QString& fileName, RFile* file, TFormE
         R_ShowStatusMessage(QStringLiteral("Exporting file... (press Esc to cancel)"));
     if (progress)
         progress->PushProgress(size, true, true, false);
-    const int useCache = file->IsBigFile() ? 0 : 1;
     const int markup = format == kHtml ? 1 : format == kRtf ? 2 : 0;
 
     // In words mode the positions count 16-bit words; the bytes are read at twice the position.
@@ -599,7 +600,18 @@ int RExport::ExportData(int format, const QString& fileName, RFile* file, TFormE
     const Rint64 byteStart = start * unit;
     const Rint64 byteEnd = (start + size) * unit;
     const Rint64 piece = linefeeds ? kReadPiece : std::max<Rint64>(bytesPerRow, kReadPiece / bytesPerRow * bytesPerRow);
-    std::vector<unsigned char> buffer(size_t(std::max<Rint64>(piece, bytesPerRow) + 16));
+    // Lines are read one by one; fixed rows come from a sequential pass past the block cache, in pieces of whole
+    // rows.
+    std::vector<unsigned char> buffer(linefeeds ? size_t(piece + 16) : 0);
+    const int useCache = file->IsBigFile() ? 0 : 1;
+    std::unique_ptr<RSequentialReader> reader;
+    RSequentialReader::Span span;
+    if (!linefeeds) {
+        RSequentialReader::Options options;
+        options.bufferSize = piece;
+        reader = std::make_unique<RSequentialReader>(file, byteStart, byteEnd - byteStart,
+                                                     std::vector<std::pair<Rint64, Rint64>>(), options);
+    }
     Rint64 position = byteStart;
     int pieces = 0;
     bool cancelled = false;
@@ -628,13 +640,13 @@ int RExport::ExportData(int format, const QString& fileName, RFile* file, TFormE
                 progress->UpdateProgress(step);
         } else {
             const Rint64 want = std::min(byteEnd - position, piece);
-            if (file->ReadBytes(position, want, buffer.data(), useCache) != want) {
+            if (!reader->Next(&span) || span.size != want) {
                 failed = true;
                 break;
             }
             for (Rint64 offset = 0; offset < want; offset += bytesPerRow) {
                 const int count = int(std::min<Rint64>(bytesPerRow, want - offset));
-                const unsigned char* row = buffer.data() + offset;
+                const unsigned char* row = span.data + offset;
                 const bool last = position + offset + count >= byteEnd;
                 switch (format) {
                 case kHexText:

@@ -6,7 +6,7 @@ const char* const gExportNames[kNumExportNames] = {
     "Hex Text (*.txt)",
     "Decimal Text (*.txt)",
     "Binary Text (*.txt)",
-    "C Code (*.cpp;*.c)",
+    "C Code (*.cpp *.c)",
     "Java Code (*.java)",
     "Python Code (*.py)",
     "Intel 8-Bit Hex Code (*.hex)",
@@ -16,10 +16,10 @@ const char* const gExportNames[kNumExportNames] = {
     "Motorola S28 Records (*.s28)",
     "Motorola S37 Records (*.s37)",
     "Hex Editor Areas (*.txt)",
-    "Web Page (HTML) (*.html;*.htm)",
+    "Web Page (HTML) (*.html *.htm)",
     "Rich Text Format (RTF) (*.rtf)",
     "Base64 (*.b64)",
-    "Uuencoding (*.uue;*.uu)",
+    "Uuencoding (*.uue *.uu)",
 };
 
 QString R_GetFilterExtension(const QString& filter, int n)
@@ -32,7 +32,8 @@ QString R_GetFilterExtension(const QString& filter, int n)
     if (open < 0)
         return QString();
     qsizetype end = open + 1;
-    while (end < entry.size() && entry[end] != QLatin1Char(';') && entry[end] != QLatin1Char(')'))
+    while (end < entry.size() && entry[end] != QLatin1Char(' ') && entry[end] != QLatin1Char(';') &&
+           entry[end] != QLatin1Char(')'))
         ++end;
     const QString pattern = entry.mid(open + 1, end - open - 1);
     if (!pattern.startsWith(QLatin1String("*.")) || pattern.size() < 3 || pattern.mid(1).contains(QLatin1Char('*')) ||

@@ -8,8 +8,8 @@ extern const char* const gExportNames[kNumExportNames];
 
 #include <QString>
 
-// The first extension of entry n (0 first) of a ";;"-separated filter text, with its dot ("C Code (*.cpp;*.c)"
-// gives ".cpp"), or an empty text when the entry has no plain "*.ext" pattern.
+// The first extension of entry n (0 first) of a ";;"-separated filter text, with its dot ("C Code (*.cpp *.c)"
+// gives ".cpp"; masks apart by ';' too), or an empty text when the entry has no plain "*.ext" pattern.
 QString R_GetFilterExtension(const QString& filter, int n);
 // Every export entry, joined by ";;".
 QString R_GetExportFilter();

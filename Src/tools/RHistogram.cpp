@@ -4,6 +4,7 @@
 #include "RFile.h"
 #include "RMessages.h"
 #include "RProgress.h"
+#include "RSequentialReader.h"
 #include "RSettings.h"
 #include "RTypeNames.h"
 #include "RUtilCharBuffer.h"
@@ -44,8 +45,8 @@ constexpr Rint64 kMaxByteBlock = 0xFFFF;
 constexpr double kFixedOne = 4294967296.0;
 // Pieces a worker reads at once: small enough that a piece is still in the core's cache when it is counted.
 constexpr Rint64 kWorkerPieceBytes = 256 << 10;
-// Workers at most; reads go through one file lock, so more would only wait.
-constexpr int kMaxWorkers = 8;
+// Workers at most: each reads its share ahead of its counting, holding the file lock only while a piece is read.
+constexpr int kMaxWorkers = 16;
 // Ranges below this many bytes per worker are counted on the caller's thread alone.
 Rint64 sMinBytesPerWorker = Rint64(8) << 20;
 // How often the caller looks at progress and cancel while workers count.
@@ -243,25 +244,16 @@ int RHistogram::CalculateHistogram(RFile* file, Rint64 start, Rint64 size, int t
     const Rint64 bufferBytes = calculateEntropy && blockBytes <= kBufferBytes
                                    ? blockBytes * (kBufferBytes / blockBytes)
                                    : kBufferBytes / elementSize * elementSize;
-    std::unique_ptr<unsigned char[]> buffer;
-    if (!bytePath) {
-        buffer.reset(new (std::nothrow) unsigned char[size_t(bufferBytes)]);
-        if (!buffer)
-            return Fail(-2, "Invalid number of buckets in histogram/entropy.");
-    }
 
     if (showMessages)
         R_ShowStatusMessage(calculateEntropy ? QStringLiteral("Calculating histogram/entropy... (press Esc to cancel)")
                                              : QStringLiteral("Calculating histogram... (press Esc to cancel)"));
     RProgress* progress = RProgress::StartProgress(size, true, true, false);
-    // A big file goes past the block cache, so that the count does not evict what the views need.
-    const int useCache = file->IsBigFile() ? 0 : 1;
 
     // The fast path counts the whole range at once; the loop below then has nothing left.
-    Rint64 position = start;
     Rint64 remaining = bytePath ? 0 : size;
     if (bytePath) {
-        const int counted = CountBytes(file, start, size, int(blockBytes), useCache, progress);
+        const int counted = CountBytes(file, start, size, int(blockBytes), progress);
         if (counted != 0) {
             if (progress)
                 progress->PopProgress();
@@ -270,21 +262,30 @@ int RHistogram::CalculateHistogram(RFile* file, Rint64 start, Rint64 size, int t
             return counted;
         }
     }
+    // One pass past the block cache, so that the count does not evict what the views need; the pieces hold
+    // whole elements, and blocks are cut out of them below.
+    std::unique_ptr<RSequentialReader> reader;
+    if (!bytePath) {
+        RSequentialReader::Options options;
+        options.bufferSize = bufferBytes;
+        reader =
+            std::make_unique<RSequentialReader>(file, start, size, std::vector<std::pair<Rint64, Rint64>>(), options);
+    }
+    RSequentialReader::Span span;
     Rint64 blockFill = 0;
     int stored = 0;
     int pieces = 0;
     while (remaining > 0) {
-        Rint64 piece = std::min(remaining, bufferBytes);
-        if (calculateEntropy && blockBytes > bufferBytes)
-            piece = std::min(piece, blockBytes - blockFill);
-        if (file->ReadBytes(position, piece, buffer.get(), useCache, 1, 1) != piece) {
+        if (!reader->Next(&span) || span.size > remaining) {
             if (progress)
                 progress->PopProgress();
             Clear();
             return -1;
         }
+        const Rint64 piece = span.size;
+        const unsigned char* data = span.data;
         if (!calculateEntropy) {
-            CountByteOccurrences(buffer.get(), int(piece), elementSize, endian, type, fCounts.get(), nullptr);
+            CountByteOccurrences(data, int(piece), elementSize, endian, type, fCounts.get(), nullptr);
         } else {
             Rint64 offset = 0;
             while (offset < piece) {
@@ -298,8 +299,8 @@ int RHistogram::CalculateHistogram(RFile* file, Rint64 start, Rint64 size, int t
                         std::fill_n(blockCounts.get(), buckets, 0);
                     }
                 }
-                CountElements(buffer.get() + offset, int(length), elementSize, endian, type, fCounts.get(),
-                              blockCounts.get(), &touched);
+                CountElements(data + offset, int(length), elementSize, endian, type, fCounts.get(), blockCounts.get(),
+                              &touched);
                 blockFill += length;
                 offset += length;
                 const bool rangeEnd = remaining == piece && offset == piece;
@@ -310,7 +311,6 @@ int RHistogram::CalculateHistogram(RFile* file, Rint64 start, Rint64 size, int t
                 }
             }
         }
-        position += piece;
         remaining -= piece;
         if (progress) {
             progress->UpdateProgress(piece);
@@ -346,24 +346,33 @@ void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int b
                                  quint32* totals, float* entropies, Rint64 firstBlock, Rint64 numBlocks)
 {
     Rint64 block = firstBlock;
+    // Four tables break the chain of increments on runs of one value; a block's counts fit 16 bits. Adding them
+    // up empties them for the next block.
+    quint16 tables[4][256];
+    std::memset(tables, 0, sizeof(tables));
     for (Rint64 offset = 0; offset < length; offset += blockBytes, ++block) {
         const int size = int(std::min<Rint64>(blockBytes, length - offset));
         const unsigned char* bytes = data + offset;
-        // Four tables break the chain of increments on runs of one value; a block's counts fit 16 bits.
-        quint16 tables[4][256];
-        std::memset(tables, 0, sizeof(tables));
         int i = 0;
-        for (; i + 4 <= size; i += 4) {
-            ++tables[0][bytes[i]];
-            ++tables[1][bytes[i + 1]];
-            ++tables[2][bytes[i + 2]];
-            ++tables[3][bytes[i + 3]];
+        // Eight bytes a load: the loop is bound by memory operations, and this saves a third of them.
+        for (; i + 8 <= size; i += 8) {
+            quint64 word;
+            std::memcpy(&word, bytes + i, 8);
+            ++tables[0][word & 0xFF];
+            ++tables[1][(word >> 8) & 0xFF];
+            ++tables[2][(word >> 16) & 0xFF];
+            ++tables[3][(word >> 24) & 0xFF];
+            ++tables[0][(word >> 32) & 0xFF];
+            ++tables[1][(word >> 40) & 0xFF];
+            ++tables[2][(word >> 48) & 0xFF];
+            ++tables[3][word >> 56];
         }
         for (; i < size; ++i)
             ++tables[0][bytes[i]];
         quint16 counts[256];
         for (int v = 0; v < 256; ++v) {
             counts[v] = quint16(tables[0][v] + tables[1][v] + tables[2][v] + tables[3][v]);
+            tables[0][v] = tables[1][v] = tables[2][v] = tables[3][v] = 0;
             totals[v] += counts[v];
         }
         if (block >= numBlocks)
@@ -380,30 +389,32 @@ void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int b
 }
 
 int RHistogram::CountByteRange(RFile* file, Rint64 begin, Rint64 length, int blockBytes, Rint64 firstBlock,
-                               const Rint64* cLogC, int useCache, Rint64* totals,
-                               const std::function<bool(Rint64)>& onPiece)
+                               const Rint64* cLogC, Rint64* totals, const std::function<bool(Rint64)>& onPiece)
 {
-    // Pieces hold whole blocks, so that a block is never split between two reads.
-    const Rint64 pieceBytes =
+    // Pieces hold whole blocks, so that a block is never split between two reads; each worker reads its share
+    // ahead of its counting, past the block cache.
+    RSequentialReader::Options options;
+    options.buffers = 2;
+    options.bufferSize =
         blockBytes > 0 ? std::max<Rint64>(blockBytes, kWorkerPieceBytes / blockBytes * blockBytes) : kWorkerPieceBytes;
-    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[size_t(pieceBytes)]);
-    if (!buffer)
-        return -1;
+    RSequentialReader reader(file, begin, length, {}, options);
+    RSequentialReader::Span span;
     quint32 counts[256];
     Rint64 block = firstBlock;
     for (Rint64 done = 0; done < length;) {
-        const Rint64 piece = std::min(pieceBytes, length - done);
-        if (file->ReadBytes(begin + done, piece, buffer.get(), useCache, 1, 1) != piece)
+        if (!reader.Next(&span) || span.size > length - done)
             return -1;
+        const Rint64 piece = span.size;
+        const unsigned char* data = span.data;
         // A piece is far below 2^32 bytes, so 32-bit counters hold it.
         std::memset(counts, 0, sizeof(counts));
         if (blockBytes > 0) {
-            CountByteBlocks(buffer.get(), piece, blockBytes, cLogC, counts, fBlockEntropy.get(), block, fNumBlocks);
+            CountByteBlocks(data, piece, blockBytes, cLogC, counts, fBlockEntropy.get(), block, fNumBlocks);
             block += (piece + blockBytes - 1) / blockBytes;
             for (int v = 0; v < 256; ++v)
                 totals[v] += counts[v];
         } else {
-            CountElements(buffer.get(), int(piece), 1, 0, kTypeUnsignedByte, totals, nullptr, nullptr);
+            CountElements(data, int(piece), 1, 0, kTypeUnsignedByte, totals, nullptr, nullptr);
         }
         done += piece;
         if (!onPiece(piece))
@@ -412,7 +423,7 @@ int RHistogram::CountByteRange(RFile* file, Rint64 begin, Rint64 length, int blo
     return 0;
 }
 
-int RHistogram::CountBytes(RFile* file, Rint64 start, Rint64 size, int blockBytes, int useCache, RProgress* progress)
+int RHistogram::CountBytes(RFile* file, Rint64 start, Rint64 size, int blockBytes, RProgress* progress)
 {
     std::vector<Rint64> cLogC;
     if (blockBytes > 0) {
@@ -457,7 +468,7 @@ int RHistogram::CountBytes(RFile* file, Rint64 start, Rint64 size, int blockByte
                                                              : progress->cancelState == 1);
         };
         Part& part = parts[0];
-        part.result = CountByteRange(file, part.begin, part.length, blockBytes, part.firstBlock, cLogC.data(), useCache,
+        part.result = CountByteRange(file, part.begin, part.length, blockBytes, part.firstBlock, cLogC.data(),
                                      part.totals, onPiece);
     } else {
         // Workers only count and read; the caller's thread keeps the progress, events and cancel.
@@ -475,7 +486,7 @@ int RHistogram::CountBytes(RFile* file, Rint64 start, Rint64 size, int blockByte
         for (Part& part : parts) {
             threads.emplace_back([&, partPtr = &part] {
                 partPtr->result = CountByteRange(file, partPtr->begin, partPtr->length, blockBytes, partPtr->firstBlock,
-                                                 cLogC.data(), useCache, partPtr->totals, onPiece);
+                                                 cLogC.data(), partPtr->totals, onPiece);
                 // A failed part ends the others early.
                 if (partPtr->result != 0)
                     stop = true;

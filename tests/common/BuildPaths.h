@@ -10,6 +10,8 @@ namespace buildpaths {
 const char* Program();
 // The X clipboard reader the real-window tests run.
 const char* ClipboardText();
+// The library the real-window tests preload into the editor to hold its first write into a folder.
+const char* WriteGate();
 // tests/mainwindow in the source tree.
 const char* MainWindowTests();
 // The source folder of the calling test program's area (tests/AREA), where its fixture files lie.
@@ -23,5 +25,13 @@ const char* LinkTestLibrary();
 const char* Viewer();
 const char* DocumentViewer();
 const char* ViewerLeakSuppressions();
+// tests/common/http_fixture.py, the HTTP server the network tests start.
+const char* HttpFixture();
+// The source tree's root, the built help collection and the generator of its function reference.
+const char* SourceTree();
+const char* ManualCollectionFile();
+const char* HelpGenerator();
+// Qt's qhelpgenerator.
+const char* HelpCollectionGenerator();
 
 } // namespace buildpaths

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -39,6 +40,20 @@ inline QRgb Background(const QImage& shot, const QRect& r)
     return best;
 }
 
+// The greatest distance of a pixel of the rectangle from its background: how strongly its text is drawn.
+inline int Contrast(const QImage& shot, const QRect& r)
+{
+    const QRgb back = Background(shot, r);
+    int most = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            most = std::max(most, std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back)) +
+                                      std::abs(qBlue(p) - qBlue(back)));
+        }
+    return most;
+}
+
 // Pixels of the rectangle that stand out from the background.
 inline int Ink(const QImage& shot, const QRect& r, QRgb background, int threshold = 60)
 {
@@ -48,6 +63,17 @@ inline int Ink(const QImage& shot, const QRect& r, QRgb background, int threshol
             if (Differs(shot.pixel(x, y), background, threshold))
                 ++ink;
     return ink;
+}
+
+// Pixels of the rectangle that differ between the two pictures, the rectangle placed at a in one and at b in other.
+inline int Mismatches(const QImage& one, const QRect& a, const QImage& other, const QPoint& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (Differs(one.pixel(a.x() + x, a.y() + y), other.pixel(b.x() + x, b.y() + y), 40))
+                ++count;
+    return count;
 }
 
 // Columns of the rectangle holding a pixel that stands out from the background.

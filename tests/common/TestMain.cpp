@@ -89,6 +89,17 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No test reaches an outside address: the network addresses lead to a closed loopback port unless a test
+    // points them at its own server.
+    for (const char* variable : {"ZYQ_REPOSITORY_URL", "ZYQ_UPDATE_URL", "ZYQ_WEB_URL"})
+        if (!qEnvironmentVariableIsSet(variable))
+            qputenv(variable, "http://127.0.0.1:9/");
+#if defined(__SANITIZE_THREAD__)
+    // The programs the tests start (the editor, the viewers) are built with the sanitizer too and read no options
+    // of their own: they inherit these, suppressions included.
+    if (!qEnvironmentVariableIsSet("TSAN_OPTIONS"))
+        qputenv("TSAN_OPTIONS", buildpaths::ThreadSanitizerOptions());
+#endif
     // A death test's child runs this binary again; it must not empty the folder its parent is writing to.
     bool deathTestChild = false;
     for (int i = 1; i < argc; ++i) {

@@ -48,8 +48,12 @@ void ExpectSameHistories(RConfig& a, RConfig& b)
     EXPECT_EQ(a.fFavorites.Compare(b.fFavorites), 0);
 }
 
+// The lists hold these records alone, in place of the built-in ones.
 void FillLists(RConfig& c)
 {
+    RConfig::ClearNewFileOptions(c.fNewFileOptions);
+    RConfig::ClearHotkeys(c.fHotkeys);
+    c.RemoveDeletedHotkeys();
     auto* script = new RScript;
     script->name = QStringLiteral("Script one");
     script->fileName = QStringLiteral("($SCRIPTDIR)/one.zsc");
@@ -142,7 +146,7 @@ TEST_F(ConfigFileRoundTrip, FileBeginsAndEndsWithItsTags)
     const QByteArray bytes = WriteBytes(*fConfig);
     ASSERT_GT(bytes.size(), 16);
     EXPECT_EQ(bytes.left(4), QByteArray("%CFG"));
-    EXPECT_EQ(IntAt(bytes, 4), 17013);
+    EXPECT_EQ(IntAt(bytes, 4), RConfig::kVersion);
     EXPECT_EQ(bytes.right(8).left(4), QByteArray("%CFE"));
     EXPECT_EQ(IntAt(bytes, bytes.size() - 4), 1);
     EXPECT_TRUE(closer.seen.empty());
@@ -229,6 +233,8 @@ TEST_P(ConfigFileVersions, ReadsTheOlderLayoutAndUpgradesIt)
 {
     const VersionCase& c = GetParam();
     fConfig->CreateDefaults();
+    // The cases write the new-file types they read back.
+    RConfig::ClearNewFileOptions(fConfig->fNewFileOptions);
     if (c.before)
         c.before(*fConfig);
     ASSERT_TRUE(fConfig->WriteFixture(c.version));
@@ -336,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"v9001_CharSetsAndTypesBuiltIn", 9001, [](TestConfig& c) { AddNewFileType(c, "CPP", 0, 1); },
                     [](TestConfig& c, const QString&) {
                         EXPECT_EQ(gCharSetList->GetCount(), 30);
-                        EXPECT_EQ(c.fNewFileOptions.GetCount(), 0);
+                        EXPECT_EQ(c.fNewFileOptions.GetCount(), 8);
                     }},
         VersionCase{"v15025_SyntaxFromKeyword", 15025,
                     [](TestConfig& c) {
@@ -365,7 +371,7 @@ struct FailureCase
     // Damages the written file, or prepares what the read meets.
     std::function<void(TestConfig& writer, const QString& fileName)> damage;
     const char* message; // %1 is the file name; empty for none
-    const char* keptAs;  // the copy the next write keeps, empty for none
+    const char* keptAs;  // the copy the next write keeps, empty for none; %1 is a newer release's version
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os)
@@ -423,7 +429,10 @@ TEST_P(ConfigFileFailures, EndsWithTheDefaultsAndFalse)
     // The user's file survives the next write.
     read->Write();
     if (*c.keptAs) {
-        EXPECT_EQ(ReadAll(name() + QLatin1String(c.keptAs)), damaged);
+        QString kept = QString::fromLatin1(c.keptAs);
+        if (kept.contains(QLatin1String("%1")))
+            kept = kept.arg(RConfig::kVersion + 1);
+        EXPECT_EQ(ReadAll(name() + kept), damaged);
     }
     if (QFile::exists(name())) {
         EXPECT_EQ(ReadAll(name()).left(4), QByteArray("%CFG"));
@@ -470,11 +479,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NewerFileWithOtherLayout",
                     [](TestConfig&, const QString& f) {
                         Patch(f, [](QByteArray& b) {
-                            qToLittleEndian<qint32>(17014, b.data() + 4);
+                            qToLittleEndian<qint32>(RConfig::kVersion + 1, b.data() + 4);
                             b.insert(b.size() - 8, QByteArray(4, '\0'));
                         });
                     },
-                    "The configuration file '%1' is corrupt.", ".v17014"}),
+                    "The configuration file '%1' is corrupt.", ".v%1"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 using ConfigFileWrite = ConfigFixture;

@@ -38,6 +38,12 @@ BoxAction PressAny(QStringList names)
 
 } // namespace
 
+// The name of the copy a release of the version keeps beside the configuration file.
+QString CopyName(int version)
+{
+    return QStringLiteral(".v%1").arg(version);
+}
+
 // A file of a newer release, with and without the copy an older release kept beside it.
 class ConfigLifecycleNewer : public ConfigFixture
 {
@@ -51,7 +57,7 @@ protected:
         fOld = ReadAll(name());
         fConfig->fStartupAction = 0;
         fConfig->Write();
-        SetVersion(name(), 17014);
+        SetVersion(name(), RConfig::kVersion + 1);
         fNewer = ReadAll(name());
     }
 
@@ -62,7 +68,7 @@ protected:
 TEST_F(ConfigLifecycleNewer, LoadOldFileReadsTheCopyAndKeepsTheNewerFile)
 {
     {
-        QFile copy(name() + QStringLiteral(".v17013"));
+        QFile copy(name() + CopyName(RConfig::kVersion));
         ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
         copy.write(fOld);
     }
@@ -80,7 +86,7 @@ TEST_F(ConfigLifecycleNewer, LoadOldFileReadsTheCopyAndKeepsTheNewerFile)
     EXPECT_TRUE(closer.seen[0].text.contains(QStringLiteral("from a newer version of Zyq Editor")));
     EXPECT_EQ(read->fStartupAction, 1);
     EXPECT_EQ(ReadAll(name()), fOld);
-    EXPECT_EQ(ReadAll(name() + QStringLiteral(".v17014")), fNewer);
+    EXPECT_EQ(ReadAll(name() + CopyName(RConfig::kVersion + 1)), fNewer);
 }
 
 struct NewerAnswer
@@ -96,7 +102,7 @@ class ConfigLifecycleNewerAnswers : public ConfigLifecycleNewer, public ::testin
 TEST_P(ConfigLifecycleNewerAnswers, ResetAndCancelGiveTheDefaults)
 {
     {
-        QFile copy(name() + QStringLiteral(".v17013"));
+        QFile copy(name() + CopyName(RConfig::kVersion));
         ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
         copy.write(fOld);
     }
@@ -113,8 +119,8 @@ TEST_P(ConfigLifecycleNewerAnswers, ResetAndCancelGiveTheDefaults)
     EXPECT_EQ(ReadAll(name()), fNewer);
     // The newer file is never lost to the defaults.
     read->Write();
-    EXPECT_EQ(ReadAll(name() + QStringLiteral(".v17014")), fNewer);
-    EXPECT_EQ(IntAt(ReadAll(name()), 4), 17013);
+    EXPECT_EQ(ReadAll(name() + CopyName(RConfig::kVersion + 1)), fNewer);
+    EXPECT_EQ(IntAt(ReadAll(name()), 4), RConfig::kVersion);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ConfigLifecycleNewerAnswers,
@@ -126,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(, ConfigLifecycleNewerAnswers,
 TEST_F(ConfigLifecycleNewer, OldFileThatCannotBeCopiedWarnsAndGivesTheDefaults)
 {
     // A folder exists under the copy's name but cannot be copied.
-    ASSERT_TRUE(QDir().mkpath(name() + QStringLiteral(".v17013")));
+    ASSERT_TRUE(QDir().mkpath(name() + CopyName(RConfig::kVersion)));
     auto read = MakeConfig();
     BoxCloser closer(PressAny({QStringLiteral("&Load Old File"), QStringLiteral("&OK")}));
     bool cancelled = false;
@@ -135,7 +141,7 @@ TEST_F(ConfigLifecycleNewer, OldFileThatCannotBeCopiedWarnsAndGivesTheDefaults)
     ASSERT_EQ(closer.seen.size(), 2u);
     EXPECT_TRUE(closer.seen[1].text.contains(QStringLiteral("Could not read the old configuration file.")));
     EXPECT_EQ(read->fStartupAction, 3);
-    EXPECT_EQ(ReadAll(name() + QStringLiteral(".v17014")), fNewer);
+    EXPECT_EQ(ReadAll(name() + CopyName(RConfig::kVersion + 1)), fNewer);
 }
 
 TEST_F(ConfigLifecycleNewer, WithoutTheCopyTheFileIsReadAsCurrentAndKept)
@@ -146,8 +152,8 @@ TEST_F(ConfigLifecycleNewer, WithoutTheCopyTheFileIsReadAsCurrentAndKept)
     EXPECT_TRUE(closer.seen.empty());
     EXPECT_EQ(read->fStartupAction, 0);
     read->Write();
-    EXPECT_EQ(ReadAll(name() + QStringLiteral(".v17014")), fNewer);
-    EXPECT_EQ(IntAt(ReadAll(name()), 4), 17013);
+    EXPECT_EQ(ReadAll(name() + CopyName(RConfig::kVersion + 1)), fNewer);
+    EXPECT_EQ(IntAt(ReadAll(name()), 4), RConfig::kVersion);
 }
 
 using ConfigLifecycleAlternatives = ConfigFixture;
@@ -168,7 +174,7 @@ TEST_F(ConfigLifecycleAlternatives, NewestAlternativeIsReadWithoutACopy)
     EXPECT_FALSE(QFile::exists(name()));
     EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("*.v*")}).isEmpty());
     read->Write();
-    EXPECT_EQ(IntAt(ReadAll(name()), 4), 17013);
+    EXPECT_EQ(IntAt(ReadAll(name()), 4), RConfig::kVersion);
     EXPECT_EQ(ReadAll(folder() + QStringLiteral("ZyqEditor150.cfg")), alternative);
     EXPECT_TRUE(closer.seen.empty());
 }
@@ -263,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(, ConfigLifecycleStartup,
                                                        [](TestConfig& c, const QString& f) {
                                                            c.fCheckOnlyOne = 0;
                                                            c.Write();
-                                                           SetVersion(f, 17014);
+                                                           SetVersion(f, RConfig::kVersion + 1);
                                                        },
                                                        true}),
                          [](const ::testing::TestParamInfo<StartupCase>& info) {

@@ -291,3 +291,54 @@ TEST_F(ConfigPreferencesFacade, TemplatePermissionsKeepTheirWordsInTheFile)
     EXPECT_EQ(gSettings->RetrieveTemplatePermissions(QStringLiteral("/t/a.bt")), 0x1 | 0x20 | 0x40);
     EXPECT_EQ(gSettings->RetrieveTemplatePermissions(QStringLiteral("/t/c.bt")), 0x20 | 0x40);
 }
+
+// Files up to 16001 hold the panels' fonts of the old look: the panels take the base interface fonts, the output
+// panel keeps the user's font.
+struct BaseFontCase
+{
+    const char* name;
+    int version;
+    bool upgraded;
+};
+
+void PrintTo(const BaseFontCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BaseFontUpgrade : public ConfigFixture, public ::testing::WithParamInterface<BaseFontCase>
+{
+};
+
+TEST_P(BaseFontUpgrade, OldFilesTakeTheBaseInterfaceFonts)
+{
+    const BaseFontCase& c = GetParam();
+    fConfig->CreateDefaults();
+    const QFont stored(QStringLiteral("Serif"), 27);
+    const QFont outputPanel(QStringLiteral("Monospace"), 19);
+    for (QFont* font : {&fConfig->fWorkspaceFont, &fConfig->fInspectorFont, &fConfig->fOutputFont,
+                        &fConfig->fTemplateResultsFont, &fConfig->fDockHeaderFont})
+        *font = stored;
+    fConfig->fOutputPanelFont = outputPanel;
+    ASSERT_TRUE(fConfig->WriteFixture(c.version));
+    auto read = MakeConfig();
+    BoxCloser closer;
+    ASSERT_TRUE(read->ReadBack());
+
+    const QFont interface = c.upgraded ? read->GetBaseInterfaceFont(0) : stored;
+    ASSERT_NE(read->GetBaseInterfaceFont(0), stored);
+    EXPECT_EQ(read->fWorkspaceFont, interface);
+    EXPECT_EQ(read->fInspectorFont, interface);
+    EXPECT_EQ(read->fOutputFont, interface);
+    EXPECT_EQ(read->fTemplateResultsFont, interface);
+    EXPECT_EQ(read->fDockHeaderFont, c.upgraded ? read->GetBaseDockHeaderFont(0) : stored);
+    EXPECT_EQ(read->fOutputPanelFont, outputPanel);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BaseFontUpgrade,
+                         ::testing::Values(BaseFontCase{"v11011_Upgraded", 11011, true},
+                                           BaseFontCase{"v16001_Upgraded", 16001, true},
+                                           BaseFontCase{"v16002_Kept", 16002, false}),
+                         [](const ::testing::TestParamInfo<BaseFontCase>& info) {
+                             return std::string(info.param.name);
+                         });

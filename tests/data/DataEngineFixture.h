@@ -12,6 +12,7 @@
 #include "RFileIO.h"
 #include "RFileUnix.h"
 #include "RSettings.h"
+#include "ReadGate.h"
 #include "TestFiles.h"
 
 #include <QByteArray>
@@ -23,7 +24,8 @@
 #include <memory>
 #include <random>
 
-// Counts data reads and writes; refuses opens of chosen paths and, on request, every write with ENOSPC.
+// Counts data reads and writes; refuses opens of chosen paths and, on request, every write with ENOSPC; holds
+// reads of other threads at its gate while that is armed.
 class TestIO : public RFileIO
 {
 public:
@@ -32,6 +34,7 @@ public:
     std::atomic<bool> failWrites{false};
     QByteArray denyRead;  // open with O_RDONLY fails with EACCES
     QByteArray denyWrite; // open for writing fails with EACCES
+    ReadGate gate;
 
     int Open(const char* path, int flags, int mode) override
     {
@@ -45,6 +48,7 @@ public:
     Rint64 PRead(int fd, void* buffer, Rint64 count, Rint64 offset) override
     {
         ++reads;
+        gate.Pass();
         return RFileIO::PRead(fd, buffer, count, offset);
     }
     Rint64 PWrite(int fd, const void* buffer, Rint64 count, Rint64 offset) override

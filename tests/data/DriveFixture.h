@@ -4,6 +4,8 @@
 // scratch folder, and disk images standing in for devices.
 
 #include "DataEngineFixture.h"
+#include "DriveFolder.h"
+#include "RAppGlobals.h"
 #include "RFileDrive.h"
 #include "RFileUnixDrive.h"
 #include "RList.h"
@@ -88,15 +90,7 @@ protected:
     {
         EngineFixture::SetUp();
         R_SetFileIO(&fDriveIO);
-        fSavedPaths = RFileUnixDrive::GetSystemPaths();
-        QDir().mkpath(fDir.Path(QStringLiteral("dev")));
-        QDir().mkpath(fDir.Path(QStringLiteral("block")));
-        RFileUnixDrive::SystemPaths paths;
-        paths.mountTable = fDir.Path(QStringLiteral("mtab"));
-        paths.fileSystemTable = fDir.Path(QStringLiteral("fstab"));
-        paths.deviceRoot = fDir.Path(QStringLiteral("dev"));
-        paths.blockRoot = fDir.Path(QStringLiteral("block"));
-        RFileUnixDrive::SetSystemPaths(paths);
+        fSavedPaths = R_PointDrivesAtFolder(fDir);
     }
 
     void TearDown() override
@@ -135,6 +129,28 @@ protected:
 
 private:
     RFileUnixDrive::SystemPaths fSavedPaths;
+};
+
+// Message boxes shown rather than suppressed, and the privilege level put back afterwards.
+class DriveMessagesFixture : public DriveFixture
+{
+protected:
+    void SetUp() override
+    {
+        DriveFixture::SetUp();
+        fSavedSuppress = gSuppressErrors;
+        fSavedAdmin = gIsAdminUser;
+        gSuppressErrors = false;
+    }
+    void TearDown() override
+    {
+        gSuppressErrors = fSavedSuppress;
+        gIsAdminUser = fSavedAdmin;
+        DriveFixture::TearDown();
+    }
+
+    bool fSavedSuppress = false;
+    bool fSavedAdmin = false;
 };
 
 // Owns a list of drive records.

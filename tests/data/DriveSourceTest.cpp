@@ -410,26 +410,7 @@ TEST_F(DriveSourceNames, DisplayAndSaveAsNames)
     }
 }
 
-class DriveSourceMessages : public DriveFixture
-{
-protected:
-    void SetUp() override
-    {
-        DriveFixture::SetUp();
-        fSavedSuppress = gSuppressErrors;
-        fSavedAdmin = gIsAdminUser;
-        gSuppressErrors = false;
-    }
-    void TearDown() override
-    {
-        gSuppressErrors = fSavedSuppress;
-        gIsAdminUser = fSavedAdmin;
-        DriveFixture::TearDown();
-    }
-
-    bool fSavedSuppress = false;
-    bool fSavedAdmin = false;
-};
+using DriveSourceMessages = DriveMessagesFixture;
 
 TEST_F(DriveSourceMessages, FirstSectorUnreadable)
 {

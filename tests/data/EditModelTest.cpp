@@ -117,11 +117,14 @@ void ByteEditsModel::Run(int steps, int saveEvery)
         Rint64 touched = pos;
         SCOPED_TRACE(testing::Message() << "step " << step << " op " << what << " pos " << pos << " n " << n);
         switch (what) {
-        case 0: { // change, with bytes or a fill
+        case 0: { // change, with bytes or a fill; fills also long ones from inside one piece to inside another
             const bool fill = random() % 3 == 0;
+            if (fill && random() % 2)
+                n = 1 + pick(0x30000);
+            const uint8_t value = uint8_t(random());
             const Rint64 clipped = std::min(n, size - pos);
-            const Bytes b = fill ? Bytes(size_t(std::max<Rint64>(clipped, 0)), 0x5A) : randomBytes(n);
-            const Rint64 got = file->ChangeBytes(pos, n, fill ? nullptr : b.data(), fill ? 0x5A : -1, 1);
+            const Bytes b = fill ? Bytes(size_t(std::max<Rint64>(clipped, 0)), value) : randomBytes(n);
+            const Rint64 got = file->ChangeBytes(pos, n, fill ? nullptr : b.data(), fill ? value : -1, 1);
             if (pos >= size || n <= 0) {
                 ASSERT_EQ(-1, got);
                 break;
@@ -130,10 +133,13 @@ void ByteEditsModel::Run(int steps, int saveEvery)
             record(pos, size_t(clipped), Bytes(b.begin(), b.begin() + clipped));
             break;
         }
-        case 1: { // insert, with bytes or a fill
+        case 1: { // insert, with bytes or a fill; long fills become fill blocks inside pieces
             const bool fill = random() % 3 == 0;
-            const Bytes b = fill ? Bytes(size_t(n), 0xC3) : randomBytes(n);
-            const Rint64 got = file->InsertBytes(pos, n, fill ? nullptr : b.data(), fill ? 0xC3 : -1, 1);
+            if (fill && random() % 3 == 0)
+                n = 0x8001 + pick(0x20000);
+            const uint8_t value = uint8_t(random());
+            const Bytes b = fill ? Bytes(size_t(n), value) : randomBytes(n);
+            const Rint64 got = file->InsertBytes(pos, n, fill ? nullptr : b.data(), fill ? value : -1, 1);
             if (n <= 0) {
                 ASSERT_EQ(-1, got);
                 break;
@@ -243,8 +249,9 @@ void ByteEditsModel::Run(int steps, int saveEvery)
     }
     EXPECT_EQ(saves > 0 ? 1 : 0, file->IsModified());
     ASSERT_EQ(original, ReadFile(file, 0, file->GetSize()));
-    while (file->Redo()) {
-    }
+    // Back to the last state: a run that ended in undos keeps further redo steps past it.
+    for (size_t i = 0; i < undo.size(); ++i)
+        ASSERT_EQ(1, file->Redo());
     EXPECT_EQ(finalModified, file->IsModified());
     ASSERT_EQ(final, ReadFile(file, 0, file->GetSize()));
     ExpectValidList(file);

@@ -331,15 +331,27 @@ TEST_F(JournalDamage, TornOrWrongSealNeverBlocksOpening)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RFile* file = Prepare(kInsertAtStart, 1 << 20);
-        const QString journal = BesideName(fPath, StatOf(fPath));
-        // Sealed and synced; nothing of the file is overwritten yet.
-        KillSaveAt(file, RFileIO::kSaveJournalSealed);
-        Close(file);
-        ASSERT_TRUE(ReadAll(fPath) == fOriginal);
+        QString journal;
+        QByteArray header;
+        // A tear changes the header only where the seal has a byte that is not zero; the checksum's last bytes
+        // are zeros now and then, so such a seal is made again.
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            RFile* file = Prepare(kInsertAtStart, 1 << 20);
+            journal = BesideName(fPath, StatOf(fPath));
+            // Sealed and synced; nothing of the file is overwritten yet.
+            KillSaveAt(file, RFileIO::kSaveJournalSealed);
+            Close(file);
+            ASSERT_TRUE(ReadAll(fPath) == fOriginal);
+            QFile sealed(journal);
+            ASSERT_TRUE(sealed.open(QIODevice::ReadOnly));
+            header = sealed.read(RSaveJournal::kHeaderSize);
+            if (c.keep < 0 || header.mid(c.keep).count('\0') < header.size() - c.keep)
+                break;
+            sealed.close();
+            QFile::remove(journal);
+        }
         QFile damaged(journal);
         ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
-        QByteArray header = damaged.read(RSaveJournal::kHeaderSize);
         if (c.keep >= 0)
             header.replace(c.keep, RSaveJournal::kHeaderSize - c.keep,
                            QByteArray(RSaveJournal::kHeaderSize - c.keep, 0));

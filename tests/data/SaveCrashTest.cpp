@@ -8,6 +8,14 @@
 #include <thread>
 #include <unistd.h>
 
+#if defined(__SANITIZE_THREAD__)
+#define ZYQ_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZYQ_THREAD_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 class SaveCrash : public SaveFixture
@@ -81,6 +89,11 @@ enum Way
 
 TEST_F(SaveCrash, KilledSaveLeavesTheOldOrTheNewFile)
 {
+#ifdef ZYQ_THREAD_SANITIZER
+    // The unkilled saves close the old file on a thread of their own, in a child forked while the case watchdog's
+    // thread runs: a start the thread sanitizer's runtime does not support.
+    GTEST_SKIP() << "a forked child that starts a thread is not supported under ThreadSanitizer";
+#endif
     // Small by default for the sanitizer build; ZYQ_SAVE_KILL_MIB=256 runs it at full size.
     const Rint64 kSize = qEnvironmentVariableIntValue("ZYQ_SAVE_KILL_MIB") > 0
                              ? Rint64(qEnvironmentVariableIntValue("ZYQ_SAVE_KILL_MIB")) << 20

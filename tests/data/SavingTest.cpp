@@ -114,11 +114,19 @@ TEST_F(Saving, CostFollowsTheChange)
     for (const auto& entry : fFault.bytesWritten)
         toJournal += entry.second;
     toJournal -= toFile;
-    EXPECT_EQ(changed, toFile);
+    // Of the pieces the overwrites loaded, only the sectors whose bytes changed are written.
+    Rint64 changedSectors = 0;
+    for (Rint64 at = 0; at < kSize; at += RSaveJournal::kStretch) {
+        const Rint64 n = std::min<Rint64>(RSaveJournal::kStretch, kSize - at);
+        changedSectors += std::memcmp(fModel.data() + at, fOriginal.constData() + at, size_t(n)) != 0 ? 1 : 0;
+    }
+    ASSERT_GT(changedSectors, 0);
+    EXPECT_EQ(changedSectors * RSaveJournal::kStretch, toFile);
+    EXPECT_LT(toFile, changed);
     // The journal holds the same bytes as they were, with small tables: the path, per range its place and per
     // sector a hash of its new bytes.
-    EXPECT_GE(toJournal, changed);
-    EXPECT_LE(toJournal, changed + changed / RSaveJournal::kStretch * 16 + 4096 + 100 * 48);
+    EXPECT_GE(toJournal, toFile);
+    EXPECT_LE(toJournal, toFile + toFile / RSaveJournal::kStretch * 16 + 4096 + 100 * 48);
     EXPECT_TRUE(ModelBytes() == ReadAll(fPath));
 
     // An insert at the start moves every byte after it.

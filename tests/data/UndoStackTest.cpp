@@ -253,7 +253,9 @@ TEST_F(UndoStack, SaveStyleUnlinkLeavesOlderStatesModified)
     ASSERT_EQ(1, file->ChangeBytes(5, 1, &byte, -1, 1));
     ASSERT_EQ(0x10000, file->DeleteBytes(0, 0x10000, 1));
     EXPECT_EQ(1, file->UnlinkFileID(file->GetID(), nullptr));
-    file->SetModified(0); // saved
+    // Saved: a save that succeeds tells the history so.
+    file->GetUndoStack()->MarkSaved();
+    file->SetModified(0);
     ASSERT_EQ(1, file->Undo());
     EXPECT_EQ(1, file->IsModified());
     ASSERT_EQ(1, file->Undo());

@@ -115,6 +115,7 @@ public:
         gEditList.removeAll(document);
         return true;
     }
+    QString GetSyntaxName(int id) const override { return id > 0 ? QStringLiteral("Syntax%1").arg(id) : QString(); }
     QAction* FindAction(const QString& objectName) override
     {
         auto it = fActions.find(objectName);

@@ -199,6 +199,8 @@ public:
     int JumpToTemplateRow(int, Rint64, int, int) override { return -1; }
     void RecordIsAtLastLine() override {}
     void RestoreIsAtLastLine() override {}
+    void CreateVariablesContextMenu(QMenu*) override {}
+    void ConfigureContextMenu() override {}
     QAction* GetShowLocalVariablesAction() override { return nullptr; }
     QAction* GetClearAction() override { return nullptr; }
 

@@ -4,19 +4,17 @@
 
 #include "ChromeFixture.h"
 #include "FormMiniMapOptions.h"
+#include "HelpViewer.h"
 #include "REditZyq.h"
-#include "RHelp.h"
 #include "RMiniMap.h"
 #include "RRuler.h"
 #include "RTableView.h"
 
-#include <QDeadlineTimer>
-#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
-#include <QThread>
+#include <memory>
 
 namespace {
 
@@ -89,43 +87,21 @@ TEST_F(DocMenusHelp, GridMenuHoldsPositionLocalVariablesAndClear)
 class DocMenusHelpTopics : public DocMenusHelp
 {
 protected:
+    QStringList Commands(int count) const { return fViewer->Commands(count); }
+    static QString Topic(const char* page) { return HelpViewer::Topic(page); }
+
     void SetUp() override
     {
         DocMenusHelp::SetUp();
-        RHelp::Deinitialize();
-        const QString viewer = fDir.Write(QStringLiteral("assistant"), R"(#!/bin/sh
-dir=$(dirname "$0")
-while IFS= read -r line; do printf '%s\n' "$line" >> "$dir/stdin"; done
-)");
-        QFile::setPermissions(viewer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        RHelp::Initialize(fDir.Path(QStringLiteral("ZyqEditor.qhc")), viewer);
+        fViewer = std::make_unique<HelpViewer>();
     }
-
     void TearDown() override
     {
-        RHelp::Deinitialize();
+        fViewer.reset();
         DocMenusHelp::TearDown();
     }
 
-    // The commands the viewer read, once count of them arrived.
-    QStringList Commands(int count)
-    {
-        QDeadlineTimer deadline(10000);
-        QStringList lines;
-        while (!deadline.hasExpired()) {
-            lines = QString::fromUtf8(ReadAll(fDir.Path(QStringLiteral("stdin")))).split('\n', Qt::SkipEmptyParts);
-            if (lines.size() >= count)
-                break;
-            QThread::msleep(5);
-        }
-        return lines;
-    }
-
-    static QString Topic(const char* page)
-    {
-        return QStringLiteral("SetSource qthelp://") + QLatin1String(kHelpNamespace) + QStringLiteral("/doc/html/") +
-               QLatin1String(page) + QStringLiteral(".htm");
-    }
+    std::unique_ptr<HelpViewer> fViewer;
 };
 
 TEST_F(DocMenusHelpTopics, WordAtTheCursorOpensItsTopic)

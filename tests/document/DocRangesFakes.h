@@ -8,10 +8,10 @@
 #include "RChecksumPass.h"
 #include "RCompareRanges.h"
 #include "RDocumentResultFactory.h"
+#include "RDocumentSyntax.h"
 #include "RFindRanges.h"
 #include "RHistogram.h"
 #include "RSymbolTable.h"
-#include "RSyntaxTree.h"
 
 #include <QThread>
 #include <algorithm>
@@ -82,15 +82,19 @@ inline void SetHits(RFindRanges& ranges, const std::vector<HitRecord>& records)
     ranges.BuildFindViews();
 }
 
-class LoggingSyntaxTree : public RSyntaxTree
+class LoggingSyntaxTree : public RDocumentSyntax
 {
 public:
     explicit LoggingSyntaxTree(CallLog* log) : fLog(log) {}
-    void ApplySyntaxHighlighting(Rint64, Rint64, const unsigned char*, RTextColor*) override {}
-    void UpdateRanges(int type, Rint64, Rint64, int) override
+    int ApplySyntaxHighlighting(Rint64, Rint64, const unsigned char*, RTextColor*) override { return 0; }
+    int UpdateRanges(int type, Rint64, Rint64, int) override
     {
         fLog->push_back(std::string("syntax ") + EditName(type));
+        return 0;
     }
+    int CalculateMatchingBraces(Rint64, Rint64*, Rint64*, Rint64*, Rint64*, int*) override { return -1; }
+    int CalculateExpandSelection(Rint64, Rint64, Rint64*, Rint64*) override { return -1; }
+    int PrintTree(const QString&, Rint64, Rint64) override { return -1; }
 
 private:
     CallLog* fLog;

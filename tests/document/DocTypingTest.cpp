@@ -8,6 +8,7 @@
 #include "RConfig.h"
 #include "REditZyq.h"
 #include "RFileUnix.h"
+#include "RFormat.h"
 #include "RFormatLink.h"
 #include "RInterface.h"
 #include "RUndoStack.h"
@@ -833,7 +834,7 @@ INSTANTIATE_TEST_SUITE_P(DocTyping, DocTypingTab,
                                            TabCase{"GridWithoutSplit", false, 1, true, 1, {4, 3, 2}}),
                          [](const ::testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
-// ---- Tab in a text view without a formatter ----
+// ---- Tab in a text view through the formatter ----
 
 struct TextTabCase
 {
@@ -853,14 +854,14 @@ void PrintTo(const TextTabCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// The document indents on its own when no formatter has registered.
+// The key reaches the formatter the program installs.
 class TextTab : public DocTyping, public ::testing::WithParamInterface<TextTabCase>
 {
 protected:
     void SetUp() override
     {
         DocTyping::SetUp();
-        R_SetFormatLink(nullptr);
+        R_SetFormatLink(RFormat::Link());
     }
 
     TFormEdit* OpenTextWith(const QByteArray& bytes, int charSet, int tabSize, int indentSize, int spaces)

@@ -7,9 +7,9 @@
 #include "FormEdit.h"
 #include "LinefeedsFixture.h"
 #include "RCompareRanges.h"
+#include "RDocumentSyntax.h"
 #include "RFindRanges.h"
 #include "RScrollAreaZyq.h"
-#include "RSyntaxTree.h"
 #include "RTheme.h"
 
 #include <QApplication>
@@ -31,16 +31,20 @@ inline RFindRanges* FindHits(RTextColor color, Rint64 start = 0, Rint64 size = R
     return ranges;
 }
 
-class FakeSyntaxTree : public RSyntaxTree
+class FakeSyntaxTree : public RDocumentSyntax
 {
 public:
     explicit FakeSyntaxTree(RTextColor color) : fColor(color) {}
-    void ApplySyntaxHighlighting(Rint64, Rint64 count, const unsigned char*, RTextColor* colors) override
+    int ApplySyntaxHighlighting(Rint64, Rint64 count, const unsigned char*, RTextColor* colors) override
     {
         for (Rint64 i = 0; i < count; ++i)
             colors[i].ApplyColor(fColor);
+        return 0;
     }
-    void UpdateRanges(int, Rint64, Rint64, int) override {}
+    int UpdateRanges(int, Rint64, Rint64, int) override { return 0; }
+    int CalculateMatchingBraces(Rint64, Rint64*, Rint64*, Rint64*, Rint64*, int*) override { return -1; }
+    int CalculateExpandSelection(Rint64, Rint64, Rint64*, Rint64*) override { return -1; }
+    int PrintTree(const QString&, Rint64, Rint64) override { return -1; }
 
 private:
     RTextColor fColor;

@@ -53,6 +53,8 @@ public:
     void ApplyAllInterfaces() override {}
     int RunTemplate(int, int) override { return -1; }
     int RunScript(int, int) override { return -1; }
+    void TemplateChangeOffset() override {}
+    void TemplateClearOffset() override {}
     void ActivateTemplate(TFormEdit*, TFormEdit*, const QString&, int) override {}
     void ActivateScript(TFormEdit*, TFormEdit*, const QString&, int) override {}
 };

@@ -210,6 +210,15 @@ std::string Describe(const char* what, Rint64 position, const std::vector<uint8_
 
 class LinefeedsEditRandom : public LinefeedsFixture, public ::testing::WithParamInterface<int>
 {
+protected:
+    // The index over the bytes, of several blocks, and the editor that keeps file, bytes and index in step.
+    Editor Open(std::vector<uint8_t>& model, int charSet, RLinefeeds** index)
+    {
+        RFile* file = OpenBytes(model);
+        *index = Index(file, charSet);
+        EXPECT_GT((*index)->GetBlockCount(), 4);
+        return Editor{file, *index, model};
+    }
 };
 
 // Random inserts, deletes and overwrites against a fresh scan of a byte vector after every step.
@@ -235,10 +244,8 @@ TEST_P(LinefeedsEditRandom, MatchesAFullScanAfterEveryEdit)
         return out;
     };
     std::vector<uint8_t> model = randomBytes(6000 / unit);
-    RFile* file = OpenBytes(model);
-    RLinefeeds* index = Index(file, charSet);
-    ASSERT_GT(index->GetBlockCount(), 4);
-    Editor editor{file, index, model};
+    RLinefeeds* index = nullptr;
+    Editor editor = Open(model, charSet, &index);
     for (int step = 0; step < 2000; ++step) {
         const Rint64 units = Rint64(model.size()) / unit;
         std::string last;
@@ -269,6 +276,67 @@ TEST_P(LinefeedsEditRandom, MatchesAFullScanAfterEveryEdit)
         ASSERT_EQ(0, index->CheckBlocks()) << "step " << step;
         ASSERT_TRUE(SameLines(NaiveScan(model, group, 0), LinesOf(index))) << "step " << step << " " << last;
     }
+}
+
+// Edits that move from the end towards the start, as the Format commands make them. Lookups of lines before each
+// edit leave the shift the later blocks owe in place; now and then one past it, or a full read, pays it.
+TEST_P(LinefeedsEditRandom, EditsMovingTowardsTheStartMatchAFullScan)
+{
+    const int charSet = GetParam();
+    const int group = RCharSet::LocateCharSet(charSet, 1)->fLinefeedGroup;
+    const int unit = group == 2 ? 2 : 1;
+    std::mt19937 random(4321 + charSet);
+    auto randomBytes = [&](Rint64 units) {
+        std::vector<uint8_t> out;
+        for (Rint64 i = 0; i < units; ++i) {
+            const int u = random() % 4 == 0 ? (group == 1 ? 0x25 : 0x0A) : random() % 8 == 0 ? 0x0D : 'a';
+            out.push_back(uint8_t(u));
+            if (unit == 2)
+                out.push_back(0);
+        }
+        return out;
+    };
+    std::vector<uint8_t> model = randomBytes(6000 / unit);
+    RLinefeeds* index = nullptr;
+    Editor editor = Open(model, charSet, &index);
+    Rint64 at = Rint64(model.size());
+    for (int step = 0; step < 1500; ++step) {
+        at -= Rint64(random() % 40) * unit;
+        if (at <= 0)
+            at = Rint64(model.size()) / unit * unit;
+        const Rint64 left = (Rint64(model.size()) - at) / unit;
+        const Rint64 length = 1 + random() % (random() % 16 == 0 ? 300 : 3);
+        const int choice = random() % 3;
+        if (choice == 0 || left == 0)
+            editor.Apply(kInsert, at, 0, randomBytes(length));
+        else if (choice == 1)
+            editor.Apply(kDelete, at, std::min(length, left) * unit);
+        else
+            editor.Apply(kChange, at, 0, randomBytes(std::min(length, left)));
+        const std::vector<NaiveLine> expected = NaiveScan(model, group, 0);
+        ASSERT_EQ(Rint64(expected.size()), index->GetNumLines()) << "step " << step;
+        const auto before = std::lower_bound(expected.begin(), expected.end(), at,
+                                             [](const NaiveLine& line, Rint64 v) { return line.start < v; });
+        const Rint64 lines = before - expected.begin();
+        for (int k = 0; k < 3 && lines > 0; ++k) {
+            const Rint64 line = Rint64(random() % lines);
+            const Rint64 start = expected[size_t(line)].start;
+            const Rint64 end =
+                line + 1 < Rint64(expected.size()) ? expected[size_t(line) + 1].start : Rint64(model.size());
+            ASSERT_EQ(start, index->GetLineAddress(line)) << "step " << step << " line " << line;
+            ASSERT_EQ(line, index->GetLineNumber(start + (end - start) / 2)) << "step " << step;
+            ASSERT_EQ(end - start, index->GetLineWidth(line, nullptr)) << "step " << step;
+        }
+        if (step % 50 == 0) {
+            const Rint64 line = Rint64(random() % expected.size());
+            ASSERT_EQ(expected[size_t(line)].start, index->GetLineAddress(line)) << "step " << step;
+        }
+        if (step % 200 == 0) {
+            ASSERT_TRUE(SameLines(expected, LinesOf(index))) << "step " << step;
+        }
+    }
+    ASSERT_EQ(0, index->CheckBlocks());
+    ASSERT_TRUE(SameLines(NaiveScan(model, group, 0), LinesOf(index)));
 }
 
 INSTANTIATE_TEST_SUITE_P(, LinefeedsEditRandom, ::testing::Values(kAnsiSet, kEbcdicSet, kUnicodeSet),

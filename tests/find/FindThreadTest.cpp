@@ -10,8 +10,10 @@
 #include "RMainThreadCall.h"
 #include "RProgress.h"
 #include "RThreadFind.h"
+#include "ReadGate.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QSignalSpy>
 #include <atomic>
@@ -21,18 +23,24 @@
 
 namespace {
 
-// Reads that take a while, so that a search is still running when the test acts.
-class SlowIO : public CountingIO
+// The worker's reads wait at the gate while that is armed, so that a search is still running when the test acts.
+class GatedIO : public CountingIO
 {
 public:
-    std::atomic<int> delayMicroseconds{0};
+    ReadGate gate;
     Rint64 PRead(int fd, void* buffer, Rint64 count, Rint64 offset) override
     {
-        if (const int delay = delayMicroseconds.load())
-            std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        gate.Pass();
         return CountingIO::PRead(fd, buffer, count, offset);
     }
 };
+
+// Opens a gate armed with it once the thread's request has been cancelled.
+std::function<bool()> CancelMarked(RThreadFind* thread)
+{
+    RProgress* progress = thread->GetProgress();
+    return [progress] { return progress->cancelState.load() == 1; };
+}
 
 class FindThread : public DocumentFixture
 {
@@ -40,7 +48,7 @@ protected:
     void SetUp() override
     {
         DocumentFixture::SetUp();
-        R_SetFileIO(&fSlowIO);
+        R_SetFileIO(&fIO);
         R_InstallFindEngine();
         fOptions.fMatchCase = 1;
         // Emitted on the worker once its run is over: the release here and the acquire in Finish order the run's
@@ -66,6 +74,18 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Until the worker waits at the gate; false after a minute, which only a run that never reads reaches.
+    bool HeldAtTheGate() const
+    {
+        QDeadlineTimer deadline(60000);
+        while (!fIO.gate.Reached()) {
+            if (deadline.hasExpired())
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
     int StartFind(TFormEdit* document, int op, Rint64 position, Rint64 size, const QString& value, int incremental = 0,
                   int counting = 0, RFind* mirror = nullptr)
     {
@@ -79,7 +99,7 @@ protected:
                                      RFind::kTypeText, replacement, nullptr, 0, RFind::kTypeText, 0, 1, 0, 0);
     }
 
-    SlowIO fSlowIO;
+    GatedIO fIO;
     RFindOptions fOptions{1};
     std::unique_ptr<RThreadFind> fThread = std::make_unique<RThreadFind>();
     QObject fEndContext;
@@ -253,19 +273,16 @@ TEST_F(FindThread, ANewRequestCancelsARunningFindAllWhichStillReports)
 {
     TFormEdit* document = OpenDocument(QByteArray(16 << 20, 'a'));
     FinishedRecorder finished(fThread.get());
-    fSlowIO.delayMicroseconds = 2000;
     StartFind(document, RThreadFind::kFindAll, 0, 0, QStringLiteral("MARK"));
-    const int readsBefore = fSlowIO.reads.load();
+    fIO.gate.Arm(CancelMarked(fThread.get()));
     fThread->start();
-    while (fSlowIO.reads.load() == readsBefore)
-        std::this_thread::yield();
+    ASSERT_TRUE(HeldAtTheGate());
     StartFind(document, RThreadFind::kFindNext, 0, 0, QStringLiteral("a"));
     // Cancelled without the message, and set back for the next one.
     EXPECT_EQ(fThread->GetProgress()->showCancelledMessage.load(), 1);
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(LastFinished(finished).op, RThreadFind::kFindAll);
     EXPECT_EQ(LastFinished(finished).result, RFind::kCancelled);
-    fSlowIO.delayMicroseconds = 0;
     fThread->start();
     Finish(fThread.get());
     ASSERT_EQ(finished.count(), 2);
@@ -277,13 +294,13 @@ TEST_F(FindThread, CancellingWithWaitReturnsOnceTheRunHasEnded)
 {
     TFormEdit* document = OpenDocument(QByteArray(8 << 20, 'a'));
     FinishedRecorder finished(fThread.get());
-    fSlowIO.delayMicroseconds = 2000;
     StartFind(document, RThreadFind::kFindAll, 0, 0, QStringLiteral("MARK"));
+    fIO.gate.Arm(CancelMarked(fThread.get()));
     fThread->start();
+    ASSERT_TRUE(HeldAtTheGate());
     fThread->CancelFind(1, 1, 0);
     // The run is over (its lock is free) and, asked not to, it sent no end signal.
     EXPECT_EQ(finished.count(), 0);
-    fSlowIO.delayMicroseconds = 0;
     Finish(fThread.get());
     EXPECT_EQ(finished.count(), 0);
 }
@@ -334,15 +351,16 @@ TEST_F(FindThread, CancellingAReplaceAllThatWaitsForTheMainThreadEnds)
 
 TEST_F(FindThread, ClosingADocumentCancelsItsSearchSilently)
 {
-    TFormEdit* document = OpenDocument(QByteArray(100 << 20, 'a'));
+    TFormEdit* document = OpenDocument(QByteArray(16 << 20, 'a'));
     auto* thread = dynamic_cast<RThreadFind*>(document->CreateThreadFind());
     ASSERT_NE(thread, nullptr);
     FinishedRecorder finished(thread);
     QSignalSpy destroyed(thread, &QObject::destroyed);
-    fSlowIO.delayMicroseconds = 500;
     thread->StartFind(RThreadFind::kFindAll, 1, 0, 0, 0, nullptr, document, fOptions, QStringLiteral("MARK"), nullptr,
                       0, RFind::kTypeText, 0, 1, 0, 0, 0);
+    fIO.gate.Arm(CancelMarked(thread));
     thread->start();
+    ASSERT_TRUE(HeldAtTheGate());
     Close(document);
     EXPECT_EQ(destroyed.count(), 1);
     EXPECT_EQ(finished.count(), 0);

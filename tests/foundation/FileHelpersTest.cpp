@@ -199,6 +199,8 @@ const FileCase kFileCases[] = {
          EXPECT_EQ(R_FileAppendText(file, "two\n"), 0);
          EXPECT_EQ(ReadAll(file), "one\ntwo\n");
          EXPECT_EQ(R_FileAppendText(dir.Path("no/such/f"), "x"), -1);
+         // Opens fine; the write fails only as the buffer goes out on closing.
+         EXPECT_EQ(R_FileAppendText(QStringLiteral("/dev/full"), "x"), -1);
      }},
     {"FileExistsAndSizeNeverBlock",
      [](const TestDir& dir) {

@@ -46,7 +46,7 @@ protected:
         RHelp::Deinitialize();
         fViewer = fDir.Write(QStringLiteral("assistant"), kFakeViewer);
         QFile::setPermissions(fViewer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        fCollection = fDir.Path(QStringLiteral("ZyqEditor.qhc"));
+        fCollection = fDir.Write(QStringLiteral("ZyqEditor.qhc"), "collection");
     }
 
     void TearDown() override
@@ -183,6 +183,28 @@ TEST_F(HelpLauncher, ViewerThatCannotStartShowsAnErrorEachTime)
         EXPECT_TRUE(box.text.contains(kLoadError)) << box.text.toStdString();
         EXPECT_EQ(box.icon, QMessageBox::Critical);
     }
+}
+
+TEST_F(HelpLauncher, CollectionDeletedAfterStartShowsAnErrorEachTime)
+{
+    RHelp::Initialize(fCollection, fViewer);
+    ASSERT_TRUE(QFile::remove(fCollection));
+    {
+        BoxCloser closer;
+        RHelp::ShowTopic("Find", "");
+        RHelp::ShowID("ReadByte");
+        ASSERT_EQ(closer.seen.size(), 2u);
+        for (const SeenBox& box : closer.seen)
+            EXPECT_TRUE(box.text.contains(kLoadError)) << box.text.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(fDir.Path(QStringLiteral("starts"))));
+
+    // Put back, it is found on the next attempt.
+    fDir.Write(QStringLiteral("ZyqEditor.qhc"), "collection");
+    BoxCloser closer;
+    RHelp::ShowTopic("Find", "");
+    EXPECT_EQ(WaitLines("stdin", 1), QStringList{Url("Find.htm")});
+    EXPECT_TRUE(closer.seen.empty());
 }
 
 TEST_F(HelpLauncher, ViewerBesideTheProgramComesFirst)

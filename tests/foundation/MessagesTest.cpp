@@ -20,6 +20,11 @@ const QuestionCase kQuestions[] = {
     {"RejectLast", {"Save", "Discard", "Retry", "Cancel"}, {0, 2, 3, 1}, {"Save", "Discard", "Retry", "Cancel"}, 1},
     {"SkippedRole", {"Keep", "Gone", "Drop", nullptr}, {0, -1, 6, -1}, {"Keep", "Drop"}, 0},
     {"FirstSkipped", {"Gone", "Later", nullptr, nullptr}, {-1, 6, -1, -1}, {"Later"}, 6},
+    {"AcceptBeforeYes",
+     {"Reload", "Always Reload", "Ignore", "Always Ignore"},
+     {0, 5, 1, 6},
+     {"Reload", "Always Reload", "Ignore", "Always Ignore"},
+     1},
 };
 
 void PrintTo(const QuestionCase& c, std::ostream* os)
@@ -54,6 +59,22 @@ TEST_P(MessagesQuestions, EscPressesTheRejectButtonElseTheFirst)
     EXPECT_EQ(Sorted(closer.seen[0].buttons), Sorted(c.shownButtons));
     EXPECT_EQ(closer.seen[0].icon, QMessageBox::Question);
     EXPECT_EQ(closer.seen[0].title, "Zyq Editor");
+}
+
+// Enter presses the first button shown, whatever the roles: left to itself the box picks by role in its platform's
+// layout order.
+TEST_P(MessagesQuestions, EnterPressesTheFirstButton)
+{
+    const QuestionCase& c = GetParam();
+    int first = -1;
+    for (int i = 0; i < 4 && first == -1; ++i)
+        if (c.roles[i] != -1 && c.texts[i])
+            first = c.roles[i];
+    BoxCloser closer([](QMessageBox* box) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+    });
+    EXPECT_EQ(Ask(c), first);
 }
 
 TEST_P(MessagesQuestions, SuppressedAnswersWithoutABox)

@@ -1,9 +1,12 @@
 #include "BuiltinTestSupport.h"
 
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 // The math built-ins: degrees for the angles, exact zeros at the tangent's poles, NaN handling of Max and Min, and a
-// generator that repeats for a seed whatever else draws random numbers.
+// generator that gives the C library's sequence for a seed whatever else draws random numbers.
 
 namespace {
 
@@ -42,11 +45,30 @@ TEST_F(BuiltinMath, Functions)
     ExpectCases(cases);
 }
 
-TEST_F(BuiltinMath, RandomNumbers)
+using BuiltinRandom = BuiltinFixture;
+
+// What a run of "SRand(seed)" followed by Random(max) draws should give: the C library's own sequence for the seed.
+std::string CLibrarySequence(unsigned seed, int max, int count)
+{
+    std::srand(seed);
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += (i ? " " : "") + std::to_string(std::rand() % max);
+    return text;
+}
+
+std::string DrawScript(const char* seed, int max, int count)
+{
+    return std::string(seed) + "local int i; local string s; for (i = 0; i < " + std::to_string(count) +
+           "; i++) { if (i) s += \" \"; s += Str(\"%d\", Random(" + std::to_string(max) + ")); } return s;";
+}
+
+TEST_F(BuiltinRandom, Limits)
 {
     const BuiltinCase cases[] = {
         {"Random of 0", "Random(0);", "Invalid maximum value for random.", true},
         {"Random of -3", "Random(-3);", "Invalid maximum value for random.", true},
+        {"Random of 0 after SRand", "SRand(5); Random(0);", "Invalid maximum value for random.", true},
         {"Random of 1 is always 0",
          "local int i; local int sum; for (i = 0; i < 200; i++) sum += Random(1); return sum;", "0"},
         {"Random stays below its maximum",
@@ -56,18 +78,71 @@ TEST_F(BuiltinMath, RandomNumbers)
         {"SRand returns 0", "return SRand(1);", "0"},
     };
     ExpectCases(cases);
+}
 
-    const std::string seeded = "SRand(5); return Str(\"%d %d %d\", Random(100), Random(100), Random(100));";
-    ASSERT_EQ(Run(seeded).startResult, 0);
-    const std::string first = ResultText();
-    // Other code drawing from the C library's generator does not disturb the run's sequence.
-    std::srand(1234);
-    for (int i = 0; i < 10; ++i)
+TEST_F(BuiltinRandom, SeededRunsFollowTheCLibrarySequence)
+{
+    const struct
+    {
+        const char* seed;
+        unsigned value;
+        int max;
+    } seeds[] = {{"SRand(5);", 5, 100},
+                 {"SRand(0);", 0, 100},
+                 {"SRand(1);", 1, 7},
+                 {"SRand(-1);", 0xFFFFFFFFu, 1000},
+                 {"SRand(123456789);", 123456789, 2147483647}};
+    for (const auto& s : seeds) {
+        SCOPED_TRACE(s.seed);
+        const std::string expected = CLibrarySequence(s.value, s.max, 20);
+        // Other code drawing from the C library's generator between runs does not disturb a run's sequence.
+        std::srand(1234);
         (void)std::rand();
-    ASSERT_EQ(Run(seeded).startResult, 0);
-    EXPECT_EQ(ResultText(), first);
-    ASSERT_EQ(Run("SRand(6); return Str(\"%d %d %d\", Random(100), Random(100), Random(100));").startResult, 0);
+        const TemplateRun run = Run(DrawScript(s.seed, s.max, 20));
+        ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
+        EXPECT_EQ(ResultText(), expected);
+    }
+}
+
+TEST_F(BuiltinRandom, WithoutSRandEachRunSeedsFromTheTime)
+{
+    const std::string seeded = CLibrarySequence(5, 1000000, 8);
+    ASSERT_EQ(Run(DrawScript("SRand(5);", 1000000, 8)).startResult, 0);
+    ASSERT_EQ(ResultText(), seeded);
+    // The seeded flag starts false in every run: the next run neither goes on with nor repeats the seeded sequence.
+    ASSERT_EQ(Run(DrawScript("", 1000000, 8)).startResult, 0);
+    const std::string first = ResultText();
+    EXPECT_NE(first, seeded);
+    ASSERT_EQ(Run(DrawScript("", 1000000, 8)).startResult, 0);
     EXPECT_NE(ResultText(), first);
+}
+
+TEST_F(BuiltinRandom, RunsOnTwoThreadsKeepTheirOwnSequences)
+{
+    const std::string expected[2] = {CLibrarySequence(5, 1000, 2000), CLibrarySequence(6, 1000, 2000)};
+    const std::string sources[2] = {DrawScript("SRand(5);", 1000, 2000), DrawScript("SRand(6);", 1000, 2000)};
+    // Parsing is the main thread's; the runs themselves go on two threads at once, as a template and a script do.
+    TemplateTestDriver drivers[2];
+    TemplateRunOptions compileOnly;
+    compileOnly.isScript = 1;
+    compileOnly.run = false;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(drivers[i].Run(QByteArray::fromStdString(sources[i]), compileOnly).compileResult, 0);
+    std::string results[2];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i) {
+        threads.emplace_back([&, i] {
+            if (drivers[i].compile.Start() == 0 && drivers[i].compile.returnValue)
+                results[i] = std::string(static_cast<const char*>(drivers[i].compile.returnValue->data.p));
+        });
+    }
+    // The C library's generator is drawn from meanwhile too.
+    for (int i = 0; i < 10000; ++i)
+        (void)std::rand();
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(results[0], expected[0]);
+    EXPECT_EQ(results[1], expected[1]);
 }
 
 } // namespace

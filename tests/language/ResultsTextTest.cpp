@@ -350,4 +350,122 @@ TEST_F(ResultsText, EndlessReadFunctionRunsOutOfItsBudget)
     EXPECT_EQ("fine", Read("y"));
 }
 
+// A structure type's read, write and comment functions follow the type wherever its variables lie: alone, as the
+// elements of arrays (optimised or not, inside other arrays too) and as members; each element passes itself.
+class ReadFunctionArrays : public ResultsTextBase, public ::testing::Test
+{
+protected:
+    // The row of a path of steps "name", "/element" and ".member", opening each row on the way.
+    int Path(const QString& path)
+    {
+        RVariableViewList* list = compile.GetVariableViews(1);
+        static const QRegularExpression step("([./]?)([^./]+)");
+        int row = -1;
+        for (auto it = step.globalMatch(path); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString part = match.captured(2);
+            const bool element = match.captured(1) == "/";
+            if (row >= 0)
+                compile.SetVariableViewOpen(list, row, 1, 1, 0);
+            const int level = row < 0 ? 0 : list->GetRow(row)->GetLevel() + 1;
+            int found = -1;
+            for (int i = row + 1; i < list->GetCount(); i++) {
+                const RVariableView* child = list->GetRow(i);
+                if (row >= 0 && child->GetLevel() < level)
+                    break;
+                if (child->GetLevel() != level)
+                    continue;
+                // Elements of an array that is not optimised are structures of their own, numbered as duplicates.
+                const bool elementMatches =
+                    child->element >= 0 ? child->element == part.toLongLong()
+                                        : child->variable->duplicate >= 0 && child->variable->duplicate == part.toInt();
+                if (element ? elementMatches
+                            : child->element < 0 && QString::fromStdString(child->variable->name) == part) {
+                    found = i;
+                    break;
+                }
+            }
+            if (found < 0)
+                return -1;
+            row = found;
+        }
+        return row;
+    }
+    // Texts as strings, so that a failure shows them.
+    std::string Text(const QString& path)
+    {
+        const int row = Path(path);
+        return row < 0 ? "(no row)"
+                       : compile.ReadVariableView(compile.GetVariableViews(1), row, driver.Document(), 1).toStdString();
+    }
+    std::string Comment(const QString& path)
+    {
+        const int row = Path(path);
+        return row < 0
+                   ? "(no row)"
+                   : compile.GetVariableViewComment(compile.GetVariableViews(1), row, driver.Document()).toStdString();
+    }
+    int WriteText(const QString& path, const QString& text)
+    {
+        return compile.WriteVariableView(compile.GetVariableViews(1), Path(path), driver.Document(), text);
+    }
+};
+
+// RGB triples: the read function shows one, the write function takes "r,g,b", the comment sums them.
+const char* const kRgbType =
+    "typedef struct { uchar r; uchar g; uchar b; } RGBT <read=ReadRGB, write=WriteRGB, comment=SumRGB>;\n"
+    "string ReadRGB(RGBT &c) { return Str(\"#%02X%02X%02X\", c.r, c.g, c.b); }\n"
+    "void WriteRGB(RGBT &c, string s) { int r, g, b; SScanf(s, \"%d,%d,%d\", r, g, b); c.r = r; c.g = g; c.b = b; }\n"
+    "string SumRGB(RGBT &c) { return Str(\"%d\", c.r + c.g + c.b); }\n";
+
+TEST_F(ReadFunctionArrays, EveryPlacementShowsWritesAndCommentsItsOwnBytes)
+{
+    struct Case
+    {
+        const char* name;
+        const char* declarations;
+        const char* first;  // the row over the bytes 010203
+        const char* second; // the row over the bytes 040506
+    };
+    const Case cases[] = {
+        {"single variable", "RGBT one; RGBT next;", "one", "next"},
+        {"elements of an optimised array", "RGBT arr[2];", "arr/0", "arr/1"},
+        {"elements of an array not optimised", "RGBT arr[2] <optimize=false>;", "arr/0", "arr/1"},
+        {"elements of an array in an array", "struct ROW { RGBT px[2]; } rows[1];", "rows/0.px/0", "rows/0.px/1"},
+        {"elements of an array not optimised in an array", "struct ROW { RGBT px[2] <optimize=false>; } rows[1];",
+         "rows/0.px/0", "rows/0.px/1"},
+        {"members of a structure", "struct { RGBT c; RGBT d; } s;", "s.c", "s.d"},
+        {"elements of an array inside a structure", "struct { RGBT cs[2]; } s;", "s.cs/0", "s.cs/1"},
+        {"members of elements of an array of structures", "struct H { RGBT c; } hs[2];", "hs/0.c", "hs/1.c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunAndBuild(QByteArray(kRgbType) + c.declarations, "010203040506");
+        const QString next = c.second;
+        EXPECT_EQ("#010203", Text(c.first));
+        EXPECT_EQ("#040506", Text(next));
+        EXPECT_EQ("6", Comment(c.first));
+        EXPECT_EQ("15", Comment(next));
+        EXPECT_EQ(0, WriteText(next, "7,8,9"));
+        EXPECT_EQ(Bytes("010203070809"), FileBytes());
+        EXPECT_EQ("#070809", Text(next));
+        // Opening and reading the others changed nothing for the first.
+        EXPECT_EQ("#010203", Text(c.first));
+    }
+}
+
+TEST_F(ReadFunctionArrays, OpeningAnArrayLeavesOtherRowsOfTheTypeAlone)
+{
+    RunAndBuild(QByteArray(kRgbType) + "RGBT before; RGBT arr[2]; RGBT after;", "0102030405060708090a0b0c");
+    EXPECT_EQ("#010203", Text("before"));
+    EXPECT_EQ("#0A0B0C", Text("after"));
+    // The array row itself is no single triple: whatever it shows, it is no failure of the function.
+    EXPECT_NE("(error)", Text("arr"));
+    EXPECT_EQ("#040506", Text("arr/0"));
+    EXPECT_EQ("#070809", Text("arr/1"));
+    EXPECT_EQ("#010203", Text("before"));
+    EXPECT_EQ("#0A0B0C", Text("after"));
+    EXPECT_NE("(error)", Text("arr"));
+}
+
 } // namespace

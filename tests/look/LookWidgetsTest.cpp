@@ -38,7 +38,7 @@ const QColor kSplitterHotFore(200, 10, 10);
 const QColor kSplitterHotBack(220, 200, 20);
 const QColor kSplitterLine(120, 0, 120);
 const QColor kGrip(0, 160, 160);
-const QColor kSign(60, 60, 66); // the drawn plus and minus
+const QColor kSign(138, 145, 153); // the drawn plus and minus, in the grey that reads on light and dark looks
 
 QImage Grab(QWidget& w)
 {

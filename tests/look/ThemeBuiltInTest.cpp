@@ -277,13 +277,13 @@ TEST_F(ThemeBuiltInStyles, AddedStyleTakesThePairOfTheTheme)
     const int index = theme().AddSyntaxStyle(QStringLiteral("mine"), RTextColor(), 1, 0, 1, &light, &dark);
     const RSyntaxStyle& s = *theme().fStyles[size_t(index)];
     EXPECT_EQ(s.fColor, dark);
-    EXPECT_EQ(s.fLightDefault, light);
-    EXPECT_EQ(s.fDarkDefault, dark);
+    EXPECT_EQ(s.fDefaultLightColor, light);
+    EXPECT_EQ(s.fDefaultDarkColor, dark);
     // Added styles survive switches and follow the theme's darkness.
     theme().ChangeTheme(QStringLiteral("Blue Sky"), 1, 1);
     ASSERT_NE(theme().FindSyntaxStyle(QStringLiteral("mine")), nullptr);
     EXPECT_EQ(theme().FindSyntaxStyle(QStringLiteral("mine"))->fColor, light);
-    EXPECT_EQ(theme().FindSyntaxStyle(QStringLiteral("mine"))->fAdded, 1);
+    EXPECT_EQ(theme().FindSyntaxStyle(QStringLiteral("mine"))->fCustom, 1);
     EXPECT_EQ(theme().fStyles.back()->fName, QStringLiteral("mine"));
 }
 
@@ -295,14 +295,14 @@ TEST_F(ThemeBuiltInStyles, ModifiedStyleKeepsItsColoursUnlessReset)
     EXPECT_EQ(keyword->fColor.fore, 0x933AFF);
     keyword->fColor = RTextColor(0x0000AB, gColorNone);
     keyword->fModified = 1;
-    keyword->fLight = RTextColor(0x000001, gColorNone);
-    keyword->fDark = RTextColor(0x000002, gColorNone);
+    keyword->fLightColor = RTextColor(0x000001, gColorNone);
+    keyword->fDarkColor = RTextColor(0x000002, gColorNone);
     // Not reset: the user's colours, but the pair for the theme's darkness is still chosen.
     theme().ChangeTheme(QStringLiteral("Midnight"), 0, 0);
     EXPECT_EQ(keyword->fColor, RTextColor(0x000002, gColorNone));
     EXPECT_EQ(keyword->fModified, 1);
     // Reset: the theme's colour and the flag cleared (its own pairs, left unset here, would still win).
-    keyword->fLight = keyword->fDark = RTextColor(gColorNone, gColorNone);
+    keyword->fLightColor = keyword->fDarkColor = RTextColor(gColorNone, gColorNone);
     theme().ChangeTheme(QStringLiteral("Midnight"), 1, 0);
     EXPECT_EQ(keyword->fColor.fore, 0xFF75BA);
     EXPECT_EQ(keyword->fModified, 0);
@@ -334,7 +334,7 @@ TEST_P(ThemeBuiltInStyleTable, ColoursOfTheBuiltInStyles)
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->fColor, c.color);
     EXPECT_EQ(s->fBold, c.bold);
-    EXPECT_EQ(s->fAdded, 0);
+    EXPECT_EQ(s->fCustom, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ThemeBuiltInStyleTable,
@@ -375,12 +375,12 @@ TEST_F(ThemeBuiltInStyles, StyleRecordGatesByVersion)
     full.fName = QStringLiteral("style1");
     full.fColor = RTextColor(1, 2);
     full.fModified = 1;
-    full.fAdded = 1;
+    full.fCustom = 1;
     full.fBold = 1;
-    full.fLight = RTextColor(3, 4);
-    full.fDark = RTextColor(5, 6);
-    full.fLightDefault = RTextColor(7, 8);
-    full.fDarkDefault = RTextColor(9, 10);
+    full.fLightColor = RTextColor(3, 4);
+    full.fDarkColor = RTextColor(5, 6);
+    full.fDefaultLightColor = RTextColor(7, 8);
+    full.fDefaultDarkColor = RTextColor(9, 10);
     struct Gate
     {
         int version;
@@ -400,8 +400,8 @@ TEST_F(ThemeBuiltInStyles, StyleRecordGatesByVersion)
         EXPECT_EQ(read.fName, full.fName);
         EXPECT_EQ(read.fColor, full.fColor);
         EXPECT_EQ(read.fModified, g.flags);
-        EXPECT_EQ(read.fAdded, g.flags);
-        EXPECT_EQ(read.fDarkDefault, g.pairs ? full.fDarkDefault : RTextColor(-1, -1));
+        EXPECT_EQ(read.fCustom, g.flags);
+        EXPECT_EQ(read.fDefaultDarkColor, g.pairs ? full.fDefaultDarkColor : RTextColor(-1, -1));
         EXPECT_EQ(read.fBold, g.bold);
         EXPECT_EQ(read.Compare(full), g.flags && g.bold ? 1 : 0);
     }
@@ -413,10 +413,10 @@ TEST_F(ThemeBuiltInStyles, SwitchColorPrefersThePairOfTheKind)
     s.fColor = RTextColor(1, 1);
     s.SwitchColor(0);
     EXPECT_EQ(s.fColor, RTextColor(1, 1));
-    s.fDark = RTextColor(gColorNone, 5);
+    s.fDarkColor = RTextColor(gColorNone, 5);
     s.SwitchColor(0);
     EXPECT_EQ(s.fColor, RTextColor(gColorNone, 5));
-    s.fLight = RTextColor(7, gColorNone);
+    s.fLightColor = RTextColor(7, gColorNone);
     s.SwitchColor(0);
     EXPECT_EQ(s.fColor, RTextColor(7, gColorNone));
     s.SwitchColor(1);

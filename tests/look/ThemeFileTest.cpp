@@ -128,7 +128,7 @@ TEST_F(ThemeFile, ExportAndImportCarryColoursBitsAndStyleColoursButNotBoldness)
     const RSyntaxStyle* mine = other.FindSyntaxStyle(QStringLiteral("mine"));
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->fColor, light);
-    EXPECT_EQ(mine->fDarkDefault, dark);
+    EXPECT_EQ(mine->fDefaultDarkColor, dark);
     EXPECT_EQ(mine->fBold, 0);
 }
 
@@ -193,8 +193,8 @@ TEST_P(ThemeFileVersions, OlderFilesReadWhatTheyHold)
     ASSERT_EQ(theme().fCustomStyles->size(), 1u);
     const RSyntaxStyle& s = *theme().fCustomStyles->front();
     EXPECT_EQ(s.fName, QStringLiteral("abcd"));
-    EXPECT_EQ(s.fAdded, 1);
-    EXPECT_EQ(s.fDark, version > 2 ? RTextColor(0x102, 0x103) : RTextColor(-1, -1));
+    EXPECT_EQ(s.fCustom, 1);
+    EXPECT_EQ(s.fDarkColor, version > 2 ? RTextColor(0x102, 0x103) : RTextColor(-1, -1));
 }
 
 INSTANTIATE_TEST_SUITE_P(, ThemeFileVersions, ::testing::Values(1, 2, 3, 4));

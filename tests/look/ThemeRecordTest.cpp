@@ -130,7 +130,8 @@ TEST_P(ThemeFileRecordVersions, GatesOfOlderRecords)
     theme().fRounded = 0x4;
     theme().SetColor(200, 0x123);
     theme().SetModified(200, 1);
-    // A modified style keeps its colours; the others take the current theme's.
+    // Styles keep the colours the record holds, except that records up to 15017 rebuild the unmodified built-in
+    // styles for the theme read.
     theme().fStyles.front()->fColor = RTextColor(9, 9);
     theme().fStyles.front()->fModified = 1;
     theme().fStyles.back()->fColor = RTextColor(8, 8);
@@ -154,7 +155,7 @@ TEST_P(ThemeFileRecordVersions, GatesOfOlderRecords)
         EXPECT_EQ(read.GetColor(200), 0x123);
     }
     EXPECT_EQ(read.fStyles.front()->fColor == RTextColor(9, 9), c.styles == 1);
-    EXPECT_NE(read.fStyles.back()->fColor, RTextColor(8, 8));
+    EXPECT_EQ(read.fStyles.back()->fColor == RTextColor(8, 8), c.version > 15017);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -295,7 +295,7 @@ dir=$(dirname "$0")
 while IFS= read -r line; do printf '%s\n' "$line" >> "$dir/stdin"; done
 )");
     QFile::setPermissions(viewer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    RHelp::Initialize(dir.Path(QStringLiteral("ZyqEditor.qhc")), viewer);
+    RHelp::Initialize(dir.Write(QStringLiteral("ZyqEditor.qhc"), "collection"), viewer);
 
     TFormAsk::fAnswer = [&](TFormAsk* dialog) {
         EXPECT_EQ(dialog->ActionHelp->shortcut(), QKeySequence(Qt::Key_F1));

@@ -9,7 +9,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
+QByteArray ReadOrMissing(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -51,9 +51,9 @@ TEST(BuiltinsInProgram, AScriptOpensCopiesCreatesEditsLinesAndSaves)
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.exitStatus, QProcess::NormalExit) << run.err.toStdString();
     EXPECT_EQ(run.exitCode, 5) << run.err.toStdString();
-    EXPECT_EQ(ReadAll(out).toStdString(),
+    EXPECT_EQ(ReadOrMissing(out).toStdString(),
               "own=0 count=1 slot=1 copied=CDE text=1 lines=4 first=one saved=0 made=2 missing=-1\n")
         << run.err.toStdString();
-    EXPECT_EQ(ReadAll(text).toStdString(), "one\nXY\nthree\n");
-    EXPECT_EQ(ReadAll(data).toStdString(), "ABCDEFGH") << "a copy changes nothing";
+    EXPECT_EQ(ReadOrMissing(text).toStdString(), "one\nXY\nthree\n");
+    EXPECT_EQ(ReadOrMissing(data).toStdString(), "ABCDEFGH") << "a copy changes nothing";
 }

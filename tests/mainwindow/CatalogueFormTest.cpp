@@ -135,7 +135,7 @@ TEST_F(CatalogueObjects, WindowAttributesBeforeLayout)
     EXPECT_EQ(fWindow->windowTitle(), QLatin1String("Zyq Editor"));
     EXPECT_EQ(fWindow->size(), QSize(982, 640));
     EXPECT_EQ(fWindow->iconSize(), QSize(20, 20));
-    const QIcon expected(QStringLiteral(":/Icons/resources/Zyq_icon_32x32.png"));
+    const QIcon expected(QStringLiteral(":/Icons/resources/zyq_icon_32x32.png"));
     ASSERT_FALSE(expected.pixmap(32, 32).isNull());
     EXPECT_EQ(fWindow->windowIcon().pixmap(32, 32).toImage(), expected.pixmap(32, 32).toImage());
     // The fixed parts the rest of the window builds on.

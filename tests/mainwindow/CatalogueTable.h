@@ -16,7 +16,7 @@
 
 struct CatalogueRow
 {
-    QString kind, name, parent, text, key, icon, statusTip, toolTip, iconText;
+    QString kind, name, parent, text, key, icon, statusTip, toolTip, iconText, themeIcon;
     QStringList flags;
     bool Has(const char* flag) const { return flags.contains(QLatin1String(flag)); }
 };
@@ -39,10 +39,10 @@ inline std::vector<CatalogueRow> ReadCatalogue()
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() != 10)
+        if (f.size() != 11)
             return {};
-        rows.push_back(
-            {f[0], f[1], f[2], f[3], f[4], f[6], f[7], f[8], f[9], f[5].split(QLatin1Char(','), Qt::SkipEmptyParts)});
+        rows.push_back({f[0], f[1], f[2], f[3], f[4], f[6], f[7], f[8], f[9], f[10],
+                        f[5].split(QLatin1Char(','), Qt::SkipEmptyParts)});
     }
     return rows;
 }

@@ -155,7 +155,8 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
         QWidget* placeholder = dock->widget();
         ASSERT_TRUE(placeholder);
         // The Output, Checksum, Compare, Histogram, Disassembler, Visualize, find result, Bookmarks, Inspector,
-        // Variables, Functions, Watch, Call Stack and Breakpoints panels are built into their docks with the window.
+        // Variables, Functions, Watch, Call Stack, Breakpoints and Explorer panels are built into their docks with
+        // the window.
         const QHash<QDockWidget*, QString> built = {
             {fWindow->DockOutput, QStringLiteral("FormOutput")},
             {fWindow->DockOutputChecksum, QStringLiteral("FormOutputChecksum")},
@@ -171,7 +172,8 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
             {fWindow->DockFunctions, QStringLiteral("FormFunctions")},
             {fWindow->DockWatches, QStringLiteral("FormWatches")},
             {fWindow->DockCallStack, QStringLiteral("FormCallStack")},
-            {fWindow->DockBreakpoints, QStringLiteral("FormBreakpoints")}};
+            {fWindow->DockBreakpoints, QStringLiteral("FormBreakpoints")},
+            {fWindow->DockExplorer, QStringLiteral("FormExplorer")}};
         if (built.contains(dock)) {
             EXPECT_EQ(placeholder->objectName(), built.value(dock));
         } else {

@@ -4,6 +4,7 @@
 // it starts in, and no display: what it prints, how it ends, and what it leaves behind.
 
 #include "BuildPaths.h"
+#include "InstallMarker.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -37,6 +38,8 @@ public:
     {
         for (const char* folder : {"home", "config", "data", "cache", "tmp", "work"})
             QDir().mkpath(fDir.filePath(QLatin1String(folder)));
+        // Installed already: the child starts without the installation dialog.
+        testinstall::WriteInstallMarker(Folder("data"));
     }
 
     QString Root() const { return fDir.path(); }

@@ -1,12 +1,17 @@
 // The command-line options that hand over to other parts of the program ("-import:", "-project:", "-finder:",
-// "-stress", "-opendrive"), files dropped from outside, and the Open Drive command; the import, the project and
-// the drive dialog are doubles that record what they were handed.
+// "-stress", "-opendrive", "-drive:"), files dropped from outside, and the Open Drive command; the import and the
+// project are doubles that record what they were handed, the drive dialog is the real one over disk images
+// standing in for devices, answered by a timer.
 
+#include "DialogAnswerer.h"
+#include "DriveFolder.h"
 #include "FormEdit.h"
 #include "FormOpenDrive.h"
 #include "RAppGlobals.h"
 #include "RClipboard.h"
 #include "RConfig.h"
+#include "RDriveDialogFrame.h"
+#include "RFileUnixDrive.h"
 #include "RFloatingDockWidget.h"
 #include "RMainGlobals.h"
 #include "RStandardPaths.h"
@@ -18,6 +23,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <ostream>
 
@@ -50,28 +56,6 @@ public:
     QString importedDocument;
 };
 
-// Records its showings and answers as the test says.
-class OpenDriveDouble : public TFormOpenDrive
-{
-public:
-    explicit OpenDriveDouble(QWidget* parent) : TFormOpenDrive(parent) {}
-    void Setup() override { ++setups; }
-    int exec() override
-    {
-        ++runs;
-        if (!accept)
-            return Rejected;
-        fSelectedDriveFilename = chosen;
-        fReadOnly = true;
-        return Accepted;
-    }
-
-    static inline int setups = 0;
-    static inline int runs = 0;
-    static inline bool accept = true;
-    static inline QString chosen;
-};
-
 class CommandLineOptionsForward : public SaveWindowFixture
 {
 protected:
@@ -82,10 +66,12 @@ protected:
         fForward = static_cast<ForwardWindow*>(fWindow);
         RStandardPaths::SetCurrentDir(fDir.Path(QString()));
         fForward->importedDocument = Make(QStringLiteral("imported.bin"), 64);
-        OpenDriveDouble::setups = 0;
-        OpenDriveDouble::runs = 0;
-        OpenDriveDouble::accept = true;
-        TFormOpenDrive::fFactory = [](QWidget* parent) { return new OpenDriveDouble(parent); };
+        // The drive lists look into the scratch folder: one disk, sda, is Physical Drive 0.
+        fSavedPaths = R_PointDrivesAtFolder(fDir);
+        fDisk = Counting(0x1000);
+        fDir.Write(QStringLiteral("dev/sda"), fDisk);
+        TFormOpenDrive::fSelectedDriveFilename.clear();
+        TFormOpenDrive::fReadOnly = 0;
         CloseBoxes();
     }
 
@@ -93,16 +79,35 @@ protected:
     {
         gNoInterface = false;
         gExitCode = 0;
-        TFormOpenDrive::fFactory = nullptr;
         TFormZyqEdWindow::fCreateMainWindow = nullptr;
         SaveWindowFixture::TearDown();
+        delete FormOpenDrive;
+        TFormOpenDrive::fSelectedDriveFilename.clear();
+        TFormOpenDrive::fReadOnly = 0;
+        RFileUnixDrive::SetSystemPaths(fSavedPaths);
     }
 
     QString Make(const QString& name, int size = 32) const { return fDir.Write(name, Counting(size)); }
     QString Path(const QString& name) const { return fDir.Path(name); }
     static QString Current() { return gFile ? gFile->GetName() : QString(); }
 
+    // Makes the drive of that name current in the dialog, or fails.
+    static void Choose(TFormOpenDrive* dialog, const QString& name)
+    {
+        QTreeWidgetItemIterator it(dialog->TreeDrives);
+        for (; *it; ++it) {
+            if ((*it)->data(0, Qt::UserRole).toString() == name) {
+                dialog->TreeDrives->setCurrentItem(*it);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no drive " << name.toStdString();
+    }
+
     ForwardWindow* fForward = nullptr;
+    DialogAnswerer<TFormOpenDrive> fDriveDialog;
+    QByteArray fDisk;
+    RFileUnixDrive::SystemPaths fSavedPaths;
 };
 
 // ---- What each option hands over, and the messages when it cannot ----
@@ -223,19 +228,33 @@ TEST_F(CommandLineOptionsForward, StressTestRunsOnTheActiveTextDocumentThroughTh
 
 // ---- The Open Drive command ----
 
-TEST_F(CommandLineOptionsForward, OpenDriveShowsTheDialogOnlyAfterItsTimer)
+TEST_F(CommandLineOptionsForward, OpenDriveShowsTheDialogOnlyAfterItsTimerWithTheLastDriveChosen)
 {
-    OpenDriveDouble::chosen = Make(QStringLiteral("drive.img"), 16);
+    TFormOpenDrive::fSelectedDriveFilename = QStringLiteral("Physical Drive 0:");
+    QString preselected;
+    QWidget* parent = nullptr;
+    Qt::WindowFlags flags;
+    fDriveDialog.Add([&](TFormOpenDrive* dialog) {
+        preselected = dialog->TreeDrives->currentItem() ? dialog->TreeDrives->currentItem()->text(0) : QString();
+        parent = dialog->parentWidget();
+        flags = dialog->windowFlags();
+        dialog->CheckOpenReadOnly->setChecked(true);
+        dialog->fButtonOpen->click();
+    });
     EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-OpenDrive")), 0);
-    EXPECT_EQ(OpenDriveDouble::runs, 0);
+    EXPECT_EQ(fDriveDialog.answered, 0);
 
-    QTRY_COMPARE_WITH_TIMEOUT(OpenDriveDouble::runs, 1, 5000);
-    EXPECT_EQ(OpenDriveDouble::setups, 1);
-    ASSERT_TRUE(FormOpenDrive);
-    EXPECT_EQ(FormOpenDrive->parentWidget(), fWindow->GetFrameWindow());
+    QTRY_COMPARE_WITH_TIMEOUT(fDriveDialog.answered, 1, 5000);
+    EXPECT_EQ(QStringLiteral("Physical Drive 0 (") + Path(QStringLiteral("dev/sda")) + QStringLiteral(") - 4.00 kB"),
+              preselected);
+    EXPECT_EQ(fWindow->GetFrameWindow(), parent);
+    EXPECT_EQ(RDriveDialogFrame::kWindowFlags, flags);
     // The chosen name opens as the dialog said: read-only.
-    EXPECT_EQ(Current(), OpenDriveDouble::chosen);
+    QTRY_COMPARE_WITH_TIMEOUT(Current(), QStringLiteral("Physical Drive 0:"), 5000);
     EXPECT_TRUE(gFile->IsReadOnly());
+    EXPECT_EQ(fDisk.size(), gFile->GetSize());
+    EXPECT_EQ(1, TFormOpenDrive::fReadOnly);
+    EXPECT_TRUE(BoxTexts().isEmpty());
 }
 
 TEST_F(CommandLineOptionsForward, OpenDriveWithoutAWindowFailsInsteadOfWaitingForAnAnswer)
@@ -243,7 +262,7 @@ TEST_F(CommandLineOptionsForward, OpenDriveWithoutAWindowFailsInsteadOfWaitingFo
     gNoInterface = true;
     EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-opendrive")), -1);
     QTest::qWait(50);
-    EXPECT_EQ(OpenDriveDouble::runs, 0);
+    EXPECT_EQ(FormOpenDrive, nullptr);
     // The message goes to stderr; the batch ends as a failure.
     EXPECT_EQ(gExitCode, -100);
 }
@@ -251,16 +270,52 @@ TEST_F(CommandLineOptionsForward, OpenDriveWithoutAWindowFailsInsteadOfWaitingFo
 TEST_F(CommandLineOptionsForward, OpenDriveActionReusesTheDialogAndACancelOpensNothing)
 {
     ASSERT_TRUE(fWindow->ActionFileOpenDrive->isEnabled());
-    OpenDriveDouble::accept = false;
-    fWindow->ActionFileOpenDrive->trigger();
-    TFormOpenDrive* first = FormOpenDrive;
-    fWindow->ActionFileOpenDrive->trigger();
-
-    EXPECT_EQ(OpenDriveDouble::runs, 2);
-    EXPECT_EQ(OpenDriveDouble::setups, 2);
-    EXPECT_EQ(FormOpenDrive, first);
+    EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+D")), fWindow->ActionFileOpenDrive->shortcut());
+    QList<TFormOpenDrive*> shown;
+    for (int i = 0; i < 2; ++i) {
+        fDriveDialog.Add([&](TFormOpenDrive* dialog) {
+            shown << dialog;
+            Choose(dialog, QStringLiteral("Physical Drive 0:"));
+            dialog->fButtonCancel->click();
+        });
+        fWindow->ActionFileOpenDrive->trigger();
+    }
+    ASSERT_EQ(2, shown.size());
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_EQ(FormOpenDrive, shown[0]);
     EXPECT_EQ(OpenFileCount(), 0);
+    EXPECT_TRUE(TFormOpenDrive::fSelectedDriveFilename.isEmpty());
+    EXPECT_EQ(gRestart, 0);
     EXPECT_TRUE(BoxTexts().isEmpty());
+}
+
+TEST_F(CommandLineOptionsForward, DriveOptionOpensAPhysicalDriveByItsDigit)
+{
+    const struct
+    {
+        const char* argument;
+        const char* current;
+        const char* box;
+    } cases[] = {
+        {"-drive:0", "Physical Drive 0:", nullptr},
+        {"-drive:#", nullptr, "Error: Could not open drive '#'."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        CloseBoxes();
+        const int before = OpenFileCount();
+        fWindow->ProcessCommandLine(QString::fromLatin1(c.argument));
+        EXPECT_EQ(before + (c.current ? 1 : 0), OpenFileCount());
+        if (c.current) {
+            EXPECT_EQ(QString::fromLatin1(c.current), Current());
+        }
+        if (c.box) {
+            ASSERT_FALSE(BoxTexts().isEmpty());
+            EXPECT_EQ(QString::fromLatin1(c.box), BoxTexts().constFirst());
+        } else {
+            EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
+        }
+    }
 }
 
 // ---- Files dropped from outside ----

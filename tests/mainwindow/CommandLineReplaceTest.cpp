@@ -205,7 +205,7 @@ dir=$(dirname "$0")
 while IFS= read -r line; do printf '%s\n' "$line" >> "$dir/stdin"; done
 )");
     QFile::setPermissions(viewer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    RHelp::Initialize(dir.Path(QStringLiteral("ZyqEditor.qhc")), viewer);
+    RHelp::Initialize(dir.Write(QStringLiteral("ZyqEditor.qhc"), "collection"), viewer);
     ASSERT_TRUE(Open(fDir.Write(QStringLiteral("a.bin"), Counting(16))));
     CloseBoxes(Press(QStringLiteral("&View Help")));
 

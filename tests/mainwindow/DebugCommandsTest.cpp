@@ -9,12 +9,15 @@
 #include "RBreakpointControl.h"
 #include "RBreakpointManager.h"
 #include "RBreakpoints.h"
+#include "RCompileWindowLink.h"
 #include "RConfig.h"
 #include "RConfigSettings.h"
 #include "REditZyq.h"
 #include "RSettingsStream.h"
+#include "RTemplateView.h"
 #include "TurnEvents.h"
 
+#include <QMenu>
 #include <cstdio>
 #include <cstring>
 
@@ -468,4 +471,43 @@ TEST_F(DebugCommands, ABreakpointCountPastTheBlocksEndIsRefused)
     ASSERT_EQ(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), damaged.get()), size_t(bytes.size()));
     std::rewind(damaged.get());
     EXPECT_LT(fWindow->ReadOptions(damaged.get(), RConfig::kVersion), 0);
+}
+
+// ---- The results grid's Clear against the real window ----
+
+using DebugClearWhileHeld = DebugCommands;
+
+TEST_F(DebugClearWhileHeld, ClearIsGreyedWhileTheDebuggerHoldsARun)
+{
+    TFormEdit* data = Open(QStringLiteral("d.bin"), Counting(16));
+    ASSERT_GE(Queue(2, data, Source(QStringLiteral("t.bt"), "uchar a;\n")), 0);
+    ASSERT_TRUE(WaitIdle());
+    auto* grid = static_cast<RTemplateView*>(data->GetGrid());
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(RTemplateView::GetWindowLink(), static_cast<RCompileWindowLink*>(fWindow));
+    // The document's right-click menu on its grid, as the user opens it.
+    const auto clearInMenu = [&] {
+        emit data->GridAuto->customContextMenuRequested(QPoint(2, 2));
+        QMenu* menu = data->GetGridMenu();
+        if (!menu)
+            return false;
+        menu->hide();
+        return menu->actions().contains(grid->ActionClear) && grid->ActionClear->isVisible();
+    };
+    ASSERT_TRUE(clearInMenu());
+    EXPECT_TRUE(grid->ActionClear->isEnabled()) << "no run";
+
+    TFormEdit* source = Script();
+    PutCursorOnLine(source, 4);
+    fWindow->ActionDebugBreakpoint->trigger();
+    fWindow->ActionDebugContinue->trigger();
+    ASSERT_EQ(NextStop(source), 4);
+    EXPECT_EQ(RTemplateView::GetWindowLink()->GetDebugCompile(), fWindow->GetDebugCompile(0));
+    ASSERT_TRUE(clearInMenu());
+    EXPECT_FALSE(grid->ActionClear->isEnabled()) << "stopped at the breakpoint";
+
+    fWindow->ActionDebugContinue->trigger();
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(clearInMenu());
+    EXPECT_TRUE(grid->ActionClear->isEnabled()) << "the run ended";
 }

@@ -510,24 +510,24 @@ TEST_F(DockPanels, OutputNumbersOutsideTheEightAreIgnored)
 
 namespace {
 
-// A program whose process panel and whole workspace group are not there yet.
+// A program whose process panel and the workspace group's own two panels are not there yet.
 class DockPanelsMissing : public DockPanels
 {
 protected:
-    QStringList LeftOut() const override { return {"DockOutputProcess", "DockWorkspace", "DockProject"}; }
+    QStringList LeftOut() const override { return {"DockOutputProcess", "DockWorkspace"}; }
 };
 
 } // namespace
 
 TEST_F(DockPanelsMissing, ADockWithoutItsPanelNeverShows)
 {
-    const QList<QDockWidget*> missing = {fWindow->DockOutputProcess, fWindow->DockWorkspace, fWindow->DockProject};
+    const QList<QDockWidget*> missing = {fWindow->DockOutputProcess, fWindow->DockWorkspace};
     EXPECT_EQ(VisibleCount(missing), 0);
     EXPECT_TRUE(fWindow->DockInspector->isVisible());
     // Registered panels fill the empty docks; the program's own stay.
-    EXPECT_EQ(fWindow->DockExplorer->widget()->objectName(), QStringLiteral("StandInPanel"));
-    for (QDockWidget* own :
-         {fWindow->DockVariables, fWindow->DockWatches, fWindow->DockCallStack, fWindow->DockBreakpoints})
+    EXPECT_EQ(fWindow->DockProject->widget()->objectName(), QStringLiteral("StandInPanel"));
+    for (QDockWidget* own : {fWindow->DockVariables, fWindow->DockWatches, fWindow->DockCallStack,
+                             fWindow->DockBreakpoints, fWindow->DockExplorer})
         EXPECT_NE(own->widget()->objectName(), QStringLiteral("StandInPanel")) << own->objectName().toStdString();
     EXPECT_NE(fWindow->DockOutput->widget()->objectName(), QStringLiteral("StandInPanel"));
     EXPECT_FALSE(TFormZyqEd::HasDockPanel(fWindow->DockOutputProcess));

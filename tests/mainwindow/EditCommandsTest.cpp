@@ -3,9 +3,11 @@
 // clipboard slots and the copied texts. The range dialog and Paste Special are answered from a timer while they
 // run; the colour picker by a double.
 
+#include "ChildPeak.h"
 #include "ExecuteFixture.h"
 #include "FormPasteSpecial.h"
 #include "FormSelect.h"
+#include "RCache.h"
 #include "RClipboard.h"
 #include "RColor.h"
 #include "REditZyq.h"
@@ -561,6 +563,69 @@ TEST_F(EditCommandsBytes, OverwriteIsPreparedFromTheSelectionOrTheCursor)
     EXPECT_EQ(window->GetSelSize(), 2);
     EXPECT_EQ(Status(), RFile::OpMessage("Overwrote", 2, 0));
     EXPECT_EQ(fWindow->ActionEditUndo->text(), QStringLiteral("&Undo Overwrite Bytes"));
+}
+
+// Overwrite Bytes over 3 GiB of an 8 GiB fill, from inside one piece to inside another, cuts those pieces: the
+// document reads the fill, undoes in one step, and the peak memory of the command rises by less than 64 MiB.
+class FillChangeCommand : public EditCommandsFixture
+{
+protected:
+    static constexpr Rint64 kGiB = Rint64(1) << 30;
+    static constexpr Rint64 kStart = kGiB + 5;
+
+    TFormEdit* OpenFill()
+    {
+        TFormEdit* window = OpenKind(RFile::kDiskFile, Counting(16));
+        if (window)
+            window->GetFile()->InsertBytes(8, 8 * kGiB, nullptr, 0, -1);
+        return window;
+    }
+
+    void Overwrite()
+    {
+        fAnswer.answer = {QString::number(kStart), QString::number(3 * kGiB), QStringLiteral("A5")};
+        Trigger(fWindow->ActionEditOverwriteBytes);
+    }
+
+    static int ByteAt(RFile* file, Rint64 position)
+    {
+        unsigned char byte = 0;
+        return file->ReadBytes(position, 1, &byte, 0) == 1 ? byte : -1;
+    }
+};
+
+TEST_F(FillChangeCommand, OverwriteBytesOverGigabytesOfFillCutsItsPieces)
+{
+    gCache->SetMemLimit(512ll << 20);
+    TFormEdit* window = OpenFill();
+    ASSERT_TRUE(window);
+    RFile* file = window->GetFile();
+    const Rint64 cached = gCache->GetBytesInMemory();
+    Overwrite();
+    ASSERT_EQ(1u, fAnswer.seen.size());
+    EXPECT_EQ(0xA5, ByteAt(file, kStart));
+    EXPECT_EQ(0xA5, ByteAt(file, kStart + 3 * kGiB - 1));
+    EXPECT_EQ(0, ByteAt(file, kStart + 3 * kGiB));
+    EXPECT_EQ(0, ByteAt(file, kStart - 1));
+    EXPECT_EQ(window->GetSelSize(), 3 * kGiB);
+    EXPECT_LT(file->GetBlockCount(), 8);
+    EXPECT_LE(gCache->GetBytesInMemory(), cached + (1 << 20));
+    Trigger(fWindow->ActionEditUndo);
+    EXPECT_EQ(0, ByteAt(file, kStart));
+    EXPECT_EQ(16 + 8 * kGiB, file->GetSize());
+}
+
+TEST_F(FillChangeCommand, OverwriteBytesOverGigabytesOfFillRaisesThePeakByLessThan64MiB)
+{
+    TFormEdit* window = OpenFill();
+    ASSERT_TRUE(window);
+    const long long growth = ChildPeakGrowth([&] {
+        gCache->SetMemLimit(512ll << 20);
+        Overwrite();
+        return ByteAt(window->GetFile(), kStart + 3 * kGiB - 1) == 0xA5;
+    });
+    ASSERT_GE(growth, 0) << "the child failed";
+    EXPECT_LT(growth, 64ll << 20);
 }
 
 TEST_F(EditCommandsBytes, InsertStartsAtTheCursor)

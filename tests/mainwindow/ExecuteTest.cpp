@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QTimer>
+#include <atomic>
 #include <ostream>
+#include <semaphore>
 
 namespace {
 
@@ -433,20 +435,51 @@ TEST_F(ExecuteRefresh, RunningTemplateRowsGrow)
     ASSERT_TRUE(WaitIdle());
 }
 
+// The run's Sleep waits here until the test opens the gate: it ignores every stop for as long as the test needs.
+std::atomic<bool> gSleepEntered{false};
+std::binary_semaphore gSleepGate{0};
+
+void GatedSleep(int)
+{
+    gSleepEntered.store(true);
+    gSleepGate.acquire();
+}
+
+// Holds the run's Sleep shut for a test, and opens it at the end even when an assertion leaves early.
+struct SleepGate
+{
+    SleepGate()
+    {
+        gSleepEntered.store(false);
+        RCompile::SetSleepHook(&GatedSleep);
+    }
+    ~SleepGate()
+    {
+        if (!open)
+            Open();
+        RCompile::SetSleepHook(nullptr);
+    }
+    void Open()
+    {
+        open = true;
+        gSleepGate.release();
+    }
+    bool open = false;
+};
+
 // A run blocked in a built-in never stands still; the tick gives up on it instead of freezing the window, and the
 // run, once it goes on, is not held by the withdrawn request.
 TEST_F(ExecuteRefresh, TickDoesNotWaitForABlockedRun)
 {
     TFormEdit* data = Open("s.bin", Counting(16));
+    SleepGate gate;
     const QString source = Source("nap.bt", "uchar a;\nPrintf(\"asleep\\n\");\nSleep(4000);\nuchar b;\n");
     ASSERT_EQ(Queue(2, data, source), 0);
     RCompile* compile = data->GetTemplate();
-    QDeadlineTimer deadline(10000);
-    while (!Output().contains(QStringLiteral("asleep")) && !deadline.hasExpired())
+    QDeadlineTimer deadline(30000);
+    while (!gSleepEntered.load() && !deadline.hasExpired())
         TurnEvents();
-    QDeadlineTimer settle(300);
-    while (!settle.hasExpired())
-        TurnEvents();
+    ASSERT_TRUE(gSleepEntered.load()) << Output().toStdString();
     ASSERT_TRUE(compile->running);
 
     QElapsedTimer clock;
@@ -457,6 +490,7 @@ TEST_F(ExecuteRefresh, TickDoesNotWaitForABlockedRun)
     EXPECT_TRUE(compile->running);
     EXPECT_EQ(fWindow->TemplateResultsUpdateTimer.interval(), 5000);
 
+    gate.Open();
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(Status(), QStringLiteral("Template executed successfully."));
     EXPECT_EQ(VariableNames(compile), (QStringList{"a", "b"}));
@@ -496,11 +530,9 @@ TEST_F(ExecuteStop, EndlessScriptStops)
     const QString endless = Source("loop.zsc", kEndlessScript);
     ASSERT_EQ(Queue(1, data, endless), 0);
     ASSERT_TRUE(WaitRunning(data->GetScript()));
-    QElapsedTimer clock;
-    clock.start();
+    // 0 is a stop within the window's stop time; a run that did not see the stop would give -1.
     EXPECT_EQ(fWindow->ForceStopExecute(), 0);
     EXPECT_FALSE(fWindow->IsCompileRunning());
-    EXPECT_LT(clock.elapsed(), 3000);
     ASSERT_TRUE(WaitIdle());
     // The stopped run's end is not processed: no success line.
     EXPECT_FALSE(Output().contains(QStringLiteral("executed successfully")));
@@ -509,16 +541,14 @@ TEST_F(ExecuteStop, EndlessScriptStops)
 TEST_F(ExecuteStop, RunIgnoringStopKeepsItsDocumentOpen)
 {
     TFormEdit* data = Open("s.bin", Counting(16));
-    // Long enough to outlast both stop attempts (about 3 s each) on a loaded machine.
+    SleepGate gate;
     const QString blocking = Source("sleep.bt", "Printf(\"asleep\\n\");\nSleep(15000);\n");
     ASSERT_EQ(Queue(2, data, blocking), 0);
-    // Once the line is out the run is about to block; a stop must find it blocked, not at its next statement.
-    QDeadlineTimer deadline(10000);
-    while (!Output().contains(QStringLiteral("asleep")) && !deadline.hasExpired())
+    // A stop must find the run blocked in the pause, not at its next statement.
+    QDeadlineTimer deadline(30000);
+    while (!gSleepEntered.load() && !deadline.hasExpired())
         TurnEvents();
-    QDeadlineTimer settle(300);
-    while (!settle.hasExpired())
-        TurnEvents();
+    ASSERT_TRUE(gSleepEntered.load()) << Output().toStdString();
 
     QElapsedTimer clock;
     clock.start();
@@ -530,6 +560,7 @@ TEST_F(ExecuteStop, RunIgnoringStopKeepsItsDocumentOpen)
     EXPECT_EQ(fWindow->CloseFile(static_cast<REditPage*>(data), true, true, true), -1);
     EXPECT_EQ(BoxTexts(), QStringList{"Error: Could not close file because template could not be stopped."});
     EXPECT_TRUE(gEditList.contains(data));
+    gate.Open();
     ASSERT_TRUE(WaitIdle(30000));
 }
 

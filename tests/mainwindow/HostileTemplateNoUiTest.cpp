@@ -10,7 +10,22 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#if defined(__SANITIZE_THREAD__)
+#define ZYQ_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZYQ_THREAD_SANITIZER 1
+#endif
+#endif
+
 namespace {
+
+#ifdef ZYQ_THREAD_SANITIZER
+// ThreadSanitizer keeps shadow memory beside what a run touches: the same run holds up to three times as much.
+constexpr long kResidentFactor = 3;
+#else
+constexpr long kResidentFactor = 1;
+#endif
 
 // -100 as the shell sees it.
 constexpr int kFailedStatus = 156;
@@ -73,7 +88,7 @@ TEST_P(HostileTemplateNoUi, EndsWithItsMessageInBoundedMemoryTouchingNothing)
     if (*c.absent) {
         EXPECT_FALSE(run.err.contains(QLatin1String(c.absent))) << run.err.toStdString();
     }
-    EXPECT_LT(ChildrenPeakKiB() - idlePeak, c.peakMiB * 1024)
+    EXPECT_LT(ChildrenPeakKiB() - idlePeak, c.peakMiB * 1024 * kResidentFactor)
         << "peak KiB " << ChildrenPeakKiB() << ", idle " << idlePeak;
 
     EXPECT_EQ(ModeOf(data), 0640);

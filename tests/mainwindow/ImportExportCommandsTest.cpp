@@ -195,6 +195,7 @@ TEST_F(ImportExportCommands, FilterExtensions)
         QString extension;
     };
     const Case cases[] = {
+        {QStringLiteral("C Code (*.cpp *.c)"), 0, QStringLiteral(".cpp")},
         {QStringLiteral("C Code (*.cpp;*.c)"), 0, QStringLiteral(".cpp")},
         {QStringLiteral("Web Page (HTML) (*.html;*.htm)"), 0, QStringLiteral(".html")},
         {QStringLiteral("A (*.a);;B (*.b)"), 1, QStringLiteral(".b")},

@@ -1,12 +1,13 @@
 #include "FormSelectBar.h"
 #include "RBreakpoints.h"
 #include "REditZyq.h"
-#include "RProjectLink.h"
+#include "RProject.h"
 #include "RRunControl.h"
 #include "SaveWindowFixture.h"
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <ostream>
 
 class MainSave : public SaveWindowFixture
@@ -330,32 +331,6 @@ public:
     QStringList renamed;
 };
 
-class WatchedProject : public RProjectLink
-{
-public:
-    explicit WatchedProject(const QString& name) : fName(name) {}
-    QString GetFilename() const override { return fName; }
-    bool IsModified() const override { return false; }
-    int AskToSave() override { return 0; }
-    int CheckForChange() override
-    {
-        ++checks;
-        return -1;
-    }
-    bool HasLiveFolder() const override { return false; }
-    void RefreshFolders() override {}
-    int SaveWorkspace(int) override
-    {
-        ++workspaceSaves;
-        return 0;
-    }
-    int checks = 0;
-    int workspaceSaves = 0;
-
-private:
-    QString fName;
-};
-
 } // namespace
 
 TEST_F(MainSave, ANewNameReachesRunsAndBreakpointsButACopyDoesNot)
@@ -385,13 +360,23 @@ TEST_F(MainSave, SavingTheProjectFileChecksTheProject)
     const QString name = fDir.Write(QStringLiteral("p.zpj"), QByteArray("<xml/>"));
     TFormEdit* window = Open(name);
     ASSERT_TRUE(window);
-    WatchedProject project(name);
+    RProject project;
+    project.fFilename = name;
     gProject = &project;
+    const auto changeQuestions = [this] {
+        return std::count_if(fQuestions.begin(), fQuestions.end(), [](const auto& question) {
+            return question.text.contains(QLatin1String("has been modified on disk"));
+        });
+    };
+    // A stale recorded time: a check of the project sees its file as changed.
+    project.fFileTime = 0;
     Poke(window, 0, 'X');
     EXPECT_EQ(fWindow->SaveFile(window, TFormZyqEd::kSave, 0, 0), 0);
+    EXPECT_EQ(changeQuestions(), 1);
+    project.fFileTime = 0;
     EXPECT_EQ(fWindow->SaveFile(window, fDir.Path(QStringLiteral("other.bin")), TFormZyqEd::kSaveCopy, 0, 0), 0);
     gProject = nullptr;
-    EXPECT_EQ(project.checks, 1);
+    EXPECT_EQ(changeQuestions(), 1);
 }
 
 // Save All over a changed document, a read-only one, a calculator and a new one that asks for a name.
@@ -430,7 +415,8 @@ TEST_P(MainSaveAll, SkipsWhatCannotBeSavedAndStopsAtACancel)
     const QString target = fDir.Path(QStringLiteral("untitled.bin"));
     if (c.named)
         fChosen = QStringList{target};
-    WatchedProject project(QStringLiteral("/p/proj.zpj"));
+    RProject project;
+    project.fFilename = fDir.Path(QStringLiteral("proj.zpj"));
     gProject = &project;
     QFile::remove(ConfigName());
 
@@ -444,7 +430,7 @@ TEST_P(MainSaveAll, SkipsWhatCannotBeSavedAndStopsAtACancel)
     EXPECT_EQ(fDialogs[0].caption, QStringLiteral("Save"));
     EXPECT_EQ(QFile::exists(target), c.named);
     EXPECT_EQ(QFile::exists(ConfigName()), c.configWritten);
-    EXPECT_EQ(project.workspaceSaves, c.configWritten ? 1 : 0);
+    EXPECT_EQ(QFile::exists(fDir.Path(QStringLiteral("proj.zwk"))), c.configWritten);
 }
 
 INSTANTIATE_TEST_SUITE_P(, MainSaveAll,

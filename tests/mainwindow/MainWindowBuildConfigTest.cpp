@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(, MainWindowBuildLock,
 TEST_F(MainWindowBuildConfig, CancelAtTheNewerVersionQuestionEndsTheStart)
 {
     Build();
-    WriteConfigAs(ConfigName() + QStringLiteral(".v17013"), 170);
+    WriteConfigAs(ConfigName() + QStringLiteral(".v") + QString::number(RConfig::kVersion), 170);
     {
         FILE* file = R_FOpen(ConfigName(), "wb");
         ASSERT_TRUE(file);

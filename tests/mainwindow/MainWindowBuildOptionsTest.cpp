@@ -229,7 +229,7 @@ TEST_P(MainWindowBuildNavigation, OldLayoutsGetTheNavigationBarBeforeTheViewBar)
 INSTANTIATE_TEST_SUITE_P(, MainWindowBuildNavigation, ::testing::Values(17004, 17005),
                          [](const ::testing::TestParamInfo<int>& info) { return "V" + std::to_string(info.param); });
 
-TEST_F(MainWindowBuildOptions, BreakpointAndWorkspaceFieldsStayEmpty)
+TEST_F(MainWindowBuildOptions, BreakpointsStayEmptyAndTheWorkspaceFollowsTheStartupAction)
 {
     for (int persistent : {0, 1}) {
         for (int action = 0; action <= 4; ++action) {
@@ -238,17 +238,22 @@ TEST_F(MainWindowBuildOptions, BreakpointAndWorkspaceFieldsStayEmpty)
             FilePtr file(std::tmpfile());
             ASSERT_EQ(fWindow->WriteOptions(file.get(), RConfig::kVersion), 0);
             const QList<int> ints = IntsAfterState(file.get());
-            // maximized, full screen, rect (4), hex, text, docking, breakpoints, workspace flag, debugging
-            ASSERT_EQ(ints.size(), 12);
+            // maximized, full screen, rect (4), hex, text, docking, breakpoints, workspace flag, then the empty
+            // record when the flag is set (reserved word, none selected, no files, no stacks), debugging
+            const bool reopens = action == 3 || action == 4;
+            ASSERT_EQ(ints.size(), reopens ? 16 : 12);
             EXPECT_EQ(ints[9], 0) << persistent << " " << action;
-            EXPECT_EQ(ints[10], 0) << persistent << " " << action;
+            EXPECT_EQ(ints[10], reopens ? 1 : 0) << persistent << " " << action;
+            if (reopens) {
+                EXPECT_EQ(ints.mid(11, 4), (QList<int>{0, -1, 0, 0}));
+            }
         }
     }
 }
 
 TEST_F(MainWindowBuildOptions, StoredBreakpointsOrWorkspaceMakeTheBlockUnreadable)
 {
-    // Two breakpoint files with no records after the count, and a workspace record that has no reader yet: going on
+    // Two breakpoint files with no records after the count, and a workspace flag whose record is cut off: going on
     // would read them as the next fields.
     Fields breakpoints;
     breakpoints.breakpointFiles = 2;

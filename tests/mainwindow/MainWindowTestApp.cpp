@@ -1,4 +1,5 @@
 #include "BuildPaths.h"
+#include "InstallMarker.h"
 #include "RAppGlobals.h"
 #include "RApplication.h"
 #include "RConfig.h"
@@ -6,6 +7,7 @@
 #include "RProgress.h"
 #include "RStringList.h"
 #include "RTheme.h"
+#include "RThemedIconPlugin.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +50,8 @@ void EmptySandbox()
         QDir(path).removeRecursively();
         QDir().mkpath(path);
     }
+    // A program a case starts as a child goes straight to its main window, as after its installation.
+    testinstall::WriteInstallMarker(SandboxFolder("data"));
 }
 
 // The program's process-wide state as a run starts: the main window's start-up and end flags, the command-line
@@ -120,9 +124,12 @@ QApplication* ZyqMakeTestApplication(int& argc, char** argv)
         QDir().mkpath(path);
         qputenv(f.variable, QFile::encodeName(path));
     }
+    testinstall::WriteInstallMarker(SandboxFolder("data"));
     // The toolkit refuses a runtime folder that others may read.
     QFile::setPermissions(SandboxFolder("runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ApplicationReset); // owned by gtest
+    // As the program: its icons follow the look.
+    RThemedIconPlugin::Install();
     return new RApplication(argc, argv);
 }

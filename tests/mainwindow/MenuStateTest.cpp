@@ -457,8 +457,8 @@ protected:
 
 TEST_F(MenuStateHandlers, ActionsWithoutHandlerStayDisabled)
 {
-    ASSERT_TRUE(fWindow->IsActionWithoutHandler(fWindow->ActionFormatUppercase));
+    ASSERT_TRUE(fWindow->IsActionWithoutHandler(fWindow->ActionFormatBeautify));
     ASSERT_NE(OpenHex(), nullptr);
-    EXPECT_FALSE(fWindow->ActionFormatUppercase->isEnabled());
+    EXPECT_FALSE(fWindow->ActionFormatBeautify->isEnabled());
     EXPECT_TRUE(fWindow->ActionSearchFind->isEnabled());
 }

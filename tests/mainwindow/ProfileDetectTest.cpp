@@ -4,7 +4,7 @@
 #include "RInterface.h"
 #include "RInterfaceHistory.h"
 #include "RLinefeeds.h"
-#include "RSyntaxMatch.h"
+#include "ScopedSyntaxes.h"
 
 #include <functional>
 #include <memory>
@@ -24,40 +24,6 @@ QString ProfileName(TFormEdit* window)
 {
     return window && window->GetInterface() ? window->GetInterface()->fName : QString();
 }
-
-// A syntax definition of the test: its masks, and an identifying expression that records what it was shown.
-class TestSyntax : public RSyntaxMatch
-{
-public:
-    TestSyntax(int id, QString masks, std::function<bool(const QByteArray&)> idRegex = nullptr,
-               QString profile = QString())
-        : fID(id), fMasks(std::move(masks)), fRegex(std::move(idRegex)), fProfile(std::move(profile))
-    {
-    }
-    int GetID() const override { return fID; }
-    QString GetFileMasks() const override { return fMasks; }
-    bool HasIDRegex() const override { return bool(fRegex); }
-    void ApplyStyles() override {}
-    bool IsVisible() const override { return true; }
-    QString GetDefinitionFile() const override { return QString(); }
-    void SetNeedRebuild() override {}
-    bool MatchIDRegex(const unsigned char* bytes, int count, int, int) override
-    {
-        shown.push_back(bytes);
-        counts.push_back(count);
-        return fRegex(QByteArray(reinterpret_cast<const char*>(bytes), count));
-    }
-    QString GetInterfaceName() const override { return fProfile; }
-
-    std::vector<const unsigned char*> shown;
-    std::vector<int> counts;
-
-private:
-    int fID;
-    QString fMasks;
-    std::function<bool(const QByteArray&)> fRegex;
-    QString fProfile;
-};
 
 } // namespace
 
@@ -150,8 +116,8 @@ TEST_P(ProfileDetectHistory, RestoresTheRememberedView)
     const QString name = fDir.Write(QStringLiteral("h.dat"), QByteArray("text\n"));
     // Profile "&Hex" (1), big-endian, other profile "&Code" (6), character set 4, 8 bytes per row, syntax 41.
     gConfig->fInterfaceHistory->Add(name, 1, 1, 0, 0, 6, 4, 8, 41);
-    TestSyntax plain(12, QStringLiteral("*.dat"));
-    fWindow->fSyntaxList = {&plain};
+    ScopedSyntaxes syntaxes;
+    syntaxes.AddMatch(12, QStringLiteral("*.dat"));
 
     TFormEdit* window = nullptr;
     ASSERT_GE(fWindow->OpenFile(true, name, nullptr, false, 0, true, true, nullptr, -1, -1, -1, -1, 1, -1, &window), 0);
@@ -251,21 +217,22 @@ TEST_F(ProfileDetect, SyntaxFromFullNameBeforeBaseName)
     RFile* file = RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile);
     ASSERT_EQ(file->Open(name, 1), 0);
     // First in the list but only for the base name; the second matches the full name.
-    TestSyntax baseOnly(10, QStringLiteral("x.c"));
-    TestSyntax full(11, QStringLiteral("*/x.c"));
-    fWindow->fSyntaxList = {&baseOnly, &full};
+    ScopedSyntaxes syntaxes;
+    syntaxes.AddMatch(10, QStringLiteral("x.c"));
+    syntaxes.AddMatch(11, QStringLiteral("*/x.c"));
     EXPECT_EQ(fWindow->AutoDetectSyntax(file, -1, 0), 11);
-    fWindow->fSyntaxList = {&baseOnly};
+    syntaxes.Clear();
+    syntaxes.AddMatch(10, QStringLiteral("x.c"));
     EXPECT_EQ(fWindow->AutoDetectSyntax(file, -1, 0), 10);
-    TestSyntax none(12, QString());
-    TestSyntax other(13, QStringLiteral("*.h;*.cpp"));
-    fWindow->fSyntaxList = {&none, &other};
+    syntaxes.Clear();
+    syntaxes.AddMatch(12, QString());
+    syntaxes.AddMatch(13, QStringLiteral("*.h;*.cpp"));
     EXPECT_EQ(fWindow->AutoDetectSyntax(file, -1, 0), -1);
     delete file;
 }
 
-// Identifying expressions see the first min(size, 2048) bytes, read once for the whole search; one that fails on
-// the full name is tried again with the base name.
+// Identifying expressions see the first min(size, 2048) bytes; one that fails on the full name is tried again
+// with the base name.
 struct IdCase
 {
     int size;
@@ -278,24 +245,23 @@ class ProfileDetectIdBytes : public OpenWindowFixture, public ::testing::WithPar
 {
 };
 
-TEST_P(ProfileDetectIdBytes, ExpressionsShareOneRead)
+TEST_P(ProfileDetectIdBytes, ExpressionsSeeTheFirstBytes)
 {
     const IdCase& c = GetParam();
     QByteArray bytes(c.size, 'q');
     const QString name = fDir.Write(QStringLiteral("i.dat"), bytes);
     RFile* file = RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile);
     ASSERT_EQ(file->Open(name, 1), 0);
-    TestSyntax refuses(20, QStringLiteral("*.dat"), [](const QByteArray&) { return false; });
-    TestSyntax accepts(21, QStringLiteral("i.dat"), [](const QByteArray& head) { return head.startsWith("qq"); });
-    fWindow->fSyntaxList = {&refuses, &accepts};
-    // accepts matches only the base name: the full-name pass leaves refuses alone to try.
+    ScopedSyntaxes syntaxes;
+    syntaxes.AddMatch(20, QStringLiteral("*.dat"), QStringLiteral("x"));
+    // Accepts exactly the bytes it should be shown, and only under the base name: the full-name pass leaves the
+    // first one alone to try.
+    const QString exact = QStringLiteral("\\Aq{%1}\\z").arg(c.shownCount);
+    syntaxes.AddMatch(21, QStringLiteral("i.dat"), exact);
     EXPECT_EQ(fWindow->AutoDetectSyntax(file, -1, 0), 21);
-    ASSERT_EQ(refuses.counts.size(), 2u);
-    ASSERT_EQ(accepts.counts.size(), 1u);
-    for (int count : {refuses.counts[0], refuses.counts[1], accepts.counts[0]})
-        EXPECT_EQ(count, c.shownCount);
-    EXPECT_EQ(refuses.shown[0], accepts.shown[0]);
-    EXPECT_EQ(refuses.shown[1], accepts.shown[0]);
+    syntaxes.Clear();
+    syntaxes.AddMatch(21, QStringLiteral("i.dat"), QStringLiteral("\\Aq{%1}\\z").arg(c.shownCount + 1));
+    EXPECT_EQ(fWindow->AutoDetectSyntax(file, -1, 0), -1);
     delete file;
 }
 
@@ -305,8 +271,8 @@ INSTANTIATE_TEST_SUITE_P(, ProfileDetectIdBytes,
 
 TEST_F(ProfileDetect, SyntaxGivesProfileAndCalculatorItsOwn)
 {
-    TestSyntax code(44, QStringLiteral("*.qqq"), nullptr, QStringLiteral("Code"));
-    fWindow->fSyntaxList = {&code};
+    ScopedSyntaxes syntaxes;
+    syntaxes.AddMatch(44, QStringLiteral("*.qqq"), QString(), QStringLiteral("Code"));
     TFormEdit* window = nullptr;
     ASSERT_GE(fWindow->OpenFile(true, fDir.Write(QStringLiteral("z.qqq"), AllBytes()), nullptr, false, 0, true, true,
                                 nullptr, -1, -1, -1, -1, 1, -1, &window),

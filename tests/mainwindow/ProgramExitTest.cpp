@@ -1,7 +1,8 @@
 #include "RAppGlobals.h"
 #include "RCompile.h"
-#include "RProjectLink.h"
+#include "RProject.h"
 #include "RRunControl.h"
+#include "RUtilFile.h"
 #include "SaveWindowFixture.h"
 
 #include <QApplication>
@@ -41,30 +42,6 @@ public:
     QStringList renamed;
 };
 
-class TestProject : public RProjectLink
-{
-public:
-    QString GetFilename() const override { return QStringLiteral("/p/proj.zpj"); }
-    bool IsModified() const override { return true; }
-    int AskToSave() override
-    {
-        ++asked;
-        return askResult;
-    }
-    int CheckForChange() override { return -1; }
-    bool HasLiveFolder() const override { return false; }
-    void RefreshFolders() override {}
-    int SaveWorkspace(int showErrors) override
-    {
-        workspaceSaves << showErrors;
-        return 0;
-    }
-
-    int askResult = 0;
-    int asked = 0;
-    QList<int> workspaceSaves;
-};
-
 } // namespace
 
 class ProgramExit : public SaveWindowFixture
@@ -90,8 +67,30 @@ protected:
         return window;
     }
 
+    // A modified project over a file in the test folder; its save question gets the role given, the documents'
+    // questions the fixture's answer.
+    void OpenProject(int projectRole)
+    {
+        fProject = std::make_unique<RProject>();
+        fProject->fFilename = fDir.Path(QStringLiteral("proj.zpj"));
+        ASSERT_EQ(fProject->Write(), 0);
+        fProject->fModified = 1;
+        gProject = fProject.get();
+        TFormZyqEd::fAsk = [this, documents = TFormZyqEd::fAsk,
+                            projectRole](QMessageBox::Icon icon, const QString& text, const QString& checkText,
+                                         int* check, const QString& l1, int r1, const QString& l2, int r2,
+                                         const QString& l3, int r3, const QString& l4, int r4) {
+            if (text.startsWith(QLatin1String("Save changes to project"))) {
+                ++fProjectQuestions;
+                return projectRole;
+            }
+            return documents(icon, text, checkText, check, l1, r1, l2, r2, l3, r3, l4, r4);
+        };
+    }
+
     TestRunControl fRuns;
-    TestProject fProject;
+    std::unique_ptr<RProject> fProject;
+    int fProjectQuestions = 0;
 };
 
 // The preparation's steps by the user's answers and the start-up flags.
@@ -101,11 +100,11 @@ struct PrepareCase
     bool safeMode;
     int answer;
     bool project;
-    int projectAnswer;
+    int projectRole;
     int result;
     int scripts;
     int stops;
-    QList<int> workspaceSaves;
+    bool workspaceWritten;
 };
 
 void PrintTo(const PrepareCase& c, std::ostream* os)
@@ -121,10 +120,8 @@ TEST_P(ProgramExitPrepare, RunsItsStepsInOrderAndStopsAtACancel)
 {
     const PrepareCase& c = GetParam();
     gSafeMode = c.safeMode;
-    if (c.project) {
-        fProject.askResult = c.projectAnswer;
-        gProject = &fProject;
-    }
+    if (c.project)
+        OpenProject(c.projectRole);
     TFormEdit* window = OpenModified();
     ASSERT_TRUE(window);
     const QString name = window->GetFile()->GetName();
@@ -133,7 +130,8 @@ TEST_P(ProgramExitPrepare, RunsItsStepsInOrderAndStopsAtACancel)
     EXPECT_EQ(fQuestions.size(), 1u);
     EXPECT_EQ(fRuns.shutdownScripts, c.scripts);
     EXPECT_EQ(fRuns.stoppedAll, c.stops);
-    EXPECT_EQ(fProject.workspaceSaves, c.workspaceSaves);
+    EXPECT_EQ(fProjectQuestions, c.project ? 1 : 0);
+    EXPECT_EQ(R_FileExists(fDir.Path(QStringLiteral("proj.zwk"))), c.workspaceWritten);
     EXPECT_EQ(gShutdown, c.result == 1);
     // Preparing closes nothing: the documents go with the process.
     EXPECT_EQ(gEditList, QList<TFormEdit*>{window});
@@ -142,12 +140,14 @@ TEST_P(ProgramExitPrepare, RunsItsStepsInOrderAndStopsAtACancel)
 
 INSTANTIATE_TEST_SUITE_P(
     , ProgramExitPrepare,
-    ::testing::Values(PrepareCase{"Discard", false, QMessageBox::DestructiveRole, false, 0, 1, 1, 1, {}},
-                      PrepareCase{"Save", false, QMessageBox::YesRole, false, 0, 1, 1, 1, {}},
-                      PrepareCase{"Cancel", false, QMessageBox::RejectRole, false, 0, 0, 1, 0, {}},
-                      PrepareCase{"SafeModeRunsNoScripts", true, QMessageBox::DestructiveRole, false, 0, 1, 0, 1, {}},
-                      PrepareCase{"ProjectSaved", false, QMessageBox::DestructiveRole, true, 1, 1, 1, 1, {1}},
-                      PrepareCase{"ProjectCancelled", false, QMessageBox::DestructiveRole, true, -1, 0, 1, 0, {}}),
+    ::testing::Values(
+        PrepareCase{"Discard", false, QMessageBox::DestructiveRole, false, 0, 1, 1, 1, false},
+        PrepareCase{"Save", false, QMessageBox::YesRole, false, 0, 1, 1, 1, false},
+        PrepareCase{"Cancel", false, QMessageBox::RejectRole, false, 0, 0, 1, 0, false},
+        PrepareCase{"SafeModeRunsNoScripts", true, QMessageBox::DestructiveRole, false, 0, 1, 0, 1, false},
+        PrepareCase{"ProjectSaved", false, QMessageBox::DestructiveRole, true, QMessageBox::AcceptRole, 1, 1, 1, true},
+        PrepareCase{"ProjectCancelled", false, QMessageBox::DestructiveRole, true, QMessageBox::RejectRole, 0, 1, 0,
+                    false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ProgramExit, CancelKeepsRunningAndTheNextCloseAsksAgain)

@@ -1,9 +1,13 @@
 // The main window's side of crash recovery with the real manager over a scratch recovery folder: applying the
 // recovery options, the Manage Recovery Files command, and the Edit menu's Read Only, Keep File Time and Properties.
 
+#include "DialogAnswerer.h"
+#include "FormPropertiesFile.h"
+#include "FormPropertiesLogical.h"
+#include "FormPropertiesPhysical.h"
 #include "FormRecovery.h"
+#include "RDriveDialogFrame.h"
 #include "RFileUnix.h"
-#include "RPropertiesDialogs.h"
 #include "RThreadRecovery.h"
 #include "SaveWindowFixture.h"
 #include "TurnEvents.h"
@@ -156,30 +160,14 @@ public:
     void SetSourceKind(int kind) { fSourceKind = kind; }
 };
 
-// Answers Edit > Properties and records each showing; it may mark the file read-only as a permission change would.
-class PropertiesDouble : public RPropertiesDialogs
-{
-public:
-    int ShowProperties(RFile* file, QWidget* parent) override
-    {
-        shown.push_back(file);
-        parents.push_back(parent);
-        if (makeReadOnly)
-            file->SetReadOnly(1);
-        return accept;
-    }
-    std::vector<RFile*> shown;
-    std::vector<QWidget*> parents;
-    int accept = 1;
-    bool makeReadOnly = false;
-};
-
 class RecoveryHandOffEdit : public SaveWindowFixture
 {
 protected:
     void TearDown() override
     {
-        fWindow->fPropertiesDialogs = nullptr;
+        delete FormPropertiesFile;
+        delete FormPropertiesLogical;
+        delete FormPropertiesPhysical;
         // The window deletes the files its documents show as it goes.
         for (std::unique_ptr<HandOffKindFile>& file : fKindFiles) {
             if (!file->GetViews().empty())
@@ -284,35 +272,41 @@ INSTANTIATE_TEST_SUITE_P(
                       KeepTimeRefusal{"Process", RFile::kProcess, "Cannot lock the file time of a process."}),
     [](const ::testing::TestParamInfo<KeepTimeRefusal>& info) { return std::string(info.param.name); });
 
-TEST_F(RecoveryHandOffEdit, PropertiesIsDisabledUntilTheDialogsRegister)
+TEST_F(RecoveryHandOffEdit, PropertiesFollowsTheDocumentAndReachesTheFileDialog)
 {
+    fWindow->UpdateMenus(0);
+    EXPECT_FALSE(fWindow->ActionEditProperties->isEnabled());
+    // Nothing to show without a view.
+    fWindow->ShowFileProperties(nullptr);
+    EXPECT_EQ(FormPropertiesFile, nullptr);
+
     TFormEdit* window = Open(fDir.Write(QStringLiteral("p.bin"), Counting(16)));
     ASSERT_TRUE(window);
     fWindow->UpdateMenus(0);
-    EXPECT_FALSE(fWindow->ActionEditProperties->isEnabled());
-    // Nothing to show without a view, dialogs or not.
-    PropertiesDouble dialogs;
-    fWindow->fPropertiesDialogs = &dialogs;
-    fWindow->ShowFileProperties(nullptr);
-    EXPECT_TRUE(dialogs.shown.empty());
-
-    fWindow->UpdateMenus(0);
     ASSERT_TRUE(fWindow->ActionEditProperties->isEnabled());
+    DialogAnswerer<TFormPropertiesFile> answers;
+    QStringList seen;
+    for (int i = 0; i < 2; ++i) {
+        answers.Add([&](TFormPropertiesFile* dialog) {
+            seen << dialog->EditFile->text();
+            EXPECT_EQ(fWindow->GetFrameWindow(), dialog->parentWidget());
+            EXPECT_EQ(RDriveDialogFrame::kWindowFlags, dialog->windowFlags());
+            dialog->fButtonCancel->click();
+        });
+    }
     fWindow->ActionEditProperties->trigger();
-    ASSERT_EQ(1u, dialogs.shown.size());
-    EXPECT_EQ(window->GetFile(), dialogs.shown[0]);
-    EXPECT_EQ(fWindow, dialogs.parents[0]);
     // Alt with the main Return key reaches it as Alt with the keypad Enter key does.
     EXPECT_EQ(QKeySequence(QStringLiteral("Alt+Enter")), fWindow->ActionEditProperties->shortcut());
     fWindow->ActionEditPropertiesHidden->trigger();
-    EXPECT_EQ(2u, dialogs.shown.size());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("p.bin"), QStringLiteral("p.bin")}));
 }
 
 struct PropertiesAnswer
 {
     const char* name;
     int kind;
-    int accept;
+    const char* title; // null: no dialog for this kind
+    bool accept;
     bool refreshed;
 };
 
@@ -325,31 +319,37 @@ class RecoveryHandOffProperties : public RecoveryHandOffEdit, public ::testing::
 {
 };
 
-// An accepted file dialog may have changed the permissions on disk: the Edit menu is refreshed for it alone.
-TEST_P(RecoveryHandOffProperties, AnAcceptedFileDialogRefreshesTheEditMenu)
+// The dialog of the file's source kind; only an accepted file dialog refreshes the Edit menu, as the
+// permissions it changed may have made the file read-only.
+TEST_P(RecoveryHandOffProperties, ShowsTheDialogOfTheSourceKind)
 {
     const PropertiesAnswer& c = GetParam();
     TFormEdit* window =
         c.kind == RFile::kDiskFile ? Open(fDir.Write(QStringLiteral("q.bin"), Counting(16))) : OpenKind(c.kind);
     ASSERT_TRUE(window);
-    PropertiesDouble dialogs;
-    dialogs.accept = c.accept;
-    dialogs.makeReadOnly = true;
-    fWindow->fPropertiesDialogs = &dialogs;
+    QString title;
+    auto answer = [&](QDialog* dialog) {
+        title = dialog->windowTitle();
+        window->GetFile()->SetReadOnly(1);
+        QMetaObject::invokeMethod(dialog, c.accept ? &QDialog::accept : &QDialog::reject, Qt::QueuedConnection);
+    };
+    DialogAnswerer<QDialog> answers;
+    answers.Add(answer);
     fWindow->UpdateMenus(0);
     ASSERT_FALSE(fWindow->ActionEditReadOnly->isChecked());
     fWindow->ShowFileProperties(window);
-    ASSERT_EQ(1u, dialogs.shown.size());
+    EXPECT_EQ(c.title ? QString::fromLatin1(c.title) : QString(), title);
     EXPECT_EQ(c.refreshed, fWindow->ActionEditReadOnly->isChecked());
 }
 
-INSTANTIATE_TEST_SUITE_P(, RecoveryHandOffProperties,
-                         ::testing::Values(PropertiesAnswer{"FileAccepted", RFile::kDiskFile, 1, true},
-                                           PropertiesAnswer{"FileCancelled", RFile::kDiskFile, 0, false},
-                                           PropertiesAnswer{"DriveAccepted", RFile::kLogicalDrive, 1, false},
-                                           PropertiesAnswer{"ProcessAccepted", RFile::kProcess, 1, false}),
-                         [](const ::testing::TestParamInfo<PropertiesAnswer>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    , RecoveryHandOffProperties,
+    ::testing::Values(PropertiesAnswer{"FileAccepted", RFile::kDiskFile, "File Properties", true, true},
+                      PropertiesAnswer{"FileCancelled", RFile::kDiskFile, "File Properties", false, false},
+                      PropertiesAnswer{"LogicalDrive", RFile::kLogicalDrive, "Drive Properties", true, false},
+                      PropertiesAnswer{"PhysicalDrive", RFile::kPhysicalDrive, "Physical Drive Properties", true,
+                                       false},
+                      PropertiesAnswer{"Process", RFile::kProcess, nullptr, true, false}),
+    [](const ::testing::TestParamInfo<PropertiesAnswer>& info) { return std::string(info.param.name); });
 
 } // namespace

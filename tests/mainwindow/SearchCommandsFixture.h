@@ -10,9 +10,9 @@
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
 #include "RCompile.h"
+#include "RDocumentSyntax.h"
 #include "RFindRanges.h"
 #include "RInterface.h"
-#include "RSyntaxTree.h"
 #include "RVariable.h"
 #include "StatusWindowFixture.h"
 
@@ -23,17 +23,19 @@
 using SearchLog = QStringList;
 
 // One brace or tag pair, wherever the cursor is.
-class BracePairTree : public RSyntaxTree
+class BracePairTree : public RDocumentSyntax
 {
 public:
     BracePairTree(Rint64 openStart, Rint64 openSize, Rint64 closeStart, Rint64 closeSize)
         : fOpenStart(openStart), fOpenSize(openSize), fCloseStart(closeStart), fCloseSize(closeSize)
     {
     }
-    void ApplySyntaxHighlighting(Rint64, Rint64, const unsigned char*, RTextColor*) override {}
-    void UpdateRanges(int, Rint64, Rint64, int) override {}
-    void CalculateMatchingBraces(Rint64 pos, Rint64* start1, Rint64* size1, Rint64* start2, Rint64* size2,
-                                 int* kind) override
+    int ApplySyntaxHighlighting(Rint64, Rint64, const unsigned char*, RTextColor*) override { return 0; }
+    int UpdateRanges(int, Rint64, Rint64, int) override { return 0; }
+    int CalculateExpandSelection(Rint64, Rint64, Rint64*, Rint64*) override { return -1; }
+    int PrintTree(const QString&, Rint64, Rint64) override { return -1; }
+    int CalculateMatchingBraces(Rint64 pos, Rint64* start1, Rint64* size1, Rint64* start2, Rint64* size2,
+                                int* kind) override
     {
         *start1 = fOpenStart;
         *size1 = fOpenSize;
@@ -42,6 +44,7 @@ public:
         const bool touches = (pos >= fOpenStart && pos <= fOpenStart + fOpenSize) ||
                              (pos >= fCloseStart && pos <= fCloseStart + fCloseSize);
         *kind = touches ? 0 : 1;
+        return 0;
     }
 
 private:

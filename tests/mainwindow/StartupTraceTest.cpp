@@ -111,7 +111,7 @@ TEST(StartupEnd, CancelledNewerConfigurationEndsBeforeTheWindowShows)
         ASSERT_TRUE(newer);
         R_WriteTag("%CFG", RConfig::kVersion + 1, newer);
         std::fclose(newer);
-        QFile older(config + QStringLiteral(".v17013"));
+        QFile older(config + QStringLiteral(".v") + QString::number(RConfig::kVersion));
         ASSERT_TRUE(older.open(QIODevice::WriteOnly));
     }
     const ChildRun run = child.Run({"-debug", "-noui"});

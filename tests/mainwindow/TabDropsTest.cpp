@@ -2,6 +2,7 @@
 // dropped onto a tab group or its split zone, and the drop records read defensively.
 
 #include "FormEdit.h"
+#include "MessagesTestSupport.h"
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
 #include "RTabBar.h"
@@ -122,8 +123,15 @@ TEST_F(TabDrops, DroppedUrlsOpenOnlyExistingLocalFiles)
 {
     const QString folder = QFileInfo(fDir.Write(QStringLiteral("keep"), "k")).absolutePath();
     const QString project = fDir.Write(QStringLiteral("set.zwk"), "not really a workspace");
-    Drop({Local(folder), Local(fDir.Path(QStringLiteral("gone.bin"))), QUrl(QStringLiteral("https://host/a.bin")),
-          Local(project)});
+    {
+        // The workspace is read and refused with a warning.
+        BoxCloser closer;
+        Drop({Local(folder), Local(fDir.Path(QStringLiteral("gone.bin"))), QUrl(QStringLiteral("https://host/a.bin")),
+              Local(project)});
+        ASSERT_EQ(closer.seen.size(), 1u);
+        EXPECT_EQ(closer.seen[0].text, QStringLiteral("Warning: File '") + project +
+                                           QStringLiteral("' does not contain a valid workspace."));
+    }
     EXPECT_EQ(Open(), 0) << "a folder, a missing file, a remote name and a workspace open no document";
 
     // Intel Hex opens as its text when the drop setting does not import it.

@@ -1,9 +1,17 @@
+#include "BoxAnswerer.h"
 #include "ExecuteFixture.h"
+#include "FormRepositoryAsk.h"
+#include "FormRepositoryTerms.h"
+#include "HttpFixture.h"
 #include "RConfig.h"
 #include "RRepository.h"
 #include "RTemplate.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -157,66 +165,25 @@ TEST_F(TemplateChoiceLoad, RenameFollowsExactNamesOnly)
 
 namespace {
 
-// A catalogue holding one template for "*.bin" files; its dialogs answer as the test says.
-class FakeRepository : public RRepository
+// What the user does in the offer and in the terms question, and what the server serves.
+enum class Choice
 {
-public:
-    QList<Record> MatchFilename(int type, const QString& fileName, const unsigned char*, int count) override
-    {
-        ++matchCalls;
-        lastCount = count;
-        if (type != 0 || !fileName.endsWith(QStringLiteral(".bin")))
-            return {};
-        return {Record{1, 0, QStringLiteral("Bin"), QStringLiteral("*.bin"), {}},
-                Record{2, 0, QStringLiteral("Bin2"), QStringLiteral("*.bin"), {}}};
-    }
-    int Install(const Record& record) override
-    {
-        installed << record.name;
-        if (installResult == 0 && install)
-            install();
-        return installResult;
-    }
-    void Ignore(const Record& record, int ignore) override
-    {
-        if (ignore)
-            ignored << record.name;
-    }
-    int AskToInstall(int, const QString&, const QList<Record>& matches, Record* selected) override
-    {
-        *selected = matches.value(1);
-        return askAnswer;
-    }
-    int AskToAcceptTerms(int installing) override
-    {
-        ++termsAsked;
-        return installing ? termsAnswer : 0;
-    }
-    void RefreshDialog() override { ++dialogRefreshes; }
-
-    int askAnswer = 0;
-    int termsAnswer = 0;
-    int installResult = 0;
-    std::function<void()> install; // what a successful install adds to the configuration
-    int matchCalls = 0;
-    int lastCount = -1;
-    int termsAsked = 0;
-    int dialogRefreshes = 0;
-    QStringList installed;
-    QStringList ignored;
+    InstallSecond,
+    Ignore,
+    Later
 };
 
 struct OfferCase
 {
     const char* name;
-    int askAnswer;
+    Choice choice;
     int termsBefore;
-    int termsAnswer;
-    int installResult;
-    const char* installed; // the record asked to install, or empty
-    bool bound;            // the installed template became the document's
+    bool agree;     // the answer to the terms question, when it is asked
+    bool altered;   // the server's bytes do not match the catalogue
+    bool installed; // Bin2.bt lies in the template repository folder and is bound to the document
     int termsAfter;
-    QStringList ignored;
+    int termsAsked;
+    QList<QString> ignored;
 };
 
 std::ostream& operator<<(std::ostream& out, const OfferCase& c)
@@ -224,27 +191,81 @@ std::ostream& operator<<(std::ostream& out, const OfferCase& c)
     return out << c.name;
 }
 
+const QByteArray kBinSource = "uchar first;\n";
+
+// Runs act on the first visible dialog of the class, whenever one is shown, as long as the object lives.
+template <typename Dialog> class WhenShown
+{
+public:
+    explicit WhenShown(std::function<void(Dialog*)> act) : fAct(std::move(act))
+    {
+        fTimer.setInterval(10);
+        QObject::connect(&fTimer, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && dialog->isVisible()) {
+                    // The offer's dialog is kept between questions: each showing is acted on once.
+                    if (!fActed) {
+                        fActed = true;
+                        ++shown;
+                        QObject::connect(
+                            dialog, &QDialog::finished, &fTimer, [this] { fActed = false; }, Qt::SingleShotConnection);
+                        fAct(dialog);
+                    }
+                    return;
+                }
+            }
+        });
+        fTimer.start();
+    }
+    int shown = 0;
+
+private:
+    std::function<void(Dialog*)> fAct;
+    QTimer fTimer;
+    bool fActed = false;
+};
+
 } // namespace
 
+// The program's own repository over a catalogue of two "*.bin" templates, served by a fixture server.
 class TemplateChoiceOffer : public TemplateChoiceFixture, public ::testing::WithParamInterface<OfferCase>
 {
 protected:
     void SetUp() override
     {
         TemplateChoiceFixture::SetUp();
+        ASSERT_TRUE(fServer.Started());
         // An install writes the configuration; the suite's later cases must not read it.
         QFile saved(ConfigName());
         hadConfig = saved.open(QIODevice::ReadOnly);
         if (hadConfig)
             savedConfig = saved.readAll();
-        repository.install = [this] { AddRecord(kAnyBin, 0, 0); };
-        fWindow->SetRepository(&repository);
+        gConfig->repositoryAddress = fServer.Url();
+        ASSERT_NE(gRepository, nullptr);
+        EXPECT_EQ(fWindow->GetRepository(), gRepository);
+        const QString sha1 =
+            QString::fromLatin1(QCryptographicHash::hash(kBinSource, QCryptographicHash::Sha1).toHex());
+        QByteArray db;
+        for (const char* name : {"Bin", "Bin2"}) {
+            db += QStringLiteral("<template><id>%1</id><filename>%2.bt</filename><version>1.0</version>"
+                                 "<filemask>*.bin</filemask><hash>%3</hash></template>\n")
+                      .arg(db.isEmpty() ? 1 : 2)
+                      .arg(QLatin1String(name), sha1)
+                      .toUtf8();
+            fServer.Serve(QStringLiteral("%1.v1.0.bt").arg(QLatin1String(name)), kBinSource);
+        }
+        database = gRepository->GetRepositoryChangeFile(1);
+        QDir().mkpath(QFileInfo(database).absolutePath());
+        QFile file(database);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(db);
+        file.close();
+        gRepository->Read();
     }
     void TearDown() override
     {
-        if (fWindow) {
-            fWindow->SetRepository(nullptr);
-        }
+        QFile::remove(database);
+        QFile::remove(gConfig->GetTemplateReposDir(1) + QStringLiteral("Bin2.bt"));
         const QString config = ConfigName();
         TemplateChoiceFixture::TearDown();
         QFile file(config);
@@ -257,13 +278,14 @@ protected:
 
     bool hadConfig = false;
     QByteArray savedConfig;
-    FakeRepository repository;
+    QString database;
+    HttpFixture fServer;
 
     // Whether the Templates menu lists an entry of that name.
     bool TemplatesMenuLists(const QString& name) const
     {
         for (const QAction* action : fWindow->MenuTemplates->actions())
-            if (action->toolTip() == name)
+            if (action->toolTip() == name || action->text() == name)
                 return true;
         return false;
     }
@@ -272,59 +294,76 @@ protected:
 TEST_P(TemplateChoiceOffer, AnswersDecideWhatHappens)
 {
     const OfferCase& c = GetParam();
-    repository.askAnswer = c.askAnswer;
-    repository.termsAnswer = c.termsAnswer;
-    repository.installResult = c.installResult;
     gConfig->fRepositoryTermsUse = c.termsBefore;
+    if (c.altered)
+        fServer.Serve(QStringLiteral("Bin2.v1.0.bt"), "altered");
+    WhenShown<TFormRepositoryAsk> offer([&](TFormRepositoryAsk* d) {
+        if (c.choice == Choice::InstallSecond) {
+            d->Tree->setCurrentItem(d->Tree->topLevelItem(1));
+            d->GetInstallButton()->click();
+        } else if (c.choice == Choice::Ignore) {
+            d->GetIgnoreButton()->click();
+        } else {
+            d->GetLaterButton()->click();
+        }
+    });
+    WhenShown<TFormRepositoryTerms> terms([&](TFormRepositoryTerms* d) {
+        if (c.agree)
+            d->accept();
+        else
+            d->reject();
+    });
+    BoxAnswerer boxes;
 
     TFormEdit* data = Open("a.bin", Counting(100));
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(repository.matchCalls, 1);
-    EXPECT_EQ(repository.lastCount, 100);
-    EXPECT_EQ(repository.installed, *c.installed ? QStringList{QString::fromUtf8(c.installed)} : QStringList());
-    EXPECT_EQ(data->GetActiveTemplate(), c.bound ? fDir.Path("AnyBin.bt") : QString());
+    EXPECT_EQ(offer.shown, 1);
+    EXPECT_EQ(terms.shown, c.termsAsked);
+    const QString installed = gConfig->GetTemplateReposDir(1) + QStringLiteral("Bin2.bt");
+    EXPECT_EQ(QFile::exists(installed), c.installed);
+    EXPECT_EQ(data->GetActiveTemplate(), c.installed ? installed : QString());
     EXPECT_EQ(gConfig->fRepositoryTermsUse, c.termsAfter);
-    EXPECT_EQ(repository.ignored, c.ignored);
-    // Only an install that succeeded rebuilds the template menu, which then lists the new record.
-    const bool rebuilt = *c.installed && c.installResult == 0;
-    EXPECT_EQ(TemplatesMenuLists(QStringLiteral("AnyBin")), rebuilt);
-    EXPECT_EQ(repository.dialogRefreshes, rebuilt ? 1 : 0);
+    EXPECT_EQ(gConfig->fRepositoryIgnore, c.ignored);
+    EXPECT_EQ(TemplatesMenuLists(QStringLiteral("Bin2")), c.installed);
+    EXPECT_EQ(boxes.texts.size(), c.altered ? 1 : 0);
+    // The next such file: an installed or ignored template is not offered again, a later answer is.
+    Open("b.bin", Counting(10));
+    EXPECT_EQ(offer.shown, c.choice == Choice::Later || (c.choice == Choice::InstallSecond && !c.installed) ? 2 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(TemplateChoiceOffers, TemplateChoiceOffer,
-                         ::testing::Values(OfferCase{"InstallWithTermsAccepted", 1, 1, 0, 0, "Bin2", true, 1, {}},
-                                           OfferCase{"InstallAcceptingTerms", 1, 0, 1, 0, "Bin2", true, 1, {}},
-                                           OfferCase{"InstallRefusingTerms", 1, 0, 0, 0, "", false, 0, {}},
-                                           OfferCase{"InstallFails", 1, 1, 0, -1, "Bin2", false, 1, {}},
-                                           OfferCase{"IgnoreEveryMatch", 11, 0, 0, 0, "", false, 0, {"Bin", "Bin2"}},
-                                           OfferCase{"AskLater", 0, 0, 0, 0, "", false, 0, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    TemplateChoiceOffers, TemplateChoiceOffer,
+    ::testing::Values(
+        OfferCase{"InstallWithTermsAccepted", Choice::InstallSecond, 1, false, false, true, 1, 0, {}},
+        OfferCase{"InstallAcceptingTerms", Choice::InstallSecond, 0, true, false, true, 1, 1, {}},
+        OfferCase{"InstallRefusingTerms", Choice::InstallSecond, 0, false, false, false, 0, 1, {}},
+        OfferCase{"AlteredDownloadInstallsNothing", Choice::InstallSecond, 1, false, true, false, 1, 0, {}},
+        OfferCase{"IgnoreEveryMatch", Choice::Ignore, 0, false, false, false, 0, 0, {"Bin.bt", "Bin2.bt"}},
+        OfferCase{"AskLater", Choice::Later, 0, false, false, false, 0, 0, {}}));
 
 // Where the offer is never made: the option off, a document with a syntax, a configured template that matched.
 TEST_F(TemplateChoiceOffer, NoOfferWhenNotAsked)
 {
-    repository.askAnswer = 1;
-    gConfig->fRepositoryTermsUse = 1;
-
+    WhenShown<TFormRepositoryAsk> offer([](TFormRepositoryAsk* d) { d->reject(); });
     gConfig->fRepositoryAskInstall = 0;
     TFormEdit* off = Open("a.bin", Counting(8));
-    EXPECT_EQ(repository.matchCalls, 0);
     gConfig->fRepositoryAskInstall = 1;
 
     off->SetSyntaxID(1, 0);
     EXPECT_EQ(fWindow->LoadTemplateForFile(off, off->GetFilename()), 0);
-    EXPECT_EQ(repository.matchCalls, 0);
 
     AddRecord(kBitmap, 0, 0);
     TFormEdit* configured = Open("b.bin", QByteArray("BM") + QByteArray(6, '\0'));
     EXPECT_EQ(configured->GetActiveTemplate(), fDir.Path("Bitmap.bt"));
-    EXPECT_EQ(repository.matchCalls, 0);
-    EXPECT_TRUE(repository.installed.isEmpty());
+    EXPECT_EQ(offer.shown, 0);
+    EXPECT_TRUE(fServer.Log().isEmpty());
 }
 
 // The menus and file bars that follow runs hear of each start and end: the stop entry comes and goes, and the
 // lists are not rebuilt by a run.
 TEST_F(TemplateChoiceOffer, RunsUpdateTheirMenus)
 {
+    WhenShown<TFormRepositoryAsk> offer([](TFormRepositoryAsk* d) { d->reject(); });
     fWindow->ForgetActionsWithoutHandler();
     TFormEdit* data = Open("s.bin", Counting(16));
     // The texts the stop entry takes from here on, each once.

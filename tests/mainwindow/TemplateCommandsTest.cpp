@@ -1,4 +1,5 @@
 #include "ExecuteFixture.h"
+#include "RDockHeader.h"
 #include "RFileBarPopups.h"
 #include "RTabWidget.h"
 #include "RTemplate.h"
@@ -6,7 +7,9 @@
 #include "RUtilPath.h"
 #include "RWindowList.h"
 
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <ostream>
 #include <vector>
@@ -626,4 +629,97 @@ TEST_F(TemplateCommandsSources, RenameFollowsTheRunTargetByExactName)
     EXPECT_EQ(exact->GetFileTargetName(), newName);
     EXPECT_EQ(exact->GetFileTarget(), data);
     EXPECT_EQ(otherCase->GetFileTargetName(), fDir.Path("A.bin"));
+}
+
+// ---- The template results header's buttons ----
+
+struct HeaderButtonCase
+{
+    const char* name;
+    // Clicks the button or the offset menu's entry in the header.
+    void (*press)(RDockHeader* header);
+    Rint64 offset;      // what the new run starts at
+    bool asksForOffset; // the run dialog is shown
+};
+
+std::ostream& operator<<(std::ostream& out, const HeaderButtonCase& c)
+{
+    return out << c.name;
+}
+
+class HeaderOffsetButtons : public TemplateCommandsFixture, public ::testing::WithParamInterface<HeaderButtonCase>
+{
+protected:
+    // Two documents whose results came from a run at 0x200; the first is the active one.
+    void SetUp() override
+    {
+        TemplateCommandsFixture::SetUp();
+        fSource = Source("where.bt", kWhereTemplate);
+        fFirst = Open("a.bin", Marked());
+        fSecond = Open("b.bin", Marked());
+        for (TFormEdit* document : {fFirst, fSecond}) {
+            fWindow->SelectFile(static_cast<REditPage*>(document), 1);
+            Choose(fSource, nullptr, 512, QStringLiteral("0x200"));
+            ASSERT_EQ(fWindow->RunTemplate(1, 0), -1);
+            ASSERT_TRUE(WaitIdle());
+            ASSERT_EQ(document->GetTemplateStart(), 512);
+        }
+        fWindow->SelectFile(static_cast<REditPage*>(fFirst), 1);
+        ASSERT_EQ(gEdit, fFirst);
+        fList.asked.clear();
+    }
+
+    QString fSource;
+    TFormEdit* fFirst = nullptr;
+    TFormEdit* fSecond = nullptr;
+};
+
+TEST_P(HeaderOffsetButtons, ActOnTheirOwnDocument)
+{
+    const HeaderButtonCase& c = GetParam();
+    Choose(fSource, nullptr, 256, QStringLiteral("0x100"));
+    ASSERT_TRUE(fSecond->DockHeader->refreshButton());
+    // The setup's runs printed their lines already: only a new run prints again.
+    fWindow->ClearOutput();
+    ASSERT_TRUE(Output().isEmpty());
+    c.press(fSecond->DockHeader);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(gEdit, fSecond);
+    EXPECT_EQ(fSecond->GetTemplateStart(), c.offset);
+    EXPECT_TRUE(Output().contains(QStringLiteral("at %1 limit").arg(c.offset))) << Output().toStdString();
+    EXPECT_EQ(fList.asked.size(), c.asksForOffset ? 1u : 0u);
+    EXPECT_EQ(fFirst->GetTemplateStart(), 512) << "the other document is untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , HeaderOffsetButtons,
+    ::testing::Values(
+        HeaderButtonCase{"RefreshRunsAgainWhereItRan",
+                         [](RDockHeader* header) { QTest::mouseClick(header->refreshButton(), Qt::LeftButton); }, 512,
+                         false},
+        HeaderButtonCase{"ChangeOffsetAsksAndRunsThere",
+                         [](RDockHeader* header) { header->headerMenu()->actions().value(0)->trigger(); }, 256, true},
+        HeaderButtonCase{"ClearOffsetRunsFromTheStart",
+                         [](RDockHeader* header) { header->headerMenu()->actions().value(1)->trigger(); }, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class HeaderOffsetButtonsClosing : public HeaderOffsetButtons
+{
+};
+
+TEST_F(HeaderOffsetButtonsClosing, AClickAfterAQueuedCloseDoesNothing)
+{
+    QToolButton* refresh = fSecond->DockHeader->refreshButton();
+    ASSERT_TRUE(refresh);
+    QMetaObject::invokeMethod(
+        fWindow, [this] { fWindow->CloseFile(static_cast<REditPage*>(fSecond), true, false, true); },
+        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        refresh, [refresh] { QTest::mouseClick(refresh, Qt::LeftButton); }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(gEditList.contains(fSecond));
+    EXPECT_FALSE(fWindow->IsCompileQueued());
+    EXPECT_FALSE(fWindow->IsCompileRunning());
+    EXPECT_EQ(fFirst->GetTemplateStart(), 512);
 }

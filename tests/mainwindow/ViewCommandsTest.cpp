@@ -9,9 +9,10 @@
 #include "RHighlight.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
-#include "RSyntaxMatch.h"
+#include "RStatusLabel.h"
 #include "RTemplate.h"
 #include "RTheme.h"
+#include "ScopedSyntaxes.h"
 #include "ViewCommandsFixture.h"
 
 #include <ostream>
@@ -25,33 +26,6 @@ QString Range(int low, int high)
 {
     return QStringLiteral("Error: Please enter a valid integer in the range %1 to %2.").arg(low).arg(high);
 }
-
-// A syntax the test registers: the lists and commands read only its name, visibility and definition file.
-class TestSyntax : public RSyntaxMatch
-{
-public:
-    TestSyntax(int id, QString name, QString file = QString(), bool visible = true)
-        : fID(id), fName(std::move(name)), fFile(std::move(file)), fVisible(visible)
-    {
-    }
-    int GetID() const override { return fID; }
-    QString GetFileMasks() const override { return QString(); }
-    bool HasIDRegex() const override { return false; }
-    bool MatchIDRegex(const unsigned char*, int, int, int) override { return false; }
-    QString GetInterfaceName() const override { return QString(); }
-    QString GetMenuName() const override { return fName; }
-    void ApplyStyles() override {}
-    bool IsVisible() const override { return fVisible; }
-    QString GetDefinitionFile() const override { return fFile; }
-    void SetNeedRebuild() override { ++rebuilds; }
-    int rebuilds = 0;
-
-private:
-    int fID;
-    QString fName;
-    QString fFile;
-    bool fVisible;
-};
 
 } // namespace
 
@@ -867,17 +841,12 @@ TEST_F(ViewHighlights, ScopeDecidesWhichListGetsTheRule)
 class ViewSyntax : public ViewCommandsFixture
 {
 protected:
-    void TearDown() override
-    {
-        fWindow->fSyntaxList.clear();
-        ViewCommandsFixture::TearDown();
-    }
+    ScopedSyntaxes fSyntaxes;
 };
 
 TEST_F(ViewSyntax, ChoosingAndClearing)
 {
-    TestSyntax c(1001, QStringLiteral("&C"), QStringLiteral("/x/c.syntaxzyq"));
-    fWindow->fSyntaxList = {&c};
+    fSyntaxes.AddNamed(1001, QStringLiteral("&C"), QStringLiteral("/x/c.syntaxzyq"));
     TFormEdit* text = OpenText();
     ASSERT_NE(text, nullptr);
     text->SetActiveTemplate(QStringLiteral("/t/a.bt"));
@@ -896,18 +865,19 @@ TEST_F(ViewSyntax, ChoosingAndClearing)
 
 TEST_F(ViewSyntax, RefreshAndPrintMessages)
 {
-    TestSyntax first(1001, QStringLiteral("&First"), QStringLiteral("/x/s.syntaxzyq"));
-    TestSyntax second(1002, QStringLiteral("Second"), QStringLiteral("/x/s.syntaxzyq"));
     TFormEdit* text = OpenText();
     ASSERT_NE(text, nullptr);
     fWindow->ActionViewSyntaxTree->trigger();
     EXPECT_EQ(BoxTexts(), QStringList{"Error: Could not output syntax tree. Select a syntax for the file."});
 
     // The message first: a held warning would keep it from showing.
-    fWindow->fSyntaxList = {&first, &second};
+    RSyntax* first = fSyntaxes.AddNamed(1001, QStringLiteral("&First"), QStringLiteral("/x/s.syntaxzyq"));
+    RSyntax* second = fSyntaxes.AddNamed(1002, QStringLiteral("Second"), QStringLiteral("/x/s.syntaxzyq"));
+    first->SetNeedRebuild(0);
+    second->SetNeedRebuild(0);
     fWindow->RefreshSyntax(QStringLiteral("/x/s.syntaxzyq"));
-    EXPECT_EQ(first.rebuilds, 1);
-    EXPECT_EQ(second.rebuilds, 0);
+    EXPECT_EQ(first->fNeedRebuild.load(), 1);
+    EXPECT_EQ(second->fNeedRebuild.load(), 0);
     EXPECT_EQ(Status(), QStringLiteral("Refreshed syntax 'First' with syntax file 's.syntaxzyq'."));
     fWindow->RefreshSyntax(QStringLiteral("/x/other.syntaxzyq"));
     EXPECT_EQ(Status(), QStringLiteral("Error. No syntax installed that uses the file '/x/other.syntaxzyq'."));
@@ -917,11 +887,41 @@ TEST_F(ViewSyntax, RefreshAndPrintMessages)
               QStringLiteral("Syntax could not be refreshed. The current file is not assigned a tree-sitter syntax."));
 }
 
+// The built-in list: a file gets its language by name, the status field names it, and a choice from the menus
+// goes to the top of the recent entries.
+TEST_F(ViewSyntax, BuiltInListChoosesByNameAndRanksTheChoice)
+{
+    R_SyntaxList().CreateDefaultSyntaxes();
+    fWindow->UpdateMenuViewSyntax(1);
+    EXPECT_FALSE(fWindow->MenuViewSyntaxAll->actions().value(1)->isEnabled()) << "no document open";
+    const auto fieldAfterOpening = [this](const char* name) {
+        TFormEdit* window = OpenAs(QString::fromLatin1(name), QByteArray("x = 1\n"), QStringLiteral("&Text"));
+        EXPECT_NE(window, nullptr) << name;
+        fWindow->UpdateStatusBarSyntax();
+        return fWindow->GetStatusLabel(TFormZyqEd::kStatusSyntax)->text();
+    };
+    EXPECT_EQ(fieldAfterOpening("a.py"), QStringLiteral("Python"));
+    EXPECT_EQ(fieldAfterOpening("Makefile"), QStringLiteral("Make"));
+    EXPECT_EQ(fieldAfterOpening("x.json5"), QStringLiteral("Plain"));
+    fWindow->UpdateMenuViewSyntax(1);
+    const QStringList all = Texts(fWindow->MenuViewSyntaxAll, 1);
+    ASSERT_GE(all.size(), 47);
+    EXPECT_EQ(all.value(0), QStringLiteral("&Zyq"));
+    EXPECT_EQ(all.value(4), QStringLiteral("&C/C++"));
+    EXPECT_EQ(all.value(46), QStringLiteral("&Zig"));
+    EXPECT_TRUE(fWindow->MenuViewSyntaxAll->actions().value(1)->isEnabled());
+    EXPECT_EQ(Texts(fWindow->MenuViewSyntax).mid(2, 4), (QStringList{"C/C++", "HTML", "PHP", "XML"}));
+
+    fWindow->ActivateSyntax(QStringLiteral("&Go"), 1);
+    EXPECT_EQ(fWindow->GetStatusLabel(TFormZyqEd::kStatusSyntax)->text(), QStringLiteral("Go"));
+    EXPECT_EQ(Texts(fWindow->MenuViewSyntax).mid(2, 5), (QStringList{"Go", "C/C++", "HTML", "PHP", "XML"}));
+    EXPECT_EQ(R_SyntaxList().FindSyntax(18)->fRecentRank, 1);
+}
+
 TEST_F(ViewSyntax, ListsFollowTheSwitchAndTemplates)
 {
-    TestSyntax shown(1001, QStringLiteral("Shown"));
-    TestSyntax hidden(1002, QStringLiteral("Hidden"), QString(), false);
-    fWindow->fSyntaxList = {&shown, &hidden};
+    fSyntaxes.AddNamed(1001, QStringLiteral("Shown"));
+    fSyntaxes.AddNamed(1002, QStringLiteral("Hidden"), QString(), 0);
     auto* templ = new RTemplate;
     templ->fName = QStringLiteral("PNG");
     templ->fFilename = fDir.Write(QStringLiteral("PNG.bt"), "// png\n");

@@ -3,7 +3,7 @@
 #include "RConfig.h"
 #include "RFloatingDockWidget.h"
 #include "RMainGlobals.h"
-#include "RProjectLink.h"
+#include "RProject.h"
 #include "RProjectTreeLink.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
@@ -16,26 +16,13 @@
 
 namespace {
 
-// Records the calls a project and its two trees get.
-class FakeProject : public RProjectLink
-{
-public:
-    QString GetFilename() const override { return QStringLiteral("/tmp/p.zpj"); }
-    bool IsModified() const override { return false; }
-    int AskToSave() override { return 0; }
-    int CheckForChange() override { return -1; }
-    int SaveWorkspace(int) override { return 0; }
-    bool HasLiveFolder() const override { return true; }
-    void RefreshFolders() override { ++fRefreshed; }
-    int fRefreshed = 0;
-};
-
+// Records the calls the two project trees get.
 class FakeTree : public RProjectTreeLink
 {
 public:
-    void UpdateProject(RProjectLink* project) override { fProjects.push_back(project); }
+    void UpdateProject(RProject* project) override { fProjects.push_back(project); }
     void UpdateProjectNode(RProjectRecord* record) override { fNodes.push_back(record); }
-    std::vector<RProjectLink*> fProjects;
+    std::vector<RProject*> fProjects;
     std::vector<RProjectRecord*> fNodes;
 };
 
@@ -151,12 +138,16 @@ TEST_F(WindowCommands, RefreshFoldersNeedsAProjectAndRebuildsBothTrees)
     EXPECT_TRUE(workspace.fProjects.empty());
     EXPECT_TRUE(output.fProjects.empty());
 
-    FakeProject project;
+    RProject project;
+    project.fFilename = fDir.Path(QStringLiteral("p.zpj"));
+    RProjectRecord* live = project.AddFile(QStringLiteral("src"), nullptr, RProjectRecord::kLiveFolder, 1, 0, -1);
+    live->directory = fDir.Path(QString());
+    live->scanned = 1;
     gProject = &project;
     fWindow->on_ActionProjectRefresh_triggered();
-    EXPECT_EQ(project.fRefreshed, 1);
-    EXPECT_EQ(workspace.fProjects, std::vector<RProjectLink*>{&project});
-    EXPECT_EQ(output.fProjects, std::vector<RProjectLink*>{&project});
+    EXPECT_EQ(live->scanned, 0);
+    EXPECT_EQ(workspace.fProjects, std::vector<RProject*>{&project});
+    EXPECT_EQ(output.fProjects, std::vector<RProject*>{&project});
     fWindow->UpdateProjectNode(nullptr);
     EXPECT_EQ(workspace.fNodes.size(), 1u);
     EXPECT_EQ(output.fNodes.size(), 1u);

@@ -5,7 +5,7 @@
 #include "RFileFactory.h"
 #include "RLabelTitle.h"
 #include "RMessages.h"
-#include "RProjectLink.h"
+#include "RProject.h"
 #include "RTabBar.h"
 #include "RTabWidget.h"
 #include "TestFiles.h"
@@ -16,24 +16,6 @@
 #include <string>
 
 namespace {
-
-class FakeProject : public RProjectLink
-{
-public:
-    FakeProject(const QString& name, bool modified) : fName(name), fModified(modified) {}
-    QString GetFilename() const override { return fName; }
-    bool IsModified() const override { return fModified; }
-    // The title reads only the name and the modified flag.
-    int AskToSave() override { return 0; }
-    int CheckForChange() override { return -1; }
-    int SaveWorkspace(int) override { return -1; }
-    bool HasLiveFolder() const override { return false; }
-    void RefreshFolders() override {}
-
-private:
-    QString fName;
-    bool fModified;
-};
 
 class WindowTitle : public MainWindowFixture
 {
@@ -102,7 +84,10 @@ TEST_P(WindowTitleCases, ComposesProductDocumentAndProject)
     }
     if (c.document)
         AddDocument(c.document == 1, true, true);
-    FakeProject project(QStringLiteral("/home/u/proj.v2.zpj"), c.project == 1);
+    RProject project;
+    project.fFilename = fDir.Path(QStringLiteral("proj.v2.zpj"));
+    ASSERT_EQ(project.Write(), 0);
+    project.fModified = c.project == 1 ? 1 : 0;
     if (c.project)
         gProject = &project;
     gConfig->tabTitleBar = c.tabsInTitle ? 1 : 0;

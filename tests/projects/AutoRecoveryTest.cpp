@@ -171,36 +171,30 @@ TEST_F(AutoRecoveryTest, SavingAQueuedFileDequeuesItAndDeletesItsFile)
 }
 
 // An undo while the writer copies a large record stops the writer at its next piece; the undo completes and the
-// next write finds an empty journal.
+// next write finds an empty journal. The writer's reads wait at the I/O seam's gate until the undo has asked it to
+// stop, so that the undo certainly comes during the copy.
 TEST_F(AutoRecoveryTest, UndoDuringALargeWriteStopsTheWriter)
 {
-    const qint64 big = 100ll * 1024 * 1024;
-    const QString source = fDir.Path(QStringLiteral("big.src"));
-    {
-        QFile out(source);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        const QByteArray chunk = RandomBytes(1024 * 1024, 9);
-        for (int i = 0; i < 100; ++i)
-            out.write(chunk);
-    }
-    RFile* other = OpenFile(source);
+    const qint64 big = 4ll * 1024 * 1024; // many of the writer's 16 KiB pieces
+    // A cache smaller than the file: the writer reads its bytes from disk, through the seam's gate.
+    gCache->SetMemLimit(big);
+    RFile* other = OpenBytes(QStringLiteral("big.src"), RandomBytes(big, 9));
     RFile* file = OpenBytes(QStringLiteral("l.bin"), RandomBytes(100, 10));
     ASSERT_EQ(big, file->InsertFromFile(10, big, other, 1));
     CloseFile(other);
     fManager->SetCacheSize(4 * big, 4 * big, 100, 100);
+    RUndoStack* stack = file->GetUndoStack();
+    fIO.gate.Arm([stack] { return stack->contention.load() != 0; });
     fManager->TriggerAutoRecovery(file);
-    ASSERT_TRUE(WaitFor([&] {
-        auto* entry = static_cast<RRecoveryEntry*>(file->GetRecoveryEntry());
-        return (entry && QFileInfo(fManager->GetRecoveryDir()).exists() &&
-                !QDir(fManager->GetRecoveryDir()).entryList({QStringLiteral("*.recovery")}).isEmpty()) ||
-               !Written().empty();
-    }));
+    ASSERT_TRUE(WaitFor([&] { return fIO.gate.Reached() || !Written().empty(); }));
+    ASSERT_TRUE(Written().empty()) << "the write ended without reading";
     EXPECT_EQ(1, file->Undo());
     EXPECT_EQ(100, file->GetSize());
     ASSERT_TRUE(WaitIdle());
+    ASSERT_FALSE(Written().empty());
+    EXPECT_EQ(-90, Written().front().second) << "the write was not stopped";
     fManager->TriggerAutoRecovery(file);
     ASSERT_TRUE(WaitIdle());
-    ASSERT_FALSE(Written().empty());
     EXPECT_EQ(204, Written().back().second);
     EXPECT_EQ(RRecoveryManager::kStateNone, file->GetRecoveryState());
     EXPECT_TRUE(QDir(fManager->GetRecoveryDir()).entryList({QStringLiteral("*.recovery")}).isEmpty());

@@ -1,6 +1,8 @@
 // The writer thread against the main thread: cancelling, destroying the manager and reading entries and cache
 // counters while a write runs. Run under ThreadSanitizer as well, where the races these cases provoke are reported.
+// The writer's reads wait at the I/O seam's gate, so that a write is still running when the test acts on it.
 
+#include "RProgress.h"
 #include "RecoveryFixture.h"
 
 #include <QDir>
@@ -9,7 +11,8 @@
 
 namespace {
 
-constexpr qint64 kBig = 100ll * 1024 * 1024;
+// Many of the writer's 16 KiB pieces: a cancel is seen after the piece it came during.
+constexpr qint64 kBig = 4ll * 1024 * 1024;
 
 class AutoRecoveryThreadTest : public RecoveryFixture
 {
@@ -17,6 +20,8 @@ protected:
     void SetUp() override
     {
         RecoveryFixture::SetUp();
+        // A cache smaller than the big file: the writer reads its bytes from disk, through the seam's gate.
+        gCache->SetMemLimit(kBig);
         fManager->SetInterval(1);
         fManager->SetCacheSize(4 * kBig, 4 * kBig, 100, 100);
         WatchWrites();
@@ -53,29 +58,29 @@ protected:
     {
         return QDir(fManager->GetRecoveryDir()).entryList({QStringLiteral("*.recovery")}, QDir::Files);
     }
-    // A file whose journal holds one insert of 100 MiB, which the writer copies in 16 KiB pieces.
+    // A file whose journal holds one insert of kBig bytes from another file, which the writer reads as it copies.
     RFile* BigEdit(const QString& name, unsigned seed)
     {
-        const QString source = fDir.Path(name + QStringLiteral(".src"));
-        {
-            QFile out(source);
-            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-            const QByteArray chunk = RandomBytes(1024 * 1024, seed);
-            for (int i = 0; i < 100; ++i)
-                out.write(chunk);
-        }
-        RFile* other = OpenFile(source);
+        RFile* other = OpenBytes(name + QStringLiteral(".src"), RandomBytes(kBig, seed));
         RFile* file = OpenBytes(name, RandomBytes(100, seed + 1));
         EXPECT_EQ(kBig, file->InsertFromFile(10, kBig, other, 1));
         CloseFile(other);
         return file;
     }
-    // Queues the files in this order and waits until the writer has begun the first write, which is of the last.
-    bool QueueAndWaitForTheWrite(std::initializer_list<RFile*> files)
+    // Queues the files in this order and waits until the first write, which is of the last, is held at its first
+    // read; the gate opens when the test opens it or once opensWhen holds.
+    bool QueueAndHoldTheWrite(std::initializer_list<RFile*> files, std::function<bool()> opensWhen = nullptr)
     {
+        fIO.gate.Arm(std::move(opensWhen));
         for (RFile* file : files)
             fManager->TriggerAutoRecovery(file);
-        return WaitFor([this] { return !RecoveryFiles().isEmpty() || !Written().empty(); }) && Written().empty();
+        return WaitFor([this] { return fIO.gate.Reached() || !Written().empty(); }) && Written().empty();
+    }
+    // The writer's cancel mark, which a cancel of the file being written and the manager's end set.
+    std::function<bool()> CancelMarked()
+    {
+        RProgress* progress = fManager->GetThread()->GetProgress();
+        return [progress] { return progress->cancelState.load() == 1; };
     }
 
     std::mutex fMutex;
@@ -93,41 +98,36 @@ TEST_F(AutoRecoveryThreadTest, CancelStopsOnlyTheWriteOfItsFile)
     for (const Case& c : {Case{"the file being written, not first in the queue", true},
                           Case{"a queued file while another is written", false}}) {
         SCOPED_TRACE(c.what);
-        // On a loaded machine the big write may end before the cancel arrives; such a round proves nothing and
-        // is run again. A cancel that never works loses every round.
-        bool cancelledInTime = false;
-        for (int round = 0; round < 5 && !cancelledInTime; ++round) {
-            {
-                std::lock_guard<std::mutex> lock(fMutex);
-                fWritten.clear();
-            }
-            RFile* small = OpenBytes(QStringLiteral("small.bin"), RandomBytes(100, 1));
-            small->ChangeBytes(0, 3, U(QByteArray("abc")), -1, 1);
-            RFile* big = BigEdit(QStringLiteral("big.bin"), 2);
-            // The writer takes the newest first: the big file, while the small one stands first in the queue.
-            ASSERT_TRUE(QueueAndWaitForTheWrite({small, big}));
-            fManager->CancelAutoRecovery(c.cancelWritten ? big : small);
-            EXPECT_FALSE(fManager->GetThread()->IsQueued(c.cancelWritten ? big : small));
-            ASSERT_TRUE(WaitIdle());
-            cancelledInTime = c.cancelWritten ? Results(big) != std::vector<int>{0} : Results(small).empty();
-            if (cancelledInTime) {
-                if (c.cancelWritten) {
-                    EXPECT_EQ(std::vector<int>{-90}, Results(big));
-                    EXPECT_EQ(std::vector<int>{0}, Results(small));
-                } else {
-                    EXPECT_EQ(std::vector<int>{0}, Results(big));
-                    const auto* entry = static_cast<RRecoveryEntry*>(big->GetRecoveryEntry());
-                    ASSERT_NE(nullptr, entry);
-                    EXPECT_GT(entry->fRecoverySize, kBig);
-                }
-            }
-            fManager->RemoveRecovery(small);
-            fManager->RemoveRecovery(big);
-            CloseFile(small);
-            CloseFile(big);
-            EXPECT_TRUE(RecoveryFiles().isEmpty());
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fWritten.clear();
         }
-        EXPECT_TRUE(cancelledInTime) << "the cancel never stopped the write it was meant for";
+        RFile* small = OpenBytes(QStringLiteral("small.bin"), RandomBytes(100, 1));
+        small->ChangeBytes(0, 3, U(QByteArray("abc")), -1, 1);
+        RFile* big = BigEdit(QStringLiteral("big.bin"), 2);
+        // The writer takes the newest first: the big file, while the small one stands first in the queue. Its
+        // write goes on once the cancel has marked it; the cancel of the queued file waits for no write, and the
+        // test lets the big one go after it.
+        ASSERT_TRUE(QueueAndHoldTheWrite({small, big}, c.cancelWritten ? CancelMarked() : nullptr));
+        fManager->CancelAutoRecovery(c.cancelWritten ? big : small);
+        EXPECT_FALSE(fManager->GetThread()->IsQueued(c.cancelWritten ? big : small));
+        fIO.gate.Open();
+        ASSERT_TRUE(WaitIdle());
+        if (c.cancelWritten) {
+            EXPECT_EQ(std::vector<int>{-90}, Results(big));
+            EXPECT_EQ(std::vector<int>{0}, Results(small));
+        } else {
+            EXPECT_EQ(std::vector<int>{0}, Results(big));
+            EXPECT_TRUE(Results(small).empty());
+            const auto* entry = static_cast<RRecoveryEntry*>(big->GetRecoveryEntry());
+            ASSERT_NE(nullptr, entry);
+            EXPECT_GT(entry->fRecoverySize, kBig);
+        }
+        fManager->RemoveRecovery(small);
+        fManager->RemoveRecovery(big);
+        CloseFile(small);
+        CloseFile(big);
+        EXPECT_TRUE(RecoveryFiles().isEmpty());
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(AutoRecoveryThreadTest, CancelStopsOnlyTheWriteOfItsFile)
 TEST_F(AutoRecoveryThreadTest, DestroyingTheManagerDuringAWriteWaitsForIt)
 {
     RFile* big = BigEdit(QStringLiteral("big.bin"), 3);
-    ASSERT_TRUE(QueueAndWaitForTheWrite({big}));
+    ASSERT_TRUE(QueueAndHoldTheWrite({big}, CancelMarked()));
     const QString dir = fManager->GetRecoveryDir();
     fManager.reset();
     EXPECT_EQ(nullptr, big->GetRecoveryEntry());

@@ -18,15 +18,7 @@ protected:
     // Replays a recovery file on a fresh copy of the file on disk: the result and the copy.
     std::pair<int, RFile*> Replay(const QString& original, const QString& recovery)
     {
-        const QString copy = fDir.Write(QStringLiteral("copy%1.bin").arg(++fCopies), Contents(original));
-        RFile* target = OpenFile(copy);
-        std::unique_ptr<RRecoveryEntry> entry(RRecoveryManager::ScanFile(recovery));
-        if (!entry)
-            return {-1000, target};
-        entry->fFile = target;
-        const int result = fManager->ReplayEntry(entry.get());
-        entry->fFile = nullptr;
-        return {result, target};
+        return ReplayOn(fDir.Write(QStringLiteral("copy%1.bin").arg(++fCopies), Contents(original)), recovery);
     }
 
     int fCopies = 0;

@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <memory>
+#include <utility>
 
 class RecoveryFixture : public EditFixture
 {
@@ -34,6 +35,19 @@ protected:
     }
 
     RRecoveryEntry* Entry(RFile* file) { return static_cast<RRecoveryEntry*>(fManager->LocateEntry(file, 1)); }
+
+    // Opens the document and replays the recovery file on it, whatever its kind: the result and the document.
+    std::pair<int, RFile*> ReplayOn(const QString& document, const QString& recovery)
+    {
+        RFile* target = OpenFile(document);
+        std::unique_ptr<RRecoveryEntry> entry(RRecoveryManager::ScanFile(recovery));
+        if (!entry)
+            return {-1000, target};
+        entry->fFile = target;
+        const int result = fManager->ReplayEntry(entry.get());
+        entry->fFile = nullptr;
+        return {result, target};
+    }
 
     static QByteArray Contents(const QString& path)
     {

@@ -265,11 +265,12 @@ TEST_F(ChecksumEngine, CancelLeavesNoResults)
 TEST_F(ChecksumEngine, ShortReadEndsThePassWithoutResults)
 {
     gCache->SetMemLimit(1 << 20);
-    const QByteArray bytes = RandomBytes(400000, 8);
+    // Several buffers long, so that the read after the first one fails mid-pass.
+    const QByteArray bytes = RandomBytes(3 << 20, 8);
     RFile* file = Open(bytes);
     ASSERT_TRUE(file->IsBigFile());
     BoxCloser closer;
-    fIO.failFromRead = fIO.reads + 3;
+    fIO.failFromRead = fIO.reads + 1;
     RChecksum checksum;
     EXPECT_EQ(-1, checksum.ProcessFile(kMD5, file, 0, bytes.size(), 0, QString(), 1));
     EXPECT_EQ(0, checksum.GetNumResults());

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <atomic>
 
 // The comparison engine: both comparison types over small fixtures, its limits and errors, and an oracle over
 // random edits.
@@ -291,7 +292,8 @@ TEST_F(CompareEngine, CancelKeepsTheRecordsFoundSoFar)
         RCompare compare;
         RFile* fileA = Open(a);
         RFile* fileB = Open(b);
-        int reads = 0;
+        // Both sides read ahead on threads of their own.
+        std::atomic<int> reads{0};
         fIO.onRead = [&reads] {
             if (++reads == 6)
                 RProgress::FindProgress()->cancelState = 1;

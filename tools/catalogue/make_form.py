@@ -11,7 +11,7 @@ from xml.sax.saxutils import escape, quoteattr
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 ICON_DIR = ":/Icons/resources/"
-COLUMNS = ["kind", "name", "parent", "text", "key", "flags", "icon", "statusTip", "toolTip", "iconText"]
+COLUMNS = ["kind", "name", "parent", "text", "key", "flags", "icon", "statusTip", "toolTip", "iconText", "themeIcon"]
 FLAGS = {
     "action": {"checkable", "disabled", "noslot"},
     "toolbar": {"horizontal", "break"},

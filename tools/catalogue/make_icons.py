@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws every image the command catalogue names (actions, menus and the window icon) into
-Src/mainwindow/resources. Each image is a motif picked from the words of its file name (folder, disk, page,
-magnifier, arrows, play and stop marks, ...) in a colour of the command's family, built from simple shapes.
+"""Draws the images of the command catalogue that no icon theme covers (its themeIcon column is empty) into
+Src/mainwindow/resources, each also at twice its size ("name@2x.png"). Each image is a motif picked from the words
+of its file name (folder, disk, page, magnifier, arrows, play and stop marks, ...) in a colour of the command's
+family, built from simple shapes.
 Plain Python, no imaging library: each pixel is a 3x3 supersample of shape tests, blended source-over.
 
 Usage: make_icons.py [catalogue.tsv [output folder]]."""
@@ -154,17 +155,43 @@ def badge(shape_layers):
     return [(disc(15, 15, 4.8), WHITE)] + shape_layers
 
 
+# Marks over the corner that tell the template and script commands apart.
+VERB_MARKS = {
+    "choose": lambda c: [(polygon((11.5, 13), (18.5, 13), (15, 17.5)), c)],
+    "edit": lambda c: [(line(11.5, 18, 18, 11.5, 1.0), c)],
+    "list": lambda c: [(union(line(12, 12.5, 18, 12.5, 0.5), line(12, 15, 18, 15, 0.5), line(12, 17.5, 18, 17.5, 0.5)), c)],
+    "offset": lambda c: [(arrow("right", 15, 15, 7), c)],
+    "repository": lambda c: [(union(disc(13.5, 15.5, 2.2), disc(16.5, 15.5, 2.2), box(13.5, 15, 16.5, 17.7)), c)],
+    "results": lambda c: [(union(line(12.5, 11.5, 12.5, 17.5, 0.5), line(12.5, 14, 17, 14, 0.5), line(12.5, 17.5, 17, 17.5, 0.5)), c)],
+    "open": lambda c: [(disc(15, 15, 2), c)],
+}
+
+
 def motif(stem):
     words = set(re.split(r"[_\W]+", re.sub(r"([a-z])([A-Z])", r"\1_\2", stem).lower()))
     if "off" in words:
         # A switch that is off shows the motif of its "on" image in grey, struck through.
         grey = [(inside, (150, 150, 150, colour[3])) for inside, colour in motif(stem.replace("off", "on"))]
         return grey + [(line(3, 17, 17, 3, 1.2), (110, 110, 110, 255))]
+    if stem.endswith("_arrow_20") and "operations" in stem:
+        # The toolbar's drop-down button of a menu: the menu's image with the drop-down mark.
+        return motif(stem.replace("_arrow", "")) + badge([(polygon((11.5, 13), (18.5, 13), (15, 17.5)), INK)])
     colour = family_colour(stem.lower())
     has = lambda *ws: any(w in words for w in ws)
-    if stem.startswith("Zyq_icon"):
+    if stem.lower().startswith("zyq_icon"):
         return [(box(1, 1, 19, 19, 4), (36, 52, 88, 255)),
                 (union(line(5.5, 5.5, 14.5, 5.5, 1.2), line(14.5, 5.5, 5.5, 14.5, 1.2), line(5.5, 14.5, 14.5, 14.5, 1.2)), GOLD)]
+    if has("template", "script") and not has("run"):
+        # The template and script commands share a page in their family's colour; the verb picks the mark.
+        base = motif(stem.replace("template", "").replace("script", "")) if has("open") else page(colour)
+        kind = [(box(2.5, 1.5, 9, 3.5), GOLD)] if has("template") else [(line(2.5, 1.5, 6, 3.5, 0.6), INK)]
+        for verb, mark in VERB_MARKS.items():
+            if verb in words:
+                return base + kind + badge(mark(colour))
+        return base + kind
+    if has("none"):
+        # A document whose repository holds no file: the page, struck through.
+        return page(colour) + [(line(3, 18, 17, 2, 1.0), RED)]
     if has("undo"):
         return [(minus(ring(10, 11, 6.5, 2.2), box(2, 2, 10, 11)), colour),
                 (polygon((1.5, 8), (7.5, 3), (7.5, 13)), colour)]
@@ -183,6 +210,12 @@ def motif(stem):
         if has("recent"):
             folder += [(disc(15, 15, 4.5), WHITE), (ring(15, 15, 4, 1.2), INK), (line(15, 15, 15, 12.5, 0.5), INK)]
         return folder
+    if stem in SWATCH_ICONS:
+        return [(box(2, 2, 18, 18), EDGE), (box(3, 3, 17, 17), SWATCH_ICONS[stem])]
+    if stem == "drive_16":
+        # The drive lists' item: the drive with a blue light, apart from the Open Drive command's.
+        return [(box(1.5, 6, 18.5, 14, 2), EDGE), (box(3, 7.5, 17, 12.5, 1), (200, 204, 210, 255)),
+                (disc(15, 10, 1.2), (40, 110, 220, 255))]
     if has("drive"):
         return [(box(1.5, 6, 18.5, 14, 2), EDGE), (box(3, 7.5, 17, 12.5, 1), (200, 204, 210, 255)),
                 (disc(15, 10, 1.2), GREEN)]
@@ -198,6 +231,10 @@ def motif(stem):
         glass = [(ring(8, 8, 6, 1.8), INK), (disc(8, 8, 4.2), (200, 228, 250, 255)), (line(12.5, 12.5, 17.5, 17.5, 1.5), INK)]
         if has("replace"):
             glass.append((arrow("right", 14, 4, 8), colour))
+        if has("again"):
+            glass.append((arrow("down", 16, 8, 8), GREEN))
+        if has("files"):
+            glass += badge([(box(12, 12.5, 18, 17.5, 0.8), GOLD)])
         if has("next"):
             glass.append((arrow("down", 16, 8, 8), colour))
         if has("previous"):
@@ -229,6 +266,15 @@ def motif(stem):
         return [(box(4.5, 3, 8.5, 17, 1), colour), (box(11.5, 3, 15.5, 17, 1), colour)]
     if has("stop"):
         return [(box(3.5, 3.5, 16.5, 16.5, 2), RED)]
+    if has("tabs", "tabify", "untabify"):
+        # A tab stop: an arrow into a bar; spaces are dots along the baseline.
+        layers = [(frame(2, 3, 18, 17, 1), EDGE)]
+        if has("untabify"):
+            return layers + [(union(*[disc(x, 13, 1.1) for x in (5, 8.5, 12, 15.5)]), colour)]
+        layers += [(arrow("right", 9, 10, 9), colour), (box(14.5, 6, 16, 14), INK)]
+        if has("show"):
+            layers.append((union(*[disc(x, 15, 0.8) for x in (5, 8, 11)]), INK))
+        return layers
     if has("run", "continue") and not has("cursor"):
         play = [(polygon((5, 2.5), (17, 10), (5, 17.5)), GREEN)]
         if "script" in words or "template" in words:
@@ -293,6 +339,15 @@ def motif(stem):
 
 # Images the menu updates switch to while the program runs; no catalogue row names them.
 RUN_TIME_ICONS = ("debug_on_20.png", "debug_off_20.png", "vertical_previous_20.png", "vertical_next_20.png")
+# Images the code names that the theme does not cover: the title bar's program button and the floating button of
+# a document without a repository file.
+CODE_ICONS = ("zyq_icon_20x20.png", "RepFileNone_20.png",
+              # The window and the desktop launcher.
+              "zyq_icon_32x32.png", "zyq_icon_128x128.png",
+              # The drive dialogs: the drive lists' item and the swatches of the used and free bytes.
+              "drive_16.png", "DriveUsed.png", "DriveUnused.png")
+# The swatches' colours: the drive chart's used slice and its top.
+SWATCH_ICONS = {"DriveUsed": (254, 248, 0, 255), "DriveUnused": (5, 5, 224, 255)}
 # The icons of tabbed dock panels, chosen by the tab's text.
 DOCK_TAB_ICONS = tuple(
     "tab_%s_16.png" % stem
@@ -302,7 +357,9 @@ DOCK_TAB_ICONS = tuple(
 
 
 def icon_names(table):
-    names = set(RUN_TIME_ICONS) | set(DOCK_TAB_ICONS)
+    """The images to draw: those no icon theme renders (an empty themeIcon column, not in the theme's extra list)."""
+    names = set(RUN_TIME_ICONS) | set(DOCK_TAB_ICONS) | set(CODE_ICONS)
+    themed = set()
     with open(table, encoding="utf-8") as f:
         for line in f:
             if line.startswith("#") or not line.strip():
@@ -310,7 +367,11 @@ def icon_names(table):
             fields = line.rstrip("\n").split("\t")
             if len(fields) > 6 and fields[6]:
                 names.add(fields[6])
-    return sorted(names)
+                if len(fields) > 10 and fields[10]:
+                    themed.add(fields[6])
+    with open(os.path.join(HERE, "theme_icons_extra.tsv"), encoding="utf-8") as f:
+        themed |= {line.split("\t")[0] for line in f if line.strip() and not line.startswith("#")}
+    return sorted(names - themed)
 
 
 def size_of(name):
@@ -324,7 +385,9 @@ def main(argv):
     os.makedirs(folder, exist_ok=True)
     for name in icon_names(table):
         size = size_of(name)
-        write_png(os.path.join(folder, name), size, render(size, motif(name[:-4])))
+        layers = motif(name[:-4])
+        write_png(os.path.join(folder, name), size, render(size, layers))
+        write_png(os.path.join(folder, name[:-4] + "@2x.png"), size * 2, render(size * 2, layers))
     return 0
 
 

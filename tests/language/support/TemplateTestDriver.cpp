@@ -29,6 +29,9 @@ TemplateTestDriver::TemplateTestDriver()
     savedWindow = R_GetMainWindowLink();
     R_SetMainWindowLink(&window);
     compile.connect = &bridge;
+    // Set by the tree-walk run of the suites (LangDifferentialTreeWalk): the same results must come without
+    // integer programs.
+    compile.useIntegerPrograms = qEnvironmentVariableIsEmpty("ZYQ_TREE_WALK_ONLY");
     R_SetExtraFunctionLookup(R_FindTestBuiltin);
 }
 

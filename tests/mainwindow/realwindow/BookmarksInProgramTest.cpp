@@ -21,10 +21,13 @@
 #include <QImage>
 #include <QMenu>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
 using namespace realwindow;
+using GrabProbe::Contrast;
 
 class BookmarksInProgram : public ProgramUnderX
 {
@@ -60,6 +63,11 @@ protected:
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
 
+    QImage ShotWhen(const QString& display, const QString& name, const std::function<bool(const QImage&)>& shows)
+    {
+        return ShotUntil([&] { return Shot(display, name); }, shows);
+    }
+
     QString WindowName(const QString& display, const QString& id)
     {
         return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display);
@@ -72,10 +80,12 @@ protected:
         return it.hasNext() ? it.next() : QString();
     }
 
+    // Closes the documents first, so that the next start opens its file from the command line rather than with
+    // the layout this one leaves.
     void Exit(const QString& display)
     {
         Focus(display);
-        Keys(display, {QStringLiteral("alt+f"), QStringLiteral("x")});
+        Keys(display, {QStringLiteral("ctrl+alt+w"), QStringLiteral("alt+f"), QStringLiteral("x")});
         ASSERT_TRUE(fProgram.waitForFinished(kStartMs)) << "the program did not exit from File > Exit";
     }
 
@@ -175,20 +185,6 @@ protected:
     ProgramTwin fTwin;
 };
 
-// The greatest distance of a pixel of the rectangle from its background: how strongly its text is drawn.
-int Contrast(const QImage& shot, const QRect& r)
-{
-    const QRgb back = GrabProbe::Background(shot, r);
-    int most = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            most = std::max(most, std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back)) +
-                                      std::abs(qBlue(p) - qBlue(back)));
-        }
-    return most;
-}
-
 // The lines of a CSV file the program wrote; empty when there is none.
 QList<QByteArray> CsvLines(const QString& path)
 {
@@ -232,8 +228,8 @@ TEST_F(BookmarksInProgram, AddedBookmarksComeBackAfterARestart)
 
     const QImage plain = Shot(display, QStringLiteral("bookmarks-plain.png"));
     Keys(display, {QStringLiteral("ctrl+F2")});
-    QThread::msleep(500);
-    const QImage toggled = Shot(display, QStringLiteral("bookmarks-toggled.png"));
+    const QImage toggled =
+        ShotWhen(display, QStringLiteral("bookmarks-toggled.png"), [&](const QImage& shot) { return shot != plain; });
     EXPECT_NE(plain, toggled) << "the toggled bookmark is not painted";
 
     // Two rows down, to the row's end: 16 bytes at 0x20; Ctrl+B names them.
@@ -285,13 +281,10 @@ TEST_F(BookmarksInProgram, AddedBookmarksComeBackAfterARestart)
 
     // Back after a restart: the bookmarks are painted again, against the picture taken before there were any.
     ASSERT_FALSE(Start(display, QStringLiteral("s.bin")).isEmpty());
-    QThread::msleep(500);
-    const QImage restarted = Shot(display, QStringLiteral("bookmarks-restarted.png"));
+    const QImage restarted = ShotWhen(display, QStringLiteral("bookmarks-restarted.png"),
+                                      [&](const QImage& shot) { return WideDifferences(plain, shot) >= 10; });
     EXPECT_GE(WideDifferences(plain, restarted), 10) << "the stored bookmarks are not painted";
     // View > Inspector Windows > Bookmarks lists both, at the rows of the twin's panel.
-    Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("b")});
-    QThread::msleep(800);
-    const QImage panel = Shot(display, QStringLiteral("bookmarks-panel.png"));
     ASSERT_NO_FATAL_FAILURE(StartTwin());
     ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
     const auto rowsWithText = [&](const QImage& shot) {
@@ -300,7 +293,13 @@ TEST_F(BookmarksInProgram, AddedBookmarksComeBackAfterARestart)
             ++rows;
         return rows;
     };
-    EXPECT_EQ(rowsWithText(panel), 2);
+    const auto panelRows = [&](const QString& name, int expected) {
+        return rowsWithText(
+            ShotWhen(display, name, [&](const QImage& shot) { return rowsWithText(shot) == expected; }));
+    };
+    Focus(display);
+    Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("b")});
+    EXPECT_EQ(panelRows(QStringLiteral("bookmarks-panel.png"), 2), 2);
 
     // Export CS&V from the panel's context menu: the header and one line per bookmark.
     const QString exported = Work(QStringLiteral("b.csv"));
@@ -314,12 +313,10 @@ TEST_F(BookmarksInProgram, AddedBookmarksComeBackAfterARestart)
     // Remove Bookmark on hdr's row leaves one row; Import of b.csv brings it back.
     ASSERT_NO_FATAL_FAILURE(OpenPanelMenu(display, NameCell(1).center()));
     Keys(display, {QStringLiteral("r")});
-    QThread::msleep(500);
-    EXPECT_EQ(rowsWithText(Shot(display, QStringLiteral("bookmarks-removed.png"))), 1);
+    EXPECT_EQ(panelRows(QStringLiteral("bookmarks-removed.png"), 1), 1);
     ASSERT_NO_FATAL_FAILURE(OpenPanelMenu(display, BelowRows()));
     AnswerFileDialog(display, {QStringLiteral("i")}, exported);
-    QThread::msleep(500);
-    EXPECT_EQ(rowsWithText(Shot(display, QStringLiteral("bookmarks-imported.png"))), 2);
+    EXPECT_EQ(panelRows(QStringLiteral("bookmarks-imported.png"), 2), 2);
 
     // Find > Clear All Bookmarks (Ctrl+Shift+F2) asks first; C&lear empties the panel.
     Focus(display);
@@ -328,8 +325,7 @@ TEST_F(BookmarksInProgram, AddedBookmarksComeBackAfterARestart)
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question}, display);
     Keys(display, {QStringLiteral("alt+l")});
     Closed(display, question);
-    QThread::msleep(500);
-    EXPECT_EQ(rowsWithText(Shot(display, QStringLiteral("bookmarks-cleared.png"))), 0);
+    EXPECT_EQ(panelRows(QStringLiteral("bookmarks-cleared.png"), 0), 0);
 
     // The Find menu's five bookmark entries: drawn enabled with a document, in the disabled ink without one.
     TFormZyqEd* twin = fTwin.Window();
@@ -339,21 +335,26 @@ TEST_F(BookmarksInProgram, AddedBookmarksComeBackAfterARestart)
         std::vector<int> inks;
         if (popup.isEmpty())
             return inks;
-        QThread::msleep(300);
         const QPoint origin = ProgramTwin::WindowOrigin(popup, display);
-        const QImage shot = Shot(display, name);
-        Keys(display, {QStringLiteral("Escape")});
         twin->MenuFind->popup(QPoint(0, 0));
         if (!QTest::qWaitForWindowExposed(twin->MenuFind))
             return inks;
+        std::vector<QRect> words;
         for (QAction* action :
              {twin->ActionSearchAddBookmark, twin->ActionSearchToggleBookmark, twin->ActionSearchNextBookmark,
               twin->ActionSearchPreviousBookmark, twin->ActionSearchClearAllBookmarks}) {
             const QRect entry = twin->MenuFind->actionGeometry(action).translated(origin);
             // The entry's words, past its icon and short of its key.
-            inks.push_back(Contrast(shot, entry.adjusted(entry.height() + 8, 0, -entry.width() / 2, 0)));
+            words.push_back(entry.adjusted(entry.height() + 8, 0, -entry.width() / 2, 0));
         }
         twin->MenuFind->hide();
+        // Drawn at all, in either ink: the judging is the caller's.
+        const QImage shot = ShotWhen(display, name, [&](const QImage& image) {
+            return std::all_of(words.begin(), words.end(), [&](const QRect& r) { return Contrast(image, r) > 60; });
+        });
+        Keys(display, {QStringLiteral("Escape")});
+        for (const QRect& r : words)
+            inks.push_back(Contrast(shot, r));
         return inks;
     };
     const std::vector<int> enabled = entryInks(QStringLiteral("bookmarks-find-menu.png"));

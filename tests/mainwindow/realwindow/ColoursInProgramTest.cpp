@@ -169,12 +169,7 @@ void ColoursInProgram::TemplateColoursInHexViewAndGrid(const QString& theme, con
     const REditZyq* editor = edit->GetMainEditor();
     RTableView* grid = edit->GetGrid()->GetView();
     // A byte's hex cell in row 0, and a grid cell (rows all have the first row's height), inset.
-    const auto hexCell = [&](int byte) {
-        const double digits = editor->GetCharWidthForArea(0) * editor->GetCharsPerByteLeft();
-        const int x = editor->GetAddressWidth() + int(editor->GetXPositions(0)[byte]);
-        return twin.OnScreen(editor, QRect(x, editor->RowToPixel(0), int(digits), editor->GetRowHeight()))
-            .adjusted(1, 1, -1, -1);
-    };
+    const auto hexCell = [&](int byte) { return twin.HexCell(editor, byte); };
     const auto colorCell = [&](int row) {
         const QRect first = grid->visualRect(grid->model()->index(0, kColorColumn));
         return twin.OnScreen(grid->viewport(), first.translated(0, row * grid->rowHeight(0))).adjusted(2, 2, -2, -2);

@@ -2,12 +2,17 @@
 // proposes the active document as A, Enter compares and tiles, the difference's hex cell wears the Difference
 // background (probed at the rectangle the editor's layout gives, in a picture kept in ZYQ_GRAB_DIR), Ctrl+Down and
 // Ctrl+Right step to the difference and copy it into file B as one undoable edit, and Clear takes the colours away.
+// In the two groups the compare made, the select bar acts on the document whose tab was clicked and leaves it
+// current.
 
 #include "ExecuteFixture.h"
 #include "FormCompare.h"
 #include "FormOutputCompare.h"
+#include "FormSelectBar.h"
 #include "RCompare.h"
 #include "REditZyq.h"
+#include "RTabBar.h"
+#include "RTabWidget.h"
 #include "RTabWidgetStack.h"
 #include "RTheme.h"
 
@@ -212,3 +217,64 @@ TEST_F(CompareXvfb, CompareStepCopyUndoAndClearInTheWindow)
     shot = Shot(QStringLiteral("compare-cleared-difference.png"));
     EXPECT_EQ(CellPixels(shot, b, 101, difference), 0);
 }
+
+namespace {
+
+class TabGroupTargetXvfb : public CompareXvfb
+{
+};
+
+TEST_F(TabGroupTargetXvfb, SelectBarActsOnTheClickedTabAndLeavesItCurrent)
+{
+    TFormEdit* a = Open(QStringLiteral("a.bin"), Pattern(4096));
+    QByteArray other = Pattern(4096);
+    other[100] = char(~other[100]);
+    TFormEdit* b = Open(QStringLiteral("b.bin"), other);
+    ASSERT_TRUE(a && b);
+    b->GetMainEditor()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
+    DialogDriver driver;
+    ASSERT_TRUE(XKeys({QStringLiteral("ctrl+m")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.returned && !FormCompare->isVisible(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fWindow->DockOutputCompare->isVisible(); }, 10000));
+    ASSERT_EQ(fWindow->fTabWidgetStack->GetNumTabWidgets(), 2);
+
+    // The user makes the lower group's document current, then clicks the upper group's tab.
+    RTabWidget* upper = b->GetTabWidget();
+    RTabWidget* lower = a->GetTabWidget();
+    ASSERT_NE(upper, lower);
+    ASSERT_LT(upper->mapToGlobal(QPoint(0, 0)).y(), lower->mapToGlobal(QPoint(0, 0)).y());
+    auto click = [](RTabWidget* group, TFormEdit* page) {
+        // The group's tabs show in its own bar or, in the title bar style, in the bar linked to it.
+        RTabBar* bar = group->tabBar();
+        if (!bar->isVisible() && bar->fLinkedBar)
+            bar = bar->fLinkedBar;
+        const QPoint at = bar->mapToGlobal(bar->tabRect(group->indexOf(page)).center());
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                                  QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0;
+    };
+    ASSERT_TRUE(click(lower, a));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gEdit == a; }, 5000));
+    ASSERT_TRUE(click(upper, b));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gEdit == b; }, 5000));
+
+    // Ctrl+Shift+A, a range and Enter. The other document keeps the selection the compare gave it.
+    const Rint64 otherStart = a->GetSelStart();
+    const Rint64 otherSize = a->GetSelSize();
+    ASSERT_TRUE(XKeys({QStringLiteral("ctrl+shift+a")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FormSelectBar && FormSelectBar->EditStart->hasFocus(); }, 5000));
+    ASSERT_TRUE(XKeys({QStringLiteral("2"), QStringLiteral("Tab"), QStringLiteral("ctrl+a"), QStringLiteral("3"),
+                       QStringLiteral("Return")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !FormSelectBar->isVisible(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(b->GetSelStart(), 2);
+    EXPECT_EQ(b->GetSelSize(), 3);
+    EXPECT_EQ(a->GetSelStart(), otherStart);
+    EXPECT_EQ(a->GetSelSize(), otherSize);
+    EXPECT_EQ(gEdit, b);
+    EXPECT_TRUE(b->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(fWindow->windowTitle().contains(QStringLiteral("b.bin"))) << fWindow->windowTitle().toStdString();
+}
+
+} // namespace

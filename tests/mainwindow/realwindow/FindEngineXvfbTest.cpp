@@ -77,8 +77,9 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return ReadFile(name) == expected; }, kStepMs)) << argument.toStdString();
         Keys(fDisplay, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")});
         EXPECT_TRUE(WaitFor([&] { return ReadFile(name) == original; }, kStepMs)) << argument.toStdString();
-        // A clean exit, so that the next start finds no recovery state to ask about.
-        Keys(fDisplay, {QStringLiteral("alt+f"), QStringLiteral("x")});
+        // A clean exit without documents, so that the next start finds no recovery state to ask about and no
+        // layout that opens the file before its command line does.
+        Keys(fDisplay, {QStringLiteral("ctrl+alt+w"), QStringLiteral("alt+f"), QStringLiteral("x")});
         EXPECT_TRUE(fProgram.waitForFinished(kStartMs)) << "the program did not exit from File > Exit";
     }
 

@@ -1,7 +1,7 @@
 // Find Strings in the main window on a real X server, driven by keys sent through the X server: Alt+D opens the
 // Find menu, "i" its Find Strings entry, Enter runs the dialog. The hits are painted in the theme's find colour
 // (a picture of the screen is kept in ZYQ_GRAB_DIR and probed at the cells the editor's layout gives), and Esc
-// pressed during the scan of a large file cancels it.
+// pressed during the scan of a file cancels it.
 
 #include "FormEdit.h"
 #include "FormFindStrings.h"
@@ -10,8 +10,10 @@
 #include "RFindRanges.h"
 #include "RProgress.h"
 #include "RTheme.h"
+#include "RUtilCore.h"
 #include "StatusWindowFixture.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -19,7 +21,9 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 
 namespace {
 
@@ -29,6 +33,31 @@ bool XKeys(const QStringList& keys)
     return QProcess::execute(QStringLiteral("xdotool"),
                              QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
                                  keys) == 0;
+}
+
+// Where the scan of the main thread's progress waits for its cancel; -1 when it runs freely.
+std::atomic<Rint64> gHoldScanAt{-1};
+
+// The progress clock while a scan is held: once the scan has come to gHoldScanAt, the clock keeps it until Esc has
+// cancelled it, turning the events meanwhile as the progress turns them, so that Esc comes during the scan however
+// fast the scan runs. Held once.
+Ruint64 HoldingClock()
+{
+    static bool holding = false;
+    const Ruint64 now = R_GetTime();
+    if (QThread::currentThread() != QCoreApplication::instance()->thread() || holding || !gProgressMain ||
+        gHoldScanAt.load() < 0 || gProgressMain->depth.load() <= 0 || gProgressMain->position.load() < gHoldScanAt)
+        return now;
+    holding = true;
+    // A cancel that never comes lets the scan end after a minute, which its count then shows.
+    QDeadlineTimer giveUp(60000);
+    while (gProgressMain->cancelState.load() == 0 && !giveUp.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    gHoldScanAt = -1;
+    holding = false;
+    return now;
 }
 
 // Presses Return once the Find Strings dialog is up, from inside its modal loop; then, when escapeAfter is set,
@@ -94,6 +123,8 @@ protected:
 
     void TearDown() override
     {
+        gHoldScanAt = -1;
+        R_SetProgressClock(nullptr);
         StatusWindowFixture::TearDown();
         if (fOwnProgress)
             RProgress::DestroyProgress();
@@ -170,8 +201,8 @@ TEST_F(FindStringsXvfb, TheMenuEntryFindsAndPaintsTheStrings)
 
 TEST_F(FindStringsXvfb, EscDuringTheScanOfALargeFileCancels)
 {
-    // 768 MiB of zeros with a string at every MiB: long enough a scan for the progress to let Esc through.
-    constexpr qint64 kSize = qint64(768) << 20;
+    // 16 MiB of zeros with a string at every MiB; the scan waits half-way for Esc to cancel it.
+    constexpr qint64 kSize = qint64(16) << 20;
     const QString name = fDir.Path(QStringLiteral("large.bin"));
     {
         QFile out(name);
@@ -188,7 +219,10 @@ TEST_F(FindStringsXvfb, EscDuringTheScanOfALargeFileCancels)
     ASSERT_EQ(0, fWindow->ChangeFileInterface(edit, QStringLiteral("&Hex"), 0, 0));
     edit->GetMainEditor()->setFocus();
 
+    gHoldScanAt = kSize / 2;
+    R_SetProgressClock(&HoldingClock);
     RunFromTheMenu(true);
+    EXPECT_EQ(-1, gHoldScanAt.load()) << "the scan never reached the middle of the file";
     ASSERT_TRUE(edit->GetFindRanges());
     const Rint64 found = edit->GetFindRanges()->GetTotalFindResults();
     EXPECT_LT(found, kSize >> 20) << "the scan ran to its end";

@@ -1,7 +1,8 @@
 // The program on a virtual X server with a template's results, driven by keys and the mouse: Ctrl+J from the hex
 // view moves into the results grid and selects the variable's bytes, the grid's keys open, close and edit rows,
 // each edit reaches the file on Ctrl+S and leaves with Ctrl+Z, a press on a tree mark opens and closes a row
-// without moving the hex view's selection, and Ctrl+J in a document without results changes nothing.
+// without moving the hex view's selection, and Ctrl+J in a document without results changes nothing. A structure
+// type's read function shows each element's own bytes once its array is open.
 //
 // The program's pictures are probed at rectangles from its window's geometry and a twin: the same main window
 // built in this process, on this process's own virtual screen of the same size, started the way the program
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QMap>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
@@ -26,35 +28,12 @@ namespace {
 
 using namespace realwindow;
 using GrabProbe::Background;
+using GrabProbe::Contrast;
 using GrabProbe::Differs;
+using GrabProbe::Mismatches;
 
 constexpr int kHdrRow = 0;
 constexpr int kStartColumn = 2;
-
-// The greatest distance of a pixel of the rectangle from its background: how strongly its text is drawn.
-int Contrast(const QImage& shot, const QRect& r)
-{
-    const QRgb back = Background(shot, r);
-    int most = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            most = std::max(most, std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back)) +
-                                      std::abs(qBlue(p) - qBlue(back)));
-        }
-    return most;
-}
-
-// Pixels of the rectangle that differ between the two pictures, the rectangle placed at a and at b.
-int Mismatches(const QImage& one, const QRect& a, const QImage& other, const QPoint& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (Differs(one.pixel(a.x() + x, a.y() + y), other.pixel(b.x() + x, b.y() + y), 40))
-                ++count;
-    return count;
-}
 
 // Rows of the two pictures, outside the band [skipTop, skipBottom], that differ across more than a quarter of
 // their width: something the size of a panel or a dialog came or went.
@@ -94,14 +73,7 @@ protected:
     QRect OnScreen(const QWidget* widget, const QRect& local) const { return fTwin.OnScreen(widget, local); }
 
     // A byte's hex cell in row 0 of the hex view, inset so that the probe stays inside it.
-    QRect Cell(int byte) const
-    {
-        const REditZyq* editor = Editor();
-        const double digits = editor->GetCharWidthForArea(0) * editor->GetCharsPerByteLeft();
-        const int x = editor->GetAddressWidth() + int(editor->GetXPositions(0)[byte % editor->GetDataWidth()]);
-        const QRect local(x, editor->RowToPixel(byte / editor->GetDataWidth()), int(digits), editor->GetRowHeight());
-        return OnScreen(editor, local).adjusted(1, 1, -1, -1);
-    }
+    QRect Cell(int byte) const { return fTwin.HexCell(Editor(), byte); }
 
     // A grid cell of the row (rows all have the first row's height), inset.
     QRect GridCell(int row, int column) const
@@ -152,6 +124,11 @@ protected:
         QFile::remove(path);
         Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, fDisplay);
         return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    QImage ShotWhen(const QString& name, const std::function<bool(const QImage&)>& shows)
+    {
+        return ShotUntil([&] { return Shot(name); }, shows);
     }
 
     void Press(const QPoint& point)
@@ -218,8 +195,9 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
         keys << QStringLiteral("Right");
     keys << QStringLiteral("ctrl+j");
     Keys(fDisplay, keys);
-    QThread::msleep(500);
-    const QImage jump = Shot(QStringLiteral("grid-in-program-jump.png"));
+    const QImage jump = ShotWhen(QStringLiteral("grid-in-program-jump.png"), [&](const QImage& shot) {
+        return SelectedBytes(shot) == QList<int>{4, 5, 6, 7} && CurrentRow(shot, 4) == 2;
+    });
     ASSERT_FALSE(jump.isNull());
 
     // The twin lays out as the program: unselected hex cells and the grid's header are the same pixels.
@@ -261,8 +239,9 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
     EXPECT_TRUE(WaitFor([&] { return ReadFile(data) == edited; }, kStepMs)) << ReadFile(data).toHex().data();
 
     // hdr closed, data open: hdr, data[8], data[0] current, which selects byte 8.
-    QThread::msleep(300);
-    const QImage closed = Shot(QStringLiteral("grid-in-program-edited.png"));
+    const QImage closed = ShotWhen(QStringLiteral("grid-in-program-edited.png"), [&](const QImage& shot) {
+        return SelectedBytes(shot) == QList<int>{8} && CurrentRow(shot, 6) == 2;
+    });
     EXPECT_EQ(SelectedBytes(closed), QList<int>{8});
     EXPECT_EQ(CurrentRow(closed, 6), 2);
 
@@ -272,11 +251,13 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
     EXPECT_FALSE(RowHasText(closed, 10));
     const QRect mark = TreeMark(kHdrRow, 0);
     Press(mark.center());
-    const QImage opened = Shot(QStringLiteral("grid-in-program-mark-opened.png"));
+    const QImage opened = ShotWhen(QStringLiteral("grid-in-program-mark-opened.png"),
+                                   [&](const QImage& shot) { return RowHasText(shot, 10); });
     EXPECT_TRUE(RowHasText(opened, 10));
     EXPECT_EQ(SelectedBytes(opened), QList<int>{8});
     Press(mark.center());
-    const QImage reclosed = Shot(QStringLiteral("grid-in-program-mark-closed.png"));
+    const QImage reclosed = ShotWhen(QStringLiteral("grid-in-program-mark-closed.png"),
+                                     [&](const QImage& shot) { return !RowHasText(shot, 10); });
     EXPECT_TRUE(RowHasText(reclosed, 9));
     EXPECT_FALSE(RowHasText(reclosed, 10));
     EXPECT_EQ(SelectedBytes(reclosed), QList<int>{8});
@@ -335,6 +316,97 @@ TEST_F(GridInProgram, JumpEditOpenRowsByKeysAndMarksAndJumpWithoutResults)
     typed[2] = char(0x42);
     EXPECT_TRUE(WaitFor([&] { return ReadFile(other) == typed; }, kStepMs)) << ReadFile(other).toHex().data();
     EXPECT_EQ(ReadFile(data), edited);
+
+    fProgram.terminate();
+    fProgram.waitForFinished(kStepMs);
+}
+
+// A structure type with a read function, alone and as the elements of an array: once Ctrl+J has opened the
+// array at its first element, each row shows its own bytes through the function, in the twin's grid and in the
+// program's picture, and no row shows an error.
+TEST_F(GridInProgram, ReadFunctionsOfArrayElementsShowTheirOwnBytes)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const QByteArray rgb("typedef struct { uchar r; uchar g; uchar b; } RGBT <read=ReadRGB>;\n"
+                         "string ReadRGB(RGBT &c) { return Str(\"#%02X%02X%02X\", c.r, c.g, c.b); }\n"
+                         "RGBT single;\nRGBT arr[2];\n");
+    const QString twinFolder = fSandbox.filePath(QStringLiteral("twin"));
+    ASSERT_TRUE(QDir().mkpath(twinFolder));
+    for (const QString& folder : {Work(QString()), twinFolder + QLatin1Char('/')}) {
+        QFile file(folder + QStringLiteral("s.bin"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Counting(16));
+        QFile script(folder + QStringLiteral("rgb.bt"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(rgb);
+    }
+    const QStringList arguments{QStringLiteral("s.bin"), QStringLiteral("-template:rgb.bt")};
+    fDisplay = StartServer();
+    ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
+    StartProgram(fDisplay, QStringList{QStringLiteral("-debug")} + arguments);
+    StartTwin(twinFolder, arguments);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
+        << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+    ASSERT_TRUE(
+        WaitFor([&] { return FindWindow(fDisplay, QStringLiteral("Zyq Editor - ") + Work(QStringLiteral("s.bin"))); },
+                kStartMs));
+    ASSERT_EQ(
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay),
+        QString());
+    ASSERT_TRUE(fTwin.Place(fWindowId, fDisplay)) << "the twin's window is not the program's size";
+
+    // Six nibbles right is byte 3, arr[0].r; the twin gets the same cursor and the same command.
+    QStringList keys;
+    for (int i = 0; i < 6; ++i)
+        keys << QStringLiteral("Right");
+    keys << QStringLiteral("ctrl+j");
+    Keys(fDisplay, keys);
+    fEdit->SetCursor(3, 0, -1, REditZyq::kScrollMinimal, -1);
+    fTwin.Window()->ActionSearchJumpToTemplateVariable->trigger();
+    QTest::qWait(300);
+    QCoreApplication::sendPostedEvents();
+    QThread::msleep(500);
+    const QImage shot = Shot(QStringLiteral("grid-in-program-read-functions.png"));
+    ASSERT_FALSE(shot.isNull());
+    const QImage twin = fTwin.Frame()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    const QAbstractItemModel* model = Grid()->model();
+    int valueColumn = -1;
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (model->headerData(column, Qt::Horizontal).toString() == QLatin1String("Value"))
+            valueColumn = column;
+    ASSERT_GE(valueColumn, 0);
+    QMap<QString, int> rows;
+    QStringList seen;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString name = model->index(row, 0).data().toString().trimmed();
+        const QString value = model->index(row, valueColumn).data().toString();
+        rows[name] = row;
+        seen << name + QLatin1Char('=') + value;
+        EXPECT_FALSE(value.contains(QLatin1String("error"))) << name.toStdString() << ": " << value.toStdString();
+    }
+    struct
+    {
+        const char* name;
+        const char* text;
+    } const expected[] = {{"single", "#000102"}, {"arr[0]", "#030405"}, {"arr[1]", "#060708"}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        ASSERT_TRUE(rows.contains(QLatin1String(e.name))) << seen.join(QStringLiteral(", ")).toStdString();
+        const int row = rows[QLatin1String(e.name)];
+        EXPECT_EQ(model->index(row, valueColumn).data().toString(), QLatin1String(e.text));
+        // The program draws the text there, as the twin does.
+        const QRect cell = GridCell(row, valueColumn);
+        EXPECT_GT(Contrast(shot, cell), 150) << "no text in the program's Value cell";
+        if (row != Grid()->currentIndex().row()) {
+            EXPECT_LE(Mismatches(shot, cell, twin, cell.topLeft() - fTwin.Origin()), cell.width() * cell.height() / 20)
+                << "the program's Value cell differs from the twin's";
+        }
+    }
 
     fProgram.terminate();
     fProgram.waitForFinished(kStepMs);

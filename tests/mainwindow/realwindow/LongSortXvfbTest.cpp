@@ -1,19 +1,25 @@
-// A sort of 200 MB of lines in the main window on a real X server, driven by keys and a click sent through the X
+// A sort of 4 MB of lines in the main window on a real X server, driven by keys and a click sent through the X
 // server: while it runs the status bar says so, typing is refused, the Tools menu offers no second sort, and the
-// status bar's Cancel ends it with the file as it was.
+// status bar's Cancel ends it with the file as it was. The sort waits through its progress clock until it is
+// cancelled, so that it runs through the checks however fast it is.
 
 #include "FormSort.h"
 #include "RDocumentWorker.h"
 #include "RProgress.h"
+#include "RUtilCore.h"
 #include "StatusWindowFixture.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
+#include <shared_mutex>
 
 namespace {
 
@@ -30,6 +36,27 @@ bool XClick(const QPoint& global)
                              {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
                               QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("click"),
                               QStringLiteral("1")}) == 0;
+}
+
+std::atomic<Ruint64> gSortLooks{0};
+
+// The progress clock: on the sort's thread five seconds pass at every look, so that the bar and its Cancel show at
+// the sort's first update; from the next one on, the sort waits there until it is cancelled. Other threads keep
+// the real time.
+Ruint64 SortClock()
+{
+    const Ruint64 now = R_GetTime();
+    auto* worker = dynamic_cast<RDocumentWorker*>(QThread::currentThread());
+    if (!worker || worker->GetKind() != RDocumentWorker::kKindSort)
+        return now;
+    RProgress* progress = worker->GetProgress();
+    if (progress->visible.load() == 1) {
+        // A cancel that never comes lets the sort go on after two minutes, which the checks then show.
+        QDeadlineTimer giveUp(120000);
+        while (progress->cancelState.load() == 0 && !giveUp.hasExpired())
+            QThread::msleep(1);
+    }
+    return now + 5000 * ++gSortLooks;
 }
 
 // Presses Return once the Sort dialog is up and active, from inside its modal loop.
@@ -90,17 +117,24 @@ protected:
         fFrame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
         TFormSort::fOptions = TSortOptions();
+        R_SetProgressClock(&SortClock);
     }
 
     void TearDown() override
     {
+        R_SetProgressClock(nullptr);
         delete FormSort;
         StatusWindowFixture::TearDown();
         if (fOwnProgress)
             RProgress::DestroyProgress();
     }
 
-    static bool Sorting(TFormEdit* edit) { return edit->GetWorkers() && !edit->GetWorkers()->empty(); }
+    // Read under the workers' lock, as the window reads them: the worker takes itself out of the list as it ends.
+    static bool Sorting(TFormEdit* edit)
+    {
+        std::shared_lock<std::shared_mutex> lock(*edit->GetWorkerLock());
+        return edit->GetWorkers() && !edit->GetWorkers()->empty();
+    }
 
     bool fOwnProgress = false;
 };
@@ -109,7 +143,7 @@ protected:
 
 TEST_F(HexOpsSortXvfbLongSort, RunningSortRefusesEditsAndASecondSortAndCancelKeepsTheFile)
 {
-    const QByteArray bytes = Lines(200 * 1000 * 1000);
+    const QByteArray bytes = Lines(4 * 1000 * 1000);
     TFormEdit* edit = Open(QStringLiteral("lines.txt"), bytes, QStringLiteral("&Text"));
     ASSERT_TRUE(edit);
     edit->GetMainEditor()->setFocus();
@@ -128,7 +162,7 @@ TEST_F(HexOpsSortXvfbLongSort, RunningSortRefusesEditsAndASecondSortAndCancelKee
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return Status() == QStringLiteral("Could not edit file while operation sort is running."); }, 10000))
         << Status().toStdString();
-    ASSERT_TRUE(Sorting(edit)) << "the sort ended before the checks; it must run long enough to be cancelled";
+    ASSERT_TRUE(Sorting(edit)) << "the sort ended before it was cancelled";
 
     // The Tools menu, opened by its key, offers no second sort.
     ASSERT_TRUE(XKeys({QStringLiteral("alt+t")}));
@@ -137,7 +171,7 @@ TEST_F(HexOpsSortXvfbLongSort, RunningSortRefusesEditsAndASecondSortAndCancelKee
     ASSERT_TRUE(XKeys({QStringLiteral("Escape")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fWindow->MenuTools->isVisible(); }, 10000));
 
-    // The bar and its Cancel come once the worker's progress has run for a moment.
+    // The bar and its Cancel come once the worker's progress has run for a moment (at once, by its clock).
     QToolButton* cancel = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

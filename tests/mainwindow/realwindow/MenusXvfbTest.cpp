@@ -203,12 +203,16 @@ TEST_F(MenusXvfb, MenusFollowTheDocumentsInTheProgram)
     EXPECT_TRUE(holdsPoke()) << "the program's configuration lacks the script: " << fOut.toStdString()
                              << fProgram.readAllStandardError().toStdString();
 
-    // A second start without files: Open Recent lists b.txt first, then a.bin.
+    // A second start without files brings both back, b.txt in front; Open Recent lists b.txt first, then a.bin.
     fOut.clear();
     StartProgram(fDisplay, {QStringLiteral("-debug")});
     ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
         << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, QStringLiteral("Zyq Editor")); }, kStartMs));
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, titleB); }, kStartMs)) << "b.txt did not come back";
+    // Closed again, so that the recent entries open them rather than ask about open files.
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay);
+    Keys(fDisplay, {QStringLiteral("ctrl+alt+w")});
+    ASSERT_TRUE(WaitTitle(QStringLiteral("Zyq Editor"))) << Title(fDisplay).toStdString();
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay);
     Keys(fDisplay, {QStringLiteral("alt+f"), QStringLiteral("r"), QStringLiteral("1")});
     EXPECT_TRUE(WaitTitle(titleB)) << Title(fDisplay).toStdString();

@@ -39,13 +39,13 @@ TEST_F(PanelsInProgram, TheInspectorWritesTypedValuesAndFollowsTheCursor)
     // The Inspector is in front after the first start: the View command hides it and shows it again.
     const QImage shown = Shot(display, QStringLiteral("panels-inspector.png"));
     Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("i")});
-    QThread::msleep(600);
-    const QImage hidden = Shot(display, QStringLiteral("panels-inspector-hidden.png"));
+    const QImage hidden = ShotWhen(display, QStringLiteral("panels-inspector-hidden.png"),
+                                   [&](const QImage& shot) { return Changed(shown, shot, signedByteName) > 10; });
     EXPECT_GT(Changed(shown, hidden, signedByteName), 10) << "View > Inspector did not hide the panel";
     Focus(display);
     Keys(display, {QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("i")});
-    QThread::msleep(600);
-    const QImage again = Shot(display, QStringLiteral("panels-inspector-again.png"));
+    const QImage again = ShotWhen(display, QStringLiteral("panels-inspector-again.png"),
+                                  [&](const QImage& shot) { return Changed(shown, shot, signedByteName) == 0; });
     EXPECT_EQ(Changed(shown, again, signedByteName), 0) << "View > Inspector did not show the panel again";
 
     // A double click edits the value; Return applies it and Ctrl+S writes it.
@@ -76,8 +76,8 @@ TEST_F(PanelsInProgram, TheInspectorWritesTypedValuesAndFollowsTheCursor)
     Focus(display);
     ASSERT_NO_FATAL_FAILURE(Click(display, editor.center()));
     Keys(display, {QStringLiteral("ctrl+Home"), QStringLiteral("Right"), QStringLiteral("Right")});
-    QThread::msleep(600);
-    const QImage after = Shot(display, QStringLiteral("panels-inspector-after-move.png"));
+    const QImage after = ShotWhen(display, QStringLiteral("panels-inspector-after-move.png"),
+                                  [&](const QImage& shot) { return Changed(before, shot, unsignedByte) > 10; });
     EXPECT_GT(Changed(before, after, unsignedByte), 10) << "the Unsigned Byte row did not follow the cursor";
 }
 
@@ -114,17 +114,17 @@ TEST_F(PanelsInProgram, VariablesSelectBytesAndFunctionsInsertCalls)
     ASSERT_GE(grid->model()->rowCount(), 2);
     ASSERT_TRUE(grid->GetData(0, 0).toString().contains(QStringLiteral("hdr")))
         << grid->GetData(0, 0).toString().toStdString();
-    QThread::msleep(500);
-    const QImage listed = Shot(display, QStringLiteral("panels-variables.png"));
     const QRect hdrName = OnScreen(grid, grid->model()->index(0, 0));
     const QRect ffName = OnScreen(grid, grid->model()->index(1, 0));
+    const QImage listed = ShotWhen(display, QStringLiteral("panels-variables.png"),
+                                   [&](const QImage& shot) { return Ink(shot, hdrName) > 5 && Ink(shot, ffName) > 5; });
     EXPECT_GT(Ink(listed, hdrName), 5) << "no name drawn in the hdr row";
     EXPECT_GT(Ink(listed, ffName), 5) << "no name drawn in the ff row";
 
     // A press on ff selects its one byte: the editor repaints.
     ASSERT_NO_FATAL_FAILURE(Click(display, ffName.center()));
-    QThread::msleep(500);
-    const QImage selected = Shot(display, QStringLiteral("panels-variables-selected.png"));
+    const QImage selected = ShotWhen(display, QStringLiteral("panels-variables-selected.png"),
+                                     [&](const QImage& shot) { return Changed(listed, shot, editor) > 10; });
     EXPECT_GT(Changed(listed, selected, editor), 10) << "the row's bytes were not selected";
 
     // The script document, and View > Inspector Windows > Functions.

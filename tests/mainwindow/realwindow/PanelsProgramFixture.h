@@ -56,6 +56,11 @@ protected:
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
 
+    QImage ShotWhen(const QString& display, const QString& name, const std::function<bool(const QImage&)>& shows)
+    {
+        return ShotUntil([&] { return Shot(display, name); }, shows);
+    }
+
     void Click(const QString& display, const QPoint& point, int clicks = 1)
     {
         ASSERT_TRUE(ClickAt(display, point, 1, clicks)) << "xdotool did not click at " << point.x() << "," << point.y();

@@ -1,12 +1,13 @@
 // The results panels in the program under a virtual X server, beyond their main paths: a press on a member row of
 // the Variables panel selects exactly that member's bytes in the hex view; the context menus of the Inspector,
-// Variables and Functions panels (Shift+F10) draw the twin's entries in order, Customize in the disabled ink; and a
-// custom inspector template that never ends shows the progress bar, stops on Esc and is not run again by cursor
-// moves. The pictures stay in the grab folder.
+// Variables and Functions panels (Shift+F10) draw the twin's entries in order, the Inspector's Customize (which opens
+// the options dialog) in the enabled ink; and a custom inspector template that never ends shows the progress bar,
+// stops on Esc and is not run again by cursor moves. The pictures stay in the grab folder.
 
 #include "PanelsProgramFixture.h"
 #include "REditZyq.h"
 #include "RTheme.h"
+#include "RWorkspace.h"
 
 #include <QMenu>
 #include <QProgressBar>
@@ -16,23 +17,10 @@ namespace {
 
 using namespace realwindow;
 using GrabProbe::Background;
+using GrabProbe::Contrast;
 using GrabProbe::Differs;
 
 const QByteArray kHeaderTemplate("struct HDR { uchar magic[3]; uchar zero; } hdr;\nuchar ff;\n");
-
-// The greatest distance of a pixel of the rectangle from its background: how strongly its text is drawn.
-int Contrast(const QImage& shot, const QRect& r)
-{
-    const QRgb back = Background(shot, r);
-    int most = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            most = std::max(most, std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back)) +
-                                      std::abs(qBlue(p) - qBlue(back)));
-        }
-    return most;
-}
 
 class PanelsXvfb : public PanelsProgramFixture
 {
@@ -40,14 +28,7 @@ protected:
     REditZyq* TwinEditor() const { return gEdit->GetMainEditor(); }
 
     // A byte's hex cell in the twin's hex view on the program's screen, inset so that the probe stays inside it.
-    QRect HexCell(int byte) const
-    {
-        const REditZyq* editor = TwinEditor();
-        const double digits = editor->GetCharWidthForArea(0) * editor->GetCharsPerByteLeft();
-        const int x = editor->GetAddressWidth() + int(editor->GetXPositions(0)[byte % editor->GetDataWidth()]);
-        const QRect local(x, editor->RowToPixel(byte / editor->GetDataWidth()), int(digits), editor->GetRowHeight());
-        return fTwin.OnScreen(editor, local).adjusted(1, 1, -1, -1);
-    }
+    QRect HexCell(int byte) const { return fTwin.HexCell(TwinEditor(), byte); }
 
     // The bytes of the file whose hex cells are filled with the selection colour.
     QList<int> SelectedBytes(const QImage& shot) const
@@ -170,7 +151,8 @@ TEST_F(PanelsXvfb, APressOnAMemberRowSelectsExactlyItsBytes)
 
     // The mark opens hdr: hdr, magic, zero, ff.
     ASSERT_NO_FATAL_FAILURE(Click(display, VariablesMark(0).center()));
-    const QImage opened = Shot(display, QStringLiteral("panels-xvfb-variables-opened.png"));
+    const QImage opened = ShotWhen(display, QStringLiteral("panels-xvfb-variables-opened.png"),
+                                   [&](const QImage& shot) { return Ink(shot, VariablesCell(3, 0)) > 5; });
     EXPECT_GT(Ink(opened, VariablesCell(3, 0)), 5) << "hdr did not open: no fourth row";
 
     const struct
@@ -181,13 +163,13 @@ TEST_F(PanelsXvfb, APressOnAMemberRowSelectsExactlyItsBytes)
     } cases[] = {{2, "zero", {3}}, {1, "magic", {0, 1, 2}}, {3, "ff", {4}}, {0, "hdr", {0, 1, 2, 3}}};
     for (const auto& c : cases) {
         ASSERT_NO_FATAL_FAILURE(Click(display, VariablesCell(c.row, 0).center()));
-        QThread::msleep(300);
-        const QImage shot = Shot(display, QStringLiteral("panels-xvfb-member-%1.png").arg(QLatin1String(c.member)));
+        const QImage shot = ShotWhen(display, QStringLiteral("panels-xvfb-member-%1.png").arg(QLatin1String(c.member)),
+                                     [&](const QImage& image) { return SelectedBytes(image) == c.bytes; });
         EXPECT_EQ(SelectedBytes(shot), c.bytes) << "after a press on " << c.member;
     }
 }
 
-TEST_F(PanelsXvfb, TheContextMenusDrawTheirEntriesInOrderWithCustomizeDisabled)
+TEST_F(PanelsXvfb, TheContextMenusDrawTheirEntriesInOrderWithCustomizeEnabled)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
@@ -216,11 +198,11 @@ TEST_F(PanelsXvfb, TheContextMenusDrawTheirEntriesInOrderWithCustomizeDisabled)
     const QMap<QString, int> inspectorInk =
         CompareMenu(FormInspector->GetContextMenu(), inspector, origin, "Inspector");
     ASSERT_TRUE(inspectorInk.contains(QStringLiteral("C&ustomize...")));
-    EXPECT_FALSE(FormInspector->ActionCustomAutoInspector->isEnabled());
+    EXPECT_TRUE(FormInspector->ActionCustomAutoInspector->isEnabled());
     const int docking = inspectorInk.value(QStringLiteral("&Allow Docking"));
     EXPECT_GT(docking, 300);
-    EXPECT_LT(inspectorInk.value(QStringLiteral("C&ustomize...")) * 10, docking * 8)
-        << "Customize is not drawn in the disabled ink";
+    EXPECT_GT(inspectorInk.value(QStringLiteral("C&ustomize...")) * 10, docking * 8)
+        << "Customize is not drawn in the enabled ink";
 
     // The Variables panel, hdr current in both.
     Focus(display);
@@ -302,6 +284,8 @@ TEST_F(PanelsXvfb, ALoopingCustomInspectorStopsOnEscAndStaysStopped)
         gConfig->fCustomInspector = 1;
         gConfig->fInspectorTemplate = Work(QStringLiteral("loop.bt"));
         gConfig->fConfigFilename = programConfig;
+        // No layout of the twin's own documents for the program to bring back.
+        FormZyqEd->GetAppWorkspace()->Clear();
         gConfig->Write();
         gConfig->fConfigFilename = twinConfig;
         gConfig->fCustomInspector = custom;

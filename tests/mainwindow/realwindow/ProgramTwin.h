@@ -9,19 +9,27 @@
 #include "FormEdit.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
+#include "GrabProbe.h"
 #include "ProgramUnderX.h"
 #include "RApplication.h"
 #include "RCharSetList.h"
 #include "RCodecs.h"
 #include "RConfig.h"
 #include "RConverterList.h"
+#include "REditZyq.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
+#include "RStatusLabel.h"
 #include "RStyleUnix.h"
 #include "RTheme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <string>
 
 namespace realwindow {
 
@@ -90,12 +98,17 @@ public:
         return QPoint(field(QStringLiteral("Absolute upper-left X:")), field(QStringLiteral("Absolute upper-left Y:")));
     }
 
-    // Reads where the program's window lies on its screen; false unless it has the twin's size.
+    // Reads where the program's window lies on its screen; false unless it comes to the twin's size (a window
+    // just shown may still be taking its size from the window manager).
     bool Place(const QString& windowId, const QString& display)
     {
         QSize size;
-        fOrigin = WindowOrigin(windowId, display, &size);
-        return size == fFrame->size();
+        return QTest::qWaitFor(
+            [&] {
+                fOrigin = WindowOrigin(windowId, display, &size);
+                return size == fFrame->size();
+            },
+            kStepMs);
     }
     QPoint Origin() const { return fOrigin; }
 
@@ -105,10 +118,164 @@ public:
         return QRect(widget->mapTo(fFrame, local.topLeft()) + fOrigin, local.size());
     }
 
+    // A byte's hex cell in a hex view of the twin, on the program's screen, inset so that a probe stays inside it.
+    QRect HexCell(const REditZyq* editor, int byte) const
+    {
+        const double digits = editor->GetCharWidthForArea(0) * editor->GetCharsPerByteLeft();
+        const int x = editor->GetAddressWidth() + int(editor->GetXPositions(0)[byte % editor->GetDataWidth()]);
+        const QRect local(x, editor->RowToPixel(byte / editor->GetDataWidth()), int(digits), editor->GetRowHeight());
+        return OnScreen(editor, local).adjusted(1, 1, -1, -1);
+    }
+
+    // The program's picture, shot by shoot until it does, shows at the place of the twin widget's rectangle local
+    // what the twin draws there now, up to a 200th of its pixels; what names the thing drawn in a failure.
+    void ExpectDrawnAlike(const std::function<QImage()>& shoot, const QWidget* widget, const QRect& local,
+                          const std::string& what) const
+    {
+        QCoreApplication::sendPostedEvents();
+        QTest::qWait(100);
+        const QImage drawn = fFrame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint inTwin = widget->mapTo(fFrame, local.topLeft());
+        const QRect twinRect(inTwin, local.size());
+        ASSERT_GT(GrabProbe::Ink(drawn, twinRect, GrabProbe::Background(drawn, twinRect)), 20)
+            << "the twin drew no " << what;
+        const QRect place = OnScreen(widget, local);
+        const int allowed = place.width() * place.height() / 200;
+        const QImage shot = ShotUntil(
+            shoot, [&](const QImage& s) { return GrabProbe::Mismatches(s, place, drawn, inTwin) <= allowed; });
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_LE(GrabProbe::Mismatches(shot, place, drawn, inTwin), allowed) << "the program does not show " << what;
+    }
+
+    // The program's status bar shows the message (or the warning, on the warning's colours) as the twin draws it.
+    void ExpectStatus(const std::function<QImage()>& shoot, const QString& text, bool warning = false) const
+    {
+        TFormZyqEd* twin = Window();
+        if (warning)
+            twin->ShowStatusWarning(text, -1, 0);
+        else
+            twin->ShowStatusMessage(text, 0);
+        const RStatusLabel* label = twin->GetStatusLabel(TFormZyqEd::kStatusMessage);
+        ASSERT_TRUE(label);
+        const QRect local(0, 0, std::min(label->width(), label->fontMetrics().horizontalAdvance(text) + 12),
+                          label->height());
+        ExpectDrawnAlike(shoot, label, local, "the status \"" + text.toStdString() + "\"");
+    }
+
+    // The twin's picture of a modal box or dialog, and its focused button: the words on that button and where it
+    // lies in the picture.
+    struct Box
+    {
+        QImage picture;
+        QString focusText;
+        QRect focus;
+    };
+
+    // The box or dialog that open shows (running it as the program runs its own), grabbed once it is shown and
+    // active; the box is then rejected and open returns.
+    static Box DrawnBox(const std::function<void()>& open)
+    {
+        Box drawn;
+        QTimer::singleShot(0, [&drawn] {
+            QWidget* box = nullptr;
+            if (!QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) && box->isVisible(); },
+                                 kStepMs))
+                return;
+            // An inactive box draws no focus.
+            if (QTest::qWaitForWindowActive(box, kStepMs)) {
+                QTest::qWait(100);
+                drawn.picture = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                if (auto* button = qobject_cast<QAbstractButton*>(box->focusWidget())) {
+                    drawn.focusText = button->text();
+                    drawn.focus = QRect(button->mapTo(box, QPoint(0, 0)), button->size());
+                }
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(box))
+                dialog->reject();
+            else
+                box->close();
+        });
+        open();
+        return drawn;
+    }
+
+    // The program's window id, found by shots until one does, looks as drawn (the twin's DrawnBox): the same size,
+    // at most a 200th of its pixels apart, and its focused button focusText drawn as the twin draws it to a 100th of
+    // its pixels; what names it in a failure.
+    static void ExpectWindowAlike(const std::function<QImage()>& shoot, const QString& windowId, const QString& display,
+                                  const Box& drawn, const QString& focusText, const std::string& what)
+    {
+        ASSERT_FALSE(drawn.picture.isNull()) << "the twin drew no " << what;
+        ASSERT_EQ(drawn.focusText, focusText) << "the twin's " << what << " focuses another button";
+        QSize size;
+        const QPoint origin = WindowOrigin(windowId, display, &size);
+        ASSERT_EQ(size, drawn.picture.size()) << what << " is not the twin's size";
+        const QRect place(origin, size);
+        const QRect button = drawn.focus.translated(origin);
+        const int allowed = size.width() * size.height() / 200;
+        const int allowedOnButton = drawn.focus.width() * drawn.focus.height() / 100;
+        const auto alike = [&](const QImage& s) {
+            return GrabProbe::Mismatches(s, place, drawn.picture, QPoint(0, 0)) <= allowed &&
+                   GrabProbe::Mismatches(s, button, drawn.picture, drawn.focus.topLeft()) <= allowedOnButton;
+        };
+        const QImage shot = ShotUntil(shoot, alike);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_LE(GrabProbe::Mismatches(shot, place, drawn.picture, QPoint(0, 0)), allowed)
+            << "the program's " << what << " does not look as the twin draws it";
+        EXPECT_LE(GrabProbe::Mismatches(shot, button, drawn.picture, drawn.focus.topLeft()), allowedOnButton)
+            << "the program's " << what << " does not draw " << focusText.toStdString() << " focused";
+    }
+
 private:
     bool fOwnProgress = false;
     TFormZyqEdWindow* fFrame = nullptr;
     QPoint fOrigin;
+};
+
+// The program on a virtual X server with its twin beside it, both over the sandbox's configuration: the twin runs
+// start.txt in a folder of its own, the program the work folder's start.txt (which the test writes).
+class ProgramBesideTwin : public ProgramUnderX
+{
+protected:
+    // The twin ran in its folder, which goes with the sandbox.
+    void TearDown() override
+    {
+        QDir::setCurrent(QCoreApplication::applicationDirPath());
+        ProgramUnderX::TearDown();
+    }
+
+    // The twin first, then the program with the extra variables, up to its focused main window.
+    bool StartBesideTwin(const QProcessEnvironment& extra)
+    {
+        const QString twinFolder = fSandbox.filePath(QStringLiteral("twin"));
+        QFile start(twinFolder + QStringLiteral("/start.txt"));
+        if (!QDir().mkpath(twinFolder) || !start.open(QIODevice::WriteOnly) || start.write("start\n") != 6)
+            return false;
+        start.close();
+        for (const auto& [variable, folder] :
+             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
+              std::pair{"XDG_CACHE_HOME", "cache"}})
+            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
+        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
+        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
+        fTwin.Start(twinFolder, {QStringLiteral("start.txt")});
+        if (::testing::Test::HasFatalFailure())
+            return false;
+        fDisplay = StartServer();
+        if (fDisplay.isEmpty())
+            return false;
+        StartProgram(fDisplay, {QStringLiteral("-debug"), Work(QStringLiteral("start.txt"))}, extra);
+        if (!WaitForOutput("Finished Startup", kStartMs))
+            return false;
+        const QString title = QStringLiteral("Zyq Editor - ") + Work(QStringLiteral("start.txt"));
+        if (!WaitFor([&] { return FindWindow(fDisplay, title); }, kStartMs))
+            return false;
+        Focus(fDisplay);
+        return true;
+    }
+
+    ProgramTwin fTwin;
+    QString fDisplay;
 };
 
 } // namespace realwindow

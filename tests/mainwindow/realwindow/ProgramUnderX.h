@@ -4,6 +4,7 @@
 // watched through what can be seen: its standard output, its window title, the files it writes.
 
 #include "BuildPaths.h"
+#include "InstallMarker.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -24,8 +25,15 @@
 
 namespace realwindow {
 
-inline constexpr int kStartMs = 30000;
-inline constexpr int kStepMs = 10000;
+// Deadlines that end a wait for a program that hangs; they measure nothing. The thread-sanitized build, unoptimised
+// and instrumented, runs the program many times slower (the line scan of a gigabyte file as it opens, say).
+#if defined(__SANITIZE_THREAD__)
+inline constexpr int kSlowBuild = 6;
+#else
+inline constexpr int kSlowBuild = 1;
+#endif
+inline constexpr int kStartMs = 30000 * kSlowBuild;
+inline constexpr int kStepMs = 10000 * kSlowBuild;
 
 inline QByteArray Counting(int size)
 {
@@ -61,6 +69,21 @@ inline bool WaitFor(const std::function<bool()>& condition, int ms)
         QThread::msleep(50);
     }
     return true;
+}
+
+// Shots until one shows what a step should bring (a loaded machine paints late) or the deadline passes; the last shot
+// either way, for the expectation to judge.
+inline QImage ShotUntil(const std::function<QImage()>& shoot, const std::function<bool(const QImage&)>& shows,
+                        int ms = kStepMs)
+{
+    QImage shot;
+    WaitFor(
+        [&] {
+            shot = shoot();
+            return !shot.isNull() && shows(shot);
+        },
+        ms);
+    return shot;
 }
 
 // Runs a short tool to its end; false when it failed or did not end in time. out gets its standard output.
@@ -162,6 +185,8 @@ protected:
             ASSERT_TRUE(QDir().mkpath(fSandbox.filePath(QLatin1String(folder))));
         ASSERT_TRUE(QFile::setPermissions(fSandbox.filePath(QStringLiteral("runtime")),
                                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        // The running version counts as installed, so the program starts straight into its main window.
+        ASSERT_TRUE(testinstall::WriteInstallMarker(fSandbox.filePath(QStringLiteral("data"))));
     }
 
     QString Work(const QString& name) const { return fSandbox.filePath(QStringLiteral("work/") + name); }
@@ -169,13 +194,13 @@ protected:
     // Starts a virtual X server and returns its display name, empty when it did not come up. On a busy machine a
     // program started as soon as the server named its display could not connect to it: the server is ready when
     // a client can. It never resets: a server resets when its last client goes (the probe here, too), and a
-    // connection that comes meanwhile is refused.
-    QString StartServer()
+    // connection that comes meanwhile is refused. The screen is width x height x depth.
+    QString StartServer(const QString& screen = QStringLiteral("1280x1024x24"))
     {
         fServer.start(QStringLiteral("Xvfb"),
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                       QStringLiteral("tcp"), QStringLiteral("-noreset")});
+                       QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                       QStringLiteral("-noreset")});
         QByteArray out;
         WaitFor(
             [&] {
@@ -214,7 +239,7 @@ protected:
         env.insert(extra);
         fProgram.setProcessEnvironment(env);
         fProgram.setWorkingDirectory(Work(QString()));
-        fProgram.start(buildpaths::Program(), arguments);
+        fProgram.start(fProgramFile.isEmpty() ? QString::fromUtf8(buildpaths::Program()) : fProgramFile, arguments);
     }
 
     // The program's state and what it printed, for a failure message. Nothing turns the event loop while a test
@@ -306,14 +331,34 @@ protected:
     }
 
     // Starts the program on the files names (the last one current), waits for its window and focuses it.
-    bool StartOn(const QString& display, const QStringList& names)
+    bool StartOn(const QString& display, const QStringList& names,
+                 const QProcessEnvironment& extra = QProcessEnvironment())
     {
-        StartProgram(display, QStringList{QStringLiteral("-debug")} + names);
+        StartProgram(display, QStringList{QStringLiteral("-debug")} + names, extra);
         if (!WaitForOutput("Finished Startup", kStartMs)) {
             ADD_FAILURE() << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
             return false;
         }
         const QString title = QStringLiteral("Zyq Editor - ") + Work(names.last());
+        if (!WaitFor([&] { return FindWindow(display, title); }, kStartMs)) {
+            ADD_FAILURE() << "no window titled " << title.toStdString();
+            return false;
+        }
+        Focus(display);
+        fWindowRect = Geometry(display);
+        return !fWindowRect.isEmpty();
+    }
+
+    // Starts the program again without files: the previous run's layout comes back with current (a work file's
+    // name) in front. Waits for its window and focuses it.
+    bool StartAgain(const QString& display, const QString& current)
+    {
+        StartProgram(display, {QStringLiteral("-debug")});
+        if (!WaitForOutput("Finished Startup", kStartMs)) {
+            ADD_FAILURE() << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+            return false;
+        }
+        const QString title = QStringLiteral("Zyq Editor - ") + Work(current);
         if (!WaitFor([&] { return FindWindow(display, title); }, kStartMs)) {
             ADD_FAILURE() << "no window titled " << title.toStdString();
             return false;
@@ -371,6 +416,8 @@ protected:
     QProcess fProgram;
     QByteArray fOut;
     QString fWindowId;
+    // The program file StartProgram runs; empty: the built one.
+    QString fProgramFile;
     QRect fWindowRect;
 };
 

@@ -1,6 +1,6 @@
 // The program under a virtual X server edits a 1 GiB file by a script and by typed keys, writes its auto-recovery
-// file and is killed. The next start finds the recovery file through the manage dialog, replays it on opening the
-// file and saves exactly the bytes the edits make, which a Python model computes from the same edits; undoing every
+// file and is killed. The next start brings the file back, asks whether to recover, replays the recovery file and
+// saves exactly the bytes the edits make, which a Python model computes from the same edits; undoing every
 // replayed step leaves the document unmodified.
 
 #include "ProgramUnderX.h"
@@ -306,28 +306,21 @@ TEST_F(RecoveryKillXvfb, KilledProgramsEditsComeBackExactly)
     ASSERT_EQ(QProcess::CrashExit, fProgram.exitStatus());
     EXPECT_TRUE(QFile::exists(recovery.path));
 
-    // The next start: the manage dialog's auto-recovery view lists the file, and opening it from there asks
-    // whether to recover.
+    // The next start brings the file back with the layout and asks whether to recover.
     fOut.clear();
     StartProgram(display, {QStringLiteral("-debug")});
-    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << fOut.toStdString() << Errors().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return FindMain(display, QStringLiteral("Zyq Editor")); }, kStartMs));
-    const QString manage = NewWindowAfter(display, {QStringLiteral("alt+f"), QStringLiteral("i"), QStringLiteral("m")});
-    ASSERT_FALSE(manage.isEmpty()) << "File > Special > Manage Recovery Files showed nothing";
-    ASSERT_TRUE(
-        WaitFor([&] { return !WindowTitled(display, QStringLiteral("Manage Recovery Files")).isEmpty(); }, kStepMs));
-    // The list has the focus; the view box stands before it.
-    Keys(display, {QStringLiteral("shift+Tab"), QStringLiteral("Down"), QStringLiteral("Tab")});
-    Grab(display, QStringLiteral("recovery-kill-manage.png"));
-    Keys(display, {QStringLiteral("alt+o")});
-    ASSERT_TRUE(WaitFor([&] { return !WindowTitled(display, QStringLiteral("Recover Changes")).isEmpty(); }, kStepMs))
-        << "the auto-recovery view did not open the file";
-    EXPECT_TRUE(WindowTitled(display, QStringLiteral("Manage Recovery Files")).isEmpty());
+    QString question;
+    ASSERT_TRUE(WaitFor(
+        [&] { return !(question = WindowTitled(display, QStringLiteral("Recover Changes"))).isEmpty(); }, kStartMs))
+        << "the start did not ask to recover: " << fOut.toStdString() << Errors().toStdString();
+    ASSERT_TRUE(WaitForKeyboard(display, question));
+    QThread::msleep(500);
     Grab(display, QStringLiteral("recovery-kill-recover.png"));
     Keys(display, {QStringLiteral("alt+r")});
     ASSERT_TRUE(WaitFor([&] { return FindMain(display, title + QLatin1Char('*')); }, kSaveMs))
         << "the replay did not leave the document modified";
     EXPECT_TRUE(WindowTitled(display, QStringLiteral("Recover Changes")).isEmpty());
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << fOut.toStdString() << Errors().toStdString();
 
     // One undo per recorded step: the document stays modified until the last one.
     QStringList undos;

@@ -1,7 +1,9 @@
-// The program under a virtual X server saves a 1 GiB file while keys are typed at it, in insert mode and in
-// overwrite mode: the keys change nothing, the saved file holds what the document held, and the document's history
-// still leads back to the file as it was.
+// The program under a virtual X server saves a file while keys are typed at it, in insert mode and in overwrite
+// mode: the keys change nothing, the saved file holds what the document held, and the document's history still leads
+// back to the file as it was. Closing the document while it saves asks nothing and ends nothing. The save's first
+// write waits at a gate the test opens (WriteGate.cpp, preloaded into the program) until the keys are typed.
 
+#include "BuildPaths.h"
 #include "ProgramUnderX.h"
 
 #include <QFileInfo>
@@ -10,10 +12,10 @@ namespace {
 
 using namespace realwindow;
 
-constexpr qint64 kSize = qint64(1) << 30;
+constexpr qint64 kSize = qint64(64) << 20;
 constexpr int kSaveMs = 120000;
 
-// 1 GiB of a repeating pattern that no typed key makes.
+// A repeating pattern that no typed key makes.
 bool MakeBig(const QString& name)
 {
     QFile file(name);
@@ -35,6 +37,51 @@ QByteArray Head(const QString& name, int count)
     return file.open(QIODevice::ReadOnly) ? file.read(count) : QByteArray();
 }
 
+// The gate of the program's writes into the work folder: open while its file exists.
+class SaveGate
+{
+public:
+    SaveGate(const QString& sandbox, const QString& folder)
+        : fGate(sandbox + QStringLiteral("/write-gate")), fHeld(fGate + QStringLiteral(".held")),
+          fFolder(QFileInfo(folder).canonicalFilePath())
+    {
+        Open();
+    }
+
+    // What the program is started with.
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("LD_PRELOAD"), QString::fromLocal8Bit(buildpaths::WriteGate()));
+        env.insert(QStringLiteral("ZYQ_WRITE_GATE_DIR"), fFolder);
+        env.insert(QStringLiteral("ZYQ_WRITE_GATE"), fGate);
+        // The gate comes before the sanitizers' runtime in the program's libraries.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("strict_string_checks=0:verify_asan_link_order=0"));
+        return env;
+    }
+
+    void Shut()
+    {
+        QFile::remove(fHeld);
+        QFile::remove(fGate);
+    }
+    // Whether a write came to the shut gate and waits there.
+    bool Held() const
+    {
+        return WaitFor([&] { return QFile::exists(fHeld); }, kStepMs);
+    }
+    void Open()
+    {
+        QFile file(fGate);
+        (void)file.open(QIODevice::WriteOnly);
+    }
+
+private:
+    QString fGate;
+    QString fHeld;
+    QString fFolder;
+};
+
 class SaveInProgram : public ProgramUnderX
 {
 };
@@ -46,10 +93,11 @@ TEST_F(SaveInProgram, KeysTypedDuringASaveOfABigFileChangeNothing)
     const QString data = Work(QStringLiteral("big.bin"));
     ASSERT_TRUE(MakeBig(data));
     const QByteArray head = Head(data, 16);
+    SaveGate gate(fSandbox.path(), Work(QString()));
 
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("big.bin")});
+    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("big.bin")}, gate.Environment());
     ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
         << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
     const QString title = QStringLiteral("Zyq Editor - ") + data;
@@ -64,8 +112,12 @@ TEST_F(SaveInProgram, KeysTypedDuringASaveOfABigFileChangeNothing)
     Keys(display, {QStringLiteral("Insert"), QStringLiteral("4"), QStringLiteral("2")});
     ASSERT_TRUE(WaitFor([&] { return Title(display) == title + QLatin1Char('*'); }, kStepMs))
         << Title(display).toStdString();
-    Keys(display, {QStringLiteral("ctrl+s"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                   QStringLiteral("d"), QStringLiteral("Delete"), QStringLiteral("ctrl+z")});
+    gate.Shut();
+    Keys(display, {QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(gate.Held()) << "the save wrote nothing into the work folder";
+    Keys(display, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                   QStringLiteral("Delete"), QStringLiteral("ctrl+z")});
+    gate.Open();
     EXPECT_TRUE(WaitFor([&] { return QFileInfo(data).size() == kSize + 1 && Title(display) == title; }, kSaveMs))
         << Title(display).toStdString() << " " << QFileInfo(data).size();
     // Nothing typed during the save reached the document: it is not modified, and the file holds the insert alone.
@@ -79,8 +131,11 @@ TEST_F(SaveInProgram, KeysTypedDuringASaveOfABigFileChangeNothing)
     Keys(display, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+z")});
     ASSERT_TRUE(WaitFor([&] { return Title(display) == title + QLatin1Char('*'); }, kStepMs))
         << Title(display).toStdString();
-    Keys(display, {QStringLiteral("Insert"), QStringLiteral("ctrl+s"), QStringLiteral("e"), QStringLiteral("f"),
-                   QStringLiteral("1"), QStringLiteral("ctrl+y")});
+    gate.Shut();
+    Keys(display, {QStringLiteral("Insert"), QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(gate.Held()) << "the save wrote nothing into the work folder";
+    Keys(display, {QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("1"), QStringLiteral("ctrl+y")});
+    gate.Open();
     EXPECT_TRUE(WaitFor([&] { return QFileInfo(data).size() == kSize && Title(display) == title; }, kSaveMs))
         << Title(display).toStdString() << " " << QFileInfo(data).size();
     QThread::msleep(500);
@@ -91,6 +146,62 @@ TEST_F(SaveInProgram, KeysTypedDuringASaveOfABigFileChangeNothing)
     EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
     EXPECT_EQ(QDir(Work(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               QStringList{QStringLiteral("big.bin")});
+}
+
+class CloseDuringSaveXvfb : public ProgramUnderX
+{
+};
+
+TEST_F(CloseDuringSaveXvfb, CtrlWDuringTheSaveOfABigFileAsksNothingAndLosesNothing)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const QString data = Work(QStringLiteral("big.bin"));
+    ASSERT_TRUE(MakeBig(data));
+    const QByteArray head = Head(data, 16);
+    SaveGate gate(fSandbox.path(), Work(QString()));
+
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_TRUE(StartOn(display, {QStringLiteral("big.bin")}, gate.Environment()));
+    const QString title = QStringLiteral("Zyq Editor - ") + data;
+    Keys(display, {QStringLiteral("Insert"), QStringLiteral("4"), QStringLiteral("2")});
+    ASSERT_TRUE(WaitFor([&] { return Title(display) == title + QLatin1Char('*'); }, kStepMs))
+        << Title(display).toStdString();
+    const QStringList before = VisibleWindows(display);
+
+    // The closes arrive while the save rewrites the whole file. A question over the save would hold the save up
+    // and show as a window of its own.
+    gate.Shut();
+    Keys(display, {QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(gate.Held()) << "the save wrote nothing into the work folder";
+    Keys(display, {QStringLiteral("ctrl+w"), QStringLiteral("ctrl+w")});
+    gate.Open();
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo(data).size() == kSize + 1 && !Title(display).endsWith('*'); }, kSaveMs))
+        << Title(display).toStdString() << " " << QFileInfo(data).size() << "\n"
+        << ProgramReport();
+    ASSERT_EQ(QProcess::Running, fProgram.state()) << ProgramReport();
+    QStringList shown = VisibleWindows(display);
+    for (const QString& id : before)
+        shown.removeAll(id);
+    EXPECT_TRUE(shown.isEmpty())
+        << "a window came up: "
+        << Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), shown.value(0)}, display).toStdString();
+    EXPECT_EQ(QByteArray(1, char(0x42)) + head.left(15), Head(data, 16)) << Head(data, 16).toHex().data();
+
+    // A close refused during the save leaves the document open, saved: the next one closes it without a question.
+    // (Keys that came after the save's end closed it already.)
+    if (Title(display) == title) {
+        Focus(display);
+        Keys(display, {QStringLiteral("ctrl+w")});
+    }
+    EXPECT_TRUE(WaitFor([&] { return Title(display) == QStringLiteral("Zyq Editor"); }, kStepMs))
+        << Title(display).toStdString();
+    EXPECT_EQ(QProcess::Running, fProgram.state()) << ProgramReport();
+    EXPECT_EQ(kSize + 1, QFileInfo(data).size());
+
+    fProgram.terminate();
+    EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
 }
 
 } // namespace

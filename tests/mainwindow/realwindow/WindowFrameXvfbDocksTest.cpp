@@ -136,7 +136,7 @@ TEST_F(WindowFrameXvfbDocks, FloatingWindowsAndDockGroupsInTheProgram)
     const QImage hidden = AfterKeys({QStringLiteral("alt+3")}, QStringLiteral("frame-docks-output-again.png"));
     EXPECT_LT(Changed(before, hidden, fMain), 0.01) << "the second Alt+3 did not restore the frame";
 
-    // The program has no workspace panels: their group never shows.
+    // Of the workspace group only the Explorer is built, and Alt+1 toggles it.
     const QImage workspace = AfterKeys({QStringLiteral("alt+1")}, QStringLiteral("frame-docks-workspace.png"));
-    EXPECT_LT(Changed(hidden, workspace, fMain), 0.01) << "Alt+1 showed docks without panels";
+    EXPECT_GT(Changed(hidden, workspace, fMain), 0.01) << "Alt+1 did not toggle the Explorer";
 }

@@ -7,8 +7,10 @@
 #include "ProgramUnderX.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <functional>
 
 namespace {
 
@@ -89,6 +91,19 @@ protected:
         Settle();
     }
 
+    // Ctrl+W until the title shows what the close leads to, within a step's time.
+    bool CloseUntil(const QString& display, const std::function<bool(const QString&)>& closed)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kStepMs) {
+            Keys(display, {QStringLiteral("ctrl+w")});
+            if (WaitFor([&] { return closed(Title(display)); }, 2000))
+                return true;
+        }
+        return false;
+    }
+
     // Lets the program paint and answer what it was sent.
     void Settle()
     {
@@ -167,13 +182,14 @@ TEST_F(WiringInProgram, AMinuteOfUseLeavesNoQtWarning)
     for (const char* accelerator : {"f", "e", "s", "d", "v", "o", "i", "l", "g", "p", "t", "w", "h"})
         Keys(display, {QStringLiteral("alt+") + QLatin1String(accelerator), QStringLiteral("Escape")});
 
-    // Both documents saved and closed, each close seen in the title before the next keys (a loaded machine may
-    // take longer than the pause between keys), then the program left through its menu.
-    Keys(display, {QStringLiteral("ctrl+s"), QStringLiteral("ctrl+w")});
-    EXPECT_TRUE(WaitFor([&] { return Title(display).startsWith(binaryTitle); }, kStepMs))
+    // Both documents saved and closed. A close while the save still writes is refused with a status warning (a
+    // loaded machine may take longer than the pause between keys), so Ctrl+W is pressed again until the title
+    // shows the close; a refused close leaves the title as it was, an accepted one changes it at once.
+    Keys(display, {QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(CloseUntil(display, [&](const QString& title) { return title.startsWith(binaryTitle); }))
         << Title(display).toStdString();
-    Keys(display, {QStringLiteral("ctrl+s"), QStringLiteral("ctrl+w")});
-    EXPECT_TRUE(WaitFor([&] { return Title(display) == QLatin1String("Zyq Editor"); }, kStepMs))
+    Keys(display, {QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(CloseUntil(display, [&](const QString& title) { return title == QLatin1String("Zyq Editor"); }))
         << Title(display).toStdString();
     Keys(display, {QStringLiteral("alt+f"), QStringLiteral("x")});
     EXPECT_TRUE(WaitFor(

@@ -108,3 +108,43 @@ TEST_F(SmallToolsXvfb, CalculatorBaseConverterAndConvert)
     Keys(display, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")});
     EXPECT_TRUE(WaitFor([&] { return ReadFile(data) == original; }, kStepMs)) << ReadFile(data).toHex().toStdString();
 }
+
+// Edit > Insert Color opens the colour dialog: Escape leaves the file as it was, Return writes the colour's text
+// at the cursor.
+TEST_F(SmallToolsXvfb, InsertColorEscapeInsertsNothing)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const QString data = Work(QStringLiteral("c.bin"));
+    const QByteArray original = Counting(64);
+    {
+        QFile file(data);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_TRUE(StartOn(display, {QStringLiteral("c.bin")}));
+
+    const QString dialog = NewWindowAfter(display, {QStringLiteral("alt+e"), QStringLiteral("l")});
+    ASSERT_FALSE(dialog.isEmpty()) << "no colour dialog came";
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}, display);
+    ASSERT_TRUE(WaitForKeyboard(display, dialog));
+    Keys(display, {QStringLiteral("Escape")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(display).contains(dialog); }, kStepMs));
+    Focus(display);
+    Keys(display, {QStringLiteral("ctrl+s")});
+    QThread::msleep(1000);
+    EXPECT_EQ(ReadFile(data), original) << "Escape inserted something";
+
+    const QString again = NewWindowAfter(display, {QStringLiteral("alt+e"), QStringLiteral("l")});
+    ASSERT_FALSE(again.isEmpty()) << "no colour dialog came the second time";
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), again}, display);
+    ASSERT_TRUE(WaitForKeyboard(display, again));
+    Keys(display, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(display).contains(again); }, kStepMs));
+    Focus(display);
+    Keys(display, {QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(data).startsWith('#'); }, kStepMs))
+        << ReadFile(data).left(16).toHex().toStdString();
+}

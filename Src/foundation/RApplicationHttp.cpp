@@ -1,0 +1,264 @@
+#include "RApplication.h"
+#include "RProgress.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QUrl>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+int gHttpTimeout = RApplication::kHttpDefaultTimeout;
+
+} // namespace
+
+void RApplication::SetHttpTimeoutForTest(int milliseconds)
+{
+    gHttpTimeout = milliseconds > 0 ? milliseconds : kHttpDefaultTimeout;
+}
+
+QNetworkAccessManager* RApplication::GetNetworkAccessManager()
+{
+    if (!fNetworkManager) {
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        fNetworkManager = new QNetworkAccessManager();
+    }
+    return fNetworkManager;
+}
+
+QNetworkReply* RApplication::SendRequest(const QString& url, QHttpMultiPart* body)
+{
+    QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
+    // SSL errors are never ignored: a certificate the system does not trust fails the transfer.
+    request.setSslConfiguration(QSslConfiguration::defaultConfiguration());
+    QNetworkReply* reply = nullptr;
+    if (body) {
+        reply = GetNetworkAccessManager()->post(request, body);
+        body->setParent(reply);
+    } else {
+        reply = GetNetworkAccessManager()->get(request);
+    }
+    return reply;
+}
+
+void RApplication::TakeReplyBytes(QNetworkReply* reply)
+{
+    if (fHttpLimit < 0)
+        return;
+    const qint64 room = fHttpLimit - fHttpAnswer.size();
+    if (room > 0)
+        fHttpAnswer += reply->read(room);
+    if (fHttpAnswer.size() >= fHttpLimit && fHttpWaitState == 0)
+        fHttpWaitState = 1; // the rest is not read
+}
+
+int RApplication::HttpDownload(const QString& url, QHttpMultiPart* body, char** buffer, int* size,
+                               const QString& fileName, int showProgress, int* error)
+{
+    // The wait state is shared: a transfer started from an event handled during another's wait is refused.
+    if (fHttpBusy) {
+        delete body;
+        if (error)
+            *error = 0;
+        return kHttpFailed;
+    }
+    fHttpBusy = true;
+    QNetworkReply* reply = SendRequest(url, body);
+    fHttpWaitState = 0;
+    fHttpLastError = 0;
+    fHttpAnswer.clear();
+    fHttpLimit = -1;
+    if (buffer && size)
+        fHttpLimit = std::max(0, *size);
+    connect(reply, &QNetworkReply::uploadProgress, this, &RApplication::On_HttpUploadProgress);
+    connect(reply, &QNetworkReply::errorOccurred, this,
+            [this](QNetworkReply::NetworkError code) { On_HttpError(int(code)); });
+    connect(reply, &QNetworkReply::finished, this, &RApplication::On_HttpFinished);
+    if (fHttpLimit >= 0)
+        connect(reply, &QNetworkReply::readyRead, this, [this, reply] { TakeReplyBytes(reply); });
+
+    RProgress* progress = nullptr;
+    if (showProgress) {
+        progress = RProgress::StartProgress(gHttpTimeout);
+        if (progress)
+            progress->CancelEnabled(true);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    while (fHttpWaitState == 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const qint64 now = clock.elapsed();
+        if (progress) {
+            progress->UpdateProgress(now - last);
+            if (progress->cancelState.load())
+                fHttpWaitState = -2;
+        }
+        last = now;
+        if (now >= gHttpTimeout)
+            break;
+    }
+    if (progress)
+        progress->PopProgress(true);
+
+    // No signal of the reply may reach the wait state of a later transfer.
+    disconnect(reply, nullptr, this, nullptr);
+    fHttpBusy = false;
+    const int state = fHttpWaitState;
+    int result = 0;
+    if (state == -1) {
+        if (error)
+            *error = fHttpLastError;
+        result = kHttpFailed;
+    } else if (state == 0) {
+        if (error)
+            *error = kHttpTimedOut;
+        reply->abort();
+        result = kHttpFailed;
+    } else if (state == -2) {
+        // A cancelled transfer delivers nothing: a partial answer is not an answer.
+        if (error)
+            *error = 0;
+        reply->abort();
+        result = kHttpCancelled;
+    } else {
+        if (error)
+            *error = 0;
+        if (buffer && size) {
+            TakeReplyBytes(reply);
+            const int count = int(fHttpAnswer.size());
+            if (!*buffer)
+                *buffer = new char[std::max(1, count)];
+            if (count > 0)
+                std::memcpy(*buffer, fHttpAnswer.constData(), size_t(count));
+            *size = count;
+        } else if (!fileName.isEmpty()) {
+            QFile file(fileName);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                result = kHttpCannotOpen;
+            } else {
+                const QByteArray bytes = reply->readAll();
+                if (file.write(bytes) != bytes.size() || !file.flush())
+                    result = kHttpCannotWrite;
+                file.close();
+                if (result == 0 && file.error() != QFileDevice::NoError)
+                    result = kHttpCannotWrite;
+            }
+        }
+        if (reply->isRunning())
+            reply->abort(); // stopped at the memory limit
+    }
+    fHttpAnswer.clear();
+    reply->deleteLater();
+    return result;
+}
+
+int RApplication::HttpDownloadString(const QString& url, QHttpMultiPart* body, char** buffer, int* size,
+                                     int showProgress, int* error)
+{
+    return HttpDownload(url, body, buffer, size, QString(), showProgress, error);
+}
+
+int RApplication::HttpDownloadString(const QString& url, char** buffer, int* size, int showProgress, int* error)
+{
+    return HttpDownload(url, nullptr, buffer, size, QString(), showProgress, error);
+}
+
+int RApplication::HttpDownloadFile(const QString& url, QHttpMultiPart* body, const QString& fileName, int showProgress,
+                                   int* error)
+{
+    return HttpDownload(url, body, nullptr, nullptr, fileName, showProgress, error);
+}
+
+int RApplication::HttpDownloadFile(const QString& url, const QString& fileName, int showProgress, int* error)
+{
+    return HttpDownload(url, nullptr, nullptr, nullptr, fileName, showProgress, error);
+}
+
+void RApplication::StartDelayedRequest(const QString& url, QHttpMultiPart* body)
+{
+    if (fPendingDelayReply) {
+        // Only the latest request is delivered; the older one goes now.
+        QNetworkReply* old = fPendingDelayReply;
+        fPendingDelayReply = nullptr;
+        disconnect(old, nullptr, this, nullptr);
+        old->abort();
+        old->deleteLater();
+    }
+    fDelayAnswer.clear();
+    QNetworkReply* reply = SendRequest(url, body);
+    fPendingDelayReply = reply;
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        if (reply != fPendingDelayReply)
+            return;
+        const qint64 room = kHttpDelayLimit - fDelayAnswer.size();
+        if (room > 0)
+            fDelayAnswer += reply->read(room);
+        if (fDelayAnswer.size() >= kHttpDelayLimit)
+            reply->abort(); // finished follows; the cut answer is delivered and judged by its receiver
+    });
+    connect(reply, &QNetworkReply::finished, this, &RApplication::On_HttpFinishedDelay);
+}
+
+void RApplication::On_HttpFinishedDelay()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        return;
+    if (reply == fPendingDelayReply) {
+        fPendingDelayReply = nullptr;
+        const qint64 room = kHttpDelayLimit - fDelayAnswer.size();
+        if (room > 0 && reply->isOpen())
+            fDelayAnswer += reply->read(room);
+        QByteArray answer;
+        answer.swap(fDelayAnswer);
+        // One byte more, so that a receiver may read the answer as a terminated text.
+        std::unique_ptr<char[]> buffer(new char[size_t(answer.size()) + 1]);
+        std::memcpy(buffer.get(), answer.constData(), size_t(answer.size()));
+        buffer[answer.size()] = 0;
+        emit HttpDownloadStringFinished(buffer.get(), int(answer.size()));
+    }
+    reply->deleteLater();
+}
+
+void RApplication::On_HttpUploadProgress(qint64 sent, qint64 total)
+{
+    Q_UNUSED(sent);
+    Q_UNUSED(total);
+}
+
+void RApplication::On_HttpError(int code)
+{
+    fHttpWaitState = -1;
+    fHttpLastError = code;
+}
+
+void RApplication::On_HttpFinished()
+{
+    if (fHttpWaitState != -1)
+        fHttpWaitState = 1;
+}
+
+QString RApplication::HttpGetErrorMsg(int result, int error, const QString& prefix, const QString& fileName)
+{
+    if (result == kHttpCannotOpen)
+        return QStringLiteral("Could not open file '") + fileName + QStringLiteral("' for writing.");
+    if (result == kHttpCannotWrite)
+        return QStringLiteral("Could not write to file '") + fileName + QStringLiteral("'.");
+    if (error == kHttpTimedOut)
+        return QStringLiteral(
+            "Timed out connecting to the server. Please check that your internet connection is working properly.");
+    if (error == 3)
+        return QStringLiteral(
+            "Could not contact the server. Please check that your internet connection is working properly.");
+    return prefix + QStringLiteral(" Error code: (") + QString::number(error) + QStringLiteral(").");
+}

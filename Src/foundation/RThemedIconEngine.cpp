@@ -1,0 +1,89 @@
+#include "RThemedIconEngine.h"
+
+#include "RColor.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QRegularExpression>
+
+RThemedIconEngine::RThemedIconEngine(const RThemedIconEngine& other)
+    : QIconEngine(other), fLight(other.fLight), fDark(other.fDark), fHasDark(other.fHasDark)
+{
+}
+
+QString RThemedIconEngine::DarkVariantName(const QString& fileName)
+{
+    // Names such as name_20.png or name_32x32@2x.png: the size the command images carry in their names.
+    static const QRegularExpression sized(QStringLiteral("^(.*_\\d+(?:x\\d+)?)(@\\dx)?\\.png$"));
+    const QRegularExpressionMatch m = sized.match(fileName);
+    if (!m.hasMatch())
+        return QString();
+    return m.captured(1) + QStringLiteral("Lt") + m.captured(2) + QStringLiteral(".png");
+}
+
+void RThemedIconEngine::addFile(const QString& fileName, const QSize&, QIcon::Mode mode, QIcon::State state)
+{
+    // QPixmap rather than QIcon::addFile, which would come back here.
+    const QPixmap light(fileName);
+    if (light.isNull())
+        return;
+    fLight.addPixmap(light, mode, state);
+    const QString darkName = DarkVariantName(fileName);
+    const QPixmap dark = darkName.isEmpty() || !QFile::exists(darkName) ? QPixmap() : QPixmap(darkName);
+    if (!dark.isNull())
+        fHasDark = true;
+    fDark.addPixmap(dark.isNull() ? light : dark, mode, state);
+}
+
+void RThemedIconEngine::addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state)
+{
+    fLight.addPixmap(pixmap, mode, state);
+    fDark.addPixmap(pixmap, mode, state);
+}
+
+const QIcon& RThemedIconEngine::Current() const
+{
+    return fHasDark && R_IsDarkTheme() ? fDark : fLight;
+}
+
+void RThemedIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state)
+{
+    Current().paint(painter, rect, Qt::AlignCenter, mode, state);
+}
+
+QPixmap RThemedIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state)
+{
+    return Current().pixmap(size, 1.0, mode, state);
+}
+
+QPixmap RThemedIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale)
+{
+    // size is in device pixels already.
+    const qreal ratio = scale > 0 ? scale : 1.0;
+    return Current().pixmap((QSizeF(size) / ratio).toSize(), ratio, mode, state);
+}
+
+QSize RThemedIconEngine::actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state)
+{
+    return Current().actualSize(size, mode, state);
+}
+
+QList<QSize> RThemedIconEngine::availableSizes(QIcon::Mode mode, QIcon::State state)
+{
+    return Current().availableSizes(mode, state);
+}
+
+bool RThemedIconEngine::isNull()
+{
+    return fLight.isNull();
+}
+
+QString RThemedIconEngine::key() const
+{
+    return QStringLiteral("RThemedIconEngine");
+}
+
+QIconEngine* RThemedIconEngine::clone() const
+{
+    return new RThemedIconEngine(*this);
+}

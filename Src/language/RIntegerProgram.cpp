@@ -1,0 +1,488 @@
+#include "RIntegerProgram.h"
+
+#include "RNode.h"
+#include "RVariable.h"
+#include "RVariant.h"
+#include "RVariantBits.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kInt = kTypeSignedInt;
+
+int WidthOf(int type)
+{
+    return gTypeSizes[type];
+}
+
+Ruint64 MaskOf(int type)
+{
+    return RVariant::MakeMask(8 * WidthOf(type));
+}
+
+// How far a value of the type is shifted up and back to extend its sign to 64 bits; 0 for an unsigned type.
+unsigned char SignShiftOf(int type)
+{
+    return RVariant::IsTypeSigned(type) ? static_cast<unsigned char>(64 - 8 * WidthOf(type)) : 0;
+}
+
+// A value's bits converted as RVariant converts between integer codes: extended by the source's sign, cut to the
+// target's width.
+inline Ruint64 Convert(Ruint64 bits, unsigned char signShift, Ruint64 mask)
+{
+    return static_cast<Ruint64>(static_cast<Rint64>(bits << signShift) >> signShift) & mask;
+}
+
+inline Rint64 Signed(Ruint64 bits, unsigned char typeShift)
+{
+    return static_cast<Rint64>(bits << typeShift) >> typeShift;
+}
+
+} // namespace
+
+RIntegerProgram::RIntegerProgram(_node* node, _node* expression, bool integerShaped, _node* target)
+    : node(node), root(expression), hasTarget(target != nullptr)
+{
+    if (target) {
+        if (target->kind != NODE_VARIABLE || target->left || target->right || target->lookupSlot == 0)
+            usable = false;
+        names.push_back(target);
+    }
+    // Only a tree HasIntegerShape accepted is walked here.
+    if (root && !integerShaped)
+        usable = false;
+    if (root && usable) {
+        CollectNames(root, 0);
+        nodeCount = usable ? CountNodes(root) : 0;
+    }
+}
+
+int RIntegerProgram::OperationType(int kind, int left, int right, int calculatorRun)
+{
+    switch (kind) {
+    case NODE_MUL:
+        return RVariant::ChooseMultiplyType(left, right, calculatorRun);
+    // The remainder takes the division's type: converting to the right operand's type would truncate
+    // 1000 % (uchar)7 to 232 % 7.
+    case NODE_DIV:
+    case NODE_MOD:
+        return RVariant::ChooseDivType(left, right);
+    case NODE_SHIFT_LEFT:
+    case NODE_SHIFT_RIGHT:
+        return left;
+    default:
+        return RVariant::ChooseType(left, right);
+    }
+}
+
+void RIntegerProgram::CollectNames(_node* node, int depth)
+{
+    if (depth > kMaxDepth) {
+        usable = false;
+        return;
+    }
+    switch (node->kind) {
+    case NODE_CONSTANT:
+        return;
+    case NODE_VARIABLE:
+        names.push_back(node);
+        return;
+    case NODE_NOT:
+    case NODE_BIT_NOT:
+        CollectNames(node->left, depth + 1);
+        return;
+    default:
+        CollectNames(node->left, depth + 1);
+        if (node->right)
+            CollectNames(node->right, depth + 1);
+        return;
+    }
+}
+
+unsigned RIntegerProgram::CountNodes(const _node* node) const
+{
+    switch (node->kind) {
+    case NODE_CONSTANT:
+    case NODE_VARIABLE:
+        return 1;
+    case NODE_NOT:
+    case NODE_BIT_NOT:
+        return 1 + CountNodes(node->left);
+    default:
+        return 1 + CountNodes(node->left) + (node->right ? CountNodes(node->right) : 0);
+    }
+}
+
+bool RIntegerProgram::Bind(const Binding& newBinding, const std::vector<RVariable*>& newVariables)
+{
+    bound = false;
+    bool sameTypes = (!root || !operations.empty()) && newVariables.size() == nameTypes.size() &&
+                     newBinding.calculatorRun == binding.calculatorRun;
+    bool mutableRead = false;
+    for (size_t i = 0; i < newVariables.size(); ++i) {
+        const RVariable* variable = newVariables[i];
+        if (!variable->value || !rvariant::IsIntegerCode(variable->value->type))
+            return false;
+        sameTypes = sameTypes && variable->value->type == nameTypes[i];
+        // A target is written, not read.
+        if (!(hasTarget && i == 0))
+            mutableRead = mutableRead || !(variable->flags & FLAG_CONST);
+    }
+    binding = newBinding;
+    if (!sameTypes) {
+        nameTypes.clear();
+        for (const RVariable* variable : newVariables)
+            nameTypes.push_back(variable->value->type);
+        operations.clear();
+        size_t nameIndex = hasTarget ? 1 : 0;
+        int depth = 0;
+        int deepest = 0;
+        resultType = root ? Emit(root, nameTypes, nameIndex, depth, deepest) : 0;
+        if (resultType < 0 || deepest > kMaxDepth) {
+            usable = false;
+            operations.clear();
+            return false;
+        }
+    }
+    variables.assign(newVariables.begin(), newVariables.end());
+    readsMutable = mutableRead;
+    bound = true;
+    return true;
+}
+
+int RIntegerProgram::Emit(_node* node, const std::vector<int>& types, size_t& nameIndex, int& depth, int& deepest)
+{
+    Operation operation;
+    switch (node->kind) {
+    case NODE_CONSTANT: {
+        const auto* constant = static_cast<const RVariant*>(node->value);
+        if (!constant || !rvariant::IsIntegerCode(constant->type))
+            return -1;
+        operation.code = kConstant;
+        operation.type = static_cast<unsigned char>(constant->type);
+        operation.value = rvariant::LoadBits(*constant);
+        operations.push_back(operation);
+        deepest = std::max(deepest, ++depth);
+        return constant->type;
+    }
+    case NODE_VARIABLE: {
+        if (nameIndex >= types.size())
+            return -1;
+        const int type = types[nameIndex];
+        operation.code = kLocal;
+        operation.type = static_cast<unsigned char>(type);
+        operation.width = WidthOf(type);
+        operation.value = nameIndex++;
+        operations.push_back(operation);
+        deepest = std::max(deepest, ++depth);
+        return type;
+    }
+    case NODE_NOT:
+    case NODE_BIT_NOT: {
+        const int type = Emit(node->left, types, nameIndex, depth, deepest);
+        if (type < 0)
+            return -1;
+        operation.code = node->kind == NODE_NOT ? kNot : kInvert;
+        operation.type = static_cast<unsigned char>(node->kind == NODE_NOT ? kInt : type);
+        operation.mask = MaskOf(type);
+        operations.push_back(operation);
+        return operation.type;
+    }
+    case NODE_AND:
+    case NODE_OR: {
+        if (Emit(node->left, types, nameIndex, depth, deepest) < 0)
+            return -1;
+        const size_t jump = operations.size();
+        operation.code = node->kind == NODE_AND ? kJumpIfFalse : kJumpIfTrue;
+        operation.skipped = CountNodes(node->right);
+        operations.push_back(operation);
+        --depth;
+        if (Emit(node->right, types, nameIndex, depth, deepest) < 0)
+            return -1;
+        Operation truth;
+        truth.code = kTruth;
+        truth.type = kInt;
+        operations.push_back(truth);
+        operations[jump].target = operations.size();
+        return kInt;
+    }
+    default:
+        break;
+    }
+
+    const int left = Emit(node->left, types, nameIndex, depth, deepest);
+    if (left < 0)
+        return -1;
+    if (node->kind == NODE_SUB && !node->right) {
+        operation.code = kNegate;
+        operation.type = static_cast<unsigned char>(RVariant::TypeToSigned(left));
+        operation.mask = MaskOf(left);
+        operations.push_back(operation);
+        return operation.type;
+    }
+    int right = EmitRightOperand(node->right, types, nameIndex, operation);
+    if (right < 0) {
+        right = Emit(node->right, types, nameIndex, depth, deepest);
+        if (right < 0)
+            return -1;
+        --depth;
+    }
+    switch (node->kind) {
+    case NODE_LT:
+    case NODE_GT:
+    case NODE_LE:
+    case NODE_GE:
+    case NODE_EQ:
+    case NODE_NE: {
+        const int common = RVariant::ChooseCompareType(left, right);
+        operation.code = kCompare;
+        operation.type = kInt;
+        operation.kind = node->kind;
+        operation.leftShift = SignShiftOf(left);
+        operation.rightShift = SignShiftOf(right);
+        operation.mask = MaskOf(common);
+        operation.typeShift = static_cast<unsigned char>(64 - 8 * WidthOf(common));
+        operation.isSigned = RVariant::IsTypeSigned(common);
+        operations.push_back(operation);
+        return kInt;
+    }
+    case NODE_ADD:
+        operation.code = kAdd;
+        break;
+    case NODE_SUB:
+        operation.code = kSubtract;
+        break;
+    case NODE_MUL:
+        operation.code = kMultiply;
+        break;
+    case NODE_DIV:
+        operation.code = kDivide;
+        break;
+    case NODE_MOD:
+        operation.code = kModulus;
+        break;
+    case NODE_BIT_AND:
+        operation.code = kBitAnd;
+        break;
+    case NODE_BIT_OR:
+        operation.code = kBitOr;
+        break;
+    case NODE_BIT_XOR:
+        operation.code = kBitXor;
+        break;
+    case NODE_SHIFT_LEFT:
+        operation.code = kShiftLeft;
+        break;
+    case NODE_SHIFT_RIGHT:
+        operation.code = kShiftRight;
+        break;
+    default:
+        return -1;
+    }
+    const int type = OperationType(node->kind, left, right, binding.calculatorRun);
+    if (!rvariant::IsIntegerCode(type))
+        return -1;
+    operation.type = static_cast<unsigned char>(type);
+    operation.width = WidthOf(type);
+    operation.mask = MaskOf(type);
+    operation.typeShift = static_cast<unsigned char>(64 - 8 * operation.width);
+    operation.isSigned = RVariant::IsTypeSigned(type);
+    operation.leftShift = SignShiftOf(left);
+    operation.rightShift = SignShiftOf(right);
+    operations.push_back(operation);
+    return type;
+}
+
+int RIntegerProgram::EmitRightOperand(_node* node, const std::vector<int>& types, size_t& nameIndex,
+                                      Operation& operation)
+{
+    if (node->kind == NODE_CONSTANT) {
+        const auto* constant = static_cast<const RVariant*>(node->value);
+        if (!constant || !rvariant::IsIntegerCode(constant->type))
+            return -1;
+        operation.rightSource = kFromConstant;
+        operation.value = rvariant::LoadBits(*constant);
+        return constant->type;
+    }
+    if (node->kind == NODE_VARIABLE && nameIndex < types.size()) {
+        const int type = types[nameIndex];
+        operation.rightSource = kFromName;
+        operation.rightType = static_cast<unsigned char>(type);
+        operation.rightWidth = WidthOf(type);
+        operation.value = nameIndex++;
+        return type;
+    }
+    return -1;
+}
+
+inline bool RIntegerProgram::Load(Ruint64 index, unsigned char type, int width, Ruint64& bits) const
+{
+    const RVariant* value = variables[size_t(index)]->value;
+    if (!value || value->type != type)
+        return false;
+    switch (width) {
+    case 1:
+        bits = value->data.uc;
+        break;
+    case 2:
+        bits = value->data.us;
+        break;
+    case 4:
+        bits = value->data.ui;
+        break;
+    default:
+        bits = value->data.uq;
+        break;
+    }
+    return true;
+}
+
+inline bool RIntegerProgram::RightOperand(const Operation& operation, Ruint64* registers, int& top, Ruint64& bits) const
+{
+    switch (operation.rightSource) {
+    case kFromRegister:
+        bits = registers[top--];
+        return true;
+    case kFromConstant:
+        bits = operation.value;
+        return true;
+    default:
+        return Load(operation.value, operation.rightType, operation.rightWidth, bits);
+    }
+}
+
+bool RIntegerProgram::Run(Ruint64& bits, int& type, unsigned& visited) const
+{
+    Ruint64 registers[kMaxDepth + 1];
+    int top = -1;
+    unsigned skipped = 0;
+    const Operation* const first = operations.data();
+    const size_t count = operations.size();
+    for (size_t at = 0; at < count; ++at) {
+        const Operation& operation = first[at];
+        switch (operation.code) {
+        case kConstant:
+            registers[++top] = operation.value;
+            break;
+        case kLocal:
+            if (!Load(operation.value, operation.type, operation.width, registers[++top]))
+                return false;
+            break;
+        case kNot:
+            registers[top] = registers[top] == 0 ? 1 : 0;
+            break;
+        case kInvert:
+            registers[top] = ~registers[top] & operation.mask;
+            break;
+        case kNegate:
+            registers[top] = (Ruint64(0) - registers[top]) & operation.mask;
+            break;
+        case kJumpIfFalse:
+        case kJumpIfTrue: {
+            const bool value = registers[top] != 0;
+            if (value == (operation.code == kJumpIfTrue)) {
+                registers[top] = value ? 1 : 0;
+                skipped += operation.skipped;
+                at = operation.target - 1;
+            } else {
+                --top;
+            }
+            break;
+        }
+        case kTruth:
+            registers[top] = registers[top] != 0 ? 1 : 0;
+            break;
+        case kCompare: {
+            Ruint64 right;
+            if (!RightOperand(operation, registers, top, right))
+                return false;
+            const Ruint64 y = Convert(right, operation.rightShift, operation.mask);
+            const Ruint64 x = Convert(registers[top], operation.leftShift, operation.mask);
+            int compared;
+            if (operation.isSigned) {
+                const Rint64 sx = Signed(x, operation.typeShift);
+                const Rint64 sy = Signed(y, operation.typeShift);
+                compared = sx < sy ? -1 : sx > sy ? 1 : 0;
+            } else {
+                compared = x < y ? -1 : x > y ? 1 : 0;
+            }
+            registers[top] = Ruint64(ComparisonResult(operation.kind, compared));
+            break;
+        }
+        default: {
+            Ruint64 raw;
+            if (!RightOperand(operation, registers, top, raw))
+                return false;
+            const Ruint64 a = Convert(registers[top], operation.leftShift, operation.mask);
+            Ruint64 result = 0;
+            switch (operation.code) {
+            case kAdd:
+                result = a + Convert(raw, operation.rightShift, operation.mask);
+                break;
+            case kSubtract:
+                result = a - Convert(raw, operation.rightShift, operation.mask);
+                break;
+            case kMultiply:
+                result = a * Convert(raw, operation.rightShift, operation.mask);
+                break;
+            case kBitAnd:
+                result = a & Convert(raw, operation.rightShift, operation.mask);
+                break;
+            case kBitOr:
+                result = a | Convert(raw, operation.rightShift, operation.mask);
+                break;
+            case kBitXor:
+                result = a ^ Convert(raw, operation.rightShift, operation.mask);
+                break;
+            case kDivide:
+            case kModulus: {
+                const Ruint64 b = Convert(raw, operation.rightShift, operation.mask);
+                // A zero divisor, also one that the conversion made zero, is the tree walk's error to report.
+                if (raw == 0 || b == 0)
+                    return false;
+                const bool divide = operation.code == kDivide;
+                if (!operation.isSigned) {
+                    result = divide ? a / b : a % b;
+                    break;
+                }
+                const Rint64 x = Signed(a, operation.typeShift);
+                const Rint64 y = Signed(b, operation.typeShift);
+                if (y == -1) // the most negative value divided by -1 stays itself, its remainder is 0
+                    result = divide ? Ruint64(0) - static_cast<Ruint64>(x) : 0;
+                else
+                    result = static_cast<Ruint64>(divide ? x / y : x % y);
+                break;
+            }
+            case kShiftLeft: {
+                const int n = static_cast<int>(static_cast<quint32>(Convert(raw, operation.rightShift, 0xFFFFFFFFu)));
+                if (n < 0 || n > 8 * operation.width)
+                    return false;
+                result = n >= 64 ? 0 : a << n;
+                break;
+            }
+            default: {
+                // The count wraps as the processor's shift does: modulo 32, or 64 for 64-bit codes.
+                const int n = static_cast<int>(static_cast<quint32>(Convert(raw, operation.rightShift, 0xFFFFFFFFu)));
+                if (operation.width <= 4) {
+                    const int k = n & 31;
+                    result = operation.isSigned ? static_cast<Ruint64>(static_cast<Rint64>(
+                                                      static_cast<qint32>(Signed(a, operation.typeShift)) >> k))
+                                                : Ruint64(static_cast<quint32>(a) >> k);
+                } else {
+                    const int k = n & 63;
+                    result = operation.isSigned ? static_cast<Ruint64>(static_cast<Rint64>(a) >> k) : a >> k;
+                }
+                break;
+            }
+            }
+            registers[top] = result & operation.mask;
+            break;
+        }
+        }
+    }
+    bits = registers[0];
+    type = resultType;
+    visited += nodeCount - skipped;
+    return true;
+}

@@ -1,0 +1,90 @@
+#include "FormFindBar.h"
+#include "FormOptions.h"
+#include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "RConfig.h"
+#include "RHighlight.h"
+#include "RMainGlobals.h"
+#include "RMainOptionsHost.h"
+#include "RMessages.h"
+
+void TFormZyqEd::RegisterOptionsDialog()
+{
+    TFormOptions::RegisterOptions(*gConfig);
+    fOptionsHost = std::make_unique<RMainOptionsHost>(this);
+    TFormOptions::SetHost(fOptionsHost.get());
+}
+
+void TFormZyqEd::ShowOptions(int page, const QString& subgroup, const QString& highlighter, int highlighterFlags)
+{
+    Q_UNUSED(subgroup);
+    if (!FormOptions) {
+        QWidget* parent = FormZyqEdWindow ? static_cast<QWidget*>(FormZyqEdWindow) : this;
+        FormOptions =
+            new TFormOptions(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    }
+    FormOptions->Setup();
+    if (page != -1)
+        FormOptions->ShowGroup(page);
+    SaveFocus();
+    if (!highlighter.isEmpty())
+        FormOptions->AddHighlighter(highlighter, highlighterFlags);
+
+    if (FormOptions->exec() == QDialog::Accepted)
+        WriteConfig(1);
+    else if (FormOptions->fThemeTouched)
+        FormOptions->ResetTheme();
+    ApplyOptions(0);
+
+    const QString fileToOpen = FormOptions->fFileToOpen;
+    if (!fileToOpen.isEmpty() && SelectFile(fileToOpen) == 0)
+        OpenFile(true, fileToOpen);
+
+    const int restart = FormOptions->fRestartRequest;
+    if (restart == TFormOptions::kRestartNone) {
+        RestoreFocus(1);
+        return;
+    }
+    if (PrepareToExit()) {
+        gRestart = restart;
+        TerminateApplication();
+    }
+}
+
+void TFormZyqEd::on_ActionToolsOptions_triggered()
+{
+    ShowOptions(-1);
+}
+
+void TFormZyqEd::on_ActionViewHighlightEdit_triggered()
+{
+    ShowOptions(TFormOptions::kPageHighlights);
+}
+
+void TFormZyqEd::on_ActionViewHighlightAdd_triggered()
+{
+    const QString noValue = QStringLiteral("Could not create a highlighter. Please enter a value to find.");
+    if (!FormFindBar) {
+        R_ShowError(noValue);
+        return;
+    }
+    int possible = 0;
+    int flags = 0;
+    const QString expression = FormFindBar->BuildRegExForHighlighter(&possible, &flags);
+    if (!possible) {
+        R_ShowError(QStringLiteral("Cannot generate a highlighter for variable names or values."));
+        return;
+    }
+    if (expression.isEmpty()) {
+        R_ShowError(noValue);
+        FormFindBar->EditFindValue->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const RHighlight* newest = gConfig->FindNewestHighlight();
+    const int newestID = newest ? newest->fID : -1;
+    ShowOptions(TFormOptions::kPageHighlights, QString(), expression, flags);
+    // The user kept the new rule: it is on in the current document.
+    const RHighlight* now = gConfig->FindNewestHighlight();
+    if (now && now->fID != newestID)
+        ActivateHighlight(now->fName);
+}

@@ -1,0 +1,98 @@
+#include "FormRepository.h"
+#include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "RAppGlobals.h"
+#include "RChangeRecord.h"
+#include "RConfig.h"
+#include "RRepository.h"
+#include "RUtilFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+void TFormZyqEd::ShowRepositoryDialog(int page, const RChangeRecord* record, int fromWelcome)
+{
+    if (!FormRepository) {
+        QWidget* parent = FormZyqEdWindow ? static_cast<QWidget*>(FormZyqEdWindow) : static_cast<QWidget*>(this);
+        FormRepository = new TFormRepository(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                         Qt::WindowCloseButtonHint);
+    }
+    // Once per opening, so that one close reaches the slot once.
+    disconnect(FormRepository, &TFormRepository::closed, this, &TFormZyqEd::On_FormRepository_closed);
+    connect(FormRepository, &TFormRepository::closed, this, &TFormZyqEd::On_FormRepository_closed);
+    SaveFocus();
+    FormRepository->Setup(page, record, 1);
+    FormRepository->SetReturnToWelcome(fromWelcome);
+    FormRepository->show();
+    FormRepository->raise();
+    FormRepository->activateWindow();
+}
+
+void TFormZyqEd::On_FormRepository_closed()
+{
+    if (FormRepository)
+        disconnect(FormRepository, &TFormRepository::closed, this, &TFormZyqEd::On_FormRepository_closed);
+    if (FormRepository && FormRepository->GetReturnToWelcome()) {
+        // The welcome page comes with the start page; until then there is nothing to return to.
+        FormRepository->SetReturnToWelcome(0);
+        return;
+    }
+    RestoreFocus(0);
+}
+
+void TFormZyqEd::on_ActionTemplateRepository_triggered()
+{
+    ShowRepositoryDialog(0, nullptr, 0);
+}
+
+void TFormZyqEd::on_ActionScriptRepository_triggered()
+{
+    ShowRepositoryDialog(1, nullptr, 0);
+}
+
+void TFormZyqEd::ShowRepositoryFile(const QString& filename)
+{
+    if (!gRepository || filename.isEmpty())
+        return;
+    // Versions fetched for viewing lie in the temporary folder: read-only, never run.
+    const QString temp = QDir::cleanPath(gRepository->GetRepositoryTempDir(0));
+    const bool readOnly = QFileInfo(filename).absolutePath() == QFileInfo(temp).absoluteFilePath();
+    OpenFile(true, filename, nullptr, readOnly, 0, !readOnly, !readOnly);
+}
+
+int TFormZyqEd::CheckForRepositoryUpdate(int force)
+{
+    if (gNoInterface || !gRepository || !gConfig)
+        return -1;
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!force) {
+        if (!gConfig->fCheckRepository || gConfig->fRepositoryDays < 1)
+            return 1;
+        if (!gConfig->fLastRepositoryCheck.isValid()) {
+            gConfig->fLastRepositoryCheck = now;
+            return 1;
+        }
+        if (gConfig->fLastRepositoryCheck.secsTo(now) < qint64(gConfig->fRepositoryDays) * 86400)
+            return 1;
+    }
+    gConfig->fLastRepositoryCheck = now;
+    gConfig->fLatestRecord = gRepository->GetLatestID();
+    gConfig->Write();
+    return gRepository->UpdateRepository(force);
+}
+
+int TFormZyqEd::CheckForRepositoryNewRecords()
+{
+    if (!gRepository || !gConfig)
+        return 0;
+    gConfig->fRepositoryUpdated = 0;
+    const int lastSeen = gConfig->fLatestRecord;
+    int count = 0;
+    for (int i = gRepository->GetNumChangeRecords() - 1; i >= 0 && gRepository->GetChangeRecord(i)->id > lastSeen; --i)
+        ++count;
+    gConfig->fPreviousLatestRecord = lastSeen;
+    gConfig->fLatestRecord = gRepository->GetLatestID();
+    // The start page lists the new records once it exists; nothing else shows them.
+    return count;
+}

@@ -1,0 +1,14 @@
+#include "RMainOptionsHost.h"
+
+#include "FormZyqEd.h"
+#include "RStartupFlags.h"
+
+void RMainOptionsHost::ClearCustomScaleFactors()
+{
+    ::ClearCustomScaleFactors();
+}
+
+void RMainOptionsHost::CheckValidInterface(TFormEdit* document)
+{
+    fWindow->CheckValidInterface(document);
+}

@@ -1,0 +1,6 @@
+#!/bin/sh
+# Registers the file type for this user only and opens it with the program's entry. The description must stay in
+# the user's database: without --mode, xdg-mime run as root would change every user's file types.
+cd "$(dirname "$0")" || exit 1
+xdg-mime install --mode user glimtrax-zyqintel.xml
+xdg-mime default zyqeditor-import.desktop application/x-zyqintel

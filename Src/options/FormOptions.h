@@ -1,0 +1,248 @@
+#pragma once
+
+#include "FormOptionsOptions.h"
+#include "RList.h"
+#include "RTreeWidgetState.h"
+#include "ui_FormOptions.h"
+
+#include <QDialog>
+#include <QMenu>
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+class RConfig;
+class RExternal;
+class RHighlight;
+class ROptionsHost;
+class ROptionsPage;
+class RTheme;
+
+// The options dialog: a list of 27 pages on the left, the page shown on the right and the page buttons under it.
+// Setup copies the configuration into the widgets; OK checks every field, writes everything back and closes;
+// Cancel leaves the configuration as it was. The rows of each page live in an ROptionsPage registered under the
+// page's index (ROptionsPage.h says how to add one). One instance for the process (FormOptions), made by the main
+// window's ShowOptions and reused. Main thread only.
+class TFormOptions : public QDialog, public Ui_FormOptions
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kNumPages = 27;
+    enum Page : int
+    {
+        kPageGeneral = 0,
+        kPageColors = 6,
+        kPageFonts = 7,
+        kPageCharacterSets = 8,
+        kPageKeyboard = 12,
+        kPagePrograms = 13,
+        kPageHighlights = 14,
+        kPageSyntax = 15,
+        kPageScripts = 17,
+        kPageTemplates = 18,
+    };
+    // What the caller does once the dialog closed: nothing, restart with every setting reset, restart without
+    // writing the configuration (after an import), plain restart.
+    enum Restart : int
+    {
+        kRestartNone = 0,
+        kRestartResetAll = 100,
+        kRestartImported = 101,
+        kRestartNeeded = 102,
+    };
+
+    TFormOptions(QWidget* parent, Qt::WindowFlags flags);
+    ~TFormOptions() override;
+
+    // Loads every page from gConfig and shows the page shown last (General the first time).
+    void Setup();
+    void ShowGroup(int page);
+    // Checks, writes back into gConfig and, with close set, accepts the dialog. Nothing is written when a check
+    // fails.
+    void ApplyOptions(int close);
+    // 0 when every field is valid; else -1 after showing the first invalid field.
+    int ValidateInput();
+    // Puts the widgets of one page (0 to 26) back to the program's defaults; other indexes do nothing.
+    void ResetOptions(int page);
+    // Puts back the theme copied at Setup.
+    void ResetTheme();
+    // Copies the dialog's geometry into fOptions.
+    void StoreOptions();
+
+    static void SaveTreeState(QTreeWidget* tree, RTreeWidgetState& state);
+    static void RestoreTreeState(QTreeWidget* tree, const RTreeWidgetState& state);
+
+    // The scale factor combos: 100 % to 400 %.
+    void InitScaleFactors(QComboBox* combo);
+    // An unknown factor selects 100 %.
+    void SetScaleFactor(QComboBox* combo, int percent);
+    // 100 when the text is no positive percentage.
+    int GetScaleFactor(QComboBox* combo) const;
+    void UpdateScaleFactorStates();
+    // Asks to restart when the scaling differs from the stored one.
+    void CheckScalingChanged();
+    void CheckUpdateEnabledStates();
+
+    // ---- List pages (FormOptionsLists.cpp): lists of named entries edited on working copies ----
+    // The kinds by their numbers; the numbers reach stored shortcut records.
+    enum ListKind : int
+    {
+        kListExternal = 0,
+        kListHighlight = 1,
+        kListInterface = 2,
+        kListScript = 3,
+        kListTemplate = 4,
+        kListHotkey = 5,
+        kListSyntax = 6,
+        kListPermission = 7,
+        kListCharSet = 8,
+        kListNewFileType = 9,
+        kNumListKinds = 10,
+    };
+    // The working list of a kind; null for kinds whose page is not built yet and for other numbers.
+    RList* GetList(int kind);
+    int GetListSize(int kind);
+    // "External", "Highlight", ...; empty for other numbers.
+    static QString GetListName(int kind);
+    QListWidget* GetListBox(int kind) const;
+    // The current row of the kind's list widget, -1 for none.
+    int GetSelectedItem(int kind) const;
+    // The entry's name; with withCategory scripts and templates get "category > " in front, with removeAmpersand
+    // every "&" goes. Empty for an index outside the list.
+    QString GetListItem(int kind, int index, int removeAmpersand, int withCategory);
+    void SetListItem(int kind, int index, const QString& name);
+    void FillList(int kind);
+    // Selects the row (an index outside a non-empty list selects row 0) and loads the entry into the page; an
+    // empty list loads no entry and disables the page's fields.
+    void SetSelectedItem(int kind, int index);
+    // The user's actions on the list of the page shown.
+    void DoListSelectItem(int row);
+    void DoListNewItem();
+    void DoListDeleteItem();
+    void DoListMoveItemUp();
+    void DoListMoveItemDown();
+    void DoListNameChanged(QLineEdit* edit, const QString& text);
+    // The base followed by the first number from 1 that no entry's name (without "&") equals.
+    QString GetUniqueName(int kind, const QString& base);
+    // Stores the page widgets into the selected entries; returns 0.
+    int RetrieveSelectedItems();
+    // The selected entry of a kind: the one the page's widgets show; null for none.
+    void* GetSelectedEntry(int kind) const;
+
+    // ---- Highlights page (FormOptionsHighlights.cpp) ----
+    void CheckHighlightEnabledStates();
+    // The ranges label and the two flag boxes follow the method of the rule shown.
+    void UpdateHighlightLabel();
+    // A new rule for the text as an expression (flags: bit 0 match case, bit 1 whole word); only while the
+    // Highlights page is shown.
+    void AddHighlighter(const QString& text, int flags);
+    // "Highlight_" and the letters and digits of the text outside parentheses and brackets; empty when none.
+    static QString BuildHighlighterName(const QString& text);
+    RHighlight* FindHighlight(const QString& name);
+
+    // ---- Programs page and path choosers (FormOptionsPrograms.cpp) ----
+    void SelectDirectory(QLineEdit* edit, QAbstractButton* button);
+    // Non-zero when a file was chosen; folder is the start and receives the chosen file's folder when it exists.
+    int SelectFile(QLineEdit* edit, const QString& title, const QString& filter, QString& folder);
+    void BrowseForFile(QLineEdit* edit, const QString& title, const QString& filter);
+
+    RList fExternals;  // RExternal*, working copy
+    RList fHighlights; // RHighlight*, working copy
+    RExternal* fSelectedExternal = nullptr;
+    RHighlight* fSelectedHighlight = nullptr;
+    QMenu fArgumentsMenu;
+
+    static void SetHost(ROptionsHost* host) { fHost = host; }
+    static ROptionsHost* GetHost() { return fHost; }
+    // Registers the remembered layout's block with the configuration.
+    static void RegisterOptions(RConfig& config);
+
+    static TFormOptionsOptions fOptions;
+
+    int fCurrentPage = -1;
+    int fCurrentListKind = -1;
+    int fScreenCount = 1;
+    // Requests the caller carries out after the dialog closed; Setup clears them.
+    QString fFileToOpen;
+    int fRepositoryRequest = 0;
+    int fRepositoryRecord = -1;
+    int fRestartRequest = kRestartNone;
+    int fFirstShow = 1;
+    int fSplitterRestored = 0;
+    int fColorPageShown = 0;
+    // The live theme as Setup found it, and whether a page changed the live theme since.
+    std::unique_ptr<RTheme> fThemeCopy;
+    int fThemeTouched = 0;
+    RTreeWidgetState fToolbarTreeState;
+    RTreeWidgetState fMenuTreeState;
+    RTreeWidgetState fHotkeyTreeState;
+    QPushButton* ButtonOK = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+    QPushButton* ButtonHelp = nullptr;
+    QMenu fResetMenu;
+
+public slots:
+    void on_ListGroups_currentRowChanged(int row);
+    void on_ButtonBox_clicked(QAbstractButton* button);
+    void on_ActionHelp_triggered();
+    void on_ButtonReset_clicked();
+    void on_ActionResetGeneral_triggered();
+    void on_ActionResetAll_triggered();
+    void on_ActionResetApplication_triggered();
+    void on_CheckScaling_clicked();
+    void on_CheckUpdates_clicked();
+    void on_CheckLimitClipboard_clicked();
+    void on_CheckAutoHide_clicked();
+
+    void on_ListExternals_currentRowChanged(int row);
+    void on_ListHighlights_currentRowChanged(int row);
+    void on_ButtonExternalNew_clicked();
+    void on_ButtonHighlightNew_clicked();
+    void on_ButtonExternalDelete_clicked();
+    void on_ButtonHighlightDelete_clicked();
+    void on_ButtonExternalMoveUp_clicked();
+    void on_ButtonHighlightMoveUp_clicked();
+    void on_ButtonExternalMoveDown_clicked();
+    void on_ButtonHighlightMoveDown_clicked();
+    void on_EditExternalName_textEdited(const QString& text);
+    void on_EditHighlightName_textEdited(const QString& text);
+
+    void on_RadioHighlightDefault_clicked();
+    void on_RadioHighlightCustom_clicked();
+    void on_ButtonHighlightDefaultColor_clicked();
+
+    void on_ButtonBrowseExternalProgram_clicked();
+    void on_ButtonBrowseExternalWorkingDir_clicked();
+    void On_MenuArguments_triggered(QAction* action);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void ConnectSlots();
+    // The list pages' widgets: the arguments menu and the slots (FormOptionsLists.cpp).
+    void SetupListPages();
+    // Loads the page of a kind with the entry, or with none (FormOptionsLists.cpp).
+    void LoadListPage(int kind, void* entry);
+    // Registers every page built so far (FormOptionsPages.cpp).
+    void AddPages();
+    ROptionsPage* Page(int page) const;
+
+    std::array<std::unique_ptr<ROptionsPage>, kNumPages> fPages;
+    static ROptionsHost* fHost;
+};
+
+extern TFormOptions* FormOptions;
+
+// Set while a list widget or a page is filled: row changes and name edits it causes are not the user's.
+extern int gUpdating;

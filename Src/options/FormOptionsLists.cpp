@@ -1,0 +1,468 @@
+// The machinery every list page shares: the working lists by kind, filling a list widget, loading the selected
+// entry into the page, and adding, deleting, moving and renaming entries.
+//
+// To add a list kind: its working list and selected entry in TFormOptions; its cases in NameOf and DeleteEntry
+// here, in GetList, GetListBox, GetSelectedEntry, SetSelectedItem, LoadListPage, RetrieveSelectedItems and, for
+// kinds the user adds to, DoListNewItem; its slots in SetupListPages; and its page's copy-in, write-back, checks
+// and defaults in ROptionsListPage.
+
+#include "FormOptions.h"
+#include "RConfig.h"
+#include "RExternal.h"
+#include "RHighlight.h"
+#include "RMessages.h"
+#include "RUtilPath.h"
+
+#include <QListWidget>
+
+int gUpdating = 0;
+
+namespace {
+
+// Sets a flag for a scope and puts back what it was, so that nested fills keep it set.
+class RUpdatingScope
+{
+public:
+    RUpdatingScope() : fWas(gUpdating) { gUpdating = 1; }
+    ~RUpdatingScope() { gUpdating = fWas; }
+    RUpdatingScope(const RUpdatingScope&) = delete;
+    RUpdatingScope& operator=(const RUpdatingScope&) = delete;
+
+private:
+    int fWas;
+};
+
+QString* NameOf(int kind, void* entry)
+{
+    if (!entry)
+        return nullptr;
+    switch (kind) {
+    case TFormOptions::kListExternal:
+        return &static_cast<RExternal*>(entry)->fName;
+    case TFormOptions::kListHighlight:
+        return &static_cast<RHighlight*>(entry)->fName;
+    default:
+        return nullptr;
+    }
+}
+
+void DeleteEntry(int kind, void* entry)
+{
+    switch (kind) {
+    case TFormOptions::kListExternal:
+        delete static_cast<RExternal*>(entry);
+        break;
+    case TFormOptions::kListHighlight:
+        delete static_cast<RHighlight*>(entry);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void TFormOptions::SetupListPages()
+{
+    for (QAction* action :
+         {ActionArgumentFileName, ActionArgumentCursorPos, ActionArgumentSelStart, ActionArgumentSelectSize})
+        fArgumentsMenu.addAction(action);
+    ButtonExternalInsert->setMenu(&fArgumentsMenu);
+    connect(&fArgumentsMenu, &QMenu::triggered, this, &TFormOptions::On_MenuArguments_triggered);
+
+    connect(ListExternals, &QListWidget::currentRowChanged, this, &TFormOptions::on_ListExternals_currentRowChanged);
+    connect(ListHighlights, &QListWidget::currentRowChanged, this, &TFormOptions::on_ListHighlights_currentRowChanged);
+    connect(ButtonExternalNew, &QPushButton::clicked, this, &TFormOptions::on_ButtonExternalNew_clicked);
+    connect(ButtonHighlightNew, &QPushButton::clicked, this, &TFormOptions::on_ButtonHighlightNew_clicked);
+    connect(ButtonExternalDelete, &QPushButton::clicked, this, &TFormOptions::on_ButtonExternalDelete_clicked);
+    connect(ButtonHighlightDelete, &QPushButton::clicked, this, &TFormOptions::on_ButtonHighlightDelete_clicked);
+    connect(ButtonExternalMoveUp, &QPushButton::clicked, this, &TFormOptions::on_ButtonExternalMoveUp_clicked);
+    connect(ButtonHighlightMoveUp, &QPushButton::clicked, this, &TFormOptions::on_ButtonHighlightMoveUp_clicked);
+    connect(ButtonExternalMoveDown, &QPushButton::clicked, this, &TFormOptions::on_ButtonExternalMoveDown_clicked);
+    connect(ButtonHighlightMoveDown, &QPushButton::clicked, this, &TFormOptions::on_ButtonHighlightMoveDown_clicked);
+    connect(EditExternalName, &QLineEdit::textEdited, this, &TFormOptions::on_EditExternalName_textEdited);
+    connect(EditHighlightName, &QLineEdit::textEdited, this, &TFormOptions::on_EditHighlightName_textEdited);
+    connect(RadioHighlightDefault, &QRadioButton::clicked, this, &TFormOptions::on_RadioHighlightDefault_clicked);
+    connect(RadioHighlightCustom, &QRadioButton::clicked, this, &TFormOptions::on_RadioHighlightCustom_clicked);
+    connect(ButtonHighlightDefaultColor, &QPushButton::clicked, this,
+            &TFormOptions::on_ButtonHighlightDefaultColor_clicked);
+    connect(ButtonBrowseExternalProgram, &QToolButton::clicked, this,
+            &TFormOptions::on_ButtonBrowseExternalProgram_clicked);
+    connect(ButtonBrowseExternalWorkingDir, &QToolButton::clicked, this,
+            &TFormOptions::on_ButtonBrowseExternalWorkingDir_clicked);
+}
+
+RList* TFormOptions::GetList(int kind)
+{
+    switch (kind) {
+    case kListExternal:
+        return &fExternals;
+    case kListHighlight:
+        return &fHighlights;
+    default:
+        return nullptr;
+    }
+}
+
+int TFormOptions::GetListSize(int kind)
+{
+    const RList* list = GetList(kind);
+    return list ? list->GetCount() : 0;
+}
+
+QString TFormOptions::GetListName(int kind)
+{
+    static const char* const kNames[kNumListKinds] = {"External",      "Highlight",    "Interface", "Script",
+                                                      "Template",      "Hotkey",       "Syntax",    "Permission",
+                                                      "Character Set", "New File Type"};
+    return kind >= 0 && kind < kNumListKinds ? QLatin1String(kNames[kind]) : QString();
+}
+
+QListWidget* TFormOptions::GetListBox(int kind) const
+{
+    switch (kind) {
+    case kListExternal:
+        return ListExternals;
+    case kListHighlight:
+        return ListHighlights;
+    default:
+        return nullptr;
+    }
+}
+
+int TFormOptions::GetSelectedItem(int kind) const
+{
+    const QListWidget* box = GetListBox(kind);
+    return box ? box->currentRow() : -1;
+}
+
+void* TFormOptions::GetSelectedEntry(int kind) const
+{
+    switch (kind) {
+    case kListExternal:
+        return fSelectedExternal;
+    case kListHighlight:
+        return fSelectedHighlight;
+    default:
+        return nullptr;
+    }
+}
+
+QString TFormOptions::GetListItem(int kind, int index, int removeAmpersand, int withCategory)
+{
+    Q_UNUSED(withCategory); // only scripts and templates carry a category
+    RList* list = GetList(kind);
+    if (!list || index < 0 || index >= list->GetCount())
+        return QString();
+    const QString* name = NameOf(kind, list->Get(index));
+    if (!name)
+        return QString();
+    return removeAmpersand ? R_RemoveAmpersand(*name) : *name;
+}
+
+void TFormOptions::SetListItem(int kind, int index, const QString& name)
+{
+    RList* list = GetList(kind);
+    if (!list || index < 0 || index >= list->GetCount())
+        return;
+    if (QString* stored = NameOf(kind, list->Get(index)))
+        *stored = name;
+}
+
+void TFormOptions::FillList(int kind)
+{
+    QListWidget* box = GetListBox(kind);
+    if (!box)
+        return;
+    RUpdatingScope updating;
+    const int count = GetListSize(kind);
+    while (box->count() < count)
+        box->addItem(QString());
+    while (box->count() > count)
+        delete box->takeItem(box->count() - 1);
+    for (int i = 0; i < count; ++i)
+        box->item(i)->setText(GetListItem(kind, i, 1, 1));
+}
+
+void TFormOptions::SetSelectedItem(int kind, int index)
+{
+    QListWidget* box = GetListBox(kind);
+    if (!box)
+        return;
+    RUpdatingScope updating;
+    if (box->count() > 0) {
+        if (index < 0 || index >= box->count())
+            index = 0;
+    } else {
+        index = -1;
+    }
+    box->setCurrentRow(index);
+    RList* list = GetList(kind);
+    void* entry = index >= 0 && list && index < list->GetCount() ? list->Get(index) : nullptr;
+    switch (kind) {
+    case kListExternal:
+        fSelectedExternal = static_cast<RExternal*>(entry);
+        break;
+    case kListHighlight:
+        fSelectedHighlight = static_cast<RHighlight*>(entry);
+        break;
+    default:
+        break;
+    }
+    LoadListPage(kind, entry);
+}
+
+void TFormOptions::LoadListPage(int kind, void* entry)
+{
+    const bool has = entry != nullptr;
+    if (kind == kListExternal) {
+        const auto* program = static_cast<const RExternal*>(entry);
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{EditExternalName, CheckExternalVisible, EditExternalProgram,
+                                             EditExternalArguments, EditExternalWorkingDir, CheckExternalHexAddresses})
+            widget->setEnabled(has);
+        EditExternalName->setText(has ? program->fName : QString());
+        CheckExternalVisible->setChecked(has && program->fVisible);
+        EditExternalProgram->setText(has ? program->fProgram : QString());
+        EditExternalArguments->setText(has ? program->fArguments : QString());
+        EditExternalWorkingDir->setText(has ? program->fWorkingDir : QString());
+        CheckExternalHexAddresses->setChecked(has && program->fHexNumbers);
+    } else if (kind == kListHighlight) {
+        const auto* rule = static_cast<const RHighlight*>(entry);
+        for (QWidget* widget : std::initializer_list<QWidget*>{
+                 EditHighlightName, CheckHighlightVisible, ComboHighlightMethod, EditHighlightRanges,
+                 RadioHighlightDefault, RadioHighlightCustom, LabelHighlightColorFore, ColorHighlightCustomFore,
+                 LabelHighlightColorBack, ColorHighlightCustomBack, ButtonHighlightDefaultColor, ComboHighlightScope})
+            widget->setEnabled(has);
+        EditHighlightName->setText(has ? rule->fName : QString());
+        CheckHighlightVisible->setChecked(has && rule->fVisible);
+        ComboHighlightMethod->setCurrentIndex(has ? rule->fMethod : 0);
+        EditHighlightRanges->setText(has ? rule->GetRanges() : QString());
+        RadioHighlightDefault->setChecked(has && !rule->fCustomColor);
+        RadioHighlightCustom->setChecked(has && rule->fCustomColor);
+        CheckHighlightMatchCase->setChecked(has && rule->fMatchCase);
+        CheckHighlightWholeWord->setChecked(has && rule->fWholeWord);
+        ComboHighlightScope->setCurrentIndex(has ? rule->fScope : 0);
+        if (has) {
+            ColorHighlightCustomFore->SetColor(rule->fColor.fore);
+            ColorHighlightCustomBack->SetColor(rule->fColor.back);
+        }
+        CheckHighlightEnabledStates();
+        UpdateHighlightLabel();
+    }
+}
+
+int TFormOptions::RetrieveSelectedItems()
+{
+    if (RExternal* program = fSelectedExternal) {
+        program->fName = EditExternalName->text();
+        program->fVisible = CheckExternalVisible->isChecked() ? 1 : 0;
+        program->fProgram = EditExternalProgram->text();
+        program->fArguments = EditExternalArguments->text();
+        program->fWorkingDir = EditExternalWorkingDir->text();
+        program->fHexNumbers = CheckExternalHexAddresses->isChecked() ? 1 : 0;
+    }
+    if (RHighlight* rule = fSelectedHighlight) {
+        rule->fName = EditHighlightName->text();
+        rule->SetMethod(ComboHighlightMethod->currentIndex());
+        rule->fVisible = CheckHighlightVisible->isChecked() ? 1 : 0;
+        rule->SetRanges(EditHighlightRanges->text());
+        rule->fCustomColor = RadioHighlightCustom->isChecked() ? 1 : 0;
+        rule->fColor = RTextColor(ColorHighlightCustomFore->GetColor(), ColorHighlightCustomBack->GetColor());
+        rule->fMatchCase = CheckHighlightMatchCase->isChecked() ? 1 : 0;
+        rule->fWholeWord = CheckHighlightWholeWord->isChecked() ? 1 : 0;
+        rule->fScope = ComboHighlightScope->currentIndex();
+        UpdateHighlightLabel();
+    }
+    return 0;
+}
+
+void TFormOptions::DoListSelectItem(int row)
+{
+    if (gUpdating || !sender() || sender() != GetListBox(fCurrentListKind))
+        return;
+    RetrieveSelectedItems();
+    SetSelectedItem(fCurrentListKind, row);
+}
+
+void TFormOptions::DoListNewItem()
+{
+    const int kind = fCurrentListKind;
+    RList* list = GetList(kind);
+    if (!list)
+        return;
+    int index = -1;
+    {
+        RUpdatingScope updating;
+        RetrieveSelectedItems();
+        void* entry = nullptr;
+        QString base;
+        if (kind == kListExternal) {
+            entry = new RExternal;
+            base = QStringLiteral("Program");
+        } else if (kind == kListHighlight) {
+            auto* rule = new RHighlight;
+            rule->fID = gConfig ? gConfig->fNextID++ : -1;
+            entry = rule;
+            base = QStringLiteral("Highlight");
+        } else {
+            return;
+        }
+        list->Add(entry);
+        index = list->GetCount() - 1;
+        SetListItem(kind, index, GetUniqueName(kind, base));
+        FillList(kind);
+    }
+    SetSelectedItem(kind, index);
+}
+
+void TFormOptions::DoListDeleteItem()
+{
+    const int kind = fCurrentListKind;
+    RList* list = GetList(kind);
+    const int index = GetSelectedItem(kind);
+    if (!list || index < 0 || index >= list->GetCount()) {
+        R_ShowError(QStringLiteral("No item selected."));
+        return;
+    }
+    {
+        RUpdatingScope updating;
+        RetrieveSelectedItems();
+        void* entry = list->Get(index);
+        if (entry == GetSelectedEntry(kind)) {
+            if (kind == kListExternal)
+                fSelectedExternal = nullptr;
+            else if (kind == kListHighlight)
+                fSelectedHighlight = nullptr;
+        }
+        list->Delete(index);
+        DeleteEntry(kind, entry);
+        FillList(kind);
+    }
+    SetSelectedItem(kind, index > 0 ? index - 1 : 0);
+}
+
+void TFormOptions::DoListMoveItemUp()
+{
+    const int kind = fCurrentListKind;
+    RList* list = GetList(kind);
+    const int index = GetSelectedItem(kind);
+    if (!list || index < 1 || index >= list->GetCount())
+        return;
+    {
+        RUpdatingScope updating;
+        RetrieveSelectedItems();
+        void* entry = list->Get(index);
+        list->Delete(index);
+        list->Insert(index - 1, entry);
+        FillList(kind);
+    }
+    SetSelectedItem(kind, index - 1);
+}
+
+void TFormOptions::DoListMoveItemDown()
+{
+    const int kind = fCurrentListKind;
+    RList* list = GetList(kind);
+    const int index = GetSelectedItem(kind);
+    if (!list || index < 0 || index >= list->GetCount() - 1)
+        return;
+    {
+        RUpdatingScope updating;
+        RetrieveSelectedItems();
+        void* entry = list->Get(index);
+        list->Delete(index);
+        list->Insert(index + 1, entry);
+        FillList(kind);
+    }
+    SetSelectedItem(kind, index + 1);
+}
+
+void TFormOptions::DoListNameChanged(QLineEdit* edit, const QString& text)
+{
+    Q_UNUSED(edit);
+    if (gUpdating)
+        return;
+    const int kind = fCurrentListKind;
+    const int index = GetSelectedItem(kind);
+    QListWidget* box = GetListBox(kind);
+    if (!box || index < 0 || index >= GetListSize(kind))
+        return;
+    RUpdatingScope updating;
+    SetListItem(kind, index, text);
+    if (QListWidgetItem* row = box->item(index))
+        row->setText(GetListItem(kind, index, 1, 1));
+}
+
+QString TFormOptions::GetUniqueName(int kind, const QString& base)
+{
+    const int count = GetListSize(kind);
+    for (int n = 1;; ++n) {
+        const QString candidate = base + QString::number(n);
+        bool taken = false;
+        for (int i = 0; i < count && !taken; ++i)
+            taken = GetListItem(kind, i, 1, 0) == candidate;
+        if (!taken)
+            return candidate;
+    }
+}
+
+void TFormOptions::on_ListExternals_currentRowChanged(int row)
+{
+    DoListSelectItem(row);
+}
+
+void TFormOptions::on_ListHighlights_currentRowChanged(int row)
+{
+    DoListSelectItem(row);
+}
+
+void TFormOptions::on_ButtonExternalNew_clicked()
+{
+    DoListNewItem();
+}
+
+void TFormOptions::on_ButtonHighlightNew_clicked()
+{
+    DoListNewItem();
+}
+
+void TFormOptions::on_ButtonExternalDelete_clicked()
+{
+    DoListDeleteItem();
+}
+
+void TFormOptions::on_ButtonHighlightDelete_clicked()
+{
+    DoListDeleteItem();
+}
+
+void TFormOptions::on_ButtonExternalMoveUp_clicked()
+{
+    DoListMoveItemUp();
+}
+
+void TFormOptions::on_ButtonHighlightMoveUp_clicked()
+{
+    DoListMoveItemUp();
+}
+
+void TFormOptions::on_ButtonExternalMoveDown_clicked()
+{
+    DoListMoveItemDown();
+}
+
+void TFormOptions::on_ButtonHighlightMoveDown_clicked()
+{
+    DoListMoveItemDown();
+}
+
+void TFormOptions::on_EditExternalName_textEdited(const QString& text)
+{
+    DoListNameChanged(EditExternalName, text);
+}
+
+void TFormOptions::on_EditHighlightName_textEdited(const QString& text)
+{
+    DoListNameChanged(EditHighlightName, text);
+}

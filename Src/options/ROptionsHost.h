@@ -1,0 +1,14 @@
+#pragma once
+
+class TFormEdit;
+
+// What the options dialog asks of the main window, which installs itself at start-up (TFormOptions::SetHost).
+class ROptionsHost
+{
+public:
+    virtual ~ROptionsHost() = default;
+    // Removes the custom screen scale factors from the environment, so that a restarted program starts without.
+    virtual void ClearCustomScaleFactors() = 0;
+    // Gives the document another profile when its own no longer suits it.
+    virtual void CheckValidInterface(TFormEdit* document) = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "RTypes.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QLineEdit;
+class QWidget;
+class RConfig;
+
+// One check of what the user typed, run by OK before anything is written back. Checks run by their order number
+// across all pages and stop at the first that fails: its page is shown, the message given and the focus widget (when
+// there is one) takes the focus.
+struct ROptionsCheck
+{
+    int order = 0;
+    int page = 0;
+    QWidget* focus = nullptr;
+    std::function<bool()> passes;
+    QString message;
+    // For checks over list entries: run once the page is shown, selects the failing entry and gives the message
+    // in place of message.
+    std::function<QString()> fail;
+    // Orders checks of one order number: the list checks run by their list kind.
+    int suborder = 0;
+};
+
+// The rows of one page of the options dialog, side by side: what Setup shows of the configuration, the checks OK
+// runs, what OK writes back and what Reset restores. The dialog edits only its widgets and copies; the
+// configuration changes in Store alone.
+//
+// To add a page: derive from ROptionsPage, keep the page's settings in one table that the four functions walk,
+// and register an instance under its page index in TFormOptions::AddPages (FormOptionsPages.cpp). The dialog
+// calls Load and Store in its fixed page orders and Reset from the page's reset; the checks take their places by
+// their order numbers.
+class ROptionsPage
+{
+public:
+    virtual ~ROptionsPage() = default;
+
+    virtual void Load(const RConfig& config) = 0;
+    virtual void AddChecks(std::vector<ROptionsCheck>& checks) = 0;
+    // Runs only after every check passed.
+    virtual void Store(RConfig& config) = 0;
+    virtual void Reset() = 0;
+};
+
+// A number field's value: decimal unless marked otherwise, no sign; status 0 on success (R_StringToInt). An empty
+// text is an error.
+Rint64 R_ReadNumberField(const QLineEdit* edit, int* status = nullptr);
+// A check that the field holds a number from low to high.
+ROptionsCheck R_NumberCheck(int order, int page, QLineEdit* edit, Rint64 low, Rint64 high, const QString& message);

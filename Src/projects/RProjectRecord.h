@@ -1,0 +1,44 @@
+#pragma once
+
+#include "RList.h"
+
+#include <QString>
+#include <cstdint>
+
+// One node of a project tree: a file, a plain folder, a live folder mirroring a directory, or a sub-folder found
+// inside a live folder. A record owns its children. Main thread only.
+struct RProjectRecord
+{
+    enum : uint8_t
+    {
+        kFile = 0,
+        kFolder = 1,
+        kLiveFolder = 2,
+        kLiveSubFolder = 3
+    };
+
+    RProjectRecord() = default;
+    // Deletes the whole subtree without recursing, so a deep tree cannot exhaust the stack.
+    ~RProjectRecord();
+    RProjectRecord(const RProjectRecord&) = delete;
+    RProjectRecord& operator=(const RProjectRecord&) = delete;
+
+    bool IsFolder() const { return kind != kFile; }
+    bool IsLive() const { return kind == kLiveFolder || kind == kLiveSubFolder; }
+    int GetNumChildren() const { return children ? children->GetCount() : 0; }
+    RProjectRecord* GetChild(int index) const { return static_cast<RProjectRecord*>(children->Get(index)); }
+
+    uint8_t kind = kFile;
+    uint8_t open = 0;
+    // Live folders: list the directory's sub-folders too.
+    uint8_t includeSubFolders = 1;
+    // Live folders: the children mirror the directory; cleared to ask for a new scan.
+    uint8_t scanned = 0;
+    // A file's absolute path, or a folder's shown name.
+    QString name;
+    // Null until the first child arrives.
+    RList* children = nullptr;
+    // Live folders: the absolute directory without trailing slash, and the file masks (empty lists every file).
+    QString directory;
+    QString filter;
+};

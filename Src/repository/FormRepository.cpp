@@ -1,0 +1,471 @@
+#include "FormRepository.h"
+
+#include "RChangeRecord.h"
+#include "RConfig.h"
+#include "RHelp.h"
+#include "RInstalledRecordViewer.h"
+#include "RRepository.h"
+#include "RTheme.h"
+#include "RUtilInterface.h"
+#include "RUtilText.h"
+#include "RWindowPlacement.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+TFormRepository* FormRepository = nullptr;
+TFormRepositoryOptions TFormRepository::fOptions;
+RRepositoryDialogHost* TFormRepository::fHost = nullptr;
+RInstalledRecordViewer* TFormRepository::fViewer = nullptr;
+
+namespace {
+
+constexpr int kIDRole = Qt::UserRole;
+
+void AddMenuButton(QToolButton* button, QMenu* menu)
+{
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+} // namespace
+
+TFormRepository::TFormRepository(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    setupUi(this);
+    addAction(ActionHelp);
+    R_SetupDialog(this);
+    fFirstShow = 1;
+    fInitializing = 1;
+
+    TabsRepository->addTab(tr("Templates"));
+    TabsRepository->addTab(tr("Scripts"));
+    TabsRepository->addTab(tr("Status"));
+    TabsRepository->addTab(tr("History"));
+    TabsRepository->setExpanding(false);
+    TabsRepository->setShape(QTabBar::RoundedSouth);
+
+    fButtonClose = new QPushButton(tr("&Close"), this);
+    fButtonHelp = new QPushButton(tr("&Help"), this);
+    fContextMenu = new QMenu(this);
+    fContextMenu->addAction(ActionInstall);
+    fContextMenu->addAction(ActionUninstall);
+    fContextMenu->addAction(ActionUpdate);
+
+    LabelScript->viewport()->setAutoFillBackground(false);
+    LabelTemplate->viewport()->setAutoFillBackground(false);
+    LabelScript->setOpenLinks(false);
+    LabelTemplate->setOpenLinks(false);
+
+    for (QToolButton* button : {ButtonTemplateUninstall, ButtonScriptUninstall}) {
+        auto* menu = new QMenu(this);
+        menu->addAction(ActionEdit);
+        menu->addSeparator();
+        menu->addAction(ActionCheckModifications);
+        menu->addAction(ActionDiff);
+        menu->addAction(ActionRevert);
+        menu->addAction(ActionDelete);
+        menu->addSeparator();
+        menu->addAction(ActionViewInstalled);
+        AddMenuButton(button, menu);
+    }
+    auto* updateMenu = new QMenu(this);
+    updateMenu->addAction(ActionResetRepository);
+    AddMenuButton(ButtonRepositoryUpdateNow, updateMenu);
+    ActionViewInstalled->setVisible(fViewer != nullptr);
+
+    ButtonBox->clear();
+    ButtonBox->addButton(fButtonClose, QDialogButtonBox::AcceptRole);
+    ButtonBox->addButton(fButtonHelp, QDialogButtonBox::HelpRole);
+    disconnect(ButtonBox, &QDialogButtonBox::accepted, this, nullptr);
+    fButtonClose->setDefault(true);
+
+    const int height = ButtonRepositoryUpdateNow->minimumSizeHint().height();
+    LabelRecent->setMinimumHeight(height);
+    LabelRepositoryLocal->setMinimumHeight(height);
+
+    if (fOptions.fWidth > 0 && fOptions.fHeight > 0)
+        resize(fOptions.fWidth, fOptions.fHeight);
+    R_SetDialogDisplayPosition(this);
+
+    ConnectSignals();
+    ComboTemplateSort->setCurrentIndex(fOptions.fTemplateSort);
+    ComboScriptSort->setCurrentIndex(fOptions.fScriptSort);
+
+    for (QTreeWidget* tree : {TreeTemplates, TreeScripts, TreeTemplateVersions, TreeScriptVersions, TreeHistory})
+        tree->setIndentation(0);
+    for (QTreeWidget* tree : {TreeTemplates, TreeScripts}) {
+        tree->setRootIsDecorated(false);
+        tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        // Every row is one line of the same font: the view need not measure tens of thousands of them.
+        tree->setUniformRowHeights(true);
+    }
+    fInitializing = 0;
+}
+
+TFormRepository::~TFormRepository()
+{
+    if (FormRepository == this)
+        FormRepository = nullptr;
+}
+
+void TFormRepository::SetInstalledRecordViewer(RInstalledRecordViewer* viewer)
+{
+    fViewer = viewer;
+    if (FormRepository)
+        FormRepository->ActionViewInstalled->setVisible(viewer != nullptr);
+}
+
+void TFormRepository::ConnectSignals()
+{
+    connect(TabsRepository, &QTabBar::currentChanged, this, &TFormRepository::on_TabsRepository_currentChanged);
+    connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormRepository::on_ButtonBox_clicked);
+    connect(ActionHelp, &QAction::triggered, this, &TFormRepository::on_ActionHelp_triggered);
+
+    const auto fillTemplates = [this] {
+        if (!fInitializing)
+            FillTemplateTree();
+    };
+    const auto fillScripts = [this] {
+        if (!fInitializing)
+            FillScriptTree();
+    };
+    connect(ComboTemplateShow, &QComboBox::currentIndexChanged, this, fillTemplates);
+    connect(ComboTemplateSort, &QComboBox::currentIndexChanged, this, fillTemplates);
+    connect(EditTemplateFind, &QLineEdit::textEdited, this, fillTemplates);
+    connect(ComboScriptShow, &QComboBox::currentIndexChanged, this, fillScripts);
+    connect(ComboScriptSort, &QComboBox::currentIndexChanged, this, fillScripts);
+    connect(EditScriptFind, &QLineEdit::textEdited, this, fillScripts);
+
+    connect(TreeTemplates, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (current)
+            ShowRecord(0, GetRepositoryIDFromItem(current));
+    });
+    connect(TreeScripts, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (current)
+            ShowRecord(1, GetRepositoryIDFromItem(current));
+    });
+    connect(TreeTemplates, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint& point) { ShowContextMenu(TreeTemplates, point); });
+    connect(TreeScripts, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint& point) { ShowContextMenu(TreeScripts, point); });
+    connect(TreeHistory, &QTreeWidget::itemActivated, this, &TFormRepository::on_TreeHistory_itemActivated);
+
+    for (QToolButton* button : {ButtonTemplateInstall, ButtonScriptInstall})
+        connect(button, &QToolButton::clicked, this, [this] { Install(1, 0, -1); });
+    for (QToolButton* button : {ButtonTemplateUninstall, ButtonScriptUninstall})
+        connect(button, &QToolButton::clicked, this, [this] { Install(0, 0, -1); });
+    for (QToolButton* button : {ButtonTemplateUpdate, ButtonScriptUpdate})
+        connect(button, &QToolButton::clicked, this, [this] { Install(1, 1, -1); });
+    connect(ActionInstall, &QAction::triggered, this, [this] { Install(1, 0, -1); });
+    connect(ActionUninstall, &QAction::triggered, this, [this] { Install(0, 0, -1); });
+    connect(ActionUpdate, &QAction::triggered, this, [this] { Install(1, 1, -1); });
+    connect(ActionInstallVersion, &QAction::triggered, this, [this] {
+        if (fMenuItem && GetRepositoryIDFromItem(fMenuItem) > 0)
+            Install(1, 0, GetRepositoryIDFromItem(fMenuItem));
+    });
+
+    connect(CheckAskToInstall, &QCheckBox::clicked, this, &TFormRepository::on_CheckAskToInstall_clicked);
+    connect(CheckRepositoryAskToInstall, &QCheckBox::clicked, this,
+            &TFormRepository::on_CheckRepositoryAskToInstall_clicked);
+    connect(CheckRepositoryTermsUse, &QCheckBox::clicked, this, [](bool checked) {
+        if (gConfig)
+            gConfig->fRepositoryTermsUse = checked;
+    });
+    connect(CheckRepositoryTermsUpload, &QCheckBox::clicked, this, [](bool checked) {
+        if (gConfig)
+            gConfig->fRepositoryTermsUpload = checked;
+    });
+    connect(CheckRepositoryUpdates, &QCheckBox::clicked, this, &TFormRepository::on_CheckRepositoryUpdates_clicked);
+    connect(EditRepositoryDays, &QLineEdit::textEdited, this, &TFormRepository::on_EditRepositoryDays_textEdited);
+    connect(LabelRepositoryTermsUse, &QLabel::linkActivated, this,
+            &TFormRepository::on_LabelRepositoryTermsUse_linkActivated);
+    connect(LabelRepositoryTermsUpload, &QLabel::linkActivated, this,
+            &TFormRepository::on_LabelRepositoryTermsUpload_linkActivated);
+    connect(ButtonRepositoryUpdateNow, &QToolButton::clicked, this, &TFormRepository::UpdateNow);
+
+    connect(ActionEdit, &QAction::triggered, this, &TFormRepository::on_ActionEdit_triggered);
+    connect(ActionViewInstalled, &QAction::triggered, this, &TFormRepository::on_ActionViewInstalled_triggered);
+    connect(ActionCheckModifications, &QAction::triggered, this,
+            &TFormRepository::on_ActionCheckModifications_triggered);
+    connect(ActionRevert, &QAction::triggered, this, &TFormRepository::on_ActionRevert_triggered);
+    connect(ActionDiff, &QAction::triggered, this, &TFormRepository::on_ActionDiff_triggered);
+    connect(ActionDelete, &QAction::triggered, this, &TFormRepository::on_ActionDelete_triggered);
+    connect(ActionDiffVersion, &QAction::triggered, this, &TFormRepository::on_ActionDiffVersion_triggered);
+    connect(ActionDiffPrevious, &QAction::triggered, this, &TFormRepository::on_ActionDiffPrevious_triggered);
+    connect(ActionResetRepository, &QAction::triggered, this, &TFormRepository::ResetRepository);
+}
+
+int TFormRepository::GetCurrentType() const
+{
+    return TabsRepository->currentIndex() == 0 ? 0 : 1;
+}
+
+QTreeWidget* TFormRepository::GetCurrentTree() const
+{
+    return GetCurrentType() == 1 ? TreeScripts : TreeTemplates;
+}
+
+QTreeWidget* TFormRepository::GetCurrentVersionsTree() const
+{
+    return GetCurrentType() == 1 ? TreeScriptVersions : TreeTemplateVersions;
+}
+
+int TFormRepository::GetCurrentID() const
+{
+    return GetCurrentType() == 1 ? fCurrentScriptID : fCurrentTemplateID;
+}
+
+int TFormRepository::GetRepositoryIDFromItem(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, kIDRole).toInt() : 0;
+}
+
+QTreeWidgetItem* TFormRepository::LocateTreeItemByText(QTreeWidget* tree, int column, const QString& text)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(column) == text)
+            return *it;
+    return nullptr;
+}
+
+QTreeWidgetItem* TFormRepository::LocateTreeItemByID(int id) const
+{
+    if (id < 1)
+        return nullptr;
+    for (QTreeWidgetItemIterator it(GetCurrentTree()); *it; ++it)
+        if (GetRepositoryIDFromItem(*it) == id)
+            return *it;
+    return nullptr;
+}
+
+QTreeWidgetItem* TFormRepository::LocateTreeItemByButton(QObject* object) const
+{
+    if (!object)
+        return nullptr;
+    QTreeWidget* tree = GetCurrentVersionsTree();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (tree->itemWidget(*it, GetCurrentButtonCol()) == object)
+            return *it;
+    return nullptr;
+}
+
+QTreeWidgetItem* TFormRepository::LocateTreeItemByMenu(QObject* object) const
+{
+    if (!object)
+        return nullptr;
+    QTreeWidget* tree = GetCurrentVersionsTree();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        auto* button = qobject_cast<QToolButton*>(tree->itemWidget(*it, GetCurrentButtonCol()));
+        if (button && button->menu() == object)
+            return *it;
+    }
+    return nullptr;
+}
+
+void TFormRepository::On_ActionMenu_aboutToShow()
+{
+    fMenuItem = LocateTreeItemByMenu(sender());
+}
+
+void TFormRepository::FillTemplateTree()
+{
+    FillTree(0, TreeTemplates, ComboTemplateShow->currentIndex(), ComboTemplateSort->currentIndex(),
+             EditTemplateFind->text());
+}
+
+void TFormRepository::FillScriptTree()
+{
+    FillTree(1, TreeScripts, ComboScriptShow->currentIndex(), ComboScriptSort->currentIndex(), EditScriptFind->text());
+}
+
+void TFormRepository::FillTree(int type, QTreeWidget* tree, int show, int sort, const QString& find)
+{
+    // Neighbours under a category row, so that a record leaving the list hands the selection on in its category.
+    QString nextText;
+    QString previousText;
+    bool hasNext = false;
+    bool hasPrevious = false;
+    if (QTreeWidgetItem* current = tree->currentItem(); current && current->parent()) {
+        QTreeWidgetItem* parent = current->parent();
+        const int index = parent->indexOfChild(current);
+        if (index + 1 < parent->childCount()) {
+            nextText = parent->child(index + 1)->text(0);
+            hasNext = true;
+        }
+        if (index > 0) {
+            previousText = parent->child(index - 1)->text(0);
+            hasPrevious = true;
+        }
+    }
+
+    // Filling row by row would show every current-item change on the card.
+    const QSignalBlocker blocker(tree);
+    tree->setUpdatesEnabled(false);
+    tree->clear();
+    const int currentID = type == 1 ? fCurrentScriptID : fCurrentTemplateID;
+    QTreeWidgetItem* byID = nullptr;
+    QTreeWidgetItem* byNext = nullptr;
+    QTreeWidgetItem* byPrevious = nullptr;
+    QTreeWidgetItem* first = nullptr;
+    QList<QTreeWidgetItem*> topLevel;
+    if (gRepository) {
+        int count = 0;
+        if (type == 1) {
+            gRepository->BuildScriptList(show, sort, find);
+            count = gRepository->GetNumScriptRecords();
+        } else {
+            gRepository->BuildTemplateList(show, sort, find);
+            count = gRepository->GetNumTemplateRecords();
+        }
+        QString category;
+        QTreeWidgetItem* categoryRow = nullptr;
+        QFont italic = tree->font();
+        italic.setItalic(true);
+        for (int i = 0; i < count; ++i) {
+            const RChangeRecord* record =
+                type == 1 ? gRepository->GetScriptRecord(i) : gRepository->GetTemplateRecord(i);
+            if (sort == 0 && record->category != category) {
+                category = record->category;
+                categoryRow = new QTreeWidgetItem;
+                categoryRow->setText(0, category);
+                categoryRow->setFont(0, italic);
+                topLevel << categoryRow;
+            }
+            QTreeWidgetItem* row = nullptr;
+            if (categoryRow) {
+                row = new QTreeWidgetItem(categoryRow);
+            } else {
+                row = new QTreeWidgetItem;
+                topLevel << row;
+            }
+            row->setText(0, record->filename);
+            row->setData(0, kIDRole, record->id);
+            UpdateItemState(type, row, record);
+            if (!byID && record->id == currentID)
+                byID = row;
+            if (!byNext && hasNext && record->filename == nextText)
+                byNext = row;
+            if (!byPrevious && hasPrevious && record->filename == previousText)
+                byPrevious = row;
+            if (!first)
+                first = row;
+        }
+    }
+    tree->addTopLevelItems(topLevel);
+    ApplyColors(tree, sort);
+    if (sort == 0)
+        tree->expandAll();
+    tree->setUpdatesEnabled(true);
+
+    QTreeWidgetItem* chosen = byID ? byID : byNext ? byNext : byPrevious ? byPrevious : first;
+    if (chosen) {
+        tree->setCurrentItem(chosen);
+        // The blocker held back the handler; the card follows the new current row.
+        ShowRecord(type, GetRepositoryIDFromItem(chosen));
+    } else {
+        ShowRecord(type, 0);
+    }
+}
+
+void TFormRepository::UpdateItemState(int type, QTreeWidgetItem* item, const RChangeRecord* record)
+{
+    (void)type;
+    if (!item)
+        return;
+    if (!record && gRepository)
+        record = gRepository->FindChangeRecord(GetRepositoryIDFromItem(item), 0);
+    if (!record)
+        return;
+    item->setIcon(0, RowIcon(record->flags));
+    QFont font = item->font(0);
+    if (font.weight() > 500) {
+        font.setWeight(QFont::Normal);
+        item->setFont(0, font);
+    }
+}
+
+const QIcon& TFormRepository::RowIcon(uint32_t flags)
+{
+    static const QIcon kEmpty(QStringLiteral(":/Icons/resources/empty_16.png"));
+    static const QIcon kInstalled(QStringLiteral(":/Icons/resources/Repository_16.png"));
+    static const QIcon kUpdate(QStringLiteral(":/Icons/resources/RepositoryUpdate_16.png"));
+    if (!(flags & RChangeRecord::kInstalled))
+        return kEmpty;
+    return (flags & RChangeRecord::kUpdateAvailable) ? kUpdate : kInstalled;
+}
+
+void TFormRepository::ApplyColors(QTreeWidget* tree, int sort)
+{
+    if (sort != 0)
+        return;
+    QColor text(Qt::black);
+    QColor back(235, 235, 235);
+    if (gTheme && !(gTheme->fNative & RTheme::kNativeDialogs)) {
+        text = gTheme->GetQColor(225);
+        back = gTheme->GetQColor(226);
+    }
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = tree->topLevelItem(i);
+        row->setForeground(0, text);
+        row->setBackground(0, back);
+    }
+}
+
+void TFormRepository::ApplyColors()
+{
+    ApplyColors(TreeTemplates, ComboTemplateSort->currentIndex());
+    ApplyColors(TreeScripts, ComboScriptSort->currentIndex());
+    for (QFrame* line : {LineTemplates, LineScripts}) {
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::All, QPalette::WindowText, RTheme::GetLineColor());
+        line->setPalette(palette);
+    }
+    R_FixPalettes(this);
+}
+
+void TFormRepository::ShowContextMenu(QTreeWidget* tree, const QPoint& point)
+{
+    QTreeWidgetItem* item = tree->itemAt(point);
+    if (!item || GetRepositoryIDFromItem(item) < 1 || !gRepository)
+        return;
+    const RChangeRecord* record = gRepository->FindChangeRecord(GetRepositoryIDFromItem(item), 0);
+    if (!record)
+        return;
+    const bool installed = record->flags & RChangeRecord::kInstalled;
+    ActionInstall->setVisible(!installed);
+    ActionUninstall->setVisible(installed);
+    ActionUpdate->setVisible(installed && (record->flags & RChangeRecord::kUpdateAvailable));
+    fContextMenu->popup(tree->viewport()->mapToGlobal(point));
+}
+
+void TFormRepository::on_TabsRepository_currentChanged(int index)
+{
+    if (index >= 0 && index < StackRepository->count())
+        StackRepository->setCurrentIndex(index);
+    if (index == 0)
+        fTemplatesShown = 1;
+    else if (index == 1)
+        fScriptsShown = 1;
+    else if (index == 3)
+        fHistoryShown = 1;
+    if (index < 0)
+        return;
+    setWindowTitle(QStringLiteral("Repository - ") + TabsRepository->tabText(index));
+}
+
+void TFormRepository::on_ButtonBox_clicked(QAbstractButton* button)
+{
+    if (button == fButtonClose)
+        CloseDialog(0);
+    else if (button == fButtonHelp)
+        RHelp::ShowTopic("RepositoryDialog", nullptr);
+}
+
+void TFormRepository::on_ActionHelp_triggered()
+{
+    RHelp::ShowTopic("RepositoryDialog", nullptr);
+}

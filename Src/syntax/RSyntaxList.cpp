@@ -1,0 +1,203 @@
+#include "RSyntaxList.h"
+
+#include "RConfig.h"
+#include "RInterface.h"
+#include "RUtilPath.h"
+
+#include <algorithm>
+
+namespace {
+
+// A record holds at least its name's length, the visible flag and the id.
+constexpr int kMinSyntaxRecordBytes = 12;
+
+} // namespace
+
+RSyntax* RSyntaxList::Get(int index) const
+{
+    return index >= 0 && index < GetCount() ? fSyntaxes[size_t(index)].get() : nullptr;
+}
+
+int RSyntaxList::IndexOf(const RSyntax* syntax) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (fSyntaxes[size_t(i)].get() == syntax)
+            return i;
+    return -1;
+}
+
+void RSyntaxList::Insert(int index, RSyntax* syntax)
+{
+    if (index < 0 || index > GetCount())
+        index = GetCount();
+    fSyntaxes.insert(fSyntaxes.begin() + index, std::unique_ptr<RSyntax>(syntax));
+}
+
+void RSyntaxList::Delete(int index)
+{
+    if (index >= 0 && index < GetCount())
+        fSyntaxes.erase(fSyntaxes.begin() + index);
+}
+
+void RSyntaxList::Clear()
+{
+    fSyntaxes.clear();
+}
+
+RSyntax* RSyntaxList::FindSyntax(int id) const
+{
+    for (const auto& syntax : fSyntaxes)
+        if (syntax->fID == id)
+            return syntax.get();
+    return nullptr;
+}
+
+int RSyntaxList::FindSyntaxInjectionID(const QString& name) const
+{
+    if (name.isEmpty())
+        return 0;
+    for (const auto& syntax : fSyntaxes)
+        if (syntax->fInjectionName == name)
+            return syntax->fID;
+    return 0;
+}
+
+RSyntax* RSyntaxList::AddSyntax(const QString& name, int id, const QString& masks, int recentRank,
+                                const QString& language, const char* injectionName, const char* editAs,
+                                int beautifyMode)
+{
+    auto* syntax = new RSyntax;
+    syntax->fName = name;
+    syntax->SetID(id);
+    syntax->fFileMask = masks;
+    syntax->fDLLFile = QStringLiteral("($SYNTAX_DLL_DIR)/libtree-sitter-") + language + QStringLiteral(".so");
+    syntax->fSyntaxFile = QStringLiteral("($SYNTAX_DIR)/") + language + QStringLiteral(".syntaxzyq");
+    syntax->fRecentRank = recentRank;
+    if (injectionName)
+        syntax->fInjectionName = QString::fromUtf8(injectionName);
+    if (editAs)
+        syntax->fEditAs = QString::fromUtf8(editAs);
+    syntax->fBeautifyMode = beautifyMode;
+    Insert(-1, syntax);
+    return syntax;
+}
+
+void RSyntaxList::CreateDefaultSyntaxes()
+{
+    Clear();
+    for (const BuiltIn& row : BuiltIns()) {
+        const QString language = QString::fromUtf8(row.language);
+        const char* injection = row.injectionName == kNoInjection ? nullptr
+                                : row.injectionName               ? row.injectionName
+                                                                  : row.language;
+        AddSyntax(QString::fromUtf8(row.name), row.id, QString::fromUtf8(row.masks), row.recentRank, language,
+                  injection, row.editAs, row.beautifyMode);
+    }
+}
+
+void RSyntaxList::AddBeautifyModes(RConfig& config)
+{
+    static constexpr struct
+    {
+        int id;
+        int mode;
+    } kModes[] = {{2, 0}, {1, 0}, {11, 1}, {3, 2}, {20, 3}, {21, 4}, {22, 5}, {23, 5}, {32, 6}, {46, 4}, {5, 7}};
+    for (const auto& entry : kModes)
+        if (RSyntax* syntax = FindSyntax(entry.id))
+            syntax->fBeautifyMode = entry.mode;
+    if (RInterface* tagged = config.FindInterface(QStringLiteral("Ta&gged")))
+        tagged->fBeautifyMode = 7;
+}
+
+int RSyntaxList::AddSyntaxInOrder(RSyntax* syntax)
+{
+    const QString name = R_RemoveAmpersand(syntax->fName);
+    int index = 0;
+    while (index < GetCount() &&
+           QString::compare(name, R_RemoveAmpersand(fSyntaxes[size_t(index)]->fName), Qt::CaseInsensitive) >= 0)
+        ++index;
+    Insert(index, syntax);
+    return index;
+}
+
+int RSyntaxList::CountNumSyntaxes(int keepOnTop, int rank) const
+{
+    int count = 0;
+    for (const auto& syntax : fSyntaxes) {
+        if (!syntax->fVisible)
+            continue;
+        if (keepOnTop ? syntax->fKeepOnTop != 0 : syntax->fRecentRank == rank)
+            ++count;
+    }
+    return count;
+}
+
+void RSyntaxList::MoveSyntaxToRecentTop(RSyntax* syntax)
+{
+    if (!syntax)
+        return;
+    const int rank = syntax->fRecentRank;
+    for (const auto& other : fSyntaxes) {
+        if (other.get() == syntax || other->fRecentRank <= 0)
+            continue;
+        if (other->fRecentRank < rank || rank == 0)
+            ++other->fRecentRank;
+    }
+    syntax->fRecentRank = 1;
+}
+
+QStringList RSyntaxList::GetRecentSyntaxList(int removeAmpersands, int count) const
+{
+    std::vector<const RSyntax*> recent;
+    QStringList names;
+    auto add = [&](const RSyntax* syntax) {
+        names << (removeAmpersands ? R_RemoveAmpersand(syntax->fName) : syntax->fName);
+    };
+    for (const auto& syntax : fSyntaxes) {
+        if (!syntax->fVisible)
+            continue;
+        if (syntax->fKeepOnTop)
+            add(syntax.get());
+        else if (syntax->fRecentRank > 0)
+            recent.push_back(syntax.get());
+    }
+    std::stable_sort(recent.begin(), recent.end(),
+                     [](const RSyntax* a, const RSyntax* b) { return a->fRecentRank < b->fRecentRank; });
+    for (const RSyntax* syntax : recent) {
+        if (names.size() >= count)
+            break;
+        add(syntax);
+    }
+    return names;
+}
+
+void RSyntaxList::Register(RConfig& config)
+{
+    RConfigListHandler handler;
+    handler.clear = [this] { Clear(); };
+    handler.count = [this] { return GetCount(); };
+    handler.read = [this](FILE* file, int version) {
+        auto syntax = std::make_unique<RSyntax>();
+        if (syntax->Read(file, version) < 0)
+            return -1;
+        Insert(-1, syntax.release());
+        return 0;
+    };
+    handler.write = [this](FILE* file, int index, int version) { return Get(index)->WriteVersion(file, version); };
+    handler.minRecordBytes = kMinSyntaxRecordBytes;
+    config.RegisterList(RConfigList::Syntaxes, handler);
+    config.RegisterHook(RConfigHook::CreateDefaultSyntaxes, [this](int) { CreateDefaultSyntaxes(); });
+    config.RegisterHook(RConfigHook::AddBeautifyModes, [this, &config](int) { AddBeautifyModes(config); });
+}
+
+RSyntaxList& R_SyntaxList()
+{
+    static RSyntaxList list;
+    return list;
+}
+
+void R_InstallSyntaxes()
+{
+    if (gConfig)
+        R_SyntaxList().Register(*gConfig);
+}

@@ -1,0 +1,271 @@
+#include "RThreadParse.h"
+
+#include "FormEdit.h"
+#include "RSyntax.h"
+#include "RSyntaxMap.h"
+#include "RSyntaxRange.h"
+#include "RSyntaxTree.h"
+
+#include <QReadLocker>
+#include <QWriteLocker>
+#include <algorithm>
+#include <map>
+
+RThreadParse* gThreadParse = nullptr;
+
+const char* SyntaxReadFunc(void* payload, uint32_t offset, TSPoint, uint32_t* bytesRead)
+{
+    auto* range = static_cast<RSyntaxRange*>(payload);
+    return range->fOwner->ReadFunc(range, offset, bytesRead);
+}
+
+RThreadParse::RThreadParse() : fBuffer(new unsigned char[kBufferSize]) {}
+
+RThreadParse::~RThreadParse() = default;
+
+void RThreadParse::StartParsing(RSyntaxRange* range)
+{
+    bool begin = false;
+    {
+        std::lock_guard lock(fQueueMutex);
+        auto found = std::find(fQueue.begin(), fQueue.end(), range);
+        if (found == fQueue.end()) {
+            fQueue.push_back(range);
+        } else if (found + 1 != fQueue.end()) {
+            fQueue.erase(found);
+            fQueue.push_back(range);
+        }
+        begin = !fServing;
+        fServing = true;
+    }
+    if (begin) {
+        // A run that has just seen the queue empty may still be ending; start ignores a thread that runs.
+        wait();
+        start();
+    }
+}
+
+void RThreadParse::StopParsing(RSyntaxRange* range)
+{
+    std::unique_lock lock(fQueueMutex);
+    fQueue.erase(std::remove(fQueue.begin(), fQueue.end(), range), fQueue.end());
+    // run marks the piece it takes under this mutex, so a piece taken but not yet parsed is waited for too.
+    fIdle.wait(lock, [&] { return fCurrent != range; });
+}
+
+void RThreadParse::WaitIdle()
+{
+    {
+        std::unique_lock lock(fQueueMutex);
+        fIdle.wait(lock, [this] { return !fServing; });
+    }
+    wait();
+}
+
+void RThreadParse::run()
+{
+    std::unique_lock lock(fQueueMutex);
+    for (;;) {
+        // Checked under the mutex: a request queued after this starts the thread anew.
+        if (fQueue.empty()) {
+            fServing = false;
+            fIdle.notify_all();
+            return;
+        }
+        fCurrent = fQueue.back();
+        fQueue.pop_back();
+        lock.unlock();
+        if (fBeforeParse)
+            fBeforeParse(fCurrent);
+        ParseRange(fCurrent);
+        lock.lock();
+        fCurrent = nullptr;
+        fIdle.notify_all();
+    }
+}
+
+void RThreadParse::ComputeExtents(const TSRange* ranges, uint32_t count, Rint64 base, Rint64* start, Rint64* end)
+{
+    if (count == 0) {
+        *start = *end = base;
+        return;
+    }
+    uint32_t low = ranges[0].start_byte;
+    uint32_t high = ranges[0].end_byte;
+    for (uint32_t i = 1; i < count; ++i) {
+        low = std::min(low, ranges[i].start_byte);
+        high = std::max(high, ranges[i].end_byte);
+    }
+    *start = base + low;
+    *end = base + high;
+}
+
+int RThreadParse::ParseRange(RSyntaxRange* range)
+{
+    range->fLock->lock_shared();
+    range->fParseStart = range->fStart;
+    range->fParseSize = range->fSize;
+    const int32_t editCount = range->fEditCount;
+    TSTree* old = range->fTree;
+    TSTree* copy = old ? ts_tree_copy(old) : nullptr;
+    range->fLock->unlock_shared();
+
+    // Resuming an interrupted parse is only sound for the same old tree and bytes; anything else starts afresh.
+    if (range->fInterruptedEditCount >= 0 && range->fInterruptedEditCount != editCount)
+        ts_parser_reset(range->fParser);
+    range->fInterruptedEditCount = -1;
+    // A tree of a cut input says nothing of the bytes after the cut: parse afresh.
+    const bool wasCut = range->fInputCut;
+    range->fOwner->LimitNesting(range);
+    range->fInputCut = range->fInputEnd < range->fParseSize;
+    if (copy && (wasCut || range->fInputCut)) {
+        ts_tree_delete(copy);
+        copy = nullptr;
+        ts_parser_reset(range->fParser);
+    }
+    ts_parser_set_timeout_micros(range->fParser, fTimeout);
+    TSInput input{range, SyntaxReadFunc, range->fEncoding ? TSInputEncodingUTF16 : TSInputEncodingUTF8};
+    TSTree* result = ts_parser_parse(range->fParser, copy, input);
+    if (!result) {
+        range->fInterruptedEditCount = editCount;
+        if (copy)
+            ts_tree_delete(copy);
+        return 1;
+    }
+    auto drop = [&] {
+        ts_tree_delete(result);
+        if (copy)
+            ts_tree_delete(copy);
+        return 1;
+    };
+    bool edited = false;
+    {
+        std::shared_lock lock(*range->fLock);
+        edited = range->fEditCount != editCount;
+    }
+    if (edited)
+        return drop();
+
+    Rint64 start = 0;
+    Rint64 end = 0;
+    if (copy) {
+        uint32_t count = 0;
+        TSRange* changed = ts_tree_get_changed_ranges(copy, result, &count);
+        ComputeExtents(changed, count, range->fParseStart, &start, &end);
+        free(changed);
+    } else if (range->fInjectedSyntaxId == 0) {
+        start = range->fParseStart;
+        end = range->fParseStart + range->fParseSize;
+    } else {
+        uint32_t count = 0;
+        const TSRange* included = ts_parser_included_ranges(range->fParser, &count);
+        ComputeExtents(included, count, range->fParseStart, &start, &end);
+    }
+
+    range->fLock->lock();
+    if (range->fEditCount != editCount) {
+        range->fLock->unlock();
+        return drop();
+    }
+    range->fTree = result;
+    range->fNeedsParse = 0;
+    uint32_t includedCount = 0;
+    const TSRange* included = ts_parser_included_ranges(range->fParser, &includedCount);
+    if (range->fInjectedSyntaxId != 0)
+        range->fIncluded.assign(included, included + includedCount);
+    range->fLock->unlock();
+    if (old)
+        ts_tree_delete(old);
+    if (copy)
+        ts_tree_delete(copy);
+
+    if (TFormEdit* document = range->fOwner->GetDocument())
+        emit document->onParseFinished(start, end);
+    ParseInjections(range, start, end);
+    return 1;
+}
+
+int RThreadParse::ParseInjections(RSyntaxRange* range, Rint64 start, Rint64 end)
+{
+    std::vector<int> ids;
+    std::map<int, std::vector<TSRange>> found;
+    if (start < end) {
+        if (start > 0)
+            --start;
+        RSyntax* syntax = range->fSyntax;
+        if (!syntax || syntax->CreateMaps() < 0)
+            return -1;
+        QReadLocker syntaxLock(syntax->fLock.get());
+        RSyntaxMap* map = syntax->fInjectionMap.get();
+        if (!map)
+            return -1;
+        std::shared_lock lock(*range->fLock);
+        if (!range->fTree || !map->fQuery)
+            return -1;
+        TSQueryCursor* cursor = ts_query_cursor_new();
+        ts_query_cursor_set_byte_range(cursor, uint32_t(start - range->fParseStart),
+                                       uint32_t(end - range->fParseStart));
+        ts_query_cursor_exec(cursor, map->fQuery, ts_tree_root_node(range->fTree));
+        TSQueryMatch match;
+        while (ts_query_cursor_next_match(cursor, &match)) {
+            for (uint16_t i = 0; i < match.capture_count; ++i) {
+                const TSQueryCapture& capture = match.captures[i];
+                if (map->MapCaptureToStyle(int(capture.index)) != RSyntaxMap::kCodeInjectionContent)
+                    continue;
+                const int id = map->CheckInjectionID(match.pattern_index, int(capture.index));
+                if (id <= 0)
+                    continue;
+                if (!found.count(id))
+                    ids.push_back(id);
+                found[id].push_back(
+                    TSRange{{0, 0}, {0, 0}, ts_node_start_byte(capture.node), ts_node_end_byte(capture.node)});
+            }
+        }
+        ts_query_cursor_delete(cursor);
+    }
+    for (int id : ids)
+        range->fOwner->CreateInjection(range, id);
+
+    const uint32_t spanStart = uint32_t(std::max<Rint64>(start - range->fParseStart, 0));
+    const uint32_t spanEnd = uint32_t(std::max<Rint64>(end - range->fParseStart, 0));
+    for (RSyntaxRange* child : range->Injections()) {
+        if (!child->fParser)
+            continue;
+        std::vector<TSRange> ranges;
+        if (auto it = found.find(child->fInjectedSyntaxId); it != found.end())
+            ranges = it->second;
+        std::vector<TSRange> old;
+        child->fLock->lock_shared();
+        bool hasOld = false;
+        if (child->fTree) {
+            old = child->fIncluded;
+            hasOld = true;
+        }
+        child->fLock->unlock_shared();
+        if (hasOld && start < end) {
+            // The old ranges before the changed span, the new ones inside it, then the old ones after it.
+            std::vector<TSRange> merged;
+            size_t i = 0;
+            while (i < old.size() && old[i].end_byte < spanStart)
+                merged.push_back(old[i++]);
+            while (i < old.size() && old[i].start_byte < spanEnd)
+                ++i;
+            merged.insert(merged.end(), ranges.begin(), ranges.end());
+            merged.insert(merged.end(), old.begin() + long(i), old.end());
+            ranges = std::move(merged);
+        }
+        if (!ranges.empty()) {
+            ts_parser_set_included_ranges(child->fParser, ranges.data(), uint32_t(ranges.size()));
+            StartParsing(child);
+        } else if (hasOld) {
+            ts_parser_set_included_ranges(child->fParser, old.data(), uint32_t(old.size()));
+            StartParsing(child);
+        } else {
+            std::unique_lock lock(*child->fLock);
+            if (child->fTree)
+                ts_tree_delete(child->fTree);
+            child->fTree = nullptr;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,334 @@
+#include "BenchBars.h"
+#include "BenchFiles.h"
+#include "RApplication.h"
+#include "RConfig.h"
+#include "RSyntax.h"
+#include "RSyntaxCache.h"
+#include "RSyntaxList.h"
+#include "RSyntaxRange.h"
+#include "RSyntaxTree.h"
+#include "RTheme.h"
+#include "RThemeInstall.h"
+#include "RThreadParse.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <tree_sitter/api.h>
+#include <vector>
+
+// Syntax colouring of C files with the built grammar, best of three rounds:
+// (1) the first highlighted window 1 KiB past the middle of a 1 GiB file against the same in a 1 MiB file: one piece
+//     is parsed either way, so at most 2x;
+// (2) the reparse after one typed character in a 3,000,000-byte piece against the runtime's own full parse of the
+//     same bytes: at most 0.25x;
+// (3) scrolling page by page through the 1 GiB file: the cache's total stays within its limit plus two pieces;
+// (4) the longest main-thread call (painting, brace matching, Expand Selection) on a 200 MB one-line file and on a
+//     1 GiB file of opening braces: at most 100 ms.
+
+namespace {
+
+constexpr Rint64 kMiB = Rint64(1) << 20;
+constexpr Rint64 kGiB = Rint64(1) << 30;
+constexpr int kRounds = 3;
+
+int gMisses = 0;
+
+void Report(const char* what, double figure, double bar, const char* unit)
+{
+    const bool ok = figure <= bar;
+    std::printf("%s: %.3f%s (bar %.3f%s) %s\n", what, figure, unit, bar, unit, ok ? "ok" : "MISSED");
+    gMisses += ok ? 0 : 1;
+}
+
+double Seconds(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// Functions of C repeated to the size, written in pieces.
+bool WriteC(const QString& path, Rint64 size)
+{
+    static const QByteArray unit = "static int f(int a, const char* s) {\n  if (a > 1)\n    return a + 1;\n"
+                                   "  /* a comment */\n  return s[0] == 'x' ? 2 : printf(\"%d\\n\", a);\n}\n";
+    QByteArray chunk;
+    while (chunk.size() < 4 * kMiB)
+        chunk += unit;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (Rint64 at = 0; at < size; at += chunk.size()) {
+        const qsizetype n = qsizetype(std::min<Rint64>(chunk.size(), size - at));
+        if (file.write(chunk.constData(), n) != n)
+            return false;
+    }
+    return true;
+}
+
+struct Context
+{
+    Context()
+    {
+        for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const QString path = files.dir.filePath(QString::fromLatin1(variable));
+            QDir().mkpath(path);
+            qputenv(variable, QFile::encodeName(path));
+        }
+        R_InstallThemeLookups();
+        gTheme = &theme;
+        config.MakeSettings();
+        gConfig = &config;
+        R_SyntaxList().Register(config);
+        RApplication::SetApplicationFilePathForTest(QStringLiteral(ZYQ_PROGRAM_DIR "/ZyqEditor"));
+        config.CreateDefaults();
+        const QString syntaxDir = files.dir.filePath(QStringLiteral("syntax"));
+        QDir().mkpath(syntaxDir);
+        config.SetSyntaxDir(syntaxDir);
+        for (RSyntax* s : R_SyntaxList().Items())
+            if (s->fDLLFile.endsWith(QStringLiteral("/libtree-sitter-cpp.so")))
+                c = s;
+        if (!c || !QFile::copy(QStringLiteral(ZYQ_SYNTAX_RESOURCES "/cpp.syntaxzyq"),
+                               syntaxDir + QStringLiteral("/cpp.syntaxzyq")))
+            return;
+        c->fSyntaxFile = QStringLiteral("($SYNTAX_DIR)/cpp.syntaxzyq");
+        if (c->CreateMaps() != 0 || !c->GetLanguage()) {
+            c = nullptr;
+            return;
+        }
+        gSyntaxCache = new RSyntaxCache;
+        gSyntaxCache->CalculateMemLimit();
+        big = files.dir.filePath(QStringLiteral("big.c"));
+        small = files.dir.filePath(QStringLiteral("small.c"));
+        piece = files.dir.filePath(QStringLiteral("piece.c"));
+        if (!WriteC(big, kGiB) || !WriteC(small, kMiB) || !WriteC(piece, 3000000))
+            c = nullptr;
+    }
+
+    // A tree over the file, opened anew.
+    std::unique_ptr<RSyntaxTree> TreeOver(const QString& path, RFile** opened = nullptr)
+    {
+        RFile* file = files.Open(path);
+        if (opened)
+            *opened = file;
+        if (!file)
+            return nullptr;
+        auto tree = std::make_unique<RSyntaxTree>();
+        tree->SetSyntax(c);
+        tree->SetFile(file);
+        return tree;
+    }
+
+    BenchFiles files;
+    RTheme theme;
+    RConfig config;
+    RSyntax* c = nullptr;
+    QString big, small, piece;
+};
+
+Context& Shared()
+{
+    static Context* context = new Context;
+    return *context;
+}
+
+// Paints the window until the tree colours it: from the first request to the first coloured answer.
+double FirstHighlight(const QString& path, Rint64 pos)
+{
+    RFile* file = nullptr;
+    std::unique_ptr<RSyntaxTree> tree = Shared().TreeOver(path, &file);
+    if (!tree)
+        return 1e9;
+    std::vector<unsigned char> bytes(2048);
+    std::vector<RTextColor> colours(bytes.size());
+    file->ReadBytes(pos, Rint64(bytes.size()), bytes.data(), 1);
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        std::fill(colours.begin(), colours.end(), RTextColor(gColorNone, gColorNone));
+        tree->ApplySyntaxHighlighting(pos, Rint64(bytes.size()), bytes.data(), colours.data());
+        const bool coloured = std::any_of(colours.begin(), colours.end(),
+                                          [](const RTextColor& colour) { return colour.fore != gColorNone; });
+        if (coloured)
+            break;
+        gThreadParse->WaitIdle();
+    }
+    return Seconds(timer);
+}
+
+void FigureFirstWindow()
+{
+    Shared().config.fSyntaxBlockSize = 1;
+    double big = 1e9, small = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        big = std::min(big, FirstHighlight(Shared().big, kGiB / 2 + 1024));
+        small = std::min(small, FirstHighlight(Shared().small, kMiB / 2 + 1024));
+    }
+    std::printf("first highlighted window: 1 GiB %.3f s, 1 MiB %.3f s\n", big, small);
+    Report("(1) 1 GiB against 1 MiB", big / small, 2.0, "x");
+}
+
+void FigureTyping()
+{
+    Shared().config.fSyntaxBlockSize = 3;
+    QFile source(Shared().piece);
+    if (!source.open(QIODevice::ReadOnly)) {
+        ++gMisses;
+        return;
+    }
+    const QByteArray text = source.readAll();
+    double typed = 1e9, full = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        RFile* file = nullptr;
+        std::unique_ptr<RSyntaxTree> tree = Shared().TreeOver(Shared().piece, &file);
+        if (!tree) {
+            ++gMisses;
+            return;
+        }
+        tree->ParseBytes(0, 100);
+        gThreadParse->WaitIdle();
+        const Rint64 at = Rint64(text.size()) / 2;
+        const unsigned char x = 'x';
+        QElapsedTimer timer;
+        timer.start();
+        file->InsertBytes(at, 1, &x, 0, 1);
+        tree->UpdateRanges(2, at, 1, 0);
+        gThreadParse->WaitIdle();
+        typed = std::min(typed, Seconds(timer));
+        if (tree->GetNumRanges() != 1 || tree->GetRange(0)->fSize != 3000001)
+            ++gMisses;
+
+        TSParser* parser = ts_parser_new();
+        ts_parser_set_language(parser, Shared().c->GetLanguage());
+        timer.restart();
+        TSTree* whole = ts_parser_parse_string(parser, nullptr, text.constData(), uint32_t(text.size()));
+        full = std::min(full, Seconds(timer));
+        ts_tree_delete(whole);
+        ts_parser_delete(parser);
+    }
+    std::printf("one typed character: reparse %.4f s, full parse %.4f s\n", typed, full);
+    Report("(2) reparse against full parse", typed / full, 0.25, "x");
+}
+
+void FigureScrolling()
+{
+    Shared().config.fSyntaxBlockSize = 1;
+    gSyntaxCache->CalculateMemLimit();
+    RFile* file = nullptr;
+    std::unique_ptr<RSyntaxTree> tree = Shared().TreeOver(Shared().big, &file);
+    if (!tree) {
+        ++gMisses;
+        return;
+    }
+    // A screen of 60 lines; each step a page, the pieces parsed as they are reached.
+    constexpr Rint64 kPage = 60 * 40;
+    std::vector<unsigned char> bytes(static_cast<size_t>(kPage));
+    std::vector<RTextColor> colours(bytes.size());
+    Rint64 most = 0;
+    int pieces = 0;
+    for (Rint64 pos = 0; pos + kPage <= file->GetSize(); pos += kPage) {
+        file->ReadBytes(pos, kPage, bytes.data(), 1);
+        tree->ApplySyntaxHighlighting(pos, kPage, bytes.data(), colours.data());
+        if (tree->GetNumRanges() != pieces) {
+            gThreadParse->WaitIdle();
+            pieces = tree->GetNumRanges();
+        }
+        most = std::max(most, gSyntaxCache->GetTotalSize());
+    }
+    const Rint64 bar = gSyntaxCache->GetMemoryLimit() + 2 * RSyntaxTree::GetBlockBytes();
+    std::printf("scrolling 1 GiB: the cache held at most %lld bytes, limit %lld\n", (long long)most,
+                (long long)gSyntaxCache->GetMemoryLimit());
+    Report("(3) cache total over its limit plus two pieces", double(most) / double(bar), 1.0, "x");
+}
+
+// The longest of the main thread's calls at the start, middle and end of the file, before and after the parses.
+double LongestCall(const QString& path)
+{
+    RFile* file = nullptr;
+    std::unique_ptr<RSyntaxTree> tree = Shared().TreeOver(path, &file);
+    if (!tree)
+        return 1e9;
+    std::vector<unsigned char> bytes(4096);
+    std::vector<RTextColor> colours(bytes.size());
+    double longest = 0;
+    const auto timed = [&longest](auto call) {
+        QElapsedTimer timer;
+        timer.start();
+        call();
+        longest = std::max(longest, Seconds(timer));
+    };
+    const Rint64 size = file->GetSize();
+    for (int round = 0; round < 2; ++round) {
+        for (Rint64 at : {Rint64(0), size / 2, size - 4096}) {
+            file->ReadBytes(at, 4096, bytes.data(), 1);
+            timed([&] { tree->ApplySyntaxHighlighting(at, 4096, bytes.data(), colours.data()); });
+            Rint64 s1 = 0, n1 = 0, s2 = 0, n2 = 0;
+            int kind = 0;
+            timed([&] { tree->CalculateMatchingBraces(at + 100, &s1, &n1, &s2, &n2, &kind); });
+            Rint64 start = at + 10, length = 0;
+            for (int step = 0; step < 5; ++step)
+                timed([&] { tree->CalculateExpandSelection(start, length, &start, &length); });
+        }
+        gThreadParse->WaitIdle();
+    }
+    return longest;
+}
+
+void FigureOddFiles()
+{
+    Shared().config.fSyntaxBlockSize = 3;
+    const QString line = Shared().files.dir.filePath(QStringLiteral("line.c"));
+    const QString braces = Shared().files.dir.filePath(QStringLiteral("braces.c"));
+    {
+        const QByteArray unit = "int a = 1; char* s = \"x\"; int b[2] = {1, (2)}; ";
+        QByteArray chunk;
+        while (chunk.size() < 4 * kMiB)
+            chunk += unit;
+        QFile file(line);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        for (Rint64 at = 0; at < 200000000; at += chunk.size())
+            file.write(chunk.constData(), qsizetype(std::min<Rint64>(chunk.size(), 200000000 - at)));
+        // Braces wherever a piece reads them; the rest is sparse.
+        QFile out(braces);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !out.resize(kGiB))
+            return;
+        const QByteArray open(16 * kMiB, '{');
+        for (Rint64 at : {Rint64(0), kGiB / 2 - 8 * kMiB, kGiB - 16 * kMiB})
+            if (out.seek(at))
+                out.write(open);
+    }
+    Report("(4) longest call, 200 MB line", LongestCall(line) * 1000, 100, " ms");
+    Report("(4) longest call, 1 GiB of braces", LongestCall(braces) * 1000, 100, " ms");
+}
+
+void BM_Syntax(benchmark::State& state)
+{
+    if (!Shared().c) {
+        state.SkipWithError("the C grammar or its definition is missing");
+        return;
+    }
+    for (auto _ : state) {
+        FigureFirstWindow();
+        FigureTyping();
+        FigureScrolling();
+        FigureOddFiles();
+    }
+}
+BENCHMARK(BM_Syntax)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int ZyqBenchMisses()
+{
+    return gMisses;
+}
+
+// Its bars are the comparisons above, counted as misses.
+const BenchBar* ZyqBenchBars(int* count)
+{
+    *count = 0;
+    return nullptr;
+}

@@ -1,0 +1,343 @@
+#include "BuildPaths.h"
+#include "RBreakpointLink.h"
+#include "RCompile.h"
+#include "RNode.h"
+#include "RProgress.h"
+#include "RQuickList.h"
+#include "RVariable.h"
+#include "ReadFunctionText.h"
+#include "TemplateTestDriver.h"
+#include "TemplateTreeDump.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// Integer expressions over locals normally run as flattened programs; with them switched off every one is walked
+// as a tree, as before programs existed. Each case runs both ways and must give the same variable tree, output,
+// error lines and, where a debugger or the results grid takes part, the same stops and texts.
+
+namespace {
+
+// What one run showed, as text, so that a difference reads as a diff.
+std::string Outcome(TemplateTestDriver& driver, const TemplateRun& run)
+{
+    std::string text = "compile " + std::to_string(run.compileResult) + " start " + std::to_string(run.startResult) +
+                       "\n" + run.output.toStdString() + "\n";
+    for (const ErrorLineRequest& request : run.errorLines)
+        text += "error line " + std::to_string(request.line) + " of " +
+                QFileInfo(request.fileName).fileName().toStdString() + "\n";
+    if (run.compileResult == 0)
+        text += DumpVariableTree(driver.compile).toStdString();
+    return text;
+}
+
+struct DifferentialCase
+{
+    const char* name;
+    const char* source;
+    int isScript;
+    const char* expected; // a line the outcome must hold, so that a case cannot agree by both failing alike
+};
+
+void PrintTo(const DifferentialCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The bytes templates map: 16 bytes counting up from 1.
+QByteArray CaseData()
+{
+    QByteArray bytes;
+    for (int i = 1; i <= 16; ++i)
+        bytes.append(char(i));
+    return bytes;
+}
+
+std::string RunOnce(const DifferentialCase& c, bool programs)
+{
+    TemplateTestDriver driver;
+    driver.compile.useIntegerPrograms = programs;
+    driver.SetData(CaseData());
+    TemplateRunOptions options;
+    options.isScript = c.isScript;
+    const TemplateRun run = driver.Run(c.source, options);
+    return Outcome(driver, run);
+}
+
+const DifferentialCase kCases[] = {
+    {"LoopInAFunctionWithBreakAndContinue",
+     "int64 Sum(int n) {\n"
+     "    local int64 i, s = 0;\n"
+     "    for (i = 0; i < n; i++) {\n"
+     "        if (i % 3 == 0) continue;\n"
+     "        s += (i * 3) ^ (i >> 2);\n"
+     "        if (s > 100000) break;\n"
+     "    }\n"
+     "    return s;\n"
+     "}\n"
+     "local int64 a = Sum(50), b = Sum(5000);\n",
+     1, "b#-1 int64 start=0 size=0 count=-1 L = 100990"},
+    {"ParametersByValueAndByReference",
+     "void Bump(int &x, int y) { x += y; y = 0; }\n"
+     "int Twice(int v) { v *= 2; return v; }\n"
+     "local int a = 5, b = 7;\n"
+     "Bump(a, b); Bump(a, b);\n"
+     "local int c = Twice(a);\n",
+     1, "c#-1 int start=0 size=0 count=-1 L = 38"},
+    {"StringsByValueAndByReference",
+     "void Append(string &s, string t) { local int i; for (i = 0; i < 3; i++) s += t; t = \"x\"; }\n"
+     "string Shout(string s) { s += \"!\"; return s; }\n"
+     "local string a = \"ab\", b = \"cd\";\n"
+     "Append(a, b);\n"
+     "local string c = Shout(a);\n",
+     1, "abcdcdcd!"},
+    {"StructureByReference",
+     "struct P { uchar x; uchar y; };\n"
+     "int Mix(P &p, int k) { local int i, s = 0; for (i = 0; i < k; i++) s += p.x * i - p.y; return s; }\n"
+     "P a; P b;\n"
+     "local int m = Mix(a, 4) + Mix(b, 3);\n",
+     0, "m#-1 int start=0 size=0 count=-1 L = -5"},
+    {"RecursionWithinAndPastTheDepthLimit",
+     "int Depth(int n) { if (n == 0) return 0; return 1 + Depth(n - 1); }\n"
+     "local int ok = Depth(200);\n"
+     "local int bad = Depth(100000);\n",
+     1, "nested too deeply"},
+    {"ReturnFromInsideNestedLoops",
+     "int Find(int target) {\n"
+     "    local int i, j;\n"
+     "    for (i = 0; i < 10; i++) {\n"
+     "        j = 0;\n"
+     "        while (1) {\n"
+     "            if (i * 10 + j == target) return i * 100 + j;\n"
+     "            if (++j >= 10) break;\n"
+     "        }\n"
+     "    }\n"
+     "    return -1;\n"
+     "}\n"
+     "local int f1 = Find(37), f2 = Find(99), f3 = Find(1000);\n",
+     1, "f2#-1 int start=0 size=0 count=-1 L = 909"},
+    {"SwitchWithFallThroughInAFunction",
+     "int Classify(int v) {\n"
+     "    local int r = 0;\n"
+     "    switch (v % 4) {\n"
+     "    case 0: r += 1;\n"
+     "    case 1: r += 10; break;\n"
+     "    case 2: return -v;\n"
+     "    default: r = v << 2;\n"
+     "    }\n"
+     "    return r;\n"
+     "}\n"
+     "local int i, s = 0;\n"
+     "for (i = 0; i < 20; i++) s = (s * 3 + Classify(i)) & 0xFFFFFF;\n",
+     1, "s#-1 int start=0 size=0 count=-1 L = 1470069"},
+    {"DivisionByZeroInsideAFunctionKeepsItsLine",
+     "int Div(int a, int b) {\n"
+     "    local int q = a / b;\n"
+     "    return q;\n"
+     "}\n"
+     "local int x = Div(6, 3);\n"
+     "local int i, y;\n"
+     "for (i = 3; i >= 0; i--) y += Div(12, i);\n",
+     1, "Division by zero."},
+    {"ShiftOutOfRangeInsideALoop",
+     "int Sh(int a, int n) { local int k, r = 0; for (k = 0; k <= n; k++) r = a << k; return r; }\n"
+     "local int fine = Sh(1, 30);\n"
+     "local int wrong = Sh(1, 40);\n",
+     1, "Shift value out of range."},
+    {"MixedWidthsAndSignsWrapAlike",
+     "uint64 Mix(uchar a, short b, uint c, int64 d) {\n"
+     "    local uint64 r = 0;\n"
+     "    local int k;\n"
+     "    for (k = 0; k < 40; k++) {\n"
+     "        r = r * 31 + (a * b) - (c >> (k & 7)) + (d ^ k);\n"
+     "        if ((a < b) && (c > d) || k == 3) r ^= 0x5555;\n"
+     "        a++; b -= 1000; c += a * 977; d = -d + (b % 7);\n"
+     "    }\n"
+     "    return r;\n"
+     "}\n"
+     "local uint64 m = Mix(250, -30000, 0xFFFFFFF0, -5);\n"
+     "local ushort w = 65535; w += 2; local char ch = 127; ch++;\n",
+     1, "m#-1 uint64 start=0 size=0 count=-1 L = 11431012428959385644"},
+    {"ConstantsEnumsAndShadowedNames",
+     "enum E { ONE = 1, TWO };\n"
+     "const int K = 7;\n"
+     "local int g = 10;\n"
+     "int Read() { return g * 2 + TWO; }\n"
+     "int Shadow(int step) {\n"
+     "    local int g = 3, i, s = 0;\n"
+     "    for (i = 0; i < K; i += step) s += g * i + ONE;\n"
+     "    return s + Read();\n"
+     "}\n"
+     "local int r1 = Shadow(1), r2 = Shadow(3), r3 = Read();\n",
+     1, "r1#-1 int start=0 size=0 count=-1 L = 92"},
+    {"DeclarationAfterALoopRebindsItsNames",
+     "int Decl(int n) {\n"
+     "    local int i, s = 0;\n"
+     "    for (i = 0; i < n; i++) s += i * i - i;\n"
+     "    local int t = s;\n"
+     "    for (i = 0; i < 2; i++) t += s >> i;\n"
+     "    return t + n;\n"
+     "}\n"
+     "local int d1 = Decl(10), d2 = Decl(3);\n",
+     1, "d1#-1 int start=0 size=0 count=-1 L = 610"},
+    {"FileVariablesInConditionsAndLoops",
+     "uchar a; uchar b; ushort c;\n"
+     "local int i, s = 0;\n"
+     "for (i = 0; i < a + b + 4; i++) s += (c >> i) & 1;\n"
+     "int Count(int limit) { local int n = 0; while (n * b < limit) n++; return n; }\n"
+     "local int counted = Count(c);\n",
+     0, "counted#-1 int start=0 size=0 count=-1 L = 514"},
+    {"DoWhileAndTernaryInAFunction",
+     "int Steps(int n) {\n"
+     "    local int k = 0;\n"
+     "    do { n = n % 2 ? 3 * n + 1 : n / 2; k++; } while (n != 1 && k < 500);\n"
+     "    return k;\n"
+     "}\n"
+     "local int s27 = Steps(27), s1 = Steps(1);\n",
+     1, "s27#-1 int start=0 size=0 count=-1 L = 111"},
+};
+
+class LangDifferential : public ::testing::TestWithParam<DifferentialCase>
+{
+};
+
+TEST_P(LangDifferential, ProgramsAndTreeWalkAgree)
+{
+    const DifferentialCase& c = GetParam();
+    const std::string withPrograms = RunOnce(c, true);
+    const std::string walked = RunOnce(c, false);
+    EXPECT_EQ(withPrograms, walked);
+    EXPECT_NE(withPrograms.find(c.expected), std::string::npos) << withPrograms;
+}
+
+INSTANTIATE_TEST_SUITE_P(LangDifferential, LangDifferential, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<DifferentialCase>& info) { return info.param.name; });
+
+// A debugger stepping through a function sees each statement at the same line, depth and with the same values of
+// the names it watches, whichever way the expressions run.
+class WatchingBreakpoints : public RBreakpointLink
+{
+public:
+    explicit WatchingBreakpoints(std::vector<const char*> watched) : watched(std::move(watched)) { fStepMode.store(1); }
+
+    void CheckBreakpoint(RCompile* compile, const _node* node, int) override
+    {
+        std::string stop = std::to_string(R_NodeLine(node)) + "@" + std::to_string(GetDepth());
+        for (const char* name : watched) {
+            RVariable* variable = compile->FindVariableByString(name);
+            stop += std::string(" ") + name + "=";
+            if (variable && variable->value)
+                stop += std::to_string(variable->value->type) + ":" + std::to_string(variable->value->data.q);
+            if (variable && variable->IsTemporary())
+                delete variable;
+        }
+        stops.push_back(stop);
+    }
+
+    std::vector<const char*> watched;
+    std::vector<std::string> stops;
+};
+
+std::vector<std::string> StepThrough(bool programs)
+{
+    TemplateTestDriver driver;
+    driver.compile.useIntegerPrograms = programs;
+    WatchingBreakpoints control({"i", "s", "n"});
+    driver.compile.breakpointControl = &control;
+    TemplateRunOptions options;
+    options.isScript = 1;
+    const TemplateRun run = driver.Run("int64 Sum(int n) {\n"
+                                       "    local int64 i, s = 0;\n"
+                                       "    for (i = 0; i < n; i++)\n"
+                                       "        s += i * i ^ n;\n"
+                                       "    return s;\n"
+                                       "}\n"
+                                       "local int64 total = Sum(6);\n",
+                                       options);
+    EXPECT_EQ(run.startResult, 0) << run.output.toStdString();
+    return control.stops;
+}
+
+TEST(LangDifferentialDebugger, SteppingSeesTheSameValuesAtTheSameLines)
+{
+    const std::vector<std::string> withPrograms = StepThrough(true);
+    EXPECT_EQ(withPrograms, StepThrough(false));
+    // The loop body's line is offered on every pass, with the sum as it stands there.
+    const auto bodyStops = std::count_if(withPrograms.begin(), withPrograms.end(),
+                                         [](const std::string& stop) { return stop.rfind("4@1", 0) == 0; });
+    EXPECT_GE(bodyStops, 6);
+}
+
+// The results grid runs a read function of each record: a loop over the record's members in a helper function, and
+// one whose loop ends in a run-time error.
+TEST(LangDifferentialReadFunction, GridTextsAgree)
+{
+    const char source[] =
+        "int Fold(uint v, int rounds) {\n"
+        "    local int k, r = 0;\n"
+        "    for (k = 0; k < rounds; k++) r += (v >> k) & 3;\n"
+        "    return r;\n"
+        "}\n"
+        "struct REC { uint a; uint b; };\n"
+        "string ReadRec(REC &rec) { string t; SPrintf(t, \"%d/%d\", Fold(rec.a, 8), Fold(rec.b, 40)); return t; }\n"
+        "string ReadBad(REC &rec) { local int k, q = 0; for (k = 3; k >= 0; k--) q += rec.a / k; return \"\"; }\n"
+        "REC first <read=ReadRec>; REC broken <read=ReadBad>;\n";
+    std::vector<std::string> texts[2];
+    for (int programs = 0; programs < 2; ++programs) {
+        TemplateTestDriver driver;
+        driver.compile.useIntegerPrograms = programs != 0;
+        driver.SetData(CaseData());
+        const TemplateRun run = driver.Run(source);
+        ASSERT_EQ(run.compileResult, 0) << run.output.toStdString();
+        ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
+        for (const char* name : {"first", "broken"}) {
+            RVariable* variable = driver.compile.FindVariable(driver.compile.variables.get(), name, -1);
+            ASSERT_NE(variable, nullptr) << name;
+            texts[programs].push_back(R_ReadFunctionText(&driver.compile, variable).toStdString());
+        }
+    }
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_NE(texts[1][0], "(error)");
+    // A division by zero inside the read function's loop fails the call either way.
+    EXPECT_EQ(texts[1][1], "(error)");
+}
+
+// Every template of the fuzz corpus, run on its own bytes as the replay does (an endless loop ends at the step
+// budget, which counts the same nodes either way).
+TEST(LangDifferentialCorpus, FuzzTemplatesAgree)
+{
+    const QDir corpus(QString::fromUtf8(buildpaths::AreaSources()) +
+                      QStringLiteral("/../../fuzz/corpus/template_compile"));
+    const QStringList entries = corpus.entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(entries.isEmpty()) << corpus.path().toStdString();
+    for (const QString& entry : entries) {
+        SCOPED_TRACE(entry.toStdString());
+        QFile file(corpus.filePath(entry));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray input = file.readAll();
+        // The replay's split byte separates an include's text; the main text alone is run here.
+        const qsizetype split = input.indexOf('\x1e');
+        const QByteArray source = split < 0 ? input : input.left(split);
+        std::string outcomes[2];
+        for (int programs = 0; programs < 2; ++programs) {
+            TemplateTestDriver driver;
+            driver.compile.useIntegerPrograms = programs != 0;
+            driver.compile.stepBudget = 200000;
+            driver.SetData(input.left(4096));
+            const TemplateRun run = driver.Run(source);
+            outcomes[programs] = Outcome(driver, run);
+            // Where the budget ends a run depends on a progress count shared by the whole process, so a cancelled
+            // run's variables are not compared, only its messages.
+            if (run.output.contains(QStringLiteral("Cancelled by user")))
+                outcomes[programs] = outcomes[programs].substr(0, outcomes[programs].find("\nerror line"));
+            gProgressMain->cancelState.store(0);
+        }
+        EXPECT_EQ(outcomes[1], outcomes[0]);
+    }
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "FormRepository.h"
+#include "HttpFixture.h"
+#include "MenuWindowFixture.h"
+#include "RChangeRecord.h"
+#include "RFile.h"
+#include "RRepository.h"
+#include "RTheme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+namespace {
+
+// The program's repository over a small working database, its address a fixture server of its own.
+class RepoDialogCommands : public MenuWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MenuWindowFixture::SetUp();
+        ASSERT_TRUE(fServer.Started());
+        ASSERT_NE(gRepository, nullptr);
+        gConfig->repositoryAddress = fServer.Url();
+        fDatabase = gRepository->GetRepositoryChangeFile(1);
+        QDir().mkpath(QFileInfo(fDatabase).absolutePath());
+        Write("<template><id>1</id><filename>BMP.bt</filename><version>1.0</version><category>Image</category>"
+              "</template>\n"
+              "<template><id>2</id><filename>GIF.bt</filename><version>1.0</version><category>Image</category>"
+              "</template>\n"
+              "<script><id>3</id><filename>Tidy.zsc</filename><version>1.0</version></script>\n");
+    }
+    void TearDown() override
+    {
+        delete FormRepository;
+        FormRepository = nullptr;
+        QFile::remove(fDatabase);
+        MenuWindowFixture::TearDown();
+    }
+    void Write(const QByteArray& xml)
+    {
+        QFile file(fDatabase);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(xml);
+        file.close();
+        gRepository->Read();
+    }
+
+    HttpFixture fServer;
+    QString fDatabase;
+};
+
+} // namespace
+
+TEST_F(RepoDialogCommands, MenuEntriesOpenTheirPageWithAndWithoutADocument)
+{
+    for (bool document : {false, true}) {
+        if (document) {
+            ASSERT_NE(OpenHex(), nullptr);
+        }
+        fWindow->UpdateMenus(0);
+        EXPECT_TRUE(fWindow->ActionTemplateRepository->isEnabled()) << document;
+        EXPECT_TRUE(fWindow->ActionScriptRepository->isEnabled()) << document;
+        fWindow->ActionTemplateRepository->trigger();
+        ASSERT_NE(FormRepository, nullptr);
+        TFormRepository* first = FormRepository;
+        EXPECT_TRUE(FormRepository->isVisible());
+        EXPECT_EQ(FormRepository->windowTitle(), "Repository - Templates");
+        EXPECT_EQ(FormRepository->TreeTemplates->currentItem()->text(0), "BMP.bt");
+        fWindow->ActionScriptRepository->trigger();
+        EXPECT_EQ(FormRepository, first); // made once
+        EXPECT_EQ(FormRepository->windowTitle(), "Repository - Scripts");
+        EXPECT_EQ(FormRepository->TreeScripts->currentItem()->text(0), "Tidy.zsc");
+        EXPECT_EQ(FormRepository->CloseDialog(0), 0);
+        EXPECT_FALSE(FormRepository->isVisible());
+    }
+}
+
+TEST_F(RepoDialogCommands, ClosingClearsTheReturnToWelcome)
+{
+    fWindow->ShowRepositoryDialog(-2, nullptr, 1);
+    ASSERT_NE(FormRepository, nullptr);
+    EXPECT_EQ(FormRepository->GetReturnToWelcome(), 1);
+    EXPECT_EQ(FormRepository->windowTitle(), "Repository - Status");
+    FormRepository->hide();
+    EXPECT_EQ(FormRepository->GetReturnToWelcome(), 0);
+    // Opened on a record: its page and row.
+    fWindow->ShowRepositoryDialog(0, gRepository->FindChangeRecord(2, 0), 0);
+    EXPECT_EQ(FormRepository->TreeTemplates->currentItem()->text(0), "GIF.bt");
+    // A command that opens a file closes the dialog without the welcome page.
+    FormRepository->SetReturnToWelcome(1);
+    EXPECT_EQ(FormRepository->CloseDialog(1), 0);
+    EXPECT_EQ(FormRepository->GetReturnToWelcome(), 0);
+}
+
+TEST_F(RepoDialogCommands, UpdateCheckRunsWhenDueOrForced)
+{
+    fServer.Answer("update.php", "<none>");
+    struct Case
+    {
+        const char* name;
+        int check;
+        int days;
+        qint64 lastCheckAgo; // seconds; -1 for none stored
+        int force;
+        int result;
+        bool requested;
+    };
+    const Case cases[] = {
+        {"Off", 0, 3, 10 * 86400, 0, 1, false},  {"NoIntervalDays", 1, 0, 10 * 86400, 0, 1, false},
+        {"NeverChecked", 1, 3, -1, 0, 1, false}, {"NotDue", 1, 3, 2 * 86400, 0, 1, false},
+        {"Forced", 0, 3, 60, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        fServer.ClearLog();
+        gConfig->fCheckRepository = c.check;
+        gConfig->fRepositoryDays = c.days;
+        gConfig->fLatestRecord = -1;
+        gConfig->fLastRepositoryCheck =
+            c.lastCheckAgo < 0 ? QDateTime() : QDateTime::currentDateTime().addSecs(-c.lastCheckAgo);
+        EXPECT_EQ(fWindow->CheckForRepositoryUpdate(c.force), c.result) << c.name;
+        EXPECT_EQ(!fServer.Log().isEmpty(), c.requested) << c.name;
+        // A check that ran, or one that found no time stored, stores now.
+        if (c.requested || c.lastCheckAgo < 0) {
+            EXPECT_LT(gConfig->fLastRepositoryCheck.secsTo(QDateTime::currentDateTime()), 60) << c.name;
+        }
+        if (c.requested) {
+            EXPECT_EQ(gConfig->fLatestRecord, 3) << c.name;
+        }
+    }
+}
+
+TEST_F(RepoDialogCommands, NewRecordsCountBackFromTheNewest)
+{
+    gConfig->fLatestRecord = 1;
+    gConfig->fPreviousLatestRecord = -1;
+    EXPECT_EQ(fWindow->CheckForRepositoryNewRecords(), 2);
+    EXPECT_EQ(gConfig->fPreviousLatestRecord, 1);
+    EXPECT_EQ(gConfig->fLatestRecord, 3);
+    EXPECT_EQ(fWindow->CheckForRepositoryNewRecords(), 0);
+    EXPECT_EQ(gConfig->fPreviousLatestRecord, 3);
+}
+
+TEST_F(RepoDialogCommands, ThemeAndOfferRefreshReachTheDialog)
+{
+    fWindow->ShowRepositoryDialog(0, nullptr, 0);
+    const int native = gTheme->fNative;
+    gTheme->fNative = 0;
+    fWindow->ApplyTheme(0);
+    QTreeWidgetItem* category = FormRepository->TreeTemplates->topLevelItem(0);
+    ASSERT_EQ(category->text(0), "Image");
+    EXPECT_EQ(category->background(0).color(), gTheme->GetQColor(226));
+    gTheme->fNative = RTheme::kNativeDialogs;
+    fWindow->ApplyTheme(0);
+    EXPECT_EQ(FormRepository->TreeTemplates->topLevelItem(0)->background(0).color(), QColor(235, 235, 235));
+    gTheme->fNative = native;
+    fWindow->ApplyTheme(0);
+
+    // The offer's refresh (after an install from the offer) reads the catalogue into the shown dialog.
+    Write("<template><id>1</id><filename>BMP.bt</filename><version>1.0</version><category>Image</category>"
+          "</template>\n"
+          "<template><id>4</id><filename>New.bt</filename><version>1.0</version><category>Image</category>"
+          "</template>\n");
+    gRepository->RefreshDialog();
+    EXPECT_NE(TFormRepository::LocateTreeItemByText(FormRepository->TreeTemplates, 0, "New.bt"), nullptr);
+}
+
+TEST_F(RepoDialogCommands, RepositoryFilesOpenReadOnlyOnlyFromTheTemporaryFolder)
+{
+    const QString temp = gRepository->GetRepositoryTempDir(1);
+    QDir().mkpath(temp);
+    const QString viewed = temp + "ZIP.v1.0.bt";
+    QFile file(viewed);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("viewed\n");
+    file.close();
+    const QString installed = fDir.Write("ZIP.bt", "installed\n");
+    fWindow->ShowRepositoryFile(viewed);
+    fWindow->ShowRepositoryFile(installed);
+    RFile* a = fWindow->FindFilePtr(viewed, RFile::kDocument);
+    RFile* b = fWindow->FindFilePtr(installed, RFile::kDocument);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(a->IsReadOnly());
+    EXPECT_FALSE(b->IsReadOnly());
+    QFile::remove(viewed);
+}

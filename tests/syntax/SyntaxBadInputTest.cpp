@@ -1,0 +1,229 @@
+// Input no grammar was written for, files that change under a parse, and trees that go while their pieces parse:
+// nothing crashes, every parse ends and the next one recovers. (How long the main thread's calls take on such files
+// is measured in bench_syntax.)
+
+#include "SyntaxTreeFixture.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSemaphore>
+#include <algorithm>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr Rint64 kGiB = Rint64(1) << 30;
+
+// The bytes of a window: the file is sparse around them, since only the pieces near a window are ever read.
+void WriteAt(QFile* file, Rint64 at, const QByteArray& bytes)
+{
+    ASSERT_TRUE(file->seek(at));
+    ASSERT_EQ(file->write(bytes), bytes.size());
+}
+
+QByteArray CFunctions(qsizetype size)
+{
+    static const QByteArray unit = "int f(int a) {\n  return a + 1; /* x */\n}\n";
+    QByteArray out;
+    while (out.size() < size)
+        out += unit;
+    out.truncate(size);
+    return out;
+}
+
+} // namespace
+
+class SyntaxBadInput : public SyntaxTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        SyntaxTreeFixture::SetUp();
+        fC = Shipped("cpp");
+        ASSERT_NE(fC, nullptr);
+        ASSERT_EQ(fC->CreateMaps(), 0);
+    }
+
+    RFile* OpenPath(const QString& path)
+    {
+        fFiles.emplace_back(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
+        EXPECT_EQ(0, fFiles.back()->Open(path, 0));
+        return fFiles.back().get();
+    }
+
+    // Paints, matches braces and expands the selection at each position, before and after the pieces are parsed.
+    void WorkAt(RSyntaxTree* tree, RFile* file, const std::vector<Rint64>& positions)
+    {
+        std::vector<unsigned char> bytes(4096);
+        std::vector<RTextColor> colours(bytes.size());
+        for (int round = 0; round < 2; ++round) {
+            for (Rint64 at : positions) {
+                const Rint64 count = std::min<Rint64>(Rint64(bytes.size()), file->GetSize() - at);
+                file->ReadBytes(at, count, bytes.data(), 1);
+                std::fill(colours.begin(), colours.end(), RTextColor(gColorNone, gColorNone));
+                tree->ApplySyntaxHighlighting(at, count, bytes.data(), colours.data());
+                Rint64 s1 = 0, n1 = 0, s2 = 0, n2 = 0;
+                int kind = 0;
+                tree->CalculateMatchingBraces(at + 100, &s1, &n1, &s2, &n2, &kind);
+                Rint64 start = at + 10, size = 0;
+                for (int step = 0; step < 5; ++step)
+                    tree->CalculateExpandSelection(start, size, &start, &size);
+            }
+            Settle();
+        }
+    }
+
+    RSyntax* fC = nullptr;
+};
+
+struct BadFile
+{
+    const char* name;
+    // Whether the input nests so deep that a parse reads only part of it: 1 yes, 0 no; -1 for noise, whose parse may
+    // also outlast the time-out (the piece then keeps the tree it had).
+    int cut;
+    // Fills the windows of a file of the given size that the test works at.
+    std::function<void(QFile*, Rint64 size, const std::vector<Rint64>& windows)> fill;
+    Rint64 size;
+};
+
+TEST_F(SyntaxBadInput, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
+{
+    const Rint64 window = 4 * RSyntaxTree::GetBlockBytes();
+    const auto pattern = [window](char byte) {
+        return [window, byte](QFile* file, Rint64, const std::vector<Rint64>& windows) {
+            for (Rint64 at : windows)
+                WriteAt(file, std::max<Rint64>(at - window / 2, 0), QByteArray(window, byte));
+        };
+    };
+    const BadFile cases[] = {
+        {"one line of 200 MB", 0,
+         [](QFile* file, Rint64 size, const std::vector<Rint64>&) {
+             // A line of declarations with no line feed, written whole.
+             const QByteArray unit = "int a = 1; char* s = \"x\"; int b[2] = {1, (2)}; ";
+             QByteArray chunk;
+             while (chunk.size() < (1 << 20))
+                 chunk += unit;
+             for (Rint64 at = 0; at < size; at += chunk.size())
+                 ASSERT_EQ(file->write(chunk.left(qsizetype(std::min<Rint64>(chunk.size(), size - at)))),
+                           std::min<Rint64>(chunk.size(), size - at));
+         },
+         200 * 1000 * 1000},
+        {"1 GiB of opening braces", 1, pattern('{'), kGiB},
+        {"1 GiB of random bytes", -1,
+         [window](QFile* file, Rint64, const std::vector<Rint64>& windows) {
+             QByteArray noise(window, '\0');
+             QRandomGenerator random(7);
+             random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+             for (Rint64 at : windows)
+                 WriteAt(file, std::max<Rint64>(at - window / 2, 0), noise);
+         },
+         kGiB},
+    };
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Rint64> windows{0, c.size / 2, c.size - 4096};
+        const QString path = fDir.Path(QStringLiteral("bad.c"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_TRUE(file.resize(c.size));
+            c.fill(&file, c.size, windows);
+        }
+        RFile* file = OpenPath(path);
+        RSyntaxTree* tree = TreeOver(file, fC);
+        WorkAt(tree, file, windows);
+        // Every window got a piece with a tree, and the queries over it returned.
+        ASSERT_GE(tree->GetNumRanges(), int(windows.size()));
+        for (int i = 0; i < tree->GetNumRanges(); ++i) {
+            RSyntaxRange* piece = tree->GetRange(i);
+            EXPECT_FALSE(TreeText(piece).empty());
+            if (c.cut >= 0) {
+                EXPECT_EQ(piece->fNeedsParse, 0);
+                EXPECT_EQ(piece->fInputCut, c.cut == 1);
+            }
+        }
+        fTrees.clear();
+        fFiles.clear();
+        QFile::remove(path);
+    }
+}
+
+// A parse held at the thread's seam while the test changes what it reads or frees what it parses.
+class SyntaxBadInputHeld : public SyntaxBadInput
+{
+protected:
+    void SetUp() override
+    {
+        SyntaxBadInput::SetUp();
+        TreeOver(OpenBytes(QByteArray()), fC); // the parse thread exists from here on
+        gThreadParse->SetBeforeParseHook([this](RSyntaxRange*) {
+            if (fHold.exchange(false)) {
+                fEntered.release();
+                fRelease.acquire();
+            }
+        });
+    }
+    void TearDown() override
+    {
+        Settle();
+        gThreadParse->SetBeforeParseHook(nullptr);
+        SyntaxBadInput::TearDown();
+    }
+    std::atomic<bool> fHold{true};
+    QSemaphore fEntered;
+    QSemaphore fRelease;
+};
+
+TEST_F(SyntaxBadInputHeld, AFileThatShrinksUnderAParseEndsItsInputAndTheNextParseRecovers)
+{
+    const QByteArray text = CFunctions(600000);
+    const QString path = fDir.Write(QStringLiteral("shrinks.c"), text);
+    RSyntaxTree* tree = TreeOver(OpenPath(path), fC);
+    tree->ParseBytes(0, 10);
+    fEntered.acquire();
+    // Reads past the new end fail from now on.
+    ASSERT_EQ(0, ::truncate(QFile::encodeName(path).constData(), 1000));
+    fRelease.release();
+    Settle();
+    ASSERT_EQ(tree->GetNumRanges(), 1);
+    RSyntaxRange* piece = tree->GetRange(0);
+    EXPECT_EQ(piece->fNeedsParse, 0);
+    EXPECT_NE(TreeText(piece), ParseDirectly(fC, text)) << "the input ended early";
+
+    // The file is whole again: the next parse reads all of it.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)); // in place: the open file sees it
+        ASSERT_EQ(file.write(text), text.size());
+    }
+    tree->UpdateRanges(3, 0, 1, 0);
+    Settle();
+    EXPECT_EQ(TreeText(piece), ParseDirectly(fC, text));
+}
+
+TEST_F(SyntaxBadInputHeld, ATreeDeletedWhileItsPieceParsesWaitsForTheParseAndFreesEverything)
+{
+    // An HTML page: the piece's injections are freed with it.
+    RSyntax* html = Shipped("html");
+    ASSERT_NE(html, nullptr);
+    ASSERT_EQ(html->CreateMaps(), 0);
+    QByteArray page;
+    while (page.size() < 200000)
+        page += "<p>x</p><script>let a = 1;</script><style>p { color: red; }</style>\n";
+    RSyntaxTree* tree = TreeOver(OpenBytes(page), html);
+    tree->ParseBytes(0, 10);
+    fEntered.acquire();
+    std::thread releaser([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        fRelease.release();
+    });
+    fTrees.clear();
+    releaser.join();
+    // ASan reports a piece left behind or touched after its tree went; the thread serves the next tree.
+    RSyntaxTree* next = TreeOver(OpenBytes(page.left(1000)), html);
+    next->ParseBytes(0, 10);
+    Settle();
+    EXPECT_EQ(TreeText(next->GetRange(0)).rfind("(document", 0), 0u);
+}

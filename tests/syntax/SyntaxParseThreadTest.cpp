@@ -1,0 +1,190 @@
+#include "SyntaxTreeFixture.h"
+
+#include <QDeadlineTimer>
+#include <QSemaphore>
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+const QByteArray kSource = "int f(int a) {\n  return a + 1;\n}\n";
+
+} // namespace
+
+// Parses held at the parse thread's seam: the first parse waits until the test lets it go.
+class SyntaxParseThread : public SyntaxTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        SyntaxTreeFixture::SetUp();
+        fC = Shipped("cpp");
+        ASSERT_NE(fC, nullptr);
+        ASSERT_EQ(fC->CreateMaps(), 0);
+        // The thread object outlives the fixture; make sure it exists for the hook.
+        TreeOver(OpenBytes(QByteArray()), fC);
+        gThreadParse->SetBeforeParseHook([this](RSyntaxRange* range) {
+            fOrder.push_back(range);
+            ++fStarted;
+            if (fHoldFirst && fOrder.size() == 1) {
+                fEntered.release();
+                fRelease.acquire();
+            }
+        });
+    }
+    void TearDown() override
+    {
+        Settle();
+        gThreadParse->SetBeforeParseHook(nullptr);
+        SyntaxTreeFixture::TearDown();
+    }
+    RSyntaxRange* PieceOf(RSyntaxTree* tree)
+    {
+        tree->ParseBytes(0, 10);
+        return tree->GetRange(0);
+    }
+
+    RSyntax* fC = nullptr;
+    bool fHoldFirst = true;
+    std::vector<RSyntaxRange*> fOrder;
+    std::atomic<int> fStarted{0}; // parses begun, for the main thread to wait on
+    QSemaphore fEntered;
+    QSemaphore fRelease;
+};
+
+TEST_F(SyntaxParseThread, TheNewestRequestIsParsedFirst)
+{
+    RSyntaxRange* held = PieceOf(TreeOver(OpenBytes(kSource), fC));
+    fEntered.acquire();
+    RSyntaxTree* treeA = TreeOver(OpenBytes(kSource), fC);
+    RSyntaxRange* a = PieceOf(treeA);
+    RSyntaxRange* b = PieceOf(TreeOver(OpenBytes(kSource), fC));
+    // A again: it becomes the newest, once.
+    treeA->UpdateRanges(3, 0, 1, 0);
+    fRelease.release();
+    Settle();
+    EXPECT_EQ(fOrder, (std::vector<RSyntaxRange*>{held, a, b}));
+}
+
+TEST_F(SyntaxParseThread, AnEditDuringAParseDropsItsResultAndTheNewestStateIsParsed)
+{
+    RSyntaxTree* tree = TreeOver(OpenBytes(kSource), fC);
+    RSyntaxRange* piece = PieceOf(tree);
+    fEntered.acquire();
+    tree->UpdateRanges(3, 2, 3, 0);
+    const int32_t edits = piece->fEditCount;
+    fRelease.release();
+    Settle();
+    EXPECT_EQ(fOrder, (std::vector<RSyntaxRange*>{piece, piece}));
+    EXPECT_EQ(piece->fEditCount, edits);
+    EXPECT_EQ(piece->fNeedsParse, 0);
+    EXPECT_EQ(TreeText(piece), ParseDirectly(fC, kSource));
+}
+
+TEST_F(SyntaxParseThread, APieceDeletedWhileBeingParsedIsWaitedForAndNeverParsedAgain)
+{
+    RSyntaxTree* tree = TreeOver(OpenBytes(kSource), fC);
+    PieceOf(tree);
+    fEntered.acquire();
+    // Queued again while it is being parsed, then deleted: neither parse may touch it afterwards.
+    tree->UpdateRanges(3, 0, 1, 0);
+    std::thread releaser([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        fRelease.release();
+    });
+    tree->DeleteRange(0, 1);
+    releaser.join();
+    Settle();
+    EXPECT_EQ(fOrder.size(), 1u);
+    EXPECT_EQ(tree->GetNumRanges(), 0);
+}
+
+TEST_F(SyntaxParseThread, AParseThatTimesOutKeepsTheOldTreeAndTheNextParseStartsAfresh)
+{
+    fHoldFirst = false;
+    const QByteArray big = []() {
+        QByteArray text;
+        while (text.size() < 400000)
+            text += kSource;
+        return text;
+    }();
+    gThreadParse->SetTimeout(1);
+    RSyntaxTree* tree = TreeOver(OpenBytes(big), fC);
+    RSyntaxRange* piece = PieceOf(tree);
+    Settle();
+    EXPECT_EQ(piece->fNeedsParse, 1);
+    EXPECT_EQ(fOrder.size(), 1u);
+    // Another edit, another old tree: a resumed parse would build on stale state.
+    gThreadParse->SetTimeout(8000000);
+    tree->UpdateRanges(3, 100, 1, 0);
+    Settle();
+    EXPECT_EQ(piece->fNeedsParse, 0);
+    EXPECT_EQ(TreeText(piece), ParseDirectly(fC, big));
+}
+
+TEST(SyntaxParseThreadExtents, AreTheUnionOfTheRangesShiftedByTheBase)
+{
+    Rint64 start = -1, end = -1;
+    RThreadParse::ComputeExtents(nullptr, 0, 500, &start, &end);
+    EXPECT_EQ(start, 500);
+    EXPECT_EQ(end, 500);
+    const TSRange ranges[] = {{{0, 0}, {0, 0}, 40, 50}, {{0, 0}, {0, 0}, 10, 20}, {{0, 0}, {0, 0}, 30, 90}};
+    RThreadParse::ComputeExtents(ranges, 3, 1000, &start, &end);
+    EXPECT_EQ(start, 1010);
+    EXPECT_EQ(end, 1090);
+}
+
+// What users do while pieces parse: scrolling, typing and deleting, switching the language and closing, over files
+// of several pieces. Also run under ThreadSanitizer, where a lock missing between the two threads shows.
+TEST_F(SyntaxParseThread, TypingScrollingSwitchingAndClosingWhileParsing)
+{
+    fHoldFirst = false;
+    gConfig->fSyntaxBlockSize = 1;
+    RSyntax* json = Shipped("json");
+    ASSERT_NE(json, nullptr);
+    ASSERT_EQ(json->CreateMaps(), 0);
+    QByteArray text;
+    while (text.size() < 2500000)
+        text += kSource;
+    std::vector<unsigned char> bytes(2048);
+    std::vector<RTextColor> colours(bytes.size());
+    Ruint64 seed = 12345;
+    const auto next = [&seed](Rint64 below) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return Rint64((seed >> 33) % Ruint64(below));
+    };
+    for (int round = 0; round < 6; ++round) {
+        RFile* file = OpenBytes(text);
+        RSyntaxTree* tree = TreeOver(file, round % 2 ? json : fC);
+        for (int step = 0; step < 40; ++step) {
+            const Rint64 at = next(file->GetSize() - Rint64(bytes.size()));
+            file->ReadBytes(at, Rint64(bytes.size()), bytes.data(), 1);
+            tree->ApplySyntaxHighlighting(at, Rint64(bytes.size()), bytes.data(), colours.data());
+            const unsigned char typed = 'x';
+            if (step % 3 == 2) {
+                file->DeleteBytes(at, 10, 1);
+                tree->UpdateRanges(1, at, 10, 0);
+            } else {
+                file->InsertBytes(at, 1, &typed, 0, 1);
+                tree->UpdateRanges(2, at, 1, 0);
+            }
+            Rint64 s1 = 0, n1 = 0, s2 = 0, n2 = 0, start = at, size = 0;
+            tree->CalculateMatchingBraces(at, &s1, &n1, &s2, &n2, nullptr);
+            tree->CalculateExpandSelection(start, size, &start, &size);
+            if (step == 20) {
+                // Another language over the same file: its pieces go, new ones come.
+                tree->Clear();
+                tree->SetSyntax(round % 2 ? fC : json);
+            }
+        }
+        // Closed while its last requests are still queued or parsing, once two of its pieces have begun, however fast
+        // the build parses.
+        const QDeadlineTimer begun(10000);
+        while (fStarted.load() < 2 * (round + 1) && !begun.hasExpired())
+            QThread::msleep(1);
+        fTrees.pop_back();
+    }
+    Settle();
+    EXPECT_GT(fOrder.size(), 6u);
+}
