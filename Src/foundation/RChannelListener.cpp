@@ -4,6 +4,7 @@
 #include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 
 RChannelListener::RChannelListener(QObject* parent) : QObject(parent)
 {
+    std::fill(std::begin(fReserve), std::end(fReserve), -1);
     fRetry = new QTimer(this);
     fRetry->setSingleShot(true);
     fRetry->setInterval(kRetryPauseMs);

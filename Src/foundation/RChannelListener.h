@@ -11,7 +11,7 @@ class QTimer;
 // The listening end of the single-instance channel: a local stream socket at a path, with the part of
 // QLocalServer's interface that the application object uses. Unlike QLocalServer it keeps listening whatever
 // accepting fails with: with no descriptor left (EMFILE, ENFILE) it pauses for kRetryPauseMs and tries again,
-// and its socket file stays until close; two descriptors it holds in reserve come free meanwhile. It holds at
+// and its socket file stays until close; kReserveDescriptors it holds back come free meanwhile. It holds at
 // most kMaxConnections accepted connections open at once (handed out or waiting); one more is closed as soon as
 // it is accepted, so that connections nobody finishes cannot use up the process's descriptors. Main thread only.
 class RChannelListener : public QObject
@@ -20,6 +20,9 @@ class RChannelListener : public QObject
 public:
     static constexpr int kMaxConnections = 64;
     static constexpr int kRetryPauseMs = 100;
+    // What the rest of the process may open while accepting has used up the others: a file handed over, a pipe,
+    // a thread's wake-up descriptor, a directory read by the file system model's thread.
+    static constexpr int kReserveDescriptors = 8;
 
     explicit RChannelListener(QObject* parent = nullptr);
     ~RChannelListener() override;
@@ -53,7 +56,7 @@ private:
     unsigned long long fDevice = 0; // of the socket file made
     unsigned long long fInode = 0;
     bool fAddressInUse = false;
-    int fReserve[2] = {-1, -1};
+    int fReserve[kReserveDescriptors];
     int fHeld = 0;
     QSocketNotifier* fNotifier = nullptr;
     QTimer* fRetry = nullptr;

@@ -112,7 +112,7 @@ TEST(ChannelExhaustion, ConnectionsUpToTheDescriptorLimitLeaveTheChannelOpen)
     sandbox.Write(QStringLiteral("a.bin"), "abc");
     const ChildRun second =
         sandbox.Run({QStringLiteral("-debug"), QStringLiteral("a.bin")}, QStringLiteral("offscreen"));
-    ASSERT_TRUE(second.finished);
+    ASSERT_TRUE(second.finished) << second.err.toStdString() << second.out.toStdString();
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_TRUE(second.OutLines().contains(QStringLiteral("AlreadyRunning"))) << second.out.toStdString();
     EXPECT_FALSE(second.OutLines().contains(QStringLiteral("-CreateWindow...")));
