@@ -746,7 +746,10 @@ void RCompile::DoDiscardedExpression(_node* node)
     }
     if (DoIntegerStep(node))
         return;
-    DoExpression(node, 0);
+    // A structure a built-in made for this call is nobody's once its value is dropped.
+    const RVariant value = DoExpression(node, 0);
+    if (value.IsReference() && value.data.var && value.data.var->IsTemporary())
+        delete value.data.var;
 }
 
 bool RCompile::DoIntegerStep(_node* node)

@@ -49,6 +49,7 @@ TEST_F(ScriptFind, FindAllGivesCountStartsAndSizes)
         "abcMARKdefMARKghi",
         {
             {"absent value", "TFindResults r = FindAll(\"zzz\"); return r.count;", "0"},
+            {"a result nobody keeps", "FindAll(\"MARK\"); return 1;", "1"},
             {"default size searches to the end",
              "TFindResults r = FindAll(\"MARK\"); int a = r.start[0], b = r.start[1], n = r.size[1]; "
              "return Str(\"%d %d %d %d\", r.count, a, b, n);",
