@@ -20,11 +20,13 @@
 #include "RUtilText.h"
 
 #include <QCheckBox>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTextCodec>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <cmath>
 #include <sys/statfs.h>
@@ -404,7 +406,21 @@ TEST_F(DrivesXvfb, OpensTheDiskAndTheMountedDriveAndShowsTheirProperties)
     Keys(display, {QStringLiteral("ctrl+a")});
     Type(display, QStringLiteral("*.bin"));
     Keys(display, {QStringLiteral("Return")});
-    Shot(display, QStringLiteral("drives-explorer-filtered.png"));
+    // The program's panel shows the folder on top and below it its three .bin files, as the twin's does.
+    FormExplorer->LoadDirectory(tree, true, true);
+    FormExplorer->LoadFilter(QStringLiteral("*.bin"));
+    QTreeView* twinTree = FormExplorer->TreeExplorer;
+    const auto folderRow = [&] { return twinTree->visualRect(FormExplorer->GetModel()->index(tree)); };
+    ASSERT_TRUE(ProgramTwin::WaitFor(
+        [&] {
+            return FormExplorer->GetModel()->rowCount(FormExplorer->GetModel()->index(tree)) == 3 &&
+                   folderRow().top() == 0;
+        },
+        kStepMs));
+    fTwin.ExpectDrawnAlike([&] { return Shot(display, QStringLiteral("drives-explorer-filtered.png")); },
+                           twinTree->viewport(), QRect(0, 0, twinTree->viewport()->width(), 4 * folderRow().height()),
+                           "the folder and its .bin files");
+    ASSERT_FALSE(HasFatalFailure());
     // The list before the filter box in the panel's order of keys, on the folder the combo loaded.
     Keys(display, {QStringLiteral("shift+Tab"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
                    QStringLiteral("Return")});
