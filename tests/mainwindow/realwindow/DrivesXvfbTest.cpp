@@ -265,6 +265,11 @@ TEST_F(DrivesXvfb, OpensTheDiskAndTheMountedDriveAndShowsTheirProperties)
     TwinOpensDrive(diskName);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(gEdit && gEdit->GetFile() && gEdit->GetFile()->IsReadOnly()) << "the twin's disk is not read-only";
+    // A digit typed into the program's disk is refused: it opened read-only.
+    Keys(display, {QStringLiteral("a")});
+    fTwin.ExpectStatus([&] { return Shot(display, QStringLiteral("drives-disk-read-only.png")); },
+                       QStringLiteral("File is read only."), true);
+    ASSERT_FALSE(HasFatalFailure());
 
     // Its first 16 bytes, copied by Ctrl+C from the hex area: the bytes go to other programs as text, in the
     // document's character set.
