@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 
 TFormExplorer* FormExplorer = nullptr;
 std::function<void(const QString& name)> TFormExplorer::fShowFile;
@@ -73,6 +74,10 @@ TFormExplorer::TFormExplorer(QWidget* parent, Qt::WindowFlags flags) : QWidget(p
     connect(ComboDir, &QComboBox::currentTextChanged, this, &TFormExplorer::on_ComboDir_currentTextChanged);
     connect(TreeExplorer, &QTreeView::activated, this, &TFormExplorer::on_TreeExplorer_activated);
     connect(TreeExplorer, &QTreeView::expanded, this, &TFormExplorer::on_TreeExplorer_expanded);
+    TreeExplorer->installEventFilter(this);
+    TreeExplorer->viewport()->installEventFilter(this);
+    for (QScrollBar* bar : {TreeExplorer->verticalScrollBar(), TreeExplorer->horizontalScrollBar()})
+        connect(bar, &QScrollBar::sliderPressed, this, [this] { fScrollTarget = QPersistentModelIndex(); });
 }
 
 TFormExplorer::~TFormExplorer()
@@ -171,9 +176,30 @@ void TFormExplorer::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
 }
 
+bool TFormExplorer::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        fScrollTarget = QPersistentModelIndex();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TFormExplorer::CreateModel()
 {
     fModel = std::make_unique<QFileSystemModel>();
+    // Rows come in, and are sorted, after the view has laid itself out.
+    connect(fModel.get(), &QFileSystemModel::directoryLoaded, this, &TFormExplorer::On_RowsArrived,
+            Qt::QueuedConnection);
+    connect(fModel.get(), &QAbstractItemModel::rowsInserted, this, &TFormExplorer::On_RowsArrived,
+            Qt::QueuedConnection);
+    connect(fModel.get(), &QAbstractItemModel::layoutChanged, this, &TFormExplorer::On_RowsArrived,
+            Qt::QueuedConnection);
     fModel->setRootPath(QString());
     fModel->setNameFilterDisables(false);
     TreeExplorer->setModel(fModel.get());
@@ -203,6 +229,7 @@ void TFormExplorer::LoadDirectory(const QString& path, bool select, bool warn)
                 TreeExplorer->setCurrentIndex(index);
                 TreeExplorer->expand(index);
                 TreeExplorer->scrollTo(index, QAbstractItemView::PositionAtTop);
+                fScrollTarget = index;
             }
         }
     } else if (warn) {
@@ -310,6 +337,12 @@ void TFormExplorer::on_TreeExplorer_expanded(const QModelIndex& index)
     const QString path = fModel->filePath(index);
     if (!path.isEmpty())
         LoadDirectory(path, false, false);
+}
+
+void TFormExplorer::On_RowsArrived()
+{
+    if (fScrollTarget.isValid())
+        TreeExplorer->scrollTo(fScrollTarget, QAbstractItemView::PositionAtTop);
 }
 
 void TFormExplorer::on_ActionExplorerOpen_triggered()

@@ -3,6 +3,7 @@
 #include "RHistoryList.h"
 #include "ui_FormExplorer.h"
 
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QWidget>
 #include <cstdio>
@@ -55,6 +56,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_ActionExplorerOpen_triggered();
@@ -67,6 +69,7 @@ private slots:
     void On_ExplorerContextMenu(const QPoint& position);
     void on_TreeExplorer_activated(const QModelIndex& index);
     void on_TreeExplorer_expanded(const QModelIndex& index);
+    void On_RowsArrived();
 
 private:
     void CreateModel();
@@ -74,6 +77,9 @@ private:
 
     std::unique_ptr<QFileSystemModel> fModel;
     std::unique_ptr<QMenu> fMenu;
+    // The directory a load put at the top of the tree. The model reads directories late: rows that arrive above
+    // it push it down, so it goes back to the top as they come in, until the user moves the view.
+    QPersistentModelIndex fScrollTarget;
 };
 
 // The one explorer panel, made by the main window at start-up.

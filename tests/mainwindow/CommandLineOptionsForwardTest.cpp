@@ -316,6 +316,16 @@ TEST_F(CommandLineOptionsForward, DriveOptionOpensAPhysicalDriveByItsDigit)
             EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
         }
     }
+
+    // A start past the drive's end: the drive comes forward with the cursor inside it, nothing else opens.
+    CloseBoxes();
+    const int before = OpenFileCount();
+    fWindow->ProcessCommandLine(QStringLiteral("-drive:0@0x7FFFFFFFFFFF"));
+    EXPECT_EQ(before, OpenFileCount());
+    ASSERT_TRUE(gEdit && gFile);
+    EXPECT_EQ(QStringLiteral("Physical Drive 0:"), Current());
+    EXPECT_LE(gEdit->GetCursorPos(), gFile->GetSize());
+    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
 }
 
 // ---- Files dropped from outside ----

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QTest>
+#include <QTreeView>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
@@ -127,6 +128,37 @@ TEST_F(Explorer, TypedFolderAndFilterShowOnlyMatchingFilesAndEnterOpensOne)
     fPanel->ActionExplorerOpen->trigger();
     EXPECT_EQ(fShown, (QStringList{Path("tree/a/x.bin"), Path("tree/a")}));
     EXPECT_TRUE(fBoxes.texts.isEmpty()) << fBoxes.texts.join(QLatin1Char('\n')).toStdString();
+}
+
+// The model reads directories after the view has scrolled: rows that come in above the typed folder must not push
+// it out of sight, until the user moves the view himself.
+TEST_F(Explorer, TheTypedFolderStaysOnTopWhileRowsArriveAboveIt)
+{
+    fMain.resize(400, 300);
+    fMain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fMain));
+    Paint();
+    QTreeView* tree = fPanel->TreeExplorer;
+    Type(fPanel->ComboDir, Path("tree/b"));
+    // Rows move in the model as others come: the folder's row is asked for each time.
+    const auto top = [&] { return tree->visualRect(fPanel->GetModel()->index(Path("tree/b"))).top(); };
+    const auto onTop = [&] { return top() == 0; };
+    WaitForChildren(Path("tree"), 2);
+    EXPECT_TRUE(QTest::qWaitFor(onTop, 10000)) << top();
+
+    // Folders that sort before it, found by the model's watcher.
+    for (const char* name : {"tree/0", "tree/1", "tree/2"})
+        ASSERT_TRUE(QDir().mkpath(Path(name)));
+    WaitForChildren(Path("tree"), 5);
+    EXPECT_TRUE(QTest::qWaitFor(onTop, 10000)) << top();
+
+    // A key in the tree is the user's: later rows leave the view where it is.
+    QTest::keyClick(tree, Qt::Key_Up);
+    ASSERT_GT(top(), 0);
+    ASSERT_TRUE(QDir().mkpath(Path("tree/3")));
+    WaitForChildren(Path("tree"), 6);
+    QTest::qWait(50);
+    EXPECT_GT(top(), 0);
 }
 
 TEST_F(Explorer, RootNoneInvalidAndAMissingFolder)
