@@ -187,7 +187,7 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     TFormRepository* local = Local(dialog);
     local->EditTemplateFind->setText(QStringLiteral("bmp"));
     emit local->EditTemplateFind->textEdited(QStringLiteral("bmp"));
-    ASSERT_EQ(local->TreeTemplates->topLevelItemCount(), 1);
+    ASSERT_EQ(local->TreeTemplates->model()->rowCount(), 1);
     ASSERT_FALSE(local->ButtonTemplateInstall->isHidden());
     QThread::msleep(300);
 
