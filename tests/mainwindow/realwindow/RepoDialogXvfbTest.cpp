@@ -3,16 +3,17 @@
 // Template Repository opens "Repository - Templates"; "bmp" in the find field leaves BMP.bt; Install asks the terms,
 // fetches the newest version and installs it; the Uninstall arrow's Check for Modifications reports it unmodified;
 // the older version's row menu installs it, and the card offers Update; the Uninstall arrow's Delete... sends a
-// deletion request; the Status page's Update Now with three new records offers to view them and shows History, a
-// second one finds none; "0" days refuses to close; Reset Repository removes the working database; Scripts > Script
-// Repository opens on Scripts. The places of the buttons come from the same dialogs built in the program's twin, which
-// reads the same catalogue, and so do the pictures the program's must match.
+// deletion request; the Status page's Update Now with three new records offers to view them and shows them bold on
+// History, a second one finds none; "0" days refuses to close; Reset Repository removes the working database;
+// Scripts > Script Repository opens on Scripts. The places of the buttons come from the same dialogs built in the
+// program's twin, which reads the same catalogue, and so do the pictures the program's must match.
 
 #include "FormRepository.h"
 #include "FormRepositoryDelete.h"
 #include "HttpFixture.h"
 #include "ProgramTwin.h"
 #include "RChangeRecord.h"
+#include "RConfig.h"
 #include "RRepository.h"
 #include "RRepositoryRecordModel.h"
 
@@ -432,6 +433,25 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     To(offer, {QStringLiteral("Return")});
     EXPECT_TRUE(WaitFor([&] { return NameOf(dialog) == QStringLiteral("Repository - History"); }, kStepMs)) << Screen();
     EXPECT_EQ(fHttp.Count(QStringLiteral("POST"), QStringLiteral("/update.php")), 1);
+    // The three new records at the top in bold, the one before them not: the twin reads the database the program
+    // has just extended and marks what came after the record it had seen last (15).
+    ASSERT_EQ(gRepository->Read(), 0);
+    ASSERT_EQ(gRepository->GetLatestID(), 18);
+    gConfig->fPreviousLatestRecord = 15;
+    local->FillHistoryTree();
+    local->LabelHistoryRecent->setVisible(true);
+    local->TabsRepository->setCurrentIndex(3);
+    QTreeWidget* history = local->TreeHistory;
+    ASSERT_GE(history->topLevelItemCount(), 4);
+    ASSERT_TRUE(history->topLevelItem(0)->font(0).bold());
+    ASSERT_FALSE(history->topLevelItem(3)->font(0).bold());
+    const QRect newest = history->visualItemRect(history->topLevelItem(0));
+    const QRect fourth = history->visualItemRect(history->topLevelItem(3));
+    ExpectDrawnAlike(
+        history->viewport(),
+        QRect(newest.topLeft(), QPoint(history->header()->sectionViewportPosition(2) - 1, fourth.bottom())),
+        "three bold rows over the older ones on History");
+    local->TabsRepository->setCurrentIndex(2);
 
     // "0" days and Close: refused, and the dialog stays on Status.
     ASSERT_TRUE(ClickAt(fDisplay, OnScreen(tabs, tabs->tabRect(2).center())));
