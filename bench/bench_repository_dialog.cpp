@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -65,8 +66,11 @@ double Keystroke(Catalogue& catalogue, int* rows)
     emit dialog.EditTemplateFind->textEdited(QStringLiteral("f"));
     const double seconds = timer.nsecsElapsed() / 1e9;
     *rows = 0;
-    for (QTreeWidgetItemIterator it(dialog.TreeTemplates); *it; ++it)
-        *rows += TFormRepository::GetRepositoryIDFromItem(*it) > 0 ? 1 : 0;
+    const QAbstractItemModel* model = dialog.TreeTemplates->model();
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const QModelIndex row = model->index(i, 0);
+        *rows += (TFormRepository::GetRepositoryIDFromItem(row) > 0 ? 1 : 0) + model->rowCount(row);
+    }
     FormRepository = nullptr;
     gRepository = nullptr;
     return seconds;

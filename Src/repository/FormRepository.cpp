@@ -5,6 +5,7 @@
 #include "RHelp.h"
 #include "RInstalledRecordViewer.h"
 #include "RRepository.h"
+#include "RRepositoryRecordModel.h"
 #include "RTheme.h"
 #include "RUtilInterface.h"
 #include "RUtilText.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 TFormRepository* FormRepository = nullptr;
@@ -23,7 +25,7 @@ RInstalledRecordViewer* TFormRepository::fViewer = nullptr;
 
 namespace {
 
-constexpr int kIDRole = Qt::UserRole;
+constexpr int kIDRole = RRepositoryRecordModel::kIDRole;
 
 void AddMenuButton(QToolButton* button, QMenu* menu)
 {
@@ -91,13 +93,17 @@ TFormRepository::TFormRepository(QWidget* parent, Qt::WindowFlags flags) : QDial
         resize(fOptions.fWidth, fOptions.fHeight);
     R_SetDialogDisplayPosition(this);
 
+    TreeTemplates->setModel(new RRepositoryRecordModel(tr("Template"), TreeTemplates));
+    TreeScripts->setModel(new RRepositoryRecordModel(tr("Script"), TreeScripts));
     ConnectSignals();
     ComboTemplateSort->setCurrentIndex(fOptions.fTemplateSort);
     ComboScriptSort->setCurrentIndex(fOptions.fScriptSort);
 
-    for (QTreeWidget* tree : {TreeTemplates, TreeScripts, TreeTemplateVersions, TreeScriptVersions, TreeHistory})
+    for (QTreeView* tree : {static_cast<QTreeView*>(TreeTemplates), static_cast<QTreeView*>(TreeScripts),
+                            static_cast<QTreeView*>(TreeTemplateVersions), static_cast<QTreeView*>(TreeScriptVersions),
+                            static_cast<QTreeView*>(TreeHistory)})
         tree->setIndentation(0);
-    for (QTreeWidget* tree : {TreeTemplates, TreeScripts}) {
+    for (QTreeView* tree : {TreeTemplates, TreeScripts}) {
         tree->setRootIsDecorated(false);
         tree->setContextMenuPolicy(Qt::CustomContextMenu);
         // Every row is one line of the same font: the view need not measure tens of thousands of them.
@@ -140,18 +146,16 @@ void TFormRepository::ConnectSignals()
     connect(ComboScriptSort, &QComboBox::currentIndexChanged, this, fillScripts);
     connect(EditScriptFind, &QLineEdit::textEdited, this, fillScripts);
 
-    connect(TreeTemplates, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        if (current)
-            ShowRecord(0, GetRepositoryIDFromItem(current));
-    });
-    connect(TreeScripts, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        if (current)
-            ShowRecord(1, GetRepositoryIDFromItem(current));
-    });
-    connect(TreeTemplates, &QTreeWidget::customContextMenuRequested, this,
-            [this](const QPoint& point) { ShowContextMenu(TreeTemplates, point); });
-    connect(TreeScripts, &QTreeWidget::customContextMenuRequested, this,
-            [this](const QPoint& point) { ShowContextMenu(TreeScripts, point); });
+    for (int type : {0, 1}) {
+        QTreeView* tree = type == 1 ? TreeScripts : TreeTemplates;
+        connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, type](const QModelIndex& current) {
+                    if (current.isValid() && !fFilling)
+                        ShowRecord(type, GetRepositoryIDFromItem(current));
+                });
+        connect(tree, &QTreeView::customContextMenuRequested, this,
+                [this, tree](const QPoint& point) { ShowContextMenu(tree, point); });
+    }
     connect(TreeHistory, &QTreeWidget::itemActivated, this, &TFormRepository::on_TreeHistory_itemActivated);
 
     for (QToolButton* button : {ButtonTemplateInstall, ButtonScriptInstall})
@@ -204,7 +208,7 @@ int TFormRepository::GetCurrentType() const
     return TabsRepository->currentIndex() == 0 ? 0 : 1;
 }
 
-QTreeWidget* TFormRepository::GetCurrentTree() const
+QTreeView* TFormRepository::GetCurrentTree() const
 {
     return GetCurrentType() == 1 ? TreeScripts : TreeTemplates;
 }
@@ -224,6 +228,16 @@ int TFormRepository::GetRepositoryIDFromItem(const QTreeWidgetItem* item)
     return item ? item->data(0, kIDRole).toInt() : 0;
 }
 
+int TFormRepository::GetRepositoryIDFromItem(const QModelIndex& index)
+{
+    return index.isValid() ? index.siblingAtColumn(0).data(kIDRole).toInt() : 0;
+}
+
+RRepositoryRecordModel* TFormRepository::RecordModel(const QTreeView* tree)
+{
+    return qobject_cast<RRepositoryRecordModel*>(tree->model());
+}
+
 QTreeWidgetItem* TFormRepository::LocateTreeItemByText(QTreeWidget* tree, int column, const QString& text)
 {
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -232,14 +246,24 @@ QTreeWidgetItem* TFormRepository::LocateTreeItemByText(QTreeWidget* tree, int co
     return nullptr;
 }
 
-QTreeWidgetItem* TFormRepository::LocateTreeItemByID(int id) const
+QModelIndex TFormRepository::LocateTreeItemByText(QTreeView* tree, int column, const QString& text)
 {
-    if (id < 1)
-        return nullptr;
-    for (QTreeWidgetItemIterator it(GetCurrentTree()); *it; ++it)
-        if (GetRepositoryIDFromItem(*it) == id)
-            return *it;
-    return nullptr;
+    const QAbstractItemModel* model = tree->model();
+    // Depth first, children right after their parent.
+    QList<QModelIndex> pending{QModelIndex()};
+    while (!pending.isEmpty()) {
+        const QModelIndex parent = pending.takeLast();
+        for (int row = model->rowCount(parent) - 1; row >= 0; --row)
+            pending << model->index(row, 0, parent);
+        if (parent.isValid() && parent.siblingAtColumn(column).data(Qt::DisplayRole).toString() == text)
+            return parent.siblingAtColumn(column);
+    }
+    return {};
+}
+
+QModelIndex TFormRepository::LocateTreeItemByID(int id) const
+{
+    return RecordModel(GetCurrentTree())->IndexOfID(id);
 }
 
 QTreeWidgetItem* TFormRepository::LocateTreeItemByButton(QObject* object) const
@@ -282,36 +306,31 @@ void TFormRepository::FillScriptTree()
     FillTree(1, TreeScripts, ComboScriptShow->currentIndex(), ComboScriptSort->currentIndex(), EditScriptFind->text());
 }
 
-void TFormRepository::FillTree(int type, QTreeWidget* tree, int show, int sort, const QString& find)
+void TFormRepository::FillTree(int type, QTreeView* tree, int show, int sort, const QString& find)
 {
+    RRepositoryRecordModel* model = RecordModel(tree);
     // Neighbours under a category row, so that a record leaving the list hands the selection on in its category.
     QString nextText;
     QString previousText;
     bool hasNext = false;
     bool hasPrevious = false;
-    if (QTreeWidgetItem* current = tree->currentItem(); current && current->parent()) {
-        QTreeWidgetItem* parent = current->parent();
-        const int index = parent->indexOfChild(current);
-        if (index + 1 < parent->childCount()) {
-            nextText = parent->child(index + 1)->text(0);
+    if (const QModelIndex current = tree->currentIndex(); current.isValid() && current.parent().isValid()) {
+        if (const QModelIndex next = current.siblingAtRow(current.row() + 1); next.isValid()) {
+            nextText = next.data().toString();
             hasNext = true;
         }
-        if (index > 0) {
-            previousText = parent->child(index - 1)->text(0);
+        if (current.row() > 0) {
+            previousText = current.siblingAtRow(current.row() - 1).data().toString();
             hasPrevious = true;
         }
     }
 
-    // Filling row by row would show every current-item change on the card.
-    const QSignalBlocker blocker(tree);
-    tree->setUpdatesEnabled(false);
-    tree->clear();
     const int currentID = type == 1 ? fCurrentScriptID : fCurrentTemplateID;
-    QTreeWidgetItem* byID = nullptr;
-    QTreeWidgetItem* byNext = nullptr;
-    QTreeWidgetItem* byPrevious = nullptr;
-    QTreeWidgetItem* first = nullptr;
-    QList<QTreeWidgetItem*> topLevel;
+    int byID = -1;
+    int byNext = -1;
+    int byPrevious = -1;
+    int first = -1;
+    model->BeginFill();
     if (gRepository) {
         int count = 0;
         if (type == 1) {
@@ -321,84 +340,57 @@ void TFormRepository::FillTree(int type, QTreeWidget* tree, int show, int sort, 
             gRepository->BuildTemplateList(show, sort, find);
             count = gRepository->GetNumTemplateRecords();
         }
-        QString category;
-        QTreeWidgetItem* categoryRow = nullptr;
-        QFont italic = tree->font();
-        italic.setItalic(true);
         for (int i = 0; i < count; ++i) {
             const RChangeRecord* record =
                 type == 1 ? gRepository->GetScriptRecord(i) : gRepository->GetTemplateRecord(i);
-            if (sort == 0 && record->category != category) {
-                category = record->category;
-                categoryRow = new QTreeWidgetItem;
-                categoryRow->setText(0, category);
-                categoryRow->setFont(0, italic);
-                topLevel << categoryRow;
-            }
-            QTreeWidgetItem* row = nullptr;
-            if (categoryRow) {
-                row = new QTreeWidgetItem(categoryRow);
-            } else {
-                row = new QTreeWidgetItem;
-                topLevel << row;
-            }
-            row->setText(0, record->filename);
-            row->setData(0, kIDRole, record->id);
-            UpdateItemState(type, row, record);
-            if (!byID && record->id == currentID)
-                byID = row;
-            if (!byNext && hasNext && record->filename == nextText)
-                byNext = row;
-            if (!byPrevious && hasPrevious && record->filename == previousText)
-                byPrevious = row;
-            if (!first)
-                first = row;
+            const int position = model->Add(record, sort == 0);
+            if (byID < 0 && record->id == currentID)
+                byID = position;
+            if (byNext < 0 && hasNext && record->filename == nextText)
+                byNext = position;
+            if (byPrevious < 0 && hasPrevious && record->filename == previousText)
+                byPrevious = position;
+            if (first < 0)
+                first = position;
         }
     }
-    tree->addTopLevelItems(topLevel);
+    model->EndFill();
     ApplyColors(tree, sort);
     if (sort == 0)
         tree->expandAll();
-    tree->setUpdatesEnabled(true);
 
-    QTreeWidgetItem* chosen = byID ? byID : byNext ? byNext : byPrevious ? byPrevious : first;
-    if (chosen) {
-        tree->setCurrentItem(chosen);
-        // The blocker held back the handler; the card follows the new current row.
-        ShowRecord(type, GetRepositoryIDFromItem(chosen));
-    } else {
-        ShowRecord(type, 0);
+    // Row positions in the model, -1 where no row qualified.
+    const int chosen = byID >= 0 ? byID : byNext >= 0 ? byNext : byPrevious >= 0 ? byPrevious : first;
+    const QModelIndex row = model->IndexAt(chosen);
+    if (row.isValid()) {
+        // Making the row current would show its card; shown once, below.
+        fFilling = 1;
+        tree->setCurrentIndex(row);
+        fFilling = 0;
     }
+    ShowRecord(type, GetRepositoryIDFromItem(row));
 }
 
-void TFormRepository::UpdateItemState(int type, QTreeWidgetItem* item, const RChangeRecord* record)
+void TFormRepository::UpdateItemState(int type, const QModelIndex& item, const RChangeRecord* record)
 {
     (void)type;
-    if (!item)
+    if (!item.isValid())
         return;
     if (!record && gRepository)
         record = gRepository->FindChangeRecord(GetRepositoryIDFromItem(item), 0);
     if (!record)
         return;
-    item->setIcon(0, RowIcon(record->flags));
-    QFont font = item->font(0);
-    if (font.weight() > 500) {
-        font.setWeight(QFont::Normal);
-        item->setFont(0, font);
-    }
+    // Rows are never bold: the model gives them none.
+    if (auto* model = qobject_cast<RRepositoryRecordModel*>(const_cast<QAbstractItemModel*>(item.model())))
+        model->SetFlags(item, record->flags);
 }
 
 const QIcon& TFormRepository::RowIcon(uint32_t flags)
 {
-    static const QIcon kEmpty(QStringLiteral(":/Icons/resources/empty_16.png"));
-    static const QIcon kInstalled(QStringLiteral(":/Icons/resources/Repository_16.png"));
-    static const QIcon kUpdate(QStringLiteral(":/Icons/resources/RepositoryUpdate_16.png"));
-    if (!(flags & RChangeRecord::kInstalled))
-        return kEmpty;
-    return (flags & RChangeRecord::kUpdateAvailable) ? kUpdate : kInstalled;
+    return RRepositoryRecordModel::RowIcon(flags);
 }
 
-void TFormRepository::ApplyColors(QTreeWidget* tree, int sort)
+void TFormRepository::ApplyColors(QTreeView* tree, int sort)
 {
     if (sort != 0)
         return;
@@ -408,11 +400,7 @@ void TFormRepository::ApplyColors(QTreeWidget* tree, int sort)
         text = gTheme->GetQColor(225);
         back = gTheme->GetQColor(226);
     }
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = tree->topLevelItem(i);
-        row->setForeground(0, text);
-        row->setBackground(0, back);
-    }
+    RecordModel(tree)->SetTopLevelColors(text, back);
 }
 
 void TFormRepository::ApplyColors()
@@ -427,10 +415,10 @@ void TFormRepository::ApplyColors()
     R_FixPalettes(this);
 }
 
-void TFormRepository::ShowContextMenu(QTreeWidget* tree, const QPoint& point)
+void TFormRepository::ShowContextMenu(QTreeView* tree, const QPoint& point)
 {
-    QTreeWidgetItem* item = tree->itemAt(point);
-    if (!item || GetRepositoryIDFromItem(item) < 1 || !gRepository)
+    const QModelIndex item = tree->indexAt(point);
+    if (!item.isValid() || GetRepositoryIDFromItem(item) < 1 || !gRepository)
         return;
     const RChangeRecord* record = gRepository->FindChangeRecord(GetRepositoryIDFromItem(item), 0);
     if (!record)

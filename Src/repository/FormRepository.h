@@ -10,9 +10,12 @@
 class QAbstractButton;
 class QMenu;
 class QPushButton;
+class QModelIndex;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class RChangeRecord;
+class RRepositoryRecordModel;
 class RFile;
 class RInstalledRecordViewer;
 class RRepositoryDialogHost;
@@ -41,24 +44,29 @@ public:
 
     // ---- Pages, trees and filters (FormRepository.cpp) ----
     int GetCurrentType() const;
-    QTreeWidget* GetCurrentTree() const;
+    QTreeView* GetCurrentTree() const;
     QTreeWidget* GetCurrentVersionsTree() const;
     int GetCurrentID() const;
     static int GetCurrentButtonCol() { return 0; }
     static int GetRepositoryIDFromItem(const QTreeWidgetItem* item);
+    static int GetRepositoryIDFromItem(const QModelIndex& index);
     static QTreeWidgetItem* LocateTreeItemByText(QTreeWidget* tree, int column, const QString& text);
-    QTreeWidgetItem* LocateTreeItemByID(int id) const;
+    // The record trees are views over a model of their own (a refill of tens of thousands of rows stays cheap):
+    // the same walk over the view's model.
+    static QModelIndex LocateTreeItemByText(QTreeView* tree, int column, const QString& text);
+    QModelIndex LocateTreeItemByID(int id) const;
     QTreeWidgetItem* LocateTreeItemByButton(QObject* object) const;
     QTreeWidgetItem* LocateTreeItemByMenu(QObject* object) const;
-    void FillTree(int type, QTreeWidget* tree, int show, int sort, const QString& find);
+    void FillTree(int type, QTreeView* tree, int show, int sort, const QString& find);
     void FillTemplateTree();
     void FillScriptTree();
-    void UpdateItemState(int type, QTreeWidgetItem* item, const RChangeRecord* record);
+    void UpdateItemState(int type, const QModelIndex& item, const RChangeRecord* record);
     // The row icon of a record's state flags: one shared icon each, so a row's icon tells its state by cache key.
     static const QIcon& RowIcon(uint32_t flags);
-    void ApplyColors(QTreeWidget* tree, int sort);
+    void ApplyColors(QTreeView* tree, int sort);
     void ApplyColors();
-    void ShowContextMenu(QTreeWidget* tree, const QPoint& point);
+    void ShowContextMenu(QTreeView* tree, const QPoint& point);
+    static RRepositoryRecordModel* RecordModel(const QTreeView* tree);
 
     // ---- Setup, card, history, installs and settings (FormRepositoryCard.cpp) ----
     void Setup(int page, const RChangeRecord* record, int refresh);
@@ -133,6 +141,8 @@ private:
     void AddVersionRow(QTreeWidget* tree, const RChangeRecord* record, QMenu*& previousMenu);
 
     int fInitializing = 1;
+    // Set while FillTree makes a row current: it shows the card itself, once.
+    int fFilling = 0;
     int fFirstShow = 1;
     int fCurrentTemplateID = 0;
     int fCurrentScriptID = 0;

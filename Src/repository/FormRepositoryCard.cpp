@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace {
@@ -67,17 +68,17 @@ void TFormRepository::Setup(int page, const RChangeRecord* record, int refresh)
     bool shown = false;
     if (record && (record->type == RChangeRecord::kTemplate || record->type == RChangeRecord::kScript)) {
         const bool script = record->type == RChangeRecord::kScript;
-        QTreeWidget* tree = script ? TreeScripts : TreeTemplates;
+        QTreeView* tree = script ? TreeScripts : TreeTemplates;
         QLineEdit* find = script ? EditScriptFind : EditTemplateFind;
         QComboBox* show = script ? ComboScriptShow : ComboTemplateShow;
         const auto fill = [this, script] { script ? FillScriptTree() : FillTemplateTree(); };
-        QTreeWidgetItem* item = LocateTreeItemByText(tree, 0, record->filename);
-        if (!item && !find->text().isEmpty()) {
+        QModelIndex item = LocateTreeItemByText(tree, 0, record->filename);
+        if (!item.isValid() && !find->text().isEmpty()) {
             find->clear();
             fill();
             item = LocateTreeItemByText(tree, 0, record->filename);
         }
-        if (!item && show->currentIndex() != 0) {
+        if (!item.isValid() && show->currentIndex() != 0) {
             // The handler would refill once more; the explicit fill below is the one that counts.
             fInitializing = 1;
             show->setCurrentIndex(0);
@@ -85,8 +86,8 @@ void TFormRepository::Setup(int page, const RChangeRecord* record, int refresh)
             fill();
             item = LocateTreeItemByText(tree, 0, record->filename);
         }
-        if (item) {
-            tree->setCurrentItem(item);
+        if (item.isValid()) {
+            tree->setCurrentIndex(item);
             TabsRepository->setCurrentIndex(script ? 1 : 0);
             (script ? fScriptsShown : fTemplatesShown) = 1;
             shown = true;
@@ -223,9 +224,10 @@ void TFormRepository::ShowRecord(int type, int id)
 
     clearVersions();
     QMenu* previousMenu = nullptr;
-    for (int i = gRepository->GetNumChangeRecords() - 1; i >= 0; --i) {
-        const RChangeRecord* version = gRepository->GetChangeRecord(i);
-        if (version->filename == record->filename && !(version->flags & RChangeRecord::kWithdrawn) &&
+    const std::vector<RChangeRecord*>& named = gRepository->GetRecordsNamed(record->filename);
+    for (auto it = named.rbegin(); it != named.rend(); ++it) {
+        const RChangeRecord* version = *it;
+        if (!(version->flags & RChangeRecord::kWithdrawn) &&
             (version->type == RChangeRecord::kTemplate || version->type == RChangeRecord::kScript))
             AddVersionRow(versions, version, previousMenu);
     }
@@ -287,7 +289,7 @@ void TFormRepository::Install(int install, int update, int id)
     const int shown = GetCurrentID();
     if (id == -1)
         id = shown;
-    if (id == 0 || !LocateTreeItemByID(shown) || !gRepository)
+    if (id == 0 || !LocateTreeItemByID(shown).isValid() || !gRepository)
         return;
     const auto act = [&] {
         if (install)
@@ -356,7 +358,7 @@ void TFormRepository::on_CheckRepositoryAskToInstall_clicked(bool checked)
 {
     if (gConfig)
         gConfig->fRepositoryAskInstall = checked;
-    ShowRecord(0, GetRepositoryIDFromItem(TreeTemplates->currentItem()));
+    ShowRecord(0, GetRepositoryIDFromItem(TreeTemplates->currentIndex()));
 }
 
 void TFormRepository::on_LabelRepositoryTermsUse_linkActivated()

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -40,6 +41,14 @@ int ParseID(const QString& text)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok, 10);
     return ok ? value : 0;
+}
+
+// One copy of each category text for all records: the dialog compares neighbours' categories on every refill of
+// its trees, and equal texts that share their characters compare without reading them.
+QString Shared(QSet<QString>& texts, const QString& text)
+{
+    const auto found = texts.constFind(text);
+    return found != texts.constEnd() ? *found : *texts.insert(text);
 }
 
 QString* FieldOf(RChangeRecord& record, const QString& name)
@@ -153,6 +162,7 @@ QString RRepository::GetRepositoryTempDir(int withSlash) const
 void RRepository::Clear()
 {
     fSortedLatest.clear();
+    fByName.clear();
     fTemplateRecords.clear();
     fScriptRecords.clear();
     fChangeRecords.clear();
@@ -179,6 +189,7 @@ int RRepository::Read()
         std::unique_ptr<RChangeRecord> record;
         QString recordElement;
         int lastID = -1;
+        QSet<QString> categories;
         while (RXML::ReadXMLTag(file.get(), stack, name, text, kind, nullptr) == 0) {
             if (kind == RXML::kInstruction || kind == RXML::kNoTag)
                 continue;
@@ -207,7 +218,7 @@ int RRepository::Read()
                 if (name == QStringLiteral("id"))
                     record->id = ParseID(text);
                 else if (QString* field = FieldOf(*record, name))
-                    *field = text;
+                    *field = field == &record->category ? Shared(categories, text) : text;
             }
         }
     }
@@ -240,11 +251,24 @@ void RRepository::ReadLocalRepositoryDate()
 
 RChangeRecord* RRepository::FindChangeRecord(int id, int skipWithdrawn) const
 {
-    for (const auto& record : fChangeRecords) {
-        if (record->id == id && !(skipWithdrawn && (record->flags & RChangeRecord::kWithdrawn)))
-            return record.get();
-    }
-    return nullptr;
+    // Read keeps only ids above the one before: the records are in strictly rising id order.
+    const auto found =
+        std::lower_bound(fChangeRecords.begin(), fChangeRecords.end(), id,
+                         [](const std::unique_ptr<RChangeRecord>& record, int value) { return record->id < value; });
+    if (found == fChangeRecords.end() || (*found)->id != id ||
+        (skipWithdrawn && ((*found)->flags & RChangeRecord::kWithdrawn)))
+        return nullptr;
+    return found->get();
+}
+
+const std::vector<RChangeRecord*>& RRepository::GetRecordsNamed(const QString& filename) const
+{
+    if (fByName.isEmpty() && !fChangeRecords.empty())
+        for (const auto& record : fChangeRecords)
+            fByName[record->filename].push_back(record.get());
+    static const std::vector<RChangeRecord*> kNone;
+    const auto found = fByName.constFind(filename);
+    return found == fByName.constEnd() ? kNone : *found;
 }
 
 RChangeRecord* RRepository::FindChangeRecord(int type, const QString& filename, const QString& version, int maxID,

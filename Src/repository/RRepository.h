@@ -40,6 +40,8 @@ public:
     int GetNumChangeRecords() const { return int(fChangeRecords.size()); }
     RChangeRecord* GetChangeRecord(int index) const { return fChangeRecords[size_t(index)].get(); }
     RChangeRecord* FindChangeRecord(int id, int skipWithdrawn) const;
+    // Every record of that exact file name, in id order: the dialog shows one file's versions on every keystroke.
+    const std::vector<RChangeRecord*>& GetRecordsNamed(const QString& filename) const;
     // Newest first: type, exact file name, the version when not empty, an id up to maxID when maxID >= 1.
     RChangeRecord* FindChangeRecord(int type, const QString& filename, const QString& version, int maxID,
                                     int skipTooNew, int skipWithdrawn) const;
@@ -160,6 +162,8 @@ private:
     // their flags are worked out again.
     const QList<RChangeRecord*>& SortedLatest(int type, int sort) const;
     mutable QHash<int, QList<RChangeRecord*>> fSortedLatest;
+    // The records of each file name, built on first use after a Read.
+    mutable QHash<QString, std::vector<RChangeRecord*>> fByName;
     QList<RChangeRecord*> fTemplateRecords; // borrowed, from the last BuildTemplateList
     QList<RChangeRecord*> fScriptRecords;   // borrowed, from the last BuildScriptList
     QString fLocalDate;

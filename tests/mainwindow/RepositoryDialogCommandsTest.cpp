@@ -6,6 +6,7 @@
 #include "RRepository.h"
 #include "RTheme.h"
 
+#include <QBrush>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,11 +68,11 @@ TEST_F(RepoDialogCommands, MenuEntriesOpenTheirPageWithAndWithoutADocument)
         TFormRepository* first = FormRepository;
         EXPECT_TRUE(FormRepository->isVisible());
         EXPECT_EQ(FormRepository->windowTitle(), "Repository - Templates");
-        EXPECT_EQ(FormRepository->TreeTemplates->currentItem()->text(0), "BMP.bt");
+        EXPECT_EQ(FormRepository->TreeTemplates->currentIndex().data().toString(), "BMP.bt");
         fWindow->ActionScriptRepository->trigger();
         EXPECT_EQ(FormRepository, first); // made once
         EXPECT_EQ(FormRepository->windowTitle(), "Repository - Scripts");
-        EXPECT_EQ(FormRepository->TreeScripts->currentItem()->text(0), "Tidy.zsc");
+        EXPECT_EQ(FormRepository->TreeScripts->currentIndex().data().toString(), "Tidy.zsc");
         EXPECT_EQ(FormRepository->CloseDialog(0), 0);
         EXPECT_FALSE(FormRepository->isVisible());
     }
@@ -87,7 +88,7 @@ TEST_F(RepoDialogCommands, ClosingClearsTheReturnToWelcome)
     EXPECT_EQ(FormRepository->GetReturnToWelcome(), 0);
     // Opened on a record: its page and row.
     fWindow->ShowRepositoryDialog(0, gRepository->FindChangeRecord(2, 0), 0);
-    EXPECT_EQ(FormRepository->TreeTemplates->currentItem()->text(0), "GIF.bt");
+    EXPECT_EQ(FormRepository->TreeTemplates->currentIndex().data().toString(), "GIF.bt");
     // A command that opens a file closes the dialog without the welcome page.
     FormRepository->SetReturnToWelcome(1);
     EXPECT_EQ(FormRepository->CloseDialog(1), 0);
@@ -148,12 +149,14 @@ TEST_F(RepoDialogCommands, ThemeAndOfferRefreshReachTheDialog)
     const int native = gTheme->fNative;
     gTheme->fNative = 0;
     fWindow->ApplyTheme(0);
-    QTreeWidgetItem* category = FormRepository->TreeTemplates->topLevelItem(0);
-    ASSERT_EQ(category->text(0), "Image");
-    EXPECT_EQ(category->background(0).color(), gTheme->GetQColor(226));
+    const auto background = [] {
+        return FormRepository->TreeTemplates->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color();
+    };
+    ASSERT_EQ(FormRepository->TreeTemplates->model()->index(0, 0).data().toString(), "Image");
+    EXPECT_EQ(background(), gTheme->GetQColor(226));
     gTheme->fNative = RTheme::kNativeDialogs;
     fWindow->ApplyTheme(0);
-    EXPECT_EQ(FormRepository->TreeTemplates->topLevelItem(0)->background(0).color(), QColor(235, 235, 235));
+    EXPECT_EQ(background(), QColor(235, 235, 235));
     gTheme->fNative = native;
     fWindow->ApplyTheme(0);
 
@@ -163,7 +166,7 @@ TEST_F(RepoDialogCommands, ThemeAndOfferRefreshReachTheDialog)
           "<template><id>4</id><filename>New.bt</filename><version>1.0</version><category>Image</category>"
           "</template>\n");
     gRepository->RefreshDialog();
-    EXPECT_NE(TFormRepository::LocateTreeItemByText(FormRepository->TreeTemplates, 0, "New.bt"), nullptr);
+    EXPECT_TRUE(TFormRepository::LocateTreeItemByText(FormRepository->TreeTemplates, 0, "New.bt").isValid());
 }
 
 TEST_F(RepoDialogCommands, RepositoryFilesOpenReadOnlyOnlyFromTheTemporaryFolder)

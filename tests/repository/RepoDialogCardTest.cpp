@@ -93,7 +93,7 @@ TEST_F(RepoDialogCard, VersionRowsNewestFirstWithTheirMenus)
          Version("template", 6, "One.bt", "1.0", "Misc", "2026-01-06", "one"));
     InstallEntry("ZIP.bt", 2, "v2");
     TFormRepository* d = Open();
-    d->TreeTemplates->setCurrentItem(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, "ZIP.bt"));
+    d->TreeTemplates->setCurrentIndex(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, "ZIP.bt"));
     QTreeWidget* versions = d->TreeTemplateVersions;
     QStringList headers;
     for (int c = 0; c < versions->columnCount(); ++c)
@@ -114,7 +114,7 @@ TEST_F(RepoDialogCard, VersionRowsNewestFirstWithTheirMenus)
     EXPECT_TRUE(d->ButtonTemplateUninstall->isVisible() || !d->isVisible());
     EXPECT_FALSE(d->ButtonTemplateUpdate->isHidden());
 
-    d->TreeTemplates->setCurrentItem(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, "One.bt"));
+    d->TreeTemplates->setCurrentIndex(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, "One.bt"));
     ASSERT_EQ(versions->topLevelItemCount(), 1);
     EXPECT_EQ(MenuTexts(RowMenu(versions, 0)), (QStringList{"&Install", "-", "&Diff..."}));
 }
@@ -213,13 +213,13 @@ TEST_F(RepoDialogCard, InstallUpdateAndInstallAnOlderVersion)
          Version("template", 2, "BMP.bt", "1.1", "Image", "2026-01-02", "bmp new") +
          Version("template", 3, "GIF.bt", "1.0", "Image", "2026-01-03", "gif"));
     TFormRepository* d = Open();
-    d->TreeTemplates->setCurrentItem(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, "BMP.bt"));
+    d->TreeTemplates->setCurrentIndex(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, "BMP.bt"));
     EXPECT_FALSE(d->ButtonTemplateInstall->isHidden());
     d->ButtonTemplateInstall->click();
     EXPECT_EQ(ReadAll(Installed("BMP.bt")), "bmp new");
     EXPECT_TRUE(d->LabelTemplate->toPlainText().contains("Status: Installed"));
     EXPECT_FALSE(d->LabelTemplate->toPlainText().contains("Update Available"));
-    EXPECT_EQ(d->TreeTemplates->currentItem()->icon(0).cacheKey(), Icon(RChangeRecord::kInstalled));
+    EXPECT_EQ(IconOf(d->TreeTemplates->currentIndex()), Icon(RChangeRecord::kInstalled));
     EXPECT_EQ(fHost.templateMenus, 1);
     EXPECT_TRUE(d->ButtonTemplateInstall->isHidden());
     EXPECT_FALSE(d->ButtonTemplateUninstall->isHidden());
@@ -234,7 +234,7 @@ TEST_F(RepoDialogCard, InstallUpdateAndInstallAnOlderVersion)
     EXPECT_EQ(VersionTexts(versions, 1), (QStringList{"1.1", "1.0 (Installed)"}));
     EXPECT_FALSE(d->ButtonTemplateUpdate->isHidden());
     EXPECT_TRUE(d->LabelTemplate->toPlainText().contains("Status: Installed, Update Available"));
-    EXPECT_EQ(d->TreeTemplates->currentItem()->icon(0).cacheKey(),
+    EXPECT_EQ(IconOf(d->TreeTemplates->currentIndex()),
               Icon(RChangeRecord::kInstalled | RChangeRecord::kUpdateAvailable));
 
     d->ButtonTemplateUpdate->click();

@@ -10,6 +10,7 @@
 #include "RepositoryFixture.h"
 
 #include <QApplication>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -129,21 +130,35 @@ protected:
         dialog->Setup(page, nullptr, 1);
         return dialog;
     }
-    // Record rows of a tree, depth first, as their texts.
-    static QStringList Rows(QTreeWidget* tree, bool withCategories = false)
+    // Record rows of a record tree, depth first, as their texts.
+    static QStringList Rows(QTreeView* tree, bool withCategories = false)
     {
         QStringList rows;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if (withCategories || TFormRepository::GetRepositoryIDFromItem(*it) > 0)
-                rows << (*it)->text(0);
+        const QAbstractItemModel* model = tree->model();
+        const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                const QModelIndex index = model->index(row, 0, parent);
+                if (withCategories || TFormRepository::GetRepositoryIDFromItem(index) > 0)
+                    rows << index.data().toString();
+                walk(index);
+            }
+        };
+        walk(QModelIndex());
         return rows;
     }
+    // The top-level rows of a record tree.
+    static QList<QModelIndex> TopLevel(QTreeView* tree)
+    {
+        QList<QModelIndex> rows;
+        for (int row = 0; row < tree->model()->rowCount(); ++row)
+            rows << tree->model()->index(row, 0);
+        return rows;
+    }
+    // The icon of a record row, by cache key.
+    static qint64 IconOf(const QModelIndex& index) { return index.data(Qt::DecorationRole).value<QIcon>().cacheKey(); }
     // The cache key of the row icon for the state flags.
     static qint64 Icon(uint32_t flags) { return TFormRepository::RowIcon(flags).cacheKey(); }
-    static QString CurrentText(QTreeWidget* tree)
-    {
-        return tree->currentItem() ? tree->currentItem()->text(0) : QString();
-    }
+    static QString CurrentText(QTreeView* tree) { return tree->currentIndex().data().toString(); }
     // An installed entry as the install leaves it, with the file on disk.
     void InstallEntry(const QString& filename, int repositoryID, const QByteArray& bytes)
     {

@@ -209,7 +209,7 @@ TEST_F(RepoDialogStatus, UpdateNowCountsTheNewRecordsAndShowsThemBold)
     EXPECT_FALSE(d->LabelHistoryRecent->isHidden());
     EXPECT_NE(d->LabelRepositoryUpdatesDate->text(), "(never)");
     EXPECT_EQ(d->LabelRecentDate->text(), " (ID 5)");
-    EXPECT_NE(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, "A.bt"), nullptr);
+    EXPECT_TRUE(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, "A.bt").isValid());
 
     fBoxes.texts.clear();
     fServer.Answer("update.php", "<none>");
@@ -235,7 +235,7 @@ TEST_F(RepoDialogStatus, ResetRemovesTheWorkingDatabase)
     EXPECT_EQ(d->LabelRepositoryUpdatesDate->text(), "(never)");
     EXPECT_EQ(fConfig->fLatestRecord, -1);
     EXPECT_EQ(fRepository->GetNumChangeRecords(), 0); // no shipped database in this sandbox
-    EXPECT_EQ(d->TreeTemplates->topLevelItemCount(), 0);
+    EXPECT_EQ(d->TreeTemplates->model()->rowCount(), 0);
     EXPECT_EQ(d->TabsRepository->currentIndex(), 2);
 
     // Without a working database nothing happens after the question.

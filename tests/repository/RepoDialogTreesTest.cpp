@@ -62,7 +62,7 @@ TEST_F(RepoDialogTrees, ShowFiltersByInstalledState)
     // Row icons by state, one row of each.
     d->ComboTemplateShow->setCurrentIndex(0);
     const auto icon = [d](const QString& name) {
-        return TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, name)->icon(0).cacheKey();
+        return IconOf(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, name));
     };
     EXPECT_EQ(icon("GIF.bt"), Icon(0));
     EXPECT_EQ(icon("BMP.bt"), Icon(RChangeRecord::kInstalled));
@@ -94,14 +94,14 @@ TEST_F(RepoDialogTrees, SortChoices)
         d->ComboTemplateSort->setCurrentIndex(c.sort);
         EXPECT_EQ(Rows(d->TreeTemplates, true), c.rows) << c.sort;
         QStringList categories;
-        for (int i = 0; i < d->TreeTemplates->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* row = d->TreeTemplates->topLevelItem(i);
+        for (const QModelIndex& row : TopLevel(d->TreeTemplates)) {
+            const bool italic = row.data(Qt::FontRole).value<QFont>().italic();
             if (TFormRepository::GetRepositoryIDFromItem(row) == 0) {
-                categories << row->text(0);
-                EXPECT_TRUE(row->font(0).italic());
-                EXPECT_TRUE(row->isExpanded());
+                categories << row.data().toString();
+                EXPECT_TRUE(italic);
+                EXPECT_TRUE(d->TreeTemplates->isExpanded(row));
             } else {
-                EXPECT_FALSE(row->font(0).italic());
+                EXPECT_FALSE(italic);
             }
         }
         EXPECT_EQ(categories, c.categories) << c.sort;
@@ -128,11 +128,17 @@ TEST_F(RepoDialogTrees, CategoryColoursFollowTheNativeLook)
         theme.fNative = c.native;
         d->ApplyColors();
         // Every top-level row, the loose record before the first category row too.
-        for (int i = 0; i < d->TreeTemplates->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* row = d->TreeTemplates->topLevelItem(i);
-            EXPECT_EQ(row->foreground(0).color(), c.text) << row->text(0).toStdString();
-            EXPECT_EQ(row->background(0).color(), c.back) << row->text(0).toStdString();
+        const QList<QModelIndex> rows = TopLevel(d->TreeTemplates);
+        ASSERT_EQ(rows.size(), 4);
+        for (const QModelIndex& row : rows) {
+            EXPECT_EQ(row.data(Qt::ForegroundRole).value<QBrush>().color(), c.text)
+                << row.data().toString().toStdString();
+            EXPECT_EQ(row.data(Qt::BackgroundRole).value<QBrush>().color(), c.back)
+                << row.data().toString().toStdString();
         }
+        // Record rows under a category keep the view's colours.
+        const QModelIndex child = TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, "BMP.bt");
+        EXPECT_FALSE(child.data(Qt::BackgroundRole).isValid());
     }
     gTheme = saved;
 }
@@ -162,7 +168,7 @@ TEST_F(RepoDialogTrees, FindTextIgnoresCaseInNameDescriptionAndMask)
         EXPECT_EQ(Rows(d->TreeTemplates), c.rows) << c.find;
     }
     // The empty result leaves no card and no buttons.
-    EXPECT_EQ(d->TreeTemplates->topLevelItemCount(), 0);
+    EXPECT_EQ(d->TreeTemplates->model()->rowCount(), 0);
     EXPECT_TRUE(d->LabelTemplate->toPlainText().isEmpty());
     EXPECT_TRUE(d->ButtonTemplateInstall->isHidden());
     EXPECT_TRUE(d->ButtonTemplateUninstall->isHidden());
@@ -173,7 +179,7 @@ TEST_F(RepoDialogTrees, FindTextIgnoresCaseInNameDescriptionAndMask)
 TEST_F(RepoDialogTrees, SortChangeKeepsTheShownRecord)
 {
     TFormRepository* d = Open();
-    d->TreeTemplates->setCurrentItem(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, "PNG.bt"));
+    d->TreeTemplates->setCurrentIndex(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, "PNG.bt"));
     EXPECT_EQ(d->GetCurrentID(), 2);
     d->ComboTemplateSort->setCurrentIndex(2);
     EXPECT_EQ(CurrentText(d->TreeTemplates), "PNG.bt");
@@ -181,7 +187,7 @@ TEST_F(RepoDialogTrees, SortChangeKeepsTheShownRecord)
 
     // A category row shows an empty card with id 0; the next refill then starts at the first row.
     d->ComboTemplateSort->setCurrentIndex(0);
-    d->TreeTemplates->setCurrentItem(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, "Image"));
+    d->TreeTemplates->setCurrentIndex(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, "Image"));
     EXPECT_EQ(d->GetCurrentID(), 0);
     EXPECT_TRUE(d->LabelTemplate->toPlainText().isEmpty());
     d->ComboTemplateSort->setCurrentIndex(2);
@@ -211,10 +217,10 @@ TEST_F(RepoDialogTrees, UninstallingUnderInstalledHandsTheSelectionOn)
         TFormRepository* d = Open();
         d->ComboTemplateSort->setCurrentIndex(c.sort);
         d->ComboTemplateShow->setCurrentIndex(1);
-        d->TreeTemplates->setCurrentItem(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, c.uninstall));
+        d->TreeTemplates->setCurrentIndex(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, c.uninstall));
         fBoxes.SetAnswers({"&Delete"});
         d->ButtonTemplateUninstall->click();
-        EXPECT_EQ(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, c.uninstall), nullptr) << c.uninstall;
+        EXPECT_FALSE(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, c.uninstall).isValid()) << c.uninstall;
         EXPECT_EQ(CurrentText(d->TreeTemplates), c.then) << c.uninstall;
     }
 }
@@ -226,8 +232,8 @@ TEST_F(RepoDialogTrees, RememberedSortDuringConstructionFillsNothing)
     TFormRepository* d = Dialog();
     EXPECT_EQ(d->ComboTemplateSort->currentIndex(), 2);
     EXPECT_EQ(d->ComboScriptSort->currentIndex(), 1);
-    EXPECT_EQ(d->TreeTemplates->topLevelItemCount(), 0);
-    EXPECT_EQ(d->TreeScripts->topLevelItemCount(), 0);
+    EXPECT_EQ(d->TreeTemplates->model()->rowCount(), 0);
+    EXPECT_EQ(d->TreeScripts->model()->rowCount(), 0);
     d->Setup(0, nullptr, 1);
     EXPECT_EQ(Rows(d->TreeTemplates).value(0), "ZIP.bt");
     EXPECT_EQ(Rows(d->TreeScripts), (QStringList{"Count.zsc", "Tidy.zsc"}));
@@ -253,8 +259,7 @@ TEST_F(RepoDialogTrees, ContextMenuFollowsTheRecordState)
         return visible;
     };
     const auto at = [d](const char* name) {
-        return d->TreeTemplates->visualItemRect(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, name))
-            .center();
+        return d->TreeTemplates->visualRect(TFormRepository::LocateTreeItemByText(d->TreeTemplates, 0, name)).center();
     };
     EXPECT_EQ(popup(at("GIF.bt")), QStringList{"&Install"});
     EXPECT_EQ(popup(at("BMP.bt")), QStringList{"&Uninstall"});
@@ -264,4 +269,19 @@ TEST_F(RepoDialogTrees, ContextMenuFollowsTheRecordState)
     EXPECT_TRUE(popup(at("Image")).isEmpty());
     EXPECT_TRUE(popup(QPoint(5, d->TreeTemplates->viewport()->height() - 2)).isEmpty());
     EXPECT_EQ(d->GetCurrentID(), shown);
+}
+
+TEST_F(RepoDialogTrees, RowsOutliveARereadOfTheDatabase)
+{
+    TFormRepository* d = Open();
+    d->ComboTemplateSort->setCurrentIndex(1);
+    // The records go and come back from the file (an update does this while the tree shows its rows): each row
+    // names the record of its id now, or nothing once the id is gone.
+    Load(Version("template", 1, "BMP2.bt", "1.0", "Image", "2026-01-05", "bmp"));
+    const QModelIndex first = d->TreeTemplates->model()->index(0, 0);
+    EXPECT_EQ(TFormRepository::GetRepositoryIDFromItem(first), 1);
+    EXPECT_EQ(first.data().toString(), "BMP2.bt");
+    EXPECT_EQ(d->TreeTemplates->model()->index(1, 0).data().toString(), "");
+    d->FillTemplateTree();
+    EXPECT_EQ(Rows(d->TreeTemplates), QStringList{"BMP2.bt"});
 }

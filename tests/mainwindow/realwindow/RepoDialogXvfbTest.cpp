@@ -1,20 +1,37 @@
 // The repository dialog in the program itself on a virtual X server, its catalogue a working database of twelve
-// templates in three categories and two scripts, its server the test's: Templates > Template Repository opens
-// "Repository - Templates"; "bmp" in the find field leaves BMP.bt; Install asks the terms, fetches the version and
-// installs it; the Uninstall arrow's Check for Modifications reports it unmodified; the Status page's Update Now
-// with three new records offers to view them and shows History; Scripts > Script Repository opens on Scripts. The
-// places of the buttons come from the same dialog built in the program's twin, which reads the same catalogue.
+// templates in three categories (BMP.bt in two versions) and two scripts, its server the test's: Templates >
+// Template Repository opens "Repository - Templates"; "bmp" in the find field leaves BMP.bt; Install asks the terms,
+// fetches the newest version and installs it; the Uninstall arrow's Check for Modifications reports it unmodified;
+// the older version's row menu installs it, and the card offers Update; the Uninstall arrow's Delete... sends a
+// deletion request; the Status page's Update Now with three new records offers to view them and shows them bold on
+// History, a second one finds none; "0" days refuses to close; Reset Repository removes the working database;
+// Scripts > Script Repository opens on Scripts. The places of the buttons come from the same dialogs built in the
+// program's twin, which reads the same catalogue, and so do the pictures the program's must match.
 
 #include "FormRepository.h"
+#include "FormRepositoryDelete.h"
 #include "HttpFixture.h"
 #include "ProgramTwin.h"
+#include "RChangeRecord.h"
+#include "RConfig.h"
 #include "RRepository.h"
+#include "RRepositoryRecordModel.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QHeaderView>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
+#include <QMap>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -24,18 +41,19 @@ const char* const kCategories[3] = {"Archive", "Image", "Video"};
 const char* const kTemplates[12] = {"ZIP.bt", "RAR.bt", "TAR.bt", "GZ.bt",  "BMP.bt", "PNG.bt",
                                     "GIF.bt", "JPG.bt", "MP4.bt", "AVI.bt", "MKV.bt", "WEBM.bt"};
 
-QByteArray Bytes(const QString& name)
+QByteArray Bytes(const QString& name, const QString& version = QStringLiteral("1.0"))
 {
-    return "// " + name.toUtf8() + " as published\n";
+    return "// " + name.toUtf8() + " " + version.toUtf8() + " as published\n";
 }
 
-QByteArray Record(const char* kind, int id, const QString& name, const QString& category)
+QByteArray Record(const char* kind, int id, const QString& name, const QString& category,
+                  const QString& version = QStringLiteral("1.0"))
 {
-    const QByteArray sha1 = QCryptographicHash::hash(Bytes(name), QCryptographicHash::Sha1).toHex();
+    const QByteArray sha1 = QCryptographicHash::hash(Bytes(name, version), QCryptographicHash::Sha1).toHex();
     return QByteArray("<") + kind + "><id>" + QByteArray::number(id) + "</id><filename>" + name.toUtf8() +
-           "</filename><version>1.0</version><category>" + category.toUtf8() + "</category><description>" +
-           name.toUtf8() + " files</description><hash>" + sha1 + "</hash><date>2026-01-" + QByteArray::number(10 + id) +
-           "</date></" + kind + ">\n";
+           "</filename><version>" + version.toUtf8() + "</version><category>" + category.toUtf8() +
+           "</category><description>" + name.toUtf8() + " files</description><hash>" + sha1 + "</hash><date>2026-01-" +
+           QByteArray::number(10 + id) + "</date></" + kind + ">\n";
 }
 
 class RepoDialogXvfb : public ProgramBesideTwin
@@ -55,8 +73,12 @@ protected:
             xml += Record("template", ++id, name, QLatin1String(kCategories[i / 4]));
             fHttp.Serve(RRepository::FormFilename(name, QStringLiteral("1.0")), Bytes(name));
         }
+        const QString bmp = QStringLiteral("BMP.bt");
+        xml += Record("template", ++id, bmp, QStringLiteral("Image"), QStringLiteral("1.1"));
+        fHttp.Serve(RRepository::FormFilename(bmp, QStringLiteral("1.1")), Bytes(bmp, QStringLiteral("1.1")));
         for (const char* name : {"Tidy.zsc", "Count.zsc"})
             xml += Record("script", ++id, QLatin1String(name), QStringLiteral("Text"));
+        fDatabase = database;
         QFile file(database);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(xml);
@@ -67,6 +89,7 @@ protected:
     }
     void TearDown() override
     {
+        fLocalDelete.reset();
         fLocal.reset();
         ProgramBesideTwin::TearDown();
     }
@@ -113,6 +136,9 @@ protected:
         }
         fLocal->resize(size);
         fLocal->show();
+        // Drawn as the program's active dialog draws: selected rows in the active colours.
+        fLocal->activateWindow();
+        (void)QTest::qWaitForWindowActive(fLocal.get(), 2000);
         QTest::qWait(100);
         return fLocal.get();
     }
@@ -120,20 +146,127 @@ protected:
     {
         return widget->mapTo(fLocal.get(), local) + fDialogOrigin;
     }
+    // The twin's dialog shows BMP.bt (id 13) in the state the program's has now: its buttons, card and row icon.
+    void Mirror(uint32_t state)
+    {
+        RChangeRecord* record = gRepository->FindChangeRecord(13, 0);
+        record->flags = (record->flags & ~(RChangeRecord::kInstalled | RChangeRecord::kUpdateAvailable)) | state;
+        fLocal->ShowRecord(0, 13);
+        fLocal->UpdateItemState(0, fLocal->LocateTreeItemByID(13), nullptr);
+        QTest::qWait(100);
+    }
+    // The program card's line that holds text on the twin's card, selected by a triple click and read from the X
+    // selection.
+    QString CardLine(const QString& text)
+    {
+        QTextBrowser* card = fLocal->LabelTemplate;
+        const QTextBlock block = card->document()->find(text).block();
+        if (!block.isValid())
+            return QStringLiteral("(the twin's card has no line \"") + text + QStringLiteral("\")");
+        const QRect line = card->cursorRect(QTextCursor(block));
+        if (!ClickAt(fDisplay, OnScreen(card->viewport(), line.center() + QPoint(20, 0)), 1, 3))
+            return QString();
+        QThread::msleep(100);
+        return Tool(buildpaths::ClipboardText(), {QStringLiteral("selection")}, fDisplay).trimmed();
+    }
+    // The program draws BMP.bt's row icon as the twin does.
+    void ExpectRowIcon(const std::string& what)
+    {
+        QTreeView* tree = fLocal->TreeTemplates;
+        const QRect rect = tree->visualRect(fLocal->LocateTreeItemByID(13));
+        // The two installed icons differ in far more pixels than the 20th a selected row's edge may.
+        ExpectDrawnAlike(tree->viewport(), QRect(rect.topLeft(), QSize(rect.height() + 4, rect.height())), what, 20);
+    }
+    // The twin's deletion form for BMP.bt at the size of the program's.
+    TFormRepositoryDelete* LocalDelete(const QString& id)
+    {
+        QSize size;
+        fDeleteOrigin = ProgramTwin::WindowOrigin(id, fDisplay, &size);
+        if (!fLocalDelete) {
+            fLocalDelete = std::make_unique<TFormRepositoryDelete>(fTwin.Window(), Qt::Dialog);
+            fLocalDelete->Setup(0, QStringLiteral("BMP.bt"));
+        }
+        fLocalDelete->resize(size);
+        fLocalDelete->show();
+        QTest::qWait(100);
+        return fLocalDelete.get();
+    }
+    QPoint OnDeleteScreen(const QWidget* widget) const
+    {
+        return widget->mapTo(fLocalDelete.get(), widget->rect().center()) + fDeleteOrigin;
+    }
+    // The program's dialog shows at the place of a rectangle of the twin dialog's widget what the twin draws there,
+    // up to a share-th of its pixels (a 100th unless told); what names it in a failure.
+    void ExpectDrawnAlike(const QWidget* widget, const QRect& local, const std::string& what, int share = 100)
+    {
+        QCoreApplication::sendPostedEvents();
+        QTest::qWait(100);
+        const QImage drawn = fLocal->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint inTwin = widget->mapTo(fLocal.get(), local.topLeft());
+        const QRect twinRect(inTwin, local.size());
+        ASSERT_GT(GrabProbe::Ink(drawn, twinRect, GrabProbe::Background(drawn, twinRect)), 20)
+            << "the twin drew no " << what;
+        const QRect place(OnScreen(widget, local.topLeft()), local.size());
+        const int allowed = place.width() * place.height() / share;
+        const QImage shot =
+            ShotUntil([&] { return Shot(fDisplay, QStringLiteral("repo-dialog-probe.png")); },
+                      [&](const QImage& s) { return GrabProbe::Mismatches(s, place, drawn, inTwin) <= allowed; });
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_LE(GrabProbe::Mismatches(shot, place, drawn, inTwin), allowed)
+            << "the program does not show " << what << "\n"
+            << Screen();
+    }
+    // The arrow of a menu button of the twin's dialog, clicked in the program's; the menu that opens.
+    QString OpenArrow(const QToolButton* button)
+    {
+        const QStringList before = VisibleWindows(fDisplay);
+        if (!ClickAt(fDisplay, OnScreen(button, QPoint(button->width() - 5, button->height() / 2))))
+            return QString();
+        return NewWindowSince(fDisplay, before);
+    }
+    void Type(const QString& text)
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text},
+             fDisplay);
+    }
+    // The parts of the one logged POST to path, by name, as their texts; empty unless exactly one came.
+    QMap<QString, QString> PostedParts(const QString& path)
+    {
+        QMap<QString, QString> parts;
+        QList<QJsonObject> posts;
+        for (const QJsonObject& entry : fHttp.Log())
+            if (entry.value(QStringLiteral("method")).toString() == QLatin1String("POST") &&
+                entry.value(QStringLiteral("path")).toString() == path)
+                posts << entry;
+        if (posts.size() != 1)
+            return parts;
+        for (const QJsonValue& part : posts[0].value(QStringLiteral("parts")).toArray())
+            parts.insert(part.toObject().value(QStringLiteral("name")).toString(),
+                         part.toObject().value(QStringLiteral("text")).toString());
+        return parts;
+    }
     // The lines of a message box's text: each selected by a triple click down the box's middle and read from the
     // X selection.
     QString BoxText(const QString& box)
     {
         To(box, {});
         const QRect r = Geometry(fDisplay, box);
+        const auto selection = [this] {
+            return Tool(buildpaths::ClipboardText(), {QStringLiteral("selection")}, fDisplay).trimmed();
+        };
+        // What was selected before: a click beside a short text selects nothing new.
+        const QString before = selection();
         QStringList lines;
         for (int y = r.top() + 12; y < r.bottom() - 40; y += 8) {
-            if (!ClickAt(fDisplay, QPoint(r.center().x(), y), 1, 3))
-                continue;
-            QThread::msleep(100);
-            const QString line = Tool(buildpaths::ClipboardText(), {QStringLiteral("selection")}, fDisplay).trimmed();
-            if (!line.isEmpty() && !lines.contains(line))
-                lines << line;
+            // Down the middle, and just right of the icon for a text shorter than half the box.
+            for (int x : {r.center().x(), r.left() + 80}) {
+                if (!ClickAt(fDisplay, QPoint(x, y), 1, 3))
+                    continue;
+                QThread::msleep(100);
+                const QString line = selection();
+                if (!line.isEmpty() && line != before && !lines.contains(line))
+                    lines << line;
+            }
         }
         return lines.join(QLatin1Char('\n'));
     }
@@ -158,8 +291,11 @@ protected:
     }
 
     HttpFixture fHttp;
+    QString fDatabase;
     QPoint fDialogOrigin;
+    QPoint fDeleteOrigin;
     std::unique_ptr<TFormRepository> fLocal;
+    std::unique_ptr<TFormRepositoryDelete> fLocalDelete;
 };
 
 } // namespace
@@ -187,7 +323,7 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     TFormRepository* local = Local(dialog);
     local->EditTemplateFind->setText(QStringLiteral("bmp"));
     emit local->EditTemplateFind->textEdited(QStringLiteral("bmp"));
-    ASSERT_EQ(local->TreeTemplates->topLevelItemCount(), 1);
+    ASSERT_EQ(local->TreeTemplates->model()->rowCount(), 1);
     ASSERT_FALSE(local->ButtonTemplateInstall->isHidden());
     QThread::msleep(300);
 
@@ -199,16 +335,17 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     ASSERT_FALSE(terms.isEmpty()) << Screen();
     To(terms, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return !Installed().isEmpty(); }, kStepMs)) << Screen();
-    EXPECT_EQ(fHttp.Count(QStringLiteral("GET"), QStringLiteral("/files/BMP.v1.0.bt")), 1);
-    QFile installed(Installed());
-    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
-    EXPECT_EQ(installed.readAll(), Bytes(QStringLiteral("BMP.bt")));
+    EXPECT_EQ(fHttp.Count(QStringLiteral("GET"), QStringLiteral("/files/BMP.v1.1.bt")), 1);
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(Installed()) == Bytes(QStringLiteral("BMP.bt"), QStringLiteral("1.1")); },
+                        kStepMs));
+
+    // The row shows the installed icon and the card the state.
+    Mirror(RChangeRecord::kInstalled);
+    ExpectRowIcon("the installed icon on BMP.bt's row");
+    EXPECT_EQ(CardLine(QStringLiteral("Status: Installed")), QStringLiteral("Status: Installed"));
 
     // The card now offers Uninstall; its arrow holds Check for Modifications.
     fHttp.ClearLog();
-    local->ButtonTemplateInstall->hide();
-    local->ButtonTemplateUninstall->show();
-    QTest::qWait(100);
     QToolButton* uninstall = local->ButtonTemplateUninstall;
     const QStringList withDialog = VisibleWindows(fDisplay);
     ASSERT_TRUE(ClickAt(fDisplay, OnScreen(uninstall, QPoint(uninstall->width() - 5, uninstall->height() / 2))));
@@ -224,11 +361,62 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     To(box, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(box); }, kStepMs));
 
+    // The older version from its row's drop-down: the card offers Update and the row says it is installed.
+    QTreeWidget* versions = local->TreeTemplateVersions;
+    ASSERT_EQ(versions->topLevelItemCount(), 2);
+    auto* older = qobject_cast<QToolButton*>(versions->itemWidget(versions->topLevelItem(1), 0));
+    ASSERT_NE(older, nullptr);
+    ASSERT_FALSE(OpenArrow(older).isEmpty()) << Screen();
+    Keys(fDisplay, {QStringLiteral("i")});
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(Installed()) == Bytes(QStringLiteral("BMP.bt")); }, kStepMs)) << Screen();
+    EXPECT_EQ(fHttp.Count(QStringLiteral("GET"), QStringLiteral("/files/BMP.v1.0.bt")), 1);
+    Mirror(RChangeRecord::kInstalled | RChangeRecord::kUpdateAvailable);
+    ASSERT_FALSE(local->ButtonTemplateUpdate->isHidden());
+    versions->topLevelItem(1)->setText(1, QStringLiteral("1.0 (Installed)"));
+    ExpectDrawnAlike(local->ButtonTemplateUpdate, local->ButtonTemplateUpdate->rect(), "the card's Update button");
+    EXPECT_EQ(CardLine(QStringLiteral("Update Available")), QStringLiteral("Status: Installed, Update Available"));
+    ExpectRowIcon("the update icon on BMP.bt's row");
+    const QRect olderRow = versions->visualItemRect(versions->topLevelItem(1));
+    const int versionWidth = versions->fontMetrics().horizontalAdvance(QStringLiteral("1.0 (Installed)")) + 8;
+    ExpectDrawnAlike(versions->viewport(),
+                     QRect(versions->header()->sectionViewportPosition(1), olderRow.top(),
+                           std::min(versionWidth, versions->header()->sectionSize(1)), olderRow.height()),
+                     "\"1.0 (Installed)\" on the older version's row");
+
+    // The Uninstall arrow's Delete... (the fifth entry): the request form, filled in and submitted.
+    fHttp.ClearLog();
+    fHttp.Answer(QStringLiteral("submit.php"), "<success>Noted");
+    ASSERT_FALSE(OpenArrow(uninstall).isEmpty()) << Screen();
+    Keys(fDisplay, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                    QStringLiteral("Down"), QStringLiteral("Return")});
+    const QString form = Shown(QStringLiteral("Repository - Delete"));
+    ASSERT_FALSE(form.isEmpty()) << Screen();
+    TFormRepositoryDelete* localDelete = LocalDelete(form);
+    // The reason has the focus.
+    To(form, {});
+    Type(QStringLiteral("Outdated"));
+    ASSERT_TRUE(ClickAt(fDisplay, OnDeleteScreen(localDelete->EditAuthor)));
+    Type(QStringLiteral("ann"));
+    ASSERT_TRUE(ClickAt(fDisplay, OnDeleteScreen(localDelete->EditEmail)));
+    Type(QStringLiteral("ann@example.org"));
+    Keys(fDisplay, {QStringLiteral("alt+s")});
+    const QString noted = Shown(QStringLiteral("Zyq Editor"));
+    ASSERT_FALSE(noted.isEmpty()) << Screen();
+    EXPECT_EQ(BoxText(noted), QStringLiteral("Noted"));
+    const QMap<QString, QString> posted = PostedParts(QStringLiteral("/submit.php"));
+    EXPECT_EQ(posted.value(QStringLiteral("Type")), QStringLiteral("3")) << Screen();
+    EXPECT_EQ(posted.value(QStringLiteral("FileName")), QStringLiteral("BMP.bt"));
+    EXPECT_EQ(posted.value(QStringLiteral("ChangeAuthor")), QStringLiteral("ann"));
+    EXPECT_EQ(posted.value(QStringLiteral("Changes")), QStringLiteral("Outdated"));
+    EXPECT_FALSE(posted.contains(QStringLiteral("File")));
+    To(noted, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(noted); }, kStepMs));
+
     // Status > Update Now with three new records, then View.
     fHttp.Answer(QStringLiteral("update.php"),
-                 "<update></update>\n" + Record("template", 15, QStringLiteral("ELF.bt"), QStringLiteral("Code")) +
-                     Record("template", 16, QStringLiteral("PE.bt"), QStringLiteral("Code")) +
-                     Record("script", 17, QStringLiteral("Sum.zsc"), QStringLiteral("Text")));
+                 "<update></update>\n" + Record("template", 16, QStringLiteral("ELF.bt"), QStringLiteral("Code")) +
+                     Record("template", 17, QStringLiteral("PE.bt"), QStringLiteral("Code")) +
+                     Record("script", 18, QStringLiteral("Sum.zsc"), QStringLiteral("Text")));
     QTabBar* tabs = local->TabsRepository;
     ASSERT_TRUE(ClickAt(fDisplay, OnScreen(tabs, tabs->tabRect(2).center())));
     ASSERT_TRUE(WaitFor([&] { return NameOf(dialog) == QStringLiteral("Repository - Status"); }, kStepMs)) << Screen();
@@ -245,6 +433,71 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     To(offer, {QStringLiteral("Return")});
     EXPECT_TRUE(WaitFor([&] { return NameOf(dialog) == QStringLiteral("Repository - History"); }, kStepMs)) << Screen();
     EXPECT_EQ(fHttp.Count(QStringLiteral("POST"), QStringLiteral("/update.php")), 1);
+    // The three new records at the top in bold, the one before them not: the twin reads the database the program
+    // has just extended and marks what came after the record it had seen last (15).
+    ASSERT_EQ(gRepository->Read(), 0);
+    ASSERT_EQ(gRepository->GetLatestID(), 18);
+    gConfig->fPreviousLatestRecord = 15;
+    local->FillHistoryTree();
+    local->LabelHistoryRecent->setVisible(true);
+    local->TabsRepository->setCurrentIndex(3);
+    QTreeWidget* history = local->TreeHistory;
+    ASSERT_GE(history->topLevelItemCount(), 4);
+    ASSERT_TRUE(history->topLevelItem(0)->font(0).bold());
+    ASSERT_FALSE(history->topLevelItem(3)->font(0).bold());
+    const QRect newest = history->visualItemRect(history->topLevelItem(0));
+    const QRect fourth = history->visualItemRect(history->topLevelItem(3));
+    ExpectDrawnAlike(
+        history->viewport(),
+        QRect(newest.topLeft(), QPoint(history->header()->sectionViewportPosition(2) - 1, fourth.bottom())),
+        "three bold rows over the older ones on History");
+    local->TabsRepository->setCurrentIndex(2);
+
+    // "0" days and Close: refused, and the dialog stays on Status.
+    ASSERT_TRUE(ClickAt(fDisplay, OnScreen(tabs, tabs->tabRect(2).center())));
+    ASSERT_TRUE(WaitFor([&] { return NameOf(dialog) == QStringLiteral("Repository - Status"); }, kStepMs)) << Screen();
+
+    // A second Update Now, answered "<none>": up to date.
+    fHttp.Answer(QStringLiteral("update.php"), "<none>");
+    ASSERT_TRUE(ClickAt(fDisplay, OnScreen(update, QPoint(update->width() / 3, update->height() / 2))));
+    const QString upToDate = Shown(QStringLiteral("Zyq Editor"));
+    ASSERT_FALSE(upToDate.isEmpty()) << Screen();
+    EXPECT_EQ(BoxText(upToDate), QStringLiteral("The repository is up to date. No new records were downloaded."));
+    To(upToDate, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(upToDate); }, kStepMs));
+    EXPECT_EQ(fHttp.Count(QStringLiteral("POST"), QStringLiteral("/update.php")), 2);
+
+    ASSERT_TRUE(ClickAt(fDisplay, OnScreen(local->EditRepositoryDays, local->EditRepositoryDays->rect().center())));
+    Keys(fDisplay, {QStringLiteral("ctrl+a"), QStringLiteral("0")});
+    QAbstractButton* close = nullptr;
+    for (QAbstractButton* button : local->ButtonBox->buttons())
+        if (button->text() == QLatin1String("&Close"))
+            close = button;
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(ClickAt(fDisplay, OnScreen(close, close->rect().center())));
+    const QString refused = Shown(QStringLiteral("Zyq Editor"));
+    ASSERT_FALSE(refused.isEmpty()) << Screen();
+    EXPECT_TRUE(BoxText(refused).contains(
+        QStringLiteral("Number of days between updates must be an integer between 1 and 365.")));
+    To(refused, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(refused); }, kStepMs));
+    EXPECT_TRUE(VisibleWindows(fDisplay).contains(dialog));
+    EXPECT_EQ(NameOf(dialog), QStringLiteral("Repository - Status"));
+
+    // Reset Repository, from Update Now's arrow, and Reset: the working database goes and nothing was downloaded.
+    ASSERT_TRUE(QFile::exists(fDatabase));
+    ASSERT_FALSE(OpenArrow(update).isEmpty()) << Screen();
+    Keys(fDisplay, {QStringLiteral("Down"), QStringLiteral("Return")});
+    const QString reset = Shown(QStringLiteral("Zyq Editor"));
+    ASSERT_FALSE(reset.isEmpty()) << Screen();
+    To(reset, {QStringLiteral("alt+r")});
+    EXPECT_TRUE(WaitFor([&] { return !QFile::exists(fDatabase); }, kStepMs)) << Screen();
+    local->LabelRepositoryUpdatesDate->setText(QStringLiteral("(never)"));
+    QLabel* never = local->LabelRepositoryUpdatesDate;
+    ExpectDrawnAlike(never,
+                     QRect(0, 0, std::min(never->width(), never->fontMetrics().horizontalAdvance(never->text()) + 4),
+                           never->height()),
+                     "\"(never)\" as the last update");
 
     // Scripts > Script Repository... opens the same dialog on Scripts.
     To(dialog, {QStringLiteral("Escape")});
