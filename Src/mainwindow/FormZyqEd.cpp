@@ -51,6 +51,7 @@
 #include "RConfigSections.h"
 #include "RDataEngine.h"
 #include "RDebugHint.h"
+#include "RDialogMnemonicGuard.h"
 #include "RDocumentFileBarPopups.h"
 #include "REditZyq.h"
 #include "RExport.h"
@@ -300,6 +301,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     // Keys work in floating windows and docks too.
     for (QAction* action : findChildren<QAction*>())
         action->setShortcutContext(Qt::ApplicationShortcut);
+    new RDialogMnemonicGuard(this);
 
     REditZyq::InitializeEditorHotkeys(this);
 

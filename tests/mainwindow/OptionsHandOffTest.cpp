@@ -2,6 +2,7 @@
 #include "FormOptions.h"
 #include "RApplication.h"
 #include "RMainGlobals.h"
+#include "RTheme.h"
 #include "SaveWindowFixture.h"
 
 #include <QLineEdit>
