@@ -182,8 +182,13 @@ void PreviewCycle()
     const bool active = FormBeautify->fPreviewActive && FormBeautify->fPreviewReplaced;
     FormBeautify->DeactivatePreview();
     const bool fast = best <= kPreviewBar && active;
-    std::printf("Preview cycle 1 MB: %.3f s (bar %.3f s)%s %s\n", best, kPreviewBar, active ? "" : ", no preview",
-                fast ? "ok" : "MISSED");
+    // The engine's own share, for reading a miss: astyle on the same megabyte.
+    QByteArray peer;
+    double engine = 1e30;
+    for (int round = 0; round < kRounds; ++round)
+        engine = std::min(engine, RunAStyle(Shared().Path("small.c"), &peer));
+    std::printf("Preview cycle 1 MB: %.3f s (bar %.3f s; astyle alone %.3f s)%s %s\n", best, kPreviewBar, engine,
+                active ? "" : ", no preview", fast ? "ok" : "MISSED");
     gMisses += fast ? 0 : 1;
     Shared().window->CloseAll(0);
 }
