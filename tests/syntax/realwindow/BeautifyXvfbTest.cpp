@@ -16,19 +16,6 @@ const char* const kDialogOptions = "mode=c\nstyle=allman\nindent=spaces=4\ninden
 class BeautifyXvfb : public ProgramUnderX
 {
 protected:
-    // The file as saved once it equals the expected bytes, or the last bytes seen.
-    QByteArray SavedAs(const QString& path, const QByteArray& expect)
-    {
-        QByteArray seen;
-        WaitFor(
-            [&] {
-                seen = ReadFile(path);
-                return seen == expect;
-            },
-            kStepMs);
-        return seen;
-    }
-
     // What astyle prints for the file with the options, or empty when it is missing.
     QByteArray AStyle(const QString& path)
     {
@@ -111,6 +98,13 @@ TEST_F(BeautifyXvfb, DialogPreviewsKeepsAndTakesBack)
     EXPECT_EQ(SavedAs(path, expect).toStdString(), expect.toStdString()) << ProgramReport();
     Keys(display, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")});
     EXPECT_EQ(SavedAs(path, original), original) << ProgramReport();
+
+    // The program prints no Qt warning on the way (with -debug its warnings go to its output).
+    fOut += fProgram.readAllStandardOutput();
+    EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
+    const QByteArray errors = fProgram.readAllStandardError();
+    EXPECT_FALSE(errors.contains("QObject::") || errors.contains("QLayout") || errors.contains("QWidget::"))
+        << errors.toStdString();
 }
 
 } // namespace
