@@ -18,6 +18,7 @@ PACKAGES=(
   binutils srecord sharutils xxd python3 openssl
   zlib1g-dev libssl-dev
   libxml2-utils # xmllint, the workspace reader benchmark's peer
+  astyle tidy jq # the beautify engines' peers in the tests and the benchmark
   pkexec        # the restarts with administrator rights
   desktop-file-utils xdg-utils shared-mime-info
 )

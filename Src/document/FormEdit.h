@@ -469,6 +469,13 @@ public:
     // The name of a syntax by its id, from the layer that keeps the definitions.
     using SyntaxNameSource = QString (*)(int syntaxID);
     static void SetSyntaxNameSource(SyntaxNameSource source);
+    // The beautify mode of the document's syntax, else of its display profile; -1 for none. Set does nothing
+    // without either. Main thread.
+    int GetBeautifyMode() const;
+    void SetBeautifyMode(int mode);
+    // Where a syntax keeps its beautify mode, from the layer that keeps the definitions; null for an unknown id.
+    using SyntaxBeautifyModeSource = int* (*)(int syntaxID);
+    static void SetSyntaxBeautifyModeSource(SyntaxBeautifyModeSource source);
     int HasColumnSelection() const;
     double GetSelColumnStart() const;
     double GetSelColumnSize() const;

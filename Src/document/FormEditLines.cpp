@@ -2,6 +2,7 @@
 
 #include "FormEdit.h"
 #include "RFile.h"
+#include "RInterface.h"
 #include "RLinefeeds.h"
 #include "RUtilCharBuffer.h"
 
@@ -13,6 +14,7 @@
 namespace {
 
 TFormEdit::SyntaxNameSource gSyntaxNameSource = nullptr;
+TFormEdit::SyntaxBeautifyModeSource gSyntaxBeautifyModeSource = nullptr;
 
 struct CommentRow
 {
@@ -54,6 +56,26 @@ QByteArray EncodeLine(const TFormEdit* document, const QString& text)
 void TFormEdit::SetSyntaxNameSource(SyntaxNameSource source)
 {
     gSyntaxNameSource = source;
+}
+
+void TFormEdit::SetSyntaxBeautifyModeSource(SyntaxBeautifyModeSource source)
+{
+    gSyntaxBeautifyModeSource = source;
+}
+
+int TFormEdit::GetBeautifyMode() const
+{
+    if (int* mode = fSyntaxID > 0 && gSyntaxBeautifyModeSource ? gSyntaxBeautifyModeSource(fSyntaxID) : nullptr)
+        return *mode;
+    return fInterface ? fInterface->fBeautifyMode : -1;
+}
+
+void TFormEdit::SetBeautifyMode(int mode)
+{
+    if (int* syntaxMode = fSyntaxID > 0 && gSyntaxBeautifyModeSource ? gSyntaxBeautifyModeSource(fSyntaxID) : nullptr)
+        *syntaxMode = mode;
+    else if (fInterface)
+        fInterface->fBeautifyMode = mode;
 }
 
 void TFormEdit::GetCommentStrs(QString& line, QString& start, QString& end) const

@@ -2,6 +2,7 @@
 #include "RBuiltinText.h"
 #include "RCompile.h"
 #include "RFile.h"
+#include "RNode.h"
 #include "RProgress.h"
 #include "RTypeNames.h"
 #include "RUtilCore.h"

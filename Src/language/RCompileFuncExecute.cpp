@@ -11,6 +11,7 @@
 #include "RVariable.h"
 
 #include <QFileInfo>
+#include <memory>
 
 using namespace rbuiltin;
 using rbuiltinio::Argument;
@@ -152,10 +153,14 @@ RVariant RCompile::BeautifyString(_node* node, RList* args)
     CheckArguments(node, args, nullptr, 4, kInt, RVariant::kString, RVariant::kString, kArgVariable | kInt, -1, 0);
     RBeautify beautify;
     beautify.SetOptions(Utf8Argument(args, 2));
-    QByteArray formatted;
-    const int result =
-        beautify.BeautifyString(Argument(args, 0)->data.i, kCharSetUtf8, 0, TextBytes(*Argument(args, 1)), &formatted);
+    QByteArray text = TextBytes(*Argument(args, 1));
+    const Rint64 size = text.size();
+    // The engines read up to two zero bytes past the text.
+    text.append(2, '\0');
+    Rint64 newSize = 0;
+    const std::unique_ptr<char[]> formatted(
+        beautify.BeautifyString(Argument(args, 0)->data.i, kCharSetUtf8, 0, text.constData(), size, &newSize));
     // Set in place: the error variable is the caller's local.
-    Argument(args, 3)->data.var->value->CastQuad(result < 0 ? -1 : 0);
-    return MakeString(result < 0 ? QByteArray() : formatted);
+    Argument(args, 3)->data.var->value->CastQuad(formatted ? 0 : -1);
+    return MakeString(formatted ? QByteArray(formatted.get(), qsizetype(newSize)) : QByteArray());
 }

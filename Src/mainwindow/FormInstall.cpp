@@ -147,13 +147,14 @@ bool IsPortableFolder(const QString& dir)
     return QFileInfo::exists(dir + QStringLiteral("portable.dat"));
 }
 
-// What a program folder may hold of the program's own. A folder holding anything else (~/bin, /usr/local/bin) is
-// shared and stays; only these go from it.
+// What a program folder may hold of the program's own ("lib" holds the beautify engines). A folder holding anything
+// else (~/bin, /usr/local/bin) is shared and stays; only these go from it.
 QStringList OwnEntries(const QString& dir)
 {
-    QStringList own = {QLatin1String(kProgramName), QLatin1String(kIconName),        QStringLiteral("ext"),
-                       QStringLiteral("Data"),      QStringLiteral("ZyqEditor.qhc"), QStringLiteral("ZyqEditor.qch"),
-                       QStringLiteral("Licenses")};
+    QStringList own = {QLatin1String(kProgramName),     QLatin1String(kIconName),
+                       QStringLiteral("ext"),           QStringLiteral("Data"),
+                       QStringLiteral("ZyqEditor.qhc"), QStringLiteral("ZyqEditor.qch"),
+                       QStringLiteral("Licenses"),      QStringLiteral("lib")};
     if (IsPortableFolder(dir))
         own << QStringLiteral("Config") << QStringLiteral("portable.dat");
     return own;

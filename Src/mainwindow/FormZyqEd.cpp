@@ -1,6 +1,7 @@
 #include "FormZyqEd.h"
 
 #include "FormAddBookmark.h"
+#include "FormBeautifyOptions.h"
 #include "FormBookmarks.h"
 #include "FormBreakpoints.h"
 #include "FormCallStack.h"
@@ -161,6 +162,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     TFormFileList::RegisterOptions(*gConfig);
     TFormProject::RegisterOptions(*gConfig);
     TFormOpenDrive::RegisterOptions(*gConfig);
+    TFormBeautifyOptions::RegisterOptions(*gConfig);
     TFormWindowList::RegisterOptions(*gConfig);
     TFormQuickWatch::RegisterOptions(*gConfig);
     gConfig->RegisterBlock(RConfigBlock::FormFileBarList,

@@ -193,6 +193,10 @@ public:
     static QList<QAction*> FindActionsWithoutHandler(const QObject* window, const QSet<const QAction*>& handled);
     void DisableActionsWithoutHandler();
     bool IsActionWithoutHandler(const QAction* action) const { return fActionsWithoutHandler.contains(action); }
+    // The beautify dialog, made on first use (FormBeautify), and Beautify Again: flag 1 (the command) asks before a
+    // large range, 0 (after the dialog) does not (FormZyqEdFormatCommands.cpp).
+    void AllocateBeautifyDialog();
+    void BeautifyAgain(int flag);
     // The one way for menu updates to enable or disable a catalogue action.
     void SetActionEnabled(QAction* action, bool enabled);
 
@@ -1824,6 +1828,8 @@ public slots:
     void on_ActionFormatDuplicate_triggered();
     void on_ActionFormatMoveLinesUp_triggered();
     void on_ActionFormatMoveLinesDown_triggered();
+    void on_ActionFormatBeautify_triggered();
+    void on_ActionFormatBeautifyAgain_triggered();
     // The Select menu (FormZyqEdSelectCommands.cpp).
     void on_ActionSelectAll_triggered();
     void on_ActionSelectWord_triggered();

@@ -241,6 +241,8 @@ void TFormZyqEd::ConnectCommands()
     join(ActionFormatDuplicate, &TFormZyqEd::on_ActionFormatDuplicate_triggered);
     join(ActionFormatMoveLinesUp, &TFormZyqEd::on_ActionFormatMoveLinesUp_triggered);
     join(ActionFormatMoveLinesDown, &TFormZyqEd::on_ActionFormatMoveLinesDown_triggered);
+    join(ActionFormatBeautify, &TFormZyqEd::on_ActionFormatBeautify_triggered);
+    join(ActionFormatBeautifyAgain, &TFormZyqEd::on_ActionFormatBeautifyAgain_triggered);
     join(ActionSelectAll, &TFormZyqEd::on_ActionSelectAll_triggered);
     join(ActionSelectWord, &TFormZyqEd::on_ActionSelectWord_triggered);
     join(ActionSelectLine, &TFormZyqEd::on_ActionSelectLine_triggered);

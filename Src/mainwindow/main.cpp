@@ -126,6 +126,7 @@ int main(int argc, char* argv[])
     R_InstallFindEngine();
     R_SetFormatLink(RFormat::Link());
     TFormEdit::SetSyntaxNameSource(&RFormat::SyntaxName);
+    TFormEdit::SetSyntaxBeautifyModeSource(&RFormat::SyntaxBeautifyMode);
     R_InstallCompareEngine();
     R_InstallHistogramEngine();
     R_InstallOperationEngines();

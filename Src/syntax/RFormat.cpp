@@ -214,6 +214,12 @@ QString RFormat::SyntaxName(int syntaxID)
     return syntax ? syntax->fName : QString();
 }
 
+int* RFormat::SyntaxBeautifyMode(int syntaxID)
+{
+    RSyntax* syntax = R_SyntaxList().FindSyntax(syntaxID);
+    return syntax ? &syntax->fBeautifyMode : nullptr;
+}
+
 // ---- Closing step ----
 
 void RFormat::FinishFormat(TFormEdit* document, int undoType, Rint64 sizeChange, Rint64 lines, Rint64 selSize)

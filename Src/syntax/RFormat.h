@@ -18,6 +18,8 @@ public:
     // (TFormEdit::SetSyntaxNameSource); both installed at start-up.
     static RFormatLink* Link();
     static QString SyntaxName(int syntaxID);
+    // Where a syntax keeps its beautify mode (TFormEdit::SetSyntaxBeautifyModeSource).
+    static int* SyntaxBeautifyMode(int syntaxID);
 
     // 1 done, -1 refused. unindent 1 removes one indent step; tabKey 1 indents at the cursor inside one line.
     static int Indent(TFormEdit* document, int unindent, int tabKey);

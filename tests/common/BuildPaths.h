@@ -33,5 +33,7 @@ const char* ManualCollectionFile();
 const char* HelpGenerator();
 // Qt's qhelpgenerator.
 const char* HelpCollectionGenerator();
+// The folder of the beautify engines the build makes (bin/lib).
+const char* BeautifyEngines();
 
 } // namespace buildpaths

@@ -1,13 +1,13 @@
+#include "BuildPaths.h"
 #include "BuiltinTestSupport.h"
 #include "RBeautify.h"
-#include "RBeautifyLibrary.h"
 #include "RFile.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
-// Starting programs, the project request and source formatting through the installed formatting library.
+// Starting programs, the project request and source formatting through the real beautify engines.
 
 namespace {
 
@@ -108,37 +108,13 @@ TEST_F(BuiltinExec, ProjectRequestsKeepTheLastOne)
     ExpectError(Run("ProjectClose();", 0), "Function 'ProjectClose' can only be executed in a script.");
 }
 
-// A formatting library for C only: "{}" opens a line between its braces; the options "fail" make it fail.
-class BraceLibrary : public RBeautifyLibrary
-{
-public:
-    bool Format(const QString& options, const QString& text, QString* result) override
-    {
-        if (options == "fail")
-            return false;
-        *result = text;
-        result->replace("{}", "{\n}");
-        return true;
-    }
-};
-
-std::unique_ptr<RBeautifyLibrary> LoadBraceLibrary(int mode)
-{
-    return mode == 0 ? std::make_unique<BraceLibrary>() : nullptr;
-}
-
 class BuiltinExecBeautify : public BuiltinExec
 {
 protected:
     void SetUp() override
     {
         BuiltinExec::SetUp();
-        R_SetBeautifyLibraryLoader(&LoadBraceLibrary);
-    }
-    void TearDown() override
-    {
-        R_SetBeautifyLibraryLoader(nullptr);
-        BuiltinExec::TearDown();
+        RBeautify::SetLibraryFolder(QString::fromUtf8(buildpaths::BeautifyEngines()), true);
     }
 
     QByteArray DocumentBytes() const
@@ -150,25 +126,6 @@ protected:
     }
 };
 
-TEST_F(BuiltinExecBeautify, NoLibraryIsReportedByItsName)
-{
-    R_SetBeautifyLibraryLoader(nullptr);
-    TemplateRun run = Run("return Beautify(BEAUTIFY_MODE_C, \"\");");
-    ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
-    EXPECT_EQ(ResultText(), "-99");
-    EXPECT_EQ(run.statusWarnings, QStringList{"Could not load astyle DLL."});
-
-    run = Run("int e = 5; string s = BeautifyString(BEAUTIFY_MODE_C, \"a{}\", \"\", e); return Str(\"%d:%s\", e, s);");
-    ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
-    EXPECT_EQ(ResultText(), "-1:");
-    EXPECT_TRUE(run.statusWarnings.isEmpty());
-
-    const std::pair<int, const char*> names[] = {{0, "astyle"}, {1, "astyle"},    {2, "tidy-html"}, {3, "astyle"},
-                                                 {4, "astyle"}, {5, "rapidjson"}, {6, "astyle"},    {7, "pugixml"}};
-    for (const auto& [mode, name] : names)
-        EXPECT_EQ(RBeautify::GetLibraryName(mode), name) << mode;
-}
-
 struct BeautifyCase
 {
     const char* what;
@@ -178,17 +135,19 @@ struct BeautifyCase
     const char* after; // the document afterwards
 };
 
+// Artistic Style indents the body; pugixml and RapidJSON answer for their modes.
 TEST_F(BuiltinExecBeautify, ReformatsARangeOnlyWhenItChanges)
 {
     const BeautifyCase cases[] = {
-        {"changed range replaced", "ab{}cd{}", "return Beautify(BEAUTIFY_MODE_C, \"\", 2, 4);", "5", "ab{\n}cd{}"},
-        {"whole document by default", "{}{}", "return Beautify(BEAUTIFY_MODE_C, \"\");", "6", "{\n}{\n}"},
-        {"already formatted", "x{\n}y", "return Beautify(BEAUTIFY_MODE_C, \"\");", "5", "x{\n}y"},
-        {"formatter failure", "a{}", "return Beautify(BEAUTIFY_MODE_C, \"fail\");", "-1", "a{}"},
-        {"range within the data window", "..a{}b{}", "OffsetSetStart(2); return Beautify(BEAUTIFY_MODE_C, \"\", 1);",
-         "7", "..a{\n}b{\n}"},
-        {"range past the end is cut", "{}{}", "return Beautify(BEAUTIFY_MODE_C, \"\", 2, 100);", "3", "{}{\n}"},
-        {"library missing for the mode", "{}", "return Beautify(BEAUTIFY_MODE_XML, \"\");", "-99", "{}"},
+        {"changed range replaced", "ab\nint f()\n{\nreturn 1;\n}\n",
+         "return Beautify(BEAUTIFY_MODE_C, \"style=allman\", 3, 22);", "26", "ab\nint f()\n{\n    return 1;\n}\n"},
+        {"whole document by default", "{\nx;\n}\n", "return Beautify(BEAUTIFY_MODE_C, \"\");", "11", "{\n    x;\n}\n"},
+        {"already formatted", "{\n    x;\n}\n", "return Beautify(BEAUTIFY_MODE_C, \"\");", "11", "{\n    x;\n}\n"},
+        {"engine failure", "{\"a\": 1,}", "return Beautify(BEAUTIFY_MODE_JSON, \"\");", "-1", "{\"a\": 1,}"},
+        {"range within the data window", "..{\nx;\n}\n",
+         "OffsetSetStart(2); return Beautify(BEAUTIFY_MODE_C, \"\", 0);", "11", "..{\n    x;\n}\n"},
+        {"json", "[1,2]", "return Beautify(BEAUTIFY_MODE_JSON, \"indent=spaces=2\");", "13", "[\n  1,\n  2\n]\n"},
+        {"xml", "<a><b/></a>", "return Beautify(BEAUTIFY_MODE_XML, \"\");", "19", "<a>\n    <b />\n</a>\n"},
     };
     for (const BeautifyCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,13 +161,13 @@ TEST_F(BuiltinExecBeautify, ReformatsARangeOnlyWhenItChanges)
 
 TEST_F(BuiltinExecBeautify, ReadOnlyDocumentIsLeftAlone)
 {
-    driver.SetData("a{}");
+    driver.SetData("{\nx;\n}\n");
     RTestCompile::probe = [](RTestCompile* compile, _node*, RList*) {
         compile->targetFile->SetReadOnly(1);
         return RVariant(4, 0);
     };
     ExpectCase({"read-only", "TestProbe(); return Beautify(BEAUTIFY_MODE_C, \"\");", "-1"});
-    EXPECT_EQ(DocumentBytes(), QByteArray("a{}"));
+    EXPECT_EQ(DocumentBytes(), QByteArray("{\nx;\n}\n"));
     ExpectError(Run("Beautify(BEAUTIFY_MODE_C, \"\");", 0), "Function 'Beautify' can only be executed in a script.");
 }
 
@@ -216,24 +175,24 @@ TEST_F(BuiltinExecBeautify, BeautifyStringFormatsUtf8TextAnywhere)
 {
     const BuiltinCase cases[] = {
         {"formatted",
-         "int e = 5; string s = BeautifyString(BEAUTIFY_MODE_C, \"\\xC3\\xA9{}\", \"\", e); "
+         "int e = 5; string s = BeautifyString(BEAUTIFY_MODE_C, \"{\\nu\\xC3\\xA9;\\n}\", \"\", e); "
          "return Str(\"%d:%s\", e, s);",
-         "0:\xC3\xA9{\n}"},
+         "0:{\n    u\xC3\xA9;\n}"},
         {"failure",
-         "int e = 5; string s = BeautifyString(BEAUTIFY_MODE_C, \"{}\", \"fail\", e); "
+         "int e = 5; string s = BeautifyString(BEAUTIFY_MODE_XML, \"<a>\", \"\", e); "
          "return Str(\"%d:%s\", e, s);",
          "-1:"},
-        {"missing library",
-         "int e = 5; string s = BeautifyString(BEAUTIFY_MODE_HTML, \"{}\", \"\", e); "
+        {"json with a tab",
+         "int e = 5; string s = BeautifyString(BEAUTIFY_MODE_JSON, \"{\\\"a\\\":[]}\", \"indent=tab\", e); "
          "return Str(\"%d:%s\", e, s);",
-         "-1:"},
+         "0:{\n\t\"a\": []\n}\n"},
     };
     ExpectCases(cases);
     // Templates may use it too.
     ExpectCase({"in a template",
-                "local int e = 5; local string s = BeautifyString(BEAUTIFY_MODE_C, \"{}\", \"\", e); "
+                "local int e = 5; local string s = BeautifyString(BEAUTIFY_MODE_C, \"{\\nx;\\n}\", \"\", e); "
                 "return Str(\"%d:%s\", e, s);",
-                "0:{\n}"},
+                "0:{\n    x;\n}"},
                0);
 }
 

@@ -457,8 +457,15 @@ protected:
 
 TEST_F(MenuStateHandlers, ActionsWithoutHandlerStayDisabled)
 {
-    ASSERT_TRUE(fWindow->IsActionWithoutHandler(fWindow->ActionFormatBeautify));
+    QList<QAction*> waiting;
+    for (QAction* action : fWindow->findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+        if (fWindow->IsActionWithoutHandler(action))
+            waiting << action;
+    }
+    if (waiting.isEmpty())
+        GTEST_SKIP() << "every command has its handler";
     ASSERT_NE(OpenHex(), nullptr);
-    EXPECT_FALSE(fWindow->ActionFormatBeautify->isEnabled());
+    for (const QAction* action : waiting)
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     EXPECT_TRUE(fWindow->ActionSearchFind->isEnabled());
 }

@@ -403,6 +403,19 @@ protected:
         return QRect(x, y, w, h);
     }
 
+    // The file as saved once it equals the expected bytes, or the last bytes seen.
+    QByteArray SavedAs(const QString& path, const QByteArray& expect)
+    {
+        QByteArray seen;
+        WaitFor(
+            [&] {
+                seen = ReadFile(path);
+                return seen == expect;
+            },
+            kStepMs);
+        return seen;
+    }
+
     QImage Shot(const QString& display, const QString& name)
     {
         const QString path = GrabDir() + QLatin1Char('/') + name;

@@ -10,19 +10,6 @@ using namespace realwindow;
 
 class TextFormatXvfb : public ProgramUnderX
 {
-protected:
-    // The file as saved once it equals the expected bytes, or the last bytes seen.
-    QByteArray SavedAs(const QString& path, const QByteArray& expect)
-    {
-        QByteArray seen;
-        WaitFor(
-            [&] {
-                seen = ReadFile(path);
-                return seen == expect;
-            },
-            kStepMs);
-        return seen;
-    }
 };
 
 TEST_F(TextFormatXvfb, MenuAndShortcutsEditAsTheModelDoesAndUndoAll)
