@@ -24,6 +24,7 @@
 #include "FormOutputFindInFiles.h"
 #include "FormOutputHistogram.h"
 #include "FormOutputProcess.h"
+#include "FormOutputProject.h"
 #include "FormPageSetup.h"
 #include "FormProject.h"
 #include "FormQuickWatch.h"
@@ -34,6 +35,7 @@
 #include "FormVariables.h"
 #include "FormWatches.h"
 #include "FormWindowList.h"
+#include "FormWorkspace.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
 #include "RAppGlobals.h"
@@ -71,6 +73,7 @@
 #include "RMainSyntaxDocuments.h"
 #include "RMainThreadBridge.h"
 #include "RMainToolBarHost.h"
+#include "RMainWorkspaceLink.h"
 #include "RNavigationHistory.h"
 #include "RProgress.h"
 #include "RRecoveryManager.h"
@@ -87,6 +90,7 @@
 #include "RTitleBarTabs.h"
 #include "RToolBar.h"
 #include "RToolBarList.h"
+#include "RTreeWorkspace.h"
 #include "RUtilCore.h"
 #include "RWindowPlacement.h"
 #include "RWorkspace.h"
@@ -344,6 +348,9 @@ TFormZyqEd::~TFormZyqEd()
 {
     RApplication::SetLoadFileHook(nullptr);
     TFormExplorer::fShowFile = nullptr;
+    if (RTreeWorkspace::fLink == fWorkspaceLink.get())
+        RTreeWorkspace::fLink = nullptr;
+    TFormWindowList::fUpdateNodeIcon = nullptr;
     if (TFormPageSetup::GetHost() == fPrintHost.get())
         TFormPageSetup::SetHost(nullptr);
     if (TFormOptions::GetHost() == fOptionsHost.get())
@@ -495,6 +502,10 @@ void TFormZyqEd::InitializeApplication()
 {
     if (FormExplorer)
         FormExplorer->Initialize(0);
+    if (FormWorkspace)
+        FormWorkspace->Initialize(0);
+    if (FormOutputProject)
+        FormOutputProject->Initialize(0);
     if (!GetFloatingDockWidget())
         AddFloatingDockWidget(-1, -1, -1, -1);
 
