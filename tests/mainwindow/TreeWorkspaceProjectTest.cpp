@@ -1,4 +1,5 @@
 #include "RMessages.h"
+#include "RTheme.h"
 #include "RToolButton.h"
 #include "TreeWorkspaceFixture.h"
 
@@ -166,6 +167,8 @@ TEST_F(TreeWorkspaceProject, CloseButtonShowsOverTheProjectRow)
     RToolButton* button = fTree->GetCloseProjectButton();
     ASSERT_TRUE(button->isVisible());
     EXPECT_EQ(button->geometry(), QRect(row.left() + row.width() - 16, row.top(), 16, row.height()));
+    const QColor back = button->palette().color(QPalette::Window);
+    EXPECT_TRUE(back == gTheme->GetQColor(119) || back == gTheme->GetQColor(87)) << back.name().toStdString();
     emit button->released();
     EXPECT_EQ(fWindow->GetProject(), nullptr);
     EXPECT_EQ(fWindow->GetStatusMessage(), QStringLiteral("Closed project."));

@@ -123,6 +123,8 @@ TEST_F(WindowCommands, DuplicateWindowCarriesTheConfiguredActiveTemplate)
 TEST_F(WindowCommands, RefreshFoldersNeedsAProjectAndRebuildsBothTrees)
 {
     ASSERT_TRUE(FormWorkspace && FormOutputProject);
+    FormWorkspace->Initialize(0);
+    FormOutputProject->Initialize(0);
     RTreeWorkspace* trees[] = {FormWorkspace->TreeWorkspace, FormOutputProject->TreeWorkspace};
     fWindow->on_ActionProjectRefresh_triggered();
     for (RTreeWorkspace* tree : trees)
