@@ -107,7 +107,8 @@ RTreeWorkspace::RTreeWorkspace(QWidget* parent) : RTreeWidget(parent)
     fCloseProjectButton->hide();
     fCloseProjectButton->setToolTip(QStringLiteral("Close Project"));
     fCloseProjectButton->showX = 1;
-    fCloseProjectButton->setAutoFillBackground(true);
+    // The button's own fill, in the Window colour ColorProjectIcons sets.
+    fCloseProjectButton->transparent = 0;
     connect(fCloseProjectButton, &QAbstractButton::released, this, &RTreeWorkspace::On_CloseProjectButton_clicked);
 
     setColumnHidden(1, true);
