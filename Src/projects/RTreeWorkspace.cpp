@@ -288,18 +288,18 @@ void RTreeWorkspace::retranslateUi()
 
 void RTreeWorkspace::CreateMenus()
 {
-    fContextMenu = new QMenu(this);
-    fAddMenu = new QMenu(QStringLiteral("&Add to Project..."), fContextMenu);
+    fContextMenu = std::make_unique<QMenu>();
+    fAddMenu = new QMenu(QStringLiteral("&Add to Project..."), fContextMenu.get());
     fAddMenu->setIcon(QIcon(kIconPrefix + QStringLiteral("project_add_20.png")));
     fAddMenu->addActions({ActionProjectAddExistingFiles, ActionProjectAddExistingFolder, ActionProjectAddNewFolder});
     fAddMenu->addSeparator();
     fAddMenu->addActions({ActionProjectAddCurrentFile, ActionProjectAddOpenFiles});
-    fSortRecentMenu = new QMenu(QStringLiteral("&Sort Recent Files"), fContextMenu);
+    fSortRecentMenu = new QMenu(QStringLiteral("&Sort Recent Files"), fContextMenu.get());
     fSortRecentMenu->addActions({ActionRecentSortTime, ActionRecentSortName});
-    fSortRecentProjectMenu = new QMenu(QStringLiteral("&Sort Recent Projects"), fContextMenu);
+    fSortRecentProjectMenu = new QMenu(QStringLiteral("&Sort Recent Projects"), fContextMenu.get());
     fSortRecentProjectMenu->addActions({ActionRecentProjectSortTime, ActionRecentProjectSortName});
 
-    QMenu* m = fContextMenu;
+    QMenu* m = fContextMenu.get();
     m->addActions({ActionActivate, ActionClose, ActionSave, ActionOpen, ActionOpenBookmark, ActionOpenProject,
                    ActionProjectNew, ActionProjectOpen});
     m->addMenu(fAddMenu);
@@ -317,7 +317,7 @@ void RTreeWorkspace::CreateMenus()
     m->addSeparator();
     m->addActions({ActionShowPathColumn, ActionOptions, ActionAllowDocking});
 
-    fHeaderMenu = new QMenu(this);
+    fHeaderMenu = std::make_unique<QMenu>();
     fHeaderMenu->addAction(ActionShowPathColumn);
 }
 
@@ -611,7 +611,7 @@ QMenu* RTreeWorkspace::PrepareContextMenu()
     ActionRecentProjectSortName->setChecked(projectsByName != 0);
     ActionRecentProjectSortTime->setChecked(projectsByName == 0);
     ActionProjectAddCurrentFile->setEnabled(gEdit != nullptr);
-    return fContextMenu;
+    return fContextMenu.get();
 }
 
 void RTreeWorkspace::On_ContextMenu(const QPoint& position)

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QString>
 #include <cstdio>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -72,7 +73,7 @@ public:
     int GetExpanded(int header) const;
     // Builds the context menu's visibility for the current selection; the menu, not shown.
     QMenu* PrepareContextMenu();
-    QMenu* GetHeaderMenu() const { return fHeaderMenu; }
+    QMenu* GetHeaderMenu() const { return fHeaderMenu.get(); }
 
     // ---- Open, recent and favourite files, files with bookmarks ----
     int AddNodeSorted(QTreeWidgetItem* parent, const QString& name, int kind, int key);
@@ -231,8 +232,10 @@ private:
     int fShowPathColumn = 0;
     RProject* fProject = nullptr;
     RToolButton* fCloseProjectButton = nullptr;
-    QMenu* fContextMenu = nullptr;
-    QMenu* fHeaderMenu = nullptr;
+    // Pop-ups of their own, outside the window's children (whose menus are the command catalogue's); the
+    // submenus are the context menu's children.
+    std::unique_ptr<QMenu> fContextMenu;
+    std::unique_ptr<QMenu> fHeaderMenu;
     QMenu* fAddMenu = nullptr;
     QMenu* fSortRecentMenu = nullptr;
     QMenu* fSortRecentProjectMenu = nullptr;
