@@ -7,10 +7,11 @@
 
 namespace {
 
+// Never destroyed: a record that outlives the statics still takes itself out.
 QHash<uint64_t, RProjectRecord*>& LiveRecords()
 {
-    static QHash<uint64_t, RProjectRecord*> records;
-    return records;
+    static auto* records = new QHash<uint64_t, RProjectRecord*>;
+    return *records;
 }
 
 uint64_t NextId()
