@@ -53,7 +53,8 @@ public:
         {RConfigBlock::FormPageSetup, 17014},         {RConfigBlock::FormOptionsOptions, 17015},
         {RConfigBlock::FormProjectOptions, 17015},    {RConfigBlock::FormProjectFolderOptions, 17015},
         {RConfigBlock::FormExplorer, 17016},          {RConfigBlock::FormOpenDrive, 17016},
-        {RConfigBlock::FormRepositoryOptions, 17016}, {RConfigBlock::FormBeautifyOptions, 17017}};
+        {RConfigBlock::FormRepositoryOptions, 17016}, {RConfigBlock::FormBeautifyOptions, 17017},
+        {RConfigBlock::FormWorkspace, 17017},         {RConfigBlock::FormOutputProject, 17017}};
     static constexpr int kOldestVersion = 12;
     static constexpr int kEndVersion = 1;
     // Command names that user menus of files up to 15032 may still hold: {current name, older name}, applied in

@@ -25,6 +25,7 @@
 #include "FormOutputFindInFiles.h"
 #include "FormOutputHistogram.h"
 #include "FormOutputProcess.h"
+#include "FormOutputProject.h"
 #include "FormPageSetup.h"
 #include "FormProject.h"
 #include "FormQuickWatch.h"
@@ -35,6 +36,7 @@
 #include "FormVariables.h"
 #include "FormWatches.h"
 #include "FormWindowList.h"
+#include "FormWorkspace.h"
 #include "FormZyqEdWindow.h"
 #include "RAbstractNativeEventFilter.h"
 #include "RAppGlobals.h"
@@ -73,6 +75,7 @@
 #include "RMainSyntaxDocuments.h"
 #include "RMainThreadBridge.h"
 #include "RMainToolBarHost.h"
+#include "RMainWorkspaceLink.h"
 #include "RNavigationHistory.h"
 #include "RProgress.h"
 #include "RRecoveryManager.h"
@@ -89,6 +92,7 @@
 #include "RTitleBarTabs.h"
 #include "RToolBar.h"
 #include "RToolBarList.h"
+#include "RTreeWorkspace.h"
 #include "RUtilCore.h"
 #include "RWindowPlacement.h"
 #include "RWorkspace.h"
@@ -348,6 +352,9 @@ TFormZyqEd::~TFormZyqEd()
 {
     RApplication::SetLoadFileHook(nullptr);
     TFormExplorer::fShowFile = nullptr;
+    if (RTreeWorkspace::fLink == fWorkspaceLink.get())
+        RTreeWorkspace::fLink = nullptr;
+    TFormWindowList::fUpdateNodeIcon = nullptr;
     if (TFormPageSetup::GetHost() == fPrintHost.get())
         TFormPageSetup::SetHost(nullptr);
     if (TFormOptions::GetHost() == fOptionsHost.get())
@@ -499,6 +506,10 @@ void TFormZyqEd::InitializeApplication()
 {
     if (FormExplorer)
         FormExplorer->Initialize(0);
+    if (FormWorkspace)
+        FormWorkspace->Initialize(0);
+    if (FormOutputProject)
+        FormOutputProject->Initialize(0);
     if (!GetFloatingDockWidget())
         AddFloatingDockWidget(-1, -1, -1, -1);
 

@@ -89,8 +89,8 @@ class RListInt;
 class RHotkey;
 class QTabBar;
 class RProject;
-class RProjectTreeLink; // window and project commands
-class RWorkspace;       // workspaces
+class RMainWorkspaceLink; // workspace panels
+class RWorkspace;         // workspaces
 class RTheme;
 struct RProjectRecord;
 class RBreakpointControl; // debugger commands
@@ -1388,6 +1388,8 @@ public:
     // Makes the project current, deleting the one before; the title, the Project menu, the trees and the
     // configuration's last-project name follow.
     void SetProject(RProject* project);
+    // The "Project" row becomes current in both trees.
+    void SelectProjectNodes();
     // Writes the current project under that name: 0, or -1 (an error box) without a project or when writing
     // failed, the project then keeping its old name.
     int ProjectSave(const QString& fileName);
@@ -1941,6 +1943,9 @@ public:
     void CreateBookmarksPanel();
     // The Explorer panel in DockExplorer, with its options block and the file opening it asks for.
     void CreateExplorerPanel();
+    // The Workspace panel in DockWorkspace and the Project tab in DockProject, with their options blocks, the
+    // window as the trees' link and the window list's row icons (FormZyqEdWorkspacePanels.cpp).
+    void CreateWorkspacePanels();
     // Puts the disassembly panel into its dock and registers its and the Disassembler dialog's options
     // (FormZyqEdDisasm.cpp).
     void CreateDisasmPanel();
@@ -2046,6 +2051,7 @@ public:
 
 private:
     std::unique_ptr<RMainPanelHost> fPanelHost;
+    std::unique_ptr<RMainWorkspaceLink> fWorkspaceLink;
     std::unique_ptr<RMainCompareHost> fCompareHost;
     QString fLastImportExportDir;
     // ---- end of the tool panels block ----
@@ -2231,8 +2237,6 @@ public:
     void UpdateProjectNode(RProjectRecord* record);
     // Stack 0 the main window's, n the (n - 1)-th floating window's; 0, or -1 (both -1) for null.
     int LocateTabWidget(RTabWidget* group, int& stackIndex, int& groupIndex) const;
-    // The two project trees (workspace panel, project output panel); null until the project panels register.
-    RProjectTreeLink* fProjectTrees[2] = {};
     // Host of the support page; empty disables Support on the Web.
     static QString fSupportHost;
 

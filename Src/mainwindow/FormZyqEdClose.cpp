@@ -1,6 +1,7 @@
 #include "FormEdit.h"
 #include "FormFileList.h"
 #include "FormFindBar.h"
+#include "FormWorkspace.h"
 #include "FormZyqEd.h"
 #include "RClipboard.h"
 #include "RCompile.h"
@@ -298,6 +299,8 @@ void TFormZyqEd::CloseEditWindow(REditPage* page, int floatMode)
         // A Find in Files reading this document stops before the document goes.
         if (FormFindBar)
             FormFindBar->AboutToDelete(edit);
+        if (FormWorkspace && edit->GetWorkspaceIndex() != -1)
+            FormWorkspace->RemoveFromOpenedList(edit->GetWorkspaceIndex());
         R_EditListRemove(edit);
         if (file)
             file->RemoveView(edit);
@@ -387,9 +390,16 @@ int TFormZyqEd::CloseAll(int ask)
     if (ask && AskToSaveFiles() == -1)
         return -1;
     RClipboard::UnlinkClipboards();
+    // One rebuild of the recent files at the end instead of one step per file.
+    if (FormWorkspace)
+        FormWorkspace->SetRecentLocked(1);
     for (qsizetype i = gEditList.size() - 1; i >= 0; --i) {
         if (i < gEditList.size())
             CloseFile(gEditList[i], false, false, true);
+    }
+    if (FormWorkspace) {
+        FormWorkspace->SetRecentLocked(0);
+        FormWorkspace->UpdateRecentFiles();
     }
     gEdit = nullptr;
     for (RFile* file : RFile::GetOpenFiles()) {

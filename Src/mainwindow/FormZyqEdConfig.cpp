@@ -1,4 +1,6 @@
 #include "FormInspector.h"
+#include "FormOutputProject.h"
+#include "FormWorkspace.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
@@ -146,6 +148,14 @@ void TFormZyqEd::ApplyOptions(int full)
     ResizeTabBars();
     ApplyFloatingTabGroupAlwaysOnTop();
     ApplyRecoveryOptions();
+    if (FormWorkspace) {
+        FormWorkspace->ApplyOptions();
+        // The favourite icons follow "Show Favorite Icons".
+        FormWorkspace->UpdateFavorites();
+        FormWorkspace->UpdateBookmarks();
+    }
+    if (FormOutputProject)
+        FormOutputProject->ApplyOptions();
     if (full) {
         UpdateRecentFiles();
         UpdateRecentProjects();

@@ -1,6 +1,7 @@
 // The Disassembler dialog and the disassembly panel in its dock: the Tools menu's Disassembler command.
 
 #include "FormDisasm.h"
+#include "FormEdit.h"
 #include "FormOutputDisasm.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"

@@ -78,6 +78,7 @@ void TFormZyqEd::SetupDockingPanels()
     CreateToolPanels();
     CreateBookmarksPanel();
     CreateExplorerPanel();
+    CreateWorkspacePanels();
     CreateDisasmPanel();
     CreateResultsPanels();
     CreateWatchesPanel();

@@ -88,14 +88,10 @@ void TFormZyqEd::UpdateInspector(TFormEdit* document, int endian)
         FormInspector->UpdateAutoInspector(document, endian);
 }
 
-void TFormZyqEd::UpdateOpenedList(TFormEdit*, const QString&) {}
-
 void TFormZyqEd::ShowWindowTitle(TFormEdit*, const QString&)
 {
     emit onShowTitle();
 }
-
-void TFormZyqEd::UpdateBookmarkedFiles() {}
 
 void TFormZyqEd::TriggerAutoRecovery(RFile* file)
 {

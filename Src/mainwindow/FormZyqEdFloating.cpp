@@ -4,6 +4,7 @@
 #include "FormZyqEd.h"
 #include "RApplication.h"
 #include "RConfig.h"
+#include "REditPage.h"
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
 #include "RMainGlobals.h"

@@ -397,17 +397,6 @@ void TFormZyqEd::ShowFile(const QString& name)
         OpenFile(true, name);
 }
 
-// The workspace panel's "Recent Files" node and the start page's list show the recent files; neither exists yet,
-// so there is nothing to refresh beyond the configuration's list.
-void TFormZyqEd::UpdateRecentFile(const QString& name)
-{
-    Q_UNUSED(name);
-}
-
-void TFormZyqEd::UpdateRecentFiles() {}
-
-void TFormZyqEd::UpdateRecentProjects() {}
-
 int TFormZyqEd::OpenProcess(bool select, const QString& processName, int processID, const QString& fullName,
                             bool readOnly, bool runTemplates, bool runScripts, int writeableRange, int stackIndex,
                             int groupIndex, int duplicateMode, int revertMode, int showErrors, TFormEdit** editOut)

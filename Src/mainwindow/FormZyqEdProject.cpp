@@ -2,7 +2,9 @@
 // add and remove commands and the question when its file changes on disk.
 
 #include "FormEdit.h"
+#include "FormOutputProject.h"
 #include "FormProject.h"
+#include "FormWorkspace.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RConfig.h"
@@ -11,6 +13,7 @@
 #include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RProject.h"
+#include "RTreeWorkspace.h"
 #include "RUtilFile.h"
 #include "RUtilPath.h"
 #include "RWorkspace.h"
@@ -42,6 +45,14 @@ RProject* TFormZyqEd::GetProject() const
 QString TFormZyqEd::GetProjectSaveFilter()
 {
     return QStringLiteral("Zyq Project Files (*.zpj);;All Files (*)");
+}
+
+void TFormZyqEd::SelectProjectNodes()
+{
+    if (FormWorkspace)
+        FormWorkspace->SelectProjectNode();
+    if (FormOutputProject)
+        FormOutputProject->SelectProjectNode();
 }
 
 void TFormZyqEd::SetProject(RProject* project)
@@ -136,6 +147,7 @@ int TFormZyqEd::OpenProjectFile(const QString& fileName)
         return kCancelled;
     RProject* opened = project.release();
     SetProject(opened);
+    SelectProjectNodes();
     if (gConfig)
         gConfig->fRecentProjects.Add(fileName);
     UpdateRecentProjects();
@@ -215,8 +227,17 @@ RProjectRecord* TFormZyqEd::ProjectAddNewFolder(RProject* project, RProjectRecor
         return nullptr;
     RProjectRecord* record = TFormProject::AddNewFolder(project, folder);
     ProjectSetModified(1, 1);
-    // The name is edited in a project tree; until the tree panels exist the folder keeps its proposed name.
     UpdateProject();
+    // The user names the folder in the tree with the focus, else the one painted last.
+    RTreeWorkspace* tree = nullptr;
+    for (QWidget* panel : {static_cast<QWidget*>(FormWorkspace), static_cast<QWidget*>(FormOutputProject)}) {
+        if (auto* candidate = panel ? panel->findChild<RTreeWorkspace*>() : nullptr; candidate && candidate->hasFocus())
+            tree = candidate;
+    }
+    if (!tree)
+        tree = RTreeWorkspace::fLastPainted;
+    if (tree && record)
+        tree->EditProjectNode(record);
     return record;
 }
 
@@ -338,6 +359,7 @@ void TFormZyqEd::on_ActionProjectNew_triggered()
         LoadWorkspace(GetAppWorkspace());
     }
     SetProject(project.release());
+    SelectProjectNodes();
     RestoreFocus(1);
 }
 

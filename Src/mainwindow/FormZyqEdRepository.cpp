@@ -4,6 +4,7 @@
 #include "RAppGlobals.h"
 #include "RChangeRecord.h"
 #include "RConfig.h"
+#include "RMainGlobals.h"
 #include "RRepository.h"
 #include "RUtilFile.h"
 

@@ -14,9 +14,11 @@
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
 #include "FormOutputHistogram.h"
+#include "FormOutputProject.h"
 #include "FormRepository.h"
 #include "FormSelectBar.h"
 #include "FormWatches.h"
+#include "FormWorkspace.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RBookmark.h"
@@ -186,6 +188,10 @@ void TFormZyqEd::ApplyTheme(int repaint)
         FormOutputCompare->ApplyColors();
     if (FormExplorer)
         FormExplorer->ApplyColors(qApp->palette());
+    if (FormWorkspace)
+        FormWorkspace->ApplyColors();
+    if (FormOutputProject)
+        FormOutputProject->ApplyColors();
     if (FormRepository)
         FormRepository->ApplyColors();
 
@@ -441,6 +447,10 @@ void TFormZyqEd::ApplyFonts()
 {
     if (FormExplorer)
         FormExplorer->ApplyFonts(0);
+    if (FormWorkspace)
+        FormWorkspace->ApplyFonts(0);
+    if (FormOutputProject)
+        FormOutputProject->ApplyFonts(0);
     if (FormBookmarks)
         FormBookmarks->ApplyFonts();
     if (FormOutput)

@@ -2,12 +2,13 @@
 // sits, Duplicate Window and the support page.
 
 #include "FormEdit.h"
+#include "FormOutputProject.h"
+#include "FormWorkspace.h"
 #include "FormZyqEd.h"
 #include "RConfig.h"
 #include "RFloatingDockWidget.h"
 #include "RMainGlobals.h"
 #include "RProject.h"
-#include "RProjectTreeLink.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
 #include "RTemplate.h"
@@ -17,18 +18,18 @@ QString TFormZyqEd::fSupportHost;
 
 void TFormZyqEd::UpdateProject()
 {
-    for (RProjectTreeLink* tree : fProjectTrees) {
-        if (tree)
-            tree->UpdateProject(gProject);
-    }
+    if (FormWorkspace)
+        FormWorkspace->UpdateProject(gProject);
+    if (FormOutputProject)
+        FormOutputProject->UpdateProject(gProject);
 }
 
 void TFormZyqEd::UpdateProjectNode(RProjectRecord* record)
 {
-    for (RProjectTreeLink* tree : fProjectTrees) {
-        if (tree)
-            tree->UpdateProjectNode(record);
-    }
+    if (FormWorkspace)
+        FormWorkspace->UpdateProjectNode(record);
+    if (FormOutputProject)
+        FormOutputProject->UpdateProjectNode(record);
 }
 
 void TFormZyqEd::on_ActionProjectRefresh_triggered()

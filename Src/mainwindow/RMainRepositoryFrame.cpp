@@ -3,6 +3,7 @@
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RFile.h"
+#include "RMainGlobals.h"
 
 RFile* RMainRepositoryFrame::FindFilePtr(const QString& path)
 {

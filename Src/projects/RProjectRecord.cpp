@@ -1,10 +1,41 @@
 #include "RProjectRecord.h"
 
+#include <QHash>
+#include <QRandomGenerator>
 #include <utility>
 #include <vector>
 
+namespace {
+
+// Never destroyed: a record that outlives the statics still takes itself out.
+QHash<uint64_t, RProjectRecord*>& LiveRecords()
+{
+    static auto* records = new QHash<uint64_t, RProjectRecord*>;
+    return *records;
+}
+
+uint64_t NextId()
+{
+    static const uint64_t salt = uint64_t(QRandomGenerator::system()->generate() | 1u) << 32;
+    static uint32_t count = 0;
+    return salt | ++count;
+}
+
+} // namespace
+
+RProjectRecord::RProjectRecord() : fId(NextId())
+{
+    LiveRecords().insert(fId, this);
+}
+
+RProjectRecord* RProjectRecord::FromId(uint64_t id)
+{
+    return id ? LiveRecords().value(id, nullptr) : nullptr;
+}
+
 RProjectRecord::~RProjectRecord()
 {
+    LiveRecords().remove(fId);
     std::vector<RList*> pending;
     if (children)
         pending.push_back(std::exchange(children, nullptr));

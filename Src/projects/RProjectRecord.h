@@ -17,11 +17,16 @@ struct RProjectRecord
         kLiveSubFolder = 3
     };
 
-    RProjectRecord() = default;
+    RProjectRecord();
     // Deletes the whole subtree without recursing, so a deep tree cannot exhaust the stack.
     ~RProjectRecord();
     RProjectRecord(const RProjectRecord&) = delete;
     RProjectRecord& operator=(const RProjectRecord&) = delete;
+
+    // The live record with that identity, or null. Identities mix a number drawn once per process with a count, so
+    // a value from another process (a drag from a second instance) or from an earlier run names no record here.
+    static RProjectRecord* FromId(uint64_t id);
+    uint64_t GetId() const { return fId; }
 
     bool IsFolder() const { return kind != kFile; }
     bool IsLive() const { return kind == kLiveFolder || kind == kLiveSubFolder; }
@@ -41,4 +46,7 @@ struct RProjectRecord
     // Live folders: the absolute directory without trailing slash, and the file masks (empty lists every file).
     QString directory;
     QString filter;
+
+private:
+    uint64_t fId;
 };

@@ -155,8 +155,8 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
         QWidget* placeholder = dock->widget();
         ASSERT_TRUE(placeholder);
         // The Output, Checksum, Compare, Histogram, Disassembler, Visualize, find result, Bookmarks, Inspector,
-        // Variables, Functions, Watch, Call Stack, Breakpoints and Explorer panels are built into their docks with
-        // the window.
+        // Variables, Functions, Watch, Call Stack, Breakpoints, Explorer, Workspace and Project panels are built into
+        // their docks with the window.
         const QHash<QDockWidget*, QString> built = {
             {fWindow->DockOutput, QStringLiteral("FormOutput")},
             {fWindow->DockOutputChecksum, QStringLiteral("FormOutputChecksum")},
@@ -173,7 +173,9 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
             {fWindow->DockWatches, QStringLiteral("FormWatches")},
             {fWindow->DockCallStack, QStringLiteral("FormCallStack")},
             {fWindow->DockBreakpoints, QStringLiteral("FormBreakpoints")},
-            {fWindow->DockExplorer, QStringLiteral("FormExplorer")}};
+            {fWindow->DockExplorer, QStringLiteral("FormExplorer")},
+            {fWindow->DockWorkspace, QStringLiteral("FormWorkspace")},
+            {fWindow->DockProject, QStringLiteral("FormOutputProject")}};
         if (built.contains(dock)) {
             EXPECT_EQ(placeholder->objectName(), built.value(dock));
         } else {

@@ -510,24 +510,23 @@ TEST_F(DockPanels, OutputNumbersOutsideTheEightAreIgnored)
 
 namespace {
 
-// A program whose process panel and the workspace group's own two panels are not there yet.
+// A program whose process panel is not there yet.
 class DockPanelsMissing : public DockPanels
 {
 protected:
-    QStringList LeftOut() const override { return {"DockOutputProcess", "DockWorkspace"}; }
+    QStringList LeftOut() const override { return {"DockOutputProcess"}; }
 };
 
 } // namespace
 
 TEST_F(DockPanelsMissing, ADockWithoutItsPanelNeverShows)
 {
-    const QList<QDockWidget*> missing = {fWindow->DockOutputProcess, fWindow->DockWorkspace};
+    const QList<QDockWidget*> missing = {fWindow->DockOutputProcess};
     EXPECT_EQ(VisibleCount(missing), 0);
     EXPECT_TRUE(fWindow->DockInspector->isVisible());
-    // Registered panels fill the empty docks; the program's own stay.
-    EXPECT_EQ(fWindow->DockProject->widget()->objectName(), QStringLiteral("StandInPanel"));
-    for (QDockWidget* own : {fWindow->DockVariables, fWindow->DockWatches, fWindow->DockCallStack,
-                             fWindow->DockBreakpoints, fWindow->DockExplorer})
+    // The program's own panels stay whatever is registered.
+    for (QDockWidget* own : {fWindow->DockWorkspace, fWindow->DockProject, fWindow->DockVariables, fWindow->DockWatches,
+                             fWindow->DockCallStack, fWindow->DockBreakpoints, fWindow->DockExplorer})
         EXPECT_NE(own->widget()->objectName(), QStringLiteral("StandInPanel")) << own->objectName().toStdString();
     EXPECT_NE(fWindow->DockOutput->widget()->objectName(), QStringLiteral("StandInPanel"));
     EXPECT_FALSE(TFormZyqEd::HasDockPanel(fWindow->DockOutputProcess));
@@ -550,6 +549,6 @@ TEST_F(DockPanelsMissing, ADockWithoutItsPanelNeverShows)
 
     fWindow->UpdateMenuView(0);
     EXPECT_FALSE(fWindow->ActionViewProcess->isEnabled());
-    EXPECT_FALSE(fWindow->ActionViewWorkspace->isEnabled());
+    EXPECT_TRUE(fWindow->ActionViewWorkspace->isEnabled());
     EXPECT_TRUE(fWindow->ActionViewInspector->isEnabled());
 }

@@ -63,11 +63,10 @@ TEST_F(MainWindowBuildConfig, FirstStartLaysOutTheDefaultWindow)
     EXPECT_EQ(floating->geometry().top(), frame.center().y() - 400);
     EXPECT_EQ(floating->size(), QSize(RFloatingDockWidget::fRecentWidth, RFloatingDockWidget::fRecentHeight));
     QCoreApplication::processEvents();
-    // The workspace panels are not in the program yet: their docks stay hidden, and the side width goes to the
-    // inspector group.
+    // The side groups: the workspace panels above the inspector's.
     EXPECT_EQ(fWindow->DockInspector->width(), 200);
     EXPECT_TRUE(fWindow->DockInspector->isVisible());
-    EXPECT_FALSE(fWindow->DockWorkspace->isVisible());
+    EXPECT_TRUE(fWindow->DockWorkspace->isVisible());
     EXPECT_FALSE(fWindow->DockOutput->isVisible());
 }
 

@@ -1,13 +1,15 @@
 #include "FormEdit.h"
+#include "FormOutputProject.h"
+#include "FormWorkspace.h"
 #include "MenuWindowFixture.h"
 #include "RConfig.h"
 #include "RFloatingDockWidget.h"
 #include "RMainGlobals.h"
 #include "RProject.h"
-#include "RProjectTreeLink.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
 #include "RTemplate.h"
+#include "RTreeWorkspace.h"
 
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -15,16 +17,6 @@
 #include <QUrl>
 
 namespace {
-
-// Records the calls the two project trees get.
-class FakeTree : public RProjectTreeLink
-{
-public:
-    void UpdateProject(RProject* project) override { fProjects.push_back(project); }
-    void UpdateProjectNode(RProjectRecord* record) override { fNodes.push_back(record); }
-    std::vector<RProject*> fProjects;
-    std::vector<RProjectRecord*> fNodes;
-};
 
 // The desktop's browser, as the tests see it.
 class BrowserSpy : public QObject
@@ -130,29 +122,39 @@ TEST_F(WindowCommands, DuplicateWindowCarriesTheConfiguredActiveTemplate)
 
 TEST_F(WindowCommands, RefreshFoldersNeedsAProjectAndRebuildsBothTrees)
 {
-    FakeTree workspace;
-    FakeTree output;
-    fWindow->fProjectTrees[0] = &workspace;
-    fWindow->fProjectTrees[1] = &output;
+    ASSERT_TRUE(FormWorkspace && FormOutputProject);
+    FormWorkspace->Initialize(0);
+    FormOutputProject->Initialize(0);
+    RTreeWorkspace* trees[] = {FormWorkspace->TreeWorkspace, FormOutputProject->TreeWorkspace};
     fWindow->on_ActionProjectRefresh_triggered();
-    EXPECT_TRUE(workspace.fProjects.empty());
-    EXPECT_TRUE(output.fProjects.empty());
+    for (RTreeWorkspace* tree : trees)
+        EXPECT_EQ(tree->GetProject(), nullptr);
 
-    RProject project;
-    project.fFilename = fDir.Path(QStringLiteral("p.zpj"));
-    RProjectRecord* live = project.AddFile(QStringLiteral("src"), nullptr, RProjectRecord::kLiveFolder, 1, 0, -1);
+    auto* project = new RProject;
+    project->fFilename = fDir.Path(QStringLiteral("p.zpj"));
+    fDir.Write(QStringLiteral("one.bin"), "1");
+    RProjectRecord* live = project->AddFile(QStringLiteral("src"), nullptr, RProjectRecord::kLiveFolder, 0, 0, -1);
     live->directory = fDir.Path(QString());
     live->scanned = 1;
-    gProject = &project;
+    fWindow->SetProject(project);
     fWindow->on_ActionProjectRefresh_triggered();
     EXPECT_EQ(live->scanned, 0);
-    EXPECT_EQ(workspace.fProjects, std::vector<RProject*>{&project});
-    EXPECT_EQ(output.fProjects, std::vector<RProject*>{&project});
-    fWindow->UpdateProjectNode(nullptr);
-    EXPECT_EQ(workspace.fNodes.size(), 1u);
-    EXPECT_EQ(output.fNodes.size(), 1u);
-    fWindow->fProjectTrees[0] = nullptr;
-    fWindow->fProjectTrees[1] = nullptr;
+    for (RTreeWorkspace* tree : trees) {
+        EXPECT_EQ(tree->GetProject(), project);
+        QTreeWidgetItem* row = RTreeWorkspace::FindProjectNode(live, tree->GetHeaderNode(RTreeWorkspace::kNodeProject));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->childCount(), 0) << "a closed live folder has no rows";
+    }
+    // A record's refresh reaches both trees: opened, the folder is scanned once and lists its file.
+    live->open = 1;
+    fWindow->UpdateProjectNode(live);
+    EXPECT_EQ(live->scanned, 1);
+    for (RTreeWorkspace* tree : trees) {
+        QTreeWidgetItem* row = RTreeWorkspace::FindProjectNode(live, tree->GetHeaderNode(RTreeWorkspace::kNodeProject));
+        ASSERT_TRUE(row);
+        EXPECT_GE(row->childCount(), 1);
+    }
+    fWindow->SetProject(nullptr);
 }
 
 TEST_F(WindowCommands, SupportOnTheWebOpensTheSupportPageOfTheHost)

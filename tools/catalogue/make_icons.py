@@ -356,6 +356,73 @@ DOCK_TAB_ICONS = tuple(
                  "visualize", "disasm"))
 
 
+# The workspace tree's images (Src/projects/resources): section and folder icons with a mark for their kind, the
+# file-type icons the other libraries do not draw, and the tree's menu entries.
+PROJECT_ICONS = ("folder_16.png", "folder_favorite_16.png", "folder_favorite_open_16.png", "folder_recent_16.png",
+                 "folder_recent_open_16.png", "folder_bookmark_16.png", "folder_bookmark_open_16.png",
+                 "folder_project_16.png", "folder_project_open_16.png", "folder_recentproject_16.png",
+                 "folder_recentproject_open_16.png", "folder_live_16.png", "folder_live_open_16.png", "chip_16.png",
+                 "syntax_16.png", "project_16.png", "workspace_16.png", "favorite_16.png", "files_16.png",
+                 "activate_20.png", "favorites_add_20.png", "favorites_remove_20.png", "project_folder_20.png",
+                 "project_remove_20.png")
+
+
+def star(cx, cy, r):
+    points = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        radius = r if i % 2 == 0 else r * 0.45
+        points.append((cx + radius * math.cos(a), cy + radius * math.sin(a)))
+    return polygon(*points)
+
+
+def project_motif(stem):
+    words = set(stem.split("_"))
+    has = lambda *ws: any(w in words for w in ws)
+    if stem.startswith("folder"):
+        layers = [(polygon((1.5, 4), (7.5, 4), (9, 6), (18.5, 6), (18.5, 17), (1.5, 17)), (200, 150, 50, 255))]
+        if has("open"):
+            layers.append((polygon((4, 9), (20, 9), (17, 17), (1.5, 17)), GOLD))
+        else:
+            layers.append((box(1.5, 7.5, 18.5, 17), GOLD))
+        marks = {"favorite": [(star(14.5, 13.5, 4.5), RED)],
+                 "recent": [(disc(14.5, 13.5, 4.3), WHITE), (ring(14.5, 13.5, 4, 1.1), INK),
+                            (line(14.5, 13.5, 14.5, 11, 0.5), INK)],
+                 "bookmark": [(polygon((12, 9.5), (17, 9.5), (17, 18), (14.5, 15.5), (12, 18)), BLUE)],
+                 "recentproject": [(box(10.5, 10, 18.5, 18), (120, 120, 40, 255)), (box(12, 11.5, 17, 16.5), PAPER)],
+                 "project": [(box(10.5, 10, 18.5, 18), (120, 120, 40, 255))],
+                 "live": [(arrow("right", 14, 13.5, 8), GREEN)]}
+        for key, mark in marks.items():
+            if key in words:
+                return layers + mark
+        return layers
+    if stem == "chip_16":
+        pins = union(*[box(x, 1.5, x + 1.2, 18.5) for x in (6, 9.4, 12.8)])
+        return [(pins, EDGE), (box(3.5, 4, 16.5, 16, 1), INK), (box(5.5, 6, 14.5, 14), (90, 96, 106, 255))]
+    if stem == "favorite_16":
+        return [(star(10, 10, 8.5), GOLD), (star(10, 10, 5.5), (250, 214, 90, 255))]
+    if stem == "files_16":
+        return [(box(6, 1.5, 17, 15), EDGE), (box(7, 2.5, 16, 14), PAPER)] + page((90, 100, 120, 255))
+    if stem == "activate_20":
+        return [(box(2, 3, 18, 17, 1), EDGE), (box(3, 6, 17, 16), PAPER), (arrow("right", 10, 11, 10), GREEN)]
+    if has("favorites"):
+        mark = [(union(box(14, 11.5, 16, 18.5), box(11.5, 14, 18.5, 16)), GREEN)] if has("add") else \
+            [(union(line(12.5, 12.5, 17.5, 17.5, 1.1), line(17.5, 12.5, 12.5, 17.5, 1.1)), RED)]
+        return [(star(9, 9, 8), GOLD)] + badge(mark)
+    colour = family_colour(stem)
+    if has("syntax"):
+        return page(colour) + [(union(line(6, 10, 8, 8, 0.6), line(6, 10, 8, 12, 0.6),
+                                      line(14.5, 10, 12.5, 8, 0.6), line(14.5, 10, 12.5, 12, 0.6)), INK)]
+    if stem == "project_folder_20":
+        return project_motif("folder_live_16")
+    if has("remove"):
+        return [(box(2, 2, 18, 18, 1.5), colour)] + badge(
+            [(union(line(12.5, 12.5, 17.5, 17.5, 1.1), line(17.5, 12.5, 12.5, 17.5, 1.1)), RED)])
+    if has("workspace"):
+        return [(box(2, 3, 18, 17, 1), colour), (box(3, 6, 9.5, 16), PAPER), (box(10.5, 6, 17, 16), PAPER)]
+    return [(box(2, 2, 18, 18, 1.5), colour), (box(5, 5, 15, 15), PAPER), (box(7, 7, 13, 13), colour)]
+
+
 def icon_names(table):
     """The images to draw: those no icon theme renders (an empty themeIcon column, not in the theme's extra list)."""
     names = set(RUN_TIME_ICONS) | set(DOCK_TAB_ICONS) | set(CODE_ICONS)
@@ -388,6 +455,14 @@ def main(argv):
         layers = motif(name[:-4])
         write_png(os.path.join(folder, name), size, render(size, layers))
         write_png(os.path.join(folder, name[:-4] + "@2x.png"), size * 2, render(size * 2, layers))
+    if len(argv) <= 2:
+        projects = os.path.join(ROOT, "Src", "projects", "resources")
+        os.makedirs(projects, exist_ok=True)
+        for name in PROJECT_ICONS:
+            size = size_of(name)
+            layers = project_motif(name[:-4])
+            write_png(os.path.join(projects, name), size, render(size, layers))
+            write_png(os.path.join(projects, name[:-4] + "@2x.png"), size * 2, render(size * 2, layers))
     return 0
 
 

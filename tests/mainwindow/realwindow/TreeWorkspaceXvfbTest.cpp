@@ -1,0 +1,238 @@
+// The program under a virtual X server shows the Workspace panel with its six sections; Delete on an open file's
+// row closes it and its row moves under "Recent Files"; a drag of that row (xdotool's mouse down, move and up)
+// onto "Favorite Files" makes it a favourite. With a project: a click on a live folder's arrow lists its three
+// files, a recent row dragged onto a folder goes into the project file (which saves itself), and the close button
+// over the "Project" row closes the project. The rows are found at the rectangles of the program's twin
+// (ProgramTwin.h), which is given the same steps through its own tree.
+
+#include "FormWorkspace.h"
+#include "PanelsProgramFixture.h"
+#include "RProject.h"
+#include "RTheme.h"
+#include "RTreeWorkspace.h"
+
+namespace {
+
+using namespace realwindow;
+
+class TreeWorkspaceXvfb : public PanelsProgramFixture
+{
+protected:
+    RTreeWorkspace* TwinTree() const { return FormWorkspace ? FormWorkspace->TreeWorkspace : nullptr; }
+
+    QRect Row(const QTreeWidgetItem* item) const { return OnScreen(TwinTree(), TwinTree()->indexFromItem(item, 0)); }
+
+    // How many of the rectangle's pixels differ from its first one: a row with words has some.
+    // A drag with xdotool's mouse, in small steps so that the view sees it start.
+    void Drag(const QString& display, const QPoint& from, const QPoint& to)
+    {
+        const auto move = [&](const QPoint& at) {
+            return QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                               QString::number(at.y()),     QStringLiteral("sleep"),  QStringLiteral("0.2")};
+        };
+        ASSERT_EQ(Tool(QStringLiteral("xdotool"),
+                       move(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} +
+                           move(from + QPoint(0, -8)) + move((from + to) / 2) + move(to) +
+                           QStringList{QStringLiteral("mouseup"), QStringLiteral("1")},
+                       display),
+                  QString());
+    }
+
+    static int Ink(const QImage& shot, const QRect& r)
+    {
+        int ink = 0;
+        const QRgb base = shot.pixel(r.right(), r.center().y());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                ink += shot.pixel(x, y) != base ? 1 : 0;
+        return ink;
+    }
+};
+
+TEST_F(TreeWorkspaceXvfb, SectionsDeleteAndDragToFavorites)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("s.bin"), kData));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("r.bin"), kData));
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    const QStringList files = {QStringLiteral("r.bin"), QStringLiteral("s.bin")};
+    ASSERT_FALSE(Start(display, files, QStringLiteral("s.bin")).isEmpty());
+    QThread::msleep(500);
+    ASSERT_NO_FATAL_FAILURE(StartTwin(files));
+    ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+    RTreeWorkspace* tree = TwinTree();
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return tree->isVisible(); })) << "the Workspace panel is not shown";
+
+    // The six headers, top to bottom, each drawn where the twin has it.
+    const QImage first = Shot(display, QStringLiteral("workspace-sections.png"));
+    const int order[] = {1, 5, 2, 3, 6, 4};
+    int top = -1;
+    for (int header : order) {
+        const QRect row = Row(tree->GetHeaderNode(header));
+        EXPECT_GT(row.top(), top) << header;
+        top = row.top();
+        EXPECT_GT(Ink(first, row), 10) << "no header drawn at " << header;
+    }
+    QTreeWidgetItem* open = tree->GetHeaderNode(1);
+    ASSERT_EQ(open->childCount(), 2);
+    QTreeWidgetItem* recentOpen =
+        open->child(0)->text(0).endsWith(QStringLiteral("r.bin")) ? open->child(0) : open->child(1);
+
+    // Delete on the open row of r.bin closes it; its row comes under "Recent Files".
+    Focus(display);
+    ASSERT_NO_FATAL_FAILURE(Click(display, Row(recentOpen).center()));
+    Keys(display, {QStringLiteral("Delete")});
+    ASSERT_TRUE(WaitFor([&] { return Title(display).endsWith(QStringLiteral("s.bin")); }, kStepMs));
+    tree->setCurrentItem(recentOpen);
+    tree->On_ItemDeleted(recentOpen);
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return tree->GetHeaderNode(3)->childCount() == 1; }));
+    QTest::qWait(200);
+    const QRect recentRow = Row(tree->GetHeaderNode(3)->child(0));
+    const QImage closed = ShotWhen(display, QStringLiteral("workspace-closed.png"),
+                                   [&](const QImage& shot) { return Changed(first, shot, recentRow) > 10; });
+    EXPECT_GT(Changed(first, closed, recentRow), 10) << "no recent row where the twin has it";
+
+    // The recent row dragged onto "Favorite Files".
+    ASSERT_NO_FATAL_FAILURE(Drag(display, recentRow.center(), Row(tree->GetHeaderNode(2)).center()));
+    tree->AddToFavorites(fSandbox.filePath(QStringLiteral("twin/r.bin")));
+    QTest::qWait(200);
+    const QRect favorite = Row(tree->GetHeaderNode(2)->child(0));
+    const QImage dropped = ShotWhen(display, QStringLiteral("workspace-favorite.png"),
+                                    [&](const QImage& shot) { return Changed(closed, shot, favorite) > 10; });
+    EXPECT_GT(Changed(closed, dropped, favorite), 10) << "no favourite row after the drag";
+}
+
+TEST_F(TreeWorkspaceXvfb, ProjectLiveFolderDragAndCloseButton)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    ASSERT_TRUE(QDir().mkpath(Work(QStringLiteral("live"))));
+    ASSERT_TRUE(QDir().mkpath(fSandbox.filePath(QStringLiteral("twin/live"))));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("s.bin"), kData));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("r.bin"), kData));
+    for (const char* name : {"live/one.bin", "live/two.bin", "live/three.bin"})
+        ASSERT_NO_FATAL_FAILURE(WriteFile(QLatin1String(name), "x"));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(
+        QStringLiteral("p.zpj"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<_zyqeditor_project version=\"1.0\">\n"
+                                 " <include_workspace>false</include_workspace>\n"
+                                 " <relative_paths>true</relative_paths>\n"
+                                 " <auto_save>true</auto_save>\n"
+                                 " <folder name=\"Docs\" open=\"true\">\n </folder>\n"
+                                 " <folder name=\"Live\" open=\"false\" dir=\"live\" filter=\"\" subdirs=\"true\">\n"
+                                 " </folder>\n"
+                                 "</_zyqeditor_project>\n"));
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    const QStringList arguments = {QStringLiteral("r.bin"), QStringLiteral("s.bin"), QStringLiteral("-project:p.zpj")};
+    StartProgram(display, QStringList{QStringLiteral("-debug")} + arguments);
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << fOut.toStdString();
+    const QString title = QStringLiteral("Zyq Editor - ") + Work(QStringLiteral("s.bin"));
+    ASSERT_TRUE(WaitFor(
+        [&] { return FindWindow(display, title) || FindWindow(display, title + QStringLiteral(" [p]")); }, kStartMs))
+        << "no main window";
+    Focus(display);
+    QThread::msleep(500);
+    // The twin opens the files and reads the project without the layout change that opening one brings.
+    ASSERT_NO_FATAL_FAILURE(StartTwin({QStringLiteral("r.bin"), QStringLiteral("s.bin")}));
+    auto* twinProject = new RProject;
+    twinProject->fFilename = fSandbox.filePath(QStringLiteral("twin/p.zpj"));
+    ASSERT_EQ(twinProject->Read(), 0);
+    fTwin.Window()->SetProject(twinProject);
+    fTwin.Window()->SelectProjectNodes();
+    QTest::qWait(200);
+    ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+    RTreeWorkspace* tree = TwinTree();
+    ASSERT_TRUE(tree && tree->GetProject()) << "the twin has no project";
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return tree->isVisible(); }));
+    QTreeWidgetItem* project = tree->GetHeaderNode(5);
+    ASSERT_EQ(tree->GetHeaderNode(1)->childCount(), 2)
+        << "the twin's open files differ from the program's: " << gEditList.size();
+    ASSERT_EQ(project->childCount(), 2);
+    QTreeWidgetItem* docs = project->child(0);
+    QTreeWidgetItem* live = project->child(1);
+    ASSERT_EQ(docs->text(0), QStringLiteral("Docs"));
+
+    // The live folder's arrow, left of its row in the indentation, opens it: three rows.
+    const QImage before = Shot(display, QStringLiteral("workspace-project.png"));
+    const QRect liveRow = Row(live);
+    ASSERT_NO_FATAL_FAILURE(Click(display, QPoint(liveRow.left() - tree->indentation() / 2 - 2, liveRow.center().y())));
+    live->setExpanded(true);
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return tree->GetHeaderNode(5)->child(1)->childCount() == 3; }));
+    QTest::qWait(200);
+    live = tree->GetHeaderNode(5)->child(1);
+    const QRect third = Row(live->child(2));
+    const QImage opened = ShotWhen(display, QStringLiteral("workspace-live-open.png"),
+                                   [&](const QImage& shot) { return Ink(shot, third) > 10; });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(Ink(opened, Row(live->child(i))), 10) << "no file row " << i << " of the live folder";
+    EXPECT_GT(Changed(before, opened, third), 10);
+
+    // A recent file dragged onto the Docs folder: the project saves itself with the file in it.
+    QTreeWidgetItem* open = tree->GetHeaderNode(1);
+    QTreeWidgetItem* rOpen =
+        open->child(0)->text(0).endsWith(QStringLiteral("r.bin")) ? open->child(0) : open->child(1);
+    Focus(display);
+    ASSERT_NO_FATAL_FAILURE(Click(display, Row(rOpen).center()));
+    Keys(display, {QStringLiteral("Delete")});
+    tree->setCurrentItem(rOpen);
+    tree->On_ItemDeleted(rOpen);
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return tree->GetHeaderNode(3)->childCount() == 1; }));
+    QTest::qWait(300);
+    const QRect recentRow = Row(tree->GetHeaderNode(3)->child(0));
+    ShotWhen(display, QStringLiteral("workspace-project-recent.png"),
+             [&](const QImage& shot) { return Ink(shot, recentRow) > 10; });
+    ASSERT_NO_FATAL_FAILURE(Drag(display, recentRow.center(), Row(tree->GetHeaderNode(5)->child(0)).center()));
+    EXPECT_TRUE(
+        WaitFor([&] { return ReadFile(Work(QStringLiteral("p.zpj"))).contains("<file>r.bin</file>"); }, kStepMs))
+        << ReadFile(Work(QStringLiteral("p.zpj"))).toStdString();
+
+    // The twin follows: the file in Docs, which opens.
+    RProjectRecord* docsRecord = RTreeWorkspace::GetProjectRecord(tree->GetHeaderNode(5)->child(0));
+    ASSERT_TRUE(docsRecord);
+    ASSERT_EQ(twinProject->AddRecord(fSandbox.filePath(QStringLiteral("twin/r.bin")), docsRecord, -1, nullptr), 0);
+    fTwin.Window()->UpdateProject();
+    QTest::qWait(300);
+
+    // Over the "Project" row the close button fills the rightmost 16 pixels; a click closes the project.
+    const QRect head = Row(tree->GetHeaderNode(5)).adjusted(-2, -2, 2, 2);
+    const QPoint button(head.left() + head.width() - 8, head.center().y());
+    // The pointer over the row, short of the button.
+    ASSERT_TRUE(RunTool(QStringLiteral("xdotool"),
+                        {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(head.center().x()),
+                         QString::number(head.center().y() + 3), QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                         QString::number(head.center().x()), QString::number(head.center().y())},
+                        display));
+    const QColor hover = gTheme->GetQColor(119);
+    const QColor current = gTheme->GetQColor(87);
+    const QRect column(head.left() + head.width() - 14, head.top() + 3, 12, head.height() - 6);
+    const auto shows = [&](const QImage& shot) {
+        int painted = 0;
+        for (int y = column.top(); y <= column.bottom(); ++y)
+            for (int x = column.left(); x <= column.right(); ++x)
+                painted += QColor(shot.pixel(x, y)) == hover || QColor(shot.pixel(x, y)) == current ? 1 : 0;
+        return painted > 20;
+    };
+    const QImage hovered = ShotWhen(display, QStringLiteral("workspace-close-button.png"), shows);
+    EXPECT_TRUE(shows(hovered)) << "no close button over the Project row: "
+                                << QColor(hovered.pixel(column.topLeft())).name().toStdString() << " at "
+                                << column.left() << "," << column.top() << " for " << hover.name().toStdString()
+                                << " or " << current.name().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Click(display, button));
+    // The header loses the project's name.
+    const QRect words(head.left() + 20, head.top() + 2, head.width() / 2, head.height() - 4);
+    const QImage closed = ShotWhen(display, QStringLiteral("workspace-project-closed.png"),
+                                   [&](const QImage& shot) { return Changed(hovered, shot, words) > 10; });
+    EXPECT_GT(Changed(hovered, closed, words), 10) << "the Project row still names the project";
+    EXPECT_TRUE(WaitFor([&] { return !Title(display).contains(QStringLiteral("[p]")); }, kStepMs))
+        << Title(display).toStdString();
+}
+
+} // namespace
