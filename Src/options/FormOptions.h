@@ -175,7 +175,8 @@ public:
     void CheckTabGroupStyleChanged();
 
     // ---- Character Sets page (FormOptionsCharSets.cpp) ----
-    // Makes custom working sets follow the ID the user gave them, in the Edit As and the open documents.
+    // After the configuration's sets were replaced: the open documents look their sets up again, and the Edit As
+    // and documents that used a custom set follow the ID the user gave it.
     void FollowCharSetIDs();
 
     RList fInterfaces;     // RInterface*, working copy

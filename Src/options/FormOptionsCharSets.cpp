@@ -115,6 +115,9 @@ void TFormOptions::on_CharSetViewer_CharClicked(int code)
 
 void TFormOptions::FollowCharSetIDs()
 {
+    // The sets the documents held went with the old list.
+    for (TFormEdit* document : std::as_const(gEditList))
+        document->RelocateCharSet();
     for (int i = 0; i < fCharSets.GetCount(); ++i) {
         const auto* set = static_cast<const RCharSet*>(fCharSets.Get(i));
         const auto found = fCharSetSetupIDs.constFind(set);
