@@ -1,10 +1,14 @@
 // The Edit As page in the program itself on a virtual X server. View > Edit As > "&View Edit As List..." opens the
 // options dialog on the Edit As page with the open document's profile ("&Hex" for a .bin file) selected; its line
 // width set to 8 by keys and OK, the program's hex view shows 8 bytes per row: the second row's cells, found at the
-// twin's editor once the twin's profile has the same width, show bytes 8 to 15. The Tab presses to the width field
-// come from a dialog built in this process over the same configuration.
+// twin's editor once the twin's profile has the same width, show bytes 8 to 15. Then Tools > Options, Editor page,
+// "Manage New File Types...", New, its Edit As cell set to Hex with a double click and keys, OK and OK: the key
+// the configuration gives "New File1" (a File > New entry of that name takes it) makes a document that shows the
+// hex view's first row as the twin's does. The Tab presses and the cell's place come from dialogs built in this
+// process over the same configuration.
 
 #include "FormOptions.h"
+#include "FormOptionsNewFiles.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "GrabProbe.h"
@@ -15,17 +19,24 @@
 #include "RConfig.h"
 #include "RConverterList.h"
 #include "REditZyq.h"
+#include "RHotkey.h"
 #include "RInterface.h"
 #include "RMainGlobals.h"
+#include "RNewFileOptions.h"
 #include "RTheme.h"
 
 #include <QImage>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
 using namespace realwindow;
+
+// The key of the File > New entry to come; xdotool presses it as ctrl+alt+shift+F9.
+const QKeySequence kNewFileKey(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F9);
 
 class OptionsEditAsXvfb : public ProgramUnderX
 {
@@ -45,6 +56,12 @@ protected:
         auto* frame = new TFormZyqEdWindow(nullptr);
         gConfig->CreateDefaults();
         gConfig->fCheckOnlyOne = 0;
+        auto* hotkey = new RHotkey;
+        hotkey->name = QStringLiteral("New File1");
+        hotkey->type = TFormOptions::kListNewFileType;
+        hotkey->keys = kNewFileKey.toString(QKeySequence::NativeText);
+        gConfig->fHotkeys.Add(hotkey);
+        fNewFileCount = gConfig->fNewFileOptions.GetCount();
         gConfig->Write();
 
         // The dialog as the command leaves it: the Edit As page, the hex profile selected, OK focused.
@@ -62,9 +79,48 @@ protected:
             if (dialog.focusWidget() == dialog.EditInterfaceLinefeeds)
                 fToWidth = n;
         }
+        const auto tabs = [](QWidget* window, QWidget* from, QWidget* to) {
+            from->setFocus(Qt::OtherFocusReason);
+            for (int n = 1; n < 200; ++n) {
+                QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+                if (window->focusWidget() == to)
+                    return n;
+            }
+            return -1;
+        };
+        fToGroups = tabs(&dialog, dialog.ButtonOK, dialog.ListGroups);
+        dialog.ShowGroup(TFormOptions::kPageEditor);
+        fToManage = tabs(&dialog, dialog.ListGroups, dialog.ButtonManageNewFileTypes);
         dialog.hide();
         ASSERT_GT(fToWidth, 0);
+        ASSERT_GT(fToGroups, 0);
+        ASSERT_GT(fToManage, 0);
+
+        // The new file types dialog: from the table (which has the focus) to New, and the new row's Edit As cell.
+        fNewFiles = std::make_unique<TFormOptionsNewFiles>(nullptr, Qt::Dialog);
+        RList syntaxes;
+        fNewFiles->Setup(&gConfig->fNewFileOptions, &gConfig->fInterfaces, &gConfig->fTemplates, &syntaxes);
+        fNewFiles->show();
+        QApplication::setActiveWindow(fNewFiles.get());
+        (void)QTest::qWaitForWindowActive(fNewFiles.get());
+        fToNew = tabs(fNewFiles.get(), fNewFiles->GetTree(), fNewFiles->findChild<QPushButton*>("ButtonNew"));
+        ASSERT_GT(fToNew, 0);
+        fNewFiles->on_ButtonNew_clicked();
+        fNewFiles->hide();
         delete frame;
+    }
+
+    // The new row's Edit As cell in a dialog of the size given, in the dialog's coordinates.
+    QPoint EditAsCell(const QSize& size)
+    {
+        fNewFiles->resize(size);
+        fNewFiles->show();
+        QCoreApplication::sendPostedEvents();
+        QTreeWidget* tree = fNewFiles->GetTree();
+        const QRect cell = tree->visualRect(tree->model()->index(fNewFileCount, 1));
+        const QPoint point = tree->viewport()->mapTo(fNewFiles.get(), cell.center());
+        fNewFiles->hide();
+        return point;
     }
 
     QImage Grab(const QString& name)
@@ -77,6 +133,11 @@ protected:
 
     QString fDisplay;
     int fToWidth = -1;
+    int fToGroups = -1;
+    int fToManage = -1;
+    int fToNew = -1;
+    int fNewFileCount = 0;
+    std::unique_ptr<TFormOptionsNewFiles> fNewFiles;
 };
 
 } // namespace
@@ -159,6 +220,48 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
     const QRect secondRow(left, editor->RowToPixel(1), right - left, editor->GetRowHeight());
     const auto shoot = [&] { return Grab(QStringLiteral("options-editas-rows.png")); };
     twin.ExpectDrawnAlike(shoot, editor, secondRow, "bytes 8 to 15 on the second row");
+
+    // Tools > Options opens on the page shown last; the page list leads to the Editor page and its button.
+    Focus(fDisplay);
+    const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+    ASSERT_FALSE(options.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
+    Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
+    Keys(fDisplay, {QStringLiteral("Home"), QStringLiteral("Down")});
+    Keys(fDisplay, QStringList(fToManage, QStringLiteral("Tab")));
+    const QString newFiles = NewWindowAfter(fDisplay, {QStringLiteral("space")});
+    ASSERT_FALSE(newFiles.isEmpty()) << "Manage New File Types showed no dialog" << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, newFiles));
+    Keys(fDisplay, QStringList(fToNew, QStringLiteral("Tab")));
+    Keys(fDisplay, {QStringLiteral("space")});
+    const QRect placed = Geometry(fDisplay, newFiles);
+    const QPoint cell = placed.topLeft() + EditAsCell(placed.size());
+    ASSERT_TRUE(ClickAt(fDisplay, cell, 1, 2));
+    QTest::qWait(300);
+    Keys(fDisplay, {QStringLiteral("h"), QStringLiteral("Return")});
+    QTest::qWait(300);
+    EXPECT_FALSE(Grab(QStringLiteral("options-editas-newfiles.png")).isNull());
+    Keys(fDisplay, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(newFiles); }, kStepMs))
+        << "OK did not close the new file types";
+    Keys(fDisplay, {QStringLiteral("alt+o")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(options); }, kStepMs))
+        << "OK did not close the options";
+
+    // The entry's key makes the document; the twin makes its own from the same entry.
+    Focus(fDisplay);
+    Keys(fDisplay, {QStringLiteral("ctrl+alt+shift+F9")});
+    TFormEdit* before = gEdit;
+    const RInterface* hex = gConfig->FindInterface(QStringLiteral("&Hex"));
+    ASSERT_NE(hex, nullptr);
+    gConfig->fNewFileOptions.Add(new RNewFileOptions(QStringLiteral("New File1"), hex->fID, 0));
+    twin.Window()->ActivateNewFile(QStringLiteral("New File1"));
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return gEdit && gEdit != before; }));
+    ASSERT_TRUE(gEdit->GetInterface() && gEdit->GetInterface()->IsHexInterface());
+    REditZyq* created = gEdit->GetMainEditor();
+    const QRect firstRow(0, created->RowToPixel(0), created->GetAddressWidth(), created->GetRowHeight());
+    const auto shootNew = [&] { return Grab(QStringLiteral("options-editas-newfile.png")); };
+    twin.ExpectDrawnAlike(shootNew, created, firstRow, "the new hex document's first address");
 
     fOut += fProgram.readAllStandardOutput();
     EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
