@@ -1,12 +1,16 @@
 // The Edit As page in the program itself on a virtual X server. View > Edit As > "&View Edit As List..." opens the
 // options dialog on the Edit As page with the open document's profile ("&Hex" for a .bin file) selected; its line
 // width set to 8 by keys and OK, the program's hex view shows 8 bytes per row: the second row's cells, found at the
-// twin's editor once the twin's profile has the same width, show bytes 8 to 15. Then Tools > Options, Editor page,
+// twin's editor once the twin's profile has the same width, show bytes 8 to 15. On the Character Sets page a click on
+// the "A" of "ASCII+ANSI" asks to copy the set, "&Copy" makes "ASCII+ANSICust1" and the chooser, given U+263A,
+// remaps the byte; after OK the copy's key switches the document to it and the "A" cell shows the smiley as the
+// twin draws it with the same set. Then Tools > Options, Editor page,
 // "Manage New File Types...", New, its Edit As cell set to Hex with a double click and keys, OK and OK: the key
 // the configuration gives "New File1" (a File > New entry of that name takes it) makes a document that shows the
 // hex view's first row as the twin's does. The Tab presses and the cell's place come from dialogs built in this
 // process over the same configuration.
 
+#include "FormInsertSymbol.h"
 #include "FormOptions.h"
 #include "FormOptionsNewFiles.h"
 #include "FormZyqEd.h"
@@ -14,7 +18,9 @@
 #include "GrabProbe.h"
 #include "ProgramTwin.h"
 #include "ProgramUnderX.h"
+#include "RCharSet.h"
 #include "RCharSetList.h"
+#include "RCharSetViewer.h"
 #include "RCodecs.h"
 #include "RConfig.h"
 #include "RConverterList.h"
@@ -37,6 +43,9 @@ using namespace realwindow;
 
 // The key of the File > New entry to come; xdotool presses it as ctrl+alt+shift+F9.
 const QKeySequence kNewFileKey(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F9);
+// And the key of the character set copy to come, ctrl+alt+shift+F10.
+const QKeySequence kCopyKey(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F10);
+const QString kCopyName = QStringLiteral("ASCII+ANSICust1");
 
 class OptionsEditAsXvfb : public ProgramUnderX
 {
@@ -56,11 +65,15 @@ protected:
         auto* frame = new TFormZyqEdWindow(nullptr);
         gConfig->CreateDefaults();
         gConfig->fCheckOnlyOne = 0;
-        auto* hotkey = new RHotkey;
-        hotkey->name = QStringLiteral("New File1");
-        hotkey->type = TFormOptions::kListNewFileType;
-        hotkey->keys = kNewFileKey.toString(QKeySequence::NativeText);
-        gConfig->fHotkeys.Add(hotkey);
+        for (const auto& [name, kind, key] :
+             {std::tuple{QStringLiteral("New File1"), int(TFormOptions::kListNewFileType), kNewFileKey},
+              std::tuple{kCopyName, int(TFormOptions::kListCharSet), kCopyKey}}) {
+            auto* hotkey = new RHotkey;
+            hotkey->name = name;
+            hotkey->type = kind;
+            hotkey->keys = key.toString(QKeySequence::NativeText);
+            gConfig->fHotkeys.Add(hotkey);
+        }
         fNewFileCount = gConfig->fNewFileOptions.GetCount();
         gConfig->Write();
 
@@ -91,10 +104,25 @@ protected:
         fToGroups = tabs(&dialog, dialog.ButtonOK, dialog.ListGroups);
         dialog.ShowGroup(TFormOptions::kPageEditor);
         fToManage = tabs(&dialog, dialog.ListGroups, dialog.ButtonManageNewFileTypes);
+        dialog.ShowGroup(TFormOptions::kPageCharacterSets);
+        fToCharSets = tabs(&dialog, dialog.ListGroups, dialog.ListCharSets);
         dialog.hide();
         ASSERT_GT(fToWidth, 0);
         ASSERT_GT(fToGroups, 0);
         ASSERT_GT(fToManage, 0);
+        ASSERT_GT(fToCharSets, 0);
+
+        // The chooser as it first shows: from the widget with the focus to the code field.
+        TFormInsertSymbol chooser(nullptr, Qt::Dialog);
+        chooser.Setup(TFormInsertSymbol::kModeChange, gConfig->fHexFont, &gCharSetList->GetList());
+        chooser.show();
+        QApplication::setActiveWindow(&chooser);
+        (void)QTest::qWaitForWindowActive(&chooser);
+        QWidget* first = chooser.focusWidget();
+        ASSERT_NE(first, nullptr);
+        fToCode = first == chooser.EditCode ? 0 : tabs(&chooser, first, chooser.EditCode);
+        ASSERT_GE(fToCode, 0);
+        chooser.hide();
 
         // The new file types dialog: from the table (which has the focus) to New, and the new row's Edit As cell.
         fNewFiles = std::make_unique<TFormOptionsNewFiles>(nullptr, Qt::Dialog);
@@ -108,6 +136,25 @@ protected:
         fNewFiles->on_ButtonNew_clicked();
         fNewFiles->hide();
         delete frame;
+    }
+
+    // The "A" of the character set page's chart, with the set at row on show, in a dialog of the size given.
+    QPoint ChartCell(const QSize& size, int row, int code)
+    {
+        TFormOptions dialog(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        dialog.Setup();
+        dialog.ShowGroup(TFormOptions::kPageCharacterSets);
+        dialog.SetSelectedItem(TFormOptions::kListCharSet, row);
+        dialog.resize(size);
+        dialog.show();
+        (void)QTest::qWaitForWindowExposed(&dialog);
+        QCoreApplication::sendPostedEvents();
+        RCharSetViewer* viewer = dialog.CharSetViewer->GetViewer();
+        QRect cell;
+        viewer->GetItemRect(cell, code);
+        const QPoint point = viewer->mapTo(&dialog, cell.center());
+        dialog.hide();
+        return point;
     }
 
     // The new row's Edit As cell in a dialog of the size given, in the dialog's coordinates.
@@ -136,6 +183,8 @@ protected:
     int fToGroups = -1;
     int fToManage = -1;
     int fToNew = -1;
+    int fToCharSets = -1;
+    int fToCode = -1;
     int fNewFileCount = 0;
     std::unique_ptr<TFormOptionsNewFiles> fNewFiles;
 };
@@ -221,6 +270,63 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
     const auto shoot = [&] { return Grab(QStringLiteral("options-editas-rows.png")); };
     twin.ExpectDrawnAlike(shoot, editor, secondRow, "bytes 8 to 15 on the second row");
 
+    // Character Sets: the second set of the list, ASCII+ANSI, and a click on its "A".
+    Focus(fDisplay);
+    const QString sets = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+    ASSERT_FALSE(sets.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, sets));
+    Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
+    Keys(fDisplay, {QStringLiteral("Home")});
+    Keys(fDisplay, QStringList(TFormOptions::kPageCharacterSets, QStringLiteral("Down")));
+    Keys(fDisplay, QStringList(fToCharSets, QStringLiteral("Tab")));
+    Keys(fDisplay, {QStringLiteral("Home"), QStringLiteral("Down")});
+    const QRect setsPlace = Geometry(fDisplay, sets);
+    const QPoint letter = setsPlace.topLeft() + ChartCell(setsPlace.size(), 1, 0x41);
+    const QStringList beforeCopy = VisibleWindows(fDisplay);
+    ASSERT_TRUE(ClickAt(fDisplay, letter));
+    const QString question = NewWindowSince(fDisplay, beforeCopy);
+    ASSERT_FALSE(question.isEmpty()) << "the click asked nothing" << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, question));
+    EXPECT_FALSE(Grab(QStringLiteral("options-editas-copy-question.png")).isNull());
+    const QStringList beforeChooser = VisibleWindows(fDisplay);
+    Keys(fDisplay, {QStringLiteral("Return")});
+    const QString chooser = NewWindowSince(fDisplay, beforeChooser);
+    ASSERT_FALSE(chooser.isEmpty()) << "no symbol chooser after Copy" << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
+    if (fToCode > 0)
+        Keys(fDisplay, QStringList(fToCode, QStringLiteral("Tab")));
+    ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("263A")},
+                   fDisplay),
+              QString());
+    EXPECT_FALSE(Grab(QStringLiteral("options-editas-chooser.png")).isNull());
+    Keys(fDisplay, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(chooser); }, kStepMs))
+        << "Select did not close the chooser";
+    EXPECT_FALSE(Grab(QStringLiteral("options-editas-copy.png")).isNull());
+    Keys(fDisplay, {QStringLiteral("alt+o")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(sets); }, kStepMs))
+        << "OK did not close the options";
+
+    // The copy's key shows the document in it; the twin takes a copy of its own with the same byte.
+    Focus(fDisplay);
+    Keys(fDisplay, {QStringLiteral("ctrl+alt+shift+F10")});
+    RCharSet* ansi = gCharSetList->FindCharSetByID(1);
+    ASSERT_NE(ansi, nullptr);
+    RCharSet* copy = ansi->Copy();
+    copy->CreateCustom(ansi, 1000);
+    copy->fName = kCopyName;
+    copy->SetTableItem(0x41, 0x263A);
+    gCharSetList->GetList().Add(copy);
+    RCharSet::RefreshList();
+    gEdit->SetCharSetID(1000);
+    gEdit->ApplyInterface(1);
+    const int aByte = 0x41 - 0x30;
+    const double charWidth = editor->GetCharWidthForArea(1) * editor->GetCharsPerByteRight();
+    const QRect aCell(editor->GetAddressWidth() + int(editor->GetXPositions(1)[aByte % 8]),
+                      editor->RowToPixel(aByte / 8), int(charWidth), editor->GetRowHeight());
+    const auto shootChar = [&] { return Grab(QStringLiteral("options-editas-smiley.png")); };
+    twin.ExpectDrawnAlike(shootChar, editor, aCell, "U+263A in place of the A");
+
     // Tools > Options opens on the page shown last; the page list leads to the Editor page and its button.
     Focus(fDisplay);
     const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
@@ -229,6 +335,7 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
     Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
     Keys(fDisplay, {QStringLiteral("Home"), QStringLiteral("Down")});
     Keys(fDisplay, QStringList(fToManage, QStringLiteral("Tab")));
+
     const QString newFiles = NewWindowAfter(fDisplay, {QStringLiteral("space")});
     ASSERT_FALSE(newFiles.isEmpty()) << "Manage New File Types showed no dialog" << ProgramReport();
     ASSERT_TRUE(WaitForKeyboard(fDisplay, newFiles));
