@@ -16,8 +16,8 @@
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "GrabProbe.h"
+#include "OptionsProgramUnderX.h"
 #include "ProgramTwin.h"
-#include "ProgramUnderX.h"
 #include "RCharSet.h"
 #include "RCharSetList.h"
 #include "RCharSetViewer.h"
@@ -47,24 +47,12 @@ const QKeySequence kNewFileKey(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F9);
 const QKeySequence kCopyKey(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F10);
 const QString kCopyName = QStringLiteral("ASCII+ANSICust1");
 
-class OptionsEditAsXvfb : public ProgramUnderX
+class OptionsEditAsXvfb : public OptionsProgramUnderX
 {
 protected:
     void WriteConfiguration()
     {
-        for (const auto& [variable, folder] :
-             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
-              std::pair{"XDG_CACHE_HOME", "cache"}})
-            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
-        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
-        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
-        R_InitializeCustomCodecs();
-        R_InitializeCharSets();
-        R_InitializeConverters();
-        TFormZyqEd::CreateConfig();
-        auto* frame = new TFormZyqEdWindow(nullptr);
-        gConfig->CreateDefaults();
-        gConfig->fCheckOnlyOne = 0;
+        const std::unique_ptr<TFormZyqEdWindow> frame = UseSandboxConfiguration();
         for (const auto& [name, kind, key] :
              {std::tuple{QStringLiteral("New File1"), int(TFormOptions::kListNewFileType), kNewFileKey},
               std::tuple{kCopyName, int(TFormOptions::kListCharSet), kCopyKey}}) {
@@ -92,20 +80,11 @@ protected:
             if (dialog.focusWidget() == dialog.EditInterfaceLinefeeds)
                 fToWidth = n;
         }
-        const auto tabs = [](QWidget* window, QWidget* from, QWidget* to) {
-            from->setFocus(Qt::OtherFocusReason);
-            for (int n = 1; n < 200; ++n) {
-                QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
-                if (window->focusWidget() == to)
-                    return n;
-            }
-            return -1;
-        };
-        fToGroups = tabs(&dialog, dialog.ButtonOK, dialog.ListGroups);
+        fToGroups = TabsBetween(&dialog, dialog.ButtonOK, dialog.ListGroups);
         dialog.ShowGroup(TFormOptions::kPageEditor);
-        fToManage = tabs(&dialog, dialog.ListGroups, dialog.ButtonManageNewFileTypes);
+        fToManage = TabsBetween(&dialog, dialog.ListGroups, dialog.ButtonManageNewFileTypes);
         dialog.ShowGroup(TFormOptions::kPageCharacterSets);
-        fToCharSets = tabs(&dialog, dialog.ListGroups, dialog.ListCharSets);
+        fToCharSets = TabsBetween(&dialog, dialog.ListGroups, dialog.ListCharSets);
         dialog.hide();
         ASSERT_GT(fToWidth, 0);
         ASSERT_GT(fToGroups, 0);
@@ -120,7 +99,7 @@ protected:
         (void)QTest::qWaitForWindowActive(&chooser);
         QWidget* first = chooser.focusWidget();
         ASSERT_NE(first, nullptr);
-        fToCode = first == chooser.EditCode ? 0 : tabs(&chooser, first, chooser.EditCode);
+        fToCode = first == chooser.EditCode ? 0 : TabsBetween(&chooser, first, chooser.EditCode);
         ASSERT_GE(fToCode, 0);
         chooser.hide();
 
@@ -131,11 +110,10 @@ protected:
         fNewFiles->show();
         QApplication::setActiveWindow(fNewFiles.get());
         (void)QTest::qWaitForWindowActive(fNewFiles.get());
-        fToNew = tabs(fNewFiles.get(), fNewFiles->GetTree(), fNewFiles->findChild<QPushButton*>("ButtonNew"));
+        fToNew = TabsBetween(fNewFiles.get(), fNewFiles->GetTree(), fNewFiles->findChild<QPushButton*>("ButtonNew"));
         ASSERT_GT(fToNew, 0);
         fNewFiles->on_ButtonNew_clicked();
         fNewFiles->hide();
-        delete frame;
     }
 
     // The "A" of the character set page's chart, with the set at row on show, in a dialog of the size given.
@@ -170,15 +148,6 @@ protected:
         return point;
     }
 
-    QImage Grab(const QString& name)
-    {
-        const QString shot = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(shot);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, fDisplay);
-        return QImage(shot).convertToFormat(QImage::Format_RGB32);
-    }
-
-    QString fDisplay;
     int fToWidth = -1;
     int fToGroups = -1;
     int fToManage = -1;
@@ -198,43 +167,12 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
     WriteConfiguration();
     ASSERT_FALSE(HasFatalFailure());
 
-    const QString twinFolder = fSandbox.filePath(QStringLiteral("twin"));
-    ASSERT_TRUE(QDir().mkpath(twinFolder));
     QByteArray bytes;
     for (int i = 0; i < 64; ++i)
         bytes.append(char(0x30 + i));
-    for (const QString& folder : {Work(QString()), twinFolder + QLatin1Char('/')}) {
-        QFile file(folder + QStringLiteral("rows.bin"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    const QStringList arguments{QStringLiteral("rows.bin")};
-    fDisplay = StartServer();
-    ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
-    StartProgram(fDisplay, QStringList{QStringLiteral("-debug")} + arguments);
     ProgramTwin twin;
-    twin.Start(twinFolder, arguments);
+    StartBesideTwin(twin, QStringLiteral("rows.bin"), bytes);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return gEdit != nullptr; }));
-    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
-        << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
-    const QString title = QStringLiteral("Zyq Editor - ") + Work(QStringLiteral("rows.bin"));
-    ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, title); }, kStartMs));
-    ASSERT_EQ(Tool(QStringLiteral("xdotool"),
-                   {QStringLiteral("windowsize"), QStringLiteral("--sync"), fWindowId, QStringLiteral("1200"),
-                    QStringLiteral("900")},
-                   fDisplay),
-              QString());
-    twin.Frame()->resize(1200, 900);
-    QTest::qWait(300);
-    ASSERT_TRUE(twin.Place(fWindowId, fDisplay)) << "the twin's window is not the program's size";
-    ASSERT_EQ(Tool(QStringLiteral("xdotool"),
-                   {QStringLiteral("mousemove"), QStringLiteral("--window"), fWindowId, QStringLiteral("400"),
-                    QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")},
-                   fDisplay),
-              QString());
-    Focus(fDisplay);
     // The cursor and its row's tint go to the last row, away from the rows probed.
     Keys(fDisplay, {QStringLiteral("ctrl+End")});
 
