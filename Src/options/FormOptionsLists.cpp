@@ -319,7 +319,13 @@ void TFormOptions::LoadListPage(int kind, void* entry)
             widget->setEnabled(custom);
         EditCharSetName->setText(has ? set->fName : QString());
         CheckCharSetKeepOnTop->setChecked(has && set->fKeepOnTop);
-        ComboCharSetEncoding->setCurrentText(has ? set->fEncoding : QString());
+        // Codec names differ in case from the sets' own; a name the codecs do not list joins the list.
+        int encoding = has ? ComboCharSetEncoding->findText(set->fEncoding, Qt::MatchFixedString) : -1;
+        if (has && encoding < 0) {
+            ComboCharSetEncoding->addItem(set->fEncoding);
+            encoding = ComboCharSetEncoding->count() - 1;
+        }
+        ComboCharSetEncoding->setCurrentIndex(encoding);
         EditCharSetStatus->setText(has ? set->fStatusText : QString());
         EditCharSetID->setText(has ? QString::number(set->fID) : QString());
         CheckCharSetLimit128->setChecked(has && set->fLimit128);

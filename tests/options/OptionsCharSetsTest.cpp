@@ -199,8 +199,13 @@ TEST_F(OptionsCharSets, FlagsOfACustomSetAndTheRecentChoiceAreStored)
     OpenSets();
     SelectSet(kAnsi);
     EXPECT_FALSE(D().CheckCharSetLimit128->isEnabled());
+    EXPECT_EQ(D().ComboCharSetEncoding->currentText().toLower(), QStringLiteral("windows-1252"));
     D().ButtonCharSetNew->click();
     EXPECT_TRUE(D().CheckCharSetLimit128->isEnabled());
+    // Another encoding for the copy reaches the set at once.
+    D().ComboCharSetEncoding->setCurrentIndex(D().ComboCharSetEncoding->findText(QStringLiteral("UTF-8")));
+    EXPECT_EQ(D().fSelectedCharSet->fEncoding, QStringLiteral("UTF-8"));
+    EXPECT_FALSE(D().fSelectedCharSet->IsSingleByte());
     D().CheckCharSetLimit128->click();
     EXPECT_EQ(D().fSelectedCharSet->fLimit128, 1);
     D().EditCharSetStatus->setText(QStringLiteral("MY"));

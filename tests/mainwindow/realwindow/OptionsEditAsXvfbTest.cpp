@@ -4,11 +4,11 @@
 // twin's editor once the twin's profile has the same width, show bytes 8 to 15. On the Character Sets page a click on
 // the "A" of "ASCII+ANSI" asks to copy the set, "&Copy" makes "ASCII+ANSICust1" and the chooser, given U+263A,
 // remaps the byte; after OK the copy's key switches the document to it and the "A" cell shows the smiley as the
-// twin draws it with the same set. Then Tools > Options, Editor page,
-// "Manage New File Types...", New, its Edit As cell set to Hex with a double click and keys, OK and OK: the key
-// the configuration gives "New File1" (a File > New entry of that name takes it) makes a document that shows the
-// hex view's first row as the twin's does. The Tab presses and the cell's place come from dialogs built in this
-// process over the same configuration.
+// twin draws it with the same set, also after the copy's ID went from 1000 to 1200. Then Tools > Options, Editor
+// page, "Manage New File Types...", New, its Edit As cell set to Hex with a double click and keys, OK and OK: the
+// key the configuration gives "New File1" (a File > New entry of that name takes it) makes a document that shows
+// the hex view's first row as the twin's does. The Tab presses and the places clicked come from dialogs built in
+// this process over the same configuration.
 
 #include "FormInsertSymbol.h"
 #include "FormOptions.h"
@@ -85,11 +85,15 @@ protected:
         fToManage = TabsBetween(&dialog, dialog.ListGroups, dialog.ButtonManageNewFileTypes);
         dialog.ShowGroup(TFormOptions::kPageCharacterSets);
         fToCharSets = TabsBetween(&dialog, dialog.ListGroups, dialog.ListCharSets);
+        // A custom set's ID field takes the focus; the copy to come is one.
+        dialog.ButtonCharSetNew->click();
+        fToCharSetID = TabsBetween(&dialog, dialog.ListCharSets, dialog.EditCharSetID);
         dialog.hide();
         ASSERT_GT(fToWidth, 0);
         ASSERT_GT(fToGroups, 0);
         ASSERT_GT(fToManage, 0);
         ASSERT_GT(fToCharSets, 0);
+        ASSERT_GT(fToCharSetID, 0);
 
         // The chooser as it first shows: from the widget with the focus to the code field.
         TFormInsertSymbol chooser(nullptr, Qt::Dialog);
@@ -153,6 +157,7 @@ protected:
     int fToManage = -1;
     int fToNew = -1;
     int fToCharSets = -1;
+    int fToCharSetID = -1;
     int fToCode = -1;
     int fNewFileCount = 0;
     std::unique_ptr<TFormOptionsNewFiles> fNewFiles;
@@ -264,6 +269,30 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
                       editor->RowToPixel(aByte / 8), int(charWidth), editor->GetRowHeight());
     const auto shootChar = [&] { return Grab(QStringLiteral("options-editas-smiley.png")); };
     twin.ExpectDrawnAlike(shootChar, editor, aCell, "U+263A in place of the A");
+
+    // The copy, the last set of the list, renumbered from 1000 to 1200: the Edit As the document shows it through
+    // follows, and so does the document.
+    Focus(fDisplay);
+    const QString renumber = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+    ASSERT_FALSE(renumber.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, renumber));
+    Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
+    Keys(fDisplay, QStringList(fToCharSets, QStringLiteral("Tab")));
+    Keys(fDisplay, {QStringLiteral("End")});
+    Keys(fDisplay, QStringList(fToCharSetID, QStringLiteral("Tab")));
+    Keys(fDisplay, {QStringLiteral("ctrl+a")});
+    ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("1200")},
+                   fDisplay),
+              QString());
+    EXPECT_FALSE(Grab(QStringLiteral("options-editas-renumber.png")).isNull());
+    Keys(fDisplay, {QStringLiteral("alt+o")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(renumber); }, kStepMs))
+        << "OK did not close the options";
+    copy->fID = 1200;
+    RCharSet::RefreshList();
+    gEdit->SetCharSetID(1200);
+    gEdit->ApplyInterface(1);
+    twin.ExpectDrawnAlike(shootChar, editor, aCell, "U+263A in place of the A after the new ID");
 
     // Tools > Options opens on the page shown last; the page list leads to the Editor page and its button.
     Focus(fDisplay);
