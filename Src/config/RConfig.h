@@ -228,6 +228,10 @@ public:
     // At most count names of recently used character sets, most recent first; sets kept on top only with
     // includeKeepOnTop. A set whose rank equals one already taken is left out.
     QStringList GetRecentCharSetList(int removeAmpersands, int count, int includeKeepOnTop) const;
+    // The full pick list: the sets kept on top (with keepOnTopFirst), recentCount recent names, the separator
+    // (when not empty), then every set; with withEndian a set with byte order gives its two byte-order entries.
+    QStringList GetCharSetList(int removeAmpersands, int keepOnTopFirst, int recentCount, const QString& separator,
+                               int withEndian) const;
 
     // Matching files to records. The masks are tried against the whole name, then against its base name.
     // bytes (may be null) are the file's first bytes, which a template's identifying bytes must match.

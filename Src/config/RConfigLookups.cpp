@@ -283,3 +283,20 @@ QStringList RConfig::GetRecentCharSetList(int removeAmpersands, int count, int i
     }
     return names;
 }
+
+QStringList RConfig::GetCharSetList(int removeAmpersands, int keepOnTopFirst, int recentCount, const QString& separator,
+                                    int withEndian) const
+{
+    QStringList names;
+    if (keepOnTopFirst)
+        for (int i = 0; i < gCharSetList->GetCount(); ++i)
+            if (gCharSetList->Get(i)->fKeepOnTop)
+                gCharSetList->Get(i)->AddToList(names, removeAmpersands, withEndian);
+    if (recentCount > 0)
+        names << GetRecentCharSetList(removeAmpersands, recentCount, 0);
+    if (!separator.isEmpty())
+        names << separator;
+    for (int i = 0; i < gCharSetList->GetCount(); ++i)
+        gCharSetList->Get(i)->AddToList(names, removeAmpersands, withEndian);
+    return names;
+}

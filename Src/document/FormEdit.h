@@ -381,6 +381,9 @@ public:
     int GetTextInterfaceID() const { return fTextInterfaceID; }
     void SetCharSet(RCharSet* set);
     void SetCharSetID(int id);
+    // Looks the set up again by the document's ID, for after the list of sets was replaced; the choice of set is
+    // unchanged.
+    void RelocateCharSet();
     RCharSet* GetCharSet() const { return fCharSet; }
     void SetUseDefaultCharSet(int on) { fUseDefaultCharSet = on; }
     int GetUseDefaultCharSet() const { return fUseDefaultCharSet; }

@@ -515,6 +515,11 @@ void TFormEdit::SetCharSetID(int id)
     fUseDefaultCharSet = 0;
 }
 
+void TFormEdit::RelocateCharSet()
+{
+    fCharSet = RCharSet::LocateCharSet(fCharSetID, 0);
+}
+
 RLinefeeds* TFormEdit::CreateLinefeeds()
 {
     if (fLinefeeds || !fFile)

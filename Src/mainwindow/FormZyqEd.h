@@ -947,6 +947,9 @@ public slots:
     void On_ActionViewMenuHighlight_triggered();
     void on_ActionViewHighlightClear_triggered();
     void on_ActionViewHighlightEdit_triggered();
+    // The options dialog at the Edit As page, on the current document's profile; and at the Character Sets page.
+    void on_ActionViewInterfacesEdit_triggered();
+    void on_ActionViewCharSetCustomize_triggered();
     // A rule for the find bar's current search, made on the Highlights page and switched on once kept.
     void on_ActionViewHighlightAdd_triggered();
     void on_ActionViewSyntaxNone_triggered();

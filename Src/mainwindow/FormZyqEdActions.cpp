@@ -421,6 +421,8 @@ void TFormZyqEd::ConnectCommands()
     join(ActionViewHighlightWholeWord, &TFormZyqEd::on_ActionViewHighlightWholeWord_triggered);
     join(ActionViewHighlightClear, &TFormZyqEd::on_ActionViewHighlightClear_triggered);
     join(ActionViewHighlightEdit, &TFormZyqEd::on_ActionViewHighlightEdit_triggered);
+    join(ActionViewInterfacesEdit, &TFormZyqEd::on_ActionViewInterfacesEdit_triggered);
+    join(ActionViewCharSetCustomize, &TFormZyqEd::on_ActionViewCharSetCustomize_triggered);
     join(ActionViewHighlightAdd, &TFormZyqEd::on_ActionViewHighlightAdd_triggered);
     join(ActionViewSyntaxNone, &TFormZyqEd::on_ActionViewSyntaxNone_triggered);
     join(ActionViewSyntaxCurrent, &TFormZyqEd::on_ActionViewSyntaxCurrent_triggered);

@@ -1,9 +1,12 @@
+#include "FormEdit.h"
+#include "FormFileBarList.h"
 #include "FormFindBar.h"
 #include "FormOptions.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RConfig.h"
 #include "RHighlight.h"
+#include "RInterface.h"
 #include "RMainGlobals.h"
 #include "RMainOptionsHost.h"
 #include "RMessages.h"
@@ -17,7 +20,6 @@ void TFormZyqEd::RegisterOptionsDialog()
 
 void TFormZyqEd::ShowOptions(int page, const QString& subgroup, const QString& highlighter, int highlighterFlags)
 {
-    Q_UNUSED(subgroup);
     if (!FormOptions) {
         QWidget* parent = FormZyqEdWindow ? static_cast<QWidget*>(FormZyqEdWindow) : this;
         FormOptions =
@@ -27,6 +29,8 @@ void TFormZyqEd::ShowOptions(int page, const QString& subgroup, const QString& h
     if (page != -1)
         FormOptions->ShowGroup(page);
     SaveFocus();
+    if (!subgroup.isEmpty())
+        FormOptions->SelectSubgroup(page, subgroup);
     if (!highlighter.isEmpty())
         FormOptions->AddHighlighter(highlighter, highlighterFlags);
 
@@ -59,6 +63,19 @@ void TFormZyqEd::on_ActionToolsOptions_triggered()
 void TFormZyqEd::on_ActionViewHighlightEdit_triggered()
 {
     ShowOptions(TFormOptions::kPageHighlights);
+}
+
+void TFormZyqEd::on_ActionViewInterfacesEdit_triggered()
+{
+    if (FormFileBarList)
+        FormFileBarList->hide();
+    const RInterface* profile = gEdit ? gEdit->GetInterface() : nullptr;
+    ShowOptions(TFormOptions::kPageInterfaces, profile ? profile->fName : QString());
+}
+
+void TFormZyqEd::on_ActionViewCharSetCustomize_triggered()
+{
+    ShowOptions(TFormOptions::kPageCharacterSets);
 }
 
 void TFormZyqEd::on_ActionViewHighlightAdd_triggered()

@@ -88,6 +88,7 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     AddPages();
     ConnectSlots();
     SetupListPages();
+    SetupInterfacePages();
 }
 
 TFormOptions::~TFormOptions()
@@ -95,6 +96,9 @@ TFormOptions::~TFormOptions()
     // The working lists own their entries.
     RConfig::ClearExternals(fExternals);
     RConfig::ClearHighlights(fHighlights);
+    RConfig::ClearInterfaces(fInterfaces);
+    RConfig::ClearCharSets(fCharSets);
+    RConfig::ClearNewFileOptions(fNewFileOptions);
     if (FormOptions == this)
         FormOptions = nullptr;
 }
@@ -155,6 +159,9 @@ void TFormOptions::ShowGroup(int page)
         ButtonMisc->setText(misc);
 
     ButtonReset->setMenu(page == kPageGeneral ? &fResetMenu : nullptr);
+    // Sets added on the Character Sets page show up in the Edit As choice.
+    if (page == kPageInterfaces)
+        UpdateInterfaceCharSetCombo();
     if (page == kPageColors)
         fColorPageShown = 1;
 }

@@ -6,6 +6,7 @@
 #include "ui_FormOptions.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QMenu>
 #include <QString>
 #include <array>
@@ -20,7 +21,9 @@ class QPushButton;
 class QTreeWidget;
 class RConfig;
 class RExternal;
+class RCharSet;
 class RHighlight;
+class RInterface;
 class ROptionsHost;
 class ROptionsPage;
 class RTheme;
@@ -39,6 +42,9 @@ public:
     enum Page : int
     {
         kPageGeneral = 0,
+        kPageEditor = 1,
+        kPageOpeningFiles = 4,
+        kPageInterfaces = 5,
         kPageColors = 6,
         kPageFonts = 7,
         kPageCharacterSets = 8,
@@ -90,6 +96,8 @@ public:
     // Asks to restart when the scaling differs from the stored one.
     void CheckScalingChanged();
     void CheckUpdateEnabledStates();
+    // Selects an entry of a list page by name: an Edit As by its text without "&" on page 5; other pages ignore it.
+    void SelectSubgroup(int page, const QString& name);
 
     // ---- List pages (FormOptionsLists.cpp): lists of named entries edited on working copies ----
     // The kinds by their numbers; the numbers reach stored shortcut records.
@@ -147,6 +155,40 @@ public:
     // "Highlight_" and the letters and digits of the text outside parentheses and brackets; empty when none.
     static QString BuildHighlighterName(const QString& text);
     RHighlight* FindHighlight(const QString& name);
+
+    // ---- Edit As page and the Edit As choices of pages 1 and 4 (FormOptionsInterfaces.cpp) ----
+    void UpdateInterfaceTabs();
+    void UpdateInterfaceLinefeeds();
+    void UpdateInterfaceFont();
+    void CheckInterfaceEnabledStates();
+    void UpdateInterfaceCharSetCombo();
+    // The working set at the character set combo's index; null for none.
+    RCharSet* GetInterfaceCharSet() const;
+    // The combo index of a linefeed kind (the same index in every group); 0 for an unknown kind.
+    static int LinefeedTypeToIndex(int type);
+    // The kind at a group's index; past the group its CRLF kind (2, 6, 9; 0 for an unknown group).
+    static int IndexToLinefeedType(int group, int index);
+    static void SetComboNumItems(QComboBox* combo, int count);
+    void FillInterfaceCombos();
+    void CheckEditorInterfaceEnabledStates();
+    // Asks at the restart question when the floating tab group style moves to or from the sub window.
+    void CheckTabGroupStyleChanged();
+
+    // ---- Character Sets page (FormOptionsCharSets.cpp) ----
+    // After the configuration's sets were replaced: the open documents look their sets up again, and the Edit As
+    // and documents that used a custom set follow the ID the user gave it.
+    void FollowCharSetIDs();
+
+    RList fInterfaces;     // RInterface*, working copy
+    RList fCharSets;       // RCharSet*, working copy
+    RList fNewFileOptions; // RNewFileOptions*, working copy
+    RInterface* fSelectedInterface = nullptr;
+    RCharSet* fSelectedCharSet = nullptr;
+    // The Edit As IDs for created and for opened files.
+    int fCreatingInterfaceID = 0;
+    int fOpeningInterfaceID = 0;
+    // The ID each working set had when Setup copied it; OK follows sets whose ID the user changed.
+    QHash<const RCharSet*, int> fCharSetSetupIDs;
 
     // ---- Programs page and path choosers (FormOptionsPrograms.cpp) ----
     void SelectDirectory(QLineEdit* edit, QAbstractButton* button);
@@ -219,6 +261,33 @@ public slots:
     void on_RadioHighlightCustom_clicked();
     void on_ButtonHighlightDefaultColor_clicked();
 
+    void on_ListInterfaces_currentRowChanged(int row);
+    void on_ListCharSets_currentRowChanged(int row);
+    void on_ButtonInterfaceNew_clicked();
+    void on_ButtonCharSetNew_clicked();
+    void on_ButtonInterfaceDelete_clicked();
+    void on_ButtonCharSetDelete_clicked();
+    void on_ButtonInterfaceMoveUp_clicked();
+    void on_ButtonCharSetMoveUp_clicked();
+    void on_ButtonInterfaceMoveDown_clicked();
+    void on_ButtonCharSetMoveDown_clicked();
+    void on_EditInterfaceName_textEdited(const QString& text);
+    void on_EditCharSetName_textEdited(const QString& text);
+
+    void on_ComboInterfaceLinefeeds_currentIndexChanged(int index);
+    void on_ComboInterfaceCharSet_currentIndexChanged(int index);
+    void on_CheckInterfaceFontDefault_clicked();
+    void on_ButtonInterfaceFont_clicked();
+    void on_ComboCreatingFilesInterface_currentIndexChanged(int index);
+    void on_ComboOpeningFilesInterface_currentIndexChanged(int index);
+    void on_RadioOpenInterfaceAuto_clicked();
+    void on_RadioOpenInterfaceCustom_clicked();
+    void on_ButtonManageNewFileTypes_clicked();
+
+    void on_CheckCharSetLimit128_clicked();
+    void on_ComboCharSetEncoding_currentIndexChanged(int index);
+    void on_CharSetViewer_CharClicked(int code);
+
     void on_ButtonBrowseExternalProgram_clicked();
     void on_ButtonBrowseExternalWorkingDir_clicked();
     void On_MenuArguments_triggered(QAction* action);
@@ -232,6 +301,8 @@ private:
     void ConnectSlots();
     // The list pages' widgets: the arguments menu and the slots (FormOptionsLists.cpp).
     void SetupListPages();
+    // The Edit As and character set widgets' slots and fixed contents (FormOptionsInterfaces.cpp).
+    void SetupInterfacePages();
     // Loads the page of a kind with the entry, or with none (FormOptionsLists.cpp).
     void LoadListPage(int kind, void* entry);
     // Registers every page built so far (FormOptionsPages.cpp).

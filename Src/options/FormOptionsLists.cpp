@@ -7,13 +7,19 @@
 // and defaults in ROptionsListPage.
 
 #include "FormOptions.h"
+#include "RCharSet.h"
+#include "RCharSetList.h"
 #include "RConfig.h"
 #include "RExternal.h"
 #include "RHighlight.h"
+#include "RInterface.h"
 #include "RMessages.h"
+#include "RNewFileOptions.h"
+#include "RUtilNumber.h"
 #include "RUtilPath.h"
 
 #include <QListWidget>
+#include <climits>
 
 int gUpdating = 0;
 
@@ -41,6 +47,12 @@ QString* NameOf(int kind, void* entry)
         return &static_cast<RExternal*>(entry)->fName;
     case TFormOptions::kListHighlight:
         return &static_cast<RHighlight*>(entry)->fName;
+    case TFormOptions::kListInterface:
+        return &static_cast<RInterface*>(entry)->fName;
+    case TFormOptions::kListCharSet:
+        return &static_cast<RCharSet*>(entry)->fName;
+    case TFormOptions::kListNewFileType:
+        return &static_cast<RNewFileOptions*>(entry)->fName;
     default:
         return nullptr;
     }
@@ -54,6 +66,12 @@ void DeleteEntry(int kind, void* entry)
         break;
     case TFormOptions::kListHighlight:
         delete static_cast<RHighlight*>(entry);
+        break;
+    case TFormOptions::kListInterface:
+        delete static_cast<RInterface*>(entry);
+        break;
+    case TFormOptions::kListCharSet:
+        delete static_cast<RCharSet*>(entry);
         break;
     default:
         break;
@@ -99,6 +117,12 @@ RList* TFormOptions::GetList(int kind)
         return &fExternals;
     case kListHighlight:
         return &fHighlights;
+    case kListInterface:
+        return &fInterfaces;
+    case kListCharSet:
+        return &fCharSets;
+    case kListNewFileType:
+        return &fNewFileOptions;
     default:
         return nullptr;
     }
@@ -125,6 +149,10 @@ QListWidget* TFormOptions::GetListBox(int kind) const
         return ListExternals;
     case kListHighlight:
         return ListHighlights;
+    case kListInterface:
+        return ListInterfaces;
+    case kListCharSet:
+        return ListCharSets;
     default:
         return nullptr;
     }
@@ -143,6 +171,10 @@ void* TFormOptions::GetSelectedEntry(int kind) const
         return fSelectedExternal;
     case kListHighlight:
         return fSelectedHighlight;
+    case kListInterface:
+        return fSelectedInterface;
+    case kListCharSet:
+        return fSelectedCharSet;
     default:
         return nullptr;
     }
@@ -206,6 +238,12 @@ void TFormOptions::SetSelectedItem(int kind, int index)
     case kListHighlight:
         fSelectedHighlight = static_cast<RHighlight*>(entry);
         break;
+    case kListInterface:
+        fSelectedInterface = static_cast<RInterface*>(entry);
+        break;
+    case kListCharSet:
+        fSelectedCharSet = static_cast<RCharSet*>(entry);
+        break;
     default:
         break;
     }
@@ -249,6 +287,49 @@ void TFormOptions::LoadListPage(int kind, void* entry)
         }
         CheckHighlightEnabledStates();
         UpdateHighlightLabel();
+    } else if (kind == kListInterface) {
+        const auto* profile = static_cast<const RInterface*>(entry);
+        const bool text = has && !profile->IsHexInterface();
+        for (QWidget* widget : std::initializer_list<QWidget*>{
+                 EditInterfaceName, CheckInterfaceVisible, EditInterfaceFileMask, ButtonInterfaceFont,
+                 CheckInterfaceFontDefault, ComboInterfaceCharSet, CheckInterfaceBOM, EditInterfaceLinefeeds})
+            widget->setEnabled(has);
+        for (QWidget* widget : std::initializer_list<QWidget*>{EditTabSize, EditIndentSize, CheckInsertSpace})
+            widget->setEnabled(text);
+        GroupInterfaces->setTitle(!has   ? QStringLiteral("Edit As Options")
+                                  : text ? QStringLiteral("Edit As Options (Text)")
+                                         : QStringLiteral("Edit As Options (Hex)"));
+        EditInterfaceName->setText(has ? profile->fName : QString());
+        CheckInterfaceVisible->setChecked(has && profile->fVisible);
+        EditInterfaceFileMask->setText(has ? profile->fFileMask : QString());
+        CheckInterfaceBOM->setChecked(has && profile->fWriteBOM);
+        UpdateInterfaceCharSetCombo();
+        CheckInterfaceEnabledStates();
+        UpdateInterfaceLinefeeds();
+        UpdateInterfaceTabs();
+        UpdateInterfaceFont();
+    } else if (kind == kListCharSet) {
+        auto* set = static_cast<RCharSet*>(entry);
+        const bool custom = has && set->fGroup == 2;
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{EditCharSetName, CheckCharSetKeepOnTop, EditCharSetStatus})
+            widget->setEnabled(has);
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{ComboCharSetEncoding, EditCharSetID, CheckCharSetLimit128})
+            widget->setEnabled(custom);
+        EditCharSetName->setText(has ? set->fName : QString());
+        CheckCharSetKeepOnTop->setChecked(has && set->fKeepOnTop);
+        // Codec names differ in case from the sets' own; a name the codecs do not list joins the list.
+        int encoding = has ? ComboCharSetEncoding->findText(set->fEncoding, Qt::MatchFixedString) : -1;
+        if (has && encoding < 0) {
+            ComboCharSetEncoding->addItem(set->fEncoding);
+            encoding = ComboCharSetEncoding->count() - 1;
+        }
+        ComboCharSetEncoding->setCurrentIndex(encoding);
+        EditCharSetStatus->setText(has ? set->fStatusText : QString());
+        EditCharSetID->setText(has ? QString::number(set->fID) : QString());
+        CheckCharSetLimit128->setChecked(has && set->fLimit128);
+        CharSetViewer->SetCharSet(set);
     }
 }
 
@@ -273,6 +354,46 @@ int TFormOptions::RetrieveSelectedItems()
         rule->fWholeWord = CheckHighlightWholeWord->isChecked() ? 1 : 0;
         rule->fScope = ComboHighlightScope->currentIndex();
         UpdateHighlightLabel();
+    }
+    if (RCharSet* set = fSelectedCharSet) {
+        set->fName = EditCharSetName->text();
+        set->fKeepOnTop = CheckCharSetKeepOnTop->isChecked() ? 1 : 0;
+        set->fStatusText = EditCharSetStatus->text();
+        set->fLimit128 = CheckCharSetLimit128->isChecked() ? 1 : 0;
+        if (set->fGroup == 2) {
+            // Custom IDs start at 1000; anything else keeps the ID the set has.
+            int status = 0;
+            const Rint64 id = R_StringToInt(EditCharSetID->text(), 1, &status);
+            if (status == 0 && id > 999 && id <= INT_MAX)
+                set->fID = int(id);
+        }
+    }
+    if (RInterface* profile = fSelectedInterface) {
+        profile->fName = EditInterfaceName->text();
+        profile->fVisible = CheckInterfaceVisible->isChecked() ? 1 : 0;
+        profile->fFileMask = EditInterfaceFileMask->text();
+        // An empty field keeps the value; text that is no 32-bit number gives 0 for the check to refuse.
+        const auto number = [](const QLineEdit* edit) {
+            int status = 0;
+            const Rint64 value = R_StringToInt(edit->text(), 1, &status);
+            return status == 0 && value <= INT_MAX ? int(value) : 0;
+        };
+        if (!EditTabSize->text().isEmpty())
+            profile->fTabSize = number(EditTabSize);
+        if (!EditIndentSize->text().isEmpty())
+            profile->fIndentSize = number(EditIndentSize);
+        const int charSet = ComboInterfaceCharSet->currentIndex();
+        if (charSet >= 0 && charSet < fCharSets.GetCount())
+            profile->fCharSetID = static_cast<RCharSet*>(fCharSets.Get(charSet))->fID;
+        if (profile->IsHexInterface()) {
+            if (ComboInterfaceLinefeeds->isEnabled() && ComboInterfaceLinefeeds->currentIndex() == 0)
+                profile->fBytesPerLine = number(EditInterfaceLinefeeds);
+        } else if (const RCharSet* set = GetInterfaceCharSet()) {
+            profile->fDefaultLinefeeds =
+                IndexToLinefeedType(set->fLinefeedGroup, ComboInterfaceLinefeeds->currentIndex());
+        }
+        profile->fInsertSpaces = CheckInsertSpace->isChecked() ? 1 : 0;
+        profile->fWriteBOM = CheckInterfaceBOM->isChecked() ? 1 : 0;
     }
     return 0;
 }
@@ -305,6 +426,16 @@ void TFormOptions::DoListNewItem()
             rule->fID = gConfig ? gConfig->fNextID++ : -1;
             entry = rule;
             base = QStringLiteral("Highlight");
+        } else if (kind == kListInterface) {
+            auto* profile = new RInterface;
+            profile->fID = gConfig ? gConfig->fNextID++ : -1;
+            entry = profile;
+            base = QStringLiteral("Interface");
+        } else if (kind == kListCharSet) {
+            auto* set = new RCharSet;
+            set->CreateCustom(fSelectedCharSet, RCharSetList::TakeNextCustomID());
+            entry = set;
+            base = QStringLiteral("CharSet");
         } else {
             return;
         }
@@ -325,6 +456,21 @@ void TFormOptions::DoListDeleteItem()
         R_ShowError(QStringLiteral("No item selected."));
         return;
     }
+    if (kind == kListInterface) {
+        const int id = static_cast<const RInterface*>(list->Get(index))->fID;
+        const char* refusal = list->GetCount() == 1 ? "Cannot delete. There must be at least one Edit As."
+                              : id == -100          ? "Cannot delete the built-in script Edit As."
+                              : id == -200          ? "Cannot delete the built-in template Edit As."
+                                                    : nullptr;
+        if (refusal) {
+            R_ShowError(QString::fromLatin1(refusal));
+            return;
+        }
+    }
+    if (kind == kListCharSet && static_cast<const RCharSet*>(list->Get(index))->fGroup == 0) {
+        R_ShowError(QStringLiteral("Cannot delete any of the standard character sets."));
+        return;
+    }
     {
         RUpdatingScope updating;
         RetrieveSelectedItems();
@@ -334,6 +480,10 @@ void TFormOptions::DoListDeleteItem()
                 fSelectedExternal = nullptr;
             else if (kind == kListHighlight)
                 fSelectedHighlight = nullptr;
+            else if (kind == kListInterface)
+                fSelectedInterface = nullptr;
+            else if (kind == kListCharSet)
+                fSelectedCharSet = nullptr;
         }
         list->Delete(index);
         DeleteEntry(kind, entry);

@@ -19,8 +19,8 @@ int TFormOptions::ValidateInput()
             continue;
         ShowGroup(check.page);
         R_ShowError(check.fail ? check.fail() : check.message);
-        if (check.focus)
-            check.focus->setFocus(Qt::OtherFocusReason);
+        if (QWidget* focus = check.failFocus ? check.failFocus() : check.focus)
+            focus->setFocus(Qt::OtherFocusReason);
         return -1;
     }
     return 0;

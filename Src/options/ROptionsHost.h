@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class TFormEdit;
 
 // What the options dialog asks of the main window, which installs itself at start-up (TFormOptions::SetHost).
@@ -11,4 +12,8 @@ public:
     virtual void ClearCustomScaleFactors() = 0;
     // Gives the document another profile when its own no longer suits it.
     virtual void CheckValidInterface(TFormEdit* document) = 0;
+    // A list entry (by its kind and stored name) was renamed or dropped: its toolbar, custom-menu and shortcut
+    // references follow.
+    virtual void RenameListAction(int kind, const QString& oldName, const QString& newName) = 0;
+    virtual void DeleteListAction(int kind, const QString& name) = 0;
 };

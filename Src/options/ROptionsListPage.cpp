@@ -1,7 +1,10 @@
 #include "ROptionsListPage.h"
 
 #include "FormOptions.h"
+#include "RCharSet.h"
+#include "RCharSetList.h"
 #include "RConfig.h"
+#include "RInterface.h"
 
 namespace {
 
@@ -21,6 +24,10 @@ RListWords WordsOf(int kind)
         return {"A Program", "programs"};
     case TFormOptions::kListHighlight:
         return {"A Highlight", "highlights"};
+    case TFormOptions::kListInterface:
+        return {"An Edit As", "Edit As'"};
+    case TFormOptions::kListCharSet:
+        return {"A Character Set", "character sets"};
     default:
         return {"An item", "items"};
     }
@@ -28,17 +35,43 @@ RListWords WordsOf(int kind)
 
 int PageOf(int kind)
 {
-    return kind == TFormOptions::kListExternal ? TFormOptions::kPagePrograms : TFormOptions::kPageHighlights;
+    switch (kind) {
+    case TFormOptions::kListExternal:
+        return TFormOptions::kPagePrograms;
+    case TFormOptions::kListInterface:
+        return TFormOptions::kPageInterfaces;
+    case TFormOptions::kListCharSet:
+        return TFormOptions::kPageCharacterSets;
+    default:
+        return TFormOptions::kPageHighlights;
+    }
+}
+
+void ClearSelection(TFormOptions& dialog, int kind)
+{
+    switch (kind) {
+    case TFormOptions::kListExternal:
+        dialog.fSelectedExternal = nullptr;
+        break;
+    case TFormOptions::kListHighlight:
+        dialog.fSelectedHighlight = nullptr;
+        break;
+    case TFormOptions::kListInterface:
+        dialog.fSelectedInterface = nullptr;
+        break;
+    case TFormOptions::kListCharSet:
+        dialog.fSelectedCharSet = nullptr;
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
 
 void ROptionsListPage::Refill()
 {
-    if (fKind == TFormOptions::kListExternal)
-        fDialog.fSelectedExternal = nullptr;
-    else if (fKind == TFormOptions::kListHighlight)
-        fDialog.fSelectedHighlight = nullptr;
+    ClearSelection(fDialog, fKind);
     fDialog.FillList(fKind);
     fDialog.SetSelectedItem(fKind, 0);
 }
@@ -46,14 +79,29 @@ void ROptionsListPage::Refill()
 void ROptionsListPage::Load(const RConfig& config)
 {
     // The selection goes first, so that no field refers to an entry of the previous copy.
-    if (fKind == TFormOptions::kListExternal) {
-        fDialog.fSelectedExternal = nullptr;
+    ClearSelection(fDialog, fKind);
+    if (fKind == TFormOptions::kListExternal)
         RConfig::CopyExternalPrograms(fDialog.fExternals, config.fExternals);
-    } else if (fKind == TFormOptions::kListHighlight) {
-        fDialog.fSelectedHighlight = nullptr;
+    else if (fKind == TFormOptions::kListHighlight)
         RConfig::CopyHighlights(fDialog.fHighlights, config.fHighlights);
-    }
+    else if (fKind == TFormOptions::kListInterface)
+        RConfig::CopyInterfaces(fDialog.fInterfaces, config.fInterfaces);
+    else if (fKind == TFormOptions::kListCharSet)
+        RConfig::CopyCharSets(fDialog.fCharSets, gCharSetList->GetList());
     Refill();
+    if (fKind == TFormOptions::kListCharSet) {
+        fDialog.CheckCharSetsRecent->setChecked(config.fCharSetsRecent != 0);
+        fDialog.CharSetViewer->SetFont(config.fHexFont);
+        // The Edit As page loaded before the sets: its set-dependent rows follow now.
+        fDialog.UpdateInterfaceCharSetCombo();
+        fDialog.CheckInterfaceEnabledStates();
+        fDialog.UpdateInterfaceLinefeeds();
+        fDialog.fCharSetSetupIDs.clear();
+        for (int i = 0; i < fDialog.fCharSets.GetCount(); ++i) {
+            const auto* set = static_cast<const RCharSet*>(fDialog.fCharSets.Get(i));
+            fDialog.fCharSetSetupIDs.insert(set, set->fID);
+        }
+    }
 }
 
 void ROptionsListPage::AddChecks(std::vector<ROptionsCheck>& checks)
@@ -63,6 +111,7 @@ void ROptionsListPage::AddChecks(std::vector<ROptionsCheck>& checks)
     {
         int select = -1;
         QString message;
+        QWidget* focus = nullptr;
     };
     auto failure = std::make_shared<Failure>();
     ROptionsCheck check;
@@ -87,6 +136,30 @@ void ROptionsListPage::AddChecks(std::vector<ROptionsCheck>& checks)
                     return false;
                 }
             }
+            if (fKind == TFormOptions::kListInterface) {
+                const auto* profile = static_cast<const RInterface*>(fDialog.fInterfaces.Get(i));
+                const struct
+                {
+                    bool passes;
+                    const char* message;
+                    QWidget* focus;
+                } values[] = {
+                    {profile->fTabSize >= 1 && profile->fTabSize <= 65535, "Enter a tab size between 0 and 65535.",
+                     fDialog.EditTabSize},
+                    {profile->fIndentSize >= 1 && profile->fIndentSize <= 65535,
+                     "Enter an indent size between 0 and 65535.", fDialog.EditIndentSize},
+                    {unsigned(profile->fBytesPerLine) <= 1024u, "Enter a fixed width between 0 and 65535.",
+                     fDialog.EditInterfaceLinefeeds},
+                };
+                for (const auto& value : values) {
+                    if (!value.passes) {
+                        failure->select = i;
+                        failure->message = QString::fromLatin1(value.message);
+                        failure->focus = value.focus;
+                        return false;
+                    }
+                }
+            }
         }
         return true;
     };
@@ -94,25 +167,42 @@ void ROptionsListPage::AddChecks(std::vector<ROptionsCheck>& checks)
         fDialog.SetSelectedItem(fKind, failure->select);
         return failure->message;
     };
+    check.failFocus = [failure] { return failure->focus; };
     checks.push_back(std::move(check));
 }
 
 void ROptionsListPage::Store(RConfig& config)
 {
-    if (fKind == TFormOptions::kListExternal)
+    if (fKind == TFormOptions::kListExternal) {
         RConfig::CopyExternalPrograms(config.fExternals, fDialog.fExternals);
-    else if (fKind == TFormOptions::kListHighlight)
+    } else if (fKind == TFormOptions::kListHighlight) {
         RConfig::CopyHighlights(config.fHighlights, fDialog.fHighlights);
+    } else if (fKind == TFormOptions::kListInterface) {
+        RConfig::CopyInterfaces(config.fInterfaces, fDialog.fInterfaces);
+    } else if (fKind == TFormOptions::kListCharSet) {
+        RList sets;
+        RConfig::CopyCharSets(sets, fDialog.fCharSets);
+        gCharSetList->Replace(sets);
+        config.fCharSetsRecent = fDialog.CheckCharSetsRecent->isChecked() ? 1 : 0;
+        RCharSet::RefreshList();
+        fDialog.FollowCharSetIDs();
+    }
 }
 
 void ROptionsListPage::Reset()
 {
-    if (fKind == TFormOptions::kListExternal) {
-        fDialog.fSelectedExternal = nullptr;
+    ClearSelection(fDialog, fKind);
+    if (fKind == TFormOptions::kListExternal)
         RConfig::CreateDefaultExternals(fDialog.fExternals);
-    } else if (fKind == TFormOptions::kListHighlight) {
-        fDialog.fSelectedHighlight = nullptr;
+    else if (fKind == TFormOptions::kListHighlight)
         RConfig::CreateDefaultHighlights(fDialog.fHighlights);
-    }
+    else if (fKind == TFormOptions::kListInterface)
+        gConfig->CreateDefaultInterfaces(fDialog.fInterfaces);
+    else if (fKind == TFormOptions::kListCharSet)
+        RConfig::CreateDefaultCharSets(fDialog.fCharSets);
     Refill();
+    if (fKind == TFormOptions::kListInterface)
+        fDialog.FillInterfaceCombos();
+    else if (fKind == TFormOptions::kListCharSet)
+        fDialog.CheckCharSetsRecent->setChecked(true);
 }

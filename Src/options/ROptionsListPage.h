@@ -4,9 +4,11 @@
 
 class TFormOptions;
 
-// A page that edits one list of named entries (external programs, highlight rules): Setup copies the
-// configuration's list into the dialog's working list, OK checks the names and puts copies of the working list
-// back, Reset gives the built-in list. The entries themselves are edited by the dialog's list machinery.
+// A page that edits one list of named entries (external programs, highlight rules, Edit As, character sets): Setup
+// copies the
+// configuration's list into the dialog's working list, OK checks the names (and the sizes of an Edit As) and puts
+// copies of the working list back, Reset gives the built-in list. The entries themselves are edited by the dialog's
+// list machinery.
 class ROptionsListPage : public ROptionsPage
 {
 public:

@@ -24,5 +24,7 @@ ROptionsCheck R_NumberCheck(int order, int page, QLineEdit* edit, Rint64 low, Ri
                 return status == 0 && value >= low && value <= high;
             },
             message,
+            {},
+            0,
             {}};
 }

@@ -25,6 +25,8 @@ struct ROptionsCheck
     std::function<QString()> fail;
     // Orders checks of one order number: the list checks run by their list kind.
     int suborder = 0;
+    // For checks whose field depends on what failed: the widget to focus in place of focus.
+    std::function<QWidget*()> failFocus;
 };
 
 // The rows of one page of the options dialog, side by side: what Setup shows of the configuration, the checks OK

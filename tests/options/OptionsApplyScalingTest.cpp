@@ -15,6 +15,8 @@ public:
         qunsetenv("QT_SCREEN_SCALE_FACTORS");
     }
     void CheckValidInterface(TFormEdit*) override {}
+    void RenameListAction(int, const QString&, const QString&) override {}
+    void DeleteListAction(int, const QString&) override {}
     int cleared = 0;
 };
 

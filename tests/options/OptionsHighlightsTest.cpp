@@ -217,6 +217,9 @@ TEST_F(OptionsHighlights, ProfilesLoseTheDeletedRulesOnOkOnly)
     PressOK();
     ASSERT_EQ(fConfig->fHighlights.GetCount(), 3);
     EXPECT_EQ(fConfig->FindHighlight(3), nullptr);
+    // OK puts copies of the dialog's profiles back.
+    profile = static_cast<RInterface*>(fConfig->fInterfaces.Get(0));
+    other = static_cast<RInterface*>(fConfig->fInterfaces.Get(1));
     auto ids = [](const RInterface* p) {
         std::vector<int> list;
         for (int i = 0; i < p->GetNumHighlights(); ++i)

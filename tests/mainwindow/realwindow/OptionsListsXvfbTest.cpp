@@ -9,8 +9,8 @@
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "GrabProbe.h"
+#include "OptionsProgramUnderX.h"
 #include "ProgramTwin.h"
-#include "ProgramUnderX.h"
 #include "RCharSetList.h"
 #include "RCodecs.h"
 #include "RConfig.h"
@@ -41,26 +41,14 @@ QRgb Rgb(RColor color)
 const QKeySequence kProgramKey(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F7);
 const QKeySequence kRuleKey(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F8);
 
-class OptionsListsXvfb : public ProgramUnderX
+class OptionsListsXvfb : public OptionsProgramUnderX
 {
 protected:
     // The configuration the program reads, with the keys of the entries to come; and the Tab presses between the
     // dialog's fields, as its focus chain runs over that configuration.
     void WriteConfiguration()
     {
-        for (const auto& [variable, folder] :
-             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
-              std::pair{"XDG_CACHE_HOME", "cache"}})
-            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
-        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
-        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
-        R_InitializeCustomCodecs();
-        R_InitializeCharSets();
-        R_InitializeConverters();
-        TFormZyqEd::CreateConfig();
-        auto* frame = new TFormZyqEdWindow(nullptr);
-        gConfig->CreateDefaults();
-        gConfig->fCheckOnlyOne = 0;
+        const std::unique_ptr<TFormZyqEdWindow> frame = UseSandboxConfiguration();
         ASSERT_NE(gTheme, nullptr);
         gTheme->ChangeTheme(QStringLiteral("Bright Sky"), 1, 0);
         // A new rule uses the default highlight colour of the hex view.
@@ -75,7 +63,6 @@ protected:
         }
         gConfig->Write();
         MeasureTabs();
-        delete frame;
     }
 
     void MeasureTabs()
@@ -85,15 +72,7 @@ protected:
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         (void)QTest::qWaitForWindowActive(&dialog);
-        const auto tabs = [&](QWidget* from, QWidget* to) {
-            from->setFocus(Qt::OtherFocusReason);
-            for (int n = 1; n < 200; ++n) {
-                QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
-                if (dialog.focusWidget() == to)
-                    return n;
-            }
-            return -1;
-        };
+        const auto tabs = [&](QWidget* from, QWidget* to) { return TabsBetween(&dialog, from, to); };
         fToGroups = tabs(dialog.ButtonOK, dialog.ListGroups);
         dialog.ShowGroup(TFormOptions::kPagePrograms);
         fToProgramNew = tabs(dialog.ListGroups, dialog.ButtonExternalNew);
@@ -140,14 +119,6 @@ protected:
         return WaitFor([&] { return !VisibleWindows(fDisplay).contains(dialog); }, kStepMs);
     }
 
-    QImage Grab(const QString& name)
-    {
-        const QString shot = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(shot);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, fDisplay);
-        return QImage(shot).convertToFormat(QImage::Format_RGB32);
-    }
-
     // The new rule: New, the ranges, then the closing key (Return for OK, Escape for Cancel).
     void AddRule(const QString& closeKey)
     {
@@ -162,7 +133,6 @@ protected:
         ASSERT_TRUE(Closed(dialog));
     }
 
-    QString fDisplay;
     QRgb fRuleBack = 0;
     int fToGroups = -1;
     int fToProgramNew = -1;
@@ -183,14 +153,7 @@ TEST_F(OptionsListsXvfb, ProgramsRunFromTheToolsMenuAndRulesColourAfterOkOnly)
     WriteConfiguration();
     ASSERT_FALSE(HasFatalFailure());
 
-    const QString twinFolder = fSandbox.filePath(QStringLiteral("twin"));
-    ASSERT_TRUE(QDir().mkpath(twinFolder));
     const QByteArray bytes = QByteArray("ABC\n").repeated(8);
-    for (const QString& folder : {Work(QString()), twinFolder + QLatin1Char('/')}) {
-        QFile file(folder + QStringLiteral("abc.bin"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
     // The program the entry runs: a path with a blank, started without a shell, writing what wc printed.
     const QString wrapper = Work(QStringLiteral("count lines.sh"));
     {
@@ -203,36 +166,11 @@ TEST_F(OptionsListsXvfb, ProgramsRunFromTheToolsMenuAndRulesColourAfterOkOnly)
             QFile::setPermissions(wrapper, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     }
 
-    const QStringList arguments{QStringLiteral("abc.bin")};
-    fDisplay = StartServer();
-    ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
-    StartProgram(fDisplay, QStringList{QStringLiteral("-debug")} + arguments);
     ProgramTwin twin;
-    twin.Start(twinFolder, arguments);
+    StartBesideTwin(twin, QStringLiteral("abc.bin"), bytes);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return gEdit != nullptr; }));
     const REditZyq* editor = gEdit->GetMainEditor();
     const auto hexCell = [&](int byte) { return twin.HexCell(editor, byte); };
-
-    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
-        << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
-    const QString title = QStringLiteral("Zyq Editor - ") + Work(QStringLiteral("abc.bin"));
-    ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, title); }, kStartMs));
-    ASSERT_EQ(Tool(QStringLiteral("xdotool"),
-                   {QStringLiteral("windowsize"), QStringLiteral("--sync"), fWindowId, QStringLiteral("1200"),
-                    QStringLiteral("900")},
-                   fDisplay),
-              QString());
-    twin.Frame()->resize(1200, 900);
-    QTest::qWait(300);
-    ASSERT_TRUE(twin.Place(fWindowId, fDisplay)) << "the twin's window is not the program's size";
-    // Without a window manager the window takes shortcuts only once a click has activated it.
-    ASSERT_EQ(Tool(QStringLiteral("xdotool"),
-                   {QStringLiteral("mousemove"), QStringLiteral("--window"), fWindowId, QStringLiteral("400"),
-                    QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")},
-                   fDisplay),
-              QString());
-    Focus(fDisplay);
     // The cursor and its row's tint leave row 0.
     Keys(fDisplay, {QStringLiteral("ctrl+Home"), QStringLiteral("Down")});
 

@@ -1,0 +1,6 @@
+#include "RNewFilesWordwrapItemDelegate.h"
+
+QStringList RNewFilesWordwrapItemDelegate::Items() const
+{
+    return {QString(), QStringLiteral("Enabled")};
+}

@@ -1,0 +1,67 @@
+#include "ROptionsOpeningPage.h"
+
+#include "FormOptions.h"
+#include "RInterface.h"
+#include "ROptionsRows.h"
+
+namespace {
+
+const ROptionsCheckRow kOpeningChecks[] = {
+    {&Ui_FormOptions::CheckForceReadOnly, &RConfig::fForceReadOnly, 0},
+    {&Ui_FormOptions::CheckOpenRememberInterface, &RConfig::fRememberInterface, 1},
+    {&Ui_FormOptions::CheckOpenRememberCursorPos, &RConfig::fRememberCursor, 1},
+    {&Ui_FormOptions::CheckRememberSelection, &RConfig::fRememberSelection, 1},
+    {&Ui_FormOptions::CheckRememberLastProject, &RConfig::fRememberLastProject, 1},
+    {&Ui_FormOptions::CheckRememberLastScript, &RConfig::fRememberLastScript, 1},
+    {&Ui_FormOptions::CheckRememberLastTemplate, &RConfig::fRememberLastTemplate, 1},
+    {&Ui_FormOptions::CheckRememberLastSyntax, &RConfig::fRememberLastSyntax, 1},
+    {&Ui_FormOptions::CheckTabTitleBar, &RConfig::tabTitleBar, 1},
+    {&Ui_FormOptions::CheckTabTearOff, &RConfig::tabTearOff, 1},
+    {&Ui_FormOptions::CheckTabShowFileName, &RConfig::fTabShowFileName, 1},
+};
+
+const ROptionsIndexRow kOpeningIndexes[] = {
+    {&Ui_FormOptions::ComboOpenDuplicate, &RConfig::fOpenDuplicate, 0},
+    {&Ui_FormOptions::ComboCreateFile, &RConfig::fCreateFile, 0},
+    {&Ui_FormOptions::ComboLNK, &RConfig::fLinkFiles, 0},
+    {&Ui_FormOptions::ComboTabGroupMain, &RConfig::fTabGroupMain, 0},
+    {&Ui_FormOptions::ComboTabGroupScripTemplate, &RConfig::fTabGroupScriptTemplate, 1},
+    {&Ui_FormOptions::ComboTabGroupSyntax, &RConfig::fTabGroupSyntax, 1},
+    {&Ui_FormOptions::ComboTabLocation, &RConfig::fTabLocation, 0},
+};
+
+} // namespace
+
+void ROptionsOpeningPage::Load(const RConfig& config)
+{
+    TFormOptions& d = fDialog;
+    d.RadioOpenInterfaceAuto->setChecked(config.fAutoInterface != 0);
+    d.RadioOpenInterfaceCustom->setChecked(config.fAutoInterface == 0);
+    R_LoadRows(d, config, kOpeningChecks, kOpeningIndexes);
+    d.ComboTabGroupStyle->setCurrentIndex(config.floatingTabGroupStyle);
+    d.CheckEditorInterfaceEnabledStates();
+}
+
+void ROptionsOpeningPage::Store(RConfig& config)
+{
+    TFormOptions& d = fDialog;
+    config.fAutoInterface = d.RadioOpenInterfaceAuto->isChecked() ? 1 : 0;
+    config.fOpeningInterface = d.fOpeningInterfaceID;
+    R_StoreRows(d, config, kOpeningChecks, kOpeningIndexes);
+    // The question compares with the stored style, so it comes first.
+    d.CheckTabGroupStyleChanged();
+    config.floatingTabGroupStyle = d.ComboTabGroupStyle->currentIndex();
+}
+
+void ROptionsOpeningPage::Reset()
+{
+    TFormOptions& d = fDialog;
+    d.RadioOpenInterfaceAuto->setChecked(true);
+    d.RadioOpenInterfaceCustom->setChecked(false);
+    R_ResetRows(d, kOpeningChecks, kOpeningIndexes);
+    d.ComboTabGroupStyle->setCurrentIndex(0);
+    if (d.fInterfaces.GetCount() > 0)
+        d.fOpeningInterfaceID = static_cast<const RInterface*>(d.fInterfaces.Get(0))->fID;
+    d.FillInterfaceCombos();
+    d.CheckEditorInterfaceEnabledStates();
+}

@@ -1,0 +1,345 @@
+// The Edit As page in the program itself on a virtual X server. View > Edit As > "&View Edit As List..." opens the
+// options dialog on the Edit As page with the open document's profile ("&Hex" for a .bin file) selected; its line
+// width set to 8 by keys and OK, the program's hex view shows 8 bytes per row: the second row's cells, found at the
+// twin's editor once the twin's profile has the same width, show bytes 8 to 15. On the Character Sets page a click on
+// the "A" of "ASCII+ANSI" asks to copy the set, "&Copy" makes "ASCII+ANSICust1" and the chooser, given U+263A,
+// remaps the byte; after OK the copy's key switches the document to it and the "A" cell shows the smiley as the
+// twin draws it with the same set, also after the copy's ID went from 1000 to 1200. Then Tools > Options, Editor
+// page, "Manage New File Types...", New, its Edit As cell set to Hex with a double click and keys, OK and OK: the
+// key the configuration gives "New File1" (a File > New entry of that name takes it) makes a document that shows
+// the hex view's first row as the twin's does. The Tab presses and the places clicked come from dialogs built in
+// this process over the same configuration.
+
+#include "FormInsertSymbol.h"
+#include "FormOptions.h"
+#include "FormOptionsNewFiles.h"
+#include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "GrabProbe.h"
+#include "OptionsProgramUnderX.h"
+#include "ProgramTwin.h"
+#include "RCharSet.h"
+#include "RCharSetList.h"
+#include "RCharSetViewer.h"
+#include "RCodecs.h"
+#include "RConfig.h"
+#include "RConverterList.h"
+#include "REditZyq.h"
+#include "RHotkey.h"
+#include "RInterface.h"
+#include "RMainGlobals.h"
+#include "RNewFileOptions.h"
+#include "RTheme.h"
+
+#include <QImage>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace realwindow;
+
+// The key of the File > New entry to come; xdotool presses it as ctrl+alt+shift+F9.
+const QKeySequence kNewFileKey(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F9);
+// And the key of the character set copy to come, ctrl+alt+shift+F10.
+const QKeySequence kCopyKey(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F10);
+const QString kCopyName = QStringLiteral("ASCII+ANSICust1");
+
+class OptionsEditAsXvfb : public OptionsProgramUnderX
+{
+protected:
+    void WriteConfiguration()
+    {
+        const std::unique_ptr<TFormZyqEdWindow> frame = UseSandboxConfiguration();
+        for (const auto& [name, kind, key] :
+             {std::tuple{QStringLiteral("New File1"), int(TFormOptions::kListNewFileType), kNewFileKey},
+              std::tuple{kCopyName, int(TFormOptions::kListCharSet), kCopyKey}}) {
+            auto* hotkey = new RHotkey;
+            hotkey->name = name;
+            hotkey->type = kind;
+            hotkey->keys = key.toString(QKeySequence::NativeText);
+            gConfig->fHotkeys.Add(hotkey);
+        }
+        fNewFileCount = gConfig->fNewFileOptions.GetCount();
+        gConfig->Write();
+
+        // The dialog as the command leaves it: the Edit As page, the hex profile selected, OK focused.
+        TFormOptions dialog(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        dialog.Setup();
+        dialog.ShowGroup(TFormOptions::kPageInterfaces);
+        dialog.SelectSubgroup(TFormOptions::kPageInterfaces, QStringLiteral("&Hex"));
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        (void)QTest::qWaitForWindowActive(&dialog);
+        ASSERT_TRUE(dialog.EditInterfaceLinefeeds->isEnabled());
+        dialog.ButtonOK->setFocus(Qt::OtherFocusReason);
+        for (int n = 1; n < 200 && fToWidth < 0; ++n) {
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            if (dialog.focusWidget() == dialog.EditInterfaceLinefeeds)
+                fToWidth = n;
+        }
+        fToGroups = TabsBetween(&dialog, dialog.ButtonOK, dialog.ListGroups);
+        dialog.ShowGroup(TFormOptions::kPageEditor);
+        fToManage = TabsBetween(&dialog, dialog.ListGroups, dialog.ButtonManageNewFileTypes);
+        dialog.ShowGroup(TFormOptions::kPageCharacterSets);
+        fToCharSets = TabsBetween(&dialog, dialog.ListGroups, dialog.ListCharSets);
+        // A custom set's ID field takes the focus; the copy to come is one.
+        dialog.ButtonCharSetNew->click();
+        fToCharSetID = TabsBetween(&dialog, dialog.ListCharSets, dialog.EditCharSetID);
+        dialog.hide();
+        ASSERT_GT(fToWidth, 0);
+        ASSERT_GT(fToGroups, 0);
+        ASSERT_GT(fToManage, 0);
+        ASSERT_GT(fToCharSets, 0);
+        ASSERT_GT(fToCharSetID, 0);
+
+        // The chooser as it first shows: from the widget with the focus to the code field.
+        TFormInsertSymbol chooser(nullptr, Qt::Dialog);
+        chooser.Setup(TFormInsertSymbol::kModeChange, gConfig->fHexFont, &gCharSetList->GetList());
+        chooser.show();
+        QApplication::setActiveWindow(&chooser);
+        (void)QTest::qWaitForWindowActive(&chooser);
+        QWidget* first = chooser.focusWidget();
+        ASSERT_NE(first, nullptr);
+        fToCode = first == chooser.EditCode ? 0 : TabsBetween(&chooser, first, chooser.EditCode);
+        ASSERT_GE(fToCode, 0);
+        chooser.hide();
+
+        // The new file types dialog: from the table (which has the focus) to New, and the new row's Edit As cell.
+        fNewFiles = std::make_unique<TFormOptionsNewFiles>(nullptr, Qt::Dialog);
+        RList syntaxes;
+        fNewFiles->Setup(&gConfig->fNewFileOptions, &gConfig->fInterfaces, &gConfig->fTemplates, &syntaxes);
+        fNewFiles->show();
+        QApplication::setActiveWindow(fNewFiles.get());
+        (void)QTest::qWaitForWindowActive(fNewFiles.get());
+        fToNew = TabsBetween(fNewFiles.get(), fNewFiles->GetTree(), fNewFiles->findChild<QPushButton*>("ButtonNew"));
+        ASSERT_GT(fToNew, 0);
+        fNewFiles->on_ButtonNew_clicked();
+        fNewFiles->hide();
+    }
+
+    // The "A" of the character set page's chart, with the set at row on show, in a dialog of the size given.
+    QPoint ChartCell(const QSize& size, int row, int code)
+    {
+        TFormOptions dialog(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        dialog.Setup();
+        dialog.ShowGroup(TFormOptions::kPageCharacterSets);
+        dialog.SetSelectedItem(TFormOptions::kListCharSet, row);
+        dialog.resize(size);
+        dialog.show();
+        (void)QTest::qWaitForWindowExposed(&dialog);
+        QCoreApplication::sendPostedEvents();
+        RCharSetViewer* viewer = dialog.CharSetViewer->GetViewer();
+        QRect cell;
+        viewer->GetItemRect(cell, code);
+        const QPoint point = viewer->mapTo(&dialog, cell.center());
+        dialog.hide();
+        return point;
+    }
+
+    // The new row's Edit As cell in a dialog of the size given, in the dialog's coordinates.
+    QPoint EditAsCell(const QSize& size)
+    {
+        fNewFiles->resize(size);
+        fNewFiles->show();
+        QCoreApplication::sendPostedEvents();
+        QTreeWidget* tree = fNewFiles->GetTree();
+        const QRect cell = tree->visualRect(tree->model()->index(fNewFileCount, 1));
+        const QPoint point = tree->viewport()->mapTo(fNewFiles.get(), cell.center());
+        fNewFiles->hide();
+        return point;
+    }
+
+    int fToWidth = -1;
+    int fToGroups = -1;
+    int fToManage = -1;
+    int fToNew = -1;
+    int fToCharSets = -1;
+    int fToCharSetID = -1;
+    int fToCode = -1;
+    int fNewFileCount = 0;
+    std::unique_ptr<TFormOptionsNewFiles> fNewFiles;
+};
+
+} // namespace
+
+TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    WriteConfiguration();
+    ASSERT_FALSE(HasFatalFailure());
+
+    QByteArray bytes;
+    for (int i = 0; i < 64; ++i)
+        bytes.append(char(0x30 + i));
+    ProgramTwin twin;
+    StartBesideTwin(twin, QStringLiteral("rows.bin"), bytes);
+    ASSERT_FALSE(HasFatalFailure());
+    // The cursor and its row's tint go to the last row, away from the rows probed.
+    Keys(fDisplay, {QStringLiteral("ctrl+End")});
+
+    REditZyq* editor = gEdit->GetMainEditor();
+    ASSERT_EQ(editor->GetDataWidth(), 16);
+    ASSERT_TRUE(gEdit->GetInterface()->IsHexInterface());
+
+    // View > Edit As > View Edit As List...: the Edit As page on the document's profile; the width field by Tab.
+    Focus(fDisplay);
+    const QString dialog =
+        NewWindowAfter(fDisplay, {QStringLiteral("alt+v"), QStringLiteral("d"), QStringLiteral("v")});
+    ASSERT_FALSE(dialog.isEmpty()) << "View > Edit As showed no dialog" << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, dialog));
+    Keys(fDisplay, QStringList(fToWidth, QStringLiteral("Tab")));
+    Keys(fDisplay, {QStringLiteral("ctrl+a")});
+    ASSERT_EQ(
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("8")}, fDisplay),
+        QString());
+    EXPECT_FALSE(Grab(QStringLiteral("options-editas-width.png")).isNull());
+    Keys(fDisplay, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(dialog); }, kStepMs))
+        << "OK did not close the dialog";
+
+    // The twin takes the same width; the program's second row then shows what the twin's does.
+    RInterface* profile = gEdit->GetInterface();
+    profile->fBytesPerLine = 8;
+    gEdit->ApplyInterface(1);
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return editor->GetDataWidth() == 8; }));
+    const double digits = editor->GetCharWidthForArea(0) * editor->GetCharsPerByteLeft();
+    const int left = editor->GetAddressWidth() + int(editor->GetXPositions(0)[0]);
+    const int right = editor->GetAddressWidth() + int(editor->GetXPositions(0)[7] + digits);
+    const QRect secondRow(left, editor->RowToPixel(1), right - left, editor->GetRowHeight());
+    const auto shoot = [&] { return Grab(QStringLiteral("options-editas-rows.png")); };
+    twin.ExpectDrawnAlike(shoot, editor, secondRow, "bytes 8 to 15 on the second row");
+
+    // Character Sets: the second set of the list, ASCII+ANSI, and a click on its "A".
+    Focus(fDisplay);
+    const QString sets = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+    ASSERT_FALSE(sets.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, sets));
+    Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
+    Keys(fDisplay, {QStringLiteral("Home")});
+    Keys(fDisplay, QStringList(TFormOptions::kPageCharacterSets, QStringLiteral("Down")));
+    Keys(fDisplay, QStringList(fToCharSets, QStringLiteral("Tab")));
+    Keys(fDisplay, {QStringLiteral("Home"), QStringLiteral("Down")});
+    const QRect setsPlace = Geometry(fDisplay, sets);
+    const QPoint letter = setsPlace.topLeft() + ChartCell(setsPlace.size(), 1, 0x41);
+    const QStringList beforeCopy = VisibleWindows(fDisplay);
+    ASSERT_TRUE(ClickAt(fDisplay, letter));
+    const QString question = NewWindowSince(fDisplay, beforeCopy);
+    ASSERT_FALSE(question.isEmpty()) << "the click asked nothing" << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, question));
+    EXPECT_FALSE(Grab(QStringLiteral("options-editas-copy-question.png")).isNull());
+    const QStringList beforeChooser = VisibleWindows(fDisplay);
+    Keys(fDisplay, {QStringLiteral("Return")});
+    const QString chooser = NewWindowSince(fDisplay, beforeChooser);
+    ASSERT_FALSE(chooser.isEmpty()) << "no symbol chooser after Copy" << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
+    if (fToCode > 0)
+        Keys(fDisplay, QStringList(fToCode, QStringLiteral("Tab")));
+    ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("263A")},
+                   fDisplay),
+              QString());
+    EXPECT_FALSE(Grab(QStringLiteral("options-editas-chooser.png")).isNull());
+    Keys(fDisplay, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(chooser); }, kStepMs))
+        << "Select did not close the chooser";
+    EXPECT_FALSE(Grab(QStringLiteral("options-editas-copy.png")).isNull());
+    Keys(fDisplay, {QStringLiteral("alt+o")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(sets); }, kStepMs))
+        << "OK did not close the options";
+
+    // The copy's key shows the document in it; the twin takes a copy of its own with the same byte.
+    Focus(fDisplay);
+    Keys(fDisplay, {QStringLiteral("ctrl+alt+shift+F10")});
+    RCharSet* ansi = gCharSetList->FindCharSetByID(1);
+    ASSERT_NE(ansi, nullptr);
+    RCharSet* copy = ansi->Copy();
+    copy->CreateCustom(ansi, 1000);
+    copy->fName = kCopyName;
+    copy->SetTableItem(0x41, 0x263A);
+    gCharSetList->GetList().Add(copy);
+    RCharSet::RefreshList();
+    gEdit->SetCharSetID(1000);
+    gEdit->ApplyInterface(1);
+    const int aByte = 0x41 - 0x30;
+    const double charWidth = editor->GetCharWidthForArea(1) * editor->GetCharsPerByteRight();
+    const QRect aCell(editor->GetAddressWidth() + int(editor->GetXPositions(1)[aByte % 8]),
+                      editor->RowToPixel(aByte / 8), int(charWidth), editor->GetRowHeight());
+    const auto shootChar = [&] { return Grab(QStringLiteral("options-editas-smiley.png")); };
+    twin.ExpectDrawnAlike(shootChar, editor, aCell, "U+263A in place of the A");
+
+    // The copy, the last set of the list, renumbered from 1000 to 1200: the Edit As the document shows it through
+    // follows, and so does the document.
+    Focus(fDisplay);
+    const QString renumber = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+    ASSERT_FALSE(renumber.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, renumber));
+    Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
+    Keys(fDisplay, QStringList(fToCharSets, QStringLiteral("Tab")));
+    Keys(fDisplay, {QStringLiteral("End")});
+    Keys(fDisplay, QStringList(fToCharSetID, QStringLiteral("Tab")));
+    Keys(fDisplay, {QStringLiteral("ctrl+a")});
+    ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("1200")},
+                   fDisplay),
+              QString());
+    EXPECT_FALSE(Grab(QStringLiteral("options-editas-renumber.png")).isNull());
+    Keys(fDisplay, {QStringLiteral("alt+o")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(renumber); }, kStepMs))
+        << "OK did not close the options";
+    copy->fID = 1200;
+    RCharSet::RefreshList();
+    gEdit->SetCharSetID(1200);
+    gEdit->ApplyInterface(1);
+    twin.ExpectDrawnAlike(shootChar, editor, aCell, "U+263A in place of the A after the new ID");
+
+    // Tools > Options opens on the page shown last; the page list leads to the Editor page and its button.
+    Focus(fDisplay);
+    const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+    ASSERT_FALSE(options.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
+    Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
+    Keys(fDisplay, {QStringLiteral("Home"), QStringLiteral("Down")});
+    Keys(fDisplay, QStringList(fToManage, QStringLiteral("Tab")));
+
+    const QString newFiles = NewWindowAfter(fDisplay, {QStringLiteral("space")});
+    ASSERT_FALSE(newFiles.isEmpty()) << "Manage New File Types showed no dialog" << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, newFiles));
+    Keys(fDisplay, QStringList(fToNew, QStringLiteral("Tab")));
+    Keys(fDisplay, {QStringLiteral("space")});
+    const QRect placed = Geometry(fDisplay, newFiles);
+    const QPoint cell = placed.topLeft() + EditAsCell(placed.size());
+    ASSERT_TRUE(ClickAt(fDisplay, cell, 1, 2));
+    QTest::qWait(300);
+    Keys(fDisplay, {QStringLiteral("h"), QStringLiteral("Return")});
+    QTest::qWait(300);
+    EXPECT_FALSE(Grab(QStringLiteral("options-editas-newfiles.png")).isNull());
+    Keys(fDisplay, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(newFiles); }, kStepMs))
+        << "OK did not close the new file types";
+    Keys(fDisplay, {QStringLiteral("alt+o")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(options); }, kStepMs))
+        << "OK did not close the options";
+
+    // The entry's key makes the document; the twin makes its own from the same entry.
+    Focus(fDisplay);
+    Keys(fDisplay, {QStringLiteral("ctrl+alt+shift+F9")});
+    TFormEdit* before = gEdit;
+    const RInterface* hex = gConfig->FindInterface(QStringLiteral("&Hex"));
+    ASSERT_NE(hex, nullptr);
+    gConfig->fNewFileOptions.Add(new RNewFileOptions(QStringLiteral("New File1"), hex->fID, 0));
+    twin.Window()->ActivateNewFile(QStringLiteral("New File1"));
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return gEdit && gEdit != before; }));
+    ASSERT_TRUE(gEdit->GetInterface() && gEdit->GetInterface()->IsHexInterface());
+    REditZyq* created = gEdit->GetMainEditor();
+    const QRect firstRow(0, created->RowToPixel(0), created->GetAddressWidth(), created->GetRowHeight());
+    const auto shootNew = [&] { return Grab(QStringLiteral("options-editas-newfile.png")); };
+    twin.ExpectDrawnAlike(shootNew, created, firstRow, "the new hex document's first address");
+
+    fOut += fProgram.readAllStandardOutput();
+    EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
+    EXPECT_EQ(fProgram.state(), QProcess::Running) << ProgramReport();
+    fProgram.terminate();
+    fProgram.waitForFinished(kStepMs);
+}

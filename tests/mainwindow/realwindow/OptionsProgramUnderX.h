@@ -1,0 +1,108 @@
+#pragma once
+
+// The options dialog's real-window tests: the program on a virtual X server beside its twin, over a configuration
+// the test writes into the sandbox, and the Tab presses between a dialog's fields as a dialog built in this process
+// counts them.
+
+#include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "ProgramTwin.h"
+#include "ProgramUnderX.h"
+#include "RCharSetList.h"
+#include "RCodecs.h"
+#include "RConfig.h"
+#include "RConverterList.h"
+#include "RMainGlobals.h"
+
+#include <QImage>
+#include <QTest>
+#include <memory>
+
+namespace realwindow {
+
+class OptionsProgramUnderX : public ProgramUnderX
+{
+protected:
+    // The sandbox's folders as the program's, and a configuration of defaults for one instance; the caller adds
+    // what it needs, writes it (gConfig->Write) and drops the window once it measured its dialogs.
+    std::unique_ptr<TFormZyqEdWindow> UseSandboxConfiguration()
+    {
+        for (const auto& [variable, folder] :
+             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
+              std::pair{"XDG_CACHE_HOME", "cache"}})
+            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
+        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
+        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
+        R_InitializeCustomCodecs();
+        R_InitializeCharSets();
+        R_InitializeConverters();
+        TFormZyqEd::CreateConfig();
+        auto frame = std::make_unique<TFormZyqEdWindow>(nullptr);
+        gConfig->CreateDefaults();
+        gConfig->fCheckOnlyOne = 0;
+        return frame;
+    }
+
+    // The Tab presses from one widget of a shown window to another; -1 when they never get there.
+    static int TabsBetween(QWidget* window, QWidget* from, QWidget* to)
+    {
+        from->setFocus(Qt::OtherFocusReason);
+        for (int n = 1; n < 200; ++n) {
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+            if (window->focusWidget() == to)
+                return n;
+        }
+        return -1;
+    }
+
+    // The file, in the program's folder and the twin's, opened by both; the program's window at the twin's size
+    // and activated by a click.
+    void StartBesideTwin(ProgramTwin& twin, const QString& name, const QByteArray& bytes)
+    {
+        const QString twinFolder = fSandbox.filePath(QStringLiteral("twin"));
+        ASSERT_TRUE(QDir().mkpath(twinFolder));
+        for (const QString& folder : {Work(QString()), twinFolder + QLatin1Char('/')}) {
+            QFile file(folder + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        const QStringList arguments{name};
+        fDisplay = StartServer();
+        ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
+        StartProgram(fDisplay, QStringList{QStringLiteral("-debug")} + arguments);
+        twin.Start(twinFolder, arguments);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(ProgramTwin::WaitFor([&] { return gEdit != nullptr; }));
+        ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
+            << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+        const QString title = QStringLiteral("Zyq Editor - ") + Work(name);
+        ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, title); }, kStartMs));
+        ASSERT_EQ(Tool(QStringLiteral("xdotool"),
+                       {QStringLiteral("windowsize"), QStringLiteral("--sync"), fWindowId, QStringLiteral("1200"),
+                        QStringLiteral("900")},
+                       fDisplay),
+                  QString());
+        twin.Frame()->resize(1200, 900);
+        QTest::qWait(300);
+        ASSERT_TRUE(twin.Place(fWindowId, fDisplay)) << "the twin's window is not the program's size";
+        // Without a window manager the window takes shortcuts only once a click has activated it.
+        ASSERT_EQ(Tool(QStringLiteral("xdotool"),
+                       {QStringLiteral("mousemove"), QStringLiteral("--window"), fWindowId, QStringLiteral("400"),
+                        QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")},
+                       fDisplay),
+                  QString());
+        Focus(fDisplay);
+    }
+
+    QImage Grab(const QString& name)
+    {
+        const QString shot = GrabDir() + QLatin1Char('/') + name;
+        QFile::remove(shot);
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, fDisplay);
+        return QImage(shot).convertToFormat(QImage::Format_RGB32);
+    }
+
+    QString fDisplay;
+};
+
+} // namespace realwindow
