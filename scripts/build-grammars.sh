@@ -50,9 +50,9 @@ build_one() { # package version folder language integrity
   fi
   local tarball
   tarball=$(fetch "$package" "$version" "$integrity")
-  local src="$cache/src/$language-$version"
-  rm -rf "$src"
-  mkdir -p "$src"
+  # A folder of this build's own: two trees built at once on one machine share the cache.
+  local src
+  src=$(mktemp -d "$cache/src/$language-$version.XXXXXX")
   tar -xzf "$tarball" -C "$src"
   local dir="$src/package/$folder/src"
   local abi
@@ -61,18 +61,20 @@ build_one() { # package version folder language integrity
     echo "build-grammars: $package@$version is grammar ABI '${abi}', the runtime loads 13 and 14" >&2
     return 1
   fi
-  local sources=("$dir/parser.c")
-  [ -f "$dir/scanner.c" ] && sources+=("$dir/scanner.c")
+  local sources=(parser.c)
+  [ -f "$dir/scanner.c" ] && sources+=(scanner.c)
   [ "$language" = zyq ] && sources+=("$entry_dir/zyq-entry.c")
-  # One object per source, so that ccache (which caches compiles, not links) can answer each of them.
+  # One object per source, so that ccache (which caches compiles, not links) can answer each of them; compiled
+  # from the source folder by relative names, so that the private folder's name does not enter the cache key.
   local objects=()
   for source in "${sources[@]}"; do
     local object="$src/$(basename "$source" .c).o"
-    $cc -O2 -fPIC -I"$dir" -c -o "$object" "$source"
+    (cd "$dir" && $cc -O2 -fPIC -I. -c -o "$object" "$source")
     objects+=("$object")
   done
   ${CC:-cc} -shared -o "$lib.part" "${objects[@]}"
   mv "$lib.part" "$lib"
+  rm -rf "$src"
 }
 
 export -f integrity_of fetch build_one
