@@ -4,20 +4,22 @@
 #include "MenuWindowFixture.h"
 #include "RConfig.h"
 #include "RCustomMenu.h"
+#include "RDocumentSymbols.h"
 #include "REditZyq.h"
-#include "RSymbolTable.h"
 
 #include <QPointer>
 
 namespace {
 
 // A symbol table that answers every question about going to a definition the same way.
-class FixedSymbols : public RSymbolTable
+class FixedSymbols : public RDocumentSymbols
 {
 public:
     explicit FixedSymbols(int answer) : fAnswer(answer) {}
     void UpdateRanges(int, Rint64, Rint64) override {}
-    int CanGotoDefinition(Rint64, int) override { return fAnswer; }
+    int GotoDefinition(int, Rint64, Rint64*, Rint64*) override { return fAnswer; }
+    void InvalidateRange(Rint64, Rint64) override {}
+    void Clear() override {}
 
 private:
     int fAnswer;
