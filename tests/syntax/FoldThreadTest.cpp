@@ -183,3 +183,18 @@ TEST_F(FoldThread, GotoDefinitionWithASymbolMapSelectsTheDefinitionsName)
     QWriteLocker lock(syntax->fLock.get());
     syntax->fSymbolMap.reset();
 }
+
+TEST_F(FoldThread, TheEditorsGuidesComeFromTheDocumentsFoldTable)
+{
+    TFormEdit* document = OpenWithSyntax("cpp", kNested);
+    RFoldGuideProvider* guides = R_GetFoldGuideProvider();
+    ASSERT_NE(guides, nullptr);
+    REditZyq* editor = document->GetCurrentEditor();
+    uint16_t columns[64];
+    // The line "    a++;" lies in the body of f (its line indented 0) and the if's (indented 2).
+    ASSERT_EQ(guides->CalculateFoldLinePositions(26, columns, 64, editor), 2);
+    EXPECT_EQ(columns[0], editor->CalculateFoldColumn(13));
+    EXPECT_EQ(columns[1], editor->CalculateFoldColumn(24));
+    EXPECT_EQ(columns[1], 2);
+    EXPECT_EQ(guides->CalculateFoldLinePositions(0, columns, 64, editor), 0) << "outside every block";
+}
