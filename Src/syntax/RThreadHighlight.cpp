@@ -22,31 +22,6 @@ RThreadHighlight::~RThreadHighlight()
     WaitIdle();
 }
 
-void RThreadHighlight::StartHighlighting(REditZyq* editor)
-{
-    if (fQueue.Push(editor)) {
-        wait();
-        start();
-    }
-}
-
-void RThreadHighlight::StopHighlighting(REditZyq* editor)
-{
-    fQueue.Remove(editor);
-}
-
-void RThreadHighlight::WaitIdle()
-{
-    fQueue.WaitIdle();
-    wait();
-}
-
-void RThreadHighlight::run()
-{
-    while (REditZyq* editor = fQueue.Take())
-        Process(editor);
-}
-
 void RThreadHighlight::Process(REditZyq* editor)
 {
     const RHighlightView view = editor->GetPublishedHighlightView();

@@ -4,7 +4,6 @@
 #include "RTypes.h"
 #include "RWorkQueue.h"
 
-#include <QThread>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -21,10 +20,11 @@ class REditZyq;
 // editor only what the editor publishes (RHighlightView) and its rules under the editor's rule lock; it writes the
 // editor's automatic-highlight list under that list's own lock and the rules' match lists under the rule lock, and
 // tells the editor what to repaint through its queued OnInvalidateRangeLocal.
-class RThreadHighlight : public QThread, public RHighlightWorker
+class RThreadHighlight : public RWorkQueueThread<REditZyq>, public RHighlightWorker
 {
 public:
     RThreadHighlight();
+    // A pass in progress uses the members.
     ~RThreadHighlight() override;
 
     // Selections longer than this are not looked for.
@@ -33,10 +33,8 @@ public:
     static constexpr RColor kDefaultFore = 0x00FF00;
     static constexpr RColor kDefaultBack = 0xFF0000;
 
-    void StartHighlighting(REditZyq* editor) override;
-    void StopHighlighting(REditZyq* editor) override;
-    // Blocks until the queue is empty and no pass runs (tests, benchmarks).
-    void WaitIdle();
+    void StartHighlighting(REditZyq* editor) override { Queue(editor); }
+    void StopHighlighting(REditZyq* editor) override { Unqueue(editor); }
 
     // 1 highlighted, 0 nothing to highlight.
     int AutoHighlightEditor(REditZyq* editor, const RHighlightView& view);
@@ -52,12 +50,9 @@ public:
     int GetSearchCount() const { return fSearches.load(); }
 
 protected:
-    void run() override;
+    void Process(REditZyq* editor) override;
 
 private:
-    void Process(REditZyq* editor);
-
-    RWorkQueue<REditZyq> fQueue;
     std::unique_ptr<RFind> fFinder;
     std::function<void(REditZyq*, int)> fAfterSearch;
     std::atomic<int> fSearches{0};

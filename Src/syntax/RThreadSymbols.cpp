@@ -11,40 +11,11 @@
 
 #include <QReadLocker>
 
-RThreadSymbols::RThreadSymbols(int mode) : fMode(mode) {}
-
-RThreadSymbols::~RThreadSymbols()
+void RThreadSymbols::Process(TFormEdit* document)
 {
-    WaitIdle();
-}
-
-void RThreadSymbols::StartFindSymbols(TFormEdit* document)
-{
-    if (fQueue.Push(document)) {
-        // A run that has just found the queue empty may still be ending; start ignores a running thread.
-        wait();
-        start();
-    }
-}
-
-void RThreadSymbols::StopFindSymbols(TFormEdit* document)
-{
-    fQueue.Remove(document);
-}
-
-void RThreadSymbols::WaitIdle()
-{
-    fQueue.WaitIdle();
-    wait();
-}
-
-void RThreadSymbols::run()
-{
-    while (TFormEdit* document = fQueue.Take()) {
-        if (fBeforeScan)
-            fBeforeScan(document);
-        ScanForSymbols(document);
-    }
+    if (fBeforeScan)
+        fBeforeScan(document);
+    ScanForSymbols(document);
 }
 
 namespace {

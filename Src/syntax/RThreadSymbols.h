@@ -2,7 +2,6 @@
 
 #include "RWorkQueue.h"
 
-#include <QThread>
 #include <functional>
 
 class TFormEdit;
@@ -13,29 +12,26 @@ class TFormEdit;
 // Threads: StartFindSymbols and StopFindSymbols on the main thread; the scans on this thread, holding the
 // document's syntax lock, its syntax-tree lock and the syntax's own lock for reading, in that order. Results reach
 // the window through the document's queued onInvalidateRange.
-class RThreadSymbols : public QThread
+class RThreadSymbols : public RWorkQueueThread<TFormEdit>
 {
 public:
-    explicit RThreadSymbols(int mode);
-    ~RThreadSymbols() override;
+    explicit RThreadSymbols(int mode) : fMode(mode) {}
+    ~RThreadSymbols() override { WaitIdle(); }
 
-    void StartFindSymbols(TFormEdit* document);
+    void StartFindSymbols(TFormEdit* document) { Queue(document); }
     // Removes the document from the queue; returns once no scan of it runs.
-    void StopFindSymbols(TFormEdit* document);
+    void StopFindSymbols(TFormEdit* document) { Unqueue(document); }
     // 1, or 0 when the document has no table of this mode.
     int ScanForSymbols(TFormEdit* document);
     int GetMode() const { return fMode; }
-    // Blocks until the queue is empty and no scan runs (tests, benchmarks).
-    void WaitIdle();
     // Called before each scan (a test's seam to hold a scan while the document changes).
     void SetBeforeScanHook(std::function<void(TFormEdit*)> hook) { fBeforeScan = std::move(hook); }
 
 protected:
-    void run() override;
+    void Process(TFormEdit* document) override;
 
 private:
     int fMode;
-    RWorkQueue<TFormEdit> fQueue;
     std::function<void(TFormEdit*)> fBeforeScan;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QThread>
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -66,4 +67,40 @@ private:
     std::vector<T*> fItems;
     T* fCurrent = nullptr;
     bool fServing = false;
+};
+
+// A work-queue thread: Queue makes an item the newest request and starts the thread when no run serves the queue;
+// the run processes the newest item until the queue is empty, and a later request starts it again. Unqueue drops an
+// item and waits while it is being processed.
+template <class T> class RWorkQueueThread : public QThread
+{
+public:
+    ~RWorkQueueThread() override { WaitIdle(); }
+    void Queue(T* item)
+    {
+        if (fQueue.Push(item)) {
+            // A run that has just found the queue empty may still be ending; start ignores a running thread.
+            wait();
+            start();
+        }
+    }
+    void Unqueue(T* item) { fQueue.Remove(item); }
+    // Blocks until the queue is empty and no item is processed (tests, benchmarks).
+    void WaitIdle()
+    {
+        fQueue.WaitIdle();
+        wait();
+    }
+    bool IsQueued(T* item) { return fQueue.Contains(item); }
+
+protected:
+    virtual void Process(T* item) = 0;
+    void run() override
+    {
+        while (T* item = fQueue.Take())
+            Process(item);
+    }
+
+private:
+    RWorkQueue<T> fQueue;
 };
