@@ -3,6 +3,7 @@
 #include "FormEdit.h"
 #include "REditZyq.h"
 #include "RFoldGuideProvider.h"
+#include "RInterface.h"
 #include "RProgress.h"
 #include "RSymbolTable.h"
 #include "RSyntax.h"
@@ -76,7 +77,8 @@ public:
     int CalculateFoldLinePositions(Rint64 lineStart, uint16_t* columns, int capacity, REditZyq* editor) override
     {
         auto* document = editor ? dynamic_cast<TFormEdit*>(editor->GetDocument()) : nullptr;
-        if (!document)
+        // The profile's folding switch hides the guides at once; the table goes when the tree is next reset.
+        if (!document || !document->GetInterface() || !document->GetInterface()->fSyntaxLines)
             return 0;
         QReadLocker lock(document->GetSymbolLock());
         auto* folds = dynamic_cast<RSymbolTable*>(document->GetSymbolTable(1));

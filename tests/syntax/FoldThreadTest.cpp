@@ -197,4 +197,6 @@ TEST_F(FoldThread, TheEditorsGuidesComeFromTheDocumentsFoldTable)
     EXPECT_EQ(columns[1], editor->CalculateFoldColumn(24));
     EXPECT_EQ(columns[1], 2);
     EXPECT_EQ(guides->CalculateFoldLinePositions(0, columns, 64, editor), 0) << "outside every block";
+    document->GetInterface()->fSyntaxLines = 0;
+    EXPECT_EQ(guides->CalculateFoldLinePositions(26, columns, 64, editor), 0) << "folding switched off";
 }
