@@ -43,13 +43,14 @@ TFormEdit* DocumentOf(REditZyq* editor)
     return dynamic_cast<TFormEdit*>(editor->GetDocument());
 }
 
-// The editor's settings, the document's byte order and character set, and the visible window as the range.
+// The editor's settings, the document's byte order and character set, and the visible window as the range. The
+// engine gets the document's file, not the document: it would read the widgets' state from this thread.
 int PrepareFind(RFind* finder, TFormEdit* document, const RHighlightView& view, const RFindOptions& options,
                 const QString& text, const std::vector<unsigned char>* bytes, int type)
 {
-    return finder->StartFind(document, options, text, bytes ? bytes->data() : nullptr, bytes ? int(bytes->size()) : 0,
+    return finder->StartFind(nullptr, options, text, bytes ? bytes->data() : nullptr, bytes ? int(bytes->size()) : 0,
                              type, document->GetEndian(), document->GetCharSetID(), view.fVisibleStart,
-                             view.fVisibleSize);
+                             view.fVisibleSize, document->GetFile());
 }
 
 } // namespace

@@ -35,6 +35,8 @@ protected:
 
     void TearDown() override
     {
+        // The threads read their hooks: they are done first.
+        Idle();
         for (int mode : {0, 1})
             if (RThreadSymbols* thread = R_ThreadSymbols(mode, false))
                 thread->SetBeforeScanHook(nullptr);

@@ -200,3 +200,36 @@ TEST_F(HighlightThread, TheThreadServesEditorsFromTheirPaints)
     fDocuments.pop_back();
     R_ThreadHighlight()->WaitIdle();
 }
+
+// Typing, scrolling and closing while the parse, fold and highlight threads work on the same document (run under
+// ThreadSanitizer too).
+TEST_F(HighlightThread, TypingScrollingAndClosingWhileTheThreadsRun)
+{
+    QByteArray source;
+    for (int i = 0; i < 400; ++i)
+        source += "int f" + QByteArray::number(i) + "(int a) {\n  if (a > " + QByteArray::number(i) +
+                  ") {\n    return a;\n  }\n  return 0;\n}\n";
+    for (int round = 0; round < 3; ++round) {
+        TFormEdit* document = OpenWithSyntax("cpp", source);
+        ASSERT_NE(document, nullptr);
+        REditZyq* editor = Editor(document);
+        SetRules(editor, {Rule("[0-9]+"), Rule("return")});
+        auto* tree = dynamic_cast<RSyntaxTree*>(document->GetSyntaxTree());
+        ASSERT_NE(tree, nullptr);
+        for (int step = 0; step < 30; ++step) {
+            const Rint64 at = Rint64(step) * 97 % document->GetFile()->GetSize();
+            const unsigned char typed[] = "{ x; }\n";
+            document->GetFile()->InsertBytes(at, 7, typed, 0, -1);
+            tree->ParseBytes(at, 100);
+            editor->SetSelection(at, 1, 0, -1);
+            editor->SetScrollY(step * 20, 0, 1, 0, 1);
+            editor->StartAutoHighlight();
+            QCoreApplication::processEvents();
+        }
+        // Closed with the threads at work.
+        document->GetFile()->RemoveView(document);
+        fDocuments.pop_back();
+        QCoreApplication::processEvents();
+    }
+    Idle();
+}
