@@ -26,14 +26,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMutexLocker>
 #include <QReadLocker>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
-// Folds and match highlighting, best of three rounds:
+// Folds and match highlighting, each figure the best of the program's rounds (three by default):
 // (1) the highlight thread's pass for a one-word selection and three expression rules on the screen of a 1 GiB log
 //     against the same on a 1 MiB log: only the screen is searched, so at most 2x;
 // (2) the fold rescan after one typed character in a 3,000,000-byte C piece against a full scan of that piece: only
@@ -51,11 +53,23 @@ constexpr int kRounds = 3;
 
 int gMisses = 0;
 
-void Report(const char* what, double figure, double bar, const char* unit)
+// Each figure is the best of every round the program runs; the bars are checked once, at the end.
+struct Figure
 {
-    const bool ok = figure < bar;
-    std::printf("%s: %.3f%s (bar %.3f%s) %s\n", what, figure, unit, bar, unit, ok ? "ok" : "MISSED");
-    gMisses += ok ? 0 : 1;
+    const char* what;
+    double bar;
+    const char* unit;
+    double best = 1e18;
+};
+Figure gFigures[] = {{"(1) 1 GiB against 1 MiB", 2.0, "x"},
+                     {"(2) rescan against full scan", 0.25, "x"},
+                     {"(3) longest main-thread gap", 16.0, " ms"}};
+
+void Report(const char* what, double figure, double, const char*)
+{
+    for (Figure& f : gFigures)
+        if (std::strcmp(f.what, what) == 0)
+            f.best = std::min(f.best, figure);
 }
 
 double Seconds(const QElapsedTimer& timer)
@@ -211,13 +225,15 @@ REditZyq* Prepare(TFormEdit* document)
     return editor;
 }
 
+// One pass of the thread over the editor's published screen.
 double Pass(REditZyq* editor)
 {
-    const RHighlightView view = editor->GetPublishedHighlightView();
+    RThreadHighlight* thread = R_ThreadHighlight();
+    thread->WaitIdle();
     QElapsedTimer timer;
     timer.start();
-    R_ThreadHighlight()->AutoHighlightEditor(editor, view);
-    R_ThreadHighlight()->RegExHighlightEditor(editor, view);
+    thread->StartHighlighting(editor);
+    thread->WaitIdle();
     return Seconds(timer);
 }
 
@@ -235,6 +251,15 @@ void FigureScreenPass()
     for (int round = 0; round < kRounds; ++round) {
         bigTime = std::min(bigTime, Pass(bigEditor));
         smallTime = std::min(smallTime, Pass(smallEditor));
+    }
+    // A pass that marked nothing measured nothing.
+    for (REditZyq* editor : {bigEditor, smallEditor}) {
+        QMutexLocker lock(&editor->GetRegExLock());
+        const auto& rules = editor->GetRegExHighlighters();
+        if (rules.empty() || !rules[0]->fRanges || rules[0]->fRanges->IsEmpty()) {
+            std::printf("the pass marked no numbers\n");
+            ++gMisses;
+        }
     }
     std::printf("highlight pass on the screen: 1 GiB log %.4f s, 1 MiB log %.4f s\n", bigTime, smallTime);
     Report("(1) 1 GiB against 1 MiB", bigTime / smallTime, 2.0, "x");
@@ -334,6 +359,11 @@ BENCHMARK(BM_Highlight)->Iterations(1)->Unit(benchmark::kSecond);
 
 int ZyqBenchMisses()
 {
+    for (const Figure& f : gFigures) {
+        const bool ok = f.best < f.bar;
+        std::printf("%s: %.3f%s (bar %.3f%s) %s\n", f.what, f.best, f.unit, f.bar, f.unit, ok ? "ok" : "MISSED");
+        gMisses += ok ? 0 : 1;
+    }
     return gMisses;
 }
 

@@ -47,8 +47,10 @@ protected:
         return editor;
     }
     // The pass for a selection, run here as the thread runs it: 1 highlighted, 0 nothing to highlight.
+    // (The thread itself is idle: its engine serves one caller at a time.)
     static int Select(REditZyq* editor, Rint64 start, Rint64 size)
     {
+        R_ThreadHighlight()->WaitIdle();
         editor->SetSelection(start, size, 0, -1);
         editor->PublishVisibleRange();
         return R_ThreadHighlight()->AutoHighlightEditor(editor, editor->GetPublishedHighlightView());
@@ -77,6 +79,7 @@ protected:
     }
     static int Rules(REditZyq* editor)
     {
+        R_ThreadHighlight()->WaitIdle();
         editor->PublishVisibleRange();
         return R_ThreadHighlight()->RegExHighlightEditor(editor, editor->GetPublishedHighlightView());
     }
