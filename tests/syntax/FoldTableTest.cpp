@@ -409,16 +409,24 @@ TEST_F(FoldTableScan, NestedBlocksOfCAndJsonNestByContainment)
     EXPECT_EQ(ScanShape("json", json), "0-29[6-19[10-18] 26-28]");
 }
 
-TEST_F(FoldTableScan, AMillionNestedBracesScanWithoutExhaustingTheStack)
+TEST_F(FoldTableScan, DeepNestingScansWithoutExhaustingTheStack)
 {
-    const QByteArray text = "void f() " + QByteArray(1000000, '{');
-    const std::string shape = ScanShape("cpp", text);
-    int depth = 0, deepest = 0;
-    for (char ch : shape) {
-        depth += ch == '[' ? 1 : ch == ']' ? -1 : 0;
-        deepest = std::max(deepest, depth);
-    }
-    EXPECT_LT(deepest, RSymbolTable::kMaxDepth);
+    const auto depth = [](const std::string& shape) {
+        int level = 0, deepest = 0;
+        for (char ch : shape) {
+            level += ch == '[' ? 1 : ch == ']' ? -1 : 0;
+            deepest = std::max(deepest, level);
+        }
+        return deepest;
+    };
+    // Arrays nested deeper than any fold kept: the table stops at its depth limit.
+    const std::string nested = ScanShape("json", QByteArray(1500, '[') + QByteArray(1500, ']'));
+    EXPECT_EQ(depth(nested), RSymbolTable::kMaxDepth - 1) << "levels below the top one";
+    fTable->UpdateRanges(2, 700, 5);
+    fTable->UpdateRanges(1, 0, 30);
+    // A million opening braces: the parse stops reading at its own nesting limit, the scan and edits still end.
+    const std::string braces = ScanShape("cpp", "void f() " + QByteArray(1000000, '{'));
+    EXPECT_LT(depth(braces), RSymbolTable::kMaxDepth);
     fTable->UpdateRanges(2, 20, 5);
     fTable->UpdateRanges(1, 0, 30);
 }
