@@ -68,6 +68,27 @@ protected:
                 n += image.pixel(x, y) == colour ? 1 : 0;
         return n;
     }
+    // Opens the work file in the program with the cursor before the first line's "cat", and returns a shot once the
+    // screen has settled (two shots alike in the band).
+    QImage OpenAtFirstCat(const QString& name, const QByteArray& bytes)
+    {
+        if (!WriteWork(name, bytes))
+            return QImage();
+        fDisplay = StartServer();
+        if (fDisplay.isEmpty() || !StartOn(fDisplay, {name}))
+            return QImage();
+        Keys(fDisplay, {QStringLiteral("ctrl+Home"), QStringLiteral("Right"), QStringLiteral("Right"),
+                        QStringLiteral("Right"), QStringLiteral("Right")});
+        const QString shotName = name + QStringLiteral("-before.png");
+        QImage before = Shot(fDisplay, shotName);
+        ShotUntil([&] { return Shot(fDisplay, shotName); },
+                  [&](const QImage& shot) {
+                      const bool same = Changed(shot, before, Band()) == 0;
+                      before = shot;
+                      return same;
+                  });
+        return before;
+    }
     bool WriteWork(const QString& name, const QByteArray& bytes)
     {
         QFile file(Work(name));
@@ -81,25 +102,7 @@ protected:
 
 TEST_F(FoldHighlightXvfb, AWholeWordSelectedMarksItsOtherOccurrenceOnScreen)
 {
-    const QString name = Work(QStringLiteral("words.c"));
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(Source()), Source().size());
-    file.close();
-    fDisplay = StartServer();
-    ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
-    ASSERT_TRUE(StartOn(fDisplay, {QStringLiteral("words.c")}));
-
-    // The cursor before "cat" on the first line; the screen settled (two shots alike).
-    Keys(fDisplay, {QStringLiteral("ctrl+Home"), QStringLiteral("Right"), QStringLiteral("Right"),
-                    QStringLiteral("Right"), QStringLiteral("Right")});
-    QImage before = Shot(fDisplay, QStringLiteral("fold-highlight-before.png"));
-    ShotUntil([&] { return Shot(fDisplay, QStringLiteral("fold-highlight-before.png")); },
-              [&](const QImage& shot) {
-                  const bool same = Changed(shot, before, Band()) == 0;
-                  before = shot;
-                  return same;
-              });
+    const QImage before = OpenAtFirstCat(QStringLiteral("words.c"), Source());
     ASSERT_FALSE(before.isNull());
 
     // The whole word: its occurrence on line 16 is marked.
@@ -132,19 +135,8 @@ TEST_F(FoldHighlightXvfb, ScrollingBringsNewMarksIntoView)
         text += "\n";
     for (int i = 0; i < 40; ++i)
         text += "    cat;\n";
-    ASSERT_TRUE(WriteWork(QStringLiteral("scroll.c"), text));
-    fDisplay = StartServer();
-    ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
-    ASSERT_TRUE(StartOn(fDisplay, {QStringLiteral("scroll.c")}));
-    Keys(fDisplay, {QStringLiteral("ctrl+Home"), QStringLiteral("Right"), QStringLiteral("Right"),
-                    QStringLiteral("Right"), QStringLiteral("Right")});
-    QImage before = Shot(fDisplay, QStringLiteral("fold-scroll-before.png"));
-    ShotUntil([&] { return Shot(fDisplay, QStringLiteral("fold-scroll-before.png")); },
-              [&](const QImage& shot) {
-                  const bool same = Changed(shot, before, Band()) == 0;
-                  before = shot;
-                  return same;
-              });
+    const QImage before = OpenAtFirstCat(QStringLiteral("scroll.c"), text);
+    ASSERT_FALSE(before.isNull());
     Keys(fDisplay, {QStringLiteral("shift+Right"), QStringLiteral("shift+Right"), QStringLiteral("shift+Right")});
     const QImage marked = ShotUntil([&] { return Shot(fDisplay, QStringLiteral("fold-scroll-marked.png")); },
                                     [&](const QImage& shot) { return Changed(before, shot, Band()) > 0; });
