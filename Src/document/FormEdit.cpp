@@ -10,6 +10,7 @@
 #include "RDockHeader.h"
 #include "RDocumentFindThread.h"
 #include "RDocumentFrameLink.h"
+#include "RDocumentSymbols.h"
 #include "RDocumentSyntax.h"
 #include "RDocumentWorker.h"
 #include "REditZyq.h"
@@ -17,6 +18,7 @@
 #include "RFile.h"
 #include "RFindRanges.h"
 #include "RHighlight.h"
+#include "RHighlightWorker.h"
 #include "RHistogramResults.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
@@ -29,7 +31,6 @@
 #include "RSettings.h"
 #include "RSplitterButton.h"
 #include "RSplitterHandle.h"
-#include "RSymbolTable.h"
 #include "RTemplateGrid.h"
 #include "RTemplateGridTable.h"
 #include "RToolButton.h"
@@ -230,6 +231,9 @@ TFormEdit::~TFormEdit()
         fThreadFind = nullptr;
     }
     WorkerThreadCancelAll();
+    // The scanners read the syntax tree and the tables.
+    DeleteFolds();
+    DeleteSymbols();
     if (fBreakpoints)
         fBreakpoints->SetLinefeeds(nullptr);
 
@@ -288,10 +292,6 @@ TFormEdit::~TFormEdit()
     }
     delete fSyntaxTree;
     fSyntaxTree = nullptr;
-    for (RSymbolTable*& table : fSymbolTables) {
-        delete table;
-        table = nullptr;
-    }
     delete fSyntaxLock;
     delete fSyntaxTreeLock;
     delete fSymbolLock;
@@ -500,7 +500,16 @@ void TFormEdit::SetSyntaxID(int id, int chosen)
     if (id == fSyntaxID)
         return;
     fSyntaxID = id;
-    SetSyntaxTree(R_CreateDocumentSyntax(this, id));
+    // The tables were filled from the old syntax's maps; the scanners must be done with the old tree.
+    DeleteSymbols();
+    if (IsFolding()) {
+        ClearFolds();
+        SetSyntaxTree(R_CreateDocumentSyntax(this, id));
+        CreateFolds();
+    } else {
+        DeleteFolds();
+        SetSyntaxTree(R_CreateDocumentSyntax(this, id));
+    }
     SetParsingActive(0);
     On_InvalidateAll(0);
 }
@@ -527,6 +536,11 @@ void TFormEdit::SetLinefeeds(RLinefeeds* linefeeds)
 {
     if (linefeeds == fLinefeeds)
         return;
+    // The highlight worker reads the index; the editors queue themselves again when they next paint.
+    if (RHighlightWorker* worker = R_GetHighlightWorker())
+        for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
+            if (editor)
+                worker->StopHighlighting(editor);
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
         editor->SetLinefeeds(linefeeds);
     // The mini maps lay out their rows from the same index: none may keep the one deleted here.
@@ -751,6 +765,17 @@ void TFormEdit::On_ParseFinished(qint64 start, qint64 end)
     SetParsingActive(0);
     fColorsDirty = true;
     On_InvalidateRange(start, end, 0);
+    if (start >= end)
+        return;
+    RDocumentSymbolsEngine* engine = R_GetDocumentSymbolsEngine();
+    if (!engine)
+        return;
+    // Folds first: they are on screen.
+    for (int index : {1, 0})
+        if (RDocumentSymbols* table = CreateSymbolTable(index)) {
+            table->InvalidateRange(start, end);
+            engine->StartScan(this, index);
+        }
 }
 
 void TFormEdit::EditorCursorMove()

@@ -44,7 +44,7 @@ class RDockHeader;
 class RInterface;
 class RLinefeeds;
 class RList;
-class RSymbolTable;
+class RDocumentSymbols;
 class RMiniMap;
 class RRangeList;
 class RRuler;
@@ -654,12 +654,28 @@ public:
     RBookmarksPanelState fVariablesPanelState;
     RDocumentFindThread* CreateThreadFind();
     RDocumentFindThread* GetThreadFind() const { return fThreadFind; }
-    // The symbol tables (0 code symbols, 1 folds); the document owns them.
-    void SetSymbolTable(int index, RSymbolTable* table);
-    RSymbolTable* GetSymbolTable(int index) const { return index == 0 || index == 1 ? fSymbolTables[index] : nullptr; }
+    // The symbol tables (0 code symbols, 1 folds); the document owns them. Replacing or deleting one first stops
+    // its scanner for this document.
+    void SetSymbolTable(int index, RDocumentSymbols* table);
+    RDocumentSymbols* GetSymbolTable(int index) const
+    {
+        return index == 0 || index == 1 ? fSymbolTables[index] : nullptr;
+    }
     // Whether the symbol at the cursor has a definition and a declaration to go to; both 0 in hex view or without
     // a code symbol table.
     void CheckCanGotoDefinition(int& canDefinition, int& canDeclaration) const;
+    // Selects the definition (mode 1) or declaration (mode 0) of the symbol at the cursor, the cursor at its end;
+    // 1 when there was one.
+    int GotoDefinition(int mode);
+    // Folding: a syntax with a fold map and a text profile with folding on. The fold table follows it; the symbol
+    // table exists while the syntax has a symbol map.
+    int IsFolding();
+    int IsCreatingSymbols();
+    RDocumentSymbols* CreateFolds() { return CreateSymbolTable(1); }
+    RDocumentSymbols* CreateSymbols() { return CreateSymbolTable(0); }
+    void ClearFolds();
+    void DeleteFolds() { SetSymbolTable(1, nullptr); }
+    void DeleteSymbols() { SetSymbolTable(0, nullptr); }
     // The editor a right-click menu was last asked for in, and the point (global) where it was asked.
     void SetContextMenuRequest(REditZyq* editor, const QPoint& globalPoint)
     {
@@ -680,7 +696,8 @@ private:
     void LoadStoredBookmarks();
     // On close: a never-saved file's definition goes, any other only forgets this document.
     void ReleaseBookmarks();
-    RSymbolTable* fSymbolTables[2] = {nullptr, nullptr};
+    RDocumentSymbols* CreateSymbolTable(int index);
+    RDocumentSymbols* fSymbolTables[2] = {nullptr, nullptr};
     QPointer<REditZyq> fContextMenuEditor;
     QPoint fContextMenuPoint;
     // When an edit last asked for the address column's resize; invalid until the first.

@@ -10,15 +10,16 @@
 #include "RDocumentFindThread.h"
 #include "RDocumentFrameLink.h"
 #include "RDocumentResultFactory.h"
+#include "RDocumentSymbols.h"
 #include "RDocumentSyntax.h"
 #include "REditZyq.h"
 #include "RFile.h"
 #include "RFindRanges.h"
 #include "RHistogramResults.h"
+#include "RInterface.h"
 #include "RLinefeeds.h"
 #include "RMainThreadCall.h"
 #include "RRangeList.h"
-#include "RSymbolTable.h"
 #include "RTemplateGrid.h"
 #include "RTheme.h"
 #include "RUtilCore.h"
@@ -62,7 +63,7 @@ int TFormEdit::UpdateRanges(int kind, Rint64 position, Rint64 count)
         QReadLocker lock(fSyntaxTreeLock);
         fSyntaxTree->UpdateRanges(kind, position, count, 0);
     }
-    for (RSymbolTable* table : fSymbolTables)
+    for (RDocumentSymbols* table : fSymbolTables)
         if (table)
             table->UpdateRanges(kind, position, count);
 
@@ -283,14 +284,50 @@ RDocumentFindThread* TFormEdit::CreateThreadFind()
     return fThreadFind;
 }
 
-void TFormEdit::SetSymbolTable(int index, RSymbolTable* table)
+void TFormEdit::SetSymbolTable(int index, RDocumentSymbols* table)
 {
     if (index != 0 && index != 1)
         return;
+    // The scanner reads the table without the symbol lock: it must be done with it before the table goes.
+    if (fSymbolTables[index] && fSymbolTables[index] != table)
+        if (RDocumentSymbolsEngine* engine = R_GetDocumentSymbolsEngine())
+            engine->StopScan(this, index);
     QWriteLocker lock(fSymbolLock);
     if (fSymbolTables[index] != table)
         delete fSymbolTables[index];
     fSymbolTables[index] = table;
+}
+
+RDocumentSymbols* TFormEdit::CreateSymbolTable(int index)
+{
+    if (fSymbolTables[index])
+        return fSymbolTables[index];
+    RDocumentSymbolsEngine* engine = R_GetDocumentSymbolsEngine();
+    if (!engine || !(index == 1 ? IsFolding() : IsCreatingSymbols()))
+        return nullptr;
+    SetSymbolTable(index, engine->CreateTable(this));
+    return fSymbolTables[index];
+}
+
+int TFormEdit::IsFolding()
+{
+    RDocumentSymbolsEngine* engine = R_GetDocumentSymbolsEngine();
+    return engine && HasTextInterface() && fInterface->fSyntaxLines && engine->HasMap(this, 1) ? 1 : 0;
+}
+
+int TFormEdit::IsCreatingSymbols()
+{
+    RDocumentSymbolsEngine* engine = R_GetDocumentSymbolsEngine();
+    return engine && engine->HasMap(this, 0) ? 1 : 0;
+}
+
+void TFormEdit::ClearFolds()
+{
+    if (!fSymbolTables[1])
+        return;
+    if (RDocumentSymbolsEngine* engine = R_GetDocumentSymbolsEngine())
+        engine->StopScan(this, 1);
+    fSymbolTables[1]->Clear();
 }
 
 void TFormEdit::CheckCanGotoDefinition(int& canDefinition, int& canDeclaration) const
@@ -300,12 +337,28 @@ void TFormEdit::CheckCanGotoDefinition(int& canDefinition, int& canDeclaration) 
     if (!HasTextInterface())
         return;
     QReadLocker lock(fSymbolLock);
-    RSymbolTable* symbols = fSymbolTables[0];
+    RDocumentSymbols* symbols = fSymbolTables[0];
     if (!symbols)
         return;
     const Rint64 cursor = GetCursorPos();
     canDefinition = symbols->CanGotoDefinition(cursor, 1) ? 1 : 0;
     canDeclaration = symbols->CanGotoDefinition(cursor, 0) ? 1 : 0;
+}
+
+int TFormEdit::GotoDefinition(int mode)
+{
+    if (!HasTextInterface())
+        return 0;
+    Rint64 start = 0, length = 0;
+    {
+        QReadLocker lock(fSymbolLock);
+        RDocumentSymbols* symbols = fSymbolTables[0];
+        if (!symbols || !symbols->GotoDefinition(mode, GetCursorPos(), &start, &length))
+            return 0;
+    }
+    SetCursor(start + length, 0, -1, REditZyq::kScrollCentred, -1);
+    SetSelection(start, length, 1, -1, REditZyq::kNoX, REditZyq::kNoX);
+    return 1;
 }
 
 // ---- Template, script and disassembly runs ----

@@ -3,6 +3,7 @@
 #include "RColumnIterator.h"
 #include "REditBase.h"
 #include "REditOptions.h"
+#include "RHighlightWorker.h"
 #include "RLineState.h"
 #include "RListUInt64.h"
 #include "RRangeList.h"
@@ -485,6 +486,8 @@ public:
     void PublishVisibleRange();
     // Any thread: the range last published by the main thread.
     void GetPublishedVisibleRange(Rint64& start, Rint64& size);
+    // Any thread: the range with the selection and the automatic highlight's settings of the same moment.
+    RHighlightView GetPublishedHighlightView();
     void CalculateRowsForRectangle(const QRect& rect, int& first, int& end);
     void SetScrollFriend(REditZyq* other);
     REditZyq* GetScrollFriend() const { return fScrollFriend; }
@@ -1015,8 +1018,7 @@ private:
     double fPendingMinCharWidth = 0.0;
     std::function<Ruint64()> fClock;
     // The visible range for the highlight worker, written on the main thread; guarded by fRegExLock.
-    Rint64 fPublishedStart = 0;
-    Rint64 fPublishedSize = 0;
+    RHighlightView fPublished;
 
     QPointer<QWidget> fRuler;
 

@@ -360,15 +360,28 @@ void REditZyq::PublishVisibleRange()
     Rint64 start = 0, size = 0;
     CalculateVisibleRange(start, size);
     QMutexLocker lock(&fRegExLock);
-    fPublishedStart = start;
-    fPublishedSize = size;
+    fPublished.fVisibleStart = start;
+    fPublished.fVisibleSize = size;
+    fPublished.fSelStart = fSelStart;
+    fPublished.fSelSize = HasColumnSelection() ? 0 : fSelSize;
+    fPublished.fTextMode = fLayout.fTextMode ? 1 : 0;
+    fPublished.fAutoHighlight = fAutoHighlight;
+    fPublished.fMatchCase = fOptions.fAutoHighlightMatchCase;
+    fPublished.fWholeWord = fOptions.fAutoHighlightWholeWord;
+    fPublished.fBackColor = fAutoHighlightBackColor;
 }
 
 void REditZyq::GetPublishedVisibleRange(Rint64& start, Rint64& size)
 {
     QMutexLocker lock(&fRegExLock);
-    start = fPublishedStart;
-    size = fPublishedSize;
+    start = fPublished.fVisibleStart;
+    size = fPublished.fVisibleSize;
+}
+
+RHighlightView REditZyq::GetPublishedHighlightView()
+{
+    QMutexLocker lock(&fRegExLock);
+    return fPublished;
 }
 
 void REditZyq::CalculateRowsForRectangle(const QRect& rect, int& first, int& end)

@@ -1,6 +1,23 @@
 #pragma once
 
+#include "RColor.h"
+#include "RTypes.h"
+
 class REditZyq;
+
+// What the worker may know of one editor, published by the main thread with the visible range.
+struct RHighlightView
+{
+    Rint64 fVisibleStart = 0;
+    Rint64 fVisibleSize = 0;
+    Rint64 fSelStart = 0;
+    Rint64 fSelSize = 0;
+    int fTextMode = 0;
+    int fAutoHighlight = 0;
+    int fMatchCase = 1;
+    int fWholeWord = 1;
+    RColor fBackColor = gColorNone;
+};
 
 // The syntax layer's highlight worker thread as the editor sees it. Start queues an editor (moving it to the
 // newest end when already queued) and starts the thread; Stop drops any queued or running work for it. After

@@ -1848,6 +1848,8 @@ public slots:
     void on_ActionSelectGotoEnd_triggered();
     void on_ActionSelectMoveForward_triggered();
     void on_ActionSelectMoveBack_triggered();
+    void on_ActionViewGotoDefinition_triggered();
+    void on_ActionViewGotoDeclaration_triggered();
 
     // ---- Small frame commands and the menu entries' edit pop-ups (FormZyqEdFrameCommands.cpp) ----
 public slots:

@@ -255,6 +255,8 @@ void TFormZyqEd::ConnectCommands()
     join(ActionSelectGotoEnd, &TFormZyqEd::on_ActionSelectGotoEnd_triggered);
     join(ActionSelectMoveForward, &TFormZyqEd::on_ActionSelectMoveForward_triggered);
     join(ActionSelectMoveBack, &TFormZyqEd::on_ActionSelectMoveBack_triggered);
+    join(ActionViewGotoDefinition, &TFormZyqEd::on_ActionViewGotoDefinition_triggered);
+    join(ActionViewGotoDeclaration, &TFormZyqEd::on_ActionViewGotoDeclaration_triggered);
     join(ActionEditDelete, &TFormZyqEd::on_ActionEditDelete_triggered);
     join(ActionEditInsertBytes, &TFormZyqEd::on_ActionEditInsertBytes_triggered);
     join(ActionEditInsertFile, &TFormZyqEd::on_ActionEditInsertFile_triggered);

@@ -144,3 +144,15 @@ void TFormZyqEd::on_ActionSelectMoveBack_triggered()
     if (gEdit)
         gEdit->MoveSelection(0);
 }
+
+void TFormZyqEd::on_ActionViewGotoDefinition_triggered()
+{
+    if (gEdit)
+        gEdit->GotoDefinition(1);
+}
+
+void TFormZyqEd::on_ActionViewGotoDeclaration_triggered()
+{
+    if (gEdit)
+        gEdit->GotoDefinition(0);
+}

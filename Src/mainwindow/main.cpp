@@ -30,6 +30,8 @@
 #include "RSyntaxTree.h"
 #include "RTheme.h"
 #include "RThemedIconPlugin.h"
+#include "RThreadHighlight.h"
+#include "RThreadSymbols.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -133,6 +135,8 @@ int main(int argc, char* argv[])
     R_InstallSmallTools();
     R_InstallSyntaxes();
     R_InstallSyntaxTrees();
+    R_InstallSymbolTables();
+    R_InstallHighlightThread();
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     Trace("-InitHelp...");
     const QString progDir = RStandardPaths::GetProgDir(true);

@@ -8,10 +8,10 @@
 #include "RChecksumPass.h"
 #include "RCompareRanges.h"
 #include "RDocumentResultFactory.h"
+#include "RDocumentSymbols.h"
 #include "RDocumentSyntax.h"
 #include "RFindRanges.h"
 #include "RHistogram.h"
-#include "RSymbolTable.h"
 
 #include <QThread>
 #include <algorithm>
@@ -100,12 +100,14 @@ private:
     CallLog* fLog;
 };
 
-class LoggingSymbols : public RSymbolTable
+class LoggingSymbols : public RDocumentSymbols
 {
 public:
     LoggingSymbols(CallLog* log, std::string name) : fLog(log), fName(std::move(name)) {}
     void UpdateRanges(int, Rint64, Rint64) override { fLog->push_back(fName); }
-    int CanGotoDefinition(Rint64, int) override { return 0; }
+    int GotoDefinition(int, Rint64, Rint64*, Rint64*) override { return 0; }
+    void InvalidateRange(Rint64, Rint64) override {}
+    void Clear() override {}
 
 private:
     CallLog* fLog;

@@ -4,20 +4,28 @@
 #include "MenuWindowFixture.h"
 #include "RConfig.h"
 #include "RCustomMenu.h"
+#include "RDocumentSymbols.h"
 #include "REditZyq.h"
-#include "RSymbolTable.h"
 
 #include <QPointer>
 
 namespace {
 
 // A symbol table that answers every question about going to a definition the same way.
-class FixedSymbols : public RSymbolTable
+class FixedSymbols : public RDocumentSymbols
 {
 public:
     explicit FixedSymbols(int answer) : fAnswer(answer) {}
     void UpdateRanges(int, Rint64, Rint64) override {}
-    int CanGotoDefinition(Rint64, int) override { return fAnswer; }
+    // A definition (mode 1) at bytes 2 to 5 when the answer is 1; never a declaration.
+    int GotoDefinition(int mode, Rint64, Rint64* start, Rint64* length) override
+    {
+        *start = 2;
+        *length = 3;
+        return mode == 1 ? fAnswer : 0;
+    }
+    void InvalidateRange(Rint64, Rint64) override {}
+    void Clear() override {}
 
 private:
     int fAnswer;
@@ -228,6 +236,22 @@ TEST_F(ContextMenus, TheUsersEditorMenuReplacesTheMastersEntries)
         EXPECT_EQ(Names(copy).contains(QStringLiteral("ActionViewGotoDefinition")), available == 1) << available;
         EXPECT_TRUE(Names(copy).contains(QStringLiteral("ActionSelectAll")));
     }
+}
+
+TEST_F(ContextMenus, TheHiddenGotoCommandsSelectTheSymbolsTarget)
+{
+    TFormEdit* document = OpenText();
+    ASSERT_TRUE(document);
+    document->SetSymbolTable(0, new FixedSymbols(1));
+    EXPECT_FALSE(fWindow->ActionViewGotoDefinition->isVisible()) << "no shipped syntax has symbols";
+    EXPECT_FALSE(fWindow->ActionViewGotoDeclaration->isVisible());
+    fWindow->ActionViewGotoDeclaration->trigger();
+    REditZyq* editor = document->GetCurrentEditor();
+    EXPECT_EQ(editor->GetSelSize(), 0) << "no declaration to go to";
+    fWindow->ActionViewGotoDefinition->trigger();
+    EXPECT_EQ(editor->GetSelStart(), 2);
+    EXPECT_EQ(editor->GetSelSize(), 3);
+    EXPECT_EQ(editor->GetCursorPos(), 5);
 }
 
 TEST_F(ContextMenus, ToolbarMenuEndsWithTheCustomisationEntry)

@@ -1,3 +1,4 @@
+#include "RSyntaxStyleLink.h"
 #include "SyntaxTreeFixture.h"
 
 #include <QFile>
