@@ -469,12 +469,8 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
 
     ASSERT_TRUE(ClickAt(fDisplay, OnScreen(local->EditRepositoryDays, local->EditRepositoryDays->rect().center())));
     Keys(fDisplay, {QStringLiteral("ctrl+a"), QStringLiteral("0")});
-    QAbstractButton* close = nullptr;
-    for (QAbstractButton* button : local->ButtonBox->buttons())
-        if (button->text() == QLatin1String("&Close"))
-            close = button;
-    ASSERT_NE(close, nullptr);
-    ASSERT_TRUE(ClickAt(fDisplay, OnScreen(close, close->rect().center())));
+    // Alt+C is "&Close" here, though the main window's Column Mode has the same key.
+    Keys(fDisplay, {QStringLiteral("alt+c")});
     const QString refused = Shown(QStringLiteral("Zyq Editor"));
     ASSERT_FALSE(refused.isEmpty()) << Screen();
     EXPECT_TRUE(BoxText(refused).contains(
