@@ -124,14 +124,14 @@ void AddFields(const std::vector<DumpNode>& nodes, const QString& prefix, qint64
             for (qint64 i = 0; i < node.count; ++i) {
                 const QString each = node.count > 1 ? path + QStringLiteral("[%1]").arg(i) : path;
                 fields->insert(each, {node.field.start + offset + i * element, element, QStringLiteral("-")});
-                AddFields(node.children, each + QLatin1Char('.'), offset + i * element, valuesKnown && i == 0,
-                          fields, types);
+                AddFields(node.children, each + QLatin1Char('.'), offset + i * element, valuesKnown && i == 0, fields,
+                          types);
             }
             continue;
         }
-        fields->insert(path, {node.field.start + offset, node.field.size,
-                              valuesKnown || node.field.value == QLatin1String("-") ? node.field.value
-                                                                                    : QStringLiteral("?")});
+        fields->insert(
+            path, {node.field.start + offset, node.field.size,
+                   valuesKnown || node.field.value == QLatin1String("-") ? node.field.value : QStringLiteral("?")});
         if (types)
             types->insert(path, node.type);
         AddFields(node.children, path + QLatin1Char('.'), offset, valuesKnown, fields, types);
