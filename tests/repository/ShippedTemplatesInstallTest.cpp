@@ -82,8 +82,9 @@ using namespace shippedinstall;
 
 TEST_F(ShippedTemplatesInstall, AFreshConfigurationGetsEveryFileWithCheckedBytesAndItsHeader)
 {
-    fConfig->CreateDefaultTemplates(fConfig->fTemplates, 1, 0);
-    fConfig->CreateDefaultScripts(fConfig->fScripts, 1, 0);
+    fConfig->fPendingBuiltins = RConfig::kFreshTemplates | RConfig::kFreshScripts;
+    fConfig->InstallPendingBuiltins();
+    EXPECT_EQ(fConfig->fPendingBuiltins, 0);
     QStringList templates = TemplateNames();
     QStringList scripts = ScriptNames();
     templates.sort();
@@ -118,8 +119,8 @@ TEST_F(ShippedTemplatesInstall, AFreshConfigurationGetsEveryFileWithCheckedBytes
     }
 }
 
-// The reader adds the built-in files to a configuration of version 82 or below, and the templates again to one of
-// 14016 or below: the user's entries stay where they are and nothing is listed twice.
+// The reader asks for the built-in files for a configuration of version 82 or below, and for the templates again for
+// one of 14016 or below: the user's entries stay where they are and nothing is listed twice.
 TEST_F(ShippedTemplatesInstall, AnOlderConfigurationGainsTheMissingFilesAndKeepsItsOwn)
 {
     auto* mine = new RTemplate;
@@ -131,9 +132,10 @@ TEST_F(ShippedTemplatesInstall, AnOlderConfigurationGainsTheMissingFilesAndKeeps
     tool->name = QStringLiteral("Tool");
     fConfig->fScripts.Add(tool);
 
-    fConfig->CreateDefaultTemplates(fConfig->fTemplates, 0, 1);
-    fConfig->CreateDefaultScripts(fConfig->fScripts, 0, 1);
-    fConfig->CreateDefaultTemplates(fConfig->fTemplates, 0, 1);
+    fConfig->fPendingBuiltins = RConfig::kAddTemplates | RConfig::kAddScripts;
+    fConfig->InstallPendingBuiltins();
+    fConfig->fPendingBuiltins = RConfig::kAddTemplates;
+    fConfig->InstallPendingBuiltins();
 
     QStringList templates = TemplateNames();
     QStringList scripts = ScriptNames();

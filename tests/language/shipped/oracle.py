@@ -195,13 +195,18 @@ def bmp(r):
         r.raw("pixelData", len(data) - offBits)
 
 
+def chunk_head(r, name):
+    """Opens a chunk's structure and reads its identifier and size."""
+    r.begin(name)
+    r.raw("ckID", 4)
+    return r.u32("ckSize")
+
+
 def wav(r):
     data = r.data
     if len(data) < 12 or data[:4] != b"RIFF":
         raise Damaged("not a RIFF file")
-    r.begin("header")
-    r.raw("ckID", 4)
-    r.u32("ckSize")
+    chunk_head(r, "header")
     r.raw("WAVEID", 4)
     r.end()
     while r.pos + 8 <= len(data):
@@ -209,9 +214,7 @@ def wav(r):
         if r.pos + 8 + size > len(data) or (size % 2 and r.pos + 9 + size > len(data)):
             raise Damaged("chunk past the end")
         if ck == b"fmt ":
-            r.begin("fmt")
-            r.raw("ckID", 4)
-            r.u32("ckSize")
+            chunk_head(r, "fmt")
             tag = r.u16("wFormatTag")
             for name, fmt in (("nChannels", "H"), ("nSamplesPerSec", "I"), ("nAvgBytesPerSec", "I"),
                               ("nBlockAlign", "H"), ("wBitsPerSample", "H")):
@@ -230,31 +233,23 @@ def wav(r):
             elif size == 17:
                 r.u8("extra")
         elif ck == b"data":
-            r.begin("data")
-            r.raw("ckID", 4)
-            r.u32("ckSize")
+            chunk_head(r, "data")
             if size:
                 r.raw("samples", size)
         elif ck == b"fact" and size >= 4:
-            r.begin("fact")
-            r.raw("ckID", 4)
-            r.u32("ckSize")
+            chunk_head(r, "fact")
             r.u32("dwSampleLength")
             if size > 4:
                 r.raw("extra", size - 4)
         elif ck == b"LIST" and size >= 4:
             end = r.pos + 8 + size
-            r.begin("list")
-            r.raw("ckID", 4)
-            r.u32("ckSize")
+            chunk_head(r, "list")
             r.raw("listType", 4)
             while r.pos + 8 <= end:
                 item_size = struct.unpack_from("<I", data, r.pos + 4)[0]
                 if r.pos + 8 + item_size > end:
                     raise Damaged("LIST item past its chunk")
-                r.begin("item")
-                r.raw("ckID", 4)
-                r.u32("ckSize")
+                chunk_head(r, "item")
                 if item_size:
                     r.raw("text", item_size)
                 if item_size % 2:
@@ -263,9 +258,7 @@ def wav(r):
             if r.pos < end:
                 r.raw("extra", end - r.pos)
         else:
-            r.begin("chunk")
-            r.raw("ckID", 4)
-            r.u32("ckSize")
+            chunk_head(r, "chunk")
             if size:
                 r.raw("bytes", size)
         if size % 2:
