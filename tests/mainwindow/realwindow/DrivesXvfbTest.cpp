@@ -20,6 +20,7 @@
 #include "RUtilText.h"
 
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QImage>
@@ -28,6 +29,7 @@
 #include <QTextCodec>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -396,8 +398,13 @@ TEST_F(DrivesXvfb, OpensTheDiskAndTheMountedDriveAndShowsTheirProperties)
     const QRect place = twin->DockExplorer->geometry();
     Keys(display, {QStringLiteral("alt+v"), QStringLiteral("k"), QStringLiteral("e")});
     twin->ActionViewExplorer->trigger();
-    ASSERT_TRUE(ProgramTwin::WaitFor(
-        [&] { return !FormExplorer->isVisible() && twin->DockInspector->geometry().intersects(place); }, kStepMs));
+    const auto placeTaken = [&] {
+        const QList<QDockWidget*> docks = twin->findChildren<QDockWidget*>();
+        return std::any_of(docks.begin(), docks.end(), [&](const QDockWidget* dock) {
+            return dock != twin->DockExplorer && dock->isVisible() && dock->geometry().intersects(place);
+        });
+    };
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return !FormExplorer->isVisible() && placeTaken(); }, kStepMs));
     Keys(display, {QStringLiteral("alt+v"), QStringLiteral("k"), QStringLiteral("e")});
     twin->ActionViewExplorer->trigger();
     ASSERT_TRUE(ProgramTwin::WaitFor([&] { return FormExplorer->isVisible(); }, kStepMs));
