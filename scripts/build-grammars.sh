@@ -48,6 +48,11 @@ build_one() { # package version folder language integrity
   if [ -f "$lib" ] && [ "$lib" -nt "$list" ] && [ "$lib" -nt "$here/build-grammars.sh" ]; then
     return 0
   fi
+  # The cache is shared by every build of the user's: a second build (another tree's) waits for this one's
+  # download and unpacking of the package instead of unpacking over it.
+  local lock
+  exec {lock}>"$cache/src/$language-$version.lock"
+  flock "$lock"
   local tarball
   tarball=$(fetch "$package" "$version" "$integrity")
   local src="$cache/src/$language-$version"

@@ -31,7 +31,7 @@ constexpr int kStringLine = 2;
 constexpr int kReturnLine = 3;
 // A reparse after an edit goes over the whole piece around it, which a sanitized build on a loaded machine takes
 // seconds for: the colours are waited for, not timed.
-constexpr int kReparseMs = 60000;
+constexpr int kReparseMs = 60000 * kSlowBuild;
 
 QRgb Rgb(RColor color)
 {
@@ -131,8 +131,9 @@ protected:
         return (fFunctions / 2) * function.size() + function.indexOf(word, at);
     }
 
-    // The twin's go-to bar given the same text as the program's.
-    void TwinGoto(const QString& text)
+    // The twin's go-to bar given the same text as the program's; done once the twin's cursor is at cursor, for a
+    // twin busy with the big file may go there well after the key.
+    void TwinGoto(const QString& text, qint64 cursor)
     {
         auto* action = fTwin.Frame()->findChild<QAction*>(QStringLiteral("ActionSearchGoto"));
         ASSERT_NE(action, nullptr);
@@ -142,6 +143,8 @@ protected:
         ASSERT_TRUE(ProgramTwin::WaitFor([&] { return bar->isVisible(); }));
         bar->EditGoto->setText(text);
         QTest::keyClick(bar->EditGoto, Qt::Key_Return);
+        ASSERT_TRUE(ProgramTwin::WaitFor([&] { return gEdit->GetMainEditor()->GetCursorPos() == cursor; }))
+            << "the twin's cursor is at " << gEdit->GetMainEditor()->GetCursorPos() << ", not " << cursor;
         QTest::qWait(300);
     }
 
@@ -202,7 +205,7 @@ TEST_F(SyntaxColourXvfb, MiddleOfAGigabyteCFileIsColouredAndACommentRecolours)
     for (const QChar c : target)
         keys << (c == QLatin1Char(',') ? QStringLiteral("comma") : QString(c));
     keys << QStringLiteral("Return");
-    ASSERT_NO_FATAL_FAILURE(TwinGoto(target));
+    ASSERT_NO_FATAL_FAILURE(TwinGoto(target, MiddlePos(kReturnLine, "")));
     const qint64 returnPos = MiddlePos(kReturnLine, "return");
     const qint64 stringPos = MiddlePos(kStringLine, "\"text\"");
     const QRect returnRect = WordRect(returnPos, 6);
