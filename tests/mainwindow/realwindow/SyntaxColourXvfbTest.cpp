@@ -218,8 +218,13 @@ TEST_F(SyntaxColourXvfb, MiddleOfAGigabyteCFileIsColouredAndACommentRecolours)
         return Near(shot, returnRect, keywordColour) > 0 && Near(shot, stringRect, stringColour) > 0;
     };
     QImage shot = ShotUntil([&] { return Grab(QStringLiteral("syntax-colour-middle.png")); }, coloured);
-    EXPECT_GT(Near(shot, returnRect, keywordColour), 0) << "\"return\" is not in the keyword colour";
-    EXPECT_GT(Near(shot, stringRect, stringColour), 0) << "the literal is not in the string colour";
+    // The twin's own picture beside the program's, to tell a twin that shows another place from a missing colour.
+    if (!coloured(shot))
+        fTwin.Frame()->grab().save(GrabDir() + QStringLiteral("/syntax-colour-middle-twin.png"));
+    EXPECT_GT(Near(shot, returnRect, keywordColour), 0)
+        << "\"return\" at " << returnRect.x() << "," << returnRect.y() << " is not in the keyword colour";
+    EXPECT_GT(Near(shot, stringRect, stringColour), 0)
+        << "the literal at " << stringRect.x() << "," << stringRect.y() << " is not in the string colour";
     EXPECT_EQ(Near(shot, returnRect, stringColour), 0) << "\"return\" is in the string colour";
 
     // "/*" at the start of the literal's line comments out the lines after it; undo brings the keyword back. The
