@@ -208,8 +208,14 @@ TEST_F(SyntaxColourXvfb, MiddleOfAGigabyteCFileIsColouredAndACommentRecolours)
     ASSERT_NO_FATAL_FAILURE(TwinGoto(target, MiddlePos(kReturnLine, "")));
     const qint64 returnPos = MiddlePos(kReturnLine, "return");
     const qint64 stringPos = MiddlePos(kStringLine, "\"text\"");
-    const QRect returnRect = WordRect(returnPos, 6);
-    const QRect stringRect = WordRect(stringPos, 6);
+    // Where the twin shows the words, read again at each shot: its view may still move a few rows after the go-to.
+    QRect returnRect;
+    QRect stringRect;
+    const auto place = [&] {
+        returnRect = WordRect(returnPos, 6);
+        stringRect = WordRect(stringPos, 6);
+    };
+    place();
     ASSERT_TRUE(returnRect.isValid() && stringRect.isValid()) << "the twin does not show the middle function";
 
     // How soon the first screen is coloured is bench_syntax's figure; here it only has to come.
@@ -217,7 +223,12 @@ TEST_F(SyntaxColourXvfb, MiddleOfAGigabyteCFileIsColouredAndACommentRecolours)
     const auto coloured = [&](const QImage& shot) {
         return Near(shot, returnRect, keywordColour) > 0 && Near(shot, stringRect, stringColour) > 0;
     };
-    QImage shot = ShotUntil([&] { return Grab(QStringLiteral("syntax-colour-middle.png")); }, coloured);
+    QImage shot = ShotUntil(
+        [&] {
+            place();
+            return Grab(QStringLiteral("syntax-colour-middle.png"));
+        },
+        coloured);
     // The twin's own picture beside the program's, to tell a twin that shows another place from a missing colour.
     if (!coloured(shot))
         fTwin.Frame()->grab().save(GrabDir() + QStringLiteral("/syntax-colour-middle-twin.png"));
@@ -230,13 +241,21 @@ TEST_F(SyntaxColourXvfb, MiddleOfAGigabyteCFileIsColouredAndACommentRecolours)
     // "/*" at the start of the literal's line comments out the lines after it; undo brings the keyword back. The
     // cursor is at the start of the return line, and Up keeps the column.
     Keys(fDisplay, {QStringLiteral("Up"), QStringLiteral("slash"), QStringLiteral("asterisk")});
-    shot = ShotUntil([&] { return Grab(QStringLiteral("syntax-colour-comment.png")); },
-                     [&](const QImage& s) { return Near(s, returnRect, commentColour) > 0; }, kReparseMs);
+    shot = ShotUntil(
+        [&] {
+            place();
+            return Grab(QStringLiteral("syntax-colour-comment.png"));
+        },
+        [&](const QImage& s) { return Near(s, returnRect, commentColour) > 0; }, kReparseMs);
     EXPECT_GT(Near(shot, returnRect, commentColour), 0) << "the lines after \"/*\" are not in the comment colour";
     EXPECT_EQ(Near(shot, returnRect, keywordColour), 0) << "a commented \"return\" keeps the keyword colour";
     Keys(fDisplay, {QStringLiteral("ctrl+z")});
-    shot = ShotUntil([&] { return Grab(QStringLiteral("syntax-colour-undone.png")); },
-                     [&](const QImage& s) { return Near(s, returnRect, keywordColour) > 0; }, kReparseMs);
+    shot = ShotUntil(
+        [&] {
+            place();
+            return Grab(QStringLiteral("syntax-colour-undone.png"));
+        },
+        [&](const QImage& s) { return Near(s, returnRect, keywordColour) > 0; }, kReparseMs);
     EXPECT_GT(Near(shot, returnRect, keywordColour), 0) << "Ctrl+Z did not bring the keyword colour back";
     EXPECT_EQ(Near(shot, returnRect, commentColour), 0) << "the comment colour stayed after Ctrl+Z";
 }
