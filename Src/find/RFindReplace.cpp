@@ -10,6 +10,7 @@
 #include "RUtilCore.h"
 
 #include <algorithm>
+#include <mutex>
 
 int RFind::ReplaceData(int undoMark, Rint64 position, Rint64& stopPosition, int direction, int matchLength,
                        int& newLength, RFindRanges* ranges, int* errorFlags)
@@ -53,8 +54,11 @@ int RFind::ReplaceData(int undoMark, Rint64 position, Rint64& stopPosition, int 
             stopPosition += newLength - matchLength;
         fRangeSize += newLength - matchLength;
     }
-    if (RUndoStack* undo = fFile->GetUndoStack())
+    if (RUndoStack* undo = fFile->GetUndoStack()) {
+        // A replacement may run on a script's thread; the Edit menu reads the step's type under the byte lock.
+        std::lock_guard lock(fFile->GetByteLock());
         undo->SetUndoType(undoType);
+    }
     if (ranges && UpdateFindRanges(ranges, position, newLength, direction, fWrapped) == kTooMany && errorFlags)
         *errorFlags |= 1;
     return 0;

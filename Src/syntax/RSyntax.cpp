@@ -54,7 +54,7 @@ RSyntaxDocuments* R_GetSyntaxDocuments()
     return gSyntaxDocuments;
 }
 
-RSyntax::RSyntax() : fLock(std::make_unique<QReadWriteLock>()) {}
+RSyntax::RSyntax() : fLock(std::make_unique<std::shared_mutex>()) {}
 
 RSyntax::~RSyntax()
 {
@@ -145,7 +145,12 @@ void RSyntax::Clear()
 
 void RSyntax::ClearMaps()
 {
-    QWriteLocker lock(fLock.get());
+    std::unique_lock lock(*fLock);
+    ResetMaps();
+}
+
+void RSyntax::ResetMaps()
+{
     fHighlightMap.reset();
     fMatchMap.reset();
     fFoldMap.reset();

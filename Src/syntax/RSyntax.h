@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QByteArray>
-#include <QReadWriteLock>
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <tree_sitter/api.h>
 #include <vector>
 
@@ -18,8 +19,9 @@ class RSyntaxMap;
 // the profile and beautify mode its documents use. The configuration's list (RSyntaxList) owns the definitions.
 //
 // Threads: the saved fields change on the main thread only. CreateMaps runs on the main thread and the parse
-// thread; fLock guards the maps (written while they are built or deleted, read while they are used) and comes last
-// in the document lock order (syntax lock, syntax-tree lock, then this one). fLanguageFunc is one atomic word.
+// thread, one build at a time (fBuildMutex); fLock guards the maps (written while they are built or deleted, read
+// while they are used). Lock order: the document's syntax lock, its syntax-tree lock, this lock, then a piece's lock
+// (RSyntaxRange); no map build starts under any of them. fLanguageFunc is one atomic word.
 class RSyntax
 {
 public:
@@ -116,9 +118,9 @@ public:
     static QString GetSyntaxArchive();
 
     // Maps. CreateMaps: 0 when the maps are current (built now or before, possibly after a reported query error);
-    // -1 when another thread is building them, or the grammar or the definition file is missing (tried again at
-    // the next call).
-    int CreateMaps();
+    // -1 when the grammar or the definition file is missing (tried again at the next call), and without wait when
+    // another thread is building them; with wait that build is waited for and its maps used.
+    int CreateMaps(int wait = 0);
     RSyntaxMap* CreateMap(const BufferList& buffers, const char* section, int type, int* error, qint64* errorOffset,
                           int* errorType);
     // Turns an offset into a section's text back into the offset in its definition file.
@@ -140,7 +142,6 @@ public:
     std::atomic<LanguageFunc> fLanguageFunc{nullptr};
     std::atomic<int> fNeedRebuild{1};
     int fCustomized = 0;
-    std::atomic<int> fBuilding{0};
     // InstallSyntax reported a failure that has not been resolved since.
     std::atomic<int> fInstallFailureSaid{0};
     // Guarded by fLock.
@@ -149,9 +150,13 @@ public:
     std::unique_ptr<RSyntaxMap> fFoldMap;
     std::unique_ptr<RSyntaxMap> fSymbolMap;
     std::unique_ptr<RSyntaxMap> fInjectionMap;
-    std::unique_ptr<QReadWriteLock> fLock;
+    std::unique_ptr<std::shared_mutex> fLock;
+    // Held while the maps are built.
+    std::mutex fBuildMutex;
 
 private:
+    // Under fLock held for writing.
+    void ResetMaps();
     void ReportMapError(qint64 fileOffset, int errorType) const;
 };
 

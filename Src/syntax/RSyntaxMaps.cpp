@@ -4,28 +4,26 @@
 #include "RSyntaxMap.h"
 #include "RUtilPath.h"
 
-int RSyntax::CreateMaps()
+int RSyntax::CreateMaps(int wait)
 {
     if (!fNeedRebuild.load())
         return 0;
-    // One builder at a time; a second caller does without maps for now instead of waiting.
-    if (fBuilding.exchange(1))
+    // One builder at a time. Painting does without maps for now rather than wait: a parse thread that builds them
+    // tells the document once it is done. The parse thread waits for another build and uses its maps.
+    std::unique_lock build(fBuildMutex, std::defer_lock);
+    if (wait)
+        build.lock();
+    else if (!build.try_lock())
         return -1;
-    ClearMaps();
-    fLock->lockForWrite();
-    auto finish = [this](int result) {
-        fLock->unlock();
-        fBuilding.store(0);
-        return result;
-    };
+    if (!fNeedRebuild.load())
+        return 0;
+    std::unique_lock lock(*fLock);
+    ResetMaps();
     if (InstallSyntax(1) != 0 || !GetLanguage())
-        return finish(-1);
-    BufferList buffers;
-    if (ReadSyntaxFile(fSyntaxFile, buffers) != 0) {
-        finish(-1);
-        ClearMaps();
         return -1;
-    }
+    BufferList buffers;
+    if (ReadSyntaxFile(fSyntaxFile, buffers) != 0)
+        return -1;
     int error = 0;
     qint64 errorOffset = 0;
     int errorType = 0;
@@ -38,7 +36,8 @@ int RSyntax::CreateMaps()
         fFoldMap.reset(CreateMap(buffers, "fold", RSyntaxMap::kFold, &error, &errorOffset, &errorType));
     buffers.clear();
     fNeedRebuild.store(0);
-    finish(0);
+    lock.unlock();
+    build.unlock();
     // Reported once the lock is free: placing the cursor in an open definition file may wait for the main thread,
     // which may itself be waiting to read these maps.
     if (error)

@@ -11,8 +11,7 @@
 #include "RThreadParse.h"
 #include "RUtilNumber.h"
 
-#include <QReadLocker>
-#include <QWriteLocker>
+#include <QReadWriteLock>
 #include <algorithm>
 
 const char* SyntaxReadFunc(void* payload, uint32_t offset, TSPoint point, uint32_t* bytesRead);
@@ -338,7 +337,7 @@ void RSyntaxTree::ApplyPiece(RSyntaxRange* range, Rint64 pos, Rint64 count, cons
     if (!syntax)
         return;
     {
-        QReadLocker syntaxLock(syntax->fLock.get());
+        std::shared_lock syntaxLock(*syntax->fLock);
         RSyntaxMap* map = syntax->fHighlightMap.get();
         if (!map || !map->fQuery)
             return;

@@ -6,7 +6,6 @@
 #include "RSyntaxTree.h"
 #include "RUtilPath.h"
 
-#include <QReadLocker>
 #include <cstring>
 
 int RSyntaxTree::CalculateMatchingBraces(Rint64 pos, Rint64* start1, Rint64* size1, Rint64* start2, Rint64* size2,
@@ -21,14 +20,18 @@ int RSyntaxTree::CalculateMatchingBraces(Rint64 pos, Rint64* start1, Rint64* siz
 int RSyntaxTree::CalculateMatchingBraces(RSyntaxRange* range, Rint64 pos, Rint64* start1, Rint64* size1, Rint64* start2,
                                          Rint64* size2, int* kind)
 {
-    std::shared_lock lock(*range->fLock);
+    // The maps are built before any lock is taken, and the definition's lock comes before the piece's, as on the
+    // parse thread.
     RSyntax* syntax = range->fSyntax;
-    if (!syntax || syntax->CreateMaps() < 0 || !range->fTree)
+    if (!syntax || syntax->CreateMaps() < 0)
         return -1;
     {
-        QReadLocker syntaxLock(syntax->fLock.get());
+        std::shared_lock syntaxLock(*syntax->fLock);
         RSyntaxMap* map = syntax->fMatchMap.get();
         if (!map || !map->fQuery)
+            return -1;
+        std::shared_lock lock(*range->fLock);
+        if (!range->fTree)
             return -1;
         TSQueryCursor* cursor = ts_query_cursor_new();
         const Rint64 from = std::max<Rint64>((pos > 0 ? pos - 1 : pos) - range->fStart, 0);

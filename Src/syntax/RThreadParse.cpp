@@ -6,8 +6,6 @@
 #include "RSyntaxRange.h"
 #include "RSyntaxTree.h"
 
-#include <QReadLocker>
-#include <QWriteLocker>
 #include <algorithm>
 #include <map>
 
@@ -179,6 +177,10 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
     if (copy)
         ts_tree_delete(copy);
 
+    // The document repaints on the signal with the maps: they are there by then, even when a paint that came first
+    // went without them while another build ran.
+    if (range->fSyntax)
+        range->fSyntax->CreateMaps(1);
     if (TFormEdit* document = range->fOwner->GetDocument())
         emit document->onParseFinished(start, end);
     ParseInjections(range, start, end);
@@ -193,9 +195,9 @@ int RThreadParse::ParseInjections(RSyntaxRange* range, Rint64 start, Rint64 end)
         if (start > 0)
             --start;
         RSyntax* syntax = range->fSyntax;
-        if (!syntax || syntax->CreateMaps() < 0)
+        if (!syntax || syntax->CreateMaps(1) < 0)
             return -1;
-        QReadLocker syntaxLock(syntax->fLock.get());
+        std::shared_lock syntaxLock(*syntax->fLock);
         RSyntaxMap* map = syntax->fInjectionMap.get();
         if (!map)
             return -1;

@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QStringList>
+#include <atomic>
+#include <future>
 
 // A fresh configuration with the built-in syntaxes, whose grammars are the ones the build made beside the program
 // and whose definition files go to a folder of the test's own; status-bar warnings are recorded.
@@ -80,4 +82,23 @@ protected:
     }
 
     FakeMainWindow fWindow;
+};
+
+// The first read of a definition file waits until the test lets it go: a map build held midway, as a paint on the
+// main thread may hold one. Later reads go to the disk at once.
+class HeldDefinitionRead : public RSyntaxDocuments
+{
+public:
+    bool ReadOpenDocument(const QString&, QByteArray*) override
+    {
+        if (reads++ == 0) {
+            inside.set_value();
+            release.get_future().wait();
+        }
+        return false;
+    }
+    bool ShowErrorPosition(const QString&, qint64, qint64*, int*) override { return false; }
+    std::atomic<int> reads{0};
+    std::promise<void> inside;
+    std::promise<void> release;
 };

@@ -1,9 +1,11 @@
+#include "EventWait.h"
 #include "SyntaxTreeFixture.h"
 
 #include <QDeadlineTimer>
 #include <QSemaphore>
 #include <QThread>
 #include <atomic>
+#include <future>
 #include <thread>
 
 namespace {
@@ -121,6 +123,31 @@ TEST_F(SyntaxParseThread, AParseThatTimesOutKeepsTheOldTreeAndTheNextParseStarts
     Settle();
     EXPECT_EQ(piece->fNeedsParse, 0);
     EXPECT_EQ(TreeText(piece), ParseDirectly(fC, big));
+}
+
+// A page's parse that ends while another thread builds the page's maps waits for them and finds its script: nothing
+// would look for the injection again.
+TEST_F(SyntaxParseThread, AParseEndingDuringAMapBuildStillFindsTheInjectedScript)
+{
+    fHoldFirst = false;
+    RSyntax* html = Shipped("html");
+    ASSERT_NE(html, nullptr);
+    ASSERT_NE(Shipped("javascript"), nullptr);
+    ASSERT_EQ(html->InstallSyntax(), 0);
+    HeldDefinitionRead held;
+    R_SetSyntaxDocuments(&held);
+    std::future<int> building = std::async(std::launch::async, [html] { return html->CreateMaps(); });
+    held.inside.get_future().wait();
+    RSyntaxRange* page = PieceOf(TreeOver(OpenBytes("<p>x</p>\n<script>\nlet a = 1;\n</script>\n"), html));
+    EXPECT_TRUE(WaitFor([&] { return NeedsParse(page) == 0; }, 60000)) << "the page's tree is never installed";
+    held.release.set_value();
+    EXPECT_EQ(building.get(), 0);
+    Settle();
+    const std::vector<RSyntaxRange*> injections = page->Injections();
+    ASSERT_EQ(injections.size(), 1u) << "the script was not looked for";
+    EXPECT_EQ(injections[0]->fInjectedSyntaxId, 21);
+    EXPECT_EQ(TreeText(injections[0]).rfind("(program", 0), 0u) << TreeText(injections[0]);
+    R_SetSyntaxDocuments(nullptr);
 }
 
 TEST(SyntaxParseThreadExtents, AreTheUnionOfTheRangesShiftedByTheBase)

@@ -3,8 +3,10 @@
 #include "RUtilPath.h"
 #include "SyntaxFixture.h"
 
+#include <chrono>
 #include <future>
 #include <ostream>
+#include <shared_mutex>
 #include <thread>
 
 namespace {
@@ -348,37 +350,32 @@ TEST_F(SyntaxQueryMaps, AnUnreadableDefinitionIsTriedAgainWithoutAMessage)
     EXPECT_NE(go->fHighlightMap, nullptr);
 }
 
-// A definition whose file read waits until a second caller has come and gone: that caller must not wait for the
-// build, and must not build itself.
-class HeldRead : public RSyntaxDocuments
-{
-public:
-    bool ReadOpenDocument(const QString&, QByteArray*) override
-    {
-        inside.set_value();
-        release.get_future().wait();
-        return false;
-    }
-    bool ShowErrorPosition(const QString&, qint64, qint64*, int*) override { return false; }
-    std::promise<void> inside;
-    std::promise<void> release;
-};
-
-TEST_F(SyntaxQueryMaps, OfTwoBuildersOneBuildsAndTheOtherGivesUpAtOnce)
+// While one caller builds, a second (painting) gives up at once and builds nothing; a third (the parse thread)
+// waits for the build and uses its maps.
+TEST_F(SyntaxQueryMaps, OfThreeBuildersOneBuildsOneGivesUpAtOnceAndOneWaitsForItsMaps)
 {
     RSyntax* go = R_SyntaxList().FindSyntax(18);
     ASSERT_EQ(go->InstallSyntax(), 0);
-    HeldRead held;
+    HeldDefinitionRead held;
     R_SetSyntaxDocuments(&held);
     std::future<int> first = std::async(std::launch::async, [go] { return go->CreateMaps(); });
     held.inside.get_future().wait();
     const int second = std::async(std::launch::async, [go] { return go->CreateMaps(); }).get();
+    std::future<int> waiting = std::async(std::launch::async, [go] {
+        const int result = go->CreateMaps(1);
+        std::shared_lock lock(*go->fLock);
+        return result == 0 && go->fHighlightMap ? 0 : -1;
+    });
+    // It cannot end before the build does; one that gave up would.
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
     held.release.set_value();
     EXPECT_EQ(second, -1);
     EXPECT_EQ(first.get(), 0);
-    EXPECT_EQ(go->fBuilding.load(), 0);
+    EXPECT_EQ(waiting.get(), 0);
+    EXPECT_EQ(held.reads.load(), 1) << "a caller that did not build read the definition";
     EXPECT_NE(go->fHighlightMap, nullptr);
     EXPECT_EQ(go->CreateMaps(), 0);
+    R_SetSyntaxDocuments(nullptr);
 }
 
 } // namespace

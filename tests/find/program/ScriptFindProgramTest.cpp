@@ -126,7 +126,7 @@ TEST_F(ScriptFindXvfb, AScriptReplacesThenKeysSaveAndUndo)
             return ReadFile(data) == replaced;
         },
         kStartMs))
-        << ReadFile(data).left(80).data();
+        << ReadFile(data).left(80).data() << ProgramReport();
     Keys(display, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+s")});
     EXPECT_TRUE(WaitFor([&] { return ReadFile(data) == original; }, kStepMs)) << ReadFile(data).left(80).data();
     fProgram.terminate();

@@ -31,7 +31,7 @@ constexpr int kStringLine = 2;
 constexpr int kReturnLine = 3;
 // A reparse after an edit goes over the whole piece around it, which a sanitized build on a loaded machine takes
 // seconds for: the colours are waited for, not timed.
-constexpr int kReparseMs = 60000;
+constexpr int kReparseMs = 60000 * kSlowBuild;
 
 QRgb Rgb(RColor color)
 {
@@ -131,8 +131,9 @@ protected:
         return (fFunctions / 2) * function.size() + function.indexOf(word, at);
     }
 
-    // The twin's go-to bar given the same text as the program's.
-    void TwinGoto(const QString& text)
+    // The twin's go-to bar given the same text as the program's; done once the twin's cursor is at cursor, for a
+    // twin busy with the big file may go there well after the key.
+    void TwinGoto(const QString& text, qint64 cursor)
     {
         auto* action = fTwin.Frame()->findChild<QAction*>(QStringLiteral("ActionSearchGoto"));
         ASSERT_NE(action, nullptr);
@@ -142,6 +143,8 @@ protected:
         ASSERT_TRUE(ProgramTwin::WaitFor([&] { return bar->isVisible(); }));
         bar->EditGoto->setText(text);
         QTest::keyClick(bar->EditGoto, Qt::Key_Return);
+        ASSERT_TRUE(ProgramTwin::WaitFor([&] { return gEdit->GetMainEditor()->GetCursorPos() == cursor; }))
+            << "the twin's cursor is at " << gEdit->GetMainEditor()->GetCursorPos() << ", not " << cursor;
         QTest::qWait(300);
     }
 
@@ -202,11 +205,17 @@ TEST_F(SyntaxColourXvfb, MiddleOfAGigabyteCFileIsColouredAndACommentRecolours)
     for (const QChar c : target)
         keys << (c == QLatin1Char(',') ? QStringLiteral("comma") : QString(c));
     keys << QStringLiteral("Return");
-    ASSERT_NO_FATAL_FAILURE(TwinGoto(target));
+    ASSERT_NO_FATAL_FAILURE(TwinGoto(target, MiddlePos(kReturnLine, "")));
     const qint64 returnPos = MiddlePos(kReturnLine, "return");
     const qint64 stringPos = MiddlePos(kStringLine, "\"text\"");
-    const QRect returnRect = WordRect(returnPos, 6);
-    const QRect stringRect = WordRect(stringPos, 6);
+    // Where the twin shows the words, read again at each shot: its view may still move a few rows after the go-to.
+    QRect returnRect;
+    QRect stringRect;
+    const auto place = [&] {
+        returnRect = WordRect(returnPos, 6);
+        stringRect = WordRect(stringPos, 6);
+    };
+    place();
     ASSERT_TRUE(returnRect.isValid() && stringRect.isValid()) << "the twin does not show the middle function";
 
     // How soon the first screen is coloured is bench_syntax's figure; here it only has to come.
@@ -214,21 +223,39 @@ TEST_F(SyntaxColourXvfb, MiddleOfAGigabyteCFileIsColouredAndACommentRecolours)
     const auto coloured = [&](const QImage& shot) {
         return Near(shot, returnRect, keywordColour) > 0 && Near(shot, stringRect, stringColour) > 0;
     };
-    QImage shot = ShotUntil([&] { return Grab(QStringLiteral("syntax-colour-middle.png")); }, coloured);
-    EXPECT_GT(Near(shot, returnRect, keywordColour), 0) << "\"return\" is not in the keyword colour";
-    EXPECT_GT(Near(shot, stringRect, stringColour), 0) << "the literal is not in the string colour";
+    QImage shot = ShotUntil(
+        [&] {
+            place();
+            return Grab(QStringLiteral("syntax-colour-middle.png"));
+        },
+        coloured);
+    // The twin's own picture beside the program's, to tell a twin that shows another place from a missing colour.
+    if (!coloured(shot))
+        fTwin.Frame()->grab().save(GrabDir() + QStringLiteral("/syntax-colour-middle-twin.png"));
+    EXPECT_GT(Near(shot, returnRect, keywordColour), 0)
+        << "\"return\" at " << returnRect.x() << "," << returnRect.y() << " is not in the keyword colour";
+    EXPECT_GT(Near(shot, stringRect, stringColour), 0)
+        << "the literal at " << stringRect.x() << "," << stringRect.y() << " is not in the string colour";
     EXPECT_EQ(Near(shot, returnRect, stringColour), 0) << "\"return\" is in the string colour";
 
     // "/*" at the start of the literal's line comments out the lines after it; undo brings the keyword back. The
     // cursor is at the start of the return line, and Up keeps the column.
     Keys(fDisplay, {QStringLiteral("Up"), QStringLiteral("slash"), QStringLiteral("asterisk")});
-    shot = ShotUntil([&] { return Grab(QStringLiteral("syntax-colour-comment.png")); },
-                     [&](const QImage& s) { return Near(s, returnRect, commentColour) > 0; }, kReparseMs);
+    shot = ShotUntil(
+        [&] {
+            place();
+            return Grab(QStringLiteral("syntax-colour-comment.png"));
+        },
+        [&](const QImage& s) { return Near(s, returnRect, commentColour) > 0; }, kReparseMs);
     EXPECT_GT(Near(shot, returnRect, commentColour), 0) << "the lines after \"/*\" are not in the comment colour";
     EXPECT_EQ(Near(shot, returnRect, keywordColour), 0) << "a commented \"return\" keeps the keyword colour";
     Keys(fDisplay, {QStringLiteral("ctrl+z")});
-    shot = ShotUntil([&] { return Grab(QStringLiteral("syntax-colour-undone.png")); },
-                     [&](const QImage& s) { return Near(s, returnRect, keywordColour) > 0; }, kReparseMs);
+    shot = ShotUntil(
+        [&] {
+            place();
+            return Grab(QStringLiteral("syntax-colour-undone.png"));
+        },
+        [&](const QImage& s) { return Near(s, returnRect, keywordColour) > 0; }, kReparseMs);
     EXPECT_GT(Near(shot, returnRect, keywordColour), 0) << "Ctrl+Z did not bring the keyword colour back";
     EXPECT_EQ(Near(shot, returnRect, commentColour), 0) << "the comment colour stayed after Ctrl+Z";
 }
