@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <shared_mutex>
 #include <vector>
 
 // Folds and match highlighting, each figure the best of the program's rounds (three by default):
@@ -299,7 +300,7 @@ void FigureScreenPass()
 // A fresh table scanned over the whole piece, or over the span a typed character changed.
 double Scan(RSymbolTable& table, RSyntaxTree& tree, Rint64 start, Rint64 end)
 {
-    QReadLocker lock(Shared().c->fLock.get());
+    std::shared_lock lock(*Shared().c->fLock);
     QElapsedTimer timer;
     timer.start();
     table.InvalidateRange(start, end);

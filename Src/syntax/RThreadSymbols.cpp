@@ -11,6 +11,7 @@
 #include "RSyntaxTree.h"
 
 #include <QReadLocker>
+#include <shared_mutex>
 
 void RThreadSymbols::Process(TFormEdit* document)
 {
@@ -38,7 +39,7 @@ int RThreadSymbols::ScanForSymbols(TFormEdit* document)
     RSyntax* syntax = tree ? tree->GetSyntax() : nullptr;
     if (!syntax)
         return 1;
-    QReadLocker ownLock(syntax->fLock.get());
+    std::shared_lock ownLock(*syntax->fLock);
     table->ScanForSymbols(tree, MapOf(syntax, fMode));
     return 1;
 }
@@ -54,7 +55,7 @@ public:
         RSyntax* syntax = document ? RSyntax::GetSyntaxFromID(document->GetSyntaxID()) : nullptr;
         if (!syntax || syntax->fDLLFile.isEmpty() || syntax->CreateMaps() < 0)
             return 0;
-        QReadLocker lock(syntax->fLock.get());
+        std::shared_lock lock(*syntax->fLock);
         RSyntaxMap* map = MapOf(syntax, index);
         return map && map->fQuery ? 1 : 0;
     }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -393,7 +394,7 @@ protected:
         Settle();
         fTable = std::make_unique<RSymbolTable>(nullptr);
         fTable->InvalidateRange(0, text.size());
-        QReadLocker lock(syntax->fLock.get());
+        std::shared_lock lock(*syntax->fLock);
         fTable->ScanForSymbols(tree, syntax->fFoldMap.get());
         return ::Shape(&fTable->GetChildren());
     }

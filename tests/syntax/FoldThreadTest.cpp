@@ -154,7 +154,7 @@ TEST_F(FoldThread, GotoDefinitionWithASymbolMapSelectsTheDefinitionsName)
     ASSERT_NE(syntax, nullptr);
     ASSERT_EQ(syntax->CreateMaps(), 0);
     {
-        QWriteLocker lock(syntax->fLock.get());
+        std::unique_lock lock(*syntax->fLock);
         auto map = std::make_unique<RSyntaxMap>(RSyntaxMap::kSymbol, syntax);
         const QByteArray query = "(function_definition declarator: (function_declarator declarator: (identifier) "
                                  "@name)) @definition.function\n"
@@ -180,7 +180,7 @@ TEST_F(FoldThread, GotoDefinitionWithASymbolMapSelectsTheDefinitionsName)
     EXPECT_EQ(editor->GetSelStart(), 4);
     EXPECT_EQ(editor->GetSelSize(), 5);
     EXPECT_EQ(editor->GetCursorPos(), 9);
-    QWriteLocker lock(syntax->fLock.get());
+    std::unique_lock lock(*syntax->fLock);
     syntax->fSymbolMap.reset();
 }
 
