@@ -20,7 +20,6 @@
 #include "RUtilText.h"
 
 #include <QCheckBox>
-#include <QDockWidget>
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QImage>
@@ -389,22 +388,10 @@ TEST_F(DrivesXvfb, OpensTheDiskAndTheMountedDriveAndShowsTheirProperties)
     EXPECT_TRUE(Closed(display, QStringLiteral("Drive Properties")));
     Focus(display);
 
-    // View > Workspace Windows > Explorer hides the panel the first start shows and shows it again; the folder
-    // typed into the top combo, then "*.bin" into "Filter:": the folder's children are its three .bin files, so
-    // the third row below the folder is e.bin, and Enter opens it.
+    // View > Workspace Windows > Explorer brings the panel to the front of the tabs it shares with the workspace;
+    // the folder typed into the top combo, then "*.bin" into "Filter:": the folder's children are its three .bin
+    // files, so the third row below the folder is e.bin, and Enter opens it.
     ASSERT_TRUE(FormExplorer);
-    ASSERT_TRUE(twin->DockExplorer->isVisible()) << "the first start shows no Explorer";
-    // The twin lays its window out between the two as the program does: the panel below takes the place.
-    const QRect place = twin->DockExplorer->geometry();
-    Keys(display, {QStringLiteral("alt+v"), QStringLiteral("k"), QStringLiteral("e")});
-    twin->ActionViewExplorer->trigger();
-    const auto placeTaken = [&] {
-        const QList<QDockWidget*> docks = twin->findChildren<QDockWidget*>();
-        return std::any_of(docks.begin(), docks.end(), [&](const QDockWidget* dock) {
-            return dock != twin->DockExplorer && dock->isVisible() && dock->geometry().intersects(place);
-        });
-    };
-    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return !FormExplorer->isVisible() && placeTaken(); }, kStepMs));
     Keys(display, {QStringLiteral("alt+v"), QStringLiteral("k"), QStringLiteral("e")});
     twin->ActionViewExplorer->trigger();
     ASSERT_TRUE(ProgramTwin::WaitFor([&] { return FormExplorer->isVisible(); }, kStepMs));

@@ -53,12 +53,20 @@ TEST_F(SmallToolsXvfb, CalculatorBaseConverterAndConvert)
     focusMain();
     const int redBefore = RedPixels(Shot(display, QStringLiteral("small-tools-before.png")));
 
-    // F8 opens the calculator document with its keypad.
+    // F8 opens the calculator document with its keypad. When it comes up in a window of its own, that window may
+    // cover red images of the main window: the keypad's red is then counted in it alone.
+    const QStringList windowsBefore = VisibleWindows(display);
     Keys(display, {QStringLiteral("F8")});
     ASSERT_TRUE(WaitFor([&] { return Title(display).endsWith(QStringLiteral("Calculator")); }, kStepMs))
         << Title(display).toStdString();
+    const QString own = NewWindowSince(display, windowsBefore, 2000);
+    const QRect keypad = own.isEmpty() ? QRect() : Geometry(display, own);
     EXPECT_TRUE(WaitFor(
-        [&] { return RedPixels(Shot(display, QStringLiteral("small-tools-keypad.png"))) > redBefore + 8; }, kStepMs));
+        [&] {
+            const QImage shot = Shot(display, QStringLiteral("small-tools-keypad.png"));
+            return keypad.isEmpty() ? RedPixels(shot) > redBefore + 8 : RedPixels(shot.copy(keypad)) > 8;
+        },
+        kStepMs));
 
     // F8 again runs it; the document then holds the result line.
     ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("7+2")}, display), QString());
