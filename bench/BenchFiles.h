@@ -11,9 +11,11 @@
 #include "RProgress.h"
 #include "RSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <utility>
@@ -30,6 +32,7 @@ public:
         if (!gProgressMain)
             RProgress::CreateProgress();
         gSettings->swapDir = dir.filePath(QStringLiteral("swap"));
+        RemoveAtExit(dir.path());
     }
 
     RFile* Open(const QString& path)
@@ -66,6 +69,25 @@ public:
     QTemporaryDir dir;
 
 private:
+    // Benches keep their files in a context that lives until the process ends and is never destroyed, so the
+    // temporary folder (a gigabyte for some) would outlive every run.
+    static std::vector<QString>& Leftovers()
+    {
+        static std::vector<QString> paths;
+        return paths;
+    }
+    static void RemoveLeftovers()
+    {
+        for (const QString& path : Leftovers())
+            QDir(path).removeRecursively();
+    }
+    static void RemoveAtExit(const QString& path)
+    {
+        Leftovers().push_back(path); // before the handler, so the list outlives it
+        static const bool registered = std::atexit(RemoveLeftovers) == 0;
+        (void)registered;
+    }
+
     std::vector<std::unique_ptr<RFile>> files;
     std::map<std::pair<Rint64, Rint64>, RFile*> sparse;
 };
