@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -159,6 +160,41 @@ protected:
         return fTwin.OnScreen(editor, QRect(x0, y0, x1 - x0, editor->GetRowHeight())).adjusted(1, 1, -1, -1);
     }
 
+    // How far below the twin's the program draws the row of pos, in pixels: the row's line number as the twin draws
+    // it, looked for by its shape in the program's line-number column (the current line's number has a colour of its
+    // own). After a go-to on a gigabyte the twin's view can settle rows away from the program's, each at its own pace,
+    // so where a word is drawn is read from the program's picture.
+    std::optional<int> RowShift(const QImage& shot, qint64 pos) const
+    {
+        REditZyq* editor = gEdit->GetMainEditor();
+        int x = 0, y = 0;
+        if (editor->PosToPoint(pos, 0, REditZyq::kAreaChar, x, y) <= 0)
+            return std::nullopt;
+        const QRect local(0, y, editor->GetAddressWidth(), editor->GetRowHeight());
+        const QImage drawn = fTwin.Frame()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint inTwin = editor->mapTo(fTwin.Frame(), local.topLeft());
+        const QRect place = fTwin.OnScreen(editor, local);
+        const QRect view = fTwin.OnScreen(editor, editor->rect()) & shot.rect();
+        // Numbers are drawn right-aligned: a row's first pixel is its background.
+        const QRgb twinBack = drawn.pixel(inTwin);
+        std::optional<int> best;
+        int fewest = 0;
+        for (int shift = view.top() - place.top(); shift <= view.bottom() - place.bottom(); ++shift) {
+            const QRect r = place.translated(0, shift);
+            const QRgb back = shot.pixel(r.topLeft());
+            int mismatches = 0;
+            for (int dy = 0; dy < r.height(); ++dy)
+                for (int dx = 0; dx < r.width(); ++dx)
+                    mismatches += GrabProbe::Differs(shot.pixel(r.x() + dx, r.y() + dy), back, 60) !=
+                                  GrabProbe::Differs(drawn.pixel(inTwin.x() + dx, inTwin.y() + dy), twinBack, 60);
+            if (!best || mismatches < fewest) {
+                best = shift;
+                fewest = mismatches;
+            }
+        }
+        return best;
+    }
+
     QImage Grab(const QString& name) { return Shot(fDisplay, name).convertToFormat(QImage::Format_RGB32); }
 
     // The X clipboard's text once it is want, else the last text read.
@@ -208,27 +244,25 @@ TEST_F(SyntaxColourXvfb, MiddleOfAGigabyteCFileIsColouredAndACommentRecolours)
     ASSERT_NO_FATAL_FAILURE(TwinGoto(target, MiddlePos(kReturnLine, "")));
     const qint64 returnPos = MiddlePos(kReturnLine, "return");
     const qint64 stringPos = MiddlePos(kStringLine, "\"text\"");
-    // Where the twin shows the words, read again at each shot: its view may still move a few rows after the go-to.
+    // Where the program shows the words, read again at each shot: the twin's rectangles, moved to the rows where
+    // the program's picture has the return line's number.
     QRect returnRect;
     QRect stringRect;
-    const auto place = [&] {
-        returnRect = WordRect(returnPos, 6);
-        stringRect = WordRect(stringPos, 6);
+    const auto place = [&](const QImage& shot) {
+        const int shift = RowShift(shot, returnPos).value_or(0);
+        returnRect = WordRect(returnPos, 6).translated(0, shift);
+        stringRect = WordRect(stringPos, 6).translated(0, shift);
+        return shot;
     };
-    place();
-    ASSERT_TRUE(returnRect.isValid() && stringRect.isValid()) << "the twin does not show the middle function";
+    ASSERT_TRUE(WordRect(returnPos, 6).isValid() && WordRect(stringPos, 6).isValid())
+        << "the twin does not show the middle function";
 
     // How soon the first screen is coloured is bench_syntax's figure; here it only has to come.
     Keys(fDisplay, keys);
     const auto coloured = [&](const QImage& shot) {
         return Near(shot, returnRect, keywordColour) > 0 && Near(shot, stringRect, stringColour) > 0;
     };
-    QImage shot = ShotUntil(
-        [&] {
-            place();
-            return Grab(QStringLiteral("syntax-colour-middle.png"));
-        },
-        coloured);
+    QImage shot = ShotUntil([&] { return place(Grab(QStringLiteral("syntax-colour-middle.png"))); }, coloured);
     // The twin's own picture beside the program's, to tell a twin that shows another place from a missing colour.
     if (!coloured(shot))
         fTwin.Frame()->grab().save(GrabDir() + QStringLiteral("/syntax-colour-middle-twin.png"));
@@ -241,21 +275,13 @@ TEST_F(SyntaxColourXvfb, MiddleOfAGigabyteCFileIsColouredAndACommentRecolours)
     // "/*" at the start of the literal's line comments out the lines after it; undo brings the keyword back. The
     // cursor is at the start of the return line, and Up keeps the column.
     Keys(fDisplay, {QStringLiteral("Up"), QStringLiteral("slash"), QStringLiteral("asterisk")});
-    shot = ShotUntil(
-        [&] {
-            place();
-            return Grab(QStringLiteral("syntax-colour-comment.png"));
-        },
-        [&](const QImage& s) { return Near(s, returnRect, commentColour) > 0; }, kReparseMs);
+    shot = ShotUntil([&] { return place(Grab(QStringLiteral("syntax-colour-comment.png"))); },
+                     [&](const QImage& s) { return Near(s, returnRect, commentColour) > 0; }, kReparseMs);
     EXPECT_GT(Near(shot, returnRect, commentColour), 0) << "the lines after \"/*\" are not in the comment colour";
     EXPECT_EQ(Near(shot, returnRect, keywordColour), 0) << "a commented \"return\" keeps the keyword colour";
     Keys(fDisplay, {QStringLiteral("ctrl+z")});
-    shot = ShotUntil(
-        [&] {
-            place();
-            return Grab(QStringLiteral("syntax-colour-undone.png"));
-        },
-        [&](const QImage& s) { return Near(s, returnRect, keywordColour) > 0; }, kReparseMs);
+    shot = ShotUntil([&] { return place(Grab(QStringLiteral("syntax-colour-undone.png"))); },
+                     [&](const QImage& s) { return Near(s, returnRect, keywordColour) > 0; }, kReparseMs);
     EXPECT_GT(Near(shot, returnRect, keywordColour), 0) << "Ctrl+Z did not bring the keyword colour back";
     EXPECT_EQ(Near(shot, returnRect, commentColour), 0) << "the comment colour stayed after Ctrl+Z";
 }
