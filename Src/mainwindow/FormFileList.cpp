@@ -1,5 +1,6 @@
 #include "FormFileList.h"
 
+#include "FormWorkspace.h"
 #include "RAnsweredDialog.h"
 #include "RConfig.h"
 #include "RConfigSections.h"
@@ -138,6 +139,7 @@ void TFormFileList::Setup(int mode, QStringList names, const QString& warning)
         auto* item = new RTooltipTreeWidgetItem(TreeFiles);
         item->setText(0, R_GetBaseName(name));
         item->setData(0, kNameRole, name);
+        item->setIcon(0, TFormWorkspace::GetFileIcon(name));
         item->setText(1, R_GetPathName(name, true));
         if (HasBoxes())
             item->setCheckState(0, Qt::Checked);

@@ -1,5 +1,6 @@
 #include "FormModified.h"
 
+#include "FormWorkspace.h"
 #include "RAnsweredDialog.h"
 #include "RConfig.h"
 #include "RConfigSections.h"
@@ -138,6 +139,7 @@ void TFormModified::Setup(int mode, QStringList names, RListUInt64* status, cons
         auto* item = new RTooltipTreeWidgetItem(TreeFiles);
         item->setText(kFileColumn, R_GetBaseName(name));
         item->setData(kFileColumn, kNameRole, name);
+        item->setIcon(kFileColumn, TFormWorkspace::GetFileIcon(name));
         item->setText(1, R_GetPathName(name, true));
         item->setText(kAlwaysColumn, QStringLiteral("Always"));
         if (manage) {

@@ -82,6 +82,7 @@
 #include "RRepository.h"
 #include "RScriptClipboard.h"
 #include "RSyntaxCache.h"
+#include "RTabToolTip.h"
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
 #include "RTableView.h"
@@ -355,6 +356,8 @@ TFormZyqEd::~TFormZyqEd()
     if (RTreeWorkspace::fLink == fWorkspaceLink.get())
         RTreeWorkspace::fLink = nullptr;
     TFormWindowList::fUpdateNodeIcon = nullptr;
+    TFormFileBarList::fDecorate = nullptr;
+    R_SetTabToolTipMaker(nullptr);
     if (TFormPageSetup::GetHost() == fPrintHost.get())
         TFormPageSetup::SetHost(nullptr);
     if (TFormOptions::GetHost() == fOptionsHost.get())

@@ -2,6 +2,7 @@
 // pages, recent files and projects, bookmarked files).
 
 #include "FormEdit.h"
+#include "FormFileBarList.h"
 #include "FormOutputProject.h"
 #include "FormWindowList.h"
 #include "FormWorkspace.h"
@@ -9,6 +10,7 @@
 #include "RConfig.h"
 #include "RMainGlobals.h"
 #include "RMainWorkspaceLink.h"
+#include "RTabToolTip.h"
 #include "RTreeWorkspace.h"
 
 #include <QDockWidget>
@@ -24,6 +26,14 @@ void TFormZyqEd::CreateWorkspacePanels()
     TFormWindowList::fUpdateNodeIcon = [](QTreeWidgetItem* item, const QString& key, int kind) {
         TFormWorkspace::UpdateNodeIcon(item, kind, key);
     };
+    TFormFileBarList::fDecorate = [](QTreeWidgetItem* item, const QString& file, int kind) {
+        TFormWorkspace::UpdateNodeIcon(item, kind, file);
+        const QString value = item->data(0, Qt::UserRole).toString();
+        if (!value.isEmpty())
+            item->setToolTip(0, TFormWorkspace::CreateToolTip(value));
+    };
+    // Tabs and the lists of files beside them show the workspace's tool tip of a file.
+    R_SetTabToolTipMaker([](const QString& path) { return TFormWorkspace::CreateToolTip(path); });
     gConfig->RegisterBlock(
         RConfigBlock::FormWorkspace,
         {[](FILE* file, int version) { return FormWorkspace ? FormWorkspace->ReadOptions(file, version) : 0; },
