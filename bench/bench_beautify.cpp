@@ -14,11 +14,13 @@
 #include <QProcess>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <memory>
 
 // Beautify of a generated 10 MB C file in a document (read, engine, compare, replace) against Debian's astyle on the
 // same file with the same options: at most 1.5 times its time with its bytes, the fastest of three alternating
 // rounds. Then the preview's cycle on a 1 MB file (taking the last preview back by one undo, beautifying again and
-// replacing) under 200 ms.
+// replacing) under 200 ms, printed beside the engine's own time on the same bytes in this process: what the cycle
+// spends beyond the engine.
 
 namespace {
 
@@ -182,13 +184,28 @@ void PreviewCycle()
     const bool active = FormBeautify->fPreviewActive && FormBeautify->fPreviewReplaced;
     FormBeautify->DeactivatePreview();
     const bool fast = best <= kPreviewBar && active;
-    // The engine's own share, for reading a miss: astyle on the same megabyte.
+    // The engine's own share, for reading a miss: the engine on the document's bytes with the dialog's options in
+    // this process, and astyle on the same megabyte.
+    const QByteArray text = Contents(document);
+    RBeautify engineOnly;
+    engineOnly.SetOptions(FormBeautify->GetCurrentOptions());
+    double inProcess = 1e30;
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        Rint64 size = 0;
+        const std::unique_ptr<char[]> out(engineOnly.BeautifyString(
+            RBeautify::kModeC, document->GetCharSetID(), document->GetEndian(), text.constData(), text.size(), &size));
+        inProcess = std::min(inProcess, double(timer.nsecsElapsed()) / 1e9);
+    }
     QByteArray peer;
     double engine = 1e30;
     for (int round = 0; round < kRounds; ++round)
         engine = std::min(engine, RunAStyle(Shared().Path("small.c"), &peer));
-    std::printf("Preview cycle 1 MB: %.3f s (bar %.3f s; astyle alone %.3f s)%s %s\n", best, kPreviewBar, engine,
-                active ? "" : ", no preview", fast ? "ok" : "MISSED");
+    std::printf("Preview cycle 1 MB: %.3f s (bar %.3f s; the engine alone here %.3f s, beyond it %.3f s; astyle "
+                "%.3f s)%s %s\n",
+                best, kPreviewBar, inProcess, best - inProcess, engine, active ? "" : ", no preview",
+                fast ? "ok" : "MISSED");
     gMisses += fast ? 0 : 1;
     Shared().window->CloseAll(0);
 }

@@ -213,6 +213,8 @@ const BaseEntry kBase[] = {
     {EditorAutoHighlightBack, 0xE0E0E0, 0x4A4F50},
     {EditorAddressHighlightBack, 0x80C0FF, 0x20507F},
     {EditorAddressHighlightBackAlpha, 96, 96},
+    // The fold guides: the editor's text colour at a quarter, never the background the chain would give.
+    {EditorSectionLinesFore, 0x000000, 0xD5D5D5},
     {EditorSectionLinesForeAlpha, 64, 64},
     {TitleBarBack, 0xF7F7F7, 0x222727},
     {TitleBarFore, 0x000000, 0xDCDCDC},

@@ -55,6 +55,9 @@ TEST_P(ThemeBuiltInValues, TellingSlotsBitsAndDarkness)
     EXPECT_EQ(raw(MenuBack), c.dark ? 0x464B4C : 0xF0F0F0);
     EXPECT_EQ(raw(DialogEntryFieldBack), c.dark ? 0x232627 : 0xFFFFFF);
     EXPECT_EQ(raw(DialogReserved), c.dark ? 0x484D4F : 0xDCDCDC);
+    // Fold guides are drawn in slot 302 over the editor's background: never the background itself.
+    EXPECT_NE(theme().GetColor(EditorSectionLinesFore), theme().GetColor(EditorBack));
+    EXPECT_GT(theme().GetColor(EditorSectionLinesForeAlpha), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

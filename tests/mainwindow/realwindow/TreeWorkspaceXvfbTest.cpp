@@ -3,13 +3,19 @@
 // onto "Favorite Files" makes it a favourite. With a project: a click on a live folder's arrow lists its three
 // files, a recent row dragged onto a folder goes into the project file (which saves itself), and the close button
 // over the "Project" row closes the project. The rows are found at the rectangles of the program's twin
-// (ProgramTwin.h), which is given the same steps through its own tree.
+// (ProgramTwin.h), which is given the same steps through its own tree. View > Workspace Windows > "Wor&kspace"
+// brings the panel back in front of the Explorer; a right click on an open file's row shows the twin's context menu
+// (its entries read there, its picture probed here) and its "Add to &Favorites" makes a favourite; Delete on a
+// header says "Could not delete."; Enter on a recent file's row opens it.
 
 #include "FormWorkspace.h"
 #include "PanelsProgramFixture.h"
 #include "RProject.h"
 #include "RTheme.h"
 #include "RTreeWorkspace.h"
+
+#include <QAction>
+#include <QMenu>
 
 namespace {
 
@@ -233,6 +239,113 @@ TEST_F(TreeWorkspaceXvfb, ProjectLiveFolderDragAndCloseButton)
     EXPECT_GT(Changed(hovered, closed, words), 10) << "the Project row still names the project";
     EXPECT_TRUE(WaitFor([&] { return !Title(display).contains(QStringLiteral("[p]")); }, kStepMs))
         << Title(display).toStdString();
+}
+
+TEST_F(TreeWorkspaceXvfb, ViewMenuContextMenuHeaderDeleteAndEnterOnRecent)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("s.bin"), kData));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("r.bin"), kData));
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    const QStringList files = {QStringLiteral("r.bin"), QStringLiteral("s.bin")};
+    ASSERT_FALSE(Start(display, files, QStringLiteral("s.bin")).isEmpty());
+    QThread::msleep(500);
+    ASSERT_NO_FATAL_FAILURE(StartTwin(files));
+    ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+    RTreeWorkspace* tree = TwinTree();
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return tree->isVisible(); })) << "the Workspace panel is not shown";
+    const auto shoot = [&] { return Shot(display, QStringLiteral("workspace-menu-status.png")); };
+
+    // The Explorer in front hides the panel's headers; View > Workspace Windows > Workspace brings them back.
+    const QRect openHeader = Row(tree->GetHeaderNode(1));
+    const QImage shown = Shot(display, QStringLiteral("workspace-view-shown.png"));
+    Keys(display, {QStringLiteral("alt+v"), QStringLiteral("k"), QStringLiteral("e")});
+    const QImage explorer = ShotWhen(display, QStringLiteral("workspace-view-explorer.png"),
+                                     [&](const QImage& shot) { return Changed(shown, shot, openHeader) > 10; });
+    ASSERT_GT(Changed(shown, explorer, openHeader), 10) << "View > Explorer left the workspace in front";
+    Keys(display, {QStringLiteral("alt+v"), QStringLiteral("k"), QStringLiteral("k")});
+    const QImage back = ShotWhen(display, QStringLiteral("workspace-view-back.png"),
+                                 [&](const QImage& shot) { return Changed(shown, shot, openHeader) <= 10; });
+    EXPECT_LE(Changed(shown, back, openHeader), 10) << "View > Workspace did not bring the panel back";
+
+    // The context menu of an open file's row: exactly these entries, and the program's popup looks as the twin's.
+    QTreeWidgetItem* open = tree->GetHeaderNode(1);
+    ASSERT_EQ(open->childCount(), 2);
+    QTreeWidgetItem* sOpen =
+        open->child(0)->text(0).endsWith(QStringLiteral("s.bin")) ? open->child(0) : open->child(1);
+    tree->clearSelection();
+    tree->setCurrentItem(sOpen);
+    QMenu* menu = tree->PrepareContextMenu();
+    QStringList entries;
+    // As the menu draws them: separators in a row show as one.
+    for (QAction* action : menu->actions())
+        if (action->isVisible() && !(action->isSeparator() && (entries.isEmpty() || entries.last() == "-")))
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(entries.join(QLatin1Char('|')).toStdString(),
+              "&Activate|&Close|&Save|-|Add to &Favorites|-|&Properties...|-|Show Pat&h Column|"
+              "Workspace Op&tions...|Allow &Docking");
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return menu->isVisible(); }));
+    QTest::qWait(200);
+    const QImage drawnMenu = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    menu->hide();
+
+    Focus(display);
+    const QStringList before = VisibleWindows(display);
+    ASSERT_TRUE(ClickAt(display, Row(sOpen).center(), 3));
+    const QString popup = NewWindowSince(display, before);
+    ASSERT_FALSE(popup.isEmpty()) << "a right click on the row showed no menu";
+    QSize size;
+    const QPoint origin = ProgramTwin::WindowOrigin(popup, display, &size);
+    EXPECT_EQ(size, drawnMenu.size()) << "the program's menu is not the twin's size";
+    const QRect place(origin, drawnMenu.size());
+    const int allowed = place.width() * place.height() / 100;
+    const QImage menuShot = ShotWhen(display, QStringLiteral("workspace-context-menu.png"), [&](const QImage& shot) {
+        return GrabProbe::Mismatches(shot, place, drawnMenu, QPoint(0, 0)) <= allowed;
+    });
+    EXPECT_LE(GrabProbe::Mismatches(menuShot, place, drawnMenu, QPoint(0, 0)), allowed)
+        << "the program's context menu does not look as the twin's";
+    // Its "Add to &Favorites" puts the file under "Favorite Files".
+    Keys(display, {QStringLiteral("f")});
+    tree->AddToFavorites(fSandbox.filePath(QStringLiteral("twin/s.bin")));
+    QTest::qWait(200);
+    ASSERT_EQ(tree->GetHeaderNode(2)->childCount(), 1);
+    const QRect favorite = Row(tree->GetHeaderNode(2)->child(0));
+    const QImage favored = ShotWhen(display, QStringLiteral("workspace-menu-favorite.png"),
+                                    [&](const QImage& shot) { return Ink(shot, favorite) > 10; });
+    EXPECT_GT(Ink(favored, favorite), 10) << "no favourite row after Add to Favorites";
+
+    // Delete on a header deletes nothing and says so.
+    Focus(display);
+    ASSERT_NO_FATAL_FAILURE(Click(display, Row(tree->GetHeaderNode(3)).center()));
+    Keys(display, {QStringLiteral("Delete")});
+    fTwin.ExpectStatus(shoot, QStringLiteral("Could not delete."));
+    ASSERT_FALSE(HasFatalFailure());
+
+    // r.bin closed by Delete on its open row comes under "Recent Files"; Enter on that row opens it again.
+    open = tree->GetHeaderNode(1);
+    QTreeWidgetItem* rOpen =
+        open->child(0)->text(0).endsWith(QStringLiteral("r.bin")) ? open->child(0) : open->child(1);
+    ASSERT_NO_FATAL_FAILURE(Click(display, Row(rOpen).center()));
+    Keys(display, {QStringLiteral("Delete")});
+    ASSERT_TRUE(WaitFor([&] { return Title(display).endsWith(QStringLiteral("s.bin")); }, kStepMs));
+    tree->clearSelection();
+    tree->setCurrentItem(rOpen);
+    tree->On_ItemDeleted(rOpen);
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return tree->GetHeaderNode(3)->childCount() == 1; }));
+    QTest::qWait(200);
+    const QRect recentRow = Row(tree->GetHeaderNode(3)->child(0));
+    ShotWhen(display, QStringLiteral("workspace-enter-recent.png"),
+             [&](const QImage& shot) { return Ink(shot, recentRow) > 10; });
+    ASSERT_NO_FATAL_FAILURE(Click(display, recentRow.center()));
+    Keys(display, {QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([&] { return Title(display).endsWith(QStringLiteral("r.bin")); }, kStepMs))
+        << "Enter on the recent row did not open it: " << Title(display).toStdString();
 }
 
 } // namespace

@@ -1,8 +1,17 @@
 // Format > Beautify in the built program under a virtual X server: the dialog previews the C file, Enter keeps the
 // preview, and the saved file is what Debian's astyle makes of it with the dialog's option text; Undo gives the
-// original back, Beautify Again on formatted text adds no undo step, and Escape leaves the file as it was.
+// original back, Beautify Again on formatted text adds no undo step, and Escape leaves the file as it was. While the
+// dialog is open the text rows beside it show the preview; unticking "Show Preview" shows the original rows again,
+// and Escape after a change of "Brace Style:" leaves the rows, the cursor and the bytes as they were. The Tab presses
+// from the focused "&Beautify" button to a control come from the dialog built in this process.
 
+#include "FormBeautify.h"
 #include "ProgramUnderX.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
 
 namespace {
 
@@ -53,6 +62,43 @@ protected:
     bool DialogGone(const QString& display)
     {
         return WaitFor([&] { return FindNamed(display, QStringLiteral("Beautify")).isEmpty(); }, kStepMs);
+    }
+
+    // The Tab presses from the dialog's focused "&Beautify" button to the control, as the dialog built here counts
+    // them for the C/C++ mode; -1 when Tab never gets there.
+    static int TabsToControl(QWidget* (*control)(TFormBeautify&))
+    {
+        TFormBeautify dialog(nullptr, Qt::Dialog);
+        dialog.SetMode(0);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        (void)QTest::qWaitForWindowActive(&dialog);
+        QWidget* to = control(dialog);
+        dialog.fButtonBeautify->setFocus(Qt::OtherFocusReason);
+        for (int n = 1; n < 100; ++n) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == to)
+                return n;
+        }
+        return -1;
+    }
+
+    void Tabs(const QString& display, int count) { Keys(display, QStringList(count, QStringLiteral("Tab"))); }
+
+    // The text rows from the third down, left of the window's middle, and their pixels that differ between the
+    // shots outside the dialog's rectangle (the first rows hold the caret, which the dialog's focus changes).
+    QRect Rows() const
+    {
+        return QRect(fWindowRect.left() + 20, fWindowRect.top() + 130, fWindowRect.width() / 2 - 20,
+                     fWindowRect.height() - 220);
+    }
+    static int ChangedBeside(const QImage& a, const QImage& b, const QRect& rows, const QRect& dialog)
+    {
+        int changed = 0;
+        for (int y = rows.top(); y <= rows.bottom(); ++y)
+            for (int x = rows.left(); x <= rows.right(); ++x)
+                changed += !dialog.contains(x, y) && a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        return changed;
     }
 };
 
@@ -105,6 +151,72 @@ TEST_F(BeautifyXvfb, DialogPreviewsKeepsAndTakesBack)
     const QByteArray errors = fProgram.readAllStandardError();
     EXPECT_FALSE(errors.contains("QObject::") || errors.contains("QLayout") || errors.contains("QWidget::"))
         << errors.toStdString();
+}
+
+TEST_F(BeautifyXvfb, PreviewRowsShowPreviewAndBraceStyleEscape)
+{
+    const int toPreview = TabsToControl([](TFormBeautify& d) -> QWidget* { return d.CheckPreview; });
+    const int toBrace = TabsToControl([](TFormBeautify& d) -> QWidget* { return d.ComboBrace; });
+    ASSERT_GT(toPreview, 0);
+    ASSERT_GT(toBrace, 0);
+    // Badly indented: the preview moves every row from the third down.
+    QByteArray original = "int main(int argc,char**argv){\nint total=0;\n";
+    for (int i = 0; i < 12; ++i)
+        original += "if(argc>" + QByteArray::number(i) + "){total+=argc;}else{total-=1;}\n";
+    original += "return total;}\n";
+    const QString path = Work(QStringLiteral("g.c"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(original) == original.size());
+    }
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_TRUE(StartOn(display, {QStringLiteral("g.c")}));
+    Keys(display, {QStringLiteral("ctrl+Home")});
+    QThread::msleep(300);
+    const QImage before = Shot(display, QStringLiteral("beautify-before.png"));
+    ASSERT_FALSE(before.isNull());
+
+    // Open: the rows beside the dialog show the preview.
+    const QString id = OpenDialog(display).section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(id.isEmpty()) << ProgramReport();
+    const QRect dialog = Geometry(display, id).adjusted(-2, -2, 2, 2);
+    ASSERT_FALSE(dialog.contains(Rows())) << "the dialog covers the text rows";
+    const auto shot = [&](const char* name) { return Shot(display, QLatin1String(name)); };
+    const QImage previewed = ShotUntil([&] { return shot("beautify-previewed.png"); },
+                                       [&](const QImage& s) { return ChangedBeside(before, s, Rows(), dialog) > 200; });
+    EXPECT_GT(ChangedBeside(before, previewed, Rows(), dialog), 200) << "no preview in the document";
+
+    // Unticking "Show Preview" shows the original rows; ticking it again the preview.
+    Tabs(display, toPreview);
+    Keys(display, {QStringLiteral("space")});
+    const QImage unticked = ShotUntil([&] { return shot("beautify-unticked.png"); },
+                                      [&](const QImage& s) { return ChangedBeside(before, s, Rows(), dialog) == 0; });
+    EXPECT_EQ(ChangedBeside(before, unticked, Rows(), dialog), 0) << "unticking left the preview in the document";
+    Keys(display, {QStringLiteral("space")});
+    const QImage ticked = ShotUntil([&] { return shot("beautify-ticked.png"); },
+                                    [&](const QImage& s) { return ChangedBeside(previewed, s, Rows(), dialog) == 0; });
+    EXPECT_EQ(ChangedBeside(previewed, ticked, Rows(), dialog), 0) << "ticking again did not bring the preview back";
+
+    // Escape after another brace style: the rows as before the dialog, and nothing to save.
+    Keys(display, {QStringLiteral("Escape")});
+    ASSERT_TRUE(DialogGone(display));
+    ASSERT_FALSE(OpenDialog(display).isEmpty()) << ProgramReport();
+    Tabs(display, toBrace);
+    Keys(display, {QStringLiteral("Down")});
+    const QImage restyled =
+        ShotUntil([&] { return shot("beautify-restyled.png"); },
+                  [&](const QImage& s) { return ChangedBeside(previewed, s, Rows(), dialog) > 200; });
+    EXPECT_GT(ChangedBeside(previewed, restyled, Rows(), dialog), 200) << "another brace style previewed nothing new";
+    Keys(display, {QStringLiteral("Escape")});
+    ASSERT_TRUE(DialogGone(display));
+    const QImage after = ShotUntil([&] { return shot("beautify-escaped.png"); },
+                                   [&](const QImage& s) { return ChangedBeside(before, s, Rows(), QRect()) == 0; });
+    EXPECT_EQ(ChangedBeside(before, after, Rows(), QRect()), 0) << "Escape left the document changed on screen";
+    // The cursor where it was: typing there puts the letter first.
+    Focus(display);
+    Keys(display, {QStringLiteral("x"), QStringLiteral("ctrl+s")});
+    EXPECT_EQ(SavedAs(path, "x" + original).toStdString(), ("x" + original).toStdString()) << ProgramReport();
 }
 
 } // namespace

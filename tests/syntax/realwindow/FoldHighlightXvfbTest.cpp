@@ -1,7 +1,8 @@
-// The built program under a virtual X server with a C file: selecting a whole word marks its other occurrence on
+// The built program under a virtual X server with C files: selecting a whole word marks its other occurrence on
 // screen through the highlight thread, a part of the word marks nothing, and scrolling brings the marks of the new
 // lines. The marks are found as the pixels that change between two shots in a band of the text where nothing but
-// the other occurrence can change, and then by their colour.
+// the other occurrence can change, and then by their colour. Fold guides are found as columns of one-pixel dots four
+// pixels apart; a block typed into the file adds one.
 
 #include "ProgramUnderX.h"
 
@@ -89,6 +90,44 @@ protected:
                   });
         return before;
     }
+    // The columns of the rectangle that hold a dotted guide: at least minDots lone dots of one colour, each four
+    // pixels below the last, with the background between them and beside them.
+    static QList<int> GuideColumns(const QImage& shot, const QRect& area, int minDots = 8)
+    {
+        QList<int> columns;
+        const QRgb back = shot.pixel(area.right(), area.bottom());
+        for (int x = area.left() + 1; x < area.right(); ++x) {
+            int dots = 0;
+            for (int y = area.top(); y + 4 <= area.bottom(); ++y) {
+                const QRgb p = shot.pixel(x, y);
+                if (p == back || shot.pixel(x - 1, y) != back || shot.pixel(x + 1, y) != back)
+                    continue;
+                if (shot.pixel(x, y + 1) == back && shot.pixel(x, y + 2) == back && shot.pixel(x, y + 3) == back &&
+                    shot.pixel(x, y + 4) == p)
+                    ++dots;
+            }
+            if (dots >= minDots)
+                columns.append(x);
+        }
+        return columns;
+    }
+    // The text of the window's left half below the ruler, over the row numbers' right edge.
+    QRect TextArea() const
+    {
+        return QRect(fWindowRect.left() + 20, fWindowRect.top() + 110, fWindowRect.width() / 2 - 20,
+                     fWindowRect.height() - 200);
+    }
+    // Opens the work file in the program and returns a shot once its text area holds guides columns.
+    QImage OpenWithGuides(const QString& name, const QByteArray& bytes, int guides)
+    {
+        if (!WriteWork(name, bytes))
+            return QImage();
+        fDisplay = StartServer();
+        if (fDisplay.isEmpty() || !StartOn(fDisplay, {name}))
+            return QImage();
+        return ShotUntil([&] { return Shot(fDisplay, name + QStringLiteral("-guides.png")); },
+                         [&](const QImage& shot) { return GuideColumns(shot, TextArea()).size() == guides; });
+    }
     bool WriteWork(const QString& name, const QByteArray& bytes)
     {
         QFile file(Work(name));
@@ -150,4 +189,52 @@ TEST_F(FoldHighlightXvfb, ScrollingBringsNewMarksIntoView)
     const QImage scrolled = ShotUntil([&] { return Shot(fDisplay, QStringLiteral("fold-scroll-after.png")); },
                                       [&](const QImage& shot) { return Count(shot, textArea, mark) > 100; });
     EXPECT_GT(Count(scrolled, textArea, mark), 100) << "no marks on the new lines";
+}
+
+TEST_F(FoldHighlightXvfb, FoldGuidesStandAtTheBlocksColumnsAndATypedBlockAddsOne)
+{
+    // A function whose body holds an if-block, both with blank lines inside, and blank lines outside every block.
+    QByteArray text = "int top = 1;\nint main() {\n    if (top) {\n";
+    for (int i = 0; i < 6; ++i)
+        text += "\n";
+    text += "        top = 2;\n    }\n}\n";
+    for (int i = 0; i < 40; ++i)
+        text += "\n";
+    const QImage shot = OpenWithGuides(QStringLiteral("guides.c"), text, 2);
+    ASSERT_FALSE(shot.isNull());
+    const QList<int> columns = GuideColumns(shot, TextArea());
+    ASSERT_EQ(columns.size(), 2) << "the function's and the if-block's guides: " << ProgramReport();
+    // The blocks begin at columns 0 and 4: the inner guide stands four blanks right of the outer one.
+    const int fourBlanks = columns[1] - columns[0];
+    EXPECT_GT(fourBlanks, 8);
+    // The guides end with the blocks: the rows below the function's closing brace have none.
+    int lowest = -1;
+    for (int y = TextArea().top(); y <= TextArea().bottom(); ++y)
+        if (shot.pixel(columns[0], y) != shot.pixel(TextArea().right(), TextArea().bottom()))
+            lowest = y;
+    EXPECT_LT(lowest, TextArea().top() + TextArea().height() / 2) << "guide dots below the last block";
+
+    // A block typed on a blank line inside the if-block, at eight blanks, adds a guide four blanks further right
+    // (whatever the indentation the closing brace gets).
+    Keys(fDisplay, {QStringLiteral("ctrl+Home"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                    QStringLiteral("Down")});
+    ASSERT_EQ(Tool(QStringLiteral("xdotool"),
+                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"),
+                    QStringLiteral("        if (x) {")},
+                   fDisplay),
+              QString());
+    Keys(fDisplay,
+         {QStringLiteral("Return"), QStringLiteral("Return"), QStringLiteral("Return"), QStringLiteral("Return")});
+    ASSERT_EQ(Tool(QStringLiteral("xdotool"),
+                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"),
+                    QStringLiteral("}")},
+                   fDisplay),
+              QString());
+    const QImage typed = ShotUntil([&] { return Shot(fDisplay, QStringLiteral("fold-guides-typed.png")); },
+                                   [&](const QImage& s) { return GuideColumns(s, TextArea(), 4).size() == 3; });
+    const QList<int> after = GuideColumns(typed, TextArea(), 4);
+    ASSERT_EQ(after.size(), 3) << "no guide for the typed block";
+    EXPECT_EQ(after[0], columns[0]);
+    EXPECT_EQ(after[1], columns[1]);
+    EXPECT_NEAR(after[2] - after[1], fourBlanks, 1);
 }
