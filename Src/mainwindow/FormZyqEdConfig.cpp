@@ -78,6 +78,10 @@ int TFormZyqEd::ReadStartupInfo()
 
     if (!GetFloatingDockWidget())
         AddFloatingDockWidget(-1, -1, -1, -1);
+    // The built-in templates and scripts that a fresh or older configuration lacks, once the start goes on with a
+    // window: a cancelled start, or a run without one, writes no file it was not asked to.
+    if (!cancelled && !gNoInterface)
+        gConfig->InstallPendingBuiltins();
     // The flags follow the template and script lists and the ignore list just read.
     if (gRepository)
         gRepository->CalculateFlags();
