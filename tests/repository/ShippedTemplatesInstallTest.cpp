@@ -149,3 +149,43 @@ TEST_F(ShippedTemplatesInstall, AnOlderConfigurationGainsTheMissingFilesAndKeeps
     for (const QString& stem : Stems(kScripts))
         EXPECT_EQ(scripts.count(stem), 1) << stem.toStdString();
 }
+
+// A working database that holds other records under the shipped ids and names (ZIP.bt as id 1, BMP.bt as id 5, each
+// served by the server): the built-in files are still the shipped ones, taken from the program's archive.
+TEST_F(ShippedTemplatesInstall, TheShippedVersionWinsOverAnotherRecordOfTheSameName)
+{
+    QByteArray working;
+    for (int id = 1; id <= 17; ++id) {
+        const QString name = id == 1   ? QStringLiteral("ZIP.bt")
+                             : id == 5 ? QStringLiteral("BMP.bt")
+                                       : QStringLiteral("Other%1.bt").arg(id);
+        working += Published(id, name, QStringLiteral("1.0"), "// not the shipped " + name.toUtf8() + "\n");
+    }
+    WriteWorking(working);
+    fRepository->Read();
+    fConfig->fPendingBuiltins = RConfig::kFreshTemplates;
+    const QStringList errors = fRepository->CollectErrors([this] { fConfig->InstallPendingBuiltins(); });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_TRUE(fBoxes.texts.isEmpty()) << fBoxes.texts.join('\n').toStdString();
+    EXPECT_TRUE(fServer.Log().isEmpty());
+    for (const QString& name : kTemplates)
+        EXPECT_EQ(ReadAll(Installed(name)), shipped::NewestSource(name)) << name.toStdString();
+}
+
+// Without the archive and a server that has nothing: every install fails, and its message is collected instead of
+// shown.
+TEST_F(ShippedTemplatesInstall, FailuresAreCollectedInsteadOfShown)
+{
+    ASSERT_TRUE(QFile::remove(Path("data/ZyqRepository.zip")));
+    fRepository->Read();
+    fConfig->fPendingBuiltins = RConfig::kFreshScripts;
+    const QStringList errors = fRepository->CollectErrors([this] { fConfig->InstallPendingBuiltins(); });
+    EXPECT_TRUE(fBoxes.texts.isEmpty()) << fBoxes.texts.join('\n').toStdString();
+    EXPECT_EQ(errors.size(), kScripts.size()) << errors.join('\n').toStdString();
+    EXPECT_FALSE(errors.contains(QString()));
+    EXPECT_EQ(fConfig->fScripts.GetCount(), 0);
+    // Outside the collection a failure is shown again.
+    fConfig->fPendingBuiltins = RConfig::kFreshScripts;
+    fConfig->InstallPendingBuiltins();
+    EXPECT_EQ(fBoxes.texts.size(), kScripts.size());
+}
