@@ -1,9 +1,13 @@
 // The shipped scripts in the program itself on a virtual X server, on a fresh configuration: the first start
 // installs them, and Scripts > Analysis > IsASCII, chosen by its menu keys, runs on the open file and answers in a
 // box of its own title; on a file that is not ASCII it also selects the first other byte, which Delete then takes out
-// and Ctrl+S saves, so that the file on disk shows which byte the script named.
+// and Ctrl+S saves, so that the file on disk shows which byte the script named. A bitmap Python writes (24-bit
+// bottom-up, 8-bit top-down with a palette) runs the shipped BMP.bt as it opens, and the results grid, every node
+// opened and exported by its context menu, holds the header fields with the values Python's struct reads.
 
 #include "ProgramUnderX.h"
+
+#include <QMap>
 
 namespace {
 
@@ -74,5 +78,139 @@ INSTANTIATE_TEST_SUITE_P(Files, ShippedXvfb,
                                                                 "cd\n"),
                                                      "abcd\n"}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Writes the bitmap, then reads its header back with struct: one "name value" line a field.
+const char* const kBitmapScript = R"(
+import struct, sys
+bits, path = int(sys.argv[1]), sys.argv[2]
+width, height = (3, 2) if bits == 24 else (5, -3)
+row = (width * bits // 8 + 3) & ~3
+colors = 0 if bits == 24 else 4
+offset = 14 + 40 + colors * 4
+image = row * abs(height)
+with open(path, "wb") as f:
+    f.write(struct.pack("<2sIHHI", b"BM", offset + image, 0, 0, offset))
+    f.write(struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, image, 2835, 2835, colors, 0))
+    f.write(bytes(b for i in range(colors) for b in (i * 60, i * 30, i * 10, 0)))
+    f.write(bytes(i * 7 & 0xFF for i in range(image)))
+data = open(path, "rb").read()
+_, size, _, _, off = struct.unpack_from("<2sIHHI", data, 0)
+print("bfSize", size)
+print("bfOffBits", off)
+names = ("biSize", "biWidth", "biHeight", "biPlanes", "biBitCount", "biCompression", "biSizeImage",
+         "biXPelsPerMeter", "biYPelsPerMeter", "biClrUsed", "biClrImportant")
+for name, value in zip(names, struct.unpack_from("<IiiHHIIiiII", data, 14)):
+    if name != "biCompression":
+        print(name, value)
+)";
+
+// The cells of one CSV line; a quoted cell may hold commas.
+QStringList CsvCells(const QString& line)
+{
+    QStringList cells(1);
+    bool quoted = false;
+    for (const QChar c : line) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == QLatin1Char(',') && !quoted)
+            cells << QString();
+        else
+            cells.last() += c;
+    }
+    return cells;
+}
+
+// A grid value as a number: decimal, or hex with a trailing "h" or a leading "0x".
+qint64 GridNumber(QString text, bool* ok)
+{
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char('h'), Qt::CaseInsensitive))
+        return text.chopped(1).toLongLong(ok, 16);
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        return text.mid(2).toLongLong(ok, 16);
+    return text.toLongLong(ok, 10);
+}
+
+class ShippedXvfbBitmap : public ProgramUnderX, public ::testing::WithParamInterface<int>
+{
+protected:
+    QString fDisplay;
+};
+
+TEST_P(ShippedXvfbBitmap, OpeningABitmapShowsItsHeaderAsPythonReadsIt)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const QString bitmap = Work(QStringLiteral("picture.bmp"));
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QLatin1String(kBitmapScript), QString::number(GetParam()), bitmap});
+    if (!python.waitForStarted())
+        GTEST_SKIP() << "python3 is missing";
+    ASSERT_TRUE(python.waitForFinished(kStepMs));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    QMap<QString, qint64> expected;
+    for (const QByteArray& line : python.readAllStandardOutput().split('\n'))
+        if (const QList<QByteArray> parts = line.trimmed().split(' '); parts.size() == 2)
+            expected.insert(QString::fromLatin1(parts[0]), parts[1].toLongLong());
+    ASSERT_EQ(expected.size(), 12);
+    const QByteArray before = ReadFile(bitmap);
+
+    fDisplay = StartServer();
+    ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_TRUE(StartOn(fDisplay, {QStringLiteral("picture.bmp")})) << ProgramReport();
+
+    // Ctrl+J takes the keyboard into the results grid; its context menu opens every node, then exports them.
+    const QString csv = Work(QStringLiteral("fields.csv"));
+    QString dialog;
+    for (int attempt = 0; attempt < 3 && dialog.isEmpty(); ++attempt) {
+        Focus(fDisplay);
+        Keys(fDisplay, {QStringLiteral("ctrl+j")});
+        QThread::msleep(300);
+        if (NewWindowAfter(fDisplay, {QStringLiteral("shift+F10")}).isEmpty())
+            continue;
+        Keys(fDisplay, {QStringLiteral("x")});
+        QThread::msleep(300);
+        if (NewWindowAfter(fDisplay, {QStringLiteral("shift+F10")}).isEmpty())
+            continue;
+        dialog = NewWindowAfter(fDisplay, {QStringLiteral("v")});
+        if (dialog.isEmpty())
+            Keys(fDisplay, {QStringLiteral("Escape")});
+    }
+    ASSERT_FALSE(dialog.isEmpty()) << "no export dialog; " << ProgramReport();
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}, fDisplay);
+    QThread::msleep(300);
+    Keys(fDisplay, {QStringLiteral("ctrl+a")});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), csv},
+         fDisplay);
+    Keys(fDisplay, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(csv).contains("biClrImportant"); }, kStepMs)) << ProgramReport();
+
+    const QStringList lines = QString::fromUtf8(ReadFile(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    const QStringList header = CsvCells(lines.first());
+    const int nameColumn = header.indexOf(QStringLiteral("Name"));
+    const int valueColumn = header.indexOf(QStringLiteral("Value"));
+    ASSERT_GE(nameColumn, 0) << lines.first().toStdString();
+    ASSERT_GE(valueColumn, 0) << lines.first().toStdString();
+    QMap<QString, qint64> shown;
+    for (const QString& line : lines.mid(1)) {
+        const QStringList cells = CsvCells(line);
+        if (cells.size() <= std::max(nameColumn, valueColumn))
+            continue;
+        const QString name = cells[nameColumn].trimmed().section(QLatin1Char(' '), -1);
+        bool ok = false;
+        const qint64 value = GridNumber(cells[valueColumn], &ok);
+        if (expected.contains(name) && ok)
+            shown.insert(name, value);
+    }
+    EXPECT_EQ(shown, expected) << ReadFile(csv).toStdString();
+    EXPECT_EQ(ReadFile(bitmap), before);
+    fProgram.terminate();
+    EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bits, ShippedXvfbBitmap, ::testing::Values(24, 8),
+                         [](const auto& info) { return "Bits" + std::to_string(info.param); });
 
 } // namespace
