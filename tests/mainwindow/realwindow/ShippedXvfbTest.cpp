@@ -1,13 +1,15 @@
 // The shipped scripts in the program itself on a virtual X server, on a fresh configuration: the first start
 // installs them, and Scripts > Analysis > IsASCII, chosen by its menu keys, runs on the open file and answers in a
 // box of its own title; on a file that is not ASCII it also selects the first other byte, which Delete then takes out
-// and Ctrl+S saves, so that the file on disk shows which byte the script named. A bitmap Python writes (24-bit
-// bottom-up, 8-bit top-down with a palette) runs the shipped BMP.bt as it opens, and the results grid, every node
-// opened and exported by its context menu, holds the header fields with the values Python's struct reads.
+// and Ctrl+S saves, so that the file on disk shows which byte the script named. A bitmap (24-bit bottom-up, 8-bit
+// top-down with a palette), a sound file and an archive Python writes run the shipped BMP.bt, WAV.bt and ZIP.bt as
+// they open, and the results grid, every node opened and exported by its context menu, holds their header fields
+// with the values Python's struct, wave and zipfile read.
 
 #include "ProgramUnderX.h"
 
 #include <QMap>
+#include <ostream>
 
 namespace {
 
@@ -79,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ShippedXvfb,
                                                      "abcd\n"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// Writes the bitmap, then reads its header back with struct: one "name value" line a field.
+// Each script writes its file (argv[2]; argv[1] picks a variant) and reads it back with Python's own readers: one
+// "name value" line a field the template's grid must show.
 const char* const kBitmapScript = R"(
 import struct, sys
 bits, path = int(sys.argv[1]), sys.argv[2]
@@ -103,6 +106,59 @@ for name, value in zip(names, struct.unpack_from("<IiiHHIIiiII", data, 14)):
     if name != "biCompression":
         print(name, value)
 )";
+
+const char* const kWaveScript = R"(
+import struct, sys, wave
+path = sys.argv[2]
+with wave.open(path, "wb") as w:
+    w.setnchannels(2)
+    w.setsampwidth(2)
+    w.setframerate(11025)
+    w.writeframes(bytes(range(64)))
+with wave.open(path) as w:
+    channels, width, rate = w.getnchannels(), w.getsampwidth(), w.getframerate()
+data = open(path, "rb").read()
+fmt = data.index(b"fmt ")
+_, _, _, _, average, align, _ = struct.unpack_from("<IHHIIHH", data, fmt + 4)
+print("nChannels", channels)
+print("nSamplesPerSec", rate)
+print("nAvgBytesPerSec", average)
+print("nBlockAlign", align)
+print("wBitsPerSample", width * 8)
+)";
+
+const char* const kZipScript = R"(
+import struct, sys, zipfile
+path = sys.argv[2]
+with zipfile.ZipFile(path, "w") as z:
+    z.writestr(zipfile.ZipInfo("notes.txt", (2024, 5, 6, 7, 8, 10)), b"zip bytes " * 9)
+    z.comment = b"shipped"
+with zipfile.ZipFile(path) as z:
+    info = z.infolist()[0]
+data = open(path, "rb").read()
+end = data.rindex(b"PK\x05\x06")
+_, _, _, _, entries, size, offset, _ = struct.unpack_from("<IHHHHIIH", data, end)
+print("crc32", info.CRC)
+print("compressedSize", info.compress_size)
+print("uncompressedSize", info.file_size)
+print("nameLength", len(info.filename))
+print("entries", entries)
+print("directorySize", size)
+print("directoryOffset", offset)
+)";
+
+struct FileCase
+{
+    const char* what;
+    const char* file;
+    const char* script;
+    const char* variant;
+};
+
+std::ostream& operator<<(std::ostream& out, const FileCase& c)
+{
+    return out << c.what;
+}
 
 // The cells of one CSV line; a quoted cell may hold commas.
 QStringList CsvCells(const QString& line)
@@ -131,20 +187,21 @@ qint64 GridNumber(QString text, bool* ok)
     return text.toLongLong(ok, 10);
 }
 
-class ShippedXvfbBitmap : public ProgramUnderX, public ::testing::WithParamInterface<int>
+class ShippedXvfbFields : public ProgramUnderX, public ::testing::WithParamInterface<FileCase>
 {
 protected:
     QString fDisplay;
 };
 
-TEST_P(ShippedXvfbBitmap, OpeningABitmapShowsItsHeaderAsPythonReadsIt)
+TEST_P(ShippedXvfbFields, OpeningAFileShowsItsFieldsAsPythonReadsThem)
 {
+    const FileCase& c = GetParam();
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
-    const QString bitmap = Work(QStringLiteral("picture.bmp"));
+    const QString data = Work(QLatin1String(c.file));
     QProcess python;
     python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QLatin1String(kBitmapScript), QString::number(GetParam()), bitmap});
+                 {QStringLiteral("-c"), QLatin1String(c.script), QLatin1String(c.variant), data});
     if (!python.waitForStarted())
         GTEST_SKIP() << "python3 is missing";
     ASSERT_TRUE(python.waitForFinished(kStepMs));
@@ -153,12 +210,12 @@ TEST_P(ShippedXvfbBitmap, OpeningABitmapShowsItsHeaderAsPythonReadsIt)
     for (const QByteArray& line : python.readAllStandardOutput().split('\n'))
         if (const QList<QByteArray> parts = line.trimmed().split(' '); parts.size() == 2)
             expected.insert(QString::fromLatin1(parts[0]), parts[1].toLongLong());
-    ASSERT_EQ(expected.size(), 12);
-    const QByteArray before = ReadFile(bitmap);
+    ASSERT_GE(expected.size(), 5);
+    const QByteArray before = ReadFile(data);
 
     fDisplay = StartServer();
     ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
-    ASSERT_TRUE(StartOn(fDisplay, {QStringLiteral("picture.bmp")})) << ProgramReport();
+    ASSERT_TRUE(StartOn(fDisplay, {QLatin1String(c.file)})) << ProgramReport();
 
     // Ctrl+J takes the keyboard into the results grid; its context menu opens every node, then exports them.
     const QString csv = Work(QStringLiteral("fields.csv"));
@@ -184,7 +241,8 @@ TEST_P(ShippedXvfbBitmap, OpeningABitmapShowsItsHeaderAsPythonReadsIt)
     Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), csv},
          fDisplay);
     Keys(fDisplay, {QStringLiteral("Return")});
-    ASSERT_TRUE(WaitFor([&] { return ReadFile(csv).contains("biClrImportant"); }, kStepMs)) << ProgramReport();
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(csv).contains(expected.lastKey().toUtf8()); }, kStepMs))
+        << ProgramReport();
 
     const QStringList lines = QString::fromUtf8(ReadFile(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
@@ -205,12 +263,16 @@ TEST_P(ShippedXvfbBitmap, OpeningABitmapShowsItsHeaderAsPythonReadsIt)
             shown.insert(name, value);
     }
     EXPECT_EQ(shown, expected) << ReadFile(csv).toStdString();
-    EXPECT_EQ(ReadFile(bitmap), before);
+    EXPECT_EQ(ReadFile(data), before);
     fProgram.terminate();
     EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bits, ShippedXvfbBitmap, ::testing::Values(24, 8),
-                         [](const auto& info) { return "Bits" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Files, ShippedXvfbFields,
+                         ::testing::Values(FileCase{"Bitmap24BottomUp", "picture.bmp", kBitmapScript, "24"},
+                                           FileCase{"Bitmap8TopDownPalette", "picture.bmp", kBitmapScript, "8"},
+                                           FileCase{"WaveStereo", "sound.wav", kWaveScript, ""},
+                                           FileCase{"ZipWithComment", "notes.zip", kZipScript, ""}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace
