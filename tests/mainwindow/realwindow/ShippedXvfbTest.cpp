@@ -4,7 +4,7 @@
 // and Ctrl+S saves, so that the file on disk shows which byte the script named. A bitmap (24-bit bottom-up, 8-bit
 // top-down with a palette), a sound file and an archive Python writes run the shipped BMP.bt, WAV.bt and ZIP.bt as
 // they open, and the results grid, every node opened and exported by its context menu, holds their header fields
-// with the values Python's struct, wave and zipfile read.
+// with the values Python's struct, wave and zipfile read. The Scripts menu's keys reach all five scripts.
 
 #include "ProgramUnderX.h"
 
@@ -274,5 +274,60 @@ INSTANTIATE_TEST_SUITE_P(Files, ShippedXvfbFields,
                                            FileCase{"WaveStereo", "sound.wav", kWaveScript, ""},
                                            FileCase{"ZipWithComment", "notes.zip", kZipScript, ""}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+using ShippedXvfbMenus = ProgramUnderX;
+
+// The Scripts menu holds the five scripts by category, each category's by name: its menu keys bring each script's
+// own first box or question, which Escape closes.
+TEST_F(ShippedXvfbMenus, TheScriptsMenuListsTheFiveScriptsByCategory)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    {
+        QFile file(Work(QStringLiteral("menu.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("some text\n");
+    }
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_TRUE(StartOn(display, {QStringLiteral("menu.txt")})) << ProgramReport();
+    const auto name = [&](const QString& window) {
+        return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}, display);
+    };
+    const struct
+    {
+        const char* category;
+        const char* item;
+        const char* title; // the start of the first window's title
+    } entries[] = {{"1", "1", "IsASCII"},
+                   {"2", "1", "Multiple Paste"},
+                   {"2", "2", "Randomize"},
+                   {"3", "1", "Join File"},
+                   {"3", "2", "Split File"}};
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.title);
+        Focus(display);
+        const QString window = NewWindowAfter(
+            display, {QStringLiteral("alt+i"), QLatin1String(entry.category), QLatin1String(entry.item)});
+        ASSERT_FALSE(window.isEmpty()) << "the menu keys brought no window; " << ProgramReport();
+        EXPECT_TRUE(name(window).startsWith(QLatin1String(entry.title))) << name(window).toStdString();
+        // A cancelled question may be followed by the script's message: Escape until none of its windows is left.
+        const auto open = [&] {
+            for (const QString& id : VisibleWindows(display))
+                if (name(id).startsWith(QLatin1String(entry.title)))
+                    return id;
+            return QString();
+        };
+        for (int presses = 0; presses < 4 && !open().isEmpty(); ++presses) {
+            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), open()}, display);
+            Keys(display, {QStringLiteral("Escape")});
+            WaitFor([&] { return open().isEmpty(); }, 2000);
+        }
+        ASSERT_TRUE(open().isEmpty()) << "the script's window stays open";
+    }
+    EXPECT_EQ(ReadFile(Work(QStringLiteral("menu.txt"))), QByteArray("some text\n"));
+    fProgram.terminate();
+    EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
+}
 
 } // namespace
