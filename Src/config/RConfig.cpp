@@ -140,6 +140,12 @@ void RConfig::RegisterOwnHandlers()
         [](const RNewFileOptions& r, FILE* f, int version) { return r.Write(f, version); });
 
     fHooks[size_t(RConfigHook::CreateDefaultHotkeys)] = [this](int) { CreateDefaultHotkeys(fHotkeys); };
+    // A fresh configuration gets the built-in files, an older one those it lacks; both wait for
+    // InstallPendingBuiltins, since installing writes files.
+    fHooks[size_t(RConfigHook::CreateDefaultTemplates)] = [this](int) { fPendingBuiltins |= kFreshTemplates; };
+    fHooks[size_t(RConfigHook::CreateDefaultScripts)] = [this](int) { fPendingBuiltins |= kFreshScripts; };
+    fHooks[size_t(RConfigHook::AddDefaultTemplates)] = [this](int) { fPendingBuiltins |= kAddTemplates; };
+    fHooks[size_t(RConfigHook::AddDefaultScripts)] = [this](int) { fPendingBuiltins |= kAddScripts; };
     fHooks[size_t(RConfigHook::CreateDefaultNewFileOptions)] = [this](int) {
         CreateDefaultNewFileOptions(fNewFileOptions);
     };

@@ -200,6 +200,17 @@ public:
     static BuiltinInstaller fInstallBuiltinFile;
     void CreateDefaultTemplates(RList& list, int clear, int collect);
     void CreateDefaultScripts(RList& list, int clear, int collect);
+    // What the defaults and the reader's upgrades left to install (kFreshTemplates...); installed, and cleared, by
+    // InstallPendingBuiltins once the start-up goes on with a window.
+    enum : int
+    {
+        kFreshTemplates = 1,
+        kFreshScripts = 2,
+        kAddTemplates = 4,
+        kAddScripts = 8
+    };
+    int fPendingBuiltins = 0;
+    void InstallPendingBuiltins();
     // The built-in files that changed since the user last saw them (collected by the two above).
     QStringList fUpdatedBuiltinFiles;
 

@@ -166,6 +166,21 @@ void RConfig::CreateDefaultTemplates(RList& list, int clear, int collect)
                     collect ? &fUpdatedBuiltinFiles : nullptr);
 }
 
+void RConfig::InstallPendingBuiltins()
+{
+    const int pending = fPendingBuiltins;
+    fPendingBuiltins = 0;
+    // A fresh list is filled anew; an older one keeps its entries and collects what was added.
+    if (pending & kFreshTemplates)
+        CreateDefaultTemplates(fTemplates, 1, 0);
+    else if (pending & kAddTemplates)
+        CreateDefaultTemplates(fTemplates, 0, 1);
+    if (pending & kFreshScripts)
+        CreateDefaultScripts(fScripts, 1, 0);
+    else if (pending & kAddScripts)
+        CreateDefaultScripts(fScripts, 0, 1);
+}
+
 void RConfig::CreateDefaultScripts(RList& list, int clear, int collect)
 {
     if (!fInstallBuiltinFile)

@@ -376,6 +376,7 @@ TFormZyqEd::~TFormZyqEd()
             R_SetCompareVersions(nullptr);
         if (fRepository == fRepositoryOwner.get())
             fRepository = nullptr;
+        RConfig::fInstallBuiltinFile = nullptr;
         fRepositoryOwner.reset();
     }
     if (R_GetMainWindowLink() == this)
@@ -681,6 +682,10 @@ void TFormZyqEd::CreateRepository()
         return;
     fRepositoryOwner = std::make_unique<RRepository>();
     gRepository = fRepositoryOwner.get();
+    // The configuration installs its built-in templates and scripts through the repository.
+    RConfig::fInstallBuiltinFile = [](int type, const QString& name, RList* list, QStringList* changes, int update) {
+        return gRepository ? gRepository->InstallBuiltinFile(type, name, list, changes, update) : -1;
+    };
     fRepositoryFrame = std::make_unique<RMainRepositoryFrame>(this);
     fRepositoryOwner->SetFrame(fRepositoryFrame.get());
     SetRepository(fRepositoryOwner.get());

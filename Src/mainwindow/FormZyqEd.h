@@ -132,6 +132,8 @@ public:
     // Reads the whole configuration at start-up and prepares the window; -1 when the user cancelled the read.
     int ReadStartupInfo();
     bool ReadConfig(bool& cancelled);
+    // The built-in templates and scripts the configuration just read lacks; failures go to the status bar.
+    void InstallPendingBuiltins();
     void WriteConfig(int saveWorkspace);
     void ResetConfigurationFile();
     void ApplyOptions(int full);

@@ -35,6 +35,8 @@ constexpr int kTextInsertAfter = 15;
 constexpr int kBreakpointsAfter = 10005;
 constexpr int kWorkspaceAfter = 37;
 constexpr int kDebugEnabledAfter = 10009;
+// Long enough to be read before the first status message of the user's own work replaces it.
+constexpr int kBuiltinErrorHoldMs = 10000;
 
 } // namespace
 
@@ -78,10 +80,30 @@ int TFormZyqEd::ReadStartupInfo()
 
     if (!GetFloatingDockWidget())
         AddFloatingDockWidget(-1, -1, -1, -1);
+    // The built-in templates and scripts that a fresh or older configuration lacks, once the start goes on with a
+    // window: a cancelled start, or a run without one, writes no file it was not asked to.
+    if (!cancelled && !gNoInterface)
+        InstallPendingBuiltins();
     // The flags follow the template and script lists and the ignore list just read.
     if (gRepository)
         gRepository->CalculateFlags();
     return cancelled ? -1 : 0;
+}
+
+void TFormZyqEd::InstallPendingBuiltins()
+{
+    if (!gRepository) {
+        gConfig->InstallPendingBuiltins();
+        return;
+    }
+    // Nothing may stop the start on a box: what failed is said in the status bar once the window is up.
+    const QStringList errors = gRepository->CollectErrors([] { gConfig->InstallPendingBuiltins(); });
+    if (errors.isEmpty())
+        return;
+    QString text = QStringLiteral("Error: ") + errors.first();
+    if (errors.size() > 1)
+        text += QStringLiteral(" (") + QString::number(errors.size()) + QStringLiteral(" errors)");
+    QTimer::singleShot(0, this, [text] { R_ShowStatusWarning(text, kBuiltinErrorHoldMs); });
 }
 
 bool TFormZyqEd::ReadConfig(bool& cancelled)

@@ -82,6 +82,50 @@ int RecordType(const QString& name)
     return kTypes.value(name, -1);
 }
 
+// The record elements of a catalogue, each kept when its id rises above the one before and its names are safe.
+void ReadRecords(FILE* file, std::vector<std::unique_ptr<RChangeRecord>>& records)
+{
+    QList<QString> stack;
+    QString name;
+    QString text;
+    int kind = RXML::kNoTag;
+    std::unique_ptr<RChangeRecord> record;
+    QString recordElement;
+    int lastID = -1;
+    QSet<QString> categories;
+    while (RXML::ReadXMLTag(file, stack, name, text, kind, nullptr) == 0) {
+        if (kind == RXML::kInstruction || kind == RXML::kNoTag)
+            continue;
+        if (!record) {
+            if (kind == RXML::kOpening && stack.size() == 1) {
+                const int type = RecordType(name);
+                if (type >= 0) {
+                    record = std::make_unique<RChangeRecord>();
+                    record->type = uint8_t(type);
+                    recordElement = name;
+                }
+            }
+            continue;
+        }
+        if (kind != RXML::kClosing)
+            continue;
+        if (stack.isEmpty()) {
+            if (name != recordElement)
+                continue;
+            if (record->id > lastID && RRepository::IsSafeRecordName(record.get())) {
+                lastID = record->id;
+                records.push_back(std::move(record));
+            }
+            record.reset();
+        } else if (stack.size() == 1) {
+            if (name == QStringLiteral("id"))
+                record->id = ParseID(text);
+            else if (QString* field = FieldOf(*record, name))
+                *field = field == &record->category ? Shared(categories, text) : text;
+        }
+    }
+}
+
 bool HasSeparator(const QString& text)
 {
     return text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'));
@@ -161,6 +205,8 @@ QString RRepository::GetRepositoryTempDir(int withSlash) const
 
 void RRepository::Clear()
 {
+    fShippedRecords.clear();
+    fShippedRead = false;
     fSortedLatest.clear();
     fByName.clear();
     fTemplateRecords.clear();
@@ -181,47 +227,8 @@ int RRepository::Read()
     FilePtr file = OpenForReading(GetRepositoryChangeFile(1));
     if (!file)
         file = OpenForReading(GetRepositoryChangeFile(0));
-    if (file) {
-        QList<QString> stack;
-        QString name;
-        QString text;
-        int kind = RXML::kNoTag;
-        std::unique_ptr<RChangeRecord> record;
-        QString recordElement;
-        int lastID = -1;
-        QSet<QString> categories;
-        while (RXML::ReadXMLTag(file.get(), stack, name, text, kind, nullptr) == 0) {
-            if (kind == RXML::kInstruction || kind == RXML::kNoTag)
-                continue;
-            if (!record) {
-                if (kind == RXML::kOpening && stack.size() == 1) {
-                    const int type = RecordType(name);
-                    if (type >= 0) {
-                        record = std::make_unique<RChangeRecord>();
-                        record->type = uint8_t(type);
-                        recordElement = name;
-                    }
-                }
-                continue;
-            }
-            if (kind != RXML::kClosing)
-                continue;
-            if (stack.isEmpty()) {
-                if (name != recordElement)
-                    continue;
-                if (record->id > lastID && IsSafeRecordName(record.get())) {
-                    lastID = record->id;
-                    fChangeRecords.push_back(std::move(record));
-                }
-                record.reset();
-            } else if (stack.size() == 1) {
-                if (name == QStringLiteral("id"))
-                    record->id = ParseID(text);
-                else if (QString* field = FieldOf(*record, name))
-                    *field = field == &record->category ? Shared(categories, text) : text;
-            }
-        }
-    }
+    if (file)
+        ReadRecords(file.get(), fChangeRecords);
     file.reset();
     ReadLocalRepositoryDate();
     CheckDeleteRecords();
@@ -247,6 +254,29 @@ void RRepository::ReadLocalRepositoryDate()
         else if (name == QStringLiteral("date"))
             fLocalDate = text;
     }
+}
+
+RChangeRecord* RRepository::FindShippedRecord(int type, const QString& filename) const
+{
+    if (!fShippedRead) {
+        fShippedRead = true;
+        if (FilePtr file = OpenForReading(GetRepositoryChangeFile(0)))
+            ReadRecords(file.get(), fShippedRecords);
+    }
+    for (auto it = fShippedRecords.rbegin(); it != fShippedRecords.rend(); ++it) {
+        RChangeRecord* shipped = it->get();
+        if (shipped->type != type || shipped->filename != filename || R_CompareVersion(shipped->requiresversion) > 0)
+            continue;
+        // The working database grows from the shipped one; where it holds another record under this id, the
+        // shipped record is still the file the program ships.
+        RChangeRecord* working = FindChangeRecord(shipped->id, 0);
+        if (!working || working->type != type || working->filename != filename ||
+            working->version != shipped->version || working->hash != shipped->hash)
+            return shipped;
+        if (!(working->flags & RChangeRecord::kWithdrawn))
+            return working;
+    }
+    return nullptr;
 }
 
 RChangeRecord* RRepository::FindChangeRecord(int id, int skipWithdrawn) const

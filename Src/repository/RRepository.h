@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     RChangeRecord* FindChangeRecord(int type, const QString& filename, const QString& version, int maxID,
                                     int skipTooNew, int skipWithdrawn) const;
     int FindMostRecentID(int id) const;
+    // The newest version of a built-in file in the program's own catalogue that this program can install and that
+    // was not withdrawn: the working database's record when it is the same one, else the shipped record itself.
+    RChangeRecord* FindShippedRecord(int type, const QString& filename) const;
     RChangeRecord* GetLatestRecord() const { return fChangeRecords.empty() ? nullptr : fChangeRecords.back().get(); }
     int GetLatestID() const { return fChangeRecords.empty() ? -1 : fChangeRecords.back()->id; }
     QString GetLatestIDStr() const;
@@ -114,6 +118,9 @@ public:
     int Install(RChangeRecord* record, int ask, int update, RList* list, int keepExisting);
     int Install(int id, int ask, int update, RList* list);
     int InstallBuiltinFile(int type, const QString& filename, RList* list, QList<QString>* changes, int update);
+    // Runs work with the error messages of installs and downloads collected, in order, instead of shown: while the
+    // program starts nobody is there to close a box.
+    QStringList CollectErrors(const std::function<void()>& work);
     int Merge(const QString& base, const QString& updated, const QString& local, const QString& output);
     int Uninstall(RChangeRecord* record, int ask);
     int Uninstall(int id, int ask);
@@ -155,6 +162,8 @@ private:
     // Takes name from the shipped archive into path: true when path then has the hash.
     bool ExtractShipped(const QString& name, const QString& path, const QString& hash) const;
     int InstallChecked(RChangeRecord* record, int ask, int update, RList* list, int keepExisting);
+    // R_ShowError, or into the list CollectErrors gathers.
+    void ShowError(const QString& text) const;
     int CheckFileDownloaded(RChangeRecord* record, QString& path, int copyToTemp, int showErrors, int depth);
 
     std::vector<std::unique_ptr<RChangeRecord>> fChangeRecords;
@@ -166,6 +175,10 @@ private:
     mutable QHash<QString, std::vector<RChangeRecord*>> fByName;
     QList<RChangeRecord*> fTemplateRecords; // borrowed, from the last BuildTemplateList
     QList<RChangeRecord*> fScriptRecords;   // borrowed, from the last BuildScriptList
+    // The shipped catalogue, read on first use after a Read; the built-in files are installed from it.
+    mutable std::vector<std::unique_ptr<RChangeRecord>> fShippedRecords;
+    mutable bool fShippedRead = false;
+    QStringList* fErrorSink = nullptr;
     QString fLocalDate;
     int fLocalID = 0;
     QString fLastError;

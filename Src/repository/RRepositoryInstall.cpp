@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -85,19 +86,19 @@ int RRepository::InstallChecked(RChangeRecord* record, int ask, int update, RLis
     const QString folder = isTemplate ? gConfig->GetTemplateReposDir(1) : gConfig->GetScriptReposDir(1);
     const QString target = folder + record->filename;
     if (folder.isEmpty() || (!R_DirectoryExists(folder) && !R_ForceDirectories(folder))) {
-        R_ShowError(QStringLiteral("Could not create directory '") + folder +
-                    QStringLiteral("'. Please check the Script and Template Repository Directories listed in the "
-                                   "Options dialog."));
+        ShowError(QStringLiteral("Could not create directory '") + folder +
+                  QStringLiteral("'. Please check the Script and Template Repository Directories listed in the "
+                                 "Options dialog."));
         return -1;
     }
     if (record->hash.isEmpty()) {
-        R_ShowError(QStringLiteral("Could not install the file because the file hash was missing from the database."));
+        ShowError(QStringLiteral("Could not install the file because the file hash was missing from the database."));
         return -1;
     }
     if (!record->requiresversion.isEmpty() && R_CompareVersion(record->requiresversion) > 0) {
-        R_ShowError(QStringLiteral("The file '") + record->filename + QStringLiteral("' v") + record->version +
-                    QStringLiteral(" requires a newer version of Zyq Editor.\nPlease upgrade to Zyq Editor version ") +
-                    record->requiresversion + QStringLiteral(" or greater to install this file."));
+        ShowError(QStringLiteral("The file '") + record->filename + QStringLiteral("' v") + record->version +
+                  QStringLiteral(" requires a newer version of Zyq Editor.\nPlease upgrade to Zyq Editor version ") +
+                  record->requiresversion + QStringLiteral(" or greater to install this file."));
         return -1;
     }
     QString source;
@@ -194,7 +195,7 @@ int RRepository::InstallChecked(RChangeRecord* record, int ask, int update, RLis
     if (merge) {
         const RChangeRecord* base = installedID > 0 ? FindChangeRecord(installedID, 0) : nullptr;
         if (!base) {
-            R_ShowError(QStringLiteral("Could not complete merge since one of the files could not be located."));
+            ShowError(QStringLiteral("Could not complete merge since one of the files could not be located."));
             return -1;
         }
         QString basePath;
@@ -215,8 +216,8 @@ int RRepository::InstallChecked(RChangeRecord* record, int ask, int update, RLis
             open->UnlinkFile(0);
         }
         if (!R_CopyFile(source, target, 0)) {
-            R_ShowError(QStringLiteral("Could not write to file '") + target +
-                        QStringLiteral("'. The file could not be installed."));
+            ShowError(QStringLiteral("Could not write to file '") + target +
+                      QStringLiteral("'. The file could not be installed."));
             if (fromMerge)
                 QFile::remove(source);
             return -1;
@@ -284,7 +285,7 @@ int RRepository::Merge(const QString& base, const QString& updated, const QStrin
             files[i] = owned[i].get();
         }
         if (!files[i]) {
-            R_ShowError(QStringLiteral("Could not complete merge since one of the files could not be located."));
+            ShowError(QStringLiteral("Could not complete merge since one of the files could not be located."));
             return -1;
         }
     }
@@ -295,8 +296,8 @@ int RRepository::Merge(const QString& base, const QString& updated, const QStrin
     if (code == 0) {
         code = result->SaveFile(output, nullptr);
         if (code < 0)
-            R_ShowError(QStringLiteral("Could not complete merge. The file '") + output +
-                        QStringLiteral("' could not be written."));
+            ShowError(QStringLiteral("Could not complete merge. The file '") + output +
+                      QStringLiteral("' could not be written."));
     }
     if (code == 0 && conflicts > 0) {
         R_ShowWarning(QString::number(conflicts) +
@@ -311,9 +312,13 @@ int RRepository::Merge(const QString& base, const QString& updated, const QStrin
 
 int RRepository::InstallBuiltinFile(int type, const QString& filename, RList* list, QList<QString>* changes, int update)
 {
-    RChangeRecord* record = FindChangeRecord(type, filename, QString(), fLocalID, 1, 1);
-    if (!record)
+    RChangeRecord* record = FindShippedRecord(type, filename);
+    // A built-in file the program does not ship comes from what the server added since.
+    if (!record) {
         record = FindChangeRecord(type, filename, QString(), 0, 1, 1);
+        if (record && record->id <= fLocalID)
+            record = nullptr;
+    }
     const bool isTemplate = type == RChangeRecord::kTemplate;
     RList* working = list ? list : (gConfig ? (isTemplate ? &gConfig->fTemplates : &gConfig->fScripts) : nullptr);
     QList<QString> before;
@@ -336,6 +341,23 @@ int RRepository::InstallBuiltinFile(int type, const QString& filename, RList* li
         }
     }
     return result;
+}
+
+QStringList RRepository::CollectErrors(const std::function<void()>& work)
+{
+    QStringList errors;
+    QStringList* outer = std::exchange(fErrorSink, &errors);
+    work();
+    fErrorSink = outer;
+    return errors;
+}
+
+void RRepository::ShowError(const QString& text) const
+{
+    if (fErrorSink)
+        fErrorSink->append(text);
+    else
+        R_ShowError(text);
 }
 
 int RRepository::Uninstall(int id, int ask)

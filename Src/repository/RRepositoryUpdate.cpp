@@ -279,7 +279,7 @@ int RRepository::CheckFileDownloaded(RChangeRecord* record, QString& path, int c
         QString error;
         if (DownloadFile(FormFilename(record), cache, record->hash, error) != 0) {
             if (showErrors && !error.isEmpty())
-                R_ShowError(error);
+                ShowError(error);
             return -1;
         }
     }
@@ -290,8 +290,8 @@ int RRepository::CheckFileDownloaded(RChangeRecord* record, QString& path, int c
         QFile::remove(copy);
         if (!R_CopyFile(path, copy, 0) || !R_CheckFileSHA1(copy, record->hash)) {
             if (showErrors)
-                R_ShowError(QStringLiteral("The temporary file '") + copy +
-                            QStringLiteral("' could not be written. The operation could not be completed."));
+                ShowError(QStringLiteral("The temporary file '") + copy +
+                          QStringLiteral("' could not be written. The operation could not be completed."));
             return -1;
         }
         path = copy;

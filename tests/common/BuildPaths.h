@@ -31,6 +31,8 @@ const char* HttpFixture();
 const char* SourceTree();
 const char* ManualCollectionFile();
 const char* HelpGenerator();
+// Resources/repository in the source tree: the shipped templates and scripts and their catalogue.
+const char* ShippedRepository();
 // Qt's qhelpgenerator.
 const char* HelpCollectionGenerator();
 // The folder of the beautify engines the build makes (bin/lib).

@@ -188,8 +188,11 @@ TEST_F(RepoDownload, ShippedCatalogueMatchesItsArchive)
         names << record->filename + " " + record->version;
     }
     EXPECT_TRUE(fServer.Log().isEmpty());
-    for (const char* wanted : {"ZIP.bt 1.0", "BMP.bt 2.2", "BMP.bt 2.3", "WAV.bt 1.0"})
+    for (const char* wanted :
+         {"ZIP.bt 1.0", "BMP.bt 2.2", "BMP.bt 2.3", "WAV.bt 1.0", "BMP.bt 2.4", "WAV.bt 1.1", "ZIP.bt 1.1",
+          "Zyq.bt 1.0", "CPP.bt 1.0", "PHP.bt 1.0", "XML.bt 1.0", "HTML.bt 1.0", "Randomize.zsc 1.0", "IsASCII.zsc 1.0",
+          "MultiplePaste.zsc 1.0", "SplitFile.zsc 1.0", "JoinFile.zsc 1.0"})
         EXPECT_TRUE(names.contains(QLatin1String(wanted))) << wanted;
-    // The shipped BMP.bt is the newest of the two.
-    EXPECT_EQ(fRepository->FindChangeRecord(0, "BMP.bt", QString(), 0, 1, 1)->version, "2.3");
+    // The shipped BMP.bt is the newest of the three.
+    EXPECT_EQ(fRepository->FindChangeRecord(0, "BMP.bt", QString(), 0, 1, 1)->version, "2.4");
 }

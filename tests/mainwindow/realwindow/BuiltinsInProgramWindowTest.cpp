@@ -118,7 +118,10 @@ TEST_P(BuiltinsInProgramWindow, TheScriptsDialogsAreAnsweredByKeysAndItsClipboar
     ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, scriptTitle); }, kStartMs)) << "no window on ask.zsc";
     Focus(fWindowId);
 
-    const QString number = NewWindowAfter(fDisplay, {QStringLiteral("F7")});
+    // The shipped Zyq.bt runs on the script as it opens; a run still going refuses F7, so it is pressed again.
+    QString number;
+    for (int attempt = 0; attempt < 3 && number.isEmpty(); ++attempt)
+        number = NewWindowAfter(fDisplay, {QStringLiteral("F7")});
     ASSERT_FALSE(number.isEmpty()) << "F7 brought no dialog";
     EXPECT_EQ(WindowName(number), QStringLiteral("Size"));
     const QString question =

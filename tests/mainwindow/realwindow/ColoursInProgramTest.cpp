@@ -60,6 +60,8 @@ protected:
         auto* frame = new TFormZyqEdWindow(nullptr);
         gConfig->CreateDefaults();
         gConfig->fCheckOnlyOne = 0;
+        // The configuration holds none of the built-in templates: no offer of the shipped ones may stop the start.
+        gConfig->fRepositoryAskInstall = 0;
         ASSERT_NE(gTheme, nullptr);
         gTheme->ChangeTheme(theme, 1, 0);
         fDataBack = R_LookupStyleBackColor(19, nullptr);

@@ -19,6 +19,7 @@
 #include "REditZyq.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
+#include "RRepository.h"
 #include "RStatusLabel.h"
 #include "RStyleUnix.h"
 #include "RTheme.h"
@@ -26,6 +27,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -61,6 +63,13 @@ public:
         gConfig->CreateDefaultFonts();
         RStyleUnix::Install(0);
         fFrame = new TFormZyqEdWindow(nullptr);
+        // The built-in templates and scripts come from the program's own data folder, as the program's do.
+        if (gRepository) {
+            gRepository->SetFoldersForTest(QString(),
+                                           QFileInfo(QString::fromUtf8(buildpaths::Program())).absolutePath() +
+                                               QStringLiteral("/Data"));
+            gRepository->Read();
+        }
         TFormZyqEd* window = fFrame->MainWindow();
         window->setUpdatesEnabled(false);
         QApplication::setPalette(gTheme->BuildPaletteForApplication());

@@ -1,6 +1,8 @@
 // The repository dialog in the program itself on a virtual X server, its catalogue a working database of twelve
-// templates in three categories (BMP.bt in two versions) and two scripts, its server the test's: Templates >
-// Template Repository opens "Repository - Templates"; "bmp" in the find field leaves BMP.bt; Install asks the terms,
+// templates in three categories (TGA.bt in two versions) and two scripts, its server the test's: the first start
+// installs the shipped ZIP.bt from the program's data, not the other ZIP.bt the working database carries under a
+// shipped id; Templates > Template Repository opens "Repository - Templates"; "tga" in the find field leaves
+// TGA.bt; Install asks the terms,
 // fetches the newest version and installs it; the Uninstall arrow's Check for Modifications reports it unmodified;
 // the older version's row menu installs it, and the card offers Update; the Uninstall arrow's Delete... sends a
 // deletion request; the Status page's Update Now with three new records offers to view them and shows them bold on
@@ -16,6 +18,7 @@
 #include "RConfig.h"
 #include "RRepository.h"
 #include "RRepositoryRecordModel.h"
+#include "ShippedFiles.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -38,7 +41,7 @@ namespace {
 using namespace realwindow;
 
 const char* const kCategories[3] = {"Archive", "Image", "Video"};
-const char* const kTemplates[12] = {"ZIP.bt", "RAR.bt", "TAR.bt", "GZ.bt",  "BMP.bt", "PNG.bt",
+const char* const kTemplates[12] = {"ZIP.bt", "RAR.bt", "TAR.bt", "GZ.bt",  "TGA.bt", "PNG.bt",
                                     "GIF.bt", "JPG.bt", "MP4.bt", "AVI.bt", "MKV.bt", "WEBM.bt"};
 
 QByteArray Bytes(const QString& name, const QString& version = QStringLiteral("1.0"))
@@ -73,9 +76,9 @@ protected:
             xml += Record("template", ++id, name, QLatin1String(kCategories[i / 4]));
             fHttp.Serve(RRepository::FormFilename(name, QStringLiteral("1.0")), Bytes(name));
         }
-        const QString bmp = QStringLiteral("BMP.bt");
-        xml += Record("template", ++id, bmp, QStringLiteral("Image"), QStringLiteral("1.1"));
-        fHttp.Serve(RRepository::FormFilename(bmp, QStringLiteral("1.1")), Bytes(bmp, QStringLiteral("1.1")));
+        const QString tga = QStringLiteral("TGA.bt");
+        xml += Record("template", ++id, tga, QStringLiteral("Image"), QStringLiteral("1.1"));
+        fHttp.Serve(RRepository::FormFilename(tga, QStringLiteral("1.1")), Bytes(tga, QStringLiteral("1.1")));
         for (const char* name : {"Tidy.zsc", "Count.zsc"})
             xml += Record("script", ++id, QLatin1String(name), QStringLiteral("Text"));
         fDatabase = database;
@@ -146,7 +149,7 @@ protected:
     {
         return widget->mapTo(fLocal.get(), local) + fDialogOrigin;
     }
-    // The twin's dialog shows BMP.bt (id 13) in the state the program's has now: its buttons, card and row icon.
+    // The twin's dialog shows TGA.bt (id 13) in the state the program's has now: its buttons, card and row icon.
     void Mirror(uint32_t state)
     {
         RChangeRecord* record = gRepository->FindChangeRecord(13, 0);
@@ -169,7 +172,7 @@ protected:
         QThread::msleep(100);
         return Tool(buildpaths::ClipboardText(), {QStringLiteral("selection")}, fDisplay).trimmed();
     }
-    // The program draws BMP.bt's row icon as the twin does.
+    // The program draws TGA.bt's row icon as the twin does.
     void ExpectRowIcon(const std::string& what)
     {
         QTreeView* tree = fLocal->TreeTemplates;
@@ -177,14 +180,14 @@ protected:
         // The two installed icons differ in far more pixels than the 20th a selected row's edge may.
         ExpectDrawnAlike(tree->viewport(), QRect(rect.topLeft(), QSize(rect.height() + 4, rect.height())), what, 20);
     }
-    // The twin's deletion form for BMP.bt at the size of the program's.
+    // The twin's deletion form for TGA.bt at the size of the program's.
     TFormRepositoryDelete* LocalDelete(const QString& id)
     {
         QSize size;
         fDeleteOrigin = ProgramTwin::WindowOrigin(id, fDisplay, &size);
         if (!fLocalDelete) {
             fLocalDelete = std::make_unique<TFormRepositoryDelete>(fTwin.Window(), Qt::Dialog);
-            fLocalDelete->Setup(0, QStringLiteral("BMP.bt"));
+            fLocalDelete->Setup(0, QStringLiteral("TGA.bt"));
         }
         fLocalDelete->resize(size);
         fLocalDelete->show();
@@ -270,9 +273,9 @@ protected:
         }
         return lines.join(QLatin1Char('\n'));
     }
-    QString Installed()
+    QString Installed(const QString& name = QStringLiteral("TGA.bt"))
     {
-        QDirIterator it(fSandbox.path(), {QStringLiteral("BMP.bt")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(fSandbox.path(), {name}, QDir::Files, QDirIterator::Subdirectories);
         return it.hasNext() ? it.next() : QString();
     }
     std::string Screen()
@@ -308,6 +311,10 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     ChildGuard programGuard{fProgram};
     ASSERT_TRUE(Start()) << ProgramReport();
 
+    // The shipped ZIP.bt came from the program's archive; the working database's ZIP.bt (id 1) was not fetched.
+    EXPECT_EQ(ReadFile(Installed(QStringLiteral("ZIP.bt"))), shipped::NewestSource(QStringLiteral("ZIP.bt")));
+    EXPECT_EQ(fHttp.Count(QStringLiteral("GET"), QStringLiteral("/files/ZIP.v1.0.bt")), 0);
+
     // Templates > Template Repository...
     Keys(fDisplay, {QStringLiteral("alt+l"), QStringLiteral("t")});
     QString dialog = Shown(QStringLiteral("Repository - Templates"), 3000);
@@ -318,11 +325,11 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     ASSERT_FALSE(dialog.isEmpty()) << Screen();
 
     // The tree has the focus; the find field is three tabs on.
-    To(dialog, {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("b"),
-                QStringLiteral("m"), QStringLiteral("p")});
+    To(dialog, {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("t"),
+                QStringLiteral("g"), QStringLiteral("a")});
     TFormRepository* local = Local(dialog);
-    local->EditTemplateFind->setText(QStringLiteral("bmp"));
-    emit local->EditTemplateFind->textEdited(QStringLiteral("bmp"));
+    local->EditTemplateFind->setText(QStringLiteral("tga"));
+    emit local->EditTemplateFind->textEdited(QStringLiteral("tga"));
     ASSERT_EQ(local->TreeTemplates->model()->rowCount(), 1);
     ASSERT_FALSE(local->ButtonTemplateInstall->isHidden());
     QThread::msleep(300);
@@ -335,13 +342,13 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     ASSERT_FALSE(terms.isEmpty()) << Screen();
     To(terms, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return !Installed().isEmpty(); }, kStepMs)) << Screen();
-    EXPECT_EQ(fHttp.Count(QStringLiteral("GET"), QStringLiteral("/files/BMP.v1.1.bt")), 1);
-    EXPECT_TRUE(WaitFor([&] { return ReadFile(Installed()) == Bytes(QStringLiteral("BMP.bt"), QStringLiteral("1.1")); },
+    EXPECT_EQ(fHttp.Count(QStringLiteral("GET"), QStringLiteral("/files/TGA.v1.1.bt")), 1);
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(Installed()) == Bytes(QStringLiteral("TGA.bt"), QStringLiteral("1.1")); },
                         kStepMs));
 
     // The row shows the installed icon and the card the state.
     Mirror(RChangeRecord::kInstalled);
-    ExpectRowIcon("the installed icon on BMP.bt's row");
+    ExpectRowIcon("the installed icon on TGA.bt's row");
     EXPECT_EQ(CardLine(QStringLiteral("Status: Installed")), QStringLiteral("Status: Installed"));
 
     // The card now offers Uninstall; its arrow holds Check for Modifications.
@@ -368,14 +375,14 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     ASSERT_NE(older, nullptr);
     ASSERT_FALSE(OpenArrow(older).isEmpty()) << Screen();
     Keys(fDisplay, {QStringLiteral("i")});
-    ASSERT_TRUE(WaitFor([&] { return ReadFile(Installed()) == Bytes(QStringLiteral("BMP.bt")); }, kStepMs)) << Screen();
-    EXPECT_EQ(fHttp.Count(QStringLiteral("GET"), QStringLiteral("/files/BMP.v1.0.bt")), 1);
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(Installed()) == Bytes(QStringLiteral("TGA.bt")); }, kStepMs)) << Screen();
+    EXPECT_EQ(fHttp.Count(QStringLiteral("GET"), QStringLiteral("/files/TGA.v1.0.bt")), 1);
     Mirror(RChangeRecord::kInstalled | RChangeRecord::kUpdateAvailable);
     ASSERT_FALSE(local->ButtonTemplateUpdate->isHidden());
     versions->topLevelItem(1)->setText(1, QStringLiteral("1.0 (Installed)"));
     ExpectDrawnAlike(local->ButtonTemplateUpdate, local->ButtonTemplateUpdate->rect(), "the card's Update button");
     EXPECT_EQ(CardLine(QStringLiteral("Update Available")), QStringLiteral("Status: Installed, Update Available"));
-    ExpectRowIcon("the update icon on BMP.bt's row");
+    ExpectRowIcon("the update icon on TGA.bt's row");
     const QRect olderRow = versions->visualItemRect(versions->topLevelItem(1));
     const int versionWidth = versions->fontMetrics().horizontalAdvance(QStringLiteral("1.0 (Installed)")) + 8;
     ExpectDrawnAlike(versions->viewport(),
@@ -405,7 +412,7 @@ TEST_F(RepoDialogXvfb, BrowseInstallCheckAndUpdateByKeysAndClicks)
     EXPECT_EQ(BoxText(noted), QStringLiteral("Noted"));
     const QMap<QString, QString> posted = PostedParts(QStringLiteral("/submit.php"));
     EXPECT_EQ(posted.value(QStringLiteral("Type")), QStringLiteral("3")) << Screen();
-    EXPECT_EQ(posted.value(QStringLiteral("FileName")), QStringLiteral("BMP.bt"));
+    EXPECT_EQ(posted.value(QStringLiteral("FileName")), QStringLiteral("TGA.bt"));
     EXPECT_EQ(posted.value(QStringLiteral("ChangeAuthor")), QStringLiteral("ann"));
     EXPECT_EQ(posted.value(QStringLiteral("Changes")), QStringLiteral("Outdated"));
     EXPECT_FALSE(posted.contains(QStringLiteral("File")));
