@@ -1,0 +1,169 @@
+// The workspace's file icons in the program's other lists of files, under a virtual X server beside its twin: with
+// report.bt, run.zsc, data.bin and notes.txt open, Window > Window List (Ctrl+Shift+W) shows each file's row with
+// the icon the workspace gives its name. The rows are placed by the twin's own dialog; each icon is looked for in its
+// row by its opaque pixels, which the row's background does not change.
+
+#include "FormWindowList.h"
+#include "FormWorkspace.h"
+#include "PanelsProgramFixture.h"
+
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+using namespace realwindow;
+
+// A dialog's size and the rows of its tree, in the dialog's coordinates, by their shown text.
+struct DrawnRows
+{
+    QSize size;
+    std::vector<std::pair<QString, QRect>> rows;
+};
+
+DrawnRows RowsOf(const QWidget* dialog, const QTreeWidget* tree)
+{
+    DrawnRows drawn{dialog->size(), {}};
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it) {
+        const QRect r = tree->visualItemRect(*it);
+        if (!r.isEmpty())
+            drawn.rows.emplace_back((*it)->text(0), QRect(tree->viewport()->mapTo(dialog, r.topLeft()), r.size()));
+    }
+    return drawn;
+}
+
+QRect RowNamed(const DrawnRows& drawn, const QString& text)
+{
+    for (const auto& [shown, rect] : drawn.rows)
+        if (shown == text)
+            return rect;
+    return QRect();
+}
+
+QImage IconPicture(const QIcon& icon)
+{
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The fewest of the icon's opaque pixels that differ from the shot, over the places in the row's left part where a
+// view may draw it (after the indentation and a check box).
+int IconMismatches(const QImage& shot, const QRect& row, const QImage& icon)
+{
+    int fewest = INT_MAX;
+    for (int y = row.top() - 2; y + icon.height() <= row.bottom() + 3; ++y)
+        for (int x = row.left(); x < row.left() + 100 && x + icon.width() <= row.right(); ++x) {
+            int mismatches = 0;
+            for (int iy = 0; iy < icon.height() && mismatches < fewest; ++iy)
+                for (int ix = 0; ix < icon.width(); ++ix) {
+                    const QRgb p = icon.pixel(ix, iy);
+                    if (qAlpha(p) == 255 && GrabProbe::Differs(shot.pixel(x + ix, y + iy), p, 40))
+                        ++mismatches;
+                }
+            fewest = std::min(fewest, mismatches);
+        }
+    return fewest;
+}
+
+int OpaquePixels(const QImage& icon)
+{
+    int count = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            count += qAlpha(icon.pixel(x, y)) == 255 ? 1 : 0;
+    return count;
+}
+
+class FileIconsXvfb : public PanelsProgramFixture
+{
+protected:
+    // The rows of the twin's modal dialog that open shows, read once it is shown; the dialog is then rejected.
+    template <class Dialog> static DrawnRows TwinRows(const std::function<void()>& open)
+    {
+        DrawnRows drawn;
+        QTimer::singleShot(0, [&drawn] {
+            Dialog* dialog = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] { return (dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) != nullptr; },
+                    kStepMs))
+                return;
+            QTest::qWait(100);
+            drawn = RowsOf(dialog, dialog->TreeFiles);
+            dialog->reject();
+        });
+        open();
+        return drawn;
+    }
+
+    // Each file's row of the program's window id shows the icon the workspace gives the file's name; the rows are
+    // the twin's.
+    void ExpectIcons(const QString& display, const QString& id, const DrawnRows& drawn, const QStringList& names,
+                     const char* what)
+    {
+        QSize size;
+        const QPoint origin = ProgramTwin::WindowOrigin(id, display, &size);
+        ASSERT_EQ(size, drawn.size) << "the program's " << what << " is not the twin's size";
+        std::vector<std::pair<QRect, QImage>> expected;
+        for (const QString& name : names) {
+            const QRect row = RowNamed(drawn, name);
+            ASSERT_TRUE(row.isValid()) << "the twin's " << what << " has no row " << name.toStdString();
+            // A plain file's icon is an empty square: its row must then show no other icon (below).
+            expected.emplace_back(row.translated(origin), IconPicture(TFormWorkspace::GetFileIcon(Work(name))));
+        }
+        ASSERT_TRUE(
+            std::any_of(expected.begin(), expected.end(), [](const auto& e) { return OpaquePixels(e.second) > 20; }))
+            << "no row of the " << what << " has an icon to look for";
+        const auto alike = [&](const QImage& shot) {
+            for (const auto& [row, icon] : expected)
+                if (IconMismatches(shot, row, icon) > 2)
+                    return false;
+            return true;
+        };
+        const QImage shot = ShotWhen(display, QStringLiteral("file-icons.png"), alike);
+        ASSERT_FALSE(shot.isNull());
+        const QImage other = IconPicture(QIcon(QStringLiteral(":/Icons/resources/script_16.png")));
+        for (int i = 0; i < names.size(); ++i) {
+            const auto& [row, icon] = expected[size_t(i)];
+            EXPECT_LE(IconMismatches(shot, row, icon), 2)
+                << "the " << what << " row of " << names[i].toStdString() << " does not show its workspace icon";
+            // The probe tells icons apart: the script's is not found in the other files' rows.
+            if (!names[i].endsWith(QLatin1String(".zsc"))) {
+                EXPECT_GT(IconMismatches(shot, row, other), 2) << names[i].toStdString();
+            }
+        }
+    }
+};
+
+TEST_F(FileIconsXvfb, WindowListShowsTheWorkspaceIcons)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const QStringList names{QStringLiteral("report.bt"), QStringLiteral("run.zsc"), QStringLiteral("data.bin"),
+                            QStringLiteral("notes.txt")};
+    ASSERT_NO_FATAL_FAILURE(WriteFile(names[0], "int a;\n"));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(names[1], "int b;\n"));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(names[2], QByteArray(64, '\x01')));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(names[3], "notes\n"));
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_FALSE(Start(display, names, names.last()).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(StartTwin(names));
+    ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+
+    // Window > Window List.
+    Focus(display);
+    QString id = NewWindowAfter(display, {QStringLiteral("ctrl+shift+w")});
+    ASSERT_FALSE(id.isEmpty()) << "Ctrl+Shift+W showed no window list: " << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(display, id));
+    // The program's main installs the window list's maker; the twin is built without it.
+    TFormZyqEd::RegisterWindowListFactory();
+    const DrawnRows list = TwinRows<TFormWindowList>([&] { fTwin.Window()->ActionWindowsMoreWindows->trigger(); });
+    ASSERT_NO_FATAL_FAILURE(ExpectIcons(display, id, list, names, "window list"));
+    Keys(display, {QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitFor([&] { return !VisibleWindows(display).contains(id); }, kStepMs));
+}
+
+} // namespace
