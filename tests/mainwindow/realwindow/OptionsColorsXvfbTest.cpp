@@ -1,7 +1,8 @@
 // The Theme/Colors page in the program itself on a virtual X server: View > Theme > "&Customize..." opens the
 // options dialog on that page; the "Editor" row's background picker, its popup's "More Colors..." and the colour
 // dialog's HTML field given #102030 repaint the open document's empty area in that colour at once, Escape puts the
-// old colour back, the same change and OK keep it, and the next start of the program shows it. The places clicked
+// old colour back, the same change and OK keep it, "Export..." writes a theme file that this process reads back
+// with the new colour, and the next start of the program shows it. The places clicked
 // come from the same dialog, popup and colour dialog built in this process over the same configuration.
 
 #include "FormColorPicker.h"
@@ -10,9 +11,11 @@
 #include "OptionsProgramUnderX.h"
 #include "RColorPicker.h"
 #include "RTheme.h"
+#include "RThemeSlotNames.h"
 
 #include <QAbstractSpinBox>
 #include <QColorDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -32,6 +35,7 @@ struct Places
     QPoint more;      // in the popup
     QPoint html;      // in the colour dialog
     QPoint ok;        // in the options dialog
+    QPoint exportAt;  // "Export..." in the options dialog
     QSize dialogSize; // of the options dialog
 };
 
@@ -63,6 +67,7 @@ protected:
         places.picker = picker->mapTo(&dialog, picker->rect().center());
         places.popupAt = picker->mapTo(&dialog, QPoint(0, picker->height()));
         places.ok = dialog.ButtonOK->mapTo(&dialog, dialog.ButtonOK->rect().center());
+        places.exportAt = dialog.ButtonExport->mapTo(&dialog, dialog.ButtonExport->rect().center());
 
         TFormColorPicker popup(nullptr, Qt::Popup);
         popup.Setup(QPoint(0, 0), picker->allowNone, picker);
@@ -212,6 +217,31 @@ TEST_F(OptionsColorsXvfb, CustomizeEditsTheEditorColourLiveCancelPutsItBackAndOk
     ASSERT_TRUE(WaitFor([&] { return FindNamed(fDisplay, QStringLiteral("Options")).isEmpty(); }, kStepMs));
     EXPECT_TRUE(
         WaitFor([&] { return ChosenPixels(QStringLiteral("options-colors-ok.png"), QRect()) > 5000; }, kStepMs));
+
+    // "Export..." writes the theme, which a process of its own reads back: this one.
+    options = OpenColours();
+    ASSERT_FALSE(options.isEmpty()) << ProgramReport();
+    dialog = Geometry(fDisplay, options);
+    const QString themeFile = Work(QStringLiteral("exported.ztm"));
+    ASSERT_TRUE(ClickAt(fDisplay, dialog.topLeft() + places.exportAt));
+    ASSERT_TRUE(WaitFor([&] { return !FindNamed(fDisplay, QStringLiteral("Export Theme")).isEmpty(); }, kStepMs))
+        << ProgramReport();
+    const QString save = FindNamed(fDisplay, QStringLiteral("Export Theme"));
+    WaitForKeyboard(fDisplay, save);
+    Keys(fDisplay, {QStringLiteral("ctrl+a")});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), themeFile}, fDisplay);
+    Keys(fDisplay, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo(themeFile).size() > 8; }, kStepMs));
+    QTest::qWait(300);
+    {
+        RTheme read;
+        ASSERT_EQ(read.Import(themeFile), 0);
+        read.ChangeTheme(QStringLiteral("Custom"), 1, 0);
+        EXPECT_EQ(read.GetColor(RSlot::EditorBack), 0x302010);
+    }
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), options}, fDisplay);
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    ASSERT_TRUE(WaitFor([&] { return FindNamed(fDisplay, QStringLiteral("Options")).isEmpty(); }, kStepMs));
 
     Focus(fDisplay);
     Keys(fDisplay, {QStringLiteral("alt+f"), QStringLiteral("x")});
