@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormOptionsOptions.h"
+#include "RColor.h"
 #include "RList.h"
 #include "RTreeWidgetState.h"
 #include "ui_FormOptions.h"
@@ -233,6 +234,12 @@ public:
     void LoadColorsPage();
     void ResetColorsPage();
     RColorPicker* ColorPickerAt(QTreeWidgetItem* item, int column) const;
+    // Colour pickers of the other pages: the pair of a fore and a back picker, or one picker's colour; SetColor
+    // signals ColorChanged(1) when a colour actually changes.
+    static RTextColor GetColor(const RColorPicker* fore, const RColorPicker* back);
+    static RColor GetColor(const RColorPicker* picker);
+    static void SetColor(RColorPicker* fore, RColorPicker* back, const RTextColor& color);
+    static void SetColor(RColorPicker* picker, unsigned int color);
     QTreeWidgetItem* fSyntaxStylesItem = nullptr;
     // The Highlights page jumps to this row.
     QTreeWidgetItem* fHighlightTextItem = nullptr;

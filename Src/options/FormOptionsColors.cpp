@@ -44,6 +44,28 @@ RColorPicker* TFormOptions::ColorPickerAt(QTreeWidgetItem* item, int column) con
     return item ? qobject_cast<RColorPicker*>(TreeColors->itemWidget(item, column)) : nullptr;
 }
 
+RTextColor TFormOptions::GetColor(const RColorPicker* fore, const RColorPicker* back)
+{
+    return RTextColor(GetColor(fore), GetColor(back));
+}
+
+RColor TFormOptions::GetColor(const RColorPicker* picker)
+{
+    return picker ? picker->GetColor() : gColorNone;
+}
+
+void TFormOptions::SetColor(RColorPicker* fore, RColorPicker* back, const RTextColor& color)
+{
+    SetColor(fore, unsigned(color.fore));
+    SetColor(back, unsigned(color.back));
+}
+
+void TFormOptions::SetColor(RColorPicker* picker, unsigned int color)
+{
+    if (picker)
+        picker->SetColor(RColor(color), 1, 1);
+}
+
 void TFormOptions::ApplyThemeEverywhere()
 {
     if (fThemeHost)

@@ -457,3 +457,19 @@ TEST_F(OptionsThemeChoice, CancelPutsBackTheThemeAfterEveryKindOfChange)
         EXPECT_EQ(D().fThemeTouched, 0);
     }
 }
+
+TEST_F(OptionsColorsEdit, PickerAccessorsSignalOnlyARealChange)
+{
+    RColorPicker fore;
+    RColorPicker back;
+    QSignalSpy foreSpy(&fore, &RColorPicker::ColorChanged);
+    QSignalSpy backSpy(&back, &RColorPicker::ColorChanged);
+    TFormOptions::SetColor(&fore, &back, RTextColor(0x010203, gColorNone));
+    EXPECT_EQ(TFormOptions::GetColor(&fore, &back), RTextColor(0x010203, gColorNone));
+    ASSERT_EQ(foreSpy.count(), 1);
+    EXPECT_EQ(foreSpy[0][0].toInt(), 1);
+    EXPECT_EQ(backSpy.count(), 1);
+    TFormOptions::SetColor(&fore, 0x010203u);
+    EXPECT_EQ(foreSpy.count(), 1);
+    EXPECT_EQ(TFormOptions::GetColor(&back), gColorNone);
+}
