@@ -1,8 +1,8 @@
 // The Theme/Colors page in the program itself on a virtual X server: View > Theme > "&Customize..." opens the
 // options dialog on that page; the "Editor" row's background picker, its popup's "More Colors..." and the colour
-// dialog's HTML field given #102030 repaint the open document's empty area in that colour at once, Escape puts the
-// old colour back, the same change and OK keep it, "Export..." writes a theme file that this process reads back
-// with the new colour, and the next start of the program shows it. The places clicked
+// dialog's HTML field given #102030 repaint the open document's empty area (probed at the twin's editor) in that
+// colour at once, Escape puts the old colour back, the same change and OK keep it, "Export..." writes a theme file
+// that this process reads back with the new colour, and the next start of the program shows it. The places clicked
 // come from the same dialog, popup and colour dialog built in this process over the same configuration.
 
 #include "FormColorPicker.h"
@@ -10,6 +10,7 @@
 #include "GrabProbe.h"
 #include "OptionsProgramUnderX.h"
 #include "RColorPicker.h"
+#include "REditZyq.h"
 #include "RTheme.h"
 #include "RThemeSlotNames.h"
 
@@ -25,6 +26,12 @@ namespace {
 using namespace realwindow;
 
 const QRgb kChosen = qRgb(0x10, 0x20, 0x30);
+
+// The colour behind the rectangle, without alpha.
+QRgb EmptyAreaColour(const QImage& shot, const QRect& area)
+{
+    return GrabProbe::Background(shot, area) | 0xFF000000u;
+}
 
 // Where the clicks go, each relative to the window it lies in.
 struct Places
@@ -88,9 +95,9 @@ protected:
     }
 
     // Pixels of the chosen colour in the main window outside the options dialog.
-    int ChosenPixels(const QString& name, const QRect& dialog)
+    int ChosenPixels(const QString& name, const QRect& dialog) { return ChosenPixels(Grab(name), dialog); }
+    int ChosenPixels(const QImage& shot, const QRect& dialog)
     {
-        const QImage shot = Grab(name);
         int count = 0;
         const QRect window = fWindowRect.intersected(shot.rect());
         for (int y = window.top(); y <= window.bottom(); y += 2) {
@@ -181,31 +188,40 @@ TEST_F(OptionsColorsXvfb, CustomizeEditsTheEditorColourLiveCancelPutsItBackAndOk
     ASSERT_FALSE(places.picker.isNull()) << "the tree did not go to the Editor row";
     ASSERT_FALSE(places.html.isNull());
 
-    {
-        QFile file(Work(QStringLiteral("c.txt")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("colours\n");
-    }
-    fDisplay = StartServer();
-    ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
-    ASSERT_TRUE(StartOn(fDisplay, {QStringLiteral("c.txt")})) << ProgramReport();
-    PlaceWindow();
+    ProgramTwin twin;
+    StartBesideTwin(twin, QStringLiteral("c.txt"), "colours\n");
+    ASSERT_FALSE(HasFatalFailure());
+    fWindowRect = Geometry(fDisplay);
+    const REditZyq* editor = gEdit->GetMainEditor();
+    ASSERT_NE(editor, nullptr);
+    // The empty area under the one line of text, left of the mini map, as the twin's editor lays it out.
+    const int textBottom = 3 * editor->fontMetrics().height();
+    const QRect area = twin.OnScreen(
+        editor, QRect(editor->GetAddressWidth() + 20, textBottom, editor->width() / 3, editor->height() - textBottom));
 
     // The change shows at once; Escape puts the theme back.
     QString options = OpenColours();
     ASSERT_FALSE(options.isEmpty()) << ProgramReport();
     QRect dialog = Geometry(fDisplay, options);
     EXPECT_EQ(dialog.size(), places.dialogSize);
-    EXPECT_LT(ChosenPixels(QStringLiteral("options-colors-before.png"), dialog), 50);
+    // Its part above the dialog.
+    QRect empty = area;
+    empty.setBottom(qMin(area.bottom(), dialog.top() - 4));
+    ASSERT_GE(empty.height(), 8) << "the dialog covers the empty area";
+    const QImage before = Grab(QStringLiteral("options-colors-before.png"));
+    EXPECT_NE(EmptyAreaColour(before, empty), kChosen);
+    EXPECT_LT(ChosenPixels(before, dialog), 50);
     ChooseColour(places, dialog);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(
-        WaitFor([&] { return ChosenPixels(QStringLiteral("options-colors-live.png"), dialog) > 5000; }, kStepMs));
+    EXPECT_TRUE(WaitFor(
+        [&] { return EmptyAreaColour(Grab(QStringLiteral("options-colors-live.png")), empty) == kChosen; }, kStepMs));
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), options}, fDisplay);
     Keys(fDisplay, {QStringLiteral("Escape")});
     ASSERT_TRUE(WaitFor([&] { return FindNamed(fDisplay, QStringLiteral("Options")).isEmpty(); }, kStepMs));
     EXPECT_TRUE(
-        WaitFor([&] { return ChosenPixels(QStringLiteral("options-colors-cancelled.png"), QRect()) < 50; }, kStepMs));
+        WaitFor([&] { return EmptyAreaColour(Grab(QStringLiteral("options-colors-cancelled.png")), empty) != kChosen; },
+                kStepMs));
+    EXPECT_LT(ChosenPixels(QStringLiteral("options-colors-cancelled.png"), QRect()), 50);
 
     // The same change and OK keep it, also in the next run.
     options = OpenColours();
@@ -215,8 +231,8 @@ TEST_F(OptionsColorsXvfb, CustomizeEditsTheEditorColourLiveCancelPutsItBackAndOk
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(ClickAt(fDisplay, dialog.topLeft() + places.ok));
     ASSERT_TRUE(WaitFor([&] { return FindNamed(fDisplay, QStringLiteral("Options")).isEmpty(); }, kStepMs));
-    EXPECT_TRUE(
-        WaitFor([&] { return ChosenPixels(QStringLiteral("options-colors-ok.png"), QRect()) > 5000; }, kStepMs));
+    EXPECT_TRUE(WaitFor(
+        [&] { return EmptyAreaColour(Grab(QStringLiteral("options-colors-ok.png")), empty) == kChosen; }, kStepMs));
 
     // "Export..." writes the theme, which a process of its own reads back: this one.
     options = OpenColours();
