@@ -486,7 +486,8 @@ int RCharSet::Import(const QString& fileName)
                 value = R_StringToInt(token + 2, 2, &status);
             else
                 value = R_StringToInt(token, 1, &status, 1);
-            if (status != 0)
+            // -1 leaves the byte to the codec; other negative numbers and those past Unicode name no character.
+            if (status != 0 || value < -1 || value > 0x10FFFF)
                 continue;
             if (count < kTableSize)
                 fTable[count] = static_cast<int>(value);

@@ -2234,6 +2234,7 @@ public slots:
     void on_ActionViewThemeLight1_triggered();
     void on_ActionViewThemeLight2_triggered();
     void on_ActionViewThemeCustom_triggered();
+    void on_ActionViewThemeCustomize_triggered();
     void On_ActionViewThemeOlder_triggered();
     void On_TitleMaskChanged();
     // ---- end of the themes block ----

@@ -95,6 +95,7 @@ void TFormZyqEd::ConnectCommands()
     join(ActionViewThemeLight1, &TFormZyqEd::on_ActionViewThemeLight1_triggered);
     join(ActionViewThemeLight2, &TFormZyqEd::on_ActionViewThemeLight2_triggered);
     join(ActionViewThemeCustom, &TFormZyqEd::on_ActionViewThemeCustom_triggered);
+    join(ActionViewThemeCustomize, &TFormZyqEd::on_ActionViewThemeCustomize_triggered);
     join(ActionProjectRefresh, &TFormZyqEd::on_ActionProjectRefresh_triggered);
     join(ActionProjectOpen, &TFormZyqEd::on_ActionProjectOpen_triggered);
     join(ActionProjectSaveWorkspace, &TFormZyqEd::on_ActionProjectSaveWorkspace_triggered);

@@ -16,6 +16,7 @@ void TFormZyqEd::RegisterOptionsDialog()
     TFormOptions::RegisterOptions(*gConfig);
     fOptionsHost = std::make_unique<RMainOptionsHost>(this);
     TFormOptions::SetHost(fOptionsHost.get());
+    TFormOptions::SetThemeHost(fOptionsHost.get());
 }
 
 void TFormZyqEd::ShowOptions(int page, const QString& subgroup, const QString& highlighter, int highlighterFlags)
@@ -71,6 +72,11 @@ void TFormZyqEd::on_ActionViewInterfacesEdit_triggered()
         FormFileBarList->hide();
     const RInterface* profile = gEdit ? gEdit->GetInterface() : nullptr;
     ShowOptions(TFormOptions::kPageInterfaces, profile ? profile->fName : QString());
+}
+
+void TFormZyqEd::on_ActionViewThemeCustomize_triggered()
+{
+    ShowOptions(TFormOptions::kPageColors);
 }
 
 void TFormZyqEd::on_ActionViewCharSetCustomize_triggered()

@@ -7,6 +7,7 @@
 #include "FormExplorer.h"
 #include "FormFindBar.h"
 #include "FormGotoBar.h"
+#include "FormOptions.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
 #include "FormOutputCompare.h"
@@ -261,6 +262,8 @@ void TFormZyqEd::ApplyTheme(int repaint)
     ApplyThemeToAppBar(FormFindBar);
     ApplyThemeToAppBar(FormGotoBar);
     ApplyThemeToAppBar(FormSelectBar);
+    if (FormOptions)
+        FormOptions->ApplyTheme();
     update();
 }
 

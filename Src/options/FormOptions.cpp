@@ -4,6 +4,7 @@
 #include "RConfigSections.h"
 #include "RHelp.h"
 #include "ROptionsPage.h"
+#include "ROptionsThemeHost.h"
 #include "RTheme.h"
 #include "RUtilText.h"
 #include "RWindowPlacement.h"
@@ -18,6 +19,7 @@
 TFormOptions* FormOptions = nullptr;
 TFormOptionsOptions TFormOptions::fOptions;
 ROptionsHost* TFormOptions::fHost = nullptr;
+ROptionsThemeHost* TFormOptions::fThemeHost = nullptr;
 
 namespace {
 
@@ -89,6 +91,7 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     ConnectSlots();
     SetupListPages();
     SetupInterfacePages();
+    SetupColorsPage();
 }
 
 TFormOptions::~TFormOptions()
@@ -116,6 +119,8 @@ void TFormOptions::ConnectSlots()
     connect(CheckUpdates, &QCheckBox::clicked, this, &TFormOptions::on_CheckUpdates_clicked);
     connect(CheckLimitClipboard, &QCheckBox::clicked, this, &TFormOptions::on_CheckLimitClipboard_clicked);
     connect(CheckAutoHide, &QCheckBox::clicked, this, &TFormOptions::on_CheckAutoHide_clicked);
+    connect(ButtonExport, &QPushButton::clicked, this, &TFormOptions::on_ButtonExport_clicked);
+    connect(ButtonImport, &QPushButton::clicked, this, &TFormOptions::on_ButtonImport_clicked);
 }
 
 ROptionsPage* TFormOptions::Page(int page) const
@@ -263,6 +268,11 @@ void TFormOptions::ResetTheme()
 {
     if (gTheme && fThemeCopy)
         gTheme->Copy(*fThemeCopy);
+    if (fThemeHost) {
+        fThemeHost->ApplySyntaxStyles();
+        fThemeHost->ApplyTheme(1);
+    }
+    fThemeTouched = 0;
 }
 
 void TFormOptions::RegisterOptions(RConfig& config)

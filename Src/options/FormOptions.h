@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormOptionsOptions.h"
+#include "RColor.h"
 #include "RList.h"
 #include "RTreeWidgetState.h"
 #include "ui_FormOptions.h"
@@ -26,7 +27,10 @@ class RHighlight;
 class RInterface;
 class ROptionsHost;
 class ROptionsPage;
+class ROptionsThemeHost;
+class RColorPicker;
 class RTheme;
+class QTreeWidgetItem;
 
 // The options dialog: a list of 27 pages on the left, the page shown on the right and the page buttons under it.
 // Setup copies the configuration into the widgets; OK checks every field, writes everything back and closes;
@@ -202,6 +206,57 @@ public:
     RHighlight* fSelectedHighlight = nullptr;
     QMenu fArgumentsMenu;
 
+    // ---- Theme/Colors page (FormOptionsColors.cpp): edits gTheme in place, shown at once ----
+    void FillColorTree();
+    // Null when the row is not shown on this platform. Slots, opacity slots and masks are -1 for none; a back
+    // mask of -1 takes the fore mask.
+    QTreeWidgetItem* AddColorTreeItem(const QString& name, QTreeWidgetItem* parent, int fore, int back, int foreNone,
+                                      int backNone, int mask, int backMask, int foreAlpha, int backAlpha);
+    // The children of "Syntax Styles" follow the theme's style list.
+    void FillColorTreeStyles();
+    // Every picker, bold mark and Reset button from gTheme.
+    void ApplyColors();
+    void UpdateStyleButtons();
+    void SetupThemeOptions();
+    // The dialog's own palette from gTheme; the main window calls it whenever it applies a theme.
+    void ApplyTheme();
+    void On_ColorRefresh();
+    // What a picker's change does; commit is 0 for a preview of the colour dialog.
+    void ColorPickerChanged(RColorPicker* picker, int commit);
+    // What the Reset button of a row does.
+    void ResetColorRow(QWidget* button);
+    void MoveSyntaxStyle(int delta);
+    void SetThemeNative(int bit, int on);
+    void SetRounded(int bit, int on);
+    // The "Reset Colors when Switching Themes" choice.
+    void SetThemeResetPolicy(int decided, int reset);
+    // Page 6's Load and Reset.
+    void LoadColorsPage();
+    void ResetColorsPage();
+    RColorPicker* ColorPickerAt(QTreeWidgetItem* item, int column) const;
+    // Colour pickers of the other pages: the pair of a fore and a back picker, or one picker's colour; SetColor
+    // signals ColorChanged(1) when a colour actually changes.
+    static RTextColor GetColor(const RColorPicker* fore, const RColorPicker* back);
+    static RColor GetColor(const RColorPicker* picker);
+    static void SetColor(RColorPicker* fore, RColorPicker* back, const RTextColor& color);
+    static void SetColor(RColorPicker* picker, unsigned int color);
+    QTreeWidgetItem* fSyntaxStylesItem = nullptr;
+    // The Highlights page jumps to this row.
+    QTreeWidgetItem* fHighlightTextItem = nullptr;
+    QMenu fThemeMenu;
+
+    // ---- Export and import (FormOptionsImportExport.cpp) ----
+    void ExportSettings();
+    void ImportSettings();
+    void ExportList(int page);
+    void ImportList(int page);
+    // "ZyqEditor.cfg" in the program's documents folder.
+    static QString GetDefaultSettingsFilename();
+    // Whether the file holds a configuration this program reads: the tag and a version it accepts.
+    static bool IsReadableConfigFile(const QString& name);
+
+    static void SetThemeHost(ROptionsThemeHost* host) { fThemeHost = host; }
+
     static void SetHost(ROptionsHost* host) { fHost = host; }
     static ROptionsHost* GetHost() { return fHost; }
     // Registers the remembered layout's block with the configuration.
@@ -288,6 +343,19 @@ public slots:
     void on_ComboCharSetEncoding_currentIndexChanged(int index);
     void on_CharSetViewer_CharClicked(int code);
 
+    void on_ButtonExport_clicked();
+    void on_ButtonImport_clicked();
+    void On_ColorPicker_ColorChanged(int commit);
+    void On_ColorBold_clicked(bool checked);
+    void On_ColorReset_clicked();
+    void on_TreeColors_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void on_TreeColors_itemChanged(QTreeWidgetItem* item, int column);
+    void on_ButtonStyleNew_clicked();
+    void on_ButtonStyleDelete_clicked();
+    void on_ButtonStyleMoveUp_clicked();
+    void on_ButtonStyleMoveDown_clicked();
+    void on_ComboTheme_currentIndexChanged(int index);
+
     void on_ButtonBrowseExternalProgram_clicked();
     void on_ButtonBrowseExternalWorkingDir_clicked();
     void On_MenuArguments_triggered(QAction* action);
@@ -303,6 +371,11 @@ private:
     void SetupListPages();
     // The Edit As and character set widgets' slots and fixed contents (FormOptionsInterfaces.cpp).
     void SetupInterfacePages();
+    // The Theme/Colors page's menu, slots and tree (FormOptionsColors.cpp).
+    void SetupColorsPage();
+    // The theme everywhere: through the main window when there is one.
+    void ApplyThemeEverywhere();
+    int ChangeThemeHere(const QString& name);
     // Loads the page of a kind with the entry, or with none (FormOptionsLists.cpp).
     void LoadListPage(int kind, void* entry);
     // Registers every page built so far (FormOptionsPages.cpp).
@@ -311,9 +384,12 @@ private:
 
     std::array<std::unique_ptr<ROptionsPage>, kNumPages> fPages;
     static ROptionsHost* fHost;
+    static ROptionsThemeHost* fThemeHost;
 };
 
 extern TFormOptions* FormOptions;
 
 // Set while a list widget or a page is filled: row changes and name edits it causes are not the user's.
 extern int gUpdating;
+// Set while the theme combo is filled.
+extern int gThemeUpdating;

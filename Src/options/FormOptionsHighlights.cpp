@@ -48,12 +48,10 @@ void TFormOptions::on_RadioHighlightCustom_clicked()
 void TFormOptions::on_ButtonHighlightDefaultColor_clicked()
 {
     ShowGroup(kPageColors);
-    const QList<QTreeWidgetItem*> rows = TreeColors->findItems(
-        QStringLiteral("Highlighting (Text)"), Qt::MatchExactly | Qt::MatchCaseSensitive | Qt::MatchRecursive, 0);
-    if (rows.isEmpty())
+    if (!fHighlightTextItem)
         return;
-    TreeColors->setCurrentItem(rows.front());
-    TreeColors->scrollToItem(rows.front(), QAbstractItemView::PositionAtTop);
+    TreeColors->setCurrentItem(fHighlightTextItem);
+    TreeColors->scrollToItem(fHighlightTextItem, QAbstractItemView::PositionAtTop);
 }
 
 void TFormOptions::AddHighlighter(const QString& text, int flags)

@@ -349,7 +349,7 @@ int TFormOptions::RetrieveSelectedItems()
         rule->fVisible = CheckHighlightVisible->isChecked() ? 1 : 0;
         rule->SetRanges(EditHighlightRanges->text());
         rule->fCustomColor = RadioHighlightCustom->isChecked() ? 1 : 0;
-        rule->fColor = RTextColor(ColorHighlightCustomFore->GetColor(), ColorHighlightCustomBack->GetColor());
+        rule->fColor = GetColor(ColorHighlightCustomFore, ColorHighlightCustomBack);
         rule->fMatchCase = CheckHighlightMatchCase->isChecked() ? 1 : 0;
         rule->fWholeWord = CheckHighlightWholeWord->isChecked() ? 1 : 0;
         rule->fScope = ComboHighlightScope->currentIndex();

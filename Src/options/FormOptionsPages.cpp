@@ -1,11 +1,12 @@
 #include "FormOptions.h"
+#include "ROptionsColorsPage.h"
 #include "ROptionsEditorPage.h"
 #include "ROptionsGeneralPage.h"
 #include "ROptionsListPage.h"
 #include "ROptionsOpeningPage.h"
 
 // Pages whose rows are still to come, and so load, check, store and reset nothing yet: Text Editor,
-// Hex Editor, Theme/Colors, Fonts, Backups, Directories, File
+// Hex Editor, Fonts, Backups, Directories, File
 // Dialogs, Shortcuts, Syntax, Compiling, Scripts, Templates, Repository, Permissions,
 // Import/Export, Workspace, Inspector/Tables, Toolbars, Menus and Cache.
 void TFormOptions::AddPages()
@@ -14,6 +15,7 @@ void TFormOptions::AddPages()
     fPages[kPageEditor] = std::make_unique<ROptionsEditorPage>(*this);
     fPages[kPageOpeningFiles] = std::make_unique<ROptionsOpeningPage>(*this);
     fPages[kPageInterfaces] = std::make_unique<ROptionsListPage>(*this, kListInterface);
+    fPages[kPageColors] = std::make_unique<ROptionsColorsPage>(*this);
     fPages[kPageCharacterSets] = std::make_unique<ROptionsListPage>(*this, kListCharSet);
     fPages[kPagePrograms] = std::make_unique<ROptionsListPage>(*this, kListExternal);
     fPages[kPageHighlights] = std::make_unique<ROptionsListPage>(*this, kListHighlight);

@@ -164,14 +164,11 @@ TEST_F(OptionsHighlights, EditJumpsToTheDefaultHighlightColour)
     d.ButtonHighlightDefaultColor->click();
     EXPECT_EQ(d.fCurrentPage, TFormOptions::kPageColors);
     EXPECT_EQ(d.StackOptions->currentIndex(), TFormOptions::kPageColors);
-
-    // With the colour tree's row in place it becomes the current one.
-    auto* group = new QTreeWidgetItem(d.TreeColors, QStringList{QStringLiteral("Editor")});
-    auto* row = new QTreeWidgetItem(group, QStringList{QStringLiteral("Highlighting (Text)")});
-    d.ShowGroup(TFormOptions::kPageHighlights);
-    d.ButtonHighlightDefaultColor->click();
-    EXPECT_EQ(d.TreeColors->currentItem(), row);
-    d.TreeColors->clear();
+    const QTreeWidgetItem* row = d.TreeColors->currentItem();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(0), QStringLiteral("Highlighting (Text)"));
+    ASSERT_NE(row->parent(), nullptr);
+    EXPECT_EQ(row->parent()->text(0), QStringLiteral("Editor"));
 }
 
 TEST_F(OptionsHighlights, BadRangesAreStoredAsTyped)

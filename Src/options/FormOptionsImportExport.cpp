@@ -1,0 +1,226 @@
+// The Import and Export buttons under the pages: all settings as a copy of the configuration file on the General
+// page, the theme on the Theme/Colors page and a custom character set's table on the Character Sets page.
+
+#include "FormOptions.h"
+#include "RCharSet.h"
+#include "RConfig.h"
+#include "RFileDialog.h"
+#include "RMessages.h"
+#include "ROptionsThemeHost.h"
+#include "RSettingsStream.h"
+#include "RStandardPaths.h"
+#include "RTheme.h"
+#include "RUtilFile.h"
+
+#include <QFileInfo>
+#include <QListWidget>
+#include <memory>
+
+namespace {
+
+const QString kSettingsFilter = QStringLiteral("Zyq Editor Configuration File (*.cfg);;All Files (*)");
+const QString kThemeFilter = QStringLiteral("Zyq Editor Theme (*.ztm);;All Files (*)");
+const QString kCharSetFilter = QStringLiteral("Character Set Table (*.csv);;Text Files (*.txt);;All Files (*)");
+// The kind of the general last-used folder.
+constexpr int kLastDirKind = 0;
+
+QString CouldNotImport(const QString& name)
+{
+    return QStringLiteral("Could not import file '") + name + QStringLiteral("'.");
+}
+
+QString LastDir()
+{
+    return gConfig ? gConfig->GetLastDir(kLastDirKind, QString()) : QString();
+}
+
+// The chosen file's folder becomes the last-used one when it exists.
+void RememberDir(const QString& name)
+{
+    const QString dir = QFileInfo(name).absolutePath();
+    if (gConfig && QFileInfo(dir).isDir())
+        gConfig->SetLastDir(kLastDirKind, dir);
+}
+
+// A custom set of one byte per character: the only kind whose table goes to and from a file.
+bool IsSimpleCustomSet(const RCharSet* set)
+{
+    return set && set->fGroup == 2 && set->IsSingleByte();
+}
+
+} // namespace
+
+QString TFormOptions::GetDefaultSettingsFilename()
+{
+    return RStandardPaths::GetDocumentsDir(true, true) + QStringLiteral("ZyqEditor.cfg");
+}
+
+bool TFormOptions::IsReadableConfigFile(const QString& name)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(R_FOpen(name, "rb"), &std::fclose);
+    if (!file)
+        return false;
+    int version = 0;
+    return R_ReadTag("%CFG", file.get(), &version) && version >= RConfig::kOldestVersion &&
+           version <= RConfig::kVersion;
+}
+
+void TFormOptions::on_ButtonExport_clicked()
+{
+    if (fCurrentPage == kPageGeneral)
+        ExportSettings();
+    else
+        ExportList(fCurrentPage);
+}
+
+void TFormOptions::on_ButtonImport_clicked()
+{
+    if (fCurrentPage == kPageGeneral)
+        ImportSettings();
+    else
+        ImportList(fCurrentPage);
+}
+
+void TFormOptions::ExportSettings()
+{
+    if (!gConfig)
+        return;
+    RetrieveSelectedItems();
+    const QString start =
+        gConfig->fLastSettingsDir.isEmpty() ? GetDefaultSettingsFilename() : gConfig->fLastSettingsDir;
+    const QString name =
+        RFileDialog::getSaveFileName(this, QStringLiteral("Export All Settings"), start, kSettingsFilter);
+    if (name.isEmpty())
+        return;
+    gConfig->fLastSettingsDir = name;
+    if (fThemeHost)
+        fThemeHost->SaveAppWorkspace();
+    const QString real = gConfig->fConfigFilename;
+    gConfig->fConfigFilename = name;
+    gConfig->Write();
+    gConfig->fConfigFilename = real;
+}
+
+void TFormOptions::ImportSettings()
+{
+    if (!gConfig)
+        return;
+    const QString start =
+        gConfig->fLastSettingsDir.isEmpty() ? GetDefaultSettingsFilename() : gConfig->fLastSettingsDir;
+    const QString name =
+        RFileDialog::getOpenFileName(this, QStringLiteral("Import All Settings"), start, kSettingsFilter);
+    if (name.isEmpty())
+        return;
+    const int role = R_MessageBox(QMessageBox::Question,
+                                  QStringLiteral("Loading this file will change all settings and requires restarting "
+                                                 "the application. Are you sure you wish to continue?"),
+                                  QStringLiteral("&Import and &Restart"), QMessageBox::AcceptRole,
+                                  QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+    if (role != QMessageBox::AcceptRole)
+        return;
+    // Anything else would replace the settings with a file the next start throws away.
+    if (!IsReadableConfigFile(name)) {
+        R_ShowError(CouldNotImport(name));
+        return;
+    }
+    const QString config = gConfig->fConfigFilename;
+    if (R_FileExists(config)) {
+        QString backup = R_GetUniqueLocalFilename(config + QStringLiteral(".old"), 1);
+        if (backup.isEmpty())
+            backup = config + QStringLiteral(".old100");
+        if (!R_CopyFile(config, backup, 0)) {
+            R_ShowError(CouldNotImport(name));
+            return;
+        }
+    }
+    // The copy goes through a temporary file that replaces the configuration only once complete.
+    if (!R_CopyFile(name, config, 0)) {
+        R_ShowError(CouldNotImport(name));
+        return;
+    }
+    fRestartRequest = kRestartImported;
+    reject();
+}
+
+void TFormOptions::ExportList(int page)
+{
+    RetrieveSelectedItems();
+    if (page == kPageColors) {
+        if (!gTheme)
+            return;
+        const QString name = RFileDialog::getSaveFileName(this, QStringLiteral("Export Theme"),
+                                                          LastDir() + QStringLiteral("Custom"), kThemeFilter);
+        if (name.isEmpty())
+            return;
+        RememberDir(name);
+        gTheme->Export(name);
+    } else if (page == kPageCharacterSets) {
+        const RCharSet* set = fSelectedCharSet;
+        if (!set)
+            return;
+        if (!IsSimpleCustomSet(set)) {
+            R_ShowError(QStringLiteral(
+                "This character set cannot be exported. Currently only simple character sets can be exported."));
+            return;
+        }
+        const QString name = RFileDialog::getSaveFileName(
+            this, QStringLiteral("Export Character Set"),
+            LastDir() + QString(set->fName).remove(u'&') + QStringLiteral(".csv"), kCharSetFilter);
+        if (name.isEmpty())
+            return;
+        RememberDir(name);
+        if (set->Export(name) != 0)
+            R_ShowError(QStringLiteral("Could not open file '") + name + QStringLiteral("' for writing."));
+    }
+}
+
+void TFormOptions::ImportList(int page)
+{
+    if (page == kPageColors) {
+        if (!gTheme)
+            return;
+        const QString name =
+            RFileDialog::getOpenFileName(this, QStringLiteral("Import Theme"), LastDir(), kThemeFilter);
+        if (name.isEmpty())
+            return;
+        RememberDir(name);
+        if (gTheme->Import(name) == 0) {
+            const QString custom = QStringLiteral("Custom");
+            if (fThemeHost)
+                fThemeHost->ChangeTheme(custom);
+            else
+                ChangeThemeHere(custom);
+        }
+        fThemeTouched = 1;
+        FillColorTreeStyles();
+        On_ColorRefresh();
+        SetupThemeOptions();
+    } else if (page == kPageCharacterSets) {
+        const QString name =
+            RFileDialog::getOpenFileName(this, QStringLiteral("Import Character Set"), LastDir(), kCharSetFilter);
+        if (name.isEmpty())
+            return;
+        RememberDir(name);
+        // Read into a scratch set first: a file that gives no value changes nothing, and adds no set.
+        {
+            RCharSet probe(0, "", "ISO-8859-1", "", 2, 0, 0);
+            if (probe.Import(name) <= 0) {
+                R_ShowError(CouldNotImport(name));
+                return;
+            }
+        }
+        RCharSet* selected = fSelectedCharSet;
+        if (!IsSimpleCustomSet(selected)) {
+            if (!selected || !selected->IsSingleByte()) {
+                const int ansi = RConfig::FindCharSetIndexByID(fCharSets, 1);
+                SetSelectedItem(kListCharSet, ansi >= 0 ? ansi : 0);
+            }
+            DoListNewItem();
+            selected = fSelectedCharSet;
+        }
+        if (!selected)
+            return;
+        selected->Import(name);
+        SetSelectedItem(kListCharSet, GetSelectedItem(kListCharSet));
+    }
+}
