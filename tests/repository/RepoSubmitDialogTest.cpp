@@ -2,8 +2,8 @@
 // the e-mail check, and the two writers that add a category or a history entry into the open document.
 
 #include "EventWait.h"
-#include "HelpViewer.h"
 #include "FormRepositoryTerms.h"
+#include "HelpViewer.h"
 #include "RRepositoryDocumentLink.h"
 #include "RUtilMask.h"
 #include "RepoSubmitFixture.h"
@@ -11,8 +11,8 @@
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPushButton>
 #include <QMap>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
