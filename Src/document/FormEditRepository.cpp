@@ -19,20 +19,26 @@ namespace {
 
 const QString kIconFolder = QStringLiteral(":/Icons/resources/");
 
-// The icon of a state for the file bar; the floating button takes the "_20" variant.
-QString StateIcon(bool installed, bool conflict, bool update, bool modified)
+// The icons of a state: the file bar's, then the floating button's.
+struct StateIcons
+{
+    const char* bar;
+    const char* floating;
+};
+
+StateIcons IconsOf(bool installed, bool conflict, bool update, bool modified)
 {
     if (!installed)
-        return QString();
+        return {nullptr, "RepFileNone_20.png"};
     if (conflict)
-        return QStringLiteral("RepFileConflict");
+        return {"RepFileConflict.png", "RepFileConflict_20.png"};
     if (update && modified)
-        return QStringLiteral("RepFileUpdateMod");
+        return {"RepFileUpdateMod.png", "RepFileUpdateMod_20.png"};
     if (update)
-        return QStringLiteral("RepFileUpdate");
+        return {"RepFileUpdate.png", "RepFileUpdate_20.png"};
     if (modified)
-        return QStringLiteral("RepFileMod");
-    return QStringLiteral("RepFile");
+        return {"RepFileMod.png", "RepFileMod_20.png"};
+    return {"RepFile.png", "RepFile_20.png"};
 }
 
 // Whether a conflict recorded for the file still shows in it: all three merge markers are there.
@@ -111,16 +117,15 @@ void TFormEdit::UpdateRepositoryIcon()
 {
     const bool installed = fRepositoryID > 0;
     const bool modified = fRepositoryModified || (fFile && fFile->IsModified());
-    const QString name = StateIcon(installed, fRepositoryConflict, fRepositoryUpdate, modified);
+    const StateIcons icons = IconsOf(installed, fRepositoryConflict, fRepositoryUpdate, modified);
     const QString tip = GetRepositoryToolTip();
-    if (installed) {
+    if (icons.bar) {
         RToolButton* icon = GetFileBarArea()->ButtonRepositoryIcon;
-        icon->setIcon(QIcon(kIconFolder + name + QStringLiteral(".png")));
+        icon->setIcon(QIcon(kIconFolder + QLatin1String(icons.bar)));
         icon->setToolTip(tip);
     }
     if (fFloatingRepository) {
-        fFloatingRepository->setIcon(
-            QIcon(kIconFolder + (installed ? name + QStringLiteral("_20.png") : QStringLiteral("RepFileNone_20.png"))));
+        fFloatingRepository->setIcon(QIcon(kIconFolder + QLatin1String(icons.floating)));
         fFloatingRepository->setToolTip(tip);
     }
 }
