@@ -1,16 +1,21 @@
 // A template installed from the repository, in the program itself on a virtual X server: ZyqProbe.bt v1.0 is the
 // configured template of repository id 1 and v1.1 is published, so the floating Repository button shows the update
-// icon and tool tip; one typed character turns it into the update-and-modified state. The twin (ProgramTwin.h),
-// which reads the same configuration and catalogue and opens the same file, says what the button holds and where
-// it lies; the program must draw it there as the twin does.
+// icon and tool tip; one typed character turns it into the update-and-modified state. The editor's menu holds the
+// document's "Repos&itory" menu, whose "Submit to Repository..." asks to save first; Save writes the file and
+// opens "Repository - Submit" on the header with its history missing. The twin (ProgramTwin.h), which reads the
+// same configuration and catalogue and opens the same file, says what the button holds and where it lies; the
+// program must draw it there as the twin does.
 
 #include "FormEdit.h"
+#include "FormRepositorySubmit.h"
 #include "ProgramTwin.h"
 #include "RTemplate.h"
 #include "RToolButton.h"
 
 #include <QCryptographicHash>
 #include <QImage>
+#include <QMenu>
+#include <QPushButton>
 
 namespace {
 
@@ -113,10 +118,10 @@ TEST_F(RepoSubmitXvfb, FloatingButtonShowsTheInstalledFilesState)
     const auto shoot = [this] { return Grab(QStringLiteral("repo-submit-floating.png")); };
     fTwin.ExpectDrawnAlike(shoot, button, button->rect(), "the floating Repository button with the update icon");
 
-    // One typed character: locally modified as well.
-    Keys(fDisplay, {QStringLiteral("x")});
+    // One character typed after the code: locally modified as well.
+    Keys(fDisplay, {QStringLiteral("ctrl+End"), QStringLiteral("x")});
     const unsigned char typed = 'x';
-    ASSERT_GT(document->GetFile()->InsertBytes(0, 1, &typed, 0, 1), 0);
+    ASSERT_GT(document->GetFile()->InsertBytes(document->GetFile()->GetSize(), 1, &typed, 0, 1), 0);
     ASSERT_TRUE(ProgramTwin::WaitFor([&] { return button->toolTip().contains(QStringLiteral("Locally Modified")); }));
     EXPECT_EQ(
         button->toolTip(),
@@ -124,6 +129,60 @@ TEST_F(RepoSubmitXvfb, FloatingButtonShowsTheInstalledFilesState)
     EXPECT_TRUE(SameImage(button->icon(), QStringLiteral("RepFileUpdateMod_20.png")));
     const auto modified = [this] { return Grab(QStringLiteral("repo-submit-floating-modified.png")); };
     fTwin.ExpectDrawnAlike(modified, button, button->rect(), "the floating Repository button with the modified icon");
+
+    // The editor's menu holds the document's repository menu with the installed file's entries.
+    fTwin.Window()->On_EditorContextMenu(QPoint(40, 40), 0);
+    QMenu* popup = fTwin.Window()->GetShownPopupMenu(0);
+    ASSERT_TRUE(popup);
+    QMenu* repository = nullptr;
+    for (QAction* action : popup->actions())
+        if (action->menu() && action->menu()->objectName() == QLatin1String("MenuRepository"))
+            repository = action->menu();
+    ASSERT_TRUE(repository) << "no repository menu in the editor's menu";
+    EXPECT_EQ(repository->title(), QStringLiteral("Repos&itory"));
+    emit repository->aboutToShow();
+    QStringList entries;
+    for (QAction* action : repository->actions())
+        if (action->isVisible() && !action->isSeparator())
+            entries << action->text();
+    EXPECT_EQ(entries, (QStringList{"&Update from Repository", "Submit to Repository...", "Check for &Modifications...",
+                                    "Diff...", "Revert...", "Delete...", "&View Repository Information..."}));
+    popup->hide();
+
+    // In the program: the editor's menu, Repository, Submit asks to save first; Save writes the file and opens the
+    // submit dialog.
+    ASSERT_FALSE(NewWindowAfter(fDisplay, {QStringLiteral("Menu")}).isEmpty()) << "the editor's menu did not open";
+    ASSERT_FALSE(NewWindowAfter(fDisplay, {QStringLiteral("i")}).isEmpty()) << "the repository menu did not open";
+    const QString question = NewWindowAfter(fDisplay, {QStringLiteral("Down"), QStringLiteral("Return")});
+    ASSERT_FALSE(question.isEmpty()) << "no question to save first";
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, question));
+    Grab(QStringLiteral("repo-submit-save-question.png"));
+    Keys(fDisplay, {QStringLiteral("alt+s")});
+    QString dialog;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const QString& id : VisibleWindows(fDisplay))
+                if (Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, fDisplay) ==
+                    QLatin1String("Repository - Submit"))
+                    dialog = id;
+            return !dialog.isEmpty();
+        },
+        kStepMs))
+        << "no submit dialog";
+    EXPECT_EQ(ReadFile(probe), kV10 + "x");
+    // What it shows, as the twin's dialog over the same text: the header's values and the missing history.
+    TFormRepositorySubmit* twinDialog = TFormRepositorySubmit::Instance();
+    twinDialog->Setup(0, document);
+    EXPECT_TRUE(twinDialog->GetSummaryHtml().contains(
+        QStringLiteral("<tr><td>Version: <td>1.2<tr><td>Updates Version: <td>1.1")))
+        << twinDialog->GetSummaryHtml().toStdString();
+    EXPECT_TRUE(twinDialog->GetSummaryHtml().contains(
+        QStringLiteral("(Error: Missing the history information for version '1.2')")));
+    EXPECT_FALSE(twinDialog->GetSubmitButton()->isEnabled());
+    Grab(QStringLiteral("repo-submit-dialog.png"));
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, dialog));
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(dialog); }, kStepMs));
 }
 
 } // namespace
