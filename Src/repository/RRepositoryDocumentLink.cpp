@@ -54,6 +54,9 @@ int RRepositoryDocumentLink::Install(int id)
     const int result = gRepository->Install(id, 1, 1, nullptr);
     if (gConfig)
         gConfig->Write();
+    // The documents of a file that was not open, or not reloaded, learn their new id too.
+    if (RRepositoryFrame* frame = gRepository->GetFrame())
+        frame->UpdateAllRepositoryIDs();
     if (FormRepository && FormRepository->isVisible())
         FormRepository->Refresh();
     return result;

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -464,3 +465,88 @@ TEST_F(RepoHeaderWriters, HexLayoutReadsTheSameHeader)
 }
 
 } // namespace
+
+namespace {
+
+// The repository's side of an install that asks every open document for its id again, as the main window does.
+class RelocatingFrame : public DialogFrame
+{
+public:
+    void UpdateAllRepositoryIDs() override
+    {
+        for (TFormEdit* document : documents)
+            document->LocateRepositoryID();
+    }
+    std::vector<TFormEdit*> documents;
+};
+
+// A document's repository menu through the link the repository installs: its update and its view of the dialog.
+class RepoSubmitDialogDocumentMenu : public RepoSubmitFixture
+{
+protected:
+    void SetUp() override
+    {
+        RepoSubmitFixture::SetUp();
+        fRepository->SetFrame(&fRelocating);
+        fSavedLink = R_GetDocumentRepositoryLink();
+        R_SetDocumentRepositoryLink(&fLink);
+    }
+    void TearDown() override
+    {
+        R_SetDocumentRepositoryLink(fSavedLink);
+        RepoSubmitFixture::TearDown();
+    }
+    RelocatingFrame fRelocating;
+    RRepositoryDocumentLink fLink;
+
+private:
+    RDocumentRepositoryLink* fSavedLink = nullptr;
+};
+
+} // namespace
+
+TEST_F(RepoSubmitDialogDocumentMenu, UpdateInstallsTheNewestVersion)
+{
+    const QByteArray v10 = "// ZyqProbe.bt 1.0\n";
+    const QByteArray v11 = "// ZyqProbe.bt 1.1\n";
+    Load(Version("template", 1, "ZyqProbe.bt", "1.0", "Misc", "2026-01-01", v10) +
+         Version("template", 2, "ZyqProbe.bt", "1.1", "Misc", "2026-01-02", v11));
+    InstallEntry("ZyqProbe.bt", 1, v10);
+    fBoxes.texts.clear();
+    const QString installed = Installed("ZyqProbe.bt");
+    TFormEdit* document = OpenPath(installed);
+    fRelocating.documents.push_back(document);
+    document->LocateRepositoryID();
+    ASSERT_EQ(document->GetRepositoryID(), 1);
+    EXPECT_EQ(document->GetRepositoryToolTip(),
+              QStringLiteral("Repository Status:\nInstalled from Repository (v1.0)\nUpdate Available"));
+    document->ActionRepositoryUpdate->trigger();
+    EXPECT_EQ(fBoxes.texts, QStringList{"Updated to version 1.1."});
+    EXPECT_EQ(ReadAll(installed), v11);
+    EXPECT_EQ(document->GetRepositoryID(), 2);
+    fBoxes.texts.clear();
+    document->ActionRepositoryUpdate->trigger();
+    EXPECT_EQ(fBoxes.texts, QStringList{"No new version could be located to install. The current file is up to date."});
+
+    // View Repository Information shows the dialog at the record.
+    document->ActionRepositoryViewLog->trigger();
+    EXPECT_EQ(fHost.shownPages, QList<int>{0});
+    EXPECT_EQ(fHost.shownRecords, QList<int>{2});
+}
+
+TEST_F(RepoSubmitDialogDocumentMenu, WithoutAnIdOnlySubmitAndTheRepositoryPage)
+{
+    TFormEdit* script = OpenDocument("Tool.zsc", "// File: Tool.zsc\n");
+    script->LocateRepositoryID();
+    QMenu* menu = script->BuildRepositoryMenu();
+    emit menu->aboutToShow();
+    QStringList shown;
+    for (QAction* action : menu->actions())
+        if (action->isVisible() && !action->isSeparator())
+            shown << action->text();
+    EXPECT_EQ(shown, (QStringList{"Submit to Repository...", "&View Repository..."}));
+    ASSERT_TRUE(script->IsScript());
+    script->ActionRepositoryView->trigger();
+    EXPECT_EQ(fHost.shownPages, QList<int>{1});
+    EXPECT_EQ(fHost.shownRecords, QList<int>{0});
+}

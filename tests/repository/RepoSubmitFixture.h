@@ -52,15 +52,23 @@ protected:
         gTheme = fTheme.get();
         fSavedChrome = R_GetDocumentChromeLink();
         R_SetDocumentChromeLink(&fChrome);
-        for (int text : {0, 1}) {
+        const struct
+        {
+            int id;
+            int text;
+            const char* name;
+        } profiles[] = {{1, 0, "&Hex"},
+                        {TFormEdit::kTemplateInterfaceID, 1, "T&emplate"},
+                        {TFormEdit::kScriptInterfaceID, 1, "&Script"}};
+        for (int i = 0; i < 3; ++i) {
             auto* profile = new RInterface; // the configuration owns it
-            profile->fID = text ? TFormEdit::kTemplateInterfaceID : 1;
-            profile->fTextMode = text;
-            profile->fName = text ? QStringLiteral("T&emplate") : QStringLiteral("&Hex");
+            profile->fID = profiles[i].id;
+            profile->fTextMode = profiles[i].text;
+            profile->fName = QString::fromLatin1(profiles[i].name);
             profile->fCharSetID = 1;
-            profile->SetupDefaultMiniMap(text);
+            profile->SetupDefaultMiniMap(profiles[i].text);
             fConfig->fInterfaces.Add(profile);
-            fProfiles[text] = profile;
+            fProfiles[i] = profile;
         }
         fConfig->fSubmitAuthor = QString();
         fConfig->fSubmitEmail = QString();
@@ -79,11 +87,17 @@ protected:
         RepoDialogFixture::TearDown();
     }
 
-    // A document over work/<name> holding the bytes, in text layout unless hex is asked for.
+    // A document over work/<name> holding the bytes, in text layout unless hex is asked for; a script when the
+    // name ends in ".zsc".
     TFormEdit* OpenDocument(const QString& name, const QByteArray& bytes, bool hex = false, bool readOnly = false)
     {
         const QString path = Path(QStringLiteral("work/") + name);
         WriteAll(path, bytes);
+        return OpenPath(path, hex ? 0 : (name.endsWith(QLatin1String(".zsc")) ? 2 : 1), readOnly);
+    }
+    // A document over a file on disk with one of the profiles (0 hex, 1 template, 2 script).
+    TFormEdit* OpenPath(const QString& path, int profile = 1, bool readOnly = false)
+    {
         fFiles.emplace_back(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
         RFile* file = fFiles.back().get();
         EXPECT_EQ(0, file->Open(path, readOnly ? 1 : 0));
@@ -93,7 +107,7 @@ protected:
         document->SetFile(file);
         file->AddView(document);
         document->Initialize();
-        document->SetInterface(fProfiles[hex ? 0 : 1], 1);
+        document->SetInterface(fProfiles[profile], 1);
         document->ApplyInterface(0);
         return document;
     }
@@ -109,7 +123,7 @@ protected:
     }
 
     SubmitChrome fChrome;
-    RInterface* fProfiles[2] = {nullptr, nullptr};
+    RInterface* fProfiles[3] = {nullptr, nullptr, nullptr};
 
 private:
     std::vector<std::unique_ptr<RFile>> fFiles;
