@@ -180,6 +180,28 @@ def main(folder):
     write_png(os.path.join(folder, "RepFile.png"), 11, 13,
               render(11, 13, [(page, grey), (inner, paper), (triangle((7, 0), (7, 3), (10, 3)), fold),
                               (disc(8, 10, 2.4), blue)]))
+    # The repository states of a document: the same page, its mark telling installed (blue), locally modified
+    # (orange), update available (green), both (green and orange) or a merge conflict (red); "_20" for the
+    # floating button.
+    marks = {"": [blue], "Mod": [(235, 140, 20, 255)], "Update": [green], "UpdateMod": [green, (235, 140, 20, 255)],
+             "Conflict": [(210, 40, 40, 255)]}
+    for state, colours in marks.items():
+        for suffix, size in (("", None), ("_20", 20)):
+            if state == "" and suffix == "":
+                continue
+            w, h = (11, 13) if size is None else (size, size)
+            s = h / 13.0
+            ox = (w - 11 * s) / 2
+            sheet = lambda x, y, s=s, ox=ox: page((x - ox) / s, y / s)
+            blank = lambda x, y, s=s, ox=ox: inner((x - ox) / s, y / s)
+            layers = [(sheet, grey), (blank, paper), (triangle((ox + 7 * s, 0), (ox + 7 * s, 3 * s),
+                                                               (ox + 10 * s, 3 * s)), fold)]
+            if len(colours) == 1:
+                layers.append((disc(ox + 8 * s, 10 * s, 2.4 * s), colours[0]))
+            else:
+                layers.append((disc(ox + 5 * s, 10 * s, 2.2 * s), colours[0]))
+                layers.append((disc(ox + 8.5 * s, 10 * s, 2.2 * s), colours[1]))
+            write_png(os.path.join(folder, "RepFile" + state + suffix + ".png"), w, h, render(w, h, layers))
     # Go-to bar: the go button, an arrow pointing right.
     write_png(os.path.join(folder, "goto_action_16.png"), 16, 16,
               render(16, 16, [(rect(2, 6.5, 9, 9.5), green), (triangle((8, 2.5), (8, 13.5), (14, 8)), green)]))

@@ -411,6 +411,7 @@ void TFormEdit::ConnectScrollArea(RScrollAreaZyq* area)
     };
     for (const auto& [button, slot] : buttons)
         connect(button, &QToolButton::clicked, this, slot);
+    connect(area->ButtonRepositoryIcon, &QToolButton::clicked, this, &TFormEdit::On_ButtonRepositoryIcon_Clicked);
     connect(area, &RScrollAreaZyq::splitterResized, this, &TFormEdit::On_SplitterMiniMap_splitterResized);
 }
 
@@ -571,8 +572,6 @@ void TFormEdit::UpdateTitle()
 {
     emit onSetTitle();
 }
-
-void TFormEdit::LocateRepositoryID() {}
 
 void TFormEdit::UpdateInspector()
 {

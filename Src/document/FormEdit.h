@@ -798,6 +798,14 @@ public:
     RToolButton* GetFloatingRepository() const { return fFloatingRepository; }
     const QList<RToolButton*>& GetFloatingDebug() const { return fFloatingDebug; }
     RToolButton* GetFloatingSyntax() const { return fFloatingSyntax; }
+
+    // ---- Repository state and menu (FormEditRepository.cpp) ----
+    // Icons and tool tips of the repository state on the file bar and the floating Repository button.
+    void UpdateRepositoryIcon();
+    // The document's "Repos&itory" menu, made on first use and shared by both buttons and the context menu.
+    QMenu* BuildRepositoryMenu();
+    int GetRepositoryID() const { return fRepositoryID; }
+    QString GetRepositoryToolTip() const;
     QMenu* GetFloatingMenu() const { return fFloatingMenu.get(); }
 
     // ---- Mini map, ruler, grid menu and context help (FormEditChrome.cpp). Main thread only. ----
@@ -909,6 +917,17 @@ public slots:
     void on_ActionFileBarFloatingRun_triggered(bool checked);
     void on_ActionFileBarFloatingRepository_triggered(bool checked);
     void on_ActionFileBarFloatingDebug_triggered(bool checked);
+    void On_RepositoryMenu_aboutToShow();
+    void on_ActionRepositoryUpdate_triggered();
+    void on_ActionRepositorySubmit_triggered();
+    void on_ActionRepositoryCheck_triggered();
+    void on_ActionRepositoryDiff_triggered();
+    void on_ActionRepositoryRevert_triggered();
+    void on_ActionRepositoryDelete_triggered();
+    void on_ActionRepositoryViewInstalled_triggered();
+    void on_ActionRepositoryViewLog_triggered();
+    void on_ActionRepositoryView_triggered();
+    void On_ButtonRepositoryIcon_Clicked();
     void On_SplitterMiniMap_splitterResized(int width);
     void On_ButtonMiniMap_clicked();
     void On_MiniMapOptions_miniMapUpdated();
@@ -947,6 +966,15 @@ protected:
     RToolButton* fFloatingRepository = nullptr;
     QList<RToolButton*> fFloatingDebug;
     RToolButton* fFloatingSyntax = nullptr;
+    // The repository state of the file (LocateRepositoryID): the installed entry's id (0: not installed), its
+    // record's version, and whether a newer version exists, the file differs from the installed one and a merge
+    // conflict is still in it.
+    int fRepositoryID = 0;
+    QString fRepositoryVersion;
+    bool fRepositoryUpdate = false;
+    bool fRepositoryModified = false;
+    bool fRepositoryConflict = false;
+    std::unique_ptr<QMenu> fRepositoryMenu;
     std::unique_ptr<QMenu> fFloatingMenu;
     RToolButton* fMiniMapOptionsButton = nullptr;
     TFormMiniMapOptions* fMiniMapOptions = nullptr;

@@ -171,6 +171,7 @@ void TFormEdit::ApplyFileBar()
     area->ButtonShow->setMaximumHeight(area->Ruler->maximumHeight());
     area->ButtonShow->setToolTip(QStringLiteral("Show ") + barTip);
     if (!shown) {
+        UpdateRepositoryIcon();
         ApplyFileBarToolTips();
         ApplyFloatingButtons();
         return;
@@ -227,20 +228,27 @@ void TFormEdit::ApplyFileBar()
     area->ButtonChooseTemplate->setToolTip(active);
     place(area->ButtonRunTemplate, templates && !active.isEmpty(), QString(), 0);
 
-    // The repository's menu is not built yet: its buttons stay hidden rather than offer nothing.
-    area->ButtonRepository->hide();
-    area->ButtonRepositoryIcon->hide();
+    const bool repository = code && (flags & kFileBarRepository) != 0;
+    const bool installed = repository && GetRepositoryID() > 0;
+    if (repository && !area->ButtonRepository->menu()) {
+        area->ButtonRepository->setMenu(BuildRepositoryMenu());
+        area->ButtonRepository->setPopupMode(QToolButton::InstantPopup);
+    }
+    place(area->ButtonRepository, repository, QStringLiteral("Repository"), 6);
+    place(area->ButtonRepositoryIcon, installed, QString(), 0);
 
     const bool runFile = code && (flags & kFileBarRunFile) != 0;
+    const int runFileGap = installed ? 15 : (repository ? 0 : 3);
     const QString target = GetFileTargetName();
     place(area->ButtonChooseFile, runFile,
           target.isEmpty()
               ? QStringLiteral("Run on File")
               : QStringLiteral("Run on File: ") + Base(target).replace(QLatin1Char('&'), QStringLiteral("&&")),
-          3);
+          runFileGap);
     area->ButtonChooseFile->setToolTip(target);
     place(area->ButtonRunFile, runFile, QString(), 0);
     area->FileBar->update();
+    UpdateRepositoryIcon();
     ApplyFileBarToolTips();
     ApplyFloatingButtons();
 }

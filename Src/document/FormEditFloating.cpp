@@ -72,7 +72,8 @@ void TFormEdit::CreateFloatingButtons()
     fFloatingRepository->setIconSize(QSize(20, 20));
     fFloatingRepository->setContextMenuPolicy(Qt::CustomContextMenu);
     fFloatingRepository->resize(fFloatingRepository->sizeHint());
-    // The repository's menu does not exist yet: a button that could open nothing is never shown.
+    fFloatingRepository->setMenu(BuildRepositoryMenu());
+    fFloatingRepository->setPopupMode(QToolButton::InstantPopup);
     fFloatingRepository->hide();
     connect(fFloatingRepository, &QWidget::customContextMenuRequested, this,
             &TFormEdit::On_FileBarFloating_customContextMenuRequested);
@@ -92,6 +93,7 @@ void TFormEdit::CreateFloatingButtons()
         fFloatingDebug.append(button);
     }
     ColorFloatingButtons();
+    UpdateRepositoryIcon();
 }
 
 void TFormEdit::CreateFloatingSyntaxButtons()
@@ -155,7 +157,8 @@ void TFormEdit::ApplyFloatingButtons()
         } else {
             const bool run = Setting(&RConfig::fFileBarRun) != 0;
             fFloatingRun->setVisible(run);
-            fFloatingRepository->hide();
+            const bool repository = Setting(&RConfig::fFileBarRepository) != 0;
+            fFloatingRepository->setVisible(repository);
             for (RToolButton* button : fFloatingDebug)
                 button->hide();
             const bool isTemplate = IsTemplate() != 0;
@@ -178,7 +181,7 @@ void TFormEdit::ApplyFloatingButtons()
                            QStringLiteral(")");
             }
             fFloatingRun->setToolTip(tip);
-            if (run)
+            if (run || repository)
                 reserved = fFloatingRun->height();
         }
         if (fFloatingSyntax)
@@ -244,8 +247,6 @@ void TFormEdit::On_FileBarFloating_customContextMenuRequested(const QPoint&)
         action->setCheckable(true);
     ActionFileBarFloatingRun->setChecked(Setting(&RConfig::fFileBarRun) != 0);
     ActionFileBarFloatingRepository->setChecked(Setting(&RConfig::fFileBarRepository) != 0);
-    // The repository's menu is not built yet, so its button cannot be offered.
-    ActionFileBarFloatingRepository->setVisible(false);
     ActionFileBarFloatingDebug->setChecked(Setting(&RConfig::fFileBarDebug) != 0);
     fFloatingMenu->popup(QCursor::pos());
 }

@@ -152,6 +152,8 @@ void TFormEdit::SetTitle()
     setWindowTitle(title);
     if (link && IsActiveDocument())
         link->ShowWindowTitle(this, title);
+    // The unsaved state counts as a local modification.
+    UpdateRepositoryIcon();
 }
 
 void TFormEdit::On_SetTitle()

@@ -80,6 +80,7 @@
 #include "RProgress.h"
 #include "RRecoveryManager.h"
 #include "RRepository.h"
+#include "RRepositoryDocumentLink.h"
 #include "RScriptClipboard.h"
 #include "RSyntaxCache.h"
 #include "RTabToolTip.h"
@@ -371,6 +372,8 @@ TFormZyqEd::~TFormZyqEd()
     EndExecution();
     if (TFormRepository::GetHost() == fRepositoryDialogHost.get())
         TFormRepository::SetHost(nullptr);
+    if (R_GetDocumentRepositoryLink() == fDocumentRepositoryLink.get())
+        R_SetDocumentRepositoryLink(nullptr);
     if (fRepositoryOwner) {
         if (R_GetCompareVersions() == fRepositoryOwner.get())
             R_SetCompareVersions(nullptr);
@@ -691,6 +694,8 @@ void TFormZyqEd::CreateRepository()
     SetRepository(fRepositoryOwner.get());
     fRepositoryDialogHost = std::make_unique<RMainRepositoryDialogHost>(this);
     TFormRepository::SetHost(fRepositoryDialogHost.get());
+    fDocumentRepositoryLink = std::make_unique<RRepositoryDocumentLink>();
+    R_SetDocumentRepositoryLink(fDocumentRepositoryLink.get());
     R_SetCompareVersions(fRepositoryOwner.get());
 }
 

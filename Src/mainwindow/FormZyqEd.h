@@ -38,6 +38,7 @@ class RRepositoryOffer; // choosing templates and scripts
 class RRepository;
 class RMainRepositoryFrame;
 class RMainRepositoryDialogHost;
+class RRepositoryDocumentLink;
 class RChangeRecord;
 class QMenu;
 class QProgressBar;
@@ -1123,6 +1124,7 @@ public:
     std::unique_ptr<RRepository> fRepositoryOwner;
     std::unique_ptr<RMainRepositoryFrame> fRepositoryFrame;
     std::unique_ptr<RMainRepositoryDialogHost> fRepositoryDialogHost;
+    std::unique_ptr<RRepositoryDocumentLink> fDocumentRepositoryLink;
     // What the syntax definitions ask of the open documents.
     std::unique_ptr<RMainSyntaxDocuments> fSyntaxDocuments;
     std::unique_ptr<RMainPrintHost> fPrintHost;

@@ -115,9 +115,12 @@ QMenu* TFormZyqEd::DuplicateEditorPopupMenu(QMenu* master)
             copy->addMenu(subCopy);
             continue;
         }
-        // The document's repository menu is not built yet, so its place stays empty.
-        if (action->objectName() == QLatin1String("ActionViewRepositoryMenu"))
+        // A script or template shows its own repository menu in this place; other documents leave it out.
+        if (action->objectName() == QLatin1String("ActionViewRepositoryMenu")) {
+            if (document && (document->IsScript() || document->IsTemplate()))
+                copy->addMenu(gEdit->BuildRepositoryMenu());
             continue;
+        }
         if (document) {
             if ((action->objectName() == QLatin1String("ActionViewGotoDefinition") && !canDefinition) ||
                 (action->objectName() == QLatin1String("ActionViewGotoDeclaration") && !canDeclaration))

@@ -31,3 +31,8 @@ int RMainRepositoryDialogHost::CheckForRepositoryNewRecords()
 {
     return fWindow->CheckForRepositoryNewRecords();
 }
+
+void RMainRepositoryDialogHost::ShowRepositoryDialog(int page, const RChangeRecord* record)
+{
+    fWindow->ShowRepositoryDialog(page, record, 0);
+}

@@ -16,6 +16,7 @@ public:
     void UpdateMenuScripts(int rebuild) override;
     int CheckForRepositoryUpdate(int force) override;
     int CheckForRepositoryNewRecords() override;
+    void ShowRepositoryDialog(int page, const RChangeRecord* record) override;
 
 private:
     TFormZyqEd* fWindow;

@@ -41,6 +41,7 @@ public:
     static RRepositoryDialogHost* GetHost() { return fHost; }
     // "View Installed Information" is shown only while a viewer is registered.
     static void SetInstalledRecordViewer(RInstalledRecordViewer* viewer);
+    static RInstalledRecordViewer* GetInstalledRecordViewer() { return fViewer; }
 
     // ---- Pages, trees and filters (FormRepository.cpp) ----
     int GetCurrentType() const;

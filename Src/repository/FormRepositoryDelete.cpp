@@ -5,6 +5,7 @@
 #include "RHelp.h"
 #include "RMessages.h"
 #include "RRepository.h"
+#include "RSubmitButtons.h"
 #include "RUtilInterface.h"
 #include "RUtilText.h"
 #include "RWindowPlacement.h"
@@ -33,17 +34,10 @@ enum : int
 TFormRepositoryDelete::TFormRepositoryDelete(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
-    addAction(ActionHelp);
-    R_SetDialogDisplayPosition(this);
-    R_SetupDialog(this);
-    ButtonBox->clear();
-    fSubmit = new QPushButton(tr("&Submit"), this);
-    fCancel = new QPushButton(tr("&Cancel"), this);
-    fHelp = new QPushButton(tr("&Help"), this);
-    ButtonBox->addButton(fSubmit, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fCancel, QDialogButtonBox::RejectRole);
-    ButtonBox->addButton(fHelp, QDialogButtonBox::HelpRole);
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, this, nullptr);
+    const RSubmitButtons buttons = R_PrepareSubmitForm(this, ActionHelp, ButtonBox);
+    fSubmit = buttons.submit;
+    fCancel = buttons.cancel;
+    fHelp = buttons.help;
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormRepositoryDelete::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormRepositoryDelete::on_ActionHelp_triggered);
     for (QToolButton* hint : {static_cast<QToolButton*>(HintAuthor), static_cast<QToolButton*>(HintReason),
@@ -53,7 +47,6 @@ TFormRepositoryDelete::TFormRepositoryDelete(QWidget* parent, Qt::WindowFlags fl
         EditAuthor->setText(gConfig->fSubmitAuthor);
         EditEmail->setText(gConfig->fSubmitEmail);
     }
-    fSubmit->setDefault(true);
 }
 
 void TFormRepositoryDelete::Setup(int, const QString& filename)

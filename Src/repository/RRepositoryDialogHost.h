@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class RChangeRecord;
+
 // What the repository dialog needs of the main window, which registers itself (TFormRepository::SetHost): opening
 // a file, the compare dialog, the template and script menus and the update checks; open documents it reaches
 // through the repository's frame (RRepository::GetFrame). Main thread only.
@@ -20,4 +22,6 @@ public:
     virtual int CheckForRepositoryUpdate(int force) = 0;
     // The number of records newer than the last seen one; moves the last seen id on.
     virtual int CheckForRepositoryNewRecords() = 0;
+    // Shows the dialog on a page (0 templates, 1 scripts) at a record (none: the page as it was).
+    virtual void ShowRepositoryDialog(int page, const RChangeRecord* record) = 0;
 };

@@ -66,8 +66,7 @@ TEST_F(FileBarStrip, ChoosersByDocumentKind)
     } cases[] = {
         {hex, {"ButtonEditAs", "ButtonChooseScript", "ButtonChooseTemplate"}},
         {text, {"ButtonEditAs", "ButtonChooseScript", "ButtonChooseTemplate"}},
-        // The repository's menu does not exist yet, so its chooser is not offered.
-        {script, {"ButtonEditAs", "ButtonChooseFile", "ButtonRunFile"}},
+        {script, {"ButtonEditAs", "ButtonRepository", "ButtonChooseFile", "ButtonRunFile"}},
     };
     for (const auto& c : cases) {
         c.document->ApplyFileBar();

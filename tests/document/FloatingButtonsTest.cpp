@@ -81,7 +81,7 @@ TEST_F(FloatingButtons, DebugButtonsByRunState)
           "ActionDebugStepOut"}},
         {"running, debugging off", 1, 0, {"ActionDebugStop"}},
         {"running, debugging on", 1, 1, {"ActionDebugPause", "ActionDebugStop"}},
-        {"idle", 0, 1, {"FloatingRun"}},
+        {"idle", 0, 1, {"FloatingRun", "FloatingRepository"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -139,8 +139,14 @@ TEST_P(ContextMenusByKind, EntriesThatCannotApplyAreLeftOut)
     EXPECT_FALSE(Entry(editor, QStringLiteral("ActionEditCut"))->isEnabled());
     EXPECT_TRUE(names.contains(QStringLiteral("ActionEditCopy")));
     EXPECT_TRUE(names.contains(QStringLiteral("Se&lect")));
-    // The repository menu is not built yet: its place stays empty.
+    // A script or template shows its own repository menu in that place; other documents leave it out.
     EXPECT_FALSE(names.contains(QStringLiteral("ActionViewRepositoryMenu")));
+    const bool repository = document && c.debugEntries;
+    EXPECT_EQ(names.contains(QStringLiteral("MenuRepository")), repository);
+    if (repository) {
+        EXPECT_EQ(names.indexOf(QStringLiteral("MenuRepository")) + 1,
+                  names.indexOf(QStringLiteral("ActionEditProperties")));
+    }
 
     QMenu* address = Request(1);
     ASSERT_TRUE(address);

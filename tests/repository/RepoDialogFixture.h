@@ -34,9 +34,16 @@ public:
         return update ? update(force) : -1;
     }
     int CheckForRepositoryNewRecords() override { return newRecords ? newRecords() : 0; }
+    void ShowRepositoryDialog(int page, const RChangeRecord* record) override
+    {
+        shownPages << page;
+        shownRecords << (record ? record->id : 0);
+    }
 
     QStringList shownFiles;
     QList<int> forced;
+    QList<int> shownPages;
+    QList<int> shownRecords;
     int compareAllocations = 0;
     int templateMenus = 0;
     int scriptMenus = 0;
