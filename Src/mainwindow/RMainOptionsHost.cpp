@@ -1,5 +1,6 @@
 #include "RMainOptionsHost.h"
 
+#include "FormAsk.h"
 #include "FormZyqEd.h"
 #include "RStartupFlags.h"
 
@@ -11,4 +12,20 @@ void RMainOptionsHost::ClearCustomScaleFactors()
 void RMainOptionsHost::CheckValidInterface(TFormEdit* document)
 {
     fWindow->CheckValidInterface(document);
+}
+
+QWidget* RMainOptionsHost::CommandWindow()
+{
+    return fWindow;
+}
+
+void RMainOptionsHost::ApplyHotkeys()
+{
+    fWindow->ApplyHotkeys();
+}
+
+int RMainOptionsHost::AskWithCheckBox(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check,
+                                      const QString& label1, int role1, const QString& label2, int role2)
+{
+    return TFormAsk::MessageBox(icon, text, checkText, check, label1, role1, label2, role2);
 }

@@ -16,6 +16,10 @@ public:
     // pages exist; those pages make these follow.
     void RenameListAction(int, const QString&, const QString&) override {}
     void DeleteListAction(int, const QString&) override {}
+    QWidget* CommandWindow() override;
+    void ApplyHotkeys() override;
+    int AskWithCheckBox(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check,
+                        const QString& label1, int role1, const QString& label2, int role2) override;
 
 private:
     TFormZyqEd* fWindow;

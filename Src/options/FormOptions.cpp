@@ -3,10 +3,12 @@
 #include "RConfig.h"
 #include "RConfigSections.h"
 #include "RHelp.h"
+#include "RHotkey.h"
 #include "ROptionsPage.h"
 #include "RTheme.h"
 #include "RUtilText.h"
 #include "RWindowPlacement.h"
+#include "ui_FormOptionsKeyboard.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -89,6 +91,7 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     ConnectSlots();
     SetupListPages();
     SetupInterfacePages();
+    SetupKeyboardPage();
 }
 
 TFormOptions::~TFormOptions()
@@ -99,6 +102,7 @@ TFormOptions::~TFormOptions()
     RConfig::ClearInterfaces(fInterfaces);
     RConfig::ClearCharSets(fCharSets);
     RConfig::ClearNewFileOptions(fNewFileOptions);
+    RConfig::CopyHotkeys(fHotkeys, RList());
     if (FormOptions == this)
         FormOptions = nullptr;
 }
@@ -116,6 +120,7 @@ void TFormOptions::ConnectSlots()
     connect(CheckUpdates, &QCheckBox::clicked, this, &TFormOptions::on_CheckUpdates_clicked);
     connect(CheckLimitClipboard, &QCheckBox::clicked, this, &TFormOptions::on_CheckLimitClipboard_clicked);
     connect(CheckAutoHide, &QCheckBox::clicked, this, &TFormOptions::on_CheckAutoHide_clicked);
+    connect(ButtonMisc, &QPushButton::clicked, this, &TFormOptions::on_ButtonMisc_clicked);
 }
 
 ROptionsPage* TFormOptions::Page(int page) const
@@ -164,6 +169,7 @@ void TFormOptions::ShowGroup(int page)
         UpdateInterfaceCharSetCombo();
     if (page == kPageColors)
         fColorPageShown = 1;
+    FillPageTree(page);
 }
 
 void TFormOptions::on_ListGroups_currentRowChanged(int row)

@@ -1,12 +1,13 @@
 #include "FormOptions.h"
 #include "ROptionsEditorPage.h"
 #include "ROptionsGeneralPage.h"
+#include "ROptionsKeyboardPage.h"
 #include "ROptionsListPage.h"
 #include "ROptionsOpeningPage.h"
 
 // Pages whose rows are still to come, and so load, check, store and reset nothing yet: Text Editor,
 // Hex Editor, Theme/Colors, Fonts, Backups, Directories, File
-// Dialogs, Shortcuts, Syntax, Compiling, Scripts, Templates, Repository, Permissions,
+// Dialogs, Syntax, Compiling, Scripts, Templates, Repository, Permissions,
 // Import/Export, Workspace, Inspector/Tables, Toolbars, Menus and Cache.
 void TFormOptions::AddPages()
 {
@@ -15,6 +16,7 @@ void TFormOptions::AddPages()
     fPages[kPageOpeningFiles] = std::make_unique<ROptionsOpeningPage>(*this);
     fPages[kPageInterfaces] = std::make_unique<ROptionsListPage>(*this, kListInterface);
     fPages[kPageCharacterSets] = std::make_unique<ROptionsListPage>(*this, kListCharSet);
+    fPages[kPageKeyboard] = std::make_unique<ROptionsKeyboardPage>(*this);
     fPages[kPagePrograms] = std::make_unique<ROptionsListPage>(*this, kListExternal);
     fPages[kPageHighlights] = std::make_unique<ROptionsListPage>(*this, kListHighlight);
 }
