@@ -116,6 +116,19 @@ TEST_F(ShortcutsXvfb, NewSaveKeySavesTheOldOneNoLongerAndTheListShowsIt)
     Keys(fDisplay, {QStringLiteral("Escape")});
     EXPECT_TRUE(Closed(list));
 
+    // Its "&Edit..." closes it and opens the options on the Shortcuts page.
+    Focus(fDisplay);
+    const QString again = NewWindowAfter(fDisplay, {QStringLiteral("alt+h"), QStringLiteral("o")});
+    ASSERT_FALSE(again.isEmpty());
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, again));
+    const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+e")});
+    ASSERT_FALSE(options.isEmpty()) << "Edit... opened no options dialog";
+    EXPECT_TRUE(Closed(again));
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
+    EXPECT_FALSE(Shot(fDisplay, QStringLiteral("shortcuts-edit.png")).isNull());
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    EXPECT_TRUE(Closed(options));
+
     fOut += fProgram.readAllStandardOutput();
     EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
     EXPECT_EQ(fProgram.state(), QProcess::Running) << ProgramReport();
