@@ -24,6 +24,11 @@ void RMainOptionsHost::ApplyHotkeys()
     fWindow->ApplyHotkeys();
 }
 
+void RMainOptionsHost::ApplyToolbars(int all)
+{
+    fWindow->ApplyToolbars(all);
+}
+
 int RMainOptionsHost::AskWithCheckBox(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check,
                                       const QString& label1, int role1, const QString& label2, int role2)
 {

@@ -1,6 +1,7 @@
 #include "FormHotkeyList.h"
 
 #include "FormOptions.h"
+#include "RConfig.h"
 #include "RHelp.h"
 #include "RHotkey.h"
 #include "RList.h"
@@ -49,12 +50,7 @@ TFormHotkeyList* TFormHotkeyList::Instance(QWidget* parent)
 
 RHotkey* TFormHotkeyList::FindHotkey(const RList& hotkeys, int kind, const QString& name)
 {
-    for (int i = 0; i < hotkeys.GetCount(); ++i) {
-        auto* hotkey = static_cast<RHotkey*>(hotkeys.Get(i));
-        if (hotkey && hotkey->type == kind && hotkey->name == name)
-            return hotkey;
-    }
-    return nullptr;
+    return RConfig::FindHotkey(hotkeys, name, kind);
 }
 
 void TFormHotkeyList::MarkTreeItemCustomized(QTreeWidgetItem* item, int customized)

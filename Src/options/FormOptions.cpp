@@ -6,9 +6,11 @@
 #include "RHotkey.h"
 #include "ROptionsPage.h"
 #include "RTheme.h"
+#include "RToolBarList.h"
 #include "RUtilText.h"
 #include "RWindowPlacement.h"
 #include "ui_FormOptionsKeyboard.h"
+#include "ui_FormOptionsToolbars.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -92,6 +94,7 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     SetupListPages();
     SetupInterfacePages();
     SetupKeyboardPage();
+    SetupToolbarsPage();
 }
 
 TFormOptions::~TFormOptions()
@@ -103,6 +106,8 @@ TFormOptions::~TFormOptions()
     RConfig::ClearCharSets(fCharSets);
     RConfig::ClearNewFileOptions(fNewFileOptions);
     RConfig::CopyHotkeys(fHotkeys, RList());
+    // The editor goes with the dialog's children, after the layouts it shows.
+    TreeToolbars->SetToolBars(nullptr);
     if (FormOptions == this)
         FormOptions = nullptr;
 }

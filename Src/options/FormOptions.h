@@ -26,7 +26,10 @@ class QTreeWidgetItem;
 class RConfig;
 class RHotkey;
 class RHotkeyLineEdit;
+class RToolBarList;
+class RToolBarTree;
 class Ui_FormOptionsKeyboard;
+class Ui_FormOptionsToolbars;
 class RExternal;
 class RCharSet;
 class RHighlight;
@@ -281,8 +284,18 @@ public:
     QLabel* LabelShortWarningDetails = nullptr;
     QCheckBox* CheckShortcutMultiple = nullptr;
 
-    // The command trees of the Toolbars and Menus pages; null until those pages are built.
+    // ---- Toolbars page (FormOptionsToolbars.cpp) ----
+    // The toolbar with that name among those not deleted; -1 for none. skip is an index left out.
+    int FindWorkingToolBar(const QString& name, int skip = -1) const;
+
+    std::unique_ptr<RToolBarList> fToolBars; // working copy
+    std::unique_ptr<Ui_FormOptionsToolbars> fToolbarsPage;
     QTreeWidget* TreeToolbarActions = nullptr;
+    RToolBarTree* TreeToolbars = nullptr;
+    QPushButton* ButtonToolbarNew = nullptr;
+    QPushButton* ButtonToolbarDelete = nullptr;
+    QPushButton* ButtonToolbarRename = nullptr;
+    // The command tree of the Menus page; null until that page is built.
     QTreeWidget* TreeMenuActions = nullptr;
     RTreeWidgetState fToolbarTreeState;
     RTreeWidgetState fMenuTreeState;
@@ -359,6 +372,9 @@ public slots:
     void on_ButtonClearShortcut_clicked();
     void on_ButtonResetShortcut_clicked();
     void on_CheckShortcutMultiple_clicked(bool checked);
+    void on_ButtonToolbarNew_clicked();
+    void on_ButtonToolbarRename_clicked();
+    void on_ButtonToolbarDelete_clicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -373,6 +389,7 @@ private:
     void SetupInterfacePages();
     // The Keyboard page's widgets and slots (FormOptionsShortcuts.cpp).
     void SetupKeyboardPage();
+    void SetupToolbarsPage();
     // Loads the page of a kind with the entry, or with none (FormOptionsLists.cpp).
     void LoadListPage(int kind, void* entry);
     // Registers every page built so far (FormOptionsPages.cpp).

@@ -63,15 +63,10 @@ QString TFormOptions::HotkeyToString(const RHotkey* hotkey, const QAction* actio
 
 RHotkey* TFormOptions::FindHotkey(int kind, const QString& name, int* index)
 {
-    for (int i = 0; i < fHotkeys.GetCount(); ++i) {
-        auto* hotkey = static_cast<RHotkey*>(fHotkeys.Get(i));
-        if (hotkey && hotkey->type == kind && hotkey->name == name) {
-            if (index)
-                *index = i;
-            return hotkey;
-        }
-    }
-    return nullptr;
+    RHotkey* hotkey = RConfig::FindHotkey(fHotkeys, name, kind);
+    if (hotkey && index)
+        *index = fHotkeys.Find(hotkey);
+    return hotkey;
 }
 
 void TFormOptions::MarkTreeItemCustomized(QTreeWidgetItem* item, int customized)
@@ -200,5 +195,9 @@ void TFormOptions::FillPageTree(int page)
         FillActionTree(TreeHotkeyActions, fHotkeyTreeState, 1, 0, 1);
         if (!fHotkeyTreeState.fSaved && TreeHotkeyActions->topLevelItemCount() > 0)
             TreeHotkeyActions->topLevelItem(0)->setExpanded(true);
+    } else if (page == kPageToolbars && TreeToolbarActions && TreeToolbarActions->topLevelItemCount() == 0) {
+        FillActionTree(TreeToolbarActions, fToolbarTreeState, 0, 0, 0);
+    } else if (page == kPageMenus && TreeMenuActions && TreeMenuActions->topLevelItemCount() == 0) {
+        FillActionTree(TreeMenuActions, fMenuTreeState, 0, 1, 0);
     }
 }

@@ -4,11 +4,12 @@
 #include "ROptionsKeyboardPage.h"
 #include "ROptionsListPage.h"
 #include "ROptionsOpeningPage.h"
+#include "ROptionsToolbarsPage.h"
 
 // Pages whose rows are still to come, and so load, check, store and reset nothing yet: Text Editor,
 // Hex Editor, Theme/Colors, Fonts, Backups, Directories, File
 // Dialogs, Syntax, Compiling, Scripts, Templates, Repository, Permissions,
-// Import/Export, Workspace, Inspector/Tables, Toolbars, Menus and Cache.
+// Import/Export, Workspace, Inspector/Tables, Menus and Cache.
 void TFormOptions::AddPages()
 {
     fPages[kPageGeneral] = std::make_unique<ROptionsGeneralPage>(*this);
@@ -19,4 +20,5 @@ void TFormOptions::AddPages()
     fPages[kPageKeyboard] = std::make_unique<ROptionsKeyboardPage>(*this);
     fPages[kPagePrograms] = std::make_unique<ROptionsListPage>(*this, kListExternal);
     fPages[kPageHighlights] = std::make_unique<ROptionsListPage>(*this, kListHighlight);
+    fPages[kPageToolbars] = std::make_unique<ROptionsToolbarsPage>(*this);
 }

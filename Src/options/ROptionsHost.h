@@ -23,6 +23,8 @@ public:
     virtual QWidget* CommandWindow() { return nullptr; }
     // The commands take the configuration's shortcut records.
     virtual void ApplyHotkeys() {}
+    // The window's toolbars follow the configuration's layouts; all rebuilds the unchanged ones too.
+    virtual void ApplyToolbars(int all) {}
     // A question with a "do not ask again" box (its state written back to check); returns the role of the button
     // that closed it. Without a window to ask in, the first button answers.
     virtual int AskWithCheckBox(QMessageBox::Icon, const QString&, const QString&, int*, const QString&, int role1,
