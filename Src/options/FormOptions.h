@@ -287,6 +287,10 @@ public:
     // ---- Toolbars page (FormOptionsToolbars.cpp) ----
     // The toolbar with that name among those not deleted; -1 for none. skip is an index left out.
     int FindWorkingToolBar(const QString& name, int skip = -1) const;
+    // A list entry got a new name, was deleted, or the list was reset: the working toolbars' entries follow.
+    void ToolbarAndCustomMenuRenameAction(int kind, const QString& oldName, const QString& newName);
+    void ToolbarAndCustomMenuDeleteAction(int kind, const QString& name);
+    void ToolbarAndCustomMenuCheckOrphanActions(int kind);
 
     std::unique_ptr<RToolBarList> fToolBars; // working copy
     std::unique_ptr<Ui_FormOptionsToolbars> fToolbarsPage;

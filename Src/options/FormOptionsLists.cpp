@@ -488,6 +488,7 @@ void TFormOptions::DoListDeleteItem()
             else if (kind == kListCharSet)
                 fSelectedCharSet = nullptr;
         }
+        ToolbarAndCustomMenuDeleteAction(kind, GetListItem(kind, index, 0, 0));
         list->Delete(index);
         DeleteEntry(kind, entry);
         FillList(kind);
@@ -545,8 +546,9 @@ void TFormOptions::DoListNameChanged(QLineEdit* edit, const QString& text)
     if (!box || index < 0 || index >= GetListSize(kind))
         return;
     RUpdatingScope updating;
-    // The entry's shortcut follows its name.
+    // The entry's shortcut and its toolbar buttons follow its name.
     HotkeyRenameAction(kind, GetListItem(kind, index, 0, 0), text);
+    ToolbarAndCustomMenuRenameAction(kind, GetListItem(kind, index, 0, 0), text);
     SetListItem(kind, index, text);
     if (QListWidgetItem* row = box->item(index))
         row->setText(GetListItem(kind, index, 1, 1));

@@ -140,3 +140,57 @@ void TFormOptions::on_ButtonToolbarDelete_clicked()
     TreeToolbars->CalculateTextWidth();
     TreeToolbars->Refresh();
 }
+
+void TFormOptions::ToolbarAndCustomMenuRenameAction(int kind, const QString& oldName, const QString& newName)
+{
+    if (oldName == newName)
+        return;
+    const QString from = GetListName(kind) + oldName;
+    const QString to = GetListName(kind) + newName;
+    for (int i = 0; i < fToolBars->GetCount(); ++i) {
+        RToolBarInfo* layout = fToolBars->Get(i);
+        for (int r = 0; r < layout->GetNumRecords(); ++r) {
+            if (layout->GetRecord(r)->name == from) {
+                layout->GetRecord(r)->name = to;
+                layout->modified = 1;
+            }
+        }
+    }
+    TreeToolbars->Refresh();
+}
+
+void TFormOptions::ToolbarAndCustomMenuDeleteAction(int kind, const QString& name)
+{
+    const QString action = GetListName(kind) + name;
+    for (int i = 0; i < fToolBars->GetCount(); ++i) {
+        RToolBarInfo* layout = fToolBars->Get(i);
+        for (int r = layout->GetNumRecords() - 1; r >= 0; --r) {
+            if (layout->GetRecord(r)->name == action) {
+                layout->DeleteRecord(r);
+                layout->modified = 1;
+            }
+        }
+    }
+    TreeToolbars->Refresh();
+}
+
+void TFormOptions::ToolbarAndCustomMenuCheckOrphanActions(int kind)
+{
+    const QString prefix = GetListName(kind);
+    if (prefix.isEmpty())
+        return;
+    QStringList names;
+    for (int i = 0; i < GetListSize(kind); ++i)
+        names << GetListItem(kind, i, 0, 0);
+    for (int i = 0; i < fToolBars->GetCount(); ++i) {
+        RToolBarInfo* layout = fToolBars->Get(i);
+        for (int r = layout->GetNumRecords() - 1; r >= 0; --r) {
+            const QString& entry = layout->GetRecord(r)->name;
+            if (entry.startsWith(prefix) && !names.contains(entry.mid(prefix.size()))) {
+                layout->DeleteRecord(r);
+                layout->modified = 1;
+            }
+        }
+    }
+    TreeToolbars->Refresh();
+}

@@ -232,3 +232,32 @@ TEST_F(ToolbarEditorTree, AMoveCarriesTheEntryNameAsText)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OptionsToolbarsPage, RenamedAndDeletedProgramsFollowIntoTheToolbars)
+{
+    fDialog->ShowGroup(TFormOptions::kPagePrograms);
+    fDialog->DoListNewItem();
+    Working().Get(1)->InsertAction(0, QStringLiteral("External&Make"));
+    Working().Get(1)->InsertAction(1, QStringLiteral("ExternalProgram1"));
+    fDialog->SetSelectedItem(TFormOptions::kListExternal, 0);
+    // The same name changes nothing.
+    emit fDialog->EditExternalName->textEdited(QStringLiteral("&Make"));
+    EXPECT_EQ(Working().Get(1)->modified, 0);
+    fDialog->EditExternalName->setText(QStringLiteral("&Build"));
+    emit fDialog->EditExternalName->textEdited(QStringLiteral("&Build"));
+    EXPECT_EQ(Working().Get(1)->GetRecordNames(), QStringList({"External&Build", "ExternalProgram1"}));
+    EXPECT_EQ(Working().Get(1)->modified, 1);
+
+    fDialog->SetSelectedItem(TFormOptions::kListExternal, 1);
+    fDialog->DoListDeleteItem();
+    EXPECT_EQ(Working().Get(1)->GetRecordNames(), QStringList({"External&Build"}));
+
+    // A reset keeps only the entries whose programs still exist.
+    Working().Get(1)->InsertAction(1, QStringLiteral("HighlightRed"));
+    fDialog->ResetOptions(TFormOptions::kPagePrograms);
+    EXPECT_EQ(Working().Get(1)->GetRecordNames(), QStringList({"HighlightRed"}));
+}
+
+} // namespace
