@@ -24,11 +24,8 @@ protected:
     {
         const std::unique_ptr<TFormZyqEdWindow> frame = UseSandboxConfiguration();
         gConfig->Write();
-        TFormOptions dialog(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        dialog.Setup();
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        (void)QTest::qWaitForWindowActive(&dialog);
+        const std::unique_ptr<TFormOptions> measured = MeasuringDialog();
+        TFormOptions& dialog = *measured;
         fToGroups = TabsBetween(&dialog, dialog.ButtonOK, dialog.ListGroups);
         dialog.ShowGroup(TFormOptions::kPageKeyboard);
         fToTree = TabsBetween(&dialog, dialog.ListGroups, dialog.TreeHotkeyActions);
@@ -44,17 +41,6 @@ protected:
         dialog.hide();
         for (int count : {fToGroups, fToTree, fDowns, fToField})
             ASSERT_GE(count, 0);
-    }
-
-    void Tabs(int count)
-    {
-        if (count > 0)
-            Keys(fDisplay, QStringList(count, QStringLiteral("Tab")));
-    }
-
-    bool Closed(const QString& window)
-    {
-        return WaitFor([&] { return !VisibleWindows(fDisplay).contains(window); }, kStepMs);
     }
 
     int fToGroups = -1;
@@ -81,17 +67,17 @@ TEST_F(ShortcutsXvfb, NewSaveKeySavesTheOldOneNoLongerAndTheListShowsIt)
     QString dialog = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
     ASSERT_FALSE(dialog.isEmpty()) << ProgramReport();
     ASSERT_TRUE(WaitForKeyboard(fDisplay, dialog));
-    Tabs(fToGroups);
+    PressTabs(fToGroups);
     Keys(fDisplay, QStringList(TFormOptions::kPageKeyboard, QStringLiteral("Down")));
-    Tabs(fToTree);
+    PressTabs(fToTree);
     if (fDowns > 0)
         Keys(fDisplay, QStringList(fDowns, QStringLiteral("Down")));
-    Tabs(fToField);
+    PressTabs(fToField);
     Keys(fDisplay, {QStringLiteral("ctrl+alt+s")});
     EXPECT_FALSE(Shot(fDisplay, QStringLiteral("shortcuts-page.png")).isNull());
     // Out of the field, which takes every key, then OK by its mnemonic.
     Keys(fDisplay, {QStringLiteral("Tab"), QStringLiteral("alt+o")});
-    ASSERT_TRUE(Closed(dialog)) << "OK did not close the dialog";
+    ASSERT_TRUE(WindowClosed(dialog)) << "OK did not close the dialog";
 
     // Ctrl+S no longer saves; Ctrl+Alt+S does.
     const QString path = Work(QStringLiteral("save.txt"));
@@ -114,7 +100,7 @@ TEST_F(ShortcutsXvfb, NewSaveKeySavesTheOldOneNoLongerAndTheListShowsIt)
               QStringLiteral("Shortcut List"));
     EXPECT_FALSE(Shot(fDisplay, QStringLiteral("shortcuts-list.png")).isNull());
     Keys(fDisplay, {QStringLiteral("Escape")});
-    EXPECT_TRUE(Closed(list));
+    EXPECT_TRUE(WindowClosed(list));
 
     // Its "&Edit..." closes it and opens the options on the Shortcuts page.
     Focus(fDisplay);
@@ -123,11 +109,11 @@ TEST_F(ShortcutsXvfb, NewSaveKeySavesTheOldOneNoLongerAndTheListShowsIt)
     ASSERT_TRUE(WaitForKeyboard(fDisplay, again));
     const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+e")});
     ASSERT_FALSE(options.isEmpty()) << "Edit... opened no options dialog";
-    EXPECT_TRUE(Closed(again));
+    EXPECT_TRUE(WindowClosed(again));
     ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
     EXPECT_FALSE(Shot(fDisplay, QStringLiteral("shortcuts-edit.png")).isNull());
     Keys(fDisplay, {QStringLiteral("Escape")});
-    EXPECT_TRUE(Closed(options));
+    EXPECT_TRUE(WindowClosed(options));
 
     fOut += fProgram.readAllStandardOutput();
     EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();

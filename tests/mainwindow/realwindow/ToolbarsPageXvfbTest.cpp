@@ -27,12 +27,8 @@ protected:
     {
         const std::unique_ptr<TFormZyqEdWindow> frame = UseSandboxConfiguration();
         gConfig->Write();
-        TFormOptions dialog(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        dialog.Setup();
-        dialog.resize(kWidth, kHeight);
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        (void)QTest::qWaitForWindowActive(&dialog);
+        const std::unique_ptr<TFormOptions> measured = MeasuringDialog(QSize(kWidth, kHeight));
+        TFormOptions& dialog = *measured;
         fToGroups = TabsBetween(&dialog, dialog.ButtonOK, dialog.ListGroups);
         dialog.ShowGroup(TFormOptions::kPageToolbars);
         fToNew = TabsBetween(&dialog, dialog.ListGroups, dialog.ButtonToolbarNew);
@@ -68,17 +64,6 @@ protected:
             ASSERT_GT(count, 0);
         ASSERT_FALSE(fCheckSum.isNull());
         ASSERT_LT(fCheckSum.y(), commands->viewport()->mapTo(&dialog, commands->viewport()->rect().bottomLeft()).y());
-    }
-
-    void Tabs(int count)
-    {
-        if (count > 0)
-            Keys(fDisplay, QStringList(count, QStringLiteral("Tab")));
-    }
-
-    bool Closed(const QString& window)
-    {
-        return WaitFor([&] { return !VisibleWindows(fDisplay).contains(window); }, kStepMs);
     }
 
     bool Mouse(const QStringList& arguments) { return RunTool(QStringLiteral("xdotool"), arguments, fDisplay); }
@@ -119,16 +104,16 @@ TEST_F(ToolbarsPageXvfb, ANewToolbarTakesACommandDraggedOntoIt)
                    fDisplay),
               QString());
     QTest::qWait(300);
-    Tabs(fToGroups);
+    PressTabs(fToGroups);
     Keys(fDisplay, QStringList(TFormOptions::kPageToolbars, QStringLiteral("Down")));
-    Tabs(fToNew);
+    PressTabs(fToNew);
     const QString ask = NewWindowAfter(fDisplay, {QStringLiteral("space")});
     ASSERT_FALSE(ask.isEmpty()) << "New asked for no name";
     ASSERT_TRUE(WaitForKeyboard(fDisplay, ask));
     Tool(QStringLiteral("xdotool"),
          {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("Mine")}, fDisplay);
     Keys(fDisplay, {QStringLiteral("Return")});
-    ASSERT_TRUE(Closed(ask));
+    ASSERT_TRUE(WindowClosed(ask));
 
     const QPoint origin = Geometry(fDisplay, dialog).topLeft();
     ASSERT_TRUE(ClickAt(fDisplay, origin + fTools, 1, 2)) << "the Tools category did not open";
@@ -148,7 +133,7 @@ TEST_F(ToolbarsPageXvfb, ANewToolbarTakesACommandDraggedOntoIt)
     QTest::qWait(300);
     EXPECT_FALSE(Shot(fDisplay, QStringLiteral("toolbars-page.png")).isNull());
     Keys(fDisplay, {QStringLiteral("alt+o")});
-    ASSERT_TRUE(Closed(dialog)) << "OK did not close the dialog";
+    ASSERT_TRUE(WindowClosed(dialog)) << "OK did not close the dialog";
     QTest::qWait(500);
     EXPECT_FALSE(Shot(fDisplay, QStringLiteral("toolbars-window.png")).isNull());
 
