@@ -5,9 +5,14 @@
 #include "RToolBarList.h"
 #include "RToolBarTree.h"
 
+#include <QTreeWidget>
+
 void ROptionsToolbarsPage::Load(const RConfig&)
 {
     TFormOptions& d = fDialog;
+    // The command tree is rebuilt on the next showing, with the lists as they are now.
+    TFormOptions::SaveTreeState(d.TreeToolbarActions, d.fToolbarTreeState);
+    d.TreeToolbarActions->clear();
     d.fToolBars->CopyToolBars(R_ToolBarLayouts());
     d.TreeToolbars->SetToolBars(d.fToolBars.get());
 }

@@ -137,6 +137,16 @@ TEST_F(ToolbarsPageXvfb, ANewToolbarTakesACommandDraggedOntoIt)
     QTest::qWait(500);
     EXPECT_FALSE(Shot(fDisplay, QStringLiteral("toolbars-window.png")).isNull());
 
+    // View > Tool Bars > Customize... (the submenu's last entry) opens the options again.
+    Focus(fDisplay);
+    const QString again = NewWindowAfter(
+        fDisplay, {QStringLiteral("alt+v"), QStringLiteral("b"), QStringLiteral("Up"), QStringLiteral("Return")});
+    ASSERT_FALSE(again.isEmpty()) << "Customize... opened no options dialog";
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, again));
+    EXPECT_FALSE(Shot(fDisplay, QStringLiteral("toolbars-customize.png")).isNull());
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    EXPECT_TRUE(WindowClosed(again));
+
     fOut += fProgram.readAllStandardOutput();
     EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
     EXPECT_EQ(fProgram.state(), QProcess::Running) << ProgramReport();
