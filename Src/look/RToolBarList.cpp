@@ -3,10 +3,35 @@
 #include "RConfig.h"
 #include "RConfigSections.h"
 
+#include <algorithm>
+
 void RToolBarList::Delete(int index)
 {
     if (index >= 0 && index < GetCount())
         fLayouts.erase(fLayouts.begin() + index);
+}
+
+void RToolBarList::Insert(int index, std::unique_ptr<RToolBarInfo> layout)
+{
+    fLayouts.insert(fLayouts.begin() + std::clamp(index, 0, GetCount()), std::move(layout));
+}
+
+void RToolBarList::MoveToEnd(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    std::unique_ptr<RToolBarInfo> layout = std::move(fLayouts[size_t(index)]);
+    fLayouts.erase(fLayouts.begin() + index);
+    fLayouts.push_back(std::move(layout));
+}
+
+void RToolBarList::CopyToolBars(const RToolBarList& source)
+{
+    if (&source == this)
+        return;
+    fLayouts.clear();
+    for (const auto& layout : source.fLayouts)
+        fLayouts.push_back(layout->Copy());
 }
 
 RToolBarInfo* RToolBarList::FindToolBar(const QString& name) const

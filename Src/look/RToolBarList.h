@@ -28,8 +28,13 @@ public:
     int GetCount() const { return int(fLayouts.size()); }
     RToolBarInfo* Get(int index) const { return fLayouts[size_t(index)].get(); }
     void Add(std::unique_ptr<RToolBarInfo> layout) { fLayouts.push_back(std::move(layout)); }
+    void Insert(int index, std::unique_ptr<RToolBarInfo> layout);
     // Removes and frees the layout at the index.
     void Delete(int index);
+    // The layout at the index goes to the end; the following ones move up by one.
+    void MoveToEnd(int index);
+    // Replaces every layout by copies of the source's.
+    void CopyToolBars(const RToolBarList& source);
     // The first layout of exactly that name, or null.
     RToolBarInfo* FindToolBar(const QString& name) const;
 

@@ -953,6 +953,9 @@ public slots:
     // The options dialog at the Edit As page, on the current document's profile; and at the Character Sets page.
     void on_ActionViewInterfacesEdit_triggered();
     void on_ActionViewCharSetCustomize_triggered();
+    void on_ActionCustomizeToolBar_triggered();
+    void on_ActionCustomizeEditorMenu_triggered();
+    void on_ActionHelpHotkeyList_triggered();
     // A rule for the find bar's current search, made on the Highlights page and switched on once kept.
     void on_ActionViewHighlightAdd_triggered();
     void on_ActionViewSyntaxNone_triggered();

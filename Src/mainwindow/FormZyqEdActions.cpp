@@ -426,6 +426,9 @@ void TFormZyqEd::ConnectCommands()
     join(ActionViewHighlightEdit, &TFormZyqEd::on_ActionViewHighlightEdit_triggered);
     join(ActionViewInterfacesEdit, &TFormZyqEd::on_ActionViewInterfacesEdit_triggered);
     join(ActionViewCharSetCustomize, &TFormZyqEd::on_ActionViewCharSetCustomize_triggered);
+    join(ActionCustomizeToolBar, &TFormZyqEd::on_ActionCustomizeToolBar_triggered);
+    join(ActionCustomizeEditorMenu, &TFormZyqEd::on_ActionCustomizeEditorMenu_triggered);
+    join(ActionHelpHotkeyList, &TFormZyqEd::on_ActionHelpHotkeyList_triggered);
     join(ActionViewHighlightAdd, &TFormZyqEd::on_ActionViewHighlightAdd_triggered);
     join(ActionViewSyntaxNone, &TFormZyqEd::on_ActionViewSyntaxNone_triggered);
     join(ActionViewSyntaxCurrent, &TFormZyqEd::on_ActionViewSyntaxCurrent_triggered);

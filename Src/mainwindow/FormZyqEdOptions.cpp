@@ -1,6 +1,7 @@
 #include "FormEdit.h"
 #include "FormFileBarList.h"
 #include "FormFindBar.h"
+#include "FormHotkeyList.h"
 #include "FormOptions.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
@@ -82,6 +83,24 @@ void TFormZyqEd::on_ActionViewThemeCustomize_triggered()
 void TFormZyqEd::on_ActionViewCharSetCustomize_triggered()
 {
     ShowOptions(TFormOptions::kPageCharacterSets);
+}
+
+void TFormZyqEd::on_ActionCustomizeToolBar_triggered()
+{
+    ShowOptions(TFormOptions::kPageToolbars);
+}
+
+void TFormZyqEd::on_ActionCustomizeEditorMenu_triggered()
+{
+    ShowOptions(TFormOptions::kPageMenus);
+}
+
+void TFormZyqEd::on_ActionHelpHotkeyList_triggered()
+{
+    TFormHotkeyList* list = TFormHotkeyList::Instance(FormZyqEdWindow ? static_cast<QWidget*>(FormZyqEdWindow) : this);
+    list->Setup(gConfig->fHotkeys, 1);
+    if (list->exec() == TFormHotkeyList::kResultEdit)
+        ShowOptions(TFormOptions::kPageKeyboard);
 }
 
 void TFormZyqEd::on_ActionViewHighlightAdd_triggered()

@@ -1,5 +1,6 @@
 #include "RMainOptionsHost.h"
 
+#include "FormAsk.h"
 #include "FormZyqEd.h"
 #include "RStartupFlags.h"
 
@@ -31,4 +32,25 @@ int RMainOptionsHost::ChangeTheme(const QString& name)
 void RMainOptionsHost::SaveAppWorkspace()
 {
     fWindow->SaveAppWorkspace();
+}
+
+QWidget* RMainOptionsHost::CommandWindow()
+{
+    return fWindow;
+}
+
+void RMainOptionsHost::ApplyHotkeys()
+{
+    fWindow->ApplyHotkeys();
+}
+
+void RMainOptionsHost::ApplyToolbars(int all)
+{
+    fWindow->ApplyToolbars(all);
+}
+
+int RMainOptionsHost::AskWithCheckBox(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check,
+                                      const QString& label1, int role1, const QString& label2, int role2)
+{
+    return TFormAsk::MessageBox(icon, text, checkText, check, label1, role1, label2, role2);
 }

@@ -13,10 +13,15 @@ public:
 
     void ClearCustomScaleFactors() override;
     void CheckValidInterface(TFormEdit* document) override;
-    // Toolbar, custom-menu and shortcut records do not name list entries until the Toolbars, Menus and Shortcuts
-    // pages exist; those pages make these follow.
+    // The dialog renames and drops the entries of its own working shortcuts and toolbars; the configuration's
+    // records change only when those are written back on OK.
     void RenameListAction(int, const QString&, const QString&) override {}
     void DeleteListAction(int, const QString&) override {}
+    QWidget* CommandWindow() override;
+    void ApplyHotkeys() override;
+    void ApplyToolbars(int all) override;
+    int AskWithCheckBox(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check,
+                        const QString& label1, int role1, const QString& label2, int role2) override;
 
     void ApplyTheme(int repaint) override;
     void ApplySyntaxStyles() override;

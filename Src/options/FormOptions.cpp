@@ -3,11 +3,15 @@
 #include "RConfig.h"
 #include "RConfigSections.h"
 #include "RHelp.h"
+#include "RHotkey.h"
 #include "ROptionsPage.h"
 #include "ROptionsThemeHost.h"
 #include "RTheme.h"
+#include "RToolBarList.h"
 #include "RUtilText.h"
 #include "RWindowPlacement.h"
+#include "ui_FormOptionsKeyboard.h"
+#include "ui_FormOptionsToolbars.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -92,6 +96,8 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     SetupListPages();
     SetupInterfacePages();
     SetupColorsPage();
+    SetupKeyboardPage();
+    SetupToolbarsPage();
 }
 
 TFormOptions::~TFormOptions()
@@ -102,6 +108,9 @@ TFormOptions::~TFormOptions()
     RConfig::ClearInterfaces(fInterfaces);
     RConfig::ClearCharSets(fCharSets);
     RConfig::ClearNewFileOptions(fNewFileOptions);
+    RConfig::CopyHotkeys(fHotkeys, RList());
+    // The editor goes with the dialog's children, after the layouts it shows.
+    TreeToolbars->SetToolBars(nullptr);
     if (FormOptions == this)
         FormOptions = nullptr;
 }
@@ -121,6 +130,7 @@ void TFormOptions::ConnectSlots()
     connect(CheckAutoHide, &QCheckBox::clicked, this, &TFormOptions::on_CheckAutoHide_clicked);
     connect(ButtonExport, &QPushButton::clicked, this, &TFormOptions::on_ButtonExport_clicked);
     connect(ButtonImport, &QPushButton::clicked, this, &TFormOptions::on_ButtonImport_clicked);
+    connect(ButtonMisc, &QPushButton::clicked, this, &TFormOptions::on_ButtonMisc_clicked);
 }
 
 ROptionsPage* TFormOptions::Page(int page) const
@@ -169,6 +179,7 @@ void TFormOptions::ShowGroup(int page)
         UpdateInterfaceCharSetCombo();
     if (page == kPageColors)
         fColorPageShown = 1;
+    FillPageTree(page);
 }
 
 void TFormOptions::on_ListGroups_currentRowChanged(int row)

@@ -19,8 +19,18 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
 class QTreeWidget;
+class QTreeWidgetItem;
 class RConfig;
+class RHotkey;
+class RHotkeyLineEdit;
+class RToolBarList;
+class RToolBarTree;
+class Ui_FormOptionsKeyboard;
+class Ui_FormOptionsToolbars;
 class RExternal;
 class RCharSet;
 class RHighlight;
@@ -58,6 +68,8 @@ public:
         kPageSyntax = 15,
         kPageScripts = 17,
         kPageTemplates = 18,
+        kPageToolbars = 24,
+        kPageMenus = 25,
     };
     // What the caller does once the dialog closed: nothing, restart with every setting reset, restart without
     // writing the configuration (after an import), plain restart.
@@ -278,6 +290,72 @@ public:
     // The live theme as Setup found it, and whether a page changed the live theme since.
     std::unique_ptr<RTheme> fThemeCopy;
     int fThemeTouched = 0;
+    // ---- Command trees (FormOptionsCommandTrees.cpp): the main window's commands by menu category ----
+    // The category names; the Keyboard tree shows all, the Toolbars and Menus trees all but the last ("Editor").
+    static const char* const gActionCategories[13];
+    static constexpr int kNumActionCategories = 13;
+    // The commands' window: its direct child actions are the commands (the host's, null without one).
+    static QWidget* CommandWindow();
+    // Rebuilds a tree: categories, their commands and list entries, and optionally the "Separator" and "Submenu"
+    // items; refuses while gUpdating is set.
+    void FillActionTree(QTreeWidget* tree, RTreeWidgetState& state, int showShortcuts, int separatorAndSubmenu,
+                        int editorCategory);
+    void FillActionTreeCategory(const QString& category, QTreeWidgetItem* parent, int showShortcuts);
+    void FillActionTreeList(QTreeWidgetItem* parent, int kind, int showShortcuts, const char* icon);
+    // Saves and empties the three trees; each is rebuilt when its page is shown next.
+    void RefreshActionTrees();
+    static QString HotkeyToString(const RHotkey* hotkey, const QAction* action);
+    // The first working shortcut record of the kind with exactly that name; null for none.
+    RHotkey* FindHotkey(int kind, const QString& name, int* index = nullptr);
+    static void MarkTreeItemCustomized(QTreeWidgetItem* item, int customized);
+    // Fills the tree of a page that is shown while its tree is empty.
+    void FillPageTree(int page);
+
+    // ---- Keyboard page (FormOptionsShortcuts.cpp) ----
+    void SelectHotkeyAction(QTreeWidgetItem* item);
+    // The conflict with another holder of one of the record's keys: "group > caption"; empty for none.
+    QString CheckDuplicateShortcut(const RHotkey* hotkey);
+    // The live warning for the current item.
+    void CheckDuplicateShortcut();
+    // The check on OK: -1 when the user cancelled at the conflict question.
+    int CheckDuplicateShortcuts();
+    // -1 when either command is not found; 1 when their contexts (status tips) are equal, else 0.
+    int CheckHotkeyGroupMatches(const RHotkey* a, const RHotkey* b, const QString& nameB);
+    void HotkeyRenameAction(int kind, const QString& oldName, const QString& newName);
+    // Opens the Keyboard page on a command of a category; -1 and an error when there is none.
+    int ShowShortcut(const QString& category, const QString& caption);
+    // The page's " List Shortcuts... " button: the list of the working records.
+    void ShowHotkeyList();
+
+    RList fHotkeys; // RHotkey*, working copy
+    std::unique_ptr<Ui_FormOptionsKeyboard> fKeyboardPage;
+    QTreeWidget* TreeHotkeyActions = nullptr;
+    QGroupBox* GroupShortcut = nullptr;
+    RHotkeyLineEdit* EditShortcut = nullptr;
+    QPushButton* ButtonClearShortcut = nullptr;
+    QLabel* EditOriginal = nullptr;
+    QPushButton* ButtonResetShortcut = nullptr;
+    QLabel* LabelShortcutWarning = nullptr;
+    QLabel* LabelShortWarningDetails = nullptr;
+    QCheckBox* CheckShortcutMultiple = nullptr;
+
+    // ---- Toolbars page (FormOptionsToolbars.cpp) ----
+    // The toolbar with that name among those not deleted; -1 for none. skip is an index left out.
+    int FindWorkingToolBar(const QString& name, int skip = -1) const;
+    // A list entry got a new name, was deleted, or the list was reset: the working toolbars' entries follow.
+    void ToolbarAndCustomMenuRenameAction(int kind, const QString& oldName, const QString& newName);
+    void ToolbarAndCustomMenuDeleteAction(int kind, const QString& name);
+    void ToolbarAndCustomMenuCheckOrphanActions(int kind);
+
+    std::unique_ptr<RToolBarList> fToolBars; // working copy
+    std::unique_ptr<Ui_FormOptionsToolbars> fToolbarsPage;
+    QTreeWidget* TreeToolbarActions = nullptr;
+    RToolBarTree* TreeToolbars = nullptr;
+    QPushButton* ButtonToolbarNew = nullptr;
+    QPushButton* ButtonToolbarDelete = nullptr;
+    QPushButton* ButtonToolbarRename = nullptr;
+    // The command tree of the Menus page; null until that page is built.
+    QTreeWidget* TreeMenuActions = nullptr;
     RTreeWidgetState fToolbarTreeState;
     RTreeWidgetState fMenuTreeState;
     RTreeWidgetState fHotkeyTreeState;
@@ -360,6 +438,16 @@ public slots:
     void on_ButtonBrowseExternalWorkingDir_clicked();
     void On_MenuArguments_triggered(QAction* action);
 
+    void on_ButtonMisc_clicked();
+    void on_TreeHotkeyActions_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void on_EditShortcut_textEdited(const QString& text);
+    void on_ButtonClearShortcut_clicked();
+    void on_ButtonResetShortcut_clicked();
+    void on_CheckShortcutMultiple_clicked(bool checked);
+    void on_ButtonToolbarNew_clicked();
+    void on_ButtonToolbarRename_clicked();
+    void on_ButtonToolbarDelete_clicked();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -376,6 +464,9 @@ private:
     // The theme everywhere: through the main window when there is one.
     void ApplyThemeEverywhere();
     int ChangeThemeHere(const QString& name);
+    // The Keyboard page's widgets and slots (FormOptionsShortcuts.cpp).
+    void SetupKeyboardPage();
+    void SetupToolbarsPage();
     // Loads the page of a kind with the entry, or with none (FormOptionsLists.cpp).
     void LoadListPage(int kind, void* entry);
     // Registers every page built so far (FormOptionsPages.cpp).

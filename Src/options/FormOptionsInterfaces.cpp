@@ -404,12 +404,21 @@ void TFormOptions::on_ButtonManageNewFileTypes_clicked()
             continue;
         kept[size_t(entry->fRuntime)] = true;
         const auto* source = static_cast<const RNewFileOptions*>(fNewFileOptions.Get(entry->fRuntime));
-        if (source->fName != entry->fName && fHost)
-            fHost->RenameListAction(kListNewFileType, source->fName, entry->fName);
+        if (source->fName != entry->fName) {
+            HotkeyRenameAction(kListNewFileType, source->fName, entry->fName);
+            ToolbarAndCustomMenuRenameAction(kListNewFileType, source->fName, entry->fName);
+            if (fHost)
+                fHost->RenameListAction(kListNewFileType, source->fName, entry->fName);
+        }
     }
-    for (int i = 0; i < fNewFileOptions.GetCount(); ++i)
-        if (!kept[size_t(i)] && fHost)
-            fHost->DeleteListAction(kListNewFileType,
-                                    static_cast<const RNewFileOptions*>(fNewFileOptions.Get(i))->fName);
+    for (int i = 0; i < fNewFileOptions.GetCount(); ++i) {
+        if (kept[size_t(i)])
+            continue;
+        const QString& name = static_cast<const RNewFileOptions*>(fNewFileOptions.Get(i))->fName;
+        ToolbarAndCustomMenuDeleteAction(kListNewFileType, name);
+        if (fHost)
+            fHost->DeleteListAction(kListNewFileType, name);
+    }
     RConfig::CopyNewFileOptions(fNewFileOptions, result);
+    RefreshActionTrees();
 }

@@ -123,6 +123,8 @@ RList* TFormOptions::GetList(int kind)
         return &fCharSets;
     case kListNewFileType:
         return &fNewFileOptions;
+    case kListHotkey:
+        return &fHotkeys;
     default:
         return nullptr;
     }
@@ -444,6 +446,7 @@ void TFormOptions::DoListNewItem()
         SetListItem(kind, index, GetUniqueName(kind, base));
         FillList(kind);
     }
+    RefreshActionTrees();
     SetSelectedItem(kind, index);
 }
 
@@ -485,10 +488,12 @@ void TFormOptions::DoListDeleteItem()
             else if (kind == kListCharSet)
                 fSelectedCharSet = nullptr;
         }
+        ToolbarAndCustomMenuDeleteAction(kind, GetListItem(kind, index, 0, 0));
         list->Delete(index);
         DeleteEntry(kind, entry);
         FillList(kind);
     }
+    RefreshActionTrees();
     SetSelectedItem(kind, index > 0 ? index - 1 : 0);
 }
 
@@ -507,6 +512,7 @@ void TFormOptions::DoListMoveItemUp()
         list->Insert(index - 1, entry);
         FillList(kind);
     }
+    RefreshActionTrees();
     SetSelectedItem(kind, index - 1);
 }
 
@@ -525,6 +531,7 @@ void TFormOptions::DoListMoveItemDown()
         list->Insert(index + 1, entry);
         FillList(kind);
     }
+    RefreshActionTrees();
     SetSelectedItem(kind, index + 1);
 }
 
@@ -539,9 +546,13 @@ void TFormOptions::DoListNameChanged(QLineEdit* edit, const QString& text)
     if (!box || index < 0 || index >= GetListSize(kind))
         return;
     RUpdatingScope updating;
+    // The entry's shortcut and its toolbar buttons follow its name.
+    HotkeyRenameAction(kind, GetListItem(kind, index, 0, 0), text);
+    ToolbarAndCustomMenuRenameAction(kind, GetListItem(kind, index, 0, 0), text);
     SetListItem(kind, index, text);
     if (QListWidgetItem* row = box->item(index))
         row->setText(GetListItem(kind, index, 1, 1));
+    RefreshActionTrees();
 }
 
 QString TFormOptions::GetUniqueName(int kind, const QString& base)

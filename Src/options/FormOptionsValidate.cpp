@@ -17,6 +17,9 @@ int TFormOptions::ValidateInput()
     for (const ROptionsCheck& check : checks) {
         if (check.passes())
             continue;
+        // A check without a page asked its own question.
+        if (check.page < 0)
+            return -1;
         ShowGroup(check.page);
         R_ShowError(check.fail ? check.fail() : check.message);
         if (QWidget* focus = check.failFocus ? check.failFocus() : check.focus)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMessageBox>
+
 class QString;
+class QWidget;
 class TFormEdit;
 
 // What the options dialog asks of the main window, which installs itself at start-up (TFormOptions::SetHost).
@@ -16,4 +19,17 @@ public:
     // references follow.
     virtual void RenameListAction(int kind, const QString& oldName, const QString& newName) = 0;
     virtual void DeleteListAction(int kind, const QString& name) = 0;
+    // The window whose direct child actions are the commands that get shortcuts, toolbar buttons and menu entries.
+    virtual QWidget* CommandWindow() { return nullptr; }
+    // The commands take the configuration's shortcut records.
+    virtual void ApplyHotkeys() {}
+    // The window's toolbars follow the configuration's layouts; all rebuilds the unchanged ones too.
+    virtual void ApplyToolbars(int all) {}
+    // A question with a "do not ask again" box (its state written back to check); returns the role of the button
+    // that closed it. Without a window to ask in, the first button answers.
+    virtual int AskWithCheckBox(QMessageBox::Icon, const QString&, const QString&, int*, const QString&, int role1,
+                                const QString&, int)
+    {
+        return role1;
+    }
 };

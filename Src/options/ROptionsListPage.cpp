@@ -201,6 +201,9 @@ void ROptionsListPage::Reset()
     else if (fKind == TFormOptions::kListCharSet)
         RConfig::CreateDefaultCharSets(fDialog.fCharSets);
     Refill();
+    if (fKind != TFormOptions::kListCharSet)
+        fDialog.ToolbarAndCustomMenuCheckOrphanActions(fKind);
+    fDialog.RefreshActionTrees();
     if (fKind == TFormOptions::kListInterface)
         fDialog.FillInterfaceCombos();
     else if (fKind == TFormOptions::kListCharSet)

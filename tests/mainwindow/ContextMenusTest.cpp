@@ -268,8 +268,8 @@ TEST_F(ContextMenus, ToolbarMenuEndsWithTheCustomisationEntry)
     ASSERT_GE(entries.size(), 2);
     EXPECT_TRUE(entries[entries.size() - 2]->isSeparator());
     EXPECT_EQ(entries.last(), fWindow->ActionCustomizeToolBar);
-    // The options dialog that customises toolbars is not there yet.
-    EXPECT_FALSE(fWindow->ActionCustomizeToolBar->isEnabled());
+    // It opens the options dialog's Toolbars page.
+    EXPECT_TRUE(fWindow->ActionCustomizeToolBar->isEnabled());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // the test writes into the sandbox, and the Tab presses between a dialog's fields as a dialog built in this process
 // counts them.
 
+#include "FormOptions.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "ProgramTwin.h"
@@ -92,6 +93,32 @@ protected:
                        fDisplay),
                   QString());
         Focus(fDisplay);
+    }
+
+    // The options dialog built in this process over the sandbox's configuration, shown at the size and active, for
+    // measuring where its fields and rows are.
+    static std::unique_ptr<TFormOptions> MeasuringDialog(const QSize& size = QSize())
+    {
+        auto dialog = std::make_unique<TFormOptions>(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                                  Qt::WindowCloseButtonHint);
+        dialog->Setup();
+        if (size.isValid())
+            dialog->resize(size);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        (void)QTest::qWaitForWindowActive(dialog.get());
+        return dialog;
+    }
+
+    void PressTabs(int count)
+    {
+        if (count > 0)
+            Keys(fDisplay, QStringList(count, QStringLiteral("Tab")));
+    }
+
+    bool WindowClosed(const QString& window)
+    {
+        return WaitFor([&] { return !VisibleWindows(fDisplay).contains(window); }, kStepMs);
     }
 
     QImage Grab(const QString& name)
