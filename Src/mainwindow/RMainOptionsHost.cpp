@@ -12,3 +12,8 @@ void RMainOptionsHost::CheckValidInterface(TFormEdit* document)
 {
     fWindow->CheckValidInterface(document);
 }
+
+void RMainOptionsHost::ShowManageRecoveryDialog(int mode)
+{
+    fWindow->ShowManageRecoveryDialog(mode);
+}

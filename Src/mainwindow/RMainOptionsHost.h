@@ -12,6 +12,7 @@ public:
 
     void ClearCustomScaleFactors() override;
     void CheckValidInterface(TFormEdit* document) override;
+    void ShowManageRecoveryDialog(int mode) override;
     // Toolbar, custom-menu and shortcut records do not name list entries until the Toolbars, Menus and Shortcuts
     // pages exist; those pages make these follow.
     void RenameListAction(int, const QString&, const QString&) override {}

@@ -89,6 +89,8 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     ConnectSlots();
     SetupListPages();
     SetupInterfacePages();
+    SetupFontPage();
+    SetupEditingPages();
 }
 
 TFormOptions::~TFormOptions()

@@ -16,4 +16,6 @@ public:
     // references follow.
     virtual void RenameListAction(int kind, const QString& oldName, const QString& newName) = 0;
     virtual void DeleteListAction(int kind, const QString& name) = 0;
+    // Opens the manager of recovery files: 102 the auto-recovery files, 103 the changes kept for later.
+    virtual void ShowManageRecoveryDialog(int mode) = 0;
 };
