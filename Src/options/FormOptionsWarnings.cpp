@@ -1,5 +1,6 @@
 #include "FormOptionsWarnings.h"
 
+#include "RDialogButtons.h"
 #include "RHelp.h"
 #include "RUtilText.h"
 #include "RWindowPlacement.h"
@@ -15,19 +16,12 @@ TFormOptionsWarnings::TFormOptionsWarnings(QWidget* parent, Qt::WindowFlags flag
     R_SetDialogDisplayPosition(this);
     R_SetupDialog(this);
 
-    ButtonOK = new QPushButton(tr("&OK"));
-    ButtonCancel = new QPushButton(tr("&Cancel"));
-    ButtonHelp = new QPushButton(tr("&Help"));
-    ButtonBox->clear();
-    ButtonBox->addButton(ButtonOK, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
-    ButtonBox->addButton(ButtonHelp, QDialogButtonBox::HelpRole);
-    // OK reaches on_ButtonBox_clicked only.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, nullptr, nullptr);
-    connect(ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const RDialogButtons buttons = R_ReplaceDialogButtons(this, ButtonBox);
+    ButtonOK = buttons.ok;
+    ButtonCancel = buttons.cancel;
+    ButtonHelp = buttons.help;
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormOptionsWarnings::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormOptionsWarnings::on_ActionHelp_triggered);
-    ButtonOK->setDefault(true);
 }
 
 TFormOptionsWarnings::~TFormOptionsWarnings()

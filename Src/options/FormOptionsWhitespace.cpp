@@ -2,6 +2,7 @@
 
 #include "FormInsertSymbol.h"
 #include "RConfig.h"
+#include "RDialogButtons.h"
 #include "RHelp.h"
 #include "RToolButton.h"
 #include "RUtilText.h"
@@ -25,9 +26,6 @@ TFormOptionsWhitespace::TFormOptionsWhitespace(QWidget* parent, Qt::WindowFlags 
     R_SetDialogDisplayPosition(this);
     R_SetupDialog(this);
 
-    ButtonOK = new QPushButton(tr("&OK"));
-    ButtonCancel = new QPushButton(tr("&Cancel"));
-    ButtonHelp = new QPushButton(tr("&Help"));
     TreeWhitespace->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     TreeWhitespace->header()->setStretchLastSection(false);
     while (TreeWhitespace->topLevelItemCount() < kNumSymbols)
@@ -40,16 +38,12 @@ TFormOptionsWhitespace::TFormOptionsWhitespace(QWidget* parent, Qt::WindowFlags 
         fSymbolButtons[size_t(i)] = button;
     }
 
-    ButtonBox->clear();
-    ButtonBox->addButton(ButtonOK, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
-    ButtonBox->addButton(ButtonHelp, QDialogButtonBox::HelpRole);
-    // OK reaches on_ButtonBox_clicked only.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, nullptr, nullptr);
-    connect(ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const RDialogButtons buttons = R_ReplaceDialogButtons(this, ButtonBox);
+    ButtonOK = buttons.ok;
+    ButtonCancel = buttons.cancel;
+    ButtonHelp = buttons.help;
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormOptionsWhitespace::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormOptionsWhitespace::on_ActionHelp_triggered);
-    ButtonOK->setDefault(true);
 }
 
 TFormOptionsWhitespace::~TFormOptionsWhitespace()

@@ -1,5 +1,6 @@
 #include "OptionsPageRows.h"
 #include "RCache.h"
+#include "RDataEngine.h"
 
 namespace {
 
@@ -139,19 +140,14 @@ TEST_F(OptionsCachePage, EachFieldIsCheckedOnItsPageWithItsMessage)
 
 TEST_F(OptionsCachePage, OkRecomputesTheCacheLimitFromTheNewSettings)
 {
-    std::unique_ptr<RCache> own;
-    RCache* const saved = gCache;
-    if (!gCache) {
-        own = std::make_unique<RCache>();
-        gCache = own.get();
-    }
+    R_InitDataEngine();
     fDialog->Setup();
     fDialog->RadioMemoryLimit->setChecked(true);
     fDialog->EditMemoryLimit->setText(QStringLiteral("37"));
     fDialog->ApplyOptions(0);
     EXPECT_EQ(fConfig->memPercentMode, 0);
     EXPECT_EQ(gCache->GetMemLimit(), Rint64(37) * 1048576);
-    gCache = saved;
+    R_ShutdownDataEngine();
 }
 
 TEST_F(OptionsCachePage, TheTwoMemoryChoicesAreSeparateGroups)

@@ -1,4 +1,6 @@
 #include "OptionsPageRows.h"
+#include "RCache.h"
+#include "RDataEngine.h"
 #include "RFileDialog.h"
 #include "RStandardPaths.h"
 
@@ -19,20 +21,6 @@ QString Naming(TFormOptions& d)
     return OnOff(d.RadioExtension1) + QLatin1Char('/') + OnOff(d.RadioExtension2) + QLatin1Char('/') +
            OnOff(d.RadioExtension3);
 }
-
-#define ZYQ_DIR(FIELD, EDIT, GETTER, A, B)                                                                             \
-    PageRowCase                                                                                                        \
-    {                                                                                                                  \
-#EDIT, kDirs,                                                                                                  \
-            [](RConfig & c,                                                                                            \
-               const QString&                                                                                          \
-                   v) { c.FIELD = v; }, [](const RConfig& c) { return c.FIELD; },                                      \
-                                                                               [](TFormOptions &                       \
-                                                                                  d) { return d.EDIT->text(); }, A, A, \
-                                                                                                              "", B,   \
-                                                                                                              B, "",   \
-                                                                                                              nullptr  \
-    }
 
 #define ZYQ_ADDRESS(FIELD, BYTES, WORDS)                                                                               \
     PageRowCase                                                                                                        \
@@ -64,15 +52,15 @@ const PageRowCase kFileRows[] = {
      [](const RConfig& c) { return QString::number(c.fBackupNaming); }, Naming, "0", "on/off/off", "", "2",
      "off/off/on", "", "off/on/off"},
     // Folders show as stored, path variables and all.
-    ZYQ_DIR(swapDir, EditSwapDirectory, GetSwapDirectory, "($TEMPLATEDIR)/swap", "/var/zyq swap"),
-    ZYQ_DIR(fTempDir, EditTempDirectory, GetTempDirectory, "($BASEDIR)/tmp/", "/var/zyq tmp/"),
-    ZYQ_DIR(templateDir, EditTemplateDir, GetTemplateDir, "($BASEDIR)/My Templates/", "/var/templates/"),
-    ZYQ_DIR(scriptDir, EditScriptDir, GetScriptDir, "($TEMPLATEDIR)/scripts/", "/var/scripts/"),
-    ZYQ_DIR(templateReposDir, EditTemplateReposDir, GetTemplateReposDir, "($BASEDIR)/tr/", "/var/tr/"),
-    ZYQ_DIR(scriptReposDir, EditScriptReposDir, GetScriptReposDir, "($BASEDIR)/sr/", "/var/sr/"),
-    ZYQ_DIR(syntaxDir, EditSyntaxDir, GetSyntaxDir, "($BASEDIR)/syntax/", "/var/syntax/"),
-    ZYQ_DIR(syntaxDLLDir, EditSyntaxDLLDir, GetSyntaxDLLDir, "($PROGDIR)/grammars/", "/var/grammars/"),
-    ZYQ_DIR(fRecoveryDir, EditRecoveryDir, GetRecoveryDir, "($BASEDIR)/recovery/", "/var/recovery/"),
+    ZYQ_TEXT(kDirs, swapDir, EditSwapDirectory, "($TEMPLATEDIR)/swap", "/var/zyq swap", nullptr),
+    ZYQ_TEXT(kDirs, fTempDir, EditTempDirectory, "($BASEDIR)/tmp/", "/var/zyq tmp/", nullptr),
+    ZYQ_TEXT(kDirs, templateDir, EditTemplateDir, "($BASEDIR)/My Templates/", "/var/templates/", nullptr),
+    ZYQ_TEXT(kDirs, scriptDir, EditScriptDir, "($TEMPLATEDIR)/scripts/", "/var/scripts/", nullptr),
+    ZYQ_TEXT(kDirs, templateReposDir, EditTemplateReposDir, "($BASEDIR)/tr/", "/var/tr/", nullptr),
+    ZYQ_TEXT(kDirs, scriptReposDir, EditScriptReposDir, "($BASEDIR)/sr/", "/var/sr/", nullptr),
+    ZYQ_TEXT(kDirs, syntaxDir, EditSyntaxDir, "($BASEDIR)/syntax/", "/var/syntax/", nullptr),
+    ZYQ_TEXT(kDirs, syntaxDLLDir, EditSyntaxDLLDir, "($PROGDIR)/grammars/", "/var/grammars/", nullptr),
+    ZYQ_TEXT(kDirs, fRecoveryDir, EditRecoveryDir, "($BASEDIR)/recovery/", "/var/recovery/", nullptr),
     ZYQ_INDEX(kDialogs, fLastDirKinds[0], ComboDirOpenFile, 3, 1, "0"),
     ZYQ_INDEX(kDialogs, fLastDirKinds[1], ComboDirSaveFile, 0, 1, "2"),
     ZYQ_INDEX(kDialogs, fLastDirKinds[2], ComboDirImportFile, 1, 0, "0"),
@@ -244,4 +232,38 @@ TEST_F(OptionsFilePages, BrowsingStartsAtTheExpandedFolderAndWritesTheChosenOneW
     EXPECT_TRUE(reported);
     RFileDialog::SetAnswer({});
     R_SetMainWindowLink(nullptr);
+}
+
+TEST_F(OptionsFilePages, AnotherSwapFolderWhileASwapFileIsOpenWarnsOnce)
+{
+    R_InitDataEngine();
+    fConfig->swapDir = fRoot.Path(QStringLiteral("swap1"));
+    QDir().mkpath(fConfig->swapDir);
+    ASSERT_EQ(gCache->OpenSwapFile(), 0);
+    ASSERT_FALSE(gCache->GetSwapFileName().isEmpty());
+
+    fDialog->Setup();
+    {
+        // The folder as it was: no warning.
+        BoxCloser closer(Press(QStringLiteral("&OK")));
+        fDialog->ApplyOptions(0);
+        EXPECT_TRUE(closer.seen.empty());
+    }
+    fDialog->EditSwapDirectory->setText(fRoot.Path(QStringLiteral("swap2")));
+    {
+        BoxCloser closer(Press(QStringLiteral("&OK")));
+        fDialog->ApplyOptions(0);
+        ASSERT_EQ(closer.seen.size(), 1u);
+        EXPECT_EQ(
+            closer.seen[0].text,
+            QStringLiteral("Warning: Change to swap directory will not take effect until Zyq Editor is restarted."));
+    }
+    EXPECT_EQ(fConfig->swapDir, fRoot.Path(QStringLiteral("swap2")));
+    fDialog->Setup();
+    {
+        BoxCloser closer(Press(QStringLiteral("&OK")));
+        fDialog->ApplyOptions(0);
+        EXPECT_TRUE(closer.seen.empty());
+    }
+    R_ShutdownDataEngine();
 }
