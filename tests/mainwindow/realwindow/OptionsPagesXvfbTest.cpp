@@ -1,11 +1,16 @@
 // The Hex Editor page in the program itself on a virtual X server. With a hex document open, Tools > Options,
 // "    Hex Editor", "Use Lowercase Hex" ticked by keys and OK: the cell of the byte 0xAB shows what the twin draws
 // once it takes lowercase hex too; the dialog opened again (on the page shown last) and the box unticked, the
-// cell matches the twin's uppercase again. The Tab presses come from a dialog built in this process over the same
-// configuration.
+// cell matches the twin's uppercase again. On the Text Editor page, "Change Whitespace Symbols...", the Tabs
+// button and U+2022 typed into the symbol chooser: after Cancel of the symbols dialog the text document showing
+// whitespace draws its tab as the twin does with the default arrow; after OK, as the twin does with U+2022. The Tab
+// presses come from dialogs built in this process over the same configuration.
 
+#include "FormInsertSymbol.h"
 #include "FormOptions.h"
+#include "FormOptionsWhitespace.h"
 #include "OptionsProgramUnderX.h"
+#include "RCharSetList.h"
 #include "REditZyq.h"
 #include "RInterface.h"
 
@@ -22,6 +27,16 @@ protected:
     {
         const std::unique_ptr<TFormZyqEdWindow> frame = UseSandboxConfiguration();
         gConfig->lowercaseHex = 0;
+        // Text documents show their whitespace.
+        for (int i = 0; i < gConfig->fInterfaces.GetCount(); ++i) {
+            auto* profile = static_cast<RInterface*>(gConfig->fInterfaces.Get(i));
+            if (!profile->IsHexInterface())
+                profile->fShowWhitespace = 1;
+        }
+        // The probed text file opens as text whatever detection makes of its few bytes.
+        RInterface* text = gConfig->FindInterface(QStringLiteral("&Text"));
+        ASSERT_NE(text, nullptr);
+        text->fFileMask = QStringLiteral("*.txt");
         gConfig->Write();
 
         TFormOptions dialog(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -32,9 +47,66 @@ protected:
         (void)QTest::qWaitForWindowActive(&dialog);
         fToGroups = TabsBetween(&dialog, dialog.ButtonOK, dialog.ListGroups);
         fToLowercase = TabsBetween(&dialog, dialog.ListGroups, dialog.CheckLowercaseHexEditor);
+        dialog.ShowGroup(TFormOptions::kPageTextEditor);
+        fToWhitespace = TabsBetween(&dialog, dialog.ListGroups, dialog.ButtonWhitespaceChange);
         dialog.hide();
         ASSERT_GT(fToGroups, 0);
         ASSERT_GT(fToLowercase, 0);
+        ASSERT_GT(fToWhitespace, 0);
+
+        // The symbols dialog, where the Tabs button is clicked.
+        fSymbols = std::make_unique<TFormOptionsWhitespace>(nullptr, Qt::Dialog);
+        int defaults[10] = {};
+        RConfig::GetDefaultWhitespaceCharacters(defaults);
+        fSymbols->Setup(defaults, gConfig->fHexFont, nullptr);
+
+        // The chooser, where its code field is clicked.
+        fChooser = std::make_unique<TFormInsertSymbol>(nullptr, Qt::Dialog);
+    }
+
+    // Tools > Options, Text Editor, "Change Whitespace Symbols...", the Tabs symbol typed as U+2022 in the chooser,
+    // then the symbols dialog closed with the key given and the options with OK.
+    void ChangeTabSymbol(const QString& closeSymbols, const char* grab)
+    {
+        Focus(fDisplay);
+        const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+        ASSERT_FALSE(options.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
+        Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
+        Keys(fDisplay, {QStringLiteral("Home")});
+        Keys(fDisplay, QStringList(TFormOptions::kPageTextEditor, QStringLiteral("Down")));
+        Keys(fDisplay, QStringList(fToWhitespace, QStringLiteral("Tab")));
+        const QString symbols = NewWindowAfter(fDisplay, {QStringLiteral("space")});
+        ASSERT_FALSE(symbols.isEmpty()) << "no whitespace symbols dialog" << ProgramReport();
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, symbols));
+        const QRect placed = Geometry(fDisplay, symbols);
+        const QStringList beforeChooser = VisibleWindows(fDisplay);
+        ASSERT_TRUE(ClickAt(fDisplay, placed.topLeft() + TabsButton(placed.size())));
+        const QString chooser = NewWindowSince(fDisplay, beforeChooser);
+        ASSERT_FALSE(chooser.isEmpty()) << "no symbol chooser" << ProgramReport();
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
+        // The chooser keeps the field that had the focus from one run to the next: the code field is clicked.
+        const QRect chooserPlace = Geometry(fDisplay, chooser);
+        ASSERT_TRUE(ClickAt(fDisplay, chooserPlace.topLeft() + CodeField(chooserPlace.size())));
+        Keys(fDisplay, {QStringLiteral("ctrl+a")});
+        ASSERT_EQ(Tool(QStringLiteral("xdotool"),
+                       {QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("2022")}, fDisplay),
+                  QString());
+        Keys(fDisplay, {QStringLiteral("Return")});
+        ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(chooser); }, kStepMs))
+            << "Select did not close the chooser";
+        EXPECT_FALSE(Grab(QLatin1String(grab)).isNull());
+        // Without a window manager the keyboard does not go back to the symbols dialog by itself.
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), symbols}, fDisplay);
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, symbols));
+        Keys(fDisplay, {closeSymbols});
+        ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(symbols); }, kStepMs))
+            << "the symbols dialog stayed open";
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), options}, fDisplay);
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
+        Keys(fDisplay, {QStringLiteral("alt+o")});
+        ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(options); }, kStepMs))
+            << "OK did not close the options";
     }
 
     // Opens Tools > Options, toggles "Use Lowercase Hex" and presses OK; firstTime walks the page list there.
@@ -57,8 +129,35 @@ protected:
             << "OK did not close the options";
     }
 
+    // The centre of the Tabs button in a symbols dialog of the size given, in the dialog's coordinates.
+    QPoint TabsButton(const QSize& size)
+    {
+        fSymbols->resize(size);
+        fSymbols->show();
+        QCoreApplication::sendPostedEvents();
+        QWidget* button = fSymbols->GetSymbolButton(1);
+        const QPoint point = button->mapTo(fSymbols.get(), button->rect().center());
+        fSymbols->hide();
+        return point;
+    }
+
+    QPoint CodeField(const QSize& size)
+    {
+        // The character sets as the twin's start left them.
+        fChooser->Setup(TFormInsertSymbol::kModeChange, gConfig->fHexFont, &gCharSetList->GetList());
+        fChooser->resize(size);
+        fChooser->show();
+        QCoreApplication::sendPostedEvents();
+        const QPoint point = fChooser->EditCode->mapTo(fChooser.get(), fChooser->EditCode->rect().center());
+        fChooser->hide();
+        return point;
+    }
+
+    std::unique_ptr<TFormOptionsWhitespace> fSymbols;
+    std::unique_ptr<TFormInsertSymbol> fChooser;
     int fToGroups = -1;
     int fToLowercase = -1;
+    int fToWhitespace = -1;
 };
 
 } // namespace
@@ -101,6 +200,49 @@ TEST_F(OptionsPagesXvfb, LowercaseHexReachesTheOpenHexDocument)
     gConfig->lowercaseHex = 0;
     gEdit->ApplyEditorConfig();
     twin.ExpectDrawnAlike(shoot, editor, cell, "AB again after unticking");
+
+    fOut += fProgram.readAllStandardOutput();
+    EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
+    EXPECT_EQ(fProgram.state(), QProcess::Running) << ProgramReport();
+    fProgram.terminate();
+    fProgram.waitForFinished(kStepMs);
+}
+
+TEST_F(OptionsPagesXvfb, AWhitespaceSymbolChosenIsDrawnAfterOkNotAfterCancel)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    WriteConfiguration();
+    ASSERT_FALSE(HasFatalFailure());
+
+    ProgramTwin twin;
+    StartBesideTwin(twin, QStringLiteral("tabs.txt"), QByteArray("first\na\tb\nlast\n"));
+    ASSERT_FALSE(HasFatalFailure());
+    // The cursor and its row's tint go to the last row, away from the row probed.
+    Keys(fDisplay, {QStringLiteral("ctrl+End")});
+
+    REditZyq* editor = gEdit->GetMainEditor();
+    ASSERT_FALSE(gEdit->GetInterface()->IsHexInterface());
+    ASSERT_EQ(gEdit->GetInterface()->fShowWhitespace, 1);
+    // The "a" and the tab's symbol after it, small enough that another symbol shows as a difference.
+    const int left = editor->GetAddressWidth();
+    const int letter = QFontMetrics(editor->font()).horizontalAdvance(QLatin1Char('a'));
+    const QRect row(left, editor->RowToPixel(1), 8 * letter, editor->GetRowHeight());
+    const auto shoot = [&] { return Grab(QStringLiteral("options-pages-tab-row.png")); };
+
+    ChangeTabSymbol(QStringLiteral("Escape"), "options-pages-symbols-cancel.png");
+    ASSERT_FALSE(HasFatalFailure());
+    twin.ExpectDrawnAlike(shoot, editor, row, "the default arrow after Cancel");
+
+    ChangeTabSymbol(QStringLiteral("alt+o"), "options-pages-symbols-ok.png");
+    ASSERT_FALSE(HasFatalFailure());
+    int symbols[10] = {};
+    gConfig->GetShowWhitespaceCharacters(symbols, 1);
+    symbols[1] = 0x2022;
+    gConfig->SetShowWhitespaceCharacters(symbols);
+    gEdit->ApplyInterface(1);
+    gEdit->On_InvalidateAll(1);
+    twin.ExpectDrawnAlike(shoot, editor, row, "U+2022 for the tab after OK");
 
     fOut += fProgram.readAllStandardOutput();
     EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
