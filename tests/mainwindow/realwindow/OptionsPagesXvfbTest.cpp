@@ -3,8 +3,10 @@
 // once it takes lowercase hex too; the dialog opened again (on the page shown last) and the box unticked, the
 // cell matches the twin's uppercase again. On the Text Editor page, "Change Whitespace Symbols...", the Tabs
 // button and U+2022 typed into the symbol chooser: after Cancel of the symbols dialog the text document showing
-// whitespace draws its tab as the twin does with the default arrow; after OK, as the twin does with U+2022. The Tab
-// presses come from dialogs built in this process over the same configuration.
+// whitespace draws its tab as the twin does with the default arrow; after OK, as the twin does with U+2022. On the
+// Fonts page the default hex font set to 14 points in the font dialog: the open hex document's rows take the height
+// the twin's take with that font. The Tab presses and the places clicked come from dialogs built in this process
+// over the same configuration.
 
 #include "FormInsertSymbol.h"
 #include "FormOptions.h"
@@ -14,7 +16,10 @@
 #include "REditZyq.h"
 #include "RInterface.h"
 
+#include <QFontDialog>
+#include <QLineEdit>
 #include <QTest>
+#include <climits>
 
 namespace {
 
@@ -47,6 +52,9 @@ protected:
         (void)QTest::qWaitForWindowActive(&dialog);
         fToGroups = TabsBetween(&dialog, dialog.ButtonOK, dialog.ListGroups);
         fToLowercase = TabsBetween(&dialog, dialog.ListGroups, dialog.CheckLowercaseHexEditor);
+        dialog.ShowGroup(TFormOptions::kPageFonts);
+        fToHexFont = TabsBetween(&dialog, dialog.ListGroups, dialog.ButtonFontDefaultHex);
+        ASSERT_GT(fToHexFont, 0);
         dialog.ShowGroup(TFormOptions::kPageTextEditor);
         fToWhitespace = TabsBetween(&dialog, dialog.ListGroups, dialog.ButtonWhitespaceChange);
         dialog.hide();
@@ -153,11 +161,31 @@ protected:
         return point;
     }
 
+    // The point size field of a font dialog of the size given (the rightmost field of its top row), in the
+    // dialog's coordinates; font receives what the dialog makes of the hex font there.
+    static QPoint FontSizeField(const QSize& size, QFont* font)
+    {
+        QFontDialog fonts(gConfig->fHexFont);
+        fonts.resize(size);
+        fonts.show();
+        QCoreApplication::sendPostedEvents();
+        *font = fonts.currentFont();
+        QPoint best(-1, INT_MAX);
+        for (QLineEdit* edit : fonts.findChildren<QLineEdit*>()) {
+            const QPoint centre = edit->mapTo(&fonts, edit->rect().center());
+            if (centre.y() < best.y() - 4 || (std::abs(centre.y() - best.y()) <= 4 && centre.x() > best.x()))
+                best = centre;
+        }
+        fonts.hide();
+        return best.x() < 0 ? QPoint() : best;
+    }
+
     std::unique_ptr<TFormOptionsWhitespace> fSymbols;
     std::unique_ptr<TFormInsertSymbol> fChooser;
     int fToGroups = -1;
     int fToLowercase = -1;
     int fToWhitespace = -1;
+    int fToHexFont = -1;
 };
 
 } // namespace
@@ -243,6 +271,69 @@ TEST_F(OptionsPagesXvfb, AWhitespaceSymbolChosenIsDrawnAfterOkNotAfterCancel)
     gEdit->ApplyInterface(1);
     gEdit->On_InvalidateAll(1);
     twin.ExpectDrawnAlike(shoot, editor, row, "U+2022 for the tab after OK");
+
+    fOut += fProgram.readAllStandardOutput();
+    EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
+    EXPECT_EQ(fProgram.state(), QProcess::Running) << ProgramReport();
+    fProgram.terminate();
+    fProgram.waitForFinished(kStepMs);
+}
+
+TEST_F(OptionsPagesXvfb, AHexFontOfFourteenPointsChangesTheOpenDocumentsRowHeight)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    WriteConfiguration();
+    ASSERT_FALSE(HasFatalFailure());
+
+    ProgramTwin twin;
+    StartBesideTwin(twin, QStringLiteral("rows.bin"), QByteArray(96, char(0x5A)));
+    ASSERT_FALSE(HasFatalFailure());
+    Keys(fDisplay, {QStringLiteral("ctrl+End")});
+    REditZyq* editor = gEdit->GetMainEditor();
+    const int rowHeight = editor->GetRowHeight();
+
+    Focus(fDisplay);
+    const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+    ASSERT_FALSE(options.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
+    Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
+    Keys(fDisplay, {QStringLiteral("Home")});
+    Keys(fDisplay, QStringList(TFormOptions::kPageFonts, QStringLiteral("Down")));
+    Keys(fDisplay, QStringList(fToHexFont, QStringLiteral("Tab")));
+    const QString fonts = NewWindowAfter(fDisplay, {QStringLiteral("space")});
+    ASSERT_FALSE(fonts.isEmpty()) << "no font dialog" << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, fonts));
+    const QRect placed = Geometry(fDisplay, fonts);
+    QFont chosen;
+    const QPoint sizeField = FontSizeField(placed.size(), &chosen);
+    ASSERT_FALSE(sizeField.isNull());
+    ASSERT_TRUE(ClickAt(fDisplay, placed.topLeft() + sizeField));
+    Keys(fDisplay, {QStringLiteral("ctrl+a")});
+    ASSERT_EQ(
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("14")}, fDisplay),
+        QString());
+    EXPECT_FALSE(Grab(QStringLiteral("options-pages-font-dialog.png")).isNull());
+    Keys(fDisplay, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(fonts); }, kStepMs))
+        << "the font dialog stayed open";
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), options}, fDisplay);
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
+    Keys(fDisplay, {QStringLiteral("alt+o")});
+    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(options); }, kStepMs))
+        << "OK did not close the options";
+
+    // The twin takes the same font; the rows below the twin's cursor row then match the program's.
+    chosen.setPointSize(14);
+    gConfig->fHexFont = chosen;
+    twin.Window()->ApplyOptions(0);
+    gEdit->ApplyInterface(1);
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return editor->GetRowHeight() > rowHeight; }));
+    const int left = editor->GetAddressWidth();
+    const QRect rows(left, editor->RowToPixel(1), std::min(400, editor->width() - left),
+                     editor->RowToPixel(3) - editor->RowToPixel(1));
+    const auto shoot = [&] { return Grab(QStringLiteral("options-pages-font-rows.png")); };
+    twin.ExpectDrawnAlike(shoot, editor, rows, "rows 1 and 2 in the 14-point hex font");
 
     fOut += fProgram.readAllStandardOutput();
     EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
