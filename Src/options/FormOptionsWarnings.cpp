@@ -48,12 +48,7 @@ void TFormOptionsWarnings::GetWarnings(unsigned int* mask) const
 
 void TFormOptionsWarnings::on_ButtonBox_clicked(QAbstractButton* button)
 {
-    if (button == ButtonOK)
-        accept();
-    else if (button == ButtonCancel)
-        reject();
-    else if (button == ButtonHelp)
-        on_ActionHelp_triggered();
+    R_DialogButtonClicked(this, {ButtonOK, ButtonCancel, ButtonHelp}, button, [this] { on_ActionHelp_triggered(); });
 }
 
 void TFormOptionsWarnings::on_ActionHelp_triggered(bool)

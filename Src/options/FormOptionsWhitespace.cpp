@@ -101,12 +101,7 @@ void TFormOptionsWhitespace::On_ButtonSymbol_clicked(bool)
 
 void TFormOptionsWhitespace::on_ButtonBox_clicked(QAbstractButton* button)
 {
-    if (button == ButtonOK)
-        accept();
-    else if (button == ButtonCancel)
-        reject();
-    else if (button == ButtonHelp)
-        on_ActionHelp_triggered();
+    R_DialogButtonClicked(this, {ButtonOK, ButtonCancel, ButtonHelp}, button, [this] { on_ActionHelp_triggered(); });
 }
 
 void TFormOptionsWhitespace::on_ActionHelp_triggered(bool)

@@ -22,3 +22,14 @@ RDialogButtons R_ReplaceDialogButtons(QDialog* dialog, QDialogButtonBox* box)
     buttons.ok->setDefault(true);
     return buttons;
 }
+
+void R_DialogButtonClicked(QDialog* dialog, const RDialogButtons& buttons, QAbstractButton* clicked,
+                           const std::function<void()>& help)
+{
+    if (clicked == buttons.ok)
+        dialog->accept();
+    else if (clicked == buttons.cancel)
+        dialog->reject();
+    else if (clicked == buttons.help)
+        help();
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class QAbstractButton;
 class QDialog;
 class QDialogButtonBox;
 class QPushButton;
@@ -16,3 +19,7 @@ struct RDialogButtons
 // role), named through the dialog's class for translation. OK then reaches only the box's clicked signal, so that
 // the dialog decides in its handler; Cancel also rejects the dialog.
 RDialogButtons R_ReplaceDialogButtons(QDialog* dialog, QDialogButtonBox* box);
+
+// What a click in the box does: OK accepts, Cancel rejects, Help runs help.
+void R_DialogButtonClicked(QDialog* dialog, const RDialogButtons& buttons, QAbstractButton* clicked,
+                           const std::function<void()>& help);

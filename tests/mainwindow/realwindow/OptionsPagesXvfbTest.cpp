@@ -72,17 +72,47 @@ protected:
         fChooser = std::make_unique<TFormInsertSymbol>(nullptr, Qt::Dialog);
     }
 
+    // Tools > Options, and with a page (not -1) the page list walked there; options receives the dialog's window.
+    void OpenOptions(int page, QString& options)
+    {
+        Focus(fDisplay);
+        options = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+        ASSERT_FALSE(options.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
+        Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
+        if (page >= 0) {
+            Keys(fDisplay, {QStringLiteral("Home")});
+            Keys(fDisplay, QStringList(page, QStringLiteral("Down")));
+        }
+    }
+
+    // OK of the options dialog; without a window manager the keyboard is first given back to it.
+    void CloseOptions(const QString& options)
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), options}, fDisplay);
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
+        Keys(fDisplay, {QStringLiteral("alt+o")});
+        ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(options); }, kStepMs))
+            << "OK did not close the options";
+    }
+
+    // The program printed no warning and still runs; then it is stopped.
+    void ExpectQuietAndStop()
+    {
+        fOut += fProgram.readAllStandardOutput();
+        EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
+        EXPECT_EQ(fProgram.state(), QProcess::Running) << ProgramReport();
+        fProgram.terminate();
+        fProgram.waitForFinished(kStepMs);
+    }
+
     // Tools > Options, Text Editor, "Change Whitespace Symbols...", the Tabs symbol typed as U+2022 in the chooser,
     // then the symbols dialog closed with the key given and the options with OK.
     void ChangeTabSymbol(const QString& closeSymbols, const char* grab)
     {
-        Focus(fDisplay);
-        const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
-        ASSERT_FALSE(options.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
-        ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
-        Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
-        Keys(fDisplay, {QStringLiteral("Home")});
-        Keys(fDisplay, QStringList(TFormOptions::kPageTextEditor, QStringLiteral("Down")));
+        QString options;
+        OpenOptions(TFormOptions::kPageTextEditor, options);
+        ASSERT_FALSE(HasFatalFailure());
         Keys(fDisplay, QStringList(fToWhitespace, QStringLiteral("Tab")));
         const QString symbols = NewWindowAfter(fDisplay, {QStringLiteral("space")});
         ASSERT_FALSE(symbols.isEmpty()) << "no whitespace symbols dialog" << ProgramReport();
@@ -110,31 +140,19 @@ protected:
         Keys(fDisplay, {closeSymbols});
         ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(symbols); }, kStepMs))
             << "the symbols dialog stayed open";
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), options}, fDisplay);
-        ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
-        Keys(fDisplay, {QStringLiteral("alt+o")});
-        ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(options); }, kStepMs))
-            << "OK did not close the options";
+        CloseOptions(options);
     }
 
     // Opens Tools > Options, toggles "Use Lowercase Hex" and presses OK; firstTime walks the page list there.
     void ToggleLowercase(bool firstTime, const char* grab)
     {
-        Focus(fDisplay);
-        const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
-        ASSERT_FALSE(options.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
-        ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
-        Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
-        if (firstTime) {
-            Keys(fDisplay, {QStringLiteral("Home")});
-            Keys(fDisplay, QStringList(TFormOptions::kPageHexEditor, QStringLiteral("Down")));
-        }
+        QString options;
+        OpenOptions(firstTime ? int(TFormOptions::kPageHexEditor) : -1, options);
+        ASSERT_FALSE(HasFatalFailure());
         Keys(fDisplay, QStringList(fToLowercase, QStringLiteral("Tab")));
         Keys(fDisplay, {QStringLiteral("space")});
         EXPECT_FALSE(Grab(QLatin1String(grab)).isNull());
-        Keys(fDisplay, {QStringLiteral("alt+o")});
-        ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(options); }, kStepMs))
-            << "OK did not close the options";
+        CloseOptions(options);
     }
 
     // The centre of the Tabs button in a symbols dialog of the size given, in the dialog's coordinates.
@@ -229,11 +247,7 @@ TEST_F(OptionsPagesXvfb, LowercaseHexReachesTheOpenHexDocument)
     gEdit->ApplyEditorConfig();
     twin.ExpectDrawnAlike(shoot, editor, cell, "AB again after unticking");
 
-    fOut += fProgram.readAllStandardOutput();
-    EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
-    EXPECT_EQ(fProgram.state(), QProcess::Running) << ProgramReport();
-    fProgram.terminate();
-    fProgram.waitForFinished(kStepMs);
+    ExpectQuietAndStop();
 }
 
 TEST_F(OptionsPagesXvfb, AWhitespaceSymbolChosenIsDrawnAfterOkNotAfterCancel)
@@ -272,11 +286,7 @@ TEST_F(OptionsPagesXvfb, AWhitespaceSymbolChosenIsDrawnAfterOkNotAfterCancel)
     gEdit->On_InvalidateAll(1);
     twin.ExpectDrawnAlike(shoot, editor, row, "U+2022 for the tab after OK");
 
-    fOut += fProgram.readAllStandardOutput();
-    EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
-    EXPECT_EQ(fProgram.state(), QProcess::Running) << ProgramReport();
-    fProgram.terminate();
-    fProgram.waitForFinished(kStepMs);
+    ExpectQuietAndStop();
 }
 
 TEST_F(OptionsPagesXvfb, AHexFontOfFourteenPointsChangesTheOpenDocumentsRowHeight)
@@ -293,13 +303,9 @@ TEST_F(OptionsPagesXvfb, AHexFontOfFourteenPointsChangesTheOpenDocumentsRowHeigh
     REditZyq* editor = gEdit->GetMainEditor();
     const int rowHeight = editor->GetRowHeight();
 
-    Focus(fDisplay);
-    const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
-    ASSERT_FALSE(options.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
-    ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
-    Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
-    Keys(fDisplay, {QStringLiteral("Home")});
-    Keys(fDisplay, QStringList(TFormOptions::kPageFonts, QStringLiteral("Down")));
+    QString options;
+    OpenOptions(TFormOptions::kPageFonts, options);
+    ASSERT_FALSE(HasFatalFailure());
     Keys(fDisplay, QStringList(fToHexFont, QStringLiteral("Tab")));
     const QString fonts = NewWindowAfter(fDisplay, {QStringLiteral("space")});
     ASSERT_FALSE(fonts.isEmpty()) << "no font dialog" << ProgramReport();
@@ -317,11 +323,8 @@ TEST_F(OptionsPagesXvfb, AHexFontOfFourteenPointsChangesTheOpenDocumentsRowHeigh
     Keys(fDisplay, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(fonts); }, kStepMs))
         << "the font dialog stayed open";
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), options}, fDisplay);
-    ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
-    Keys(fDisplay, {QStringLiteral("alt+o")});
-    ASSERT_TRUE(WaitFor([&] { return !VisibleWindows(fDisplay).contains(options); }, kStepMs))
-        << "OK did not close the options";
+    CloseOptions(options);
+    ASSERT_FALSE(HasFatalFailure());
 
     // The twin takes the same font; the rows below the twin's cursor row then match the program's.
     chosen.setPointSize(14);
@@ -335,9 +338,5 @@ TEST_F(OptionsPagesXvfb, AHexFontOfFourteenPointsChangesTheOpenDocumentsRowHeigh
     const auto shoot = [&] { return Grab(QStringLiteral("options-pages-font-rows.png")); };
     twin.ExpectDrawnAlike(shoot, editor, rows, "rows 1 and 2 in the 14-point hex font");
 
-    fOut += fProgram.readAllStandardOutput();
-    EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
-    EXPECT_EQ(fProgram.state(), QProcess::Running) << ProgramReport();
-    fProgram.terminate();
-    fProgram.waitForFinished(kStepMs);
+    ExpectQuietAndStop();
 }
