@@ -1,6 +1,7 @@
 #include "OptionsPageRows.h"
 #include "RCache.h"
 #include "RDataEngine.h"
+#include "ROptionsHost.h"
 
 namespace {
 
@@ -158,4 +159,31 @@ TEST_F(OptionsCachePage, TheTwoMemoryChoicesAreSeparateGroups)
     EXPECT_TRUE(fDialog->RadioTreesitterMemoryLimit->isChecked());
     EXPECT_TRUE(fDialog->RadioMemoryPercent->isChecked());
     EXPECT_FALSE(fDialog->RadioMemoryLimit->isChecked());
+}
+
+namespace {
+
+class RecordingRecoveryHost : public ROptionsHost
+{
+public:
+    void ClearCustomScaleFactors() override {}
+    void CheckValidInterface(TFormEdit*) override {}
+    void RenameListAction(int, const QString&, const QString&) override {}
+    void DeleteListAction(int, const QString&) override {}
+    void ShowManageRecoveryDialog(int mode) override { modes.push_back(mode); }
+    std::vector<int> modes;
+};
+
+} // namespace
+
+TEST_F(OptionsCachePage, EachManageFilesButtonOpensTheManagerOfItsOwnFiles)
+{
+    RecordingRecoveryHost host;
+    ROptionsHost* const saved = TFormOptions::GetHost();
+    TFormOptions::SetHost(&host);
+    fDialog->Setup();
+    fDialog->ButtonCacheManageKeep->click();
+    fDialog->ButtonCacheManageAuto->click();
+    TFormOptions::SetHost(saved);
+    EXPECT_EQ(host.modes, (std::vector<int>{103, 102}));
 }
