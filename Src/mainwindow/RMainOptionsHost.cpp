@@ -54,3 +54,8 @@ int RMainOptionsHost::AskWithCheckBox(QMessageBox::Icon icon, const QString& tex
 {
     return TFormAsk::MessageBox(icon, text, checkText, check, label1, role1, label2, role2);
 }
+
+void RMainOptionsHost::ShowManageRecoveryDialog(int mode)
+{
+    fWindow->ShowManageRecoveryDialog(mode);
+}

@@ -13,6 +13,7 @@ public:
 
     void ClearCustomScaleFactors() override;
     void CheckValidInterface(TFormEdit* document) override;
+    void ShowManageRecoveryDialog(int mode) override;
     // The dialog renames and drops the entries of its own working shortcuts and toolbars; the configuration's
     // records change only when those are written back on OK.
     void RenameListAction(int, const QString&, const QString&) override {}

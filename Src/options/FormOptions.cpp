@@ -98,6 +98,8 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     SetupColorsPage();
     SetupKeyboardPage();
     SetupToolbarsPage();
+    SetupFontPage();
+    SetupEditingPages();
 }
 
 TFormOptions::~TFormOptions()

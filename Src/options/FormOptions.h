@@ -7,6 +7,7 @@
 #include "ui_FormOptions.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QHash>
 #include <QMenu>
 #include <QString>
@@ -57,19 +58,28 @@ public:
     {
         kPageGeneral = 0,
         kPageEditor = 1,
+        kPageTextEditor = 2,
+        kPageHexEditor = 3,
         kPageOpeningFiles = 4,
         kPageInterfaces = 5,
         kPageColors = 6,
         kPageFonts = 7,
         kPageCharacterSets = 8,
+        kPageBackups = 9,
+        kPageDirectories = 10,
+        kPageFileDialogs = 11,
         kPageKeyboard = 12,
         kPagePrograms = 13,
         kPageHighlights = 14,
         kPageSyntax = 15,
+        kPageCompiling = 16,
         kPageScripts = 17,
         kPageTemplates = 18,
+        kPageImporting = 21,
+        kPageWorkspace = 22,
         kPageToolbars = 24,
         kPageMenus = 25,
+        kPageCache = 26,
     };
     // What the caller does once the dialog closed: nothing, restart with every setting reset, restart without
     // writing the configuration (after an import), plain restart.
@@ -268,6 +278,48 @@ public:
     static bool IsReadableConfigFile(const QString& name);
 
     static void SetThemeHost(ROptionsThemeHost* host) { fThemeHost = host; }
+    // ---- Fonts page (FormOptionsFonts.cpp) ----
+    // The nine fonts in the order Setup copies them.
+    enum Font : int
+    {
+        kFontApplication = 0,
+        kFontDefaultHex = 1,
+        kFontDefaultText = 2,
+        kFontWorkspace = 3,
+        kFontInspector = 4,
+        kFontOutput = 5,
+        kFontOutputPanel = 6,
+        kFontTemplateResults = 7,
+        kFontDockHeader = 8,
+        kNumFonts = 9,
+    };
+    // The family, a blank and the point size.
+    static void ShowFont(const QFont& font, QPushButton* button);
+    void ChooseFont(QFont& font, QPushButton* button, const QString& name);
+    // With old set only the hex, text and output panel fonts take the older fonts; both spacings become 2.
+    void ResetFonts(int old);
+    static void ShowLineSpacing(int spacing, QPushButton* button);
+    void ChooseLineSpacing(int& spacing, QPushButton* button, const QString& title);
+    QPushButton* FontButton(int font) const;
+    void ShowFonts();
+
+    std::array<QFont, kNumFonts> fFonts;
+    int fLineSpacingText = 2;
+    int fLineSpacingHex = 2;
+
+    // ---- Text Editor, Backups, Directories, Compiling and Cache page actions (FormOptionsEditing.cpp) ----
+    void UpdateRecoveryEnabled();
+    // The last entry of an include list: a quoted folder without its quotes, else what follows the last blank;
+    // empty when the text or the entry is shorter than two characters.
+    static QString GetLastInclude(const QString& text);
+    // The include list with the folder appended, after a blank where needed, in quotes when it holds a blank.
+    static QString AppendInclude(const QString& text, const QString& folder);
+    // The desktop has no file-manager menu to add the program to here.
+    static int GetAddedToExplorerMenu() { return 0; }
+    static void SetAddedToExplorerMenu(int) {}
+
+    int fWhitespaceChars[10] = {};
+    unsigned int fWarningMask = 0xFFFFFFFFu;
 
     static void SetHost(ROptionsHost* host) { fHost = host; }
     static ROptionsHost* GetHost() { return fHost; }
@@ -447,6 +499,15 @@ public slots:
     void on_ButtonToolbarNew_clicked();
     void on_ButtonToolbarRename_clicked();
     void on_ButtonToolbarDelete_clicked();
+    void on_ButtonLineSpacingText_clicked();
+    void on_ButtonLineSpacingHex_clicked();
+    void on_ButtonWhitespaceChange_clicked();
+    void on_CheckRecovery_clicked();
+    void on_CheckShowWarnings_clicked();
+    void on_ButtonShowWarnings_clicked();
+    void on_ButtonAddInclude_clicked();
+    void on_ButtonCacheManageKeep_clicked();
+    void on_ButtonCacheManageAuto_clicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -467,6 +528,10 @@ private:
     // The Keyboard page's widgets and slots (FormOptionsShortcuts.cpp).
     void SetupKeyboardPage();
     void SetupToolbarsPage();
+    // The font, spacing and Misc buttons (FormOptionsFonts.cpp).
+    void SetupFontPage();
+    // The buttons of the Text Editor, Backups, Directories, Compiling and Cache pages (FormOptionsEditing.cpp).
+    void SetupEditingPages();
     // Loads the page of a kind with the entry, or with none (FormOptionsLists.cpp).
     void LoadListPage(int kind, void* entry);
     // Registers every page built so far (FormOptionsPages.cpp).

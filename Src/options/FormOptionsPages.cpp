@@ -1,26 +1,44 @@
 #include "FormOptions.h"
+#include "ROptionsBackupsPage.h"
+#include "ROptionsCachePage.h"
 #include "ROptionsColorsPage.h"
+#include "ROptionsCompilingPage.h"
+#include "ROptionsDirectoriesPage.h"
 #include "ROptionsEditorPage.h"
+#include "ROptionsFileDialogsPage.h"
+#include "ROptionsFontsPage.h"
 #include "ROptionsGeneralPage.h"
+#include "ROptionsHexEditorPage.h"
+#include "ROptionsImportPage.h"
 #include "ROptionsKeyboardPage.h"
 #include "ROptionsListPage.h"
 #include "ROptionsOpeningPage.h"
+#include "ROptionsTextEditorPage.h"
 #include "ROptionsToolbarsPage.h"
+#include "ROptionsWorkspacePage.h"
 
-// Pages whose rows are still to come, and so load, check, store and reset nothing yet: Text Editor,
-// Hex Editor, Fonts, Backups, Directories, File
-// Dialogs, Syntax, Compiling, Scripts, Templates, Repository, Permissions,
-// Import/Export, Workspace, Inspector/Tables, Menus and Cache.
+// Pages whose rows are still to come, and so load, check, store and reset nothing yet: Syntax, Scripts,
+// Templates, Repository, Permissions, Inspector/Tables and Menus.
 void TFormOptions::AddPages()
 {
     fPages[kPageGeneral] = std::make_unique<ROptionsGeneralPage>(*this);
     fPages[kPageEditor] = std::make_unique<ROptionsEditorPage>(*this);
+    fPages[kPageTextEditor] = std::make_unique<ROptionsTextEditorPage>(*this);
+    fPages[kPageHexEditor] = std::make_unique<ROptionsHexEditorPage>(*this);
     fPages[kPageOpeningFiles] = std::make_unique<ROptionsOpeningPage>(*this);
     fPages[kPageInterfaces] = std::make_unique<ROptionsListPage>(*this, kListInterface);
     fPages[kPageColors] = std::make_unique<ROptionsColorsPage>(*this);
+    fPages[kPageFonts] = std::make_unique<ROptionsFontsPage>(*this);
     fPages[kPageCharacterSets] = std::make_unique<ROptionsListPage>(*this, kListCharSet);
+    fPages[kPageBackups] = std::make_unique<ROptionsBackupsPage>(*this);
+    fPages[kPageDirectories] = std::make_unique<ROptionsDirectoriesPage>(*this);
+    fPages[kPageFileDialogs] = std::make_unique<ROptionsFileDialogsPage>(*this);
     fPages[kPageKeyboard] = std::make_unique<ROptionsKeyboardPage>(*this);
     fPages[kPagePrograms] = std::make_unique<ROptionsListPage>(*this, kListExternal);
     fPages[kPageHighlights] = std::make_unique<ROptionsListPage>(*this, kListHighlight);
+    fPages[kPageCompiling] = std::make_unique<ROptionsCompilingPage>(*this);
+    fPages[kPageImporting] = std::make_unique<ROptionsImportPage>(*this);
+    fPages[kPageWorkspace] = std::make_unique<ROptionsWorkspacePage>(*this);
     fPages[kPageToolbars] = std::make_unique<ROptionsToolbarsPage>(*this);
+    fPages[kPageCache] = std::make_unique<ROptionsCachePage>(*this);
 }

@@ -32,4 +32,6 @@ public:
     {
         return role1;
     }
+    // Opens the manager of recovery files: 102 the auto-recovery files, 103 the changes kept for later.
+    virtual void ShowManageRecoveryDialog(int mode) = 0;
 };

@@ -17,6 +17,7 @@ public:
     void CheckValidInterface(TFormEdit*) override {}
     void RenameListAction(int, const QString&, const QString&) override {}
     void DeleteListAction(int, const QString&) override {}
+    void ShowManageRecoveryDialog(int) override {}
     int cleared = 0;
 };
 

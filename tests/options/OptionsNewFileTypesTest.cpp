@@ -28,6 +28,7 @@ public:
     {
         calls << QStringLiteral("delete %1 %2").arg(kind).arg(name);
     }
+    void ShowManageRecoveryDialog(int) override {}
     QStringList calls;
 };
 

@@ -1,0 +1,96 @@
+#include "ROptionsDirectoriesPage.h"
+
+#include "FormOptions.h"
+#include "RCache.h"
+#include "RConfig.h"
+#include "RMessages.h"
+#include "ROptionsRows.h"
+#include "RStandardPaths.h"
+#include "RUtilPath.h"
+
+namespace {
+
+constexpr int kPage = TFormOptions::kPageDirectories;
+
+// The folders with a getter that shows the default when none is set and a setter that stores none for it.
+struct RFolderRow
+{
+    QLineEdit* Ui_FormOptions::*edit;
+    QString (RConfig::*get)(int) const;
+    void (RConfig::*set)(const QString&);
+    QString (*standard)();
+};
+
+const RFolderRow kFolderRows[] = {
+    {&Ui_FormOptions::EditScriptDir, &RConfig::GetScriptDir, &RConfig::SetScriptDir,
+     &RStandardPaths::GetDefaultScriptDir},
+    {&Ui_FormOptions::EditTemplateDir, &RConfig::GetTemplateDir, &RConfig::SetTemplateDir,
+     &RStandardPaths::GetDefaultTemplateDir},
+    {&Ui_FormOptions::EditScriptReposDir, &RConfig::GetScriptReposDir, &RConfig::SetScriptReposDir,
+     &RStandardPaths::GetDefaultScriptReposDir},
+    {&Ui_FormOptions::EditTemplateReposDir, &RConfig::GetTemplateReposDir, &RConfig::SetTemplateReposDir,
+     &RStandardPaths::GetDefaultTemplateReposDir},
+    {&Ui_FormOptions::EditSyntaxDir, &RConfig::GetSyntaxDir, &RConfig::SetSyntaxDir,
+     &RStandardPaths::GetDefaultSyntaxDir},
+    {&Ui_FormOptions::EditSyntaxDLLDir, &RConfig::GetSyntaxDLLDir, &RConfig::SetSyntaxDLLDir,
+     &RStandardPaths::GetDefaultSyntaxDLLDir},
+};
+
+constexpr int kSwapOrder = 21;
+constexpr int kTempOrder = 22;
+
+ROptionsCheck RequiredCheck(int order, QLineEdit* edit, const char* message)
+{
+    return {order, kPage, edit, [edit] { return !edit->text().isEmpty(); }, QString::fromLatin1(message), {}, 0, {}};
+}
+
+QString WithoutSlash(QString dir)
+{
+    R_EnsureSlash(dir, false);
+    return dir;
+}
+
+} // namespace
+
+void ROptionsDirectoriesPage::Load(const RConfig& config)
+{
+    TFormOptions& d = fDialog;
+    d.EditSwapDirectory->setText(config.GetSwapDirectory(0));
+    d.EditTempDirectory->setText(config.GetTempDirectory(0));
+    for (const RFolderRow& row : kFolderRows)
+        (d.*row.edit)->setText((config.*row.get)(0));
+    d.EditRecoveryDir->setText(config.GetRecoveryDir(0));
+}
+
+void ROptionsDirectoriesPage::AddChecks(std::vector<ROptionsCheck>& checks)
+{
+    checks.push_back(RequiredCheck(kSwapOrder, fDialog.EditSwapDirectory, "A swap directory is required."));
+    checks.push_back(RequiredCheck(kTempOrder, fDialog.EditTempDirectory, "A temp directory is required."));
+}
+
+void ROptionsDirectoriesPage::Store(RConfig& config)
+{
+    TFormOptions& d = fDialog;
+    for (const RFolderRow& row : kFolderRows)
+        (config.*row.set)((d.*row.edit)->text());
+
+    const QString swap = d.EditSwapDirectory->text();
+    const bool swapChanged = WithoutSlash(swap) != config.GetSwapDirectory(0);
+    // The default stays the default, so that its folder in the shared temporary place is still made ours alone.
+    config.swapDir = WithoutSlash(swap) == WithoutSlash(RStandardPaths::GetDefaultTempDir(0, 0)) ? QString() : swap;
+    if (swapChanged && gCache && !gCache->GetSwapFileName().isEmpty())
+        R_ShowWarning(QStringLiteral("Change to swap directory will not take effect until Zyq Editor is restarted."));
+
+    config.fTempDir = d.EditTempDirectory->text();
+    config.SetRecoveryDir(d.EditRecoveryDir->text());
+}
+
+void ROptionsDirectoriesPage::Reset()
+{
+    TFormOptions& d = fDialog;
+    d.EditSwapDirectory->setText(RStandardPaths::GetDefaultTempDir(1, 0));
+    d.EditTempDirectory->setText(RStandardPaths::GetDefaultTempDir(1, 0));
+    for (const RFolderRow& row : kFolderRows)
+        (d.*row.edit)->setText(row.standard());
+    d.EditRecoveryDir->setText(RStandardPaths::GetDefaultRecoveryDir(1, 0));
+}

@@ -1,0 +1,82 @@
+#include "ROptionsTextEditorPage.h"
+
+#include "FormOptions.h"
+#include "ROptionsRows.h"
+#include "RUtilText.h"
+
+#include <QDateTime>
+#include <climits>
+
+namespace {
+
+constexpr int kPage = TFormOptions::kPageTextEditor;
+
+const ROptionsCheckRow kTextChecks[] = {
+    {&Ui_FormOptions::CheckHomeAlwaysZero, &RConfig::fHomeAlwaysZero, 0},
+    {&Ui_FormOptions::CheckLineNumbersSpace, &RConfig::fLineNumbersSpace, 1},
+    {&Ui_FormOptions::CheckHighlightLine, &RConfig::fHighlightLine, 1},
+};
+
+const ROptionsNumberRow kTextNumbers[] = {
+    {&Ui_FormOptions::EditLineLength, &RConfig::maxLineLength, 8096, 9, kPage, 11, INT_MAX,
+     "Maximum Line Length must be a number greater than 10."},
+    {&Ui_FormOptions::EditMinAddressDigitsText, &RConfig::fAddressDigitsText, 3, 13, kPage, 1, 16,
+     "Minimum Address Digits must be an integer between 1 and 16."},
+};
+
+const ROptionsTextRow kTextTexts[] = {
+    {&Ui_FormOptions::EditInsertDateFormat, &RConfig::fInsertDateFormat, "h:mm AP M/d/yyyy"},
+    {&Ui_FormOptions::EditInsertColorFormat, &RConfig::fInsertColorFormat, "#RRGGBB"},
+};
+
+constexpr int kDateFormatOrder = 8;
+
+} // namespace
+
+void ROptionsTextEditorPage::Load(const RConfig& config)
+{
+    TFormOptions& d = fDialog;
+    R_LoadRows(d, config, kTextChecks, {});
+    R_LoadRows(d, config, kTextNumbers, kTextTexts);
+    // Linefeeds shown only where they differ need linefeeds shown at all.
+    d.RadioWhitespaceLinefeedsOff->setChecked(config.fWhitespaceLinefeeds == 0);
+    d.RadioWhitespaceLinefeedsOn->setChecked(config.fWhitespaceLinefeeds != 0 && config.fLinefeedsDifferent == 0);
+    d.RadioWhitespaceLinefeedsDifferent->setChecked(config.fWhitespaceLinefeeds != 0 &&
+                                                    config.fLinefeedsDifferent != 0);
+    config.GetShowWhitespaceCharacters(d.fWhitespaceChars, 1);
+}
+
+void ROptionsTextEditorPage::AddChecks(std::vector<ROptionsCheck>& checks)
+{
+    TFormOptions& d = fDialog;
+    R_AddNumberChecks(d, checks, kTextNumbers);
+    QLineEdit* format = d.EditInsertDateFormat;
+    checks.push_back({kDateFormatOrder,
+                      kPage,
+                      format,
+                      [format] { return !R_GetLocalTime().toString(format->text()).isEmpty(); },
+                      QStringLiteral("Insert date format contained an invalid format."),
+                      {},
+                      0,
+                      {}});
+}
+
+void ROptionsTextEditorPage::Store(RConfig& config)
+{
+    TFormOptions& d = fDialog;
+    R_StoreRows(d, config, kTextChecks, {});
+    R_StoreRows(d, config, kTextNumbers, kTextTexts);
+    config.fWhitespaceLinefeeds =
+        d.RadioWhitespaceLinefeedsOn->isChecked() || d.RadioWhitespaceLinefeedsDifferent->isChecked() ? 1 : 0;
+    config.fLinefeedsDifferent = d.RadioWhitespaceLinefeedsDifferent->isChecked() ? 1 : 0;
+    config.SetShowWhitespaceCharacters(d.fWhitespaceChars);
+}
+
+void ROptionsTextEditorPage::Reset()
+{
+    TFormOptions& d = fDialog;
+    R_ResetRows(d, kTextChecks, {});
+    R_ResetRows(d, kTextNumbers, kTextTexts);
+    d.RadioWhitespaceLinefeedsOn->setChecked(true);
+    RConfig::GetDefaultWhitespaceCharacters(d.fWhitespaceChars);
+}
