@@ -22,6 +22,7 @@ public:
     void CheckValidInterface(TFormEdit*) override {}
     void RenameListAction(int, const QString&, const QString&) override {}
     void DeleteListAction(int, const QString&) override {}
+    void ShowManageRecoveryDialog(int) override {}
     QWidget* CommandWindow() override { return &window; }
     QWidget window;
 };

@@ -298,6 +298,8 @@ public:
     void ChooseFont(QFont& font, QPushButton* button, const QString& name);
     // With old set only the hex, text and output panel fonts take the older fonts; both spacings become 2.
     void ResetFonts(int old);
+    // The Fonts page's Misc button: the older fonts, once the user agrees.
+    void AskResetOldFonts();
     static void ShowLineSpacing(int spacing, QPushButton* button);
     void ChooseLineSpacing(int& spacing, QPushButton* button, const QString& title);
     QPushButton* FontButton(int font) const;

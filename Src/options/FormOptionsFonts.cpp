@@ -39,7 +39,6 @@ void TFormOptions::SetupFontPage()
     }
     connect(ButtonLineSpacingText, &QPushButton::clicked, this, &TFormOptions::on_ButtonLineSpacingText_clicked);
     connect(ButtonLineSpacingHex, &QPushButton::clicked, this, &TFormOptions::on_ButtonLineSpacingHex_clicked);
-    connect(ButtonMisc, &QPushButton::clicked, this, &TFormOptions::on_ButtonMisc_clicked);
 }
 
 void TFormOptions::ShowFont(const QFont& font, QPushButton* button)
@@ -120,10 +119,8 @@ void TFormOptions::on_ButtonLineSpacingHex_clicked()
     ChooseLineSpacing(fLineSpacingHex, ButtonLineSpacingHex, QStringLiteral("Default Hex Editor Line Spacing"));
 }
 
-void TFormOptions::on_ButtonMisc_clicked()
+void TFormOptions::AskResetOldFonts()
 {
-    if (fCurrentPage != kPageFonts)
-        return;
     const int role = R_MessageBox(QMessageBox::Warning,
                                   QStringLiteral("This will reset all editor fonts to the fonts used in older versions "
                                                  "of Zyq Editor. Are you sure you want to reset?"),

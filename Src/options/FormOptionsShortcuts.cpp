@@ -325,6 +325,8 @@ void TFormOptions::on_ButtonMisc_clicked()
 {
     if (fCurrentPage == kPageKeyboard) {
         ShowHotkeyList();
+    } else if (fCurrentPage == kPageFonts) {
+        AskResetOldFonts();
     } else if (fCurrentPage == kPageScripts || fCurrentPage == kPageTemplates) {
         const int kind = fCurrentPage == kPageScripts ? kListScript : kListTemplate;
         const int index = GetSelectedItem(kind);

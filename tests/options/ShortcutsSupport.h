@@ -26,6 +26,7 @@ public:
     void CheckValidInterface(TFormEdit*) override {}
     void RenameListAction(int, const QString&, const QString&) override {}
     void DeleteListAction(int, const QString&) override {}
+    void ShowManageRecoveryDialog(int) override {}
     QWidget* CommandWindow() override { return window; }
     void ApplyHotkeys() override { ++applied; }
     int AskWithCheckBox(QMessageBox::Icon, const QString& text, const QString&, int* check, const QString&, int,
