@@ -7,7 +7,6 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_look_icons  # noqa: E402
 from make_look_icons import render, triangle, write_png  # noqa: E402
 
 
@@ -23,18 +22,18 @@ def swoosh(width, height):
     return pixels
 
 
-def logo(width, height, colour):
+def logo(width, height, colour, scale=1):
     pixels = []
     for y in range(height):
         for x in range(width):
             # Three slanted bars and a ring: the program's mark, drawn without letters.
             inside = False
             for i in range(3):
-                x0 = 8 + i * 16 + (height - y) * 0.35
-                inside |= x0 <= x < x0 + 9 and 8 <= y < height - 8
-            cx, cy = width - height / 2 - 4, height / 2
+                x0 = (8 + i * 16) * scale + (height - y) * 0.35
+                inside |= x0 <= x < x0 + 9 * scale and 8 * scale <= y < height - 8 * scale
+            cx, cy = width - height / 2 - 4 * scale, height / 2
             r = math.hypot(x - cx, y - cy)
-            inside |= height / 2 - 14 <= r <= height / 2 - 7
+            inside |= height / 2 - 14 * scale <= r <= height / 2 - 7 * scale
             pixels.append(colour + (255,) if inside else (0, 0, 0, 0))
     return pixels
 
@@ -55,10 +54,11 @@ def main(repository, mainwindow):
     write_png(os.path.join(repository, "Sidebar.png"), 90, 296, sidebar(90, 296))
     write_png(os.path.join(repository, "ArrowBullet.png"), 10, 10,
               render(10, 10, [(triangle((2, 1), (9, 5), (2, 9)), (230, 120, 0, 255))]))
+    # The main window's images come with their twins at twice the size.
     write_png(os.path.join(mainwindow, "Glimtrax.png"), 90, 30, logo(90, 30, (60, 60, 60)))
+    write_png(os.path.join(mainwindow, "Glimtrax@2x.png"), 180, 60, logo(180, 60, (60, 60, 60), 2))
 
 
 if __name__ == "__main__":
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Src")
     main(os.path.join(here, "repository", "resources"), os.path.join(here, "mainwindow", "resources"))
-    make_look_icons.SCALE = 1
