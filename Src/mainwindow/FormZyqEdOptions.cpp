@@ -2,6 +2,7 @@
 #include "FormFileBarList.h"
 #include "FormFindBar.h"
 #include "FormOptions.h"
+#include "FormStartup.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RConfig.h"
@@ -39,6 +40,8 @@ void TFormZyqEd::ShowOptions(int page, const QString& subgroup, const QString& h
     else if (FormOptions->fThemeTouched)
         FormOptions->ResetTheme();
     ApplyOptions(0);
+    if (FormStartup)
+        FormStartup->Setup();
 
     const QString fileToOpen = FormOptions->fFileToOpen;
     if (!fileToOpen.isEmpty() && SelectFile(fileToOpen) == 0)

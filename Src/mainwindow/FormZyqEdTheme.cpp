@@ -17,6 +17,7 @@
 #include "FormOutputProject.h"
 #include "FormRepository.h"
 #include "FormSelectBar.h"
+#include "FormStartup.h"
 #include "FormWatches.h"
 #include "FormWorkspace.h"
 #include "FormZyqEd.h"
@@ -134,6 +135,8 @@ void TFormZyqEd::ApplyTheme(int repaint)
 
     ApplyThemeToFloatingDockWidgets();
     ApplyThemeToTitleBar(nullptr);
+    if (FormStartup)
+        FormStartup->ApplyColors(repaint);
 
     QPalette toolPalette = palette;
     SetRole(toolPalette, QPalette::Text, ToolBarFore);

@@ -10,6 +10,7 @@
 #include "MenuWindowFixture.h"
 #include "RApplication.h"
 #include "RChangeRecord.h"
+#include "RCustomRecentTreeModel.h"
 #include "RMainGlobals.h"
 #include "RRepository.h"
 #include "RTabWidget.h"
@@ -217,6 +218,12 @@ TEST_F(HelpMenu, StartPageIsATabOrTheWholeAreaAndComesBackWhenAllIsClosed)
     EXPECT_TRUE(StartPageIsTab());
     EXPECT_EQ(gEditPage, FormStartup);
     EXPECT_EQ(FormStartup->GetCaption(), QStringLiteral("Startup"));
+    // The window's refresh of its recent-files views reaches the page.
+    const int rows = FormStartup->GetRecentModel()->rowCount();
+    gConfig->fRecentFiles.Add(fDir.Path(QStringLiteral("listed.bin")));
+    fWindow->UpdateRecentFiles();
+    EXPECT_EQ(FormStartup->GetRecentModel()->index(0, 0).data().toString(), fDir.Path(QStringLiteral("listed.bin")));
+    EXPECT_GE(FormStartup->GetRecentModel()->rowCount(), rows);
 
     // Closing the last document brings the page back, unless its option is off.
     fWindow->CloseFile(FormStartup, true, true, true);
