@@ -90,23 +90,8 @@ protected:
         extra.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
         return extra;
     }
-    QString Shown(const QString& title)
-    {
-        QString found;
-        WaitFor(
-            [&] {
-                for (const QString& id : VisibleWindows(fDisplay))
-                    if (Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, fDisplay) == title)
-                        found = id;
-                return !found.isEmpty();
-            },
-            kStepMs);
-        return found;
-    }
-    bool Gone(const QString& id)
-    {
-        return WaitFor([&] { return !VisibleWindows(fDisplay).contains(id); }, kStepMs);
-    }
+    QString Shown(const QString& title) { return WindowTitled(fDisplay, title); }
+    bool Gone(const QString& id) { return WindowGone(fDisplay, id); }
 
     HttpFixture fHttp;
     QStringList fRecent;
