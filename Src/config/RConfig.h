@@ -42,19 +42,24 @@ class RTemplatePermissions;
 class RConfig : public RSettings, public RConfigSettings
 {
 public:
-    static constexpr int kVersion = 17017;
+    static constexpr int kVersion = 17018;
     // Blocks that files before a version do not hold: their owner came after files had been written without them.
     struct LateBlock
     {
         RConfigBlock block;
         int from;
     };
-    static constexpr LateBlock kLateBlocks[] = {
-        {RConfigBlock::FormPageSetup, 17014},         {RConfigBlock::FormOptionsOptions, 17015},
-        {RConfigBlock::FormProjectOptions, 17015},    {RConfigBlock::FormProjectFolderOptions, 17015},
-        {RConfigBlock::FormExplorer, 17016},          {RConfigBlock::FormOpenDrive, 17016},
-        {RConfigBlock::FormRepositoryOptions, 17016}, {RConfigBlock::FormBeautifyOptions, 17017},
-        {RConfigBlock::FormWorkspace, 17017},         {RConfigBlock::FormOutputProject, 17017}};
+    static constexpr LateBlock kLateBlocks[] = {{RConfigBlock::FormPageSetup, 17014},
+                                                {RConfigBlock::FormOptionsOptions, 17015},
+                                                {RConfigBlock::FormProjectOptions, 17015},
+                                                {RConfigBlock::FormProjectFolderOptions, 17015},
+                                                {RConfigBlock::FormExplorer, 17016},
+                                                {RConfigBlock::FormOpenDrive, 17016},
+                                                {RConfigBlock::FormRepositoryOptions, 17016},
+                                                {RConfigBlock::FormBeautifyOptions, 17017},
+                                                {RConfigBlock::FormWorkspace, 17017},
+                                                {RConfigBlock::FormOutputProject, 17017},
+                                                {RConfigBlock::FormStartup, 17018}};
     static constexpr int kOldestVersion = 12;
     static constexpr int kEndVersion = 1;
     // Command names that user menus of files up to 15032 may still hold: {current name, older name}, applied in

@@ -15,6 +15,7 @@
 #include "FormGotoBar.h"
 #include "FormInspector.h"
 #include "FormModified.h"
+#include "FormNewVersion.h"
 #include "FormOpenDrive.h"
 #include "FormOptions.h"
 #include "FormOutput.h"
@@ -33,6 +34,7 @@
 #include "FormRepository.h"
 #include "FormSelect.h"
 #include "FormSelectBar.h"
+#include "FormStartup.h"
 #include "FormVariables.h"
 #include "FormWatches.h"
 #include "FormWindowList.h"
@@ -72,6 +74,7 @@
 #include "RMainRepositoryDialogHost.h"
 #include "RMainRepositoryFrame.h"
 #include "RMainResultFactory.h"
+#include "RMainStartPageHost.h"
 #include "RMainSyntaxDocuments.h"
 #include "RMainThreadBridge.h"
 #include "RMainToolBarHost.h"
@@ -174,6 +177,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     gConfig->RegisterBlock(RConfigBlock::FormFileBarList,
                            {&TFormFileBarList::ReadOptions, &TFormFileBarList::WriteOptions});
     TFormFindStrings::RegisterOptions(*gConfig);
+    TFormStartup::RegisterOptions(*gConfig);
+    fStartPageHost = std::make_unique<RMainStartPageHost>(this);
+    TFormStartup::SetHost(fStartPageHost.get());
     RTableView::fDecodeFindString = &RFindRanges::DecodeFindString;
     TFormModified::RegisterOptions(*gConfig);
     TFormGotoBar::RegisterOptions(*gConfig);
@@ -323,6 +329,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
 
     connect(&UpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_UpdateTimer_timeout);
     UpdateTimer.setSingleShot(true);
+    connect(&AppUpdateTimer, &QTimer::timeout, this, &TFormZyqEd::On_AppUpdateTimer_timeout);
     AppUpdateTimer.start(600000);
     // Runs only while a document remembers to always reload or ignore its changes on disk.
     connect(&CheckChangeTimer, &QTimer::timeout, this, &TFormZyqEd::On_CheckChangeTimer_timeout);
@@ -374,6 +381,12 @@ TFormZyqEd::~TFormZyqEd()
         TFormRepository::SetHost(nullptr);
     if (R_GetDocumentRepositoryLink() == fDocumentRepositoryLink.get())
         R_SetDocumentRepositoryLink(nullptr);
+    // The start page outlives its tab (it may have no parent) and the notice is this window's child.
+    delete FormStartup;
+    delete FormNewVersion;
+    FormNewVersion = nullptr;
+    if (TFormStartup::GetHost() == fStartPageHost.get())
+        TFormStartup::SetHost(nullptr);
     if (fRepositoryOwner) {
         if (R_GetCompareVersions() == fRepositoryOwner.get())
             R_SetCompareVersions(nullptr);

@@ -39,6 +39,8 @@ class RRepository;
 class RMainRepositoryFrame;
 class RMainRepositoryDialogHost;
 class RRepositoryDocumentLink;
+class RMainStartPageHost;
+class TFormStartup;
 class RChangeRecord;
 class QMenu;
 class QProgressBar;
@@ -1128,6 +1130,7 @@ public:
     std::unique_ptr<RMainRepositoryFrame> fRepositoryFrame;
     std::unique_ptr<RMainRepositoryDialogHost> fRepositoryDialogHost;
     std::unique_ptr<RRepositoryDocumentLink> fDocumentRepositoryLink;
+    std::unique_ptr<RMainStartPageHost> fStartPageHost;
     // What the syntax definitions ask of the open documents.
     std::unique_ptr<RMainSyntaxDocuments> fSyntaxDocuments;
     std::unique_ptr<RMainPrintHost> fPrintHost;
@@ -2250,13 +2253,10 @@ public:
     void UpdateProjectNode(RProjectRecord* record);
     // Stack 0 the main window's, n the (n - 1)-th floating window's; 0, or -1 (both -1) for null.
     int LocateTabWidget(RTabWidget* group, int& stackIndex, int& groupIndex) const;
-    // Host of the support page; empty disables Support on the Web.
-    static QString fSupportHost;
 
 public slots:
     void on_ActionProjectRefresh_triggered();
     void on_ActionWindowsDuplicateWindow_triggered();
-    void on_ActionHelpSupportWeb_triggered();
     // ---- end of the window commands block ----
 
     // ---- Debugger commands (FormZyqEdDebug.cpp). Main thread only: the interpreter thread reaches the window
@@ -2306,6 +2306,61 @@ private:
     // The hover hint's cache is good for one stop; the Watches panel takes it over once it exists.
     std::unique_ptr<RDebugHint> fDebugHint;
     // ---- end of the debugger block ----
+
+    // ---- Start page, Help menu and update checks (FormZyqEdStartPage.cpp, FormZyqEdHelp.cpp,
+    // FormZyqEdUpdates.cpp). Main thread only. ----
+public:
+    // The start page, made on first use.
+    TFormStartup* GetStartupPage();
+    // Shows the start page: select makes it current; stackIndex 0 the main stack, n the (n - 1)-th floating one;
+    // groupIndex the group that gets it as its first tab. With the tabs in the title bar it is the whole main area.
+    void ShowStartup(int select, int stackIndex, int groupIndex);
+    // The start page when its option asks for it and no document is left.
+    void AutoShowStartupPage();
+    // Moves the start page where the tab layout now puts it.
+    void UpdateStartupPageLocation();
+    // Loads the layout of the last run unless an open project brings its own.
+    void RestoreAppWorkspace();
+    // page 0 the first page, 1 the next-to-last, 2 the last.
+    void ShowWelcomeDialog(int page);
+    static bool IsWelcomeInstalled();
+    // 0 the introduction to templates, 1 writing templates, 2 using the repository.
+    void ShowTutorial(int which);
+    // 0 nothing done or a synchronous check succeeded, 201 a background request started, -1 the synchronous
+    // request failed.
+    int CheckForUpdates(int force);
+    // Stores an answer that begins with the news head (length -1: up to the terminating zero); 1 when stored.
+    int On_HttpDownloadNewsFinished(char* data, int length);
+    // 1 when it opened the repository dialog on the recent records.
+    int CheckForRepositoryShowDialog();
+    // The address of the news request, of a page under the maker's web address, and of the support form.
+    static QString GetNewsAddress();
+    static QString GetWebPage(const char* page);
+    static QString GetSupportFormAddress();
+    // The clock of the update checks; tests set their own (null restores the system's).
+    static void SetUpdateClock(QDateTime (*clock)());
+    static QDateTime UpdateNow();
+    // The active window is the frame, a floating tab window or the splash: no dialog is in the way.
+    bool IsNoDialogActive() const;
+    // The last run of the update timer's work; invalid before the first.
+    QDateTime fLastAppUpdate;
+
+public slots:
+    void On_AppUpdateTimer_timeout();
+    void on_ActionViewStartupPage_triggered();
+    void On_TitleBarButtonClicked();
+    void On_ActionViewWelcomePageLast_triggered();
+    void on_ActionHelpReleaseNotes_triggered();
+    void on_ActionHelpGlimtrax_triggered();
+    void on_ActionHelpHomepage_triggered();
+    void on_ActionHelpSupportForum_triggered();
+    void on_ActionHelpSupportWeb_triggered();
+    void on_ActionHelpSupportEmail_triggered();
+    void on_ActionHelpAbout_triggered();
+    void on_ActionHelpCheckNewVersion_triggered();
+    void on_ActionHelpRepositoryStatus_triggered();
+    void on_ActionHelpRepositoryHistory_triggered();
+    // ---- end of the start page block ----
 
 private:
     // Catalogue actions that have no slot by name yet; filled once, right after the form is built.

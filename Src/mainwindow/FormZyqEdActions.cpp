@@ -112,6 +112,16 @@ void TFormZyqEd::ConnectCommands()
     join(ActionFileRestartAsAdmin, &TFormZyqEd::on_ActionFileRestartAsAdmin_triggered);
     join(ActionWindowsDuplicateWindow, &TFormZyqEd::on_ActionWindowsDuplicateWindow_triggered);
     join(ActionHelpSupportWeb, &TFormZyqEd::on_ActionHelpSupportWeb_triggered);
+    join(ActionHelpSupportEmail, &TFormZyqEd::on_ActionHelpSupportEmail_triggered);
+    join(ActionHelpSupportForum, &TFormZyqEd::on_ActionHelpSupportForum_triggered);
+    join(ActionHelpGlimtrax, &TFormZyqEd::on_ActionHelpGlimtrax_triggered);
+    join(ActionHelpHomepage, &TFormZyqEd::on_ActionHelpHomepage_triggered);
+    join(ActionHelpReleaseNotes, &TFormZyqEd::on_ActionHelpReleaseNotes_triggered);
+    join(ActionHelpAbout, &TFormZyqEd::on_ActionHelpAbout_triggered);
+    join(ActionHelpCheckNewVersion, &TFormZyqEd::on_ActionHelpCheckNewVersion_triggered);
+    join(ActionHelpRepositoryStatus, &TFormZyqEd::on_ActionHelpRepositoryStatus_triggered);
+    join(ActionHelpRepositoryHistory, &TFormZyqEd::on_ActionHelpRepositoryHistory_triggered);
+    join(ActionViewStartupPage, &TFormZyqEd::on_ActionViewStartupPage_triggered);
     join(ActionTemplateRun, &TFormZyqEd::on_ActionTemplateRun_triggered);
     join(ActionScriptRun, &TFormZyqEd::on_ActionScriptRun_triggered);
     join(ActionTemplateRunPopup, &TFormZyqEd::on_ActionTemplateRunPopup_triggered);

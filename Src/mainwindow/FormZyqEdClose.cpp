@@ -264,6 +264,8 @@ int TFormZyqEd::CloseFile(REditPage* page, bool unlink, bool ask, bool autoStart
         gConfig->fRecentFiles.Add(nameWithUID);
     UpdateRecentFile(nameWithUID);
     CloseUnusedInsertFiles();
+    if (autoStart)
+        AutoShowStartupPage();
     return 1;
 }
 

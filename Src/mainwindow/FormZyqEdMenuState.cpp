@@ -44,8 +44,11 @@ void TFormZyqEd::UpdateMenus(int rebuild)
     UpdateMenuProject(rebuild);
     UpdateMenuTools(rebuild);
     UpdateMenuWindows(rebuild);
-    // No support page without a host to ask.
-    SetActionEnabled(ActionHelpSupportWeb, !fSupportHost.isEmpty());
+    // The web entries need the maker's web address.
+    const bool web = !GetWebPage("").isEmpty();
+    for (QAction* action :
+         {ActionHelpSupportWeb, ActionHelpSupportEmail, ActionHelpSupportForum, ActionHelpGlimtrax, ActionHelpHomepage})
+        SetActionEnabled(action, web);
 }
 
 void TFormZyqEd::UpdateMenusForPage(bool hadDocument)

@@ -3,6 +3,7 @@
 #include "FormFindBar.h"
 #include "FormHotkeyList.h"
 #include "FormOptions.h"
+#include "FormStartup.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RConfig.h"
@@ -41,6 +42,8 @@ void TFormZyqEd::ShowOptions(int page, const QString& subgroup, const QString& h
     else if (FormOptions->fThemeTouched)
         FormOptions->ResetTheme();
     ApplyOptions(0);
+    if (FormStartup)
+        FormStartup->Setup();
 
     const QString fileToOpen = FormOptions->fFileToOpen;
     if (!fileToOpen.isEmpty() && SelectFile(fileToOpen) == 0)

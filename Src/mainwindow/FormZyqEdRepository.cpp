@@ -1,4 +1,5 @@
 #include "FormRepository.h"
+#include "FormStartup.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 void TFormZyqEd::ShowRepositoryDialog(int page, const RChangeRecord* record, int fromWelcome)
 {
@@ -35,8 +37,8 @@ void TFormZyqEd::On_FormRepository_closed()
     if (FormRepository)
         disconnect(FormRepository, &TFormRepository::closed, this, &TFormZyqEd::On_FormRepository_closed);
     if (FormRepository && FormRepository->GetReturnToWelcome()) {
-        // The welcome page comes with the start page; until then there is nothing to return to.
         FormRepository->SetReturnToWelcome(0);
+        QTimer::singleShot(5, this, &TFormZyqEd::On_ActionViewWelcomePageLast_triggered);
         return;
     }
     RestoreFocus(0);
@@ -66,7 +68,7 @@ int TFormZyqEd::CheckForRepositoryUpdate(int force)
 {
     if (gNoInterface || !gRepository || !gConfig)
         return -1;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = UpdateNow();
     if (!force) {
         if (!gConfig->fCheckRepository || gConfig->fRepositoryDays < 1)
             return 1;
@@ -85,15 +87,20 @@ int TFormZyqEd::CheckForRepositoryUpdate(int force)
 
 int TFormZyqEd::CheckForRepositoryNewRecords()
 {
-    if (!gRepository || !gConfig)
+    if (!gRepository || !gConfig || !gConfig->fRepositoryUpdated)
         return 0;
     gConfig->fRepositoryUpdated = 0;
-    const int lastSeen = gConfig->fLatestRecord;
+    const int known = gConfig->fLatestRecord;
+    const int newest = gRepository->GetLatestID();
     int count = 0;
-    for (int i = gRepository->GetNumChangeRecords() - 1; i >= 0 && gRepository->GetChangeRecord(i)->id > lastSeen; --i)
-        ++count;
-    gConfig->fPreviousLatestRecord = lastSeen;
-    gConfig->fLatestRecord = gRepository->GetLatestID();
-    // The start page lists the new records once it exists; nothing else shows them.
+    if (known < newest) {
+        for (int i = gRepository->GetNumChangeRecords() - 1; i >= 0 && gRepository->GetChangeRecord(i)->id > known; --i)
+            ++count;
+        gConfig->fPreviousLatestRecord = known;
+        gConfig->fLatestRecord = newest;
+        if (FormStartup)
+            FormStartup->UpdateRepositoryNews();
+    }
+    gConfig->Write();
     return count;
 }

@@ -173,6 +173,7 @@ void TFormZyqEd::AppActivate()
     }
     if (!gStartup)
         CheckExtraParams();
+    QTimer::singleShot(100, this, &TFormZyqEd::On_AppUpdateTimer_timeout);
     if (fClipboard)
         fClipboard->SynchronizeClipboard();
     QTimer::singleShot(0, this, &TFormZyqEd::On_EnsureCurrentTabGroupFocused);

@@ -393,6 +393,7 @@ void TFormZyqEd::On_UpdateTabsLocation()
     fTabWidgetStack->UpdateTabsLocation(gConfig->tabTitleBar, fullScreen ? 1 : 0);
     if (gConfig->tabTitleBar)
         On_SynchronizeSplitterSizes();
+    UpdateStartupPageLocation();
 }
 
 void TFormZyqEd::On_SynchronizeSplitterSizes()
@@ -494,13 +495,7 @@ void TFormZyqEd::On_BackgroundContextMenu(const QPoint& point)
 {
     if (!fBackgroundContextMenu) {
         fBackgroundContextMenu = new QMenu;
-        auto* action = findChild<QAction*>(QStringLiteral("ActionViewStartupPage"));
-        if (!action) {
-            // The command catalogue names this command; until it is there the entry is made here.
-            action = new QAction(QStringLiteral("&Startup Page"), this);
-            action->setObjectName(QStringLiteral("ActionViewStartupPage"));
-        }
-        fBackgroundContextMenu->addAction(action);
+        fBackgroundContextMenu->addAction(ActionViewStartupPage);
     }
     fBackgroundContextMenu->popup(point);
 }

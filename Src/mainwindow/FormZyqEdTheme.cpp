@@ -18,6 +18,7 @@
 #include "FormOutputProject.h"
 #include "FormRepository.h"
 #include "FormSelectBar.h"
+#include "FormStartup.h"
 #include "FormWatches.h"
 #include "FormWorkspace.h"
 #include "FormZyqEd.h"
@@ -135,6 +136,8 @@ void TFormZyqEd::ApplyTheme(int repaint)
 
     ApplyThemeToFloatingDockWidgets();
     ApplyThemeToTitleBar(nullptr);
+    if (FormStartup)
+        FormStartup->ApplyColors(repaint);
 
     QPalette toolPalette = palette;
     SetRole(toolPalette, QPalette::Text, ToolBarFore);

@@ -79,6 +79,7 @@ TFormZyqEdWindow::TFormZyqEdWindow(QWidget* parent) : RFrameWindow(parent, QColo
     FormZyqEd = fMainWindow;
     // A plain child of the frame, not a window of its own.
     fMainWindow->setWindowFlags(Qt::Widget);
+    connect(fTitleBarButton, &QToolButton::clicked, fMainWindow, &TFormZyqEd::On_TitleBarButtonClicked);
     connect(fTitleBarButton, &RToolButton::doubleClicked, fMainWindow, &TFormZyqEd::On_TitleBarButtonDoubleClicked);
     connect(fTitleBarButton, &QWidget::customContextMenuRequested, fMainWindow,
             &TFormZyqEd::On_TitleBarButtonRightClicked);

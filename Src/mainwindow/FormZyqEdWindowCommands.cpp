@@ -14,8 +14,6 @@
 #include "RTemplate.h"
 #include "RUtilInterface.h"
 
-QString TFormZyqEd::fSupportHost;
-
 void TFormZyqEd::UpdateProject()
 {
     if (FormWorkspace)
@@ -61,12 +59,4 @@ void TFormZyqEd::on_ActionWindowsDuplicateWindow_triggered()
     TFormEdit* window = CreateEditWindow(gFile, true);
     if (window && record)
         LoadTemplate(window, record, 1, 0);
-}
-
-void TFormZyqEd::on_ActionHelpSupportWeb_triggered()
-{
-    // Without a configured host there is no page to open.
-    if (fSupportHost.isEmpty())
-        return;
-    R_OpenBrowser(QStringLiteral("https://") + fSupportHost + QStringLiteral("/support/"));
 }

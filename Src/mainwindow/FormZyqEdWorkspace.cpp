@@ -137,21 +137,6 @@ void TFormZyqEd::on_ActionProjectOpen_triggered()
     RestoreFocus(1);
 }
 
-void TFormZyqEd::ShowStartupPage()
-{
-    // A run without a window has no layout to bring back.
-    if (gSafeMode || gNoInterface || !gConfig)
-        return;
-    const int action = gConfig->fStartupAction;
-    if ((action != 3 && action != 4) || (gProject && gProject->fIncludeWorkspace))
-        return;
-    // An empty layout has nothing to rebuild; the window shows it as it stands.
-    if (fAppWorkspace->GetNumFiles() == 0)
-        fAppWorkspaceShown = 1;
-    else
-        LoadWorkspace(fAppWorkspace.get());
-}
-
 void TFormZyqEd::On_AutoRecoveryWritten()
 {
     // A half-rebuilt window is no layout to keep, and the load may be reading the application workspace.

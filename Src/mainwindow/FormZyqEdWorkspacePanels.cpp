@@ -4,6 +4,7 @@
 #include "FormEdit.h"
 #include "FormFileBarList.h"
 #include "FormOutputProject.h"
+#include "FormStartup.h"
 #include "FormWindowList.h"
 #include "FormWorkspace.h"
 #include "FormZyqEd.h"
@@ -63,12 +64,16 @@ void TFormZyqEd::UpdateRecentFile(const QString& name)
 {
     if (FormWorkspace)
         FormWorkspace->UpdateRecentFile(name);
+    if (FormStartup)
+        FormStartup->UpdateRecentFiles();
 }
 
 void TFormZyqEd::UpdateRecentFiles()
 {
     if (FormWorkspace)
         FormWorkspace->UpdateRecentFiles();
+    if (FormStartup)
+        FormStartup->UpdateRecentFiles();
 }
 
 void TFormZyqEd::UpdateRecentProjects()

@@ -136,11 +136,19 @@ TEST_F(RepoDialogCommands, NewRecordsCountBackFromTheNewest)
 {
     gConfig->fLatestRecord = 1;
     gConfig->fPreviousLatestRecord = -1;
+    // Nothing is counted until an update brought records.
+    gConfig->fRepositoryUpdated = 0;
+    EXPECT_EQ(fWindow->CheckForRepositoryNewRecords(), 0);
+    EXPECT_EQ(gConfig->fLatestRecord, 1);
+    gConfig->fRepositoryUpdated = 1;
     EXPECT_EQ(fWindow->CheckForRepositoryNewRecords(), 2);
     EXPECT_EQ(gConfig->fPreviousLatestRecord, 1);
     EXPECT_EQ(gConfig->fLatestRecord, 3);
+    EXPECT_EQ(gConfig->fRepositoryUpdated, 0);
+    // An update that brought nothing newer leaves the seen id where it was.
+    gConfig->fRepositoryUpdated = 1;
     EXPECT_EQ(fWindow->CheckForRepositoryNewRecords(), 0);
-    EXPECT_EQ(gConfig->fPreviousLatestRecord, 3);
+    EXPECT_EQ(gConfig->fPreviousLatestRecord, 1);
 }
 
 TEST_F(RepoDialogCommands, ThemeAndOfferRefreshReachTheDialog)

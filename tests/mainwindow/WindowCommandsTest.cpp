@@ -38,7 +38,7 @@ protected:
     void TearDown() override
     {
         gProject = nullptr;
-        TFormZyqEd::fSupportHost.clear();
+        gConfig->webAddress.clear();
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         MenuWindowFixture::TearDown();
     }
@@ -157,18 +157,11 @@ TEST_F(WindowCommands, RefreshFoldersNeedsAProjectAndRebuildsBothTrees)
     fWindow->SetProject(nullptr);
 }
 
-TEST_F(WindowCommands, SupportOnTheWebOpensTheSupportPageOfTheHost)
+TEST_F(WindowCommands, SupportOnTheWebOpensTheSupportPageOfTheMakersAddress)
 {
     BrowserSpy browser;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "Open");
-
-    // No host: the command is off and asks for nothing.
-    fWindow->UpdateMenus(0);
-    EXPECT_FALSE(fWindow->ActionHelpSupportWeb->isEnabled());
-    fWindow->on_ActionHelpSupportWeb_triggered();
-    EXPECT_TRUE(browser.fOpened.empty());
-
-    TFormZyqEd::fSupportHost = QStringLiteral("zyq.example");
+    gConfig->webAddress = QStringLiteral("https://zyq.example/");
     fWindow->UpdateMenus(0);
     ASSERT_TRUE(fWindow->ActionHelpSupportWeb->isEnabled());
     fWindow->ActionHelpSupportWeb->trigger();

@@ -170,11 +170,12 @@ TEST_F(WorkspaceWindow, StartUpBringsTheLastLayoutBackWhenTheActionRestoresOpenF
         bool safe;
         bool noInterface;
         int documents;
+        int restored;
     } const cases[] = {
-        {"Restore", 3, false, false, 2},         {"StartPageAndRestore", 4, false, false, 2},
-        {"StartPage", 0, false, false, 0},       {"NewFile", 1, false, false, 0},
-        {"EmptyWindow", 2, false, false, 0},     {"SafeMode", 3, true, false, 0},
-        {"WithoutInterface", 3, false, true, 0},
+        {"Restore", 3, false, false, 2, 1},         {"StartPageAndRestore", 4, false, false, 2, 1},
+        {"StartPage", 0, false, false, 0, 0},       {"NewFile", 1, false, false, 1, 0},
+        {"EmptyWindow", 2, false, false, 0, 0},     {"SafeMode", 3, true, false, 0, 0},
+        {"WithoutInterface", 3, false, true, 0, 0},
     };
     const int action = gConfig->fStartupAction;
     for (const auto& c : cases) {
@@ -191,7 +192,7 @@ TEST_F(WorkspaceWindow, StartUpBringsTheLastLayoutBackWhenTheActionRestoresOpenF
         gSafeMode = false;
         gNoInterface = false;
         EXPECT_EQ(gEditList.size(), c.documents);
-        EXPECT_EQ(fWindow->fAppWorkspaceShown, c.documents > 0 ? 1 : 0);
+        EXPECT_EQ(fWindow->fAppWorkspaceShown, c.restored);
         fWindow->CloseAll(0);
     }
     gConfig->fStartupAction = action;

@@ -63,24 +63,9 @@ protected:
     }
 
     // The id of the visible window of that exact title, once one shows; empty after the time-out.
-    QString WindowTitled(const QString& title)
-    {
-        QString found;
-        WaitFor(
-            [&] {
-                for (const QString& id : VisibleWindows(fDisplay))
-                    if (Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, fDisplay) == title)
-                        found = id;
-                return !found.isEmpty();
-            },
-            kStepMs);
-        return found;
-    }
+    QString WindowTitled(const QString& title) { return ProgramUnderX::WindowTitled(fDisplay, title); }
 
-    bool Gone(const QString& window)
-    {
-        return WaitFor([&] { return !VisibleWindows(fDisplay).contains(window); }, kStepMs);
-    }
+    bool Gone(const QString& window) { return WindowGone(fDisplay, window); }
 
     bool WaitTitle(const QString& title)
     {

@@ -307,6 +307,27 @@ protected:
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
+    // The id of the visible window of that exact title, once one shows; empty after the time-out.
+    QString WindowTitled(const QString& display, const QString& title)
+    {
+        QString found;
+        WaitFor(
+            [&] {
+                for (const QString& id : VisibleWindows(display))
+                    if (Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display) == title)
+                        found = id;
+                return !found.isEmpty();
+            },
+            kStepMs);
+        return found;
+    }
+
+    // Whether the window is no longer visible before the time-out.
+    bool WindowGone(const QString& display, const QString& window)
+    {
+        return WaitFor([&] { return !VisibleWindows(display).contains(window); }, kStepMs);
+    }
+
     // The window that shows after the keys; empty when none came.
     QString NewWindowAfter(const QString& display, const QStringList& keys)
     {

@@ -1,0 +1,457 @@
+#include "BoxAnswerer.h"
+#include "EventWait.h"
+#include "FormAbout.h"
+#include "FormEdit.h"
+#include "FormNewVersion.h"
+#include "FormRepository.h"
+#include "FormStartup.h"
+#include "HelpViewer.h"
+#include "HttpFixture.h"
+#include "MenuWindowFixture.h"
+#include "RApplication.h"
+#include "RChangeRecord.h"
+#include "RCustomRecentTreeModel.h"
+#include "RMainGlobals.h"
+#include "RRepository.h"
+#include "RTabWidget.h"
+#include "RWorkspace.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+
+namespace {
+
+const QString kNewsPath = QStringLiteral("/cgibin/zyqeditor_check_news_5k.php");
+
+QDateTime gNow;
+QDateTime TestNow()
+{
+    return gNow;
+}
+
+class Browser : public QObject
+{
+    Q_OBJECT
+
+public:
+    Browser() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
+    ~Browser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    std::vector<QUrl> opened;
+
+public slots:
+    void Open(const QUrl& url) { opened.push_back(url); }
+};
+
+// Runs the step once the dialog of the class is shown.
+template <typename Dialog> void WhenShown(Dialog** global, std::function<void(Dialog*)> step)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, global, step] {
+        if (!*global || !(*global)->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step(*global);
+    });
+    timer->start();
+}
+
+QString News(const QString& version)
+{
+    return QStringLiteral("<ZyqEditorNews revision=\"3\">\n<item>One</item>\n<newversion>") + version +
+           QStringLiteral("</newversion>\n</ZyqEditorNews>\n");
+}
+
+} // namespace
+
+// The main window with the fixture server as update server and repository, the clock of the update checks in
+// the test's hands and the web address fixed.
+class StartPageWindow : public MenuWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MenuWindowFixture::SetUp();
+        ASSERT_TRUE(fServer.Started());
+        gConfig->updateAddress = fServer.Url();
+        gConfig->repositoryAddress = fServer.Url();
+        gConfig->webAddress = QStringLiteral("https://maker.example/");
+        gConfig->tabTitleBar = 0;
+        gNow = QDateTime(QDate(2026, 6, 1), QTime(12, 0));
+        TFormZyqEd::SetUpdateClock(&TestNow);
+    }
+    void TearDown() override
+    {
+        TFormZyqEd::SetUpdateClock(nullptr);
+        delete FormRepository;
+        FormRepository = nullptr;
+        gConfig->tabTitleBar = 0;
+        MenuWindowFixture::TearDown();
+    }
+    bool StartPageIsTab() const { return fWindow->FindEditPage(QStringLiteral("Startup")) != nullptr; }
+
+    HttpFixture fServer;
+    BoxAnswerer fBoxes;
+};
+
+class HelpMenu : public StartPageWindow
+{
+};
+
+TEST_F(HelpMenu, WebEntriesOpenPagesOfTheMakerWithAndWithoutADocument)
+{
+    Browser browser;
+    const struct
+    {
+        QAction* action;
+        QString address;
+    } cases[] = {
+        {fWindow->ActionHelpGlimtrax, QStringLiteral("https://maker.example/")},
+        {fWindow->ActionHelpHomepage, QStringLiteral("https://maker.example/zyqeditor/")},
+        {fWindow->ActionHelpSupportForum, QStringLiteral("https://maker.example/forum/")},
+        {fWindow->ActionHelpSupportWeb, QStringLiteral("https://maker.example/support/")},
+        {fWindow->ActionHelpSupportEmail, TFormZyqEd::GetSupportFormAddress()},
+    };
+    for (bool document : {false, true}) {
+        if (document) {
+            ASSERT_NE(OpenHex(), nullptr);
+        }
+        fWindow->UpdateMenus(0);
+        for (const auto& c : cases) {
+            browser.opened.clear();
+            EXPECT_TRUE(c.action->isEnabled()) << c.action->text().toStdString();
+            c.action->trigger();
+            ASSERT_EQ(browser.opened.size(), 1u) << c.action->text().toStdString();
+            EXPECT_EQ(browser.opened[0], QUrl(c.address));
+        }
+        for (QAction* action :
+             {fWindow->ActionHelpAbout, fWindow->ActionHelpCheckNewVersion, fWindow->ActionHelpReleaseNotes,
+              fWindow->ActionHelpRepositoryStatus, fWindow->ActionHelpRepositoryHistory, fWindow->ActionHelpTopics})
+            EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+    }
+}
+
+TEST_F(HelpMenu, SupportFormCarriesTheEncodedSubject)
+{
+    const QString expected = QStringLiteral("Support for Zyq Editor v17.0.1 ") + RApplication::GetVersionBitStr() +
+                             (RApplication::IsPortable() ? QStringLiteral(" Portable") : QString()) +
+                             QStringLiteral(" Linux");
+    const QString address = TFormZyqEd::GetSupportFormAddress();
+    ASSERT_TRUE(address.startsWith(QStringLiteral("https://maker.example/support/support_form.html?subject=")));
+    EXPECT_FALSE(address.contains(QLatin1Char(' ')));
+    EXPECT_EQ(QUrl(address).query(QUrl::FullyDecoded), QStringLiteral("subject=") + expected);
+}
+
+TEST_F(HelpMenu, ReleaseNotesShowTheirTopic)
+{
+    HelpViewer viewer;
+    fWindow->ActionHelpReleaseNotes->trigger();
+    EXPECT_EQ(viewer.Commands(1).value(0), HelpViewer::Topic("ReleaseNotes"));
+}
+
+TEST_F(HelpMenu, CheckForUpdatesReportsNewVersionUpToDateAndNoServer)
+{
+    fServer.Answer(kNewsPath.mid(1), News(QStringLiteral("18.0.0")).toUtf8());
+    int notices = 0;
+    const std::function<void(TFormNewVersion*)> close = [&notices](TFormNewVersion* dialog) {
+        ++notices;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("New Version Available"));
+        EXPECT_EQ(dialog->LabelNewVersion->text(), QStringLiteral("<font>Zyq Editor v18.0.0 Released</font>"));
+        EXPECT_TRUE(dialog->LabelInfo->text().contains(QStringLiteral("(your current version is 17.0.1):")));
+        dialog->ButtonClose->click();
+    };
+    WhenShown(&FormNewVersion, close);
+    fWindow->ActionHelpCheckNewVersion->trigger();
+    EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 1);
+    EXPECT_EQ(notices, 1);
+    // Again: within a day the stored news answer, and the notice shows once more.
+    WhenShown(&FormNewVersion, close);
+    fWindow->ActionHelpCheckNewVersion->trigger();
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 1);
+    // The timer's check stays silent for the version it announced.
+    fWindow->fLastAppUpdate = QDateTime();
+    QApplication::setActiveWindow(fWindow->window());
+    fWindow->On_AppUpdateTimer_timeout();
+    EXPECT_EQ(notices, 2);
+
+    gNow = gNow.addDays(2);
+    fServer.Answer(kNewsPath.mid(1), News(QStringLiteral("17.0.1")).toUtf8());
+    fWindow->ActionHelpCheckNewVersion->trigger();
+    EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 2);
+    EXPECT_EQ(fBoxes.texts.value(0),
+              QStringLiteral("Your current version (17.0.1) is up to date. No new version is available."));
+
+    gNow = gNow.addDays(2);
+    gConfig->updateAddress = QStringLiteral("http://127.0.0.1:1/");
+    fWindow->ActionHelpCheckNewVersion->trigger();
+    EXPECT_EQ(fBoxes.texts.value(1), QStringLiteral("Could not connect to server. Please check your internet "
+                                                    "connection and your firewall. The server may unavailable at "
+                                                    "this time."));
+    EXPECT_EQ(notices, 2);
+}
+
+TEST_F(HelpMenu, RepositoryStatusAndHistoryOpenTheirPages)
+{
+    fWindow->ActionHelpRepositoryStatus->trigger();
+    ASSERT_NE(FormRepository, nullptr);
+    EXPECT_TRUE(FormRepository->isVisible());
+    const QString status = FormRepository->windowTitle();
+    fWindow->ActionHelpRepositoryHistory->trigger();
+    const QString history = FormRepository->windowTitle();
+    EXPECT_TRUE(status.contains(QStringLiteral("Status"))) << status.toStdString();
+    EXPECT_TRUE(history.contains(QStringLiteral("History")) || history.contains(QStringLiteral("Updates")))
+        << history.toStdString();
+    FormRepository->CloseDialog(0);
+}
+
+TEST_F(HelpMenu, StartPageIsATabOrTheWholeAreaAndComesBackWhenAllIsClosed)
+{
+    fWindow->ActionViewStartupPage->trigger();
+    ASSERT_NE(FormStartup, nullptr);
+    EXPECT_TRUE(StartPageIsTab());
+    EXPECT_EQ(gEditPage, FormStartup);
+    EXPECT_EQ(FormStartup->GetCaption(), QStringLiteral("Startup"));
+    // The window's refresh of its recent-files views reaches the page.
+    const int rows = FormStartup->GetRecentModel()->rowCount();
+    gConfig->fRecentFiles.Add(fDir.Path(QStringLiteral("listed.bin")));
+    fWindow->UpdateRecentFiles();
+    EXPECT_EQ(FormStartup->GetRecentModel()->index(0, 0).data().toString(), fDir.Path(QStringLiteral("listed.bin")));
+    EXPECT_GE(FormStartup->GetRecentModel()->rowCount(), rows);
+
+    // Closing the last document brings the page back, unless its option is off.
+    fWindow->CloseFile(FormStartup, true, true, true);
+    EXPECT_FALSE(StartPageIsTab());
+    ASSERT_NE(OpenHex(), nullptr);
+    fWindow->on_ActionFileClose_triggered();
+    EXPECT_TRUE(StartPageIsTab());
+    fWindow->CloseFile(FormStartup, true, true, true);
+    gConfig->fStartPageAllClosed = 0;
+    ASSERT_NE(OpenHex(), nullptr);
+    fWindow->on_ActionFileClose_triggered();
+    EXPECT_FALSE(StartPageIsTab());
+    gConfig->fStartPageAllClosed = 1;
+
+    // With the tabs in the title bar: the whole area and no document current; back as a tab when they move out.
+    ASSERT_NE(OpenHex(), nullptr);
+    gConfig->tabTitleBar = 1;
+    fWindow->ActionViewStartupPage->trigger();
+    EXPECT_FALSE(StartPageIsTab());
+    EXPECT_EQ(fWindow->fCentralStack->currentIndex(), 1);
+    EXPECT_EQ(gEdit, nullptr);
+    gConfig->tabTitleBar = 0;
+    fWindow->UpdateStartupPageLocation();
+    EXPECT_TRUE(StartPageIsTab());
+    EXPECT_EQ(fWindow->fCentralStack->currentIndex(), 0);
+
+    // A current tab becomes the whole area when the tabs move up; one that is not current only loses its tab.
+    gConfig->tabTitleBar = 1;
+    fWindow->UpdateStartupPageLocation();
+    EXPECT_EQ(fWindow->fCentralStack->currentIndex(), 1);
+    gConfig->tabTitleBar = 0;
+    fWindow->UpdateStartupPageLocation();
+    fWindow->SelectFile(static_cast<REditPage*>(gEditList.first()), 0);
+    gConfig->tabTitleBar = 1;
+    fWindow->UpdateStartupPageLocation();
+    EXPECT_FALSE(StartPageIsTab());
+    EXPECT_EQ(fWindow->fCentralStack->currentIndex(), 0);
+}
+
+TEST_F(HelpMenu, StartUpSequenceFollowsTheActionAndTheFirstStart)
+{
+    const struct
+    {
+        const char* label;
+        int action;
+        bool safe;
+        int firstRun;
+        int documents;
+        bool startPage;
+    } cases[] = {
+        {"StartPage", 0, false, 0, 0, true},
+        {"NewFile", 1, false, 0, 1, false},
+        {"Empty", 2, false, 0, 0, false},
+        {"RestoreNothing", 3, false, 0, 0, true},
+        {"PageAndRestore", 4, false, 0, 0, true},
+        {"Safe", 0, true, 1, 0, false},
+        {"FirstStart", 2, false, 1, TFormZyqEd::IsWelcomeInstalled() ? 1 : 0, TFormZyqEd::IsWelcomeInstalled()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fWindow->CloseAll(0);
+        if (REditPage* tab = fWindow->FindEditPage(QStringLiteral("Startup")))
+            fWindow->CloseFile(tab, true, true, true);
+        fWindow->GetAppWorkspace()->Clear();
+        gConfig->fStartupAction = c.action;
+        gConfig->fFirstRun = c.firstRun;
+        gConfig->fLastUpdateCheck = gNow;
+        gConfig->fLastRepositoryCheck = gNow;
+        gSafeMode = c.safe;
+        fWindow->fLastAppUpdate = QDateTime();
+        fWindow->ShowStartupPage();
+        gSafeMode = false;
+        EXPECT_EQ(gEditList.size(), c.documents);
+        EXPECT_EQ(StartPageIsTab(), c.startPage);
+        EXPECT_EQ(gConfig->fFirstRun, c.safe ? c.firstRun : 0);
+    }
+    EXPECT_TRUE(fServer.Log().isEmpty());
+}
+
+class AboutBox : public StartPageWindow
+{
+};
+
+TEST_F(AboutBox, ShowsTheVersionOnItsGradient)
+{
+    QImage grab;
+    QString title;
+    int width = 0;
+    WhenShown(&FormAbout, std::function<void(TFormAbout*)>([&](TFormAbout* about) {
+        title = about->windowTitle();
+        width = about->width();
+        grab = about->grab().toImage();
+        about->ButtonClose->click();
+    }));
+    fWindow->ActionHelpAbout->trigger();
+    EXPECT_EQ(FormAbout, nullptr);
+    EXPECT_EQ(title, QStringLiteral("About"));
+    EXPECT_EQ(width, 548);
+    ASSERT_FALSE(grab.isNull());
+    EXPECT_EQ(RApplication::GetVersionStr(),
+              QStringLiteral("v17.0.1 ") + RApplication::GetVersionBitStr() +
+                  (RApplication::IsPortable() ? QStringLiteral(" Portable") : QString()));
+    // The bottom edge is the gradient's end colour; right of the splash the version text is drawn in black.
+    const QColor bottom = grab.pixelColor(grab.width() / 2, grab.height() - 1);
+    EXPECT_NEAR(bottom.red(), 255, 2);
+    EXPECT_NEAR(bottom.green(), 184, 2);
+    EXPECT_NEAR(bottom.blue(), 0, 2);
+    const QRect version = TFormAbout::VersionRect(grab.size()).intersected(QRect(521, 4, 27, 20));
+    int dark = 0;
+    for (int y = version.top(); y <= version.bottom(); ++y)
+        for (int x = version.left(); x <= version.right(); ++x)
+            dark += qGray(grab.pixel(x, y)) < 60;
+    EXPECT_GT(dark, 5);
+    EXPECT_EQ(TFormAbout::LogoPosition(grab.size()), QPoint(4, grab.height() - 34));
+}
+
+class UpdateCheck : public StartPageWindow
+{
+};
+
+TEST_F(UpdateCheck, TimerStartsOneDueRequestAndWaitsBetweenRuns)
+{
+    fServer.Answer(kNewsPath.mid(1), News(QStringLiteral("18.0.0")).toUtf8());
+    // The first opportunity only starts the clock.
+    gConfig->fLastUpdateCheck = QDateTime();
+    EXPECT_EQ(fWindow->CheckForUpdates(0), 0);
+    EXPECT_EQ(gConfig->fLastUpdateCheck, gNow);
+
+    // Due: the news request and no repository request.
+    gConfig->fLastUpdateCheck = gNow.addDays(-6);
+    gConfig->fLastRepositoryCheck = gNow.addDays(-6);
+    fWindow->fLastAppUpdate = QDateTime();
+    fWindow->On_AppUpdateTimer_timeout();
+    ASSERT_TRUE(WaitFor([&] { return gConfig->fNews.contains(QStringLiteral("18.0.0")); }, 20000));
+    EXPECT_EQ(fServer.Log().size(), 1);
+    EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 1);
+    EXPECT_EQ(gConfig->fLastUpdateCheck, gNow);
+
+    // Within 300 seconds nothing runs; a long operation holds the timer too.
+    gConfig->fLastUpdateCheck = gNow.addDays(-6);
+    gNow = gNow.addSecs(299);
+    fWindow->On_AppUpdateTimer_timeout();
+    gNow = gNow.addSecs(2);
+    gProgressMain->depth.store(1);
+    fWindow->On_AppUpdateTimer_timeout();
+    gProgressMain->depth.store(0);
+    TurnEvents();
+    EXPECT_EQ(fServer.Log().size(), 1);
+
+    // Not due: the repository's request instead.
+    gConfig->fLastUpdateCheck = gNow;
+    fWindow->On_AppUpdateTimer_timeout();
+    ASSERT_TRUE(WaitFor([&] { return fServer.Log().size() == 2; }, 20000));
+    EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 1);
+    EXPECT_EQ(gConfig->fLastRepositoryCheck, gNow);
+}
+
+TEST_F(UpdateCheck, ForcedCheckAsksOnlyAfterADay)
+{
+    fServer.Answer(kNewsPath.mid(1), News(QStringLiteral("18.0.0")).toUtf8());
+    gConfig->fNews = News(QStringLiteral("17.5"));
+    gConfig->fLastUpdateCheck = gNow.addSecs(-86399);
+    EXPECT_EQ(fWindow->CheckForUpdates(1), 0);
+    EXPECT_TRUE(fServer.Log().isEmpty());
+    gConfig->fLastUpdateCheck = gNow.addSecs(-86400);
+    EXPECT_EQ(fWindow->CheckForUpdates(1), 0);
+    EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 1);
+    EXPECT_TRUE(gConfig->fNews.contains(QStringLiteral("18.0.0")));
+    EXPECT_EQ(gConfig->fLastUpdateCheck, gNow);
+}
+
+TEST_F(UpdateCheck, AnswersWithoutTheNewsHeadAreDropped)
+{
+    const QString before = News(QStringLiteral("17.5"));
+    gConfig->fNews = before;
+    QFile::remove(gConfig->fConfigFilename);
+    for (QByteArray answer : {QByteArray("<html>error</html>"), QByteArray(), QByteArray("<ZyqEditorNews")}) {
+        EXPECT_EQ(fWindow->On_HttpDownloadNewsFinished(answer.data(), answer.size()), 0);
+        EXPECT_EQ(gConfig->fNews, before);
+    }
+    EXPECT_FALSE(QFile::exists(gConfig->fConfigFilename));
+    QByteArray good = "<ZyqEditorNews revision=\"9\">\nx\n";
+    EXPECT_EQ(fWindow->On_HttpDownloadNewsFinished(good.data(), -1), 1);
+    EXPECT_EQ(gConfig->fNews, QString::fromUtf8(good));
+    EXPECT_TRUE(QFile::exists(gConfig->fConfigFilename));
+}
+
+TEST_F(UpdateCheck, NewRecordsAreCountedAndOpenTheDialogWhenAsked)
+{
+    const QString database = gRepository->GetRepositoryChangeFile(1);
+    QDir().mkpath(QFileInfo(database).absolutePath());
+    QFile file(database);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (int id = 1; id <= 5; ++id)
+        file.write(QStringLiteral("<template><id>%1</id><filename>T%1.bt</filename><version>1.0</version>"
+                                  "</template>\n")
+                       .arg(id)
+                       .toUtf8());
+    file.close();
+    gRepository->Read();
+
+    gConfig->fLatestRecord = 2;
+    gConfig->fRepositoryUpdated = 0;
+    EXPECT_EQ(fWindow->CheckForRepositoryNewRecords(), 0);
+    gConfig->fRepositoryUpdated = 1;
+    EXPECT_EQ(fWindow->CheckForRepositoryNewRecords(), 3);
+    EXPECT_EQ(gConfig->fLatestRecord, 5);
+    EXPECT_EQ(gConfig->fPreviousLatestRecord, 2);
+    EXPECT_EQ(gConfig->fRepositoryUpdated, 0);
+
+    // From the timer, with no dialog in the way: the dialog on its recent records.
+    gConfig->fLatestRecord = 2;
+    gConfig->fRepositoryUpdated = 1;
+    gConfig->fLastUpdateCheck = gNow;
+    gConfig->fLastRepositoryCheck = gNow;
+    fWindow->fLastAppUpdate = QDateTime();
+    fWindow->window()->show();
+    QApplication::setActiveWindow(fWindow->window());
+    ASSERT_TRUE(fWindow->IsNoDialogActive());
+    fWindow->On_AppUpdateTimer_timeout();
+    ASSERT_NE(FormRepository, nullptr);
+    EXPECT_TRUE(FormRepository->isVisible());
+    FormRepository->CloseDialog(0);
+
+    // Option off: counted, no dialog.
+    gConfig->fShowRepositoryDialog = 0;
+    EXPECT_EQ(fWindow->CheckForRepositoryShowDialog(), 0);
+    gConfig->fShowRepositoryDialog = 1;
+}
+
+#include "StartPageWindowTest.moc"
