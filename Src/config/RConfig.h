@@ -42,7 +42,7 @@ class RTemplatePermissions;
 class RConfig : public RSettings, public RConfigSettings
 {
 public:
-    static constexpr int kVersion = 17017;
+    static constexpr int kVersion = 17018;
     // Blocks that files before a version do not hold: their owner came after files had been written without them.
     struct LateBlock
     {
@@ -54,7 +54,8 @@ public:
         {RConfigBlock::FormProjectOptions, 17015},    {RConfigBlock::FormProjectFolderOptions, 17015},
         {RConfigBlock::FormExplorer, 17016},          {RConfigBlock::FormOpenDrive, 17016},
         {RConfigBlock::FormRepositoryOptions, 17016}, {RConfigBlock::FormBeautifyOptions, 17017},
-        {RConfigBlock::FormWorkspace, 17017},         {RConfigBlock::FormOutputProject, 17017}};
+        {RConfigBlock::FormWorkspace, 17017},         {RConfigBlock::FormOutputProject, 17017},
+        {RConfigBlock::FormOpenProcess, 17018},       {RConfigBlock::FormOutputProcess, 17018}};
     static constexpr int kOldestVersion = 12;
     static constexpr int kEndVersion = 1;
     // Command names that user menus of files up to 15032 may still hold: {current name, older name}, applied in

@@ -381,6 +381,22 @@ const RFunctionEntry gFunctionList[] = {
     {"ReplaceAll", &RCompile::ReplaceAll, 4, 1},
     {"SortLines", &RCompile::SortLines, 4, 1},
     {"SortRecords", &RCompile::SortRecords, 4, 1},
+    {"GetSectorSize", &RCompile::GetSectorSize, 0, 1},
+    {"IsDrive", &RCompile::IsDrive, 0, 1},
+    {"IsLogicalDrive", &RCompile::IsLogicalDrive, 0, 1},
+    {"IsPhysicalDrive", &RCompile::IsPhysicalDrive, 0, 1},
+    {"IsProcess", &RCompile::IsProcess, 0, 1},
+    {"OpenLogicalDrive", &RCompile::OpenLogicalDrive, 0, 1},
+    {"OpenPhysicalDrive", &RCompile::OpenPhysicalDrive, 0, 1},
+    {"OpenProcessById", &RCompile::OpenProcessById, 0, 1},
+    {"OpenProcessByName", &RCompile::OpenProcessByName, 0, 1},
+    {"ProcessGetHeapLocalAddress", &RCompile::ProcessGetHeapLocalAddress, 0, 1},
+    {"ProcessGetHeapModule", &RCompile::ProcessGetHeapModule, 0, 1},
+    {"ProcessGetHeapSize", &RCompile::ProcessGetHeapSize, 0, 1},
+    {"ProcessGetHeapStartAddress", &RCompile::ProcessGetHeapStartAddress, 0, 1},
+    {"ProcessGetNumHeaps", &RCompile::ProcessGetNumHeaps, 0, 1},
+    {"ProcessHeapToLocalAddress", &RCompile::ProcessHeapToLocalAddress, 0, 1},
+    {"ProcessLocalToHeapAddress", &RCompile::ProcessLocalToHeapAddress, 0, 1},
 };
 const int gFunctionCount = int(sizeof(gFunctionList) / sizeof(gFunctionList[0]));
 

@@ -540,7 +540,7 @@ void TFormZyqEd::InitializeApplication()
     // A starting size for the output panels; the docks' layout gives the final one.
     for (QWidget* panel : std::initializer_list<QWidget*>{FormOutput, FormOutputFind, FormOutputFindInFiles,
                                                           FormOutputCompare, FormOutputHistogram, FormOutputChecksum,
-                                                          dynamic_cast<QWidget*>(FormOutputProcess), FormOutputDisasm})
+                                                          FormOutputProcess, FormOutputDisasm})
         if (panel)
             panel->resize(500, 100);
 
@@ -549,6 +549,10 @@ void TFormZyqEd::InitializeApplication()
         FormOutput->Initialize();
     if (FormOutputChecksum)
         FormOutputChecksum->Initialize();
+    if (FormOutputProcess) {
+        FormOutputProcess->Initialize();
+        FormOutputProcess->ApplyColors();
+    }
     if (FormOutputCompare)
         FormOutputCompare->Initialize();
     if (FormOutputHistogram)

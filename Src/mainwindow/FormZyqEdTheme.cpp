@@ -9,6 +9,7 @@
 #include "FormGotoBar.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
+#include "FormOutputProcess.h"
 #include "FormOutputCompare.h"
 #include "FormOutputDisasm.h"
 #include "FormOutputFind.h"
@@ -186,6 +187,8 @@ void TFormZyqEd::ApplyTheme(int repaint)
         FormOutputFindInFiles->ApplyColors();
     if (FormOutputCompare)
         FormOutputCompare->ApplyColors();
+    if (FormOutputProcess)
+        FormOutputProcess->ApplyColors();
     if (FormExplorer)
         FormExplorer->ApplyColors(qApp->palette());
     if (FormWorkspace)
@@ -465,6 +468,8 @@ void TFormZyqEd::ApplyFonts()
         FormOutputHistogram->ApplyFonts();
     if (FormOutputChecksum)
         FormOutputChecksum->ApplyFonts();
+    if (FormOutputProcess)
+        FormOutputProcess->ApplyFonts();
     if (FormOutputDisasm)
         FormOutputDisasm->ApplyFonts();
     if (FormWatches)
