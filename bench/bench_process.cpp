@@ -129,5 +129,4 @@ ZYQ_BENCH_GUI()
 ZYQ_BENCH_BARS({"BM_FindHeap/1000000", 3.0, "BM_FindHeap/1000"},
                {"BM_MapLocalAddressToPhysical/1000000", 3.0, "BM_MapLocalAddressToPhysical/1000"},
                {"BM_ReadAndLimit/100000", 150.0, "BM_ReadAndLimit/1000"},
-               {"BM_FillHeaps/100000", 150.0, "BM_FillHeaps/1000"},
-               {"BM_PaintBar/100000", 150.0, "BM_PaintBar/1000"})
+               {"BM_FillHeaps/100000", 150.0, "BM_FillHeaps/1000"}, {"BM_PaintBar/100000", 150.0, "BM_PaintBar/1000"})

@@ -1,7 +1,7 @@
 #include "RFileFactory.h"
 
-#include "RFileUnix.h"
 #include "RFileProcess.h"
+#include "RFileUnix.h"
 #include "RFileUnixDrive.h"
 #include "RProcess.h"
 

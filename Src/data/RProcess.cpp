@@ -56,6 +56,7 @@ void RProcess::ClearHeapsAndModules()
     fModules.reset();
     fViewSize = 0;
     fAllCounted = true;
+    fLocalStarts.clear();
 }
 
 void RProcess::InstallSource(std::unique_ptr<RProcessSource> source)
@@ -168,8 +169,9 @@ void RProcess::KeepHeapInvariants()
     if (!fHeaps)
         return;
     std::vector<RProcessHeap>& heaps = *fHeaps;
-    std::stable_sort(heaps.begin(), heaps.end(),
-                     [](const RProcessHeap& a, const RProcessHeap& b) { return a.startAddress < b.startAddress; });
+    const auto byAddress = [](const RProcessHeap& a, const RProcessHeap& b) { return a.startAddress < b.startAddress; };
+    if (!std::is_sorted(heaps.begin(), heaps.end(), byAddress))
+        std::stable_sort(heaps.begin(), heaps.end(), byAddress);
     size_t kept = 0;
     Ruint64 end = 0;
     Ruint64 viewTotal = 0;
@@ -232,8 +234,10 @@ int RProcess::MapLocalStarts()
 {
     fViewSize = 0;
     fAllCounted = true;
+    fLocalStarts.clear();
     if (!fHeaps)
         return 0;
+    fLocalStarts.reserve(fHeaps->size());
     Rint64 running = 0;
     for (RProcessHeap& heap : *fHeaps) {
         if (heap.IsCounted()) {
@@ -243,6 +247,7 @@ int RProcess::MapLocalStarts()
             heap.localStart = 0;
             fAllCounted = false;
         }
+        fLocalStarts.push_back(heap.localStart);
     }
     fViewSize = running;
     return GetNumHeaps();
@@ -258,8 +263,9 @@ Rint64 RProcess::MapLocalAddressToPhysical(Rint64 position) const
         return heap.localStart <= position && Ruint64(position - heap.localStart) < heap.size;
     };
     if (fAllCounted) {
-        const auto after = std::upper_bound(heaps.begin(), heaps.end(), position,
-                                            [](Rint64 value, const RProcessHeap& heap) { return value < heap.localStart; });
+        const auto after =
+            std::upper_bound(heaps.begin(), heaps.end(), position,
+                             [](Rint64 value, const RProcessHeap& heap) { return value < heap.localStart; });
         if (after == heaps.begin() || !holds(*(after - 1)))
             return -1;
         const RProcessHeap& heap = *(after - 1);
@@ -295,12 +301,12 @@ int RProcess::FindHeap(Rint64 position) const
         return -1;
     if (count == 1)
         return 0;
-    const std::vector<RProcessHeap>& heaps = *fHeaps;
+    const std::vector<Rint64>& starts = fLocalStarts;
     int low = 0;
     int high = count - 1;
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        const Rint64 start = heaps[size_t(middle)].localStart;
+        const Rint64 start = starts[size_t(middle)];
         if (start == position)
             return middle;
         if (position > start)
@@ -312,13 +318,12 @@ int RProcess::FindHeap(Rint64 position) const
         return 0;
     if (low > count - 1)
         low = count - 1;
-    if (position < heaps[size_t(low)].localStart)
+    if (position < starts[size_t(low)])
         --low;
     return low;
 }
 
-int RProcess::LimitProcess(int flags, const RListInt* heapList, const RListInt* moduleList, Ruint64 start,
-                           Ruint64 size)
+int RProcess::LimitProcess(int flags, const RListInt* heapList, const RListInt* moduleList, Ruint64 start, Ruint64 size)
 {
     // No size, or one past the end of the address space: the area runs to the end.
     if (size == 0 || size > kAllBits - start)
@@ -337,8 +342,8 @@ int RProcess::LimitProcess(int flags, const RListInt* heapList, const RListInt* 
                 continue;
             if (heapList && !moduleList && !wantedHeaps[i])
                 continue;
-            if (moduleList && (heap.module < 0 || heap.module >= int(wantedModules.size()) ||
-                               !wantedModules[size_t(heap.module)]))
+            if (moduleList &&
+                (heap.module < 0 || heap.module >= int(wantedModules.size()) || !wantedModules[size_t(heap.module)]))
                 continue;
             const Ruint64 heapEnd = heap.startAddress + heap.size;
             if (start >= heapEnd || heap.startAddress >= areaEnd)

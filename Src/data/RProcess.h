@@ -115,6 +115,8 @@ private:
     Rint64 fViewSize = 0;
     // Every heap is counted (as after limiting): local starts then ascend with the heaps.
     bool fAllCounted = true;
+    // The heaps' local starts side by side: the searches touch this compact copy, not the records.
+    std::vector<Rint64> fLocalStarts;
 
     static int fStatus;
 };

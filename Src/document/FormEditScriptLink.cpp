@@ -33,7 +33,8 @@ QString TFormEdit::GetInterfaceName() const
 
 int TFormEdit::GetInterfaceSectorSize() const
 {
-    return AskMainThread(this, 512, [this] { return fInterface && fInterface->fSectorSize > 0 ? fInterface->fSectorSize : 512; });
+    return AskMainThread(this, 512,
+                         [this] { return fInterface && fInterface->fSectorSize > 0 ? fInterface->fSectorSize : 512; });
 }
 
 bool TFormEdit::IsEditorFocused() const

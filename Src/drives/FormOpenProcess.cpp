@@ -449,9 +449,7 @@ void TFormOpenProcess::PaintMemoryBar(QPainter* painter, int width, int height)
     std::vector<char> selected(size_t(count), 0);
     for (int i = 0; i < count; ++i)
         selected[size_t(i)] = IsHeapSelected(i) ? 1 : 0;
-    auto end = [&](const RProcessHeap* heap) {
-        return Scale(Ruint64(heap->localStart) + heap->size, scale, viewSize);
-    };
+    auto end = [&](const RProcessHeap* heap) { return Scale(Ruint64(heap->localStart) + heap->size, scale, viewSize); };
 
     R_SetPenColor(painter, gColorDarkGray);
     Ruint64 next = 0;
@@ -485,7 +483,7 @@ void TFormOpenProcess::PaintMemoryBar(QPainter* painter, int width, int height)
     const bool custom = !selectedOnly && CheckCustomRange->isChecked();
     const Ruint64 rangeStart = Ruint64(fRangeStart);
     const Ruint64 rangeEnd = fRangeSize > 0 && Ruint64(fRangeSize) <= ~rangeStart ? rangeStart + Ruint64(fRangeSize)
-                                                                                 : (fRangeSize > 0 ? ~Ruint64(0) : 0);
+                                                                                  : (fRangeSize > 0 ? ~Ruint64(0) : 0);
     next = 0;
     for (int i = 0; i < count; ++i) {
         const RProcessHeap* heap = process->GetHeap(i);

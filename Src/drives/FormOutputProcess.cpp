@@ -130,8 +130,7 @@ void TFormOutputProcess::Refresh()
     fModel->Reset();
     PaintBoxProcess->update();
     const RProcess* process = GetCurrentProcess();
-    LabelProcess->setText(process && process->GetNumHeaps() > 0 ? QString::number(process->GetNumHeaps())
-                                                                : QString());
+    LabelProcess->setText(process && process->GetNumHeaps() > 0 ? QString::number(process->GetNumHeaps()) : QString());
 }
 
 void TFormOutputProcess::FocusGrid()

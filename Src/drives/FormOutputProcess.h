@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RResultPanel.h"
+#include "RTypes.h"
 #include "ui_FormOutputProcess.h"
 
 #include <cstdio>

@@ -27,8 +27,7 @@ int RProcessItemDelegate::SquareSlot(int flags)
     return 0;
 }
 
-void RProcessItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) const
+void RProcessItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     // The plain item painting; drawDisplay needs the cell, which it is not told.
     fIndex = index;

@@ -81,8 +81,8 @@ int RCompile::OpenProcessRequest(const QString& name, int processId, int onlyWri
     int status = -1;
     if (connect) {
         // Active, not read-only, templates but no on-load script, shown errors.
-        emit connect->onOpenProcess(1, name, &opened, processId, QString(), false, true, false,
-                                    onlyWriteable ? 1 : 0, -1, -1, -1, -1, &status);
+        emit connect->onOpenProcess(1, name, &opened, processId, QString(), false, true, false, onlyWriteable ? 1 : 0,
+                                    -1, -1, -1, -1, &status);
         connect->WaitForSlot();
     }
     return OpenedDrive(opened, status);

@@ -538,9 +538,9 @@ void TFormZyqEd::InitializeApplication()
     UpdateDockingPanelTabs();
 
     // A starting size for the output panels; the docks' layout gives the final one.
-    for (QWidget* panel : std::initializer_list<QWidget*>{FormOutput, FormOutputFind, FormOutputFindInFiles,
-                                                          FormOutputCompare, FormOutputHistogram, FormOutputChecksum,
-                                                          FormOutputProcess, FormOutputDisasm})
+    for (QWidget* panel :
+         std::initializer_list<QWidget*>{FormOutput, FormOutputFind, FormOutputFindInFiles, FormOutputCompare,
+                                         FormOutputHistogram, FormOutputChecksum, FormOutputProcess, FormOutputDisasm})
         if (panel)
             panel->resize(500, 100);
 

@@ -29,8 +29,8 @@
 #include <QFile>
 #include <QTimer>
 #include <cstring>
-#include <memory>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 

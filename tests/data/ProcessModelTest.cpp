@@ -168,11 +168,16 @@ TEST_F(ProcessModel, HeapTexts)
         const char* state;
         const char* type;
     } cases[] = {
-        {0x11, "No access (Guarded)", "", ""},   {0x201, "Unallocated", "Free", ""},
-        {0x300, "Unallocated", "CommittedFree", ""}, {0x1101, "Read", "Committed", "Image"},
-        {0x3, "Read/Write", "", ""},              {0x2, "Write", "", ""},
-        {0, "No access", "", ""},                 {0x9, "Read/Execute", "", ""},
-        {0x8, "Execute", "", ""},                 {0x6405, "Read/WriteCopy", "Reserved", "MappedPrivate"},
+        {0x11, "No access (Guarded)", "", ""},
+        {0x201, "Unallocated", "Free", ""},
+        {0x300, "Unallocated", "CommittedFree", ""},
+        {0x1101, "Read", "Committed", "Image"},
+        {0x3, "Read/Write", "", ""},
+        {0x2, "Write", "", ""},
+        {0, "No access", "", ""},
+        {0x9, "Read/Execute", "", ""},
+        {0x8, "Execute", "", ""},
+        {0x6405, "Read/WriteCopy", "Reserved", "MappedPrivate"},
     };
     char text[RProcess::kInfoSize];
     for (const auto& c : cases) {

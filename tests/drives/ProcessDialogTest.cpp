@@ -1,8 +1,8 @@
 #include "FormOpenProcess.h"
-#include "RProcessOpenItemDelegate.h"
 #include "ProcessDialogFixture.h"
 #include "RDriveDialogFrame.h"
 #include "RHistoryList.h"
+#include "RProcessOpenItemDelegate.h"
 #include "RSettingsStream.h"
 #include "TestFiles.h"
 

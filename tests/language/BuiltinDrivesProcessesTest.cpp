@@ -75,8 +75,8 @@ TEST_F(BuiltinDrivesProcesses, ProcessOpenFailsAndLeavesNoTarget)
 
 TEST_F(BuiltinDrivesProcesses, OpeningIsForScriptsOnly)
 {
-    for (const char* call : {"OpenLogicalDrive('C')", "OpenPhysicalDrive(0)", "OpenProcessById(1)",
-                             "OpenProcessByName(\"x\")"}) {
+    for (const char* call :
+         {"OpenLogicalDrive('C')", "OpenPhysicalDrive(0)", "OpenProcessById(1)", "OpenProcessByName(\"x\")"}) {
         const TemplateRun run = Run(std::string(call) + ";", 0);
         const std::string name = std::string(call).substr(0, std::string(call).find('('));
         ExpectError(run, "Function '" + name + "' can only be executed in a script.");
