@@ -57,6 +57,7 @@ void RProcess::ClearHeapsAndModules()
     fViewSize = 0;
     fAllCounted = true;
     fLocalStarts.clear();
+    fStartAddresses.clear();
 }
 
 void RProcess::InstallSource(std::unique_ptr<RProcessSource> source)
@@ -235,9 +236,11 @@ int RProcess::MapLocalStarts()
     fViewSize = 0;
     fAllCounted = true;
     fLocalStarts.clear();
+    fStartAddresses.clear();
     if (!fHeaps)
         return 0;
     fLocalStarts.reserve(fHeaps->size());
+    fStartAddresses.reserve(fHeaps->size());
     Rint64 running = 0;
     for (RProcessHeap& heap : *fHeaps) {
         if (heap.IsCounted()) {
@@ -248,6 +251,7 @@ int RProcess::MapLocalStarts()
             fAllCounted = false;
         }
         fLocalStarts.push_back(heap.localStart);
+        fStartAddresses.push_back(heap.startAddress);
     }
     fViewSize = running;
     return GetNumHeaps();
@@ -263,13 +267,15 @@ Rint64 RProcess::MapLocalAddressToPhysical(Rint64 position) const
         return heap.localStart <= position && Ruint64(position - heap.localStart) < heap.size;
     };
     if (fAllCounted) {
-        const auto after =
-            std::upper_bound(heaps.begin(), heaps.end(), position,
-                             [](Rint64 value, const RProcessHeap& heap) { return value < heap.localStart; });
-        if (after == heaps.begin() || !holds(*(after - 1)))
+        // Counted heaps lie end to end, so a heap ends where the next begins.
+        const auto after = std::upper_bound(fLocalStarts.begin(), fLocalStarts.end(), position);
+        if (after == fLocalStarts.begin())
             return -1;
-        const RProcessHeap& heap = *(after - 1);
-        return Rint64(Ruint64(position - heap.localStart) + heap.startAddress);
+        const size_t index = size_t(after - fLocalStarts.begin()) - 1;
+        const Rint64 end = after == fLocalStarts.end() ? fViewSize : *after;
+        if (position >= end)
+            return -1;
+        return Rint64(Ruint64(position - fLocalStarts[index]) + fStartAddresses[index]);
     }
     for (int i = count - 1; i >= 0; --i)
         if (holds(heaps[size_t(i)]))

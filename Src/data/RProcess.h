@@ -115,8 +115,10 @@ private:
     Rint64 fViewSize = 0;
     // Every heap is counted (as after limiting): local starts then ascend with the heaps.
     bool fAllCounted = true;
-    // The heaps' local starts side by side: the searches touch this compact copy, not the records.
+    // The heaps' local starts and addresses in compact arrays of their own: the searches touch these, which stay
+    // in the processor's cache where the records would not.
     std::vector<Rint64> fLocalStarts;
+    std::vector<Ruint64> fStartAddresses;
 
     static int fStatus;
 };
