@@ -59,6 +59,8 @@ public:
                                                 {RConfigBlock::FormBeautifyOptions, 17017},
                                                 {RConfigBlock::FormWorkspace, 17017},
                                                 {RConfigBlock::FormOutputProject, 17017},
+                                                {RConfigBlock::FormOpenProcess, 17018},
+                                                {RConfigBlock::FormOutputProcess, 17018},
                                                 {RConfigBlock::FormStartup, 17018}};
     static constexpr int kOldestVersion = 12;
     static constexpr int kEndVersion = 1;

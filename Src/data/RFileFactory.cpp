@@ -1,7 +1,9 @@
 #include "RFileFactory.h"
 
+#include "RFileProcess.h"
 #include "RFileUnix.h"
 #include "RFileUnixDrive.h"
+#include "RProcess.h"
 
 RFile* RFileFactory::NewFile(int type, int sourceKind)
 {
@@ -9,6 +11,12 @@ RFile* RFileFactory::NewFile(int type, int sourceKind)
         return new RFileUnix(type);
     if (sourceKind == RFile::kLogicalDrive || sourceKind == RFile::kPhysicalDrive)
         return new RFileUnixDrive(type);
+    // A process document only where the platform can read process memory.
+    if (sourceKind == RFile::kProcess) {
+        RProcessSource* source = RProcess::GetSource();
+        if (source && source->CanReadMemory())
+            return new RFileProcess(type);
+    }
     return nullptr;
 }
 

@@ -523,6 +523,20 @@ int RFile::SaveInPlace(const QString& tempFolder, RProgress* progress)
     if (size < diskSize)
         keep.push_back({size, diskSize - size});
     MergeRanges(keep);
+    // Process memory does not outlive a crash, so no journal could ever be applied to it: the changed bytes go
+    // straight to the process.
+    if (fSourceKind == kProcess) {
+        std::vector<unsigned char> bytes;
+        for (const Piece& piece : writes) {
+            bytes.resize(size_t(piece.length));
+            if (ReadBytes(piece.position, piece.length, bytes.data(), 1) != piece.length)
+                return -101;
+            Rint64 written = 0;
+            if (WriteDataToSource(bytes.data(), piece.target, piece.length, &written) != 0)
+                return -102;
+        }
+        return 0;
+    }
     // Without an identity no journal could be found again after a crash.
     if (!identified)
         return -105;

@@ -268,6 +268,7 @@ public:
     int GetShownBytesPerLine() const override;
     int GetBytesPerLineSetting() const override { return fBytesPerLine; }
     QString GetInterfaceName() const override;
+    int GetInterfaceSectorSize() const override;
     bool IsEditorFocused() const override;
     int ExportTemplateResults(const QString& fileName, int xml) override;
     bool HasLineIndex() const override;

@@ -399,7 +399,7 @@ void TFormEdit::BuildAddresMapForProcess(RProcess* process)
         return;
     for (int i = 0; i < process->GetNumHeaps(); ++i)
         if (const RProcessHeap* heap = process->GetHeap(i))
-            map->AddRange(heap->localStart, heap->virtualAddress);
+            map->AddRange(heap->localStart, Rint64(heap->startAddress));
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
         editor->SetAddressMap(map, 0);
 }

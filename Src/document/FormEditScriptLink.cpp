@@ -31,6 +31,12 @@ QString TFormEdit::GetInterfaceName() const
     return AskMainThread(this, QString(), [this] { return fInterface ? fInterface->fName : QString(); });
 }
 
+int TFormEdit::GetInterfaceSectorSize() const
+{
+    return AskMainThread(this, 512,
+                         [this] { return fInterface && fInterface->fSectorSize > 0 ? fInterface->fSectorSize : 512; });
+}
+
 bool TFormEdit::IsEditorFocused() const
 {
     return AskMainThread(this, false, [this] {

@@ -38,6 +38,8 @@ class RBreakpointLines;
 class RBreakpointLink;
 class RChecksumPass;
 class RFindPass;
+class RProcess;
+struct RProcessHeap;
 class RIntegerProgram;
 class RCompile;
 class RCompileConnect;
@@ -814,6 +816,29 @@ public:
     RVariant ExpandAll(_node* node, RList* args);
     RVariant IsEditorFocused(_node* node, RList* args);
 
+    // Drives and processes (RCompileFuncDrives.cpp).
+    RVariant OpenLogicalDrive(_node* node, RList* args);
+    RVariant OpenPhysicalDrive(_node* node, RList* args);
+    RVariant OpenProcessById(_node* node, RList* args);
+    RVariant OpenProcessByName(_node* node, RList* args);
+    RVariant IsDrive(_node* node, RList* args);
+    RVariant IsLogicalDrive(_node* node, RList* args);
+    RVariant IsPhysicalDrive(_node* node, RList* args);
+    RVariant IsProcess(_node* node, RList* args);
+    RVariant GetSectorSize(_node* node, RList* args);
+    RVariant ProcessGetNumHeaps(_node* node, RList* args);
+    RVariant ProcessGetHeapStartAddress(_node* node, RList* args);
+    RVariant ProcessGetHeapLocalAddress(_node* node, RList* args);
+    RVariant ProcessGetHeapSize(_node* node, RList* args);
+    RVariant ProcessGetHeapModule(_node* node, RList* args);
+    RVariant ProcessHeapToLocalAddress(_node* node, RList* args);
+    RVariant ProcessLocalToHeapAddress(_node* node, RList* args);
+    // The open request's document becomes the target (none on failure) and joins the file list; the status.
+    int OpenedDrive(RDocumentLink* opened, int status);
+    int OpenProcessRequest(const QString& name, int processId, int onlyWriteable);
+    // The heap of the index argument; null out of range or without a process.
+    const RProcessHeap* HeapArgument(_node* node, RList* args);
+
     // Text lines through the target document's line index; addresses relative to the start offset.
     RVariant TextGetNumLines(_node* node, RList* args);
     RVariant TextAddressToLine(_node* node, RList* args);
@@ -1356,7 +1381,8 @@ public:
     void BindArguments(_node* node, RList* args, _node* parameters, const char* name, const char* word,
                        const char* verb, int isExpression);
     // No process source exists on this platform.
-    void* GetCurProcess() const { return nullptr; }
+    // The process behind the target file; null for every other source.
+    RProcess* GetCurProcess() const;
 
     // Fuzzing: a run's step budget.
     // Above 0, the run cancels itself as the user's cancel would once about this many evaluations have passed; counted

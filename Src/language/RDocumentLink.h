@@ -66,6 +66,8 @@ public:
     virtual int GetBytesPerLineSetting() const { return -1; }
     virtual Rint64 GetStartingAddress() const { return 0; }
     virtual QString GetInterfaceName() const { return QString(); }
+    // The sector size of the display profile.
+    virtual int GetInterfaceSectorSize() const { return 512; }
     virtual bool IsEditorFocused() const { return false; }
     // Writes the document's template results to a file, as CSV (xml 0) or XML (xml 1); 1 written, else 0 after
     // the view's own message. Any thread: the view is read on the main thread.

@@ -558,9 +558,9 @@ void TFormZyqEd::InitializeApplication()
     UpdateDockingPanelTabs();
 
     // A starting size for the output panels; the docks' layout gives the final one.
-    for (QWidget* panel : std::initializer_list<QWidget*>{FormOutput, FormOutputFind, FormOutputFindInFiles,
-                                                          FormOutputCompare, FormOutputHistogram, FormOutputChecksum,
-                                                          dynamic_cast<QWidget*>(FormOutputProcess), FormOutputDisasm})
+    for (QWidget* panel :
+         std::initializer_list<QWidget*>{FormOutput, FormOutputFind, FormOutputFindInFiles, FormOutputCompare,
+                                         FormOutputHistogram, FormOutputChecksum, FormOutputProcess, FormOutputDisasm})
         if (panel)
             panel->resize(500, 100);
 
@@ -569,6 +569,10 @@ void TFormZyqEd::InitializeApplication()
         FormOutput->Initialize();
     if (FormOutputChecksum)
         FormOutputChecksum->Initialize();
+    if (FormOutputProcess) {
+        FormOutputProcess->Initialize();
+        FormOutputProcess->ApplyColors();
+    }
     if (FormOutputCompare)
         FormOutputCompare->Initialize();
     if (FormOutputHistogram)

@@ -288,6 +288,7 @@ public:
 
 public slots:
     void on_ActionFileOpenDrive_triggered();
+    void on_ActionFileOpenProcess_triggered();
     // The Open Drive command, for a delayed call.
     void On_ShowOpenDriveDialog();
 

@@ -24,6 +24,7 @@ void TFormZyqEd::ConnectCommands()
         fHandledActions.insert(action);
     };
     join(ActionFileOpenDrive, &TFormZyqEd::on_ActionFileOpenDrive_triggered);
+    join(ActionFileOpenProcess, &TFormZyqEd::on_ActionFileOpenProcess_triggered);
     join(ActionFileDeleteFile, &TFormZyqEd::on_ActionFileDeleteFile_triggered);
     join(ActionViewWordWrap, &TFormZyqEd::on_ActionViewWordWrap_triggered);
     join(ActionViewFileBarOld, &TFormZyqEd::on_ActionViewFileBarOld_triggered);

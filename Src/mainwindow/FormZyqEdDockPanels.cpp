@@ -12,6 +12,7 @@
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
 #include "FormOutputHistogram.h"
+#include "FormOutputProcess.h"
 #include "FormVariables.h"
 #include "FormWatches.h"
 #include "FormZyqEd.h"
@@ -230,11 +231,13 @@ void TFormZyqEd::ToggleDockVisible(QDockWidget* dock, bool checked, bool wholeGr
 
 void TFormZyqEd::RefreshDockWidget(QDockWidget* dock)
 {
-    // The process panel refreshes itself once it exists; Find in Files is left alone on purpose.
+    // Find in Files is left alone on purpose.
     if (dock == DockOutput && FormOutput)
         FormOutput->RefreshIfVisible();
     else if (dock == DockOutputChecksum && FormOutputChecksum)
         FormOutputChecksum->RefreshIfVisible();
+    else if (dock == DockOutputProcess && FormOutputProcess)
+        FormOutputProcess->RefreshIfVisible();
     else if (dock == DockOutputHistogram && FormOutputHistogram)
         FormOutputHistogram->RefreshIfVisible();
     else if (dock == DockOutputFind && FormOutputFind)

@@ -3,6 +3,8 @@
 
 #include "FormAsk.h"
 #include "FormEdit.h"
+#include "FormOpenProcess.h"
+#include "FormOutputProcess.h"
 #include "FormRecovery.h"
 #include "FormZyqEd.h"
 #include "RAppGlobals.h"
@@ -10,9 +12,11 @@
 #include "RFile.h"
 #include "RFileDialog.h"
 #include "RFileFactory.h"
+#include "RFileProcess.h"
 #include "RListInt.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
+#include "RProcess.h"
 #include "RRecoveryHook.h"
 #include "RRecoveryLink.h"
 #include "RRecoveryManager.h"
@@ -26,6 +30,7 @@
 #include <QTimer>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +91,8 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
                          int askToCreate, int addToRecent, int appendTab)
 {
     const QString requested = fileName;
+    // The process record is the document's once its file is made; on every other way out it goes.
+    std::unique_ptr<RProcess> ownedProcess(process);
     if (editOut)
         *editOut = nullptr;
     if (gConfig && gConfig->fForceReadOnly)
@@ -105,7 +112,7 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
             fileName = target;
     }
 
-    if (fileName.left(8) == QLatin1String("Process:") && !process)
+    if (fileName.left(8) == QLatin1String("Process:") && !ownedProcess)
         return OpenProcess(select, QString(), -1, fileName, readOnly, runTemplates, runScripts, -1, stackIndex,
                            groupIndex, duplicateMode, revertMode, showErrors, editOut);
 
@@ -185,8 +192,12 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
         R_ShowError(QStringLiteral("This operation is not currently supported on your platform."));
         return -1;
     }
+    RProcess* documentProcess = nullptr;
+    if (auto* processFile = dynamic_cast<RFileProcess*>(file)) {
+        processFile->SetProcess(std::move(ownedProcess));
+        documentProcess = processFile->GetProcess();
+    }
 
-    // 8, 9.
     int result = 0;
     bool create = hasUID;
     bool showOpenError = true;
@@ -267,8 +278,8 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
         UpdateMenuEditUndo();
     }
     LoadBreakpointsForFile(window, 0);
-    if (process && window)
-        window->BuildAddresMapForProcess(process);
+    if (documentProcess && window)
+        window->BuildAddresMapForProcess(documentProcess);
     if (window && !gSafeMode) {
         if (runTemplates)
             LoadTemplateForFile(window, fileName);
@@ -397,28 +408,78 @@ void TFormZyqEd::ShowFile(const QString& name)
         OpenFile(true, name);
 }
 
+namespace {
+
+// "name (id)", the name alone, or the id alone when there is no name: how the process errors name a process.
+QString ProcessLabel(const QString& name, int id)
+{
+    if (name.isEmpty())
+        return QString::number(id);
+    return id == -1 ? name : name + QStringLiteral(" (") + QString::number(id) + QLatin1Char(')');
+}
+
+} // namespace
+
 int TFormZyqEd::OpenProcess(bool select, const QString& processName, int processID, const QString& fullName,
                             bool readOnly, bool runTemplates, bool runScripts, int writeableRange, int stackIndex,
                             int groupIndex, int duplicateMode, int revertMode, int showErrors, TFormEdit** editOut)
 {
-    Q_UNUSED(select);
-    Q_UNUSED(processName);
-    Q_UNUSED(processID);
-    Q_UNUSED(fullName);
-    Q_UNUSED(readOnly);
-    Q_UNUSED(runTemplates);
-    Q_UNUSED(runScripts);
-    Q_UNUSED(writeableRange);
-    Q_UNUSED(stackIndex);
-    Q_UNUSED(groupIndex);
-    Q_UNUSED(duplicateMode);
-    Q_UNUSED(revertMode);
-    Q_UNUSED(showErrors);
-    // The file factory makes no file object for a process on this platform.
     if (editOut)
         *editOut = nullptr;
-    R_ShowError(QStringLiteral("This operation is not currently supported on your platform."));
-    return -1;
+    QString name = processName;
+    int id = processID;
+    // "Process: <name> (<id>)": the name runs to the last " (", so that names with blanks open again.
+    static const QString prefix = QStringLiteral("Process: ");
+    if (fullName.startsWith(prefix)) {
+        const QString rest = fullName.mid(prefix.size());
+        const int open = rest.lastIndexOf(QStringLiteral(" ("));
+        if (open >= 0 && rest.endsWith(QLatin1Char(')'))) {
+            name = rest.left(open);
+            bool valid = false;
+            const int number = rest.mid(open + 2, rest.size() - open - 3).toInt(&valid, 10);
+            id = valid && number >= 0 ? number : -1;
+            if (!valid && name.isEmpty()) {
+                R_ShowError(QStringLiteral("Could not open process."));
+                return -1;
+            }
+        } else {
+            name = rest;
+        }
+    }
+    if (name.isEmpty() && id == -1) {
+        R_ShowError(QStringLiteral("Could not open process."));
+        return -1;
+    }
+
+    RProcessList list = RProcess::ScanForProcesses();
+    RProcess* match = id != -1 ? RProcess::MatchProcessID(list, id) : nullptr;
+    if (!match && !name.isEmpty())
+        match = RProcess::MatchProcessName(list, name);
+    if (!match) {
+        R_ShowError(QStringLiteral("Could not load process ") + ProcessLabel(name, id) + QLatin1Char('.'));
+        return -1;
+    }
+    std::unique_ptr<RProcess> process;
+    for (auto& entry : list)
+        if (entry.get() == match)
+            process = std::move(entry);
+    list.clear();
+    name = process->GetName();
+    id = process->GetProcessID();
+
+    if (writeableRange == -1)
+        writeableRange = TFormOpenProcess::fOpenWriteableRange;
+    process->ReadHeapsAndModules();
+    process->LimitProcessByFlags(writeableRange ? 7 : 1);
+    if (process->GetNumHeaps() == 0 && process->GetNumModules() == 0) {
+        R_ShowError(QStringLiteral("Could not read data from process ") + ProcessLabel(name, id) + QLatin1Char('.'));
+        return -1;
+    }
+    if (FormOutputProcess)
+        FormOutputProcess->Refresh();
+    const QString openName = TFormOpenProcess::GetOpenFilename(process.get());
+    return OpenFile(select, openName, nullptr, readOnly, 0, runTemplates, runScripts, process.release(), stackIndex,
+                    groupIndex, duplicateMode, revertMode, showErrors, 0, editOut, 0, 1, 0);
 }
 
 static TFormRecovery* RecoveryDialog(QWidget* parent)

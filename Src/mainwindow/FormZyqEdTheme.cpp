@@ -15,6 +15,7 @@
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
 #include "FormOutputHistogram.h"
+#include "FormOutputProcess.h"
 #include "FormOutputProject.h"
 #include "FormRepository.h"
 #include "FormSelectBar.h"
@@ -190,6 +191,8 @@ void TFormZyqEd::ApplyTheme(int repaint)
         FormOutputFindInFiles->ApplyColors();
     if (FormOutputCompare)
         FormOutputCompare->ApplyColors();
+    if (FormOutputProcess)
+        FormOutputProcess->ApplyColors();
     if (FormExplorer)
         FormExplorer->ApplyColors(qApp->palette());
     if (FormWorkspace)
@@ -471,6 +474,8 @@ void TFormZyqEd::ApplyFonts()
         FormOutputHistogram->ApplyFonts();
     if (FormOutputChecksum)
         FormOutputChecksum->ApplyFonts();
+    if (FormOutputProcess)
+        FormOutputProcess->ApplyFonts();
     if (FormOutputDisasm)
         FormOutputDisasm->ApplyFonts();
     if (FormWatches)

@@ -11,12 +11,14 @@
 #include "FormExplorer.h"
 #include "FormExport.h"
 #include "FormHistogram.h"
+#include "FormOpenProcess.h"
 #include "FormOutput.h"
 #include "FormOutputChecksum.h"
 #include "FormOutputCompare.h"
 #include "FormOutputFind.h"
 #include "FormOutputFindInFiles.h"
 #include "FormOutputHistogram.h"
+#include "FormOutputProcess.h"
 #include "FormVisualize.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
@@ -42,6 +44,8 @@ void TFormZyqEd::CreateToolPanels()
         FormOutput->SetEcho(stdout);
     FormOutputChecksum = new TFormOutputChecksum(DockOutputChecksum);
     DockOutputChecksum->setWidget(FormOutputChecksum);
+    FormOutputProcess = new TFormOutputProcess(DockOutputProcess);
+    DockOutputProcess->setWidget(FormOutputProcess);
     fCompareHost = std::make_unique<RMainCompareHost>(this);
     FormOutputCompare = new TFormOutputCompare(DockOutputCompare);
     DockOutputCompare->setWidget(FormOutputCompare);
@@ -79,6 +83,11 @@ void TFormZyqEd::CreateToolPanels()
         RConfigBlock::FormOutputChecksum,
         {[](FILE* file, int version) { return TFormOutputChecksum::ReadOptions(file, version, FormOutputChecksum); },
          [](FILE* file, int version) { return TFormOutputChecksum::WriteOptions(file, version, FormOutputChecksum); }});
+    gConfig->RegisterBlock(
+        RConfigBlock::FormOutputProcess,
+        {[](FILE* file, int version) { return TFormOutputProcess::ReadOptions(file, version, FormOutputProcess); },
+         [](FILE* file, int version) { return TFormOutputProcess::WriteOptions(file, version, FormOutputProcess); }});
+    TFormOpenProcess::RegisterOptions(*gConfig);
     gConfig->RegisterBlock(RConfigBlock::FormCompare,
                            {[](FILE* file, int version) { return TFormCompare::ReadOptions(file, version); },
                             [](FILE* file, int version) { return TFormCompare::WriteOptions(file, version); }});
@@ -152,6 +161,8 @@ void TFormZyqEd::RefreshDocumentPanels()
         FormOutputChecksum->RefreshIfVisible();
     if (FormOutputHistogram)
         FormOutputHistogram->RefreshIfVisible();
+    if (FormOutputProcess)
+        FormOutputProcess->RefreshIfVisible();
     if (FormBreakpoints)
         FormBreakpoints->RefreshIfVisible();
 }

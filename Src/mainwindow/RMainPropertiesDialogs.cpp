@@ -3,6 +3,7 @@
 #include "FormPropertiesFile.h"
 #include "FormPropertiesLogical.h"
 #include "FormPropertiesPhysical.h"
+#include "FormPropertiesProcess.h"
 #include "RDriveDialogFrame.h"
 #include "RFile.h"
 #include "RMainWindowLink.h"
@@ -33,6 +34,8 @@ int RMainPropertiesDialogs::ShowProperties(RFile* file, QWidget*)
         return Run(Allocate(FormPropertiesLogical, fWindow), file);
     case RFile::kPhysicalDrive:
         return Run(Allocate(FormPropertiesPhysical, fWindow), file);
+    case RFile::kProcess:
+        return Run(Allocate(FormPropertiesProcess, fWindow), file);
     default:
         return 0;
     }

@@ -20,6 +20,7 @@
 #include "RHistogramEngine.h"
 #include "RMainGlobals.h"
 #include "ROperationEngines.h"
+#include "RProcess.h"
 #include "RProgress.h"
 #include "RSaveJournal.h"
 #include "RSmallTools.h"
@@ -137,6 +138,8 @@ int main(int argc, char* argv[])
     R_InstallSyntaxTrees();
     R_InstallSymbolTables();
     R_InstallHighlightThread();
+    // This platform lists no processes.
+    RProcess::InstallSource(std::make_unique<RProcessSourceNone>());
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     Trace("-InitHelp...");
     const QString progDir = RStandardPaths::GetProgDir(true);
@@ -189,6 +192,7 @@ int main(int argc, char* argv[])
         const int status = QApplication::exec();
         FormZyqEd->WriteConfig(0);
         R_ShutdownDataEngine();
+        RProcess::Deinitialize();
         application.Deinitialize();
         R_QuickExit(status);
     }

@@ -2,6 +2,7 @@
 // jumps, sectors, byte order and its mark, and scrolling documents together.
 
 #include "DocumentFixture.h"
+#include "InProcessSource.h"
 #include "QuietFrame.h"
 #include "RAddressMap.h"
 #include "RConfigSettings.h"
@@ -481,15 +482,19 @@ TEST_F(DocPositions, StartingAddressReachesTheEditorsAndVirtualPositions)
 // A process's heaps become the file's address map; without a process the map is only emptied.
 TEST_F(DocPositions, ProcessHeapsMakeTheAddressMap)
 {
-    struct Heaps : RProcess
-    {
-        std::vector<RProcessHeap> heaps{{0, 0x400000, 0x100}, {0x100, 0x7F0000, 0x300}};
-        int GetNumHeaps() override { return int(heaps.size()); }
-        RProcessHeap* GetHeap(int index) override
-        {
-            return index < int(heaps.size()) ? &heaps[size_t(index)] : nullptr;
-        }
-    } process;
+    auto source = std::make_unique<InProcessSource>(false);
+    InProcessSource::Process& described = source->Add(QStringLiteral("p"), 5);
+    for (const auto& [start, size] : {std::pair<Ruint64, Ruint64>{0x400000, 0x100}, {0x7F0000, 0x300}}) {
+        RProcessHeap heap;
+        heap.startAddress = start;
+        heap.size = size;
+        heap.flags = RProcessHeap::kRead;
+        described.heaps.push_back(heap);
+    }
+    RProcess::InstallSource(std::move(source));
+    RProcess process(QStringLiteral("p"), 5);
+    process.ReadHeapsAndModules();
+    RProcess::Deinitialize();
     TFormEdit* document = OpenDocument(Counting(1024));
     document->BuildAddresMapForProcess(nullptr);
     EXPECT_EQ(nullptr, document->GetFile()->GetAddressMap()) << "no process, no map made";

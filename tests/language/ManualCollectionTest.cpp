@@ -384,7 +384,7 @@ TEST_F(ManualCollection, EveryAnchorTheCodePassesIsInItsPage)
 
 TEST_F(ManualCollection, EveryIdentifierFindsItsEntry)
 {
-    ASSERT_EQ(gFunctionCount, 374);
+    ASSERT_EQ(gFunctionCount, 390);
     static const char* const kCategoryPages[] = {"FuncInterface", "FuncIO", "FuncMath", "FuncString", "FuncTools"};
     QStringList missing;
     // The entry must lead to the page (and anchor) it names: the generator maps an entry whose page is missing to

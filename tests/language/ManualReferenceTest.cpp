@@ -94,7 +94,7 @@ TEST(ManualReference, RowsNameEveryBuiltinOnceInTheTablesOrder)
     for (const DocRow& row : rows)
         documented << row.name;
     const QStringList table = TableNames();
-    ASSERT_EQ(table.size(), 374);
+    ASSERT_EQ(table.size(), 390);
 
     QStringList undocumented, unknown, twice;
     for (const QString& name : table) {
@@ -165,7 +165,7 @@ TEST(ManualReference, GeneratorWritesTheReferenceFromRowsThatAgree)
     // The page sources are copied and listed.
     EXPECT_TRUE(project.contains(QLatin1String("<file>html/Introduction.htm</file>")));
     EXPECT_TRUE(QFile::exists(dir.Path(QStringLiteral("out/html/TemplateVariables.htm"))));
-    EXPECT_EQ(project.count(QLatin1String("<keyword ")), 374 + 1);
+    EXPECT_EQ(project.count(QLatin1String("<keyword ")), 390 + 1);
 }
 
 TEST(ManualReference, GeneratorRefusesRowsThatDisagreeWithTheTable)

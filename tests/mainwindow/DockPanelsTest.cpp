@@ -510,11 +510,29 @@ TEST_F(DockPanels, OutputNumbersOutsideTheEightAreIgnored)
 
 namespace {
 
-// A program whose process panel is not there yet.
+// A program one of whose panels is not there: the process dock gets back the empty contents the form gives it,
+// hidden as the start-up hides such a dock.
 class DockPanelsMissing : public DockPanels
 {
 protected:
-    QStringList LeftOut() const override { return {"DockOutputProcess"}; }
+    void SetUp() override
+    {
+        DockPanels::SetUp();
+        QDockWidget* dock = fWindow->DockOutputProcess;
+        fPanel = dock->widget();
+        auto* empty = new QWidget();
+        empty->setObjectName(dock->objectName() + QStringLiteral("Contents"));
+        dock->setWidget(empty);
+        dock->hide();
+        Settle();
+    }
+    void TearDown() override
+    {
+        fWindow->DockOutputProcess->setWidget(fPanel);
+        DockPanels::TearDown();
+    }
+
+    QWidget* fPanel = nullptr;
 };
 
 } // namespace

@@ -1,0 +1,496 @@
+#include "RProcess.h"
+
+#include "RListInt.h"
+#include "RSettings.h"
+#include "RUtilNumber.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+int RProcess::fStatus = 0;
+
+namespace {
+
+std::unique_ptr<RProcessSource>& Source()
+{
+    static std::unique_ptr<RProcessSource> source;
+    return source;
+}
+
+constexpr Ruint64 kAllBits = ~Ruint64(0);
+
+// Membership of a small index list, as a table over the indices that can occur.
+std::vector<char> IndexTable(const RListInt* list, int count)
+{
+    std::vector<char> table(size_t(std::max(count, 0)), 0);
+    if (!list)
+        return table;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const int value = list->Get(i);
+        if (value >= 0 && value < count)
+            table[size_t(value)] = 1;
+    }
+    return table;
+}
+
+void AppendWord(char* text, const char* word)
+{
+    if (*text)
+        std::strcat(text, "/");
+    std::strcat(text, word);
+}
+
+} // namespace
+
+RProcess::RProcess(const QString& name, int processId) : fName(name), fProcessID(processId) {}
+
+RProcess::~RProcess()
+{
+    ClearHeapsAndModules();
+}
+
+void RProcess::ClearHeapsAndModules()
+{
+    fHeaps.reset();
+    fModules.reset();
+    fViewSize = 0;
+    fAllCounted = true;
+    fLocalStarts.clear();
+    fStartAddresses.clear();
+}
+
+void RProcess::InstallSource(std::unique_ptr<RProcessSource> source)
+{
+    Source() = std::move(source);
+    fStatus = 0;
+}
+
+RProcessSource* RProcess::GetSource()
+{
+    return Source().get();
+}
+
+int RProcess::Initialize()
+{
+    if (fStatus)
+        return 1;
+    if (!Source())
+        return 0;
+    fStatus = 1;
+    return 1;
+}
+
+void RProcess::Deinitialize()
+{
+    Source().reset();
+    fStatus = 0;
+}
+
+RProcessList RProcess::ScanForProcesses()
+{
+    RProcessList list;
+    if (!fStatus)
+        Initialize();
+    if (fStatus && Source())
+        for (const RProcessSource::Entry& entry : Source()->ListProcesses())
+            list.push_back(std::make_unique<RProcess>(entry.name, entry.id));
+    SortListByName(list);
+    return list;
+}
+
+void RProcess::SortListByName(RProcessList& list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a->fName, b->fName, Qt::CaseInsensitive) < 0;
+    });
+}
+
+void RProcess::SortListById(RProcessList& list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a->fProcessID < b->fProcessID; });
+}
+
+RProcess* RProcess::MatchProcessID(const RProcessList& list, int processId)
+{
+    for (const auto& process : list)
+        if (process->fProcessID == processId)
+            return process.get();
+    return nullptr;
+}
+
+RProcess* RProcess::MatchProcessName(const RProcessList& list, const QString& name)
+{
+    for (const auto& process : list)
+        if (QString::compare(process->fName, name, Qt::CaseInsensitive) == 0)
+            return process.get();
+    return nullptr;
+}
+
+void RProcess::RemovePathInfo(QString& name)
+{
+    const int slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    if (slash >= 0)
+        name = name.mid(slash + 1);
+}
+
+std::unique_ptr<std::vector<RProcessHeap>> RProcess::ScanProcessForHeaps(int processId)
+{
+    RProcessSource* source = Source().get();
+    if (!source)
+        return nullptr;
+    auto heaps = std::make_unique<std::vector<RProcessHeap>>();
+    if (!source->ListHeaps(processId, *heaps))
+        return nullptr;
+    return heaps;
+}
+
+std::unique_ptr<std::vector<RProcessModule>> RProcess::ScanProcessForModules(int processId)
+{
+    auto modules = std::make_unique<std::vector<RProcessModule>>();
+    if (RProcessSource* source = Source().get())
+        *modules = source->ListModules(processId);
+    return modules;
+}
+
+int RProcess::ReadHeapsAndModules()
+{
+    ClearHeapsAndModules();
+    fHeaps = ScanProcessForHeaps(fProcessID);
+    fModules = ScanProcessForModules(fProcessID);
+    KeepHeapInvariants();
+    SortModules();
+    MapHeapsToModules();
+    return MapLocalStarts();
+}
+
+void RProcess::KeepHeapInvariants()
+{
+    if (!fHeaps)
+        return;
+    std::vector<RProcessHeap>& heaps = *fHeaps;
+    const auto byAddress = [](const RProcessHeap& a, const RProcessHeap& b) { return a.startAddress < b.startAddress; };
+    if (!std::is_sorted(heaps.begin(), heaps.end(), byAddress))
+        std::stable_sort(heaps.begin(), heaps.end(), byAddress);
+    size_t kept = 0;
+    Ruint64 end = 0;
+    Ruint64 viewTotal = 0;
+    const Ruint64 viewLimit = Ruint64(std::numeric_limits<Rint64>::max());
+    for (RProcessHeap& heap : heaps) {
+        const bool wraps = heap.size > kAllBits - heap.startAddress;
+        const bool overlaps = kept > 0 && heap.startAddress < end;
+        const bool tooLarge = heap.IsCounted() && heap.size > viewLimit - viewTotal;
+        if (heap.size == 0 || wraps || overlaps || tooLarge)
+            continue;
+        end = heap.startAddress + heap.size;
+        if (heap.IsCounted())
+            viewTotal += heap.size;
+        heaps[kept++] = heap;
+    }
+    heaps.resize(kept);
+}
+
+void RProcess::SortModules()
+{
+    if (!fModules)
+        return;
+    std::stable_sort(fModules->begin(), fModules->end(),
+                     [](const RProcessModule& a, const RProcessModule& b) { return a.baseAddress < b.baseAddress; });
+}
+
+int RProcess::MapHeapsToModules()
+{
+    if (!fHeaps)
+        return 0;
+    const int moduleCount = GetNumModules();
+    // The first module in list order that holds a heap is the first whose running maximum of ends reaches the
+    // heap's end, provided it starts at or before the heap; both searches are binary over the sorted list.
+    std::vector<Ruint64> bases(static_cast<size_t>(moduleCount));
+    std::vector<Ruint64> reach(static_cast<size_t>(moduleCount));
+    Ruint64 running = 0;
+    for (int i = 0; i < moduleCount; ++i) {
+        const RProcessModule& module = (*fModules)[size_t(i)];
+        const Ruint64 moduleEnd =
+            module.size > kAllBits - module.baseAddress ? kAllBits : module.baseAddress + module.size;
+        running = std::max(running, moduleEnd);
+        bases[size_t(i)] = module.baseAddress;
+        reach[size_t(i)] = running;
+    }
+    for (RProcessHeap& heap : *fHeaps) {
+        heap.module = -1;
+        const Ruint64 heapEnd = heap.startAddress + heap.size;
+        const auto last = std::upper_bound(bases.begin(), bases.end(), heap.startAddress);
+        if (last == bases.begin())
+            continue;
+        const size_t lastIndex = size_t(last - bases.begin()) - 1;
+        const auto first = std::lower_bound(reach.begin(), reach.begin() + Rint64(lastIndex) + 1, heapEnd);
+        if (first != reach.begin() + Rint64(lastIndex) + 1)
+            heap.module = int(first - reach.begin());
+    }
+    return GetNumHeaps();
+}
+
+int RProcess::MapLocalStarts()
+{
+    fViewSize = 0;
+    fAllCounted = true;
+    fLocalStarts.clear();
+    fStartAddresses.clear();
+    if (!fHeaps)
+        return 0;
+    fLocalStarts.reserve(fHeaps->size());
+    fStartAddresses.reserve(fHeaps->size());
+    Rint64 running = 0;
+    for (RProcessHeap& heap : *fHeaps) {
+        if (heap.IsCounted()) {
+            heap.localStart = running;
+            running += Rint64(heap.size);
+        } else {
+            heap.localStart = 0;
+            fAllCounted = false;
+        }
+        fLocalStarts.push_back(heap.localStart);
+        fStartAddresses.push_back(heap.startAddress);
+    }
+    fViewSize = running;
+    return GetNumHeaps();
+}
+
+Rint64 RProcess::MapLocalAddressToPhysical(Rint64 position) const
+{
+    const int count = GetNumHeaps();
+    if (count == 0 || position < 0)
+        return -1;
+    const std::vector<RProcessHeap>& heaps = *fHeaps;
+    auto holds = [position](const RProcessHeap& heap) {
+        return heap.localStart <= position && Ruint64(position - heap.localStart) < heap.size;
+    };
+    if (fAllCounted) {
+        // Counted heaps lie end to end, so a heap ends where the next begins.
+        const auto after = std::upper_bound(fLocalStarts.begin(), fLocalStarts.end(), position);
+        if (after == fLocalStarts.begin())
+            return -1;
+        const size_t index = size_t(after - fLocalStarts.begin()) - 1;
+        const Rint64 end = after == fLocalStarts.end() ? fViewSize : *after;
+        if (position >= end)
+            return -1;
+        return Rint64(Ruint64(position - fLocalStarts[index]) + fStartAddresses[index]);
+    }
+    for (int i = count - 1; i >= 0; --i)
+        if (holds(heaps[size_t(i)]))
+            return Rint64(Ruint64(position - heaps[size_t(i)].localStart) + heaps[size_t(i)].startAddress);
+    return -1;
+}
+
+Rint64 RProcess::MapPhysicalAddressToLocal(Rint64 address) const
+{
+    if (GetNumHeaps() == 0)
+        return -1;
+    // The heaps are disjoint and sorted by address, so at most one holds it.
+    const Ruint64 value = Ruint64(address);
+    const std::vector<RProcessHeap>& heaps = *fHeaps;
+    const auto after = std::upper_bound(heaps.begin(), heaps.end(), value,
+                                        [](Ruint64 v, const RProcessHeap& heap) { return v < heap.startAddress; });
+    if (after == heaps.begin())
+        return -1;
+    const RProcessHeap& heap = *(after - 1);
+    if (value - heap.startAddress >= heap.size)
+        return -1;
+    return Rint64(value - heap.startAddress) + heap.localStart;
+}
+
+int RProcess::FindHeap(Rint64 position) const
+{
+    const int count = GetNumHeaps();
+    if (count == 0)
+        return -1;
+    if (count == 1)
+        return 0;
+    const std::vector<Rint64>& starts = fLocalStarts;
+    int low = 0;
+    int high = count - 1;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const Rint64 start = starts[size_t(middle)];
+        if (start == position)
+            return middle;
+        if (position > start)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    if (low <= 0)
+        return 0;
+    if (low > count - 1)
+        low = count - 1;
+    if (position < starts[size_t(low)])
+        --low;
+    return low;
+}
+
+int RProcess::LimitProcess(int flags, const RListInt* heapList, const RListInt* moduleList, Ruint64 start, Ruint64 size)
+{
+    // No size, or one past the end of the address space: the area runs to the end.
+    if (size == 0 || size > kAllBits - start)
+        size = ~start;
+    const Ruint64 areaEnd = start + size;
+    if (fHeaps) {
+        std::vector<RProcessHeap>& heaps = *fHeaps;
+        const std::vector<char> wantedHeaps = IndexTable(heapList, int(heaps.size()));
+        const std::vector<char> wantedModules = IndexTable(moduleList, GetNumModules());
+        size_t kept = 0;
+        for (size_t i = 0; i < heaps.size(); ++i) {
+            RProcessHeap heap = heaps[i];
+            if ((flags & RProcessHeap::kRead) && !(heap.flags & RProcessHeap::kRead))
+                continue;
+            if ((flags & RProcessHeap::kWrite) && !heap.IsWriteable())
+                continue;
+            if (heapList && !moduleList && !wantedHeaps[i])
+                continue;
+            if (moduleList &&
+                (heap.module < 0 || heap.module >= int(wantedModules.size()) || !wantedModules[size_t(heap.module)]))
+                continue;
+            const Ruint64 heapEnd = heap.startAddress + heap.size;
+            if (start >= heapEnd || heap.startAddress >= areaEnd)
+                continue;
+            if (areaEnd < heapEnd)
+                heap.size = areaEnd - heap.startAddress;
+            if (heap.startAddress < start) {
+                heap.size -= start - heap.startAddress;
+                heap.startAddress = start;
+            }
+            if (heap.size == 0)
+                continue;
+            heaps[kept++] = heap;
+        }
+        heaps.resize(kept);
+    }
+    MapLocalStarts();
+    if (GetNumHeaps() == 0 || fViewSize == 0)
+        return -1;
+    if (size != kAllBits && size != Ruint64(fViewSize))
+        return 1;
+    return 0;
+}
+
+void RProcess::GetHeapFlagInfo(const RProcessHeap* heap, char* text)
+{
+    text[0] = 0;
+    const int flags = heap->flags;
+    if (flags & RProcessHeap::kGuarded) {
+        std::strcpy(text, "No access (Guarded)");
+        return;
+    }
+    if (flags & RProcessHeap::kFree) {
+        std::strcpy(text, "Unallocated");
+        return;
+    }
+    if (flags & RProcessHeap::kRead)
+        AppendWord(text, "Read");
+    if (flags & RProcessHeap::kWrite)
+        AppendWord(text, "Write");
+    if (flags & RProcessHeap::kWriteCopy)
+        AppendWord(text, "WriteCopy");
+    if (flags & RProcessHeap::kExecute)
+        AppendWord(text, "Execute");
+    if (!text[0])
+        std::strcpy(text, "No access");
+}
+
+void RProcess::GetHeapStateInfo(const RProcessHeap* heap, char* text)
+{
+    text[0] = 0;
+    if (heap->flags & RProcessHeap::kCommitted)
+        std::strcat(text, "Committed");
+    if (heap->flags & RProcessHeap::kFree)
+        std::strcat(text, "Free");
+    if (heap->flags & RProcessHeap::kReserved)
+        std::strcat(text, "Reserved");
+}
+
+void RProcess::GetHeapTypeInfo(const RProcessHeap* heap, char* text)
+{
+    text[0] = 0;
+    if (heap->flags & RProcessHeap::kImage)
+        std::strcat(text, "Image");
+    if (heap->flags & RProcessHeap::kMapped)
+        std::strcat(text, "Mapped");
+    if (heap->flags & RProcessHeap::kPrivate)
+        std::strcat(text, "Private");
+}
+
+void RProcess::GetHeapModuleInfo(const RProcessHeap* heap, QString& text) const
+{
+    if (heap->module >= 0 && heap->module < GetNumModules())
+        text = GetModule(heap->module)->name;
+    else
+        text.clear();
+}
+
+void RProcess::AddressToString(Ruint64 address, char* text)
+{
+    R_SPrintfHex(text, kInfoSize, "%08X", unsigned(address & 0xFFFFFFFFu));
+    R_AddHexDisplayFormat(text, kInfoSize, gSettings ? gSettings->hexDisplayFormat : 0);
+}
+
+int RProcess::ReadView(Rint64 position, unsigned char* buffer, Rint64 count, Rint64* done) const
+{
+    RProcessSource* source = Source().get();
+    Rint64 moved = 0;
+    int result = 0;
+    std::memset(buffer, 0, size_t(count));
+    int index = FindHeap(position);
+    while (moved < count && index >= 0 && index < GetNumHeaps() && source) {
+        const RProcessHeap& heap = (*fHeaps)[size_t(index)];
+        const Rint64 at = position + moved;
+        if (at < heap.localStart || Ruint64(at - heap.localStart) >= heap.size) {
+            if (at >= heap.localStart)
+                ++index;
+            else
+                break;
+            continue;
+        }
+        const Rint64 offset = at - heap.localStart;
+        const Rint64 piece = std::min<Rint64>(count - moved, Rint64(heap.size - Ruint64(offset)));
+        Rint64 got = 0;
+        if (source->ReadMemory(fProcessID, heap.startAddress + Ruint64(offset), buffer + moved, piece, &got) != 0)
+            result = -1;
+        moved += piece;
+        ++index;
+    }
+    if (moved < count)
+        result = -1;
+    if (done)
+        *done = result == 0 ? count : moved;
+    return result;
+}
+
+int RProcess::WriteView(Rint64 position, const unsigned char* buffer, Rint64 count, Rint64* done) const
+{
+    RProcessSource* source = Source().get();
+    Rint64 moved = 0;
+    int index = FindHeap(position);
+    while (moved < count && index >= 0 && index < GetNumHeaps() && source) {
+        const RProcessHeap& heap = (*fHeaps)[size_t(index)];
+        const Rint64 at = position + moved;
+        if (at < heap.localStart || Ruint64(at - heap.localStart) >= heap.size) {
+            if (at < heap.localStart)
+                break;
+            ++index;
+            continue;
+        }
+        const Rint64 offset = at - heap.localStart;
+        const Rint64 piece = std::min<Rint64>(count - moved, Rint64(heap.size - Ruint64(offset)));
+        Rint64 written = 0;
+        const int status =
+            source->WriteMemory(fProcessID, heap.startAddress + Ruint64(offset), buffer + moved, piece, &written);
+        moved += written;
+        if (status != 0)
+            break;
+        ++index;
+    }
+    if (done)
+        *done = moved;
+    return moved == count ? 0 : -1;
+}

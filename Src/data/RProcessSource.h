@@ -1,0 +1,58 @@
+#pragma once
+
+#include "RProcessHeap.h"
+#include "RProcessModule.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+// The platform's view of the running processes: which there are, the memory regions and modules of one, and its
+// memory. RProcess asks the one source installed at start-up; tests install their own.
+//
+// To add one: derive, answer the four listings, and say with CanReadMemory whether ReadMemory and WriteMemory
+// work; a process document is only made for a source that reads memory. Main thread, except ReadMemory and
+// WriteMemory, which the file engine may call from any thread that reads the document.
+class RProcessSource
+{
+public:
+    struct Entry
+    {
+        QString name;
+        int id = -1;
+    };
+
+    virtual ~RProcessSource() = default;
+
+    virtual std::vector<Entry> ListProcesses() = 0;
+    // False when the process cannot be read; heaps in any order (RProcess sorts and checks them).
+    virtual bool ListHeaps(int processId, std::vector<RProcessHeap>& heaps) = 0;
+    virtual std::vector<RProcessModule> ListModules(int processId) = 0;
+    virtual bool CanReadMemory() const = 0;
+    // Count bytes at a process address; the count moved goes to done. 0 when all moved, else -1.
+    virtual int ReadMemory(int processId, Ruint64 address, unsigned char* buffer, Rint64 count, Rint64* done) = 0;
+    virtual int WriteMemory(int processId, Ruint64 address, const unsigned char* buffer, Rint64 count,
+                            Rint64* done) = 0;
+};
+
+// The source of this platform: it lists no processes, so every process list stays empty.
+class RProcessSourceNone : public RProcessSource
+{
+public:
+    std::vector<Entry> ListProcesses() override { return {}; }
+    bool ListHeaps(int, std::vector<RProcessHeap>&) override { return false; }
+    std::vector<RProcessModule> ListModules(int) override { return {}; }
+    bool CanReadMemory() const override { return false; }
+    int ReadMemory(int, Ruint64, unsigned char*, Rint64, Rint64* done) override
+    {
+        if (done)
+            *done = 0;
+        return -1;
+    }
+    int WriteMemory(int, Ruint64, const unsigned char*, Rint64, Rint64* done) override
+    {
+        if (done)
+            *done = 0;
+        return -1;
+    }
+};

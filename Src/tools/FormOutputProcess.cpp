@@ -1,9 +1,0 @@
-#include "FormOutputProcess.h"
-
-TFormOutputProcess* FormOutputProcess = nullptr;
-
-TFormOutputProcess::~TFormOutputProcess()
-{
-    if (FormOutputProcess == this)
-        FormOutputProcess = nullptr;
-}

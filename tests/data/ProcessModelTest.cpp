@@ -1,0 +1,340 @@
+#include "InProcessSource.h"
+#include "RListInt.h"
+#include "RProcess.h"
+#include "RSettings.h"
+
+#include <algorithm>
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+
+namespace {
+
+RProcessHeap Heap(Ruint64 start, Ruint64 size, int flags)
+{
+    RProcessHeap heap;
+    heap.startAddress = start;
+    heap.size = size;
+    heap.flags = flags;
+    return heap;
+}
+
+RProcessModule Module(const char* name, Ruint64 base, Ruint64 size)
+{
+    return RProcessModule{QString::fromLatin1(name), base, size};
+}
+
+// Installs a described platform for each case and takes it away again.
+class ProcessModel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto source = std::make_unique<InProcessSource>(false);
+        fSource = source.get();
+        RProcess::InstallSource(std::move(source));
+    }
+    void TearDown() override { RProcess::Deinitialize(); }
+
+    // A process of the given heaps and modules, read as the dialog and the main window read it.
+    std::unique_ptr<RProcess> Read(const std::vector<RProcessHeap>& heaps,
+                                   const std::vector<RProcessModule>& modules = {})
+    {
+        fSource->Processes().clear();
+        InProcessSource::Process& described = fSource->Add(QStringLiteral("example"), 42);
+        described.heaps = heaps;
+        described.modules = modules;
+        auto process = std::make_unique<RProcess>(QStringLiteral("example"), 42);
+        process->ReadHeapsAndModules();
+        return process;
+    }
+
+    // The example of the model: A readable, B free, C read/write.
+    std::unique_ptr<RProcess> Example()
+    {
+        return Read({Heap(0x100, 0x10, 0x1), Heap(0x200, 0x20, 0x200), Heap(0x300, 0x8, 0x3)});
+    }
+
+    InProcessSource* fSource = nullptr;
+};
+
+TEST_F(ProcessModel, ExampleLaysReadableHeapsEndToEnd)
+{
+    auto process = Example();
+    ASSERT_EQ(process->GetNumHeaps(), 3);
+    EXPECT_EQ(process->GetHeap(0)->localStart, 0);
+    EXPECT_EQ(process->GetHeap(1)->localStart, 0);
+    EXPECT_EQ(process->GetHeap(2)->localStart, 0x10);
+    EXPECT_EQ(process->GetViewSize(), 0x18);
+    EXPECT_EQ(process->MapLocalAddressToPhysical(0x14), 0x304);
+    EXPECT_EQ(process->MapPhysicalAddressToLocal(0x304), 0x14);
+    EXPECT_EQ(process->MapPhysicalAddressToLocal(0x308), -1);
+}
+
+TEST_F(ProcessModel, LimitByAreaClipsAndTellsWhenPartCannotBeRead)
+{
+    auto exact = Example();
+    EXPECT_EQ(exact->LimitProcessByArea(1, 0x304, 0x2), 0);
+    ASSERT_EQ(exact->GetNumHeaps(), 1);
+    EXPECT_EQ(exact->GetHeap(0)->startAddress, 0x304u);
+    EXPECT_EQ(exact->GetHeap(0)->size, 0x2u);
+
+    auto past = Example();
+    EXPECT_EQ(past->LimitProcessByArea(1, 0x304, 0x10), 1);
+    ASSERT_EQ(past->GetNumHeaps(), 1);
+    EXPECT_EQ(past->GetHeap(0)->startAddress, 0x304u);
+    EXPECT_EQ(past->GetHeap(0)->size, 0x4u);
+    EXPECT_EQ(past->GetHeap(0)->localStart, 0);
+}
+
+TEST_F(ProcessModel, LimitByFlagsAndListsRemoveWhatIsNotAskedFor)
+{
+    auto writeable = Example();
+    EXPECT_EQ(writeable->LimitProcessByFlags(7), 0);
+    ASSERT_EQ(writeable->GetNumHeaps(), 1);
+    EXPECT_EQ(writeable->GetHeap(0)->startAddress, 0x300u);
+    EXPECT_EQ(writeable->GetHeap(0)->localStart, 0);
+    EXPECT_EQ(writeable->GetViewSize(), 0x8);
+
+    // Only the unreadable heap asked for, with readable bytes wanted: nothing is left.
+    auto unreadable = Example();
+    RListInt onlyFree;
+    onlyFree.Add(1);
+    EXPECT_EQ(unreadable->LimitProcessByHeaps(1, &onlyFree), -1);
+    EXPECT_EQ(unreadable->GetNumHeaps(), 0);
+
+    RListInt none;
+    auto noHeaps = Example();
+    EXPECT_EQ(noHeaps->LimitProcessByHeaps(1, &none), -1);
+    auto noModules = Example();
+    EXPECT_EQ(noModules->LimitProcessByModules(1, &none), -1);
+    EXPECT_EQ(noModules->GetNumHeaps(), 0);
+}
+
+TEST_F(ProcessModel, FindHeapGivesTheLastHeapStartingAtOrBeforeThePosition)
+{
+    auto process = Example();
+    process->LimitProcessByFlags(1);
+    ASSERT_EQ(process->GetNumHeaps(), 2);
+    const struct
+    {
+        Rint64 position;
+        int heap;
+    } cases[] = {{0x17, 1}, {0, 0}, {0x10, 1}, {0x50, 1}, {0xF, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(process->FindHeap(c.position), c.heap) << c.position;
+    auto empty = Read({});
+    EXPECT_EQ(empty->FindHeap(0), -1);
+}
+
+TEST_F(ProcessModel, ModulesSortByTheWhole64BitBaseAndHoldOnlyWholeHeaps)
+{
+    auto process = Read({Heap(0x1000, 0x100, 0x1), Heap(0x1F80, 0x100, 0x1), Heap(0x1'0000'1000, 0x10, 0x1)},
+                        {Module("high", 0x1'0000'1000, 0x1000), Module("low", 0x1000, 0x1000)});
+    ASSERT_EQ(process->GetNumModules(), 2);
+    EXPECT_EQ(process->GetModule(0)->name, QStringLiteral("low"));
+    EXPECT_EQ(process->GetModule(1)->name, QStringLiteral("high"));
+    EXPECT_EQ(process->GetHeap(0)->module, 0);
+    // Across the end of "low": no module, and an empty module text.
+    EXPECT_EQ(process->GetHeap(1)->module, -1);
+    QString text = QStringLiteral("x");
+    process->GetHeapModuleInfo(process->GetHeap(1), text);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(process->GetHeap(2)->module, 1);
+}
+
+TEST_F(ProcessModel, NamesThatDifferInCaseSortTogetherAndTheFirstMatches)
+{
+    fSource->Add(QStringLiteral("beta"), 3);
+    fSource->Add(QStringLiteral("Alpha"), 1);
+    fSource->Add(QStringLiteral("alpha"), 2);
+    RProcessList list = RProcess::ScanForProcesses();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->GetName().toLower(), QStringLiteral("alpha"));
+    EXPECT_EQ(list[1]->GetName().toLower(), QStringLiteral("alpha"));
+    EXPECT_EQ(list[2]->GetName(), QStringLiteral("beta"));
+    EXPECT_EQ(RProcess::MatchProcessName(list, QStringLiteral("ALPHA")), list[0].get());
+    EXPECT_EQ(RProcess::MatchProcessID(list, 3), list[2].get());
+    EXPECT_EQ(RProcess::MatchProcessID(list, 9), nullptr);
+}
+
+TEST_F(ProcessModel, HeapTexts)
+{
+    const struct
+    {
+        int flags;
+        const char* access;
+        const char* state;
+        const char* type;
+    } cases[] = {
+        {0x11, "No access (Guarded)", "", ""},
+        {0x201, "Unallocated", "Free", ""},
+        {0x300, "Unallocated", "CommittedFree", ""},
+        {0x1101, "Read", "Committed", "Image"},
+        {0x3, "Read/Write", "", ""},
+        {0x2, "Write", "", ""},
+        {0, "No access", "", ""},
+        {0x9, "Read/Execute", "", ""},
+        {0x8, "Execute", "", ""},
+        {0x6405, "Read/WriteCopy", "Reserved", "MappedPrivate"},
+    };
+    char text[RProcess::kInfoSize];
+    for (const auto& c : cases) {
+        const RProcessHeap heap = Heap(0, 1, c.flags);
+        RProcess::GetHeapFlagInfo(&heap, text);
+        EXPECT_STREQ(text, c.access) << c.flags;
+        RProcess::GetHeapStateInfo(&heap, text);
+        EXPECT_STREQ(text, c.state) << c.flags;
+        RProcess::GetHeapTypeInfo(&heap, text);
+        EXPECT_STREQ(text, c.type) << c.flags;
+    }
+}
+
+TEST_F(ProcessModel, AddressTextFollowsTheHexSettings)
+{
+    RSettings settings;
+    RSettings* saved = gSettings;
+    gSettings = &settings;
+    const struct
+    {
+        int form;
+        int lower;
+        Ruint64 address;
+        const char* text;
+    } cases[] = {{0, 0, 0x1F, "0000001Fh"},
+                 {1, 0, 0x1F, "0x0000001F"},
+                 {2, 0, 0x1F, "0000001F"},
+                 {0, 1, 0xABCDEF, "00abcdefh"},
+                 {0, 0, 0x1'2345'6789, "23456789h"}};
+    char text[RProcess::kInfoSize];
+    for (const auto& c : cases) {
+        settings.hexDisplayFormat = c.form;
+        settings.lowercaseHex = c.lower;
+        RProcess::AddressToString(c.address, text);
+        EXPECT_STREQ(text, c.text);
+    }
+    gSettings = saved;
+}
+
+TEST_F(ProcessModel, ReadingKeepsTheInvariantsOfBadSourceData)
+{
+    const Ruint64 half = Ruint64(1) << 63;
+    auto process = Read({Heap(0x300, 0x10, 0x1), Heap(0x100, 0x10, 0x3), Heap(0x108, 0x10, 0x1), Heap(0x200, 0, 0x1),
+                         Heap(0x1000, half, 0x1), Heap(~Ruint64(0) - 4, 0x10, 0x1), Heap(0x400, 0x20, 0x200)});
+    // Sorted; the overlapping, empty, wrapping and too large ones dropped.
+    ASSERT_EQ(process->GetNumHeaps(), 3);
+    EXPECT_EQ(process->GetHeap(0)->startAddress, 0x100u);
+    EXPECT_EQ(process->GetHeap(1)->startAddress, 0x300u);
+    EXPECT_EQ(process->GetHeap(2)->startAddress, 0x400u);
+    EXPECT_EQ(process->GetViewSize(), 0x20);
+    EXPECT_EQ(process->LimitProcessByArea(1, ~Ruint64(0) - 1, 0x100), -1);
+
+    std::vector<RProcessModule> modules;
+    for (int i = 100000; i > 0; --i)
+        modules.push_back(Module("m", Ruint64(i) * 0x1000, 0x1000));
+    auto many = Read({Heap(0x5000, 0x100, 0x1), Heap(0x5F00, 0x200, 0x1)}, modules);
+    ASSERT_EQ(many->GetNumModules(), 100000);
+    EXPECT_EQ(many->GetModule(0)->baseAddress, 0x1000u);
+    EXPECT_EQ(many->GetHeap(0)->module, 4);
+    EXPECT_EQ(many->GetHeap(1)->module, -1);
+}
+
+// The model's operations as the plain loops they stand for.
+struct NaiveModel
+{
+    std::vector<RProcessHeap> heaps;
+
+    Rint64 Physical(Rint64 position) const
+    {
+        for (int i = int(heaps.size()) - 1; i >= 0; --i) {
+            const RProcessHeap& h = heaps[size_t(i)];
+            if (h.localStart <= position && position < h.localStart + Rint64(h.size))
+                return position - h.localStart + Rint64(h.startAddress);
+        }
+        return -1;
+    }
+    Rint64 Local(Rint64 address) const
+    {
+        for (int i = int(heaps.size()) - 1; i >= 0; --i) {
+            const RProcessHeap& h = heaps[size_t(i)];
+            if (Rint64(h.startAddress) <= address && address < Rint64(h.startAddress + h.size))
+                return address - Rint64(h.startAddress) + h.localStart;
+        }
+        return -1;
+    }
+    int Find(Rint64 position) const
+    {
+        if (heaps.empty())
+            return -1;
+        int found = 0;
+        for (size_t i = 0; i < heaps.size(); ++i)
+            if (heaps[i].localStart <= position)
+                found = int(i);
+        return found;
+    }
+};
+
+TEST_F(ProcessModel, RandomHeapSetsAgreeWithTheNaiveModel)
+{
+    std::mt19937_64 random(135);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<RProcessHeap> heaps;
+        Ruint64 address = random() % 0x100;
+        const int count = int(random() % 12);
+        for (int i = 0; i < count; ++i) {
+            const int flags = std::array<int, 5>{0x1, 0x3, 0x200, 0x4, 0x10}[random() % 5];
+            heaps.push_back(Heap(address, 1 + random() % 0x40, flags));
+            address += heaps.back().size + random() % 0x20;
+        }
+        std::shuffle(heaps.begin(), heaps.end(), random);
+        auto process = Read(heaps);
+        const int flags = random() % 2 ? 1 : 7;
+        Ruint64 start = 0;
+        Ruint64 size = 0;
+        if (random() % 2) {
+            start = random() % (address + 1);
+            size = random() % 0x100;
+        }
+        const int result = process->LimitProcessByArea(flags, start, size);
+
+        // The naive limit: filter, clip, lay out.
+        std::sort(heaps.begin(), heaps.end(),
+                  [](const RProcessHeap& a, const RProcessHeap& b) { return a.startAddress < b.startAddress; });
+        NaiveModel naive;
+        const Ruint64 end = size == 0 ? ~Ruint64(0) : start + size;
+        Rint64 local = 0;
+        for (RProcessHeap heap : heaps) {
+            if (!(heap.flags & 1) || (flags == 7 && !(heap.flags & 6)))
+                continue;
+            const Ruint64 first = std::max(heap.startAddress, start);
+            const Ruint64 last = std::min(heap.startAddress + heap.size, end);
+            if (first >= last)
+                continue;
+            heap.startAddress = first;
+            heap.size = last - first;
+            heap.localStart = local;
+            local += Rint64(heap.size);
+            naive.heaps.push_back(heap);
+        }
+        ASSERT_EQ(process->GetNumHeaps(), int(naive.heaps.size())) << round;
+        EXPECT_EQ(process->GetViewSize(), local);
+        const Ruint64 asked = size == 0 ? ~start : size;
+        EXPECT_EQ(result, naive.heaps.empty() ? -1 : (asked != ~Ruint64(0) && asked != Ruint64(local) ? 1 : 0))
+            << round;
+        for (int i = 0; i < process->GetNumHeaps(); ++i) {
+            EXPECT_EQ(process->GetHeap(i)->startAddress, naive.heaps[size_t(i)].startAddress);
+            EXPECT_EQ(process->GetHeap(i)->localStart, naive.heaps[size_t(i)].localStart);
+        }
+        for (Rint64 position = -1; position <= local + 2; ++position) {
+            ASSERT_EQ(process->MapLocalAddressToPhysical(position), naive.Physical(position)) << round;
+            if (position >= 0) {
+                ASSERT_EQ(process->FindHeap(position), naive.Find(position)) << round;
+            }
+        }
+        for (Rint64 a = 0; a <= Rint64(address) + 2; a += 3)
+            ASSERT_EQ(process->MapPhysicalAddressToLocal(a), naive.Local(a)) << round;
+    }
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// The process commands in the main window on a real X server, with this platform's process layer (it lists no
+// processes): "-process:" shows its error box and opens nothing, View > Process brings the Process dock with its
+// empty grid and the empty bar (probed in a picture of the screen), and the grid's menu holds its entries. Keys
+// and clicks go through the X server.
+
+#include "FormOutputProcess.h"
+#include "RProcess.h"
+#include "RProgress.h"
+#include "RTheme.h"
+#include "StatusWindowFixture.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+bool XKeys(const QStringList& keys)
+{
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
+                                 keys) == 0;
+}
+
+bool XRightClick(const QPoint& global)
+{
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+                              QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("click"),
+                              QStringLiteral("3")}) == 0;
+}
+
+// Answers each error box with Return through the X server, once it has the keyboard, and keeps its text.
+class BoxReturner : public QObject
+{
+public:
+    BoxReturner()
+    {
+        connect(&fTimer, &QTimer::timeout, this, &BoxReturner::Poll);
+        fTimer.start(50);
+    }
+    QStringList texts;
+
+private:
+    void Poll()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == fLast)
+            return;
+        if (!box->isActiveWindow()) {
+            box->activateWindow();
+            return;
+        }
+        fLast = box;
+        texts << box->text();
+        XKeys({QStringLiteral("Return")});
+    }
+    QTimer fTimer;
+    QMessageBox* fLast = nullptr;
+};
+
+class ProcessXvfb : public StatusWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
+        StatusWindowFixture::SetUp();
+        RProcess::InstallSource(std::make_unique<RProcessSourceNone>());
+        if (!RProgress::FindProgress()) {
+            RProgress::CreateProgress();
+            fOwnProgress = true;
+        }
+        fFrame->move(0, 0);
+        fFrame->resize(1270, 860);
+        fFrame->show();
+        fFrame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+    }
+    void TearDown() override
+    {
+        StatusWindowFixture::TearDown();
+        if (fOwnProgress)
+            RProgress::DestroyProgress();
+        RProcess::Deinitialize();
+    }
+
+    static QImage Shot(const QString& name)
+    {
+        QTest::qWait(300);
+        QGuiApplication::sync();
+        const QImage shot =
+            QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
+        if (dir.isEmpty())
+            dir = QDir::tempPath();
+        QDir().mkpath(dir);
+        shot.save(dir + QLatin1Char('/') + name);
+        return shot;
+    }
+
+    bool fOwnProgress = false;
+};
+
+} // namespace
+
+TEST_F(ProcessXvfb, CommandLineErrorsTheEmptyPanelAndItsMenu)
+{
+    {
+        BoxReturner boxes;
+        EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-process:1234")), -1);
+        EXPECT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-process:foo")), -1);
+        EXPECT_EQ(boxes.texts, QStringList({QStringLiteral("Error: Could not load process 1234."),
+                                            QStringLiteral("Error: Could not load process foo.")}));
+    }
+    EXPECT_EQ(gEdit, nullptr);
+
+    fWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
+    ASSERT_TRUE(XKeys({QStringLiteral("alt+v")}));
+    QMenu* view = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (view = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000));
+    // View > Output Windows > Process: a mnemonic of its own opens or triggers at once; a shared one moves to the
+    // entry, and Return takes it.
+    QMenu* output = fWindow->MenuViewOutput;
+    for (int i = 0; i < 6 && QApplication::activePopupWidget() != output; ++i) {
+        XKeys({QStringLiteral("o")});
+        QTest::qWait(200);
+        if (QApplication::activePopupWidget() == view && view->activeAction() == output->menuAction())
+            XKeys({QStringLiteral("Return")});
+        QTest::qWait(200);
+    }
+    ASSERT_EQ(QApplication::activePopupWidget(), output);
+    for (int i = 0; i < 6 && !fWindow->DockOutputProcess->isVisible(); ++i) {
+        XKeys({QStringLiteral("p")});
+        QTest::qWait(200);
+        if (output->isVisible() && output->activeAction() == fWindow->ActionViewProcess)
+            XKeys({QStringLiteral("Return")});
+        QTest::qWait(200);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fWindow->DockOutputProcess->isVisible(); }, 5000));
+    ASSERT_TRUE(FormOutputProcess);
+    EXPECT_EQ(fWindow->DockOutputProcess->windowTitle(), QStringLiteral("Process"));
+
+    // Seven headers, one row of empty cells, an empty label.
+    QAbstractItemModel* model = FormOutputProcess->GridProcess->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    ASSERT_EQ(model->columnCount(), 7);
+    const QStringList headers = {"Heap Address", "Heap Size", "Local Start", "Flags", "State", "Type", "Module"};
+    for (int column = 0; column < 7; ++column) {
+        EXPECT_EQ(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), headers[column]);
+        EXPECT_TRUE(model->data(model->index(0, column), Qt::DisplayRole).toString().isEmpty());
+    }
+    EXPECT_TRUE(FormOutputProcess->LabelProcess->text().isEmpty());
+
+    // The empty bar in the picture: slot 107 on the outline at (4, 4), slot 108 inside.
+    fWindow->resizeDocks({fWindow->DockOutputProcess}, {260}, Qt::Vertical);
+    QTest::qWait(300);
+    RPaintBox* box = FormOutputProcess->PaintBoxProcess;
+    ASSERT_GT(box->width(), 8);
+    ASSERT_GT(box->height(), 8);
+    const QImage shot = Shot(QStringLiteral("process-panel.png"));
+    const QRgb outline = gTheme->GetQColor(107).rgb() & 0xFFFFFF;
+    const QRgb fill = gTheme->GetQColor(108).rgb() & 0xFFFFFF;
+    const int w = box->width();
+    const int h = box->height();
+    for (const QPoint& corner : {QPoint(4, 4), QPoint(w - 4, 4), QPoint(4, h - 4), QPoint(w - 4, h - 4)})
+        EXPECT_EQ(shot.pixel(box->mapToGlobal(corner)) & 0xFFFFFF, outline) << corner.x() << "," << corner.y();
+    EXPECT_EQ(shot.pixel(box->mapToGlobal(QPoint(w / 2, h / 2))) & 0xFFFFFF, fill);
+
+    // The grid's menu by a right click.
+    RTableView* grid = FormOutputProcess->GridProcess;
+    ASSERT_TRUE(XRightClick(grid->viewport()->mapToGlobal(QPoint(20, 5))));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000));
+    QStringList titles;
+    for (QAction* action : menu->actions())
+        titles << action->text();
+    for (const char* entry : {"&Export CSV...", "Column &Display Format", "Allow &Docking"})
+        EXPECT_TRUE(titles.contains(QString::fromLatin1(entry))) << entry;
+    QStringList formats;
+    for (QAction* action : FormOutputProcess->GetDisplayFormatMenu()->actions())
+        formats << action->text();
+    for (const char* entry : {"Heap &Address Column", "Heap &Size Column", "&Local Start Column", "Select &by"})
+        EXPECT_TRUE(formats.contains(QString::fromLatin1(entry))) << entry;
+    XKeys({QStringLiteral("Escape")});
+}
