@@ -145,7 +145,7 @@ TEST_F(CatalogueBars, FifteenToolbarsInTheTopAreaWithABreakBeforeScripts)
     EXPECT_GE(shown, 2);
 }
 
-TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
+TEST_F(CatalogueBars, NineteenDocksEachWithItsPanelAndAFixedOutput)
 {
     Build();
     const QList<QDockWidget*> docks = fWindow->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly);
@@ -154,9 +154,7 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
         SCOPED_TRACE(dock->objectName().toStdString());
         QWidget* placeholder = dock->widget();
         ASSERT_TRUE(placeholder);
-        // The Output, Checksum, Compare, Histogram, Disassembler, Visualize, find result, Bookmarks, Inspector,
-        // Variables, Functions, Watch, Call Stack, Breakpoints, Explorer, Workspace and Project panels are built into
-        // their docks with the window.
+        // Every panel is built into its dock with the window.
         const QHash<QDockWidget*, QString> built = {
             {fWindow->DockOutput, QStringLiteral("FormOutput")},
             {fWindow->DockOutputChecksum, QStringLiteral("FormOutputChecksum")},
@@ -175,14 +173,10 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
             {fWindow->DockBreakpoints, QStringLiteral("FormBreakpoints")},
             {fWindow->DockExplorer, QStringLiteral("FormExplorer")},
             {fWindow->DockWorkspace, QStringLiteral("FormWorkspace")},
-            {fWindow->DockProject, QStringLiteral("FormOutputProject")}};
-        if (built.contains(dock)) {
-            EXPECT_EQ(placeholder->objectName(), built.value(dock));
-        } else {
-            EXPECT_EQ(placeholder->objectName(), dock->objectName() + QStringLiteral("Contents"));
-            EXPECT_TRUE(placeholder->findChildren<QObject*>().isEmpty());
-            EXPECT_FALSE(placeholder->layout());
-        }
+            {fWindow->DockProject, QStringLiteral("FormOutputProject")},
+            {fWindow->DockOutputProcess, QStringLiteral("FormOutputProcess")}};
+        ASSERT_TRUE(built.contains(dock)) << "a dock without its panel";
+        EXPECT_EQ(placeholder->objectName(), built.value(dock));
         EXPECT_FALSE(dock->isFloating());
         const bool output = dock->objectName() == QLatin1String("DockOutput");
         EXPECT_EQ(bool(dock->features() & QDockWidget::DockWidgetFloatable), !output);

@@ -41,6 +41,8 @@ protected:
         auto frame = std::make_unique<TFormZyqEdWindow>(nullptr);
         gConfig->CreateDefaults();
         gConfig->fCheckOnlyOne = 0;
+        // The configuration holds none of the built-in templates: no offer of the shipped ones may stop the start.
+        gConfig->fRepositoryAskInstall = 0;
         return frame;
     }
 
@@ -74,10 +76,14 @@ protected:
         twin.Start(twinFolder, arguments);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(ProgramTwin::WaitFor([&] { return gEdit != nullptr; }));
-        ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs))
-            << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
+        const bool started = WaitForOutput("Finished Startup", kStartMs);
+        if (!started)
+            Shot(fDisplay, QStringLiteral("start-unfinished.png"));
+        ASSERT_TRUE(started) << fOut.toStdString() << fProgram.readAllStandardError().toStdString()
+                             << "\nshown: " << ShownTitles(fDisplay).toStdString();
         const QString title = QStringLiteral("Zyq Editor - ") + Work(name);
-        ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, title); }, kStartMs));
+        ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, title); }, kStartMs))
+            << "no window titled " << title.toStdString() << "; shown: " << ShownTitles(fDisplay).toStdString();
         ASSERT_EQ(Tool(QStringLiteral("xdotool"),
                        {QStringLiteral("windowsize"), QStringLiteral("--sync"), fWindowId, QStringLiteral("1200"),
                         QStringLiteral("900")},

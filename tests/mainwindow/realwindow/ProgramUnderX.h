@@ -268,6 +268,21 @@ protected:
     }
 
     // Remembers the visible window of that title (the splash screen has a title of its own); false while none.
+    // The names of the display's visible windows, for a failure's message.
+    QString ShownTitles(const QString& display)
+    {
+        QStringList names;
+        for (const QString& id : Tool(QStringLiteral("xdotool"),
+                                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--name"), QStringLiteral(".")},
+                                      display)
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            names << QLatin1Char('"') +
+                         Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display) +
+                         QLatin1Char('"');
+        return names.join(QStringLiteral(", "));
+    }
+
     bool FindWindow(const QString& display, const QString& title)
     {
         const QString ids = Tool(QStringLiteral("xdotool"),

@@ -102,7 +102,12 @@ TEST_F(RepoSubmitXvfb, FloatingButtonShowsTheInstalledFilesState)
     ASSERT_EQ(document->GetFilename(), probe);
     RToolButton* button = document->GetFloatingRepository();
     ASSERT_TRUE(button);
-    ASSERT_TRUE(button->isVisible());
+    // The shipped template that colours template sources runs on the file as it opens; the run's buttons stand in
+    // for this one until it ends.
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return button->isVisible(); }))
+        << "the document is " << (document->isVisible() ? "shown" : "hidden") << ", the button "
+        << (button->isVisibleTo(document) ? "shown" : "hidden") << " in it; the front page is "
+        << (gEdit ? gEdit->GetFilename().toStdString() : std::string("none"));
     EXPECT_EQ(button->toolTip(),
               QStringLiteral("Repository Status:\nInstalled from Repository (v1.0)\nUpdate Available"));
     EXPECT_TRUE(SameImage(button->icon(), QStringLiteral("RepFileUpdate_20.png")));
