@@ -4,11 +4,16 @@
 // and Ctrl+S saves, so that the file on disk shows which byte the script named. A bitmap (24-bit bottom-up, 8-bit
 // top-down with a palette), a sound file and an archive Python writes run the shipped BMP.bt, WAV.bt and ZIP.bt as
 // they open, and the results grid, every node opened and exported by its context menu, holds their header fields
-// with the values Python's struct, wave and zipfile read. The Scripts menu's keys reach all five scripts.
+// with the values Python's struct, wave and zipfile read; F5 runs the opening's template again without a question,
+// and on files of no template's mask the Templates menu entries run them. The menu's entries for the five text
+// templates paint a sample source in the colours of their styles. The Scripts menu's keys reach all five scripts.
 
 #include "ProgramUnderX.h"
 
+#include <QColor>
 #include <QMap>
+#include <cstdlib>
+#include <iterator>
 #include <ostream>
 
 namespace {
@@ -22,7 +27,29 @@ struct AsciiCase
     QByteArray afterDelete; // the file once Delete and Ctrl+S have acted on the script's selection
 };
 
-class ShippedXvfb : public ProgramUnderX, public ::testing::WithParamInterface<AsciiCase>
+// The program started on one file of the work folder, which the test writes, on a server of its own.
+class ShippedProgram : public ProgramUnderX
+{
+protected:
+    void StartWith(const QString& name, const QByteArray& bytes)
+    {
+        {
+            QFile file(Work(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        fDisplay = StartServer();
+        ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
+        ASSERT_TRUE(StartOn(fDisplay, {name})) << ProgramReport();
+    }
+
+    QString fDisplay;
+    // The program ends before its server, whatever the test did.
+    ChildGuard fServerGuard{fServer};
+    ChildGuard fProgramGuard{fProgram};
+};
+
+class ShippedXvfb : public ShippedProgram, public ::testing::WithParamInterface<AsciiCase>
 {
 protected:
     QString WindowName(const QString& window)
@@ -35,24 +62,14 @@ protected:
         ProgramUnderX::Shot(fDisplay,
                             QStringLiteral("shipped-") + QLatin1String(GetParam().what) + QLatin1Char('-') + name);
     }
-
-    QString fDisplay;
 };
 
 TEST_P(ShippedXvfb, IsASCIIFromTheScriptsMenuNamesTheFirstOtherByte)
 {
     const AsciiCase& c = GetParam();
-    ChildGuard serverGuard{fServer};
-    ChildGuard programGuard{fProgram};
     const QString data = Work(QStringLiteral("check.txt"));
-    {
-        QFile file(data);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-    }
-    fDisplay = StartServer();
-    ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
-    ASSERT_TRUE(StartOn(fDisplay, {QStringLiteral("check.txt")})) << ProgramReport();
+    StartWith(QStringLiteral("check.txt"), c.bytes);
+    ASSERT_FALSE(HasFatalFailure());
 
     // Scripts (Alt+I), its first category (Analysis) and the category's first script (IsASCII).
     const QString box = NewWindowAfter(fDisplay, {QStringLiteral("alt+i"), QStringLiteral("1"), QStringLiteral("1")});
@@ -147,12 +164,23 @@ print("directorySize", size)
 print("directoryOffset", offset)
 )";
 
+// How the template comes to run on the file.
+enum class Run
+{
+    Opening, // the file's mask and ID bytes pick it as the file opens
+    RunKey,  // F5 runs the template the opening picked, again
+    Menu,    // a file of no template's mask; the Templates menu entry, chosen by its keys, runs it
+};
+
 struct FileCase
 {
     const char* what;
     const char* file;
     const char* script;
     const char* variant;
+    Run run = Run::Opening;
+    const char* category = ""; // the Templates menu keys of Run::Menu
+    const char* item = "";
 };
 
 std::ostream& operator<<(std::ostream& out, const FileCase& c)
@@ -216,6 +244,12 @@ TEST_P(ShippedXvfbFields, OpeningAFileShowsItsFieldsAsPythonReadsThem)
     fDisplay = StartServer();
     ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(StartOn(fDisplay, {QLatin1String(c.file)})) << ProgramReport();
+    if (c.run == Run::RunKey) {
+        // The template is known already: F5 asks nothing.
+        EXPECT_TRUE(NewWindowAfter(fDisplay, {QStringLiteral("F5")}).isEmpty()) << "F5 brought a window";
+    } else if (c.run == Run::Menu) {
+        Keys(fDisplay, {QStringLiteral("alt+l"), QLatin1String(c.category), QLatin1String(c.item)});
+    }
 
     // Ctrl+J takes the keyboard into the results grid; its context menu opens every node, then exports them.
     const QString csv = Work(QStringLiteral("fields.csv"));
@@ -275,22 +309,122 @@ INSTANTIATE_TEST_SUITE_P(Files, ShippedXvfbFields,
                                            FileCase{"ZipWithComment", "notes.zip", kZipScript, ""}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-using ShippedXvfbMenus = ProgramUnderX;
+INSTANTIATE_TEST_SUITE_P(RunKey, ShippedXvfbFields,
+                         ::testing::Values(FileCase{"Bitmap", "picture.bmp", kBitmapScript, "24", Run::RunKey},
+                                           FileCase{"Wave", "sound.wav", kWaveScript, "", Run::RunKey},
+                                           FileCase{"Zip", "notes.zip", kZipScript, "", Run::RunKey}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// The menu groups the templates by category, the categories and each one's entries by name: Archive, Audio, Image,
+// Markup, Programming.
+INSTANTIATE_TEST_SUITE_P(Menu, ShippedXvfbFields,
+                         ::testing::Values(FileCase{"Bitmap", "picture.dat", kBitmapScript, "8", Run::Menu, "3", "1"},
+                                           FileCase{"Wave", "sound.dat", kWaveScript, "", Run::Menu, "2", "1"},
+                                           FileCase{"Zip", "notes.dat", kZipScript, "", Run::Menu, "1", "1"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+struct SourceCase
+{
+    const char* what;
+    const char* category; // the template's Templates menu keys
+    const char* item;
+    const char* text;
+};
+
+std::ostream& operator<<(std::ostream& out, const SourceCase& c)
+{
+    return out << c.what;
+}
+
+// The hue groups (of twelve) that the pixels turned to a colour in after show, at least minimum pixels each: one a
+// style the template painted.
+QMap<int, int> NewHues(const QImage& before, const QImage& after, const QRect& area, int minimum = 12)
+{
+    QMap<int, int> hues;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor was = before.pixelColor(x, y);
+            const QColor now = after.pixelColor(x, y);
+            if (was == now || now.hsvSaturation() < 70 || now.value() < 70)
+                continue;
+            if (was.hsvSaturation() >= 70 && std::abs(was.hsvHue() - now.hsvHue()) < 15)
+                continue;
+            ++hues[now.hsvHue() / 30];
+        }
+    for (auto it = hues.begin(); it != hues.end();)
+        it = it.value() < minimum ? hues.erase(it) : std::next(it);
+    return hues;
+}
+
+class ShippedXvfbColours : public ShippedProgram, public ::testing::WithParamInterface<SourceCase>
+{
+};
+
+// A source in a file of no template's mask shows in the colours the editor picks for its text by itself (tags, for
+// markup); its template chosen from the Templates menu paints its keywords, comments, strings and numbers, and the
+// text's rows take at least three colours they did not show before.
+TEST_P(ShippedXvfbColours, TheTemplatesMenuEntryColoursTheSource)
+{
+    const SourceCase& c = GetParam();
+    const QString data = Work(QStringLiteral("sample.txt"));
+    StartWith(QStringLiteral("sample.txt"), c.text);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString& display = fDisplay;
+    // The editor's first rows, right of the line numbers and below the toolbars; the docks lie further right and
+    // below.
+    const QRect area(fWindowRect.left() + 45, fWindowRect.top() + 85, fWindowRect.width() * 6 / 10, 150);
+    const auto shoot = [&](const char* step) {
+        return Shot(display,
+                    QStringLiteral("shipped-colours-%1-%2.png").arg(QLatin1String(c.what), QLatin1String(step)))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    QThread::msleep(500);
+    const QImage plain = shoot("plain");
+    ASSERT_FALSE(plain.isNull());
+
+    Focus(display);
+    Keys(display, {QStringLiteral("alt+l"), QLatin1String(c.category), QLatin1String(c.item)});
+    const QImage painted = ShotUntil([&] { return shoot("painted"); },
+                                     [&](const QImage& shot) { return NewHues(plain, shot, area).size() >= 3; });
+    const QMap<int, int> hues = NewHues(plain, painted, area);
+    std::string seen;
+    for (auto it = hues.begin(); it != hues.end(); ++it)
+        seen += " hue " + std::to_string(it.key() * 30) + ": " + std::to_string(it.value());
+    EXPECT_GE(hues.size(), 3) << "the styles painted:" << seen;
+    EXPECT_EQ(ReadFile(data), QByteArray(c.text));
+    fProgram.terminate();
+    EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ShippedXvfbColours,
+    ::testing::Values(
+        SourceCase{"Zyq", "5", "3",
+                   "// a header record\nstruct HEADER {\n    uint magic <format=hex>;\n    char tag[4];\n} head;\n"
+                   "if (head.magic == 0x1234)\n    Printf(\"found %d\\n\", 42);\n"},
+        SourceCase{"CPP", "5", "1",
+                   "#include <cstdio>\n// the count\nint main()\n{\n    const int count = 42;\n"
+                   "    return std::printf(\"%d items\\n\", count) > 0 ? 0 : 1;\n}\n"},
+        SourceCase{"PHP", "5", "2",
+                   "<html><body>\n<!-- a page -->\n<?php\n// the total\n$total = 42;\n"
+                   "if ($total > 10) {\n    echo \"many: \" . $total;\n}\n?>\n</body></html>\n"},
+        SourceCase{"XML", "4", "2",
+                   "<?xml version=\"1.0\"?>\n<!-- the list -->\n<list count=\"3\">\n"
+                   "  <item id=\"1\">first &amp; best</item>\n  <![CDATA[raw <text>]]>\n</list>\n"},
+        SourceCase{"HTML", "4", "1",
+                   "<!DOCTYPE html>\n<!-- the page -->\n<html lang=\"en\">\n<body class=\"main\">\n"
+                   "<p>One &amp; two</p>\n<script>var n = 42; // a count\n</script>\n</body>\n</html>\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+using ShippedXvfbMenus = ShippedProgram;
 
 // The Scripts menu holds the five scripts by category, each category's by name: its menu keys bring each script's
 // own first box or question, which Escape closes.
 TEST_F(ShippedXvfbMenus, TheScriptsMenuListsTheFiveScriptsByCategory)
 {
-    ChildGuard serverGuard{fServer};
-    ChildGuard programGuard{fProgram};
-    {
-        QFile file(Work(QStringLiteral("menu.txt")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("some text\n");
-    }
-    const QString display = StartServer();
-    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-    ASSERT_TRUE(StartOn(display, {QStringLiteral("menu.txt")})) << ProgramReport();
+    StartWith(QStringLiteral("menu.txt"), "some text\n");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString& display = fDisplay;
     const auto name = [&](const QString& window) {
         return Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}, display);
     };
