@@ -26,6 +26,25 @@ class TreeWorkspaceXvfb : public PanelsProgramFixture
 protected:
     RTreeWorkspace* TwinTree() const { return FormWorkspace ? FormWorkspace->TreeWorkspace : nullptr; }
 
+    // The program and its twin on r.bin and s.bin (s.bin in front), the twin's Workspace panel shown.
+    void StartOnTwoFiles()
+    {
+        ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("s.bin"), kData));
+        ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("r.bin"), kData));
+        fDisplay = StartServer();
+        ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
+        const QStringList files = {QStringLiteral("r.bin"), QStringLiteral("s.bin")};
+        ASSERT_FALSE(Start(fDisplay, files, QStringLiteral("s.bin")).isEmpty());
+        QThread::msleep(500);
+        ASSERT_NO_FATAL_FAILURE(StartTwin(files));
+        ASSERT_TRUE(fTwin.Place(fWindowId, fDisplay)) << "the twin's window is not the program's size";
+        ASSERT_TRUE(TwinTree());
+        ASSERT_TRUE(ProgramTwin::WaitFor([&] { return TwinTree()->isVisible(); }))
+            << "the Workspace panel is not shown";
+    }
+
+    QString fDisplay;
+
     QRect Row(const QTreeWidgetItem* item) const { return OnScreen(TwinTree(), TwinTree()->indexFromItem(item, 0)); }
 
     // How many of the rectangle's pixels differ from its first one: a row with words has some.
@@ -61,18 +80,9 @@ TEST_F(TreeWorkspaceXvfb, SectionsDeleteAndDragToFavorites)
         GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
-    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("s.bin"), kData));
-    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("r.bin"), kData));
-    const QString display = StartServer();
-    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-    const QStringList files = {QStringLiteral("r.bin"), QStringLiteral("s.bin")};
-    ASSERT_FALSE(Start(display, files, QStringLiteral("s.bin")).isEmpty());
-    QThread::msleep(500);
-    ASSERT_NO_FATAL_FAILURE(StartTwin(files));
-    ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+    ASSERT_NO_FATAL_FAILURE(StartOnTwoFiles());
+    const QString display = fDisplay;
     RTreeWorkspace* tree = TwinTree();
-    ASSERT_TRUE(tree);
-    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return tree->isVisible(); })) << "the Workspace panel is not shown";
 
     // The six headers, top to bottom, each drawn where the twin has it.
     const QImage first = Shot(display, QStringLiteral("workspace-sections.png"));
@@ -247,18 +257,9 @@ TEST_F(TreeWorkspaceXvfb, ViewMenuContextMenuHeaderDeleteAndEnterOnRecent)
         GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
-    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("s.bin"), kData));
-    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("r.bin"), kData));
-    const QString display = StartServer();
-    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-    const QStringList files = {QStringLiteral("r.bin"), QStringLiteral("s.bin")};
-    ASSERT_FALSE(Start(display, files, QStringLiteral("s.bin")).isEmpty());
-    QThread::msleep(500);
-    ASSERT_NO_FATAL_FAILURE(StartTwin(files));
-    ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+    ASSERT_NO_FATAL_FAILURE(StartOnTwoFiles());
+    const QString display = fDisplay;
     RTreeWorkspace* tree = TwinTree();
-    ASSERT_TRUE(tree);
-    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return tree->isVisible(); })) << "the Workspace panel is not shown";
     const auto shoot = [&] { return Shot(display, QStringLiteral("workspace-menu-status.png")); };
 
     // The Explorer in front hides the panel's headers; View > Workspace Windows > Workspace brings them back.
