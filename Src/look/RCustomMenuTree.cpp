@@ -4,19 +4,13 @@
 #include "RTreeCustomMenuDelegate.h"
 
 #include <QApplication>
-#include <QDataStream>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
-#include <QScrollBar>
-#include <QTimerEvent>
 
 namespace {
-
-constexpr int kScrollMs = 50;
-constexpr int kScrollZone = 16;
 
 bool CarriesEntry(const QMimeData* data)
 {
@@ -27,7 +21,7 @@ bool CarriesEntry(const QMimeData* data)
 } // namespace
 
 RCustomMenuTree::RCustomMenuTree(QWidget* parent)
-    : QTreeView(parent), fModel(new RCustomMenuTreeModel(this)), fDelegate(new RTreeCustomMenuDelegate(this))
+    : RDragEditTree(parent), fModel(new RCustomMenuTreeModel(this)), fDelegate(new RTreeCustomMenuDelegate(this))
 {
     setModel(fModel);
     setItemDelegate(fDelegate);
@@ -79,42 +73,6 @@ RCustomMenuRecord* RCustomMenuTree::RecordOf(const QModelIndex& index)
                                                      : nullptr;
 }
 
-void RCustomMenuTree::StartAutoScroll()
-{
-    scrollTimer.start(kScrollMs, this);
-    scrollSteps = 0;
-}
-
-void RCustomMenuTree::StopAutoScroll()
-{
-    scrollTimer.stop();
-    scrollSteps = 0;
-}
-
-void RCustomMenuTree::DoAutoScroll()
-{
-    const int s = ++scrollSteps;
-    QScrollBar* vertical = verticalScrollBar();
-    QScrollBar* horizontal = horizontalScrollBar();
-    const int oldV = vertical->value();
-    const int oldH = horizontal->value();
-    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
-    const int w = viewport()->width();
-    const int h = viewport()->height();
-    if (at.y() < kScrollZone)
-        vertical->setValue(oldV - s);
-    else if (h - 1 - at.y() < kScrollZone)
-        vertical->setValue(oldV + s);
-    if (at.x() < kScrollZone)
-        horizontal->setValue(oldH - 2 * s);
-    else if (w - 1 - at.x() < kScrollZone)
-        horizontal->setValue(oldH + 2 * s);
-    if (vertical->value() == oldV && horizontal->value() == oldH)
-        StopAutoScroll();
-    else
-        viewport()->update();
-}
-
 void RCustomMenuTree::dragEnterEvent(QDragEnterEvent* event)
 {
     if (CarriesEntry(event->mimeData()))
@@ -157,14 +115,7 @@ void RCustomMenuTree::dropEvent(QDropEvent* event)
     QString name;
     bool withChildren = false;
     if (data->hasFormat(QLatin1String(kItemModelMime))) {
-        QByteArray bytes = data->data(QLatin1String(kItemModelMime));
-        QDataStream stream(&bytes, QIODevice::ReadOnly);
-        int row = 0;
-        int column = 0;
-        QMap<int, QVariant> roles;
-        stream >> row >> column >> roles;
-        if (stream.status() == QDataStream::Ok)
-            name = roles.value(Qt::WhatsThisRole).toString();
+        name = ItemModelName(data);
     } else if (data->hasFormat(QLatin1String(kMoveMime))) {
         name = QString::fromUtf8(data->data(QLatin1String(kMoveMime)));
         if (name.endsWith(QLatin1String(kChildrenMark)) && dragMenu) {
@@ -193,13 +144,6 @@ void RCustomMenuTree::dropEvent(QDropEvent* event)
     }
     ClearDragDrop();
     StopAutoScroll();
-}
-
-void RCustomMenuTree::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        pressPos = event->position().toPoint();
-    QTreeView::mousePressEvent(event);
 }
 
 void RCustomMenuTree::mouseMoveEvent(QMouseEvent* event)
@@ -254,12 +198,4 @@ void RCustomMenuTree::paintEvent(QPaintEvent* event)
         const int top = dropPosition == 0 ? rect.top() - 1 : rect.bottom();
         painter.drawRect(QRect(rect.left(), top, rect.width(), 3).adjusted(0, 0, -1, -1));
     }
-}
-
-void RCustomMenuTree::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() == scrollTimer.timerId())
-        DoAutoScroll();
-    else
-        QTreeView::timerEvent(event);
 }

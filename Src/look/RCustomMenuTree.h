@@ -1,11 +1,9 @@
 #pragma once
 
 #include "RCustomMenu.h"
+#include "RDragEditTree.h"
 
-#include <QBasicTimer>
 #include <QModelIndex>
-#include <QPoint>
-#include <QTreeView>
 #include <memory>
 
 class RCustomMenuTreeModel;
@@ -15,12 +13,11 @@ class RTreeCustomMenuDelegate;
 // the dialog's command tree (standard item-model drag data, the entry name in Qt::WhatsThisRole) are inserted
 // where they are dropped; an entry dragged off the tree leaves its menu at once, so dropping it elsewhere deletes
 // it. Edits the dialog's working menus. Main thread only.
-class RCustomMenuTree : public QTreeView
+class RCustomMenuTree : public RDragEditTree
 {
     Q_OBJECT
 
 public:
-    static constexpr const char* kItemModelMime = "application/x-qabstractitemmodeldatalist";
     static constexpr const char* kMoveMime = "custom/custommenudragdropaction";
     static constexpr const char* kChildrenMark = "+++";
 
@@ -33,16 +30,10 @@ public:
     static bool IsTopLevelItem(const QModelIndex& index);
     static bool IsSubMenuItem(const QModelIndex& index);
     static RCustomMenuRecord* RecordOf(const QModelIndex& index);
-    void StartAutoScroll();
-    void StopAutoScroll();
-    void DoAutoScroll();
 
     RCustomMenuList* customMenus = nullptr;
     int dropPosition = -1; // 0 above dropIndex, 1 below it, 2 into it (a submenu)
     QModelIndex dropIndex;
-    QPoint pressPos;
-    QBasicTimer scrollTimer;
-    int scrollSteps = 0;
     std::unique_ptr<RCustomMenu> dragMenu; // the children of a dragged submenu
 
 protected:
@@ -50,10 +41,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     RCustomMenuTreeModel* fModel;
