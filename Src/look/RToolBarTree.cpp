@@ -7,18 +7,13 @@
 #include "RTreeToolbarDelegate.h"
 
 #include <QApplication>
-#include <QDataStream>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QTimerEvent>
 
 namespace {
-
-constexpr int kScrollMs = 50;
-constexpr int kScrollZone = 16;
 
 // An entry the window can show: one of its commands or buttons, a list entry, or a separator. Anything else that
 // another program drops is no entry.
@@ -39,7 +34,7 @@ bool IsEntryName(const QString& name)
 } // namespace
 
 RToolBarTree::RToolBarTree(QWidget* parent)
-    : QTreeView(parent), fModel(new RToolbarTreeModel(this)), fDelegate(new RTreeToolbarDelegate(this))
+    : RDragEditTree(parent), fModel(new RToolbarTreeModel(this)), fDelegate(new RTreeToolbarDelegate(this))
 {
     setModel(fModel);
     setItemDelegate(fDelegate);
@@ -82,60 +77,13 @@ void RToolBarTree::ClearDragDrop()
     viewport()->update();
 }
 
-void RToolBarTree::StartAutoScroll()
-{
-    scrollTimer.start(kScrollMs, this);
-    scrollSteps = 0;
-}
-
-void RToolBarTree::StopAutoScroll()
-{
-    scrollTimer.stop();
-    scrollSteps = 0;
-}
-
-void RToolBarTree::DoAutoScroll()
-{
-    const int s = ++scrollSteps;
-    QScrollBar* vertical = verticalScrollBar();
-    QScrollBar* horizontal = horizontalScrollBar();
-    const int oldV = vertical->value();
-    const int oldH = horizontal->value();
-    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
-    const int w = viewport()->width();
-    const int h = viewport()->height();
-    if (at.y() < kScrollZone)
-        vertical->setValue(oldV - s);
-    else if (h - 1 - at.y() < kScrollZone)
-        vertical->setValue(oldV + s);
-    if (at.x() < kScrollZone)
-        horizontal->setValue(oldH - 2 * s);
-    else if (w - 1 - at.x() < kScrollZone)
-        horizontal->setValue(oldH + 2 * s);
-    if (vertical->value() == oldV && horizontal->value() == oldH)
-        StopAutoScroll();
-    else
-        viewport()->update();
-}
-
 QString RToolBarTree::DroppedName(const QMimeData* data)
 {
     if (!data)
         return QString();
-    QString name;
-    if (data->hasFormat(QLatin1String(kItemModelMime))) {
-        QByteArray bytes = data->data(QLatin1String(kItemModelMime));
-        QDataStream stream(&bytes, QIODevice::ReadOnly);
-        int row = 0;
-        int column = 0;
-        QMap<int, QVariant> roles;
-        stream >> row >> column >> roles;
-        if (stream.status() != QDataStream::Ok)
-            return QString();
-        name = roles.value(Qt::WhatsThisRole).toString();
-    } else if (data->hasFormat(QLatin1String(kMoveMime))) {
+    QString name = ItemModelName(data);
+    if (!data->hasFormat(QLatin1String(kItemModelMime)) && data->hasFormat(QLatin1String(kMoveMime)))
         name = QString::fromUtf8(data->data(QLatin1String(kMoveMime)));
-    }
     return IsEntryName(name) ? name : QString();
 }
 
@@ -191,13 +139,6 @@ void RToolBarTree::dropEvent(QDropEvent* event)
     StopAutoScroll();
 }
 
-void RToolBarTree::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        pressPos = event->position().toPoint();
-    QTreeView::mousePressEvent(event);
-}
-
 void RToolBarTree::mouseMoveEvent(QMouseEvent* event)
 {
     if (!(event->buttons() & Qt::LeftButton))
@@ -222,12 +163,4 @@ void RToolBarTree::mouseMoveEvent(QMouseEvent* event)
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->exec(Qt::MoveAction);
-}
-
-void RToolBarTree::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() == scrollTimer.timerId())
-        DoAutoScroll();
-    else
-        QTreeView::timerEvent(event);
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QBasicTimer>
-#include <QPoint>
-#include <QTreeView>
+#include "RDragEditTree.h"
 
 class RToolBarList;
 class RToolbarTreeModel;
@@ -12,12 +10,11 @@ class RTreeToolbarDelegate;
 // from the dialog's command tree (standard item-model drag data, the entry name in Qt::WhatsThisRole) are inserted
 // where they are dropped; an entry dragged off a preview leaves it at once, so dropping it elsewhere deletes it.
 // Edits the dialog's working layouts. Main thread only.
-class RToolBarTree : public QTreeView
+class RToolBarTree : public RDragEditTree
 {
     Q_OBJECT
 
 public:
-    static constexpr const char* kItemModelMime = "application/x-qabstractitemmodeldatalist";
     static constexpr const char* kMoveMime = "custom/toolbardragdropaction";
 
     explicit RToolBarTree(QWidget* parent = nullptr);
@@ -28,27 +25,19 @@ public:
     void CalculateTextWidth();
     void Refresh();
     void ClearDragDrop();
-    void StartAutoScroll();
-    void StopAutoScroll();
-    void DoAutoScroll();
     // The entry name a drop carries; empty when the data holds neither kind or the first item has no name.
     static QString DroppedName(const QMimeData* data);
 
     RToolBarList* toolBars = nullptr;
     int textWidth = 100;
     int dropToolBar = -1;
-    QBasicTimer scrollTimer;
-    int scrollSteps = 0;
-    QPoint pressPos;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     RToolbarTreeModel* fModel;

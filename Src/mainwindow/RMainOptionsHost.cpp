@@ -49,6 +49,11 @@ void RMainOptionsHost::ApplyToolbars(int all)
     fWindow->ApplyToolbars(all);
 }
 
+void RMainOptionsHost::ApplyCustomMenus(int all)
+{
+    fWindow->ApplyCustomMenus(all);
+}
+
 int RMainOptionsHost::AskWithCheckBox(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check,
                                       const QString& label1, int role1, const QString& label2, int role2)
 {

@@ -21,6 +21,7 @@ public:
     QWidget* CommandWindow() override;
     void ApplyHotkeys() override;
     void ApplyToolbars(int all) override;
+    void ApplyCustomMenus(int all) override;
     int AskWithCheckBox(QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check,
                         const QString& label1, int role1, const QString& label2, int role2) override;
 

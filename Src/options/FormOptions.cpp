@@ -2,6 +2,7 @@
 
 #include "RConfig.h"
 #include "RConfigSections.h"
+#include "RCustomMenuTree.h"
 #include "RHelp.h"
 #include "RHotkey.h"
 #include "ROptionsPage.h"
@@ -11,6 +12,7 @@
 #include "RUtilText.h"
 #include "RWindowPlacement.h"
 #include "ui_FormOptionsKeyboard.h"
+#include "ui_FormOptionsMenus.h"
 #include "ui_FormOptionsToolbars.h"
 
 #include <QAbstractButton>
@@ -98,6 +100,7 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     SetupColorsPage();
     SetupKeyboardPage();
     SetupToolbarsPage();
+    SetupMenusPage();
     SetupFontPage();
     SetupEditingPages();
 }
@@ -113,6 +116,7 @@ TFormOptions::~TFormOptions()
     RConfig::CopyHotkeys(fHotkeys, RList());
     // The editor goes with the dialog's children, after the layouts it shows.
     TreeToolbars->SetToolBars(nullptr);
+    TreeMenus->SetCustomMenus(nullptr);
     if (FormOptions == this)
         FormOptions = nullptr;
 }

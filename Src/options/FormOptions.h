@@ -2,6 +2,7 @@
 
 #include "FormOptionsOptions.h"
 #include "RColor.h"
+#include "RCustomMenu.h"
 #include "RList.h"
 #include "RTreeWidgetState.h"
 #include "ui_FormOptions.h"
@@ -32,6 +33,8 @@ class RToolBarList;
 class RToolBarTree;
 class Ui_FormOptionsKeyboard;
 class Ui_FormOptionsToolbars;
+class Ui_FormOptionsMenus;
+class RCustomMenuTree;
 class RExternal;
 class RCharSet;
 class RHighlight;
@@ -408,8 +411,12 @@ public:
     QPushButton* ButtonToolbarNew = nullptr;
     QPushButton* ButtonToolbarDelete = nullptr;
     QPushButton* ButtonToolbarRename = nullptr;
-    // The command tree of the Menus page; null until that page is built.
+
+    // ---- Menus page (FormOptionsMenus.cpp) ----
+    RCustomMenuList fCustomMenus; // working copy
+    std::unique_ptr<Ui_FormOptionsMenus> fMenusPage;
     QTreeWidget* TreeMenuActions = nullptr;
+    RCustomMenuTree* TreeMenus = nullptr;
     RTreeWidgetState fToolbarTreeState;
     RTreeWidgetState fMenuTreeState;
     RTreeWidgetState fHotkeyTreeState;
@@ -530,6 +537,9 @@ private:
     // The Keyboard page's widgets and slots (FormOptionsShortcuts.cpp).
     void SetupKeyboardPage();
     void SetupToolbarsPage();
+    void SetupMenusPage();
+    // A command tree of the Toolbars or Menus page: a drag source whose texts are never cut.
+    static void SetupActionTree(QTreeWidget* tree);
     // The font, spacing and Misc buttons (FormOptionsFonts.cpp).
     void SetupFontPage();
     // The buttons of the Text Editor, Backups, Directories, Compiling and Cache pages (FormOptionsEditing.cpp).

@@ -12,6 +12,7 @@
 #include "ROptionsImportPage.h"
 #include "ROptionsKeyboardPage.h"
 #include "ROptionsListPage.h"
+#include "ROptionsMenusPage.h"
 #include "ROptionsOpeningPage.h"
 #include "ROptionsTextEditorPage.h"
 #include "ROptionsToolbarsPage.h"
@@ -40,5 +41,6 @@ void TFormOptions::AddPages()
     fPages[kPageImporting] = std::make_unique<ROptionsImportPage>(*this);
     fPages[kPageWorkspace] = std::make_unique<ROptionsWorkspacePage>(*this);
     fPages[kPageToolbars] = std::make_unique<ROptionsToolbarsPage>(*this);
+    fPages[kPageMenus] = std::make_unique<ROptionsMenusPage>(*this);
     fPages[kPageCache] = std::make_unique<ROptionsCachePage>(*this);
 }

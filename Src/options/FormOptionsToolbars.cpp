@@ -1,7 +1,8 @@
 // The Toolbars page: the command tree to drag from, the toolbar editor over the working layouts, and New, Rename
-// and Delete for toolbars.
+// and Delete for toolbars; list entries that are renamed or dropped follow into the toolbars and the menus.
 
 #include "FormOptions.h"
+#include "RCustomMenuTree.h"
 #include "RMessages.h"
 #include "RToolBarList.h"
 #include "RToolBarTree.h"
@@ -44,17 +45,22 @@ void TFormOptions::SetupToolbarsPage()
     ButtonToolbarDelete = ui.ButtonToolbarDelete;
     ButtonToolbarRename = ui.ButtonToolbarRename;
 
-    TreeToolbarActions->setDragDropMode(QAbstractItemView::DragOnly);
-    TreeToolbarActions->setIndentation(20);
-    TreeToolbarActions->setTextElideMode(Qt::ElideNone);
-    TreeToolbarActions->header()->setStretchLastSection(false);
-    TreeToolbarActions->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    TreeToolbarActions->header()->setMinimumSectionSize(150);
+    SetupActionTree(TreeToolbarActions);
     TreeToolbars->SetToolBars(fToolBars.get());
 
     connect(ButtonToolbarNew, &QPushButton::clicked, this, &TFormOptions::on_ButtonToolbarNew_clicked);
     connect(ButtonToolbarRename, &QPushButton::clicked, this, &TFormOptions::on_ButtonToolbarRename_clicked);
     connect(ButtonToolbarDelete, &QPushButton::clicked, this, &TFormOptions::on_ButtonToolbarDelete_clicked);
+}
+
+void TFormOptions::SetupActionTree(QTreeWidget* tree)
+{
+    tree->setDragDropMode(QAbstractItemView::DragOnly);
+    tree->setIndentation(20);
+    tree->setTextElideMode(Qt::ElideNone);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree->header()->setMinimumSectionSize(150);
 }
 
 int TFormOptions::FindWorkingToolBar(const QString& name, int skip) const
@@ -157,6 +163,10 @@ void TFormOptions::ToolbarAndCustomMenuRenameAction(int kind, const QString& old
         }
     }
     TreeToolbars->Refresh();
+    for (const auto& menu : fCustomMenus)
+        if (menu->RenameRecords(from, to, nullptr))
+            menu->modified = 1;
+    TreeMenus->Refresh();
 }
 
 void TFormOptions::ToolbarAndCustomMenuDeleteAction(int kind, const QString& name)
@@ -172,6 +182,10 @@ void TFormOptions::ToolbarAndCustomMenuDeleteAction(int kind, const QString& nam
         }
     }
     TreeToolbars->Refresh();
+    for (const auto& menu : fCustomMenus)
+        if (menu->DeleteRecord(action, nullptr))
+            menu->modified = 1;
+    TreeMenus->Refresh();
 }
 
 void TFormOptions::ToolbarAndCustomMenuCheckOrphanActions(int kind)
@@ -193,4 +207,8 @@ void TFormOptions::ToolbarAndCustomMenuCheckOrphanActions(int kind)
         }
     }
     TreeToolbars->Refresh();
+    for (const auto& menu : fCustomMenus)
+        if (menu->CheckOrphanActions(prefix, names, nullptr))
+            menu->modified = 1;
+    TreeMenus->Refresh();
 }

@@ -25,6 +25,8 @@ public:
     virtual void ApplyHotkeys() {}
     // The window's toolbars follow the configuration's layouts; all rebuilds the unchanged ones too.
     virtual void ApplyToolbars(int all) {}
+    // The window's user menus are rebuilt from the configuration's; all rebuilds the unchanged ones too.
+    virtual void ApplyCustomMenus(int all) {}
     // A question with a "do not ask again" box (its state written back to check); returns the role of the button
     // that closed it. Without a window to ask in, the first button answers.
     virtual int AskWithCheckBox(QMessageBox::Icon, const QString&, const QString&, int*, const QString&, int role1,

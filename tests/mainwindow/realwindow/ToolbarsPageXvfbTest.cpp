@@ -1,7 +1,8 @@
 // The Toolbars page in the program itself on a virtual X server: Tools > Options, "Toolbars", "New" "Mine", the
 // Check Sum command dragged from the command tree onto the new toolbar's row with the pointer, OK; the written
 // configuration then holds the toolbar with that button. Where the rows are comes from a dialog built in this
-// process at the same size over the same configuration.
+// process at the same size over the same configuration. View > Tool Bars > Customize... and the editor's right-click
+// Customize... open the options again.
 
 #include "FormOptions.h"
 #include "OptionsProgramUnderX.h"
@@ -146,6 +147,19 @@ TEST_F(ToolbarsPageXvfb, ANewToolbarTakesACommandDraggedOntoIt)
     EXPECT_FALSE(Shot(fDisplay, QStringLiteral("toolbars-customize.png")).isNull());
     Keys(fDisplay, {QStringLiteral("Escape")});
     EXPECT_TRUE(WindowClosed(again));
+
+    // The editor's right-click menu: its last entry, Customize..., opens the options on the Menus page.
+    Focus(fDisplay);
+    const QStringList shown = VisibleWindows(fDisplay);
+    ASSERT_TRUE(ClickAt(fDisplay, Geometry(fDisplay).center(), 3));
+    const QString popup = NewWindowSince(fDisplay, shown);
+    ASSERT_FALSE(popup.isEmpty()) << "the editor's right-click menu did not open";
+    const QString menus = NewWindowAfter(fDisplay, {QStringLiteral("Up"), QStringLiteral("Return")});
+    ASSERT_FALSE(menus.isEmpty()) << "the right-click menu's Customize... opened no options dialog";
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, menus));
+    EXPECT_FALSE(Shot(fDisplay, QStringLiteral("menus-customize.png")).isNull());
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    EXPECT_TRUE(WindowClosed(menus));
 
     fOut += fProgram.readAllStandardOutput();
     EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
