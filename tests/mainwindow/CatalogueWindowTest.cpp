@@ -166,6 +166,7 @@ TEST_F(CatalogueBars, NineteenDocksWithEmptyPlaceholdersAndAFixedOutput)
             {fWindow->DockBookmarks, QStringLiteral("FormBookmarks")},
             {fWindow->DockOutputHistogram, QStringLiteral("FormOutputHistogram")},
             {fWindow->DockOutputDisasm, QStringLiteral("FormOutputDisasm")},
+            {fWindow->DockOutputProcess, QStringLiteral("FormOutputProcess")},
             {fWindow->DockVisualize, QStringLiteral("FormVisualize")},
             {fWindow->DockInspector, QStringLiteral("FormInspector")},
             {fWindow->DockVariables, QStringLiteral("FormVariables")},

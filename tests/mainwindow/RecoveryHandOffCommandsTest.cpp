@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PropertiesAnswer{"LogicalDrive", RFile::kLogicalDrive, "Drive Properties", true, false},
                       PropertiesAnswer{"PhysicalDrive", RFile::kPhysicalDrive, "Physical Drive Properties", true,
                                        false},
-                      PropertiesAnswer{"Process", RFile::kProcess, nullptr, true, false}),
+                      PropertiesAnswer{"Process", RFile::kProcess, "Process Properties", true, false}),
     [](const ::testing::TestParamInfo<PropertiesAnswer>& info) { return std::string(info.param.name); });
 
 } // namespace
