@@ -34,25 +34,3 @@ public:
     virtual int WriteMemory(int processId, Ruint64 address, const unsigned char* buffer, Rint64 count,
                             Rint64* done) = 0;
 };
-
-// The source of this platform: it lists no processes, so every process list stays empty.
-class RProcessSourceNone : public RProcessSource
-{
-public:
-    std::vector<Entry> ListProcesses() override { return {}; }
-    bool ListHeaps(int, std::vector<RProcessHeap>&) override { return false; }
-    std::vector<RProcessModule> ListModules(int) override { return {}; }
-    bool CanReadMemory() const override { return false; }
-    int ReadMemory(int, Ruint64, unsigned char*, Rint64, Rint64* done) override
-    {
-        if (done)
-            *done = 0;
-        return -1;
-    }
-    int WriteMemory(int, Ruint64, const unsigned char*, Rint64, Rint64* done) override
-    {
-        if (done)
-            *done = 0;
-        return -1;
-    }
-};

@@ -319,7 +319,6 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
 
     REditZyq::InitializeEditorHotkeys(this);
 
-    HideAction(ActionFileOpenProcess);
     HideAction(ActionFileEmailFile);
     HideAction(ActionViewFullScreen);
     ActionEditClipboardWindows->setText(QStringLiteral("&System Clipboard"));

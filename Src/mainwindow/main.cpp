@@ -21,6 +21,7 @@
 #include "RMainGlobals.h"
 #include "ROperationEngines.h"
 #include "RProcess.h"
+#include "RProcessSourceLinux.h"
 #include "RProgress.h"
 #include "RSaveJournal.h"
 #include "RSmallTools.h"
@@ -138,8 +139,7 @@ int main(int argc, char* argv[])
     R_InstallSyntaxTrees();
     R_InstallSymbolTables();
     R_InstallHighlightThread();
-    // This platform lists no processes.
-    RProcess::InstallSource(std::make_unique<RProcessSourceNone>());
+    RProcess::InstallSource(std::make_unique<RProcessSourceLinux>());
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     Trace("-InitHelp...");
     const QString progDir = RStandardPaths::GetProgDir(true);

@@ -164,6 +164,7 @@ TEST_F(CatalogueBars, NineteenDocksEachWithItsPanelAndAFixedOutput)
             {fWindow->DockBookmarks, QStringLiteral("FormBookmarks")},
             {fWindow->DockOutputHistogram, QStringLiteral("FormOutputHistogram")},
             {fWindow->DockOutputDisasm, QStringLiteral("FormOutputDisasm")},
+            {fWindow->DockOutputProcess, QStringLiteral("FormOutputProcess")},
             {fWindow->DockVisualize, QStringLiteral("FormVisualize")},
             {fWindow->DockInspector, QStringLiteral("FormInspector")},
             {fWindow->DockVariables, QStringLiteral("FormVariables")},

@@ -137,15 +137,15 @@ TEST_F(MainWindowBuild, KeysAfterTheFormIsBuilt)
 TEST_F(MainWindowBuild, HiddenActionsTextsAndShortcutContexts)
 {
     Build();
-    for (const char* name :
-         {"ActionWindowsMinimize", "ActionEditInsertSymbol", "ActionViewGotoDefinition", "ActionViewGotoDeclaration",
-          "ActionFileOpenProcess", "ActionFileEmailFile", "ActionViewFullScreen"}) {
+    for (const char* name : {"ActionWindowsMinimize", "ActionEditInsertSymbol", "ActionViewGotoDefinition",
+                             "ActionViewGotoDeclaration", "ActionFileEmailFile", "ActionViewFullScreen"}) {
         QAction* action = Action(fWindow, name);
         ASSERT_TRUE(action) << name;
         EXPECT_FALSE(action->isVisible()) << name;
         EXPECT_EQ(action->statusTip(), QLatin1String("1")) << name;
     }
     EXPECT_TRUE(Action(fWindow, "ActionFileOpen")->isVisible());
+    EXPECT_TRUE(Action(fWindow, "ActionFileOpenProcess")->isVisible());
     EXPECT_TRUE(Action(fWindow, "ActionFileOpen")->statusTip().isEmpty());
     EXPECT_EQ(Action(fWindow, "ActionEditClipboardWindows")->text(), QLatin1String("&System Clipboard"));
 

@@ -58,8 +58,9 @@ TEST_F(ExportImportXvfb, ExportHexThenImportItBack)
     ASSERT_TRUE(WaitFor([&] { return FindWindow(display, QStringLiteral("Zyq Editor - ") + data); }, kStartMs));
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
 
-    // File > Export Hex, then the type list (its label's mnemonic) and the first type that begins with "I".
-    Keys(display, {QStringLiteral("alt+f"), QStringLiteral("e")});
+    // File > Export Hex (its mnemonic is shared with Open Process above it: the second press reaches it), then the
+    // type list (its label's mnemonic) and the first type that begins with "I".
+    Keys(display, {QStringLiteral("alt+f"), QStringLiteral("e"), QStringLiteral("e"), QStringLiteral("Return")});
     const QString title = QStringLiteral("Export Hex - d.bin");
     QString dialog;
     ASSERT_TRUE(WaitFor([&] { return !(dialog = FindNamed(display, title)).isEmpty(); }, kStepMs));

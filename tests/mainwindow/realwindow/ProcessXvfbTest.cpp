@@ -1,9 +1,10 @@
-// The process commands in the main window on a real X server, with this platform's process layer (it lists no
-// processes): "-process:" shows its error box and opens nothing, View > Process brings the Process dock with its
+// The process commands in the main window on a real X server, over a process layer that lists no processes:
+// "-process:" shows its error box and opens nothing, View > Process brings the Process dock with its
 // empty grid and the empty bar (probed in a picture of the screen), and the grid's menu holds its entries. Keys
 // and clicks go through the X server.
 
 #include "FormOutputProcess.h"
+#include "InProcessSource.h"
 #include "RProcess.h"
 #include "RProgress.h"
 #include "RTheme.h"
@@ -75,7 +76,7 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
         StatusWindowFixture::SetUp();
-        RProcess::InstallSource(std::make_unique<RProcessSourceNone>());
+        RProcess::InstallSource(std::make_unique<InProcessSource>());
         if (!RProgress::FindProgress()) {
             RProgress::CreateProgress();
             fOwnProgress = true;
@@ -195,4 +196,16 @@ TEST_F(ProcessXvfb, CommandLineErrorsTheEmptyPanelAndItsMenu)
     for (const char* entry : {"Heap &Address Column", "Heap &Size Column", "&Local Start Column", "Select &by"})
         EXPECT_TRUE(formats.contains(QString::fromLatin1(entry))) << entry;
     XKeys({QStringLiteral("Escape")});
+}
+
+TEST_F(ProcessXvfb, OpenProcessIsInTheFileMenuAndOnItsShortcut)
+{
+    EXPECT_TRUE(fWindow->MenuFile->actions().contains(fWindow->ActionFileOpenProcess));
+    EXPECT_TRUE(fWindow->ActionFileOpenProcess->isVisible());
+    fWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
+    BoxReturner boxes;
+    ASSERT_TRUE(XKeys({QStringLiteral("ctrl+shift+o")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 10000));
+    EXPECT_EQ(boxes.texts, QStringList({QStringLiteral("Error: No processes could be located.")}));
 }
