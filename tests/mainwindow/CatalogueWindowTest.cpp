@@ -174,8 +174,7 @@ TEST_F(CatalogueBars, NineteenDocksEachWithItsPanelAndAFixedOutput)
             {fWindow->DockBreakpoints, QStringLiteral("FormBreakpoints")},
             {fWindow->DockExplorer, QStringLiteral("FormExplorer")},
             {fWindow->DockWorkspace, QStringLiteral("FormWorkspace")},
-            {fWindow->DockProject, QStringLiteral("FormOutputProject")},
-            {fWindow->DockOutputProcess, QStringLiteral("FormOutputProcess")}};
+            {fWindow->DockProject, QStringLiteral("FormOutputProject")}};
         ASSERT_TRUE(built.contains(dock)) << "a dock without its panel";
         EXPECT_EQ(placeholder->objectName(), built.value(dock));
         EXPECT_FALSE(dock->isFloating());
