@@ -107,6 +107,9 @@ protected:
         fDisplay = StartServer();
         ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
         ASSERT_TRUE(StartOn(fDisplay, names));
+        // The twin starts from defaults of its own, as the program did, rather than from what the program has
+        // written since (under load it read that file as corrupt and waited on the error box).
+        qputenv("XDG_DATA_HOME", QFile::encodeName(fSandbox.filePath(QStringLiteral("twin-data"))));
         fTwin.Start(fTwinFolder, names);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(ProgramTwin::WaitFor([&] { return gEdit && gEdit->GetMainEditor(); }));
