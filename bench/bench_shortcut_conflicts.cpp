@@ -23,6 +23,9 @@ public:
     void RenameListAction(int, const QString&, const QString&) override {}
     void DeleteListAction(int, const QString&) override {}
     void ShowManageRecoveryDialog(int) override {}
+    void ApplyHotkeys() override {}
+    void ApplyToolbars(int) override {}
+    void ApplyCustomMenus(int) override {}
     QWidget* CommandWindow() override { return &window; }
     QWidget window;
 };

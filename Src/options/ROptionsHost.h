@@ -22,11 +22,11 @@ public:
     // The window whose direct child actions are the commands that get shortcuts, toolbar buttons and menu entries.
     virtual QWidget* CommandWindow() { return nullptr; }
     // The commands take the configuration's shortcut records.
-    virtual void ApplyHotkeys() {}
+    virtual void ApplyHotkeys() = 0;
     // The window's toolbars follow the configuration's layouts; all rebuilds the unchanged ones too.
-    virtual void ApplyToolbars(int all) {}
+    virtual void ApplyToolbars(int all) = 0;
     // The window's user menus are rebuilt from the configuration's; all rebuilds the unchanged ones too.
-    virtual void ApplyCustomMenus(int all) {}
+    virtual void ApplyCustomMenus(int all) = 0;
     // A question with a "do not ask again" box (its state written back to check); returns the role of the button
     // that closed it. Without a window to ask in, the first button answers.
     virtual int AskWithCheckBox(QMessageBox::Icon, const QString&, const QString&, int*, const QString&, int role1,

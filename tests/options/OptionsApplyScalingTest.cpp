@@ -18,6 +18,9 @@ public:
     void RenameListAction(int, const QString&, const QString&) override {}
     void DeleteListAction(int, const QString&) override {}
     void ShowManageRecoveryDialog(int) override {}
+    void ApplyHotkeys() override {}
+    void ApplyToolbars(int) override {}
+    void ApplyCustomMenus(int) override {}
     int cleared = 0;
 };
 

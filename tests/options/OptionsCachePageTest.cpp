@@ -171,6 +171,9 @@ public:
     void RenameListAction(int, const QString&, const QString&) override {}
     void DeleteListAction(int, const QString&) override {}
     void ShowManageRecoveryDialog(int mode) override { modes.push_back(mode); }
+    void ApplyHotkeys() override {}
+    void ApplyToolbars(int) override {}
+    void ApplyCustomMenus(int) override {}
     std::vector<int> modes;
 };
 

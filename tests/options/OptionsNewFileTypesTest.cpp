@@ -29,6 +29,9 @@ public:
         calls << QStringLiteral("delete %1 %2").arg(kind).arg(name);
     }
     void ShowManageRecoveryDialog(int) override {}
+    void ApplyHotkeys() override {}
+    void ApplyToolbars(int) override {}
+    void ApplyCustomMenus(int) override {}
     QStringList calls;
 };
 

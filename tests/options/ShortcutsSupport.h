@@ -29,6 +29,8 @@ public:
     void ShowManageRecoveryDialog(int) override {}
     QWidget* CommandWindow() override { return window; }
     void ApplyHotkeys() override { ++applied; }
+    void ApplyToolbars(int) override {}
+    void ApplyCustomMenus(int) override {}
     int AskWithCheckBox(QMessageBox::Icon, const QString& text, const QString&, int* check, const QString&, int,
                         const QString&, int) override
     {
