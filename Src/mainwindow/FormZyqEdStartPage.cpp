@@ -157,16 +157,6 @@ bool TFormZyqEd::IsWelcomeInstalled()
     return false;
 }
 
-void TFormZyqEd::ShowWelcomeDialog(int)
-{
-    // The welcome wizard (TFormWelcome) is still to come; until it is installed nothing is shown.
-}
-
-void TFormZyqEd::On_ActionViewWelcomePageLast_triggered()
-{
-    ShowWelcomeDialog(2);
-}
-
 void TFormZyqEd::ShowTutorial(int)
 {
     // The three tutorial windows are still to come; until they are installed their links open nothing.
