@@ -174,9 +174,10 @@ void TFormWelcome::paintEvent(QPaintEvent*) {}
 
 void TFormWelcome::resizeEvent(QResizeEvent* event)
 {
-    // The wrapped texts always fit the width the dialog has.
-    if (layout())
-        setMinimumSize(0, layout()->heightForWidth(event->size().width()));
+    // The wrapped texts always fit the width the dialog has (-1: the layout has no height for it yet).
+    const int height = layout() ? layout()->heightForWidth(event->size().width()) : -1;
+    if (height >= 0)
+        setMinimumSize(0, height);
     PlaceIndicator();
     QDialog::resizeEvent(event);
 }
