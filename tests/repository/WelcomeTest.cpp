@@ -2,6 +2,7 @@
 // The slides and the hex page's timer are driven by the test: a slide is run to its end, a tick is a timer event.
 
 #include "FormWelcome.h"
+#include "HelpViewer.h"
 #include "RInterface.h"
 #include "RStackedWidgetIndicator.h"
 #include "RTheme.h"
@@ -427,6 +428,21 @@ TEST_F(WelcomeTabs, ChoiceStoresTheSettingMovesTheTabsAndShowsItsPicture)
 class WelcomeClose : public WelcomeFixture
 {
 };
+
+TEST_F(WelcomeClose, HelpAndTheManualLinksShowTheirTopicsAndLeaveTheWizardOpen)
+{
+    HelpViewer viewer;
+    TFormWelcome* wizard = Wizard(2);
+    wizard->show();
+    EXPECT_EQ(wizard->ActionHelp->shortcut(), QKeySequence(Qt::Key_F1));
+    wizard->ActionHelp->trigger();
+    emit wizard->LabelGettingStarted->clicked();
+    emit wizard->LabelManualTemplates->clicked();
+    EXPECT_EQ(viewer.Commands(3), (QStringList{HelpViewer::Topic("Introduction"), HelpViewer::Topic("Introduction"),
+                                               HelpViewer::Topic("IntroTempScripts")}));
+    EXPECT_TRUE(wizard->isVisible());
+    wizard->hide();
+}
 
 TEST_F(WelcomeClose, ShowOnStartupIsStoredAtOnce)
 {
