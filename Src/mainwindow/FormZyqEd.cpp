@@ -37,6 +37,7 @@
 #include "FormStartup.h"
 #include "FormVariables.h"
 #include "FormWatches.h"
+#include "FormWelcome.h"
 #include "FormWindowList.h"
 #include "FormWorkspace.h"
 #include "FormZyqEdWindow.h"
@@ -78,6 +79,7 @@
 #include "RMainSyntaxDocuments.h"
 #include "RMainThreadBridge.h"
 #include "RMainToolBarHost.h"
+#include "RMainWelcomeHost.h"
 #include "RMainWorkspaceLink.h"
 #include "RNavigationHistory.h"
 #include "RProgress.h"
@@ -180,6 +182,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     TFormStartup::RegisterOptions(*gConfig);
     fStartPageHost = std::make_unique<RMainStartPageHost>(this);
     TFormStartup::SetHost(fStartPageHost.get());
+    fWelcomeHost = std::make_unique<RMainWelcomeHost>(this);
+    TFormWelcome::SetHost(fWelcomeHost.get());
     RTableView::fDecodeFindString = &RFindRanges::DecodeFindString;
     TFormModified::RegisterOptions(*gConfig);
     TFormGotoBar::RegisterOptions(*gConfig);
@@ -386,6 +390,10 @@ TFormZyqEd::~TFormZyqEd()
     FormNewVersion = nullptr;
     if (TFormStartup::GetHost() == fStartPageHost.get())
         TFormStartup::SetHost(nullptr);
+    // The wizard is the frame's child and clears its pointer as it goes; it must not outlive its host.
+    delete FormWelcome;
+    if (TFormWelcome::GetHost() == fWelcomeHost.get())
+        TFormWelcome::SetHost(nullptr);
     if (fRepositoryOwner) {
         if (R_GetCompareVersions() == fRepositoryOwner.get())
             R_SetCompareVersions(nullptr);

@@ -40,6 +40,7 @@ class RMainRepositoryFrame;
 class RMainRepositoryDialogHost;
 class RRepositoryDocumentLink;
 class RMainStartPageHost;
+class RMainWelcomeHost;
 class TFormStartup;
 class RChangeRecord;
 class QMenu;
@@ -1132,6 +1133,7 @@ public:
     std::unique_ptr<RMainRepositoryDialogHost> fRepositoryDialogHost;
     std::unique_ptr<RRepositoryDocumentLink> fDocumentRepositoryLink;
     std::unique_ptr<RMainStartPageHost> fStartPageHost;
+    std::unique_ptr<RMainWelcomeHost> fWelcomeHost;
     // What the syntax definitions ask of the open documents.
     std::unique_ptr<RMainSyntaxDocuments> fSyntaxDocuments;
     std::unique_ptr<RMainPrintHost> fPrintHost;
@@ -2322,7 +2324,9 @@ public:
     void UpdateStartupPageLocation();
     // Loads the layout of the last run unless an open project brings its own.
     void RestoreAppWorkspace();
-    // page 0 the first page, 1 the next-to-last, 2 the last.
+    // page 0 the first page, 1 the next-to-last (the tabs), 2 the last (learning); modal. A tutorial chosen there
+    // starts through its Help > Tutorials entry; the install link opens the repository dialog, whose close brings
+    // the wizard back on its last page.
     void ShowWelcomeDialog(int page);
     static bool IsWelcomeInstalled();
     // 0 the introduction to templates, 1 writing templates, 2 using the repository.
@@ -2350,6 +2354,7 @@ public slots:
     void On_AppUpdateTimer_timeout();
     void on_ActionViewStartupPage_triggered();
     void On_TitleBarButtonClicked();
+    void on_ActionViewWelcomePage_triggered();
     void On_ActionViewWelcomePageLast_triggered();
     void on_ActionHelpReleaseNotes_triggered();
     void on_ActionHelpGlimtrax_triggered();

@@ -123,6 +123,7 @@ void TFormZyqEd::ConnectCommands()
     join(ActionHelpRepositoryStatus, &TFormZyqEd::on_ActionHelpRepositoryStatus_triggered);
     join(ActionHelpRepositoryHistory, &TFormZyqEd::on_ActionHelpRepositoryHistory_triggered);
     join(ActionViewStartupPage, &TFormZyqEd::on_ActionViewStartupPage_triggered);
+    join(ActionViewWelcomePage, &TFormZyqEd::on_ActionViewWelcomePage_triggered);
     join(ActionTemplateRun, &TFormZyqEd::on_ActionTemplateRun_triggered);
     join(ActionScriptRun, &TFormZyqEd::on_ActionScriptRun_triggered);
     join(ActionTemplateRunPopup, &TFormZyqEd::on_ActionTemplateRunPopup_triggered);

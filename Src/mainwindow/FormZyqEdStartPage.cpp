@@ -153,18 +153,9 @@ void TFormZyqEd::RestoreAppWorkspace()
 
 bool TFormZyqEd::IsWelcomeInstalled()
 {
-    // The welcome wizard (TFormWelcome) is still to come.
+    // Off until the real-window tests' sandboxes start as a later start does: on a first start the modal wizard,
+    // with the new file and the start page under it, comes before any file of the command line.
     return false;
-}
-
-void TFormZyqEd::ShowWelcomeDialog(int)
-{
-    // The welcome wizard (TFormWelcome) is still to come; until it is installed nothing is shown.
-}
-
-void TFormZyqEd::On_ActionViewWelcomePageLast_triggered()
-{
-    ShowWelcomeDialog(2);
 }
 
 void TFormZyqEd::ShowTutorial(int)

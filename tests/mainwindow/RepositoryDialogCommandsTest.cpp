@@ -1,4 +1,6 @@
+#include "EventWait.h"
 #include "FormRepository.h"
+#include "FormWelcome.h"
 #include "HttpFixture.h"
 #include "MenuWindowFixture.h"
 #include "RChangeRecord.h"
@@ -10,9 +12,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 namespace {
+
+// Runs the step once the welcome wizard shows; it runs modally, so the step ends it.
+void WhenWizardShown(std::function<void(TFormWelcome*)> step)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        if (!FormWelcome || !FormWelcome->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step(FormWelcome);
+    });
+    timer->start();
+}
 
 // The program's repository over a small working database, its address a fixture server of its own.
 class RepoDialogCommands : public MenuWindowFixture
@@ -84,8 +104,16 @@ TEST_F(RepoDialogCommands, ClosingClearsTheReturnToWelcome)
     ASSERT_NE(FormRepository, nullptr);
     EXPECT_EQ(FormRepository->GetReturnToWelcome(), 1);
     EXPECT_EQ(FormRepository->windowTitle(), "Repository - Status");
+    // The wizard that opened it comes back on its last page.
+    int page = -1;
+    WhenWizardShown([&page](TFormWelcome* wizard) {
+        page = wizard->Stack->currentIndex();
+        wizard->reject();
+    });
     FormRepository->hide();
     EXPECT_EQ(FormRepository->GetReturnToWelcome(), 0);
+    ASSERT_TRUE(WaitFor([&page] { return page >= 0; }, 30000));
+    EXPECT_EQ(page, 4);
     // Opened on a record: its page and row.
     fWindow->ShowRepositoryDialog(0, gRepository->FindChangeRecord(2, 0), 0);
     EXPECT_EQ(FormRepository->TreeTemplates->currentIndex().data().toString(), "GIF.bt");
@@ -196,4 +224,89 @@ TEST_F(RepoDialogCommands, RepositoryFilesOpenReadOnlyOnlyFromTheTemporaryFolder
     EXPECT_TRUE(a->IsReadOnly());
     EXPECT_FALSE(b->IsReadOnly());
     QFile::remove(viewed);
+}
+
+namespace {
+
+class WelcomeCommands : public RepoDialogCommands
+{
+};
+
+} // namespace
+
+TEST_F(WelcomeCommands, ViewWelcomeOpensTheFirstPageWithAndWithoutADocument)
+{
+    for (const bool document : {false, true}) {
+        SCOPED_TRACE(document);
+        if (document) {
+            ASSERT_NE(OpenHex(), nullptr);
+        }
+        fWindow->UpdateMenus(0);
+        ASSERT_TRUE(fWindow->ActionViewWelcomePage->isEnabled());
+        QString title;
+        int page = -1;
+        bool previous = true;
+        WhenWizardShown([&](TFormWelcome* wizard) {
+            title = wizard->windowTitle();
+            page = wizard->Stack->currentIndex();
+            previous = !wizard->ButtonPrevious->isHidden();
+            wizard->reject();
+        });
+        fWindow->ActionViewWelcomePage->trigger();
+        EXPECT_EQ(title, QStringLiteral("Welcome"));
+        EXPECT_EQ(page, 0);
+        EXPECT_FALSE(previous);
+        EXPECT_EQ(FormWelcome->parentWidget(), fWindow->window());
+    }
+}
+
+TEST_F(WelcomeCommands, InstallOpensTheRepositoryWhoseCloseBringsTheWizardBackOnLearning)
+{
+    WhenWizardShown([](TFormWelcome* wizard) { emit wizard->LabelInstallTemplates->clicked(); });
+    fWindow->ActionViewWelcomePage->trigger();
+    EXPECT_FALSE(FormWelcome->isVisible());
+    ASSERT_NE(FormRepository, nullptr);
+    EXPECT_TRUE(FormRepository->isVisible());
+    EXPECT_EQ(FormRepository->windowTitle(), "Repository - Templates");
+    EXPECT_EQ(FormRepository->GetReturnToWelcome(), 1);
+
+    QString heading;
+    WhenWizardShown([&heading](TFormWelcome* wizard) {
+        heading = wizard->Stack->currentWidget() == wizard->PageLearn ? wizard->LabelLearningCenter->text()
+                                                                      : QStringLiteral("another page");
+        wizard->ButtonNext->click();
+    });
+    EXPECT_EQ(FormRepository->CloseDialog(0), 0);
+    ASSERT_TRUE(WaitFor([&heading] { return !heading.isEmpty(); }, 30000));
+    EXPECT_EQ(heading, QStringLiteral("Learning Center"));
+    EXPECT_FALSE(FormRepository->isVisible());
+    // Opened from the Templates menu it carries no return mark.
+    fWindow->ActionTemplateRepository->trigger();
+    EXPECT_EQ(FormRepository->GetReturnToWelcome(), 0);
+    EXPECT_EQ(FormRepository->CloseDialog(0), 0);
+}
+
+TEST_F(WelcomeCommands, ThemeAndTabChoicesReachTheWindowAtOnce)
+{
+    gConfig->tabTitleBar = 1;
+    fWindow->On_UpdateTabsLocation();
+    fWindow->ShowStartup(1, 0, 0);
+    ASSERT_EQ(fWindow->fCentralStack->currentIndex(), 1);
+    bool tabsMoved = false;
+    bool startPageTab = false;
+    WhenWizardShown([&](TFormWelcome* wizard) {
+        wizard->CheckDark2->click();
+        wizard->CheckTabsEditor->click();
+        tabsMoved = !fWindow->AreTabsInTitleBar();
+        startPageTab = fWindow->FindEditPage(QStringLiteral("Startup")) != nullptr;
+        wizard->reject();
+    });
+    fWindow->ActionViewWelcomePage->trigger();
+    EXPECT_EQ(gTheme->fName, QStringLiteral("Starry Sky"));
+    EXPECT_TRUE(fWindow->ActionViewThemeDark2->isChecked());
+    EXPECT_EQ(gConfig->tabTitleBar, 0);
+    EXPECT_TRUE(tabsMoved);
+    // The start page that filled the main area is a tab again.
+    EXPECT_TRUE(startPageTab);
+    EXPECT_EQ(fWindow->fCentralStack->currentIndex(), 0);
 }

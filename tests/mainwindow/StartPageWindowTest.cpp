@@ -5,6 +5,7 @@
 #include "FormNewVersion.h"
 #include "FormRepository.h"
 #include "FormStartup.h"
+#include "FormWelcome.h"
 #include "HelpViewer.h"
 #include "HttpFixture.h"
 #include "MenuWindowFixture.h"
@@ -265,22 +266,26 @@ TEST_F(HelpMenu, StartPageIsATabOrTheWholeAreaAndComesBackWhenAllIsClosed)
 
 TEST_F(HelpMenu, StartUpSequenceFollowsTheActionAndTheFirstStart)
 {
+    const bool wizard = TFormZyqEd::IsWelcomeInstalled();
     const struct
     {
         const char* label;
         int action;
         bool safe;
-        int firstRun;
+        int firstRun, upgrade, again;
         int documents;
         bool startPage;
+        int welcomePage; // -1: the wizard does not show
     } cases[] = {
-        {"StartPage", 0, false, 0, 0, true},
-        {"NewFile", 1, false, 0, 1, false},
-        {"Empty", 2, false, 0, 0, false},
-        {"RestoreNothing", 3, false, 0, 0, true},
-        {"PageAndRestore", 4, false, 0, 0, true},
-        {"Safe", 0, true, 1, 0, false},
-        {"FirstStart", 2, false, 1, TFormZyqEd::IsWelcomeInstalled() ? 1 : 0, TFormZyqEd::IsWelcomeInstalled()},
+        {"StartPage", 0, false, 0, 0, 0, 0, true, -1},
+        {"NewFile", 1, false, 0, 0, 0, 1, false, -1},
+        {"Empty", 2, false, 0, 0, 0, 0, false, -1},
+        {"RestoreNothing", 3, false, 0, 0, 0, 0, true, -1},
+        {"PageAndRestore", 4, false, 0, 0, 0, 0, true, -1},
+        {"Safe", 0, true, 1, 1, 0, 0, false, -1},
+        {"FirstStart", 2, false, 1, 0, 0, wizard ? 1 : 0, wizard, wizard ? 0 : -1},
+        {"Upgrade", 2, false, 0, 1, 0, wizard ? 1 : 0, wizard, wizard ? 3 : -1},
+        {"ShowAgain", 1, false, 0, 0, 1, 1, false, wizard ? 0 : -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -290,15 +295,31 @@ TEST_F(HelpMenu, StartUpSequenceFollowsTheActionAndTheFirstStart)
         fWindow->GetAppWorkspace()->Clear();
         gConfig->fStartupAction = c.action;
         gConfig->fFirstRun = c.firstRun;
+        gConfig->fAfterUpgradeWelcome = c.upgrade;
+        gConfig->fWelcomeAtStartup = c.again;
         gConfig->fLastUpdateCheck = gNow;
         gConfig->fLastRepositoryCheck = gNow;
         gSafeMode = c.safe;
         fWindow->fLastAppUpdate = QDateTime();
+        // The wizard runs modally: the page it opened on is noted and it is closed.
+        int welcomePage = -1;
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&welcomePage] {
+            if (FormWelcome && FormWelcome->isVisible()) {
+                welcomePage = FormWelcome->Stack->currentIndex();
+                FormWelcome->reject();
+            }
+        });
+        closer.start();
         fWindow->ShowStartupPage();
+        closer.stop();
         gSafeMode = false;
+        EXPECT_EQ(welcomePage, c.welcomePage);
         EXPECT_EQ(gEditList.size(), c.documents);
         EXPECT_EQ(StartPageIsTab(), c.startPage);
         EXPECT_EQ(gConfig->fFirstRun, c.safe ? c.firstRun : 0);
+        EXPECT_EQ(gConfig->fAfterUpgradeWelcome, c.safe ? c.upgrade : 0);
     }
     EXPECT_TRUE(fServer.Log().isEmpty());
 }

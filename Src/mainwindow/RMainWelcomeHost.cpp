@@ -1,0 +1,26 @@
+#include "RMainWelcomeHost.h"
+
+#include "FormEdit.h"
+#include "FormZyqEd.h"
+
+void RMainWelcomeHost::ApplyTheme()
+{
+    fWindow->ApplyTheme(1);
+    // The View > Themes entries follow, as after a choice there.
+    fWindow->UpdateMenuViewThemes(0);
+}
+
+void RMainWelcomeHost::ApplyInterface(RInterface* profile)
+{
+    fWindow->ApplyInterface(profile, 0);
+}
+
+void RMainWelcomeHost::UpdateTabsLocation()
+{
+    // A lone document keeps the main area when the tabs move.
+    if (gEditList.size() == 1)
+        fWindow->SelectFile(gEditList.first());
+    // Moves the start page too.
+    fWindow->On_UpdateTabsLocation();
+    fWindow->ShowTitle();
+}
