@@ -207,6 +207,16 @@ void RConfig::RegisterOwnHandlers()
     fBlocks[size_t(RConfigBlock::FindBarOld)] = {
         [oldFindBar](FILE* f, int version) { return oldFindBar(f, version, true); },
         [oldFindBar](FILE* f, int version) { return oldFindBar(f, version, false); }};
+
+    // A start that collected moved built-in files but ended before it could show them shows them next time.
+    auto updatedBuiltins = [this](FILE* f, int version, bool reading) {
+        RConfigStream io(f, reading, version);
+        io.Strings(fUpdatedBuiltinFiles);
+        return io.Check() ? 0 : -1;
+    };
+    fBlocks[size_t(RConfigBlock::UpdatedBuiltinFiles)] = {
+        [updatedBuiltins](FILE* f, int version) { return updatedBuiltins(f, version, true); },
+        [updatedBuiltins](FILE* f, int version) { return updatedBuiltins(f, version, false); }};
 }
 
 void RConfig::RegisterList(RConfigList list, RConfigListHandler handler)
@@ -301,6 +311,7 @@ void RConfig::PutDefaultsInPlace()
     fInterfaceHistory->Clear();
     fInterfaceHistory->SetMaxSize(256);
     fFavorites.Clear();
+    fUpdatedBuiltinFiles.clear();
     DeleteRecords<RTemplatePermissions>(fTemplatePermissions);
     for (const RConfigListHandler& handler : fLists) {
         if (handler.clear)

@@ -42,26 +42,21 @@ class RTemplatePermissions;
 class RConfig : public RSettings, public RConfigSettings
 {
 public:
-    static constexpr int kVersion = 17018;
+    static constexpr int kVersion = 17019;
     // Blocks that files before a version do not hold: their owner came after files had been written without them.
     struct LateBlock
     {
         RConfigBlock block;
         int from;
     };
-    static constexpr LateBlock kLateBlocks[] = {{RConfigBlock::FormPageSetup, 17014},
-                                                {RConfigBlock::FormOptionsOptions, 17015},
-                                                {RConfigBlock::FormProjectOptions, 17015},
-                                                {RConfigBlock::FormProjectFolderOptions, 17015},
-                                                {RConfigBlock::FormExplorer, 17016},
-                                                {RConfigBlock::FormOpenDrive, 17016},
-                                                {RConfigBlock::FormRepositoryOptions, 17016},
-                                                {RConfigBlock::FormBeautifyOptions, 17017},
-                                                {RConfigBlock::FormWorkspace, 17017},
-                                                {RConfigBlock::FormOutputProject, 17017},
-                                                {RConfigBlock::FormOpenProcess, 17018},
-                                                {RConfigBlock::FormOutputProcess, 17018},
-                                                {RConfigBlock::FormStartup, 17018}};
+    static constexpr LateBlock kLateBlocks[] = {
+        {RConfigBlock::FormPageSetup, 17014},         {RConfigBlock::FormOptionsOptions, 17015},
+        {RConfigBlock::FormProjectOptions, 17015},    {RConfigBlock::FormProjectFolderOptions, 17015},
+        {RConfigBlock::FormExplorer, 17016},          {RConfigBlock::FormOpenDrive, 17016},
+        {RConfigBlock::FormRepositoryOptions, 17016}, {RConfigBlock::FormBeautifyOptions, 17017},
+        {RConfigBlock::FormWorkspace, 17017},         {RConfigBlock::FormOutputProject, 17017},
+        {RConfigBlock::FormOpenProcess, 17018},       {RConfigBlock::FormOutputProcess, 17018},
+        {RConfigBlock::FormStartup, 17018},           {RConfigBlock::UpdatedBuiltinFiles, 17019}};
     static constexpr int kOldestVersion = 12;
     static constexpr int kEndVersion = 1;
     // Command names that user menus of files up to 15032 may still hold: {current name, older name}, applied in
@@ -218,7 +213,8 @@ public:
     };
     int fPendingBuiltins = 0;
     void InstallPendingBuiltins();
-    // The built-in files that changed since the user last saw them (collected by the two above).
+    // The built-in files that changed since the user last saw them (collected by the two above), in pairs: the
+    // old full name, then "=> " and the new one. Kept in the file until the start-up shows them once.
     QStringList fUpdatedBuiltinFiles;
 
     void RemoveScript(int index);

@@ -290,7 +290,7 @@ void RConfig::RepositoryBlock(RConfigStream& io)
 
 void RConfig::OptionBlocks(RConfigStream& io)
 {
-    for (int b = int(RConfigBlock::FormZyqEd); b <= int(RConfigBlock::FormRecoveryOptions); ++b) {
+    for (int b = int(RConfigBlock::FormZyqEd); b <= int(RConfigBlock::UpdatedBuiltinFiles); ++b) {
         const auto late = std::find_if(std::begin(kLateBlocks), std::end(kLateBlocks),
                                        [b](const LateBlock& l) { return int(l.block) == b; });
         if (late == std::end(kLateBlocks) || io.Has(late->from))

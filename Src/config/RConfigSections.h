@@ -86,8 +86,9 @@ enum class RConfigBlock
     FormBeautifyOptions,
     SortOptions,
     FormRecoveryOptions,
-    Theme,   // after the option blocks
-    Docking, // before the preferences; holds nothing today
+    UpdatedBuiltinFiles, // the configuration's own: the moved built-in files the user has not been shown yet
+    Theme,               // after the option blocks
+    Docking,             // before the preferences; holds nothing today
     Count
 };
 

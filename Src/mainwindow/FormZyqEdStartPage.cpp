@@ -2,6 +2,7 @@
 // welcome and tutorial commands it leads to.
 
 #include "FormEdit.h"
+#include "FormFileList.h"
 #include "FormStartup.h"
 #include "FormZyqEd.h"
 #include "RAppGlobals.h"
@@ -114,6 +115,13 @@ void TFormZyqEd::ShowStartupPage()
         default:
             break;
         }
+    }
+    // Shown once, safe mode or not: the user's old copies stay where they were and only this says so.
+    if (!gConfig->fUpdatedBuiltinFiles.isEmpty()) {
+        TFormFileList* dialog = AllocateFileListDialog();
+        dialog->Setup(103, gConfig->fUpdatedBuiltinFiles, QString());
+        dialog->exec();
+        gConfig->fUpdatedBuiltinFiles.clear();
     }
     const bool welcome = gConfig->fFirstRun || gConfig->fWelcomeAtStartup || gConfig->fAfterUpgradeWelcome;
     if (!welcome) {

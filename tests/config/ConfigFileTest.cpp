@@ -357,6 +357,26 @@ INSTANTIATE_TEST_SUITE_P(
                             EXPECT_EQ(static_cast<RNewFileOptions*>(c.fNewFileOptions.Get(i))->fWordWrap, 0);
                         }
                     }},
+        // The list of moved built-in files came with 17019; what follows it reads on in both layouts.
+        VersionCase{"v17018_NoMovedBuiltinFiles", 17018,
+                    [](TestConfig& c) {
+                        c.fUpdatedBuiltinFiles = {QStringLiteral("/t/ZIP.bt"), QStringLiteral("=> /r/ZIP.bt")};
+                        c.fRecentListSize = 7;
+                    },
+                    [](TestConfig& c, const QString&) {
+                        EXPECT_TRUE(c.fUpdatedBuiltinFiles.isEmpty());
+                        EXPECT_EQ(c.fRecentListSize, 7);
+                    }},
+        VersionCase{"v17019_MovedBuiltinFilesKept", 17019,
+                    [](TestConfig& c) {
+                        c.fUpdatedBuiltinFiles = {QStringLiteral("/t/ZIP.bt"), QStringLiteral("=> /r/ZIP.bt")};
+                        c.fRecentListSize = 7;
+                    },
+                    [](TestConfig& c, const QString&) {
+                        EXPECT_EQ(c.fUpdatedBuiltinFiles,
+                                  QStringList({QStringLiteral("/t/ZIP.bt"), QStringLiteral("=> /r/ZIP.bt")}));
+                        EXPECT_EQ(c.fRecentListSize, 7);
+                    }},
         VersionCase{"v15026_SyntaxStored", 15026, [](TestConfig& c) { AddNewFileType(c, "CPP", 9, 1); },
                     [](TestConfig& c, const QString&) {
                         ASSERT_EQ(c.fNewFileOptions.GetCount(), 1);

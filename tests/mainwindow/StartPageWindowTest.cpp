@@ -2,6 +2,7 @@
 #include "EventWait.h"
 #include "FormAbout.h"
 #include "FormEdit.h"
+#include "FormFileList.h"
 #include "FormNewVersion.h"
 #include "FormRepository.h"
 #include "FormStartup.h"
@@ -20,6 +21,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
@@ -322,6 +324,50 @@ TEST_F(HelpMenu, StartUpSequenceFollowsTheActionAndTheFirstStart)
         EXPECT_EQ(gConfig->fAfterUpgradeWelcome, c.safe ? c.upgrade : 0);
     }
     EXPECT_TRUE(fServer.Log().isEmpty());
+}
+
+TEST_F(HelpMenu, StartUpListsTheMovedBuiltinFilesOnceEvenInSafeMode)
+{
+    const QStringList moved = {QStringLiteral("/old/Templates/ZIP.bt"),
+                               QStringLiteral("=> /new/Templates/Repository/ZIP.bt")};
+    const struct
+    {
+        const char* label;
+        bool safe;
+        QStringList files;
+    } cases[] = {{"Listed", false, moved}, {"ListedInSafeMode", true, moved}, {"NothingMoved", false, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::pair<int, QStringList>> shown;
+        TFormFileList::fAnswer = [&shown](TFormFileList* dialog) {
+            QStringList rows;
+            for (int i = 0; i < dialog->TreeFiles->topLevelItemCount(); ++i)
+                rows << dialog->TreeFiles->topLevelItem(i)->text(1) + dialog->TreeFiles->topLevelItem(i)->text(0);
+            shown.emplace_back(dialog->GetMode(), rows);
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Repository - File Replacements"));
+            dialog->ActivateButton()->click();
+        };
+        gConfig->fStartupAction = 2;
+        gConfig->fFirstRun = 0;
+        gConfig->fLastUpdateCheck = gNow;
+        gConfig->fLastRepositoryCheck = gNow;
+        gConfig->fUpdatedBuiltinFiles = c.files;
+        gSafeMode = c.safe;
+        fWindow->ShowStartupPage();
+        // Shown once: the next start has nothing to list.
+        fWindow->ShowStartupPage();
+        gSafeMode = false;
+        TFormFileList::fAnswer = nullptr;
+        if (c.files.isEmpty()) {
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].first, 103);
+        EXPECT_EQ(shown[0].second, QStringList({QStringLiteral("/old/Templates/ZIP.bt"),
+                                                QStringLiteral("=> /new/Templates/Repository/ZIP.bt")}));
+        EXPECT_TRUE(gConfig->fUpdatedBuiltinFiles.isEmpty());
+    }
 }
 
 class AboutBox : public StartPageWindow
