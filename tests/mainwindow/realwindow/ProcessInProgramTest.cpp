@@ -1,7 +1,8 @@
 // The process and drive built-ins in the program under a virtual X server: a script run from the Scripts menu
-// opens a child process of the test by its id, or a loop disk of 4096-byte sectors by its physical drive number,
-// asks what the opened document is and writes the answers into a new document that it saves. The child needs
-// ptrace access to it and the disk needs root and losetup; each case says so and skips where the machine refuses.
+// opens a child process of the test by its id, an id no process has (its error box answered by a key), or a loop
+// disk of 4096-byte sectors by its physical drive number, asks what the opened document is and writes the answers
+// into a new document that it saves. The child needs ptrace access to it and the disk needs root and losetup; each
+// case says so and skips where the machine refuses.
 
 #include "LoopDevice.h"
 #include "ProbeChild.h"
@@ -15,8 +16,9 @@ class ProcessXvfbInProgram : public ProgramUnderX
 {
 protected:
     // Writes the script, starts the program on it, runs it by Scripts > Run Script and gives what it saved
-    // (empty when it saved nothing in time). The script saves its report into @OUT@.
-    QByteArray RunFromScriptsMenu(const QString& script, const QString& picture)
+    // (empty when it saved nothing in time). The script saves its report into @OUT@. With boxes, the program's
+    // message boxes are answered with Return as they come (a picture of the first kept) and counted there.
+    QByteArray RunFromScriptsMenu(const QString& script, const QString& picture, int* boxes = nullptr)
     {
         const QString out = Work(QStringLiteral("report.txt"));
         const QString path = Work(QStringLiteral("run.zsc"));
@@ -34,14 +36,31 @@ protected:
             return QByteArray();
         // The shipped template that runs on the script as it opens refuses a second run until it ends: the menu
         // is opened again until the report comes.
-        for (int attempt = 0; attempt < 4 && !QFile::exists(out); ++attempt) {
+        QString answered;
+        const auto answerBox = [&] {
+            const QString box = FindNamed(fDisplay, QStringLiteral("Zyq Editor")).section(QLatin1Char('\n'), 0, 0);
+            if (!boxes || box.isEmpty() || box == answered)
+                return;
+            if (++*boxes == 1)
+                Shot(fDisplay, QStringLiteral("box-") + picture);
+            answered = box;
+            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}, fDisplay);
+            Keys(fDisplay, {QStringLiteral("Return")});
+        };
+        for (int attempt = 0; attempt < 4 && !QFile::exists(out) && (!boxes || *boxes == 0); ++attempt) {
             Focus(fDisplay);
             Keys(fDisplay, {QStringLiteral("alt+i"), QStringLiteral("r")});
-            WaitFor([&] { return QFile::exists(out) && !ReadFile(out).isEmpty(); }, kStepMs / 2);
+            WaitFor(
+                [&] {
+                    answerBox();
+                    return QFile::exists(out) && !ReadFile(out).isEmpty();
+                },
+                kStepMs / 2);
         }
         QByteArray report;
         WaitFor(
             [&] {
+                answerBox();
                 report = ReadFile(out);
                 return report.endsWith('\n');
             },
@@ -90,6 +109,29 @@ TEST_F(ProcessXvfbInProgram, ScriptOpensAChildProcessByItsId)
                           .arg(child.Pid())
                           .toUtf8())
         << ProgramReport();
+}
+
+// An id no process can have (past the kernel's largest): the error box, then no target and no heaps.
+TEST_F(ProcessXvfbInProgram, ScriptOpeningAMissingProcessShowsTheErrorAndLeavesNoTarget)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    QFile limit(QStringLiteral("/proc/sys/kernel/pid_max"));
+    ASSERT_TRUE(limit.open(QIODevice::ReadOnly));
+    const qint64 missing = limit.readAll().trimmed().toLongLong() + 1;
+    ASSERT_GT(missing, 1);
+    const QString script = QStringLiteral("int r = OpenProcessById(%1);\n"
+                                          "string report;\n"
+                                          "SPrintf(report, \"negative=%d file=%d heaps=%d\\n\", r < 0, GetFileNum(), "
+                                          "ProcessGetNumHeaps());\n"
+                                          "FileNew();\n"
+                                          "WriteString(0, report);\n"
+                                          "FileSave(\"@OUT@\");\n")
+                               .arg(missing);
+    int boxes = 0;
+    const QByteArray report = RunFromScriptsMenu(script, QStringLiteral("process-in-program-missing.png"), &boxes);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(report, QByteArray("negative=1 file=-1 heaps=0\n")) << ProgramReport();
 }
 
 TEST_F(ProcessXvfbInProgram, ScriptOpensA4096ByteSectorDiskByItsNumber)
