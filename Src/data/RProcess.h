@@ -124,8 +124,8 @@ private:
     };
     std::vector<ViewEntry> fEntries;
     // With every heap counted: the view cut into slices of 2^fSliceShift bytes, about two per heap. A slice names
-    // the heap that holds its first byte (low) and the one that holds the next slice's (high), with high's local
-    // start and what turns a position of either into its address. While no more than one heap starts inside the
+    // the heap that holds its first byte (low) and the one that holds its last (high), with high's local start
+    // and what turns a position of either into its address. While no more than one heap starts inside the
     // slice, a lookup reads this record alone: one cache miss where a binary search over a million heaps has
     // twenty, and no branch, so that successive lookups wait for their misses side by side.
     struct ViewSlice
