@@ -21,12 +21,8 @@ protected:
     QByteArray RunFromScriptsMenu(const QString& script, const QString& picture, int* boxes = nullptr)
     {
         const QString out = Work(QStringLiteral("report.txt"));
-        const QString path = Work(QStringLiteral("run.zsc"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
+        if (!WriteWork(QStringLiteral("run.zsc"), QString(script).replace(QStringLiteral("@OUT@"), out).toUtf8()))
             return QByteArray();
-        file.write(QString(script).replace(QStringLiteral("@OUT@"), out).toUtf8());
-        file.close();
         fDisplay = StartServer();
         if (fDisplay.isEmpty()) {
             ADD_FAILURE() << "Xvfb did not report its display";
@@ -67,6 +63,12 @@ protected:
             kStepMs);
         Shot(fDisplay, picture);
         return report;
+    }
+
+    bool WriteWork(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(Work(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
 
     void TearDown() override
@@ -139,11 +141,7 @@ TEST_F(ProcessXvfbInProgram, ScriptOpensA4096ByteSectorDiskByItsNumber)
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
     const QString image = Work(QStringLiteral("disk.img"));
-    {
-        QFile file(image);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Counting(1 << 16));
-    }
+    ASSERT_TRUE(WriteWork(QStringLiteral("disk.img"), Counting(1 << 16)));
     LoopTools::LoopDevice loop;
     if (!loop.Attach(image, 4096))
         GTEST_SKIP() << "losetup --sector-size 4096 was refused (needs root): the physical drive case is skipped";
