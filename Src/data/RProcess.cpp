@@ -56,8 +56,8 @@ void RProcess::ClearHeapsAndModules()
     fModules.reset();
     fViewSize = 0;
     fAllCounted = true;
-    fLocalStarts.clear();
-    fStartAddresses.clear();
+    fEntries.clear();
+    fSlices.clear();
 }
 
 void RProcess::InstallSource(std::unique_ptr<RProcessSource> source)
@@ -235,12 +235,11 @@ int RProcess::MapLocalStarts()
 {
     fViewSize = 0;
     fAllCounted = true;
-    fLocalStarts.clear();
-    fStartAddresses.clear();
+    fEntries.clear();
+    fSlices.clear();
     if (!fHeaps)
         return 0;
-    fLocalStarts.reserve(fHeaps->size());
-    fStartAddresses.reserve(fHeaps->size());
+    fEntries.reserve(fHeaps->size());
     Rint64 running = 0;
     for (RProcessHeap& heap : *fHeaps) {
         if (heap.IsCounted()) {
@@ -250,11 +249,46 @@ int RProcess::MapLocalStarts()
             heap.localStart = 0;
             fAllCounted = false;
         }
-        fLocalStarts.push_back(heap.localStart);
-        fStartAddresses.push_back(heap.startAddress);
+        fEntries.push_back(ViewEntry{heap.localStart, heap.startAddress});
     }
     fViewSize = running;
+    MapSlices();
     return GetNumHeaps();
+}
+
+void RProcess::MapSlices()
+{
+    const int count = GetNumHeaps();
+    if (!fAllCounted || count == 0 || fViewSize == 0)
+        return;
+    // The narrowest power-of-two slices of which there are no more than twice the heaps.
+    const Ruint64 last = Ruint64(fViewSize - 1);
+    fSliceShift = 0;
+    while ((last >> fSliceShift) >= 2 * Ruint64(count))
+        ++fSliceShift;
+    const size_t slices = size_t(last >> fSliceShift) + 1;
+    fSlices.resize(slices);
+    const auto offset = [this](int heap) {
+        return fEntries[size_t(heap)].startAddress - Ruint64(fEntries[size_t(heap)].localStart);
+    };
+    int low = 0;
+    for (size_t i = 0; i < slices; ++i) {
+        const Rint64 first = Rint64(Ruint64(i) << fSliceShift);
+        const Rint64 lastByte = Rint64(std::min(Ruint64(i + 1) << fSliceShift, Ruint64(fViewSize)) - 1);
+        while (low + 1 < count && fEntries[size_t(low) + 1].localStart <= first)
+            ++low;
+        int high = low;
+        while (high + 1 < count && fEntries[size_t(high) + 1].localStart <= lastByte)
+            ++high;
+        fSlices[i] = ViewSlice{fEntries[size_t(high)].localStart, offset(low), offset(high), low, high};
+    }
+}
+
+int RProcess::FindCountedHeap(Rint64 position, const ViewSlice& slice) const
+{
+    const auto after = std::upper_bound(fEntries.begin() + slice.low + 1, fEntries.begin() + slice.high + 1, position,
+                                        [](Rint64 value, const ViewEntry& entry) { return value < entry.localStart; });
+    return int(after - fEntries.begin()) - 1;
 }
 
 Rint64 RProcess::MapLocalAddressToPhysical(Rint64 position) const
@@ -262,24 +296,22 @@ Rint64 RProcess::MapLocalAddressToPhysical(Rint64 position) const
     const int count = GetNumHeaps();
     if (count == 0 || position < 0)
         return -1;
-    const std::vector<RProcessHeap>& heaps = *fHeaps;
-    auto holds = [position](const RProcessHeap& heap) {
-        return heap.localStart <= position && Ruint64(position - heap.localStart) < heap.size;
-    };
     if (fAllCounted) {
-        // Counted heaps lie end to end, so a heap ends where the next begins.
-        const auto after = std::upper_bound(fLocalStarts.begin(), fLocalStarts.end(), position);
-        if (after == fLocalStarts.begin())
+        // Counted heaps lie end to end, so the heap found holds every position of the view.
+        if (position >= fViewSize)
             return -1;
-        const size_t index = size_t(after - fLocalStarts.begin()) - 1;
-        const Rint64 end = after == fLocalStarts.end() ? fViewSize : *after;
-        if (position >= end)
-            return -1;
-        return Rint64(Ruint64(position - fLocalStarts[index]) + fStartAddresses[index]);
+        const ViewSlice& slice = SliceOf(position);
+        if (slice.high - slice.low <= 1)
+            return Rint64(Ruint64(position) + (position >= slice.highStart ? slice.highOffset : slice.lowOffset));
+        const ViewEntry& entry = fEntries[size_t(FindCountedHeap(position, slice))];
+        return Rint64(Ruint64(position - entry.localStart) + entry.startAddress);
     }
-    for (int i = count - 1; i >= 0; --i)
-        if (holds(heaps[size_t(i)]))
-            return Rint64(Ruint64(position - heaps[size_t(i)].localStart) + heaps[size_t(i)].startAddress);
+    const std::vector<RProcessHeap>& heaps = *fHeaps;
+    for (int i = count - 1; i >= 0; --i) {
+        const RProcessHeap& heap = heaps[size_t(i)];
+        if (heap.localStart <= position && Ruint64(position - heap.localStart) < heap.size)
+            return Rint64(Ruint64(position - heap.localStart) + heap.startAddress);
+    }
     return -1;
 }
 
@@ -307,12 +339,22 @@ int RProcess::FindHeap(Rint64 position) const
         return -1;
     if (count == 1)
         return 0;
-    const std::vector<Rint64>& starts = fLocalStarts;
+    if (fAllCounted) {
+        if (position <= 0)
+            return 0;
+        if (position >= fViewSize)
+            return count - 1;
+        const ViewSlice& slice = SliceOf(position);
+        if (slice.high - slice.low <= 1)
+            return position >= slice.highStart ? slice.high : slice.low;
+        return FindCountedHeap(position, slice);
+    }
+    const std::vector<ViewEntry>& starts = fEntries;
     int low = 0;
     int high = count - 1;
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        const Rint64 start = starts[size_t(middle)];
+        const Rint64 start = starts[size_t(middle)].localStart;
         if (start == position)
             return middle;
         if (position > start)
@@ -324,7 +366,7 @@ int RProcess::FindHeap(Rint64 position) const
         return 0;
     if (low > count - 1)
         low = count - 1;
-    if (position < starts[size_t(low)])
+    if (position < starts[size_t(low)].localStart)
         --low;
     return low;
 }

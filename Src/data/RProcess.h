@@ -115,10 +115,33 @@ private:
     Rint64 fViewSize = 0;
     // Every heap is counted (as after limiting): local starts then ascend with the heaps.
     bool fAllCounted = true;
-    // The heaps' local starts and addresses in compact arrays of their own: the searches touch these, which stay
-    // in the processor's cache where the records would not.
-    std::vector<Rint64> fLocalStarts;
-    std::vector<Ruint64> fStartAddresses;
+    // The heaps' local starts and addresses side by side, apart from the larger records: a lookup reads one
+    // cache line for both.
+    struct ViewEntry
+    {
+        Rint64 localStart;
+        Ruint64 startAddress;
+    };
+    std::vector<ViewEntry> fEntries;
+    // With every heap counted: the view cut into slices of 2^fSliceShift bytes, about two per heap. A slice names
+    // the heap that holds its first byte (low) and the one that holds its last (high), with high's local start
+    // and what turns a position of either into its address. While no more than one heap starts inside the
+    // slice, a lookup reads this record alone: one cache miss where a binary search over a million heaps has
+    // twenty, and no branch, so that successive lookups wait for their misses side by side.
+    struct ViewSlice
+    {
+        Rint64 highStart;
+        Ruint64 lowOffset;
+        Ruint64 highOffset;
+        int low;
+        int high;
+    };
+    std::vector<ViewSlice> fSlices;
+    int fSliceShift = 0;
+    // The index of the counted heap that holds the position, which lies inside the view, and its slice.
+    int FindCountedHeap(Rint64 position, const ViewSlice& slice) const;
+    const ViewSlice& SliceOf(Rint64 position) const { return fSlices[size_t(Ruint64(position) >> fSliceShift)]; }
+    void MapSlices();
 
     static int fStatus;
 };

@@ -3,6 +3,10 @@
 // Loop devices over scratch images for the tests of real block devices, and the tools that make and mount them.
 // Attaching needs root and losetup; callers skip when it fails.
 
+#include "RFileDrive.h"
+#include "RList.h"
+#include "RPhysicalDriveInfo.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -80,6 +84,18 @@ private:
 inline bool MakeFileSystem(const QString& image)
 {
     return Run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), image}) == 0;
+}
+
+// The device's number in the physical drive list of this machine; -1 when it is not listed.
+inline int PhysicalDriveNumber(const QString& device)
+{
+    int number = -1;
+    RList* list = RFileDrive::ScanForPhysicalDrives();
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        if (static_cast<RPhysicalDriveInfo*>(list->Get(i))->GetDevice() == device)
+            number = static_cast<RPhysicalDriveInfo*>(list->Get(i))->number;
+    RFileDrive::DeletePhysicalDriveList(list);
+    return number;
 }
 
 } // namespace LoopTools

@@ -338,3 +338,41 @@ TEST_F(ProcessModel, RandomHeapSetsAgreeWithTheNaiveModel)
 }
 
 } // namespace
+
+namespace {
+
+// Lookups where the heap sizes are far apart: many one-byte heaps beside a large one, and a view of almost 2^63
+// bytes. Probed at every heap's first and last byte and the byte before it.
+TEST_F(ProcessModel, SkewedAndHugeHeapsMapLikeTheNaiveModel)
+{
+    const Ruint64 huge = Ruint64(1) << 62;
+    const std::vector<std::vector<RProcessHeap>> sets = {
+        [] {
+            std::vector<RProcessHeap> heaps{Heap(0x1000, 0x10000, 0x1)};
+            for (Ruint64 i = 0; i < 300; ++i)
+                heaps.push_back(Heap(0x20000 + 2 * i, 1, 0x3));
+            heaps.push_back(Heap(0x40000, 0x5000, 0x1));
+            return heaps;
+        }(),
+        {Heap(0x10, 3, 0x1), Heap(0x100, huge, 0x3), Heap(huge + 0x1000, huge - 0x2000, 0x1),
+         Heap(~Ruint64(0) - 9, 9, 0x1)},
+    };
+    for (const std::vector<RProcessHeap>& heaps : sets) {
+        auto process = Read(heaps);
+        ASSERT_EQ(process->LimitProcessByFlags(1), 0);
+        NaiveModel naive;
+        for (int i = 0; i < process->GetNumHeaps(); ++i)
+            naive.heaps.push_back(*process->GetHeap(i));
+        for (const RProcessHeap& heap : naive.heaps)
+            for (Rint64 position : {heap.localStart - 1, heap.localStart, heap.localStart + Rint64(heap.size) - 1}) {
+                EXPECT_EQ(process->MapLocalAddressToPhysical(position), naive.Physical(position)) << position;
+                if (position >= 0) {
+                    EXPECT_EQ(process->FindHeap(position), naive.Find(position)) << position;
+                }
+            }
+        EXPECT_EQ(process->MapLocalAddressToPhysical(process->GetViewSize()), -1);
+        EXPECT_EQ(process->FindHeap(process->GetViewSize()), process->GetNumHeaps() - 1);
+    }
+}
+
+} // namespace

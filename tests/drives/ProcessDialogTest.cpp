@@ -261,6 +261,42 @@ TEST_F(ProcessDialog, OptionBlockRoundTripsEveryField)
     TFormOpenProcess::fFormHeight = 0;
 }
 
+// With the dialog made, its size, column widths, sort indicator and expanded state are what is written.
+TEST_F(ProcessDialog, OptionBlockTakesTheLiveValuesOfTheDialog)
+{
+    TFormOpenProcess* dialog = Dialog();
+    FormOpenProcess = dialog;
+    dialog->resize(640, 420);
+    dialog->TreeProcesses->header()->resizeSection(0, 123);
+    dialog->TreeHeaps->header()->resizeSection(2, 77);
+    dialog->TreeModules->header()->resizeSection(1, 66);
+    dialog->TreeProcesses->header()->setSortIndicator(1, Qt::DescendingOrder);
+    dialog->GroupOptions->SetExpanded(1, 1);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::tmpfile(), &std::fclose);
+    ASSERT_EQ(TFormOpenProcess::WriteOptions(file.get(), 0), 0);
+    FormOpenProcess = nullptr;
+    TFormOpenProcess::fFormWidth = 0;
+    TFormOpenProcess::fProcessSortOrder = 0;
+    TFormOpenProcess::fExpanded = 0;
+    TFormOpenProcess::fProcessHeadingWidths[0] = 0;
+    std::rewind(file.get());
+    ASSERT_EQ(TFormOpenProcess::ReadOptions(file.get(), 0), 0);
+    EXPECT_EQ(TFormOpenProcess::fFormWidth, 640);
+    EXPECT_EQ(TFormOpenProcess::fFormHeight, 420);
+    EXPECT_EQ(TFormOpenProcess::fProcessHeadingWidths[0], 123);
+    EXPECT_EQ(TFormOpenProcess::fHeapHeadingWidths[2], 77);
+    EXPECT_EQ(TFormOpenProcess::fHeapHeadingWidths[7], 66);
+    EXPECT_EQ(TFormOpenProcess::fProcessSortOrder, 1 | 0x1000);
+    EXPECT_EQ(TFormOpenProcess::fExpanded, 1);
+    TFormOpenProcess::fFormWidth = 0;
+    TFormOpenProcess::fFormHeight = 0;
+    TFormOpenProcess::fExpanded = 0;
+    TFormOpenProcess::fProcessSortOrder = 0;
+    TFormOpenProcess::fProcessHeadingWidths[0] = 112;
+    TFormOpenProcess::fHeapHeadingWidths[2] = 118;
+    TFormOpenProcess::fHeapHeadingWidths[7] = 84;
+}
+
 TEST_F(ProcessDialog, HostileNamesShowAndOpen)
 {
     QString longName(10000, QLatin1Char('x'));

@@ -1,9 +1,12 @@
 #include "FormPropertiesProcess.h"
+#include "HelpViewer.h"
 #include "ProcessDialogFixture.h"
 #include "RDriveDialogFrame.h"
 #include "RFileProcess.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QPushButton>
 
 namespace {
@@ -42,6 +45,21 @@ TEST_F(ProcessProperties, CountsTheExampleByKindOfMemory)
     QApplication::processEvents();
     EXPECT_EQ(dialog.focusWidget(), dialog.fButtonOK);
     dialog.hide();
+}
+
+// OK closes the dialog as accepted; the Help button and F1 show the properties page of the manual.
+TEST_F(ProcessProperties, OkClosesAndHelpShowsThePropertiesPage)
+{
+    HelpViewer viewer;
+    TFormPropertiesProcess dialog(nullptr, RDriveDialogFrame::kWindowFlags);
+    dialog.show();
+    dialog.fButtonHelp->click();
+    dialog.findChild<QAction*>(QStringLiteral("ActionHelp"))->trigger();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.fButtonOK->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(viewer.Commands(2), (QStringList{HelpViewer::Topic("Properties"), HelpViewer::Topic("Properties")}));
 }
 
 } // namespace

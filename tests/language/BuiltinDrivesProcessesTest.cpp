@@ -1,7 +1,9 @@
 #include "DocumentRequestsSupport.h"
 #include "InProcessSource.h"
+#include "RFileDrive.h"
 #include "RFileProcess.h"
 #include "RProcess.h"
+#include "data/LoopDevice.h"
 
 // The drive and process built-ins: opening through the main window's requests, the source-kind queries and the
 // heap functions over the target's process.
@@ -111,6 +113,29 @@ TEST_F(BuiltinDrivesProcesses, QueriesOfADiskFile)
             "GetSectorSize());\nreturn 0;");
     ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("0 0 0 0 512"))) << run.output.toStdString();
+}
+
+// A loop disk of 4096-byte sectors opened by its number: the queries answer for a physical drive.
+TEST_F(BuiltinDrivesProcesses, QueriesOfAPhysicalDriveOf4096ByteSectors)
+{
+    const QString image = folder.Write(QStringLiteral("disk.img"), QByteArray(1 << 16, 'z'));
+    LoopTools::LoopDevice loop;
+    if (!loop.Attach(image, 4096))
+        GTEST_SKIP() << "losetup --sector-size 4096 was refused (needs root): the physical drive case is skipped";
+    const int number = LoopTools::PhysicalDriveNumber(loop.Device());
+    ASSERT_GE(number, 0) << loop.Device().toStdString() << " is not in the physical drive list";
+    const QString name = RFileDrive::GetPhysicalDriveFilename(QString::number(number));
+    std::unique_ptr<RFile> drive(RFileFactory::NewFile(RFile::kDocument, RFile::kPhysicalDrive));
+    ASSERT_EQ(drive->Open(name, 1), 0);
+    FakeDocument document(drive.get(), name);
+    requests.openable[name] = &document;
+    const TemplateRun run =
+        RunWith("int r = OpenPhysicalDrive(" + std::to_string(number) +
+                    ");\nPrintf(\"%d %d %d %d %d %d %d|\", r, GetFileNum(), IsDrive(), "
+                    "IsPhysicalDrive(), IsLogicalDrive(), IsProcess(), GetSectorSize());\nreturn 0;",
+                {});
+    ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("0 1 1 1 0 0 4096|"))) << run.output.toStdString();
 }
 
 TEST_F(BuiltinDrivesProcesses, HeapFunctionsWithoutAndWithAProcess)
