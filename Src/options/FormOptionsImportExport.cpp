@@ -247,7 +247,7 @@ void TFormOptions::ImportList(int page)
         RememberDir(name);
         RetrieveSelectedItems();
         const int kind = scripts ? kListScript : kListTemplate;
-        TFormOptionsImportList* dialog = TFormOptionsImportList::Instance(CommandWindow() ? CommandWindow() : this);
+        TFormOptionsImportList* dialog = TFormOptionsImportList::Instance(this);
         if (dialog->Setup(scripts ? RListFile::kScriptList : RListFile::kTemplateList, GetList(kind), name, nullptr) !=
             0)
             return;
