@@ -223,10 +223,13 @@ int TFormOptionsImportList::ImportScriptOrTemplate()
         }
         R_EnsureSlash(directory, true);
     }
-    if (!R_FileExists(fFile.GetFilename())) {
+    // Opened again by name: the file may have gone since it was read.
+    FILE* again = R_FOpen(fFile.GetFilename(), "rb");
+    if (!again) {
         R_ShowError(QStringLiteral("Could not open file '") + fFile.GetFilename() + QStringLiteral("'."));
         return -1;
     }
+    std::fclose(again);
     EditResults->clear();
     const bool scripts = fKind == RListFile::kScriptList;
     const QStringList folders = RListFile::GetImportFolders();

@@ -238,3 +238,15 @@ TEST_F(ListImportDialog, AListTheReaderRefusesIsNotShown)
                                        QStringLiteral("' does not seem to be a valid list file. No data could be "
                                                       "imported."));
 }
+
+TEST_F(ListImportDialog, AListGoneSinceItWasReadImportsNothing)
+{
+    ASSERT_EQ(Setup({{"A", "/x/a.bt", QByteArray("a")}}), 0);
+    ASSERT_TRUE(QFile::remove(fListName));
+    BoxCloser closer(Press(QStringLiteral("&OK")));
+    PressImport();
+    ASSERT_EQ(closer.seen.size(), 1u);
+    EXPECT_EQ(closer.seen[0].text, QStringLiteral("Error: Could not open file '") + fListName + QStringLiteral("'."));
+    EXPECT_EQ(fTarget.GetCount(), 0);
+    EXPECT_EQ(fImport->StackWidget->currentIndex(), 0);
+}

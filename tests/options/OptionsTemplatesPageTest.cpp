@@ -209,3 +209,16 @@ TEST_F(OptionsTemplatesPage, TheAskAgainBoxOfEditIsSharedByTheEditButtonsOnly)
     EXPECT_EQ(d.fRepositoryRecord, 9);
     EXPECT_EQ(d.result(), QDialog::Accepted);
 }
+
+TEST_F(OptionsTemplatesPage, SetShortcutJumpsToTheEntrysCommand)
+{
+    AddTemplate("Alpha");
+    AddTemplate("Z&IP", "Archive");
+    Open(TFormOptions::kPageTemplates);
+    TFormOptions& d = *fDialog;
+    d.ListTemplates->setCurrentRow(1);
+    d.ButtonMisc->click();
+    EXPECT_EQ(d.fCurrentPage, TFormOptions::kPageKeyboard);
+    ASSERT_NE(d.TreeHotkeyActions->currentItem(), nullptr);
+    EXPECT_EQ(d.TreeHotkeyActions->currentItem()->text(0), QStringLiteral("ZIP"));
+}
