@@ -53,8 +53,8 @@ protected:
         std::pair<int, int> shown{-1, -1};
         WhenListOptionsShow(fWindow, [&shown](TFormOptions* dialog) {
             shown.first = dialog->fCurrentPage;
-            const int kind = shown.first == TFormOptions::kPageScripts ? TFormOptions::kListScript
-                                                                        : TFormOptions::kListTemplate;
+            const int kind =
+                shown.first == TFormOptions::kPageScripts ? TFormOptions::kListScript : TFormOptions::kListTemplate;
             shown.second = dialog->GetSelectedItem(kind);
             dialog->ButtonCancel->click();
         });
