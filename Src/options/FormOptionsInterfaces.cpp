@@ -17,6 +17,7 @@
 #include "RTemplate.h"
 #include "RUtilPath.h"
 
+#include <QDir>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTextCodec>
@@ -378,7 +379,7 @@ void TFormOptions::SelectSubgroup(int page, const QString& name)
         for (int i = 0; i < list->GetCount(); ++i) {
             const QString full = kind == kListScript ? static_cast<const RScript*>(list->Get(i))->GetFullFilename()
                                                      : static_cast<const RTemplate*>(list->Get(i))->GetFullFilename();
-            if (!full.isEmpty() && full == wanted) {
+            if (!full.isEmpty() && QDir::cleanPath(full) == QDir::cleanPath(wanted)) {
                 SetSelectedItem(kind, i);
                 return;
             }
