@@ -68,15 +68,15 @@ protected:
     QString OpenTemplateList()
     {
         Focus(fDisplay);
-        const QString dialog = NewWindowAfter(fDisplay, {QStringLiteral("alt+l"), QStringLiteral("i")});
-        if (dialog.isEmpty() || !WaitForKeyboard(fDisplay, dialog))
-            return QString();
-        return dialog;
+        fDialog = NewWindowAfter(fDisplay, {QStringLiteral("alt+l"), QStringLiteral("i")});
+        if (fDialog.isEmpty() || !WaitForKeyboard(fDisplay, fDialog))
+            fDialog.clear();
+        return fDialog;
     }
 
     // Presses the focused button, which opens a window (a file dialog, a question); answers it with the keys and
     // waits until it went.
-    void AnswerWindow(const QStringList& answer, const char* what)
+    void AnswerWindow(const QStringList& answer, const char* what, bool backToDialog = true)
     {
         const QString window = NewWindowAfter(fDisplay, {QStringLiteral("space")});
         ASSERT_FALSE(window.isEmpty()) << what << " showed no window";
@@ -88,6 +88,17 @@ protected:
                 Keys(fDisplay, {key});
         }
         ASSERT_TRUE(WindowClosed(window)) << what << " stayed open";
+        if (backToDialog) {
+            ASSERT_NO_FATAL_FAILURE(RefocusDialog());
+        }
+    }
+
+    // Without a window manager the keyboard does not return to the dialog by itself when a window over it goes;
+    // keys sent before it has the keyboard again would be lost.
+    void RefocusDialog()
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fDialog}, fDisplay);
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, fDialog)) << "the options dialog did not get the keyboard back";
     }
 
     void ChooseFile(const QString& path, const char* what)
@@ -116,6 +127,7 @@ protected:
         EXPECT_EQ(copied, source);
     }
 
+    QString fDialog; // the options dialog's window
     int fOkToAdd = -1;
     int fDeleteToImport = -1;
     int fAddToExport = -1;
@@ -159,7 +171,7 @@ TEST_F(OptionsTemplatesXvfb, AddExportEditDeleteAndImportAnEntryFromTheTemplates
 
     // Edit asks first; C&ontinue keeps the changes and opens the template.
     PressTabs(fExportToEdit);
-    AnswerWindow({QStringLiteral("alt+o")}, "Edit...");
+    AnswerWindow({QStringLiteral("alt+o")}, "Edit...", false);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(WindowClosed(dialog)) << "Continue did not close the options dialog";
     const QString title = QStringLiteral("Zyq Editor - ") + templateFile;
@@ -188,6 +200,7 @@ TEST_F(OptionsTemplatesXvfb, AddExportEditDeleteAndImportAnEntryFromTheTemplates
         EXPECT_FALSE(Grab(QStringLiteral("options-templates-import-log.png")).isNull());
         Keys(fDisplay, {QStringLiteral("alt+l")});
         ASSERT_TRUE(WindowClosed(import)) << "Close did not close the import dialog";
+        ASSERT_NO_FATAL_FAILURE(RefocusDialog());
     }
     const QString again = Work(QStringLiteral("ZipListAgain.ztl"));
     PressTabs(fImportToExport);
