@@ -373,6 +373,7 @@ TFormZyqEd::~TFormZyqEd()
         TFormPageSetup::SetHost(nullptr);
     if (TFormOptions::GetHost() == fOptionsHost.get())
         TFormOptions::SetHost(nullptr);
+    TFormRepository::SetInstalledRecordViewer(nullptr);
     if (R_GetSyntaxDocuments() == fSyntaxDocuments.get())
         R_SetSyntaxDocuments(nullptr);
     // The focus moves while the children go; the menus are no longer there to follow it.

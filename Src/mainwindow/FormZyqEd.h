@@ -960,6 +960,12 @@ public slots:
     void on_ActionCustomizeToolBar_triggered();
     void on_ActionCustomizeEditorMenu_triggered();
     void on_ActionHelpHotkeyList_triggered();
+    // The options dialog at the Templates or Scripts page.
+    void on_ActionTemplateEditList_triggered();
+    void on_ActionViewSyntaxTemplatesList_triggered();
+    void on_ActionScriptEditList_triggered();
+    // The options dialog at the entry of an installed script (script set) or template, found by its file.
+    void ShowInstalledRecord(int script, const QString& fileName);
     // A rule for the find bar's current search, made on the Highlights page and switched on once kept.
     void on_ActionViewHighlightAdd_triggered();
     void on_ActionViewSyntaxNone_triggered();

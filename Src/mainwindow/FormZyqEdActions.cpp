@@ -436,6 +436,9 @@ void TFormZyqEd::ConnectCommands()
     join(ActionViewHighlightWholeWord, &TFormZyqEd::on_ActionViewHighlightWholeWord_triggered);
     join(ActionViewHighlightClear, &TFormZyqEd::on_ActionViewHighlightClear_triggered);
     join(ActionViewHighlightEdit, &TFormZyqEd::on_ActionViewHighlightEdit_triggered);
+    join(ActionTemplateEditList, &TFormZyqEd::on_ActionTemplateEditList_triggered);
+    join(ActionViewSyntaxTemplatesList, &TFormZyqEd::on_ActionViewSyntaxTemplatesList_triggered);
+    join(ActionScriptEditList, &TFormZyqEd::on_ActionScriptEditList_triggered);
     join(ActionViewInterfacesEdit, &TFormZyqEd::on_ActionViewInterfacesEdit_triggered);
     join(ActionViewCharSetCustomize, &TFormZyqEd::on_ActionViewCharSetCustomize_triggered);
     join(ActionCustomizeToolBar, &TFormZyqEd::on_ActionCustomizeToolBar_triggered);

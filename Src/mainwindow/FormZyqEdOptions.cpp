@@ -3,6 +3,7 @@
 #include "FormFindBar.h"
 #include "FormHotkeyList.h"
 #include "FormOptions.h"
+#include "FormRepository.h"
 #include "FormStartup.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
@@ -12,6 +13,7 @@
 #include "RMainGlobals.h"
 #include "RMainOptionsHost.h"
 #include "RMessages.h"
+#include "RRepository.h"
 
 void TFormZyqEd::RegisterOptionsDialog()
 {
@@ -19,6 +21,7 @@ void TFormZyqEd::RegisterOptionsDialog()
     fOptionsHost = std::make_unique<RMainOptionsHost>(this);
     TFormOptions::SetHost(fOptionsHost.get());
     TFormOptions::SetThemeHost(fOptionsHost.get());
+    TFormRepository::SetInstalledRecordViewer(fOptionsHost.get());
 }
 
 void TFormZyqEd::ShowOptions(int page, const QString& subgroup, const QString& highlighter, int highlighterFlags)
@@ -50,6 +53,19 @@ void TFormZyqEd::ShowOptions(int page, const QString& subgroup, const QString& h
         OpenFile(true, fileToOpen);
 
     const int restart = FormOptions->fRestartRequest;
+    if (FormOptions->fRepositoryRequest) {
+        const int id = FormOptions->fRepositoryRecord;
+        const RChangeRecord* record = id > 0 && gRepository ? gRepository->FindChangeRecord(id, 0) : nullptr;
+        if (id > 0)
+            ShowRepositoryDialog(-1, record, 0);
+        else
+            ShowRepositoryDialog(-2, nullptr, 0);
+        // The repository dialog keeps the focus.
+        if (restart == TFormOptions::kRestartNone)
+            return;
+    } else if (FormRepository && FormRepository->isVisible()) {
+        FormRepository->Refresh();
+    }
     if (restart == TFormOptions::kRestartNone) {
         RestoreFocus(1);
         return;
@@ -76,6 +92,30 @@ void TFormZyqEd::on_ActionViewInterfacesEdit_triggered()
         FormFileBarList->hide();
     const RInterface* profile = gEdit ? gEdit->GetInterface() : nullptr;
     ShowOptions(TFormOptions::kPageInterfaces, profile ? profile->fName : QString());
+}
+
+void TFormZyqEd::on_ActionTemplateEditList_triggered()
+{
+    if (FormFileBarList)
+        FormFileBarList->hide();
+    ShowOptions(TFormOptions::kPageTemplates);
+}
+
+void TFormZyqEd::on_ActionViewSyntaxTemplatesList_triggered()
+{
+    on_ActionTemplateEditList_triggered();
+}
+
+void TFormZyqEd::on_ActionScriptEditList_triggered()
+{
+    if (FormFileBarList)
+        FormFileBarList->hide();
+    ShowOptions(TFormOptions::kPageScripts);
+}
+
+void TFormZyqEd::ShowInstalledRecord(int script, const QString& fileName)
+{
+    ShowOptions(script ? TFormOptions::kPageScripts : TFormOptions::kPageTemplates, fileName);
 }
 
 void TFormZyqEd::on_ActionViewThemeCustomize_triggered()

@@ -1,6 +1,7 @@
 #include "RMainOptionsHost.h"
 
 #include "FormAsk.h"
+#include "FormOptions.h"
 #include "FormZyqEd.h"
 #include "RStartupFlags.h"
 
@@ -63,4 +64,14 @@ int RMainOptionsHost::AskWithCheckBox(QMessageBox::Icon icon, const QString& tex
 void RMainOptionsHost::ShowManageRecoveryDialog(int mode)
 {
     fWindow->ShowManageRecoveryDialog(mode);
+}
+
+QString RMainOptionsHost::GetListFileFilter(int kind)
+{
+    return kind == TFormOptions::kListScript ? TFormZyqEd::GetScriptFilter() : TFormZyqEd::GetTemplateFilter();
+}
+
+void RMainOptionsHost::ShowInstalledRecord(int type, const QString& filename)
+{
+    fWindow->ShowInstalledRecord(type == 1, filename);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "RInstalledRecordViewer.h"
 #include "ROptionsHost.h"
 #include "ROptionsThemeHost.h"
 
 class TFormZyqEd;
 
 // The main window as the options dialog reaches it. Registered by the window for its lifetime. Main thread only.
-class RMainOptionsHost : public ROptionsHost, public ROptionsThemeHost
+class RMainOptionsHost : public ROptionsHost, public ROptionsThemeHost, public RInstalledRecordViewer
 {
 public:
     explicit RMainOptionsHost(TFormZyqEd* window) : fWindow(window) {}
@@ -14,6 +15,9 @@ public:
     void ClearCustomScaleFactors() override;
     void CheckValidInterface(TFormEdit* document) override;
     void ShowManageRecoveryDialog(int mode) override;
+    QString GetListFileFilter(int kind) override;
+    // The repository dialog's view-installed command: type 1 scripts, else templates.
+    void ShowInstalledRecord(int type, const QString& filename) override;
     // The dialog renames and drops the entries of its own working shortcuts and toolbars; the configuration's
     // records change only when those are written back on OK.
     void RenameListAction(int, const QString&, const QString&) override {}

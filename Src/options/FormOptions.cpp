@@ -112,6 +112,8 @@ TFormOptions::~TFormOptions()
     RConfig::ClearHighlights(fHighlights);
     RConfig::ClearInterfaces(fInterfaces);
     RConfig::ClearCharSets(fCharSets);
+    RConfig::ClearScripts(fScripts);
+    RConfig::ClearTemplates(fTemplates);
     RConfig::ClearNewFileOptions(fNewFileOptions);
     RConfig::CopyHotkeys(fHotkeys, RList());
     // The editor goes with the dialog's children, after the layouts it shows.

@@ -44,6 +44,9 @@ class ROptionsPage;
 class ROptionsThemeHost;
 class RColorPicker;
 class RTheme;
+class RScript;
+class RTemplate;
+class TFormEdit;
 class QTreeWidgetItem;
 
 // The options dialog: a list of 27 pages on the left, the page shown on the right and the page buttons under it.
@@ -173,6 +176,31 @@ public:
     int RetrieveSelectedItems();
     // The selected entry of a kind: the one the page's widgets show; null for none.
     void* GetSelectedEntry(int kind) const;
+
+    // ---- Scripts and Templates pages (FormOptionsScripts.cpp) ----
+    // The eighteen header slots of a file's comment header: an open document's own text, else the file on disk;
+    // empty when it cannot be opened. allowSemicolon: lines starting with ";" count as comment lines.
+    static QStringList ExtractHeaderStringsFromFile(const QString& fileName, int allowSemicolon);
+    // "Installed from repository (v...)" or "Local file" for the entry shown, and the "Show..." button.
+    void UpdateRepositoryStatus(int kind);
+    // The question asked before the dialog closes to act in the main window; the flag is the ask-again setting.
+    // true to go on.
+    bool AskToLeave(int& askFlag);
+    // Closes with OK to show the repository dialog at that record.
+    void ShowRepositoryRecord(int id);
+    // Closes with OK to open the file (path variables expanded) when it exists; else says it was not found.
+    void EditDataFile(const QString& fileName);
+    // The name a template file gives an entry on "&Add...", and the mask it implies ("*.ZIP" for ZIPTemplate.bt).
+    static QString NameFromTemplateFile(const QString& fileName, QString* mask);
+    // The prefix before "Template.bt" (any case) when it starts at position 3 or earlier; empty for none.
+    static QString TemplatePrefix(const QString& fileName);
+    void AddEntriesFromFiles(int kind);
+    void BrowseEntryFile(int kind);
+
+    RList fScripts;   // RScript*, working copy
+    RList fTemplates; // RTemplate*, working copy
+    RScript* fSelectedScript = nullptr;
+    RTemplate* fSelectedTemplate = nullptr;
 
     // ---- Highlights page (FormOptionsHighlights.cpp) ----
     void CheckHighlightEnabledStates();
@@ -451,6 +479,27 @@ public slots:
     void on_EditExternalName_textEdited(const QString& text);
     void on_EditHighlightName_textEdited(const QString& text);
 
+    void on_ListScripts_currentRowChanged(int row);
+    void on_ListTemplates_currentRowChanged(int row);
+    void on_ButtonScriptNew_clicked();
+    void on_ButtonTemplateNew_clicked();
+    void on_ButtonScriptDelete_clicked();
+    void on_ButtonTemplateDelete_clicked();
+    void on_ButtonScriptMoveUp_clicked();
+    void on_ButtonTemplateMoveUp_clicked();
+    void on_ButtonScriptMoveDown_clicked();
+    void on_ButtonTemplateMoveDown_clicked();
+    void on_EditScriptName_textEdited(const QString& text);
+    void on_EditTemplateName_textEdited(const QString& text);
+    void on_ButtonBrowseScriptFilename_clicked();
+    void on_ButtonBrowseTemplateFilename_clicked();
+    void on_ComboScriptCategory_editTextChanged(const QString& text);
+    void on_ComboTemplateCategory_editTextChanged(const QString& text);
+    void on_ButtonScriptEdit_clicked();
+    void on_ButtonTemplateEdit_clicked();
+    void on_ButtonScriptStatusInfo_clicked();
+    void on_ButtonTemplateStatusInfo_clicked();
+
     void on_RadioHighlightDefault_clicked();
     void on_RadioHighlightCustom_clicked();
     void on_ButtonHighlightDefaultColor_clicked();
@@ -546,6 +595,10 @@ private:
     void SetupEditingPages();
     // Loads the page of a kind with the entry, or with none (FormOptionsLists.cpp).
     void LoadListPage(int kind, void* entry);
+    // The Scripts and Templates pages' slots (FormOptionsScripts.cpp).
+    void SetupScriptPages();
+    void LoadScriptOrTemplatePage(int kind, void* entry);
+    void RetrieveScriptOrTemplate();
     // Registers every page built so far (FormOptionsPages.cpp).
     void AddPages();
     ROptionsPage* Page(int page) const;
@@ -559,5 +612,7 @@ extern TFormOptions* FormOptions;
 
 // Set while a list widget or a page is filled: row changes and name edits it causes are not the user's.
 extern int gUpdating;
+// Set while a category combo is filled: its text changes are not the user's.
+extern int gCategoryUpdating;
 // Set while the theme combo is filled.
 extern int gThemeUpdating;

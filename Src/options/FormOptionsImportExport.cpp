@@ -1,7 +1,9 @@
 // The Import and Export buttons under the pages: all settings as a copy of the configuration file on the General
-// page, the theme on the Theme/Colors page and a custom character set's table on the Character Sets page.
+// page, the theme on the Theme/Colors page, a custom character set's table on the Character Sets page and the
+// script or template list with its files on the Scripts and Templates pages.
 
 #include "FormOptions.h"
+#include "FormOptionsImportList.h"
 #include "RCharSet.h"
 #include "RConfig.h"
 #include "RFileDialog.h"
@@ -21,6 +23,8 @@ namespace {
 const QString kSettingsFilter = QStringLiteral("Zyq Editor Configuration File (*.cfg);;All Files (*)");
 const QString kThemeFilter = QStringLiteral("Zyq Editor Theme (*.ztm);;All Files (*)");
 const QString kCharSetFilter = QStringLiteral("Character Set Table (*.csv);;Text Files (*.txt);;All Files (*)");
+const QString kScriptListFilter = QStringLiteral("Zyq Editor Script List (*.zsl);;All Files (*)");
+const QString kTemplateListFilter = QStringLiteral("Zyq Editor Template List (*.ztl);;All Files (*)");
 // The kind of the general last-used folder.
 constexpr int kLastDirKind = 0;
 
@@ -171,6 +175,17 @@ void TFormOptions::ExportList(int page)
         RememberDir(name);
         if (set->Export(name) != 0)
             R_ShowError(QStringLiteral("Could not open file '") + name + QStringLiteral("' for writing."));
+    } else if (page == kPageScripts || page == kPageTemplates) {
+        const bool scripts = page == kPageScripts;
+        const QString name = RFileDialog::getSaveFileName(
+            this, scripts ? QStringLiteral("Export Script List") : QStringLiteral("Export Template List"),
+            LastDir() + (scripts ? QStringLiteral("ScriptList") : QStringLiteral("TemplateList")),
+            scripts ? kScriptListFilter : kTemplateListFilter);
+        if (name.isEmpty())
+            return;
+        RememberDir(name);
+        TFormOptionsImportList::Export(scripts ? RListFile::kScriptList : RListFile::kTemplateList,
+                                       scripts ? fScripts : fTemplates, name);
     }
 }
 
@@ -222,5 +237,28 @@ void TFormOptions::ImportList(int page)
             return;
         selected->Import(name);
         SetSelectedItem(kListCharSet, GetSelectedItem(kListCharSet));
+    } else if (page == kPageScripts || page == kPageTemplates) {
+        const bool scripts = page == kPageScripts;
+        const QString name = RFileDialog::getOpenFileName(
+            this, scripts ? QStringLiteral("Import Script List") : QStringLiteral("Import Template List"), LastDir(),
+            scripts ? kScriptListFilter : kTemplateListFilter);
+        if (name.isEmpty())
+            return;
+        RememberDir(name);
+        RetrieveSelectedItems();
+        const int kind = scripts ? kListScript : kListTemplate;
+        TFormOptionsImportList* dialog = TFormOptionsImportList::Instance(this);
+        if (dialog->Setup(scripts ? RListFile::kScriptList : RListFile::kTemplateList, GetList(kind), name, nullptr) !=
+            0)
+            return;
+        // The dialog replaces entries: nothing may point at the old ones meanwhile.
+        if (scripts)
+            fSelectedScript = nullptr;
+        else
+            fSelectedTemplate = nullptr;
+        dialog->exec();
+        FillList(kind);
+        SetSelectedItem(kind, GetSelectedItem(kind));
+        RefreshActionTrees();
     }
 }

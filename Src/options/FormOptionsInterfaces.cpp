@@ -11,9 +11,13 @@
 #include "RMessages.h"
 #include "RNewFileOptions.h"
 #include "ROptionsHost.h"
+#include "RScript.h"
+#include "RStandardPaths.h"
 #include "RSyntaxList.h"
+#include "RTemplate.h"
 #include "RUtilPath.h"
 
+#include <QDir>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTextCodec>
@@ -356,13 +360,29 @@ void TFormOptions::on_EditInterfaceName_textEdited(const QString& text)
 
 void TFormOptions::SelectSubgroup(int page, const QString& name)
 {
-    if (page != kPageInterfaces || name.isEmpty())
+    if (name.isEmpty())
         return;
-    const QString text = R_RemoveAmpersand(name);
-    for (int i = 0; i < ListInterfaces->count(); ++i) {
-        if (ListInterfaces->item(i)->text() == text) {
-            SetSelectedItem(kListInterface, i);
-            return;
+    if (page == kPageInterfaces) {
+        const QString text = R_RemoveAmpersand(name);
+        for (int i = 0; i < ListInterfaces->count(); ++i) {
+            if (ListInterfaces->item(i)->text() == text) {
+                SetSelectedItem(kListInterface, i);
+                return;
+            }
+        }
+    } else if (page == kPageScripts || page == kPageTemplates) {
+        // An installed file: its entry by file name, with path variables expanded on both sides.
+        const int kind = page == kPageScripts ? kListScript : kListTemplate;
+        const RList* list = GetList(kind);
+        QString wanted;
+        R_ExpandEnv(name, &wanted);
+        for (int i = 0; i < list->GetCount(); ++i) {
+            const QString full = kind == kListScript ? static_cast<const RScript*>(list->Get(i))->GetFullFilename()
+                                                     : static_cast<const RTemplate*>(list->Get(i))->GetFullFilename();
+            if (!full.isEmpty() && QDir::cleanPath(full) == QDir::cleanPath(wanted)) {
+                SetSelectedItem(kind, i);
+                return;
+            }
         }
     }
 }

@@ -15,6 +15,8 @@
 #include "RInterface.h"
 #include "RMessages.h"
 #include "RNewFileOptions.h"
+#include "RScript.h"
+#include "RTemplate.h"
 #include "RUtilNumber.h"
 #include "RUtilPath.h"
 
@@ -51,6 +53,10 @@ QString* NameOf(int kind, void* entry)
         return &static_cast<RInterface*>(entry)->fName;
     case TFormOptions::kListCharSet:
         return &static_cast<RCharSet*>(entry)->fName;
+    case TFormOptions::kListScript:
+        return &static_cast<RScript*>(entry)->name;
+    case TFormOptions::kListTemplate:
+        return &static_cast<RTemplate*>(entry)->fName;
     case TFormOptions::kListNewFileType:
         return &static_cast<RNewFileOptions*>(entry)->fName;
     default:
@@ -72,6 +78,12 @@ void DeleteEntry(int kind, void* entry)
         break;
     case TFormOptions::kListCharSet:
         delete static_cast<RCharSet*>(entry);
+        break;
+    case TFormOptions::kListScript:
+        delete static_cast<RScript*>(entry);
+        break;
+    case TFormOptions::kListTemplate:
+        delete static_cast<RTemplate*>(entry);
         break;
     default:
         break;
@@ -108,6 +120,7 @@ void TFormOptions::SetupListPages()
             &TFormOptions::on_ButtonBrowseExternalProgram_clicked);
     connect(ButtonBrowseExternalWorkingDir, &QToolButton::clicked, this,
             &TFormOptions::on_ButtonBrowseExternalWorkingDir_clicked);
+    SetupScriptPages();
 }
 
 RList* TFormOptions::GetList(int kind)
@@ -121,6 +134,10 @@ RList* TFormOptions::GetList(int kind)
         return &fInterfaces;
     case kListCharSet:
         return &fCharSets;
+    case kListScript:
+        return &fScripts;
+    case kListTemplate:
+        return &fTemplates;
     case kListNewFileType:
         return &fNewFileOptions;
     case kListHotkey:
@@ -155,6 +172,10 @@ QListWidget* TFormOptions::GetListBox(int kind) const
         return ListInterfaces;
     case kListCharSet:
         return ListCharSets;
+    case kListScript:
+        return ListScripts;
+    case kListTemplate:
+        return ListTemplates;
     default:
         return nullptr;
     }
@@ -177,6 +198,10 @@ void* TFormOptions::GetSelectedEntry(int kind) const
         return fSelectedInterface;
     case kListCharSet:
         return fSelectedCharSet;
+    case kListScript:
+        return fSelectedScript;
+    case kListTemplate:
+        return fSelectedTemplate;
     default:
         return nullptr;
     }
@@ -184,14 +209,22 @@ void* TFormOptions::GetSelectedEntry(int kind) const
 
 QString TFormOptions::GetListItem(int kind, int index, int removeAmpersand, int withCategory)
 {
-    Q_UNUSED(withCategory); // only scripts and templates carry a category
     RList* list = GetList(kind);
     if (!list || index < 0 || index >= list->GetCount())
         return QString();
     const QString* name = NameOf(kind, list->Get(index));
     if (!name)
         return QString();
-    return removeAmpersand ? R_RemoveAmpersand(*name) : *name;
+    QString text = removeAmpersand ? R_RemoveAmpersand(*name) : *name;
+    // Only scripts and templates carry a category.
+    if (withCategory) {
+        const QString category = kind == kListScript     ? static_cast<const RScript*>(list->Get(index))->category
+                                 : kind == kListTemplate ? static_cast<const RTemplate*>(list->Get(index))->fCategory
+                                                         : QString();
+        if (!category.isEmpty())
+            text = category + QStringLiteral(" > ") + text;
+    }
+    return text;
 }
 
 void TFormOptions::SetListItem(int kind, int index, const QString& name)
@@ -245,6 +278,12 @@ void TFormOptions::SetSelectedItem(int kind, int index)
         break;
     case kListCharSet:
         fSelectedCharSet = static_cast<RCharSet*>(entry);
+        break;
+    case kListScript:
+        fSelectedScript = static_cast<RScript*>(entry);
+        break;
+    case kListTemplate:
+        fSelectedTemplate = static_cast<RTemplate*>(entry);
         break;
     default:
         break;
@@ -332,6 +371,8 @@ void TFormOptions::LoadListPage(int kind, void* entry)
         EditCharSetID->setText(has ? QString::number(set->fID) : QString());
         CheckCharSetLimit128->setChecked(has && set->fLimit128);
         CharSetViewer->SetCharSet(set);
+    } else if (kind == kListScript || kind == kListTemplate) {
+        LoadScriptOrTemplatePage(kind, entry);
     }
 }
 
@@ -370,6 +411,7 @@ int TFormOptions::RetrieveSelectedItems()
                 set->fID = int(id);
         }
     }
+    RetrieveScriptOrTemplate();
     if (RInterface* profile = fSelectedInterface) {
         profile->fName = EditInterfaceName->text();
         profile->fVisible = CheckInterfaceVisible->isChecked() ? 1 : 0;
@@ -487,6 +529,10 @@ void TFormOptions::DoListDeleteItem()
                 fSelectedInterface = nullptr;
             else if (kind == kListCharSet)
                 fSelectedCharSet = nullptr;
+            else if (kind == kListScript)
+                fSelectedScript = nullptr;
+            else if (kind == kListTemplate)
+                fSelectedTemplate = nullptr;
         }
         ToolbarAndCustomMenuDeleteAction(kind, GetListItem(kind, index, 0, 0));
         list->Delete(index);

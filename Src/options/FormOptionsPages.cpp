@@ -18,8 +18,8 @@
 #include "ROptionsToolbarsPage.h"
 #include "ROptionsWorkspacePage.h"
 
-// Pages whose rows are still to come, and so load, check, store and reset nothing yet: Syntax, Scripts,
-// Templates, Repository, Permissions, Inspector/Tables and Menus.
+// Pages whose rows are still to come, and so load, check, store and reset nothing yet: Syntax,
+// Repository, Permissions, Inspector/Tables and Menus.
 void TFormOptions::AddPages()
 {
     fPages[kPageGeneral] = std::make_unique<ROptionsGeneralPage>(*this);
@@ -38,6 +38,8 @@ void TFormOptions::AddPages()
     fPages[kPagePrograms] = std::make_unique<ROptionsListPage>(*this, kListExternal);
     fPages[kPageHighlights] = std::make_unique<ROptionsListPage>(*this, kListHighlight);
     fPages[kPageCompiling] = std::make_unique<ROptionsCompilingPage>(*this);
+    fPages[kPageScripts] = std::make_unique<ROptionsListPage>(*this, kListScript);
+    fPages[kPageTemplates] = std::make_unique<ROptionsListPage>(*this, kListTemplate);
     fPages[kPageImporting] = std::make_unique<ROptionsImportPage>(*this);
     fPages[kPageWorkspace] = std::make_unique<ROptionsWorkspacePage>(*this);
     fPages[kPageToolbars] = std::make_unique<ROptionsToolbarsPage>(*this);

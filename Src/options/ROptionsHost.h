@@ -34,6 +34,8 @@ public:
     {
         return role1;
     }
+    // The file dialog filter of a list kind's files: 3 scripts, 4 templates.
+    virtual QString GetListFileFilter(int kind) = 0;
     // Opens the manager of recovery files: 102 the auto-recovery files, 103 the changes kept for later.
     virtual void ShowManageRecoveryDialog(int mode) = 0;
 };

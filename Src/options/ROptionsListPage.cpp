@@ -28,6 +28,10 @@ RListWords WordsOf(int kind)
         return {"An Edit As", "Edit As'"};
     case TFormOptions::kListCharSet:
         return {"A Character Set", "character sets"};
+    case TFormOptions::kListScript:
+        return {"A Script", "scripts"};
+    case TFormOptions::kListTemplate:
+        return {"A Template", "templates"};
     default:
         return {"An item", "items"};
     }
@@ -42,6 +46,10 @@ int PageOf(int kind)
         return TFormOptions::kPageInterfaces;
     case TFormOptions::kListCharSet:
         return TFormOptions::kPageCharacterSets;
+    case TFormOptions::kListScript:
+        return TFormOptions::kPageScripts;
+    case TFormOptions::kListTemplate:
+        return TFormOptions::kPageTemplates;
     default:
         return TFormOptions::kPageHighlights;
     }
@@ -61,6 +69,12 @@ void ClearSelection(TFormOptions& dialog, int kind)
         break;
     case TFormOptions::kListCharSet:
         dialog.fSelectedCharSet = nullptr;
+        break;
+    case TFormOptions::kListScript:
+        dialog.fSelectedScript = nullptr;
+        break;
+    case TFormOptions::kListTemplate:
+        dialog.fSelectedTemplate = nullptr;
         break;
     default:
         break;
@@ -88,6 +102,10 @@ void ROptionsListPage::Load(const RConfig& config)
         RConfig::CopyInterfaces(fDialog.fInterfaces, config.fInterfaces);
     else if (fKind == TFormOptions::kListCharSet)
         RConfig::CopyCharSets(fDialog.fCharSets, gCharSetList->GetList());
+    else if (fKind == TFormOptions::kListScript)
+        RConfig::CopyScripts(fDialog.fScripts, config.fScripts);
+    else if (fKind == TFormOptions::kListTemplate)
+        RConfig::CopyTemplates(fDialog.fTemplates, config.fTemplates);
     Refill();
     if (fKind == TFormOptions::kListCharSet) {
         fDialog.CheckCharSetsRecent->setChecked(config.fCharSetsRecent != 0);
@@ -179,6 +197,10 @@ void ROptionsListPage::Store(RConfig& config)
         RConfig::CopyHighlights(config.fHighlights, fDialog.fHighlights);
     } else if (fKind == TFormOptions::kListInterface) {
         RConfig::CopyInterfaces(config.fInterfaces, fDialog.fInterfaces);
+    } else if (fKind == TFormOptions::kListScript) {
+        RConfig::CopyScripts(config.fScripts, fDialog.fScripts);
+    } else if (fKind == TFormOptions::kListTemplate) {
+        RConfig::CopyTemplates(config.fTemplates, fDialog.fTemplates);
     } else if (fKind == TFormOptions::kListCharSet) {
         RList sets;
         RConfig::CopyCharSets(sets, fDialog.fCharSets);
@@ -200,6 +222,10 @@ void ROptionsListPage::Reset()
         gConfig->CreateDefaultInterfaces(fDialog.fInterfaces);
     else if (fKind == TFormOptions::kListCharSet)
         RConfig::CreateDefaultCharSets(fDialog.fCharSets);
+    else if (fKind == TFormOptions::kListScript)
+        gConfig->CreateDefaultScripts(fDialog.fScripts, 1, 0);
+    else if (fKind == TFormOptions::kListTemplate)
+        gConfig->CreateDefaultTemplates(fDialog.fTemplates, 1, 0);
     Refill();
     if (fKind != TFormOptions::kListCharSet)
         fDialog.ToolbarAndCustomMenuCheckOrphanActions(fKind);

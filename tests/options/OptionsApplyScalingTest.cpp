@@ -18,6 +18,7 @@ public:
     void RenameListAction(int, const QString&, const QString&) override {}
     void DeleteListAction(int, const QString&) override {}
     void ShowManageRecoveryDialog(int) override {}
+    QString GetListFileFilter(int) override { return QString(); }
     void ApplyHotkeys() override {}
     void ApplyToolbars(int) override {}
     void ApplyCustomMenus(int) override {}

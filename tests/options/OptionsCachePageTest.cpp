@@ -171,6 +171,7 @@ public:
     void RenameListAction(int, const QString&, const QString&) override {}
     void DeleteListAction(int, const QString&) override {}
     void ShowManageRecoveryDialog(int mode) override { modes.push_back(mode); }
+    QString GetListFileFilter(int) override { return QString(); }
     void ApplyHotkeys() override {}
     void ApplyToolbars(int) override {}
     void ApplyCustomMenus(int) override {}

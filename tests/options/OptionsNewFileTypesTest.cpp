@@ -29,6 +29,7 @@ public:
         calls << QStringLiteral("delete %1 %2").arg(kind).arg(name);
     }
     void ShowManageRecoveryDialog(int) override {}
+    QString GetListFileFilter(int) override { return QString(); }
     void ApplyHotkeys() override {}
     void ApplyToolbars(int) override {}
     void ApplyCustomMenus(int) override {}

@@ -27,6 +27,7 @@ public:
     void RenameListAction(int, const QString&, const QString&) override {}
     void DeleteListAction(int, const QString&) override {}
     void ShowManageRecoveryDialog(int) override {}
+    QString GetListFileFilter(int) override { return QString(); }
     QWidget* CommandWindow() override { return window; }
     void ApplyHotkeys() override { ++applied; }
     void ApplyToolbars(int) override {}

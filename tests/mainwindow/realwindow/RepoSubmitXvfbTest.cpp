@@ -150,8 +150,10 @@ TEST_F(RepoSubmitXvfb, FloatingButtonShowsTheInstalledFilesState)
     for (QAction* action : repository->actions())
         if (action->isVisible() && !action->isSeparator())
             entries << action->text();
+    // The options dialog shows the installed entry, so the menu offers it.
     EXPECT_EQ(entries, (QStringList{"&Update from Repository", "Submit to Repository...", "Check for &Modifications...",
-                                    "Diff...", "Revert...", "Delete...", "&View Repository Information..."}));
+                                    "Diff...", "Revert...", "Delete...", "View &Installed Information...",
+                                    "&View Repository Information..."}));
     popup->hide();
 
     // In the program: the editor's menu, Repository, Submit asks to save first; Save writes the file and opens the
