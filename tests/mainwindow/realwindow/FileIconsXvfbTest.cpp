@@ -1,7 +1,10 @@
 // The workspace's file icons in the program's other lists of files, under a virtual X server beside its twin: with
 // report.bt, run.zsc, data.bin and notes.txt open, Window > Window List (Ctrl+Shift+W) shows each file's row with
-// the icon the workspace gives its name. The rows are placed by the twin's own dialog; each icon is looked for in its
-// row by its opaque pixels, which the row's background does not change.
+// the icon the workspace gives its name; the arrow of the script's floating Run button lists the other files with
+// their icons, and a hovered row shows the workspace's tool tip; two files touched on disk while another program has
+// the keyboard bring the Reload Modified Files list with their icons once the window is back in front. The rows are
+// placed by the twin's own lists; each icon is looked for in its row by its opaque pixels, which the row's background
+// does not change.
 
 #include "FormFileBarList.h"
 #include "FormModified.h"
@@ -193,7 +196,8 @@ TEST_F(FileIconsXvfb, ModifiedFilesListShowsTheWorkspaceIcons)
     QString display;
     ASSERT_NO_FATAL_FAILURE(StartOnFour(display));
 
-    // Two files change on disk while another program has the keyboard; the program's window takes it back.
+    // Two files are touched on disk; another program takes the keyboard, and the program's window takes it back.
+    ASSERT_TRUE(RunTool(QStringLiteral("touch"), {Work(fNames[0]), Work(fNames[3])}, display));
     QProcess other;
     ChildGuard otherGuard{other};
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -204,17 +208,18 @@ TEST_F(FileIconsXvfb, ModifiedFilesListShowsTheWorkspaceIcons)
                 {QStringLiteral("-name"), QStringLiteral("other"), QStringLiteral("other")});
     const QString otherWindow = NewWindowSince(display, before);
     ASSERT_FALSE(otherWindow.isEmpty()) << "xmessage showed no window";
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), otherWindow}, display);
-    ASSERT_TRUE(WaitForKeyboard(display, otherWindow));
-    QThread::msleep(1000);
-    for (const QString& name : {fNames[0], fNames[3]}) {
-        QFile file(Work(name));
-        ASSERT_TRUE(file.open(QIODevice::Append));
-        file.write("changed\n");
+    // A focus that comes back at once never reaches the program: the toolkit waits a moment before it reports a
+    // focus lost. The other program keeps the keyboard longer each round until the program, back in front, asks.
+    QString id;
+    for (int hold = 250; id.isEmpty() && hold <= 4000; hold *= 2) {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), otherWindow},
+             display);
+        ASSERT_TRUE(WaitForKeyboard(display, otherWindow));
+        QThread::msleep(hold);
+        const QStringList withOther = VisibleWindows(display);
+        Focus(display);
+        id = NewWindowSince(display, withOther, 3000);
     }
-    const QStringList withOther = VisibleWindows(display);
-    Focus(display);
-    const QString id = NewWindowSince(display, withOther);
     ASSERT_FALSE(id.isEmpty()) << "no list of modified files: " << ProgramReport();
     ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display),
               QStringLiteral("Reload Modified Files"));
