@@ -553,6 +553,7 @@ void TFormEdit::SetLinefeeds(RLinefeeds* linefeeds)
         fBreakpoints->SetLinefeeds(nullptr);
     delete fLinefeeds;
     fLinefeeds = linefeeds;
+    fLineEditsIndex = false;
 }
 
 void TFormEdit::SetBreakpoints(RBreakpoints* breakpoints)

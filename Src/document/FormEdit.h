@@ -468,6 +468,11 @@ public:
     // Inserts the text and a line break before the line as one undo step. 0 (also for a missing line), -1 on
     // failure.
     int InsertLine(Rint64 line, const QString& text);
+    // In hex layout a document keeps no line index, and the whole-line services above find no lines: between these
+    // two calls it scans one over its bytes, which its edits keep in step, and drops it at the end. Nothing while it
+    // has its own index; an index made meanwhile for a text layout takes over.
+    void BeginLineEdits();
+    void EndLineEdits();
     // The language's line comment and block start and end; empty for none.
     void GetCommentStrs(QString& line, QString& start, QString& end) const;
     // The name of a syntax by its id, from the layer that keeps the definitions.
@@ -1154,6 +1159,7 @@ private:
     QByteArray fLastCalculation;
     bool fHasLastCalculation = false;
     RLinefeeds* fLinefeeds = nullptr;
+    bool fLineEditsIndex = false; // fLinefeeds is BeginLineEdits' and goes at EndLineEdits
     int fBOMSize = 0;
     RBreakpoints* fBreakpoints = nullptr;
     QList<RHighlight*> fHighlights;

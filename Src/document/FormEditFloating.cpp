@@ -59,6 +59,8 @@ void TFormEdit::CreateFloatingButtons()
     fFloatingRun->setIcon(FolderIcon("run_20.png"));
     fFloatingRun->setIconSize(QSize(8, 20));
     fFloatingRun->setPopupMode(QToolButton::MenuButtonPopup);
+    // The arrow has no menu of its own: a press there asks for the list of files to run on (popup).
+    fFloatingRun->customPress = 1;
     fFloatingRun->setContextMenuPolicy(Qt::CustomContextMenu);
     fFloatingRun->resize(fFloatingRun->sizeHint());
     connect(fFloatingRun, &QToolButton::clicked, this, &TFormEdit::On_ButtonFloatingRun_Clicked);

@@ -167,3 +167,21 @@ int TFormEdit::InsertLine(Rint64 line, const QString& text)
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     return fFile->InsertBytes(start, bytes.size(), data, 0, 1) == bytes.size() ? 0 : -1;
 }
+
+void TFormEdit::BeginLineEdits()
+{
+    if (fLinefeeds || !fFile)
+        return;
+    fLinefeeds = new RLinefeeds(fFile, fCharSetID, fEndian, fInterface ? fInterface->fDefaultLinefeeds : 0);
+    fLinefeeds->ScanForLinefeeds(0, fFile->GetSize(), -1);
+    fLineEditsIndex = true;
+}
+
+void TFormEdit::EndLineEdits()
+{
+    if (!fLineEditsIndex)
+        return;
+    fLineEditsIndex = false;
+    delete fLinefeeds;
+    fLinefeeds = nullptr;
+}

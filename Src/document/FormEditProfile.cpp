@@ -145,7 +145,7 @@ void TFormEdit::ApplyInterface(int invalidate)
     LocateRepositoryID();
 
     if (HasTextInterface()) {
-        if (fLinefeeds) {
+        if (fLinefeeds && !fLineEditsIndex) {
             fLinefeeds->SetCharSet(fCharSetID, fEndian);
             fLinefeeds->SetPreferredType(fInterface->fDefaultLinefeeds);
         } else {
@@ -522,7 +522,7 @@ void TFormEdit::RelocateCharSet()
 
 RLinefeeds* TFormEdit::CreateLinefeeds()
 {
-    if (fLinefeeds || !fFile)
+    if ((fLinefeeds && !fLineEditsIndex) || !fFile)
         return fLinefeeds;
     auto* index = new RLinefeeds(fFile, fCharSetID, fEndian, fInterface ? fInterface->fDefaultLinefeeds : 0);
     SetLinefeeds(index);

@@ -60,6 +60,19 @@ bool ValidKey(const QString& key)
     return !key.isEmpty() && blanks <= 1 && letters >= 2 && letters >= key.size() - 1;
 }
 
+// The writers' edits, for as long as they last: a document in hex layout lends a line index for them.
+class LineEdits
+{
+public:
+    explicit LineEdits(TFormEdit* document) : fDocument(document) { fDocument->BeginLineEdits(); }
+    ~LineEdits() { fDocument->EndLineEdits(); }
+    LineEdits(const LineEdits&) = delete;
+    LineEdits& operator=(const LineEdits&) = delete;
+
+private:
+    TFormEdit* fDocument;
+};
+
 int ReadIndexLine(RLinefeeds* linefeeds, Rint64 line, QString& text)
 {
     if (!linefeeds || line < 0 || line >= linefeeds->GetNumLines())
@@ -290,22 +303,23 @@ void TFormRepositorySubmit::on_ButtonAddCategory_clicked()
     }
     if (!fDocument || !fDocument->GetFile() || fDocument->GetFile()->CheckReadOnly(1))
         return;
-    const Rint64 found = FindHeaderLine(QStringLiteral("Category"), fDocument);
-    if (found >= 0) {
-        QString line;
-        if (fDocument->ReadLine(found, &line, kWholeLine) != 0 ||
-            fDocument->WriteLine(found, AppendString(line, category)) != 0)
-            return;
-    } else {
+    const bool edited = [&] {
+        const LineEdits lines(fDocument);
+        const Rint64 found = FindHeaderLine(QStringLiteral("Category"), fDocument);
+        if (found >= 0) {
+            QString line;
+            return fDocument->ReadLine(found, &line, kWholeLine) == 0 &&
+                   fDocument->WriteLine(found, AppendString(line, category)) == 0;
+        }
         const Rint64 insert = FindInsertLine(fDocument, 0);
         if (insert < 0) {
             R_ShowError(QStringLiteral("Could not find a location in the file to insert the category."));
-            return;
+            return false;
         }
-        if (fDocument->InsertLine(insert, QStringLiteral("//  Category: ") + category) != 0)
-            return;
-    }
-    SaveAndRefresh();
+        return fDocument->InsertLine(insert, QStringLiteral("//  Category: ") + category) == 0;
+    }();
+    if (edited)
+        SaveAndRefresh();
 }
 
 void TFormRepositorySubmit::on_ButtonAddHistory_clicked()
@@ -324,29 +338,36 @@ void TFormRepositorySubmit::on_ButtonAddHistory_clicked()
     }
     if (!fDocument || !fDocument->GetFile() || fDocument->GetFile()->CheckReadOnly(1))
         return;
-    Rint64 history = FindHeaderLine(kHistoryKey, fDocument);
-    if (history < 0) {
-        history = FindInsertLine(fDocument, 1);
+    const bool edited = [&] {
+        const LineEdits lines(fDocument);
+        Rint64 history = FindHeaderLine(kHistoryKey, fDocument);
         if (history < 0) {
-            R_ShowError(QStringLiteral("Could not find a location in the file to insert the history."));
-            return;
+            history = FindInsertLine(fDocument, 1);
+            if (history < 0) {
+                R_ShowError(QStringLiteral("Could not find a location in the file to insert the history."));
+                return false;
+            }
+            if (fDocument->InsertLine(history, QStringLiteral("//   History: ")) != 0)
+                return false;
         }
-        if (fDocument->InsertLine(history, QStringLiteral("//   History: ")) != 0)
-            return;
-    }
-    QString version = fHeaderValues.value(kSlotVersion);
-    while (version.size() < 5)
-        version += QLatin1Char(' ');
-    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QStringList parts = changes.split(QLatin1Char('\n'));
-    Rint64 at = history + 1;
-    for (qsizetype i = 0; i < parts.size(); ++i, ++at) {
-        const QString line = i == 0 ? QStringLiteral("//   ") + version + QLatin1Char(' ') + date + QLatin1Char(' ') +
-                                          author + QStringLiteral(": ") + parts[i]
-                                    : QStringLiteral("//") + QString(author.size() + 22, QLatin1Char(' ')) + parts[i];
-        if (fDocument->InsertLine(at, line) != 0)
-            return;
-    }
+        QString version = fHeaderValues.value(kSlotVersion);
+        while (version.size() < 5)
+            version += QLatin1Char(' ');
+        const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QStringList parts = changes.split(QLatin1Char('\n'));
+        Rint64 at = history + 1;
+        for (qsizetype i = 0; i < parts.size(); ++i, ++at) {
+            const QString line = i == 0
+                                     ? QStringLiteral("//   ") + version + QLatin1Char(' ') + date + QLatin1Char(' ') +
+                                           author + QStringLiteral(": ") + parts[i]
+                                     : QStringLiteral("//") + QString(author.size() + 22, QLatin1Char(' ')) + parts[i];
+            if (fDocument->InsertLine(at, line) != 0)
+                return false;
+        }
+        return true;
+    }();
+    if (!edited)
+        return;
     if (gConfig)
         gConfig->fSubmitAuthor = author;
     SaveAndRefresh();

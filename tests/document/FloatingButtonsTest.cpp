@@ -7,6 +7,7 @@
 #include "RToolButton.h"
 
 #include <QSplitter>
+#include <QStyleOptionToolButton>
 #include <QTest>
 
 namespace {
@@ -61,6 +62,30 @@ TEST_F(FloatingButtons, RunOnASourceWithoutTarget)
     script->GetFloatingRun()->click();
     EXPECT_EQ(fFrame.calls, (std::vector<QString>{"RunScript 1"}));
     EXPECT_EQ(fFrame.selected, script);
+}
+
+TEST_F(FloatingButtons, ArrowListsTheFilesToRunOn)
+{
+    Open(kHex, QStringLiteral("a.bin"));
+    TFormEdit* script = Open(kScript, QStringLiteral("s.zsc"));
+    script->show();
+    script->ApplyFloatingButtons();
+    RToolButton* run = script->GetFloatingRun();
+    ASSERT_TRUE(run && run->isVisible());
+    QStyleOptionToolButton option;
+    option.initFrom(run);
+    option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+    option.features = QStyleOptionToolButton::MenuButtonPopup;
+    const QRect arrow = run->style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, run);
+    ASSERT_TRUE(arrow.isValid());
+    fFrame.calls.clear();
+    QTest::mousePress(run, Qt::LeftButton, {}, arrow.center());
+    TFormFileBarList* list = TFormEdit::GetFileBarPopup();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isVisible()) << "the Run button's arrow listed no files";
+    EXPECT_EQ(list->GetMode(), TFormEdit::kChooseFile);
+    EXPECT_TRUE(fFrame.calls.empty()) << "the arrow ran the script";
+    list->hide();
 }
 
 TEST_F(FloatingButtons, DebugButtonsByRunState)

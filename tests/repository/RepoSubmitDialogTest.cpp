@@ -464,6 +464,40 @@ TEST_F(RepoHeaderWriters, HexLayoutReadsTheSameHeader)
     EXPECT_EQ(hex[14], QStringLiteral("1.2"));
 }
 
+TEST_F(RepoHeaderWriters, HexLayoutTakesTheSameEdits)
+{
+    // Both writers on a header without category and history, in text and in hex layout: the same bytes come out,
+    // and the hex document keeps no line index after them.
+    const QByteArray bytes = Header("ZyqProbe.bt", "1.2", "", "");
+    QByteArray edited[2];
+    for (const bool hex : {false, true}) {
+        TFormEdit* document = OpenDocument(hex ? "Hex.bt" : "ZyqProbe.bt", bytes, hex);
+        ASSERT_EQ(document->GetLinefeeds() == nullptr, hex);
+        TFormRepositorySubmit* dialog = Setup(document);
+        fBoxes.texts.clear();
+        dialog->ComboCategory->setCurrentText("Misc");
+        dialog->ButtonAddCategory->click();
+        dialog->EditAuthor->setText("AB");
+        dialog->EditChanges->setPlainText("one\ntwo");
+        dialog->ButtonAddHistory->click();
+        EXPECT_EQ(fBoxes.texts, QStringList()) << (hex ? "hex" : "text");
+        EXPECT_EQ(dialog->GetHeaderValues()[5], QStringLiteral("Misc"));
+        EXPECT_EQ(dialog->GetHeaderValues()[14], QStringLiteral("1.2"));
+        RFile* file = document->GetFile();
+        edited[hex].resize(qsizetype(file->GetSize()));
+        ASSERT_EQ(file->ReadBytes(0, file->GetSize(), reinterpret_cast<uchar*>(edited[hex].data()), 1),
+                  file->GetSize());
+        if (hex) {
+            QString line;
+            EXPECT_EQ(document->GetLinefeeds(), nullptr);
+            EXPECT_NE(document->ReadLine(0, &line, 100), 0) << "the lent line index stayed with the document";
+        }
+    }
+    EXPECT_EQ(fChrome.saved.size(), 4u);
+    EXPECT_TRUE(edited[0].contains("//  Category: Misc\n"));
+    EXPECT_EQ(edited[1], edited[0]);
+}
+
 } // namespace
 
 namespace {

@@ -1,13 +1,22 @@
 // The workspace's file icons in the program's other lists of files, under a virtual X server beside its twin: with
 // report.bt, run.zsc, data.bin and notes.txt open, Window > Window List (Ctrl+Shift+W) shows each file's row with
-// the icon the workspace gives its name. The rows are placed by the twin's own dialog; each icon is looked for in its
-// row by its opaque pixels, which the row's background does not change.
+// the icon the workspace gives its name; the arrow of the script's floating Run button lists the other files with
+// their icons, and a hovered row shows the workspace's tool tip; two files touched on disk while another program has
+// the keyboard bring the Reload Modified Files list with their icons once the window is back in front. The rows are
+// placed by the twin's own lists; each icon is looked for in its row by its opaque pixels, which the row's background
+// does not change.
 
+#include "FormFileBarList.h"
+#include "FormModified.h"
 #include "FormWindowList.h"
 #include "FormWorkspace.h"
 #include "PanelsProgramFixture.h"
+#include "RFile.h"
+#include "RListUInt64.h"
 
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <climits>
@@ -78,6 +87,23 @@ int OpaquePixels(const QImage& icon)
 class FileIconsXvfb : public PanelsProgramFixture
 {
 protected:
+    // report.bt, run.zsc, data.bin and notes.txt open in the program and in its twin, front in front.
+    void StartOnFour(QString& display, const QString& front = QStringLiteral("notes.txt"))
+    {
+        ASSERT_NO_FATAL_FAILURE(WriteFile(fNames[0], "int a;\n"));
+        ASSERT_NO_FATAL_FAILURE(WriteFile(fNames[1], "int b;\n"));
+        ASSERT_NO_FATAL_FAILURE(WriteFile(fNames[2], QByteArray(64, '\x01')));
+        ASSERT_NO_FATAL_FAILURE(WriteFile(fNames[3], "notes\n"));
+        display = StartServer();
+        ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+        QStringList arguments = fNames;
+        arguments.removeOne(front);
+        arguments << front;
+        ASSERT_FALSE(Start(display, arguments, front).isEmpty());
+        ASSERT_NO_FATAL_FAILURE(StartTwin(arguments));
+        ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+    }
+
     // The rows of the twin's modal dialog that open shows, read once it is shown; the dialog is then rejected.
     template <class Dialog> static DrawnRows TwinRows(const std::function<void()>& open)
     {
@@ -133,6 +159,9 @@ protected:
             }
         }
     }
+
+    const QStringList fNames{QStringLiteral("report.bt"), QStringLiteral("run.zsc"), QStringLiteral("data.bin"),
+                             QStringLiteral("notes.txt")};
 };
 
 TEST_F(FileIconsXvfb, WindowListShowsTheWorkspaceIcons)
@@ -141,17 +170,9 @@ TEST_F(FileIconsXvfb, WindowListShowsTheWorkspaceIcons)
         GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
-    const QStringList names{QStringLiteral("report.bt"), QStringLiteral("run.zsc"), QStringLiteral("data.bin"),
-                            QStringLiteral("notes.txt")};
-    ASSERT_NO_FATAL_FAILURE(WriteFile(names[0], "int a;\n"));
-    ASSERT_NO_FATAL_FAILURE(WriteFile(names[1], "int b;\n"));
-    ASSERT_NO_FATAL_FAILURE(WriteFile(names[2], QByteArray(64, '\x01')));
-    ASSERT_NO_FATAL_FAILURE(WriteFile(names[3], "notes\n"));
-    const QString display = StartServer();
-    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-    ASSERT_FALSE(Start(display, names, names.last()).isEmpty());
-    ASSERT_NO_FATAL_FAILURE(StartTwin(names));
-    ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the twin's window is not the program's size";
+    const QStringList& names = fNames;
+    QString display;
+    ASSERT_NO_FATAL_FAILURE(StartOnFour(display));
 
     // Window > Window List.
     Focus(display);
@@ -164,6 +185,130 @@ TEST_F(FileIconsXvfb, WindowListShowsTheWorkspaceIcons)
     ASSERT_NO_FATAL_FAILURE(ExpectIcons(display, id, list, names, "window list"));
     Keys(display, {QStringLiteral("Escape")});
     EXPECT_TRUE(WaitFor([&] { return !VisibleWindows(display).contains(id); }, kStepMs));
+}
+
+TEST_F(FileIconsXvfb, ModifiedFilesListShowsTheWorkspaceIcons)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    QString display;
+    ASSERT_NO_FATAL_FAILURE(StartOnFour(display));
+
+    // Two files are touched on disk; another program takes the keyboard, and the program's window takes it back.
+    ASSERT_TRUE(RunTool(QStringLiteral("touch"), {Work(fNames[0]), Work(fNames[3])}, display));
+    QProcess other;
+    ChildGuard otherGuard{other};
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    other.setProcessEnvironment(env);
+    const QStringList before = VisibleWindows(display);
+    other.start(QStringLiteral("xmessage"),
+                {QStringLiteral("-name"), QStringLiteral("other"), QStringLiteral("other")});
+    const QString otherWindow = NewWindowSince(display, before);
+    ASSERT_FALSE(otherWindow.isEmpty()) << "xmessage showed no window";
+    // A focus that comes back at once never reaches the program: the toolkit waits a moment before it reports a
+    // focus lost. The other program keeps the keyboard longer each round until the program, back in front, asks.
+    QString id;
+    for (int hold = 250; id.isEmpty() && hold <= 4000; hold *= 2) {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), otherWindow},
+             display);
+        ASSERT_TRUE(WaitForKeyboard(display, otherWindow));
+        QThread::msleep(hold);
+        const QStringList withOther = VisibleWindows(display);
+        Focus(display);
+        id = NewWindowSince(display, withOther, 3000);
+    }
+    ASSERT_FALSE(id.isEmpty()) << "no list of modified files: " << ProgramReport();
+    ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display),
+              QStringLiteral("Reload Modified Files"));
+    ASSERT_TRUE(WaitForKeyboard(display, id));
+
+    // The twin's list of the same two files gives the rows.
+    const QStringList changed{Work(fNames[0]), Work(fNames[3])};
+    const DrawnRows list = TwinRows<TFormModified>([&] {
+        TFormModified* dialog = fTwin.Window()->AllocateModifiedDialog();
+        RListUInt64 status;
+        for (int i = 0; i < changed.size(); ++i)
+            status.Add(TFormModified::kReloadOnce);
+        dialog->Setup(100, changed, &status, QString());
+        dialog->exec();
+    });
+    ASSERT_NO_FATAL_FAILURE(ExpectIcons(display, id, list, {fNames[0], fNames[3]}, "modified-files list"));
+    Keys(display, {QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitFor([&] { return !VisibleWindows(display).contains(id); }, kStepMs));
+}
+
+TEST_F(FileIconsXvfb, FileBarListShowsTheWorkspaceIconsAndToolTips)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    QString display;
+    ASSERT_NO_FATAL_FAILURE(StartOnFour(display, QStringLiteral("run.zsc")));
+
+    // The arrow of the script's floating Run button, which lists the files to run it on, clicked where the twin's
+    // lies.
+    TFormEdit* script = gEdit;
+    ASSERT_TRUE(script && script->IsScript());
+    QToolButton* chooser = script->GetFloatingRun();
+    ASSERT_TRUE(chooser && chooser->isVisible()) << "the twin's script shows no Run button";
+    const QStringList before = VisibleWindows(display);
+    const QRect arrow = fTwin.OnScreen(chooser, chooser->rect());
+    ASSERT_NO_FATAL_FAILURE(Click(display, QPoint(arrow.right() - 3, arrow.center().y())));
+    const QString popup = NewWindowSince(display, before);
+    if (popup.isEmpty())
+        Shot(display, QStringLiteral("file-bar-list.png"));
+    ASSERT_FALSE(popup.isEmpty()) << "the Run button showed no list (file-bar-list.png): " << ProgramReport();
+
+    // The twin's list over the same files gives the rows.
+    TFormEdit::DisplayFileBarFilePopup(script, 0, chooser, nullptr);
+    TFormFileBarList* list = TFormEdit::GetFileBarPopup();
+    ASSERT_TRUE(list && list->isVisible());
+    QTest::qWait(100);
+    const DrawnRows rows = RowsOf(list, list->ListInspector);
+    const QStringList others{QStringLiteral("report.bt"), QStringLiteral("data.bin"), QStringLiteral("notes.txt")};
+    ASSERT_NO_FATAL_FAILURE(ExpectIcons(display, popup, rows, others, "file bar list"));
+
+    // Hovering notes.txt's row shows the workspace's tool tip, drawn as the twin draws it: the file's path and
+    // name, its size, and, for an open file, its time on disk.
+    const QString notes = Work(QStringLiteral("notes.txt"));
+    const QString tip =
+        TFormWorkspace::CreateToolTip(notes) + QStringLiteral("<div style='white-space:pre'>Modified on Disk: ") +
+        RFile::DateToString(QFileInfo(notes).lastModified().toSecsSinceEpoch() * 1000) + QStringLiteral("</div>");
+    QTextDocument shown;
+    shown.setHtml(tip);
+    const QStringList lines = shown.toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 2) << tip.toStdString();
+    EXPECT_EQ(lines[0], notes);
+    EXPECT_EQ(lines[1], QStringLiteral("Size: 6 bytes"));
+    const QStringList withList = VisibleWindows(display);
+    const QPoint origin = ProgramTwin::WindowOrigin(popup, display);
+    const QRect row = RowNamed(rows, QStringLiteral("notes.txt")).translated(origin);
+    ASSERT_TRUE(RunTool(
+        QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(row.center().x()), QString::number(row.center().y())}, display));
+    const QString tipWindow = NewWindowSince(display, withList);
+    ASSERT_FALSE(tipWindow.isEmpty()) << "hovering the row showed no tool tip";
+    list->hide();
+    // The twin's tip, grabbed as soon as it shows: it goes (and deletes itself) when the twin's pointer or focus
+    // moves.
+    ProgramTwin::Box drawn;
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] {
+        if (!QToolTip::isVisible() || QToolTip::text() != tip)
+            QToolTip::showText(QPoint(0, 0), tip, nullptr, QRect(), 60000);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                drawn.picture = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return !drawn.picture.isNull();
+    }));
+    ProgramTwin::ExpectWindowAlike([&] { return Shot(display, QStringLiteral("file-bar-tip.png")); }, tipWindow,
+                                   display, drawn, QString(), "tool tip of notes.txt");
+    QToolTip::hideText();
+    Keys(display, {QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitFor([&] { return !VisibleWindows(display).contains(popup); }, kStepMs));
 }
 
 } // namespace

@@ -141,14 +141,21 @@ public:
     void ExpectDrawnAlike(const std::function<QImage()>& shoot, const QWidget* widget, const QRect& local,
                           const std::string& what) const
     {
+        ExpectDrawnAlikeIn(shoot, fFrame, fOrigin, widget, local, what);
+    }
+
+    // The same for a widget of another of the twin's windows, top, whose program's counterpart lies at origin.
+    static void ExpectDrawnAlikeIn(const std::function<QImage()>& shoot, QWidget* top, const QPoint& origin,
+                                   const QWidget* widget, const QRect& local, const std::string& what)
+    {
         QCoreApplication::sendPostedEvents();
         QTest::qWait(100);
-        const QImage drawn = fFrame->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QPoint inTwin = widget->mapTo(fFrame, local.topLeft());
+        const QImage drawn = top->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint inTwin = widget->mapTo(top, local.topLeft());
         const QRect twinRect(inTwin, local.size());
         ASSERT_GT(GrabProbe::Ink(drawn, twinRect, GrabProbe::Background(drawn, twinRect)), 20)
             << "the twin drew no " << what;
-        const QRect place = OnScreen(widget, local);
+        const QRect place(inTwin + origin, local.size());
         const int allowed = place.width() * place.height() / 200;
         const QImage shot = ShotUntil(
             shoot, [&](const QImage& s) { return GrabProbe::Mismatches(s, place, drawn, inTwin) <= allowed; });

@@ -460,6 +460,33 @@ protected:
         return QImage(path);
     }
 
+    // The lines of a message box's text: each selected by a triple click down the box's middle and read from the
+    // X selection.
+    QString BoxText(const QString& display, const QString& box)
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}, display);
+        QThread::msleep(200);
+        const QRect r = Geometry(display, box);
+        const auto selection = [&display] {
+            return Tool(buildpaths::ClipboardText(), {QStringLiteral("selection")}, display).trimmed();
+        };
+        // What was selected before: a click beside a short text selects nothing new.
+        const QString before = selection();
+        QStringList lines;
+        for (int y = r.top() + 12; y < r.bottom() - 40; y += 8) {
+            // Down the middle, and just right of the icon for a text shorter than half the box.
+            for (int x : {r.center().x(), r.left() + 80}) {
+                if (!ClickAt(display, QPoint(x, y), 1, 3))
+                    continue;
+                QThread::msleep(100);
+                const QString line = selection();
+                if (!line.isEmpty() && line != before && !lines.contains(line))
+                    lines << line;
+            }
+        }
+        return lines.join(QLatin1Char('\n'));
+    }
+
     QTemporaryDir fSandbox;
     QProcess fServer;
     QProcess fProgram;

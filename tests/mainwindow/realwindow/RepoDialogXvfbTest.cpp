@@ -248,31 +248,7 @@ protected:
                          part.toObject().value(QStringLiteral("text")).toString());
         return parts;
     }
-    // The lines of a message box's text: each selected by a triple click down the box's middle and read from the
-    // X selection.
-    QString BoxText(const QString& box)
-    {
-        To(box, {});
-        const QRect r = Geometry(fDisplay, box);
-        const auto selection = [this] {
-            return Tool(buildpaths::ClipboardText(), {QStringLiteral("selection")}, fDisplay).trimmed();
-        };
-        // What was selected before: a click beside a short text selects nothing new.
-        const QString before = selection();
-        QStringList lines;
-        for (int y = r.top() + 12; y < r.bottom() - 40; y += 8) {
-            // Down the middle, and just right of the icon for a text shorter than half the box.
-            for (int x : {r.center().x(), r.left() + 80}) {
-                if (!ClickAt(fDisplay, QPoint(x, y), 1, 3))
-                    continue;
-                QThread::msleep(100);
-                const QString line = selection();
-                if (!line.isEmpty() && line != before && !lines.contains(line))
-                    lines << line;
-            }
-        }
-        return lines.join(QLatin1Char('\n'));
-    }
+    QString BoxText(const QString& box) { return ProgramUnderX::BoxText(fDisplay, box); }
     QString Installed(const QString& name = QStringLiteral("TGA.bt"))
     {
         QDirIterator it(fSandbox.path(), {name}, QDir::Files, QDirIterator::Subdirectories);
