@@ -78,6 +78,7 @@
 #include "RMainSyntaxDocuments.h"
 #include "RMainThreadBridge.h"
 #include "RMainToolBarHost.h"
+#include "RMainTutorialHost.h"
 #include "RMainWorkspaceLink.h"
 #include "RNavigationHistory.h"
 #include "RProgress.h"
@@ -180,6 +181,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     TFormStartup::RegisterOptions(*gConfig);
     fStartPageHost = std::make_unique<RMainStartPageHost>(this);
     TFormStartup::SetHost(fStartPageHost.get());
+    InstallTutorials();
     RTableView::fDecodeFindString = &RFindRanges::DecodeFindString;
     TFormModified::RegisterOptions(*gConfig);
     TFormGotoBar::RegisterOptions(*gConfig);
@@ -386,6 +388,7 @@ TFormZyqEd::~TFormZyqEd()
     FormNewVersion = nullptr;
     if (TFormStartup::GetHost() == fStartPageHost.get())
         TFormStartup::SetHost(nullptr);
+    RemoveTutorials();
     if (fRepositoryOwner) {
         if (R_GetCompareVersions() == fRepositoryOwner.get())
             R_SetCompareVersions(nullptr);

@@ -40,6 +40,7 @@ class RMainRepositoryFrame;
 class RMainRepositoryDialogHost;
 class RRepositoryDocumentLink;
 class RMainStartPageHost;
+class RMainTutorialHost;
 class TFormStartup;
 class RChangeRecord;
 class QMenu;
@@ -2325,8 +2326,15 @@ public:
     // page 0 the first page, 1 the next-to-last, 2 the last.
     void ShowWelcomeDialog(int page);
     static bool IsWelcomeInstalled();
-    // 0 the introduction to templates, 1 writing templates, 2 using the repository.
+    // 0 the introduction to templates, 1 writing templates, 2 using the repository (FormZyqEdTutorials.cpp).
     void ShowTutorial(int which);
+    // The tutorials' way back to this window, registered at start-up and removed with the window.
+    void InstallTutorials();
+    void RemoveTutorials();
+    // The open tutorial windows take the new theme's pictures and colours.
+    void ApplyThemeToTutorials();
+    QWidget* GetTutorialParent();
+    std::unique_ptr<RMainTutorialHost> fTutorialHost;
     // 0 nothing done or a synchronous check succeeded, 201 a background request started, -1 the synchronous
     // request failed.
     int CheckForUpdates(int force);
@@ -2351,6 +2359,9 @@ public slots:
     void on_ActionViewStartupPage_triggered();
     void On_TitleBarButtonClicked();
     void On_ActionViewWelcomePageLast_triggered();
+    void on_ActionHelpTutorial_triggered();
+    void on_ActionHelpTutorialWriting_triggered();
+    void on_ActionHelpTutorialRepository_triggered();
     void on_ActionHelpReleaseNotes_triggered();
     void on_ActionHelpGlimtrax_triggered();
     void on_ActionHelpHomepage_triggered();

@@ -166,8 +166,3 @@ void TFormZyqEd::On_ActionViewWelcomePageLast_triggered()
 {
     ShowWelcomeDialog(2);
 }
-
-void TFormZyqEd::ShowTutorial(int)
-{
-    // The three tutorial windows are still to come; until they are installed their links open nothing.
-}
