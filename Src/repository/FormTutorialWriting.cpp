@@ -321,12 +321,16 @@ void TFormTutorialWriting::CopyText(const int* fragments, int count)
         ++body;
     // Both edits are one undo step, so that one Undo brings the old body back.
     const Rint64 start = document->LineToPos(body);
+    bool edited = false;
     if (start >= 0 && start < file->GetSize())
-        file->DeleteBytes(start, file->GetSize() - start, 0);
+        edited = file->DeleteBytes(start, file->GetSize() - start, 0) > 0;
     if (!bytes.isEmpty())
-        file->InsertBytes(file->GetSize(), bytes.size(), reinterpret_cast<const unsigned char*>(bytes.constData()), 0,
-                          0);
-    file->MarkUndoEndRecord(-1);
+        edited = file->InsertBytes(file->GetSize(), bytes.size(),
+                                   reinterpret_cast<const unsigned char*>(bytes.constData()), 0, 0) > 0 ||
+                 edited;
+    // Closing the group marks the file modified: a refused edit (a read-only file) must leave it as it was.
+    if (edited)
+        file->MarkUndoEndRecord(-1);
     document->SetScrollY(scroll);
 }
 
