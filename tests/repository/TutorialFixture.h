@@ -5,8 +5,8 @@
 #include "FormTutorialWriting.h"
 #include "HelpViewer.h"
 #include "RTutorialHost.h"
-#include "RepoSubmitFixture.h"
 #include "RUtilText.h"
+#include "RepoSubmitFixture.h"
 #include "TestEnv.h"
 
 #include <QCoreApplication>

@@ -35,17 +35,16 @@ std::vector<WindowCase> Windows()
 {
     constexpr Qt::WindowFlags flags = kFlags;
     return {{"Tutorial - Introduction to Binary Templates", QSize(357, 370), 10,
-             [=] { return FormTutorial = new TFormTutorial(nullptr, flags); },
-             [] { return FormTutorial->WidgetStack; }, [] { return FormTutorial->ButtonPrevious; },
-             [] { return FormTutorial->ButtonNext; }},
+             [=] { return FormTutorial = new TFormTutorial(nullptr, flags); }, [] { return FormTutorial->WidgetStack; },
+             [] { return FormTutorial->ButtonPrevious; }, [] { return FormTutorial->ButtonNext; }},
             {"Tutorial - Writing Binary Templates", QSize(357, 366), 17,
              [=] { return FormTutorialWriting = new TFormTutorialWriting(nullptr, flags); },
              [] { return FormTutorialWriting->WidgetStack; }, [] { return FormTutorialWriting->ButtonPrevious; },
              [] { return FormTutorialWriting->ButtonNext; }},
             {"Tutorial - Using the Repository", QSize(357, 364), 12,
              [=] { return FormTutorialRepository = new TFormTutorialRepository(nullptr, flags); },
-             [] { return FormTutorialRepository->WidgetStack; },
-             [] { return FormTutorialRepository->ButtonPrevious; }, [] { return FormTutorialRepository->ButtonNext; }}};
+             [] { return FormTutorialRepository->WidgetStack; }, [] { return FormTutorialRepository->ButtonPrevious; },
+             [] { return FormTutorialRepository->ButtonNext; }}};
 }
 
 } // namespace
@@ -159,7 +158,8 @@ TEST_F(TutorialIntro, AnOpenSampleWithEditsIsSelectedAndReopenClosesAndOpensItAg
 
     fHost.calls.clear();
     ASSERT_EQ(TFormTutorial::LoadTutorialFile("Tutorial.bt", nullptr, 1), 0);
-    EXPECT_EQ(fHost.calls, (QStringList{QStringLiteral("CloseFile"), QStringLiteral("OpenFile ") + Copy("Tutorial.bt")}));
+    EXPECT_EQ(fHost.calls,
+              (QStringList{QStringLiteral("CloseFile"), QStringLiteral("OpenFile ") + Copy("Tutorial.bt")}));
     EXPECT_NE(fHost.open.at(Copy("Tutorial.bt")), first);
 }
 
@@ -176,8 +176,8 @@ TEST_F(TutorialIntro, EachFailureShowsItsBoxAndReturnsItsCode)
         int code;
         QString message;
     } cases[] = {
-        {"the tutorial folder is a file",
-         [&] { ASSERT_TRUE(WriteAll(docs + QStringLiteral("/Tutorial"), "a file")); }, -1,
+        {"the tutorial folder is a file", [&] { ASSERT_TRUE(WriteAll(docs + QStringLiteral("/Tutorial"), "a file")); },
+         -1,
          QStringLiteral("Could not create the directory '") + TutorialDir() +
              QStringLiteral("'. The tutorial could not be started.")},
         {"the sample is its own target", [&] { TFormTutorial::SetSampleDir(TutorialDir()); }, -1,
@@ -235,9 +235,10 @@ TEST_F(TutorialIntro, LinksAndF1ShowTheirHelpTopicsAndTheTutorialLinksHideTheWin
         QLabel* label;
         const char* link;
         const char* topic;
-    } links[] = {{window->LabelColumn, "here", "TemplateResults"},     {window->LabelEnd, "Introduction", "IntroTempScripts"},
-                 {window->LabelEnd, "Results", "TemplateResults"},     {window->LabelEnd, "Writing", "IntroTemplates"},
-                 {window->LabelEnd, "Options", "OptionsTemplates"},    {window->LabelEnd, "options", nullptr}};
+    } links[] = {
+        {window->LabelColumn, "here", "TemplateResults"},  {window->LabelEnd, "Introduction", "IntroTempScripts"},
+        {window->LabelEnd, "Results", "TemplateResults"},  {window->LabelEnd, "Writing", "IntroTemplates"},
+        {window->LabelEnd, "Options", "OptionsTemplates"}, {window->LabelEnd, "options", nullptr}};
     QStringList expected;
     for (const auto& link : links) {
         emit link.label->linkActivated(QLatin1String(link.link));
@@ -251,8 +252,8 @@ TEST_F(TutorialIntro, LinksAndF1ShowTheirHelpTopicsAndTheTutorialLinksHideTheWin
     EXPECT_TRUE(fHost.calls.isEmpty());
     EXPECT_EQ(window->ActionHelp->shortcut(), QKeySequence(Qt::Key_F1));
 
-    for (const auto& [link, call] : {std::pair{"TutorialWriting", "ShowTutorial 1"},
-                                     std::pair{"TutorialRepository", "ShowTutorial 2"}}) {
+    for (const auto& [link, call] :
+         {std::pair{"TutorialWriting", "ShowTutorial 1"}, std::pair{"TutorialRepository", "ShowTutorial 2"}}) {
         window->show();
         fHost.calls.clear();
         emit window->LabelEnd->linkActivated(QLatin1String(link));
@@ -260,7 +261,8 @@ TEST_F(TutorialIntro, LinksAndF1ShowTheirHelpTopicsAndTheTutorialLinksHideTheWin
         EXPECT_EQ(fHost.calls, QStringList{QLatin1String(call)});
     }
     // The last page offers exactly those links.
-    for (const char* target : {"TutorialWriting", "TutorialRepository", "Introduction", "Results", "Writing", "Options"})
+    for (const char* target :
+         {"TutorialWriting", "TutorialRepository", "Introduction", "Results", "Writing", "Options"})
         EXPECT_TRUE(window->LabelEnd->text().contains(QStringLiteral("href=\"%1\"").arg(QLatin1String(target))))
             << target;
 }

@@ -49,7 +49,10 @@ protected:
         EXPECT_EQ(window->Setup(QRect(0, 0, 400, 400)), 0) << Boxes().join('\n').toStdString();
         return window;
     }
-    TFormEdit* Template() { return fHost.open.count(Copy("Tutorial.bt")) ? fHost.open.at(Copy("Tutorial.bt")) : nullptr; }
+    TFormEdit* Template()
+    {
+        return fHost.open.count(Copy("Tutorial.bt")) ? fHost.open.at(Copy("Tutorial.bt")) : nullptr;
+    }
     QByteArray Bytes(TFormEdit* document)
     {
         RFile* file = document->GetFile();
@@ -113,7 +116,7 @@ TEST_F(TutorialWriting, EachButtonReplacesTheBodyBelowTheHeader)
     {
         const char* name;
         QByteArray before;
-        std::vector<QToolButton* TFormTutorialWriting::*> buttons;
+        std::vector<QToolButton * TFormTutorialWriting::*> buttons;
         QByteArray after;
     } cases[] = {
         {"Simple on a three-line header", kHeader, {&TFormTutorialWriting::ButtonSimple}, kHeader + "int fileID;\n"},
@@ -129,9 +132,13 @@ TEST_F(TutorialWriting, EachButtonReplacesTheBodyBelowTheHeader)
          "// one\n // two\n// three\n",
          {&TFormTutorialWriting::ButtonSimple},
          "// one\nint fileID;\n"},
-        {"an empty line ends the header", "// one\n\n// two\n", {&TFormTutorialWriting::ButtonSimple2},
+        {"an empty line ends the header",
+         "// one\n\n// two\n",
+         {&TFormTutorialWriting::ButtonSimple2},
          "// one\nint fileID;\nfloat version;\n"},
-        {"no header at all", "int x;\n", {&TFormTutorialWriting::ButtonStruct},
+        {"no header at all",
+         "int x;\n",
+         {&TFormTutorialWriting::ButtonStruct},
          "struct HEADER {\n    int fileID <format=hex>;\n    float version;\n    int blockOffset[4];\n"
          "    string description;\n} headerInfo;\n"},
     };
@@ -265,8 +272,10 @@ TEST_F(TutorialWriting, LinksShowTheirTopicsAndIdentifiers)
         {window->LabelStructBottom, "Structs", HelpViewer::Topic("Structs")},
         {window->LabelColorsBottom, "List", QStringLiteral("activateIdentifier ZyqEditor::SetBackColor")},
         {window->LabelColorsBottom, "More", QStringLiteral("activateIdentifier ZyqEditor::TemplateVariables::Colors")},
-        {window->LabelStylesBottom, "Styles", QStringLiteral("activateIdentifier ZyqEditor::TemplateVariables::Styles")},
-        {window->LabelEndianBottom, "Conditional", QStringLiteral("activateIdentifier ZyqEditor::TemplateVariables::Endian")},
+        {window->LabelStylesBottom, "Styles",
+         QStringLiteral("activateIdentifier ZyqEditor::TemplateVariables::Styles")},
+        {window->LabelEndianBottom, "Conditional",
+         QStringLiteral("activateIdentifier ZyqEditor::TemplateVariables::Endian")},
         {window->LabelConditionalBottom, "operators", HelpViewer::Topic("Expressions")},
         {window->LabelConditionalBottom, "Conditional", HelpViewer::Topic("ControlStatements")},
         {window->LabelPrereadBottom, "Conditional", QStringLiteral("activateIdentifier ZyqEditor::ReadByte")},
