@@ -73,6 +73,29 @@ protected:
         }
         return QString();
     }
+    // The middle of the first run, taller than a line of text, of pixels in column x between y0 and y1 that
+    // stand out from the colour at y0.
+    static QPoint PaintedRun(const QImage& shot, int x, int y0, int y1)
+    {
+        const QRgb background = shot.pixel(x, y0);
+        const auto differs = [&](QRgb p) {
+            return std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                       std::abs(qBlue(p) - qBlue(background)) >
+                   30;
+        };
+        int top = -1;
+        for (int y = y0; y <= y1; ++y) {
+            if (top < 0 && differs(shot.pixel(x, y)))
+                top = y;
+            else if (top >= 0 && !differs(shot.pixel(x, y))) {
+                // A run as short as a line of text is not the button.
+                if (y - top > 16)
+                    return QPoint(x, (top + y) / 2);
+                top = -1;
+            }
+        }
+        return QPoint(-1, -1);
+    }
     // The current document's whole text through Select All, Copy and the X clipboard, trimmed.
     QString DocumentText()
     {
@@ -145,17 +168,22 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
 
     // The grab shows the window where the program put it: the part beyond the main window's right edge is painted,
     // the screen right of the tutorial is not.
-    const QImage shot = ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-intro.png")); },
-                                  [&](const QImage& image) { return image.width() >= fScreen.width(); });
-    ASSERT_FALSE(shot.isNull());
-    const QRgb root = shot.pixel(fScreen.right() - 1, fScreen.bottom() - 1);
     const QRect beyond(fWindowRect.right() + 4, introRect.top() + 4, introRect.right() - fWindowRect.right() - 8,
                        introRect.height() - 8);
+    const auto root = [&](const QImage& image) { return image.pixel(fScreen.right() - 1, fScreen.bottom() - 1); };
+    const QImage shot = ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-intro.png")); },
+                                  [&](const QImage& image) {
+                                      return image.width() >= fScreen.width() &&
+                                             (beyond.width() <= 4 || Painted(image, beyond, root(image)) >
+                                                                         beyond.width() * beyond.height() / 2);
+                                  });
+    ASSERT_FALSE(shot.isNull());
     if (beyond.width() > 4) {
-        EXPECT_GT(Painted(shot, beyond, root), beyond.width() * beyond.height() / 2);
+        EXPECT_GT(Painted(shot, beyond, root(shot)), beyond.width() * beyond.height() / 2);
         if (introRect.right() + 6 < fScreen.right()) {
-            EXPECT_EQ(Painted(shot, QRect(introRect.right() + 3, introRect.top() + 4, 3, introRect.height() - 8), root),
-                      0);
+            EXPECT_EQ(
+                Painted(shot, QRect(introRect.right() + 3, introRect.top() + 4, 3, introRect.height() - 8), root(shot)),
+                0);
         }
     }
 
@@ -197,6 +225,49 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
     EXPECT_EQ(Geometry(fDisplay, writing), Expected(QSize(357, 366)));
     EXPECT_EQ(ReadFile(Copy("Tutorial.dat")), ReadFile(Sample("Tutorial.dat")));
     EXPECT_EQ(ReadFile(Copy("Tutorial.bt")), ReadFile(Sample("Tutorial.bt")));
+
+    // On the Conditional page (ten pages on) the insert button, the one focus place before Previous, writes the
+    // worked example below the header: the document holds it unsaved, Ctrl+Z takes it back.
+    for (int i = 0; i < 10; ++i) {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), writing}, fDisplay);
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, writing));
+        Keys(fDisplay, {QStringLiteral("alt+n")});
+        QThread::msleep(150);
+    }
+    // The insert button is the one thing painted in its column right of the code box: click its middle.
+    QThread::msleep(500);
+    const QRect writingRect = Geometry(fDisplay, writing);
+    const QImage page = Shot(fDisplay, QStringLiteral("tutorial-writing-conditional.png"));
+    ASSERT_FALSE(page.isNull());
+    const QPoint insert = PaintedRun(page, writingRect.right() - 30, writingRect.top() + 30, writingRect.center().y());
+    ASSERT_GE(insert.y(), 0) << "no insert button on the Conditional page";
+    ASSERT_TRUE(ClickAt(fDisplay, insert));
+    QThread::msleep(500);
+    const QByteArray header = ReadFile(Sample("Tutorial.bt"));
+    const QByteArray example = "LittleEndian();\n\nstruct HEADER {\n    int fileID <format=hex>;\n    float version;\n"
+                               "    int blockOffset[4];\n    string description;\n    if( version > 3.0 )\n"
+                               "        int extraData;\n} headerInfo <style=sHeading1>;\n";
+    Focus(fDisplay);
+    EXPECT_EQ(DocumentText().toStdString(), QString::fromLatin1(header + example).trimmed().toStdString());
+    EXPECT_EQ(ReadFile(Copy("Tutorial.bt")), header);
+    Keys(fDisplay, {QStringLiteral("ctrl+z")});
+    EXPECT_EQ(DocumentText().toStdString(), QString::fromLatin1(header).trimmed().toStdString());
+    Keys(fDisplay, {QStringLiteral("ctrl+shift+z")});
+    EXPECT_EQ(DocumentText().toStdString(), QString::fromLatin1(header + example).trimmed().toStdString());
+
+    // F5 runs the template on the data file it is linked to: headerInfo shows in that file's results.
+    Keys(fDisplay, {QStringLiteral("F5")});
+    // Ctrl+Tab walks the tabs to the data file.
+    const QString dataTitle = QStringLiteral("Zyq Editor - ") + Copy("Tutorial.dat");
+    for (int i = 0; i < 3 && !WaitFor([&] { return FindWindow(fDisplay, dataTitle); }, 1000); ++i) {
+        Focus(fDisplay);
+        Keys(fDisplay, {QStringLiteral("ctrl+Tab")});
+    }
+    ASSERT_TRUE(FindWindow(fDisplay, dataTitle)) << ShownTitles(fDisplay).toStdString();
+    Shot(fDisplay, QStringLiteral("tutorial-writing-run.png"));
+    const QString header_rows = ResultsCsv();
+    EXPECT_TRUE(header_rows.contains(QLatin1String("headerInfo"))) << header_rows.toStdString();
+    EXPECT_TRUE(header_rows.contains(QLatin1String("extraData"))) << header_rows.toStdString();
 
     // Help > Tutorials > Using the Repository opens no file and copies nothing.
     Focus(fDisplay);
