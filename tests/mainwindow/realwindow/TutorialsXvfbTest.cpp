@@ -1,8 +1,10 @@
 // The three tutorials in the program itself on a virtual X server, over a sandbox whose documents folder is empty:
 // Help > Tutorials > "&Introduction to Binary Templates" shows its window centred on the main window's right edge,
 // copies the sample archive into the tutorial folder and opens it so that the shipped ZIP template's rows fill
-// the results; nine presses of Next reach the last page, where Next is gone; the writing tutorial opens its data
-// file and template copies, and the repository tutorial opens no file.
+// the results; nine presses of Next reach the last page, where Next is gone, and its link opens the writing tutorial
+// on its data file and template copies; the Conditional page's insert button writes the worked example into the
+// template unsaved (read back through the X clipboard), Ctrl+Z takes it back, and F5 fills the data file's results;
+// the repository tutorial opens no file until its third page's link opens the sample bitmap.
 
 #include "ProgramUnderX.h"
 
@@ -95,6 +97,14 @@ protected:
             }
         }
         return QPoint(-1, -1);
+    }
+    // A click on the tutorial's Next button, the middle one of its bottom row: the keyboard may still be with
+    // the main window while it opens the samples.
+    bool ClickNext(const QRect& tutorial)
+    {
+        const bool clicked = ClickAt(fDisplay, QPoint(tutorial.center().x(), tutorial.bottom() - 16));
+        QThread::msleep(200);
+        return clicked;
     }
     // The current document's whole text through Select All, Copy and the X clipboard, trimmed.
     QString DocumentText()
@@ -197,13 +207,11 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
     const QRect buttons(introRect.left() + 4, introRect.bottom() - 40, introRect.width() - 8, 36);
     QImage before;
     for (int i = 0; i < 9; ++i) {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), intro}, fDisplay);
-        ASSERT_TRUE(WaitForKeyboard(fDisplay, intro));
         if (i == 8) {
             QThread::msleep(300);
             before = Shot(fDisplay, QStringLiteral("tutorial-intro-page8.png"));
         }
-        Keys(fDisplay, {QStringLiteral("alt+n")});
+        ASSERT_TRUE(ClickNext(introRect));
     }
     QThread::msleep(300);
     const QImage last = Shot(fDisplay, QStringLiteral("tutorial-intro-end.png"));
@@ -228,15 +236,11 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
 
     // On the Conditional page (ten pages on) the insert button, the one focus place before Previous, writes the
     // worked example below the header: the document holds it unsaved, Ctrl+Z takes it back.
-    for (int i = 0; i < 10; ++i) {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), writing}, fDisplay);
-        ASSERT_TRUE(WaitForKeyboard(fDisplay, writing));
-        Keys(fDisplay, {QStringLiteral("alt+n")});
-        QThread::msleep(150);
-    }
+    const QRect writingRect = Geometry(fDisplay, writing);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(ClickNext(writingRect));
     // The insert button is the one thing painted in its column right of the code box: click its middle.
     QThread::msleep(500);
-    const QRect writingRect = Geometry(fDisplay, writing);
     const QImage page = Shot(fDisplay, QStringLiteral("tutorial-writing-conditional.png"));
     ASSERT_FALSE(page.isNull());
     const QPoint insert = PaintedRun(page, writingRect.right() - 30, writingRect.top() + 30, writingRect.center().y());
@@ -279,4 +283,18 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
     QThread::msleep(500);
     EXPECT_EQ(Title(fDisplay), title);
     EXPECT_FALSE(QFileInfo::exists(Copy("Sample.bmp")));
+
+    // Its third page's first link, "Open the file 'Sample.bmp'", copies the bitmap and opens it.
+    const QRect repositoryRect = Geometry(fDisplay, repository);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(ClickNext(repositoryRect));
+    QThread::msleep(500);
+    const QPoint bmp = FirstLink(Shot(fDisplay, QStringLiteral("tutorial-repository-install.png")),
+                                 repositoryRect.adjusted(4, 4, -4, -60));
+    ASSERT_GE(bmp.x(), 0) << "no link on the third page";
+    ASSERT_TRUE(ClickAt(fDisplay, bmp));
+    const QString bmpTitle = QStringLiteral("Zyq Editor - ") + Copy("Sample.bmp");
+    EXPECT_TRUE(WaitFor([&] { return FindWindow(fDisplay, bmpTitle); }, kStepMs))
+        << ShownTitles(fDisplay).toStdString();
+    EXPECT_EQ(ReadFile(Copy("Sample.bmp")), ReadFile(Sample("Sample.bmp")));
 }
