@@ -53,6 +53,8 @@ def main(folder):
         "TutorialPrev.png": (16, 16, arrow(16, False)),
         "TutorialNext.png": (16, 16, arrow(16, True)),
         "TutPlus.png": (9, 9, plus_box()),
+        # The expand sign of the platform whose tree views draw arrows, which AdjustText swaps in there.
+        "TutPlusWin7.png": (9, 9, [(triangle((2, 1), (7, 4.5), (2, 8)), GREY)]),
         "ArrowRight.png": (10, 10, [(segment(2, 2, 7, 5, 1.0), GREY), (segment(7, 5, 2, 8, 1.0), GREY)]),
         "TutRun.png": (20, 20, [run_triangle(5, 3, 14, GREEN)]),
     }
