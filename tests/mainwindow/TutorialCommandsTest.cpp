@@ -1,8 +1,10 @@
 // The Help menu's tutorial commands in the main window: enabled with and without a document, each window made once
 // and placed centred on the main window's right edge, the samples copied into the documents folder and opened
 // through the window's open road, a failed start leaving the window hidden, the writing tutorial's link of the two
-// samples and its insert as an ordinary edit, theme changes reaching the open windows, and the links between them.
+// samples and its insert as an ordinary edit, theme changes reaching the open windows, and the links between them;
+// and the shipped ZIP and BMP templates reading the sample archive and bitmap.
 
+#include "BuildPaths.h"
 #include "FormRepository.h"
 #include "FormTutorial.h"
 #include "FormTutorialRepository.h"
@@ -10,6 +12,8 @@
 #include "MenuWindowFixture.h"
 #include "RStandardPaths.h"
 #include "RTheme.h"
+#include "TemplateTestDriver.h"
+#include "TemplateTreeDump.h"
 
 #include <QCoreApplication>
 
@@ -171,4 +175,33 @@ TEST_F(TutorialRepositoryCommands, OpensNoFileAndItsLinksLeadToTheOtherTutorials
     emit FormTutorial->LabelEnd->linkActivated(QStringLiteral("TutorialRepository"));
     EXPECT_TRUE(FormTutorialRepository->isVisible());
     EXPECT_FALSE(FormTutorial->isVisible());
+}
+
+// The samples are what the lessons say: the shipped ZIP and BMP templates read them to their end with no warning.
+TEST(TutorialIntroSamples, EachSampleParsesWithItsShippedTemplate)
+{
+    const struct
+    {
+        const char* sample;
+        const char* templ;
+        const char* field;
+    } cases[] = {{"Sample.zip", "ZIP.v1.1.bt", "numbers.txt"}, {"Sample.bmp", "BMP.v2.4.bt", "bmih"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sample);
+        const QByteArray sample =
+            ReadAll(QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/Data/") + c.sample);
+        ASSERT_GT(sample.size(), 32);
+        const QByteArray source =
+            ReadAll(QString::fromLocal8Bit(buildpaths::ShippedRepository()) + QLatin1Char('/') + c.templ);
+        ASSERT_FALSE(source.isEmpty());
+        TemplateTestDriver driver;
+        driver.SetData(sample);
+        const TemplateRun run = driver.Run(source);
+        EXPECT_EQ(run.compileResult, 0) << run.output.toStdString();
+        EXPECT_EQ(run.startResult, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.statusWarnings.isEmpty()) << run.statusWarnings.join('\n').toStdString();
+        EXPECT_FALSE(run.output.contains(QLatin1String("ERROR"))) << run.output.toStdString();
+        const QString tree = DumpVariableTree(driver.compile);
+        EXPECT_TRUE(tree.contains(QLatin1String(c.field))) << tree.toStdString();
+    }
 }
