@@ -307,3 +307,21 @@ TEST_F(TutorialWriting, LinksShowTheirTopicsAndIdentifiers)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(fHost.calls, (QStringList{QStringLiteral("ShowTemplateRepository"), QStringLiteral("ShowTutorial 0")}));
 }
+
+TEST_F(TutorialWriting, AHundredMegabyteTemplateLosesOnlyItsBodyAndOneUndoBringsItBack)
+{
+    QByteArray big = kHeader;
+    const QByteArray line(99, 'a');
+    while (big.size() < 100 * 1024 * 1024)
+        big += line + '\n';
+    TFormTutorialWriting* window = Started(big);
+    TFormEdit* templ = Template();
+    ASSERT_EQ(templ->GetFile()->GetSize(), big.size());
+    window->ButtonSimple->click();
+    EXPECT_EQ(Bytes(templ), kHeader + "int fileID;\n");
+    ASSERT_EQ(templ->GetFile()->Undo(), 1);
+    EXPECT_EQ(templ->GetFile()->GetSize(), big.size());
+    EXPECT_TRUE(Bytes(templ) == big);
+    // Nothing was written to the disk.
+    EXPECT_EQ(QFileInfo(Copy("Tutorial.bt")).size(), big.size());
+}
