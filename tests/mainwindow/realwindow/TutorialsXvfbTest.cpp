@@ -297,4 +297,9 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
     EXPECT_TRUE(WaitFor([&] { return FindWindow(fDisplay, bmpTitle); }, kStepMs))
         << ShownTitles(fDisplay).toStdString();
     EXPECT_EQ(ReadFile(Copy("Sample.bmp")), ReadFile(Sample("Sample.bmp")));
+
+    // Qt had nothing to warn about: no layout, widget or connection complaint on the way.
+    const QByteArray errors = fProgram.readAllStandardError();
+    for (const char* word : {"QLayout", "QWidget::", "QObject::", "QPixmap", "QTextBrowser", "Could not find"})
+        EXPECT_FALSE(errors.contains(word)) << errors.toStdString();
 }
