@@ -269,9 +269,9 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
     }
     ASSERT_TRUE(FindWindow(fDisplay, dataTitle)) << ShownTitles(fDisplay).toStdString();
     Shot(fDisplay, QStringLiteral("tutorial-writing-run.png"));
-    const QString header_rows = ResultsCsv();
-    EXPECT_TRUE(header_rows.contains(QLatin1String("headerInfo"))) << header_rows.toStdString();
-    EXPECT_TRUE(header_rows.contains(QLatin1String("extraData"))) << header_rows.toStdString();
+    const QString headerRows = ResultsCsv();
+    EXPECT_TRUE(headerRows.contains(QLatin1String("headerInfo"))) << headerRows.toStdString();
+    EXPECT_TRUE(headerRows.contains(QLatin1String("extraData"))) << headerRows.toStdString();
 
     // Help > Tutorials > Using the Repository opens no file and copies nothing.
     Focus(fDisplay);
