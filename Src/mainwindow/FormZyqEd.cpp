@@ -80,6 +80,7 @@
 #include "RMainThreadBridge.h"
 #include "RMainToolBarHost.h"
 #include "RMainWelcomeHost.h"
+#include "RMainTutorialHost.h"
 #include "RMainWorkspaceLink.h"
 #include "RNavigationHistory.h"
 #include "RProgress.h"
@@ -184,6 +185,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     TFormStartup::SetHost(fStartPageHost.get());
     fWelcomeHost = std::make_unique<RMainWelcomeHost>(this);
     TFormWelcome::SetHost(fWelcomeHost.get());
+    InstallTutorials();
     RTableView::fDecodeFindString = &RFindRanges::DecodeFindString;
     TFormModified::RegisterOptions(*gConfig);
     TFormGotoBar::RegisterOptions(*gConfig);
@@ -395,6 +397,7 @@ TFormZyqEd::~TFormZyqEd()
     delete FormWelcome;
     if (TFormWelcome::GetHost() == fWelcomeHost.get())
         TFormWelcome::SetHost(nullptr);
+    RemoveTutorials();
     if (fRepositoryOwner) {
         if (R_GetCompareVersions() == fRepositoryOwner.get())
             R_SetCompareVersions(nullptr);

@@ -41,6 +41,7 @@ class RMainRepositoryDialogHost;
 class RRepositoryDocumentLink;
 class RMainStartPageHost;
 class RMainWelcomeHost;
+class RMainTutorialHost;
 class TFormStartup;
 class RChangeRecord;
 class QMenu;
@@ -2335,8 +2336,15 @@ public:
     // the wizard back on its last page.
     void ShowWelcomeDialog(int page);
     static bool IsWelcomeInstalled();
-    // 0 the introduction to templates, 1 writing templates, 2 using the repository.
+    // 0 the introduction to templates, 1 writing templates, 2 using the repository (FormZyqEdTutorials.cpp).
     void ShowTutorial(int which);
+    // The tutorials' way back to this window, registered at start-up and removed with the window.
+    void InstallTutorials();
+    void RemoveTutorials();
+    // The open tutorial windows take the new theme's pictures and colours.
+    void ApplyThemeToTutorials();
+    QWidget* GetTutorialParent();
+    std::unique_ptr<RMainTutorialHost> fTutorialHost;
     // 0 nothing done or a synchronous check succeeded, 201 a background request started, -1 the synchronous
     // request failed.
     int CheckForUpdates(int force);
@@ -2362,6 +2370,9 @@ public slots:
     void On_TitleBarButtonClicked();
     void on_ActionViewWelcomePage_triggered();
     void On_ActionViewWelcomePageLast_triggered();
+    void on_ActionHelpTutorial_triggered();
+    void on_ActionHelpTutorialWriting_triggered();
+    void on_ActionHelpTutorialRepository_triggered();
     void on_ActionHelpReleaseNotes_triggered();
     void on_ActionHelpGlimtrax_triggered();
     void on_ActionHelpHomepage_triggered();

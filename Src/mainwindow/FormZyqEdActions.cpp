@@ -122,6 +122,9 @@ void TFormZyqEd::ConnectCommands()
     join(ActionHelpCheckNewVersion, &TFormZyqEd::on_ActionHelpCheckNewVersion_triggered);
     join(ActionHelpRepositoryStatus, &TFormZyqEd::on_ActionHelpRepositoryStatus_triggered);
     join(ActionHelpRepositoryHistory, &TFormZyqEd::on_ActionHelpRepositoryHistory_triggered);
+    join(ActionHelpTutorial, &TFormZyqEd::on_ActionHelpTutorial_triggered);
+    join(ActionHelpTutorialWriting, &TFormZyqEd::on_ActionHelpTutorialWriting_triggered);
+    join(ActionHelpTutorialRepository, &TFormZyqEd::on_ActionHelpTutorialRepository_triggered);
     join(ActionViewStartupPage, &TFormZyqEd::on_ActionViewStartupPage_triggered);
     join(ActionViewWelcomePage, &TFormZyqEd::on_ActionViewWelcomePage_triggered);
     join(ActionTemplateRun, &TFormZyqEd::on_ActionTemplateRun_triggered);

@@ -166,7 +166,4 @@ bool TFormZyqEd::IsWelcomeInstalled()
     return false;
 }
 
-void TFormZyqEd::ShowTutorial(int)
-{
-    // The three tutorial windows are still to come; until they are installed their links open nothing.
 }

@@ -1,0 +1,34 @@
+#include "RMainTutorialHost.h"
+
+#include "FormZyqEd.h"
+#include "RFile.h"
+
+RFile* RMainTutorialHost::FindFilePtr(const QString& path)
+{
+    return fWindow->FindFilePtr(path, RFile::kDocument);
+}
+
+void RMainTutorialHost::SelectFile(const QString& path)
+{
+    fWindow->SelectFile(path);
+}
+
+int RMainTutorialHost::CloseFile(RFile* file)
+{
+    return fWindow->CloseFile(file, true, true) < 0 ? -1 : 0;
+}
+
+void RMainTutorialHost::OpenFile(const QString& path)
+{
+    fWindow->OpenFile(true, path);
+}
+
+void RMainTutorialHost::ShowTutorial(int which)
+{
+    fWindow->ShowTutorial(which);
+}
+
+void RMainTutorialHost::ShowTemplateRepository()
+{
+    fWindow->on_ActionTemplateRepository_triggered();
+}

@@ -1,0 +1,305 @@
+// The three tutorials in the program itself on a virtual X server, over a sandbox whose documents folder is empty:
+// Help > Tutorials > "&Introduction to Binary Templates" shows its window centred on the main window's right edge,
+// copies the sample archive into the tutorial folder and opens it so that the shipped ZIP template's rows fill
+// the results; nine presses of Next reach the last page, where Next is gone, and its link opens the writing tutorial
+// on its data file and template copies; the Conditional page's insert button writes the worked example into the
+// template unsaved (read back through the X clipboard), Ctrl+Z takes it back, and F5 fills the data file's results;
+// the repository tutorial opens no file until its third page's link opens the sample bitmap.
+
+#include "ProgramUnderX.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+
+using namespace realwindow;
+
+const QString kIntro = QStringLiteral("Tutorial - Introduction to Binary Templates");
+const QString kWriting = QStringLiteral("Tutorial - Writing Binary Templates");
+const QString kRepository = QStringLiteral("Tutorial - Using the Repository");
+
+class TutorialsXvfb : public ProgramUnderX
+{
+protected:
+    QString Copy(const char* name) const
+    {
+        return fSandbox.filePath(QStringLiteral("home/Documents/Glimtrax/Tutorial/")) + QLatin1String(name);
+    }
+    static QString Sample(const char* name)
+    {
+        return QFileInfo(QString::fromLocal8Bit(buildpaths::Program())).absolutePath() + QStringLiteral("/Data/") +
+               QLatin1String(name);
+    }
+    // Where the tutorial of that size belongs: centred on the main window's right edge at its vertical middle,
+    // then pulled back onto the screen's top and right edges.
+    QRect Expected(const QSize& size) const
+    {
+        const int x = fWindowRect.left() + fWindowRect.width() - 1;
+        const int y = int(std::lround((fWindowRect.top() + fWindowRect.bottom()) / 2.0));
+        QRect rect(QPoint(x - size.width() / 2, y - size.height() / 2), size);
+        if (rect.right() > fScreen.right())
+            rect.moveRight(fScreen.right());
+        if (rect.top() < fScreen.top())
+            rect.moveTop(fScreen.top());
+        return rect;
+    }
+    // The results grid's rows as the export of its context menu writes them, every node opened.
+    QString ResultsCsv()
+    {
+        const QString csv = Work(QStringLiteral("results-%1.csv").arg(++fExports));
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Focus(fDisplay);
+            Keys(fDisplay, {QStringLiteral("ctrl+j")});
+            QThread::msleep(300);
+            if (NewWindowAfter(fDisplay, {QStringLiteral("shift+F10")}).isEmpty())
+                continue;
+            Keys(fDisplay, {QStringLiteral("x")});
+            QThread::msleep(300);
+            if (NewWindowAfter(fDisplay, {QStringLiteral("shift+F10")}).isEmpty())
+                continue;
+            const QString dialog = NewWindowAfter(fDisplay, {QStringLiteral("v")});
+            if (dialog.isEmpty()) {
+                Keys(fDisplay, {QStringLiteral("Escape")});
+                continue;
+            }
+            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog},
+                 fDisplay);
+            QThread::msleep(300);
+            Keys(fDisplay, {QStringLiteral("ctrl+a")});
+            Tool(QStringLiteral("xdotool"),
+                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), csv}, fDisplay);
+            Keys(fDisplay, {QStringLiteral("Return")});
+            WaitFor([&] { return !ReadFile(csv).isEmpty() && WindowGone(fDisplay, dialog); }, kStepMs);
+            return QString::fromUtf8(ReadFile(csv));
+        }
+        return QString();
+    }
+    // The middle of the first run, taller than a line of text, of pixels in column x between y0 and y1 that
+    // stand out from the colour at y0.
+    static QPoint PaintedRun(const QImage& shot, int x, int y0, int y1)
+    {
+        const QRgb background = shot.pixel(x, y0);
+        const auto differs = [&](QRgb p) {
+            return std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                       std::abs(qBlue(p) - qBlue(background)) >
+                   30;
+        };
+        int top = -1;
+        for (int y = y0; y <= y1; ++y) {
+            if (top < 0 && differs(shot.pixel(x, y)))
+                top = y;
+            else if (top >= 0 && !differs(shot.pixel(x, y))) {
+                // A run as short as a line of text is not the button.
+                if (y - top > 16)
+                    return QPoint(x, (top + y) / 2);
+                top = -1;
+            }
+        }
+        return QPoint(-1, -1);
+    }
+    // A click on the tutorial's Next button, the middle one of its bottom row: the keyboard may still be with
+    // the main window while it opens the samples.
+    bool ClickNext(const QRect& tutorial)
+    {
+        const bool clicked = ClickAt(fDisplay, QPoint(tutorial.center().x(), tutorial.bottom() - 16));
+        QThread::msleep(200);
+        return clicked;
+    }
+    // The current document's whole text through Select All, Copy and the X clipboard, trimmed.
+    QString DocumentText()
+    {
+        Keys(fDisplay, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+        QThread::msleep(300);
+        return Tool(QString::fromLocal8Bit(buildpaths::ClipboardText()), {}, fDisplay);
+    }
+    // Pixels inside r of the picture that differ from the background colour bg.
+    static int Painted(const QImage& shot, const QRect& r, QRgb background)
+    {
+        int count = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                count += shot.pixel(x, y) != background ? 1 : 0;
+        return count;
+    }
+
+    // The middle of the first line of link text in r of the picture, found by the palette's link blue; (-1, -1) when
+    // there is none.
+    static QPoint FirstLink(const QImage& shot, const QRect& r)
+    {
+        const auto isLink = [](QRgb p) { return qBlue(p) > 150 && qBlue(p) - qRed(p) > 80; };
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            int first = -1, last = -1;
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (isLink(shot.pixel(x, y))) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                }
+            if (first >= 0 && last - first > 20)
+                return QPoint((first + last) / 2, y + 3);
+        }
+        return QPoint(-1, -1);
+    }
+
+    QString fDisplay;
+    QRect fScreen{0, 0, 1280, 1024};
+    int fExports = 0;
+};
+
+} // namespace
+
+TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    fDisplay = StartServer();
+    ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
+    StartProgram(fDisplay, {QStringLiteral("-debug")});
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << ProgramReport();
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, QStringLiteral("Zyq Editor")); }, kStartMs))
+        << ShownTitles(fDisplay).toStdString();
+    Focus(fDisplay);
+    fWindowRect = Geometry(fDisplay);
+    ASSERT_FALSE(fWindowRect.isEmpty());
+    ASSERT_FALSE(QFileInfo::exists(Copy("")));
+
+    // Help > Tutorials > Introduction to Binary Templates.
+    Keys(fDisplay, {QStringLiteral("alt+h"), QStringLiteral("t"), QStringLiteral("i")});
+    const QString intro = WindowTitled(fDisplay, kIntro);
+    ASSERT_FALSE(intro.isEmpty()) << ShownTitles(fDisplay).toStdString() << ProgramReport();
+    const QRect introRect = Geometry(fDisplay, intro);
+    EXPECT_EQ(introRect, Expected(QSize(357, 370)));
+    EXPECT_EQ(ReadFile(Copy("Sample.zip")), ReadFile(Sample("Sample.zip")));
+    EXPECT_FALSE(ReadFile(Copy("Sample.zip")).isEmpty());
+    ASSERT_TRUE(
+        WaitFor([&] { return FindWindow(fDisplay, QStringLiteral("Zyq Editor - ") + Copy("Sample.zip")); }, kStepMs))
+        << ShownTitles(fDisplay).toStdString();
+
+    // The grab shows the window where the program put it: the part beyond the main window's right edge is painted,
+    // the screen right of the tutorial is not.
+    const QRect beyond(fWindowRect.right() + 4, introRect.top() + 4, introRect.right() - fWindowRect.right() - 8,
+                       introRect.height() - 8);
+    const auto root = [&](const QImage& image) { return image.pixel(fScreen.right() - 1, fScreen.bottom() - 1); };
+    const QImage shot = ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-intro.png")); },
+                                  [&](const QImage& image) {
+                                      return image.width() >= fScreen.width() &&
+                                             (beyond.width() <= 4 || Painted(image, beyond, root(image)) >
+                                                                         beyond.width() * beyond.height() / 2);
+                                  });
+    ASSERT_FALSE(shot.isNull());
+    if (beyond.width() > 4) {
+        EXPECT_GT(Painted(shot, beyond, root(shot)), beyond.width() * beyond.height() / 2);
+        if (introRect.right() + 6 < fScreen.right()) {
+            EXPECT_EQ(
+                Painted(shot, QRect(introRect.right() + 3, introRect.top() + 4, 3, introRect.height() - 8), root(shot)),
+                0);
+        }
+    }
+
+    // The shipped ZIP template ran as the archive opened: its rows name the archive's entries.
+    Focus(fDisplay);
+    const QString rows = ResultsCsv();
+    EXPECT_TRUE(rows.contains(QLatin1String("readme.txt"))) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(QLatin1String("data/numbers.txt"))) << rows.toStdString();
+
+    // Nine presses of Next reach the last page: the button row loses Next and keeps Close.
+    const QRect buttons(introRect.left() + 4, introRect.bottom() - 40, introRect.width() - 8, 36);
+    QImage before;
+    for (int i = 0; i < 9; ++i) {
+        if (i == 8) {
+            QThread::msleep(300);
+            before = Shot(fDisplay, QStringLiteral("tutorial-intro-page8.png"));
+        }
+        ASSERT_TRUE(ClickNext(introRect));
+    }
+    QThread::msleep(300);
+    const QImage last = Shot(fDisplay, QStringLiteral("tutorial-intro-end.png"));
+    ASSERT_FALSE(before.isNull());
+    ASSERT_FALSE(last.isNull());
+    int changed = 0;
+    for (int y = buttons.top(); y <= buttons.bottom(); ++y)
+        for (int x = buttons.left(); x <= buttons.right(); ++x)
+            changed += before.pixel(x, y) != last.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 100) << "the button row did not change on the last page";
+
+    // Its "Writing Binary Templates" link hides it and opens the writing tutorial on the data file and the template.
+    const QPoint link = FirstLink(last, introRect.adjusted(4, 4, -4, -60));
+    ASSERT_GE(link.x(), 0) << "no link on the last page";
+    ASSERT_TRUE(ClickAt(fDisplay, link));
+    const QString writing = WindowTitled(fDisplay, kWriting);
+    ASSERT_FALSE(writing.isEmpty()) << ShownTitles(fDisplay).toStdString() << ProgramReport();
+    EXPECT_TRUE(WindowGone(fDisplay, intro));
+    EXPECT_EQ(Geometry(fDisplay, writing), Expected(QSize(357, 366)));
+    EXPECT_EQ(ReadFile(Copy("Tutorial.dat")), ReadFile(Sample("Tutorial.dat")));
+    EXPECT_EQ(ReadFile(Copy("Tutorial.bt")), ReadFile(Sample("Tutorial.bt")));
+
+    // On the Conditional page (ten pages on) the insert button, the one focus place before Previous, writes the
+    // worked example below the header: the document holds it unsaved, Ctrl+Z takes it back.
+    const QRect writingRect = Geometry(fDisplay, writing);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(ClickNext(writingRect));
+    // The insert button is the one thing painted in its column right of the code box: click its middle.
+    QThread::msleep(500);
+    const QImage page = Shot(fDisplay, QStringLiteral("tutorial-writing-conditional.png"));
+    ASSERT_FALSE(page.isNull());
+    const QPoint insert = PaintedRun(page, writingRect.right() - 30, writingRect.top() + 30, writingRect.center().y());
+    ASSERT_GE(insert.y(), 0) << "no insert button on the Conditional page";
+    ASSERT_TRUE(ClickAt(fDisplay, insert));
+    QThread::msleep(500);
+    const QByteArray header = ReadFile(Sample("Tutorial.bt"));
+    const QByteArray example = "LittleEndian();\n\nstruct HEADER {\n    int fileID <format=hex>;\n    float version;\n"
+                               "    int blockOffset[4];\n    string description;\n    if( version > 3.0 )\n"
+                               "        int extraData;\n} headerInfo <style=sHeading1>;\n";
+    Focus(fDisplay);
+    EXPECT_EQ(DocumentText().toStdString(), QString::fromLatin1(header + example).trimmed().toStdString());
+    EXPECT_EQ(ReadFile(Copy("Tutorial.bt")), header);
+    Keys(fDisplay, {QStringLiteral("ctrl+z")});
+    EXPECT_EQ(DocumentText().toStdString(), QString::fromLatin1(header).trimmed().toStdString());
+    Keys(fDisplay, {QStringLiteral("ctrl+shift+z")});
+    EXPECT_EQ(DocumentText().toStdString(), QString::fromLatin1(header + example).trimmed().toStdString());
+
+    // F5 runs the template on the data file it is linked to: headerInfo shows in that file's results.
+    Keys(fDisplay, {QStringLiteral("F5")});
+    // Ctrl+Tab walks the tabs to the data file.
+    const QString dataTitle = QStringLiteral("Zyq Editor - ") + Copy("Tutorial.dat");
+    for (int i = 0; i < 3 && !WaitFor([&] { return FindWindow(fDisplay, dataTitle); }, 1000); ++i) {
+        Focus(fDisplay);
+        Keys(fDisplay, {QStringLiteral("ctrl+Tab")});
+    }
+    ASSERT_TRUE(FindWindow(fDisplay, dataTitle)) << ShownTitles(fDisplay).toStdString();
+    Shot(fDisplay, QStringLiteral("tutorial-writing-run.png"));
+    const QString headerRows = ResultsCsv();
+    EXPECT_TRUE(headerRows.contains(QLatin1String("headerInfo"))) << headerRows.toStdString();
+    EXPECT_TRUE(headerRows.contains(QLatin1String("extraData"))) << headerRows.toStdString();
+
+    // Help > Tutorials > Using the Repository opens no file and copies nothing.
+    Focus(fDisplay);
+    const QString title = Title(fDisplay);
+    Keys(fDisplay, {QStringLiteral("alt+h"), QStringLiteral("t"), QStringLiteral("u")});
+    const QString repository = WindowTitled(fDisplay, kRepository);
+    ASSERT_FALSE(repository.isEmpty()) << ShownTitles(fDisplay).toStdString() << ProgramReport();
+    EXPECT_EQ(Geometry(fDisplay, repository), Expected(QSize(357, 364)));
+    QThread::msleep(500);
+    EXPECT_EQ(Title(fDisplay), title);
+    EXPECT_FALSE(QFileInfo::exists(Copy("Sample.bmp")));
+
+    // Its third page's first link, "Open the file 'Sample.bmp'", copies the bitmap and opens it.
+    const QRect repositoryRect = Geometry(fDisplay, repository);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(ClickNext(repositoryRect));
+    QThread::msleep(500);
+    const QPoint bmp = FirstLink(Shot(fDisplay, QStringLiteral("tutorial-repository-install.png")),
+                                 repositoryRect.adjusted(4, 4, -4, -60));
+    ASSERT_GE(bmp.x(), 0) << "no link on the third page";
+    ASSERT_TRUE(ClickAt(fDisplay, bmp));
+    const QString bmpTitle = QStringLiteral("Zyq Editor - ") + Copy("Sample.bmp");
+    EXPECT_TRUE(WaitFor([&] { return FindWindow(fDisplay, bmpTitle); }, kStepMs))
+        << ShownTitles(fDisplay).toStdString();
+    EXPECT_EQ(ReadFile(Copy("Sample.bmp")), ReadFile(Sample("Sample.bmp")));
+
+    // Qt had nothing to warn about: no layout, widget or connection complaint on the way.
+    const QByteArray errors = fProgram.readAllStandardError();
+    for (const char* word : {"QLayout", "QWidget::", "QObject::", "QPixmap", "QTextBrowser", "Could not find"})
+        EXPECT_FALSE(errors.contains(word)) << errors.toStdString();
+}
