@@ -319,6 +319,11 @@ int RFile::GetRecoveryState() const
 
 RBlock* RFile::FindBlock(Rint64 position)
 {
+    return FindBlock(position, nullptr);
+}
+
+RBlock* RFile::FindBlock(Rint64 position, Rint64* begin)
+{
     CheckBlockIndex();
     const Rint64 size = GetSize();
     RBlock* block = nullptr;
@@ -329,16 +334,27 @@ RBlock* RFile::FindBlock(Rint64 position)
         // The last block found or the one after it: sequential reading, and an edit that first saves the bytes
         // it is about to change, look up the same place again. Its path to the root is still in the CPU cache.
         if (fFindHint && fFindHint->IsIndexed()) {
-            const Rint64 begin = fFindHint->GetPosition();
-            if (position >= begin && position < begin + fFindHint->size)
+            const Rint64 hintBegin = fFindHint->GetPosition();
+            const Rint64 hintEnd = hintBegin + fFindHint->size;
+            if (position >= hintBegin && position < hintEnd) {
                 block = fFindHint;
-            else if (position >= begin + fFindHint->size && position < begin + fFindHint->size + fFindHint->next->size)
+                if (begin)
+                    *begin = hintBegin;
+            } else if (position >= hintEnd && position < hintEnd + fFindHint->next->size) {
                 block = fFindHint->next;
+                if (begin)
+                    *begin = hintEnd;
+            }
         }
-        if (!block)
-            block = fBlockIndex.Find(position);
+        if (block) {
+            fFindHint = block;
+            return block;
+        }
+        block = fBlockIndex.Find(position);
     }
     fFindHint = block;
+    if (begin)
+        *begin = block ? block->GetPosition() : 0;
     return block;
 }
 
@@ -436,8 +452,8 @@ Rint64 RFile::ReadBytes(Rint64 position, Rint64 count, unsigned char* buffer, in
     count = std::min(count, size - position);
     Rint64 result = count;
     Rint64 done = 0;
-    RBlock* block = FindBlock(position);
-    Rint64 begin = block->GetPosition();
+    Rint64 begin = 0;
+    RBlock* block = FindBlock(position, &begin);
     while (done < count) {
         const Rint64 at = position + done;
         while (at >= begin + block->size) {

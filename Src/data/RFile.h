@@ -241,6 +241,9 @@ public:
     // The block holding position; the last block when position is at or beyond the end. O(log n) in the number
     // of blocks, through the position index. Byte lock held.
     RBlock* FindBlock(Rint64 position);
+    // The same, with the offset of the block's first byte in begin (when not null): found through the last block,
+    // the offset is known on the way, which spares a reader a second walk up the index.
+    RBlock* FindBlock(Rint64 position, Rint64* begin);
     // Indexes the block list again; for code that built or resized blocks of the list by hand. Byte lock held.
     void ReindexBlocks();
     // How often FindBlock found the index out of step with the list and rebuilt it (each time a walk over the

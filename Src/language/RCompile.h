@@ -1125,7 +1125,17 @@ public:
         RVariable* found = nullptr;
     };
     std::vector<RLookupCacheEntry> lookupCache; // by node slot - 1
-    unsigned int lookupSlots = 0;               // slots handed out to this compile's nodes
+    // Where `name[index].member` found its array (in found) and the member of its elements, on the terms of the
+    // look-up cache; the value type the member reads as, for the type and flags it had then.
+    struct RElementCacheEntry : RLookupCacheEntry
+    {
+        RVariable* member = nullptr;
+        int memberTypeId = 0;
+        Ruint64 memberFlags = 0;
+        int code = -1;
+    };
+    std::vector<RElementCacheEntry> elementCache; // by node slot - 1
+    unsigned int lookupSlots = 0;                 // slots handed out to this compile's nodes
     unsigned int NewLookupSlot() { return ++lookupSlots; }
     RLookupCacheEntry* LookupCacheEntry(const _node* node);
     bool LookupCacheHolds(const RLookupCacheEntry* entry, const _node* node) const;
@@ -1135,7 +1145,8 @@ public:
     std::vector<std::unique_ptr<RIntegerProgram>> integerPrograms;
     unsigned int programSlots = 0;        // slots handed out to this compile's nodes
     std::vector<RVariable*> programNames; // what a binding found, kept to spare an allocation per binding
-    // Off, every integer expression is walked as a tree: the differential tests compare the two.
+    // Off, every integer expression is walked as a tree and every `name[index].member` looked up by its names: the
+    // differential tests compare the two.
     bool useIntegerPrograms = true;
     // The usable program of node for an expression and a target (either may be null); null when there is none.
     RIntegerProgram* IntegerProgramOf(_node* node, _node* expression, _node* target);
@@ -1174,6 +1185,16 @@ public:
     bool DoIntegerAssign(_node* node);
     RVariableLookup DoVariable(_node* node, int read, RCompile* origin, int noError, RStructAccessError* accessError,
                                int readBytes);
+    // Refuses to hand out a constant where the caller means to assign.
+    RVariableLookup CheckedAssignable(_node* node, int read, RVariableLookup result);
+    // DoVariable of a name whose index (-1 for none) is already evaluated.
+    RVariableLookup DoVariableAt(_node* node, int index, int read, RCompile* origin, int noError,
+                                 RStructAccessError* accessError, int readBytes);
+    // The value of `name[index].member` over a scalar member of a file array of structures, read straight from the
+    // file when where the names led last time still holds; false, with nothing done, when DoVariableAt must look.
+    bool ReadCachedElementMember(_node* node, int index, RVariant& value);
+    // Remembers what ReadCachedElementMember needs after a look-up of node found a file element's member.
+    void CacheElementMember(_node* node, int index);
     // One list (null for `this`); index -1 when the node has none or it was used up.
     RVariable* LocateStructureVariable(RQuickList* list, _node* node, int index, int read, RCompile* origin,
                                        int noError, RStructAccessError* accessError, int readBytes);

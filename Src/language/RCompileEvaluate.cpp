@@ -1,6 +1,9 @@
 #include "EExitException.h"
 #include "ERuntimeError.h"
+#include "RBuiltinIO.h"
 #include "RCompile.h"
+#include "RDocumentLink.h"
+#include "RFile.h"
 #include "RIntegerProgram.h"
 #include "RList.h"
 #include "RNode.h"
@@ -191,16 +194,32 @@ void RCompile::EvaluateHook(RCompile* compile, _node* expression, RVariant* valu
     *value = compile->DoExpression(expression, asReference);
 }
 
+namespace {
+
+// Whether node has the shape `name[index].member`.
+bool IsElementMember(const _node* node)
+{
+    return node && node->kind == NODE_VARIABLE && node->left && node->right;
+}
+
+// The entry of a node's look-up slot in one of the caches kept by slot; null for a node without one.
+template <class Entry>
+[[gnu::always_inline]] inline Entry* CacheSlot(std::vector<Entry>& cache, unsigned int slot, unsigned int handedOut)
+{
+    if (slot - 1 < cache.size()) // slot 0 wraps around
+        return &cache[slot - 1];
+    // Nodes of other compiles (a watch looking into its program, say) may bring slots past this compile's own.
+    if (slot == 0 || slot > std::max(handedOut, 1u << 20))
+        return nullptr;
+    cache.resize(std::max<size_t>(slot, handedOut));
+    return &cache[slot - 1];
+}
+
+} // namespace
+
 [[gnu::always_inline]] inline RCompile::RLookupCacheEntry* RCompile::LookupCacheEntry(const _node* node)
 {
-    const unsigned int slot = node->lookupSlot;
-    if (slot - 1 < lookupCache.size()) // slot 0 wraps around
-        return &lookupCache[slot - 1];
-    // Nodes of other compiles (a watch looking into its program, say) may bring slots past this compile's own.
-    if (slot == 0 || slot > std::max(lookupSlots, 1u << 20))
-        return nullptr;
-    lookupCache.resize(std::max<size_t>(slot, lookupSlots));
-    return &lookupCache[slot - 1];
+    return CacheSlot(lookupCache, node->lookupSlot, lookupSlots);
 }
 
 [[gnu::always_inline]] inline bool RCompile::LookupCacheHolds(const RLookupCacheEntry* entry, const _node* node) const
@@ -292,7 +311,18 @@ RVariant RCompile::DoExpression(_node* node, int reference)
                 RuntimeError(node, "%s", "Incompatible types for operation.");
             return *local->value;
         }
-        RVariable* variable = DoVariable(node, 1, this, 0, nullptr, 1).variable;
+        RVariable* variable = nullptr;
+        if (useIntegerPrograms && IsElementMember(node) && !reference) {
+            const int index = DoArrayIndex(node->left, this);
+            if (RVariant value; ReadCachedElementMember(node, index, value)) {
+                simpleStruct = 0;
+                return value;
+            }
+            variable = DoVariableAt(node, index, 1, this, 0, nullptr, 1).variable;
+            CacheElementMember(node, index);
+        } else {
+            variable = DoVariable(node, 1, this, 0, nullptr, 1).variable;
+        }
         if (!(variable->IsLocal() && (variable->flags & FLAG_CONST)))
             simpleStruct = 0;
         if (reference)
@@ -814,7 +844,7 @@ int ApplyAssignment(int op, RVariant* current, const RVariant* right)
 
 // An assignment operator on integers as RVariant's operations do it, from the right side's bits and type; false
 // for the operators left to them.
-bool AssignIntegerBits(int op, RVariant& target, Ruint64 bits, int type)
+[[gnu::always_inline]] inline bool AssignIntegerBits(int op, RVariant& target, Ruint64 bits, int type)
 {
     using namespace rvariant;
     const Ruint64 b = RVariant::IsTypeSigned(type) ? static_cast<Ruint64>(SignExtend(bits, ScalarWidth(type))) : bits;
@@ -873,8 +903,16 @@ bool RCompile::DoIntegerAssign(_node* node)
     if (!local || (local->flags & FLAG_CONST) || !local->value || !rvariant::IsIntegerCode(local->value->type))
         return false;
     RVariant right;
-    if (!TryIntegerExpression(node->right, right, true))
+    if (useIntegerPrograms && IsElementMember(node->right)) {
+        // s += recs[i].a: what DoAssignOp does for a local target, without its look-ups.
+        simpleStruct = 0;
+        right = DoExpression(node->right, 0);
+        if (rvariant::IsIntegerCode(right.type) &&
+            AssignIntegerBits(node->op, *local->value, rvariant::LoadBits(right), right.type))
+            return true;
+    } else if (!TryIntegerExpression(node->right, right, true)) {
         return false;
+    }
     simpleStruct = 0;
     // A local in its list: nothing to write back.
     CheckAssignment(this, node, ApplyAssignment(node->op, local->value, &right));
@@ -922,9 +960,20 @@ RVariant RCompile::DoAssignOp(_node* node, bool keepResult)
 int RCompile::DoArrayIndex(_node* index, RCompile* origin)
 {
     RCompile* compile = origin ? origin : this;
-    const RVariant value = compile->DoExpression(index, 0);
+    RVariant value;
+    const RVariant* read = &value;
+    // A local index is read where it is, counted and checked as DoExpression would.
+    if (RVariable* local = compile->useIntegerPrograms ? compile->CachedLocal(index) : nullptr; local && local->value) {
+        compile->UpdateProgress(index, 0);
+        compile->CheckMachineStack(index);
+        if (!(local->flags & FLAG_CONST))
+            compile->simpleStruct = 0;
+        read = local->value;
+    } else {
+        value = compile->DoExpression(index, 0);
+    }
     RVariant converted;
-    if (!value.IsSimpleType() || converted.Cast(&value, kInt) < 0)
+    if (!read->IsSimpleType() || converted.Cast(read, kInt) < 0)
         compile->RuntimeError(index, "%s", "Array index was not an integral type.");
     if (converted.data.i < 0)
         compile->RuntimeError(index, "%s", "Array index was negative.");
@@ -1166,44 +1215,148 @@ RCompile::RVariableLookup LookUpName(RCompile* compile, _node* node, int index, 
 
 } // namespace
 
+namespace {
+
+// An array of structures on the file whose elements lie one after another, each member at the stride of an element
+// from where it is in the first: what LocateStructureVariable works out for `name[index].member` without a call.
+bool IsStridedFileArray(const RVariable* array)
+{
+    return !array->IsLocal() && (array->flags & FLAG_STRUCT) &&
+           !(array->flags & (FLAG_REFERENCE | FLAG_SIZE_FUNC | FLAG_COLLAPSIBLE)) && array->duplicate == -1 &&
+           array->count >= 1 && array->children;
+}
+
+// A member read as one scalar from the file's bytes.
+bool IsFileScalar(const RVariable* member)
+{
+    return !member->IsLocal() && !(member->flags & FLAG_STRUCT) && !member->children && member->count < 0 &&
+           member->bitWidth <= 0 && member->size > 0 && member->size <= 16;
+}
+
+} // namespace
+
+bool RCompile::ReadCachedElementMember(_node* node, int index, RVariant& value)
+{
+    const RElementCacheEntry* entry =
+        scriptMode != 0 && parent ? nullptr : CacheSlot(elementCache, node->lookupSlot, lookupSlots);
+    if (!LookupCacheHolds(entry, node) || !entry->member)
+        return false;
+    const RVariable* array = entry->found;
+    const RVariable* member = entry->member;
+    // What may change without a look-up changing: the look-up below reports any of these as it always did.
+    if (!IsStridedFileArray(array) || !IsFileScalar(member) || index >= array->count ||
+        member->typeId != entry->memberTypeId || member->flags != entry->memberFlags || entry->code == kTypeOpcode ||
+        member->size != rbuiltinio::TypeSize(entry->code))
+        return false;
+    RFile* file = scriptMode == 0 && templateDocument ? templateDocument->GetFile() : targetFile;
+    const Rint64 start = member->start + (index > 0 ? Rint64(index) * (array->size / array->count) : 0);
+    if (!file || start < 0 || start + member->size > file->GetSize())
+        return false;
+    unsigned char bytes[16] = {};
+    file->ReadBytes(start, member->size, bytes, 1);
+    value.type = entry->code;
+    value.ReadFromBytes(bytes, (member->flags & FLAG_BIG_ENDIAN) != 0);
+    return true;
+}
+
+void RCompile::CacheElementMember(_node* node, int index)
+{
+    RElementCacheEntry* entry =
+        scriptMode != 0 && parent ? nullptr : CacheSlot(elementCache, node->lookupSlot, lookupSlots);
+    // An entry that holds already said what it could: the names lead elsewhere, or the variables were not plain.
+    if (!entry || LookupCacheHolds(entry, node))
+        return;
+    const Ruint64 indexChanges = RQuickList::IndexChanges();
+    RElementCacheEntry found;
+    static_cast<RLookupCacheEntry&>(found) = {node,       indexChanges, locals, currentStruct, enumConstants.size(),
+                                              scriptMode, nullptr};
+    const _node* path = node->right;
+    const char* name = NameOf(node);
+    // The walk of LookUpName up to the first list that has the name; what it found there stands while the
+    // look-up cache's terms hold. Anything else (an enum constant, an element picked by its index) is left to it.
+    if (path && path->kind == NODE_VARIABLE && !path->left && !path->right && !FindEnumConstant(name)) {
+        RVariable* array = nullptr;
+        bool seen = false;
+        auto look = [&](RQuickList* list) {
+            RVariable* named = seen || !list ? nullptr : FindInList(this, list, name, -1);
+            if (!named)
+                return;
+            seen = true;
+            if (list->Find(name) == named && !FindInList(this, list, name, index))
+                array = named;
+        };
+        look(locals);
+        for (RVariable* scope = currentStruct; !seen && scope; scope = scope->parent) {
+            look(scope->children);
+            if (scriptMode != 0)
+                break;
+        }
+        look(variables.get());
+        RVariable* member =
+            array && IsStridedFileArray(array) ? FindInList(this, array->children, NameOf(path), -1) : nullptr;
+        // The type of the temporary the look-up makes for the member.
+        if (member && IsFileScalar(member) &&
+            FindTypedef(member->typeId, (member->flags | FLAG_TEMPORARY) & ~FLAG_REFERENCE, &found.code, nullptr)) {
+            found.found = array;
+            found.member = member;
+            found.memberTypeId = member->typeId;
+            found.memberFlags = member->flags;
+        }
+    }
+    *entry = found;
+}
+
 RCompile::RVariableLookup RCompile::DoVariable(_node* node, int read, RCompile* origin, int noError,
                                                RStructAccessError* accessError, int readBytes)
 {
+    if (node->kind != NODE_THIS && node->kind != NODE_PARENTOF) {
+        const int index = node->left ? DoArrayIndex(node->left, origin ? origin : this) : -1;
+        return DoVariableAt(node, index, read, origin, noError, accessError, readBytes);
+    }
     RStructAccessError ownError;
     if (!accessError)
         accessError = &ownError;
     if (!origin)
         origin = this;
-
     RVariableLookup result;
-    if (node->kind == NODE_THIS || node->kind == NODE_PARENTOF) {
-        const int index = node->kind == NODE_THIS && node->left ? DoArrayIndex(node->left, origin) : -1;
-        result.variable = LocateStructureVariable(nullptr, node, index, read, origin, noError, accessError, readBytes);
-        result.compile = this;
-        if (!result.variable) {
-            if (noError)
-                return parent ? parent->DoVariable(node, read, origin, 1, accessError, readBytes) : RVariableLookup{};
-            RuntimeError(node, "%s",
-                         node->kind == NODE_THIS ? "'this' variable is only valid inside a struct or union."
-                                                 : "'parentof' could not be calculated for this variable.");
-        }
-    } else {
-        const int index = node->left ? DoArrayIndex(node->left, origin) : -1;
-        result = LookUpName(this, node, index, read, origin, noError, accessError, readBytes);
-        if (!result.variable) {
-            if (noError)
-                return {};
-            const char* name = NameOf(node);
-            if (customFunction)
-                RuntimeError(node, "Function or variable '%s' is undefined.", name);
-            if (accessError->typeId >= 0) {
-                const RTypedef* type = GetTypedef(accessError->typeId);
-                RuntimeError(node, "Variable '%s' is not a member of '%s'.", accessError->member.c_str(),
-                             type ? type->name.c_str() : "");
-            }
-            RuntimeError(node, "Variable '%s' is undefined.", name);
-        }
+    const int index = node->kind == NODE_THIS && node->left ? DoArrayIndex(node->left, origin) : -1;
+    result.variable = LocateStructureVariable(nullptr, node, index, read, origin, noError, accessError, readBytes);
+    result.compile = this;
+    if (!result.variable) {
+        if (noError)
+            return parent ? parent->DoVariable(node, read, origin, 1, accessError, readBytes) : RVariableLookup{};
+        RuntimeError(node, "%s",
+                     node->kind == NODE_THIS ? "'this' variable is only valid inside a struct or union."
+                                             : "'parentof' could not be calculated for this variable.");
     }
+    return CheckedAssignable(node, read, result);
+}
+
+RCompile::RVariableLookup RCompile::DoVariableAt(_node* node, int index, int read, RCompile* origin, int noError,
+                                                 RStructAccessError* accessError, int readBytes)
+{
+    RStructAccessError ownError;
+    accessError = accessError ? accessError : &ownError;
+    RVariableLookup result =
+        LookUpName(this, node, index, read, origin ? origin : this, noError, accessError, readBytes);
+    if (!result.variable) {
+        if (noError)
+            return {};
+        const char* name = NameOf(node);
+        if (customFunction)
+            RuntimeError(node, "Function or variable '%s' is undefined.", name);
+        if (accessError->typeId >= 0) {
+            const RTypedef* type = GetTypedef(accessError->typeId);
+            RuntimeError(node, "Variable '%s' is not a member of '%s'.", accessError->member.c_str(),
+                         type ? type->name.c_str() : "");
+        }
+        RuntimeError(node, "Variable '%s' is undefined.", name);
+    }
+    return CheckedAssignable(node, read, result);
+}
+
+RCompile::RVariableLookup RCompile::CheckedAssignable(_node* node, int read, RVariableLookup result)
+{
     if (!read && (result.variable->flags & FLAG_CONST)) {
         const std::string name = result.variable->name;
         if (result.variable->IsTemporary())

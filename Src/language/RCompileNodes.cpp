@@ -58,6 +58,7 @@ void RCompile::FreeNodes()
     firstNode = nullptr;
     lastNode = nullptr;
     lookupCache.clear();
+    elementCache.clear();
     lookupSlots = 0;
     integerPrograms.clear();
     programSlots = 0;

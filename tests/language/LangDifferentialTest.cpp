@@ -199,6 +199,49 @@ const DifferentialCase kCases[] = {
      "}\n"
      "local int s27 = Steps(27), s1 = Steps(1);\n",
      1, "s27#-1 int start=0 size=0 count=-1 L = 111"},
+    {"ElementMembersOfAnArrayOfStructures",
+     "struct R { uchar a; uchar b; ushort c; };\n"
+     "R recs[4];\n"
+     "local int i, s = 0;\n"
+     "local uint64 t = 0;\n"
+     "for (i = 0; i < 4; i++) { s += recs[i].a * 3 + recs[i].c; t = t * 7 + recs[i].b; }\n"
+     "Printf(\"%d %Ld\\n\", s, t);\n",
+     0, "10360 1064"},
+    {"ElementMembersWhileDeclaring",
+     "struct R { uchar a; uchar b; };\n"
+     "R recs[3];\n"
+     "local int i, s = 0;\n"
+     "for (i = 0; i < 3; i++) { s = s * 10 + recs[i].b; uchar extra; s += extra; }\n",
+     0, "s#-1 int start=0 size=0 count=-1 L = 1035"},
+    {"ElementMemberPastTheLastElement",
+     "struct R { uint a; uint b; };\n"
+     "R recs[2];\n"
+     "local int i, s = 0;\n"
+     "for (i = 0; i < 3; i++)\n"
+     "    s += recs[i].a;\n",
+     0, "Array index out of bounds."},
+    {"ElementMembersBigEndianSignedFloatAndBits",
+     "BigEndian();\n"
+     "struct R { short a; char b; uchar lo : 4; uchar hi : 4; float f; };\n"
+     "R recs[2];\n"
+     "local int i;\n"
+     "local int64 s = 0;\n"
+     "local double d = 0;\n"
+     "for (i = 0; i < 2; i++) {\n"
+     "    s = s * 1000 + recs[i].a + recs[i].b - recs[i].hi * 10 + recs[i].lo;\n"
+     "    d += recs[i].f;\n"
+     "}\n"
+     "Printf(\"%Ld %g\\n\", s, d);\n",
+     0, "223205 4.37759e-31"},
+    {"ElementMembersInsideAStructureAndAtTheTop",
+     "struct R { uchar a; uchar b; };\n"
+     "struct O { R recs[3]; local int k, s = 0; for (k = 0; k < 3; k++) s += recs[k].b; uchar tail; };\n"
+     "O o;\n"
+     "R recs[2];\n"
+     "local int i, t = 0;\n"
+     "for (i = 0; i < 2; i++) t += recs[i].a + o.recs[i + 1].a;\n"
+     "Printf(\"%d %d\\n\", o.s, t);\n",
+     0, "12 26"},
 };
 
 class LangDifferential : public ::testing::TestWithParam<DifferentialCase>
