@@ -165,5 +165,3 @@ bool TFormZyqEd::IsWelcomeInstalled()
     // with the new file and the start page under it, comes before any file of the command line.
     return false;
 }
-
-}
