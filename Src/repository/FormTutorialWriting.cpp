@@ -380,7 +380,8 @@ void TFormTutorialWriting::on_LabelColorsBottom_linkActivated(const QString& lin
 
 void TFormTutorialWriting::on_LabelConditionalBottom_linkActivated(const QString& link)
 {
-    RHelp::ShowTopic(link == QLatin1String("operators") ? "Expressions" : "ControlStatements", nullptr);
+    const bool operators = link == QLatin1String("operators");
+    RHelp::ShowTopic(operators ? "Expressions" : "ControlStatements", nullptr);
 }
 
 void TFormTutorialWriting::on_LabelEnd_linkActivated(const QString& link)

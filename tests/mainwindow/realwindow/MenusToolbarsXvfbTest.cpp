@@ -104,8 +104,10 @@ TEST_F(MenusToolbarsXvfb, UserToolbarUserEditorMenuAndTheFileDropDown)
     ASSERT_TRUE(fTwin.Place(fWindowId, display)) << "the program's window has the twin's size";
 
     // The toolbar's Poke button runs the script on b.bin.
-    const QImage first = Shot(display, QStringLiteral("menus-toolbars-xvfb-start.png"));
     const QRect poke = OnScreen(twinPoke);
+    // The window may be placed before its toolbars are painted.
+    const QImage first = ShotUntil([&] { return Shot(display, QStringLiteral("menus-toolbars-xvfb-start.png")); },
+                                   [&](const QImage& s) { return Ink(s, poke.adjusted(2, 2, -2, -2)) > 0; });
     ASSERT_GT(Ink(first, poke.adjusted(2, 2, -2, -2)), 0) << "the program shows the Poke button where the twin does";
     Click(display, poke.center());
     Save(display);

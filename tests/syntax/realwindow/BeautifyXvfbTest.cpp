@@ -100,6 +100,19 @@ protected:
                 changed += !dialog.contains(x, y) && a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
         return changed;
     }
+    // Keyword and number pixels: the parse thread colours the rows some time after they are drawn, so a picture
+    // to compare with later must be taken once they are coloured.
+    static int Coloured(const QImage& image, const QRect& rows, const QRect& dialog)
+    {
+        int coloured = 0;
+        for (int y = rows.top(); y <= rows.bottom(); ++y)
+            for (int x = rows.left(); x <= rows.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const int spread = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+                coloured += !dialog.contains(x, y) && spread > 80 ? 1 : 0;
+            }
+        return coloured;
+    }
 };
 
 TEST_F(BeautifyXvfb, DialogPreviewsKeepsAndTakesBack)
@@ -173,9 +186,10 @@ TEST_F(BeautifyXvfb, PreviewRowsShowPreviewAndBraceStyleEscape)
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(StartOn(display, {QStringLiteral("g.c")}));
     Keys(display, {QStringLiteral("ctrl+Home")});
-    QThread::msleep(300);
-    const QImage before = Shot(display, QStringLiteral("beautify-before.png"));
+    const QImage before = ShotUntil([&] { return Shot(display, QStringLiteral("beautify-before.png")); },
+                                    [&](const QImage& s) { return Coloured(s, Rows(), QRect()) > 30; });
     ASSERT_FALSE(before.isNull());
+    ASSERT_GT(Coloured(before, Rows(), QRect()), 30) << "the rows were never coloured";
 
     // Open: the rows beside the dialog show the preview.
     const QString id = OpenDialog(display).section(QLatin1Char('\n'), 0, 0);
@@ -183,8 +197,11 @@ TEST_F(BeautifyXvfb, PreviewRowsShowPreviewAndBraceStyleEscape)
     const QRect dialog = Geometry(display, id).adjusted(-2, -2, 2, 2);
     ASSERT_FALSE(dialog.contains(Rows())) << "the dialog covers the text rows";
     const auto shot = [&](const char* name) { return Shot(display, QLatin1String(name)); };
-    const QImage previewed = ShotUntil([&] { return shot("beautify-previewed.png"); },
-                                       [&](const QImage& s) { return ChangedBeside(before, s, Rows(), dialog) > 200; });
+    const QImage previewed =
+        ShotUntil([&] { return shot("beautify-previewed.png"); },
+                  [&](const QImage& s) {
+                      return ChangedBeside(before, s, Rows(), dialog) > 200 && Coloured(s, Rows(), dialog) > 30;
+                  });
     EXPECT_GT(ChangedBeside(before, previewed, Rows(), dialog), 200) << "no preview in the document";
 
     // Unticking "Show Preview" shows the original rows; ticking it again the preview.
