@@ -168,8 +168,12 @@ public slots:
 
     void On_HttpUploadProgress(qint64 sent, qint64 total);
     void On_HttpError(int code);
+    // The reply's error and bytes, read from the reply that sent them.
+    void On_HttpReplyError();
+    void On_HttpReadyRead();
     void On_HttpFinished();
     void On_HttpFinishedDelay();
+    void On_HttpReadyReadDelay();
 
 protected:
     // The desktop's file-open events become "-finder:" + file name for the load-file hook.

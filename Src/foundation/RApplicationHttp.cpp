@@ -80,11 +80,12 @@ int RApplication::HttpDownload(const QString& url, QHttpMultiPart* body, char** 
     if (buffer && size)
         fHttpLimit = std::max(0, *size);
     connect(reply, &QNetworkReply::uploadProgress, this, &RApplication::On_HttpUploadProgress);
-    connect(reply, &QNetworkReply::errorOccurred, this,
-            [this](QNetworkReply::NetworkError code) { On_HttpError(int(code)); });
+    // Member slots, not functors: Qt Network's thread may drop a connection's last reference, and the slot objects
+    // of member functions are the ones the thread checker is told about.
+    connect(reply, &QNetworkReply::errorOccurred, this, &RApplication::On_HttpReplyError);
     connect(reply, &QNetworkReply::finished, this, &RApplication::On_HttpFinished);
     if (fHttpLimit >= 0)
-        connect(reply, &QNetworkReply::readyRead, this, [this, reply] { TakeReplyBytes(reply); });
+        connect(reply, &QNetworkReply::readyRead, this, &RApplication::On_HttpReadyRead);
 
     RProgress* progress = nullptr;
     if (showProgress) {
@@ -197,16 +198,20 @@ void RApplication::StartDelayedRequest(const QString& url, QHttpMultiPart* body)
     fDelayAnswer.clear();
     QNetworkReply* reply = SendRequest(url, body);
     fPendingDelayReply = reply;
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        if (reply != fPendingDelayReply)
-            return;
-        const qint64 room = kHttpDelayLimit - fDelayAnswer.size();
-        if (room > 0)
-            fDelayAnswer += reply->read(room);
-        if (fDelayAnswer.size() >= kHttpDelayLimit)
-            reply->abort(); // finished follows; the cut answer is delivered and judged by its receiver
-    });
+    connect(reply, &QNetworkReply::readyRead, this, &RApplication::On_HttpReadyReadDelay);
     connect(reply, &QNetworkReply::finished, this, &RApplication::On_HttpFinishedDelay);
+}
+
+void RApplication::On_HttpReadyReadDelay()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply || reply != fPendingDelayReply)
+        return;
+    const qint64 room = kHttpDelayLimit - fDelayAnswer.size();
+    if (room > 0)
+        fDelayAnswer += reply->read(room);
+    if (fDelayAnswer.size() >= kHttpDelayLimit)
+        reply->abort(); // finished follows; the cut answer is delivered and judged by its receiver
 }
 
 void RApplication::On_HttpFinishedDelay()
@@ -240,6 +245,18 @@ void RApplication::On_HttpError(int code)
 {
     fHttpWaitState = -1;
     fHttpLastError = code;
+}
+
+void RApplication::On_HttpReplyError()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    On_HttpError(reply ? int(reply->error()) : int(QNetworkReply::UnknownNetworkError));
+}
+
+void RApplication::On_HttpReadyRead()
+{
+    if (auto* reply = qobject_cast<QNetworkReply*>(sender()))
+        TakeReplyBytes(reply);
 }
 
 void RApplication::On_HttpFinished()
