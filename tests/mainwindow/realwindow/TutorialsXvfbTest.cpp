@@ -4,11 +4,13 @@
 // the results; nine presses of Next reach the last page, where Next is gone, and its link opens the writing tutorial
 // on its data file and template copies; the Conditional page's insert button writes the worked example into the
 // template unsaved (read back through the X clipboard), Ctrl+Z takes it back, and F5 fills the data file's results;
-// the repository tutorial opens no file until its third page's link opens the sample bitmap.
+// the repository tutorial opens no file until its third page's link opens the sample bitmap, which a user who
+// removed the shipped BMP template is offered to install.
 
 #include "ProgramUnderX.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <cmath>
 
 namespace {
@@ -18,6 +20,7 @@ using namespace realwindow;
 const QString kIntro = QStringLiteral("Tutorial - Introduction to Binary Templates");
 const QString kWriting = QStringLiteral("Tutorial - Writing Binary Templates");
 const QString kRepository = QStringLiteral("Tutorial - Using the Repository");
+const QString kOffer = QStringLiteral("Repository - Install");
 
 class TutorialsXvfb : public ProgramUnderX
 {
@@ -142,6 +145,95 @@ protected:
         return QPoint(-1, -1);
     }
 
+    // The middle of the first wide run of the highlight colour in the right three quarters of r: the current row
+    // of the Templates page's list, the page list being left of it; (-1, -1) when there is none.
+    static QPoint CurrentRow(const QImage& shot, const QRect& r)
+    {
+        const auto marked = [](QRgb p) { return qBlue(p) > 120 && qBlue(p) - qRed(p) > 60; };
+        for (int y = r.top() + 30; y <= r.bottom(); ++y) {
+            int run = 0;
+            for (int x = r.left() + r.width() / 4; x <= r.right(); ++x) {
+                run = marked(shot.pixel(x, y)) ? run + 1 : 0;
+                if (run > 150)
+                    return QPoint(x - run / 2, y + 4);
+            }
+        }
+        return QPoint(-1, -1);
+    }
+
+    // A first run over the fresh sandbox installs the shipped templates; there the user deletes BMP.bt's entry on
+    // the Templates page (Templates > View Installed Templates..., the entry "Image > BMP" found by typing its
+    // first word, Delete, OK) and quits, so that the next start reads a list without it, as a user who removed it has
+    // it.
+    void RemoveBmpTemplate()
+    {
+        StartProgram(fDisplay, {QStringLiteral("-debug")});
+        ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << ProgramReport();
+        ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, QStringLiteral("Zyq Editor")); }, kStartMs))
+            << ShownTitles(fDisplay).toStdString();
+        Focus(fDisplay);
+        const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+l"), QStringLiteral("i")});
+        ASSERT_FALSE(options.isEmpty()) << "Templates > View Installed Templates showed no dialog";
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
+        QThread::msleep(500);
+        const QPoint row =
+            CurrentRow(Shot(fDisplay, QStringLiteral("tutorial-templates-page.png")), Geometry(fDisplay, options));
+        ASSERT_GE(row.x(), 0) << "no current row in the Templates page's list";
+        ASSERT_TRUE(ClickAt(fDisplay, row));
+        Keys(fDisplay,
+             {QStringLiteral("i"), QStringLiteral("m"), QStringLiteral("a"), QStringLiteral("g"), QStringLiteral("e")});
+        QThread::msleep(300);
+        Shot(fDisplay, QStringLiteral("tutorial-templates-bmp.png"));
+        Keys(fDisplay, {QStringLiteral("alt+d")});
+        QThread::msleep(300);
+        Shot(fDisplay, QStringLiteral("tutorial-templates-deleted.png"));
+        Keys(fDisplay, {QStringLiteral("alt+o")});
+        ASSERT_TRUE(WindowGone(fDisplay, options)) << "OK did not close the options dialog";
+        Focus(fDisplay);
+        Keys(fDisplay, {QStringLiteral("alt+f"), QStringLiteral("x")});
+        ASSERT_TRUE(fProgram.waitForFinished(kStepMs)) << ProgramReport();
+        fOut.clear();
+    }
+
+    // The offer as it is drawn over the main window: inside its frame the picture changed from the one before the
+    // click (no blank or stale window), and the ink of its question, the entry's card and the buttons stands out
+    // from its commonest colour.
+    void ExpectOfferShown(const QString& offer, const QImage& before)
+    {
+        const QRect r = Geometry(fDisplay, offer);
+        ASSERT_GT(r.width(), 200);
+        ASSERT_GT(r.height(), 100);
+        const QRect inside = r.adjusted(4, 4, -4, -4);
+        const auto changed = [&](const QImage& image) {
+            int count = 0;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    count += image.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+            return count;
+        };
+        const int area = inside.width() * inside.height();
+        const QImage shot =
+            ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-repository-offer.png")); },
+                      [&](const QImage& image) { return image.size() == before.size() && changed(image) > area / 2; });
+        ASSERT_EQ(shot.size(), before.size());
+        EXPECT_GT(changed(shot), area / 2) << "the offer's window is not drawn";
+        QHash<QRgb, int> colours;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                ++colours[shot.pixel(x, y)];
+        QRgb background = 0;
+        for (auto it = colours.cbegin(); it != colours.cend(); ++it)
+            if (it.value() > colours.value(background))
+                background = it.key();
+        int ink = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                ink += std::abs(qGray(p) - qGray(background)) > 60 ? 1 : 0;
+            }
+        EXPECT_GT(ink, 1000) << "the offer shows no text";
+    }
+
     QString fDisplay;
     QRect fScreen{0, 0, 1280, 1024};
     int fExports = 0;
@@ -155,6 +247,7 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
     ChildGuard programGuard{fProgram};
     fDisplay = StartServer();
     ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_NO_FATAL_FAILURE(RemoveBmpTemplate());
     StartProgram(fDisplay, {QStringLiteral("-debug")});
     ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << ProgramReport();
     ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, QStringLiteral("Zyq Editor")); }, kStartMs))
@@ -284,15 +377,24 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
     EXPECT_EQ(Title(fDisplay), title);
     EXPECT_FALSE(QFileInfo::exists(Copy("Sample.bmp")));
 
-    // Its third page's first link, "Open the file 'Sample.bmp'", copies the bitmap and opens it.
+    // Its third page's first link, "Open the file 'Sample.bmp'", copies the bitmap and opens it; no installed
+    // template reads it, so the repository offers its BMP.bt.
     const QRect repositoryRect = Geometry(fDisplay, repository);
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(ClickNext(repositoryRect));
     QThread::msleep(500);
-    const QPoint bmp = FirstLink(Shot(fDisplay, QStringLiteral("tutorial-repository-install.png")),
-                                 repositoryRect.adjusted(4, 4, -4, -60));
+    const QImage third = Shot(fDisplay, QStringLiteral("tutorial-repository-install.png"));
+    const QPoint bmp = FirstLink(third, repositoryRect.adjusted(4, 4, -4, -60));
     ASSERT_GE(bmp.x(), 0) << "no link on the third page";
     ASSERT_TRUE(ClickAt(fDisplay, bmp));
+    QString offer;
+    ASSERT_TRUE(WaitFor([&] { return !(offer = FindNamed(fDisplay, kOffer)).isEmpty(); }, kStepMs))
+        << ShownTitles(fDisplay).toStdString() << ProgramReport();
+    ASSERT_NO_FATAL_FAILURE(ExpectOfferShown(offer, third));
+    // Escape is Ask me Later: the bitmap stays open without a template.
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), offer}, fDisplay);
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    EXPECT_TRUE(WindowGone(fDisplay, offer));
     const QString bmpTitle = QStringLiteral("Zyq Editor - ") + Copy("Sample.bmp");
     EXPECT_TRUE(WaitFor([&] { return FindWindow(fDisplay, bmpTitle); }, kStepMs))
         << ShownTitles(fDisplay).toStdString();
