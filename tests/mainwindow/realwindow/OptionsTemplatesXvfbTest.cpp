@@ -1,17 +1,24 @@
 // The Templates page in the program itself on a virtual X server, driven by keys. Templates > "View Installed
 // Templates..." opens the options dialog on the page; "&Add..." takes ZIPTemplate.bt (no "File Mask" line) through
-// the file dialog; "Export List..." writes a template list that this process reads back: one record "ZIP" with the
-// mask "*.ZIP" and the file embedded byte for byte. "Edit..." asks before it closes the dialog, and the template is
-// then the program's current document. Opened again, the entry deleted and "Import List..." of the exported file
-// brings it back: a second export holds it again. The Tab presses between the fields come from a dialog built in
-// this process over the same configuration, with and without an entry.
+// the file dialog and OK keeps it: a .zip file opened then finds "ZIP" in the Templates menu, whose pop-up is drawn
+// as the twin draws its menu over the same entry. "Export List..." writes a template list that this process reads
+// back: one record "ZIP" with the mask "*.ZIP" and the file embedded byte for byte. "Edit..." asks before it closes
+// the dialog, and the template is then the program's current document. Opened again, the entry deleted and "Import
+// List..." of the exported file brings it back, its log copied out of the program says so, and a second export
+// holds it again. The Tab presses between the fields and the place of the log come from dialogs built in this
+// process over the same configuration, with and without an entry.
 
+#include "FormOptionsImportList.h"
+#include "GrabProbe.h"
 #include "OptionsProgramUnderX.h"
+#include "RList.h"
 #include "RListFile.h"
 #include "RTemplate.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -45,14 +52,16 @@ protected:
         {
             const std::unique_ptr<TFormOptions> dialog = MeasuringDialog();
             dialog->ShowGroup(TFormOptions::kPageTemplates);
-            fAddToExport = TabsBetween(dialog.get(), dialog->ButtonTemplateNew, dialog->ButtonExport);
+            fAddToOk = TabsBetween(dialog.get(), dialog->ButtonTemplateNew, dialog->ButtonOK);
+            fOkToExport = TabsBetween(dialog.get(), dialog->ButtonOK, dialog->ButtonExport);
             fExportToEdit = TabsBetween(dialog.get(), dialog->ButtonExport, dialog->ButtonTemplateEdit);
             fOkToDelete = TabsBetween(dialog.get(), dialog->ButtonOK, dialog->ButtonTemplateDelete);
             fImportToExport = TabsBetween(dialog.get(), dialog->ButtonImport, dialog->ButtonExport);
             dialog->hide();
         }
         RConfig::ClearTemplates(gConfig->fTemplates);
-        for (int count : {fOkToAdd, fDeleteToImport, fAddToExport, fExportToEdit, fOkToDelete, fImportToExport})
+        for (int count :
+             {fOkToAdd, fDeleteToImport, fAddToOk, fOkToExport, fExportToEdit, fOkToDelete, fImportToExport})
             ASSERT_GT(count, 0);
     }
 
@@ -127,10 +136,102 @@ protected:
         EXPECT_EQ(copied, source);
     }
 
+    // File > Open by keys, up to the document's title.
+    void OpenByKeys(const QString& path)
+    {
+        Focus(fDisplay);
+        const QString chooser = NewWindowAfter(fDisplay, {QStringLiteral("ctrl+o")});
+        ASSERT_FALSE(chooser.isEmpty()) << "File > Open showed no file dialog";
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
+        Type(path);
+        Keys(fDisplay, {QStringLiteral("Return")});
+        // A Return that only took the path completer's suggestion leaves the dialog open: once more.
+        if (!WaitFor([&] { return !VisibleWindows(fDisplay).contains(chooser); }, 1500)) {
+            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), chooser},
+                 fDisplay);
+            Keys(fDisplay, {QStringLiteral("Return")});
+        }
+        ASSERT_TRUE(WindowClosed(chooser)) << "the file dialog stayed open";
+        const QString title = QStringLiteral("Zyq Editor - ") + path;
+        ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, title); }, kStepMs))
+            << "no window titled " << title.toStdString() << "; shown: " << ShownTitles(fDisplay).toStdString();
+        Focus(fDisplay);
+    }
+
+    // The program's Templates menu, opened by its keys, is drawn as the twin's over the same template list: the
+    // same size (an entry missing or added changes it) and the entry named name where the twin has it. A template
+    // run on loading shows the stop entry in the menu while it lasts: the menu is opened again until it went.
+    void ExpectTemplatesMenuOffers(ProgramTwin& twin, const QString& name)
+    {
+        QMenu* menu = twin.Window()->MenuTemplates;
+        twin.Window()->UpdateMenuTemplates(1);
+        QAction* entry = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->toolTip() == name && action->isVisible())
+                entry = action;
+        ASSERT_TRUE(entry) << "the twin's Templates menu lists no " << name.toStdString();
+        menu->popup(QPoint(0, 0));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        // Opened by keys, the program's menu has its first entry active.
+        menu->setActiveAction(menu->actions().value(0));
+        QTest::qWait(200);
+        const QImage drawn = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect place = menu->actionGeometry(entry);
+        menu->hide();
+        drawn.save(GrabDir() + QStringLiteral("/twin-options-templates-menu.png"));
+        ASSERT_GT(GrabProbe::Ink(drawn, place, GrabProbe::Background(drawn, place)), 20)
+            << "the twin drew no entry " << name.toStdString();
+
+        QSize size;
+        int differing = -1;
+        const bool alike = WaitFor(
+            [&] {
+                Focus(fDisplay);
+                const QString shown = NewWindowAfter(fDisplay, {QStringLiteral("alt+l")});
+                if (shown.isEmpty())
+                    return false;
+                QThread::msleep(300);
+                const QRect placed = Geometry(fDisplay, shown);
+                const QImage shot = Grab(QStringLiteral("options-templates-menu.png"));
+                Keys(fDisplay, {QStringLiteral("Escape")});
+                WindowClosed(shown);
+                size = placed.size();
+                if (size != drawn.size() || shot.isNull())
+                    return false;
+                differing = GrabProbe::Mismatches(shot, place.translated(placed.topLeft()), drawn, place.topLeft());
+                return differing <= place.width() * place.height() / 100;
+            },
+            kStepMs);
+        EXPECT_TRUE(alike) << "the program's Templates menu is " << size.width() << "x" << size.height()
+                           << ", the twin's " << drawn.width() << "x" << drawn.height() << "; " << differing
+                           << " pixels of the entry " << name.toStdString() << " differ";
+    }
+
+    // Where the import dialog shows its log, in the dialog, and the dialog's size: a dialog built here over the
+    // list file and turned to its log page.
+    static QRect LogPlace(const QString& listFile, QSize* size)
+    {
+        RList target;
+        TFormOptionsImportList dialog(nullptr,
+                                      Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        if (dialog.Setup(RListFile::kTemplateList, &target, listFile, nullptr) != 0)
+            return QRect();
+        dialog.show();
+        (void)QTest::qWaitForWindowExposed(&dialog);
+        dialog.ButtonImport->setText(QStringLiteral("C&lose"));
+        dialog.StackWidget->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        *size = dialog.size();
+        const QRect place(dialog.EditResults->mapTo(&dialog, QPoint(0, 0)), dialog.EditResults->size());
+        dialog.hide();
+        return place;
+    }
+
     QString fDialog; // the options dialog's window
     int fOkToAdd = -1;
     int fDeleteToImport = -1;
-    int fAddToExport = -1;
+    int fAddToOk = -1;
+    int fOkToExport = -1;
     int fExportToEdit = -1;
     int fOkToDelete = -1;
     int fImportToExport = -1;
@@ -153,6 +254,12 @@ TEST_F(OptionsTemplatesXvfb, AddExportEditDeleteAndImportAnEntryFromTheTemplates
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(source);
     }
+    const QString archive = Work(QStringLiteral("archive.zip"));
+    {
+        QFile file(archive);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("PK\x03\x04", 4) + Counting(60));
+    }
     ProgramTwin twin;
     StartBesideTwin(twin, QStringLiteral("start.txt"), QByteArray("start\n"));
     ASSERT_FALSE(HasFatalFailure());
@@ -163,8 +270,26 @@ TEST_F(OptionsTemplatesXvfb, AddExportEditDeleteAndImportAnEntryFromTheTemplates
     ChooseFile(templateFile, "Add...");
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(Grab(QStringLiteral("options-templates-added.png")).isNull());
+    PressTabs(fAddToOk);
+    Keys(fDisplay, {QStringLiteral("space")});
+    ASSERT_TRUE(WindowClosed(dialog)) << "OK did not close the options dialog";
+
+    // The twin's list holds the entry alone, as the page made it: the header names no category.
+    {
+        RConfig::ClearTemplates(gConfig->fTemplates);
+        auto* record = new RTemplate;
+        record->fName = QStringLiteral("ZIP");
+        record->fFileMask = QStringLiteral("*.ZIP");
+        record->fFilename = templateFile;
+        gConfig->fTemplates.Add(record);
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenByKeys(archive));
+    ASSERT_NO_FATAL_FAILURE(ExpectTemplatesMenuOffers(twin, QStringLiteral("ZIP")));
+
+    dialog = OpenTemplateList();
+    ASSERT_FALSE(dialog.isEmpty()) << ProgramReport();
     const QString exported = Work(QStringLiteral("ZipList.ztl"));
-    PressTabs(fAddToExport);
+    PressTabs(fOkToExport);
     ChooseFile(exported, "Export List...");
     ASSERT_FALSE(HasFatalFailure());
     ExpectZipList(exported, source);
@@ -194,10 +319,33 @@ TEST_F(OptionsTemplatesXvfb, AddExportEditDeleteAndImportAnEntryFromTheTemplates
         const QString import = WindowTitled(fDisplay, QStringLiteral("Import Template List"));
         ASSERT_FALSE(import.isEmpty()) << "no import dialog; shown: " << ShownTitles(fDisplay).toStdString();
         ASSERT_TRUE(WaitForKeyboard(fDisplay, import));
-        EXPECT_FALSE(Grab(QStringLiteral("options-templates-import-rows.png")).isNull());
-        // "&Import >", then "C&lose".
+        // "&Import >" turns the dialog to its log once the press is over; the keys that follow go to that page.
+        const QRect placed = Geometry(fDisplay, import);
+        const QImage rows = Grab(QStringLiteral("options-templates-import-rows.png")).copy(placed);
         Keys(fDisplay, {QStringLiteral("alt+i")});
-        EXPECT_FALSE(Grab(QStringLiteral("options-templates-import-log.png")).isNull());
+        const auto turned = [&](const QImage& shot) {
+            return GrabProbe::Mismatches(shot, placed, rows, QPoint(0, 0)) > placed.width() * placed.height() / 100;
+        };
+        const QImage log = ShotUntil([&] { return Grab(QStringLiteral("options-templates-import-log.png")); }, turned);
+        ASSERT_TRUE(!log.isNull() && turned(log)) << "Import did not turn the dialog to its log";
+        // The log copied out of the program.
+        QSize size;
+        const QRect logPlace = LogPlace(exported, &size);
+        ASSERT_FALSE(logPlace.isEmpty());
+        ASSERT_EQ(placed.size(), size) << "the program's import dialog is not the size of the one built here";
+        // A click gives the log the keyboard; it selects all and copies.
+        ASSERT_TRUE(ClickAt(fDisplay, placed.topLeft() + logPlace.center()));
+        Keys(fDisplay, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+        Grab(QStringLiteral("options-templates-import-copied.png"));
+        QString copied;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                copied = Tool(buildpaths::ClipboardText(), {}, fDisplay);
+                return copied.contains(QStringLiteral("Added template record 'ZIP'"));
+            },
+            kStepMs))
+            << "the import's log reads: " << copied.toStdString();
+        // "C&lose".
         Keys(fDisplay, {QStringLiteral("alt+l")});
         ASSERT_TRUE(WindowClosed(import)) << "Close did not close the import dialog";
         ASSERT_NO_FATAL_FAILURE(RefocusDialog());
