@@ -237,9 +237,11 @@ int TFormZyqEd::Execute(int kind, TFormEdit* target, const QString& sourceName, 
     compile->connect = fCompileThread->GetConnect();
     StartOutput();
 
-    // The types of the target's template, unless that template is running now.
+    // The types of the target's template, unless that template waits or runs now: a queued one is taken up by
+    // the compile thread at any moment, and a run writes its types' cached sizes as it goes.
     RCompile* parentCompile = nullptr;
-    if (kind != 2 && target && target->GetTemplate() && !target->GetTemplate()->running)
+    if (kind != 2 && target && target->GetTemplate() && fCompileQueue.Find(target->GetTemplate()) < 0 &&
+        !target->GetTemplate()->running)
         parentCompile = target->GetTemplate();
     int compiled = 0;
     try {
