@@ -351,6 +351,37 @@ protected:
         return NewWindowSince(display, before);
     }
 
+    // Writes the template results grid to csv through its context menu's export, every node opened first (Ctrl+J
+    // gives the grid the keyboard; the menu's "x" expands all, "v" exports). The export dialog's id, or empty when
+    // none came in three tries; the caller waits for the file.
+    QString ExportResults(const QString& display, const QString& csv)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Focus(display);
+            Keys(display, {QStringLiteral("ctrl+j")});
+            QThread::msleep(300);
+            if (NewWindowAfter(display, {QStringLiteral("shift+F10")}).isEmpty())
+                continue;
+            Keys(display, {QStringLiteral("x")});
+            QThread::msleep(300);
+            if (NewWindowAfter(display, {QStringLiteral("shift+F10")}).isEmpty())
+                continue;
+            const QString dialog = NewWindowAfter(display, {QStringLiteral("v")});
+            if (dialog.isEmpty()) {
+                Keys(display, {QStringLiteral("Escape")});
+                continue;
+            }
+            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}, display);
+            QThread::msleep(300);
+            Keys(display, {QStringLiteral("ctrl+a")});
+            Tool(QStringLiteral("xdotool"),
+                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), csv}, display);
+            Keys(display, {QStringLiteral("Return")});
+            return dialog;
+        }
+        return QString();
+    }
+
     // A visible window that is not one of before, once one shows; empty when none came within ms.
     QString NewWindowSince(const QString& display, const QStringList& before, int ms = kStepMs)
     {

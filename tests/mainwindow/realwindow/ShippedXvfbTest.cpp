@@ -253,28 +253,8 @@ TEST_P(ShippedXvfbFields, OpeningAFileShowsItsFieldsAsPythonReadsThem)
 
     // Ctrl+J takes the keyboard into the results grid; its context menu opens every node, then exports them.
     const QString csv = Work(QStringLiteral("fields.csv"));
-    QString dialog;
-    for (int attempt = 0; attempt < 3 && dialog.isEmpty(); ++attempt) {
-        Focus(fDisplay);
-        Keys(fDisplay, {QStringLiteral("ctrl+j")});
-        QThread::msleep(300);
-        if (NewWindowAfter(fDisplay, {QStringLiteral("shift+F10")}).isEmpty())
-            continue;
-        Keys(fDisplay, {QStringLiteral("x")});
-        QThread::msleep(300);
-        if (NewWindowAfter(fDisplay, {QStringLiteral("shift+F10")}).isEmpty())
-            continue;
-        dialog = NewWindowAfter(fDisplay, {QStringLiteral("v")});
-        if (dialog.isEmpty())
-            Keys(fDisplay, {QStringLiteral("Escape")});
-    }
+    const QString dialog = ExportResults(fDisplay, csv);
     ASSERT_FALSE(dialog.isEmpty()) << "no export dialog; " << ProgramReport();
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}, fDisplay);
-    QThread::msleep(300);
-    Keys(fDisplay, {QStringLiteral("ctrl+a")});
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), csv},
-         fDisplay);
-    Keys(fDisplay, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return ReadFile(csv).contains(expected.lastKey().toUtf8()); }, kStepMs))
         << ProgramReport();
 

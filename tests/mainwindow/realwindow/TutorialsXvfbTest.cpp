@@ -51,32 +51,11 @@ protected:
     QString ResultsCsv()
     {
         const QString csv = Work(QStringLiteral("results-%1.csv").arg(++fExports));
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            Focus(fDisplay);
-            Keys(fDisplay, {QStringLiteral("ctrl+j")});
-            QThread::msleep(300);
-            if (NewWindowAfter(fDisplay, {QStringLiteral("shift+F10")}).isEmpty())
-                continue;
-            Keys(fDisplay, {QStringLiteral("x")});
-            QThread::msleep(300);
-            if (NewWindowAfter(fDisplay, {QStringLiteral("shift+F10")}).isEmpty())
-                continue;
-            const QString dialog = NewWindowAfter(fDisplay, {QStringLiteral("v")});
-            if (dialog.isEmpty()) {
-                Keys(fDisplay, {QStringLiteral("Escape")});
-                continue;
-            }
-            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog},
-                 fDisplay);
-            QThread::msleep(300);
-            Keys(fDisplay, {QStringLiteral("ctrl+a")});
-            Tool(QStringLiteral("xdotool"),
-                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), csv}, fDisplay);
-            Keys(fDisplay, {QStringLiteral("Return")});
-            WaitFor([&] { return !ReadFile(csv).isEmpty() && WindowGone(fDisplay, dialog); }, kStepMs);
-            return QString::fromUtf8(ReadFile(csv));
-        }
-        return QString();
+        const QString dialog = ExportResults(fDisplay, csv);
+        if (dialog.isEmpty())
+            return QString();
+        WaitFor([&] { return !ReadFile(csv).isEmpty() && WindowGone(fDisplay, dialog); }, kStepMs);
+        return QString::fromUtf8(ReadFile(csv));
     }
     // The middle of the first run, taller than a line of text, of pixels in column x between y0 and y1 that
     // stand out from the colour at y0.
