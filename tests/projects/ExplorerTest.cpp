@@ -139,6 +139,10 @@ TEST_F(Explorer, TheTypedFolderStaysOnTopWhileRowsArriveAboveIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fMain));
     Paint();
     QTreeView* tree = fPanel->TreeExplorer;
+    // Enough rows below the folder for the view to be able to put it on top, wherever the temporary folder is.
+    const int below = tree->height() / qMax(1, tree->fontMetrics().height()) + 4;
+    for (int i = 0; i < below; ++i)
+        fDir.Write(QStringLiteral("tree/b/f%1.bin").arg(i), QByteArray(1, 'e'));
     Type(fPanel->ComboDir, Path("tree/b"));
     // Rows move in the model as others come: the folder's row is asked for each time.
     const auto top = [&] { return tree->visualRect(fPanel->GetModel()->index(Path("tree/b"))).top(); };
