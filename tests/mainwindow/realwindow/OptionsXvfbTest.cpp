@@ -94,18 +94,21 @@ TEST_F(OptionsXvfb, CtrlCommaOpensTheGeneralPageWhoseHistorySizeIsCheckedAndWrit
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(StartOn(display, {QStringLiteral("o.bin")})) << ProgramReport();
 
+    // Keys go to the dialog only once it has the keyboard.
+    QString options;
+    const auto opened = [&] {
+        return WaitFor([&] { return !(options = FindNamed(display, QStringLiteral("Options"))).isEmpty(); }, kStepMs) &&
+               WaitForKeyboard(display, options);
+    };
     // The menu entry opens it, and Escape cancels.
     Keys(display, {QStringLiteral("alt+t"), QStringLiteral("o")});
-    ASSERT_TRUE(WaitFor([&] { return !FindNamed(display, QStringLiteral("Options")).isEmpty(); }, kStepMs))
-        << ProgramReport();
+    ASSERT_TRUE(opened()) << ProgramReport();
     Keys(display, {QStringLiteral("Escape")});
     ASSERT_TRUE(WaitFor([&] { return FindNamed(display, QStringLiteral("Options")).isEmpty(); }, kStepMs));
     Focus(display);
 
     Keys(display, {QStringLiteral("ctrl+comma")});
-    ASSERT_TRUE(WaitFor([&] { return !FindNamed(display, QStringLiteral("Options")).isEmpty(); }, kStepMs))
-        << ProgramReport();
-    const QString options = FindNamed(display, QStringLiteral("Options"));
+    ASSERT_TRUE(opened()) << ProgramReport();
     EXPECT_FALSE(Shot(display, QStringLiteral("options-xvfb-general.png")).isNull());
     QStringList keys(tabs, QStringLiteral("Tab"));
     keys << QStringLiteral("6") << QStringLiteral("5") << QStringLiteral("Return");
@@ -120,18 +123,20 @@ TEST_F(OptionsXvfb, CtrlCommaOpensTheGeneralPageWhoseHistorySizeIsCheckedAndWrit
 
     // The focus is back in the field: its text replaced, Enter is OK and the configuration is written.
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), options}, display);
+    // The first start has written a configuration already: the one OK writes is the next one.
+    const QByteArray started = ReadFile(ConfigFile());
     Keys(display, {QStringLiteral("ctrl+a"), QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return FindNamed(display, QStringLiteral("Options")).isEmpty(); }, kStepMs))
         << ProgramReport();
     QByteArray with17;
-    ASSERT_TRUE(WaitFor([&] { return !(with17 = ReadFile(ConfigFile())).isEmpty(); }, kStepMs));
+    ASSERT_TRUE(WaitFor([&] { return (with17 = ReadFile(ConfigFile())) != started && !with17.isEmpty(); }, kStepMs));
 
     // The second opening shows the General page again, OK focused: the same Tab presses reach the field.
     Focus(display);
     keys = QStringList(tabs, QStringLiteral("Tab"));
     keys << QStringLiteral("1") << QStringLiteral("6") << QStringLiteral("Return");
     Keys(display, {QStringLiteral("ctrl+comma")});
-    ASSERT_TRUE(WaitFor([&] { return !FindNamed(display, QStringLiteral("Options")).isEmpty(); }, kStepMs));
+    ASSERT_TRUE(opened());
     Keys(display, keys);
     ASSERT_TRUE(WaitFor([&] { return FindNamed(display, QStringLiteral("Options")).isEmpty(); }, kStepMs));
     QByteArray with16;
@@ -150,7 +155,7 @@ TEST_F(OptionsXvfb, CtrlCommaOpensTheGeneralPageWhoseHistorySizeIsCheckedAndWrit
     // The second opening: OK has the focus, so Space presses it and the dialog closes.
     Focus(display);
     Keys(display, {QStringLiteral("ctrl+comma")});
-    ASSERT_TRUE(WaitFor([&] { return !FindNamed(display, QStringLiteral("Options")).isEmpty(); }, kStepMs));
+    ASSERT_TRUE(opened());
     Keys(display, {QStringLiteral("space")});
     EXPECT_TRUE(WaitFor([&] { return FindNamed(display, QStringLiteral("Options")).isEmpty(); }, kStepMs));
     EXPECT_EQ(fProgram.state(), QProcess::Running) << ProgramReport();
