@@ -381,7 +381,9 @@ TEST_F(WorkspaceXvfb, AKilledProgramsDocumentsComeBackWithOneRecoveryQuestion)
         copies << Work(QStringLiteral("copy%1").arg(i));
         Keys(display, {QStringLiteral("alt+f"), QStringLiteral("y")});
         AnswerFileDialog(display, QStringLiteral("Save a Copy"), copies[i]);
-        ASSERT_TRUE(WaitFor([&] { return QFile::exists(copies[i]); }, kStepMs));
+        ASSERT_TRUE(WaitFor([&] { return QFile::exists(copies[i]); }, kStepMs))
+            << QDir(Work(QString())).entryList(QDir::Files).join(' ').toStdString() << " " << Names(display) << " "
+            << ProgramReport();
         EXPECT_TRUE(Title(display).endsWith(QLatin1Char('*'))) << Title(display).toStdString();
     }
     QByteArray edited = Counting(256);
