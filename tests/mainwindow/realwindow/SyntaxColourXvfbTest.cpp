@@ -257,8 +257,10 @@ TEST_F(SyntaxColourXvfb, MiddleOfAGigabyteCFileIsColouredAndACommentRecolours)
         stringRect = WordRect(stringPos, 6).translated(0, shift);
         return shot;
     };
-    ASSERT_TRUE(WordRect(returnPos, 6).isValid() && WordRect(stringPos, 6).isValid())
-        << "the twin does not show the middle function";
+    // A loaded machine settles the twin's view on the gigabyte late.
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] {
+        return WordRect(returnPos, 6).isValid() && WordRect(stringPos, 6).isValid();
+    })) << "the twin does not show the middle function";
 
     // How soon the first screen is coloured is bench_syntax's figure; here it only has to come.
     Keys(fDisplay, keys);
