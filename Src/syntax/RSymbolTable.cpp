@@ -435,6 +435,12 @@ int RSymbolTable::GotoDefinition(int mode, Rint64 pos, Rint64* start, Rint64* le
 
 int RSymbolTable::CalculateFoldLinePositions(Rint64 pos, uint16_t* columns, int capacity, REditZyq* editor)
 {
+    // The column function reads the file under the file's lock. That lock comes first, as it does where a save
+    // holds it and paints: taken the other way round here, the two orders could deadlock.
+    RFile* file = fDocument ? fDocument->GetFile() : nullptr;
+    std::unique_lock<std::recursive_mutex> fileLock;
+    if (file)
+        fileLock = std::unique_lock(file->GetByteLock());
     std::shared_lock lock(fLock);
     int count = 0;
     RSymbolCursor cursor(this);

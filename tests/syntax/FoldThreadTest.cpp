@@ -197,6 +197,12 @@ TEST_F(FoldThread, TheEditorsGuidesComeFromTheDocumentsFoldTable)
     EXPECT_EQ(columns[1], editor->CalculateFoldColumn(24));
     EXPECT_EQ(columns[1], 2);
     EXPECT_EQ(guides->CalculateFoldLinePositions(0, columns, 64, editor), 0) << "outside every block";
+    // A save holds its file's lock while it turns the event loop, which paints: guides drawn then take the locks in
+    // a plain paint's order (the thread-sanitized build reports the other order as a potential deadlock).
+    {
+        std::lock_guard saving(document->GetFile()->GetByteLock());
+        EXPECT_EQ(guides->CalculateFoldLinePositions(26, columns, 64, editor), 2) << "during a save";
+    }
     document->GetInterface()->fSyntaxLines = 0;
     EXPECT_EQ(guides->CalculateFoldLinePositions(26, columns, 64, editor), 0) << "folding switched off";
 }

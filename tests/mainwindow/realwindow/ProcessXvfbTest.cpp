@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -39,7 +40,8 @@ bool XRightClick(const QPoint& global)
                               QStringLiteral("3")}) == 0;
 }
 
-// Answers each error box with Return through the X server, once it has the keyboard, and keeps its text.
+// Answers each error box with Return through the X server, once it has the keyboard, and keeps its text. The box
+// answered is watched, not just its address: the next box may be made where the deleted one was.
 class BoxReturner : public QObject
 {
 public:
@@ -65,7 +67,7 @@ private:
         XKeys({QStringLiteral("Return")});
     }
     QTimer fTimer;
-    QMessageBox* fLast = nullptr;
+    QPointer<QMessageBox> fLast;
 };
 
 class ProcessXvfb : public StatusWindowFixture

@@ -7,11 +7,13 @@
 #include "ArgumentRecorder.h"
 #include "ProgramUnderX.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -381,7 +383,9 @@ TEST_F(WorkspaceXvfb, AKilledProgramsDocumentsComeBackWithOneRecoveryQuestion)
         copies << Work(QStringLiteral("copy%1").arg(i));
         Keys(display, {QStringLiteral("alt+f"), QStringLiteral("y")});
         AnswerFileDialog(display, QStringLiteral("Save a Copy"), copies[i]);
-        ASSERT_TRUE(WaitFor([&] { return QFile::exists(copies[i]); }, kStepMs));
+        ASSERT_TRUE(WaitFor([&] { return QFile::exists(copies[i]); }, kStepMs))
+            << QDir(Work(QString())).entryList(QDir::Files).join(' ').toStdString() << " " << Names(display) << " "
+            << ProgramReport();
         EXPECT_TRUE(Title(display).endsWith(QLatin1Char('*'))) << Title(display).toStdString();
     }
     QByteArray edited = Counting(256);
@@ -402,9 +406,21 @@ TEST_F(WorkspaceXvfb, AKilledProgramsDocumentsComeBackWithOneRecoveryQuestion)
             found << it.next();
         return found;
     };
+    // The configuration (the layout with it) is written after each recovery write: the kill waits for one written
+    // since the last.
+    const auto configAfterLastRecovery = [&] {
+        QDateTime last;
+        for (const QString& name : recoveryFiles())
+            last = std::max(last, QFileInfo(name).lastModified());
+        QDirIterator it(fSandbox.filePath(QStringLiteral("data")), {QStringLiteral("*.cfg")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (QFileInfo(it.next()).lastModified() >= last)
+                return true;
+        return false;
+    };
     ASSERT_TRUE(WaitFor([&] { return recoveryFiles().size() == 5; }, 60000)) << recoveryFiles().join(' ').toStdString();
-    // The configuration follows the last write; give it the time of one more write.
-    QThread::msleep(3000);
+    ASSERT_TRUE(WaitFor(configAfterLastRecovery, kStepMs));
     fProgram.kill();
     ASSERT_TRUE(fProgram.waitForFinished(kStepMs));
 
@@ -464,7 +480,7 @@ TEST_F(WorkspaceXvfb, AKilledProgramsDocumentsComeBackWithOneRecoveryQuestion)
     Keys(display, {QStringLiteral("ctrl+Home"), QStringLiteral("7")});
     ASSERT_TRUE(WaitFor([&] { return Title(display) == title + disk[0] + QLatin1Char('*'); }, kStepMs));
     ASSERT_TRUE(WaitFor([&] { return recoveryFiles().size() == 1; }, 60000));
-    QThread::msleep(3000);
+    ASSERT_TRUE(WaitFor(configAfterLastRecovery, kStepMs));
     fProgram.kill();
     ASSERT_TRUE(fProgram.waitForFinished(kStepMs));
     fOut.clear();
