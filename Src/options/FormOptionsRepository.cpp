@@ -11,11 +11,10 @@
 #include "RRepository.h"
 #include "RStandardPaths.h"
 #include "RTemplatePermissions.h"
+#include "RUtilCore.h"
 #include "RUtilFile.h"
 #include "RUtilPath.h"
 
-#include <QFileInfo>
-#include <QHeaderView>
 #include <QTreeWidget>
 
 namespace {
@@ -171,7 +170,7 @@ void TFormOptions::on_ButtonPermissionNew_clicked()
     if (file.isEmpty())
         return;
     const QString folder = R_GetPathName(file, true);
-    if (QFileInfo(folder).isDir())
+    if (R_DirectoryExists(folder))
         gConfig->fLastTemplateDir = folder;
     RetrievePermissions();
     auto* record = new RTemplatePermissions;
