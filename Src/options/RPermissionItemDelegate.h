@@ -9,6 +9,7 @@ class RPermissionItemDelegate : public RNewFilesComboItemDelegate
     Q_OBJECT
 
 public:
+    // The words are fixed, so no dialog's lists are needed.
     explicit RPermissionItemDelegate(QObject* parent) : RNewFilesComboItemDelegate(nullptr, parent) {}
 
 protected:
