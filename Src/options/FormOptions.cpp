@@ -103,6 +103,7 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     SetupMenusPage();
     SetupFontPage();
     SetupEditingPages();
+    SetupRepositoryPages();
 }
 
 TFormOptions::~TFormOptions()
@@ -115,6 +116,7 @@ TFormOptions::~TFormOptions()
     RConfig::ClearScripts(fScripts);
     RConfig::ClearTemplates(fTemplates);
     RConfig::ClearNewFileOptions(fNewFileOptions);
+    RConfig::ClearTemplatePermissions(fTemplatePermissions);
     RConfig::CopyHotkeys(fHotkeys, RList());
     // The editor goes with the dialog's children, after the layouts it shows.
     TreeToolbars->SetToolBars(nullptr);

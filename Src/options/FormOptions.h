@@ -81,8 +81,11 @@ public:
         kPageCompiling = 16,
         kPageScripts = 17,
         kPageTemplates = 18,
+        kPageRepository = 19,
+        kPagePermissions = 20,
         kPageImporting = 21,
         kPageWorkspace = 22,
+        kPageInspector = 23,
         kPageToolbars = 24,
         kPageMenus = 25,
         kPageCache = 26,
@@ -201,6 +204,23 @@ public:
     RList fTemplates; // RTemplate*, working copy
     RScript* fSelectedScript = nullptr;
     RTemplate* fSelectedTemplate = nullptr;
+
+    // ---- Repository, Permissions and Inspector/Tables pages (FormOptionsRepository.cpp) ----
+    // The terms question of a kind (0 using, 1 submitting); an acceptance ticks the box, a refusal leaves it.
+    void AskRepositoryTerms(int kind, QCheckBox* box);
+    // The permission table from the working records: the file and a word per column.
+    void FillPermissionList();
+    // Selects the row (an index outside a non-empty table selects row 0).
+    void SelectPermission(int index);
+    // The first selected row, -1 for none.
+    int GetSelectedPermission() const;
+    // The table's rows back into the working records: the words become bits, anything but Allow or Deny is ask.
+    void RetrievePermissions();
+    void CheckInspectorEnabledStates();
+    // Offers to put back a modified installed Inspector.bt; silent without a repository copy to compare with.
+    void ResetInspectorTemplate();
+
+    RList fTemplatePermissions; // RTemplatePermissions*, working copy
 
     // ---- Highlights page (FormOptionsHighlights.cpp) ----
     void CheckHighlightEnabledStates();
@@ -567,6 +587,19 @@ public slots:
     void on_ButtonCacheManageKeep_clicked();
     void on_ButtonCacheManageAuto_clicked();
 
+    void on_CheckRepositoryUpdates_clicked();
+    void on_ButtonRepositoryStatus_clicked();
+    void on_LabelRepositoryTermsUse_linkActivated(const QString& link);
+    void on_LabelRepositoryTermsUpload_linkActivated(const QString& link);
+    void on_ButtonPermissionNew_clicked();
+    void on_ButtonPermissionDelete_clicked();
+    void on_ButtonPermissionMoveUp_clicked();
+    void on_ButtonPermissionMoveDown_clicked();
+    void on_RadioInspectorAuto_clicked();
+    void on_RadioInspectorCustom_clicked();
+    void on_ButtonInspectorCustomBrowse_clicked();
+    void on_ButtonInspectorCustomEdit_clicked();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -593,6 +626,8 @@ private:
     void SetupFontPage();
     // The buttons of the Text Editor, Backups, Directories, Compiling and Cache pages (FormOptionsEditing.cpp).
     void SetupEditingPages();
+    // The Repository, Permissions and Inspector/Tables widgets' slots and fixed contents.
+    void SetupRepositoryPages();
     // Loads the page of a kind with the entry, or with none (FormOptionsLists.cpp).
     void LoadListPage(int kind, void* entry);
     // The Scripts and Templates pages' slots (FormOptionsScripts.cpp).

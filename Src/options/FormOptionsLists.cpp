@@ -17,6 +17,7 @@
 #include "RNewFileOptions.h"
 #include "RScript.h"
 #include "RTemplate.h"
+#include "RTemplatePermissions.h"
 #include "RUtilNumber.h"
 #include "RUtilPath.h"
 
@@ -59,6 +60,8 @@ QString* NameOf(int kind, void* entry)
         return &static_cast<RTemplate*>(entry)->fName;
     case TFormOptions::kListNewFileType:
         return &static_cast<RNewFileOptions*>(entry)->fName;
+    case TFormOptions::kListPermission:
+        return &static_cast<RTemplatePermissions*>(entry)->fFilename;
     default:
         return nullptr;
     }
@@ -84,6 +87,9 @@ void DeleteEntry(int kind, void* entry)
         break;
     case TFormOptions::kListTemplate:
         delete static_cast<RTemplate*>(entry);
+        break;
+    case TFormOptions::kListPermission:
+        delete static_cast<RTemplatePermissions*>(entry);
         break;
     default:
         break;
@@ -142,6 +148,8 @@ RList* TFormOptions::GetList(int kind)
         return &fNewFileOptions;
     case kListHotkey:
         return &fHotkeys;
+    case kListPermission:
+        return &fTemplatePermissions;
     default:
         return nullptr;
     }
@@ -183,6 +191,8 @@ QListWidget* TFormOptions::GetListBox(int kind) const
 
 int TFormOptions::GetSelectedItem(int kind) const
 {
+    if (kind == kListPermission)
+        return GetSelectedPermission();
     const QListWidget* box = GetListBox(kind);
     return box ? box->currentRow() : -1;
 }
@@ -238,6 +248,10 @@ void TFormOptions::SetListItem(int kind, int index, const QString& name)
 
 void TFormOptions::FillList(int kind)
 {
+    if (kind == kListPermission) {
+        FillPermissionList();
+        return;
+    }
     QListWidget* box = GetListBox(kind);
     if (!box)
         return;
@@ -253,6 +267,10 @@ void TFormOptions::FillList(int kind)
 
 void TFormOptions::SetSelectedItem(int kind, int index)
 {
+    if (kind == kListPermission) {
+        SelectPermission(index);
+        return;
+    }
     QListWidget* box = GetListBox(kind);
     if (!box)
         return;
@@ -412,6 +430,7 @@ int TFormOptions::RetrieveSelectedItems()
         }
     }
     RetrieveScriptOrTemplate();
+    RetrievePermissions();
     if (RInterface* profile = fSelectedInterface) {
         profile->fName = EditInterfaceName->text();
         profile->fVisible = CheckInterfaceVisible->isChecked() ? 1 : 0;

@@ -10,16 +10,18 @@
 #include "ROptionsGeneralPage.h"
 #include "ROptionsHexEditorPage.h"
 #include "ROptionsImportPage.h"
+#include "ROptionsInspectorPage.h"
 #include "ROptionsKeyboardPage.h"
 #include "ROptionsListPage.h"
 #include "ROptionsMenusPage.h"
 #include "ROptionsOpeningPage.h"
+#include "ROptionsPermissionsPage.h"
+#include "ROptionsRepositoryPage.h"
 #include "ROptionsTextEditorPage.h"
 #include "ROptionsToolbarsPage.h"
 #include "ROptionsWorkspacePage.h"
 
-// Pages whose rows are still to come, and so load, check, store and reset nothing yet: Syntax,
-// Repository, Permissions, Inspector/Tables and Menus.
+// Pages whose rows are still to come, and so load, check, store and reset nothing yet: Syntax.
 void TFormOptions::AddPages()
 {
     fPages[kPageGeneral] = std::make_unique<ROptionsGeneralPage>(*this);
@@ -40,8 +42,11 @@ void TFormOptions::AddPages()
     fPages[kPageCompiling] = std::make_unique<ROptionsCompilingPage>(*this);
     fPages[kPageScripts] = std::make_unique<ROptionsListPage>(*this, kListScript);
     fPages[kPageTemplates] = std::make_unique<ROptionsListPage>(*this, kListTemplate);
+    fPages[kPageRepository] = std::make_unique<ROptionsRepositoryPage>(*this);
+    fPages[kPagePermissions] = std::make_unique<ROptionsPermissionsPage>(*this);
     fPages[kPageImporting] = std::make_unique<ROptionsImportPage>(*this);
     fPages[kPageWorkspace] = std::make_unique<ROptionsWorkspacePage>(*this);
+    fPages[kPageInspector] = std::make_unique<ROptionsInspectorPage>(*this);
     fPages[kPageToolbars] = std::make_unique<ROptionsToolbarsPage>(*this);
     fPages[kPageMenus] = std::make_unique<ROptionsMenusPage>(*this);
     fPages[kPageCache] = std::make_unique<ROptionsCachePage>(*this);

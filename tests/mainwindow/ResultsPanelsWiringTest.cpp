@@ -1,15 +1,19 @@
 // The Inspector, Variables and Functions panels in the main window: their docks and View commands, the cursor and
 // byte-order updates reaching the Inspector, the refreshes after undo and after another document is selected, and
-// F1 reaching the Functions panel.
+// F1 reaching the Functions panel. The options dialog's hex format reaching the Inspector, and Check Status leaving
+// the dialog for the repository dialog.
 
 #include "FormFunctions.h"
 #include "FormInspector.h"
+#include "FormOptions.h"
+#include "FormRepository.h"
 #include "FormVariables.h"
 #include "RProgress.h"
 #include "RTemplateAutoView.h"
 #include "StatusWindowFixture.h"
 
 #include <QDockWidget>
+#include <QTimer>
 
 namespace {
 
@@ -63,6 +67,9 @@ protected:
 using InspectorPanelWiring = ResultsPanelsWindow;
 using VariablesPanelWiring = ResultsPanelsWindow;
 using FunctionsPanelWiring = ResultsPanelsWindow;
+// The Inspector/Tables and Repository pages of the options dialog, run by the main window.
+using OptionsInspectorPageInWindow = ResultsPanelsWindow;
+using OptionsRepositoryPageInWindow = ResultsPanelsWindow;
 
 } // namespace
 
@@ -146,4 +153,54 @@ TEST_F(FunctionsPanelWiring, HelpTopicsAsksThePanelWhenItsTreeHasTheFocus)
     fWindow->ActionHelpTopics->trigger();
     EXPECT_EQ(gHelpShown, QStringList(io->child(0)->text(0)));
     TFormFunctions::fShowHelpID = saved;
+}
+
+TEST_F(OptionsInspectorPageInWindow, TheChosenHexFormatReachesTheInspector)
+{
+    const int saved = gConfig->hexDisplayFormat;
+    TFormEdit* document = Open(QStringLiteral("i.bin"), QByteArray("\xFF\x42\x43\x44", 4), QStringLiteral("&Hex"));
+    ASSERT_TRUE(document);
+    Show(fWindow->DockInspector);
+    FormInspector->GridAuto->SetDisplayFormat(1, 2, 0); // hex
+    document->SetCursor(0, 0, -1, 0, -1);
+    QCoreApplication::processEvents();
+    const struct
+    {
+        int index;
+        const char* shown;
+    } cases[] = {{1, "0xFF"}, {2, "FF"}, {0, "FFh"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const int index = c.index;
+        QTimer::singleShot(0, fWindow, [index] {
+            ASSERT_TRUE(FormOptions && FormOptions->isVisible());
+            FormOptions->ComboHexDisplayFormat->setCurrentIndex(index);
+            FormOptions->ButtonOK->click();
+        });
+        fWindow->ShowOptions(TFormOptions::kPageInspector);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(gConfig->hexDisplayFormat, c.index);
+        EXPECT_EQ(InspectorValue("Unsigned Byte"), QLatin1String(c.shown));
+    }
+    gConfig->hexDisplayFormat = saved;
+}
+
+// Check Status closes the dialog as with OK; the main window then shows the repository dialog without a record.
+TEST_F(OptionsRepositoryPageInWindow, CheckStatusClosesAndTheRepositoryDialogShows)
+{
+    // The question itself is the options tests'.
+    gConfig->fAskRepositoryStatus = 0;
+    QTimer::singleShot(0, fWindow, [] {
+        ASSERT_TRUE(FormOptions && FormOptions->isVisible());
+        FormOptions->EditRepositoryDays->setText(QStringLiteral("17"));
+        FormOptions->ButtonRepositoryStatus->click();
+    });
+    fWindow->ShowOptions(TFormOptions::kPageRepository);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FormOptions->isVisible());
+    EXPECT_EQ(FormOptions->result(), QDialog::Accepted);
+    EXPECT_EQ(gConfig->fRepositoryDays, 17);
+    ASSERT_NE(FormRepository, nullptr);
+    EXPECT_TRUE(FormRepository->isVisible());
+    FormRepository->close();
 }

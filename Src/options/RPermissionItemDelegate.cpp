@@ -1,0 +1,6 @@
+#include "RPermissionItemDelegate.h"
+
+QStringList RPermissionItemDelegate::Items() const
+{
+    return {QStringLiteral("Ask"), QStringLiteral("Allow"), QStringLiteral("Deny")};
+}
