@@ -317,7 +317,7 @@ void RProcess::MapIndex()
     fSlices[slices] = quint32(count - 1);
 }
 
-int RProcess::FindCountedHeap(Rint64 position, bool offsetWanted) const
+inline int RProcess::FindCountedHeap(Rint64 position, bool offsetWanted) const
 {
     // The heap lies from the one holding the slice's first byte to the one holding the next slice's; those
     // after the first start inside the slice.
