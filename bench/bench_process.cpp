@@ -1,8 +1,9 @@
-// The process model and its dialog. Finding the heap of a view position and mapping it to a process address look
-// up the view's slice index (a binary search where many heaps start in one slice): with 1,000,000 heaps at most
-// three times the cost with 1,000, where the larger index no longer fits the processor's caches. Reading and limiting a
-// process, filling the dialog's heap list and painting its memory bar are linear: 100,000 heaps at most 150 times
-// 1,000.
+// The process model and its dialog. Finding the heap of a view position and mapping it to a process address read
+// the view's compact index (a slice of the view, then the starts and offsets of the two heaps after the one it
+// names): with 1,000,000 heaps at most three times the cost with 1,000, where the larger index no longer fits the
+// processor's nearer caches. The positions are random, so each lookup reads memory far from the last one. Reading
+// and limiting a process, filling the dialog's heap list and painting its memory bar are linear: 100,000 heaps at
+// most 150 times 1,000.
 
 #include "BenchBars.h"
 #include "FormOpenProcess.h"

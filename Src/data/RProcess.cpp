@@ -57,7 +57,7 @@ void RProcess::ClearHeapsAndModules()
     fViewSize = 0;
     fAllCounted = true;
     fEntries.clear();
-    fSlices.clear();
+    ClearIndex();
 }
 
 void RProcess::InstallSource(std::unique_ptr<RProcessSource> source)
@@ -236,7 +236,7 @@ int RProcess::MapLocalStarts()
     fViewSize = 0;
     fAllCounted = true;
     fEntries.clear();
-    fSlices.clear();
+    ClearIndex();
     if (!fHeaps)
         return 0;
     fEntries.reserve(fHeaps->size());
@@ -252,43 +252,107 @@ int RProcess::MapLocalStarts()
         fEntries.push_back(ViewEntry{heap.localStart, heap.startAddress});
     }
     fViewSize = running;
-    MapSlices();
+    MapIndex();
     return GetNumHeaps();
 }
 
-void RProcess::MapSlices()
+void RProcess::ClearIndex()
 {
-    const int count = GetNumHeaps();
-    if (!fAllCounted || count == 0 || fViewSize == 0)
-        return;
-    // The narrowest power-of-two slices of which there are no more than twice the heaps.
-    const Ruint64 last = Ruint64(fViewSize - 1);
-    fSliceShift = 0;
-    while ((last >> fSliceShift) >= 2 * Ruint64(count))
-        ++fSliceShift;
-    const size_t slices = size_t(last >> fSliceShift) + 1;
-    fSlices.resize(slices);
-    const auto offset = [this](int heap) {
-        return fEntries[size_t(heap)].startAddress - Ruint64(fEntries[size_t(heap)].localStart);
-    };
-    int low = 0;
-    for (size_t i = 0; i < slices; ++i) {
-        const Rint64 first = Rint64(Ruint64(i) << fSliceShift);
-        const Rint64 lastByte = Rint64(std::min(Ruint64(i + 1) << fSliceShift, Ruint64(fViewSize)) - 1);
-        while (low + 1 < count && fEntries[size_t(low) + 1].localStart <= first)
-            ++low;
-        int high = low;
-        while (high + 1 < count && fEntries[size_t(high) + 1].localStart <= lastByte)
-            ++high;
-        fSlices[i] = ViewSlice{fEntries[size_t(high)].localStart, offset(low), offset(high), low, high};
-    }
+    fIndex.Reset();
+    fSlices = nullptr;
+    fSliceStarts = nullptr;
+    fOffsetDeltas = nullptr;
+    fBlocks = nullptr;
 }
 
-int RProcess::FindCountedHeap(Rint64 position, const ViewSlice& slice) const
+void RProcess::MapIndex()
 {
-    const auto after = std::upper_bound(fEntries.begin() + slice.low + 1, fEntries.begin() + slice.high + 1, position,
+    ClearIndex();
+    const int count = GetNumHeaps();
+    if (!fAllCounted || count < 2 || fViewSize == 0)
+        return;
+    // The narrowest power-of-two slices of which there are no more than heaps, and one more past the view that
+    // names the last heap, the upper bound of the last slice's search. A start's distance from its slice fits
+    // 32 bits while the slices are no larger than 2^31 bytes.
+    const Ruint64 last = Ruint64(fViewSize - 1);
+    fSliceShift = 0;
+    while ((last >> fSliceShift) >= Ruint64(count))
+        ++fSliceShift;
+    if (fSliceShift > 31)
+        return;
+    const size_t slices = size_t(last >> fSliceShift) + 1;
+    const size_t blocks = ((size_t(count) - 1) >> kBlockShift) + 1;
+    fIndex = RHugePageBuffer(blocks * sizeof(ViewBlock) + (slices + 1 + 2 * size_t(count)) * sizeof(quint32));
+    fBlocks = static_cast<ViewBlock*>(fIndex.Data());
+    fSlices = reinterpret_cast<quint32*>(fBlocks + blocks);
+    fSliceStarts = fSlices + slices + 1;
+    fOffsetDeltas = fSliceStarts + count;
+
+    // A start at a slice's first byte is the last byte of the slice before plus one, the distance of 2^shift
+    // from that slice, where a lookup inside it compares it.
+    fSliceStarts[0] = 0;
+    for (size_t i = 1; i < size_t(count); ++i) {
+        const Ruint64 start = Ruint64(fEntries[i].localStart);
+        fSliceStarts[i] = quint32(start - (((start - 1) >> fSliceShift) << fSliceShift));
+    }
+    constexpr Ruint64 kDeltaLimit = Ruint64(1) << 32;
+    for (size_t b = 0; b < blocks; ++b) {
+        const size_t first = b << kBlockShift;
+        const size_t end = std::min(first + (size_t(1) << kBlockShift), size_t(count));
+        ViewBlock block{HeapOffset(int(first)), true};
+        for (size_t i = first; i < end; ++i) {
+            const Ruint64 delta = HeapOffset(int(i)) - block.offset;
+            block.exact = block.exact && delta < kDeltaLimit;
+            fOffsetDeltas[i] = block.exact ? quint32(delta) : 0;
+        }
+        fBlocks[b] = block;
+    }
+    int heap = 0;
+    for (size_t i = 0; i < slices; ++i) {
+        const Rint64 first = Rint64(Ruint64(i) << fSliceShift);
+        while (heap + 1 < count && fEntries[size_t(heap) + 1].localStart <= first)
+            ++heap;
+        fSlices[i] = quint32(heap);
+    }
+    fSlices[slices] = quint32(count - 1);
+}
+
+inline int RProcess::FindCountedHeap(Rint64 position, bool offsetWanted) const
+{
+    // The heap lies from the one holding the slice's first byte to the one holding the next slice's; those
+    // after the first start inside the slice.
+    const size_t slice = size_t(Ruint64(position) >> fSliceShift);
+    const int low = int(fSlices[slice]);
+    const int high = int(fSlices[slice + 1]);
+    const quint32 inSlice = quint32(Ruint64(position) & ((Ruint64(1) << fSliceShift) - 1));
+    // The offsets of the candidates lie on one cache line; it is asked for at once rather than after the count.
+    if (offsetWanted)
+        __builtin_prefetch(fOffsetDeltas + low);
+    if (high - low <= kCandidates) {
+        // Counting the candidates that start at or before the position: the loads go out at once and no branch
+        // waits for them.
+        int found = low;
+        for (int k = 1; k <= kCandidates; ++k)
+            found += int(low + k <= high) & int(fSliceStarts[std::min(low + k, high)] <= inSlice);
+        return found;
+    }
+    int first = low + 1;
+    int after = high + 1;
+    while (first < after) {
+        const int middle = first + (after - first) / 2;
+        if (fSliceStarts[middle] <= inSlice)
+            first = middle + 1;
+        else
+            after = middle;
+    }
+    return first - 1;
+}
+
+int RProcess::SearchHeap(Rint64 position) const
+{
+    const auto after = std::upper_bound(fEntries.begin(), fEntries.end(), position,
                                         [](Rint64 value, const ViewEntry& entry) { return value < entry.localStart; });
-    return int(after - fEntries.begin()) - 1;
+    return after == fEntries.begin() ? 0 : int(after - fEntries.begin()) - 1;
 }
 
 Rint64 RProcess::MapLocalAddressToPhysical(Rint64 position) const
@@ -300,11 +364,12 @@ Rint64 RProcess::MapLocalAddressToPhysical(Rint64 position) const
         // Counted heaps lie end to end, so the heap found holds every position of the view.
         if (position >= fViewSize)
             return -1;
-        const ViewSlice& slice = SliceOf(position);
-        if (slice.high - slice.low <= 1)
-            return Rint64(Ruint64(position) + (position >= slice.highStart ? slice.highOffset : slice.lowOffset));
-        const ViewEntry& entry = fEntries[size_t(FindCountedHeap(position, slice))];
-        return Rint64(Ruint64(position - entry.localStart) + entry.startAddress);
+        if (!fSlices)
+            return Rint64(Ruint64(position) + HeapOffset(SearchHeap(position)));
+        const int heap = FindCountedHeap(position, true);
+        const ViewBlock& block = fBlocks[size_t(heap) >> kBlockShift];
+        const Ruint64 offset = block.exact ? block.offset + fOffsetDeltas[heap] : HeapOffset(heap);
+        return Rint64(Ruint64(position) + offset);
     }
     const std::vector<RProcessHeap>& heaps = *fHeaps;
     for (int i = count - 1; i >= 0; --i) {
@@ -344,10 +409,7 @@ int RProcess::FindHeap(Rint64 position) const
             return 0;
         if (position >= fViewSize)
             return count - 1;
-        const ViewSlice& slice = SliceOf(position);
-        if (slice.high - slice.low <= 1)
-            return position >= slice.highStart ? slice.high : slice.low;
-        return FindCountedHeap(position, slice);
+        return fSlices ? FindCountedHeap(position, false) : SearchHeap(position);
     }
     const std::vector<ViewEntry>& starts = fEntries;
     int low = 0;

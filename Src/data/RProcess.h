@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RHugePageBuffer.h"
 #include "RProcessHeap.h"
 #include "RProcessModule.h"
 #include "RProcessSource.h"
@@ -123,25 +124,40 @@ private:
         Ruint64 startAddress;
     };
     std::vector<ViewEntry> fEntries;
-    // With every heap counted: the view cut into slices of 2^fSliceShift bytes, about two per heap. A slice names
-    // the heap that holds its first byte (low) and the one that holds its last (high), with high's local start
-    // and what turns a position of either into its address. While no more than one heap starts inside the
-    // slice, a lookup reads this record alone: one cache miss where a binary search over a million heaps has
-    // twenty, and no branch, so that successive lookups wait for their misses side by side.
-    struct ViewSlice
+    // With every heap counted, a compact index (about 10 bytes a heap) that a lookup over a million heaps mostly
+    // finds in the processor's caches, where the records above (16 MB), or a search tree over them, miss them
+    // on nearly every lookup: the view cut into slices of 2^fSliceShift bytes, no more than there are heaps, each
+    // naming the heap that holds its first byte. A heap starting inside a slice keeps its start as a 32-bit distance
+    // from the slice's first byte, so that a lookup reads one slice and the next two distances, compares and adds
+    // without a branch on the data. The heaps' offsets (address - local start) are 32-bit differences from the offset
+    // of their block of 256; a block whose differences do not fit (a gap of 4 GB and more) reads fEntries. Without the
+    // index (slices above 2 GB) a binary search over fEntries does the same.
+    static constexpr int kBlockShift = 8;
+    static constexpr int kCandidates = 2;
+    struct ViewBlock
     {
-        Rint64 highStart;
-        Ruint64 lowOffset;
-        Ruint64 highOffset;
-        int low;
-        int high;
+        Ruint64 offset;
+        bool exact;
     };
-    std::vector<ViewSlice> fSlices;
+    // The tables in one block of huge pages, so that the random reads of a large index do not miss the address
+    // translation cache as well.
+    RHugePageBuffer fIndex;
+    quint32* fSlices = nullptr;
+    quint32* fSliceStarts = nullptr;
+    quint32* fOffsetDeltas = nullptr;
+    ViewBlock* fBlocks = nullptr;
     int fSliceShift = 0;
-    // The index of the counted heap that holds the position, which lies inside the view, and its slice.
-    int FindCountedHeap(Rint64 position, const ViewSlice& slice) const;
-    const ViewSlice& SliceOf(Rint64 position) const { return fSlices[size_t(Ruint64(position) >> fSliceShift)]; }
-    void MapSlices();
+    void ClearIndex();
+    void MapIndex();
+    Ruint64 HeapOffset(int heap) const
+    {
+        const ViewEntry& entry = fEntries[size_t(heap)];
+        return entry.startAddress - Ruint64(entry.localStart);
+    }
+    // The index of the counted heap that holds the position, which lies inside the view.
+    int FindCountedHeap(Rint64 position, bool offsetWanted) const;
+    // The last heap whose local start is not above the position, by binary search over fEntries.
+    int SearchHeap(Rint64 position) const;
 
     static int fStatus;
 };

@@ -341,37 +341,94 @@ TEST_F(ProcessModel, RandomHeapSetsAgreeWithTheNaiveModel)
 
 namespace {
 
-// Lookups where the heap sizes are far apart: many one-byte heaps beside a large one, and a view of almost 2^63
-// bytes. Probed at every heap's first and last byte and the byte before it.
-TEST_F(ProcessModel, SkewedAndHugeHeapsMapLikeTheNaiveModel)
+// Heap sets at the edges of the lookup index, each mapped like the naive model at every heap's first and last
+// byte, the byte before it, and the ends of the view. The index cuts the view into power-of-two slices, no more
+// than there are heaps, and keeps offsets as 32-bit differences within blocks of 256 heaps.
+TEST_F(ProcessModel, LookupIndexEdgesMapLikeTheNaiveModel)
 {
     const Ruint64 huge = Ruint64(1) << 62;
-    const std::vector<std::vector<RProcessHeap>> sets = {
-        [] {
-            std::vector<RProcessHeap> heaps{Heap(0x1000, 0x10000, 0x1)};
-            for (Ruint64 i = 0; i < 300; ++i)
-                heaps.push_back(Heap(0x20000 + 2 * i, 1, 0x3));
-            heaps.push_back(Heap(0x40000, 0x5000, 0x1));
-            return heaps;
-        }(),
-        {Heap(0x10, 3, 0x1), Heap(0x100, huge, 0x3), Heap(huge + 0x1000, huge - 0x2000, 0x1),
-         Heap(~Ruint64(0) - 9, 9, 0x1)},
+    const Ruint64 gap4G = Ruint64(1) << 32;
+    // count heaps of the given size at the given distance, starting at 0x1000.
+    const auto row = [](int count, Ruint64 size, Ruint64 distance) {
+        std::vector<RProcessHeap> heaps;
+        for (int i = 0; i < count; ++i)
+            heaps.push_back(Heap(0x1000 + Ruint64(i) * distance, size, 0x1));
+        return heaps;
     };
-    for (const std::vector<RProcessHeap>& heaps : sets) {
-        auto process = Read(heaps);
-        ASSERT_EQ(process->LimitProcessByFlags(1), 0);
+    struct Case
+    {
+        const char* name;
+        std::vector<RProcessHeap> heaps;
+    };
+    std::mt19937_64 random(1135);
+    const std::vector<Case> cases = {
+        {"no heap", {}},
+        {"one heap", {Heap(0x500, 0x10, 0x1)}},
+        {"two one-byte heaps", {Heap(0x10, 1, 0x1), Heap(0x12, 1, 0x3)}},
+        // Every start on a slice's first byte.
+        {"starts on slice boundaries", row(16, 0x1000, 0x1000)},
+        {"starts on slice boundaries with gaps", row(16, 0x1000, 0x3000)},
+        {"one-byte heaps after a large one",
+         [] {
+             std::vector<RProcessHeap> heaps{Heap(0x1000, 0x10000, 0x1)};
+             for (Ruint64 i = 0; i < 300; ++i)
+                 heaps.push_back(Heap(0x20000 + 2 * i, 1, 0x3));
+             heaps.push_back(Heap(0x40000, 0x5000, 0x1));
+             return heaps;
+         }()},
+        // Gaps of 4 GB and more, inside a block and at the first heap of the second block.
+        {"gaps of 4 GB",
+         [&] {
+             std::vector<RProcessHeap> heaps = row(600, 0x100, 0x200);
+             for (size_t i : {size_t(3), size_t(256), size_t(400)})
+                 for (size_t j = i; j < heaps.size(); ++j)
+                     heaps[j].startAddress += gap4G + (i == 400 ? 0 : 0x100);
+             return heaps;
+         }()},
+        {"a gap just below 4 GB",
+         {Heap(0x1000, 0x10, 0x1), Heap(0x1010 + gap4G - 1, 0x10, 0x1), Heap(0x2000 + 2 * gap4G, 0x10, 0x1)}},
+        // Slices of 2^31 bytes, the largest the index takes, and of 2^32.
+        {"slices of 2 GB", {Heap(0x1000, Ruint64(1) << 31, 0x1), Heap(0x1000 + gap4G, 1, 0x1)}},
+        {"slices of 4 GB", {Heap(0x1000, gap4G, 0x1), Heap(0x1000 + 2 * gap4G, 1, 0x1)}},
+        {"a view of almost 2^63 bytes",
+         {Heap(0x10, 3, 0x1), Heap(0x100, huge, 0x3), Heap(huge + 0x1000, huge - 0x2000, 0x1),
+          Heap(~Ruint64(0) - 9, 9, 0x1)}},
+        {"random sizes and gaps",
+         [&] {
+             std::vector<RProcessHeap> heaps;
+             Ruint64 address = 0x1000;
+             for (int i = 0; i < 2000; ++i) {
+                 const Ruint64 size = 1 + (random() % 4 == 0 ? random() % 0x100000 : random() % 0x40);
+                 heaps.push_back(Heap(address, size, 0x1));
+                 address += size + (random() % 50 == 0 ? gap4G + random() % gap4G : random() % 0x100);
+             }
+             return heaps;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto process = Read(c.heaps);
+        ASSERT_EQ(process->LimitProcessByFlags(1), c.heaps.empty() ? -1 : 0);
+        ASSERT_EQ(process->GetNumHeaps(), int(c.heaps.size()));
         NaiveModel naive;
         for (int i = 0; i < process->GetNumHeaps(); ++i)
             naive.heaps.push_back(*process->GetHeap(i));
+        std::vector<Rint64> probes{-1, 0, process->GetViewSize() - 1, process->GetViewSize(),
+                                   process->GetViewSize() + 1};
         for (const RProcessHeap& heap : naive.heaps)
-            for (Rint64 position : {heap.localStart - 1, heap.localStart, heap.localStart + Rint64(heap.size) - 1}) {
-                EXPECT_EQ(process->MapLocalAddressToPhysical(position), naive.Physical(position)) << position;
-                if (position >= 0) {
-                    EXPECT_EQ(process->FindHeap(position), naive.Find(position)) << position;
-                }
+            for (Rint64 position : {heap.localStart - 1, heap.localStart, heap.localStart + Rint64(heap.size) - 1})
+                probes.push_back(position);
+        for (Rint64 position : probes) {
+            EXPECT_EQ(process->MapLocalAddressToPhysical(position), naive.Physical(position)) << position;
+            if (position >= 0) {
+                EXPECT_EQ(process->FindHeap(position), naive.Find(position)) << position;
             }
-        EXPECT_EQ(process->MapLocalAddressToPhysical(process->GetViewSize()), -1);
-        EXPECT_EQ(process->FindHeap(process->GetViewSize()), process->GetNumHeaps() - 1);
+        }
+        for (const RProcessHeap& heap : naive.heaps)
+            for (Rint64 address : {Rint64(heap.startAddress) - 1, Rint64(heap.startAddress),
+                                   Rint64(heap.startAddress + heap.size) - 1}) {
+                EXPECT_EQ(process->MapPhysicalAddressToLocal(address), naive.Local(address)) << address;
+            }
     }
 }
 
