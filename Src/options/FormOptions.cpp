@@ -7,6 +7,7 @@
 #include "RHotkey.h"
 #include "ROptionsPage.h"
 #include "ROptionsThemeHost.h"
+#include "RSyntaxList.h"
 #include "RTheme.h"
 #include "RToolBarList.h"
 #include "RUtilText.h"
@@ -114,6 +115,7 @@ TFormOptions::~TFormOptions()
     RConfig::ClearCharSets(fCharSets);
     RConfig::ClearScripts(fScripts);
     RConfig::ClearTemplates(fTemplates);
+    RSyntaxList::ClearSyntaxes(fSyntaxes);
     RConfig::ClearNewFileOptions(fNewFileOptions);
     RConfig::CopyHotkeys(fHotkeys, RList());
     // The editor goes with the dialog's children, after the layouts it shows.

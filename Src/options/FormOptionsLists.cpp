@@ -16,6 +16,7 @@
 #include "RMessages.h"
 #include "RNewFileOptions.h"
 #include "RScript.h"
+#include "RSyntax.h"
 #include "RTemplate.h"
 #include "RUtilNumber.h"
 #include "RUtilPath.h"
@@ -59,6 +60,8 @@ QString* NameOf(int kind, void* entry)
         return &static_cast<RTemplate*>(entry)->fName;
     case TFormOptions::kListNewFileType:
         return &static_cast<RNewFileOptions*>(entry)->fName;
+    case TFormOptions::kListSyntax:
+        return &static_cast<RSyntax*>(entry)->fName;
     default:
         return nullptr;
     }
@@ -84,6 +87,9 @@ void DeleteEntry(int kind, void* entry)
         break;
     case TFormOptions::kListTemplate:
         delete static_cast<RTemplate*>(entry);
+        break;
+    case TFormOptions::kListSyntax:
+        delete static_cast<RSyntax*>(entry);
         break;
     default:
         break;
@@ -121,6 +127,7 @@ void TFormOptions::SetupListPages()
     connect(ButtonBrowseExternalWorkingDir, &QToolButton::clicked, this,
             &TFormOptions::on_ButtonBrowseExternalWorkingDir_clicked);
     SetupScriptPages();
+    SetupSyntaxPage();
 }
 
 RList* TFormOptions::GetList(int kind)
@@ -142,6 +149,8 @@ RList* TFormOptions::GetList(int kind)
         return &fNewFileOptions;
     case kListHotkey:
         return &fHotkeys;
+    case kListSyntax:
+        return &fSyntaxes;
     default:
         return nullptr;
     }
@@ -176,6 +185,8 @@ QListWidget* TFormOptions::GetListBox(int kind) const
         return ListScripts;
     case kListTemplate:
         return ListTemplates;
+    case kListSyntax:
+        return ListSyntax;
     default:
         return nullptr;
     }
@@ -202,6 +213,8 @@ void* TFormOptions::GetSelectedEntry(int kind) const
         return fSelectedScript;
     case kListTemplate:
         return fSelectedTemplate;
+    case kListSyntax:
+        return fSelectedSyntax;
     default:
         return nullptr;
     }
@@ -284,6 +297,9 @@ void TFormOptions::SetSelectedItem(int kind, int index)
         break;
     case kListTemplate:
         fSelectedTemplate = static_cast<RTemplate*>(entry);
+        break;
+    case kListSyntax:
+        fSelectedSyntax = static_cast<RSyntax*>(entry);
         break;
     default:
         break;
@@ -373,6 +389,8 @@ void TFormOptions::LoadListPage(int kind, void* entry)
         CharSetViewer->SetCharSet(set);
     } else if (kind == kListScript || kind == kListTemplate) {
         LoadScriptOrTemplatePage(kind, entry);
+    } else if (kind == kListSyntax) {
+        LoadSyntaxPage(static_cast<RSyntax*>(entry));
     }
 }
 
@@ -412,6 +430,7 @@ int TFormOptions::RetrieveSelectedItems()
         }
     }
     RetrieveScriptOrTemplate();
+    RetrieveSyntax();
     if (RInterface* profile = fSelectedInterface) {
         profile->fName = EditInterfaceName->text();
         profile->fVisible = CheckInterfaceVisible->isChecked() ? 1 : 0;
@@ -533,6 +552,8 @@ void TFormOptions::DoListDeleteItem()
                 fSelectedScript = nullptr;
             else if (kind == kListTemplate)
                 fSelectedTemplate = nullptr;
+            else if (kind == kListSyntax)
+                fSelectedSyntax = nullptr;
         }
         ToolbarAndCustomMenuDeleteAction(kind, GetListItem(kind, index, 0, 0));
         list->Delete(index);

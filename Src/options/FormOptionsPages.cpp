@@ -18,7 +18,7 @@
 #include "ROptionsToolbarsPage.h"
 #include "ROptionsWorkspacePage.h"
 
-// Pages whose rows are still to come, and so load, check, store and reset nothing yet: Syntax,
+// Pages whose rows are still to come, and so load, check, store and reset nothing yet:
 // Repository, Permissions, Inspector/Tables and Menus.
 void TFormOptions::AddPages()
 {
@@ -37,6 +37,7 @@ void TFormOptions::AddPages()
     fPages[kPageKeyboard] = std::make_unique<ROptionsKeyboardPage>(*this);
     fPages[kPagePrograms] = std::make_unique<ROptionsListPage>(*this, kListExternal);
     fPages[kPageHighlights] = std::make_unique<ROptionsListPage>(*this, kListHighlight);
+    fPages[kPageSyntax] = std::make_unique<ROptionsListPage>(*this, kListSyntax);
     fPages[kPageCompiling] = std::make_unique<ROptionsCompilingPage>(*this);
     fPages[kPageScripts] = std::make_unique<ROptionsListPage>(*this, kListScript);
     fPages[kPageTemplates] = std::make_unique<ROptionsListPage>(*this, kListTemplate);
