@@ -1,9 +1,11 @@
 #include "MessagesTestSupport.h"
 #include "OptionsEntryPagesSupport.h"
+#include "RApplication.h"
 #include "RList.h"
 #include "RSyntax.h"
 #include "RSyntaxList.h"
 
+#include <JlCompress.h>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QStackedWidget>
@@ -249,4 +251,55 @@ TEST_F(OptionsSyntaxPage, ResetGivesTheBuiltInListAndTurnsTheSyntaxesOn)
     RSyntaxList defaults;
     defaults.CreateDefaultSyntaxes();
     EXPECT_EQ(fDialog->GetListSize(TFormOptions::kListSyntax), defaults.GetCount());
+}
+
+TEST_F(OptionsSyntaxPage, TheEditButtonFirstRestoresAMissingShippedDefinition)
+{
+    // A program folder of the test's own, with an archive of one definition.
+    const QString program = fFiles.Path(QStringLiteral("prog"));
+    ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("/Data")));
+    const QString shipped = fFiles.Write(QStringLiteral("go.syntaxzyq"), "(identifier) @variable\n");
+    RApplication::SetApplicationFilePathForTest(program + QStringLiteral("/zyqeditor"));
+    ASSERT_TRUE(JlCompress::compressFile(RSyntax::GetSyntaxArchive(), shipped));
+    const QString file = fFiles.Path(QStringLiteral("defs/go.syntaxzyq"));
+    Add("Go", 18)->fSyntaxFile = file;
+    fConfig->fAskEditDataFile = 0;
+    Open();
+    fDialog->ButtonSyntaxHighlightEdit->click();
+    RApplication::SetApplicationFilePathForTest(QString());
+    EXPECT_EQ(ReadAll(file), QByteArray("(identifier) @variable\n"));
+    EXPECT_EQ(fDialog->fFileToOpen, file);
+    EXPECT_EQ(fDialog->result(), int(QDialog::Accepted));
+}
+
+// A library named in the configuration is outside input; one the user picks here is the user's choice.
+TEST_F(OptionsSyntaxPage, AChosenLibraryIsAllowedAndOneThatIsNoLibraryIsReportedWhenLoaded)
+{
+    const QString junk = fFiles.Write(QStringLiteral("libtree-sitter-junk.so"), "not a library");
+    const QString typed = fFiles.Write(QStringLiteral("libtree-sitter-typed.so"), "not a library either");
+    Add("Junk", 1000);
+    Add("Typed", 1001);
+    Open();
+    TFormOptions& d = *fDialog;
+    Answer({junk});
+    d.ButtonBrowseSyntaxDLL->click();
+    ASSERT_EQ(fRequests.size(), 1u);
+    EXPECT_EQ(fRequests[0].caption, QStringLiteral("Select DLL File"));
+    EXPECT_EQ(fRequests[0].filter, QStringLiteral("DLL Files (*.so);;All Files (*)"));
+    EXPECT_EQ(d.EditSyntaxDLL->text(), junk);
+    d.ListSyntax->setCurrentRow(1);
+    d.EditSyntaxDLL->setText(typed);
+    {
+        BoxCloser closer(Press(QStringLiteral("&OK")));
+        PressOK();
+    }
+    RSyntax* chosen = R_SyntaxList().FindSyntax(1000);
+    RSyntax* named = R_SyntaxList().FindSyntax(1001);
+    ASSERT_TRUE(chosen && named);
+    EXPECT_EQ(chosen->fDLLFile, junk);
+    EXPECT_TRUE(RSyntax::IsLibraryAllowed(junk));
+    EXPECT_FALSE(RSyntax::IsLibraryAllowed(typed));
+    EXPECT_EQ(chosen->LoadDLLPointer(), RSyntax::kLibraryNotLoadable);
+    EXPECT_EQ(chosen->InstallSyntax(), -1);
+    EXPECT_EQ(named->LoadDLLPointer(), RSyntax::kLibraryNotLoadable);
 }
