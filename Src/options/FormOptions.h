@@ -265,7 +265,8 @@ public:
     void SelectDirectory(QLineEdit* edit, QAbstractButton* button);
     // Non-zero when a file was chosen; folder is the start and receives the chosen file's folder when it exists.
     int SelectFile(QLineEdit* edit, const QString& title, const QString& filter, QString& folder);
-    void BrowseForFile(QLineEdit* edit, const QString& title, const QString& filter);
+    // Non-zero when a file was chosen.
+    int BrowseForFile(QLineEdit* edit, const QString& title, const QString& filter);
 
     RList fExternals;  // RExternal*, working copy
     RList fHighlights; // RHighlight*, working copy

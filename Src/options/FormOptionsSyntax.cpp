@@ -188,9 +188,8 @@ void TFormOptions::on_ButtonBrowseSyntaxDLL_clicked()
 {
     if (!fSelectedSyntax)
         return;
-    const QString before = EditSyntaxDLL->text();
-    BrowseForFile(EditSyntaxDLL, QStringLiteral("Select DLL File"), QStringLiteral("DLL Files (*.so);;All Files (*)"));
-    if (EditSyntaxDLL->text() != before)
+    if (BrowseForFile(EditSyntaxDLL, QStringLiteral("Select DLL File"),
+                      QStringLiteral("DLL Files (*.so);;All Files (*)")))
         AllowChosenLibrary(EditSyntaxDLL->text());
 }
 
