@@ -515,6 +515,24 @@ void TFormEdit::SetSyntaxID(int id, int chosen)
     On_InvalidateAll(0);
 }
 
+void TFormEdit::ReleaseSyntax()
+{
+    DeleteSymbols();
+    if (IsFolding())
+        ClearFolds();
+    else
+        DeleteFolds();
+    SetSyntaxTree(nullptr);
+}
+
+void TFormEdit::RefreshSyntaxID()
+{
+    const int id = fSyntaxID;
+    // Not the id any document has, so that the tree is built even for the same id.
+    fSyntaxID = -2;
+    SetSyntaxID(id, fSyntaxChosen);
+}
+
 void TFormEdit::SetParsingActive(int on)
 {
     for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})

@@ -411,6 +411,11 @@ public:
     // A new id makes the document's syntax tree afresh (none for a syntax without tree-sitter) and repaints; the
     // same id changes only the chosen flag.
     void SetSyntaxID(int id, int chosen);
+    // Before the syntax list is replaced: the tree and the tables built from the old definitions go, and with them
+    // every parse of the old tree.
+    void ReleaseSyntax();
+    // After it was replaced: the stored id is looked up in the new list and the tree built anew.
+    void RefreshSyntaxID();
     // Main thread. Both editors show that a reparse is pending (their brace highlight waits for it).
     void SetParsingActive(int on);
     // The smallest syntax node around the selection: true with it in newStart and newSize.

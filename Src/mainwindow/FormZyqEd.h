@@ -964,6 +964,7 @@ public slots:
     // The options dialog at the Templates or Scripts page.
     void on_ActionTemplateEditList_triggered();
     void on_ActionViewSyntaxTemplatesList_triggered();
+    void on_ActionViewSyntaxList_triggered();
     void on_ActionScriptEditList_triggered();
     // The options dialog at the entry of an installed script (script set) or template, found by its file.
     void ShowInstalledRecord(int script, const QString& fileName);

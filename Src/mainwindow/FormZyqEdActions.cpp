@@ -441,6 +441,7 @@ void TFormZyqEd::ConnectCommands()
     join(ActionViewHighlightEdit, &TFormZyqEd::on_ActionViewHighlightEdit_triggered);
     join(ActionTemplateEditList, &TFormZyqEd::on_ActionTemplateEditList_triggered);
     join(ActionViewSyntaxTemplatesList, &TFormZyqEd::on_ActionViewSyntaxTemplatesList_triggered);
+    join(ActionViewSyntaxList, &TFormZyqEd::on_ActionViewSyntaxList_triggered);
     join(ActionScriptEditList, &TFormZyqEd::on_ActionScriptEditList_triggered);
     join(ActionViewInterfacesEdit, &TFormZyqEd::on_ActionViewInterfacesEdit_triggered);
     join(ActionViewCharSetCustomize, &TFormZyqEd::on_ActionViewCharSetCustomize_triggered);

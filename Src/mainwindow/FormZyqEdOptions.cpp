@@ -101,6 +101,11 @@ void TFormZyqEd::on_ActionTemplateEditList_triggered()
     ShowOptions(TFormOptions::kPageTemplates);
 }
 
+void TFormZyqEd::on_ActionViewSyntaxList_triggered()
+{
+    ShowOptions(TFormOptions::kPageSyntax);
+}
+
 void TFormZyqEd::on_ActionViewSyntaxTemplatesList_triggered()
 {
     on_ActionTemplateEditList_triggered();

@@ -68,6 +68,8 @@ void RMainOptionsHost::ShowManageRecoveryDialog(int mode)
 
 QString RMainOptionsHost::GetListFileFilter(int kind)
 {
+    if (kind == TFormOptions::kListSyntax)
+        return TFormZyqEd::GetSyntaxFilter();
     return kind == TFormOptions::kListScript ? TFormZyqEd::GetScriptFilter() : TFormZyqEd::GetTemplateFilter();
 }
 

@@ -7,6 +7,7 @@
 #include "RHotkey.h"
 #include "ROptionsPage.h"
 #include "ROptionsThemeHost.h"
+#include "RSyntaxList.h"
 #include "RTheme.h"
 #include "RToolBarList.h"
 #include "RUtilText.h"
@@ -115,6 +116,7 @@ TFormOptions::~TFormOptions()
     RConfig::ClearCharSets(fCharSets);
     RConfig::ClearScripts(fScripts);
     RConfig::ClearTemplates(fTemplates);
+    RSyntaxList::ClearSyntaxes(fSyntaxes);
     RConfig::ClearNewFileOptions(fNewFileOptions);
     RConfig::ClearTemplatePermissions(fTemplatePermissions);
     RConfig::CopyHotkeys(fHotkeys, RList());

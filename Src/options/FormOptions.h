@@ -45,6 +45,7 @@ class ROptionsThemeHost;
 class RColorPicker;
 class RTheme;
 class RScript;
+class RSyntax;
 class RTemplate;
 class TFormEdit;
 class QTreeWidgetItem;
@@ -221,6 +222,18 @@ public:
     void ResetInspectorTemplate();
 
     RList fTemplatePermissions; // RTemplatePermissions*, working copy
+    // ---- Syntax page (FormOptionsSyntax.cpp) ----
+    // The list, its buttons and the options group follow "Disable All Tree-sitter Syntaxes".
+    void UpdateSyntaxEnabled();
+    // OK's write-back of the page: the enabled flag, the definitions, and the open documents and styles after them.
+    void StoreSyntaxes(RConfig& config);
+    // Adds an entry per chosen definition file, its fields from the file's ";" comment header.
+    void AddSyntaxesFromFiles();
+    // The grammar libraries the user chose in this dialog: the only ones outside the grammar folders that load.
+    static void AllowChosenLibrary(const QString& path);
+
+    RList fSyntaxes; // RSyntax*, working copy
+    RSyntax* fSelectedSyntax = nullptr;
 
     // ---- Highlights page (FormOptionsHighlights.cpp) ----
     void CheckHighlightEnabledStates();
@@ -271,7 +284,8 @@ public:
     void SelectDirectory(QLineEdit* edit, QAbstractButton* button);
     // Non-zero when a file was chosen; folder is the start and receives the chosen file's folder when it exists.
     int SelectFile(QLineEdit* edit, const QString& title, const QString& filter, QString& folder);
-    void BrowseForFile(QLineEdit* edit, const QString& title, const QString& filter);
+    // Non-zero when a file was chosen.
+    int BrowseForFile(QLineEdit* edit, const QString& title, const QString& filter);
 
     RList fExternals;  // RExternal*, working copy
     RList fHighlights; // RHighlight*, working copy
@@ -520,6 +534,16 @@ public slots:
     void on_ButtonScriptStatusInfo_clicked();
     void on_ButtonTemplateStatusInfo_clicked();
 
+    void on_ListSyntax_currentRowChanged(int row);
+    void on_ButtonSyntaxNew_clicked();
+    void on_ButtonSyntaxDelete_clicked();
+    void on_ButtonSyntaxMoveUp_clicked();
+    void on_ButtonSyntaxMoveDown_clicked();
+    void on_ButtonBrowseSyntaxHighlight_clicked();
+    void on_ButtonSyntaxHighlightEdit_clicked();
+    void on_ButtonBrowseSyntaxDLL_clicked();
+    void on_CheckSyntaxDisable_clicked();
+
     void on_RadioHighlightDefault_clicked();
     void on_RadioHighlightCustom_clicked();
     void on_ButtonHighlightDefaultColor_clicked();
@@ -634,6 +658,10 @@ private:
     void SetupScriptPages();
     void LoadScriptOrTemplatePage(int kind, void* entry);
     void RetrieveScriptOrTemplate();
+    // The Syntax page's slots, loading and storing its entry (FormOptionsSyntax.cpp).
+    void SetupSyntaxPage();
+    void LoadSyntaxPage(RSyntax* syntax);
+    void RetrieveSyntax();
     // Registers every page built so far (FormOptionsPages.cpp).
     void AddPages();
     ROptionsPage* Page(int page) const;

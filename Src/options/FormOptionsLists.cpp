@@ -16,6 +16,7 @@
 #include "RMessages.h"
 #include "RNewFileOptions.h"
 #include "RScript.h"
+#include "RSyntax.h"
 #include "RTemplate.h"
 #include "RTemplatePermissions.h"
 #include "RUtilNumber.h"
@@ -62,6 +63,8 @@ QString* NameOf(int kind, void* entry)
         return &static_cast<RNewFileOptions*>(entry)->fName;
     case TFormOptions::kListPermission:
         return &static_cast<RTemplatePermissions*>(entry)->fFilename;
+    case TFormOptions::kListSyntax:
+        return &static_cast<RSyntax*>(entry)->fName;
     default:
         return nullptr;
     }
@@ -90,6 +93,9 @@ void DeleteEntry(int kind, void* entry)
         break;
     case TFormOptions::kListPermission:
         delete static_cast<RTemplatePermissions*>(entry);
+        break;
+    case TFormOptions::kListSyntax:
+        delete static_cast<RSyntax*>(entry);
         break;
     default:
         break;
@@ -127,6 +133,7 @@ void TFormOptions::SetupListPages()
     connect(ButtonBrowseExternalWorkingDir, &QToolButton::clicked, this,
             &TFormOptions::on_ButtonBrowseExternalWorkingDir_clicked);
     SetupScriptPages();
+    SetupSyntaxPage();
 }
 
 RList* TFormOptions::GetList(int kind)
@@ -150,6 +157,8 @@ RList* TFormOptions::GetList(int kind)
         return &fHotkeys;
     case kListPermission:
         return &fTemplatePermissions;
+    case kListSyntax:
+        return &fSyntaxes;
     default:
         return nullptr;
     }
@@ -184,6 +193,8 @@ QListWidget* TFormOptions::GetListBox(int kind) const
         return ListScripts;
     case kListTemplate:
         return ListTemplates;
+    case kListSyntax:
+        return ListSyntax;
     default:
         return nullptr;
     }
@@ -212,6 +223,8 @@ void* TFormOptions::GetSelectedEntry(int kind) const
         return fSelectedScript;
     case kListTemplate:
         return fSelectedTemplate;
+    case kListSyntax:
+        return fSelectedSyntax;
     default:
         return nullptr;
     }
@@ -303,6 +316,9 @@ void TFormOptions::SetSelectedItem(int kind, int index)
     case kListTemplate:
         fSelectedTemplate = static_cast<RTemplate*>(entry);
         break;
+    case kListSyntax:
+        fSelectedSyntax = static_cast<RSyntax*>(entry);
+        break;
     default:
         break;
     }
@@ -391,6 +407,8 @@ void TFormOptions::LoadListPage(int kind, void* entry)
         CharSetViewer->SetCharSet(set);
     } else if (kind == kListScript || kind == kListTemplate) {
         LoadScriptOrTemplatePage(kind, entry);
+    } else if (kind == kListSyntax) {
+        LoadSyntaxPage(static_cast<RSyntax*>(entry));
     }
 }
 
@@ -431,6 +449,7 @@ int TFormOptions::RetrieveSelectedItems()
     }
     RetrieveScriptOrTemplate();
     RetrievePermissions();
+    RetrieveSyntax();
     if (RInterface* profile = fSelectedInterface) {
         profile->fName = EditInterfaceName->text();
         profile->fVisible = CheckInterfaceVisible->isChecked() ? 1 : 0;
@@ -552,6 +571,8 @@ void TFormOptions::DoListDeleteItem()
                 fSelectedScript = nullptr;
             else if (kind == kListTemplate)
                 fSelectedTemplate = nullptr;
+            else if (kind == kListSyntax)
+                fSelectedSyntax = nullptr;
         }
         ToolbarAndCustomMenuDeleteAction(kind, GetListItem(kind, index, 0, 0));
         list->Delete(index);

@@ -21,7 +21,6 @@
 #include "ROptionsToolbarsPage.h"
 #include "ROptionsWorkspacePage.h"
 
-// Pages whose rows are still to come, and so load, check, store and reset nothing yet: Syntax.
 void TFormOptions::AddPages()
 {
     fPages[kPageGeneral] = std::make_unique<ROptionsGeneralPage>(*this);
@@ -39,6 +38,7 @@ void TFormOptions::AddPages()
     fPages[kPageKeyboard] = std::make_unique<ROptionsKeyboardPage>(*this);
     fPages[kPagePrograms] = std::make_unique<ROptionsListPage>(*this, kListExternal);
     fPages[kPageHighlights] = std::make_unique<ROptionsListPage>(*this, kListHighlight);
+    fPages[kPageSyntax] = std::make_unique<ROptionsListPage>(*this, kListSyntax);
     fPages[kPageCompiling] = std::make_unique<ROptionsCompilingPage>(*this);
     fPages[kPageScripts] = std::make_unique<ROptionsListPage>(*this, kListScript);
     fPages[kPageTemplates] = std::make_unique<ROptionsListPage>(*this, kListTemplate);

@@ -33,7 +33,7 @@ int TFormOptions::SelectFile(QLineEdit* edit, const QString& title, const QStrin
     return 1;
 }
 
-void TFormOptions::BrowseForFile(QLineEdit* edit, const QString& title, const QString& filter)
+int TFormOptions::BrowseForFile(QLineEdit* edit, const QString& title, const QString& filter)
 {
     QString folder = gConfig->fLastProgramDir;
     if (!edit->text().isEmpty()) {
@@ -41,8 +41,10 @@ void TFormOptions::BrowseForFile(QLineEdit* edit, const QString& title, const QS
         R_ExpandEnv(edit->text(), &expanded);
         folder = R_GetPathName(expanded, true);
     }
-    if (SelectFile(edit, title, filter, folder))
-        gConfig->fLastProgramDir = folder;
+    if (!SelectFile(edit, title, filter, folder))
+        return 0;
+    gConfig->fLastProgramDir = folder;
+    return 1;
 }
 
 void TFormOptions::on_ButtonBrowseExternalProgram_clicked()

@@ -327,6 +327,15 @@ void TFormOptions::on_ButtonMisc_clicked()
         ShowHotkeyList();
     } else if (fCurrentPage == kPageFonts) {
         AskResetOldFonts();
+    } else if (fCurrentPage == kPageSyntax) {
+        // The syntax styles are the colour tree's last rows.
+        ShowGroup(kPageColors);
+        if (const int count = TreeColors->topLevelItemCount()) {
+            QTreeWidgetItem* last = TreeColors->topLevelItem(count - 1);
+            while (last->childCount() > 0 && last->isExpanded())
+                last = last->child(last->childCount() - 1);
+            TreeColors->scrollToItem(last);
+        }
     } else if (fCurrentPage == kPageScripts || fCurrentPage == kPageTemplates) {
         const int kind = fCurrentPage == kPageScripts ? kListScript : kListTemplate;
         const int index = GetSelectedItem(kind);

@@ -34,7 +34,7 @@ public:
     {
         return role1;
     }
-    // The file dialog filter of a list kind's files: 3 scripts, 4 templates.
+    // The file dialog filter of a list kind's files: 3 scripts, 4 templates, 6 syntax definitions.
     virtual QString GetListFileFilter(int kind) = 0;
     // Opens the manager of recovery files: 102 the auto-recovery files, 103 the changes kept for later.
     virtual void ShowManageRecoveryDialog(int mode) = 0;

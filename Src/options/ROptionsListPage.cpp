@@ -5,6 +5,7 @@
 #include "RCharSetList.h"
 #include "RConfig.h"
 #include "RInterface.h"
+#include "RSyntaxList.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ RListWords WordsOf(int kind)
         return {"A Script", "scripts"};
     case TFormOptions::kListTemplate:
         return {"A Template", "templates"};
+    case TFormOptions::kListSyntax:
+        return {"A Syntax", "syntax"};
     default:
         return {"An item", "items"};
     }
@@ -50,6 +53,8 @@ int PageOf(int kind)
         return TFormOptions::kPageScripts;
     case TFormOptions::kListTemplate:
         return TFormOptions::kPageTemplates;
+    case TFormOptions::kListSyntax:
+        return TFormOptions::kPageSyntax;
     default:
         return TFormOptions::kPageHighlights;
     }
@@ -76,12 +81,24 @@ void ClearSelection(TFormOptions& dialog, int kind)
     case TFormOptions::kListTemplate:
         dialog.fSelectedTemplate = nullptr;
         break;
+    case TFormOptions::kListSyntax:
+        dialog.fSelectedSyntax = nullptr;
+        break;
     default:
         break;
     }
 }
 
 } // namespace
+
+void ROptionsListPage::ResetSyntaxes()
+{
+    fDialog.CheckSyntaxDisable->setChecked(false);
+    fDialog.UpdateSyntaxEnabled();
+    RSyntaxList defaults;
+    defaults.CreateDefaultSyntaxes();
+    RSyntaxList::CopySyntaxes(fDialog.fSyntaxes, defaults);
+}
 
 void ROptionsListPage::Refill()
 {
@@ -106,6 +123,12 @@ void ROptionsListPage::Load(const RConfig& config)
         RConfig::CopyScripts(fDialog.fScripts, config.fScripts);
     else if (fKind == TFormOptions::kListTemplate)
         RConfig::CopyTemplates(fDialog.fTemplates, config.fTemplates);
+    else if (fKind == TFormOptions::kListSyntax)
+        RSyntaxList::CopySyntaxes(fDialog.fSyntaxes, R_SyntaxList());
+    if (fKind == TFormOptions::kListSyntax) {
+        fDialog.CheckSyntaxDisable->setChecked(!config.fSyntaxHighlighting);
+        fDialog.UpdateSyntaxEnabled();
+    }
     Refill();
     if (fKind == TFormOptions::kListCharSet) {
         fDialog.CheckCharSetsRecent->setChecked(config.fCharSetsRecent != 0);
@@ -201,6 +224,8 @@ void ROptionsListPage::Store(RConfig& config)
         RConfig::CopyScripts(config.fScripts, fDialog.fScripts);
     } else if (fKind == TFormOptions::kListTemplate) {
         RConfig::CopyTemplates(config.fTemplates, fDialog.fTemplates);
+    } else if (fKind == TFormOptions::kListSyntax) {
+        fDialog.StoreSyntaxes(config);
     } else if (fKind == TFormOptions::kListCharSet) {
         RList sets;
         RConfig::CopyCharSets(sets, fDialog.fCharSets);
@@ -226,6 +251,8 @@ void ROptionsListPage::Reset()
         gConfig->CreateDefaultScripts(fDialog.fScripts, 1, 0);
     else if (fKind == TFormOptions::kListTemplate)
         gConfig->CreateDefaultTemplates(fDialog.fTemplates, 1, 0);
+    else if (fKind == TFormOptions::kListSyntax)
+        ResetSyntaxes();
     Refill();
     if (fKind != TFormOptions::kListCharSet)
         fDialog.ToolbarAndCustomMenuCheckOrphanActions(fKind);

@@ -23,6 +23,8 @@ public:
 private:
     // Clears the kind's selected entry, then fills the list widget and selects the first entry.
     void Refill();
+    // The switch back on and the built-in definitions.
+    void ResetSyntaxes();
 
     TFormOptions& fDialog;
     int fKind;

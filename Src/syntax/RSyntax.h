@@ -108,8 +108,14 @@ public:
         kLibraryNotLoadable = -99,
         kNoEntryPoint = -100
     };
-    // 0, kLibraryNotLoadable (also for a grammar of an ABI the runtime refuses) or kNoEntryPoint.
+    // 0, kLibraryNotLoadable (also for a grammar of an ABI the runtime refuses, or a library outside the grammar
+    // folders the user did not choose) or kNoEntryPoint.
     int LoadDLLPointer();
+    // A library is code the program runs: one that a configuration or an imported settings file names loads only
+    // from the configured grammar folder or the system's tree-sitter folders, or when the user chose that very file
+    // in the options dialog during this run.
+    static void AllowLibrary(const QString& path);
+    static bool IsLibraryAllowed(const QString& path);
     const TSLanguage* GetLanguage();
     // Non-zero when the definition file exists afterwards.
     int InstallSyntaxFile();

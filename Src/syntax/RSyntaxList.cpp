@@ -2,6 +2,7 @@
 
 #include "RConfig.h"
 #include "RInterface.h"
+#include "RList.h"
 #include "RUtilPath.h"
 
 #include <algorithm>
@@ -50,6 +51,46 @@ RSyntax* RSyntaxList::FindSyntax(int id) const
         if (syntax->fID == id)
             return syntax.get();
     return nullptr;
+}
+
+RSyntax* RSyntaxList::FindSyntax(const QString& name) const
+{
+    for (const auto& syntax : fSyntaxes)
+        if (syntax->fName == name)
+            return syntax.get();
+    for (const auto& syntax : fSyntaxes)
+        if (R_RemoveAmpersand(syntax->fName) == name)
+            return syntax.get();
+    return nullptr;
+}
+
+int RSyntaxList::FindSyntaxIndex(int id) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (fSyntaxes[size_t(i)]->fID == id)
+            return i;
+    return -1;
+}
+
+void RSyntaxList::ClearSyntaxes(RList& list)
+{
+    for (int i = 0; i < list.GetCount(); ++i)
+        delete static_cast<RSyntax*>(list.Get(i));
+    list.Clear();
+}
+
+void RSyntaxList::CopySyntaxes(RList& target, const RSyntaxList& source)
+{
+    ClearSyntaxes(target);
+    for (const auto& syntax : source.fSyntaxes)
+        target.Add(syntax->Copy());
+}
+
+void RSyntaxList::CopySyntaxes(RSyntaxList& target, const RList& source)
+{
+    target.Clear();
+    for (int i = 0; i < source.GetCount(); ++i)
+        target.Insert(-1, static_cast<const RSyntax*>(source.Get(i))->Copy());
 }
 
 int RSyntaxList::FindSyntaxInjectionID(const QString& name) const
@@ -109,14 +150,34 @@ void RSyntaxList::AddBeautifyModes(RConfig& config)
         tagged->fBeautifyMode = 7;
 }
 
-int RSyntaxList::AddSyntaxInOrder(RSyntax* syntax)
+namespace {
+
+// Where a definition of that name goes: after every name that compares equal or lower without "&" and case.
+template <class NameAt> int OrderedIndex(const RSyntax* syntax, int count, NameAt nameAt)
 {
     const QString name = R_RemoveAmpersand(syntax->fName);
     int index = 0;
-    while (index < GetCount() &&
-           QString::compare(name, R_RemoveAmpersand(fSyntaxes[size_t(index)]->fName), Qt::CaseInsensitive) >= 0)
+    while (index < count && QString::compare(name, R_RemoveAmpersand(nameAt(index)), Qt::CaseInsensitive) >= 0)
         ++index;
+    return index;
+}
+
+} // namespace
+
+int RSyntaxList::AddSyntaxInOrder(RSyntax* syntax)
+{
+    const int index =
+        OrderedIndex(syntax, GetCount(), [this](int i) -> const QString& { return fSyntaxes[size_t(i)]->fName; });
     Insert(index, syntax);
+    return index;
+}
+
+int RSyntaxList::AddSyntaxInOrder(RList& list, RSyntax* syntax)
+{
+    const int index = OrderedIndex(syntax, list.GetCount(), [&list](int i) -> const QString& {
+        return static_cast<const RSyntax*>(list.Get(i))->fName;
+    });
+    list.Insert(index, syntax);
     return index;
 }
 
@@ -148,25 +209,29 @@ void RSyntaxList::MoveSyntaxToRecentTop(RSyntax* syntax)
 
 QStringList RSyntaxList::GetRecentSyntaxList(int removeAmpersands, int count) const
 {
-    std::vector<const RSyntax*> recent;
+    int found = CountNumSyntaxes(1, 0);
+    int limit = count;
+    int bound = 1;
+    if (found >= count) {
+        limit = found;
+    } else {
+        // Ranks one after another until a rank no visible definition holds or the count is reached.
+        for (int rank = 1; found < count; ++rank) {
+            const int atRank = CountNumSyntaxes(0, rank);
+            found += atRank;
+            bound = rank + 1;
+            if (atRank == 0)
+                break;
+        }
+    }
     QStringList names;
-    auto add = [&](const RSyntax* syntax) {
-        names << (removeAmpersands ? R_RemoveAmpersand(syntax->fName) : syntax->fName);
-    };
     for (const auto& syntax : fSyntaxes) {
+        if (names.size() >= limit)
+            break;
         if (!syntax->fVisible)
             continue;
-        if (syntax->fKeepOnTop)
-            add(syntax.get());
-        else if (syntax->fRecentRank > 0)
-            recent.push_back(syntax.get());
-    }
-    std::stable_sort(recent.begin(), recent.end(),
-                     [](const RSyntax* a, const RSyntax* b) { return a->fRecentRank < b->fRecentRank; });
-    for (const RSyntax* syntax : recent) {
-        if (names.size() >= count)
-            break;
-        add(syntax);
+        if (syntax->fKeepOnTop || (syntax->fRecentRank > 0 && syntax->fRecentRank < bound))
+            names << (removeAmpersands ? R_RemoveAmpersand(syntax->fName) : syntax->fName);
     }
     return names;
 }

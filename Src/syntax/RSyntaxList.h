@@ -8,6 +8,7 @@
 #include <vector>
 
 class RConfig;
+class RList;
 
 // An ordered list of syntax definitions that owns them. The configuration's one list is R_SyntaxList(), read and
 // written with the configuration file through the handler Register installs; the options dialog works on lists of
@@ -34,6 +35,11 @@ public:
 
     // The first definition of the id; null when none.
     RSyntax* FindSyntax(int id) const;
+    // The first definition named exactly so, else the first whose name without "&" is the name; null when none. An
+    // empty name finds a definition whose name is empty or only ampersands.
+    RSyntax* FindSyntax(const QString& name) const;
+    // The index of the first definition of the id; -1 when none.
+    int FindSyntaxIndex(int id) const;
     // The id of the first definition injected under exactly that name; 0 when none (or the name is empty).
     int FindSyntaxInjectionID(const QString& name) const;
 
@@ -48,13 +54,22 @@ public:
     void AddBeautifyModes(RConfig& config);
     // Inserts by name without "&" and case, after equal names; the list takes the definition. Returns the index.
     int AddSyntaxInOrder(RSyntax* syntax);
+    // The same for a working list (an RList of RSyntax*).
+    static int AddSyntaxInOrder(RList& list, RSyntax* syntax);
     // Visible definitions kept on top (keepOnTop set), or of that recent rank.
     int CountNumSyntaxes(int keepOnTop, int rank) const;
     // Makes the definition the most recently used, shifting the ranks of the ones it passes.
     void MoveSyntaxToRecentTop(RSyntax* syntax);
-    // The names for the recent-syntax menu: the visible definitions kept on top in list order, then the visible
-    // recently used ones, most recent first; at most count unless more are kept on top.
+    // The names for the recent-syntax menu, in list order: the visible definitions kept on top and the visible ones
+    // of the count most recent ranks; at most count unless more are kept on top, who are then listed alone.
     QStringList GetRecentSyntaxList(int removeAmpersands, int count) const;
+
+    // Copies of lists of definitions for the options dialog's working list (an RList of RSyntax* it owns): the
+    // target is emptied first and then holds a copy of each source definition in the source's order.
+    static void CopySyntaxes(RList& target, const RSyntaxList& source);
+    static void CopySyntaxes(RSyntaxList& target, const RList& source);
+    // Deletes every definition of a working list and empties it.
+    static void ClearSyntaxes(RList& list);
 
     // The list's reader, writer and the two hooks of the configuration file.
     void Register(RConfig& config);

@@ -35,3 +35,19 @@ TEST_F(DocSyntax, ANewIdMakesTheTreeAfreshAndTheSameIdOnlyChangesTheChosenFlag)
     EXPECT_EQ(document->GetSyntaxTree(), nullptr);
     EXPECT_EQ(fAsked, (std::vector<int>{7, 3}));
 }
+
+// Around a replacement of the syntax list: the old tree goes first, then the same id gets a tree of the new list.
+TEST_F(DocSyntax, ARefreshBuildsTheTreeAgainForTheSameIdAfterARelease)
+{
+    TFormEdit* document = OpenDocument("int x;\n", 1);
+    document->SetSyntaxID(7, 1);
+    ASSERT_NE(document->GetSyntaxTree(), nullptr);
+    document->ReleaseSyntax();
+    EXPECT_EQ(document->GetSyntaxTree(), nullptr);
+    EXPECT_EQ(document->GetSyntaxID(), 7);
+    document->RefreshSyntaxID();
+    EXPECT_NE(document->GetSyntaxTree(), nullptr);
+    EXPECT_EQ(document->GetSyntaxID(), 7);
+    EXPECT_EQ(document->IsSyntaxChosen(), 1) << "the user's choice stays";
+    EXPECT_EQ(fAsked, (std::vector<int>{7, 7}));
+}

@@ -8,6 +8,7 @@
 #include "SaveWindowFixture.h"
 
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -74,6 +75,18 @@ TEST_F(OptionsListCommands, TheListCommandsOpenTheirPagesAndAnInstalledFileItsEn
               Page(TFormOptions::kPageScripts, 1));
     EXPECT_EQ(Shown([this] { fWindow->ShowInstalledRecord(0, QStringLiteral("/t/Second.bt")); }),
               Page(TFormOptions::kPageTemplates, 1));
+}
+
+TEST_F(OptionsListCommands, TheSyntaxListEntryOfTheAllSyntaxesMenuOpensTheSyntaxPage)
+{
+    ASSERT_TRUE(fWindow->MenuViewSyntaxAll->actions().contains(fWindow->ActionViewSyntaxList));
+    int page = -1;
+    WhenListOptionsShow(fWindow, [&page](TFormOptions* dialog) {
+        page = dialog->fCurrentPage;
+        dialog->ButtonCancel->click();
+    });
+    fWindow->ActionViewSyntaxList->trigger();
+    EXPECT_EQ(page, int(TFormOptions::kPageSyntax));
 }
 
 TEST_F(OptionsListCommands, ARepositoryRequestShowsTheRepositoryDialogAfterTheOptionsClosed)

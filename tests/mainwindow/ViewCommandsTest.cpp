@@ -914,7 +914,8 @@ TEST_F(ViewSyntax, BuiltInListChoosesByNameAndRanksTheChoice)
 
     fWindow->ActivateSyntax(QStringLiteral("&Go"), 1);
     EXPECT_EQ(fWindow->GetStatusLabel(TFormZyqEd::kStatusSyntax)->text(), QStringLiteral("Go"));
-    EXPECT_EQ(Texts(fWindow->MenuViewSyntax).mid(2, 5), (QStringList{"Go", "C/C++", "HTML", "PHP", "XML"}));
+    // The recent entries keep the list's order, not the order of use.
+    EXPECT_EQ(Texts(fWindow->MenuViewSyntax).mid(2, 5), (QStringList{"C/C++", "Go", "HTML", "PHP", "XML"}));
     EXPECT_EQ(R_SyntaxList().FindSyntax(18)->fRecentRank, 1);
 }
 

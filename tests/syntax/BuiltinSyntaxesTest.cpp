@@ -178,7 +178,8 @@ TEST_F(BuiltinSyntaxes, MovingToTheRecentTopShiftsOnlyThoseItPasses)
     EXPECT_EQ(list.FindSyntax(3)->fRecentRank, 4);
     EXPECT_EQ(list.FindSyntax(5)->fRecentRank, 5);
     EXPECT_EQ(list.FindSyntax(37)->fRecentRank, 0);
-    EXPECT_EQ(list.GetRecentSyntaxList(1, 12), (QStringList{"Go", "PHP", "C/C++", "HTML", "XML"}));
+    // In list order, not in the order of use.
+    EXPECT_EQ(list.GetRecentSyntaxList(1, 12), (QStringList{"C/C++", "Go", "HTML", "PHP", "XML"}));
     EXPECT_EQ(list.GetRecentSyntaxList(0, 2), (QStringList{"&Go", "&PHP"}));
 }
 
@@ -230,7 +231,7 @@ TEST_F(BuiltinSyntaxes, ChangesSurviveTheConfigurationFile)
     ASSERT_EQ(list.GetCount(), 47);
     EXPECT_EQ(list.FindSyntax(37)->fFileMask, QStringLiteral("*.py,*.pyw"));
     EXPECT_EQ(list.FindSyntax(37)->fCustomized, 1);
-    EXPECT_EQ(list.GetRecentSyntaxList(1, 12), (QStringList{"Go", "C/C++", "HTML", "PHP", "XML"}));
+    EXPECT_EQ(list.GetRecentSyntaxList(1, 12), (QStringList{"C/C++", "Go", "HTML", "PHP", "XML"}));
 }
 
 // Files of 15001 and before held another layout of their syntaxes: the built-in list takes their place.

@@ -57,9 +57,12 @@ protected:
     }
 
     static QString GrammarDir() { return QString::fromUtf8(buildpaths::ProgramDir()) + "/Data/tree-sitter"; }
+    // Outside the grammar folders: allowed as a library the user chose.
     static QString FixtureLibrary(const char* name)
     {
-        return QString::fromUtf8(buildpaths::FixtureLibraries()) + QLatin1Char('/') + QLatin1String(name);
+        const QString path = QString::fromUtf8(buildpaths::FixtureLibraries()) + QLatin1Char('/') + QLatin1String(name);
+        RSyntax::AllowLibrary(path);
+        return path;
     }
     QString SyntaxDir() const { return fRoot.Path(QStringLiteral("syntax")); }
 

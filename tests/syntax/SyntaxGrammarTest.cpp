@@ -166,6 +166,7 @@ TEST_P(SyntaxGrammarWarnings, EachFailureSaysWhatIsMissing)
         QFile file(library);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.libraryText);
+        RSyntax::AllowLibrary(library);
     } else if (library.startsWith(QLatin1String("fixture:"))) {
         library = FixtureLibrary(c.library + 8);
     }
@@ -260,6 +261,24 @@ TEST_F(SyntaxGrammar, AMissingDefinitionIsExtractedFromTheArchive)
     EXPECT_EQ(go->InstallSyntax(), 0);
     EXPECT_EQ(ReadAll(file), QByteArray("(identifier) @variable\n"));
     EXPECT_TRUE(Warnings().isEmpty());
+}
+
+// A library is code: one named from outside the grammar folders loads only once the user chose it.
+TEST_F(SyntaxGrammar, ALibraryOutsideTheGrammarFoldersLoadsOnlyWhenChosen)
+{
+    const QString copy = SyntaxDir() + QStringLiteral("/libtree-sitter-go.so");
+    ASSERT_TRUE(QFile::copy(GrammarDir() + QStringLiteral("/libtree-sitter-go.so"), copy));
+    RSyntax syntax;
+    syntax.fName = QStringLiteral("Go");
+    syntax.fDLLFile = copy;
+    EXPECT_FALSE(RSyntax::IsLibraryAllowed(copy));
+    EXPECT_EQ(syntax.LoadDLLPointer(), RSyntax::kLibraryNotLoadable);
+    EXPECT_EQ(syntax.GetLanguage(), nullptr);
+    EXPECT_TRUE(RSyntax::IsLibraryAllowed(GrammarDir() + QStringLiteral("/libtree-sitter-go.so")));
+
+    RSyntax::AllowLibrary(copy);
+    EXPECT_EQ(syntax.LoadDLLPointer(), 0);
+    EXPECT_NE(syntax.GetLanguage(), nullptr);
 }
 
 } // namespace
