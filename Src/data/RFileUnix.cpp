@@ -195,6 +195,14 @@ int RFileUnix::ReadDataFromSource(unsigned char* buffer, Rint64 position, Rint64
     return -101;
 }
 
+int RFileUnix::DuplicateForRead(Rint64 position, Rint64 count)
+{
+    const int fd = fDescriptor.load();
+    if (fd < 0 || (count > 0 && InsideHole(position, count)))
+        return -1;
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
 int RFileUnix::WriteDataToSource(const unsigned char* buffer, Rint64 position, Rint64 count, Rint64* written)
 {
     ForgetHoles(1);

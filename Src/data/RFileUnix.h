@@ -60,6 +60,10 @@ public:
     int CreateExclusive(const QString& name, int mode);
 
     int GetHandle() const { return fDescriptor.load(); }
+    // A descriptor of its own on the source, for a read of [position, position + count) that goes on after the
+    // document's byte lock is let go, whatever becomes of this object meanwhile; the caller closes it. -1 when
+    // there is no descriptor, or when the range lies in a hole (ReadDataFromSource serves it without a read).
+    int DuplicateForRead(Rint64 position, Rint64 count);
 
 private:
     struct Identity

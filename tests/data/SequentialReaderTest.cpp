@@ -1,4 +1,5 @@
 #include "DataEngineFixture.h"
+#include "EventWait.h"
 #include "RSequentialReader.h"
 
 #include <thread>
@@ -158,6 +159,24 @@ TEST_F(SequentialReader, DiskPiecesAreReadOnceInWholeBuffers)
     EXPECT_TRUE(ReadAll(reader, 65536) == bytes);
     EXPECT_EQ(kFileSize, fSizes.bytes.load());
     EXPECT_EQ(4, fSizes.reads.load());
+}
+
+// The byte lock is held only to walk the pieces: while a disk read is under way another reader of the same file
+// (or an edit) can take it, so that the histogram's workers do not read one after another.
+TEST_F(SequentialReader, DiskReadsLetTheByteLockGo)
+{
+    RFile* file = EditedFile();
+    fSizes.gate.Arm();
+    RSequentialReader::Options options;
+    options.bufferSize = 65536;
+    RSequentialReader reader(file, 0, file->GetSize(), {}, options);
+    ASSERT_TRUE(WaitFor([&] { return fSizes.gate.Reached(); }, 30000));
+    {
+        std::unique_lock<std::recursive_mutex> lock(file->GetByteLock(), std::try_to_lock);
+        EXPECT_TRUE(lock.owns_lock());
+    }
+    fSizes.gate.Open();
+    EXPECT_TRUE(ReadAll(reader, 65536) == fModel);
 }
 
 // A consumer may hold every buffer at once (as the checksum workers do): the next Acquire waits for a release from
