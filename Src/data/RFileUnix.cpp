@@ -195,12 +195,10 @@ int RFileUnix::ReadDataFromSource(unsigned char* buffer, Rint64 position, Rint64
     return -101;
 }
 
-int RFileUnix::DuplicateForRead(Rint64 position, Rint64 count)
+int RFileUnix::DuplicateHandle()
 {
     const int fd = fDescriptor.load();
-    if (fd < 0 || (count > 0 && InsideHole(position, count)))
-        return -1;
-    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
 }
 
 int RFileUnix::WriteDataToSource(const unsigned char* buffer, Rint64 position, Rint64 count, Rint64* written)

@@ -233,14 +233,14 @@ Rint64 RSequentialReader::FillSlot(int slot)
 
 int RSequentialReader::ReadRange(Rint64 position, Rint64 count, unsigned char* out)
 {
-    fRuns.clear();
     int result = WalkRange(position, count, out);
-    for (const DiskRun& run : fRuns) {
+    for (const DiskRun& run : fRuns)
         if (result == 0 && ReadRun(run) != 0)
             result = -1;
-        ::close(run.descriptor);
-    }
+    for (const auto& [source, descriptor] : fDescriptors)
+        ::close(descriptor);
     fRuns.clear();
+    fDescriptors.clear();
     return result;
 }
 
@@ -300,13 +300,26 @@ int RSequentialReader::TakeSource(int sourceID, Rint64 offset, Rint64 count, uns
         return -1;
     source->GrabHandle();
     auto* disk = dynamic_cast<RFileUnix*>(source);
-    const int descriptor = disk ? disk->DuplicateForRead(offset, count) : -1;
-    if (descriptor >= 0) {
-        fRuns.push_back({descriptor, sourceID, offset, count, out});
-        return 0;
+    if (disk && !disk->InsideHole(offset, count)) {
+        const int descriptor = DescriptorFor(sourceID, disk);
+        if (descriptor >= 0) {
+            fRuns.push_back({descriptor, sourceID, offset, count, out});
+            return 0;
+        }
     }
-    // Holes, and sources without a descriptor of their own (drives, processes), are served by the source itself.
+    // Holes, and sources without a descriptor (drives, processes), are served by the source itself.
     return source->ReadDataFromSource(out, offset, count, nullptr) == 0 ? 0 : -1;
+}
+
+int RSequentialReader::DescriptorFor(int sourceID, RFileUnix* disk)
+{
+    for (const auto& [source, descriptor] : fDescriptors)
+        if (source == sourceID)
+            return descriptor;
+    const int descriptor = disk->DuplicateHandle();
+    if (descriptor >= 0)
+        fDescriptors.emplace_back(sourceID, descriptor);
+    return descriptor;
 }
 
 int RSequentialReader::ReadRun(const DiskRun& run)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class RFile;
+class RFileUnix;
 
 // Reads a byte range of a file once from front to back for a whole-file pass (checksums, histogram, compare,
 // export) in bounded memory: a small ring of large buffers, filled ahead by a thread of its own. Bytes on disk
@@ -95,6 +96,8 @@ private:
     int WalkRange(Rint64 position, Rint64 count, unsigned char* out);
     // A source run under the byte lock: noted for later with a descriptor of its own, or read at once.
     int TakeSource(int sourceID, Rint64 offset, Rint64 count, unsigned char* out);
+    // The buffer's own descriptor on a disk source, made at its first run; -1 when none can be made.
+    int DescriptorFor(int sourceID, RFileUnix* disk);
     int ReadRun(const DiskRun& run);
 
     RFile* fFile;
@@ -112,8 +115,9 @@ private:
     size_t fNextSkip = 0;
     // Sources already told that they are read in order.
     std::set<int> fAdvised;
-    // The disk runs of the buffer being filled.
+    // The disk runs of the buffer being filled, and its descriptors: one per source, whatever its runs.
     std::vector<DiskRun> fRuns;
+    std::vector<std::pair<int, int>> fDescriptors; // source, descriptor
 
     // Guarded by fLock.
     mutable std::mutex fLock;
