@@ -347,18 +347,32 @@ void RHistogram::SetMinBytesPerWorker(Rint64 bytes)
 void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int blockBytes, const Rint64* cLogC,
                                  quint32* totals, float* entropies, Rint64 firstBlock, Rint64 numBlocks)
 {
-    Rint64 block = firstBlock;
     // Four tables break the chain of increments on runs of one value. They only grow over the piece: a block's
     // counts are what they grew by since the block before, so that nothing is emptied per block and the totals
     // are added once at the end. 32 bits hold a piece, which is far below 2^32 bytes.
     alignas(64) quint32 tables[4][256];
     alignas(64) quint32 before[256];
+    // The counts of the block before, whose c·log2(c) terms are looked up while this block is counted: the
+    // counting loop leaves loads to spare, and the look-ups on their own would wait on each other.
+    alignas(64) quint32 counts[256];
     std::memset(tables, 0, sizeof(tables));
     std::memset(before, 0, sizeof(before));
+    std::memset(counts, 0, sizeof(counts));
     const double log2Block = std::log2(double(blockBytes));
+    Rint64 pending = -1;
+    int pendingSize = 0;
+    auto store = [&](Rint64 sum, Rint64 index, int size) {
+        // Every byte counts, so the counts add up to the block's size n: H = log2(n) - sum of c·log2(c) / n.
+        const double n = size;
+        const double bits = double(sum) / kFixedOne;
+        entropies[index] = float(std::max((size == blockBytes ? log2Block : std::log2(n)) - bits / n, 0.0));
+    };
+    Rint64 block = firstBlock;
     for (Rint64 offset = 0; offset < length; offset += blockBytes, ++block) {
         const int size = int(std::min<Rint64>(blockBytes, length - offset));
         const unsigned char* bytes = data + offset;
+        Rint64 sums[4] = {0, 0, 0, 0};
+        int v = 0;
         int i = 0;
         // Eight bytes a load: the loop is bound by memory operations, and this saves a third of them.
         for (; i + 8 <= size; i += 8) {
@@ -372,26 +386,37 @@ void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int b
             ++tables[1][(word >> 40) & 0xFF];
             ++tables[2][(word >> 48) & 0xFF];
             ++tables[3][word >> 56];
+            if (v < 256) {
+                for (int k = 0; k < 4; ++k)
+                    sums[k] += cLogC[counts[v + k]];
+                v += 4;
+            }
         }
         for (; i < size; ++i)
             ++tables[0][bytes[i]];
+        for (; v < 256; v += 4)
+            for (int k = 0; k < 4; ++k)
+                sums[k] += cLogC[counts[v + k]];
+        if (pending >= 0)
+            store(sums[0] + sums[1] + sums[2] + sums[3], pending, pendingSize);
+        pending = -1;
         // Blocks past the last entropy only follow it, so no later block needs before[] from here on.
         if (block >= numBlocks)
             continue;
-        alignas(64) quint32 counts[256];
-        for (int v = 0; v < 256; ++v) {
+        for (v = 0; v < 256; ++v) {
             const quint32 now = tables[0][v] + tables[1][v] + tables[2][v] + tables[3][v];
             counts[v] = now - before[v];
             before[v] = now;
         }
+        pending = block;
+        pendingSize = size;
+    }
+    if (pending >= 0) {
         Rint64 sums[4] = {0, 0, 0, 0};
         for (int v = 0; v < 256; v += 4)
             for (int k = 0; k < 4; ++k)
                 sums[k] += cLogC[counts[v + k]];
-        // Every byte counts, so the counts add up to the block's size n: H = log2(n) - sum of c·log2(c) / n.
-        const double n = size;
-        const double sum = double(sums[0] + sums[1] + sums[2] + sums[3]) / kFixedOne;
-        entropies[block] = float(std::max((size == blockBytes ? log2Block : std::log2(n)) - sum / n, 0.0));
+        store(sums[0] + sums[1] + sums[2] + sums[3], pending, pendingSize);
     }
     for (int v = 0; v < 256; ++v)
         totals[v] += tables[0][v] + tables[1][v] + tables[2][v] + tables[3][v];
