@@ -195,6 +195,12 @@ int RFileUnix::ReadDataFromSource(unsigned char* buffer, Rint64 position, Rint64
     return -101;
 }
 
+int RFileUnix::DuplicateHandle()
+{
+    const int fd = fDescriptor.load();
+    return fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
 int RFileUnix::WriteDataToSource(const unsigned char* buffer, Rint64 position, Rint64 count, Rint64* written)
 {
     ForgetHoles(1);

@@ -60,6 +60,13 @@ public:
     int CreateExclusive(const QString& name, int mode);
 
     int GetHandle() const { return fDescriptor.load(); }
+    // A descriptor of its own on the source, for reads that go on after the document's byte lock is let go,
+    // whatever becomes of this object meanwhile; the caller closes it. -1 without a descriptor.
+    int DuplicateHandle();
+    // Whether [position, position + count) lies in a hole of the source, which reads as zeros without a system call.
+    // A big source's data extents are looked up once per descriptor, at its first read; writing or truncating
+    // through the descriptor fills or moves holes, so the map is then given up until the next descriptor.
+    bool InsideHole(Rint64 position, Rint64 count);
 
 private:
     struct Identity
@@ -73,10 +80,6 @@ private:
     };
 
     QString GetTimeString(const QString& format, int which);
-    // Whether [position, position + count) lies in a hole of the source, which reads as zeros without a system call.
-    // A big source's data extents are looked up once per descriptor, at its first read; writing or truncating
-    // through the descriptor fills or moves holes, so the map is then given up until the next descriptor.
-    bool InsideHole(Rint64 position, Rint64 count);
     void BuildHoleMap();
     // disable 1: no map until the next descriptor; 0: look the extents up again at the next read.
     void ForgetHoles(int disable);

@@ -2,6 +2,7 @@
 
 #include "RBlock.h"
 #include "RFile.h"
+#include "RFileIO.h"
 #include "RFileUnix.h"
 
 #include <algorithm>
@@ -232,7 +233,22 @@ Rint64 RSequentialReader::FillSlot(int slot)
 
 int RSequentialReader::ReadRange(Rint64 position, Rint64 count, unsigned char* out)
 {
-    // The whole buffer under one hold of the byte lock, so that it shows the file as it was at one moment.
+    int result = WalkRange(position, count, out);
+    for (const DiskRun& run : fRuns)
+        if (result == 0 && ReadRun(run) != 0)
+            result = -1;
+    for (const auto& [source, descriptor] : fDescriptors)
+        ::close(descriptor);
+    fRuns.clear();
+    fDescriptors.clear();
+    return result;
+}
+
+int RSequentialReader::WalkRange(Rint64 position, Rint64 count, unsigned char* out)
+{
+    // The pieces of the whole buffer under one hold of the byte lock, so that it shows the file as it was at one
+    // moment. A disk run is read later through a descriptor of its own, which stays valid whatever becomes of
+    // the source meanwhile.
     std::lock_guard<std::recursive_mutex> lock(fFile->GetByteLock());
     if (position < 0 || position + count > fFile->GetSize())
         return -1;
@@ -263,7 +279,7 @@ int RSequentialReader::ReadRange(Rint64 position, Rint64 count, unsigned char* o
                 run = next;
                 length = std::min(count - done, runBegin + run->size - at);
             }
-            if (ReadSource(source, offset, length, out + done) != 0)
+            if (TakeSource(source, offset, length, out + done) != 0)
                 return -1;
             block = run;
             begin = runBegin;
@@ -277,20 +293,43 @@ int RSequentialReader::ReadRange(Rint64 position, Rint64 count, unsigned char* o
     return 0;
 }
 
-int RSequentialReader::ReadSource(int sourceID, Rint64 offset, Rint64 count, unsigned char* out)
+int RSequentialReader::TakeSource(int sourceID, Rint64 offset, Rint64 count, unsigned char* out)
 {
     RFile* source = RFile::GetFileByID(sourceID);
     if (!source)
         return -1;
     source->GrabHandle();
     auto* disk = dynamic_cast<RFileUnix*>(source);
-    const int descriptor = disk ? disk->GetHandle() : -1;
-    if (descriptor >= 0 && fAdvised.insert(sourceID).second)
-        ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
-    if (source->ReadDataFromSource(out, offset, count, nullptr) != 0)
+    if (disk && !disk->InsideHole(offset, count)) {
+        const int descriptor = DescriptorFor(sourceID, disk);
+        if (descriptor >= 0) {
+            fRuns.push_back({descriptor, sourceID, offset, count, out});
+            return 0;
+        }
+    }
+    // Holes, and sources without a descriptor (drives, processes), are served by the source itself.
+    return source->ReadDataFromSource(out, offset, count, nullptr) == 0 ? 0 : -1;
+}
+
+int RSequentialReader::DescriptorFor(int sourceID, RFileUnix* disk)
+{
+    for (const auto& [source, descriptor] : fDescriptors)
+        if (source == sourceID)
+            return descriptor;
+    const int descriptor = disk->DuplicateHandle();
+    if (descriptor >= 0)
+        fDescriptors.emplace_back(sourceID, descriptor);
+    return descriptor;
+}
+
+int RSequentialReader::ReadRun(const DiskRun& run)
+{
+    if (fAdvised.insert(run.sourceID).second)
+        ::posix_fadvise(run.descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (R_PReadFully(run.descriptor, run.out, run.count, run.offset) != run.count)
         return -1;
     // The bytes are in the buffer now; the pages behind them are not needed again by this pass.
-    if (fDropBehind && descriptor >= 0)
-        ::posix_fadvise(descriptor, offset, count, POSIX_FADV_DONTNEED);
+    if (fDropBehind)
+        ::posix_fadvise(run.descriptor, run.offset, run.count, POSIX_FADV_DONTNEED);
     return 0;
 }

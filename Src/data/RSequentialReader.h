@@ -12,6 +12,7 @@
 #include <vector>
 
 class RFile;
+class RFileUnix;
 
 // Reads a byte range of a file once from front to back for a whole-file pass (checksums, histogram, compare,
 // export) in bounded memory: a small ring of large buffers, filled ahead by a thread of its own. Bytes on disk
@@ -20,9 +21,10 @@ class RFile;
 // the stream shorter: the buffers then hold only the bytes kept, back to back.
 //
 // Threads: one thread calls Acquire (or Next); Release may come from any thread. The caller must not hold the
-// file's byte lock while it waits in Acquire, since the filling thread takes that lock for each buffer. An edit
-// of the range during the pass shows from the next buffer on; a file cut shorter than the range ends the pass
-// with an error.
+// file's byte lock while it waits in Acquire, since the filling thread takes that lock for each buffer: only to
+// walk the pieces and copy those in memory; the disk runs are read after it is let go, so that readers side by
+// side over one file (the histogram's workers) do not wait for each other's reads. An edit of the range during
+// the pass shows from the next buffer on; a file cut shorter than the range ends the pass with an error.
 class RSequentialReader
 {
 public:
@@ -78,9 +80,25 @@ private:
     void FillLoop();
     // Fills slot with the next bytes of the stream; the count, or -1 on error.
     Rint64 FillSlot(int slot);
+    // A stretch of a source that a buffer takes, to be read after the byte lock is let go.
+    struct DiskRun
+    {
+        int descriptor = -1;
+        int sourceID = -1;
+        Rint64 offset = 0;
+        Rint64 count = 0;
+        unsigned char* out = nullptr;
+    };
+
     // Copies [position, position + count) of the file into out; 0 or -1.
     int ReadRange(Rint64 position, Rint64 count, unsigned char* out);
-    int ReadSource(int sourceID, Rint64 offset, Rint64 count, unsigned char* out);
+    // The locked part of ReadRange: memory and fill pieces are copied, disk runs noted in fRuns.
+    int WalkRange(Rint64 position, Rint64 count, unsigned char* out);
+    // A source run under the byte lock: noted for later with a descriptor of its own, or read at once.
+    int TakeSource(int sourceID, Rint64 offset, Rint64 count, unsigned char* out);
+    // The buffer's own descriptor on a disk source, made at its first run; -1 when none can be made.
+    int DescriptorFor(int sourceID, RFileUnix* disk);
+    int ReadRun(const DiskRun& run);
 
     RFile* fFile;
     Options fOptions;
@@ -97,6 +115,9 @@ private:
     size_t fNextSkip = 0;
     // Sources already told that they are read in order.
     std::set<int> fAdvised;
+    // The disk runs of the buffer being filled, and its descriptors: one per source, whatever its runs.
+    std::vector<DiskRun> fRuns;
+    std::vector<std::pair<int, int>> fDescriptors; // source, descriptor
 
     // Guarded by fLock.
     mutable std::mutex fLock;

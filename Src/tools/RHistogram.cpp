@@ -45,9 +45,11 @@ constexpr Rint64 kMaxByteBlock = 0xFFFF;
 constexpr double kFixedOne = 4294967296.0;
 // Pieces a worker reads at once: small enough that a piece is still in the core's cache when it is counted.
 constexpr Rint64 kWorkerPieceBytes = 256 << 10;
-// Workers at most: each reads its share ahead of its counting, holding the file lock only while a piece is read.
+// Workers at most: each reads its pieces itself, holding the file lock only while a piece's blocks are looked up.
 constexpr int kMaxWorkers = 16;
-// Ranges below this many bytes per worker are counted on the caller's thread alone.
+// Ranges below this many bytes per worker are counted on the caller's thread alone. Workers take half of it at a
+// time: small enough that the last ones end close together, large enough that taking one costs nothing beside
+// counting it.
 Rint64 sMinBytesPerWorker = Rint64(8) << 20;
 // How often the caller looks at progress and cancel while workers count.
 constexpr std::chrono::milliseconds kWorkerPoll(20);
@@ -345,14 +347,32 @@ void RHistogram::SetMinBytesPerWorker(Rint64 bytes)
 void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int blockBytes, const Rint64* cLogC,
                                  quint32* totals, float* entropies, Rint64 firstBlock, Rint64 numBlocks)
 {
-    Rint64 block = firstBlock;
-    // Four tables break the chain of increments on runs of one value; a block's counts fit 16 bits. Adding them
-    // up empties them for the next block.
-    quint16 tables[4][256];
+    // Four tables break the chain of increments on runs of one value. They only grow over the piece: a block's
+    // counts are what they grew by since the block before, so that nothing is emptied per block and the totals
+    // are added once at the end. 32 bits hold a piece, which is far below 2^32 bytes.
+    alignas(64) quint32 tables[4][256];
+    alignas(64) quint32 before[256];
+    // The counts of the block before, whose c·log2(c) terms are looked up while this block is counted: the
+    // counting loop leaves loads to spare, and the look-ups on their own would wait on each other.
+    alignas(64) quint32 counts[256];
     std::memset(tables, 0, sizeof(tables));
+    std::memset(before, 0, sizeof(before));
+    std::memset(counts, 0, sizeof(counts));
+    const double log2Block = std::log2(double(blockBytes));
+    Rint64 pending = -1;
+    int pendingSize = 0;
+    auto store = [&](Rint64 sum, Rint64 index, int size) {
+        // Every byte counts, so the counts add up to the block's size n: H = log2(n) - sum of c·log2(c) / n.
+        const double n = size;
+        const double bits = double(sum) / kFixedOne;
+        entropies[index] = float(std::max((size == blockBytes ? log2Block : std::log2(n)) - bits / n, 0.0));
+    };
+    Rint64 block = firstBlock;
     for (Rint64 offset = 0; offset < length; offset += blockBytes, ++block) {
         const int size = int(std::min<Rint64>(blockBytes, length - offset));
         const unsigned char* bytes = data + offset;
+        Rint64 sums[4] = {0, 0, 0, 0};
+        int v = 0;
         int i = 0;
         // Eight bytes a load: the loop is bound by memory operations, and this saves a third of them.
         for (; i + 8 <= size; i += 8) {
@@ -366,35 +386,51 @@ void RHistogram::CountByteBlocks(const unsigned char* data, Rint64 length, int b
             ++tables[1][(word >> 40) & 0xFF];
             ++tables[2][(word >> 48) & 0xFF];
             ++tables[3][word >> 56];
+            if (v < 256) {
+                for (int k = 0; k < 4; ++k)
+                    sums[k] += cLogC[counts[v + k]];
+                v += 4;
+            }
         }
         for (; i < size; ++i)
             ++tables[0][bytes[i]];
-        quint16 counts[256];
-        for (int v = 0; v < 256; ++v) {
-            counts[v] = quint16(tables[0][v] + tables[1][v] + tables[2][v] + tables[3][v]);
-            tables[0][v] = tables[1][v] = tables[2][v] = tables[3][v] = 0;
-            totals[v] += counts[v];
-        }
+        for (; v < 256; v += 4)
+            for (int k = 0; k < 4; ++k)
+                sums[k] += cLogC[counts[v + k]];
+        if (pending >= 0)
+            store(sums[0] + sums[1] + sums[2] + sums[3], pending, pendingSize);
+        pending = -1;
+        // Blocks past the last entropy only follow it, so no later block needs before[] from here on.
         if (block >= numBlocks)
             continue;
+        for (v = 0; v < 256; ++v) {
+            const quint32 now = tables[0][v] + tables[1][v] + tables[2][v] + tables[3][v];
+            counts[v] = now - before[v];
+            before[v] = now;
+        }
+        pending = block;
+        pendingSize = size;
+    }
+    if (pending >= 0) {
         Rint64 sums[4] = {0, 0, 0, 0};
         for (int v = 0; v < 256; v += 4)
             for (int k = 0; k < 4; ++k)
                 sums[k] += cLogC[counts[v + k]];
-        // Every byte counts, so the counts add up to the block's size n: H = log2(n) - sum of c·log2(c) / n.
-        const double n = size;
-        const double sum = double(sums[0] + sums[1] + sums[2] + sums[3]) / kFixedOne;
-        entropies[block] = float(std::max(std::log2(n) - sum / n, 0.0));
+        store(sums[0] + sums[1] + sums[2] + sums[3], pending, pendingSize);
     }
+    for (int v = 0; v < 256; ++v)
+        totals[v] += tables[0][v] + tables[1][v] + tables[2][v] + tables[3][v];
 }
 
 int RHistogram::CountByteRange(RFile* file, Rint64 begin, Rint64 length, int blockBytes, Rint64 firstBlock,
-                               const Rint64* cLogC, Rint64* totals, const std::function<bool(Rint64)>& onPiece)
+                               const Rint64* cLogC, Rint64* totals, bool readAhead,
+                               const std::function<bool(Rint64)>& onPiece)
 {
-    // Pieces hold whole blocks, so that a block is never split between two reads; each worker reads its share
-    // ahead of its counting, past the block cache.
+    // Pieces hold whole blocks, so that a block is never split between two reads. Alone, the range is read ahead
+    // of its counting; a worker reads each piece itself and counts it while it is still in the core's cache.
     RSequentialReader::Options options;
-    options.buffers = 2;
+    options.buffers = readAhead ? 2 : 1;
+    options.readAhead = readAhead;
     options.bufferSize =
         blockBytes > 0 ? std::max<Rint64>(blockBytes, kWorkerPieceBytes / blockBytes * blockBytes) : kWorkerPieceBytes;
     RSequentialReader reader(file, begin, length, {}, options);
@@ -406,7 +442,6 @@ int RHistogram::CountByteRange(RFile* file, Rint64 begin, Rint64 length, int blo
             return -1;
         const Rint64 piece = span.size;
         const unsigned char* data = span.data;
-        // A piece is far below 2^32 bytes, so 32-bit counters hold it.
         std::memset(counts, 0, sizeof(counts));
         if (blockBytes > 0) {
             CountByteBlocks(data, piece, blockBytes, cLogC, counts, fBlockEntropy.get(), block, fNumBlocks);
@@ -431,32 +466,21 @@ int RHistogram::CountBytes(RFile* file, Rint64 start, Rint64 size, int blockByte
         for (size_t c = 2; c < cLogC.size(); ++c)
             cLogC[c] = std::llround(double(c) * std::log2(double(c)) * kFixedOne);
     }
-    // Workers take consecutive runs of whole blocks, so that every block is counted by one of them as it would
-    // be alone; their totals are added up in range order.
+    // Workers take chunks of whole blocks in range order from a shared count, so that a worker slowed down by a
+    // busy core leaves more of the range to the others. Every block is counted by one of them as it would be
+    // alone, and the totals are sums of whole numbers: the same whichever worker took which chunk.
     const Rint64 unit = blockBytes > 0 ? blockBytes : 4096;
     const Rint64 units = (size + unit - 1) / unit;
     const Rint64 wanted =
         std::min<Rint64>({Rint64(QThread::idealThreadCount()), kMaxWorkers, size / sMinBytesPerWorker, units});
     const int workers = int(std::max<Rint64>(wanted, 1));
-    const Rint64 unitsPerWorker = (units + workers - 1) / workers;
 
     struct Part
     {
-        Rint64 begin = 0;
-        Rint64 length = 0;
-        Rint64 firstBlock = 0;
         Rint64 totals[256] = {};
         int result = 0;
     };
     std::vector<Part> parts(static_cast<size_t>(workers));
-    for (int w = 0; w < workers; ++w) {
-        Part& part = parts[size_t(w)];
-        const Rint64 first = std::min(units, Rint64(w) * unitsPerWorker);
-        const Rint64 last = std::min(units, first + unitsPerWorker);
-        part.begin = start + first * unit;
-        part.length = std::min(start + size, start + last * unit) - part.begin;
-        part.firstBlock = blockBytes > 0 ? first : 0;
-    }
 
     if (workers == 1) {
         int pieces = 0;
@@ -467,11 +491,12 @@ int RHistogram::CountBytes(RFile* file, Rint64 start, Rint64 size, int blockByte
             return !((++pieces % kPiecesPerCancelCheck == 0) ? progress->ProgressCancelled()
                                                              : progress->cancelState == 1);
         };
-        Part& part = parts[0];
-        part.result = CountByteRange(file, part.begin, part.length, blockBytes, part.firstBlock, cLogC.data(),
-                                     part.totals, onPiece);
+        parts[0].result =
+            CountByteRange(file, start, size, blockBytes, 0, cLogC.data(), parts[0].totals, true, onPiece);
     } else {
         // Workers only count and read; the caller's thread keeps the progress, events and cancel.
+        const Rint64 chunkUnits = std::max<Rint64>(1, sMinBytesPerWorker / 2 / unit);
+        std::atomic<Rint64> nextChunk{0};
         std::atomic<Rint64> counted{0};
         std::atomic<bool> stop{false};
         std::mutex lock;
@@ -481,20 +506,27 @@ int RHistogram::CountBytes(RFile* file, Rint64 start, Rint64 size, int blockByte
             counted += piece;
             return !stop.load();
         };
+        auto work = [&](Part& part) {
+            while (part.result == 0) {
+                const Rint64 first = nextChunk++ * chunkUnits;
+                if (first >= units)
+                    break;
+                const Rint64 begin = start + first * unit;
+                const Rint64 length = std::min(start + size, begin + chunkUnits * unit) - begin;
+                part.result = CountByteRange(file, begin, length, blockBytes, blockBytes > 0 ? first : 0, cLogC.data(),
+                                             part.totals, false, onPiece);
+            }
+            // A failed part ends the others early.
+            if (part.result != 0)
+                stop = true;
+            std::lock_guard<std::mutex> guard(lock);
+            --running;
+            finished.notify_one();
+        };
         std::vector<std::thread> threads;
         threads.reserve(size_t(workers));
-        for (Part& part : parts) {
-            threads.emplace_back([&, partPtr = &part] {
-                partPtr->result = CountByteRange(file, partPtr->begin, partPtr->length, blockBytes, partPtr->firstBlock,
-                                                 cLogC.data(), partPtr->totals, onPiece);
-                // A failed part ends the others early.
-                if (partPtr->result != 0)
-                    stop = true;
-                std::lock_guard<std::mutex> guard(lock);
-                --running;
-                finished.notify_one();
-            });
-        }
+        for (Part& part : parts)
+            threads.emplace_back(work, std::ref(part));
         Rint64 reported = 0;
         for (;;) {
             bool done = false;

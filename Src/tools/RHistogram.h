@@ -104,10 +104,11 @@ private:
     // Byte values of [start, start + size) into the counts and, with blockBytes above 0, the entropies of its
     // blocks. Returns 0, -1 when a read fails, -9 when cancelled.
     int CountBytes(RFile* file, Rint64 start, Rint64 size, int blockBytes, RProgress* progress);
-    // One thread's share of CountBytes: whole blocks from firstBlock on, into totals; onPiece is told each piece
-    // read and returns false to stop. Writes only its own blocks' entropies.
+    // A stretch of CountBytes: whole blocks from firstBlock on, into totals; onPiece is told each piece read and
+    // returns false to stop. Writes only its own blocks' entropies. readAhead: the pieces are read on a thread of
+    // the reader's own while the caller counts.
     int CountByteRange(RFile* file, Rint64 begin, Rint64 length, int blockBytes, Rint64 firstBlock, const Rint64* cLogC,
-                       Rint64* totals, const std::function<bool(Rint64)>& onPiece);
+                       Rint64* totals, bool readAhead, const std::function<bool(Rint64)>& onPiece);
     // The byte values of whole blocks (the last may be shorter) into totals, and the entropies of those below
     // numBlocks into entropies from index firstBlock on. cLogC holds c·log2(c) up to a block, in units of 2^-32.
     static void CountByteBlocks(const unsigned char* data, Rint64 length, int blockBytes, const Rint64* cLogC,

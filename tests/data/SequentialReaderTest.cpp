@@ -1,6 +1,8 @@
 #include "DataEngineFixture.h"
+#include "EventWait.h"
 #include "RSequentialReader.h"
 
+#include <QDir>
 #include <thread>
 
 // The sequential reader over edited piece tables: the stream equals the bytes a model holds, whatever the buffer
@@ -158,6 +160,54 @@ TEST_F(SequentialReader, DiskPiecesAreReadOnceInWholeBuffers)
     EXPECT_TRUE(ReadAll(reader, 65536) == bytes);
     EXPECT_EQ(kFileSize, fSizes.bytes.load());
     EXPECT_EQ(4, fSizes.reads.load());
+}
+
+// The byte lock is held only to walk the pieces: while a disk read is under way another reader of the same file
+// (or an edit) can take it, so that the histogram's workers do not read one after another.
+TEST_F(SequentialReader, DiskReadsLetTheByteLockGo)
+{
+    RFile* file = EditedFile();
+    fSizes.gate.Arm();
+    RSequentialReader::Options options;
+    options.bufferSize = 65536;
+    RSequentialReader reader(file, 0, file->GetSize(), {}, options);
+    ASSERT_TRUE(WaitFor([&] { return fSizes.gate.Reached(); }, 30000));
+    {
+        std::unique_lock<std::recursive_mutex> lock(file->GetByteLock(), std::try_to_lock);
+        EXPECT_TRUE(lock.owns_lock());
+    }
+    fSizes.gate.Open();
+    EXPECT_TRUE(ReadAll(reader, 65536) == fModel);
+}
+
+// A buffer of many disk runs between edited bytes holds one descriptor for them all while it is read, not one per
+// run (which would run out of descriptors on a file of many small edits).
+TEST_F(SequentialReader, DiskRunsOfABufferShareOneDescriptor)
+{
+    // A changed byte in every other piece: the pieces between stay on disk, each a run of its own.
+    const Rint64 size = 64 * RBlock::kPieceSize;
+    fModel = RandomBytes(size, 8);
+    RFile* file = OpenBytes(QStringLiteral("spotted.bin"), fModel);
+    const unsigned char spot = 0x5A;
+    for (Rint64 at = 100; at < size; at += 2 * RBlock::kPieceSize) {
+        ASSERT_EQ(1, file->ChangeBytes(at, 1, &spot, -1, 1));
+        fModel[qsizetype(at)] = char(spot);
+    }
+    auto descriptors = [] {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const auto before = descriptors();
+    fSizes.gate.Arm();
+    RSequentialReader::Options options;
+    options.bufferSize = size / 2;
+    RSequentialReader reader(file, 0, size, {}, options);
+    ASSERT_TRUE(WaitFor([&] { return fSizes.gate.Reached(); }, 30000));
+    const auto during = descriptors();
+    fSizes.gate.Open();
+    EXPECT_LE(during, before + 1);
+    EXPECT_TRUE(ReadAll(reader, size / 2) == fModel);
 }
 
 // A consumer may hold every buffer at once (as the checksum workers do): the next Acquire waits for a release from
