@@ -1,8 +1,8 @@
 #pragma once
 
 // The program's twin: the same main window built in the test process, on the test's own virtual screen of the
-// program's size, started the way main starts it and given the program's command line in a folder of the same
-// files. Its widgets give the places of cells and panels in the program's pictures: a rectangle of a twin's widget,
+// program's size, started the way main starts it (over the sandbox's earlier run) and given the program's command
+// line in a folder of the same files. Its widgets give the places of cells and panels in the program's pictures: a rectangle of a twin's widget,
 // moved by the program window's origin on its screen, is where the program draws the same thing.
 
 #include "BuildPaths.h"
@@ -22,6 +22,7 @@
 #include "RRepository.h"
 #include "RStatusLabel.h"
 #include "RStyleUnix.h"
+#include "RSyntaxList.h"
 #include "RTheme.h"
 
 #include <QAbstractButton>
@@ -50,6 +51,12 @@ public:
     // is the one the program reads (the same folders).
     void Start(const QString& folder, const QStringList& arguments)
     {
+        // The program it stands for has started there before, as the sandbox's program will have.
+        if (ProgramUnderX* sandbox = ProgramUnderX::Current()) {
+            sandbox->PrepareEarlierRun();
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
         if (!RProgress::FindProgress()) {
             RProgress::CreateProgress();
             fOwnProgress = true;
@@ -58,6 +65,8 @@ public:
         R_InitializeCharSets();
         R_InitializeConverters();
         TFormZyqEd::CreateConfig();
+        // Every owner of a part of the configuration file the program reads, as main registers them.
+        R_InstallSyntaxes();
         gConfig->ReadStartupInfo();
         gApplication->InstallFonts();
         gConfig->CreateDefaultFonts();
