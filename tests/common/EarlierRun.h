@@ -13,17 +13,23 @@
 
 namespace earlierrun {
 
-// Runs the earlier start with the folders of env (HOME, XDG_*, TMPDIR) on a screen of the size the real-window
-// tests' servers have; nothing happens when a configuration is there already. The tool's output when it failed,
-// else an empty text.
-inline std::string Write(const QProcessEnvironment& folders)
+// Runs the earlier start with the folders of env (HOME, XDG_*, TMPDIR) on the X display given, where the window
+// takes the place and layout that the program's own first start gives it there, or else offscreen on a screen of
+// the size the real-window tests' servers have; nothing happens when a configuration is there already. The tool's
+// output when it failed, else an empty text.
+inline std::string Write(const QProcessEnvironment& folders, const QString& display = QString())
 {
     QProcessEnvironment env = folders;
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(QLatin1String(name));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") +
-                                                      QString::fromUtf8(buildpaths::MainWindowTests()) +
-                                                      QStringLiteral("/realwindow/earlier-run-screen.json"));
+    if (display.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") +
+                                                          QString::fromUtf8(buildpaths::MainWindowTests()) +
+                                                          QStringLiteral("/realwindow/earlier-run-screen.json"));
+    } else {
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    }
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("strict_string_checks=0"));
     QProcess run;
     run.setProcessEnvironment(env);

@@ -7,29 +7,15 @@
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RApplication.h"
-#include "RCharSetList.h"
-#include "RChecksumEngine.h"
-#include "RCodecs.h"
-#include "RCompareEngine.h"
 #include "RConfig.h"
-#include "RConverterList.h"
-#include "RDataEngine.h"
-#include "RDisasm.h"
-#include "RFindEngine.h"
-#include "RHistogramEngine.h"
+#include "RInstallEngines.h"
 #include "RMainGlobals.h"
-#include "ROperationEngines.h"
 #include "RProgress.h"
 #include "RRepository.h"
-#include "RSmallTools.h"
 #include "RStartupFlags.h"
 #include "RStyleUnix.h"
-#include "RSyntaxList.h"
-#include "RSyntaxTree.h"
 #include "RTheme.h"
 #include "RThemedIconPlugin.h"
-#include "RThreadHighlight.h"
-#include "RThreadSymbols.h"
 #include "RUtilFile.h"
 
 #include <QDeadlineTimer>
@@ -63,21 +49,7 @@ int main(int argc, char* argv[])
     gConfig->CreateDefaultFonts();
     RStyleUnix::Install(0);
     // Every owner of a part of the configuration file registers it, as in the program.
-    R_InitializeCustomCodecs();
-    R_InitializeCharSets();
-    R_InitializeConverters();
-    R_InstallChecksumEngine();
-    R_InstallDisasmEngine();
-    R_InstallFindEngine();
-    R_InstallCompareEngine();
-    R_InstallHistogramEngine();
-    R_InstallOperationEngines();
-    R_InstallSmallTools();
-    R_InstallSyntaxes();
-    R_InstallSyntaxTrees();
-    R_InstallSymbolTables();
-    R_InstallHighlightThread();
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    R_InstallEngines();
 
     TFormZyqEd::RegisterWindowListFactory();
     new TFormZyqEdWindow(nullptr);
@@ -92,8 +64,7 @@ int main(int argc, char* argv[])
     FormZyqEd->setUpdatesEnabled(true);
     // The layout is the shown window's.
     QDeadlineTimer deadline(60000);
-    while (!(FormZyqEdWindow->windowHandle() && FormZyqEdWindow->windowHandle()->isExposed()) &&
-           !deadline.hasExpired())
+    while (!(FormZyqEdWindow->windowHandle() && FormZyqEdWindow->windowHandle()->isExposed()) && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();

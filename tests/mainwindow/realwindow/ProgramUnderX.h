@@ -198,22 +198,24 @@ public:
             fCurrent = nullptr;
     }
 
-    // The sandbox of the running case, for the program's twin to read the same configuration; null between cases.
+    // The running case, whose program's twin starts after an earlier run as well; null between cases.
     static ProgramUnderX* Current() { return fCurrent; }
+    bool IsFirstStart() const { return fFirstStart; }
 
+protected:
     // Before the first start in the sandbox, unless the case asked for a true first start: what an earlier run
     // leaves, so that the program starts as a later start (no welcome wizard). Once per sandbox; a configuration
-    // the case wrote first stays as it is.
-    void PrepareEarlierRun()
+    // the case wrote first stays as it is. The run lays its window out on the program's display, as the program's
+    // first start would there.
+    void PrepareEarlierRun(const QString& display)
     {
         if (fFirstStart || fEarlierRunDone)
             return;
         fEarlierRunDone = true;
-        const std::string failure = earlierrun::Write(SandboxEnvironment());
+        const std::string failure = earlierrun::Write(SandboxEnvironment(), display);
         ASSERT_TRUE(failure.empty()) << failure;
     }
 
-protected:
     // The variables that put a run in the sandbox's folders.
     QProcessEnvironment SandboxEnvironment() const
     {
@@ -261,7 +263,7 @@ protected:
     void StartProgram(const QString& display, const QStringList& arguments,
                       const QProcessEnvironment& extra = QProcessEnvironment())
     {
-        PrepareEarlierRun();
+        PrepareEarlierRun(display);
         QProcessEnvironment env = SandboxEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         // Test runs may ask for the offscreen platform; this child needs the real one.
