@@ -204,9 +204,8 @@ TEST_P(SingleInstanceHandOver, SendsFullPathsAndEndsAtOnce)
             text.replace(QLatin1String("<B>"), b).replace(QLatin1String("<A>"), a);
         return texts;
     };
-    const QStringList before = ConfigurationFiles();
-
     Program program(a);
+    const QStringList before = ConfigurationFiles();
     program.Start(expand(c.arguments));
     ASSERT_TRUE(program.Finish(kStartDeadlineMs)) << program.fErr.toStdString();
     EXPECT_EQ(program.fProcess.exitStatus(), QProcess::NormalExit);
