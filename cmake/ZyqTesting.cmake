@@ -133,7 +133,9 @@ endfunction()
 # zyq_program_paths(TARGET): the paths a test of the built program needs, for TARGET.
 function(zyq_program_paths TARGET)
   zyq_build_paths(${TARGET} Program "$<TARGET_FILE:zyqeditor>" ClipboardText "$<TARGET_FILE:mainwindow_clipboard_text>"
-    WriteGate "$<TARGET_FILE:mainwindow_write_gate>" MainWindowTests ${CMAKE_SOURCE_DIR}/tests/mainwindow)
+    WriteGate "$<TARGET_FILE:mainwindow_write_gate>" MainWindowTests ${CMAKE_SOURCE_DIR}/tests/mainwindow
+    EarlierRun "$<TARGET_FILE:mainwindow_earlier_run>")
+  add_dependencies(${TARGET} mainwindow_earlier_run)
   # The installation marker a started program is given names the version RApplication.h declares.
   target_include_directories(${TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/Src/foundation)
 endfunction()

@@ -2336,7 +2336,6 @@ public:
     // starts through its Help > Tutorials entry; the install link opens the repository dialog, whose close brings
     // the wizard back on its last page.
     void ShowWelcomeDialog(int page);
-    static bool IsWelcomeInstalled();
     // 0 the introduction to templates, 1 writing templates, 2 using the repository (FormZyqEdTutorials.cpp).
     void ShowTutorial(int which);
     // The tutorials' way back to this window, registered at start-up and removed with the window.

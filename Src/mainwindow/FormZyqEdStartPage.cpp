@@ -131,15 +131,12 @@ void TFormZyqEd::ShowStartupPage()
     }
     if (gSafeMode)
         return;
-    // The new file and the start page are what the wizard opens over; without the wizard a first start keeps
-    // the window as the start-up action left it.
-    if (IsWelcomeInstalled()) {
-        if (gEditList.isEmpty()) {
-            on_ActionFileNew_triggered();
-            ShowStartup(1, 0, 0);
-        }
-        ShowWelcomeDialog(gConfig->fAfterUpgradeWelcome ? 1 : 0);
+    // The new file and the start page are what the wizard opens over.
+    if (gEditList.isEmpty()) {
+        on_ActionFileNew_triggered();
+        ShowStartup(1, 0, 0);
     }
+    ShowWelcomeDialog(gConfig->fAfterUpgradeWelcome ? 1 : 0);
     if (gConfig->fFirstRun) {
         gConfig->fFirstRun = 0;
         gConfig->Write();
@@ -157,11 +154,4 @@ void TFormZyqEd::RestoreAppWorkspace()
         fAppWorkspaceShown = 1;
     else
         LoadWorkspace(fAppWorkspace.get());
-}
-
-bool TFormZyqEd::IsWelcomeInstalled()
-{
-    // Off until the real-window tests' sandboxes start as a later start does: on a first start the modal wizard,
-    // with the new file and the start page under it, comes before any file of the command line.
-    return false;
 }

@@ -1,39 +1,22 @@
-#include "FormEdit.h"
 #include "FormInstall.h"
 #include "FormSplash.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
 #include "RApplication.h"
-#include "RCharSetList.h"
-#include "RChecksumEngine.h"
-#include "RCodecs.h"
-#include "RCompareEngine.h"
 #include "RConfig.h"
-#include "RConverterList.h"
 #include "RDataEngine.h"
-#include "RDisasm.h"
-#include "RFindEngine.h"
-#include "RFormat.h"
-#include "RFormatLink.h"
 #include "RHelp.h"
-#include "RHistogramEngine.h"
+#include "RInstallEngines.h"
 #include "RMainGlobals.h"
-#include "ROperationEngines.h"
 #include "RProcess.h"
-#include "RProcessSourceLinux.h"
 #include "RProgress.h"
 #include "RSaveJournal.h"
-#include "RSmallTools.h"
 #include "RStandardPaths.h"
 #include "RStartupFlags.h"
 #include "RStyleUnix.h"
-#include "RSyntaxList.h"
-#include "RSyntaxTree.h"
 #include "RTheme.h"
 #include "RThemedIconPlugin.h"
-#include "RThreadHighlight.h"
-#include "RThreadSymbols.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -120,27 +103,7 @@ int main(int argc, char* argv[])
 
     RStyleUnix::Install(gDebug);
     Trace("-InitCodecs...");
-    // Before anything asks the codec registry for a name: it remembers its first answer.
-    R_InitializeCustomCodecs();
-    // Until the configuration store reads its list, the built-in sets.
-    R_InitializeCharSets();
-    R_InitializeConverters();
-    R_InstallChecksumEngine();
-    R_InstallDisasmEngine();
-    R_InstallFindEngine();
-    R_SetFormatLink(RFormat::Link());
-    TFormEdit::SetSyntaxNameSource(&RFormat::SyntaxName);
-    TFormEdit::SetSyntaxBeautifyModeSource(&RFormat::SyntaxBeautifyMode);
-    R_InstallCompareEngine();
-    R_InstallHistogramEngine();
-    R_InstallOperationEngines();
-    R_InstallSmallTools();
-    R_InstallSyntaxes();
-    R_InstallSyntaxTrees();
-    R_InstallSymbolTables();
-    R_InstallHighlightThread();
-    RProcess::InstallSource(std::make_unique<RProcessSourceLinux>());
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    R_InstallEngines();
     Trace("-InitHelp...");
     const QString progDir = RStandardPaths::GetProgDir(true);
     RHelp::Initialize(progDir + QStringLiteral("ZyqEditor.qhc"), RHelp::FindViewer(progDir));

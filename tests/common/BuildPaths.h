@@ -12,6 +12,8 @@ const char* Program();
 const char* ClipboardText();
 // The library the real-window tests preload into the editor to hold its first write into a folder.
 const char* WriteGate();
+// The tool that leaves a sandbox as the editor's first start does (tests/common/EarlierRun.h).
+const char* EarlierRun();
 // tests/mainwindow in the source tree.
 const char* MainWindowTests();
 // The source folder of the calling test program's area (tests/AREA), where its fixture files lie.

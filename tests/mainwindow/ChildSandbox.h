@@ -4,6 +4,7 @@
 // it starts in, and no display: what it prints, how it ends, and what it leaves behind.
 
 #include "BuildPaths.h"
+#include "EarlierRun.h"
 #include "InstallMarker.h"
 
 #include <QByteArray>
@@ -126,9 +127,16 @@ public:
         return run;
     }
 
-    // The environment of a run: the sandbox's folders, the platform given (none: no display at all).
+    // The environment of a run: the sandbox's folders, the platform given (none: no display at all). A run with a
+    // window is a later start, after the earlier run that the first such run brings (see EarlierRun.h), unless
+    // the sandbox asked for a true first start.
     QProcessEnvironment Environment(const QString& platform = QString()) const
     {
+        if (!platform.isEmpty() && !fFirstStart && !fEarlierRunDone) {
+            fEarlierRunDone = true;
+            const std::string failure = earlierrun::Write(Environment());
+            EXPECT_TRUE(failure.empty()) << failure;
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"})
             env.remove(QLatin1String(name));
@@ -142,6 +150,10 @@ public:
         return env;
     }
 
+    // Set before the first run with a window by a test of the first start itself.
+    bool fFirstStart = false;
+
 private:
     QTemporaryDir fDir;
+    mutable bool fEarlierRunDone = false;
 };

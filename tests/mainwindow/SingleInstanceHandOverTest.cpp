@@ -3,6 +3,7 @@
 // configuration folders), so they find its lock and socket.
 
 #include "BuildPaths.h"
+#include "EarlierRun.h"
 #include "EventWait.h"
 #include "MainWindowFixture.h"
 #include "RApplication.h"
@@ -74,6 +75,9 @@ public:
             env.insert(key, extra.value(key));
         fProcess.setProcessEnvironment(env);
         fProcess.setWorkingDirectory(workingDir);
+        // A start with a window after an earlier run in these folders: no welcome wizard waits.
+        const std::string failure = earlierrun::Write(env);
+        EXPECT_TRUE(failure.empty()) << failure;
     }
     ~Program()
     {
@@ -200,9 +204,8 @@ TEST_P(SingleInstanceHandOver, SendsFullPathsAndEndsAtOnce)
             text.replace(QLatin1String("<B>"), b).replace(QLatin1String("<A>"), a);
         return texts;
     };
-    const QStringList before = ConfigurationFiles();
-
     Program program(a);
+    const QStringList before = ConfigurationFiles();
     program.Start(expand(c.arguments));
     ASSERT_TRUE(program.Finish(kStartDeadlineMs)) << program.fErr.toStdString();
     EXPECT_EQ(program.fProcess.exitStatus(), QProcess::NormalExit);
@@ -256,6 +259,8 @@ TEST_F(SingleInstanceSettingOff, BothRunAndOnlyTheFirstListens)
     Build();
     gConfig->CreateDefaults();
     gConfig->fCheckOnlyOne = 0;
+    // An earlier run's: the start shows no welcome wizard.
+    gConfig->fFirstRun = 0;
     gConfig->Write();
     gReceived.clear();
     RApplication::SetLoadFileHook(&Record);

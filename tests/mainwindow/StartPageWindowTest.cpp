@@ -268,7 +268,6 @@ TEST_F(HelpMenu, StartPageIsATabOrTheWholeAreaAndComesBackWhenAllIsClosed)
 
 TEST_F(HelpMenu, StartUpSequenceFollowsTheActionAndTheFirstStart)
 {
-    const bool wizard = TFormZyqEd::IsWelcomeInstalled();
     const struct
     {
         const char* label;
@@ -285,9 +284,12 @@ TEST_F(HelpMenu, StartUpSequenceFollowsTheActionAndTheFirstStart)
         {"RestoreNothing", 3, false, 0, 0, 0, 0, true, -1},
         {"PageAndRestore", 4, false, 0, 0, 0, 0, true, -1},
         {"Safe", 0, true, 1, 1, 0, 0, false, -1},
-        {"FirstStart", 2, false, 1, 0, 0, wizard ? 1 : 0, wizard, wizard ? 0 : -1},
-        {"Upgrade", 2, false, 0, 1, 0, wizard ? 1 : 0, wizard, wizard ? 3 : -1},
-        {"ShowAgain", 1, false, 0, 0, 1, 1, false, wizard ? 0 : -1},
+        {"FirstStart", 2, false, 1, 0, 0, 1, true, 0},
+        {"Upgrade", 2, false, 0, 1, 0, 1, true, 3},
+        {"ShowAgain", 1, false, 0, 0, 1, 1, false, 0},
+        // Something open already: no new file, and the start page only as the action left it.
+        {"FirstStartAfterRestore", 1, false, 1, 0, 0, 1, false, 0},
+        {"SafeShowAgain", 0, true, 0, 0, 1, 0, false, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

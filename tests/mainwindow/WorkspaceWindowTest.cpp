@@ -178,6 +178,8 @@ TEST_F(WorkspaceWindow, StartUpBringsTheLastLayoutBackWhenTheActionRestoresOpenF
         {"WithoutInterface", 3, false, true, 0, 0},
     };
     const int action = gConfig->fStartupAction;
+    // A later start: the first one would open the welcome wizard over the window.
+    gConfig->fFirstRun = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         RWorkspace* app = fWindow->GetAppWorkspace();

@@ -71,6 +71,7 @@ protected:
         if (controlRule)
             for (int i = 0; i < gConfig->fInterfaces.GetCount(); ++i)
                 static_cast<RInterface*>(gConfig->fInterfaces.Get(i))->AddHighlight(rule->fID);
+        gConfig->fFirstRun = 0;
         gConfig->Write();
         delete frame;
     }

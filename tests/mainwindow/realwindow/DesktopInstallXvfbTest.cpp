@@ -17,8 +17,9 @@ class DesktopInstallXvfb : public ProgramUnderX
 protected:
     void SetUp() override
     {
+        // A user who never installed this program nor ran it.
+        fFirstStart = true;
         ProgramUnderX::SetUp();
-        // A user who never installed this program.
         QDir(testinstall::ConfigDir(Sandbox("data"))).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(Sandbox("home/Desktop")));
         // The built program with the files it is delivered with, in a folder of its own.
@@ -129,6 +130,11 @@ TEST_F(DesktopInstallXvfb, FirstStartInstallsAndUninstallRemovesIt)
     Keys(display, {QStringLiteral("alt+a")});
     ASSERT_TRUE(WaitForWindow(display, "Zyq Editor - Finish Installation")) << ProgramReport();
     Keys(display, {QStringLiteral("Return")});
+    // Installed, the first start goes on to the welcome wizard.
+    const QString welcome = WindowTitled(display, QStringLiteral("Welcome"));
+    ASSERT_FALSE(welcome.isEmpty()) << ShownTitles(display).toStdString() << ProgramReport();
+    ASSERT_TRUE(WaitForKeyboard(display, welcome));
+    Keys(display, {QStringLiteral("Escape")});
     ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << ProgramReport();
     EXPECT_TRUE(WaitForWindow(display, "Zyq Editor")) << ProgramReport();
     Stop();

@@ -53,6 +53,7 @@ protected:
         gConfig->fScripts.Add(script);
         gConfig->fCheckOnlyOne = 0;
         gConfig->fOldFileBar = 1;
+        gConfig->fFirstRun = 0;
         gConfig->Write();
         fTwin.Window()->ApplyAllInterfaces();
     }

@@ -92,6 +92,7 @@ protected:
         script->mask = QStringLiteral("*.none");
         gConfig->fScripts.Add(script);
         gConfig->fCheckOnlyOne = 0;
+        gConfig->fFirstRun = 0;
         gConfig->Write();
         fTwin.Window()->UpdateMenuTemplates(1);
         fTwin.Window()->UpdateMenuScripts(1);

@@ -85,6 +85,7 @@ TEST_P(IconsXvfb, ToolbarsEditorMenuAndFileBarShowTheirImages)
     UseTheProgramsConfiguration(fSandbox);
     ASSERT_NO_FATAL_FAILURE(StartTwin({QStringLiteral("a.bin")}));
     gConfig->fOldFileBar = 1;
+    gConfig->fFirstRun = 0;
     gConfig->Write();
     fTwin.Window()->ApplyAllInterfaces();
     ASSERT_TRUE(ProgramTwin::WaitFor([] { return gEdit && gEdit->IsFileBarShown(); }));
@@ -214,6 +215,7 @@ TEST_F(IconsXvfbLooks, StatusImagesFollowTheLook)
     for (const char* look : {"Bright Sky", "Sunset Sky"}) {
         SCOPED_TRACE(look);
         gTheme->ChangeTheme(QLatin1String(look), 1, 0);
+        gConfig->fFirstRun = 0;
         gConfig->Write();
         QTest::qWait(200);
         QWidget* label = fTwin.Window()->GetStatusLabel(TFormZyqEd::kStatusClipboard);
@@ -296,6 +298,7 @@ TEST_F(IconsXvfbLooks, ToolbarImagesFollowTheLook)
         SCOPED_TRACE(look);
         const bool dark = std::string_view(look) == "Sunset Sky";
         fTwin.Window()->ChangeTheme(QLatin1String(look));
+        gConfig->fFirstRun = 0;
         gConfig->Write();
         QTest::qWait(200);
         ASSERT_FALSE(Start(display, {QStringLiteral("a.bin")}, QStringLiteral("a.bin")).isEmpty());

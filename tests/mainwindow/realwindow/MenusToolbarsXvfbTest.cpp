@@ -58,6 +58,7 @@ protected:
         const QString programConfig = fSandbox.filePath(QStringLiteral("data")) + twinConfig.mid(twinData.size());
         ASSERT_TRUE(QDir().mkpath(QFileInfo(programConfig).path()));
         gConfig->fConfigFilename = programConfig;
+        gConfig->fFirstRun = 0;
         gConfig->Write();
         gConfig->fConfigFilename = twinConfig;
         ASSERT_TRUE(QFileInfo::exists(programConfig));

@@ -76,6 +76,7 @@ protected:
         key->type = -1;
         key->keys = QStringLiteral("Ctrl+Alt+S");
         gConfig->fHotkeys.Add(key);
+        gConfig->fFirstRun = 0;
         gConfig->Write();
         fConfigName = gConfig->fConfigFilename;
         delete frame;

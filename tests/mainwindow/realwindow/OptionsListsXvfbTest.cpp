@@ -61,6 +61,7 @@ protected:
             hotkey->keys = key.toString(QKeySequence::NativeText);
             gConfig->fHotkeys.Add(hotkey);
         }
+        gConfig->fFirstRun = 0;
         gConfig->Write();
         MeasureTabs();
     }

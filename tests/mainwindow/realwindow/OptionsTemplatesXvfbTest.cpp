@@ -31,6 +31,7 @@ protected:
     {
         const std::unique_ptr<TFormZyqEdWindow> frame = UseSandboxConfiguration();
         RConfig::ClearTemplates(gConfig->fTemplates);
+        gConfig->fFirstRun = 0;
         gConfig->Write();
         MeasureTabs();
     }

@@ -286,6 +286,7 @@ TEST_F(PanelsXvfb, ALoopingCustomInspectorStopsOnEscAndStaysStopped)
         gConfig->fConfigFilename = programConfig;
         // No layout of the twin's own documents for the program to bring back.
         FormZyqEd->GetAppWorkspace()->Clear();
+        gConfig->fFirstRun = 0;
         gConfig->Write();
         gConfig->fConfigFilename = twinConfig;
         gConfig->fCustomInspector = custom;

@@ -1,9 +1,10 @@
 #pragma once
 
 // The program's twin: the same main window built in the test process, on the test's own virtual screen of the
-// program's size, started the way main starts it and given the program's command line in a folder of the same
-// files. Its widgets give the places of cells and panels in the program's pictures: a rectangle of a twin's widget,
-// moved by the program window's origin on its screen, is where the program draws the same thing.
+// program's size, started the way main starts it (over the sandbox's earlier run) and given the program's command
+// line in a folder of the same files. Its widgets give the places of cells and panels in the program's pictures: a
+// rectangle of a twin's widget, moved by the program window's origin on its screen, is where the program draws the same
+// thing.
 
 #include "BuildPaths.h"
 #include "FormEdit.h"
@@ -22,6 +23,7 @@
 #include "RRepository.h"
 #include "RStatusLabel.h"
 #include "RStyleUnix.h"
+#include "RSyntaxList.h"
 #include "RTheme.h"
 
 #include <QAbstractButton>
@@ -50,6 +52,13 @@ public:
     // is the one the program reads (the same folders).
     void Start(const QString& folder, const QStringList& arguments)
     {
+        // The program it stands for has started before in the folders it reads (this process's), as the
+        // sandbox's program will have, unless the case is about the first start.
+        if (ProgramUnderX* sandbox = ProgramUnderX::Current(); sandbox && !sandbox->IsFirstStart()) {
+            const std::string failure =
+                earlierrun::Write(QProcessEnvironment::systemEnvironment(), qEnvironmentVariable("DISPLAY"));
+            ASSERT_TRUE(failure.empty()) << failure;
+        }
         if (!RProgress::FindProgress()) {
             RProgress::CreateProgress();
             fOwnProgress = true;
@@ -58,6 +67,8 @@ public:
         R_InitializeCharSets();
         R_InitializeConverters();
         TFormZyqEd::CreateConfig();
+        // The syntaxes' part of the file the program wrote must be read to read the rest.
+        R_InstallSyntaxes();
         gConfig->ReadStartupInfo();
         gApplication->InstallFonts();
         gConfig->CreateDefaultFonts();
@@ -74,6 +85,8 @@ public:
         window->setUpdatesEnabled(false);
         QApplication::setPalette(gTheme->BuildPaletteForApplication());
         ASSERT_EQ(window->ReadStartupInfo(), 0);
+        // Without the syntaxes it read: their parsers and files would be looked for beside this test program.
+        R_SyntaxList().Clear();
         ASSERT_FALSE(window->fFullScreen || window->fMaximized) << "the twin starts as the program does";
         fFrame->show();
         window->setUpdatesEnabled(true);

@@ -4,6 +4,7 @@
 // watched through what can be seen: its standard output, its window title, the files it writes.
 
 #include "BuildPaths.h"
+#include "EarlierRun.h"
 #include "InstallMarker.h"
 
 #include <QByteArray>
@@ -187,6 +188,45 @@ protected:
                                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         // The running version counts as installed, so the program starts straight into its main window.
         ASSERT_TRUE(testinstall::WriteInstallMarker(fSandbox.filePath(QStringLiteral("data"))));
+        fCurrent = this;
+    }
+
+public:
+    ~ProgramUnderX() override
+    {
+        if (fCurrent == this)
+            fCurrent = nullptr;
+    }
+
+    // The running case, whose program's twin starts after an earlier run as well; null between cases.
+    static ProgramUnderX* Current() { return fCurrent; }
+    bool IsFirstStart() const { return fFirstStart; }
+
+protected:
+    // Before the first start in the sandbox, unless the case asked for a true first start: what an earlier run
+    // leaves, so that the program starts as a later start (no welcome wizard). Once per sandbox; a configuration
+    // the case wrote first stays as it is. The run lays its window out on the program's display, as the program's
+    // first start would there.
+    void PrepareEarlierRun(const QString& display)
+    {
+        if (fFirstStart || fEarlierRunDone)
+            return;
+        fEarlierRunDone = true;
+        const std::string failure = earlierrun::Write(SandboxEnvironment(), display);
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
+
+    // The variables that put a run in the sandbox's folders.
+    QProcessEnvironment SandboxEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), fSandbox.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), fSandbox.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), fSandbox.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), fSandbox.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), fSandbox.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("TMPDIR"), fSandbox.filePath(QStringLiteral("tmp")));
+        return env;
     }
 
     QString Work(const QString& name) const { return fSandbox.filePath(QStringLiteral("work/") + name); }
@@ -223,17 +263,12 @@ protected:
     void StartProgram(const QString& display, const QStringList& arguments,
                       const QProcessEnvironment& extra = QProcessEnvironment())
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        PrepareEarlierRun(display);
+        QProcessEnvironment env = SandboxEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         // Test runs may ask for the offscreen platform; this child needs the real one.
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("HOME"), fSandbox.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), fSandbox.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), fSandbox.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), fSandbox.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), fSandbox.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("TMPDIR"), fSandbox.filePath(QStringLiteral("tmp")));
         // The X keyboard library reads its strings past their terminator when strict string checks are on.
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("strict_string_checks=0"));
         env.insert(extra);
@@ -518,6 +553,8 @@ protected:
         return lines.join(QLatin1Char('\n'));
     }
 
+    // Set by a case of the first start itself before the program starts: no earlier run is prepared.
+    bool fFirstStart = false;
     QTemporaryDir fSandbox;
     QProcess fServer;
     QProcess fProgram;
@@ -526,6 +563,10 @@ protected:
     // The program file StartProgram runs; empty: the built one.
     QString fProgramFile;
     QRect fWindowRect;
+
+private:
+    bool fEarlierRunDone = false;
+    static inline ProgramUnderX* fCurrent = nullptr;
 };
 
 } // namespace realwindow

@@ -122,6 +122,7 @@ protected:
         entry->fRepositoryID = 1;
         gConfig->fTemplates.Add(entry);
         gConfig->fCheckOnlyOne = 0;
+        gConfig->fFirstRun = 0;
         gConfig->Write();
         fTwin.Window()->UpdateAllRepositoryIDs();
         fDocument = gEdit;

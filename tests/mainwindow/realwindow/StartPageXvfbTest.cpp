@@ -71,17 +71,9 @@ protected:
         }
     }
 
-    // The twin writes the configuration of an earlier run and shows its start page in the same place, then the
-    // program starts over it without files.
-    bool Start(bool titleBarTabs = false)
+    // The twin alone, over the sandbox's folders, as StartBesideTwin starts it, and the program's server.
+    bool StartTwinAndServer()
     {
-        for (const char* name : {"one.bin", "two.bin", "three.txt"}) {
-            QFile file(Work(QLatin1String(name)));
-            if (!file.open(QIODevice::WriteOnly) || file.write("data\n") != 5)
-                return false;
-            fRecent << Work(QLatin1String(name));
-        }
-        // The twin alone, over the sandbox's folders, as StartBesideTwin starts it.
         const QString twinFolder = fSandbox.filePath(QStringLiteral("twin"));
         if (!QDir().mkpath(twinFolder))
             return false;
@@ -95,7 +87,20 @@ protected:
         if (::testing::Test::HasFatalFailure())
             return false;
         fDisplay = StartServer();
-        if (fDisplay.isEmpty())
+        return !fDisplay.isEmpty();
+    }
+
+    // The twin writes the configuration of an earlier run and shows its start page in the same place, then the
+    // program starts over it without files.
+    bool Start(bool titleBarTabs = false)
+    {
+        for (const char* name : {"one.bin", "two.bin", "three.txt"}) {
+            QFile file(Work(QLatin1String(name)));
+            if (!file.open(QIODevice::WriteOnly) || file.write("data\n") != 5)
+                return false;
+            fRecent << Work(QLatin1String(name));
+        }
+        if (!StartTwinAndServer())
             return false;
         for (const QString& name : fRecent)
             gConfig->fRecentFiles.Add(name);
@@ -285,4 +290,54 @@ TEST_F(StartPageXvfb, WithTabsInTheTitleBarThePageIsTheWholeArea)
     PointerAway();
     fTwin.ExpectDrawnAlike([&] { return Shoot("startpage-titlebar-again.png"); }, FormStartup->FrameRecent,
                            FormStartup->FrameRecent->rect(), "the start page over the opened file");
+}
+
+TEST_F(StartPageXvfb, FirstStartShowsTheWelcomeOverANewFileAndTheStartPage)
+{
+    // A user's very first start: no earlier run, no configuration.
+    fFirstStart = true;
+    ASSERT_TRUE(StartTwinAndServer());
+    ASSERT_FALSE(QFile::exists(gConfig->fConfigFilename));
+    StartProgram(fDisplay, {QStringLiteral("-debug")}, Environment());
+
+    // The wizard on its first page, over the main window, before the start-up goes on to the command line.
+    const QString welcome = Shown(QStringLiteral("Welcome"));
+    Shot(fDisplay, QStringLiteral("startpage-first-start.png"));
+    ASSERT_FALSE(welcome.isEmpty()) << ShownTitles(fDisplay).toStdString() << ProgramReport();
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, QStringLiteral("Zyq Editor")); }, kStepMs))
+        << ShownTitles(fDisplay).toStdString();
+    fOut += fProgram.readAllStandardOutput();
+    EXPECT_FALSE(fOut.contains("Finished Startup"));
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, welcome));
+    Keys(fDisplay, {QStringLiteral("Escape")});
+    ASSERT_TRUE(Gone(welcome));
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << ProgramReport();
+
+    // Under it: the start page as the whole main area (the tabs are in the title bar), as the twin shows it.
+    TFormZyqEd* twin = fTwin.Window();
+    twin->On_UpdateTabsLocation();
+    twin->on_ActionFileNew_triggered();
+    twin->ShowStartup(1, 0, 0);
+    ASSERT_TRUE(FormStartup);
+    ASSERT_TRUE(fTwin.Place(fWindowId, fDisplay));
+    EXPECT_TRUE(TitleIs(QStringLiteral("Zyq Editor"))) << Title(fDisplay).toStdString();
+    PointerAway();
+    fTwin.ExpectDrawnAlike([&] { return Shoot("startpage-first-start-page.png"); }, FormStartup->FrameRecent,
+                           FormStartup->FrameRecent->rect(), "the start page over the new file");
+
+    // The window takes keys again, and File > New names the second new file after the first start's one.
+    Focus(fDisplay);
+    ASSERT_TRUE(WaitForKeyboard(fDisplay, fWindowId));
+    Keys(fDisplay, {QStringLiteral("ctrl+n")});
+    EXPECT_TRUE(TitleIs(QStringLiteral("Zyq Editor - Untitled2"))) << Title(fDisplay).toStdString();
+
+    // The first start wrote that it happened: the next start shows no wizard.
+    fProgram.terminate();
+    ASSERT_TRUE(fProgram.waitForFinished(kStartMs));
+    fOut.clear();
+    StartProgram(fDisplay, {QStringLiteral("-debug")}, Environment());
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << ProgramReport();
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, QStringLiteral("Zyq Editor")); }, kStartMs))
+        << ShownTitles(fDisplay).toStdString();
+    EXPECT_TRUE(FindNamed(fDisplay, QStringLiteral("Welcome")).isEmpty());
 }
