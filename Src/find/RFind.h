@@ -2,6 +2,7 @@
 
 #include "RColor.h"
 #include "RFindOptions.h"
+#include "RFindScanWindow.h"
 #include "RTypes.h"
 
 #include <QObject>
@@ -285,9 +286,8 @@ private:
                                int byteOrder, int documentCharSet);
     void PadReplacement();
 
-    Rint64 CalculateRecSize(Rint64 position, Rint64 limit, Rint64 rangeEnd, int s) const;
-    Rint64 ReadExpanded(Rint64 position, Rint64 readSize, Rint64 rangeStart, Rint64 rangeEnd, int wholeWord,
-                        int* leading, int* trailing);
+    Rint64 ReadExpanded(const RFindScanWindow& window, const RFindScanWindow::Frame& frame, int wholeWord, int* leading,
+                        int* trailing);
     int FindNormal(int first, int last, int direction, Rint64 position, RFindRanges* ranges, int wrapped);
     int FindChar(int first, int last, int direction, int readSize, int caseInsensitive, int wholeWordFlags, int leading,
                  int trailing, Rint64 position, RFindRanges* ranges, int wrapped);
