@@ -4,6 +4,8 @@
 
 #include "FormEdit.h"
 #include "RFile.h"
+#include "RFindAppendHits.h"
+#include "RFindFirstHit.h"
 #include "RFindRanges.h"
 #include "RProgress.h"
 #include "RTheme.h"
@@ -239,6 +241,10 @@ int RFind::Find(int direction, Rint64& position, Rint64 stopPosition, Rint64 ran
     const bool margins = fWildcardMode || fRegexMode || wholeWord;
     RFindScanWindow::Frame frame;
     const Report report{window, position, wrapped};
+    // A results list takes every hit; without one the scan ends at the first.
+    RFindFirstHit firstHit;
+    RFindAppendHits appendHits(*this, ranges, window);
+    RFindSink& sink = ranges ? static_cast<RFindSink&>(appendHits) : firstHit;
     for (;;) {
         if (!window.Next(&frame))
             return kNotFound;
@@ -261,35 +267,38 @@ int RFind::Find(int direction, Rint64& position, Rint64 stopPosition, Rint64 ran
             return kReadError;
         }
 
-        int length = fFindLength;
-        int overshoot = 0;
+        MatchWindow match;
+        match.first = frame.first;
+        match.last = frame.last;
+        match.direction = forwards ? 1 : -1;
+        match.readSize = int(frame.readSize);
+        match.leading = leading;
+        match.trailing = trailing;
+        match.position = at;
+        match.caseInsensitive = caseInsensitive;
+        match.wholeWordFlags = wholeWord;
+        match.length = fFindLength;
         int offset = -1;
-        const int step = forwards ? 1 : -1;
-        const int readSize = int(frame.readSize);
-        const int inWrap = window.Wrapped();
         if (fWildcardMode)
-            offset = FindWildcards(frame.first, frame.last, step, readSize, caseInsensitive, wholeWord, leading,
-                                   trailing, at, ranges, inWrap, &length);
+            offset = FindWildcards(match, sink);
         else if (fRegexMode)
-            offset = FindRegEx(frame.first, frame.last, step, readSize, wholeWord, leading, trailing, at, ranges,
-                               inWrap, &length, &overshoot);
+            offset = FindRegEx(match, sink);
         else if (wholeWord || caseInsensitive)
-            offset = FindChar(frame.first, frame.last, step, readSize, caseInsensitive, wholeWord, leading, trailing,
-                              at, ranges, inWrap);
+            offset = FindChar(match, sink);
         else if (floating)
-            offset = FindFloat(frame.first, frame.last, step, at, ranges, inWrap);
+            offset = FindFloat(match, sink);
         else
-            offset = FindNormal(frame.first, frame.last, step, at, ranges, inWrap);
+            offset = FindNormal(match, sink);
         if (offset == kTooMany || offset == kRegexFailed)
             return offset;
         if (offset >= 0) {
             window.MoveTo(at + offset);
             if (matchLength)
-                *matchLength = length;
+                *matchLength = match.length;
             return window.WrappedHere() ? kFoundWrapped : kFound;
         }
 
-        window.Advance(frame, overshoot);
+        window.Advance(frame, match.overshoot);
         if (progress) {
             progress->UpdateProgress(std::max<Rint64>(0, frame.readSize - fFindLength));
             if (progress->ProgressCancelled())

@@ -15,6 +15,7 @@
 
 class RFile;
 class RFindRanges;
+class RFindSink;
 class RProgress;
 class TFormEdit;
 struct RProjectRecord;
@@ -270,7 +271,23 @@ signals:
     void ShowSavingFileError(const QString& filename, int error);
 
 private:
-    struct Window;
+    // One window as a matcher sees it: candidate offsets from first towards last in direction (1 or -1) over the
+    // readSize bytes of the window at file position, behind leading margin bytes and before trailing ones. A matcher
+    // that stops at a hit leaves its length, and a regular expression the bytes it ruled out past the window.
+    struct MatchWindow
+    {
+        int first = 0;
+        int last = 0;
+        int direction = 1;
+        int readSize = 0;
+        int leading = 0;
+        int trailing = 0;
+        Rint64 position = 0;
+        int caseInsensitive = 0;
+        int wholeWordFlags = 0;
+        int length = 0;
+        int overshoot = 0;
+    };
     int CharWidth() const { return fCharSet == 4 ? 2 : 1; }
     int IsCaseInsensitive() const;
     int ValueToHex(int isFind, int method, const QString& value, int type, std::vector<unsigned char>& out,
@@ -288,14 +305,13 @@ private:
 
     Rint64 ReadExpanded(const RFindScanWindow& window, const RFindScanWindow::Frame& frame, int wholeWord, int* leading,
                         int* trailing);
-    int FindNormal(int first, int last, int direction, Rint64 position, RFindRanges* ranges, int wrapped);
-    int FindChar(int first, int last, int direction, int readSize, int caseInsensitive, int wholeWordFlags, int leading,
-                 int trailing, Rint64 position, RFindRanges* ranges, int wrapped);
-    int FindWildcards(int first, int last, int direction, int readSize, int caseInsensitive, int wholeWordFlags,
-                      int leading, int trailing, Rint64 position, RFindRanges* ranges, int wrapped, int* matchLength);
-    int FindFloat(int first, int last, int direction, Rint64 position, RFindRanges* ranges, int wrapped);
-    int FindRegEx(int first, int last, int direction, int readSize, int wholeWordFlags, int leading, int trailing,
-                  Rint64 position, RFindRanges* ranges, int wrapped, int* matchLength, int* overshoot);
+    // The matchers, one signature (see RFindSink.h to add one): the window offset of the hit the sink stopped at,
+    // -1 when the window holds no such hit, or kTooMany / kRegexFailed.
+    int FindNormal(MatchWindow& window, RFindSink& sink);
+    int FindChar(MatchWindow& window, RFindSink& sink);
+    int FindWildcards(MatchWindow& window, RFindSink& sink);
+    int FindFloat(MatchWindow& window, RFindSink& sink);
+    int FindRegEx(MatchWindow& window, RFindSink& sink);
     int CompareNoCase(int length, const unsigned char* pattern, const unsigned char* data) const;
     void BuildReplacementFromCaptureGroups(const unsigned char* window, re_registers* region);
     void ChangeReplacementCaptureGroupCase(int from, int mode);
