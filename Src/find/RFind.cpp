@@ -312,6 +312,18 @@ int RFind::Find(int direction, Rint64& position, Rint64 stopPosition, Rint64 ran
     }
 }
 
+void RFind::TakeLastValues(const RFind& prepared, bool replace)
+{
+    fFindExecuted = 1;
+    fFindText = prepared.fFindText;
+    fFindType = prepared.fFindType;
+    if (!replace)
+        return;
+    fReplaceExecuted = 1;
+    fReplaceText = prepared.fReplaceText;
+    fReplaceType = prepared.fReplaceType;
+}
+
 int RFind::FindNext(int direction, Rint64& position, Rint64& size)
 {
     fWrapped = 0;

@@ -198,6 +198,9 @@ public:
     // The last values, shown again by the find bar.
     QString GetLastFindText() const { return fFindText; }
     QString GetLastReplaceText() const { return fReplaceText; }
+    // Another engine (a find thread's) was prepared for this one's commands: its values become the last ones, and
+    // later Find Next commands know a search (and with replace a replacement) ran.
+    void TakeLastValues(const RFind& prepared, bool replace);
 
     // Matchers (one window each; offsets as the scan driver gives them).
     void BuildSkipTable(int direction);
