@@ -216,11 +216,8 @@ public:
     void AllocateReplaceExpandedArray(int size, int keep);
 
     RFindOptions fFindOptions{1};
-    double fToleranceValue = 0;
     int fByteOrder = 0;
     int fCharSet = -1;
-    int fActivity = 0; // 0 find, 1 replace all, 2 find in files, 3 replace in files
-    RTextColor fFindColor{-1, 0xffe0e0};
     int fUseBlockCache = 1;
     int fShowFileNames = 1;
     // Find in files reads each hit's line right after its file; callers that want positions only turn it off.
@@ -230,30 +227,16 @@ public:
     int fRegexMode = 0;
     int fRegexError = 0;
     QString fRegexErrorText;
-    int fRegexCharWidth = 1;
-    int fRegexMatchMargin = 1024;
-    int fLookBehindLength = 0;
-    int fRegexHasCaret = 0;
-    int fRegexHasDollar = 0;
-    int fCaptureReplace = 0;
     QString fInvalidCapture;
 
-    int fWildcardMode = 0;
-    int fMaxWildcardSpan = 24;
     Rint64 fLeadingSpan = 0;
     Rint64 fInnerSpan = 0;
-    int fFirstFixedIndex = -1;
-    int fPatternLength = 0;
-    int fFixedByteCount = 0;
 
     std::vector<unsigned char> fFindBytes;
     std::vector<unsigned char> fFindBytesOther;
     int fFindLength = 0;
-    int fWholeWordFlags = 0;
     std::vector<unsigned char> fReplaceBytes;
     int fReplaceLength = 0;
-    std::vector<unsigned char> fExpandedReplace;
-    int fExpandedLength = 0;
 
     int fFindExecuted = 0;
     int fReplaceExecuted = 0;
@@ -263,9 +246,7 @@ public:
     int fReplaceType = -1;
     QString fFindText;
     QString fReplaceText;
-    int fWrapped = 0;
     Rint64 fLastReadError = -1;
-    int fWindowSize = 0x10000;
 
 signals:
     void FindRangesUpdated(TFormEdit* edit, RFindRanges* ranges, Rint64 start, Rint64 size);
@@ -329,6 +310,26 @@ private:
                    FileCounters& counters, Rint64 startTime, int* errorFlags, RProgress* progress);
     int SaveReplacedFile(const QString& path, RFile* file, RProgress* progress);
 
+    // The prepared search and the scan's working state: set by StartFind / StartReplace, used by the scan.
+    double fToleranceValue = 0;
+    int fActivity = 0; // 0 find, 1 replace all, 2 find in files, 3 replace in files
+    RTextColor fFindColor{-1, 0xffe0e0};
+    int fRegexCharWidth = 1;
+    int fRegexMatchMargin = 1024;
+    int fLookBehindLength = 0;
+    int fRegexHasCaret = 0;
+    int fRegexHasDollar = 0;
+    int fCaptureReplace = 0;
+    int fWildcardMode = 0;
+    int fMaxWildcardSpan = 24;
+    int fFirstFixedIndex = -1;
+    int fPatternLength = 0;
+    int fFixedByteCount = 0;
+    int fWholeWordFlags = 0;
+    std::vector<unsigned char> fExpandedReplace;
+    int fExpandedLength = 0;
+    int fWrapped = 0;
+    int fWindowSize = 0x10000;
     std::vector<unsigned char> fBuffer;
     Rint64 fBufferSize = 0;
     Rint64 fLastFileNameTime = 0;
