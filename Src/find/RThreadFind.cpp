@@ -59,6 +59,17 @@ void RThreadFind::Begin()
     fNotifyCancelled = 1;
 }
 
+RThreadFind::Request RThreadFind::NewRequest(int op, int direction, Rint64 position, Rint64 size, TFormEdit* document)
+{
+    Request request;
+    request.operation = op;
+    request.direction = direction;
+    request.position = position;
+    request.size = size;
+    request.document = document;
+    return request;
+}
+
 void RThreadFind::HandOver(Request request)
 {
     // Find in files names its list and place after the engine is prepared (StartFindInFiles).
@@ -77,12 +88,7 @@ int RThreadFind::StartFind(int op, int direction, Rint64 position, Rint64 size, 
     TakeWorkLock();
     GetProgress()->statusBar = incremental ? 0 : 1;
     Begin();
-    Request request;
-    request.operation = op;
-    request.direction = direction;
-    request.position = position;
-    request.size = size;
-    request.document = document;
+    Request request = NewRequest(op, direction, position, size, document);
     request.counting = counting;
     fIncremental = incremental;
     const int result =
@@ -116,12 +122,7 @@ int RThreadFind::StartReplace(int op, int direction, Rint64 position, Rint64 siz
     TakeWorkLock();
     GetProgress()->statusBar = 1;
     Begin();
-    Request request;
-    request.operation = op;
-    request.direction = direction;
-    request.position = position;
-    request.size = size;
-    request.document = document;
+    Request request = NewRequest(op, direction, position, size, document);
     fIncremental = 0;
     const int result = fEngine->StartReplace(document, options, value, data, dataLength, type, replacement, replaceData,
                                              replaceLength, replaceType, byteOrder, charSet, rangeStart, rangeSize);

@@ -108,6 +108,7 @@ private:
 
     // Waits for the last run to leave and marks a request pending; then the request is built and handed over.
     void Begin();
+    static Request NewRequest(int op, int direction, Rint64 position, Rint64 size, TFormEdit* document);
     void HandOver(Request request);
     int RunRequest();
 
