@@ -34,7 +34,7 @@ struct OnigMatchParamStruct;
 // Result codes: 0 found, 100 found after a wrap (or the selection is the only match and wrapping is on), 101/102
 // Replace Next replaced (and found a next one / none), -1 not found, -88 read-only or locked, -89 size change
 // refused, -90 cancelled, -91 only the selection matches and wrapping is off, -200 no bytes, -201 a wildcard
-// pattern without fixed bytes, -203 result limit, -204 read failure (fLastReadError), -205 the regular-expression
+// pattern without fixed bytes, -203 result limit, -204 read failure (GetLastReadError), -205 the regular-expression
 // library gave up (fRegexErrorText holds its message).
 class RFind : public QObject
 {
@@ -201,6 +201,12 @@ public:
     // Another engine (a find thread's) was prepared for this one's commands: its values become the last ones, and
     // later Find Next commands know a search (and with replace a replacement) ran.
     void TakeLastValues(const RFind& prepared, bool replace);
+    // Where the last read failure was (kReadError), -1 when none.
+    Rint64 GetLastReadError() const { return fLastReadError; }
+    // The capture group of the last replacement that its expression lacks, empty when none.
+    QString GetInvalidCapture() const { return fInvalidCapture; }
+    // Progress reports of a run on a worker thread reach the main window across threads.
+    void SetProgressAcrossThreads(int across) { fProgressAcrossThreads = across; }
 
     // Matchers (one window each; offsets as the scan driver gives them).
     void BuildSkipTable(int direction);
@@ -222,12 +228,10 @@ public:
     int fShowFileNames = 1;
     // Find in files reads each hit's line right after its file; callers that want positions only turn it off.
     int fReadHitValues = 1;
-    int fProgressAcrossThreads = 0;
 
     int fRegexMode = 0;
     int fRegexError = 0;
     QString fRegexErrorText;
-    QString fInvalidCapture;
 
     Rint64 fLeadingSpan = 0;
     Rint64 fInnerSpan = 0;
@@ -246,7 +250,6 @@ public:
     int fReplaceType = -1;
     QString fFindText;
     QString fReplaceText;
-    Rint64 fLastReadError = -1;
 
 signals:
     void FindRangesUpdated(TFormEdit* edit, RFindRanges* ranges, Rint64 start, Rint64 size);
@@ -330,6 +333,9 @@ private:
     int fExpandedLength = 0;
     int fWrapped = 0;
     int fWindowSize = 0x10000;
+    int fProgressAcrossThreads = 0;
+    QString fInvalidCapture;
+    Rint64 fLastReadError = -1;
     std::vector<unsigned char> fBuffer;
     Rint64 fBufferSize = 0;
     Rint64 fLastFileNameTime = 0;

@@ -12,7 +12,7 @@
 
 RThreadFind::RThreadFind(QObject* parent) : RThread(parent), fEngine(std::make_unique<RFind>())
 {
-    fEngine->fProgressAcrossThreads = 1;
+    fEngine->SetProgressAcrossThreads(1);
 }
 
 RThreadFind::~RThreadFind()
@@ -233,7 +233,7 @@ void RThreadFind::run()
     progress->PopProgress();
     if (!(fCancelled.load() && !fNotifyCancelled.load()))
         emit onFindFinished(fRequest.document, fRequest.operation, result, fIncremental.load(), fRequest.counting,
-                            fEngine->fFindText, fRequest.position, fRequest.size, fEngine->fLastReadError);
+                            fEngine->fFindText, fRequest.position, fRequest.size, fEngine->GetLastReadError());
     fIncremental = 0;
     // Last: the next request may rewrite the request the end signal was made of.
     GiveBackWorkLock();

@@ -67,7 +67,7 @@ public:
     int GetFindLastType() const { return fEngine->fFindType; }
     QString GetReplaceLastValue() const { return fEngine->fReplaceText; }
     int GetReplaceLastType() const { return fEngine->fReplaceType; }
-    QString GetRegExCaptureInvalid() const { return fEngine->fInvalidCapture; }
+    QString GetRegExCaptureInvalid() const { return fEngine->GetInvalidCapture(); }
     const RFindOptions& GetOptions() const { return fEngine->fFindOptions; }
     int GetFindExecuted() const { return fEngine->fFindExecuted; }
     int GetReplaceExecuted() const { return fEngine->fReplaceExecuted; }
