@@ -98,15 +98,19 @@ struct Algorithm
     const char* label;
     int kind;
     const char* tool; // the program, or openssl's digest option
-    quint32 mask;
+    int id;
 };
 
 const Algorithm kAlgorithms[] = {
-    {"md5sum", kCoreutils, "md5sum", 0x2000},         {"sha1sum", kCoreutils, "sha1sum", 0x8000},
-    {"sha256sum", kCoreutils, "sha256sum", 0x10000},  {"sha512sum", kCoreutils, "sha512sum", 0x20000},
-    {"openssl md5", kOpenssl, "-md5", 0x2000},        {"openssl sha1", kOpenssl, "-sha1", 0x8000},
-    {"openssl sha256", kOpenssl, "-sha256", 0x10000}, {"openssl sha512", kOpenssl, "-sha512", 0x20000},
-    {"zlib crc32", kZlibLoop, nullptr, 0x200},
+    {"md5sum", kCoreutils, "md5sum", kAlgorithmMD5},
+    {"sha1sum", kCoreutils, "sha1sum", kAlgorithmSHA1},
+    {"sha256sum", kCoreutils, "sha256sum", kAlgorithmSHA256},
+    {"sha512sum", kCoreutils, "sha512sum", kAlgorithmSHA512},
+    {"openssl md5", kOpenssl, "-md5", kAlgorithmMD5},
+    {"openssl sha1", kOpenssl, "-sha1", kAlgorithmSHA1},
+    {"openssl sha256", kOpenssl, "-sha256", kAlgorithmSHA256},
+    {"openssl sha512", kOpenssl, "-sha512", kAlgorithmSHA512},
+    {"zlib crc32", kZlibLoop, nullptr, kAlgorithmCRC32},
 };
 constexpr int kCount = int(sizeof kAlgorithms / sizeof kAlgorithms[0]);
 
@@ -207,7 +211,7 @@ Measured& Measure(int index)
     };
     auto runEngine = [&] {
         RChecksum checksum;
-        const EngineRun run = RunEngine(checksum, algorithm.mask);
+        const EngineRun run = RunEngine(checksum, RChecksumAlgorithm::Mask(algorithm.id));
         engineDigest = run.result == 0 ? checksum.GetResultHex(0, 0) : QByteArray();
         peak = std::max(peak, run.peak);
         return run.seconds;
@@ -261,13 +265,13 @@ AllMeasured& MeasureAll()
     Rint64 peak = 0;
     for (int id = 0; id < RChecksum::kAlgorithms; ++id) {
         RChecksum checksum;
-        const EngineRun run = RunEngine(checksum, 1u << id);
+        const EngineRun run = RunEngine(checksum, RChecksumAlgorithm::Mask(id));
         if (run.result != 0) {
             m.error = QStringLiteral("a single pass failed");
             return m;
         }
         peak = std::max(peak, run.peak);
-        std::printf("%s alone: %.0f ms\n", gChecksumNames[id], run.seconds * 1e3);
+        std::printf("%s alone: %.0f ms\n", RChecksumAlgorithm::Get(id).name, run.seconds * 1e3);
         if (run.seconds > m.slowest) {
             m.slowest = run.seconds;
             slowestId = id;
@@ -275,11 +279,11 @@ AllMeasured& MeasureAll()
         single.push_back(checksum.GetResultHex(0, 0));
     }
     RChecksum all;
-    const EngineRun run = RunEngine(all, 0xFFFFF);
+    const EngineRun run = RunEngine(all, RChecksumAlgorithm::AllMask());
     m.all = run.seconds;
     peak = std::max(peak, run.peak);
     std::printf("all twenty in one pass: %.0f ms, the slowest alone (%s) %.0f ms; peak +%s MiB\n", m.all * 1e3,
-                gChecksumNames[slowestId], m.slowest * 1e3, qPrintable(MiB(peak)));
+                RChecksumAlgorithm::Get(slowestId).name, m.slowest * 1e3, qPrintable(MiB(peak)));
     if (run.result != 0 || all.GetNumResults() != RChecksum::kAlgorithms) {
         m.error = QStringLiteral("the pass over all twenty failed");
         return m;
@@ -287,7 +291,8 @@ AllMeasured& MeasureAll()
     for (int r = 0; r < all.GetNumResults(); ++r) {
         const int id = all.GetResult(r)->algorithm;
         if (all.GetResultHex(r, 0) != single[size_t(id)])
-            m.error = QStringLiteral("%1 differs from its pass alone").arg(QString::fromLatin1(gChecksumNames[id]));
+            m.error = QStringLiteral("%1 differs from its pass alone")
+                          .arg(QString::fromLatin1(RChecksumAlgorithm::Get(id).name));
     }
     if (m.error.isEmpty() && peak > kPassPeakLimit)
         m.error = QStringLiteral("a pass peaked %1 MiB above its start").arg(MiB(peak));

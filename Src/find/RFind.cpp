@@ -4,6 +4,8 @@
 
 #include "FormEdit.h"
 #include "RFile.h"
+#include "RFindAppendHits.h"
+#include "RFindFirstHit.h"
 #include "RFindRanges.h"
 #include "RProgress.h"
 #include "RTheme.h"
@@ -131,25 +133,18 @@ void RFind::TakeFindColor()
         fFindColor = gTheme->GetFindColor();
 }
 
-Rint64 RFind::CalculateRecSize(Rint64 position, Rint64 limit, Rint64 rangeEnd, int s) const
-{
-    return std::min({rangeEnd - position, Rint64(fWindowSize), limit - position + fFindLength - s});
-}
-
-Rint64 RFind::ReadExpanded(Rint64 position, Rint64 readSize, Rint64 rangeStart, Rint64 rangeEnd, int wholeWord,
+Rint64 RFind::ReadExpanded(const RFindScanWindow& window, const RFindScanWindow::Frame& frame, int wholeWord,
                            int* leading, int* trailing)
 {
     const int w = CharWidth();
-    Rint64 before = (fWildcardMode ? fLeadingSpan : 0) + (wholeWord ? w : 0) + (fRegexMode ? fLookBehindLength : 0);
-    Rint64 after =
+    const Rint64 before =
+        (fWildcardMode ? fLeadingSpan : 0) + (wholeWord ? w : 0) + (fRegexMode ? fLookBehindLength : 0);
+    const Rint64 after =
         (fWildcardMode ? fInnerSpan : 0) + (fRegexMode ? fRegexMatchMargin - fRegexCharWidth : 0) + (wholeWord ? w : 0);
-    before = std::clamp<Rint64>(before, 0, position - rangeStart);
-    after = std::clamp<Rint64>(after, 0, rangeEnd - position - readSize);
-    *leading = int(before);
-    *trailing = int(after);
-    const Rint64 wanted = before + readSize + after;
-    const Rint64 got = fFile->ReadBytes(position - before, wanted, fBuffer.data(), fUseBlockCache);
-    return got < wanted ? 0 : readSize;
+    window.ClampMargins(frame, before, after, leading, trailing);
+    const Rint64 wanted = *leading + frame.readSize + *trailing;
+    const Rint64 got = fFile->ReadBytes(window.Position() - *leading, wanted, fBuffer.data(), fUseBlockCache);
+    return got < wanted ? 0 : frame.readSize;
 }
 
 int RFind::UpdateFindRanges(RFindRanges* ranges, Rint64 start, Rint64 size, int direction, int wrapped, QString* text)
@@ -198,21 +193,17 @@ int RFind::Find(int direction, Rint64& position, Rint64 stopPosition, Rint64 ran
     const int wholeWord = fFindOptions.fWholeWord && IsFindTypeText(fFindType) ? fWholeWordFlags : 0;
     const bool floating = fToleranceValue > 0 && (fFindType == kTypeFloat || fFindType == kTypeDouble);
     const int s = fRegexMode ? fRegexCharWidth : 1;
-    const Rint64 rangeEnd = rangeStart + rangeSize;
     const bool forwards = direction == 1;
-    if (forwards) {
-        position = std::max(position, rangeStart);
-        stopPosition = std::max(stopPosition, rangeStart);
-    } else {
-        position = std::min(position, rangeEnd - s);
-    }
+    fWindowSize = std::max(0x10000, 3 * fFindLength);
+    RFindScanWindow window(forwards, fFindOptions.fWrap != 0, rangeStart, rangeSize, fFindLength, fWindowSize, s);
+    window.Start(position, stopPosition, wrapped);
+    position = window.Position();
     if (fFindLength <= 0 || rangeSize < fFindLength || !fFile)
         return kNotFound;
     fRegexSearchError = 0;
     if ((fSkipTableDirty || fSkipTableDirection != (forwards ? 1 : -1)) && !fWildcardMode && !fRegexMode)
         BuildSkipTable(forwards ? 1 : -1);
 
-    fWindowSize = std::max(0x10000, 3 * fFindLength);
     Rint64 bufferSize = Rint64(fWindowSize) + 6 + 2 * CharWidth();
     if (fWildcardMode)
         bufferSize += fLeadingSpan + fInnerSpan;
@@ -234,126 +225,103 @@ int RFind::Find(int direction, Rint64& position, Rint64 stopPosition, Rint64 ran
                 progress->PopProgress();
         }
     } popOnExit{ownProgress};
-
-    bool wrappedHere = false;
-    const bool margins = fWildcardMode || fRegexMode || wholeWord;
-    for (;;) {
-        Rint64 readSize = 0;
-        int first = 0;
-        int last = 0;
-        if (forwards) {
-            const Rint64 limit = wrapped ? stopPosition : rangeEnd;
-            readSize = CalculateRecSize(position, limit, rangeEnd, s);
-            const Rint64 lastOffset = readSize - fFindLength + s;
-            if (lastOffset < 1) {
-                if (wrapped || !fFindOptions.fWrap) {
-                    position = stopPosition;
-                    return kNotFound;
-                }
-                position = rangeStart;
-                wrapped = 1;
-                wrappedHere = true;
-                if (position >= stopPosition)
-                    return kNotFound;
-                continue;
-            }
-            last = int(lastOffset);
-        } else {
-            Rint64 step = 0;
-            if (!wrapped) {
-                if (position < rangeStart) {
-                    if (!fFindOptions.fWrap) {
-                        position = stopPosition;
-                        return kNotFound;
-                    }
-                    position = rangeEnd - s;
-                    wrapped = 1;
-                    wrappedHere = true;
-                    if (position <= stopPosition)
-                        return kNotFound;
-                    continue;
-                }
-                step = std::min(position - rangeStart, Rint64(fWindowSize - fFindLength));
-            } else {
-                step = std::min(Rint64(fWindowSize - fFindLength), position - stopPosition - s);
-                if (step < 0) {
-                    position = stopPosition;
-                    return kNotFound;
-                }
-            }
-            const Rint64 old = position;
-            position -= step;
-            readSize = CalculateRecSize(position, old + s, rangeEnd, s);
-            if (readSize - fFindLength < 0) {
-                // No whole value fits before the range end here: go on below it.
-                position -= s;
-                if (wrapped && position <= stopPosition) {
-                    position = stopPosition;
-                    return kNotFound;
-                }
-                continue;
-            }
-            first = int(readSize - fFindLength);
-            last = -s;
+    // Every way out leaves the caller's position and wrap where the window stands.
+    struct Report
+    {
+        const RFindScanWindow& window;
+        Rint64& position;
+        int& wrapped;
+        ~Report()
+        {
+            position = window.Position();
+            wrapped = window.Wrapped();
         }
+    };
 
+    const bool margins = fWildcardMode || fRegexMode || wholeWord;
+    RFindScanWindow::Frame frame;
+    const Report report{window, position, wrapped};
+    // A results list takes every hit; without one the scan ends at the first.
+    RFindFirstHit firstHit;
+    RFindAppendHits appendHits(*this, ranges, window);
+    RFindSink& sink = ranges ? static_cast<RFindSink&>(appendHits) : firstHit;
+    for (;;) {
+        if (!window.Next(&frame))
+            return kNotFound;
+        const Rint64 at = window.Position();
         int leading = 0;
         int trailing = 0;
         Rint64 got = 0;
         if (margins)
-            got = ReadExpanded(position, readSize, rangeStart, rangeEnd, wholeWord, &leading, &trailing);
+            got = ReadExpanded(window, frame, wholeWord, &leading, &trailing);
         else
-            got = fFile->ReadBytes(position, readSize, fBuffer.data(), fUseBlockCache) < readSize ? 0 : readSize;
+            got = fFile->ReadBytes(at, frame.readSize, fBuffer.data(), fUseBlockCache) < frame.readSize
+                      ? 0
+                      : frame.readSize;
         if (got <= 0) {
-            if (position + readSize > fFile->GetSize()) {
-                position = stopPosition;
+            if (at + frame.readSize > fFile->GetSize()) {
+                window.MoveTo(window.Stop());
                 return kNotFound;
             }
-            fLastReadError = position;
+            fLastReadError = at;
             return kReadError;
         }
 
-        int length = fFindLength;
-        int overshoot = 0;
+        MatchWindow match;
+        match.first = frame.first;
+        match.last = frame.last;
+        match.direction = forwards ? 1 : -1;
+        match.readSize = int(frame.readSize);
+        match.leading = leading;
+        match.trailing = trailing;
+        match.position = at;
+        match.caseInsensitive = caseInsensitive;
+        match.wholeWordFlags = wholeWord;
+        match.length = fFindLength;
         int offset = -1;
-        const int step = forwards ? 1 : -1;
         if (fWildcardMode)
-            offset = FindWildcards(first, last, step, int(readSize), caseInsensitive, wholeWord, leading, trailing,
-                                   position, ranges, wrapped, &length);
+            offset = FindWildcards(match, sink);
         else if (fRegexMode)
-            offset = FindRegEx(first, last, step, int(readSize), wholeWord, leading, trailing, position, ranges,
-                               wrapped, &length, &overshoot);
+            offset = FindRegEx(match, sink);
         else if (wholeWord || caseInsensitive)
-            offset = FindChar(first, last, step, int(readSize), caseInsensitive, wholeWord, leading, trailing, position,
-                              ranges, wrapped);
+            offset = FindChar(match, sink);
         else if (floating)
-            offset = FindFloat(first, last, step, position, ranges, wrapped);
+            offset = FindFloat(match, sink);
         else
-            offset = FindNormal(first, last, step, position, ranges, wrapped);
+            offset = FindNormal(match, sink);
         if (offset == kTooMany || offset == kRegexFailed)
             return offset;
         if (offset >= 0) {
-            position += offset;
+            window.MoveTo(at + offset);
             if (matchLength)
-                *matchLength = length;
-            return wrappedHere ? kFoundWrapped : kFound;
+                *matchLength = match.length;
+            return window.WrappedHere() ? kFoundWrapped : kFound;
         }
 
-        if (forwards)
-            position += s + readSize - fFindLength + overshoot;
-        else
-            position -= s;
+        window.Advance(frame, match.overshoot);
         if (progress) {
-            progress->UpdateProgress(std::max<Rint64>(0, readSize - fFindLength));
+            progress->UpdateProgress(std::max<Rint64>(0, frame.readSize - fFindLength));
             if (progress->ProgressCancelled())
                 return kCancelled;
         }
         fFile->CheckQueuedInvalidate();
         if (fActivity >= 2)
             ShowFindInFilesFilename(fFilesSeen, 0);
-        if (position == stopPosition || (wrapped && forwards && position > stopPosition))
+        if (window.AtStop())
             return kNotFound;
     }
+}
+
+void RFind::TakeLastValues(const RFind& prepared, bool replace)
+{
+    fFindExecuted = 1;
+    fFindText = prepared.fFindText;
+    fFindType = prepared.fFindType;
+    if (!replace)
+        return;
+    fReplaceExecuted = 1;
+    fReplaceText = prepared.fReplaceText;
+    fReplaceType = prepared.fReplaceType;
 }
 
 int RFind::FindNext(int direction, Rint64& position, Rint64& size)

@@ -2,6 +2,7 @@
 
 #include "RColor.h"
 #include "RFindOptions.h"
+#include "RFindScanWindow.h"
 #include "RTypes.h"
 
 #include <QObject>
@@ -14,6 +15,7 @@
 
 class RFile;
 class RFindRanges;
+class RFindSink;
 class RProgress;
 class TFormEdit;
 struct RProjectRecord;
@@ -32,7 +34,7 @@ struct OnigMatchParamStruct;
 // Result codes: 0 found, 100 found after a wrap (or the selection is the only match and wrapping is on), 101/102
 // Replace Next replaced (and found a next one / none), -1 not found, -88 read-only or locked, -89 size change
 // refused, -90 cancelled, -91 only the selection matches and wrapping is off, -200 no bytes, -201 a wildcard
-// pattern without fixed bytes, -203 result limit, -204 read failure (fLastReadError), -205 the regular-expression
+// pattern without fixed bytes, -203 result limit, -204 read failure (GetLastReadError), -205 the regular-expression
 // library gave up (fRegexErrorText holds its message).
 class RFind : public QObject
 {
@@ -196,6 +198,15 @@ public:
     // The last values, shown again by the find bar.
     QString GetLastFindText() const { return fFindText; }
     QString GetLastReplaceText() const { return fReplaceText; }
+    // Another engine (a find thread's) was prepared for this one's commands: its values become the last ones, and
+    // later Find Next commands know a search (and with replace a replacement) ran.
+    void TakeLastValues(const RFind& prepared, bool replace);
+    // Where the last read failure was (kReadError), -1 when none.
+    Rint64 GetLastReadError() const { return fLastReadError; }
+    // The capture group of the last replacement that its expression lacks, empty when none.
+    QString GetInvalidCapture() const { return fInvalidCapture; }
+    // Progress reports of a run on a worker thread reach the main window across threads.
+    void SetProgressAcrossThreads(int across) { fProgressAcrossThreads = across; }
 
     // Matchers (one window each; offsets as the scan driver gives them).
     void BuildSkipTable(int direction);
@@ -211,44 +222,25 @@ public:
     void AllocateReplaceExpandedArray(int size, int keep);
 
     RFindOptions fFindOptions{1};
-    double fToleranceValue = 0;
     int fByteOrder = 0;
     int fCharSet = -1;
-    int fActivity = 0; // 0 find, 1 replace all, 2 find in files, 3 replace in files
-    RTextColor fFindColor{-1, 0xffe0e0};
     int fUseBlockCache = 1;
     int fShowFileNames = 1;
     // Find in files reads each hit's line right after its file; callers that want positions only turn it off.
     int fReadHitValues = 1;
-    int fProgressAcrossThreads = 0;
 
     int fRegexMode = 0;
     int fRegexError = 0;
     QString fRegexErrorText;
-    int fRegexCharWidth = 1;
-    int fRegexMatchMargin = 1024;
-    int fLookBehindLength = 0;
-    int fRegexHasCaret = 0;
-    int fRegexHasDollar = 0;
-    int fCaptureReplace = 0;
-    QString fInvalidCapture;
 
-    int fWildcardMode = 0;
-    int fMaxWildcardSpan = 24;
     Rint64 fLeadingSpan = 0;
     Rint64 fInnerSpan = 0;
-    int fFirstFixedIndex = -1;
-    int fPatternLength = 0;
-    int fFixedByteCount = 0;
 
     std::vector<unsigned char> fFindBytes;
     std::vector<unsigned char> fFindBytesOther;
     int fFindLength = 0;
-    int fWholeWordFlags = 0;
     std::vector<unsigned char> fReplaceBytes;
     int fReplaceLength = 0;
-    std::vector<unsigned char> fExpandedReplace;
-    int fExpandedLength = 0;
 
     int fFindExecuted = 0;
     int fReplaceExecuted = 0;
@@ -258,9 +250,6 @@ public:
     int fReplaceType = -1;
     QString fFindText;
     QString fReplaceText;
-    int fWrapped = 0;
-    Rint64 fLastReadError = -1;
-    int fWindowSize = 0x10000;
 
 signals:
     void FindRangesUpdated(TFormEdit* edit, RFindRanges* ranges, Rint64 start, Rint64 size);
@@ -269,7 +258,23 @@ signals:
     void ShowSavingFileError(const QString& filename, int error);
 
 private:
-    struct Window;
+    // One window as a matcher sees it: candidate offsets from first towards last in direction (1 or -1) over the
+    // readSize bytes of the window at file position, behind leading margin bytes and before trailing ones. A matcher
+    // that stops at a hit leaves its length, and a regular expression the bytes it ruled out past the window.
+    struct MatchWindow
+    {
+        int first = 0;
+        int last = 0;
+        int direction = 1;
+        int readSize = 0;
+        int leading = 0;
+        int trailing = 0;
+        Rint64 position = 0;
+        int caseInsensitive = 0;
+        int wholeWordFlags = 0;
+        int length = 0;
+        int overshoot = 0;
+    };
     int CharWidth() const { return fCharSet == 4 ? 2 : 1; }
     int IsCaseInsensitive() const;
     int ValueToHex(int isFind, int method, const QString& value, int type, std::vector<unsigned char>& out,
@@ -285,17 +290,15 @@ private:
                                int byteOrder, int documentCharSet);
     void PadReplacement();
 
-    Rint64 CalculateRecSize(Rint64 position, Rint64 limit, Rint64 rangeEnd, int s) const;
-    Rint64 ReadExpanded(Rint64 position, Rint64 readSize, Rint64 rangeStart, Rint64 rangeEnd, int wholeWord,
-                        int* leading, int* trailing);
-    int FindNormal(int first, int last, int direction, Rint64 position, RFindRanges* ranges, int wrapped);
-    int FindChar(int first, int last, int direction, int readSize, int caseInsensitive, int wholeWordFlags, int leading,
-                 int trailing, Rint64 position, RFindRanges* ranges, int wrapped);
-    int FindWildcards(int first, int last, int direction, int readSize, int caseInsensitive, int wholeWordFlags,
-                      int leading, int trailing, Rint64 position, RFindRanges* ranges, int wrapped, int* matchLength);
-    int FindFloat(int first, int last, int direction, Rint64 position, RFindRanges* ranges, int wrapped);
-    int FindRegEx(int first, int last, int direction, int readSize, int wholeWordFlags, int leading, int trailing,
-                  Rint64 position, RFindRanges* ranges, int wrapped, int* matchLength, int* overshoot);
+    Rint64 ReadExpanded(const RFindScanWindow& window, const RFindScanWindow::Frame& frame, int wholeWord, int* leading,
+                        int* trailing);
+    // The matchers, one signature (see RFindSink.h to add one): the window offset of the hit the sink stopped at,
+    // -1 when the window holds no such hit, or kTooMany / kRegexFailed.
+    int FindNormal(MatchWindow& window, RFindSink& sink);
+    int FindChar(MatchWindow& window, RFindSink& sink);
+    int FindWildcards(MatchWindow& window, RFindSink& sink);
+    int FindFloat(MatchWindow& window, RFindSink& sink);
+    int FindRegEx(MatchWindow& window, RFindSink& sink);
     int CompareNoCase(int length, const unsigned char* pattern, const unsigned char* data) const;
     void BuildReplacementFromCaptureGroups(const unsigned char* window, re_registers* region);
     void ChangeReplacementCaptureGroupCase(int from, int mode);
@@ -310,6 +313,29 @@ private:
                    FileCounters& counters, Rint64 startTime, int* errorFlags, RProgress* progress);
     int SaveReplacedFile(const QString& path, RFile* file, RProgress* progress);
 
+    // The prepared search and the scan's working state: set by StartFind / StartReplace, used by the scan.
+    double fToleranceValue = 0;
+    int fActivity = 0; // 0 find, 1 replace all, 2 find in files, 3 replace in files
+    RTextColor fFindColor{-1, 0xffe0e0};
+    int fRegexCharWidth = 1;
+    int fRegexMatchMargin = 1024;
+    int fLookBehindLength = 0;
+    int fRegexHasCaret = 0;
+    int fRegexHasDollar = 0;
+    int fCaptureReplace = 0;
+    int fWildcardMode = 0;
+    int fMaxWildcardSpan = 24;
+    int fFirstFixedIndex = -1;
+    int fPatternLength = 0;
+    int fFixedByteCount = 0;
+    int fWholeWordFlags = 0;
+    std::vector<unsigned char> fExpandedReplace;
+    int fExpandedLength = 0;
+    int fWrapped = 0;
+    int fWindowSize = 0x10000;
+    int fProgressAcrossThreads = 0;
+    QString fInvalidCapture;
+    Rint64 fLastReadError = -1;
     std::vector<unsigned char> fBuffer;
     Rint64 fBufferSize = 0;
     Rint64 fLastFileNameTime = 0;

@@ -2,7 +2,7 @@
 // patterns and floating-point values within a tolerance, with the whole-word and case rules they share.
 
 #include "RFind.h"
-#include "RFindRanges.h"
+#include "RFindSink.h"
 #include "RUtilCharBuffer.h"
 #include "RUtilNumber.h"
 #include "RUtilText.h"
@@ -112,8 +112,12 @@ void RFind::BuildSkipTable(int direction)
     fSkipTableDirection = direction;
 }
 
-int RFind::FindNormal(int first, int last, int direction, Rint64 position, RFindRanges* ranges, int wrapped)
+int RFind::FindNormal(MatchWindow& window, RFindSink& sink)
 {
+    const int first = window.first;
+    const int last = window.last;
+    const int direction = window.direction;
+    const Rint64 position = window.position;
     const unsigned char* buffer = fBuffer.data();
     const unsigned char* value = fFindBytes.data();
     const int length = fFindLength;
@@ -122,29 +126,25 @@ int RFind::FindNormal(int first, int last, int direction, Rint64 position, RFind
     if (direction > 0) {
         const unsigned char firstForms[2] = {value[0], value[0]};
         const unsigned char lastForms[2] = {value[length - 1], value[length - 1]};
-        bool tooMany = false;
+        int answer = RFindSink::kGoOn;
         const int at = ScanFirstAndLast(
             buffer, p, last, length, firstForms, lastForms,
             [&](int q) { return std::memcmp(buffer + q, value, size_t(length)) == 0; },
             [&](int q) {
-                if (!ranges)
-                    return -1;
-                if (UpdateFindRanges(ranges, position + q, length, 1, wrapped) < 0) {
-                    tooMany = true;
-                    return -1;
-                }
-                return q + length;
+                answer = sink.Hit(position + q, length);
+                return answer == RFindSink::kGoOn ? q + length : -1;
             });
-        if (tooMany)
-            return kTooMany;
-        return ranges ? -1 : at;
+        if (answer < 0)
+            return answer;
+        return answer == RFindSink::kStop ? at : -1;
     }
     while (p > last) {
         if (buffer[p] == firstByte && std::memcmp(buffer + p, value, size_t(length)) == 0) {
-            if (!ranges)
+            const int answer = sink.Hit(position + p, length);
+            if (answer == RFindSink::kStop)
                 return p;
-            if (UpdateFindRanges(ranges, position + p, length, -1, wrapped) < 0)
-                return kTooMany;
+            if (answer < 0)
+                return answer;
             p -= length;
             continue;
         }
@@ -155,9 +155,17 @@ int RFind::FindNormal(int first, int last, int direction, Rint64 position, RFind
     return -1;
 }
 
-int RFind::FindChar(int first, int last, int direction, int readSize, int caseInsensitive, int wholeWordFlags,
-                    int leading, int trailing, Rint64 position, RFindRanges* ranges, int wrapped)
+int RFind::FindChar(MatchWindow& window, RFindSink& sink)
 {
+    const int first = window.first;
+    const int last = window.last;
+    const int direction = window.direction;
+    const Rint64 position = window.position;
+    const int readSize = window.readSize;
+    const int caseInsensitive = window.caseInsensitive;
+    const int wholeWordFlags = window.wholeWordFlags;
+    const int leading = window.leading;
+    const int trailing = window.trailing;
     const unsigned char* buffer = fBuffer.data();
     const unsigned char* upper = fFindBytes.data();
     const unsigned char* lower = fFindBytesOther.data();
@@ -186,7 +194,7 @@ int RFind::FindChar(int first, int last, int direction, int readSize, int caseIn
         const unsigned char* other = caseInsensitive ? lower : upper;
         const unsigned char firstForms[2] = {upper[0], other[0]};
         const unsigned char lastForms[2] = {upper[length - 1], other[length - 1]};
-        bool tooMany = false;
+        int answer = RFindSink::kGoOn;
         const int at = ScanFirstAndLast(
             buffer, p, end, length, firstForms, lastForms,
             [&](int q) {
@@ -194,25 +202,21 @@ int RFind::FindChar(int first, int last, int direction, int readSize, int caseIn
                                                                                bufferLength, fCharSet, fByteOrder));
             },
             [&](int q) {
-                if (!ranges)
-                    return -1;
-                if (UpdateFindRanges(ranges, position + q - leading, length, direction, wrapped) < 0) {
-                    tooMany = true;
-                    return -1;
-                }
-                return q + length;
+                answer = sink.Hit(position + q - leading, length);
+                return answer == RFindSink::kGoOn ? q + length : -1;
             });
-        if (tooMany)
-            return kTooMany;
-        return ranges || at < 0 ? -1 : at - leading;
+        if (answer < 0)
+            return answer;
+        return answer == RFindSink::kStop && at >= 0 ? at - leading : -1;
     }
     while (p > end) {
         if (equal(buffer + p) && (!wholeWordFlags || CheckWholeWord(wholeWordFlags, length, p, buffer, bufferLength,
                                                                     fCharSet, fByteOrder))) {
-            if (!ranges)
+            const int answer = sink.Hit(position + p - leading, length);
+            if (answer == RFindSink::kStop)
                 return p - leading;
-            if (UpdateFindRanges(ranges, position + p - leading, length, direction, wrapped) < 0)
-                return kTooMany;
+            if (answer < 0)
+                return answer;
             p -= length;
             continue;
         }
@@ -274,9 +278,17 @@ int RFind::CheckWholeWord(int flags, int length, int p, const unsigned char* buf
     return 1;
 }
 
-int RFind::FindWildcards(int first, int last, int direction, int readSize, int caseInsensitive, int wholeWordFlags,
-                         int leading, int trailing, Rint64 position, RFindRanges* ranges, int wrapped, int* matchLength)
+int RFind::FindWildcards(MatchWindow& window, RFindSink& sink)
 {
+    const int first = window.first;
+    const int last = window.last;
+    const int direction = window.direction;
+    const Rint64 position = window.position;
+    const int readSize = window.readSize;
+    const int caseInsensitive = window.caseInsensitive;
+    const int wholeWordFlags = window.wholeWordFlags;
+    const int leading = window.leading;
+    const int trailing = window.trailing;
     const unsigned char* buffer = fBuffer.data();
     const unsigned char* pattern = fFindBytes.data();
     const int bufferLength = leading + readSize + trailing;
@@ -354,12 +366,13 @@ int RFind::FindWildcards(int first, int last, int direction, int readSize, int c
         const int length = d - p;
         if (wholeWordFlags && !CheckWholeWord(wholeWordFlags, length, p, buffer, bufferLength, fCharSet, fByteOrder))
             continue;
-        if (!ranges) {
-            *matchLength = length;
+        const int answer = sink.Hit(position + p - leading, length);
+        if (answer == RFindSink::kStop) {
+            window.length = length;
             return p - leading;
         }
-        if (UpdateFindRanges(ranges, position + p - leading, length, direction, wrapped) < 0)
-            return kTooMany;
+        if (answer < 0)
+            return answer;
         p += direction * (std::max(1, length) - 1);
     }
     return -1;
@@ -397,16 +410,21 @@ int RFind::MatchFloat(const unsigned char* data, const unsigned char* value, int
     return std::fabs(a - b) < tolerance ? 1 : 0;
 }
 
-int RFind::FindFloat(int first, int last, int direction, Rint64 position, RFindRanges* ranges, int wrapped)
+int RFind::FindFloat(MatchWindow& window, RFindSink& sink)
 {
+    const int first = window.first;
+    const int last = window.last;
+    const int direction = window.direction;
+    const Rint64 position = window.position;
     const unsigned char* buffer = fBuffer.data();
     for (int p = first; direction > 0 ? p < last : p > last; p += direction) {
         if (!MatchFloat(buffer + p, fFindBytes.data(), fFindLength, fToleranceValue, fByteOrder))
             continue;
-        if (!ranges)
+        const int answer = sink.Hit(position + p, fFindLength);
+        if (answer == RFindSink::kStop)
             return p;
-        if (UpdateFindRanges(ranges, position + p, fFindLength, direction, wrapped) < 0)
-            return kTooMany;
+        if (answer < 0)
+            return answer;
         p += direction * (fFindLength - 1);
     }
     return -1;

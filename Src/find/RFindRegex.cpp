@@ -123,9 +123,16 @@ int RFind::ValueToHexRegEx(const QString& value, int type, std::vector<unsigned 
     return 0;
 }
 
-int RFind::FindRegEx(int first, int last, int direction, int readSize, int wholeWordFlags, int leading, int trailing,
-                     Rint64 position, RFindRanges* ranges, int wrapped, int* matchLength, int* overshoot)
+int RFind::FindRegEx(MatchWindow& window, RFindSink& sink)
 {
+    int first = window.first;
+    int last = window.last;
+    const int direction = window.direction;
+    const Rint64 position = window.position;
+    const int readSize = window.readSize;
+    const int wholeWordFlags = window.wholeWordFlags;
+    const int leading = window.leading;
+    const int trailing = window.trailing;
     if (!fRegex || !fRegion)
         return -1;
     const int w = fRegexCharWidth;
@@ -180,20 +187,21 @@ int RFind::FindRegEx(int first, int last, int direction, int readSize, int whole
             continue;
         }
         const int length = matchEnd - matchStart;
-        if (!ranges) {
-            *matchLength = length;
+        const int answer = sink.Hit(position + matchStart - leading, length);
+        if (answer == RFindSink::kStop) {
+            window.length = length;
             if (fCaptureReplace)
                 BuildReplacementFromCaptureGroups(buffer, region);
             return matchStart - leading;
         }
-        if (UpdateFindRanges(ranges, position + matchStart - leading, length, direction, wrapped) < 0)
-            return kTooMany;
+        if (answer < 0)
+            return answer;
         if (direction < 0) {
             start = matchStart - w;
         } else {
             start = matchStart + length + (length == 0 ? w : 0);
             if (start > last)
-                *overshoot = start - last;
+                window.overshoot = start - last;
         }
     }
 }

@@ -12,7 +12,7 @@
 
 RThreadFind::RThreadFind(QObject* parent) : RThread(parent), fEngine(std::make_unique<RFind>())
 {
-    fEngine->fProgressAcrossThreads = 1;
+    fEngine->SetProgressAcrossThreads(1);
 }
 
 RThreadFind::~RThreadFind()
@@ -45,7 +45,7 @@ void RThreadFind::GiveBackWorkLock()
     fStateChanged.notify_all();
 }
 
-void RThreadFind::Prepare(int op, int direction, Rint64 position, Rint64 size, TFormEdit* document)
+void RThreadFind::Begin()
 {
     // A request that has just given the lock back may still be leaving run.
     wait();
@@ -56,14 +56,27 @@ void RThreadFind::Prepare(int op, int direction, Rint64 position, Rint64 size, T
         std::lock_guard<std::mutex> lock(fStateLock);
         fPending = true;
     }
-    fDocument = document;
-    fOperation = op;
-    fPosition = position;
-    fSize = size;
-    fDirection = direction;
     fNotifyCancelled = 1;
-    fDocumentRanges = nullptr;
-    fTemplateView = nullptr;
+}
+
+RThreadFind::Request RThreadFind::NewRequest(int op, int direction, Rint64 position, Rint64 size, TFormEdit* document)
+{
+    Request request;
+    request.operation = op;
+    request.direction = direction;
+    request.position = position;
+    request.size = size;
+    request.document = document;
+    return request;
+}
+
+void RThreadFind::HandOver(Request request)
+{
+    // Find in files names its list and place after the engine is prepared (StartFindInFiles).
+    request.results = fRequest.results;
+    request.directory = fRequest.directory;
+    request.mask = fRequest.mask;
+    fRequest = std::move(request);
 }
 
 int RThreadFind::StartFind(int op, int direction, Rint64 position, Rint64 size, int incremental, RFind* mirror,
@@ -74,29 +87,28 @@ int RThreadFind::StartFind(int op, int direction, Rint64 position, Rint64 size, 
     CancelFind(1, 0, 1);
     TakeWorkLock();
     GetProgress()->statusBar = incremental ? 0 : 1;
-    Prepare(op, direction, position, size, document);
-    fCounting = counting;
+    Begin();
+    Request request = NewRequest(op, direction, position, size, document);
+    request.counting = counting;
     fIncremental = incremental;
     const int result =
         fEngine->StartFind(document, options, value, data, dataLength, type, byteOrder, charSet, rangeStart, rangeSize);
     if (document && op == kFindAll) {
-        fDocumentRanges = counting ? document->CreateFindCountRanges() : document->CreateFindRanges();
-        fDocumentRanges->fResultsShown = 0;
-        fDocumentRanges->fCountOnly = counting;
+        request.documentRanges = counting ? document->CreateFindCountRanges() : document->CreateFindRanges();
+        request.documentRanges->fResultsShown = 0;
+        request.documentRanges->fCountOnly = counting;
     }
     if (document && op >= kFindVariableName && op <= kFindVariableComment) {
         // The search runs in the grid that shows the results: the document's own, else the Variables panel's.
         if (FormVariables && document == gEdit &&
             FormVariables->DetermineWhichTemplateGrid(0) == TFormVariables::kPanelGrid)
-            fTemplateView = FormVariables->GetGrid();
+            request.templateView = FormVariables->GetGrid();
         else if (document->GetGrid())
-            fTemplateView = dynamic_cast<RTemplateView*>(document->GetGrid()->GetView());
+            request.templateView = dynamic_cast<RTemplateView*>(document->GetGrid()->GetView());
     }
-    if (mirror) {
-        mirror->fFindExecuted = 1;
-        mirror->fFindText = fEngine->fFindText;
-        mirror->fFindType = fEngine->fFindType;
-    }
+    HandOver(std::move(request));
+    if (mirror)
+        mirror->TakeLastValues(*fEngine, false);
     return result;
 }
 
@@ -109,22 +121,18 @@ int RThreadFind::StartReplace(int op, int direction, Rint64 position, Rint64 siz
     CancelFind(1, 0, 1);
     TakeWorkLock();
     GetProgress()->statusBar = 1;
-    Prepare(op, direction, position, size, document);
+    Begin();
+    Request request = NewRequest(op, direction, position, size, document);
     fIncremental = 0;
     const int result = fEngine->StartReplace(document, options, value, data, dataLength, type, replacement, replaceData,
                                              replaceLength, replaceType, byteOrder, charSet, rangeStart, rangeSize);
     if (document && op == kReplaceAll && options.fShowAllReplacements) {
-        fDocumentRanges = document->CreateFindRanges();
-        fDocumentRanges->fResultsShown = 0;
+        request.documentRanges = document->CreateFindRanges();
+        request.documentRanges->fResultsShown = 0;
     }
-    if (mirror) {
-        mirror->fFindExecuted = 1;
-        mirror->fReplaceExecuted = 1;
-        mirror->fFindText = fEngine->fFindText;
-        mirror->fFindType = fEngine->fFindType;
-        mirror->fReplaceText = fEngine->fReplaceText;
-        mirror->fReplaceType = fEngine->fReplaceType;
-    }
+    HandOver(std::move(request));
+    if (mirror)
+        mirror->TakeLastValues(*fEngine, true);
     return result;
 }
 
@@ -132,9 +140,9 @@ int RThreadFind::StartFindInFiles(RFindRanges* results, const QString& directory
 {
     if (results)
         results->fResultsShown = 0;
-    fResults = results;
-    fDirectory = directory;
-    fMask = mask;
+    fRequest.results = results;
+    fRequest.directory = directory;
+    fRequest.mask = mask;
     return 0;
 }
 
@@ -171,34 +179,37 @@ int RThreadFind::AboutToDelete(TFormEdit* document)
 int RThreadFind::RunRequest()
 {
     RFind& engine = *fEngine;
-    switch (fOperation) {
+    Request& request = fRequest;
+    switch (request.operation) {
     case kFindAll:
-        return fDocumentRanges ? engine.FindAll(fDocumentRanges, fPosition) : RFind::kNotFound;
+        return request.documentRanges ? engine.FindAll(request.documentRanges, request.position) : RFind::kNotFound;
     case kFindNext:
-        return engine.FindNext(fDirection, fPosition, fSize);
+        return engine.FindNext(request.direction, request.position, request.size);
     case kFindVariableName:
     case kFindVariableValue:
     case kFindVariableComment: {
-        if (!fTemplateView)
+        if (!request.templateView)
             return RFind::kNotFound;
         RTemplateSearchOptions options;
         options.matchCase = engine.fFindOptions.fMatchCase;
         options.wholeWord = engine.fFindOptions.fWholeWord;
         options.wrap = engine.fFindOptions.fWrap;
-        const int kind = RFind::kTypeName + fOperation - kFindVariableName;
-        const int result = fTemplateView->FindVariable(kind, engine.fFindText, &options, fDirection, 0, fCounting);
-        return result == RFind::kOnlySelection && !fCounting ? RFind::kFoundWrapped : result;
+        const int kind = RFind::kTypeName + request.operation - kFindVariableName;
+        const int result = request.templateView->FindVariable(kind, engine.fFindText, &options, request.direction, 0,
+                                                              request.counting);
+        return result == RFind::kOnlySelection && !request.counting ? RFind::kFoundWrapped : result;
     }
     case kReplaceAll: {
-        const Rint64 replaced = engine.ReplaceAll(fDocumentRanges, fPosition, fSize, 0, nullptr);
+        const Rint64 replaced = engine.ReplaceAll(request.documentRanges, request.position, request.size, 0, nullptr);
         return int(std::clamp<Rint64>(replaced, INT_MIN, INT_MAX));
     }
     case kReplaceNext:
-        return engine.ReplaceNext(fDirection, fPosition, fSize);
+        return engine.ReplaceNext(request.direction, request.position, request.size);
     case kFindInFiles:
     case kReplaceInFiles:
-        return fResults ? engine.FindInFiles(fResults, fDirectory, fMask, fOperation == kReplaceInFiles)
-                        : RFind::kNotFound;
+        return request.results ? engine.FindInFiles(request.results, request.directory, request.mask,
+                                                    request.operation == kReplaceInFiles)
+                               : RFind::kNotFound;
     default:
         return 0;
     }
@@ -221,10 +232,10 @@ void RThreadFind::run()
     const int result = RunRequest();
     progress->PopProgress();
     if (!(fCancelled.load() && !fNotifyCancelled.load()))
-        emit onFindFinished(fDocument, fOperation, result, fIncremental.load(), fCounting, fEngine->fFindText,
-                            fPosition, fSize, fEngine->fLastReadError);
+        emit onFindFinished(fRequest.document, fRequest.operation, result, fIncremental.load(), fRequest.counting,
+                            fEngine->fFindText, fRequest.position, fRequest.size, fEngine->GetLastReadError());
     fIncremental = 0;
-    // Last: the next request may rewrite the fields the end signal was made of.
+    // Last: the next request may rewrite the request the end signal was made of.
     GiveBackWorkLock();
 }
 

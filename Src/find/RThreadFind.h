@@ -67,15 +67,15 @@ public:
     int GetFindLastType() const { return fEngine->fFindType; }
     QString GetReplaceLastValue() const { return fEngine->fReplaceText; }
     int GetReplaceLastType() const { return fEngine->fReplaceType; }
-    QString GetRegExCaptureInvalid() const { return fEngine->fInvalidCapture; }
+    QString GetRegExCaptureInvalid() const { return fEngine->GetInvalidCapture(); }
     const RFindOptions& GetOptions() const { return fEngine->fFindOptions; }
     int GetFindExecuted() const { return fEngine->fFindExecuted; }
     int GetReplaceExecuted() const { return fEngine->fReplaceExecuted; }
     int FindSpecialFindPlace(const QString& text) const { return RFind::FindSpecialFindPlace(text); }
     RFind* GetEngine() const { return fEngine.get(); }
-    int GetOperation() const { return fOperation; }
+    int GetOperation() const { return fRequest.operation; }
     int GetIncremental() const { return fIncremental.load(); }
-    int GetCounting() const { return fCounting; }
+    int GetCounting() const { return fRequest.counting; }
 
 signals:
     void onFindFinished(TFormEdit* edit, int op, int result, int incremental, int counting,
@@ -87,7 +87,29 @@ protected:
 private:
     void TakeWorkLock();
     void GiveBackWorkLock();
-    void Prepare(int op, int direction, Rint64 position, Rint64 size, TFormEdit* document);
+    // One request as the main thread hands it over: written while it holds the work lock, then read by run alone.
+    struct Request
+    {
+        int operation = 0;
+        int direction = 0;
+        Rint64 position = 0;
+        Rint64 size = 0;
+        TFormEdit* document = nullptr;
+        // Find in files: the list, the folder or special place, and the file masks.
+        RFindRanges* results = nullptr;
+        QString directory;
+        QString mask;
+        // The list a document's Find All or Replace All fills, made on the main thread while the request is
+        // prepared.
+        RFindRanges* documentRanges = nullptr;
+        RTemplateView* templateView = nullptr;
+        int counting = 0;
+    };
+
+    // Waits for the last run to leave and marks a request pending; then the request is built and handed over.
+    void Begin();
+    static Request NewRequest(int op, int direction, Rint64 position, Rint64 size, TFormEdit* document);
+    void HandOver(Request request);
     int RunRequest();
 
     // Guards fWorkHeld and fPending. A standard mutex rather than the toolkit's, so that the thread sanitizer sees
@@ -99,22 +121,11 @@ private:
     // gives its lock back) both happen under fStateLock, so a request is either run or dropped, never both.
     bool fPending = false;
     std::unique_ptr<RFind> fEngine;
-    int fOperation = 0;
-    int fDirection = 0;
-    Rint64 fPosition = 0;
-    Rint64 fSize = 0;
-    TFormEdit* fDocument = nullptr;
-    RFindRanges* fResults = nullptr;
-    // The list a document's Find All or Replace All fills, made on the main thread while the request is prepared.
-    RFindRanges* fDocumentRanges = nullptr;
-    RTemplateView* fTemplateView = nullptr;
-    QString fDirectory;
-    QString fMask;
+    Request fRequest;
     // Written by a canceller while run may read it. fCancelled outlives the progress object's mark, which the first
     // progress a request starts clears.
     std::atomic<int> fNotifyCancelled{1};
     std::atomic<int> fCancelled{0};
-    int fCounting = 0;
     std::atomic<int> fIncremental{0};
 };
 

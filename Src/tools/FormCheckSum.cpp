@@ -14,7 +14,7 @@
 TFormCheckSum* FormCheckSum = nullptr;
 
 int TFormCheckSum::fRange = 1;
-int TFormCheckSum::fFlags = 0xFFFFF;
+int TFormCheckSum::fFlags = int(RChecksumAlgorithm::AllMask());
 int TFormCheckSum::fIgnoreBytes = 0;
 QString TFormCheckSum::fIgnoreRanges;
 int TFormCheckSum::fFormWidth = 0;
@@ -32,9 +32,6 @@ QString TFormCheckSum::fPolyCRC32;
 
 namespace {
 
-constexpr int kAllAlgorithms = 0xFFFFF;
-constexpr int kMaskSHA512 = 0x20000;
-constexpr int kMaskSHA384 = 0x80000;
 // Files up to 28 hold only the first seven fields; up to 53 they knew fewer algorithms; before 12000 SHA-384 came
 // with SHA-512.
 constexpr int kLastVersionWithoutCRCs = 28;
@@ -83,9 +80,9 @@ void TFormCheckSum::Setup()
         ListAlgorithms->clear();
         for (int position = 0; position < RChecksum::kAlgorithms; ++position) {
             const int id = RChecksum::GetOrder(position);
-            auto* item = new QListWidgetItem(QString::fromLatin1(gChecksumNames[id]), ListAlgorithms);
+            auto* item = new QListWidgetItem(QString::fromLatin1(RChecksumAlgorithm::Get(id).name), ListAlgorithms);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState((fFlags >> id) & 1 ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(quint32(fFlags) & RChecksumAlgorithm::Mask(id) ? Qt::Checked : Qt::Unchecked);
         }
     }
     UpdateAlgorithmsBox();
@@ -247,7 +244,7 @@ void TFormCheckSum::PerformChecksum()
     int mask = 0;
     for (int position = 0; position < ListAlgorithms->count() && position < RChecksum::kAlgorithms; ++position) {
         if (ListAlgorithms->item(position)->checkState() == Qt::Checked)
-            mask |= 1 << RChecksum::GetOrder(position);
+            mask |= int(RChecksumAlgorithm::Mask(RChecksum::GetOrder(position)));
     }
     if (mask == 0) {
         R_ShowError(QStringLiteral("No algorithms were selected."));
@@ -312,9 +309,9 @@ int TFormCheckSum::ReadOptions(FILE* file, int version)
     fRange = ints[0];
     fFlags = ints[1];
     if (version <= kLastVersionWithFewerAlgorithms)
-        fFlags = kAllAlgorithms;
-    else if (version < kFirstVersionWithOwnSHA384 && (fFlags & kMaskSHA512))
-        fFlags |= kMaskSHA384;
+        fFlags = int(RChecksumAlgorithm::AllMask());
+    else if (version < kFirstVersionWithOwnSHA384 && (quint32(fFlags) & RChecksumAlgorithm::Mask(kAlgorithmSHA512)))
+        fFlags |= int(RChecksumAlgorithm::Mask(kAlgorithmSHA384));
     fIgnoreBytes = ints[2];
     fIgnoreRanges = ranges;
     fFormWidth = ints[4];

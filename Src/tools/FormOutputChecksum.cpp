@@ -110,10 +110,10 @@ QString TFormOutputChecksum::GetChecksumCell(int column, int row) const
     if (!result)
         return QString();
     if (column == 0) {
-        QString name = QString::fromLatin1(gChecksumNames[result->algorithm]);
-        const bool custom = (result->algorithm == 7 && checksum->GetCustomCRC16()) ||
-                            (result->algorithm == 8 && checksum->GetCustomCRC16CCITT()) ||
-                            (result->algorithm == 9 && checksum->GetCustomCRC32());
+        QString name = QString::fromLatin1(RChecksumAlgorithm::Get(result->algorithm).name);
+        const bool custom = (result->algorithm == kAlgorithmCRC16 && checksum->GetCustomCRC16()) ||
+                            (result->algorithm == kAlgorithmCRC16CCITT && checksum->GetCustomCRC16CCITT()) ||
+                            (result->algorithm == kAlgorithmCRC32 && checksum->GetCustomCRC32());
         if (custom)
             name += QStringLiteral(" (custom)");
         return name;

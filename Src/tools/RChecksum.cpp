@@ -1,6 +1,5 @@
 #include "RChecksum.h"
 
-#include "RChecksum64.h"
 #include "RChecksumBlock.h"
 #include "RChecksumFeeder.h"
 #include "RFile.h"
@@ -16,31 +15,7 @@
 #include <cstring>
 #include <limits>
 
-const char* const gChecksumNames[20] = {"Checksum - UByte (8 bit)",
-                                        "Checksum - UShort (16 bit) - Little Endian",
-                                        "Checksum - UShort (16 bit) - Big Endian",
-                                        "Checksum - UInt (32 bit) - Little Endian",
-                                        "Checksum - UInt (32 bit) - Big Endian",
-                                        "Checksum - UInt64 (64 bit) - Little Endian",
-                                        "Checksum - UInt64 (64 bit) - Big Endian",
-                                        "CRC-16",
-                                        "CRC-16/CCITT",
-                                        "CRC-32",
-                                        "Adler32",
-                                        "MD2",
-                                        "MD4",
-                                        "MD5",
-                                        "RIPEMD160",
-                                        "SHA-1",
-                                        "SHA-256",
-                                        "SHA-512",
-                                        "TIGER",
-                                        "SHA-384"};
-
 namespace {
-
-// Every algorithm id, bit i for id i.
-constexpr quint32 kAll = 0xFFFFF;
 
 const char kInvalidRanges[] = "Invalid bytes ranges to ignore.";
 const char kOutsideRanges[] = "Warning: Ranges to ignore were outside file bounds.";
@@ -59,20 +34,6 @@ void RChecksum::Clear()
 {
     fResults.clear();
     fIgnored.reset();
-}
-
-int RChecksum::GetOrder(int position)
-{
-    switch (position) {
-    case 17:
-        return 19;
-    case 18:
-        return 17;
-    case 19:
-        return 18;
-    default:
-        return position;
-    }
 }
 
 void RChecksum::SetupCRC16(int custom, quint16 initialValue, quint16 polynomial)
@@ -173,7 +134,7 @@ int RChecksum::ProcessFile(quint32 mask, RFile* file, qint64 start, qint64 size,
     Clear();
     if (!file)
         return -1;
-    mask &= kAll;
+    mask &= RChecksumAlgorithm::AllMask();
     Rint64 remaining = size;
     if (!ranges.isEmpty()) {
         const Rint64 ignored = IdentifyRanges(file, ranges, start, size, virtualAddresses);
@@ -206,9 +167,9 @@ int RChecksum::ProcessFile(quint32 mask, RFile* file, qint64 start, qint64 size,
     const std::vector<std::unique_ptr<RChecksumFeeder>> feeders = R_MakeChecksumFeeders(mask, setup);
     RChecksumFeeder* byId[kAlgorithms] = {};
     for (const auto& feeder : feeders)
-        for (int id = 0; id < kAlgorithms; ++id)
-            if (feeder->Mask() & (1u << id))
-                byId[id] = feeder.get();
+        for (const RChecksumAlgorithm& row : RChecksumAlgorithm::Table())
+            if (feeder->Mask() & row.mask)
+                byId[row.id] = feeder.get();
 
     RProgress* progress = RProgress::FindProgress();
     if (progress)
@@ -229,14 +190,16 @@ int RChecksum::ProcessFile(quint32 mask, RFile* file, qint64 start, qint64 size,
     char hex[kDigestTextSize];
     char decimal[kDigestTextSize];
     for (int listPosition = 0; listPosition < kAlgorithms; ++listPosition) {
-        const int id = GetOrder(listPosition);
-        if (!(mask & (1u << id)))
+        const RChecksumAlgorithm& row = RChecksumAlgorithm::Get(GetOrder(listPosition));
+        if (!(mask & row.mask))
             continue;
+        const int id = row.id;
         auto record = std::make_unique<RChecksumResult>();
         record->algorithm = id;
-        if (id < RChecksum64::kSums) {
-            record->count = 4;
-            for (int precision = 0; precision < 4; ++precision) {
+        // Several precisions: a sum, with a decimal text of its own for each.
+        if (row.precisions > 1) {
+            record->count = row.precisions;
+            for (int precision = 0; precision < row.precisions; ++precision) {
                 hex[0] = decimal[0] = 0;
                 byId[id]->GetDigest(id, precision, hex, decimal);
                 record->hex[precision].reset(R_CopyStr(hex));

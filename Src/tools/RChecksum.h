@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RChecksumAlgorithm.h"
 #include "RChecksumPass.h"
 #include "RChecksumResult.h"
 #include "RTypes.h"
@@ -11,9 +12,6 @@
 class RFile;
 class RRangeList;
 
-// Display names of the twenty algorithms, indexed by id.
-extern const char* const gChecksumNames[20];
-
 // Computes any set of the twenty checksum and hash algorithms over a byte range of a file in one sequential pass
 // past the block cache, optionally leaving out byte ranges listed as text, and keeps the results as text. The
 // algorithms run side by side on worker threads over the same buffers. Used from one thread at a time: the main
@@ -21,7 +19,7 @@ extern const char* const gChecksumNames[20];
 class RChecksum : public RChecksumPass
 {
 public:
-    static constexpr int kAlgorithms = 20;
+    static constexpr int kAlgorithms = kAlgorithmCount;
 
     RChecksum();
     ~RChecksum() override;
@@ -30,8 +28,8 @@ public:
 
     // Frees the results and the ignored ranges.
     void Clear();
-    // The algorithm id at a position of the list shown to the user: SHA-384 comes before SHA-512 and Tiger.
-    static int GetOrder(int position);
+    // The algorithm id at a position of the list shown to the user (the table's order).
+    static int GetOrder(int position) { return RChecksumAlgorithm::AtPosition(position); }
 
     void SetupCRC16(int custom, quint16 initialValue, quint16 polynomial) override;
     void SetupCRC16CCITT(int custom, quint16 initialValue, quint16 polynomial) override;

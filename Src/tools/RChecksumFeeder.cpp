@@ -5,6 +5,7 @@
 #include "RCRC16CCITT.h"
 #include "RCRC32.h"
 #include "RChecksum64.h"
+#include "RChecksumAlgorithm.h"
 #include "RChecksumBlock.h"
 #include "RMD2.h"
 #include "RMD4.h"
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <openssl/evp.h>
 #include <thread>
@@ -27,23 +29,15 @@
 
 namespace {
 
-enum : quint32
+// The feeders' masks, from the table's ids.
+constexpr quint32 Bit(int id)
 {
-    kSums = 0x7F,
-    kCRC16 = 1u << 7,
-    kCRC16CCITT = 1u << 8,
-    kCRC32 = 1u << 9,
-    kAdler32 = 1u << 10,
-    kMD2 = 1u << 11,
-    kMD4 = 1u << 12,
-    kMD5 = 1u << 13,
-    kRIPEMD160 = 1u << 14,
-    kSHA1 = 1u << 15,
-    kSHA256 = 1u << 16,
-    kSHA512 = 1u << 17,
-    kTiger = 1u << 18,
-    kSHA384 = 1u << 19
-};
+    return 1u << id;
+}
+
+constexpr quint32 kSums = Bit(kAlgorithmSumUByte) | Bit(kAlgorithmSumUShortLE) | Bit(kAlgorithmSumUShortBE) |
+                          Bit(kAlgorithmSumUIntLE) | Bit(kAlgorithmSumUIntBE) | Bit(kAlgorithmSumUInt64LE) |
+                          Bit(kAlgorithmSumUInt64BE);
 
 // Passes shorter than this run without workers unless asked for.
 constexpr Rint64 kParallelBytes = Rint64(2) << 20;
@@ -133,7 +127,7 @@ public:
     void Finish() override {}
     void GetDigest(int, int, char* hex, char*) const override { R_SPrintfHex(hex, kDigestTextSize, "%08X", fValue); }
     double Cost() const override { return 0.15; }
-    quint32 Mask() const override { return kCRC32; }
+    quint32 Mask() const override { return Bit(kAlgorithmCRC32); }
 
 private:
     quint32 fValue;
@@ -149,7 +143,7 @@ public:
     void Finish() override {}
     void GetDigest(int, int, char* hex, char*) const override { R_SPrintfHex(hex, kDigestTextSize, "%08X", fValue); }
     double Cost() const override { return 0.1; }
-    quint32 Mask() const override { return kAdler32; }
+    quint32 Mask() const override { return Bit(kAlgorithmAdler32); }
 
 private:
     quint32 fValue = 1;
@@ -174,7 +168,7 @@ public:
     }
     void GetDigest(int, int, char* hex, char*) const override { fMD2.GetDigest(hex); }
     double Cost() const override { return 100.0; }
-    quint32 Mask() const override { return kMD2; }
+    quint32 Mask() const override { return Bit(kAlgorithmMD2); }
 
 private:
     RMD2 fMD2;
@@ -281,47 +275,112 @@ private:
     int fLength = 0;
 };
 
+// The feeders of the table's rows.
+
+std::unique_ptr<RChecksumFeeder> MakeSums(quint32 mask, const RChecksumCRCSetup&)
+{
+    return std::make_unique<SumsFeeder>(mask & kSums);
+}
+
+std::unique_ptr<RChecksumFeeder> MakeCRC16(quint32, const RChecksumCRCSetup& setup)
+{
+    return std::make_unique<StreamFeeder<RCRC16>>(RCRC16(setup.crc16Initial, setup.crc16Polynomial),
+                                                  Bit(kAlgorithmCRC16), 1.5);
+}
+
+std::unique_ptr<RChecksumFeeder> MakeCRC16CCITT(quint32, const RChecksumCRCSetup& setup)
+{
+    return std::make_unique<StreamFeeder<RCRC16CCITT>>(RCRC16CCITT(setup.crc16CCITTInitial, setup.crc16CCITTPolynomial),
+                                                       Bit(kAlgorithmCRC16CCITT), 1.5);
+}
+
+std::unique_ptr<RChecksumFeeder> MakeCRC32(quint32, const RChecksumCRCSetup& setup)
+{
+    // zlib knows only the usual polynomial; any initial value works with it.
+    if (setup.crc32Polynomial == 0xEDB88320u)
+        return std::make_unique<ZlibCRC32Feeder>(setup.crc32Initial);
+    return std::make_unique<StreamFeeder<RCRC32>>(RCRC32(setup.crc32Initial, setup.crc32Polynomial),
+                                                  Bit(kAlgorithmCRC32), 2.5);
+}
+
+std::unique_ptr<RChecksumFeeder> MakeAdler32(quint32, const RChecksumCRCSetup&)
+{
+    return std::make_unique<ZlibAdler32Feeder>();
+}
+
+std::unique_ptr<RChecksumFeeder> MakeMD2(quint32, const RChecksumCRCSetup&)
+{
+    return std::make_unique<MD2Feeder>();
+}
+
+std::unique_ptr<RChecksumFeeder> MakeMD4(quint32, const RChecksumCRCSetup&)
+{
+    return std::make_unique<BlockFeeder<RMD4, quint32>>(Bit(kAlgorithmMD4), 2.3);
+}
+
+std::unique_ptr<RChecksumFeeder> MakeRIPEMD160(quint32, const RChecksumCRCSetup&)
+{
+    return std::make_unique<BlockFeeder<RRIPEMD160, quint32>>(Bit(kAlgorithmRIPEMD160), 2.3);
+}
+
+std::unique_ptr<RChecksumFeeder> MakeTiger(quint32, const RChecksumCRCSetup&)
+{
+    return std::make_unique<BlockFeeder<RTiger, quint64>>(Bit(kAlgorithmTiger), 2.7);
+}
+
+// A libcrypto digest's row: its type, id and cost.
+template <const EVP_MD* (*Type)(), int Id, int CostTenths>
+std::unique_ptr<RChecksumFeeder> MakeEvp(quint32, const RChecksumCRCSetup&)
+{
+    return std::make_unique<EvpFeeder>(Type(), Bit(Id), CostTenths / 10.0);
+}
+
+// The algorithms, one row each, indexed by id. To add one: give it the next id in RChecksumAlgorithm.h (the stored
+// flags keep their bits, so never renumber), write its feeder above (or reuse one) and a Make function, and add its
+// row here with the next free bit and its place in the list. The dialog, the option reader, the engine and the
+// panel read the row; ChecksumTable tests refuse a row that is incomplete or shares an id, bit, name or place.
+constexpr RChecksumAlgorithm kTable[] = {
+    {kAlgorithmSumUByte, "Checksum - UByte (8 bit)", Bit(kAlgorithmSumUByte), 4, 0, MakeSums},
+    {kAlgorithmSumUShortLE, "Checksum - UShort (16 bit) - Little Endian", Bit(kAlgorithmSumUShortLE), 4, 1, MakeSums},
+    {kAlgorithmSumUShortBE, "Checksum - UShort (16 bit) - Big Endian", Bit(kAlgorithmSumUShortBE), 4, 2, MakeSums},
+    {kAlgorithmSumUIntLE, "Checksum - UInt (32 bit) - Little Endian", Bit(kAlgorithmSumUIntLE), 4, 3, MakeSums},
+    {kAlgorithmSumUIntBE, "Checksum - UInt (32 bit) - Big Endian", Bit(kAlgorithmSumUIntBE), 4, 4, MakeSums},
+    {kAlgorithmSumUInt64LE, "Checksum - UInt64 (64 bit) - Little Endian", Bit(kAlgorithmSumUInt64LE), 4, 5, MakeSums},
+    {kAlgorithmSumUInt64BE, "Checksum - UInt64 (64 bit) - Big Endian", Bit(kAlgorithmSumUInt64BE), 4, 6, MakeSums},
+    {kAlgorithmCRC16, "CRC-16", Bit(kAlgorithmCRC16), 1, 7, MakeCRC16},
+    {kAlgorithmCRC16CCITT, "CRC-16/CCITT", Bit(kAlgorithmCRC16CCITT), 1, 8, MakeCRC16CCITT},
+    {kAlgorithmCRC32, "CRC-32", Bit(kAlgorithmCRC32), 1, 9, MakeCRC32},
+    {kAlgorithmAdler32, "Adler32", Bit(kAlgorithmAdler32), 1, 10, MakeAdler32},
+    {kAlgorithmMD2, "MD2", Bit(kAlgorithmMD2), 1, 11, MakeMD2},
+    {kAlgorithmMD4, "MD4", Bit(kAlgorithmMD4), 1, 12, MakeMD4},
+    {kAlgorithmMD5, "MD5", Bit(kAlgorithmMD5), 1, 13, MakeEvp<EVP_md5, kAlgorithmMD5, 16>},
+    {kAlgorithmRIPEMD160, "RIPEMD160", Bit(kAlgorithmRIPEMD160), 1, 14, MakeRIPEMD160},
+    {kAlgorithmSHA1, "SHA-1", Bit(kAlgorithmSHA1), 1, 15, MakeEvp<EVP_sha1, kAlgorithmSHA1, 6>},
+    {kAlgorithmSHA256, "SHA-256", Bit(kAlgorithmSHA256), 1, 16, MakeEvp<EVP_sha256, kAlgorithmSHA256, 5>},
+    // SHA-384 comes before SHA-512 and Tiger in the list; it came late and took the last bit.
+    {kAlgorithmSHA512, "SHA-512", Bit(kAlgorithmSHA512), 1, 18, MakeEvp<EVP_sha512, kAlgorithmSHA512, 20>},
+    {kAlgorithmTiger, "TIGER", Bit(kAlgorithmTiger), 1, 19, MakeTiger},
+    {kAlgorithmSHA384, "SHA-384", Bit(kAlgorithmSHA384), 1, 17, MakeEvp<EVP_sha384, kAlgorithmSHA384, 20>},
+};
+static_assert(std::size(kTable) == kAlgorithmCount, "one row per id");
+
 } // namespace
+
+std::span<const RChecksumAlgorithm> RChecksumAlgorithm::Table()
+{
+    return kTable;
+}
 
 std::vector<std::unique_ptr<RChecksumFeeder>> R_MakeChecksumFeeders(quint32 mask, const RChecksumCRCSetup& setup)
 {
     std::vector<std::unique_ptr<RChecksumFeeder>> feeders;
-    if (mask & kSums)
-        feeders.push_back(std::make_unique<SumsFeeder>(mask & kSums));
-    if (mask & kCRC16)
-        feeders.push_back(
-            std::make_unique<StreamFeeder<RCRC16>>(RCRC16(setup.crc16Initial, setup.crc16Polynomial), kCRC16, 1.5));
-    if (mask & kCRC16CCITT)
-        feeders.push_back(std::make_unique<StreamFeeder<RCRC16CCITT>>(
-            RCRC16CCITT(setup.crc16CCITTInitial, setup.crc16CCITTPolynomial), kCRC16CCITT, 1.5));
-    if (mask & kCRC32) {
-        // zlib knows only the usual polynomial; any initial value works with it.
-        if (setup.crc32Polynomial == 0xEDB88320u)
-            feeders.push_back(std::make_unique<ZlibCRC32Feeder>(setup.crc32Initial));
-        else
-            feeders.push_back(
-                std::make_unique<StreamFeeder<RCRC32>>(RCRC32(setup.crc32Initial, setup.crc32Polynomial), kCRC32, 2.5));
+    quint32 covered = 0;
+    for (const RChecksumAlgorithm& row : kTable) {
+        if (!(mask & row.mask) || (covered & row.mask))
+            continue;
+        feeders.push_back(row.factory(mask, setup));
+        covered |= feeders.back()->Mask();
     }
-    if (mask & kAdler32)
-        feeders.push_back(std::make_unique<ZlibAdler32Feeder>());
-    if (mask & kMD2)
-        feeders.push_back(std::make_unique<MD2Feeder>());
-    if (mask & kMD4)
-        feeders.push_back(std::make_unique<BlockFeeder<RMD4, quint32>>(kMD4, 2.3));
-    if (mask & kMD5)
-        feeders.push_back(std::make_unique<EvpFeeder>(EVP_md5(), kMD5, 1.6));
-    if (mask & kRIPEMD160)
-        feeders.push_back(std::make_unique<BlockFeeder<RRIPEMD160, quint32>>(kRIPEMD160, 2.3));
-    if (mask & kSHA1)
-        feeders.push_back(std::make_unique<EvpFeeder>(EVP_sha1(), kSHA1, 0.6));
-    if (mask & kSHA256)
-        feeders.push_back(std::make_unique<EvpFeeder>(EVP_sha256(), kSHA256, 0.5));
-    if (mask & kSHA512)
-        feeders.push_back(std::make_unique<EvpFeeder>(EVP_sha512(), kSHA512, 2.0));
-    if (mask & kTiger)
-        feeders.push_back(std::make_unique<BlockFeeder<RTiger, quint64>>(kTiger, 2.7));
-    if (mask & kSHA384)
-        feeders.push_back(std::make_unique<EvpFeeder>(EVP_sha384(), kSHA384, 2.0));
     return feeders;
 }
 

@@ -88,8 +88,8 @@ TEST_F(FindEngine, AFailedReadGivesItsPositionAndAShrunkFileNotFound)
     Rint64 size = 0;
     const int code = fFind.FindNext(1, position, size);
     EXPECT_EQ(code, -204);
-    EXPECT_GE(fFind.fLastReadError, 0x10000 - 6);
-    EXPECT_LE(fFind.fLastReadError, 0x12345);
+    EXPECT_GE(fFind.GetLastReadError(), 0x10000 - 6);
+    EXPECT_LE(fFind.GetLastReadError(), 0x12345);
     fFailIO.failAt = -1;
 
     // The range still says 0x30000 bytes, but the file now ends before the match.

@@ -51,7 +51,7 @@ TEST_P(FindRegexReplace, ExpandsGroupsAndCase)
     Rint64 size = 0;
     EXPECT_GT(fFind.ReplaceAll(nullptr, position, size, 0, nullptr), 0);
     EXPECT_EQ(Contents(file), QByteArray(c.result));
-    EXPECT_EQ(fFind.fInvalidCapture, QString::fromUtf8(c.invalid));
+    EXPECT_EQ(fFind.GetInvalidCapture(), QString::fromUtf8(c.invalid));
 }
 
 INSTANTIATE_TEST_SUITE_P(, FindRegexReplace,

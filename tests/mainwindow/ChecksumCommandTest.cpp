@@ -33,7 +33,7 @@ protected:
     static void Reset()
     {
         TFormCheckSum::fRange = 1;
-        TFormCheckSum::fFlags = 0xFFFFF;
+        TFormCheckSum::fFlags = int(RChecksumAlgorithm::AllMask());
         TFormCheckSum::fIgnoreBytes = 0;
         TFormCheckSum::fIgnoreRanges.clear();
         TFormCheckSum::fCustomCRC16 = TFormCheckSum::fCustomCRC16CCITT = TFormCheckSum::fCustomCRC32 = 0;
@@ -206,7 +206,7 @@ TEST_F(ChecksumDialog, UncheckedRowTextIsIgnoredAndCustomPolynomialIsCut)
 {
     TFormEdit* document = Open("data.bin", QByteArray("123456789"));
     TFormCheckSum* dialog = Dialog();
-    Choose(dialog, 1 << 7); // CRC-16
+    Choose(dialog, RChecksumAlgorithm::Mask(kAlgorithmCRC16));
     dialog->EditCRC32Poly->setText(QStringLiteral("A001"));
     dialog->CheckCRC16->setChecked(true);
     dialog->EditCRC16Poly->setText(QStringLiteral("0x1A001"));
@@ -240,7 +240,7 @@ TEST_F(ChecksumDialog, WithoutSelectionTheWholeFileIsUsedAndTheRangeChoiceSurviv
     TFormCheckSum* dialog = Dialog();
     EXPECT_FALSE(dialog->RadioSelection->isEnabled());
     EXPECT_TRUE(dialog->RadioFile->isChecked());
-    Choose(dialog, 1 << 0);
+    Choose(dialog, RChecksumAlgorithm::Mask(kAlgorithmSumUByte));
     dialog->PerformChecksum();
     EXPECT_EQ(TFormCheckSum::fRange, 1);
     EXPECT_EQ(Status(), QStringLiteral("Checksum: 64 [40h] bytes"));
@@ -264,6 +264,7 @@ TEST_F(ChecksumDialog, OptionBlockVersionsAndRoundTrip)
         std::fclose(in);
         return result;
     };
+    // Stored flags as files hold them: the byte sum and SHA-512; SHA-384 is 0x80000.
     TFormCheckSum::fFlags = 0x20001;
     TFormCheckSum::fIgnoreRanges = QStringLiteral("1-2");
     TFormCheckSum::fPolyCRC32 = QStringLiteral("0x1");
@@ -297,7 +298,8 @@ TEST_F(ChecksumPanel, RowsFollowTheDocumentsResults)
     EXPECT_EQ(FormOutputChecksum->GetRowCount(), 20);
     EXPECT_TRUE(Cell(0, 0).isEmpty());
     TFormCheckSum* dialog = Dialog();
-    Choose(dialog, (1 << 9) | (1 << 15) | (1 << 17) | (1 << 19)); // CRC-32, SHA-1, SHA-512, SHA-384
+    Choose(dialog, RChecksumAlgorithm::Mask(kAlgorithmCRC32) | RChecksumAlgorithm::Mask(kAlgorithmSHA1) |
+                       RChecksumAlgorithm::Mask(kAlgorithmSHA512) | RChecksumAlgorithm::Mask(kAlgorithmSHA384));
     dialog->PerformChecksum();
     ASSERT_EQ(FormOutputChecksum->GetRowCount(), 4);
     EXPECT_EQ(Cell(0, 0), QStringLiteral("CRC-32"));
@@ -325,7 +327,7 @@ TEST_F(ChecksumPanel, PrecisionActsOnTheSumsOnly)
     // Eighteen 0xFF bytes and 0x46 add up to 0x1234.
     Open("sum.bin", QByteArray(18, char(0xFF)) + QByteArray(1, char(0x46)));
     TFormCheckSum* dialog = Dialog();
-    Choose(dialog, (1 << 0) | (1 << 13)); // the byte sum and MD5
+    Choose(dialog, RChecksumAlgorithm::Mask(kAlgorithmSumUByte) | RChecksumAlgorithm::Mask(kAlgorithmMD5));
     dialog->PerformChecksum();
     ASSERT_EQ(FormOutputChecksum->GetRowCount(), 2);
     const QString md5 = Cell(1, 1);
@@ -418,7 +420,7 @@ TEST_F(TableExportCommand, CsvExportWritesTheChosenFile)
 {
     Open("data.bin", QByteArray("abc"));
     TFormCheckSum* dialog = Dialog();
-    Choose(dialog, 1 << 13);
+    Choose(dialog, RChecksumAlgorithm::Mask(kAlgorithmMD5));
     dialog->PerformChecksum();
     fChosen = QStringList{fDir.Path("md5.csv")};
     EXPECT_GE(fWindow->ExportCSVFromTable(QStringLiteral("Checksum"), FormOutputChecksum->GridChecksum), 0);

@@ -163,16 +163,16 @@ TEST(ChecksumAlgorithmsStream, PiecesEqualWhole)
         }
         char text[kDigestTextSize] = {};
         switch (id) {
-        case 7:
+        case kAlgorithmCRC16:
             crc16.GetDigest(text);
             break;
-        case 8:
+        case kAlgorithmCRC16CCITT:
             ccitt.GetDigest(text);
             break;
-        case 9:
+        case kAlgorithmCRC32:
             crc32.GetDigest(text);
             break;
-        case 10:
+        case kAlgorithmAdler32:
             adler.GetDigest(text);
             break;
         default: {

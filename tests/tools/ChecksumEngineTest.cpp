@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr quint32 kByteSum = 0x1;
-constexpr quint32 kMD5 = 0x2000;
-constexpr quint32 kAll = 0xFFFFF;
+const quint32 kByteSum = RChecksumAlgorithm::Mask(kAlgorithmSumUByte);
+const quint32 kMD5 = RChecksumAlgorithm::Mask(kAlgorithmMD5);
+const quint32 kAll = RChecksumAlgorithm::AllMask();
 
 // Drops the listed [first, last] ranges (already inside the data) from the bytes.
 QByteArray Without(const QByteArray& bytes, const std::vector<std::pair<int, int>>& ranges)
@@ -174,9 +174,9 @@ TEST_F(ChecksumEngine, AllTwentyInListOrderWithTexts)
     for (int i = 0; i < 20; ++i) {
         const RChecksumResult* result = checksum.GetResult(i);
         EXPECT_EQ(RChecksum::GetOrder(i), result->algorithm);
-        EXPECT_EQ(result->algorithm < 7 ? 4 : 1, result->count);
+        EXPECT_EQ(result->algorithm <= kAlgorithmSumUInt64BE ? 4 : 1, result->count);
         EXPECT_EQ(result->count, checksum.GetResultCount(i));
-        names << QString::fromLatin1(gChecksumNames[result->algorithm]);
+        names << QString::fromLatin1(RChecksumAlgorithm::Get(result->algorithm).name);
     }
     EXPECT_EQ(QStringLiteral("SHA-256"), names[16]);
     EXPECT_EQ(QStringLiteral("SHA-384"), names[17]);

@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr quint32 kAll = 0xFFFFF;
+const quint32 kAll = RChecksumAlgorithm::AllMask();
 
 // Feeds data in uneven pieces, so that blocks and the sums' 16 KiB units are cut everywhere.
 QByteArray FeederDigest(int id, const QByteArray& data, int precision = 0)
 {
-    auto feeders = R_MakeChecksumFeeders(1u << id, RChecksumCRCSetup());
+    auto feeders = R_MakeChecksumFeeders(RChecksumAlgorithm::Mask(id), RChecksumCRCSetup());
     EXPECT_EQ(1u, feeders.size());
     static const int kPieces[] = {1, 63, 64, 1000, 7, 16384, 65};
     qsizetype at = 0;
@@ -57,7 +57,7 @@ TEST_P(ChecksumLibrariesInputs, EqualTheProjectsOwnClasses)
 {
     const auto [id, length] = GetParam();
     const QByteArray data = RandomBytes(length, unsigned(length) + 1);
-    if (id < 7) {
+    if (RChecksumAlgorithm::Get(id).precisions > 1) {
         for (int precision = 0; precision < 4; ++precision)
             EXPECT_EQ(SumsDigest(id, data, precision), FeederDigest(id, data, precision)) << precision;
     } else {
@@ -66,7 +66,7 @@ TEST_P(ChecksumLibrariesInputs, EqualTheProjectsOwnClasses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChecksumLibrariesInputs,
-                         ::testing::Combine(::testing::Range(0, 20),
+                         ::testing::Combine(::testing::Range(0, int(kAlgorithmCount)),
                                             ::testing::Values(0, 1, 55, 56, 63, 64, 65, 16385, 1 << 20)),
                          [](const auto& info) {
                              return "Id" + std::to_string(std::get<0>(info.param)) + "Bytes" +
@@ -82,7 +82,7 @@ TEST(ChecksumLibrariesCRC32, CustomParametersEqualTheTable)
             RChecksumCRCSetup setup;
             setup.crc32Initial = initial;
             setup.crc32Polynomial = polynomial;
-            auto feeders = R_MakeChecksumFeeders(1u << 9, setup);
+            auto feeders = R_MakeChecksumFeeders(RChecksumAlgorithm::Mask(kAlgorithmCRC32), setup);
             feeders[0]->Update(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
             feeders[0]->Finish();
             char hex[kDigestTextSize] = {};

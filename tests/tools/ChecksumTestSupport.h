@@ -7,6 +7,7 @@
 #include "RCRC16.h"
 #include "RCRC16CCITT.h"
 #include "RCRC32.h"
+#include "RChecksumAlgorithm.h"
 #include "RChecksumBlock.h"
 #include "RMD2.h"
 #include "RMD4.h"
@@ -64,35 +65,35 @@ inline QByteArray MD2Digest(const QByteArray& data)
     return QByteArray(text);
 }
 
-// The digest text of algorithm id 7 to 19 with default parameters.
+// The digest text of any algorithm but the sums with default parameters.
 inline QByteArray Digest(int id, const QByteArray& data)
 {
     switch (id) {
-    case 7:
+    case kAlgorithmCRC16:
         return StreamDigest(RCRC16(), data);
-    case 8:
+    case kAlgorithmCRC16CCITT:
         return StreamDigest(RCRC16CCITT(), data);
-    case 9:
+    case kAlgorithmCRC32:
         return StreamDigest(RCRC32(), data);
-    case 10:
+    case kAlgorithmAdler32:
         return StreamDigest(RAdler32(), data);
-    case 11:
+    case kAlgorithmMD2:
         return MD2Digest(data);
-    case 12:
+    case kAlgorithmMD4:
         return BlockDigest<RMD4, quint32>(data, false);
-    case 13:
+    case kAlgorithmMD5:
         return BlockDigest<RMD5, quint32>(data, false);
-    case 14:
+    case kAlgorithmRIPEMD160:
         return BlockDigest<RRIPEMD160, quint32>(data, false);
-    case 15:
+    case kAlgorithmSHA1:
         return BlockDigest<RSHA1, quint32>(data, true);
-    case 16:
+    case kAlgorithmSHA256:
         return BlockDigest<RSHA256, quint32>(data, true);
-    case 17:
+    case kAlgorithmSHA512:
         return BlockDigest<RSHA512, quint64>(data, true);
-    case 18:
+    case kAlgorithmTiger:
         return BlockDigest<RTiger, quint64>(data, false);
-    case 19:
+    case kAlgorithmSHA384:
         return BlockDigest<RSHA384, quint64>(data, true);
     default:
         return QByteArray();

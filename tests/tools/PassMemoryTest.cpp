@@ -57,7 +57,7 @@ protected:
 TEST_F(PassMemory, ChecksumReadsEditsAndKeepsTheCache)
 {
     RChecksum checksum;
-    ASSERT_EQ(0, checksum.ProcessFile(0xFFFFF, fFile, 0, fFile->GetSize(), 0, QString(), 0));
+    ASSERT_EQ(0, checksum.ProcessFile(RChecksumAlgorithm::AllMask(), fFile, 0, fFile->GetSize(), 0, QString(), 0));
     EXPECT_EQ(Digest(13, fModel), QByteArray(checksum.GetResult(13)->hex[0].get()));
     EXPECT_EQ(Digest(9, fModel), QByteArray(checksum.GetResult(9)->hex[0].get()));
     ExpectCacheAsBefore("checksum");

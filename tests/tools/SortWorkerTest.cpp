@@ -1,5 +1,6 @@
 #include "FormEdit.h"
 #include "RDocumentResultFactory.h"
+#include "RHistogram.h"
 #include "RMainThreadCall.h"
 #include "RSort.h"
 #include "RThreadWorker.h"
