@@ -28,8 +28,8 @@ RVariablePool::RVariablePool(size_t blockSize)
 
 RVariablePool::~RVariablePool()
 {
-    for (char* chunk : chunks)
-        ::operator delete(chunk);
+    for (const auto& chunk : chunks)
+        ::operator delete(chunk.first);
 }
 
 void RVariablePool::Abandon()
@@ -64,13 +64,18 @@ void* RVariablePool::Take()
         freeList = *static_cast<void**>(block);
     } else {
         if (size_t(chunkEnd - bump) < blockSize) {
-            const size_t bytes = chunks.empty() ? kFirstChunkBytes
-                                                : std::min(kLargestChunkBytes, (chunkEnd - chunks.back()) * size_t(2));
-            chunks.reserve(chunks.size() + 1);
-            char* chunk = static_cast<char*>(::operator new(std::max(bytes, blockSize)));
-            chunks.push_back(chunk);
-            bump = chunk;
-            chunkEnd = chunk + std::max(bytes, blockSize);
+            if (current + 1 < chunks.size()) {
+                ++current;
+            } else {
+                const size_t bytes = std::max(
+                    blockSize,
+                    chunks.empty() ? kFirstChunkBytes : std::min(kLargestChunkBytes, chunks.back().second * size_t(2)));
+                chunks.reserve(chunks.size() + 1);
+                chunks.emplace_back(static_cast<char*>(::operator new(bytes)), bytes);
+                current = chunks.size() - 1;
+            }
+            bump = chunks[current].first;
+            chunkEnd = bump + chunks[current].second;
         }
         block = bump;
         bump += blockSize;
@@ -82,9 +87,16 @@ void* RVariablePool::Take()
 bool RVariablePool::Give(void* block) noexcept
 {
     const std::lock_guard<std::mutex> guard(lock);
-    *static_cast<void**>(block) = freeList;
-    freeList = block;
     --inUse;
+    if (inUse == 0 && !chunks.empty()) {
+        freeList = nullptr;
+        current = 0;
+        bump = chunks[0].first;
+        chunkEnd = bump + chunks[0].second;
+    } else {
+        *static_cast<void**>(block) = freeList;
+        freeList = block;
+    }
     return abandoned && inUse == 0;
 }
 
