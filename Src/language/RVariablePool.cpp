@@ -79,6 +79,14 @@ void* RVariablePool::Take()
         }
         block = bump;
         bump += blockSize;
+        // Blocks are taken front to back, a few at a time between other work: asking for the lines a few blocks
+        // ahead hides the miss on memory the last run left long ago.
+        if (size_t(chunkEnd - bump) >= 5 * blockSize) {
+            const char* ahead = bump + 4 * blockSize;
+            for (size_t line = 0; line < blockSize; line += 64)
+                __builtin_prefetch(ahead + line, 1);
+            __builtin_prefetch(ahead + blockSize - 1, 1);
+        }
     }
     ++inUse;
     return block;
