@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -10,7 +11,27 @@ namespace {
 constexpr size_t kHeader = sizeof(void*);
 // Chunks grow with the pool, so that a small template does not pay for a large one.
 constexpr size_t kFirstChunkBytes = size_t(16) << 10;
-constexpr size_t kLargestChunkBytes = size_t(1) << 20;
+// The largest chunks are huge pages where the system allows them: a run of millions of records spans a gigabyte
+// of blocks, and with small pages each page it moves on to costs a page-table walk that misses the caches too.
+constexpr size_t kLargestChunkBytes = size_t(2) << 20;
+
+char* NewChunk(size_t bytes)
+{
+    if (bytes != kLargestChunkBytes)
+        return static_cast<char*>(::operator new(bytes));
+    auto* chunk = static_cast<char*>(::operator new(bytes, std::align_val_t(kLargestChunkBytes)));
+    // Only a hint: without huge pages the chunk works the same.
+    ::madvise(chunk, bytes, MADV_HUGEPAGE);
+    return chunk;
+}
+
+void DeleteChunk(char* chunk, size_t bytes)
+{
+    if (bytes != kLargestChunkBytes)
+        ::operator delete(chunk);
+    else
+        ::operator delete(chunk, std::align_val_t(kLargestChunkBytes));
+}
 
 thread_local RVariablePool* tPools[RVariablePool::kKindCount] = {};
 
@@ -29,7 +50,7 @@ RVariablePool::RVariablePool(size_t blockSize)
 RVariablePool::~RVariablePool()
 {
     for (const auto& chunk : chunks)
-        ::operator delete(chunk.first);
+        DeleteChunk(chunk.first, chunk.second);
 }
 
 void RVariablePool::Abandon()
@@ -71,7 +92,7 @@ void* RVariablePool::Take()
                     blockSize,
                     chunks.empty() ? kFirstChunkBytes : std::min(kLargestChunkBytes, chunks.back().second * size_t(2)));
                 chunks.reserve(chunks.size() + 1);
-                chunks.emplace_back(static_cast<char*>(::operator new(bytes)), bytes);
+                chunks.emplace_back(NewChunk(bytes), bytes);
                 current = chunks.size() - 1;
             }
             bump = chunks[current].first;
