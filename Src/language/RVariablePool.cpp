@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -10,7 +11,27 @@ namespace {
 constexpr size_t kHeader = sizeof(void*);
 // Chunks grow with the pool, so that a small template does not pay for a large one.
 constexpr size_t kFirstChunkBytes = size_t(16) << 10;
-constexpr size_t kLargestChunkBytes = size_t(1) << 20;
+// The largest chunks are huge pages where the system allows them: a run of millions of records spans a gigabyte
+// of blocks, and with small pages each page it moves on to costs a page-table walk that misses the caches too.
+constexpr size_t kLargestChunkBytes = size_t(2) << 20;
+
+char* NewChunk(size_t bytes)
+{
+    if (bytes != kLargestChunkBytes)
+        return static_cast<char*>(::operator new(bytes));
+    auto* chunk = static_cast<char*>(::operator new(bytes, std::align_val_t(kLargestChunkBytes)));
+    // Only a hint: without huge pages the chunk works the same.
+    ::madvise(chunk, bytes, MADV_HUGEPAGE);
+    return chunk;
+}
+
+void DeleteChunk(char* chunk, size_t bytes)
+{
+    if (bytes != kLargestChunkBytes)
+        ::operator delete(chunk);
+    else
+        ::operator delete(chunk, std::align_val_t(kLargestChunkBytes));
+}
 
 thread_local RVariablePool* tPools[RVariablePool::kKindCount] = {};
 
@@ -28,8 +49,8 @@ RVariablePool::RVariablePool(size_t blockSize)
 
 RVariablePool::~RVariablePool()
 {
-    for (char* chunk : chunks)
-        ::operator delete(chunk);
+    for (const auto& chunk : chunks)
+        DeleteChunk(chunk.first, chunk.second);
 }
 
 void RVariablePool::Abandon()
@@ -64,16 +85,29 @@ void* RVariablePool::Take()
         freeList = *static_cast<void**>(block);
     } else {
         if (size_t(chunkEnd - bump) < blockSize) {
-            const size_t bytes = chunks.empty() ? kFirstChunkBytes
-                                                : std::min(kLargestChunkBytes, (chunkEnd - chunks.back()) * size_t(2));
-            chunks.reserve(chunks.size() + 1);
-            char* chunk = static_cast<char*>(::operator new(std::max(bytes, blockSize)));
-            chunks.push_back(chunk);
-            bump = chunk;
-            chunkEnd = chunk + std::max(bytes, blockSize);
+            if (current + 1 < chunks.size()) {
+                ++current;
+            } else {
+                const size_t bytes = std::max(
+                    blockSize,
+                    chunks.empty() ? kFirstChunkBytes : std::min(kLargestChunkBytes, chunks.back().second * size_t(2)));
+                chunks.reserve(chunks.size() + 1);
+                chunks.emplace_back(NewChunk(bytes), bytes);
+                current = chunks.size() - 1;
+            }
+            bump = chunks[current].first;
+            chunkEnd = bump + chunks[current].second;
         }
         block = bump;
         bump += blockSize;
+        // Blocks are taken front to back, a few at a time between other work: asking for the lines a few blocks
+        // ahead hides the miss on memory the last run left long ago.
+        if (size_t(chunkEnd - bump) >= 5 * blockSize) {
+            const char* ahead = bump + 4 * blockSize;
+            for (size_t line = 0; line < blockSize; line += 64)
+                __builtin_prefetch(ahead + line, 1);
+            __builtin_prefetch(ahead + blockSize - 1, 1);
+        }
     }
     ++inUse;
     return block;
@@ -82,9 +116,16 @@ void* RVariablePool::Take()
 bool RVariablePool::Give(void* block) noexcept
 {
     const std::lock_guard<std::mutex> guard(lock);
-    *static_cast<void**>(block) = freeList;
-    freeList = block;
     --inUse;
+    if (inUse == 0 && !chunks.empty()) {
+        freeList = nullptr;
+        current = 0;
+        bump = chunks[0].first;
+        chunkEnd = bump + chunks[0].second;
+    } else {
+        *static_cast<void**>(block) = freeList;
+        freeList = block;
+    }
     return abandoned && inUse == 0;
 }
 

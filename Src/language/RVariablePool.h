@@ -4,14 +4,16 @@
 
 #include <cstddef>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 // Equal-sized blocks for the variables, or the values, of one compile's runs. A template that declares a record after
 // another until the end of a large file makes millions of allocations of one size, most of them alive until the
 // next run: taken from the pool's chunks they cost a pointer bump, and freed ones go to a free list for the next
 // declaration or the next run of the compile, instead of leaving a heap of small free blocks that every later
-// allocation has to search, or pages given back to the system that the next run has to fault in again. The chunks
-// go back to the heap all at once with the pool.
+// allocation has to search, or pages given back to the system that the next run has to fault in again. Once every
+// block is back, the pool starts again at the front of its first chunk: a free list of millions of blocks is a chain
+// of cache misses to follow, the chunks in order are not. The chunks go back to the heap all at once with the pool.
 //
 // Each block starts with a word naming its pool (null for a block taken from the heap), so a variable may be freed
 // on any thread, also after its compile has gone. The lock guards the free list, the chunks and the counts.
@@ -67,9 +69,10 @@ private:
     const size_t blockSize; // header word included
     mutable std::mutex lock;
     void* freeList = nullptr; // blocks given back, each holding the next in its first word
-    char* bump = nullptr;     // the untouched rest of the newest chunk
+    char* bump = nullptr;     // the untouched rest of the current chunk
     char* chunkEnd = nullptr;
-    std::vector<char*> chunks;
+    size_t current = 0;                           // index in chunks of the chunk bump is in
+    std::vector<std::pair<char*, size_t>> chunks; // start and size
     Rint64 inUse = 0;
     bool abandoned = false;
 };

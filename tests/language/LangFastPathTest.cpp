@@ -134,7 +134,9 @@ TEST(LangFastPath, PoolReusesFreedBlocksFromAnyThread)
         RVariablePool::Free(last);
         EXPECT_EQ(last, RVariablePool::Allocate(RVariablePool::kValues, 40));
 
-        // Freed on another thread, as the results may be; the next run takes the same blocks again.
+        // Freed on another thread, as the results may be; the next run takes the same blocks again, in the order
+        // of the first run (front to back through the chunks), not in the reverse order of freeing.
+        const std::vector<void*> first = blocks;
         std::thread([&blocks] {
             for (void* block : blocks)
                 RVariablePool::Free(block);
@@ -142,6 +144,7 @@ TEST(LangFastPath, PoolReusesFreedBlocksFromAnyThread)
         EXPECT_EQ(0, pool->BlocksInUse());
         for (void*& block : blocks)
             block = RVariablePool::Allocate(RVariablePool::kValues, 40);
+        EXPECT_EQ(first, blocks);
         EXPECT_EQ(chunks, pool->ChunkCount());
         for (void* block : blocks)
             RVariablePool::Free(block);
