@@ -35,7 +35,6 @@ protected:
         hotkey->type = 1;
         hotkey->keys = kRuleKey.toString(QKeySequence::NativeText);
         gConfig->fHotkeys.Add(hotkey);
-        gConfig->fFirstRun = 0;
         gConfig->Write();
 
         TFormOptions dialog(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -181,7 +181,6 @@ TEST_F(OptionsColorsXvfb, CustomizeEditsTheEditorColourLiveCancelPutsItBackAndOk
     Places places;
     {
         const std::unique_ptr<TFormZyqEdWindow> frame = UseSandboxConfiguration();
-        gConfig->fFirstRun = 0;
         gConfig->Write();
         TFormColorPicker::InstallFactory();
         places = Measure();

@@ -63,7 +63,6 @@ protected:
             gConfig->fHotkeys.Add(hotkey);
         }
         fNewFileCount = gConfig->fNewFileOptions.GetCount();
-        gConfig->fFirstRun = 0;
         gConfig->Write();
 
         // The dialog as the command leaves it: the Edit As page, the hex profile selected, OK focused.

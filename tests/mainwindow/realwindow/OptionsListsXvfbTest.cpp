@@ -61,7 +61,6 @@ protected:
             hotkey->keys = key.toString(QKeySequence::NativeText);
             gConfig->fHotkeys.Add(hotkey);
         }
-        gConfig->fFirstRun = 0;
         gConfig->Write();
         MeasureTabs();
     }

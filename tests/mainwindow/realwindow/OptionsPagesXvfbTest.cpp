@@ -42,7 +42,6 @@ protected:
         RInterface* text = gConfig->FindInterface(QStringLiteral("&Text"));
         ASSERT_NE(text, nullptr);
         text->fFileMask = QStringLiteral("*.txt");
-        gConfig->fFirstRun = 0;
         gConfig->Write();
 
         TFormOptions dialog(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -41,6 +41,8 @@ protected:
         auto frame = std::make_unique<TFormZyqEdWindow>(nullptr);
         gConfig->CreateDefaults();
         gConfig->fCheckOnlyOne = 0;
+        // Written by an earlier run: the program starts as a later start, without the first start's wizard.
+        gConfig->fFirstRun = 0;
         // The configuration holds none of the built-in templates: no offer of the shipped ones may stop the start.
         gConfig->fRepositoryAskInstall = 0;
         return frame;

@@ -31,7 +31,6 @@ protected:
     {
         const std::unique_ptr<TFormZyqEdWindow> frame = UseSandboxConfiguration();
         RConfig::ClearTemplates(gConfig->fTemplates);
-        gConfig->fFirstRun = 0;
         gConfig->Write();
         MeasureTabs();
     }

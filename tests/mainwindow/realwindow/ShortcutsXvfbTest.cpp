@@ -23,7 +23,6 @@ protected:
     void WriteConfiguration()
     {
         const std::unique_ptr<TFormZyqEdWindow> frame = UseSandboxConfiguration();
-        gConfig->fFirstRun = 0;
         gConfig->Write();
         const std::unique_ptr<TFormOptions> measured = MeasuringDialog();
         TFormOptions& dialog = *measured;

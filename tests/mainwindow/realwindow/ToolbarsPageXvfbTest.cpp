@@ -27,7 +27,6 @@ protected:
     void WriteConfiguration()
     {
         const std::unique_ptr<TFormZyqEdWindow> frame = UseSandboxConfiguration();
-        gConfig->fFirstRun = 0;
         gConfig->Write();
         const std::unique_ptr<TFormOptions> measured = MeasuringDialog(QSize(kWidth, kHeight));
         TFormOptions& dialog = *measured;
