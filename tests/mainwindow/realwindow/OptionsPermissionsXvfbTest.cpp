@@ -2,9 +2,12 @@
 // another file, and its own permission record allows it to read other files. Tools > Options, Permissions, "Deny
 // all Templates from reading other files" ticked and OK: F5 on the template is refused, and the run's error
 // question names the missing permission; the box unticked again, F5 opens the other file. The Tab presses come
-// from a dialog built in this process over the same configuration.
+// from a dialog built in this process over the same configuration. With a text document, View > Syntax > "All
+// Syntaxes (Tree-sitter)" > "View Installed Syntaxes..." takes its keys with syntax highlighting on and off, and the
+// dialog it opens shows the Syntax page as the twin's dialog on that page draws it.
 
 #include "OptionsProgramUnderX.h"
+#include "RInterface.h"
 #include "RTemplatePermissions.h"
 
 #include <QFile>
@@ -27,6 +30,8 @@ protected:
         gConfig->fDefaultPermissions = 0;
         // A run's error asks whether to debug: the question stays, so that the refusal shows.
         gConfig->fCompileErrorAction = 0;
+        // A first run stops the start at its welcome.
+        gConfig->fFirstRun = 0;
         gConfig->Write();
 
         const std::unique_ptr<TFormOptions> dialog = MeasuringDialog();
@@ -96,6 +101,57 @@ protected:
         return Title(fDisplay) == title;
     }
 
+    // The entry is reached by its mnemonics, which a disabled entry does not take; the dialog's title and the page's
+    // own check box must look as in the twin's dialog on the Syntax page. The list of syntaxes is left out: the
+    // twin runs without the program's.
+    void SyntaxListOpensSyntaxPage(int highlighting)
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "the twin's dialog needs an X server (run through ctest, which starts one)";
+        {
+            const std::unique_ptr<TFormZyqEdWindow> frame = UseSandboxConfiguration();
+            // The document opens as text whatever detection makes of its few bytes: the Syntax menu is only there.
+            RInterface* text = gConfig->FindInterface(QStringLiteral("&Text"));
+            ASSERT_NE(text, nullptr);
+            text->fFileMask = QStringLiteral("*.txt");
+            gConfig->fFirstRun = 0;
+            gConfig->fSyntaxHighlighting = highlighting;
+            gConfig->Write();
+        }
+        ProgramTwin twin;
+        StartBesideTwin(twin, QStringLiteral("notes.txt"), QByteArray("notes\n"));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(gEdit, nullptr);
+        ASSERT_FALSE(gEdit->GetInterface()->IsHexInterface());
+
+        const QString options = NewWindowAfter(
+            fDisplay, {QStringLiteral("alt+v"), QStringLiteral("t"), QStringLiteral("a"), QStringLiteral("v")});
+        if (options.isEmpty())
+            Grab(QStringLiteral("options-syntax-list-menu.png"));
+        ASSERT_FALSE(options.isEmpty()) << "View Installed Syntaxes showed no dialog" << ProgramReport();
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
+        QSize size;
+        const QPoint origin = ProgramTwin::WindowOrigin(options, fDisplay, &size);
+        const std::unique_ptr<TFormOptions> dialog = MeasuringDialog(size);
+        dialog->ShowGroup(TFormOptions::kPageSyntax);
+        QTest::qWait(200);
+        const auto shoot = [&] { return Grab(QStringLiteral("options-syntax-list-page.png")); };
+        ProgramTwin::ExpectDrawnAlikeIn(shoot, dialog.get(), origin, dialog->LabelTitle, dialog->LabelTitle->rect(),
+                                        "the Syntax page's title");
+        ProgramTwin::ExpectDrawnAlikeIn(shoot, dialog.get(), origin, dialog->CheckSyntaxDisable,
+                                        dialog->CheckSyntaxDisable->rect(),
+                                        "the box \"Disable All Tree-sitter Syntaxes\"");
+        dialog->hide();
+
+        Keys(fDisplay, {QStringLiteral("Escape")});
+        ASSERT_TRUE(WindowClosed(options)) << "Escape did not close the options";
+        fOut += fProgram.readAllStandardOutput();
+        EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
+        EXPECT_EQ(fProgram.state(), QProcess::Running) << ProgramReport();
+        fProgram.terminate();
+        fProgram.waitForFinished(kStepMs);
+    }
+
     int fToGroups = 0;
     int fToDenyRead = 0;
 };
@@ -143,4 +199,19 @@ TEST_F(OptionsPermissionsXvfb, DenyReadRefusesAReadingTemplateAndUntickingLetsIt
     EXPECT_FALSE(fOut.contains("Warning:")) << fOut.toStdString();
     fProgram.terminate();
     EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
+}
+
+TEST_F(OptionsPermissionsXvfb, SyntaxListEntryOpensTheSyntaxPage)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    SyntaxListOpensSyntaxPage(1);
+}
+
+// With highlighting off the list of syntaxes is emptied, but the entry stays: it is the way back to the page.
+TEST_F(OptionsPermissionsXvfb, SyntaxListEntryStaysEnabledWithHighlightingOff)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    SyntaxListOpensSyntaxPage(0);
 }
