@@ -31,7 +31,6 @@ protected:
         // A run's error asks whether to debug: the question stays, so that the refusal shows.
         gConfig->fCompileErrorAction = 0;
         // A first run stops the start at its welcome.
-        gConfig->fFirstRun = 0;
         gConfig->Write();
 
         const std::unique_ptr<TFormOptions> dialog = MeasuringDialog();
@@ -114,7 +113,6 @@ protected:
             RInterface* text = gConfig->FindInterface(QStringLiteral("&Text"));
             ASSERT_NE(text, nullptr);
             text->fFileMask = QStringLiteral("*.txt");
-            gConfig->fFirstRun = 0;
             gConfig->fSyntaxHighlighting = highlighting;
             gConfig->Write();
         }
