@@ -285,7 +285,21 @@ private:
         int wholeWordFlags = 0;
         int length = 0;
         int overshoot = 0;
+
+        // Buffer offsets of the first candidate and of the end, past the leading margin.
+        int Begin() const { return first + leading; }
+        int End() const { return last + leading; }
+        // The bytes read, margins included.
+        int BufferLength() const { return leading + readSize + trailing; }
+        // The file position of the hit at buffer offset p.
+        Rint64 HitPosition(int p) const { return position + p - leading; }
     };
+    // Whether length bytes at buffer offset p pass the window's whole-word flags.
+    int IsWholeWordAt(const MatchWindow& window, int p, int length) const
+    {
+        return !window.wholeWordFlags || CheckWholeWord(window.wholeWordFlags, length, p, fBuffer.data(),
+                                                        window.BufferLength(), fCharSet, fByteOrder);
+    }
     int CharWidth() const { return fCharSet == 4 ? 2 : 1; }
     int IsCaseInsensitive() const;
     int ValueToHex(int isFind, int method, const QString& value, int type, std::vector<unsigned char>& out,
