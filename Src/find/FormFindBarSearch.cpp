@@ -78,12 +78,12 @@ bool TFormFindBar::QuickFindNextAvailable() const
 
 bool TFormFindBar::GetFindExecuted()
 {
-    return GetFindObject()->fFindExecuted != 0;
+    return GetFindObject()->IsFindExecuted() != 0;
 }
 
 bool TFormFindBar::GetReplaceExecuted()
 {
-    return GetFindObject()->fReplaceExecuted != 0;
+    return GetFindObject()->IsReplaceExecuted() != 0;
 }
 
 void TFormFindBar::PerformFind(int findAll, int direction, int incremental, int counting)
@@ -107,7 +107,7 @@ void TFormFindBar::PerformFind(int findAll, int direction, int incremental, int 
     fIdleTime = 0;
     if (isHidden() && !grabbed) {
         value = find->GetLastFindText();
-        type = find->fFindType;
+        type = find->GetLastFindType();
         fromBar = false;
     }
     if (fromBar) {
@@ -168,8 +168,8 @@ void TFormFindBar::PerformReplace(int all, int forward)
     } else {
         value = find->GetLastFindText();
         replacement = find->GetLastReplaceText();
-        type = find->fFindType;
-        replaceType = find->fReplaceType;
+        type = find->GetLastFindType();
+        replaceType = find->GetLastReplaceType();
     }
     const int finalType = GetFinalFindType();
     if (IsTemplateType(finalType)) {

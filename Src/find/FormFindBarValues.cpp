@@ -147,8 +147,9 @@ int TFormFindBar::ValidateInput(int silent)
         if (EditFindValue->text().isEmpty())
             return report(QStringLiteral("Please enter a value to find."), EditFindValue);
     } else if (error == -1) {
-        if (find->fRegexError)
-            return report(QStringLiteral("Invalid regular expression (") + find->fRegexErrorText + QStringLiteral(")."),
+        if (find->GetRegexError())
+            return report(QStringLiteral("Invalid regular expression (") + find->GetRegexErrorText() +
+                              QStringLiteral(")."),
                           EditFindValue);
         return report(QStringLiteral("Invalid find value."), EditFindValue);
     } else if (error == RFind::kNoBytes) {

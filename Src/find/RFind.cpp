@@ -78,7 +78,11 @@ void RFind::EnsureSearchRangeValid()
 {
     if (!fEdit)
         return;
-    const Rint64 dataSize = fEdit->GetDataSize();
+    ClampSearchRange(fEdit->GetDataSize());
+}
+
+void RFind::ClampSearchRange(Rint64 dataSize)
+{
     if (fRangeStart + fRangeSize > dataSize)
         fRangeSize = std::max<Rint64>(0, dataSize - fRangeStart);
 }
@@ -312,11 +316,16 @@ int RFind::Find(int direction, Rint64& position, Rint64 stopPosition, Rint64 ran
     }
 }
 
-void RFind::TakeLastValues(const RFind& prepared, bool replace)
+void RFind::SetLastFind(const QString& text, int type)
 {
     fFindExecuted = 1;
-    fFindText = prepared.fFindText;
-    fFindType = prepared.fFindType;
+    fFindText = text;
+    fFindType = type;
+}
+
+void RFind::TakeLastValues(const RFind& prepared, bool replace)
+{
+    SetLastFind(prepared.fFindText, prepared.fFindType);
     if (!replace)
         return;
     fReplaceExecuted = 1;

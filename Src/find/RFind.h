@@ -5,6 +5,7 @@
 #include "RFindScanWindow.h"
 #include "RTypes.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -188,16 +189,53 @@ public:
     void ReadAllFindResults(RFile* file, RFindRanges* results);
     void ShowFindInFilesFilename(int fileCount, int force);
     // Milliseconds, monotonic; tests inject a clock for the counting and file-name limits.
-    std::function<Rint64()> fClock;
+    void SetClock(std::function<Rint64()> clock) { fClock = std::move(clock); }
     // The name of a quick save's temporary file for a file of that size; empty when none can be had. Defaults to
     // the configuration's; tests inject one.
-    std::function<QString(const QString& path, Rint64 size)> fTempFileName;
+    void SetTempFileName(std::function<QString(const QString& path, Rint64 size)> name)
+    {
+        fTempFileName = std::move(name);
+    }
+    // Find in files reports the file being searched (1, the default).
+    void SetShowFileNames(int show) { fShowFileNames = show; }
+    // Find in files reads each hit's line right after its file; callers that want positions only turn it off.
+    void SetReadHitValues(int read) { fReadHitValues = read; }
+    // 1 reads through the block cache; StartFind sets it from the file, callers may turn it off afterwards.
+    void SetUseBlockCache(int use) { fUseBlockCache = use; }
 
     RFile* GetFile() const { return fFile; }
 
     // The last values, shown again by the find bar.
     QString GetLastFindText() const { return fFindText; }
     QString GetLastReplaceText() const { return fReplaceText; }
+    int GetLastFindType() const { return fFindType; }
+    int GetLastReplaceType() const { return fReplaceType; }
+    // 1 once a search (a replacement) was prepared: Find Next has something to repeat.
+    int IsFindExecuted() const { return fFindExecuted; }
+    int IsReplaceExecuted() const { return fReplaceExecuted; }
+    // A search of text of that type counts as prepared, as after StartFind.
+    void SetLastFind(const QString& text, int type);
+    // The search range of the prepared run; ClampSearchRange ends it at dataSize.
+    Rint64 GetRangeStart() const { return fRangeStart; }
+    Rint64 GetRangeSize() const { return fRangeSize; }
+    void ClampSearchRange(Rint64 dataSize);
+    int GetByteOrder() const { return fByteOrder; }
+    int GetCharSet() const { return fCharSet; }
+    // The prepared search bytes (fFindLength of them; a compiled pattern in wildcard mode), their other case form,
+    // and the replacement's bytes.
+    QByteArray GetFindBytes() const { return Bytes(fFindBytes, fFindLength); }
+    QByteArray GetFindBytesOther() const { return Bytes(fFindBytesOther, fFindLength); }
+    int GetFindLength() const { return fFindLength; }
+    QByteArray GetReplaceBytes() const { return Bytes(fReplaceBytes, fReplaceLength); }
+    int GetReplaceLength() const { return fReplaceLength; }
+    // A wildcard pattern's span before its first fixed byte and between its fixed runs.
+    Rint64 GetLeadingSpan() const { return fLeadingSpan; }
+    Rint64 GetInnerSpan() const { return fInnerSpan; }
+    // 1 when the value is a regular expression; 1 when its compilation failed; the message of the last failure
+    // (compilation or scan).
+    int GetRegexMode() const { return fRegexMode; }
+    int GetRegexError() const { return fRegexError; }
+    QString GetRegexErrorText() const { return fRegexErrorText; }
     // Another engine (a find thread's) was prepared for this one's commands: its values become the last ones, and
     // later Find Next commands know a search (and with replace a replacement) ran.
     void TakeLastValues(const RFind& prepared, bool replace);
@@ -221,35 +259,8 @@ public:
     void AllocateReplaceArray(int size, int keep);
     void AllocateReplaceExpandedArray(int size, int keep);
 
+    // The stored options record: callers fill it before StartFind / StartReplace and the find bar reads it back.
     RFindOptions fFindOptions{1};
-    int fByteOrder = 0;
-    int fCharSet = -1;
-    int fUseBlockCache = 1;
-    int fShowFileNames = 1;
-    // Find in files reads each hit's line right after its file; callers that want positions only turn it off.
-    int fReadHitValues = 1;
-
-    int fRegexMode = 0;
-    int fRegexError = 0;
-    QString fRegexErrorText;
-
-    Rint64 fLeadingSpan = 0;
-    Rint64 fInnerSpan = 0;
-
-    std::vector<unsigned char> fFindBytes;
-    std::vector<unsigned char> fFindBytesOther;
-    int fFindLength = 0;
-    std::vector<unsigned char> fReplaceBytes;
-    int fReplaceLength = 0;
-
-    int fFindExecuted = 0;
-    int fReplaceExecuted = 0;
-    Rint64 fRangeStart = 0;
-    Rint64 fRangeSize = 0;
-    int fFindType = -1;
-    int fReplaceType = -1;
-    QString fFindText;
-    QString fReplaceText;
 
 signals:
     void FindRangesUpdated(TFormEdit* edit, RFindRanges* ranges, Rint64 start, Rint64 size);
@@ -274,7 +285,21 @@ private:
         int wholeWordFlags = 0;
         int length = 0;
         int overshoot = 0;
+
+        // Buffer offsets of the first candidate and of the end, past the leading margin.
+        int Begin() const { return first + leading; }
+        int End() const { return last + leading; }
+        // The bytes read, margins included.
+        int BufferLength() const { return leading + readSize + trailing; }
+        // The file position of the hit at buffer offset p.
+        Rint64 HitPosition(int p) const { return position + p - leading; }
     };
+    // Whether length bytes at buffer offset p pass the window's whole-word flags.
+    int IsWholeWordAt(const MatchWindow& window, int p, int length) const
+    {
+        return !window.wholeWordFlags || CheckWholeWord(window.wholeWordFlags, length, p, fBuffer.data(),
+                                                        window.BufferLength(), fCharSet, fByteOrder);
+    }
     int CharWidth() const { return fCharSet == 4 ? 2 : 1; }
     int IsCaseInsensitive() const;
     int ValueToHex(int isFind, int method, const QString& value, int type, std::vector<unsigned char>& out,
@@ -312,6 +337,42 @@ private:
     int WalkFolder(RFindRanges* results, int search, const QString& directory, const QString& masks, int subdirectories,
                    FileCounters& counters, Rint64 startTime, int* errorFlags, RProgress* progress);
     int SaveReplacedFile(const QString& path, RFile* file, RProgress* progress);
+
+    static QByteArray Bytes(const std::vector<unsigned char>& bytes, int length)
+    {
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), length);
+    }
+
+    std::function<Rint64()> fClock;
+    std::function<QString(const QString& path, Rint64 size)> fTempFileName;
+
+    int fByteOrder = 0;
+    int fCharSet = -1;
+    int fUseBlockCache = 1;
+    int fShowFileNames = 1;
+    int fReadHitValues = 1;
+
+    int fRegexMode = 0;
+    int fRegexError = 0;
+    QString fRegexErrorText;
+
+    Rint64 fLeadingSpan = 0;
+    Rint64 fInnerSpan = 0;
+
+    std::vector<unsigned char> fFindBytes;
+    std::vector<unsigned char> fFindBytesOther;
+    int fFindLength = 0;
+    std::vector<unsigned char> fReplaceBytes;
+    int fReplaceLength = 0;
+
+    int fFindExecuted = 0;
+    int fReplaceExecuted = 0;
+    Rint64 fRangeStart = 0;
+    Rint64 fRangeSize = 0;
+    int fFindType = -1;
+    int fReplaceType = -1;
+    QString fFindText;
+    QString fReplaceText;
 
     // The prepared search and the scan's working state: set by StartFind / StartReplace, used by the scan.
     double fToleranceValue = 0;

@@ -55,7 +55,7 @@ void RFindBuiltinPass::StartReplace(RFile* file, const Options& options, const D
 int RFindBuiltinPass::FindAll(std::vector<Hit>* hits)
 {
     RFindRanges ranges;
-    const int result = fFind.FindAll(&ranges, fFind.fRangeStart);
+    const int result = fFind.FindAll(&ranges, fFind.GetRangeStart());
     if (RFindRecord* record = ranges.GetRecord(0))
         TakeHits(record, hits);
     return result;
@@ -63,7 +63,7 @@ int RFindBuiltinPass::FindAll(std::vector<Hit>* hits)
 
 int RFindBuiltinPass::FindNext(int down, Rint64& position, Rint64& size)
 {
-    if (!fFind.fFindExecuted)
+    if (!fFind.IsFindExecuted())
         return RFind::kNotFound;
     return fFind.FindNext(down, position, size);
 }
@@ -71,11 +71,8 @@ int RFindBuiltinPass::FindNext(int down, Rint64& position, Rint64& size)
 void RFindBuiltinPass::EnsureSearchRangeValid()
 {
     // Without a document the file itself bounds the range.
-    if (RFile* file = fFind.GetFile()) {
-        const Rint64 size = file->GetSize();
-        if (fFind.fRangeStart + fFind.fRangeSize > size)
-            fFind.fRangeSize = std::max<Rint64>(0, size - fFind.fRangeStart);
-    }
+    if (RFile* file = fFind.GetFile())
+        fFind.ClampSearchRange(file->GetSize());
 }
 
 Rint64 RFindBuiltinPass::ReplaceAll(Rint64 start)
@@ -88,8 +85,8 @@ Rint64 RFindBuiltinPass::ReplaceAll(Rint64 start)
 int RFindBuiltinPass::FindInFiles(const QString& directory, const QString& masks, std::vector<FileHits>* files)
 {
     RFindRanges ranges;
-    fFind.fShowFileNames = 0;
-    fFind.fReadHitValues = 0;
+    fFind.SetShowFileNames(0);
+    fFind.SetReadHitValues(0);
     const int result = fFind.FindInFiles(&ranges, directory, masks, 0);
     for (int i = 0; i < ranges.GetNumRecords(); ++i) {
         RFindRecord* record = ranges.GetRecord(i);

@@ -157,23 +157,13 @@ int RFind::FindNormal(MatchWindow& window, RFindSink& sink)
 
 int RFind::FindChar(MatchWindow& window, RFindSink& sink)
 {
-    const int first = window.first;
-    const int last = window.last;
-    const int direction = window.direction;
-    const Rint64 position = window.position;
-    const int readSize = window.readSize;
-    const int caseInsensitive = window.caseInsensitive;
-    const int wholeWordFlags = window.wholeWordFlags;
-    const int leading = window.leading;
-    const int trailing = window.trailing;
     const unsigned char* buffer = fBuffer.data();
     const unsigned char* upper = fFindBytes.data();
     const unsigned char* lower = fFindBytesOther.data();
     const int length = fFindLength;
-    const int bufferLength = leading + readSize + trailing;
     const bool units = fCharSet == 4;
     auto equal = [&](const unsigned char* c) {
-        if (!caseInsensitive)
+        if (!window.caseInsensitive)
             return std::memcmp(c, upper, size_t(length)) == 0;
         if (units) {
             for (int i = 0; i + 1 < length; i += 2) {
@@ -188,33 +178,29 @@ int RFind::FindChar(MatchWindow& window, RFindSink& sink)
         }
         return true;
     };
-    int p = first + leading;
-    const int end = last + leading;
-    if (direction > 0) {
-        const unsigned char* other = caseInsensitive ? lower : upper;
+    int p = window.Begin();
+    const int end = window.End();
+    if (window.direction > 0) {
+        const unsigned char* other = window.caseInsensitive ? lower : upper;
         const unsigned char firstForms[2] = {upper[0], other[0]};
         const unsigned char lastForms[2] = {upper[length - 1], other[length - 1]};
         int answer = RFindSink::kGoOn;
         const int at = ScanFirstAndLast(
             buffer, p, end, length, firstForms, lastForms,
+            [&](int q) { return equal(buffer + q) && IsWholeWordAt(window, q, length); },
             [&](int q) {
-                return equal(buffer + q) && (!wholeWordFlags || CheckWholeWord(wholeWordFlags, length, q, buffer,
-                                                                               bufferLength, fCharSet, fByteOrder));
-            },
-            [&](int q) {
-                answer = sink.Hit(position + q - leading, length);
+                answer = sink.Hit(window.HitPosition(q), length);
                 return answer == RFindSink::kGoOn ? q + length : -1;
             });
         if (answer < 0)
             return answer;
-        return answer == RFindSink::kStop && at >= 0 ? at - leading : -1;
+        return answer == RFindSink::kStop && at >= 0 ? at - window.leading : -1;
     }
     while (p > end) {
-        if (equal(buffer + p) && (!wholeWordFlags || CheckWholeWord(wholeWordFlags, length, p, buffer, bufferLength,
-                                                                    fCharSet, fByteOrder))) {
-            const int answer = sink.Hit(position + p - leading, length);
+        if (equal(buffer + p) && IsWholeWordAt(window, p, length)) {
+            const int answer = sink.Hit(window.HitPosition(p), length);
             if (answer == RFindSink::kStop)
-                return p - leading;
+                return p - window.leading;
             if (answer < 0)
                 return answer;
             p -= length;
@@ -280,18 +266,10 @@ int RFind::CheckWholeWord(int flags, int length, int p, const unsigned char* buf
 
 int RFind::FindWildcards(MatchWindow& window, RFindSink& sink)
 {
-    const int first = window.first;
-    const int last = window.last;
-    const int direction = window.direction;
-    const Rint64 position = window.position;
-    const int readSize = window.readSize;
-    const int caseInsensitive = window.caseInsensitive;
-    const int wholeWordFlags = window.wholeWordFlags;
-    const int leading = window.leading;
-    const int trailing = window.trailing;
     const unsigned char* buffer = fBuffer.data();
     const unsigned char* pattern = fFindBytes.data();
-    const int bufferLength = leading + readSize + trailing;
+    const int bufferLength = window.BufferLength();
+    const int direction = window.direction;
     const int w = CharWidth();
     if (fStarData.size() < size_t(fPatternLength) + 1) {
         fStarData.assign(size_t(fPatternLength) + 1, 0);
@@ -300,8 +278,8 @@ int RFind::FindWildcards(MatchWindow& window, RFindSink& sink)
     }
     if (fFirstFixedIndex < 0)
         return -1;
-    const int end = last + leading;
-    for (int p = first + leading; p != end && (direction > 0 ? p < end : p > end); p += direction) {
+    const int end = window.End();
+    for (int p = window.Begin(); p != end && (direction > 0 ? p < end : p > end); p += direction) {
         int index = fFirstFixedIndex;
         int d = p;
         Rint64 budget = Rint64(bufferLength) - p - fFindLength;
@@ -336,8 +314,8 @@ int RFind::FindWildcards(MatchWindow& window, RFindSink& sink)
                 ++index;
             } else {
                 ok = d + kind <= bufferLength &&
-                     (caseInsensitive ? CompareNoCase(kind, pattern + index + 1, buffer + d) != 0
-                                      : std::memcmp(pattern + index + 1, buffer + d, size_t(kind)) == 0);
+                     (window.caseInsensitive ? CompareNoCase(kind, pattern + index + 1, buffer + d) != 0
+                                             : std::memcmp(pattern + index + 1, buffer + d, size_t(kind)) == 0);
                 d += kind;
                 index += kind + 1;
             }
@@ -364,12 +342,12 @@ int RFind::FindWildcards(MatchWindow& window, RFindSink& sink)
         if (!matched)
             continue;
         const int length = d - p;
-        if (wholeWordFlags && !CheckWholeWord(wholeWordFlags, length, p, buffer, bufferLength, fCharSet, fByteOrder))
+        if (!IsWholeWordAt(window, p, length))
             continue;
-        const int answer = sink.Hit(position + p - leading, length);
+        const int answer = sink.Hit(window.HitPosition(p), length);
         if (answer == RFindSink::kStop) {
             window.length = length;
-            return p - leading;
+            return p - window.leading;
         }
         if (answer < 0)
             return answer;

@@ -195,8 +195,8 @@ int RThreadFind::RunRequest()
         options.wholeWord = engine.fFindOptions.fWholeWord;
         options.wrap = engine.fFindOptions.fWrap;
         const int kind = RFind::kTypeName + request.operation - kFindVariableName;
-        const int result = request.templateView->FindVariable(kind, engine.fFindText, &options, request.direction, 0,
-                                                              request.counting);
+        const int result = request.templateView->FindVariable(kind, engine.GetLastFindText(), &options,
+                                                              request.direction, 0, request.counting);
         return result == RFind::kOnlySelection && !request.counting ? RFind::kFoundWrapped : result;
     }
     case kReplaceAll: {
@@ -233,7 +233,7 @@ void RThreadFind::run()
     progress->PopProgress();
     if (!(fCancelled.load() && !fNotifyCancelled.load()))
         emit onFindFinished(fRequest.document, fRequest.operation, result, fIncremental.load(), fRequest.counting,
-                            fEngine->fFindText, fRequest.position, fRequest.size, fEngine->GetLastReadError());
+                            fEngine->GetLastFindText(), fRequest.position, fRequest.size, fEngine->GetLastReadError());
     fIncremental = 0;
     // Last: the next request may rewrite the request the end signal was made of.
     GiveBackWorkLock();

@@ -63,14 +63,14 @@ public:
     RProgress* GetProgress() const override { return RThread::GetProgress(); }
     int AboutToDelete(TFormEdit* document) override;
 
-    QString GetFindLastValue() const { return fEngine->fFindText; }
-    int GetFindLastType() const { return fEngine->fFindType; }
-    QString GetReplaceLastValue() const { return fEngine->fReplaceText; }
-    int GetReplaceLastType() const { return fEngine->fReplaceType; }
+    QString GetFindLastValue() const { return fEngine->GetLastFindText(); }
+    int GetFindLastType() const { return fEngine->GetLastFindType(); }
+    QString GetReplaceLastValue() const { return fEngine->GetLastReplaceText(); }
+    int GetReplaceLastType() const { return fEngine->GetLastReplaceType(); }
     QString GetRegExCaptureInvalid() const { return fEngine->GetInvalidCapture(); }
     const RFindOptions& GetOptions() const { return fEngine->fFindOptions; }
-    int GetFindExecuted() const { return fEngine->fFindExecuted; }
-    int GetReplaceExecuted() const { return fEngine->fReplaceExecuted; }
+    int GetFindExecuted() const { return fEngine->IsFindExecuted(); }
+    int GetReplaceExecuted() const { return fEngine->IsReplaceExecuted(); }
     int FindSpecialFindPlace(const QString& text) const { return RFind::FindSpecialFindPlace(text); }
     RFind* GetEngine() const { return fEngine.get(); }
     int GetOperation() const { return fRequest.operation; }

@@ -19,13 +19,13 @@ Rint64 ReplaceIn(RFind* find, TFormEdit* document, const RFindOptions& options, 
 {
     find->StartReplace(document, options, findText, nullptr, 0, RFind::kTypeText, replaceText, nullptr, 0,
                        RFind::kTypeText, document->GetEndian(), document->GetCharSetID(), 0, 0);
-    if (find->fRegexError)
+    if (find->GetRegexError())
         return -4;
     Rint64 position = 0;
     Rint64 size = 0;
     const Rint64 count = find->ReplaceAll(nullptr, position, size, 0, nullptr);
     if (count == RFind::kRegexFailed) {
-        R_ShowStatusWarning(QStringLiteral("Regular expression search stopped (") + find->fRegexErrorText +
+        R_ShowStatusWarning(QStringLiteral("Regular expression search stopped (") + find->GetRegexErrorText() +
                             QStringLiteral(")."));
         return -4;
     }

@@ -79,9 +79,7 @@ TEST_F(FindBarSearch, QuickFindTakesAShortSelectionOnly)
     fBar->Setup(0);
     fBar->hide();
     Type(QStringLiteral("zzzz"));
-    fHost.find.fFindExecuted = 1;
-    fHost.find.fFindText = QStringLiteral("nothing-like-this");
-    fHost.find.fFindType = 0;
+    fHost.find.SetLastFind(QStringLiteral("nothing-like-this"), 0);
     edit->SetSelection(0, 3, 0, -1, -1000000.0, -1000000.0);
     edit->show();
     edit->activateWindow();

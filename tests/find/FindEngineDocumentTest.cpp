@@ -121,11 +121,11 @@ TEST_F(FindEngineDocument, ARangePastTheDataIsCut)
     fFind.StartFind(document, fOptions, QStringLiteral("5"), nullptr, 0, RFind::kTypeText, 0, 1, 4, 6);
     document->GetFile()->DeleteBytes(6, 4, 1);
     fFind.EnsureSearchRangeValid();
-    EXPECT_EQ(fFind.fRangeStart, 4);
-    EXPECT_EQ(fFind.fRangeSize, 2);
+    EXPECT_EQ(fFind.GetRangeStart(), 4);
+    EXPECT_EQ(fFind.GetRangeSize(), 2);
     fFind.StartFind(document, fOptions, QStringLiteral("5"), nullptr, 0, RFind::kTypeText, 0, 1, 8, 2);
     fFind.EnsureSearchRangeValid();
-    EXPECT_EQ(fFind.fRangeSize, 0);
+    EXPECT_EQ(fFind.GetRangeSize(), 0);
 }
 
 TEST_F(FindEngineDocument, CaretMatchesAtAWindowStartOnlyAtALineStart)

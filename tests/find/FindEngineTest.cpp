@@ -82,7 +82,7 @@ TEST_F(FindEngine, AFailedReadGivesItsPositionAndAShrunkFileNotFound)
     RFile* file = OpenBytes(data);
     fOptions.fMatchCase = 1;
     Start(file, QStringLiteral("needle"));
-    fFind.fUseBlockCache = 0;
+    fFind.SetUseBlockCache(0);
     fFailIO.failAt = 0x12345;
     Rint64 position = 0;
     Rint64 size = 0;
@@ -144,11 +144,11 @@ TEST_F(FindEngine, ACancelKeepsTheHits)
     for (int i = 0; i < data.size(); i += 0x1000)
         data[i] = 'y';
     RFile* file = OpenBytes(data);
-    fFind.fUseBlockCache = 0;
+    fFind.SetUseBlockCache(0);
     fOptions.fMatchCase = 1;
     RFindRanges ranges;
     Start(file, QStringLiteral("y"));
-    fFind.fUseBlockCache = 0;
+    fFind.SetUseBlockCache(0);
     fFailIO.cancelAfterReads = fFailIO.reads + 2;
     EXPECT_EQ(fFind.FindAll(&ranges, 0), -90);
     fFailIO.cancelAfterReads = -1;

@@ -22,7 +22,7 @@ protected:
     {
         FindFixture::SetUp();
         fRoot = fDir.Path(QStringLiteral("tree"));
-        fFind.fClock = [this] { return fNow; };
+        fFind.SetClock([this] { return fNow; });
     }
 
     // tree/x.bin, tree/y.txt, tree/a/b.bin, tree/a/sub/c.BIN, tree/link -> a, tree/a/sub/up -> tree, tree/pipe.bin

@@ -95,7 +95,7 @@ TEST_F(FindInFilesReplace, NoTemporaryNameReportsTheFileAndEndsTheWalk)
     // Each file needs a temporary file: the bytes after the hit move.
     const QString first = WriteFile(QStringLiteral("first.txt"), "MARK" + QByteArray(64 << 20, 'x'));
     const QString second = WriteFile(QStringLiteral("sub/second.txt"), "MARK" + QByteArray(64 << 20, 'x'));
-    fFind.fTempFileName = [](const QString&, Rint64) { return QString(); };
+    fFind.SetTempFileName([](const QString&, Rint64) { return QString(); });
     StartReplaceInFiles(QStringLiteral("MARK"), QStringLiteral("Zq"));
     QSignalSpy errors(&fFind, &RFind::ShowSavingFileError);
     RFindRanges ranges;
@@ -114,7 +114,7 @@ TEST_F(FindInFilesReplace, FileNamesAreReportedAtMostEveryQuarterSecond)
     for (int i = 0; i < 10; ++i)
         WriteFile(QStringLiteral("f%1.txt").arg(i), "MARK");
     // Each look at the clock is 100 ms later: a name every third look at most.
-    fFind.fClock = [this] { return fNow += 100; };
+    fFind.SetClock([this] { return fNow += 100; });
     StartReplaceInFiles(QStringLiteral("MARK"), QStringLiteral("Zq"));
     QSignalSpy searching(&fFind, &RFind::ShowSearchingFile);
     QSignalSpy saving(&fFind, &RFind::ShowSavingFile);

@@ -175,7 +175,7 @@ TEST_F(FindInFilesWalk, SlowCountingLeavesTheTotalOpenAndSearchesOn)
     MakeTree();
     fOptions.fSymbolicLinks = 0;
     // Every look at the clock is a second later: the counting pass gives up after three seconds.
-    fFind.fClock = [this] { return fNow += 1000; };
+    fFind.SetClock([this] { return fNow += 1000; });
     StartFindInFiles(QStringLiteral("MARK"));
     RFindRanges ranges;
     EXPECT_EQ(fFind.FindInFiles(&ranges, fRoot, QStringLiteral("*"), 0), 0);

@@ -98,8 +98,8 @@ TEST_F(FindRegex, ABadPatternAndABacktrackingBlowUpAreFailuresNotMisses)
 {
     RFile* file = OpenBytes(QByteArray(1 << 20, 'a'));
     Start(file, QStringLiteral("(a+"));
-    EXPECT_EQ(fFind.fRegexError, 1);
-    EXPECT_FALSE(fFind.fRegexErrorText.isEmpty());
+    EXPECT_EQ(fFind.GetRegexError(), 1);
+    EXPECT_FALSE(fFind.GetRegexErrorText().isEmpty());
     Rint64 position = 0;
     Rint64 size = 0;
     EXPECT_EQ(fFind.FindNext(1, position, size), -1);
@@ -107,7 +107,7 @@ TEST_F(FindRegex, ABadPatternAndABacktrackingBlowUpAreFailuresNotMisses)
     Start(file, QStringLiteral("(a+)+[^a]"));
     position = 0;
     EXPECT_EQ(fFind.FindNext(1, position, size), -205);
-    EXPECT_EQ(fFind.fRegexErrorText, QStringLiteral("retry-limit-in-match over"));
+    EXPECT_EQ(fFind.GetRegexErrorText(), QStringLiteral("retry-limit-in-match over"));
     RFindRanges ranges;
     EXPECT_EQ(fFind.FindAll(&ranges, 0), -205);
 }

@@ -87,7 +87,7 @@ TEST_F(FindReplace, ACancelReturnsTheCountMadeAndKeepsTheChanges)
         data[i] = 'y';
     RFile* file = OpenBytes(data);
     StartReplace(file, QStringLiteral("y"), QStringLiteral("z"));
-    fFind.fUseBlockCache = 0;
+    fFind.SetUseBlockCache(0);
     fFailIO.cancelAfterReads = fFailIO.reads + 2;
     Rint64 position = 0;
     Rint64 size = 0;

@@ -244,10 +244,10 @@ TEST_F(FindThread, PreparingSetsTheStatusBarFlagAndTheMirror)
     StartFind(document, RThreadFind::kFindNext, 0, 0, QStringLiteral("MARK"), 1, 0, &mirror);
     EXPECT_EQ(fThread->GetProgress()->statusBar.load(), 0);
     EXPECT_EQ(fThread->GetIncremental(), 1);
-    EXPECT_EQ(mirror.fFindExecuted, 1);
-    EXPECT_EQ(mirror.fFindText, QStringLiteral("MARK"));
-    EXPECT_EQ(mirror.fFindType, RFind::kTypeText);
-    EXPECT_EQ(mirror.fReplaceExecuted, 0);
+    EXPECT_EQ(mirror.IsFindExecuted(), 1);
+    EXPECT_EQ(mirror.GetLastFindText(), QStringLiteral("MARK"));
+    EXPECT_EQ(mirror.GetLastFindType(), RFind::kTypeText);
+    EXPECT_EQ(mirror.IsReplaceExecuted(), 0);
     fThread->start();
     Finish(fThread.get());
     EXPECT_EQ(fThread->GetIncremental(), 0);
@@ -255,8 +255,8 @@ TEST_F(FindThread, PreparingSetsTheStatusBarFlagAndTheMirror)
     StartReplace(document, RThreadFind::kReplaceNext, 0, 0, QStringLiteral("MARK"), QStringLiteral("Q"), &mirror);
     EXPECT_EQ(fThread->GetProgress()->statusBar.load(), 1);
     EXPECT_EQ(fThread->GetIncremental(), 0);
-    EXPECT_EQ(mirror.fReplaceExecuted, 1);
-    EXPECT_EQ(mirror.fReplaceText, QStringLiteral("Q"));
+    EXPECT_EQ(mirror.IsReplaceExecuted(), 1);
+    EXPECT_EQ(mirror.GetLastReplaceText(), QStringLiteral("Q"));
     EXPECT_EQ(fThread->GetReplaceLastValue(), QStringLiteral("Q"));
     fThread->start();
     Finish(fThread.get());

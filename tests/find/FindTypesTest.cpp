@@ -1,7 +1,6 @@
 // Values to search bytes: type suffixes, text, hex, numbers, wildcard patterns and replacements.
 
 #include "FindFixture.h"
-#include "RUtilNumber.h"
 
 namespace {
 
@@ -66,8 +65,8 @@ TEST_F(FindTypes, CaseFormsWholeWordFlagsAndScriptTypes)
 {
     RFile* file = OpenBytes(QByteArray("Abc"));
     Start(file, QStringLiteral("Abc"));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(fFind.fFindBytes.data()), fFind.fFindLength), "ABC");
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(fFind.fFindBytesOther.data()), fFind.fFindLength), "abc");
+    EXPECT_EQ(fFind.GetFindBytes(), "ABC");
+    EXPECT_EQ(fFind.GetFindBytesOther(), "abc");
 
     const std::pair<const char*, int> words[] = {{"cat", 3}, {"a1", 9}, {"1a", 6}, {"-x-", 0}, {"", 0}};
     for (const auto& [word, flags] : words)
@@ -86,17 +85,17 @@ TEST_F(FindTypes, WildcardSpansAndMinimumLength)
     int error = 0;
     fFind.FindValueToHexBytes(QStringLiteral("A*"), 0, 0, 1, options, &error);
     EXPECT_EQ(error, 0);
-    EXPECT_EQ(fFind.fFindLength, 1);
-    EXPECT_EQ(fFind.fInnerSpan, 24);
-    EXPECT_EQ(fFind.fLeadingSpan, 0);
+    EXPECT_EQ(fFind.GetFindLength(), 1);
+    EXPECT_EQ(fFind.GetInnerSpan(), 24);
+    EXPECT_EQ(fFind.GetLeadingSpan(), 0);
     fFind.FindValueToHexBytes(QStringLiteral("*A"), 0, 0, 1, options, &error);
-    EXPECT_EQ(fFind.fFindLength, 1);
-    EXPECT_EQ(fFind.fLeadingSpan, 24);
-    EXPECT_EQ(fFind.fInnerSpan, 0);
+    EXPECT_EQ(fFind.GetFindLength(), 1);
+    EXPECT_EQ(fFind.GetLeadingSpan(), 24);
+    EXPECT_EQ(fFind.GetInnerSpan(), 0);
     // A span past what one star may take is held at the cap, so the window buffer stays bounded.
     options.fMaxWildcardLength = QStringLiteral("2000000000");
     EXPECT_EQ(fFind.FindValueToHexBytes(QStringLiteral("A*B*C"), 0, 0, 1, options, &error), "41 ** 42 ** 43");
-    EXPECT_EQ(fFind.fInnerSpan, 2 * RFind::kMaxStarSpan);
+    EXPECT_EQ(fFind.GetInnerSpan(), 2 * RFind::kMaxStarSpan);
 }
 
 TEST_F(FindTypes, ReplacementIsPaddedAndRawBytesAreSearchedPlain)
@@ -104,15 +103,15 @@ TEST_F(FindTypes, ReplacementIsPaddedAndRawBytesAreSearchedPlain)
     RFile* file = OpenBytes(QByteArray("abcd a.c"));
     fOptions.fPadWithZeros = 1;
     StartReplace(file, QStringLiteral("abcd"), QStringLiteral("x"));
-    EXPECT_EQ(fFind.fReplaceLength, 4);
-    EXPECT_EQ(R_ConvertHexBytesToStr(fFind.fReplaceBytes.data(), fFind.fReplaceLength, 2), "78 00 00 00");
+    EXPECT_EQ(fFind.GetReplaceLength(), 4);
+    EXPECT_EQ(fFind.GetReplaceBytes().toHex(' '), "78 00 00 00");
 
     fOptions.fMethod = RFindOptions::kMethodRegex;
     Start(file, QStringLiteral("a.c"));
-    EXPECT_EQ(fFind.fRegexMode, 1);
+    EXPECT_EQ(fFind.GetRegexMode(), 1);
     const unsigned char raw[] = {'a', '.', 'c'};
     fFind.StartFind(nullptr, fOptions, QString(), raw, 3, RFind::kTypeHex, 0, 1, 0, file->GetSize(), file);
-    EXPECT_EQ(fFind.fRegexMode, 0);
+    EXPECT_EQ(fFind.GetRegexMode(), 0);
     Rint64 position = 0;
     Rint64 size = 0;
     EXPECT_EQ(fFind.FindNext(1, position, size), 0);
