@@ -59,7 +59,6 @@ TEST_F(OptionsSyntaxPageWindow, AfterOkEveryDocumentTreeUsesTheNewDefinition)
     TFormEdit* document = Open(fDir.Write(QStringLiteral("main.go"), "package main\n"));
     ASSERT_NE(document, nullptr);
     document->SetSyntaxID(18, 1);
-    const RSyntax* before = R_SyntaxList().FindSyntax(18);
     ASSERT_NE(dynamic_cast<RSyntaxTree*>(document->GetSyntaxTree()), nullptr);
     int page = -1;
     WhenShown([&page](TFormOptions* dialog) {
@@ -71,11 +70,12 @@ TEST_F(OptionsSyntaxPageWindow, AfterOkEveryDocumentTreeUsesTheNewDefinition)
     EXPECT_EQ(page, int(TFormOptions::kPageSyntax));
     const RSyntax* after = R_SyntaxList().FindSyntax(18);
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(after, before) << "the list holds the dialog's copies";
     EXPECT_EQ(after->fFileMask, QStringLiteral("*.go;*.golang"));
     const auto* tree = dynamic_cast<RSyntaxTree*>(document->GetSyntaxTree());
     ASSERT_NE(tree, nullptr);
+    // The old definition is deleted (its address may come back for the new one): the tree reads the new mask.
     EXPECT_EQ(tree->GetSyntax(), after);
+    EXPECT_EQ(tree->GetSyntax()->fFileMask, QStringLiteral("*.go;*.golang"));
     EXPECT_EQ(document->GetSyntaxID(), 18);
     EXPECT_EQ(document->IsSyntaxChosen(), 1);
 }
