@@ -4,6 +4,7 @@
 #include "RMainGlobals.h"
 #include "RTheme.h"
 #include "SaveWindowFixture.h"
+#include "WhenOptionsShow.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,17 +12,6 @@
 #include <functional>
 
 namespace {
-
-// Runs the step inside the options dialog once ShowOptions has shown it.
-void WhenOptionsShow(QObject* context, std::function<void(TFormOptions*)> step)
-{
-    QTimer::singleShot(0, context, [context, step] {
-        if (FormOptions && FormOptions->isVisible())
-            step(FormOptions);
-        else
-            WhenOptionsShow(context, step);
-    });
-}
 
 } // namespace
 

@@ -6,27 +6,13 @@
 #include "RScript.h"
 #include "RTemplate.h"
 #include "SaveWindowFixture.h"
+#include "WhenOptionsShow.h"
 
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
-
-namespace {
-
-// Runs the step inside the options dialog once the command has shown it.
-void WhenListOptionsShow(QObject* context, std::function<void(TFormOptions*)> step)
-{
-    QTimer::singleShot(0, context, [context, step] {
-        if (FormOptions && FormOptions->isVisible())
-            step(FormOptions);
-        else
-            WhenListOptionsShow(context, step);
-    });
-}
-
-} // namespace
 
 class OptionsListCommands : public SaveWindowFixture
 {
@@ -52,7 +38,7 @@ protected:
     std::pair<int, int> Shown(const std::function<void()>& command)
     {
         std::pair<int, int> shown{-1, -1};
-        WhenListOptionsShow(fWindow, [&shown](TFormOptions* dialog) {
+        WhenOptionsShow(fWindow, [&shown](TFormOptions* dialog) {
             shown.first = dialog->fCurrentPage;
             const int kind =
                 shown.first == TFormOptions::kPageScripts ? TFormOptions::kListScript : TFormOptions::kListTemplate;
@@ -81,7 +67,7 @@ TEST_F(OptionsListCommands, TheSyntaxListEntryOfTheAllSyntaxesMenuOpensTheSyntax
 {
     ASSERT_TRUE(fWindow->MenuViewSyntaxAll->actions().contains(fWindow->ActionViewSyntaxList));
     int page = -1;
-    WhenListOptionsShow(fWindow, [&page](TFormOptions* dialog) {
+    WhenOptionsShow(fWindow, [&page](TFormOptions* dialog) {
         page = dialog->fCurrentPage;
         dialog->ButtonCancel->click();
     });
@@ -93,7 +79,7 @@ TEST_F(OptionsListCommands, ARepositoryRequestShowsTheRepositoryDialogAfterTheOp
 {
     if (!gRepository)
         GTEST_SKIP() << "no repository in this window";
-    WhenListOptionsShow(fWindow, [](TFormOptions* dialog) {
+    WhenOptionsShow(fWindow, [](TFormOptions* dialog) {
         dialog->fRepositoryRequest = 1;
         dialog->fRepositoryRecord = 0;
         dialog->ButtonOK->click();

@@ -6,22 +6,12 @@
 #include "RHighlight.h"
 #include "RMainGlobals.h"
 #include "SaveWindowFixture.h"
+#include "WhenOptionsShow.h"
 
 #include <QTimer>
 #include <functional>
 
 namespace {
-
-// Runs the step inside the options dialog once ShowOptions has shown it.
-void WhenOptionsShow(QObject* context, std::function<void(TFormOptions*)> step)
-{
-    QTimer::singleShot(0, context, [context, step] {
-        if (FormOptions && FormOptions->isVisible())
-            step(FormOptions);
-        else
-            WhenOptionsShow(context, step);
-    });
-}
 
 QStringList Texts(const QMenu* menu)
 {

@@ -7,6 +7,7 @@
 #include "RSyntaxList.h"
 #include "RSyntaxTree.h"
 #include "SaveWindowFixture.h"
+#include "WhenOptionsShow.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -38,17 +39,6 @@ protected:
         RSyntaxList::CopySyntaxes(R_SyntaxList(), fSaved);
         RSyntaxList::ClearSyntaxes(fSaved);
     }
-    // Runs the step once the command has shown the dialog.
-    void WhenShown(std::function<void(TFormOptions*)> step)
-    {
-        QTimer::singleShot(0, fWindow, [this, step] {
-            if (FormOptions && FormOptions->isVisible())
-                step(FormOptions);
-            else
-                WhenShown(step);
-        });
-    }
-
     RList fSaved;
 };
 
@@ -61,7 +51,7 @@ TEST_F(OptionsSyntaxPageWindow, AfterOkEveryDocumentTreeUsesTheNewDefinition)
     document->SetSyntaxID(18, 1);
     ASSERT_NE(dynamic_cast<RSyntaxTree*>(document->GetSyntaxTree()), nullptr);
     int page = -1;
-    WhenShown([&page](TFormOptions* dialog) {
+    WhenOptionsShow(fWindow, [&page](TFormOptions* dialog) {
         page = dialog->fCurrentPage;
         dialog->EditSyntaxMask->setText(QStringLiteral("*.go;*.golang"));
         dialog->ButtonOK->click();
