@@ -204,6 +204,12 @@ TEST_F(DrivesXvfb, OpensTheDiskAndTheMountedDriveAndShowsTheirProperties)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(Counting(32));
     }
+    // Rows below the folder, more than the screen holds, so that the view can put the folder on its top row wherever
+    // the temporary folder lies; they come after the folder and match the filter.
+    for (int i = 0; i < 80; ++i) {
+        QFile out(Work(QStringLiteral("z%1.bin").arg(i, 2, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    }
     const QString opened = tree + QStringLiteral("/e.bin");
     ASSERT_TRUE(QFile::setPermissions(opened, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup |

@@ -65,15 +65,6 @@ protected:
             ASSERT_GT(count, 0);
     }
 
-    void Type(const QString& text)
-    {
-        ASSERT_EQ(
-            Tool(QStringLiteral("xdotool"),
-                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("--"), text},
-                 fDisplay),
-            QString());
-    }
-
     QString OpenTemplateList()
     {
         Focus(fDisplay);
@@ -83,23 +74,15 @@ protected:
         return fDialog;
     }
 
-    // Presses the focused button, which opens a window (a file dialog, a question); answers it with the keys and
-    // waits until it went.
-    void AnswerWindow(const QStringList& answer, const char* what, bool backToDialog = true)
+    // Presses the focused button, which opens a window (a question); answers it with the keys and waits until it
+    // went.
+    void AnswerWindow(const QStringList& answer, const char* what)
     {
         const QString window = NewWindowAfter(fDisplay, {QStringLiteral("space")});
         ASSERT_FALSE(window.isEmpty()) << what << " showed no window";
         ASSERT_TRUE(WaitForKeyboard(fDisplay, window)) << what;
-        for (const QString& key : answer) {
-            if (key.startsWith(QLatin1Char('/')))
-                Type(key);
-            else
-                Keys(fDisplay, {key});
-        }
+        Keys(fDisplay, answer);
         ASSERT_TRUE(WindowClosed(window)) << what << " stayed open";
-        if (backToDialog) {
-            ASSERT_NO_FATAL_FAILURE(RefocusDialog());
-        }
     }
 
     // Without a window manager the keyboard does not return to the dialog by itself when a window over it goes;
@@ -110,9 +93,15 @@ protected:
         ASSERT_TRUE(WaitForKeyboard(fDisplay, fDialog)) << "the options dialog did not get the keyboard back";
     }
 
+    // Presses the focused button, which opens a file dialog, and enters path there.
     void ChooseFile(const QString& path, const char* what)
     {
-        AnswerWindow({QStringLiteral("ctrl+a"), path, QStringLiteral("Return")}, what);
+        const QString chooser = NewWindowAfter(fDisplay, {QStringLiteral("space")});
+        ASSERT_FALSE(chooser.isEmpty()) << what << " showed no file dialog";
+        ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser)) << what;
+        EnterPath(fDisplay, chooser, path);
+        ASSERT_TRUE(WindowClosed(chooser)) << what << " kept its file dialog open";
+        ASSERT_NO_FATAL_FAILURE(RefocusDialog());
     }
 
     // The list file once the export wrote it, read by this process.
@@ -143,14 +132,7 @@ protected:
         const QString chooser = NewWindowAfter(fDisplay, {QStringLiteral("ctrl+o")});
         ASSERT_FALSE(chooser.isEmpty()) << "File > Open showed no file dialog";
         ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
-        Type(path);
-        Keys(fDisplay, {QStringLiteral("Return")});
-        // A Return that only took the path completer's suggestion leaves the dialog open: once more.
-        if (!WaitFor([&] { return !VisibleWindows(fDisplay).contains(chooser); }, 1500)) {
-            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), chooser},
-                 fDisplay);
-            Keys(fDisplay, {QStringLiteral("Return")});
-        }
+        EnterPath(fDisplay, chooser, path);
         ASSERT_TRUE(WindowClosed(chooser)) << "the file dialog stayed open";
         const QString title = QStringLiteral("Zyq Editor - ") + path;
         ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, title); }, kStepMs))
@@ -296,7 +278,7 @@ TEST_F(OptionsTemplatesXvfb, AddExportEditDeleteAndImportAnEntryFromTheTemplates
 
     // Edit asks first; C&ontinue keeps the changes and opens the template.
     PressTabs(fExportToEdit);
-    AnswerWindow({QStringLiteral("alt+o")}, "Edit...", false);
+    AnswerWindow({QStringLiteral("alt+o")}, "Edit...");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(WindowClosed(dialog)) << "Continue did not close the options dialog";
     const QString title = QStringLiteral("Zyq Editor - ") + templateFile;
@@ -313,9 +295,7 @@ TEST_F(OptionsTemplatesXvfb, AddExportEditDeleteAndImportAnEntryFromTheTemplates
         const QString chooser = NewWindowAfter(fDisplay, {QStringLiteral("space")});
         ASSERT_FALSE(chooser.isEmpty()) << "Import List... showed no file dialog";
         ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
-        Keys(fDisplay, {QStringLiteral("ctrl+a")});
-        Type(exported);
-        Keys(fDisplay, {QStringLiteral("Return")});
+        EnterPath(fDisplay, chooser, exported);
         const QString import = WindowTitled(fDisplay, QStringLiteral("Import Template List"));
         ASSERT_FALSE(import.isEmpty()) << "no import dialog; shown: " << ShownTitles(fDisplay).toStdString();
         ASSERT_TRUE(WaitForKeyboard(fDisplay, import));

@@ -378,6 +378,21 @@ protected:
         return WaitFor([&] { return !VisibleWindows(display).contains(window); }, kStepMs);
     }
 
+    // Types path over what the name field of the file dialog that has the keyboard holds, and presses Return. A
+    // Return that only took the path completer's suggestion leaves the dialog open: then once more.
+    void EnterPath(const QString& display, const QString& dialog, const QString& path)
+    {
+        Keys(display, {QStringLiteral("ctrl+a")});
+        Tool(QStringLiteral("xdotool"),
+             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("--"), path},
+             display);
+        Keys(display, {QStringLiteral("Return")});
+        if (!WaitFor([&] { return !VisibleWindows(display).contains(dialog); }, 3000)) {
+            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}, display);
+            Keys(display, {QStringLiteral("Return")});
+        }
+    }
+
     // The window that shows after the keys; empty when none came.
     QString NewWindowAfter(const QString& display, const QStringList& keys)
     {

@@ -262,12 +262,7 @@ protected:
         if (dialog.isEmpty())
             return QString();
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}, fDisplay);
-        Tool(QStringLiteral("xdotool"),
-             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), Work(name)}, fDisplay);
-        Keys(fDisplay, {QStringLiteral("Return")});
-        // A Return that only took the path completer's suggestion leaves the dialog open: once more.
-        if (!WaitFor([&] { return !VisibleWindows(fDisplay).contains(dialog); }, 1500))
-            KeysTo(dialog, {QStringLiteral("Return")});
+        EnterPath(fDisplay, dialog, Work(name));
         return WindowNamed(title, waitMs);
     }
 
