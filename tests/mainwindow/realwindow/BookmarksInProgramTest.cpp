@@ -133,11 +133,7 @@ protected:
         ASSERT_FALSE(dialog.isEmpty()) << "no file dialog came";
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}, display);
         QThread::msleep(300);
-        Keys(display, {QStringLiteral("ctrl+a")});
-        ASSERT_EQ(Tool(QStringLiteral("xdotool"),
-                       {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), path}, display),
-                  QString());
-        Keys(display, {QStringLiteral("Return")});
+        EnterPath(display, dialog, path);
         Closed(display, dialog);
     }
 

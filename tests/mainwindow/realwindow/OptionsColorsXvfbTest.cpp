@@ -244,9 +244,7 @@ TEST_F(OptionsColorsXvfb, CustomizeEditsTheEditorColourLiveCancelPutsItBackAndOk
         << ProgramReport();
     const QString save = FindNamed(fDisplay, QStringLiteral("Export Theme"));
     WaitForKeyboard(fDisplay, save);
-    Keys(fDisplay, {QStringLiteral("ctrl+a")});
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), themeFile}, fDisplay);
-    Keys(fDisplay, {QStringLiteral("Return")});
+    EnterPath(fDisplay, save, themeFile);
     ASSERT_TRUE(WaitFor([&] { return QFileInfo(themeFile).size() > 8; }, kStepMs));
     QTest::qWait(300);
     {

@@ -231,11 +231,10 @@ TEST_F(ProjectXvfb, NewAddSaveCloseReopenAndTheQuestions)
     // Save Project on the new project asks for its name.
     Focus(display);
     Keys(display, {QStringLiteral("alt+p"), QStringLiteral("s")});
-    ASSERT_FALSE(Dialog(display, QStringLiteral("Save Project")).isEmpty()) << "no save dialog";
+    const QString saveDialog = Dialog(display, QStringLiteral("Save Project"));
+    ASSERT_FALSE(saveDialog.isEmpty()) << "no save dialog";
     const QString project = Work(QStringLiteral("p.zpj"));
-    Keys(display, {QStringLiteral("ctrl+a")});
-    Type(display, project);
-    Keys(display, {QStringLiteral("Return")});
+    EnterPath(display, saveDialog, project);
     const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                 "<_zyqeditor_project version=\"1.0\">\n"
                                 " <include_workspace>true</include_workspace>\n"
@@ -290,10 +289,9 @@ TEST_F(ProjectXvfb, NewAddSaveCloseReopenAndTheQuestions)
     ASSERT_TRUE(QDir().mkpath(Work(QStringLiteral("src"))));
     Focus(display);
     Keys(display, {QStringLiteral("alt+p"), QStringLiteral("a"), QStringLiteral("f")});
-    ASSERT_FALSE(Dialog(display, QStringLiteral("Add Existing Folder")).isEmpty()) << "no folder dialog";
-    Keys(display, {QStringLiteral("ctrl+a")});
-    Type(display, Work(QStringLiteral("src")));
-    Keys(display, {QStringLiteral("Return")});
+    const QString folderDialog = Dialog(display, QStringLiteral("Add Existing Folder"));
+    ASSERT_FALSE(folderDialog.isEmpty()) << "no folder dialog";
+    EnterPath(display, folderDialog, Work(QStringLiteral("src")));
     ASSERT_FALSE(Dialog(display, QStringLiteral("Folder Options")).isEmpty()) << "no folder options";
     Keys(display, {QStringLiteral("Return")});
     ASSERT_TRUE(Gone(display, QStringLiteral("Folder Options")));
@@ -306,10 +304,9 @@ TEST_F(ProjectXvfb, NewAddSaveCloseReopenAndTheQuestions)
     Keys(display, {QStringLiteral("alt+p"), QStringLiteral("a"), QStringLiteral("n")});
     // With a document open, Add to Project > Current File is drawn enabled.
     Keys(display, {QStringLiteral("ctrl+o")});
-    ASSERT_FALSE(Dialog(display, QStringLiteral("Open File")).isEmpty()) << "no open dialog";
-    Keys(display, {QStringLiteral("ctrl+a")});
-    Type(display, Work(QStringLiteral("a.bin")));
-    Keys(display, {QStringLiteral("Return")});
+    const QString openDialog = Dialog(display, QStringLiteral("Open File"));
+    ASSERT_FALSE(openDialog.isEmpty()) << "no open dialog";
+    EnterPath(display, openDialog, Work(QStringLiteral("a.bin")));
     ASSERT_TRUE(WaitFor(
         [&] { return FindWindow(display, QStringLiteral("Zyq Editor - ") + Work(QStringLiteral("a.bin"))); }, kStepMs))
         << Title(display).toStdString();

@@ -68,13 +68,6 @@ protected:
         return names.join(QStringLiteral(" | ")).toStdString();
     }
 
-    void Type(const QString& display, const QString& text)
-    {
-        ASSERT_EQ(Tool(QStringLiteral("xdotool"),
-                       {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}, display),
-                  QString());
-    }
-
     // A file dialog of that title takes the full name typed into its name field.
     void AnswerFileDialog(const QString& display, const QString& title, const QString& name)
     {
@@ -82,9 +75,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !(dialog = FindNamed(display, title)).isEmpty(); }, kStepMs))
             << "no dialog titled " << title.toStdString();
         ASSERT_TRUE(WaitForKeyboard(display, dialog));
-        Keys(display, {QStringLiteral("ctrl+a")});
-        Type(display, name);
-        Keys(display, {QStringLiteral("Return")});
+        EnterPath(display, dialog, name);
         ASSERT_TRUE(WaitFor([&] { return FindNamed(display, title).isEmpty(); }, kStepMs));
     }
 
