@@ -383,9 +383,11 @@ protected:
     void EnterPath(const QString& display, const QString& dialog, const QString& path)
     {
         Keys(display, {QStringLiteral("ctrl+a")});
-        Tool(QStringLiteral("xdotool"),
-             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("--"), path},
-             display);
+        ASSERT_EQ(
+            Tool(QStringLiteral("xdotool"),
+                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("--"), path},
+                 display),
+            QString());
         Keys(display, {QStringLiteral("Return")});
         if (!WaitFor([&] { return !VisibleWindows(display).contains(dialog); }, 3000)) {
             Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}, display);
