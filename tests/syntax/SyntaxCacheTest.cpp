@@ -58,7 +58,9 @@ TEST_F(SyntaxCacheEviction, TheNewestTwoPiecesSurviveAndAnEvictedOneIsParsedAgai
     EXPECT_EQ(gSyntaxCache->GetTotalSize(), 2 * text.size());
     EXPECT_EQ(gSyntaxCache->GetHead(), third->GetRange(0));
 
-    // Shown again: a new piece, parsed like the first.
+    // Shown again: a new piece, parsed like the first. Painting never waits for the maps the parse thread may still
+    // be building; then it parses nothing.
+    Settle();
     std::vector<RTextColor> colours(size_t(text.size()), RTextColor(gColorNone, gColorNone));
     first->ApplySyntaxHighlighting(0, text.size(), reinterpret_cast<const unsigned char*>(text.data()), colours.data());
     ASSERT_EQ(first->GetNumRanges(), 1);
