@@ -198,6 +198,8 @@ void TFormExplorer::CreateModel()
             Qt::QueuedConnection);
     connect(fModel.get(), &QAbstractItemModel::rowsInserted, this, &TFormExplorer::On_RowsArrived,
             Qt::QueuedConnection);
+    // Rows that go away above the folder pull it up just as arriving ones push it down.
+    connect(fModel.get(), &QAbstractItemModel::rowsRemoved, this, &TFormExplorer::On_RowsArrived, Qt::QueuedConnection);
     connect(fModel.get(), &QAbstractItemModel::layoutChanged, this, &TFormExplorer::On_RowsArrived,
             Qt::QueuedConnection);
     fModel->setRootPath(QString());

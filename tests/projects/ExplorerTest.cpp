@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -130,8 +131,8 @@ TEST_F(Explorer, TypedFolderAndFilterShowOnlyMatchingFilesAndEnterOpensOne)
     EXPECT_TRUE(fBoxes.texts.isEmpty()) << fBoxes.texts.join(QLatin1Char('\n')).toStdString();
 }
 
-// The model reads directories after the view has scrolled: rows that come in above the typed folder must not push
-// it out of sight, until the user moves the view himself.
+// The model reads directories after the view has scrolled: rows that come in above the typed folder, or go, must
+// not move it out of sight, until the user moves the view himself.
 TEST_F(Explorer, TheTypedFolderStaysOnTopWhileRowsArriveAboveIt)
 {
     fMain.resize(400, 300);
@@ -139,10 +140,13 @@ TEST_F(Explorer, TheTypedFolderStaysOnTopWhileRowsArriveAboveIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fMain));
     Paint();
     QTreeView* tree = fPanel->TreeExplorer;
-    // Enough rows below the folder for the view to be able to put it on top, wherever the temporary folder is.
+    // Enough rows below the folder for the view to be able to put it on top.
     const int below = tree->height() / qMax(1, tree->fontMetrics().height()) + 4;
     for (int i = 0; i < below; ++i)
         fDir.Write(QStringLiteral("tree/b/f%1.bin").arg(i), QByteArray(1, 'e'));
+    // The test's own folder as the root: other programs' files, made and removed in the temporary folder while the
+    // test runs, would move the rows the user's view keeps.
+    fPanel->LoadRoot(QFileInfo(Path("tree")).path());
     Type(fPanel->ComboDir, Path("tree/b"));
     // Rows move in the model as others come: the folder's row is asked for each time.
     const auto top = [&] { return tree->visualRect(fPanel->GetModel()->index(Path("tree/b"))).top(); };
@@ -155,12 +159,15 @@ TEST_F(Explorer, TheTypedFolderStaysOnTopWhileRowsArriveAboveIt)
         ASSERT_TRUE(QDir().mkpath(Path(name)));
     WaitForChildren(Path("tree"), 5);
     EXPECT_TRUE(QTest::qWaitFor(onTop, 10000)) << top();
+    ASSERT_TRUE(QDir().rmdir(Path("tree/0")));
+    WaitForChildren(Path("tree"), 4);
+    EXPECT_TRUE(QTest::qWaitFor(onTop, 10000)) << top();
 
     // A key in the tree is the user's: later rows leave the view where it is.
     QTest::keyClick(tree, Qt::Key_Up);
     ASSERT_GT(top(), 0);
     ASSERT_TRUE(QDir().mkpath(Path("tree/3")));
-    WaitForChildren(Path("tree"), 6);
+    WaitForChildren(Path("tree"), 5);
     QTest::qWait(50);
     EXPECT_GT(top(), 0);
 }
