@@ -18,29 +18,10 @@ bool WriteFile(const QString& name, const QByteArray& bytes)
 class GotoXvfb : public ProgramUnderX
 {
 protected:
-    // Starts the program on the file and gives its window the keyboard; the window's title.
-    QString Start(const QString& display, const QString& name)
+    // Starts the program on the file and waits until its window has the keyboard.
+    bool Start(const QString& display, const QString& name)
     {
-        StartProgram(display, {QStringLiteral("-debug"), name});
-        if (!WaitForOutput("Finished Startup", kStartMs)) {
-            ADD_FAILURE() << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
-            return {};
-        }
-        const QString title = QStringLiteral("Zyq Editor - ") + Work(name);
-        if (!WaitFor([&] { return FindWindow(display, title); }, kStartMs)) {
-            ADD_FAILURE() << "no window titled " << title.toStdString();
-            return {};
-        }
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
-        return title;
-    }
-
-    QImage Shot(const QString& display, const QString& name)
-    {
-        const QString path = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(path);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, display);
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
+        return StartOn(display, {name}) && WaitForKeyboard(display, fWindowId);
     }
 };
 
@@ -72,10 +53,9 @@ TEST_F(GotoXvfb, TheBarMovesTheCursorWhereKeysThenLand)
 
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-    ASSERT_FALSE(Start(display, QStringLiteral("g.bin")).isEmpty());
+    ASSERT_TRUE(Start(display, QStringLiteral("g.bin")));
 
     // Ctrl+G, a hex address and Enter; the digits typed next replace the byte there.
-    const QImage before = Shot(display, QStringLiteral("goto-before.png"));
     Keys(display, {QStringLiteral("ctrl+g"), QStringLiteral("1"), QStringLiteral("F"), QStringLiteral("0"),
                    QStringLiteral("Return"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("ctrl+s")});
     QByteArray expected = bytes;
@@ -90,17 +70,23 @@ TEST_F(GotoXvfb, TheBarMovesTheCursorWhereKeysThenLand)
     EXPECT_TRUE(WaitFor([&] { return ReadFile(data) == expected; }, kStepMs))
         << ReadFile(data).mid(0x1F0, 4).toHex().data();
 
-    // An unreadable value leaves the bar open: its row differs across the window from the screen without it.
+    // An unreadable value leaves the bar open: its row differs across the window from the screen without it, taken
+    // once the saves show the window painted.
+    const QImage before = Shot(display, QStringLiteral("goto-before.png"));
     Keys(display, {QStringLiteral("ctrl+g"), QStringLiteral("ctrl+a"), QStringLiteral("1"), QStringLiteral("2"),
                    QStringLiteral("G"), QStringLiteral("Return")});
+    const auto barRows = [&](const QImage& shot) { return WideDifferences(before, shot).size(); };
+    const QImage open = ShotUntil([&] { return Shot(display, QStringLiteral("goto-bar-open.png")); },
+                                  [&](const QImage& shot) { return barRows(shot) >= 12; });
+    const qsizetype rows = barRows(open);
+    EXPECT_GE(rows, 12) << "the bar's row is not on the screen";
+    // Still open a moment later: the Return was refused, not late.
     QThread::msleep(500);
-    const QImage open = Shot(display, QStringLiteral("goto-bar-open.png"));
-    const QList<int> rows = WideDifferences(before, open);
-    EXPECT_GE(rows.size(), 12) << "the bar's row is not on the screen";
+    EXPECT_GE(barRows(Shot(display, QStringLiteral("goto-bar-open.png"))), 12) << "the bar closed on a bad value";
     Keys(display, {QStringLiteral("Escape")});
-    QThread::msleep(500);
-    const QImage closed = Shot(display, QStringLiteral("goto-bar-closed.png"));
-    EXPECT_LT(WideDifferences(before, closed).size(), rows.size()) << "Escape did not hide the bar";
+    const QImage closed = ShotUntil([&] { return Shot(display, QStringLiteral("goto-bar-closed.png")); },
+                                    [&](const QImage& shot) { return barRows(shot) < rows; });
+    EXPECT_LT(barRows(closed), rows) << "Escape did not hide the bar";
     EXPECT_EQ(ReadFile(data), expected);
 
     fProgram.terminate();
@@ -115,7 +101,7 @@ TEST_F(GotoXvfb, ALineGotoInATextFile)
     ASSERT_TRUE(WriteFile(text, QByteArray("first\nsecond\nthird\nfourth\n")));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-    ASSERT_FALSE(Start(display, QStringLiteral("t.txt")).isEmpty());
+    ASSERT_TRUE(Start(display, QStringLiteral("t.txt")));
 
     Keys(display, {QStringLiteral("ctrl+g"), QStringLiteral("3"), QStringLiteral("comma"), QStringLiteral("l"),
                    QStringLiteral("Return"), QStringLiteral("X"), QStringLiteral("ctrl+s")});
