@@ -95,6 +95,19 @@ protected:
         QThread::msleep(300);
         return Tool(QString::fromLocal8Bit(buildpaths::ClipboardText()), {}, fDisplay);
     }
+    // The document's text once it reads expected (edits land late on a loaded machine), or the last text read.
+    std::string DocumentTextBecomes(const QByteArray& expected)
+    {
+        const QString wanted = QString::fromLatin1(expected).trimmed();
+        QString text;
+        WaitFor(
+            [&] {
+                text = DocumentText();
+                return text == wanted;
+            },
+            kStepMs);
+        return text.toStdString();
+    }
     // Pixels inside r of the picture that differ from the background colour bg.
     static int Painted(const QImage& shot, const QRect& r, QRgb background)
     {
@@ -154,9 +167,10 @@ protected:
         const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+l"), QStringLiteral("i")});
         ASSERT_FALSE(options.isEmpty()) << "Templates > View Installed Templates showed no dialog";
         ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
-        QThread::msleep(500);
-        const QPoint row =
-            CurrentRow(Shot(fDisplay, QStringLiteral("tutorial-templates-page.png")), Geometry(fDisplay, options));
+        const QRect placed = Geometry(fDisplay, options);
+        const QImage page = ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-templates-page.png")); },
+                                      [&](const QImage& shot) { return CurrentRow(shot, placed).x() >= 0; });
+        const QPoint row = CurrentRow(page, placed);
         ASSERT_GE(row.x(), 0) << "no current row in the Templates page's list";
         ASSERT_TRUE(ClickAt(fDisplay, row));
         Keys(fDisplay,
@@ -285,15 +299,18 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
         }
         ASSERT_TRUE(ClickNext(introRect));
     }
-    QThread::msleep(300);
-    const QImage last = Shot(fDisplay, QStringLiteral("tutorial-intro-end.png"));
     ASSERT_FALSE(before.isNull());
+    const auto changedIn = [&](const QImage& shot) {
+        int changed = 0;
+        for (int y = buttons.top(); y <= buttons.bottom(); ++y)
+            for (int x = buttons.left(); x <= buttons.right(); ++x)
+                changed += before.pixel(x, y) != shot.pixel(x, y) ? 1 : 0;
+        return changed;
+    };
+    const QImage last = ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-intro-end.png")); },
+                                  [&](const QImage& shot) { return changedIn(shot) > 100; });
     ASSERT_FALSE(last.isNull());
-    int changed = 0;
-    for (int y = buttons.top(); y <= buttons.bottom(); ++y)
-        for (int x = buttons.left(); x <= buttons.right(); ++x)
-            changed += before.pixel(x, y) != last.pixel(x, y) ? 1 : 0;
-    EXPECT_GT(changed, 100) << "the button row did not change on the last page";
+    EXPECT_GT(changedIn(last), 100) << "the button row did not change on the last page";
 
     // Its "Writing Binary Templates" link hides it and opens the writing tutorial on the data file and the template.
     const QPoint link = FirstLink(last, introRect.adjusted(4, 4, -4, -60));
@@ -312,24 +329,28 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(ClickNext(writingRect));
     // The insert button is the one thing painted in its column right of the code box: click its middle.
+    // Other pages may paint in that column too: the clicks are given time to land first.
     QThread::msleep(500);
-    const QImage page = Shot(fDisplay, QStringLiteral("tutorial-writing-conditional.png"));
+    const auto insertIn = [&](const QImage& shot) {
+        return PaintedRun(shot, writingRect.right() - 30, writingRect.top() + 30, writingRect.center().y());
+    };
+    const QImage page = ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-writing-conditional.png")); },
+                                  [&](const QImage& shot) { return insertIn(shot).y() >= 0; });
     ASSERT_FALSE(page.isNull());
-    const QPoint insert = PaintedRun(page, writingRect.right() - 30, writingRect.top() + 30, writingRect.center().y());
+    const QPoint insert = insertIn(page);
     ASSERT_GE(insert.y(), 0) << "no insert button on the Conditional page";
     ASSERT_TRUE(ClickAt(fDisplay, insert));
-    QThread::msleep(500);
     const QByteArray header = ReadFile(Sample("Tutorial.bt"));
     const QByteArray example = "LittleEndian();\n\nstruct HEADER {\n    int fileID <format=hex>;\n    float version;\n"
                                "    int blockOffset[4];\n    string description;\n    if( version > 3.0 )\n"
                                "        int extraData;\n} headerInfo <style=sHeading1>;\n";
     Focus(fDisplay);
-    EXPECT_EQ(DocumentText().toStdString(), QString::fromLatin1(header + example).trimmed().toStdString());
+    EXPECT_EQ(DocumentTextBecomes(header + example), QString::fromLatin1(header + example).trimmed().toStdString());
     EXPECT_EQ(ReadFile(Copy("Tutorial.bt")), header);
     Keys(fDisplay, {QStringLiteral("ctrl+z")});
-    EXPECT_EQ(DocumentText().toStdString(), QString::fromLatin1(header).trimmed().toStdString());
+    EXPECT_EQ(DocumentTextBecomes(header), QString::fromLatin1(header).trimmed().toStdString());
     Keys(fDisplay, {QStringLiteral("ctrl+shift+z")});
-    EXPECT_EQ(DocumentText().toStdString(), QString::fromLatin1(header + example).trimmed().toStdString());
+    EXPECT_EQ(DocumentTextBecomes(header + example), QString::fromLatin1(header + example).trimmed().toStdString());
 
     // F5 runs the template on the data file it is linked to: headerInfo shows in that file's results.
     Keys(fDisplay, {QStringLiteral("F5")});
@@ -362,8 +383,10 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(ClickNext(repositoryRect));
     QThread::msleep(500);
-    const QImage third = Shot(fDisplay, QStringLiteral("tutorial-repository-install.png"));
-    const QPoint bmp = FirstLink(third, repositoryRect.adjusted(4, 4, -4, -60));
+    const QRect links = repositoryRect.adjusted(4, 4, -4, -60);
+    const QImage third = ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-repository-install.png")); },
+                                   [&](const QImage& shot) { return FirstLink(shot, links).x() >= 0; });
+    const QPoint bmp = FirstLink(third, links);
     ASSERT_GE(bmp.x(), 0) << "no link on the third page";
     ASSERT_TRUE(ClickAt(fDisplay, bmp));
     QString offer;
