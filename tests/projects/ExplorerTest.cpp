@@ -149,8 +149,10 @@ TEST_F(Explorer, TheTypedFolderStaysOnTopWhileRowsArriveAboveIt)
     fPanel->LoadRoot(QFileInfo(Path("tree")).path());
     Type(fPanel->ComboDir, Path("tree/b"));
     // Rows move in the model as others come: the folder's row is asked for each time.
-    const auto top = [&] { return tree->visualRect(fPanel->GetModel()->index(Path("tree/b"))).top(); };
-    const auto onTop = [&] { return top() == 0; };
+    const auto row = [&] { return tree->visualRect(fPanel->GetModel()->index(Path("tree/b"))); };
+    const auto top = [&] { return row().top(); };
+    // A row not laid out yet has a rectangle of no height, whose top is 0 too.
+    const auto onTop = [&] { return row().height() > 0 && top() == 0; };
     WaitForChildren(Path("tree"), 2);
     EXPECT_TRUE(QTest::qWaitFor(onTop, 10000)) << top();
 

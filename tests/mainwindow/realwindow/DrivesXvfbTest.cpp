@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTextCodec>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -416,12 +417,17 @@ TEST_F(DrivesXvfb, OpensTheDiskAndTheMountedDriveAndShowsTheirProperties)
     FormExplorer->LoadFilter(QStringLiteral("*.bin"));
     QTreeView* twinTree = FormExplorer->TreeExplorer;
     const auto folderRow = [&] { return twinTree->visualRect(FormExplorer->GetModel()->index(tree)); };
+    // A row not laid out yet has a rectangle of no height, whose top is 0 too.
     ASSERT_TRUE(ProgramTwin::WaitFor(
         [&] {
             return FormExplorer->GetModel()->rowCount(FormExplorer->GetModel()->index(tree)) == 3 &&
-                   folderRow().top() == 0;
+                   folderRow().height() > 0 && folderRow().top() == 0;
         },
-        kStepMs));
+        kStepMs))
+        << "rows " << FormExplorer->GetModel()->rowCount(FormExplorer->GetModel()->index(tree)) << ", folder at "
+        << folderRow().top() << ", " << folderRow().height() << " high, " << folderRow().width() << " wide; viewport "
+        << twinTree->viewport()->height() << " high; scrolled " << twinTree->verticalScrollBar()->value() << " of "
+        << twinTree->verticalScrollBar()->maximum();
     fTwin.ExpectDrawnAlike([&] { return Shot(display, QStringLiteral("drives-explorer-filtered.png")); },
                            twinTree->viewport(), QRect(0, 0, twinTree->viewport()->width(), 4 * folderRow().height()),
                            "the folder and its .bin files");
