@@ -121,6 +121,9 @@ protected:
         ASSERT_TRUE(label);
         label->setText(text);
         label->show();
+        // Without a window manager the keyboard need not come back to the window when a dialog over it goes, and the
+        // title bar of a window without it draws in the inactive colours.
+        Focus(display);
         fTwin.ExpectDrawnAlike([&] { return Shot(display, picture); }, label, label->rect(),
                                "the project part \"" + text.toStdString() + "\"");
     }
