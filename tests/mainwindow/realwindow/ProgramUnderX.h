@@ -379,7 +379,9 @@ protected:
     }
 
     // Types path over what the name field of the file dialog that has the keyboard holds, and presses Return. A
-    // Return that only took the path completer's suggestion leaves the dialog open: then once more.
+    // Return that only took the path completer's suggestion leaves the dialog open with the keyboard: then once
+    // more. Not when another window took the keyboard (a question the dialog asked), and not before a slow program
+    // has had time to close the dialog: a second Return would land in the window below.
     void EnterPath(const QString& display, const QString& dialog, const QString& path)
     {
         Keys(display, {QStringLiteral("ctrl+a")});
@@ -389,10 +391,9 @@ protected:
                  display),
             QString());
         Keys(display, {QStringLiteral("Return")});
-        if (!WaitFor([&] { return !VisibleWindows(display).contains(dialog); }, 3000)) {
-            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}, display);
+        if (!WaitFor([&] { return !VisibleWindows(display).contains(dialog); }, 5000) &&
+            Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, display) == dialog)
             Keys(display, {QStringLiteral("Return")});
-        }
     }
 
     // The window that shows after the keys; empty when none came.
