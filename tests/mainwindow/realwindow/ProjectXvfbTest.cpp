@@ -121,8 +121,8 @@ protected:
         ASSERT_TRUE(label);
         label->setText(text);
         label->show();
-        // Without a window manager the keyboard need not come back to the window when a dialog over it goes, and the
-        // title bar of a window without it draws in the inactive colours.
+        // Without a window manager the keyboard need not come back to the window when a dialog over it goes; the
+        // title bar is compared as the window that has the keyboard draws it.
         Focus(display);
         fTwin.ExpectDrawnAlike([&] { return Shot(display, picture); }, label, label->rect(),
                                "the project part \"" + text.toStdString() + "\"");
