@@ -65,6 +65,22 @@ inline int Ink(const QImage& shot, const QRect& r, QRgb background, int threshol
     return ink;
 }
 
+// The middle of the first wide run of the highlight colour in the right three quarters of r, a dialog with a page
+// list down its left side: the current row of a list on the page; (-1, -1) when there is none.
+inline QPoint CurrentRow(const QImage& shot, const QRect& r)
+{
+    const auto marked = [](QRgb p) { return qBlue(p) > 120 && qBlue(p) - qRed(p) > 60; };
+    for (int y = r.top() + 30; y <= r.bottom(); ++y) {
+        int run = 0;
+        for (int x = r.left() + r.width() / 4; x <= r.right(); ++x) {
+            run = marked(shot.pixel(x, y)) ? run + 1 : 0;
+            if (run > 150)
+                return QPoint(x - run / 2, y + 4);
+        }
+    }
+    return QPoint(-1, -1);
+}
+
 // Pixels of the rectangle that differ between the two pictures, the rectangle placed at a in one and at b in other.
 inline int Mismatches(const QImage& one, const QRect& a, const QImage& other, const QPoint& b)
 {

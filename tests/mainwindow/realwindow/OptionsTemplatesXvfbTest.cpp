@@ -52,16 +52,15 @@ protected:
         {
             const std::unique_ptr<TFormOptions> dialog = MeasuringDialog();
             dialog->ShowGroup(TFormOptions::kPageTemplates);
-            fAddToOk = TabsBetween(dialog.get(), dialog->ButtonTemplateNew, dialog->ButtonOK);
+            fListToOk = TabsBetween(dialog.get(), dialog->ListTemplates, dialog->ButtonOK);
             fOkToExport = TabsBetween(dialog.get(), dialog->ButtonOK, dialog->ButtonExport);
-            fExportToEdit = TabsBetween(dialog.get(), dialog->ButtonExport, dialog->ButtonTemplateEdit);
+            fListToEdit = TabsBetween(dialog.get(), dialog->ListTemplates, dialog->ButtonTemplateEdit);
             fOkToDelete = TabsBetween(dialog.get(), dialog->ButtonOK, dialog->ButtonTemplateDelete);
             fImportToExport = TabsBetween(dialog.get(), dialog->ButtonImport, dialog->ButtonExport);
             dialog->hide();
         }
         RConfig::ClearTemplates(gConfig->fTemplates);
-        for (int count :
-             {fOkToAdd, fDeleteToImport, fAddToOk, fOkToExport, fExportToEdit, fOkToDelete, fImportToExport})
+        for (int count : {fOkToAdd, fDeleteToImport, fListToOk, fOkToExport, fListToEdit, fOkToDelete, fImportToExport})
             ASSERT_GT(count, 0);
     }
 
@@ -102,6 +101,20 @@ protected:
         EnterPath(fDisplay, chooser, path);
         ASSERT_TRUE(WindowClosed(chooser)) << what << " kept its file dialog open";
         ASSERT_NO_FATAL_FAILURE(RefocusDialog());
+    }
+
+    // A click on the entry list's current row gives the list the keyboard: where the keyboard sits in the dialog
+    // after a file dialog over it closed is Qt's to restore, which it does not always do by the time the next keys
+    // arrive.
+    void FocusEntryList()
+    {
+        const QRect placed = Geometry(fDisplay, fDialog);
+        const QImage shot =
+            ShotUntil([&] { return Grab(QStringLiteral("options-templates-list.png")); },
+                      [&](const QImage& image) { return GrabProbe::CurrentRow(image, placed).x() >= 0; });
+        const QPoint row = GrabProbe::CurrentRow(shot, placed);
+        ASSERT_GE(row.x(), 0) << "no current row in the Templates page's list";
+        ASSERT_TRUE(ClickAt(fDisplay, row));
     }
 
     // The list file once the export wrote it, read by this process.
@@ -212,9 +225,9 @@ protected:
     QString fDialog; // the options dialog's window
     int fOkToAdd = -1;
     int fDeleteToImport = -1;
-    int fAddToOk = -1;
+    int fListToOk = -1;
     int fOkToExport = -1;
-    int fExportToEdit = -1;
+    int fListToEdit = -1;
     int fOkToDelete = -1;
     int fImportToExport = -1;
 };
@@ -252,7 +265,8 @@ TEST_F(OptionsTemplatesXvfb, AddExportEditDeleteAndImportAnEntryFromTheTemplates
     ChooseFile(templateFile, "Add...");
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(Grab(QStringLiteral("options-templates-added.png")).isNull());
-    PressTabs(fAddToOk);
+    ASSERT_NO_FATAL_FAILURE(FocusEntryList());
+    PressTabs(fListToOk);
     Keys(fDisplay, {QStringLiteral("space")});
     ASSERT_TRUE(WindowClosed(dialog)) << "OK did not close the options dialog";
 
@@ -277,7 +291,8 @@ TEST_F(OptionsTemplatesXvfb, AddExportEditDeleteAndImportAnEntryFromTheTemplates
     ExpectZipList(exported, source);
 
     // Edit asks first; C&ontinue keeps the changes and opens the template.
-    PressTabs(fExportToEdit);
+    ASSERT_NO_FATAL_FAILURE(FocusEntryList());
+    PressTabs(fListToEdit);
     AnswerWindow({QStringLiteral("alt+o")}, "Edit...");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(WindowClosed(dialog)) << "Continue did not close the options dialog";

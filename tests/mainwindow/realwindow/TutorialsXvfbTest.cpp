@@ -7,6 +7,7 @@
 // the repository tutorial opens no file until its third page's link opens the sample bitmap, which a user who
 // removed the shipped BMP template is offered to install.
 
+#include "GrabProbe.h"
 #include "ProgramUnderX.h"
 
 #include <QFileInfo>
@@ -137,22 +138,6 @@ protected:
         return QPoint(-1, -1);
     }
 
-    // The middle of the first wide run of the highlight colour in the right three quarters of r: the current row
-    // of the Templates page's list, the page list being left of it; (-1, -1) when there is none.
-    static QPoint CurrentRow(const QImage& shot, const QRect& r)
-    {
-        const auto marked = [](QRgb p) { return qBlue(p) > 120 && qBlue(p) - qRed(p) > 60; };
-        for (int y = r.top() + 30; y <= r.bottom(); ++y) {
-            int run = 0;
-            for (int x = r.left() + r.width() / 4; x <= r.right(); ++x) {
-                run = marked(shot.pixel(x, y)) ? run + 1 : 0;
-                if (run > 150)
-                    return QPoint(x - run / 2, y + 4);
-            }
-        }
-        return QPoint(-1, -1);
-    }
-
     // A first run over the fresh sandbox installs the shipped templates; there the user deletes BMP.bt's entry on
     // the Templates page (Templates > View Installed Templates..., the entry "Image > BMP" found by typing its
     // first word, Delete, OK) and quits, so that the next start reads a list without it, as a user who removed it has
@@ -169,8 +154,8 @@ protected:
         ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
         const QRect placed = Geometry(fDisplay, options);
         const QImage page = ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-templates-page.png")); },
-                                      [&](const QImage& shot) { return CurrentRow(shot, placed).x() >= 0; });
-        const QPoint row = CurrentRow(page, placed);
+                                      [&](const QImage& shot) { return GrabProbe::CurrentRow(shot, placed).x() >= 0; });
+        const QPoint row = GrabProbe::CurrentRow(page, placed);
         ASSERT_GE(row.x(), 0) << "no current row in the Templates page's list";
         ASSERT_TRUE(ClickAt(fDisplay, row));
         Keys(fDisplay,
