@@ -161,13 +161,18 @@ public:
     static void ExpectDrawnAlikeIn(const std::function<QImage()>& shoot, QWidget* top, const QPoint& origin,
                                    const QWidget* widget, const QRect& local, const std::string& what)
     {
-        QCoreApplication::sendPostedEvents();
-        QTest::qWait(100);
-        const QImage drawn = top->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The twin's own views fill in as their models deliver (a file tree's rows come from a thread): its
+        // picture is taken again until the place holds something.
         const QPoint inTwin = widget->mapTo(top, local.topLeft());
         const QRect twinRect(inTwin, local.size());
-        ASSERT_GT(GrabProbe::Ink(drawn, twinRect, GrabProbe::Background(drawn, twinRect)), 20)
-            << "the twin drew no " << what;
+        QImage drawn;
+        const auto inked = [&] {
+            QCoreApplication::sendPostedEvents();
+            QTest::qWait(100);
+            drawn = top->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            return GrabProbe::Ink(drawn, twinRect, GrabProbe::Background(drawn, twinRect)) > 20;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(inked, kStepMs)) << "the twin drew no " << what;
         const QRect place(inTwin + origin, local.size());
         const int allowed = place.width() * place.height() / 200;
         const QImage shot = ShotUntil(
