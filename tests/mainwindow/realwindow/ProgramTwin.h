@@ -162,14 +162,15 @@ public:
                                    const QWidget* widget, const QRect& local, const std::string& what)
     {
         // The twin's own views fill in as their models deliver (a file tree's rows come from a thread): its
-        // picture is taken again until the place holds something.
-        const QPoint inTwin = widget->mapTo(top, local.topLeft());
-        const QRect twinRect(inTwin, local.size());
+        // picture is taken again until the place holds something. The place is read after the posted layouts ran.
+        QPoint inTwin;
         QImage drawn;
         const auto inked = [&] {
             QCoreApplication::sendPostedEvents();
             QTest::qWait(100);
             drawn = top->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            inTwin = widget->mapTo(top, local.topLeft());
+            const QRect twinRect(inTwin, local.size());
             return GrabProbe::Ink(drawn, twinRect, GrabProbe::Background(drawn, twinRect)) > 20;
         };
         ASSERT_TRUE(QTest::qWaitFor(inked, kStepMs)) << "the twin drew no " << what;
