@@ -121,6 +121,8 @@ protected:
         ASSERT_TRUE(label);
         label->setText(text);
         label->show();
+        // The label's new size comes with the title row's layout: the place compared is the label as laid out now.
+        QCoreApplication::sendPostedEvents();
         // Without a window manager the keyboard need not come back to the window when a dialog over it goes; the
         // title bar is compared as the window that has the keyboard draws it.
         Focus(display);
