@@ -286,11 +286,7 @@ TEST_F(TutorialsXvfb, TheTutorialsOpenBesideTheMainWindowWithTheirSamples)
     }
     ASSERT_FALSE(before.isNull());
     const auto changedIn = [&](const QImage& shot) {
-        int changed = 0;
-        for (int y = buttons.top(); y <= buttons.bottom(); ++y)
-            for (int x = buttons.left(); x <= buttons.right(); ++x)
-                changed += before.pixel(x, y) != shot.pixel(x, y) ? 1 : 0;
-        return changed;
+        return GrabProbe::Mismatches(shot, buttons, before, buttons.topLeft());
     };
     const QImage last = ShotUntil([&] { return Shot(fDisplay, QStringLiteral("tutorial-intro-end.png")); },
                                   [&](const QImage& shot) { return changedIn(shot) > 100; });
