@@ -9,11 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <functional>
-
-namespace {
-
-} // namespace
 
 class OptionsHandOff : public SaveWindowFixture
 {

@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 
 class OptionsListCommands : public SaveWindowFixture

@@ -8,9 +8,6 @@
 #include "SaveWindowFixture.h"
 #include "WhenOptionsShow.h"
 
-#include <QTimer>
-#include <functional>
-
 namespace {
 
 QStringList Texts(const QMenu* menu)

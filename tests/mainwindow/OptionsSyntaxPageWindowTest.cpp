@@ -11,8 +11,6 @@
 
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
-#include <functional>
 
 namespace {
 

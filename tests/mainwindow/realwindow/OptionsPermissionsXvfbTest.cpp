@@ -30,7 +30,6 @@ protected:
         gConfig->fDefaultPermissions = 0;
         // A run's error asks whether to debug: the question stays, so that the refusal shows.
         gConfig->fCompileErrorAction = 0;
-        // A first run stops the start at its welcome.
         gConfig->Write();
 
         const std::unique_ptr<TFormOptions> dialog = MeasuringDialog();
