@@ -27,7 +27,40 @@ int R_FitListCapacity(int Capacity, int First, Rint64 NewCount)
     return int(std::min<Rint64>(result, INT_MAX));
 }
 
-RList::~RList() = default;
+RList::~RList()
+{
+    FreeArray();
+}
+
+void** RList::NewArray(int& NewCapacity)
+{
+    return new void*[size_t(NewCapacity)];
+}
+
+void RList::DeleteArray(void** Array) noexcept
+{
+    delete[] Array;
+}
+
+void RList::FreeArray() noexcept
+{
+    DeleteArray(List);
+    List = nullptr;
+    Count = 0;
+    Capacity = 0;
+}
+
+void RList::Resize(int NewCapacity)
+{
+    int capacity = NewCapacity;
+    void** fresh = NewCapacity == 0 ? nullptr : NewArray(capacity);
+    const int kept = std::min(Count, NewCapacity);
+    std::copy(List, List + kept, fresh);
+    DeleteArray(List);
+    List = fresh;
+    Capacity = capacity;
+    Count = kept;
+}
 
 void* RList::Get(int Index) const
 {
@@ -44,7 +77,7 @@ void RList::Set(int Index, void* Item)
 void RList::SetCapacity(int NewCapacity)
 {
     if (NewCapacity != Capacity)
-        R_ResizeListArray(List, Count, Capacity, NewCapacity);
+        Resize(NewCapacity);
 }
 
 void RList::SetCount(int NewCount)
@@ -60,34 +93,49 @@ void RList::Insert(int Index, void* Item)
     if (Index == -1)
         Index = Count;
     R_ASSERT(Index >= 0 && Index <= Count);
-    R_InsertListItem(List, Count, Capacity, 2, Index, Item);
+    if (Count == Capacity) {
+        int grown = R_GrowListCapacity(Capacity, 2);
+        void** fresh = NewArray(grown);
+        std::copy(List, List + Index, fresh);
+        std::copy(List + Index, List + Count, fresh + Index + 1);
+        fresh[Index] = Item;
+        DeleteArray(List);
+        List = fresh;
+        Capacity = grown;
+    } else {
+        std::copy_backward(List + Index, List + Count, List + Count + 1);
+        List[Index] = Item;
+    }
+    ++Count;
 }
 
 void RList::InsertRange(int Index, int n)
 {
     R_ASSERT(Index >= 0 && Index <= Count);
     R_ASSERT(n >= 0);
-    R_OpenListGap(List, Count, Capacity, 2, Index, n);
+    const Rint64 newCount = Rint64(Count) + n;
+    if (newCount >= Capacity)
+        Resize(R_FitListCapacity(Capacity, 2, newCount));
+    std::copy_backward(List + Index, List + Count, List + Count + n);
+    Count += n;
 }
 
 void RList::Delete(int Index)
 {
     R_ASSERT(Index >= 0 && Index < Count);
-    R_CloseListGap(List.get(), Count, Index, 1);
+    R_CloseListGap(List, Count, Index, 1);
 }
 
 void RList::DeleteRange(int Index, int n)
 {
     R_ASSERT(Index >= 0 && Index < Count);
     R_ASSERT(n >= 0 && n <= Count - Index);
-    R_CloseListGap(List.get(), Count, Index, n);
+    R_CloseListGap(List, Count, Index, n);
 }
 
 void RList::Clear()
 {
-    List.reset();
-    Count = 0;
-    Capacity = 0;
+    FreeArray();
 }
 
 int RList::Find(const void* Item) const
@@ -110,5 +158,5 @@ int RList::Remove(const void* Item)
 void RList::Sort(int (*Compare)(const void*, const void*))
 {
     if (Count > 1)
-        std::qsort(List.get(), size_t(Count), sizeof(void*), Compare);
+        std::qsort(List, size_t(Count), sizeof(void*), Compare);
 }

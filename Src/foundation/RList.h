@@ -75,7 +75,7 @@ public:
     int GetCount() const { return Count; }
     int GetCapacity() const { return Capacity; }
     bool IsEmpty() const { return Count == 0; }
-    void** Items() const { return List.get(); }
+    void** Items() const { return List; }
     void* Get(int Index) const;
     void Set(int Index, void* Item);
 
@@ -98,7 +98,18 @@ public:
     void Sort(int (*Compare)(const void*, const void*));
 
 protected:
-    std::unique_ptr<void*[]> List;
+    // Where the array lives: the heap, unless a subclass keeps arrays of its own. The list calls NewArray for the
+    // new array before DeleteArray for the old one; NewArray may give more room than asked and says how much in
+    // NewCapacity. A subclass that overrides them calls FreeArray in its own destructor, as this class's
+    // destructor no longer reaches the override.
+    virtual void** NewArray(int& NewCapacity);
+    virtual void DeleteArray(void** Array) noexcept;
+    void FreeArray() noexcept;
+
+    void** List = nullptr;
     int Count = 0;
     int Capacity = 0;
+
+private:
+    void Resize(int NewCapacity);
 };

@@ -19,3 +19,24 @@ void RMemberList::operator delete(void* pointer, size_t size) noexcept
     RRunMemory::Release(Rint64(size));
     RVariablePool::Free(pointer);
 }
+
+RMemberList::~RMemberList()
+{
+    FreeArray();
+}
+
+void** RMemberList::NewArray(int& NewCapacity)
+{
+    // The inline slots are free unless they hold the array this one replaces.
+    if (NewCapacity <= InlineMembers && !HoldsMembersInline()) {
+        NewCapacity = InlineMembers;
+        return Slots.data();
+    }
+    return RQuickList::NewArray(NewCapacity);
+}
+
+void RMemberList::DeleteArray(void** Array) noexcept
+{
+    if (Array != Slots.data())
+        RQuickList::DeleteArray(Array);
+}

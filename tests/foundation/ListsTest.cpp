@@ -4,6 +4,7 @@
 #include "RListUInt64.h"
 #include "RStringList.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -181,6 +182,80 @@ TEST(ListsRList, ClearFreesTheArrayButNotTheItems)
     EXPECT_EQ(list.Items(), nullptr);
     list.Add(&item);
     EXPECT_EQ(list.GetCapacity(), 2);
+}
+
+// Keeps its arrays itself, gives at least four slots, and checks that the list hands each array back exactly once,
+// after asking for the next.
+class OwnArrayList : public RList
+{
+public:
+    ~OwnArrayList() override
+    {
+        FreeArray();
+        EXPECT_TRUE(live.empty());
+    }
+
+    std::vector<void**> live;
+    std::vector<int> asked;
+    bool failNext = false;
+
+protected:
+    void** NewArray(int& NewCapacity) override
+    {
+        if (failNext)
+            throw std::bad_alloc();
+        asked.push_back(NewCapacity);
+        NewCapacity = std::max(NewCapacity, 4);
+        live.push_back(new void*[size_t(NewCapacity)]);
+        return live.back();
+    }
+    void DeleteArray(void** Array) noexcept override
+    {
+        if (!Array)
+            return;
+        const auto found = std::find(live.begin(), live.end(), Array);
+        EXPECT_NE(found, live.end()) << "an array freed twice or never made by this list";
+        if (found != live.end())
+            live.erase(found);
+        delete[] Array;
+    }
+};
+
+TEST(ListsRList, ASubclassSuppliesEveryArrayAndGetsEachBackOnce)
+{
+    OwnArrayList list;
+    list.Add(P(100));
+    EXPECT_EQ(list.GetCapacity(), 4); // the room it was given, not the two it asked for
+    for (int v = 101; v < 105; ++v)
+        list.Add(P(v));
+    list.Insert(0, P(7));
+    list.InsertRange(2, 5);
+    EXPECT_EQ(list.asked, (std::vector<int>{2, 8, 16}));
+    EXPECT_EQ(list.live, std::vector<void**>{list.Items()});
+    EXPECT_EQ(list.GetCount(), 11);
+    EXPECT_EQ(list.Get(1), P(100));
+    EXPECT_EQ(list.Get(7), P(101));
+    EXPECT_EQ(list.Get(10), P(104));
+
+    list.SetCapacity(3);
+    EXPECT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.GetCapacity(), 4);
+    list.Add(P(9)); // fits the room given
+    EXPECT_EQ(list.asked.size(), 4u);
+
+    // A failed allocation leaves the items and the array as they were.
+    list.failNext = true;
+    EXPECT_THROW(list.Add(P(10)), std::bad_alloc);
+    EXPECT_THROW(list.InsertRange(0, 4), std::bad_alloc);
+    list.failNext = false;
+    EXPECT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(list.GetCapacity(), 4);
+    EXPECT_EQ(list.Get(0), P(7));
+    EXPECT_EQ(list.Get(3), P(9));
+
+    list.Clear();
+    EXPECT_TRUE(list.live.empty());
+    list.Add(P(1)); // the destructor gives this one back
 }
 
 TEST(ListsRList, CapacitiesBeyondAnIntFailWithoutWrapping)

@@ -1,7 +1,9 @@
+#include "RMemberList.h"
 #include "RVariablePool.h"
 #include "TemplateTestDriver.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -164,6 +166,53 @@ TEST(LangFastPath, AnAbandonedPoolLastsUntilItsLastBlockIsFreed)
     // Still usable: the owner went, the block did not (the address sanitizer sees a use after free otherwise).
     static_cast<char*>(block)[15] = 1;
     RVariablePool::Free(block);
+}
+
+// A structure's member list holds the members of a small structure inside itself (one allocation per record
+// instead of two) and moves them to an array of its own beyond that, in order and found by name.
+TEST(LangFastPath, MemberListsHoldAFewMembersInsideThemselves)
+{
+    static const char* const kNames[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
+    int items[10] = {};
+    auto list = std::make_unique<RMemberList>();
+    list->SetCapacity(4); // as for a structure type of four members
+    EXPECT_TRUE(list->HoldsMembersInline());
+    EXPECT_EQ(list->GetCapacity(), RMemberList::InlineMembers);
+    for (int i = 0; i < RMemberList::InlineMembers; ++i)
+        list->Add(kNames[i], &items[i], false);
+    EXPECT_TRUE(list->HoldsMembersInline());
+    list->Add(kNames[8], &items[8], false);
+    list->Add(kNames[9], &items[9], false);
+    EXPECT_FALSE(list->HoldsMembersInline());
+    ASSERT_EQ(list->GetCount(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(list->Get(i), &items[i]) << i;
+        EXPECT_EQ(list->Find(kNames[i]), &items[i]) << kNames[i];
+    }
+    EXPECT_EQ(list->Remove("e", 4), 1);
+    EXPECT_EQ(list->Get(4), &items[5]);
+
+    list->Clear();
+    list->Add("a", &items[0], false);
+    EXPECT_TRUE(list->HoldsMembersInline());
+    EXPECT_EQ(list->Find("a"), &items[0]);
+}
+
+// Members past the inline ones, in structures whose member count differs from one record to the next.
+TEST(LangFastPath, StructuresGrowPastTheMembersTheyHoldInside)
+{
+    TemplateTestDriver driver;
+    QByteArray bytes;
+    for (int i = 0; i < 64; ++i)
+        bytes.append(char(i));
+    driver.SetData(bytes);
+    // Records of 1, 10 and 19 bytes at 0, 1 and 11, each byte a member of its own (plus the local i).
+    const TemplateRun run = driver.Run("local int n;\n"
+                                       "struct GROWS { local int i; for (i = 0; i < n; i++) uchar b; };\n"
+                                       "for (n = 1; n <= 19; n += 9) GROWS g;\n"
+                                       "Printf(\"=%d %d %d %d\\n\", g[0].b[0], g[1].b[9], g[2].b[8], g[2].b[18]);");
+    ASSERT_EQ(0, run.startResult) << run.output.toStdString();
+    EXPECT_EQ(QStringLiteral("=0 10 19 29"), run.output.trimmed());
 }
 
 } // namespace
