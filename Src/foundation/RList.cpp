@@ -50,18 +50,6 @@ void RList::FreeArray() noexcept
     Capacity = 0;
 }
 
-void RList::Resize(int NewCapacity)
-{
-    int capacity = NewCapacity;
-    void** fresh = NewCapacity == 0 ? nullptr : NewArray(capacity);
-    const int kept = std::min(Count, NewCapacity);
-    std::copy(List, List + kept, fresh);
-    DeleteArray(List);
-    List = fresh;
-    Capacity = capacity;
-    Count = kept;
-}
-
 void* RList::Get(int Index) const
 {
     R_ASSERT(Index >= 0 && Index < Count);
@@ -77,7 +65,7 @@ void RList::Set(int Index, void* Item)
 void RList::SetCapacity(int NewCapacity)
 {
     if (NewCapacity != Capacity)
-        Resize(NewCapacity);
+        R_ResizeListArray(Arrays(), Count, Capacity, NewCapacity);
 }
 
 void RList::SetCount(int NewCount)
@@ -93,31 +81,14 @@ void RList::Insert(int Index, void* Item)
     if (Index == -1)
         Index = Count;
     R_ASSERT(Index >= 0 && Index <= Count);
-    if (Count == Capacity) {
-        int grown = R_GrowListCapacity(Capacity, 2);
-        void** fresh = NewArray(grown);
-        std::copy(List, List + Index, fresh);
-        std::copy(List + Index, List + Count, fresh + Index + 1);
-        fresh[Index] = Item;
-        DeleteArray(List);
-        List = fresh;
-        Capacity = grown;
-    } else {
-        std::copy_backward(List + Index, List + Count, List + Count + 1);
-        List[Index] = Item;
-    }
-    ++Count;
+    R_InsertListItem(Arrays(), Count, Capacity, 2, Index, Item);
 }
 
 void RList::InsertRange(int Index, int n)
 {
     R_ASSERT(Index >= 0 && Index <= Count);
     R_ASSERT(n >= 0);
-    const Rint64 newCount = Rint64(Count) + n;
-    if (newCount >= Capacity)
-        Resize(R_FitListCapacity(Capacity, 2, newCount));
-    std::copy_backward(List + Index, List + Count, List + Count + n);
-    Count += n;
+    R_OpenListGap(Arrays(), Count, Capacity, 2, Index, n);
 }
 
 void RList::Delete(int Index)

@@ -16,44 +16,74 @@ int R_FitListCapacity(int Capacity, int First, Rint64 NewCount);
 
 // The array mechanics shared by the list classes; each class checks its indices before calling.
 // A new array is fully built before the old one is let go, so a failed allocation changes nothing.
+// Arrays says where a class keeps its array: Get gives the current one, Make a new one of at least the
+// capacity asked (it may raise capacity to what the array holds), Adopt makes a new one current and
+// lets the old one go. Most classes keep theirs on the heap in a std::unique_ptr.
+
+template <class T> struct RHeapListArrays
+{
+    std::unique_ptr<T[]>& List;
+    T* Get() const { return List.get(); }
+    T* Make(int& Capacity) const { return new T[size_t(Capacity)]; }
+    void Adopt(T* Fresh) const { List.reset(Fresh); }
+};
+
+template <class Arrays> void R_ResizeListArray(const Arrays& List, int& Count, int& Capacity, int NewCapacity)
+{
+    int capacity = NewCapacity;
+    auto* fresh = NewCapacity == 0 ? nullptr : List.Make(capacity);
+    const int kept = std::min(Count, NewCapacity);
+    std::copy(List.Get(), List.Get() + kept, fresh);
+    List.Adopt(fresh);
+    Capacity = capacity;
+    Count = kept;
+}
+
+template <class Arrays, class T>
+void R_InsertListItem(const Arrays& List, int& Count, int& Capacity, int First, int Index, const T& Item)
+{
+    const T value = Item; // Item may be one of the slots that move
+    auto* items = List.Get();
+    if (Count == Capacity) {
+        int grown = R_GrowListCapacity(Capacity, First);
+        auto* fresh = List.Make(grown);
+        std::copy(items, items + Index, fresh);
+        std::copy(items + Index, items + Count, fresh + Index + 1);
+        fresh[Index] = value;
+        List.Adopt(fresh);
+        Capacity = grown;
+    } else {
+        std::copy_backward(items + Index, items + Count, items + Count + 1);
+        items[Index] = value;
+    }
+    ++Count;
+}
+
+template <class Arrays> void R_OpenListGap(const Arrays& List, int& Count, int& Capacity, int First, int Index, int n)
+{
+    const Rint64 newCount = Rint64(Count) + n;
+    if (newCount >= Capacity)
+        R_ResizeListArray(List, Count, Capacity, R_FitListCapacity(Capacity, First, newCount));
+    auto* items = List.Get();
+    std::copy_backward(items + Index, items + Count, items + Count + n);
+    Count += n;
+}
 
 template <class T> void R_ResizeListArray(std::unique_ptr<T[]>& List, int& Count, int& Capacity, int NewCapacity)
 {
-    std::unique_ptr<T[]> fresh(NewCapacity == 0 ? nullptr : new T[NewCapacity]);
-    const int kept = std::min(Count, NewCapacity);
-    std::copy(List.get(), List.get() + kept, fresh.get());
-    List = std::move(fresh);
-    Capacity = NewCapacity;
-    Count = kept;
+    R_ResizeListArray(RHeapListArrays<T>{List}, Count, Capacity, NewCapacity);
 }
 
 template <class T>
 void R_InsertListItem(std::unique_ptr<T[]>& List, int& Count, int& Capacity, int First, int Index, const T& Item)
 {
-    const T value = Item; // Item may be one of the slots that move
-    if (Count == Capacity) {
-        const int grown = R_GrowListCapacity(Capacity, First);
-        std::unique_ptr<T[]> fresh(new T[grown]);
-        std::copy(List.get(), List.get() + Index, fresh.get());
-        std::copy(List.get() + Index, List.get() + Count, fresh.get() + Index + 1);
-        fresh[Index] = value;
-        List = std::move(fresh);
-        Capacity = grown;
-    } else {
-        std::copy_backward(List.get() + Index, List.get() + Count, List.get() + Count + 1);
-        List[Index] = value;
-    }
-    ++Count;
+    R_InsertListItem(RHeapListArrays<T>{List}, Count, Capacity, First, Index, Item);
 }
 
 template <class T>
 void R_OpenListGap(std::unique_ptr<T[]>& List, int& Count, int& Capacity, int First, int Index, int n)
 {
-    const Rint64 newCount = Rint64(Count) + n;
-    if (newCount >= Capacity)
-        R_ResizeListArray(List, Count, Capacity, R_FitListCapacity(Capacity, First, newCount));
-    std::copy_backward(List.get() + Index, List.get() + Count, List.get() + Count + n);
-    Count += n;
+    R_OpenListGap(RHeapListArrays<T>{List}, Count, Capacity, First, Index, n);
 }
 
 template <class T> void R_CloseListGap(T* List, int& Count, int Index, int n)
@@ -111,5 +141,17 @@ protected:
     int Capacity = 0;
 
 private:
-    void Resize(int NewCapacity);
+    // The list's array as the shared mechanics above see it, through the hooks.
+    struct OwnArrays
+    {
+        RList* Owner;
+        void** Get() const { return Owner->List; }
+        void** Make(int& NewCapacity) const { return Owner->NewArray(NewCapacity); }
+        void Adopt(void** Fresh) const
+        {
+            Owner->DeleteArray(Owner->List);
+            Owner->List = Fresh;
+        }
+    };
+    OwnArrays Arrays() { return OwnArrays{this}; }
 };

@@ -15,7 +15,6 @@ class RMemberList final : public RQuickList
 public:
     static constexpr int InlineMembers = 8;
 
-    RMemberList() = default;
     ~RMemberList() override;
     static void* operator new(size_t size);
     static void operator delete(void* pointer, size_t size) noexcept;
