@@ -348,13 +348,21 @@ protected:
     }
 
     // The ids of the display's visible windows.
+    // The ids of the visible windows. A search can fail while windows come and go (one destroyed between being
+    // listed and being asked about); its empty answer would read as every window gone, so it is tried again.
+    // Without a window at all the search fails each time and the answer is empty.
     QStringList VisibleWindows(const QString& display)
     {
-        return Tool(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                     QStringLiteral(".*")},
-                    display)
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QString out;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (RunTool(QStringLiteral("xdotool"),
+                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                         QStringLiteral(".*")},
+                        display, &out))
+                return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QThread::msleep(20);
+        }
+        return {};
     }
 
     // The id of the visible window of that exact title, once one shows; empty after the time-out.
