@@ -219,6 +219,8 @@ TEST_F(JournalIdentity, OnlyTheInterruptedSavesOwnFileGetsItsJournal)
                      return fPath;
                  QFile::rename(fPath, fDir.Path(QStringLiteral("filler%1.tmp").arg(i)));
              }
+             // Another process took the inode: the last try was moved aside, so the file is made once more.
+             fDir.Write(QStringLiteral("data.bin"), other);
              fFault.fakeInodePath = QFile::encodeName(fPath);
              fFault.fakeInode = inode;
              return fPath;
