@@ -162,9 +162,10 @@ function(zyq_add_xvfb_test NAME TARGET LABEL)
     message(STATUS "xvfb-run not found: ${NAME} left out")
     return()
   endif()
-  # The X keyboard library reads its strings past their terminator when strict string checks are on.
+  # The X keyboard library reads its strings past their terminator when strict string checks are on. Keys do not
+  # repeat (-r): a key whose release comes late on a busy machine would be pressed again.
   add_test(NAME ${NAME}
-    COMMAND ${ZYQ_XVFB_RUN} -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb
+    COMMAND ${ZYQ_XVFB_RUN} -a -s "-screen 0 1280x1024x24 -r" env QT_QPA_PLATFORM=xcb
       ASAN_OPTIONS=strict_string_checks=0 $<TARGET_FILE:${TARGET}> ${ARGN})
   set_tests_properties(${NAME} PROPERTIES LABELS ${LABEL} TIMEOUT 180
     ENVIRONMENT "ZYQ_GRAB_DIR=${CMAKE_CURRENT_BINARY_DIR}/grabs" SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

@@ -205,7 +205,7 @@ public:
         fProcess.start(QStringLiteral("Xvfb"),
                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                         QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp"), QStringLiteral("-noreset")});
+                        QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-r")});
         QByteArray out;
         WaitUntil(
             [&] {

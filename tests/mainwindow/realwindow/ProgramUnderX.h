@@ -234,13 +234,15 @@ protected:
     // Starts a virtual X server and returns its display name, empty when it did not come up. On a busy machine a
     // program started as soon as the server named its display could not connect to it: the server is ready when
     // a client can. It never resets: a server resets when its last client goes (the probe here, too), and a
-    // connection that comes meanwhile is refused. The screen is width x height x depth.
+    // connection that comes meanwhile is refused. Keys do not repeat: on a busy machine xdotool's release of a key
+    // can come late enough for the server to repeat it, and a repeated Return lands in the window below a dialog it
+    // closed. The screen is width x height x depth.
     QString StartServer(const QString& screen = QStringLiteral("1280x1024x24"))
     {
         fServer.start(QStringLiteral("Xvfb"),
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                        QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                       QStringLiteral("-noreset")});
+                       QStringLiteral("-noreset"), QStringLiteral("-r")});
         QByteArray out;
         WaitFor(
             [&] {
