@@ -349,10 +349,9 @@ protected:
                   QString());
     }
 
-    // The ids of the display's visible windows.
-    // The ids of the visible windows. A search can fail while windows come and go (one destroyed between being
-    // listed and being asked about); its empty answer would read as every window gone, so it is tried again.
-    // Without a window at all the search fails each time and the answer is empty.
+    // The ids of the display's visible windows. A search can fail while windows come and go (one destroyed
+    // between being listed and being asked about); its empty answer would read as every window gone, so it is
+    // tried again. Without a window at all the search fails each time and the answer is empty.
     QStringList VisibleWindows(const QString& display)
     {
         QString out;
