@@ -95,7 +95,7 @@ protected:
     // Presses the focused button, which opens a file dialog, and enters path there.
     void ChooseFile(const QString& path, const char* what)
     {
-        const QString chooser = NewWindowAfter(fDisplay, {QStringLiteral("space")});
+        const QString chooser = NewDialogAfter(fDisplay, {QStringLiteral("space")});
         ASSERT_FALSE(chooser.isEmpty()) << what << " showed no file dialog";
         ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser)) << what;
         EnterPath(fDisplay, chooser, path);
@@ -142,7 +142,7 @@ protected:
     void OpenByKeys(const QString& path)
     {
         Focus(fDisplay);
-        const QString chooser = NewWindowAfter(fDisplay, {QStringLiteral("ctrl+o")});
+        const QString chooser = NewDialogAfter(fDisplay, {QStringLiteral("ctrl+o")});
         ASSERT_FALSE(chooser.isEmpty()) << "File > Open showed no file dialog";
         ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
         EnterPath(fDisplay, chooser, path);
@@ -307,7 +307,7 @@ TEST_F(OptionsTemplatesXvfb, AddExportEditDeleteAndImportAnEntryFromTheTemplates
     Keys(fDisplay, {QStringLiteral("space")});
     PressTabs(fDeleteToImport);
     {
-        const QString chooser = NewWindowAfter(fDisplay, {QStringLiteral("space")});
+        const QString chooser = NewDialogAfter(fDisplay, {QStringLiteral("space")});
         ASSERT_FALSE(chooser.isEmpty()) << "Import List... showed no file dialog";
         ASSERT_TRUE(WaitForKeyboard(fDisplay, chooser));
         EnterPath(fDisplay, chooser, exported);

@@ -413,6 +413,26 @@ protected:
         return NewWindowSince(display, before);
     }
 
+    // The dialog that shows after the keys; empty when none came. A popup that shows with it (its name field's
+    // completer) is a window of its own too, named after the program alone; taken for the dialog, it would be the
+    // window a caller waits to see closed.
+    QString NewDialogAfter(const QString& display, const QStringList& keys)
+    {
+        const QStringList before = VisibleWindows(display);
+        Keys(display, keys);
+        QString shown;
+        WaitFor(
+            [&] {
+                for (const QString& id : VisibleWindows(display))
+                    if (!before.contains(id) && Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id},
+                                                     display) != QLatin1String("Zyq Editor"))
+                        shown = id;
+                return !shown.isEmpty();
+            },
+            kStepMs);
+        return shown;
+    }
+
     // Writes the template results grid to csv through its context menu's export, every node opened first (Ctrl+J
     // gives the grid the keyboard; the menu's "x" expands all, "v" exports). The export dialog's id, or empty when
     // none came in three tries; the caller waits for the file.
