@@ -111,7 +111,7 @@ TEST_F(ShippedScripts, RandomizeFillsTheSelectionOrTheWholeFileAsOneUndoStep)
     ASSERT_EQ(filled.size(), original.size());
     EXPECT_EQ(filled.left(100), original.left(100));
     EXPECT_EQ(filled.mid(1100), original.mid(1100));
-    EXPECT_GT(filled.mid(100, 1000).count('A'), 0) << "some bytes may come out as they were";
+    // Random bytes may leave a few as they were, or none (a thousand bytes without an 'A' come one run in fifty).
     EXPECT_LT(filled.mid(100, 1000).count('A'), 100) << "the selection is filled";
     document->EditorUndo();
     EXPECT_EQ(Bytes(document), original);
