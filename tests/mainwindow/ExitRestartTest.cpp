@@ -52,10 +52,17 @@ private:
 class RestartSandbox
 {
 public:
-    RestartSandbox() : fPath(qgetenv("PATH")) {}
+    RestartSandbox()
+        : fPath(qgetenv("PATH")), fDisplay(qgetenv("DISPLAY")), fHadDisplay(qEnvironmentVariableIsSet("DISPLAY"))
+    {
+    }
     ~RestartSandbox()
     {
         qputenv("PATH", fPath);
+        if (fHadDisplay)
+            qputenv("DISPLAY", fDisplay);
+        else
+            qunsetenv("DISPLAY");
         RApplication::SetApplicationFilePathForTest(QString());
     }
     // The folder first, then the system's own, which the recorders' shell needs: a pkexec there is the one the
@@ -69,6 +76,8 @@ public:
 
 private:
     QByteArray fPath;
+    QByteArray fDisplay;
+    bool fHadDisplay;
 };
 
 } // namespace

@@ -28,6 +28,9 @@ class FileListDialog : public MainWindowFixture
 protected:
     void SetUp() override
     {
+        // The remembered size is the process's: another case that showed the dialog left its own.
+        fSavedOptions = TFormFileList::fOptions;
+        TFormFileList::fOptions = TFormFileListOptions();
         Build();
         fDialog = fWindow->AllocateFileListDialog();
         ASSERT_TRUE(fDialog);
@@ -37,6 +40,7 @@ protected:
     {
         TFormFileList::fAnswer = nullptr;
         MainWindowFixture::TearDown();
+        TFormFileList::fOptions = fSavedOptions;
     }
 
     // The texts of the buttons a user sees, in the order the box shows them.
@@ -59,6 +63,7 @@ protected:
     }
 
     TFormFileList* fDialog = nullptr;
+    TFormFileListOptions fSavedOptions;
 };
 
 struct ModeCase

@@ -1,10 +1,12 @@
 #include "BuildPaths.h"
+#include "FormCompare.h"
 #include "InstallMarker.h"
 #include "RAppGlobals.h"
 #include "RApplication.h"
 #include "RConfig.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
+#include "RStandardPaths.h"
 #include "RStringList.h"
 #include "RTheme.h"
 #include "RThemedIconPlugin.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -20,6 +23,33 @@ namespace {
 
 // Removed when the process ends normally; the folders the program and the tests write to all lie inside.
 std::unique_ptr<QTemporaryDir> gSandbox;
+// The working folder the process started in, which a case may leave for one of its own folders.
+QString gStartFolder;
+// The compare dialog's remembered choices as the process started, in the configuration's own form: a case that
+// changes them (through the dialog or directly) would otherwise hand them to the next.
+QByteArray gStartCompareChoices;
+
+QByteArray SaveCompareChoices()
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::tmpfile(), &std::fclose);
+    if (!file || TFormCompare::WriteOptions(file.get(), RConfig::kVersion) != 0)
+        return {};
+    QByteArray bytes(qsizetype(std::ftell(file.get())), '\0');
+    std::rewind(file.get());
+    if (std::fread(bytes.data(), 1, size_t(bytes.size()), file.get()) != size_t(bytes.size()))
+        return {};
+    return bytes;
+}
+
+void RestoreCompareChoices()
+{
+    if (gStartCompareChoices.isEmpty())
+        return;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(
+        fmemopen(gStartCompareChoices.data(), size_t(gStartCompareChoices.size()), "rb"), &std::fclose);
+    if (file)
+        TFormCompare::ReadOptions(file.get(), RConfig::kVersion);
+}
 
 const struct
 {
@@ -85,6 +115,11 @@ void ResetProgramState()
     gConfig = nullptr;
     delete gTheme;
     gTheme = nullptr;
+    // Opening a file makes its folder the current one, and that folder goes with the case's own: a restart
+    // started from it would fail.
+    RStandardPaths::SetCurrentDir(QString());
+    QDir::setCurrent(gStartFolder);
+    RestoreCompareChoices();
 }
 
 // What a case may leave behind in the application object by doing what the program does once, at its start or
@@ -119,6 +154,8 @@ QApplication* ZyqMakeTestApplication(int& argc, char** argv)
         qputenv("QT_QPA_PLATFORM",
                 "offscreen:configfile=" + QFile::encodeName(buildpaths::MainWindowTests()) + "/offscreen-screen.json");
     gSandbox = std::make_unique<QTemporaryDir>();
+    gStartFolder = QDir::currentPath();
+    gStartCompareChoices = SaveCompareChoices();
     for (const auto& f : kFolders) {
         const QString path = SandboxFolder(f.folder);
         QDir().mkpath(path);

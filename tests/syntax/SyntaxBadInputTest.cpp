@@ -121,8 +121,13 @@ TEST_F(SyntaxBadInput, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
          },
          kGiB},
     };
+    TreeOver(OpenBytes(QByteArray()), fC); // the parse thread exists from here on
+    Settle();
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
+        // The time-out is what a busy machine would hit, not what these cases check: the input that must be read
+        // whole is parsed without one, while noise keeps it (its parse may outlast any bound).
+        gThreadParse->SetTimeout(c.cut >= 0 ? 0 : 8000000);
         const std::vector<Rint64> windows{0, c.size / 2, c.size - 4096};
         const QString path = fDir.Path(QStringLiteral("bad.c"));
         {
