@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -93,13 +94,15 @@ int TFormZyqEd::InsertFile(TFormEdit* window, const QString& fileName, Rint64 po
         return -1;
 
     RFile* source = FindFilePtr(fileName, RFile::kTemporary);
+    // A source opened here and refused is closed again; one the undo steps read stays open until Close All.
+    std::unique_ptr<RFile> opened;
     if (!source) {
-        source = RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile);
-        if (!source || source->Open(fileName, 1) == -1) {
+        opened.reset(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
+        if (!opened || opened->Open(fileName, 1) == -1) {
             R_ShowError(QStringLiteral("A problem occurred loading file '") + fileName + QStringLiteral("':\n"));
-            delete source;
             return -1;
         }
+        source = opened.get();
     }
     const Rint64 size = source->GetSize();
     if (size <= 0) {
@@ -132,6 +135,7 @@ int TFormZyqEd::InsertFile(TFormEdit* window, const QString& fileName, Rint64 po
         SetNewestUndoType(target, kUndoInsertFile);
         R_ShowStatusMessage(RFile::OpMessage("Inserted", inserted, 0));
     }
+    (void)opened.release(); // the inserted bytes are read from it, as long as undo can bring them back
     window->SetCursor(position + inserted, 0, -1, REditZyq::kScrollMinimalAtOnce, -1);
     window->SetSelection(position, inserted, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
     UpdateMenuEditUndo();

@@ -91,6 +91,7 @@ TEST_F(ImportExportCommands, EmptySourceIsRefused)
     ASSERT_EQ(2, BoxTexts().size());
     EXPECT_TRUE(BoxTexts()[0].contains(QStringLiteral("Cannot insert an empty file.")));
     EXPECT_TRUE(BoxTexts()[1].contains(QStringLiteral("Cannot overwrite an empty file.")));
+    EXPECT_EQ(fWindow->FindFilePtr(empty, RFile::kTemporary), nullptr) << "the refused source is not kept open";
 }
 
 TEST_F(ImportExportCommands, ImportNamesAndReports)

@@ -4,6 +4,7 @@
 #include "RAppGlobals.h"
 #include "RApplication.h"
 #include "RConfig.h"
+#include "RFile.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
 #include "RStandardPaths.h"
@@ -111,6 +112,12 @@ void ResetProgramState()
     // A cancel stays readable after its operation until the next one starts.
     if (gProgressMain)
         gProgressMain->cancelState.store(0);
+    // Files inserted by reference stay open for their undo steps until Close All, which a case's window need not
+    // have reached.
+    for (RFile* file : RFile::GetOpenFiles()) {
+        if (file->GetType() == RFile::kTemporary)
+            delete file;
+    }
     delete gConfig;
     gConfig = nullptr;
     delete gTheme;
