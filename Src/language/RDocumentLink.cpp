@@ -5,6 +5,8 @@
 #include "RUndoRecord.h"
 #include "RUndoStack.h"
 
+#include <utility>
+
 namespace {
 
 RDocumentListProvider sProvider = nullptr;
@@ -12,9 +14,9 @@ RActiveDocumentProvider sActiveProvider = nullptr;
 
 } // namespace
 
-void R_SetDocumentListProvider(RDocumentListProvider provider)
+RDocumentListProvider R_SetDocumentListProvider(RDocumentListProvider provider)
 {
-    sProvider = provider;
+    return std::exchange(sProvider, provider);
 }
 
 std::vector<RDocumentLink*> R_GetOpenDocuments()
@@ -22,9 +24,9 @@ std::vector<RDocumentLink*> R_GetOpenDocuments()
     return sProvider ? sProvider() : std::vector<RDocumentLink*>();
 }
 
-void R_SetActiveDocumentProvider(RActiveDocumentProvider provider)
+RActiveDocumentProvider R_SetActiveDocumentProvider(RActiveDocumentProvider provider)
 {
-    sActiveProvider = provider;
+    return std::exchange(sActiveProvider, provider);
 }
 
 RDocumentLink* R_GetActiveDocument()

@@ -101,10 +101,11 @@ bool R_CloseRunUndoStep(RFile* file, Ruint64 saved);
 // (tests install their own); without one the list is empty. Compiles ask on the main thread; a run asks again when
 // it starts and when it ends, on its own thread, to settle the undo steps of the files it changed.
 using RDocumentListProvider = std::vector<RDocumentLink*> (*)();
-void R_SetDocumentListProvider(RDocumentListProvider provider);
+// Each setter answers the provider it replaced, for a caller that puts it back.
+RDocumentListProvider R_SetDocumentListProvider(RDocumentListProvider provider);
 std::vector<RDocumentLink*> R_GetOpenDocuments();
 
 // The document the user works in (the active window), or null. Installed like the list provider.
 using RActiveDocumentProvider = RDocumentLink* (*)();
-void R_SetActiveDocumentProvider(RActiveDocumentProvider provider);
+RActiveDocumentProvider R_SetActiveDocumentProvider(RActiveDocumentProvider provider);
 RDocumentLink* R_GetActiveDocument();

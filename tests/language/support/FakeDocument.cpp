@@ -84,14 +84,14 @@ ScopedDocumentList::ScopedDocumentList(std::vector<RDocumentLink*> documents, RD
 {
     sActive = active ? active : documents.empty() ? nullptr : documents.front();
     sDocuments = std::move(documents);
-    R_SetDocumentListProvider(&CurrentDocuments);
-    R_SetActiveDocumentProvider([] { return sActive; });
+    fPrevious = R_SetDocumentListProvider(&CurrentDocuments);
+    fPreviousActive = R_SetActiveDocumentProvider([] { return sActive; });
 }
 
 ScopedDocumentList::~ScopedDocumentList()
 {
-    R_SetDocumentListProvider(nullptr);
-    R_SetActiveDocumentProvider(nullptr);
+    R_SetDocumentListProvider(fPrevious);
+    R_SetActiveDocumentProvider(fPreviousActive);
     sDocuments.clear();
     sActive = nullptr;
 }

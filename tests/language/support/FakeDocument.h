@@ -88,4 +88,9 @@ public:
 
     // A document opened while the list is in force joins its end.
     static void Open(RDocumentLink* document);
+
+private:
+    // The program's own providers, installed once, come back afterwards.
+    RDocumentListProvider fPrevious;
+    RActiveDocumentProvider fPreviousActive;
 };
