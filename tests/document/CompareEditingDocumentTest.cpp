@@ -1,5 +1,6 @@
 #include "DocumentFixture.h"
 #include "RCompare.h"
+#include "RDataEngine.h"
 
 #include <vector>
 
@@ -11,6 +12,14 @@ namespace {
 class CompareEditingDocument : public DocumentFixture
 {
 protected:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        // Edited bytes in the engine's own colour, which has no background: a theme's look-up another case installed
+        // would paint one over the comparison's.
+        R_SetModifiedColorLookup(nullptr);
+    }
+
     // The background each byte of a document gets from its ApplyColors.
     static std::vector<RColor> Backgrounds(TFormEdit* document)
     {
