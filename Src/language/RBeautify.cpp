@@ -449,9 +449,18 @@ QString RBeautify::GetLibraryName(int mode)
 void RBeautify::SetLibraryFolder(const QString& folder, bool bareNames)
 {
     const std::lock_guard<std::mutex> lock(sLoadMutex);
+    if (sLibraryFolderSet && sLibraryFolder == folder && sBareNames == bareNames)
+        return;
     sLibraryFolder = folder;
     sLibraryFolderSet = true;
     sBareNames = bareNames;
+    // The next use looks in the new place. The libraries found before stay loaded: a beautify under way on another
+    // thread may still be inside one.
+    sXMLBeautifyPtr = nullptr;
+    sJSONBeautifyPtr = nullptr;
+    sHTMLBeautifyPtr = nullptr;
+    sStyleMainPtr = nullptr;
+    sStyleMainUtf16Ptr = nullptr;
 }
 
 int RBeautify::LoadDLLFunctions(int mode, QString* libraryName)

@@ -100,7 +100,8 @@ public:
     // library's name whenever a load is tried.
     static int LoadDLLFunctions(int mode, QString* libraryName);
     // Where engines are looked for: the folder first (by full file name), then, with bareNames, the library search
-    // path. The program's own "lib" folder by default; tests point it elsewhere or hide the engines.
+    // path. The program's own "lib" folder by default; tests point it elsewhere or hide the engines. A new place
+    // drops the engines found so far, so that the next use looks there.
     static void SetLibraryFolder(const QString& folder, bool bareNames);
 
     // size bytes of buffer (followed by two zero bytes) in the character set and byte order, beautified into a new

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstring>
@@ -390,7 +391,7 @@ TEST_F(BeautifyBridge, StringsComeBackInTheirCharacterSet)
     EXPECT_FALSE(result);
 }
 
-// Each case its own process: a loaded engine stays loaded, so hiding one needs a process that never loaded it.
+// An empty folder hides the engines, also those an earlier case loaded.
 class BeautifyBridgeMissing : public BeautifyBridge
 {
 };
@@ -413,9 +414,14 @@ TEST_F(BeautifyBridgeMissing, AMissingEngineIsNamedAndFoundOnceItIsBack)
         EXPECT_EQ(RBeautify::LoadDLLFunctions(mode, &library), -1);
         EXPECT_EQ(library, name);
     }
-    // Debian's own pugixml lacks the entry point: found by its bare name, still missing.
+    // Debian's own pugixml lacks the entry point: found by its bare name, still missing. Once an earlier case has
+    // loaded the build's engine, the loader answers the bare name with that one, which has it.
     RBeautify::SetLibraryFolder(empty.path(), true);
-    EXPECT_EQ(RBeautify::LoadDLLFunctions(7, nullptr), -1);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    if (!maps.readAll().contains(QFile::encodeName(QString::fromUtf8(buildpaths::BeautifyEngines())))) {
+        EXPECT_EQ(RBeautify::LoadDLLFunctions(7, nullptr), -1);
+    }
 
     RBeautify::SetLibraryFolder(QString::fromUtf8(buildpaths::BeautifyEngines()), true);
     for (const auto& [mode, name] : engines) {

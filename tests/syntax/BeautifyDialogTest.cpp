@@ -231,7 +231,7 @@ TEST_F(BeautifyDialog, BeautifyAgainUsesTheTargetDocumentsOwnCursor)
     EXPECT_EQ(Cursor(second), 4);
 }
 
-// Each case its own process: the engines must never have been loaded in it.
+// An empty folder hides the engines, also those an earlier case loaded.
 class BeautifyDialogMissing : public BeautifyDialog
 {
 };
