@@ -1,6 +1,7 @@
 #include "RFindProjectProvider.h"
 
 #include <mutex>
+#include <utility>
 
 namespace {
 

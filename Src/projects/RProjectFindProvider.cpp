@@ -4,6 +4,8 @@
 #include "RProject.h"
 #include "RProjectRecord.h"
 
+#include <utility>
+
 namespace {
 
 // The installed one, main thread only.

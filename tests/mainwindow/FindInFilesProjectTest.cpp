@@ -22,10 +22,7 @@ TEST_F(FindInFilesProject, FindsInTheProjectsFilesAndItsLiveFolderAsOnDiskNow)
 
     Run(false);
     ASSERT_FALSE(HasFatalFailure());
-    const FileHits expected = {{"one.txt", 2},
-                           {"two.txt", 1},
-                           {"live/a.txt", 1},
-                           {"live/sub/c.txt", 3}};
+    const FileHits expected = {{"one.txt", 2}, {"two.txt", 1}, {"live/a.txt", 1}, {"live/sub/c.txt", 3}};
     EXPECT_EQ(Listed(), expected);
     EXPECT_EQ(Status(), QStringLiteral("Found 7 occurrences of 'Needle' in 4 files (searched 5 files)."))
         << Status().toStdString();
@@ -84,8 +81,7 @@ TEST_F(FindInFilesProject, FilesGoneOrUnreadableAreListedOnceAndTheRestSearched)
     FileHits unsearched;
     const FileHits expected = {{"live/a.txt", 1}, {"live/sub/c.txt", 3}};
     EXPECT_EQ(Listed(&unsearched), expected);
-    const FileHits reasons = {{"one.txt", RFindRecord::kNotFound},
-                                            {"two.txt", RFindRecord::kUnreadable}};
+    const FileHits reasons = {{"one.txt", RFindRecord::kNotFound}, {"two.txt", RFindRecord::kUnreadable}};
     EXPECT_EQ(unsearched, reasons) << "each listed once, with its reason";
     EXPECT_TRUE(Status().endsWith(QLatin1String(" Could not search 2 files."))) << Status().toStdString();
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(QLatin1Char('|')).toStdString();
@@ -103,8 +99,7 @@ TEST_F(FindInFilesProject, FilesGoneOrUnreadableAreListedOnceAndTheRestSearched)
     ASSERT_FALSE(HasFatalFailure());
     unsearched.clear();
     EXPECT_TRUE(Listed(&unsearched).empty());
-    EXPECT_EQ(unsearched, (FileHits{{"one.txt", RFindRecord::kNotFound},
-                                                  {"two.txt", RFindRecord::kNotFound}}));
+    EXPECT_EQ(unsearched, (FileHits{{"one.txt", RFindRecord::kNotFound}, {"two.txt", RFindRecord::kNotFound}}));
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("No occurrences of 'Needle' found.")})
         << BoxTexts().join(QLatin1Char('|')).toStdString();
 }

@@ -27,18 +27,19 @@ using FileHits = std::map<std::string, int>;
 class FindProjectFixture : public FindPanelsFixture
 {
 protected:
-    static constexpr const char* kProject = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                            "<_zyqeditor_project version=\"1.0\">\n"
-                                            " <include_workspace>false</include_workspace>\n"
-                                            " <relative_paths>true</relative_paths>\n"
-                                            " <auto_save>false</auto_save>\n"
-                                            " <file>one.txt</file>\n"
-                                            " <folder name=\"group\" open=\"true\">\n"
-                                            "  <file>two.txt</file>\n"
-                                            " </folder>\n"
-                                            " <folder name=\"live\" dir=\"live\" filter=\"*.txt\" subdirs=\"true\" open=\"false\">\n"
-                                            " </folder>\n"
-                                            "</_zyqeditor_project>\n";
+    static constexpr const char* kProject =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<_zyqeditor_project version=\"1.0\">\n"
+        " <include_workspace>false</include_workspace>\n"
+        " <relative_paths>true</relative_paths>\n"
+        " <auto_save>false</auto_save>\n"
+        " <file>one.txt</file>\n"
+        " <folder name=\"group\" open=\"true\">\n"
+        "  <file>two.txt</file>\n"
+        " </folder>\n"
+        " <folder name=\"live\" dir=\"live\" filter=\"*.txt\" subdirs=\"true\" open=\"false\">\n"
+        " </folder>\n"
+        "</_zyqeditor_project>\n";
 
     void SetUp() override
     {
@@ -143,4 +144,3 @@ protected:
 
     QString fProjectFile;
 };
-

@@ -9,8 +9,8 @@
 #include "RNavigationHistory.h"
 #include "RepoSubmitFixture.h"
 
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <iconv.h>
 #include <memory>
 
@@ -44,8 +44,8 @@ struct CharsetCase
     const char* name;
     int charSet;
     int bigEndian;
-    const char* encoding;     // for iconv
-    const char* bom;          // bytes put before the text
+    const char* encoding; // for iconv
+    const char* bom;      // bytes put before the text
     int bomSize;
 };
 

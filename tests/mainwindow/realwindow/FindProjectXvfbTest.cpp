@@ -34,19 +34,17 @@ protected:
     // Keys and text through the X server; they queue there until the window reads them.
     void Keys(const QStringList& keys)
     {
-        ASSERT_TRUE(realwindow::RunTool(QStringLiteral("xdotool"),
-                                        QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
-                                                    QStringLiteral("80")} +
-                                            keys,
-                                        fDisplay));
+        ASSERT_TRUE(realwindow::RunTool(
+            QStringLiteral("xdotool"),
+            QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys, fDisplay));
     }
 
     void Type(const QString& text)
     {
-        ASSERT_TRUE(realwindow::RunTool(QStringLiteral("xdotool"),
-                                        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
-                                         QStringLiteral("--"), text},
-                                        fDisplay));
+        ASSERT_TRUE(realwindow::RunTool(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), text},
+            fDisplay));
     }
 
     // Types the text into the field unless it holds it already: typed again, a text of the field's history would
@@ -90,8 +88,8 @@ protected:
         FileHits counts;
         for (const QString& name : names) {
             QString out;
-            realwindow::RunTool(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("Needle"), fDir.Path(name)},
-                                fDisplay, &out);
+            realwindow::RunTool(QStringLiteral("grep"),
+                                {QStringLiteral("-c"), QStringLiteral("Needle"), fDir.Path(name)}, fDisplay, &out);
             if (out.toInt() > 0)
                 counts[name.toStdString()] = out.toInt();
         }
@@ -127,8 +125,7 @@ TEST_F(FindProjectXvfb, FindAndReplaceInFilesOverTheOpenProjectFromTheKeyboard)
     ASSERT_EQ(grep.size(), 4u);
     EXPECT_EQ(Listed(), grep);
     ASSERT_TRUE(fWindow->DockOutputFindInFiles->isVisible());
-    const QImage shot =
-        QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     shot.save(realwindow::GrabDir() + QStringLiteral("/find-project-results.png"));
 
     // A file put into the live folder meanwhile is searched by the next run.
