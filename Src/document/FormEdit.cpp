@@ -3,6 +3,7 @@
 #include "FormAddBookmark.h"
 #include "FormMiniMapOptions.h"
 #include "RBreakpoints.h"
+#include "RCharCodec.h"
 #include "RChecksumPass.h"
 #include "RCompareRanges.h"
 #include "RCompile.h"
@@ -35,6 +36,7 @@
 #include "RTemplateGridTable.h"
 #include "RToolButton.h"
 #include "RUndoStack.h"
+#include "RUtilCharBuffer.h"
 #include "RUtilFile.h"
 #include "RUtilText.h"
 #include "RVariant.h"
@@ -62,6 +64,9 @@ int TFormEdit::fSelectByCells = 0;
 int TFormEdit::fMouseWheelSelects = 0;
 
 namespace {
+
+// The character set id of UTF-8.
+constexpr int kCharSetUtf8 = 20;
 
 std::mutex sEditListLock;
 
@@ -750,15 +755,31 @@ int TFormEdit::ReadLine(Rint64 line, QString* text, Rint64 byteLimit)
 {
     if (!fFile || !fLinefeeds || !text || line < 0 || line >= fLinefeeds->GetNumLines())
         return -1;
-    const Rint64 start = fLinefeeds->GetLineAddress(line);
-    Rint64 end = line + 1 < fLinefeeds->GetNumLines() ? fLinefeeds->GetLineAddress(line + 1) : fFile->GetSize();
-    end = std::min(end, start + std::max<Rint64>(byteLimit, 0));
-    std::vector<uchar> bytes(size_t(std::max<Rint64>(end - start, 0)));
-    if (!bytes.empty() && fFile->ReadBytes(start, Rint64(bytes.size()), bytes.data(), 1) != Rint64(bytes.size()))
+    text->clear();
+    const Rint64 lineStart = fLinefeeds->GetLineAddress(line);
+    if (lineStart < 0)
         return -1;
-    while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r' || bytes.back() == 0))
-        bytes.pop_back();
-    *text = QString::fromLocal8Bit(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    // The text view starts the first line after a byte-order mark.
+    const Rint64 skip = lineStart == 0 ? std::max(fBOMSize, 0) : 0;
+    int linefeed = 0;
+    const Rint64 width = std::max<Rint64>(0, fLinefeeds->GetLineWidth(line, &linefeed) - linefeed - skip);
+    Rint64 count = std::min(width, std::max<Rint64>(byteLimit, 0));
+    const int charSet = fCharSetID.load();
+    const RCharCodec* codec = R_LocateCharCodec(charSet);
+    // Whole code units only: a wide set decodes nothing from an odd count.
+    const int unit = codec ? std::max(codec->GetUnitSize(), 1) : 1;
+    count -= count % unit;
+    if (count <= 0)
+        return 0;
+    // The bytes after the limit tell whether it cut a UTF-8 character, which is then left out whole.
+    const Rint64 look = count < width && charSet == kCharSetUtf8 ? std::min<Rint64>(width - count, 3) : 0;
+    std::vector<uchar> bytes(size_t(count + look));
+    if (fFile->ReadBytes(lineStart + skip, Rint64(bytes.size()), bytes.data(), 1) != Rint64(bytes.size()))
+        return -1;
+    if (look > 0)
+        while (count > 0 && (bytes[size_t(count)] & 0xC0) == 0x80)
+            --count;
+    *text = R_CStringToQString(reinterpret_cast<const char*>(bytes.data()), charSet, int(count), fEndian.load());
     return 0;
 }
 

@@ -18,6 +18,7 @@ void RFindRecord::CopyFrom(const RFindRecord& other)
     fCharSet = other.fCharSet;
     fFindType = other.fFindType;
     fTooManyFound = other.fTooManyFound;
+    fNotSearched = other.fNotSearched;
 }
 
 RFindRanges::RFindRanges() = default;

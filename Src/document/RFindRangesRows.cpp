@@ -175,6 +175,10 @@ QString RFindRanges::GetFindViewCaption(int row, int withFileName)
     const RFindRecord* record = GetFindViewRecord(row);
     if (!record)
         return QString();
+    if (record->fNotSearched != RFindRecord::kSearched)
+        return QStringLiteral("Could not search file '") + record->fFileName +
+               (record->fNotSearched == RFindRecord::kNotFound ? QStringLiteral("': file not found.")
+                                                               : QStringLiteral("': file could not be read."));
     QString count = QString::number(record->fHits.GetCount());
     if (record->fTooManyFound)
         count += QLatin1Char('+');

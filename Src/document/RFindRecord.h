@@ -37,4 +37,12 @@ public:
     int fCharSet = 0;   // a negative id reads as 1
     int fFindType = 0;
     int fTooManyFound = 0;
+    // A file of a project that could not be searched, listed so that the user sees it was left out.
+    enum : int
+    {
+        kSearched = 0,
+        kNotFound = 1,
+        kUnreadable = 2
+    };
+    int fNotSearched = kSearched;
 };

@@ -102,6 +102,8 @@ public:
                  int* linefeedWidth);
     // At most byteLimit bytes of the line (all for 0 or less), decoded with the character set.
     int ReadLine(Rint64 line, QString* text, int charSetID, Rint64 byteLimit);
+    // The character set the index was built for.
+    int GetCharSetID() const { return fCharSetID; }
     // 0, or -1 / -2 / -3 for a broken first line, word count or line total.
     int CheckBlocks();
 

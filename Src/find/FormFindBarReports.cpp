@@ -9,6 +9,7 @@
 #include "RFile.h"
 #include "RFind.h"
 #include "RFindBarHost.h"
+#include "RFindProjectProvider.h"
 #include "RFindRanges.h"
 #include "RFindRecord.h"
 #include "RMessages.h"
@@ -349,12 +350,21 @@ int TFormFindBar::FindInFilesFinished(int op, int result, const QString& value, 
     }
     UpdateClearActions();
     const int searched = list ? list->fFileCount : 0;
+    int unsearched = 0;
+    for (int i = 0; list && i < list->GetNumRecords(); ++i)
+        if (const RFindRecord* record = list->GetRecord(i); record && record->fNotSearched != RFindRecord::kSearched)
+            ++unsearched;
+    // Named in the status after the totals, and listed in the panel.
+    const QString unsearchedText =
+        unsearched > 0 ? QStringLiteral(" Could not search ") + QString::number(unsearched) + QStringLiteral(" files.")
+                       : QString();
     if (result < 0) {
         if (result == RFind::kTooMany || result == RFind::kReadError) {
             ShowFindError(result, value, errorPosition);
         } else if (result == RFind::kNoFile) {
             R_ClearStatusMessage();
-            const bool noProject = fOptions.fCurrentProject != 0;
+            const std::shared_ptr<RFindProjectProvider> provider = R_GetFindProjectProvider();
+            const bool noProject = fOptions.fCurrentProject != 0 && !(provider && provider->IsProjectOpen());
             const QString message = noProject ? QStringLiteral("No project is open for searching.")
                                               : QStringLiteral("No matching files found.");
             if (counting)
@@ -362,10 +372,11 @@ int TFormFindBar::FindInFilesFinished(int op, int result, const QString& value, 
             else
                 R_ShowError(message);
         } else if (result != RFind::kCancelled) {
-            if (fOptions.fListAllFiles && searched > 0)
+            if ((fOptions.fListAllFiles && searched > 0) || unsearched > 0)
                 emit ShowOutput(2);
             const QString message = QStringLiteral("No occurrences of ") + Quoted(value) + QStringLiteral(" found.");
-            const QString files = QStringLiteral("Searched ") + QString::number(searched) + QStringLiteral(" files.");
+            const QString files =
+                QStringLiteral("Searched ") + QString::number(searched) + QStringLiteral(" files.") + unsearchedText;
             if (counting) {
                 R_ShowStatusMessage(message + QStringLiteral(" (") + files + QStringLiteral(")"));
             } else {
@@ -387,7 +398,7 @@ int TFormFindBar::FindInFilesFinished(int op, int result, const QString& value, 
     const int matched = list ? list->fMatchedFileCount : 0;
     R_ShowStatusMessage(verb + QString::number(total) + QStringLiteral(" occurrences of ") + Quoted(value) +
                         QStringLiteral(" in ") + QString::number(matched) + QStringLiteral(" files (searched ") +
-                        QString::number(searched) + QStringLiteral(" files)."));
+                        QString::number(searched) + QStringLiteral(" files).") + unsearchedText);
     if (!counting) {
         if (fOptions.fHideAfterSearch)
             hide();

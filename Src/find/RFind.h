@@ -334,6 +334,8 @@ private:
     int WalkOpenFiles(RFindRanges* results, int search, FileCounters& counters, int* errorFlags, RProgress* progress);
     int WalkProject(RFindRanges* results, int search, const QString& masks, FileCounters& counters, Rint64 startTime,
                     int* errorFlags, RProgress* progress, const RProjectRecord* folder);
+    // A file of the project that could not be searched: one record without hits that says why.
+    void AddUnsearchedFile(RFindRanges* results, const QString& path, int reason);
     int WalkFolder(RFindRanges* results, int search, const QString& directory, const QString& masks, int subdirectories,
                    FileCounters& counters, Rint64 startTime, int* errorFlags, RProgress* progress);
     int SaveReplacedFile(const QString& path, RFile* file, RProgress* progress);
@@ -403,6 +405,10 @@ private:
     int fFilesSeen = 0;
     // Folders (device, inode) entered by the current pass: a link back up the tree is walked once.
     std::set<std::pair<Ruint64, Ruint64>> fVisitedFolders;
+    // Why ProcessFile last passed a file by: 0 it did not, else a kNotSearched code of RFindRecord.
+    int fSkipReason = 0;
+    // Files of the project the searching pass could not search, each listed once per run.
+    std::set<QString> fUnsearchedFiles;
     Rint64 fLastUpdateTime = 0;
     RFile* fFile = nullptr;
     TFormEdit* fEdit = nullptr;

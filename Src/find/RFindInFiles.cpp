@@ -7,6 +7,7 @@
 #include "RFind.h"
 #include "RFindProjectProvider.h"
 #include "RFindRanges.h"
+#include "RFindRecord.h"
 #include "RInterface.h"
 #include "RLinefeeds.h"
 #include "RList.h"
@@ -91,6 +92,7 @@ int RFind::FindInFiles(RFindRanges* results, const QString& directory, const QSt
     TakeFindColor();
     fUseBlockCache = 0;
     fFilesSeen = 0;
+    fUnsearchedFiles.clear();
 
     QString folder = directory;
     if (!fFindOptions.fAllOpenFiles && !fFindOptions.fCurrentProject)
@@ -151,33 +153,38 @@ int RFind::ScanDirectories(RFindRanges* results, int search, const QString& dire
 int RFind::WalkProject(RFindRanges* results, int search, const QString& masks, FileCounters& counters, Rint64 startTime,
                        int* errorFlags, RProgress* progress, const RProjectRecord* folder)
 {
-    // The top-level call holds the snapshot that the records of nested calls point into.
-    std::shared_ptr<const RProjectRecord> project;
-    if (!folder) {
-        RFindProjectProvider* provider = R_GetFindProjectProvider();
-        project = provider ? provider->GetOpenProject() : nullptr;
-        if (!project)
-            return 0;
-        folder = project.get();
-    }
+    // Held for the walk: a project closed meanwhile only ends the walk, its provider answers until then.
+    const std::shared_ptr<RFindProjectProvider> provider = R_GetFindProjectProvider();
+    std::vector<RFindProjectEntry> entries;
+    if (!provider || provider->GetRecords(folder, &entries) < 0)
+        return 0;
     std::unique_ptr<RFile> scratch(RFileFactory::NewFile(RFile::kSaveTarget, RFile::kDiskFile));
     int result = 0;
-    for (const RProjectRecord& record : folder->children) {
-        switch (record.kind) {
-        case RProjectRecord::kFile:
-            result = ProcessFile(record.path, scratch.get(), results, search, counters, errorFlags, progress);
+    for (const RFindProjectEntry& entry : entries) {
+        switch (entry.kind) {
+        case RFindProjectEntry::kFile:
+            result = ProcessFile(entry.path, scratch.get(), results, search, counters, errorFlags, progress);
+            if (fSkipReason != RFindRecord::kSearched) {
+                // Counted, so that a project whose every file is gone still reaches the searching pass that
+                // lists them.
+                if (!search)
+                    ++counters.files;
+                else
+                    AddUnsearchedFile(results, entry.path, fSkipReason);
+            }
             break;
-        case RProjectRecord::kFolder:
-            result = WalkProject(results, search, masks, counters, startTime, errorFlags, progress, &record);
+        case RFindProjectEntry::kFolder:
+            if (entry.folder)
+                result = WalkProject(results, search, masks, counters, startTime, errorFlags, progress, entry.folder);
             break;
-        case RProjectRecord::kDirectory: {
-            QString path = record.path;
+        case RFindProjectEntry::kDirectory: {
+            QString path = entry.path;
             R_EnsureSlash(path, true);
-            const QString own = record.masks.isEmpty() ? QStringLiteral("*") : record.masks;
+            const QString own = entry.masks.isEmpty() ? QStringLiteral("*") : entry.masks;
             fFindOptions.fCurrentProject = 0;
             // Each folder of the project is a walk of its own: the link guard starts afresh.
             fVisitedFolders.clear();
-            result = WalkFolder(results, search, path, IsAllMask(masks) ? own : masks, record.subdirectories, counters,
+            result = WalkFolder(results, search, path, IsAllMask(masks) ? own : masks, entry.subdirectories, counters,
                                 startTime, errorFlags, progress);
             fFindOptions.fCurrentProject = 1;
             break;
@@ -189,6 +196,17 @@ int RFind::WalkProject(RFindRanges* results, int search, const QString& masks, F
             break;
     }
     return result;
+}
+
+void RFind::AddUnsearchedFile(RFindRanges* results, const QString& path, int reason)
+{
+    if (!fUnsearchedFiles.insert(path).second)
+        return;
+    const int index = results->GetNumRecords();
+    results->AddFindRecord(index, path, fFindText, 0, AreSearchStringsRequired(1),
+                           fActivity == 3 ? fReplaceText : QString(), 0, fCharSet, fByteOrder, fFindType);
+    if (RFindRecord* record = results->GetRecord(index))
+        record->fNotSearched = reason;
 }
 
 int RFind::WalkOpenFiles(RFindRanges* results, int search, FileCounters& counters, int* errorFlags, RProgress* progress)
@@ -287,6 +305,7 @@ int RFind::ProcessFile(const QString& path, RFile* scratch, RFindRanges* results
         return saved < 0 ? saved : scanned;
     };
 
+    fSkipReason = RFindRecord::kSearched;
     // A document open on the path is searched with its edits; the path is compared as written first and by its
     // real name only while some document is open.
     int result = 0;
@@ -313,8 +332,10 @@ int RFind::ProcessFile(const QString& path, RFile* scratch, RFindRanges* results
         return result;
 
     Rint64 size = 0;
-    if (!IsRegularFile(path, &size))
+    if (!IsRegularFile(path, &size)) {
+        fSkipReason = QFileInfo::exists(path) ? RFindRecord::kUnreadable : RFindRecord::kNotFound;
         return 0;
+    }
     if (!search) {
         // Counting needs only the size: opening every file twice would double the walk's cost.
         ++counters.files;
@@ -324,6 +345,7 @@ int RFind::ProcessFile(const QString& path, RFile* scratch, RFindRanges* results
     if (!scratch || scratch->Open(path, fActivity == 3 ? 0 : 1) < 0) {
         if (scratch)
             scratch->ClearFile();
+        fSkipReason = RFindRecord::kUnreadable;
         return 0;
     }
     result = process(scratch, 0);

@@ -1,17 +1,28 @@
 #include "RFindProjectProvider.h"
 
-#include <atomic>
+#include <mutex>
+#include <utility>
 
 namespace {
-std::atomic<RFindProjectProvider*> gProjectProvider{nullptr};
+
+std::mutex gProviderLock;
+// Guarded by gProviderLock.
+std::shared_ptr<RFindProjectProvider> gProjectProvider;
+
+} // namespace
+
+void R_SetFindProjectProvider(std::shared_ptr<RFindProjectProvider> provider)
+{
+    std::shared_ptr<RFindProjectProvider> old;
+    {
+        const std::lock_guard<std::mutex> lock(gProviderLock);
+        old = std::exchange(gProjectProvider, std::move(provider));
+    }
+    // The old one goes outside the lock: its destructor may be anything.
 }
 
-void R_SetFindProjectProvider(RFindProjectProvider* provider)
+std::shared_ptr<RFindProjectProvider> R_GetFindProjectProvider()
 {
-    gProjectProvider.store(provider);
-}
-
-RFindProjectProvider* R_GetFindProjectProvider()
-{
-    return gProjectProvider.load();
+    const std::lock_guard<std::mutex> lock(gProviderLock);
+    return gProjectProvider;
 }

@@ -13,6 +13,7 @@
 #include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RProject.h"
+#include "RProjectFindProvider.h"
 #include "RTreeWorkspace.h"
 #include "RUtilFile.h"
 #include "RUtilPath.h"
@@ -59,6 +60,8 @@ void TFormZyqEd::SetProject(RProject* project)
 {
     if (project == gProject)
         return;
+    // Before the old project goes: a find thread may still walk it through the old provider.
+    RProjectFindProvider::Install(project);
     delete std::exchange(gProject, project);
     ShowTitle();
     UpdateMenuProject(0);

@@ -14,6 +14,7 @@
 #include "ROperationEngines.h"
 #include "RProcess.h"
 #include "RProcessSourceLinux.h"
+#include "RProjectFindProvider.h"
 #include "RSmallTools.h"
 #include "RSyntaxList.h"
 #include "RSyntaxTree.h"
@@ -33,6 +34,8 @@ void R_InstallEngines()
     R_InstallChecksumEngine();
     R_InstallDisasmEngine();
     R_InstallFindEngine();
+    // Over no project until one opens (TFormZyqEd::SetProject).
+    RProjectFindProvider::Install(nullptr);
     R_SetFormatLink(RFormat::Link());
     TFormEdit::SetSyntaxNameSource(&RFormat::SyntaxName);
     TFormEdit::SetSyntaxBeautifyModeSource(&RFormat::SyntaxBeautifyMode);

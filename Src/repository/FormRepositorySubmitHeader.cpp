@@ -77,7 +77,12 @@ int ReadIndexLine(RLinefeeds* linefeeds, Rint64 line, QString& text)
 {
     if (!linefeeds || line < 0 || line >= linefeeds->GetNumLines())
         return -1;
-    return linefeeds->ReadLine(line, &text, kUtf8, 0);
+    // In the set the index was built for, which for a document is the document's.
+    if (linefeeds->ReadLine(line, &text, linefeeds->GetCharSetID(), 0) != 0)
+        return -1;
+    if (line == 0 && text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return 0;
 }
 
 int SlotOfKey(const QString& key)
@@ -227,7 +232,8 @@ void TFormRepositorySubmit::ExtractDocumentHeader(QStringList& values, TFormEdit
     // every required key would count as missing.
     std::unique_ptr<RLinefeeds> temporary;
     if (file) {
-        temporary = std::make_unique<RLinefeeds>(file, kUtf8, 0, 0);
+        const int charSet = document->GetCharSetID();
+        temporary = std::make_unique<RLinefeeds>(file, charSet >= 0 ? charSet : kUtf8, document->GetEndian(), 0);
         temporary->ScanForLinefeeds(0, file->GetSize(), -1);
     }
     ExtractHeaderStrings(values, file, temporary.get(), allowSemicolon);

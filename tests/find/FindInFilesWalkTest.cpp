@@ -5,6 +5,8 @@
 #include "RCache.h"
 #include "RFindProjectProvider.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 
 namespace {
@@ -226,11 +228,32 @@ TEST_F(FindInFilesWalk, AFileOpenInADocumentIsSearchedAsEdited)
     EXPECT_EQ(ranges.GetRecord(0)->fFileWasOpen, 1);
 }
 
+// A project as the find layer sees it: folders are handles it only hands back.
 class TestProject : public RFindProjectProvider
 {
 public:
-    std::shared_ptr<const RProjectRecord> GetOpenProject() override { return fProject; }
-    std::shared_ptr<RProjectRecord> fProject;
+    int IsProjectOpen() override { return 1; }
+    int GetRecords(const RProjectRecord* folder, std::vector<RFindProjectEntry>* entries) override
+    {
+        const auto found = fFolders.find(folder);
+        if (found == fFolders.end())
+            return -1;
+        *entries = found->second;
+        return 0;
+    }
+    static const RProjectRecord* Handle(uintptr_t n) { return reinterpret_cast<const RProjectRecord*>(n); }
+    static RFindProjectEntry Entry(int kind, const QString& path, const char* masks, int subdirectories,
+                                   const RProjectRecord* folder = nullptr)
+    {
+        RFindProjectEntry entry;
+        entry.kind = kind;
+        entry.path = path;
+        entry.masks = QString::fromLatin1(masks);
+        entry.subdirectories = subdirectories;
+        entry.folder = folder;
+        return entry;
+    }
+    std::map<const RProjectRecord*, std::vector<RFindProjectEntry>> fFolders;
 };
 
 struct ProjectCase
@@ -243,18 +266,18 @@ TEST_F(FindInFilesWalk, CurrentProjectWalksItsRecords)
 {
     MakeTree();
     WriteFile(QStringLiteral("a/sub/d.txt"), "MARK");
-    auto project = std::make_shared<RProjectRecord>();
-    project->kind = RProjectRecord::kFolder;
-    RProjectRecord file{RProjectRecord::kFile, fRoot + QStringLiteral("/y.txt"), QString(), 1, {}};
-    RProjectRecord folder{RProjectRecord::kFolder, QStringLiteral("group"), QString(), 1, {}};
-    folder.children.push_back({RProjectRecord::kFile, fRoot + QStringLiteral("/x.bin"), QString(), 1, {}});
-    // A folder on disk with masks and sub-folder flag of its own.
-    RProjectRecord onDisk{RProjectRecord::kDirectory, fRoot + QStringLiteral("/a"), QStringLiteral("*.txt"), 1, {}};
-    RProjectRecord flat{RProjectRecord::kDirectory, fRoot + QStringLiteral("/a"), QStringLiteral("*.bin"), 0, {}};
-    project->children = {file, folder, onDisk, flat};
-    TestProject provider;
-    provider.fProject = project;
-    R_SetFindProjectProvider(&provider);
+    auto provider = std::make_shared<TestProject>();
+    const RProjectRecord* group = TestProject::Handle(16);
+    provider->fFolders[nullptr] = {
+        TestProject::Entry(RFindProjectEntry::kFile, fRoot + QStringLiteral("/y.txt"), "", 1),
+        TestProject::Entry(RFindProjectEntry::kFolder, QStringLiteral("group"), "", 1, group),
+        // A folder on disk with masks and sub-folder flag of its own.
+        TestProject::Entry(RFindProjectEntry::kDirectory, fRoot + QStringLiteral("/a"), "*.txt", 1),
+        TestProject::Entry(RFindProjectEntry::kDirectory, fRoot + QStringLiteral("/a"), "*.bin", 0),
+        // A folder that left the project while the walk ran is passed by.
+        TestProject::Entry(RFindProjectEntry::kFolder, QStringLiteral("gone"), "", 1, TestProject::Handle(32))};
+    provider->fFolders[group] = {TestProject::Entry(RFindProjectEntry::kFile, fRoot + QStringLiteral("/x.bin"), "", 1)};
+    R_SetFindProjectProvider(provider);
 
     const ProjectCase cases[] = {
         {"*",
@@ -277,6 +300,17 @@ TEST_F(FindInFilesWalk, CurrentProjectWalksItsRecords)
         EXPECT_EQ(RecordFiles(ranges), Canonical(c.searched));
     }
     R_SetFindProjectProvider(nullptr);
+}
+
+TEST_F(FindInFilesWalk, CurrentProjectWithoutAProjectSearchesNothing)
+{
+    MakeTree();
+    R_SetFindProjectProvider(nullptr);
+    fOptions.fCurrentProject = 1;
+    StartFindInFiles(QStringLiteral("MARK"));
+    RFindRanges ranges;
+    EXPECT_EQ(fFind.FindInFiles(&ranges, QStringLiteral("Current Project"), QStringLiteral("*"), 0), RFind::kNoFile);
+    EXPECT_EQ(ranges.GetNumRecords(), 0);
 }
 
 } // namespace

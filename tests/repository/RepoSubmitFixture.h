@@ -98,6 +98,10 @@ protected:
     // A document over a file on disk with one of the profiles (0 hex, 1 template, 2 script).
     TFormEdit* OpenPath(const QString& path, int profile = 1, bool readOnly = false)
     {
+        return OpenPath(path, fProfiles[profile], readOnly);
+    }
+    TFormEdit* OpenPath(const QString& path, RInterface* profile, bool readOnly)
+    {
         fFiles.emplace_back(RFileFactory::NewFile(RFile::kDocument, RFile::kDiskFile));
         RFile* file = fFiles.back().get();
         EXPECT_EQ(0, file->Open(path, readOnly ? 1 : 0));
@@ -107,7 +111,7 @@ protected:
         document->SetFile(file);
         file->AddView(document);
         document->Initialize();
-        document->SetInterface(fProfiles[profile], 1);
+        document->SetInterface(profile, 1);
         document->ApplyInterface(0);
         return document;
     }
