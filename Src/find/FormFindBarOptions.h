@@ -53,6 +53,9 @@ public:
     void on_ColorCustomFore_ColorChanged(int argument);
     void on_ColorCustomBack_ColorChanged(int argument);
 
+    // A second layout pass is still to come (tests wait for it rather than for a time).
+    bool IsRelayoutPending() const { return fLayoutTimer.isActive(); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;

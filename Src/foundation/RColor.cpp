@@ -91,9 +91,9 @@ int R_IsDarkTheme()
     return query ? query() : 0;
 }
 
-void R_SetThemeSlotLookup(RThemeSlotLookup lookup)
+RThemeSlotLookup R_SetThemeSlotLookup(RThemeSlotLookup lookup)
 {
-    gThemeSlotLookup.store(lookup, std::memory_order_release);
+    return gThemeSlotLookup.exchange(lookup, std::memory_order_acq_rel);
 }
 
 RColor R_LookupThemeSlotColor(int slot)

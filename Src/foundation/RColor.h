@@ -48,7 +48,8 @@ void R_SetDarkThemeQuery(RDarkThemeQuery query);
 int R_IsDarkTheme();
 // The current theme's colour of a numbered slot; -1 until the theme installs its answer. Any thread.
 using RThemeSlotLookup = RColor (*)(int slot);
-void R_SetThemeSlotLookup(RThemeSlotLookup lookup);
+// Answers the lookup it replaced, for a caller that puts it back.
+RThemeSlotLookup R_SetThemeSlotLookup(RThemeSlotLookup lookup);
 RColor R_LookupThemeSlotColor(int slot);
 
 RColor R_MakeRColor(const QColor& color);

@@ -504,14 +504,17 @@ class MiniMapViewTheme : public ::testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        R_SetThemeSlotLookup(&SlotNumber);
+        fSavedLookup = R_SetThemeSlotLookup(&SlotNumber);
         R_SetDarkThemeQuery(&DarkTheme);
     }
     void TearDown() override
     {
-        R_SetThemeSlotLookup(nullptr);
+        // The theme installs its own lookup once per process: it comes back for the cases after this one.
+        R_SetThemeSlotLookup(fSavedLookup);
         R_SetDarkThemeQuery(nullptr);
     }
+
+    RThemeSlotLookup fSavedLookup = nullptr;
 };
 
 TEST_P(MiniMapViewTheme, TakesTheSlotsOfItsMode)

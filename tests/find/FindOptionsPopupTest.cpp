@@ -401,7 +401,7 @@ TEST_F(FindOptionsPopup, ItHangsUnderOrSitsOnTheOptionsButtonAndKeepsAdvancedOpe
         fConfig.fBarsAbove = above;
         TFormFindBar::fOptionsExpanded = 1;
         TFormFindBarOptions* p = Open(0);
-        QTest::qWait(30); // the pop-up's own 10 ms relayout
+        ASSERT_TRUE(QTest::qWaitFor([p] { return !p->IsRelayoutPending(); })); // the pop-up's own second layout
         const QRect button(fBar->ButtonOptions->mapToGlobal(QPoint(0, 0)), fBar->ButtonOptions->size());
         EXPECT_EQ(p->x(), button.left());
         if (above)
@@ -412,7 +412,7 @@ TEST_F(FindOptionsPopup, ItHangsUnderOrSitsOnTheOptionsButtonAndKeepsAdvancedOpe
         const int openHeight = p->height();
 
         p->GroupAdvancedOptions->SetExpanded(0);
-        QTest::qWait(80);
+        ASSERT_TRUE(QTest::qWaitFor([p] { return !p->GroupAdvancedOptions->relayoutTimer.isActive(); }));
         EXPECT_LT(p->height(), openHeight);
         if (above)
             EXPECT_EQ(p->y(), button.bottom() + 1);
