@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -140,9 +141,19 @@ int RTemplateView::ExportXML(const QString& fileName)
         buffer.clear();
     };
     auto write = [&](const char* text) { buffer.append(text); };
-    auto line = [&](int indent, const char* text) { buffer.append(qsizetype(indent), ' ').append(text).append('\n'); };
+    // Copied from a row of spaces: appending n copies of a character goes through the general insert.
+    static const QByteArray spaces(256, ' ');
+    auto indentBy = [&](int indent) {
+        for (; indent > 0; indent -= int(spaces.size()))
+            buffer.append(spaces.constData(), std::min<qsizetype>(indent, spaces.size()));
+    };
+    auto line = [&](int indent, const char* text) {
+        indentBy(indent);
+        buffer.append(text).append('\n');
+    };
     auto element = [&](int indent, const char* tag, const QString& text) {
-        buffer.append(qsizetype(indent), ' ').append('<').append(tag).append('>');
+        indentBy(indent);
+        buffer.append('<').append(tag).append('>');
         buffer.append(text.toUtf8()).append("</").append(tag).append(">\n");
     };
     write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
@@ -178,7 +189,9 @@ int RTemplateView::ExportXML(const QString& fileName)
             flush();
         if (progress) {
             progress->UpdateProgress(1);
-            if (progress->ProgressCancelled())
+            // Asking for the cancel button runs the event loop: once every so many rows, not for each of millions.
+            const bool ask = (row & 1023) == 1023;
+            if (ask ? progress->ProgressCancelled() : progress->cancelState.load(std::memory_order_relaxed) == 1)
                 break;
         }
     }

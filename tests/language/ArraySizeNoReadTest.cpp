@@ -78,9 +78,9 @@ protected:
         driver.receiver.log.clear();
         {
             ScopedDocumentList open({&document});
-            EXPECT_EQ(compile.Compile(templatePath, 0, templatePath, &document, nullptr, 0, 0, 0, QStringList(), 0,
-                                      0, 0, 0),
-                      0)
+            EXPECT_EQ(
+                compile.Compile(templatePath, 0, templatePath, &document, nullptr, 0, 0, 0, QStringList(), 0, 0, 0, 0),
+                0)
                 << driver.receiver.PlainOutput().toStdString();
             const Rint64 atStart = file.fetched;
             EXPECT_EQ(compile.Start(), 0) << driver.receiver.PlainOutput().toStdString();

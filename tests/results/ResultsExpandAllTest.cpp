@@ -55,8 +55,8 @@ protected:
         QStringList lines;
         const int columns = grid->model()->columnCount();
         for (int row = 0; row < grid->model()->rowCount(); ++row) {
-            QString line = QString::number(grid->GetRowLevel(row)) + QLatin1Char(' ') +
-                           QString::number(grid->GetRowOpen(row));
+            QString line =
+                QString::number(grid->GetRowLevel(row)) + QLatin1Char(' ') + QString::number(grid->GetRowOpen(row));
             for (int column = 0; column < columns; ++column)
                 line += QLatin1Char('|') + Cell(grid, column, row);
             lines << line;
