@@ -280,7 +280,7 @@ void BM_ExpandAllTopLevel(benchmark::State& state)
 }
 
 // A tar-like file of 512-byte headers of text fields, each followed by 4,096 bytes of data: about a row per byte
-// once expanded. Expand All and the XML export of every row, with the peak memory of Expand All per row.
+// once expanded. Expand All and the XML export of every row, and the peak memory per row of expanding the rows.
 void BM_ExpandAllAndExportTar(benchmark::State& state)
 {
     constexpr int kMember = 512 + 4096;
@@ -306,13 +306,19 @@ void BM_ExpandAllAndExportTar(benchmark::State& state)
     const int rows = members * (1 + 1 + 17 + 511 + 1 + 4096);
     double perRow = 0;
     for (auto _ : state) {
+        // The rows' own peak, on its own pass: the grid's vertical header keeps a few bytes per row besides, as
+        // it did before, and a header already grown on an earlier pass would hide them.
+        state.PauseTiming();
         CloseAll(run);
         malloc_trim(0);
         PeakResident peak;
         peak.Reset();
+        run->compile->ExpandAllVariableViews(run->compile->GetVariableViews(1), 1, nullptr);
+        perRow = double(peak.Above()) / rows;
+        CloseAll(run);
+        state.ResumeTiming();
         const auto started = std::chrono::steady_clock::now();
         run->grid->ExpandAll();
-        perRow = double(peak.Above()) / rows;
         const int exported = run->grid->ExportXML(xml);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         if (run->grid->model()->rowCount() != rows || exported != 1) {

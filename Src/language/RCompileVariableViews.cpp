@@ -327,6 +327,18 @@ struct RCompile::RViewExpansion
 
     bool Cancelled() const { return progress && progress->cancelState.load(std::memory_order_relaxed) == 1; }
 
+    // One stand-still for the whole walk, when the run grants it: each row's own request then only nests.
+    struct Still
+    {
+        RCompile* compile;
+        bool held = compile->BeginStandStill();
+        ~Still()
+        {
+            if (held)
+                compile->EndStandStill();
+        }
+    };
+
     // Opens one row for the walk as SetVariableViewOpen does; its children go to made. 1 or 0 (the row stays
     // closed), or a failure of SetVariableViewOpen.
     int Open(RVariableView* row, std::vector<RVariableView*>* made)
@@ -431,6 +443,7 @@ int RCompile::ExpandVariableViews(RVariableViewList* list, int row, int viewInde
     if (!list || row < 0 || row >= list->GetCount() || GetVariableViewOpen(list, row) < 0)
         return 0;
     RViewExpansion expansion{this, list, viewIndex, progress, list->GetCount(), {}, {}, {}};
+    const RViewExpansion::Still still{this};
     // The row itself when closed, else the closed rows below it; a failure ends the walk.
     const int end = list->GetRow(row)->IsOpen() ? SubtreeEnd(list, row) : row + 1;
     for (int index = row; index < end && !expansion.Cancelled(); index++)
@@ -445,6 +458,7 @@ int RCompile::ExpandAllVariableViews(RVariableViewList* list, int viewIndex, RPr
     if (!list)
         return 0;
     RViewExpansion expansion{this, list, viewIndex, progress, list->GetCount(), {}, {}, {}};
+    const RViewExpansion::Still still{this};
     // From the last row, as on-demand structures were always made; the rows below an open row are rows of the
     // list, each expanded here in turn. A failure ends only its own row's walk.
     for (int index = list->GetCount() - 1; index >= 0 && !expansion.Cancelled(); index--)
