@@ -159,18 +159,52 @@ int CopyCut(const char* text, int length, char* target, int targetSize)
 constexpr int kMaxBinaryGroups = 32;
 constexpr int kLocalNumberSize = kMaxBinaryGroups * 9 + 64;
 
+// Appends text at out + n; returns the new length.
+int AppendText(char* out, int n, const char* text)
+{
+    while (*text)
+        out[n++] = *text++;
+    return n;
+}
+
+// The digits of u in base 10 or 16 at out + n, most significant first; returns the new length. Spelled out
+// rather than printed: the results grid and its exports format millions of starts and sizes.
+int AppendDigits(char* out, int n, Ruint64 u, unsigned base, bool lower)
+{
+    const char* digits = lower ? "0123456789abcdef" : "0123456789ABCDEF";
+    char reversed[24];
+    int count = 0;
+    do {
+        reversed[count++] = digits[u % base];
+        u /= base;
+    } while (u != 0);
+    while (count > 0)
+        out[n++] = reversed[--count];
+    return n;
+}
+
 int FormatNumber(Rint64 value, char* out, int format, int addMarker, int minBytes, int hexDisplayFormat)
 {
     const Ruint64 u = Ruint64(value);
     const bool lower = gSettings->lowercaseHex != 0;
     switch (format) {
-    case kFormatDecimal:
-        return std::snprintf(out, kLocalNumberSize, "%lld", static_cast<long long>(value));
-    case kFormatHex:
+    case kFormatDecimal: {
+        int n = 0;
+        if (value < 0)
+            out[n++] = '-';
+        n = AppendDigits(out, n, value < 0 ? ~u + 1 : u, 10, false);
+        out[n] = '\0';
+        return n;
+    }
+    case kFormatHex: {
         if (!addMarker)
             hexDisplayFormat = -1;
-        return std::snprintf(out, kLocalNumberSize, lower ? "%s%llx%s" : "%s%llX%s", HexMarkerPrefix(hexDisplayFormat),
-                             static_cast<unsigned long long>(u), HexMarkerSuffix(hexDisplayFormat));
+        int n = AppendText(out, 0, HexMarkerPrefix(hexDisplayFormat));
+        n = AppendDigits(out, n, u, 16, lower);
+        n = AppendText(out, n, HexMarkerSuffix(hexDisplayFormat));
+        out[n] = '\0';
+        return n;
+    }
     case kFormatOctal:
         return std::snprintf(out, kLocalNumberSize, "%llo%s", static_cast<unsigned long long>(u),
                              addMarker ? ",o" : "");
@@ -199,7 +233,8 @@ int FormatNumber(Rint64 value, char* out, int format, int addMarker, int minByte
         return n;
     }
     case kFormatDecimalHex: {
-        int n = std::snprintf(out, kLocalNumberSize, "%lld [", static_cast<long long>(value));
+        int n = FormatNumber(value, out, kFormatDecimal, addMarker, 0, hexDisplayFormat);
+        n = AppendText(out, n, " [");
         n += FormatNumber(value, out + n, kFormatHex, addMarker, 0, hexDisplayFormat);
         out[n++] = ']';
         out[n] = '\0';

@@ -1511,6 +1511,9 @@ public:
     void AppendVariableViews(int viewIndex);
     // Opens the row and every openable row below it; a cancel leaves a valid list. 0.
     int ExpandVariableViews(RVariableViewList* list, int row, int viewIndex, RProgress* progress);
+    // Opens every openable row of the list, the rows below them too, with the rows and their order of a walk that
+    // expands the rows one by one from the last; in time linear in the rows made. A cancel leaves a valid list. 0.
+    int ExpandAllVariableViews(RVariableViewList* list, int viewIndex, RProgress* progress);
     // Opens every closed row of [first, end) whose variable asks to be open; the range grows by the rows inserted.
     int ExpandVariableViewsIfOpenFlagSet(RVariableViewList* list, int first, int end, int viewIndex,
                                          RProgress* progress);
@@ -1609,6 +1612,19 @@ private:
     std::condition_variable standChanged;
     void StandStill();
     int InsertViewChildren(RVariableViewList* list, int row, int viewIndex);
+    // Before a closed row's children are counted: 0 when it does not open, -401 at the deepest level, else 1 with
+    // an on-demand structure made.
+    int PrepareViewChildren(RVariableView* parentRow);
+    // The rows of the children after the first present ones, taken from the list's pool, into made: 1, or -402
+    // when rowCount rows and these would pass kMaxRows (a status warning; nothing made).
+    int MakeViewChildren(RVariableViewList* list, const RVariableView* parentRow, int present, Rint64 rowCount,
+                         int viewIndex, std::vector<RVariableView*>* made);
+    // A row's open state (GetVariableViewOpen) and whether a walk that expands opens it.
+    int ViewRowOpenState(const RVariableView* row) const;
+    bool ViewRowExpands(const RVariableView* row) const;
+    // The rows an expanding walk makes, kept apart from the list until they go in with one move (defined beside
+    // ExpandVariableViews).
+    struct RViewExpansion;
     bool ViewRowFilter(const RVariable* variable, int viewIndex) const;
 
     // Reads the saved state with the bytes left counted down; defined beside Read.

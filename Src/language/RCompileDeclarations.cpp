@@ -272,7 +272,18 @@ RVariant RCompile::DoSizeof(_node* node)
 {
     Rint64 size = -1;
     if (R_IsRealNode(node->left)) {
-        RVariant value = DoExpression(node->left, 1);
+        // A variable's size is known without its bytes: a file array of a few hundred megabytes is not read.
+        const int kind = node->left->kind;
+        const bool named = kind == NODE_VARIABLE || kind == NODE_PARENTOF || kind == NODE_THIS;
+        RVariant value;
+        if (named) {
+            RVariable* found = DoVariable(node->left, 1, this, 0, nullptr, 0).variable;
+            if (!(found->IsLocal() && (found->flags & FLAG_CONST)))
+                simpleStruct = 0;
+            value = RVariant(RVariant::kReference, found, 0);
+        } else {
+            value = DoExpression(node->left, 1);
+        }
         if (value.IsReference() && value.data.var) {
             RVariable* variable = value.data.var;
             size = variable->IsLocal() && variable->value && !(variable->flags & FLAG_STRUCT)

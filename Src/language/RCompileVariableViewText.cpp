@@ -627,14 +627,20 @@ QString RCompile::GetVariableViewName(RVariableView* row, int withType, RDocumen
         }
         name += QString::fromUtf8(variable->name.c_str());
     }
+    // Put together by hand: the grid and its exports name millions of element rows.
+    auto index = [&name](Rint64 number) {
+        name += QLatin1Char('[');
+        name += QString::number(number);
+        name += QLatin1Char(']');
+    };
     if (row->element >= 0)
-        name += QStringLiteral("[%1]").arg(row->element);
+        index(row->element);
     else if (variable->ShownCount() >= 0)
-        name += QStringLiteral("[%1]").arg(variable->count);
+        index(variable->count);
     else if (variable->flags & FLAG_COLLAPSIBLE)
-        name += QStringLiteral("[%1]").arg(variable->children ? variable->children->GetCount() : 0);
+        index(variable->children ? variable->children->GetCount() : 0);
     else if (variable->duplicate >= 0)
-        name += QStringLiteral("[%1]").arg(variable->duplicate + (oneBased ? 1 : 0));
+        index(variable->duplicate + (oneBased ? 1 : 0));
     if (variable->bitWidth > 0)
         name += QStringLiteral(" : %1").arg(variable->bitWidth);
     return name;

@@ -7,6 +7,7 @@
 
 #include <QThread>
 #include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -128,26 +129,23 @@ RVariableViewList* RCompile::CreateFindViews()
     return findViews.get();
 }
 
-int RCompile::InsertViewChildren(RVariableViewList* list, int row, int viewIndex)
+int RCompile::PrepareViewChildren(RVariableView* parentRow)
 {
-    RVariableView* parentRow = list->GetRow(row);
     RVariable* variable = parentRow->variable;
     if (variable->flags & FLAG_NOT_OPENABLE)
         return 0;
     if (parentRow->GetLevel() >= RVariableView::kMaxLevel)
         return -401;
-
-    if (IsPendingOnDemand(variable)) {
+    if (IsPendingOnDemand(variable))
         ExecuteVariable(variable, targetDocument, 0);
-        parentRow = list->GetRow(row);
-    }
+    return 1;
+}
 
+int RCompile::MakeViewChildren(RVariableViewList* list, const RVariableView* parentRow, int present, Rint64 rowCount,
+                               int viewIndex, std::vector<RVariableView*>* made)
+{
+    RVariable* variable = parentRow->variable;
     const int level = parentRow->GetLevel();
-    const int end = SubtreeEnd(list, row);
-    int present = 0;
-    for (int i = row + 1; i < end; i++)
-        present += list->GetRow(i)->GetLevel() == level + 1;
-
     enum
     {
         kNone,
@@ -170,9 +168,6 @@ int RCompile::InsertViewChildren(RVariableViewList* list, int row, int viewIndex
             ends = variable->value;
             wanted = ends->length;
         }
-    } else if (IsWholeArrayRow(parentRow) && !IsStructure(variable)) {
-        kind = kElements;
-        wanted = variable->count;
     } else if (IsWholeArrayRow(parentRow)) {
         kind = kElements;
         wanted = variable->count;
@@ -185,15 +180,13 @@ int RCompile::InsertViewChildren(RVariableViewList* list, int row, int viewIndex
     }
     if (wanted <= present)
         return 1;
-    if (wanted - present > Rint64(RVariableViewList::kMaxRows) - list->GetCount()) {
+    if (wanted - present > Rint64(RVariableViewList::kMaxRows) - rowCount) {
         R_ShowStatusWarning(QStringLiteral("Too many rows to show: the variable was not opened."));
         return -402;
     }
 
-    // Only the children missing at the end are added; the ones present keep their rows and open state.
-    const int missing = int(wanted - present);
-    list->InsertRange(end, missing);
-    int slot = end;
+    // Only the children missing at the end are made; the ones present keep their rows and open state.
+    made->reserve(made->size() + size_t(wanted - present));
     auto place = [&](RVariable* shown, Rint64 start, Rint64 size, Rint64 element) {
         RVariableView* child = list->NewRow();
         child->variable = shown;
@@ -201,12 +194,13 @@ int RCompile::InsertViewChildren(RVariableViewList* list, int row, int viewIndex
         child->start = start;
         child->size = size;
         child->element = element;
-        list->Set(slot++, child);
+        made->push_back(child);
     };
     if (kind == kMembers) {
+        // Members may be fewer than counted if the run changed them meanwhile.
         int seen = 0;
         const Rint64 shift = parentRow->start - variable->start;
-        for (int i = 0; i < variable->children->GetCount() && slot < end + missing; i++) {
+        for (int i = 0; i < variable->children->GetCount() && seen < wanted; i++) {
             auto* member = static_cast<RVariable*>(variable->children->Get(i));
             if (!member || !ViewRowFilter(member, viewIndex))
                 continue;
@@ -227,9 +221,26 @@ int RCompile::InsertViewChildren(RVariableViewList* list, int row, int viewIndex
         for (Rint64 i = present; i < wanted; i++)
             place(variable, parentRow->start + size * i, size, i);
     }
-    // Members may have been fewer than counted if the run changed them meanwhile; drop the unused slots.
-    if (slot < end + missing)
-        list->RList::DeleteRange(slot, end + missing - slot);
+    return 1;
+}
+
+int RCompile::InsertViewChildren(RVariableViewList* list, int row, int viewIndex)
+{
+    const int prepared = PrepareViewChildren(list->GetRow(row));
+    if (prepared <= 0)
+        return prepared;
+    const RVariableView* parentRow = list->GetRow(row);
+    const int level = parentRow->GetLevel();
+    const int end = SubtreeEnd(list, row);
+    int present = 0;
+    for (int i = row + 1; i < end; i++)
+        present += list->GetRow(i)->GetLevel() == level + 1;
+    std::vector<RVariableView*> made;
+    const int result = MakeViewChildren(list, parentRow, present, list->GetCount(), viewIndex, &made);
+    if (result < 0 || made.empty())
+        return result;
+    list->InsertRange(end, int(made.size()));
+    std::copy(made.begin(), made.end(), list->Items() + end);
     return 1;
 }
 
@@ -286,30 +297,175 @@ void RCompile::AppendVariableViews(int viewIndex)
     }
 }
 
+// An expanding walk opens closed rows only, and a closed row has no rows below it: each closed row it opens becomes
+// a block of rows (the row, then its subtree in display order) that takes the row's place. The blocks are built
+// apart and go into the list with one pass over it, as inserting each row's children at once moves every row
+// after them and makes the walk quadratic in the rows.
+struct RCompile::RViewExpansion
+{
+    struct Block
+    {
+        int row;           // the list row the block replaces
+        std::size_t first; // its rows in rows
+        std::size_t count;
+    };
+    // Children still to walk, one level each; the vectors are kept for the next row.
+    struct Level
+    {
+        std::vector<RVariableView*> rows;
+        std::size_t next = 0;
+    };
+
+    RCompile* compile;
+    RVariableViewList* list;
+    int viewIndex;
+    RProgress* progress;
+    Rint64 rowCount; // rows of the list once the blocks are in
+    std::deque<RVariableView*> rows;
+    std::vector<Block> blocks;
+    std::vector<Level> levels;
+
+    bool Cancelled() const { return progress && progress->cancelState.load(std::memory_order_relaxed) == 1; }
+
+    // One stand-still for the whole walk, when the run grants it: each row's own request then only nests.
+    struct Still
+    {
+        RCompile* compile;
+        bool held = compile->BeginStandStill();
+        ~Still()
+        {
+            if (held)
+                compile->EndStandStill();
+        }
+    };
+
+    // Opens one row for the walk as SetVariableViewOpen does; its children go to made. 1 or 0 (the row stays
+    // closed), or a failure of SetVariableViewOpen.
+    int Open(RVariableView* row, std::vector<RVariableView*>* made)
+    {
+        struct Release
+        {
+            RCompile* compile;
+            ~Release() { compile->EndStandStill(); }
+        };
+        if (!compile->BeginStandStill())
+            return 0;
+        Release release{compile};
+        int result = compile->PrepareViewChildren(row);
+        if (result > 0)
+            result = compile->MakeViewChildren(list, row, 0, rowCount, viewIndex, made);
+        if (result < 0)
+            return result;
+        rowCount += Rint64(made->size());
+        row->SetOpen(true);
+        return 1;
+    }
+
+    // Expands the closed list row index into a block: the row first, then each row in display order, opened when
+    // it opens and followed by its children. 1 when done, 0 when cancelled, or the failure that ended the walk;
+    // the rows not reached stay in the block closed.
+    int ExpandRow(int index)
+    {
+        const std::size_t first = rows.size();
+        std::size_t depth = 0;
+        int result = 1;
+        RVariableView* current = list->GetRow(index);
+        for (;;) {
+            rows.push_back(current);
+            if (compile->ViewRowExpands(current)) {
+                if (levels.size() <= depth)
+                    levels.emplace_back();
+                Level& level = levels[depth];
+                level.rows.clear();
+                level.next = 0;
+                result = Open(current, &level.rows);
+                if (result < 0)
+                    break;
+                if (!level.rows.empty())
+                    depth++;
+            }
+            while (depth > 0 && levels[depth - 1].next == levels[depth - 1].rows.size())
+                depth--;
+            if (depth == 0)
+                break;
+            if (Cancelled()) {
+                result = 0;
+                break;
+            }
+            Level& level = levels[depth - 1];
+            current = level.rows[level.next++];
+        }
+        // What the walk did not reach follows in display order: the deepest level's rest first.
+        for (std::size_t d = depth; d > 0; d--) {
+            const Level& level = levels[d - 1];
+            rows.insert(rows.end(), level.rows.begin() + std::ptrdiff_t(level.next), level.rows.end());
+        }
+        blocks.push_back(Block{index, first, rows.size() - first});
+        return result;
+    }
+
+    // Puts the blocks (in row order) into the list in one pass from its end, which moves each row once.
+    void Splice()
+    {
+        levels.clear();
+        levels.shrink_to_fit();
+        const Rint64 added = rowCount - list->GetCount();
+        if (added <= 0)
+            return;
+        const int oldCount = list->GetCount();
+        const int newCount = int(rowCount);
+        // Room for exactly these rows: the list may hold millions, and doubling would leave as many slots unused.
+        if (list->GetCapacity() <= newCount)
+            list->SetCapacity(newCount + 1);
+        list->InsertRange(oldCount, int(added));
+        void** items = list->Items();
+        int read = oldCount;
+        int write = newCount;
+        for (auto block = blocks.rbegin(); block != blocks.rend() && write > read; ++block) {
+            const int after = read - (block->row + 1);
+            std::copy_backward(items + block->row + 1, items + read, items + write);
+            write -= after;
+            read = block->row;
+            write -= int(block->count);
+            std::copy(rows.begin() + std::ptrdiff_t(block->first),
+                      rows.begin() + std::ptrdiff_t(block->first + block->count), items + write);
+        }
+    }
+};
+
+bool RCompile::ViewRowExpands(const RVariableView* row) const
+{
+    return !row->IsOpen() && !(row->variable->flags & FLAG_OPEN_SUPPRESS) && ViewRowOpenState(row) >= 0;
+}
+
 int RCompile::ExpandVariableViews(RVariableViewList* list, int row, int viewIndex, RProgress* progress)
 {
-    if (!list || row < 0 || row >= list->GetCount())
+    if (!list || row < 0 || row >= list->GetCount() || GetVariableViewOpen(list, row) < 0)
         return 0;
-    Rint64 left;
-    if (GetVariableViewOpen(list, row) < 0)
-        left = 0;
-    else if (!list->GetRow(row)->IsOpen())
-        left = 1;
-    else
-        left = SubtreeEnd(list, row) - row;
-    for (int index = row; left > 0 && index < list->GetCount(); index++) {
-        if (progress && progress->cancelState.load(std::memory_order_relaxed) == 1)
+    RViewExpansion expansion{this, list, viewIndex, progress, list->GetCount(), {}, {}, {}};
+    const RViewExpansion::Still still{this};
+    // The row itself when closed, else the closed rows below it; a failure ends the walk.
+    const int end = list->GetRow(row)->IsOpen() ? SubtreeEnd(list, row) : row + 1;
+    for (int index = row; index < end && !expansion.Cancelled(); index++)
+        if (ViewRowExpands(list->GetRow(index)) && expansion.ExpandRow(index) < 0)
             break;
-        RVariableView* current = list->GetRow(index);
-        left--;
-        if (current->IsOpen() || (current->variable->flags & FLAG_OPEN_SUPPRESS) ||
-            GetVariableViewOpen(list, index) < 0)
-            continue;
-        const int before = list->GetCount();
-        if (SetVariableViewOpen(list, index, 1, viewIndex, 0) < 0)
-            break;
-        left += list->GetCount() - before;
-    }
+    expansion.Splice();
+    return 0;
+}
+
+int RCompile::ExpandAllVariableViews(RVariableViewList* list, int viewIndex, RProgress* progress)
+{
+    if (!list)
+        return 0;
+    RViewExpansion expansion{this, list, viewIndex, progress, list->GetCount(), {}, {}, {}};
+    const RViewExpansion::Still still{this};
+    // From the last row, as on-demand structures were always made; the rows below an open row are rows of the
+    // list, each expanded here in turn. A failure ends only its own row's walk.
+    for (int index = list->GetCount() - 1; index >= 0 && !expansion.Cancelled(); index--)
+        if (ViewRowExpands(list->GetRow(index)))
+            expansion.ExpandRow(index);
+    std::reverse(expansion.blocks.begin(), expansion.blocks.end());
+    expansion.Splice();
     return 0;
 }
 
@@ -420,7 +576,11 @@ int RCompile::GetVariableViewOpen(const RVariableViewList* list, int row) const
 {
     if (!list || row < 0 || row >= list->GetCount())
         return -1;
-    const RVariableView* target = list->GetRow(row);
+    return ViewRowOpenState(list->GetRow(row));
+}
+
+int RCompile::ViewRowOpenState(const RVariableView* target) const
+{
     const RVariable* variable = target->variable;
     if (variable->flags & FLAG_NOT_OPENABLE)
         return -1;

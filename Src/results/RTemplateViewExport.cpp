@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -131,13 +132,32 @@ int RTemplateView::ExportXML(const QString& fileName)
         return 0;
     }
     bool ok = true;
-    auto write = [&](const QString& text) { ok = ok && file.write(text.toUtf8()) >= 0; };
-    auto line = [&](int indent, const QString& text) { write(QString(indent, QLatin1Char(' ')) + text + '\n'); };
-    auto element = [&](int indent, const char* tag, const QString& text) {
-        line(indent, QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), text));
+    // Lines gather in one buffer written in large pieces: millions of rows make tens of millions of lines.
+    constexpr int kFlushBytes = 1 << 20;
+    QByteArray buffer;
+    buffer.reserve(kFlushBytes + 4096);
+    auto flush = [&] {
+        ok = ok && file.write(buffer) == buffer.size();
+        buffer.clear();
     };
-    write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
-    write(QStringLiteral("<template_results version=\"1.0\">\n"));
+    auto write = [&](const char* text) { buffer.append(text); };
+    // Copied from a row of spaces: appending n copies of a character goes through the general insert.
+    static const QByteArray spaces(256, ' ');
+    auto indentBy = [&](int indent) {
+        for (; indent > 0; indent -= int(spaces.size()))
+            buffer.append(spaces.constData(), std::min<qsizetype>(indent, spaces.size()));
+    };
+    auto line = [&](int indent, const char* text) {
+        indentBy(indent);
+        buffer.append(text).append('\n');
+    };
+    auto element = [&](int indent, const char* tag, const QString& text) {
+        indentBy(indent);
+        buffer.append('<').append(tag).append('>');
+        buffer.append(text.toUtf8()).append("</").append(tag).append(">\n");
+    };
+    write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    write("<template_results version=\"1.0\">\n");
     RProgress* progress = RProgress::StartProgress(rows);
     if (progress)
         progress->CancelEnabled(true);
@@ -146,7 +166,7 @@ int RTemplateView::ExportXML(const QString& fileName)
     int open = 0; // elements still open after the last row written
     for (int row = 0; row < rows && ok; ++row) {
         const int level = GetRowLevel(row) - base;
-        line(level + 1, QStringLiteral("<variable>"));
+        line(level + 1, "<variable>");
         element(level + 2, "name", R_EncodeXMLString(GetData(0, row).toString()));
         element(level + 2, "start", GetData(2, row).toString());
         element(level + 2, "size", GetData(3, row).toString());
@@ -163,11 +183,15 @@ int RTemplateView::ExportXML(const QString& fileName)
         const int next = row + 1 < rows ? GetRowLevel(row + 1) - base : 0;
         if (next <= level)
             for (int closing = level; closing >= next; --closing)
-                line(closing + 1, QStringLiteral("</variable>"));
+                line(closing + 1, "</variable>");
         open = next;
+        if (buffer.size() >= kFlushBytes)
+            flush();
         if (progress) {
             progress->UpdateProgress(1);
-            if (progress->ProgressCancelled())
+            // Asking for the cancel button runs the event loop: once every so many rows, not for each of millions.
+            const bool ask = (row & 1023) == 1023;
+            if (ask ? progress->ProgressCancelled() : progress->cancelState.load(std::memory_order_relaxed) == 1)
                 break;
         }
     }
@@ -175,8 +199,9 @@ int RTemplateView::ExportXML(const QString& fileName)
         progress->EndProgress();
     // A cancelled export still ends as a well-formed file: the elements left open are closed.
     for (int closing = open - 1; closing >= 0; --closing)
-        line(closing + 1, QStringLiteral("</variable>"));
-    write(QStringLiteral("</template_results>\n"));
+        line(closing + 1, "</variable>");
+    write("</template_results>\n");
+    flush();
     ok = ok && file.flush();
     file.close();
     if (!ok || file.error() != QFileDevice::NoError) {

@@ -301,10 +301,7 @@ void RTemplateView::ExpandAll()
         return;
     RProgress* progress = RProgress::StartProgress(-1);
     progress->CancelEnabled(true);
-    // Backwards: inserting children leaves the indexes of the rows still to do as they were.
-    for (int row = list->GetCount() - 1; row >= 0 && !progress->cancelState.load(); --row)
-        if (fCompile->GetVariableViewOpen(list, row) != -1)
-            fCompile->ExpandVariableViews(list, row, fViewIndex, progress);
+    fCompile->ExpandAllVariableViews(list, fViewIndex, progress);
     progress->EndProgress();
     UnlockRows();
     Refresh();
