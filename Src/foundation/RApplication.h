@@ -137,8 +137,8 @@ public:
                          int* error);
     int HttpDownloadFile(const QString& url, const QString& fileName, int showProgress, int* error);
     // Sends the request and returns 0 at once; the answer of the latest such request (at most kHttpDelayLimit
-    // bytes) reaches the receiver's slot through HttpDownloadStringFinished, which then reaches that receiver
-    // only. The slot is called during the emission and copies what it keeps.
+    // bytes; no bytes when the transfer failed) reaches the receiver's slot through HttpDownloadStringFinished,
+    // which then reaches that receiver only. The slot is called during the emission and copies what it keeps.
     template <typename Receiver>
     int HttpDownloadStringDelay(const QString& url, QHttpMultiPart* body, Receiver* receiver,
                                 int (Receiver::*slot)(char*, int))

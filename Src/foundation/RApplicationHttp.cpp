@@ -226,6 +226,10 @@ void RApplication::On_HttpFinishedDelay()
             fDelayAnswer += reply->read(room);
         QByteArray answer;
         answer.swap(fDelayAnswer);
+        // A failed transfer (a connection closed before the announced length, a refused redirect) delivers nothing:
+        // part of an answer is not an answer. Only the cut at the limit, made here, is left to the receiver.
+        if (reply->error() != QNetworkReply::NoError && answer.size() < kHttpDelayLimit)
+            answer.clear();
         // One byte more, so that a receiver may read the answer as a terminated text.
         std::unique_ptr<char[]> buffer(new char[size_t(answer.size()) + 1]);
         std::memcpy(buffer.get(), answer.constData(), size_t(answer.size()));

@@ -38,12 +38,35 @@ QHttpPart TextPart(const QString& name, const QByteArray& body)
     return part;
 }
 
-// Whether the answer, read alone, closes every element it opens: an element left open would swallow every record
-// appended after it.
+// Whether the bytes end inside a tag: an answer cut within one ("</template" without its ">") still pops the
+// reader's stack, and the stray tag would join with the start of the next answer appended after it.
+bool EndsInsideTag(const char* buffer, qint64 size)
+{
+    bool inTag = false;
+    bool quoted = false;
+    for (qint64 i = 0; i < size; ++i) {
+        const char c = buffer[i];
+        if (!inTag)
+            inTag = c == '<';
+        else if (quoted)
+            quoted = c != '"';
+        else if (c == '"')
+            quoted = true;
+        else if (c == '>')
+            inTag = false;
+    }
+    return inTag;
+}
+
+// Whether the answer, read alone, ends after a whole tag and closes every element it opens: an element left open
+// would swallow every record appended after it. A cut between two records leaves a shorter whole answer; the
+// transfer refuses those, as they come shorter than the length the server announced.
 bool AnswerIsClosed(const char* buffer, qint64 size)
 {
     if (size <= 0)
         return true;
+    if (EndsInsideTag(buffer, size))
+        return false;
     FILE* stream = fmemopen(const_cast<char*>(buffer), size_t(size), "rb");
     if (!stream)
         return false;

@@ -69,6 +69,8 @@ def parse_multipart(content_type, body):
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go in separate writes: without this each answer waits out the client's delayed ACK.
+    disable_nagle_algorithm = True
     root = "."
 
     def log_message(self, fmt, *args):
