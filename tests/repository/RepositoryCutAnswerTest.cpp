@@ -45,8 +45,8 @@ protected:
         ASSERT_EQ(fRepository->UpdateRepository(0), 201);
         int delivered = 0;
         // The transfer joins the repository's slot; this one follows it and tells when the answer was handled.
-        const QMetaObject::Connection watch = QObject::connect(
-            gApplication, &RApplication::HttpDownloadStringFinished, [&delivered](char*, int) { ++delivered; });
+        const QMetaObject::Connection watch = QObject::connect(gApplication, &RApplication::HttpDownloadStringFinished,
+                                                               [&delivered](char*, int) { ++delivered; });
         EXPECT_TRUE(WaitFor([&delivered] { return delivered > 0; }, 60000));
         QObject::disconnect(watch);
     }
