@@ -232,7 +232,10 @@ bool RRepository::ExtractShipped(const QString& name, const QString& path, const
     if (!QFile::exists(archive) || !JlCompress::getFileList(archive).contains(name))
         return false;
     JlCompress::extractFile(archive, name, path);
-    return QFile::exists(path) && R_CheckFileSHA1(path, hash);
+    if (R_CheckFileSHA1(path, hash))
+        return true;
+    QFile::remove(path); // a file that fails its check is never left for use
+    return false;
 }
 
 int RRepository::DownloadFile(const QString& name, const QString& folder, const QString& hash, QString& error)
@@ -249,9 +252,12 @@ int RRepository::DownloadFile(const QString& name, const QString& folder, const 
     }
     const QString address = gSettings->GetRepositoryAddress() + QStringLiteral("files/") +
                             QString::fromLatin1(QUrl::toPercentEncoding(name));
+    // Downloaded beside the cache entry, which it becomes only once its hash is right.
+    const QString download = path + QStringLiteral(".download");
     int status = 0;
-    const int result = gApplication->HttpDownloadFile(address, path, 1, &status);
+    const int result = gApplication->HttpDownloadFile(address, download, 1, &status);
     if (result != 0) {
+        QFile::remove(download);
         if (result != RApplication::kHttpCancelled)
             error = RApplication::HttpGetErrorMsg(
                 result, status,
@@ -259,12 +265,20 @@ int RRepository::DownloadFile(const QString& name, const QString& folder, const 
                 path);
         return -1;
     }
-    if (R_CheckFileSHA1(path, hash))
-        return 0;
-    error = QStringLiteral("The file '") + R_GetBaseName(path) +
-            QStringLiteral("' was successfully downloaded but the file hashes did not properly match. The operation "
-                           "could not be completed.");
-    return -1;
+    if (!R_CheckFileSHA1(download, hash)) {
+        QFile::remove(download);
+        QFile::remove(path); // an older copy that failed its check too
+        error = QStringLiteral("The file '") + R_GetBaseName(path) +
+                QStringLiteral("' was successfully downloaded but the file hashes did not properly match. The "
+                               "operation could not be completed.");
+        return -1;
+    }
+    if (!R_RenameFile_Wait(download, path, 1, 10)) {
+        QFile::remove(download);
+        error = RApplication::HttpGetErrorMsg(RApplication::kHttpCannotWrite, 0, QString(), path);
+        return -1;
+    }
+    return 0;
 }
 
 int RRepository::CheckFileDownloaded(RChangeRecord* record, QString& path, int copyToTemp, int showErrors)
