@@ -38,9 +38,17 @@ QHttpPart TextPart(const QString& name, const QByteArray& body)
     return part;
 }
 
-// Whether the bytes end inside a tag: an answer cut within one ("</template" without its ">") still pops the
-// reader's stack, and the stray tag would join with the start of the next answer appended after it.
-bool EndsInsideTag(const char* buffer, qint64 size)
+// Where the bytes end: outside any tag, inside one, or inside a quoted value in one. An answer cut within a tag
+// ("</template" without its ">") still pops the reader's stack, and the stray tag would join with the start of the
+// next answer appended after it.
+enum class TagEnd
+{
+    Outside,
+    InTag,
+    InQuote
+};
+
+TagEnd EndOfTags(const char* buffer, qint64 size)
 {
     bool inTag = false;
     bool quoted = false;
@@ -55,7 +63,7 @@ bool EndsInsideTag(const char* buffer, qint64 size)
         else if (c == '>')
             inTag = false;
     }
-    return inTag;
+    return !inTag ? TagEnd::Outside : quoted ? TagEnd::InQuote : TagEnd::InTag;
 }
 
 // Whether the answer, read alone, ends after a whole tag and closes every element it opens: an element left open
@@ -65,7 +73,7 @@ bool AnswerIsClosed(const char* buffer, qint64 size)
 {
     if (size <= 0)
         return true;
-    if (EndsInsideTag(buffer, size))
+    if (EndOfTags(buffer, size) != TagEnd::Outside)
         return false;
     FILE* stream = fmemopen(const_cast<char*>(buffer), size_t(size), "rb");
     if (!stream)
@@ -189,6 +197,11 @@ int RRepository::AppendUpdate(const char* buffer, qint64 size)
                 return haveLocal ? -105 : -106;
         }
     }
+    // A database that took a cut answer before such answers were refused ends inside a tag, which would swallow
+    // the start of every answer appended after it: that tag is closed first.
+    const TagEnd end = EndOfTags(old.constData(), old.size());
+    if (end != TagEnd::Outside)
+        old += end == TagEnd::InQuote ? "\">\n" : ">\n";
     {
         QFile target(fresh);
         if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))

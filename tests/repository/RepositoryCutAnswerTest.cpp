@@ -136,3 +136,20 @@ TEST_F(RepositoryCutAnswer, AnAnswerEndingInsideATagDoesNotHideTheNextOne)
     EXPECT_EQ(fRepository->GetLastError(), kInvalid);
     ExpectRefusedThenApplied(false);
 }
+
+// A database that took such an answer before they were refused ends inside a closing tag: the next whole answer
+// is read all the same.
+TEST_F(RepositoryCutAnswer, ADatabaseEndingInsideATagTakesTheNextAnswer)
+{
+    const QByteArray cut = kTwo.left(kTwo.lastIndexOf('>'));
+    for (const QByteArray& stored : {kOld + cut, kOld + cut + " note=\"a > b"}) {
+        SCOPED_TRACE(stored.right(20).toStdString());
+        WriteWorking(stored);
+        fRepository->Read();
+        ASSERT_EQ(fRepository->GetLatestID(), 6);
+        QByteArray next = "<update></update>\n<template><id>7</id><filename>C.bt</filename></template>\n";
+        ASSERT_EQ(fRepository->On_HttpRepositoryUpdateFinished(next.data(), int(next.size())), 0);
+        EXPECT_EQ(fRepository->GetLatestID(), 7);
+        EXPECT_EQ(fRepository->GetNumChangeRecords(), 4);
+    }
+}
