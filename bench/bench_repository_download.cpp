@@ -100,7 +100,8 @@ void BM_DownloadOneGiB(benchmark::State& state)
                     seconds * 1e3, qPrintable(MiB(above)), qPrintable(MiB(gApplication->GetHttpFileHeldPeak())));
         if (result != 0 || QFileInfo(path).size() != kSize || above > kPeakLimit) {
             ++sMisses;
-            state.SkipWithError(result != 0 ? qPrintable(error) : "the download peaked more than 64 MiB above its start");
+            state.SkipWithError(result != 0 ? qPrintable(error)
+                                            : "the download peaked more than 64 MiB above its start");
             break;
         }
     }
@@ -134,5 +135,5 @@ int ZyqBenchMisses()
     return sMisses;
 }
 
-// The download writes and hashes what the hash check alone reads: a generous ratio, for a busy machine.
-ZYQ_BENCH_BARS({"BM_DownloadOneGiB/iterations:1/manual_time", 40.0, "BM_HashOneGiB/iterations:1/manual_time"})
+// The download sends, writes and hashes what the hash check alone reads (1.5 times its time when the bar was set).
+ZYQ_BENCH_BARS({"BM_DownloadOneGiB/iterations:1/manual_time", 4.0, "BM_HashOneGiB/iterations:1/manual_time"})
