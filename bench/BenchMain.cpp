@@ -122,15 +122,21 @@ __attribute__((weak)) int ZyqBenchMisses()
     return 0;
 }
 
+// A benchmark that needs an application object of its own (the program's, for its transfers) defines this.
+__attribute__((weak)) QCoreApplication* ZyqBenchMakeApplication(int& argc, char** argv)
+{
+    return nullptr;
+}
+
 int main(int argc, char** argv)
 {
-    std::unique_ptr<QCoreApplication> app;
-    if (ZyqBenchNeedsGui()) {
+    std::unique_ptr<QCoreApplication> app(ZyqBenchMakeApplication(argc, argv));
+    if (!app && ZyqBenchNeedsGui()) {
         // Runs without a display as well; a set platform (xcb under a display) is kept.
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
-    } else {
+    } else if (!app) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     benchmark::Initialize(&argc, argv);

@@ -3,6 +3,7 @@
 #include "RUtilText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QFontDatabase>

@@ -5,8 +5,11 @@
 #include <QPalette>
 #include <QPoint>
 #include <QString>
+#include <memory>
 
 class RChannelListener;
+class QFile;
+class QUrl;
 class QSplashScreen;
 class QHttpMultiPart;
 class QNetworkAccessManager;
@@ -115,9 +118,13 @@ public:
         kHttpCancelled = -90,
         kHttpCannotOpen = -99,
         kHttpCannotWrite = -102,
-        kHttpTimedOut = -87
+        kHttpTimedOut = -87,
+        // The error of a transfer that the server redirected to a host the options do not name.
+        kHttpRedirectRefused = -86
     };
     static constexpr int kHttpDefaultTimeout = 20000;
+    // How much of a file transfer's answer the network library holds before it waits for the file to take it.
+    static constexpr qint64 kHttpFileBuffer = 1 << 20;
     // The largest answer a background transfer delivers; a longer one is cut there.
     static constexpr int kHttpDelayLimit = 0x3200000;
 
@@ -125,9 +132,12 @@ public:
     QNetworkAccessManager* GetNetworkAccessManager();
     // GET (no body) or POST of a multipart body, which the transfer owns from here on. Delivers into memory when
     // buffer is given (a null *buffer: *size is the limit, a new[] buffer of the bytes received is handed over;
-    // reading stops at the limit), else into fileName when that is not empty. 0 delivered, -1 failed or timed out,
-    // -90 cancelled by the user (nothing delivered), -99 or -102 for the target file. A second synchronous
-    // transfer started while one waits is refused with -1.
+    // reading stops at the limit), else into fileName when that is not empty. A file gets the answer as it
+    // arrives, through fileName + ".part", which replaces it once the answer is whole and goes on any failure (a
+    // device is written directly); memory then holds at most kHttpFileBuffer and one piece. 0 delivered, -1 failed
+    // or timed out, -90 cancelled by the user (nothing delivered), -99 or -102 for the target file. A second
+    // synchronous transfer started while one waits is refused with -1. Every transfer follows a redirect to its
+    // own host or to one that RSettings::GetRedirectHosts names, and fails on any other.
     int HttpDownload(const QString& url, QHttpMultiPart* body, char** buffer, int* size, const QString& fileName,
                      int showProgress, int* error);
     int HttpDownloadString(const QString& url, QHttpMultiPart* body, char** buffer, int* size, int showProgress,
@@ -137,8 +147,8 @@ public:
                          int* error);
     int HttpDownloadFile(const QString& url, const QString& fileName, int showProgress, int* error);
     // Sends the request and returns 0 at once; the answer of the latest such request (at most kHttpDelayLimit
-    // bytes) reaches the receiver's slot through HttpDownloadStringFinished, which then reaches that receiver
-    // only. The slot is called during the emission and copies what it keeps.
+    // bytes; no bytes when the transfer failed) reaches the receiver's slot through HttpDownloadStringFinished,
+    // which then reaches that receiver only. The slot is called during the emission and copies what it keeps.
     template <typename Receiver>
     int HttpDownloadStringDelay(const QString& url, QHttpMultiPart* body, Receiver* receiver,
                                 int (Receiver::*slot)(char*, int))
@@ -153,6 +163,8 @@ public:
     static QString HttpGetErrorMsg(int result, int error, const QString& prefix, const QString& fileName);
     // Tests shorten the wait of a synchronous transfer; 0 restores kHttpDefaultTimeout.
     static void SetHttpTimeoutForTest(int milliseconds);
+    // The most answer bytes the last file transfer held in memory at once, waiting to be written.
+    qint64 GetHttpFileHeldPeak() const { return fHttpFileHeldPeak; }
 
 signals:
     void tabTearOff(const QPoint& point);
@@ -174,6 +186,8 @@ public slots:
     void On_HttpFinished();
     void On_HttpFinishedDelay();
     void On_HttpReadyReadDelay();
+    // Follows a redirect of the sending reply, or fails the transfer when it leads to a host not allowed.
+    void On_HttpRedirected(const QUrl& url);
 
 protected:
     // The desktop's file-open events become "-finder:" + file name for the load-file hook.
@@ -185,6 +199,12 @@ private:
     void StartDelayedRequest(const QString& url, QHttpMultiPart* body);
     // Moves what the reply has into the memory answer, up to its limit; at the limit the wait ends.
     void TakeReplyBytes(QNetworkReply* reply);
+    // Moves what the reply has into the open answer file; a failed write ends the wait.
+    void TakeReplyBytesToFile(QNetworkReply* reply);
+    // Opens the file a transfer writes: 0, or kHttpCannotOpen.
+    int OpenHttpFile(const QString& fileName);
+    // Closes the answer file; with keep, puts it in place of the target: 0 or the file result.
+    int FinishHttpFile(const QString& fileName, bool keep);
 
     QFont fDefaultFonts[2];
     // 1 when this process holds the lock (or runs on its own), 0 when another one holds it.
@@ -204,6 +224,12 @@ private:
     // The memory answer of the running synchronous transfer and its limit (-1 without one).
     QByteArray fHttpAnswer;
     qint64 fHttpLimit = -1;
+    // The file answer of the running synchronous transfer: the open file, the name it is written under, its
+    // first failure (0 while none) and the seam's peak.
+    std::unique_ptr<QFile> fHttpFile;
+    QString fHttpFileWritten;
+    int fHttpFileResult = 0;
+    qint64 fHttpFileHeldPeak = 0;
 };
 
 // The application object while it exists, else null.

@@ -1,5 +1,6 @@
 #include "RApplication.h"
 #include "RProgress.h"
+#include "RSettings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,12 +13,41 @@
 #include <QSslConfiguration>
 #include <QUrl>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
 int gHttpTimeout = RApplication::kHttpDefaultTimeout;
+
+// A file answer is moved to its file in pieces of this size.
+constexpr qint64 kFilePiece = 256 * 1024;
+
+// Whether the target is something other than a plain file (a device): written directly, never replaced.
+bool IsSpecialFile(const QString& fileName)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(fileName).constData(), &info) == 0 && !S_ISREG(info.st_mode) &&
+           !S_ISDIR(info.st_mode);
+}
+
+// A redirect may stay on its host (not from https to http) or go to a host the options name.
+bool RedirectAllowed(const QUrl& from, const QUrl& to)
+{
+    if (from.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https"))
+        return false;
+    const QString host = to.host();
+    if (host.compare(from.host(), Qt::CaseInsensitive) == 0)
+        return true;
+    if (!gSettings)
+        return false;
+    for (const QString& allowed : gSettings->GetRedirectHosts())
+        if (host.compare(allowed, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -40,6 +70,7 @@ QNetworkReply* RApplication::SendRequest(const QString& url, QHttpMultiPart* bod
     QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
     // SSL errors are never ignored: a certificate the system does not trust fails the transfer.
     request.setSslConfiguration(QSslConfiguration::defaultConfiguration());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = nullptr;
     if (body) {
         reply = GetNetworkAccessManager()->post(request, body);
@@ -47,7 +78,72 @@ QNetworkReply* RApplication::SendRequest(const QString& url, QHttpMultiPart* bod
     } else {
         reply = GetNetworkAccessManager()->get(request);
     }
+    connect(reply, &QNetworkReply::redirected, this, &RApplication::On_HttpRedirected);
     return reply;
+}
+
+void RApplication::On_HttpRedirected(const QUrl& url)
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        return;
+    if (RedirectAllowed(reply->request().url(), reply->url().resolved(url))) {
+        emit reply->redirectAllowed();
+        return;
+    }
+    // The synchronous wait learns why; the abort's own error must not replace that.
+    disconnect(reply, &QNetworkReply::errorOccurred, this, nullptr);
+    if (reply != fPendingDelayReply)
+        On_HttpError(kHttpRedirectRefused);
+    reply->abort();
+}
+
+int RApplication::OpenHttpFile(const QString& fileName)
+{
+    fHttpFileWritten = IsSpecialFile(fileName) ? fileName : fileName + QStringLiteral(".part");
+    fHttpFile = std::make_unique<QFile>(fHttpFileWritten);
+    if (!fHttpFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        fHttpFile.reset();
+        return kHttpCannotOpen;
+    }
+    return 0;
+}
+
+void RApplication::TakeReplyBytesToFile(QNetworkReply* reply)
+{
+    if (!fHttpFile || fHttpFileResult != 0)
+        return;
+    fHttpFileHeldPeak = std::max(fHttpFileHeldPeak, reply->bytesAvailable());
+    QByteArray piece;
+    while (reply->bytesAvailable() > 0) {
+        piece = reply->read(kFilePiece);
+        if (piece.isEmpty())
+            break;
+        if (fHttpFile->write(piece) != piece.size()) {
+            fHttpFileResult = kHttpCannotWrite;
+            if (fHttpWaitState == 0)
+                fHttpWaitState = 1; // the rest is not read
+            return;
+        }
+    }
+}
+
+int RApplication::FinishHttpFile(const QString& fileName, bool keep)
+{
+    if (!fHttpFile)
+        return fHttpFileResult;
+    int result = fHttpFileResult;
+    fHttpFile->close();
+    if (result == 0 && fHttpFile->error() != QFileDevice::NoError)
+        result = kHttpCannotWrite;
+    fHttpFile.reset();
+    const bool replaces = fHttpFileWritten != fileName;
+    if (keep && result == 0 && replaces &&
+        std::rename(QFile::encodeName(fHttpFileWritten).constData(), QFile::encodeName(fileName).constData()) != 0)
+        result = kHttpCannotWrite;
+    if ((!keep || result != 0) && replaces)
+        QFile::remove(fHttpFileWritten);
+    return result;
 }
 
 void RApplication::TakeReplyBytes(QNetworkReply* reply)
@@ -77,14 +173,23 @@ int RApplication::HttpDownload(const QString& url, QHttpMultiPart* body, char** 
     fHttpLastError = 0;
     fHttpAnswer.clear();
     fHttpLimit = -1;
+    fHttpFileResult = 0;
+    fHttpFileHeldPeak = 0;
+    const bool toFile = !(buffer && size) && !fileName.isEmpty();
     if (buffer && size)
         fHttpLimit = std::max(0, *size);
+    if (toFile) {
+        reply->setReadBufferSize(kHttpFileBuffer);
+        fHttpFileResult = OpenHttpFile(fileName);
+        if (fHttpFileResult != 0)
+            fHttpWaitState = 1; // nothing to wait for
+    }
     connect(reply, &QNetworkReply::uploadProgress, this, &RApplication::On_HttpUploadProgress);
     // Member slots, not functors: Qt Network's thread may drop a connection's last reference, and the slot objects
     // of member functions are the ones the thread checker is told about.
     connect(reply, &QNetworkReply::errorOccurred, this, &RApplication::On_HttpReplyError);
     connect(reply, &QNetworkReply::finished, this, &RApplication::On_HttpFinished);
-    if (fHttpLimit >= 0)
+    if (fHttpLimit >= 0 || toFile)
         connect(reply, &QNetworkReply::readyRead, this, &RApplication::On_HttpReadyRead);
 
     RProgress* progress = nullptr;
@@ -142,22 +247,15 @@ int RApplication::HttpDownload(const QString& url, QHttpMultiPart* body, char** 
             if (count > 0)
                 std::memcpy(*buffer, fHttpAnswer.constData(), size_t(count));
             *size = count;
-        } else if (!fileName.isEmpty()) {
-            QFile file(fileName);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                result = kHttpCannotOpen;
-            } else {
-                const QByteArray bytes = reply->readAll();
-                if (file.write(bytes) != bytes.size() || !file.flush())
-                    result = kHttpCannotWrite;
-                file.close();
-                if (result == 0 && file.error() != QFileDevice::NoError)
-                    result = kHttpCannotWrite;
-            }
+        } else if (toFile) {
+            TakeReplyBytesToFile(reply);
+            result = FinishHttpFile(fileName, true);
         }
         if (reply->isRunning())
-            reply->abort(); // stopped at the memory limit
+            reply->abort(); // stopped at the memory limit or by the file
     }
+    if (toFile)
+        FinishHttpFile(fileName, false); // after a failure: the partial file goes
     fHttpAnswer.clear();
     reply->deleteLater();
     return result;
@@ -226,6 +324,10 @@ void RApplication::On_HttpFinishedDelay()
             fDelayAnswer += reply->read(room);
         QByteArray answer;
         answer.swap(fDelayAnswer);
+        // A failed transfer (a connection closed before the announced length, a refused redirect) delivers nothing:
+        // part of an answer is not an answer. Only the cut at the limit, made here, is left to the receiver.
+        if (reply->error() != QNetworkReply::NoError && answer.size() < kHttpDelayLimit)
+            answer.clear();
         // One byte more, so that a receiver may read the answer as a terminated text.
         std::unique_ptr<char[]> buffer(new char[size_t(answer.size()) + 1]);
         std::memcpy(buffer.get(), answer.constData(), size_t(answer.size()));
@@ -255,8 +357,17 @@ void RApplication::On_HttpReplyError()
 
 void RApplication::On_HttpReadyRead()
 {
-    if (auto* reply = qobject_cast<QNetworkReply*>(sender()))
-        TakeReplyBytes(reply);
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        return;
+    if (fHttpFile) {
+        // An error page is no answer: only a success is written.
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
+            TakeReplyBytesToFile(reply);
+        return;
+    }
+    TakeReplyBytes(reply);
 }
 
 void RApplication::On_HttpFinished()
@@ -277,5 +388,8 @@ QString RApplication::HttpGetErrorMsg(int result, int error, const QString& pref
     if (error == 3)
         return QStringLiteral(
             "Could not contact the server. Please check that your internet connection is working properly.");
+    if (error == kHttpRedirectRefused)
+        return prefix + QStringLiteral(" The server sent the transfer on to another host, which the options do not "
+                                       "name, and it was not followed.");
     return prefix + QStringLiteral(" Error code: (") + QString::number(error) + QStringLiteral(").");
 }

@@ -251,6 +251,17 @@ QString RSettings::GetWebAddress() const
     return Address(webAddress, "ZYQ_WEB_URL", kZyqWebUrl);
 }
 
+QStringList RSettings::GetRedirectHosts() const
+{
+    if (!redirectHosts.isEmpty())
+        return redirectHosts;
+    QStringList hosts;
+    for (const QString& host : qEnvironmentVariable("ZYQ_REDIRECT_HOSTS").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!host.trimmed().isEmpty())
+            hosts << host.trimmed();
+    return hosts;
+}
+
 QString RSettings::GetBuiltRepositoryAddress()
 {
     return QString::fromUtf8(kZyqRepositoryUrl);

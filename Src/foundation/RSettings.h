@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // A template entry of the configuration's template list; the configuration store defines it.
@@ -103,6 +104,10 @@ public:
     QString GetRepositoryAddress() const;
     QString GetUpdateAddress() const;
     QString GetWebAddress() const;
+    // The hosts a transfer may be redirected to besides its own. Empty follows the environment
+    // (ZYQ_REDIRECT_HOSTS, the names separated by commas); the built default names none.
+    QStringList redirectHosts;
+    QStringList GetRedirectHosts() const;
     // The built defaults, whatever the environment says.
     static QString GetBuiltRepositoryAddress();
     static QString GetBuiltUpdateAddress();

@@ -32,10 +32,12 @@ bool IsAbsolute(const QString& path)
     return path.startsWith(QLatin1Char('/'));
 }
 
+// The root keeps its slash: an empty directory would read back as a plain folder.
 QString WithoutTrailingSlashes(QString path)
 {
+    const bool root = !path.isEmpty();
     R_EnsureSlash(path, false);
-    return path;
+    return root && path.isEmpty() ? QStringLiteral("/") : path;
 }
 
 RProjectRecord* AppendChild(RProjectRecord* parent, int kind, const QString& name)

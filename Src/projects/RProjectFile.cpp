@@ -1,6 +1,6 @@
 // The ".zpj" file: a declaration, the root, three option lines and the record tree, one space of indentation per
 // level. Live folders are stored by directory, filter and flags, never by their listing; only their expanded
-// sub-folders are written so that the expanded state survives.
+// sub-folders are written so that the expanded state survives, and the plain folders a user put inside them.
 
 #include "RMessages.h"
 #include "RProject.h"
@@ -99,7 +99,9 @@ int RProject::WriteRecords(FILE* file) const
             out += "<file>";
             AppendText(out, ConvertFilePath(record->name));
             out += "</file>\n";
-        } else if (record->kind == RProjectRecord::kFolder && !live) {
+        } else if (record->kind == RProjectRecord::kFolder) {
+            // A plain folder is the user's own, also inside a live folder, and so is all it holds: only a live
+            // folder's listing is left out.
             Indent(out, depth);
             out += "<folder name=\"";
             AppendValue(out, record->name);

@@ -38,12 +38,43 @@ QHttpPart TextPart(const QString& name, const QByteArray& body)
     return part;
 }
 
-// Whether the answer, read alone, closes every element it opens: an element left open would swallow every record
-// appended after it.
+// Where the bytes end: outside any tag, inside one, or inside a quoted value in one. An answer cut within a tag
+// ("</template" without its ">") still pops the reader's stack, and the stray tag would join with the start of the
+// next answer appended after it.
+enum class TagEnd
+{
+    Outside,
+    InTag,
+    InQuote
+};
+
+TagEnd EndOfTags(const char* buffer, qint64 size)
+{
+    bool inTag = false;
+    bool quoted = false;
+    for (qint64 i = 0; i < size; ++i) {
+        const char c = buffer[i];
+        if (!inTag)
+            inTag = c == '<';
+        else if (quoted)
+            quoted = c != '"';
+        else if (c == '"')
+            quoted = true;
+        else if (c == '>')
+            inTag = false;
+    }
+    return !inTag ? TagEnd::Outside : quoted ? TagEnd::InQuote : TagEnd::InTag;
+}
+
+// Whether the answer, read alone, ends after a whole tag and closes every element it opens: an element left open
+// would swallow every record appended after it. A cut between two records leaves a shorter whole answer; the
+// transfer refuses those, as they come shorter than the length the server announced.
 bool AnswerIsClosed(const char* buffer, qint64 size)
 {
     if (size <= 0)
         return true;
+    if (EndOfTags(buffer, size) != TagEnd::Outside)
+        return false;
     FILE* stream = fmemopen(const_cast<char*>(buffer), size_t(size), "rb");
     if (!stream)
         return false;
@@ -166,6 +197,11 @@ int RRepository::AppendUpdate(const char* buffer, qint64 size)
                 return haveLocal ? -105 : -106;
         }
     }
+    // A database that took a cut answer before such answers were refused ends inside a tag, which would swallow
+    // the start of every answer appended after it: that tag is closed first.
+    const TagEnd end = EndOfTags(old.constData(), old.size());
+    if (end != TagEnd::Outside)
+        old += end == TagEnd::InQuote ? "\">\n" : ">\n";
     {
         QFile target(fresh);
         if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -209,7 +245,10 @@ bool RRepository::ExtractShipped(const QString& name, const QString& path, const
     if (!QFile::exists(archive) || !JlCompress::getFileList(archive).contains(name))
         return false;
     JlCompress::extractFile(archive, name, path);
-    return QFile::exists(path) && R_CheckFileSHA1(path, hash);
+    if (R_CheckFileSHA1(path, hash))
+        return true;
+    QFile::remove(path); // a file that fails its check is never left for use
+    return false;
 }
 
 int RRepository::DownloadFile(const QString& name, const QString& folder, const QString& hash, QString& error)
@@ -226,9 +265,12 @@ int RRepository::DownloadFile(const QString& name, const QString& folder, const 
     }
     const QString address = gSettings->GetRepositoryAddress() + QStringLiteral("files/") +
                             QString::fromLatin1(QUrl::toPercentEncoding(name));
+    // Downloaded beside the cache entry, which it becomes only once its hash is right.
+    const QString download = path + QStringLiteral(".download");
     int status = 0;
-    const int result = gApplication->HttpDownloadFile(address, path, 1, &status);
+    const int result = gApplication->HttpDownloadFile(address, download, 1, &status);
     if (result != 0) {
+        QFile::remove(download);
         if (result != RApplication::kHttpCancelled)
             error = RApplication::HttpGetErrorMsg(
                 result, status,
@@ -236,12 +278,20 @@ int RRepository::DownloadFile(const QString& name, const QString& folder, const 
                 path);
         return -1;
     }
-    if (R_CheckFileSHA1(path, hash))
-        return 0;
-    error = QStringLiteral("The file '") + R_GetBaseName(path) +
-            QStringLiteral("' was successfully downloaded but the file hashes did not properly match. The operation "
-                           "could not be completed.");
-    return -1;
+    if (!R_CheckFileSHA1(download, hash)) {
+        QFile::remove(download);
+        QFile::remove(path); // an older copy that failed its check too
+        error = QStringLiteral("The file '") + R_GetBaseName(path) +
+                QStringLiteral("' was successfully downloaded but the file hashes did not properly match. The "
+                               "operation could not be completed.");
+        return -1;
+    }
+    if (!R_RenameFile_Wait(download, path, 1, 10)) {
+        QFile::remove(download);
+        error = RApplication::HttpGetErrorMsg(RApplication::kHttpCannotWrite, 0, QString(), path);
+        return -1;
+    }
+    return 0;
 }
 
 int RRepository::CheckFileDownloaded(RChangeRecord* record, QString& path, int copyToTemp, int showErrors)

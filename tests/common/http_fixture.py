@@ -6,8 +6,9 @@
 Prints "PORT <n>" once it listens. GET /files/<name> serves DIR/files/<name> (404 when missing). Any other path
 answers with the file DIR/answers/<path> the test wrote (404 when missing). DIR/behave/<path>.json changes one
 path's answer: {"status": n, "delay": seconds before the first byte, "cut": bytes sent before the connection is
-dropped, "repeat": answer repeated to this size, "trickle": seconds between single bytes}. Every request is
-logged to DIR/log.jsonl as one JSON line before it is answered.
+dropped, "repeat": answer repeated to this size (sent as it is made), "trickle": seconds between single bytes,
+"location": the Location header, a redirect with a "status" of 3xx}. Every request is logged to DIR/log.jsonl as one
+JSON line before it is answered.
 """
 
 import argparse
@@ -69,6 +70,8 @@ def parse_multipart(content_type, body):
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go in separate writes: without this each answer waits out the client's delayed ACK.
+    disable_nagle_algorithm = True
     root = "."
 
     def log_message(self, fmt, *args):
@@ -105,18 +108,20 @@ class Handler(BaseHTTPRequestHandler):
                 data = f.read()
         status = behave.get("status", 200 if data is not None else 404)
         data = data or b""
-        repeat = behave.get("repeat")
-        if repeat and data:
-            data = (data * (repeat // len(data) + 1))[:repeat]
         if behave.get("delay"):
             time.sleep(behave["delay"])
-        self.answer(status, data, behave.get("cut"), behave.get("trickle"))
+        self.answer(status, data, behave.get("cut"), behave.get("trickle"), behave.get("repeat"),
+                    behave.get("location"))
 
-    def answer(self, status, data, cut=None, trickle=None):
+    def answer(self, status, data, cut=None, trickle=None, repeat=None, location=None):
+        # A repeated answer is sent as it is made, so that a large one never sits in memory.
+        length = repeat if repeat and data else len(data)
         try:
             self.send_response(status)
             self.send_header("Content-Type", "application/octet-stream")
-            self.send_header("Content-Length", str(len(data)))
+            self.send_header("Content-Length", str(length))
+            if location:
+                self.send_header("Location", location)
             self.end_headers()
             if trickle:
                 for i in range(len(data)):
@@ -127,6 +132,13 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.write(data[:cut])
                 self.wfile.flush()
                 self.close_connection = True
+            elif length != len(data):
+                piece = data * max(1, (1 << 20) // len(data))
+                sent = 0
+                while sent < length:
+                    chunk = piece[:length - sent]
+                    self.wfile.write(chunk)
+                    sent += len(chunk)
             else:
                 self.wfile.write(data)
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
