@@ -148,7 +148,10 @@ void TFormZyqEd::WriteConfig(int saveWorkspace)
         return;
     if (saveWorkspace)
         SaveAppWorkspace();
-    gConfig->Write();
+    // An imported settings file has replaced the configuration and waits for the restart: every write until the
+    // process ends (the exit's, the one after the event loop) would put the old settings back.
+    if (gRestart != kRestartKeepConfig)
+        gConfig->Write();
     gConfig->WriteBookmarks();
 }
 

@@ -61,9 +61,7 @@ void TFormZyqEd::TerminateApplication()
     gShutdown = true;
     if (gCache)
         gCache->CloseSwapFile();
-    // An imported settings file has replaced the configuration: writing ours would undo the import.
-    if (gConfig && gRestart != kRestartKeepConfig)
-        WriteConfig(0);
+    WriteConfig(0);
     // The new process waits with "-wait" until the single-instance lock is free.
     if (gApplication)
         gApplication->Deinitialize();
