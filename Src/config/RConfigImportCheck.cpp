@@ -5,7 +5,6 @@
 #include "RConfigStream.h"
 #include "RSettingsStream.h"
 
-#include <cstring>
 #include <memory>
 
 namespace {
