@@ -1,5 +1,6 @@
 #include "FuzzConfigRead.h"
 
+#include "FuzzConfigScratch.h"
 #include "RAppGlobals.h"
 #include "RCharSetList.h"
 #include "RConfig.h"
@@ -17,24 +18,12 @@ namespace {
 
 [[noreturn]] void Fail(const char* what)
 {
-    std::fprintf(stderr, "configuration reader contract broken: %s\n", what);
-    std::abort();
+    FuzzContractBroken("configuration reader", what);
 }
 
-// The folders the configuration touches (documents, recovery), kept away from the real home.
 const QString& ScratchRoot()
 {
-    static QTemporaryDir root;
-    static const bool prepared = [] {
-        if (!root.isValid())
-            Fail("cannot create a scratch folder");
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-            qputenv(name, QFile::encodeName(root.path()));
-        gSuppressErrors = true;
-        return true;
-    }();
-    static const QString path = prepared ? root.path() + QStringLiteral("/cfg/") : QString();
-    return path;
+    return FuzzConfigScratchRoot();
 }
 
 std::unique_ptr<RConfig> MakeConfig()
@@ -53,10 +42,7 @@ void Store(const QString& name, const char* data, qsizetype size)
 
 QByteArray Load(const QString& name)
 {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        Fail("a write left no file");
-    return file.readAll();
+    return FuzzLoadFile(name);
 }
 
 bool ReadConfig(RConfig& config)

@@ -454,8 +454,9 @@ bool RConfig::Read(bool& cancelled)
 
     RunHook(RConfigHook::ReadBookmarks, version);
     // The older release's file stays as it wrote it; the next write replaces the main file.
-    if (version < kVersion && fromConfigFile)
-        R_CopyFile(fConfigFilename, VersionCopyName(fConfigFilename, version), 0);
+    if (version < kVersion && fromConfigFile &&
+        R_CopyFile(fConfigFilename, VersionCopyName(fConfigFilename, version), 0))
+        R_MakeOwnerOnly(VersionCopyName(fConfigFilename, version));
     return true;
 }
 
@@ -538,10 +539,12 @@ void RConfig::Write()
         return;
     }
     if (!fKeepCopyName.isEmpty() && fKeepCopySource == fConfigFilename) {
-        if (R_FileExists(fConfigFilename) && !R_FileExists(fKeepCopyName) &&
-            !R_CopyFile(fConfigFilename, fKeepCopyName, 1)) {
-            R_ShowError(failure + QStringLiteral("-3)."));
-            return;
+        if (R_FileExists(fConfigFilename) && !R_FileExists(fKeepCopyName)) {
+            if (!R_CopyFile(fConfigFilename, fKeepCopyName, 1)) {
+                R_ShowError(failure + QStringLiteral("-3)."));
+                return;
+            }
+            R_MakeOwnerOnly(fKeepCopyName);
         }
         fKeepCopyName.clear();
         fKeepCopySource.clear();
@@ -607,15 +610,20 @@ bool RConfig::DidLastReadFail() const
 FILE* RConfig::OpenTempFilename(QString& name)
 {
     const QString base = fConfigFilename + QStringLiteral(".tmp");
+    // The histories and recent files are the user's alone; the rename keeps the mode.
     if (fCheckOnlyOne) {
         name = base;
-        return R_FOpen_Wait(name, "wb", kTries);
+        FILE* f = R_FOpen_Wait(name, "wb", kTries);
+        R_MakeOwnerOnly(f);
+        return f;
     }
     // Another instance may be writing: take a number nobody holds.
     for (int n = 1; n <= 100; ++n) {
         name = base + QString::number(n);
-        if (FILE* f = R_FOpen(name, "wbx"))
+        if (FILE* f = R_FOpen(name, "wbx")) {
+            R_MakeOwnerOnly(f);
             return f;
+        }
     }
     return nullptr;
 }

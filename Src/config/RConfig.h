@@ -89,6 +89,9 @@ public:
     bool Read(bool& cancelled);
     // Writes the whole file through a temporary file, reporting every failure by a message.
     void Write();
+    // Whether a settings file about to replace the configuration is one this program can read whole: empty when
+    // it is, else why not, as a sentence. Reads nothing into any configuration and changes no file.
+    static QString CheckImportData(const QByteArray& data);
 
     FILE* OpenAlternativeConfig();
     void CreateLockFile();

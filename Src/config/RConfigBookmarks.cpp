@@ -171,7 +171,8 @@ bool RConfig::WriteBookmarks()
         return false;
     }
     FILE* f = file.get();
-    bool ok = R_WriteTag(kBookmarkTag, kBookmarkFileVersion, f) != 0;
+    // The names of the files the user keeps bookmarks in, the user's alone like the configuration.
+    bool ok = R_MakeOwnerOnly(f) && R_WriteTag(kBookmarkTag, kBookmarkFileVersion, f) != 0;
     const Rint64 recordsAt = ::ftello(f);
     Rint64 areaAt = recordsAt + 16;
     for (const auto& set : fBookmarks)

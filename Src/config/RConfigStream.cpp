@@ -10,8 +10,16 @@
 RConfigStream::RConfigStream(FILE* file, bool reading, int version) : fFile(file), fReading(reading), fVersion(version)
 {
     struct stat info;
-    if (reading && ::fstat(fileno(file), &info) == 0)
+    const int fd = reading ? fileno(file) : -1;
+    if (fd >= 0 && ::fstat(fd, &info) == 0) {
         fSize = Rint64(info.st_size);
+    } else if (reading) {
+        // A stream over memory has no descriptor: its end is found by seeking there and back.
+        const long at = std::ftell(file);
+        if (at >= 0 && std::fseek(file, 0, SEEK_END) == 0)
+            fSize = Rint64(std::ftell(file));
+        std::fseek(file, at < 0 ? 0 : at, SEEK_SET);
+    }
 }
 
 Rint64 RConfigStream::BytesLeft() const

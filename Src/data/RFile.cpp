@@ -721,6 +721,16 @@ void RFile::DisableUndo()
     fUndoStack.reset();
 }
 
+void RFile::JournalNewContent()
+{
+    if (!fNew || !fUndoStack || GetSize() <= 0)
+        return;
+    fUndoStack->JournalInsert(this);
+    const std::vector<RFileViewBase*> views = GetViews();
+    if (fAutoRecovery && !views.empty())
+        views.front()->TriggerAutoRecovery();
+}
+
 void RFile::ClearEditStack()
 {
     if (fUndoStack)

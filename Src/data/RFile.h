@@ -140,6 +140,9 @@ public:
     // A document gets its undo stack at construction; other purposes have none until enabled.
     void EnableUndo();
     void DisableUndo();
+    // A new document whose bytes came while undo was off: they go into the journal as one insert (no undo step) and
+    // an auto-recovery write is asked for, since nothing else could rebuild the document after a crash.
+    void JournalNewContent();
     RUndoStack* GetUndoStack() const { return fUndoStack.get(); }
     void ClearEditStack();
     // The undo stack's Undo and Redo under the byte lock, with the views told after it is released. 1 or 0.

@@ -207,6 +207,14 @@ int RUndoStack::AddUndo(int type, Rint64 position, Rint64 size, int status, cons
     return 1;
 }
 
+void RUndoStack::JournalInsert(RFile* content)
+{
+    if (!content || content->GetSize() <= 0)
+        return;
+    AddEditRecord(2, fNextSequence, 0, 0, content->GetSize(), nullptr, content, -1);
+    ++fNextSequence;
+}
+
 void RUndoStack::LockEditStackForRead()
 {
     {

@@ -33,6 +33,9 @@ public:
     int AddUndoChange(Rint64 position, Rint64 size, int status, const unsigned char* bytes, int fill);
     int AddUndoInsert(Rint64 position, Rint64 size, int status, const unsigned char* bytes, RFile* other, int fill);
     int AddUndoDelete(Rint64 position, Rint64 size, int status);
+    // The whole of content as one insert at 0 in the journal only, no undo step: bytes that came without undo (a
+    // run's writes to a new document) which a recovery file must still carry.
+    void JournalInsert(RFile* content);
 
     // 1, or 0 when there is nothing to undo or redo.
     int Undo();

@@ -314,6 +314,16 @@ bool R_DeleteFile_Wait(const QString& name, int tries)
     return result;
 }
 
+bool R_MakeOwnerOnly(FILE* file)
+{
+    return file && ::fchmod(fileno(file), S_IRUSR | S_IWUSR) == 0;
+}
+
+bool R_MakeOwnerOnly(const QString& name)
+{
+    return ::chmod(name.toUtf8().constData(), S_IRUSR | S_IWUSR) == 0;
+}
+
 bool R_CopyFile(const QString& source, const QString& target, int keepExisting)
 {
     const QByteArray targetPath = target.toUtf8();

@@ -40,6 +40,9 @@ bool R_DeleteFile_Wait(const QString& name, int tries);
 // copy. With keepExisting set, an existing target is left alone and the result is false. Copying a file onto
 // itself is refused (false).
 bool R_CopyFile(const QString& source, const QString& target, int keepExisting);
+// Readable and writable by the owner alone: files that hold what the user searched for or opened.
+bool R_MakeOwnerOnly(FILE* file);
+bool R_MakeOwnerOnly(const QString& name);
 bool R_RenameFile(const QString& oldName, const QString& newName); // fails when newName exists
 // With replace set an existing newName is replaced atomically; without, an existing newName makes every try fail.
 bool R_RenameFile_Wait(const QString& oldName, const QString& newName, int replace, int tries);

@@ -72,6 +72,7 @@ void RCompile::CheckUndoStatus()
             file->EnableUndo();
             if (file->GetSize() > 0)
                 file->SetModified(1);
+            file->JournalNewContent();
         }
     }
 }

@@ -1319,6 +1319,12 @@ public:
     void ClearEditReferences(TFormEdit* edit);
     // 1 when the program may end, 0 when the user cancelled.
     int PrepareToExit();
+    // File > Exit or the window's close while a save writes: the save must end first, so the user is told and may
+    // choose to exit once it has. True when a save was running (the exit is refused now). The restarts, which
+    // cannot wait, refuse with a status warning (PrepareToExit).
+    bool DeferExitWhileSaving();
+    // Checks, while an exit waits for a save, whether the save has ended; then exits as File > Exit does.
+    QTimer fExitAfterSave;
     // Writes what must survive and ends the event loop with gExitCode.
     void TerminateApplication();
     // The template and script runs; null while the execution side has not registered (then nothing runs).

@@ -9,6 +9,7 @@
 #include "RConfigSections.h"
 #include "RConfigStartup.h"
 #include "RFloatingDockWidget.h"
+#include "RGrammarTrust.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RRecoveryManager.h"
@@ -20,6 +21,7 @@
 #include "RWindowPlacement.h"
 #include "RWorkspace.h"
 
+#include <QFileInfo>
 #include <QLayout>
 #include <QTimer>
 #include <memory>
@@ -76,6 +78,13 @@ int TFormZyqEd::ReadStartupInfo()
             FormZyqEdWindow->resize(980, 680);
             R_SetWindowCentered(FormZyqEdWindow);
         }
+    }
+
+    // Before any document can load a grammar: a configuration from elsewhere may name a folder of libraries.
+    if (!cancelled) {
+        RGrammarTrust::SetStoreFile(QFileInfo(gConfig->fConfigFilename).absolutePath() +
+                                    QStringLiteral("/TrustedGrammars.txt"));
+        RGrammarTrust::CheckConfiguredFolder(gConfig->GetSyntaxDLLDir(1), !gNoInterface);
     }
 
     if (!GetFloatingDockWidget())
@@ -148,7 +157,10 @@ void TFormZyqEd::WriteConfig(int saveWorkspace)
         return;
     if (saveWorkspace)
         SaveAppWorkspace();
-    gConfig->Write();
+    // An imported settings file has replaced the configuration and waits for the restart: every write until the
+    // process ends (the exit's, the one after the event loop) would put the old settings back.
+    if (gRestart != kRestartKeepConfig)
+        gConfig->Write();
     gConfig->WriteBookmarks();
 }
 

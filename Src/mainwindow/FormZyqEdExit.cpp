@@ -5,8 +5,10 @@
 #include "RCache.h"
 #include "RClipboard.h"
 #include "RConfig.h"
+#include "RFile.h"
 #include "RHelp.h"
 #include "RMainGlobals.h"
+#include "RMessages.h"
 #include "RProgress.h"
 #include "RProject.h"
 #include "RRunControl.h"
@@ -14,14 +16,67 @@
 
 #include <QCloseEvent>
 
+namespace {
+
+// The document whose save is writing now, or null.
+RFile* SavingFile()
+{
+    for (RFile* open : RFile::GetOpenFiles()) {
+        int id = 0;
+        if (open->AreEditsLockedForOperation(&id) && id == RFile::kOperationSave)
+            return open;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool TFormZyqEd::DeferExitWhileSaving()
+{
+    RFile* saving = SavingFile();
+    if (!saving)
+        return false;
+    const QString waiting = QStringLiteral("Zyq Editor will exit once the save has finished.");
+    if (fExitAfterSave.isActive()) {
+        R_ShowStatusMessage(waiting);
+        return true;
+    }
+    const int role = R_MessageBox(QMessageBox::Information,
+                                  QStringLiteral("File '") + saving->GetName() +
+                                      QStringLiteral("' is being saved. The save must finish before Zyq Editor can "
+                                                     "exit."),
+                                  QStringLiteral("&Exit After Saving"), QMessageBox::AcceptRole,
+                                  QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+    if (role != QMessageBox::AcceptRole)
+        return true;
+    R_ShowStatusMessage(waiting);
+    if (fExitAfterSave.interval() == 0) {
+        fExitAfterSave.setInterval(50);
+        connect(&fExitAfterSave, &QTimer::timeout, this, [this] {
+            // Inside the save's own event loop the file is still on the stack.
+            if (SavingFile() || (gProgressMain && gProgressMain->depth > 0))
+                return;
+            fExitAfterSave.stop();
+            on_ActionFileExit_triggered();
+        });
+    }
+    fExitAfterSave.start();
+    return true;
+}
+
 void TFormZyqEd::closeEvent(QCloseEvent* event)
 {
+    if (DeferExitWhileSaving()) {
+        event->ignore();
+        return;
+    }
     // A long operation on this thread is still on the stack: ending now would pull the ground from under it.
     if (RefuseWhileBusy(nullptr, QStringLiteral("close"))) {
         event->ignore();
         return;
     }
     if (gProgressMain && gProgressMain->depth > 0) {
+        R_ShowStatusWarning(QStringLiteral("Could not exit while an operation is running."));
         event->ignore();
         return;
     }
@@ -61,9 +116,7 @@ void TFormZyqEd::TerminateApplication()
     gShutdown = true;
     if (gCache)
         gCache->CloseSwapFile();
-    // An imported settings file has replaced the configuration: writing ours would undo the import.
-    if (gConfig && gRestart != kRestartKeepConfig)
-        WriteConfig(0);
+    WriteConfig(0);
     // The new process waits with "-wait" until the single-instance lock is free.
     if (gApplication)
         gApplication->Deinitialize();
@@ -75,6 +128,8 @@ void TFormZyqEd::TerminateApplication()
 
 void TFormZyqEd::on_ActionFileExit_triggered()
 {
+    if (DeferExitWhileSaving())
+        return;
     if (PrepareToExit())
         TerminateApplication();
 }

@@ -254,6 +254,9 @@ int TFormZyqEd::ImportFile(const QString& fileName, int type, int showErrors, RD
     RFile* imported = file.release();
     imported->SetModified(1);
     TFormEdit* window = CreateEditWindow(imported, true, 0, false, -1, -1, false);
+    // The insert was journalled before the document had a view to ask for its recovery file.
+    if (window)
+        window->TriggerAutoRecovery();
     const QString base = R_GetBaseName(fileName);
     const Rint64 startingAddress = imported->GetStartingAddress();
     if (result == 0) {

@@ -9,14 +9,14 @@
 #include "RFileDialog.h"
 #include "RMessages.h"
 #include "ROptionsThemeHost.h"
-#include "RSettingsStream.h"
 #include "RStandardPaths.h"
 #include "RTheme.h"
 #include "RUtilFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <memory>
+#include <QSaveFile>
 
 namespace {
 
@@ -61,12 +61,8 @@ QString TFormOptions::GetDefaultSettingsFilename()
 
 bool TFormOptions::IsReadableConfigFile(const QString& name)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(R_FOpen(name, "rb"), &std::fclose);
-    if (!file)
-        return false;
-    int version = 0;
-    return R_ReadTag("%CFG", file.get(), &version) && version >= RConfig::kOldestVersion &&
-           version <= RConfig::kVersion;
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) && RConfig::CheckImportData(file.readAll()).isEmpty();
 }
 
 void TFormOptions::on_ButtonExport_clicked()
@@ -122,9 +118,17 @@ void TFormOptions::ImportSettings()
                                   QStringLiteral("&Cancel"), QMessageBox::RejectRole);
     if (role != QMessageBox::AcceptRole)
         return;
+    // The bytes checked are the bytes installed: the file may change under us between a check and a copy.
+    QFile source(name);
+    QByteArray data;
+    QString reason = QStringLiteral("The file could not be read.");
+    if (source.open(QIODevice::ReadOnly)) {
+        data = source.readAll();
+        reason = source.error() == QFileDevice::NoError ? RConfig::CheckImportData(data) : reason;
+    }
     // Anything else would replace the settings with a file the next start throws away.
-    if (!IsReadableConfigFile(name)) {
-        R_ShowError(CouldNotImport(name));
+    if (!reason.isEmpty()) {
+        R_ShowError(CouldNotImport(name) + QLatin1Char(' ') + reason);
         return;
     }
     const QString config = gConfig->fConfigFilename;
@@ -132,13 +136,15 @@ void TFormOptions::ImportSettings()
         QString backup = R_GetUniqueLocalFilename(config + QStringLiteral(".old"), 1);
         if (backup.isEmpty())
             backup = config + QStringLiteral(".old100");
-        if (!R_CopyFile(config, backup, 0)) {
+        if (!R_CopyFile(config, backup, 0) || !R_MakeOwnerOnly(backup)) {
             R_ShowError(CouldNotImport(name));
             return;
         }
     }
-    // The copy goes through a temporary file that replaces the configuration only once complete.
-    if (!R_CopyFile(name, config, 0)) {
+    // Through a temporary file that replaces the configuration only once complete, readable by the user alone.
+    QSaveFile target(config);
+    if (!target.open(QIODevice::WriteOnly) || target.write(data) != data.size() ||
+        !target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !target.commit()) {
         R_ShowError(CouldNotImport(name));
         return;
     }

@@ -3,6 +3,7 @@
 #include "FormOptions.h"
 #include "RCache.h"
 #include "RConfig.h"
+#include "RGrammarTrust.h"
 #include "RMessages.h"
 #include "ROptionsRows.h"
 #include "RStandardPaths.h"
@@ -71,8 +72,13 @@ void ROptionsDirectoriesPage::AddChecks(std::vector<ROptionsCheck>& checks)
 void ROptionsDirectoriesPage::Store(RConfig& config)
 {
     TFormOptions& d = fDialog;
+    const QString grammars = config.GetSyntaxDLLDir(1);
     for (const RFolderRow& row : kFolderRows)
         (config.*row.set)((d.*row.edit)->text());
+    // A grammar folder named here is the user's choice: its libraries load without the question a configuration
+    // from elsewhere gets.
+    if (config.GetSyntaxDLLDir(1) != grammars)
+        RGrammarTrust::RememberFolder(config.GetSyntaxDLLDir(1));
 
     const QString swap = d.EditSwapDirectory->text();
     const bool swapChanged = WithoutSlash(swap) != config.GetSwapDirectory(0);

@@ -353,6 +353,8 @@ int RWorkspace::WriteXML() const
     FILE* file = R_FOpen_Wait(temp, "wb", kFileTries);
     if (!file)
         return -1;
+    // The names of the files the user had open, the user's alone like the configuration.
+    R_MakeOwnerOnly(file);
     const bool written = std::fwrite(out.constData(), 1, size_t(out.size()), file) == size_t(out.size());
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed || !R_RenameFile_Wait(temp, fFilename, 1, kFileTries)) {

@@ -111,9 +111,8 @@ public:
     // 0, kLibraryNotLoadable (also for a grammar of an ABI the runtime refuses, or a library outside the grammar
     // folders the user did not choose) or kNoEntryPoint.
     int LoadDLLPointer();
-    // A library is code the program runs: one that a configuration or an imported settings file names loads only
-    // from the configured grammar folder or the system's tree-sitter folders, or when the user chose that very file
-    // in the options dialog during this run.
+    // A library is code the program runs: it loads only from the program's own grammar folder or when the user
+    // chose that very file (RGrammarTrust).
     static void AllowLibrary(const QString& path);
     static bool IsLibraryAllowed(const QString& path);
     const TSLanguage* GetLanguage();

@@ -1,5 +1,6 @@
 // Loading a definition's grammar library, resolving its language entry point, and installing a missing definition
 // file from the shipped archive.
+#include "RGrammarTrust.h"
 #include "RMessages.h"
 #include "RStandardPaths.h"
 #include "RSyntax.h"
@@ -7,56 +8,17 @@
 #include "RUtilPath.h"
 
 #include <JlCompress.h>
-#include <QFileInfo>
 #include <QLibrary>
-#include <QSet>
-#include <mutex>
-
-namespace {
-
-std::mutex gAllowedMutex;
-// Guarded by gAllowedMutex.
-QSet<QString>& AllowedLibraries()
-{
-    static QSet<QString> allowed;
-    return allowed;
-}
-
-// Links resolved, so that neither a link in a grammar folder nor ".." leads out of it unseen.
-QString RealPath(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString real = info.canonicalFilePath();
-    return real.isEmpty() ? info.absoluteFilePath() : real;
-}
-
-} // namespace
 
 void RSyntax::AllowLibrary(const QString& path)
 {
-    if (path.isEmpty())
-        return;
-    const std::lock_guard<std::mutex> lock(gAllowedMutex);
-    AllowedLibraries().insert(RealPath(path));
+    if (!path.isEmpty())
+        RGrammarTrust::Remember(path);
 }
 
 bool RSyntax::IsLibraryAllowed(const QString& path)
 {
-    const QString file = RealPath(path);
-    {
-        const std::lock_guard<std::mutex> lock(gAllowedMutex);
-        if (AllowedLibraries().contains(file))
-            return true;
-    }
-    const QStringList folders{ResolveFilename(QStringLiteral("($SYNTAX_DLL_DIR)")),
-                              QStringLiteral("/usr/lib/tree-sitter"), QStringLiteral("/usr/local/lib/tree-sitter"),
-                              QStringLiteral("/usr/lib/x86_64-linux-gnu/tree-sitter")};
-    for (const QString& folder : folders) {
-        const QString real = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
-        if (!real.isEmpty() && file.startsWith(real + QLatin1Char('/')))
-            return true;
-    }
-    return false;
+    return RGrammarTrust::IsAllowed(path);
 }
 
 QStringList RSyntax::GetLoadFunctionNames(const QString& libraryPath)

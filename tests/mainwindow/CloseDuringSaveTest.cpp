@@ -1,13 +1,12 @@
 // Every road that closes, reverts or writes a document again, taken while the document's save is writing: the save
 // has the file and its view on the stack, so each is refused with a status warning and no question; the save ends
-// with the bytes it began with, and afterwards the same road closes the document as usual.
+// with the bytes it began with, and afterwards the same road closes the document as usual. (An exit says more:
+// ExitDuringSaveTest.cpp.)
 
-#include "FormZyqEdWindow.h"
 #include "RTabBar.h"
 #include "RTabWidget.h"
 #include "SaveWindowFixture.h"
 
-#include <QCloseEvent>
 #include <QTest>
 
 namespace {
@@ -62,13 +61,6 @@ TEST_F(CloseDuringSave, EveryCloseRoadIsRefusedWhileTheSaveWrites)
          [](TFormZyqEd* w, TFormEdit*) {
              w->RunCommandLineParams({QStringLiteral("zyq"), QStringLiteral("-close")});
          }},
-        {"closing the window", closing,
-         [](TFormZyqEd*, TFormEdit*) {
-             QCloseEvent event;
-             QCoreApplication::sendEvent(FormZyqEdWindow, &event);
-             EXPECT_FALSE(event.isAccepted());
-         }},
-        {"File > Exit", closing, [](TFormZyqEd* w, TFormEdit*) { w->ActionFileExit->trigger(); }},
         {"File > Revert", QStringLiteral("Could not revert file while it is being saved."),
          [](TFormZyqEd* w, TFormEdit*) { w->ActionFileRevert->trigger(); }},
         {"File > Delete File", QStringLiteral("Could not delete file while it is being saved."),

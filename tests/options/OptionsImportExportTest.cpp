@@ -39,6 +39,17 @@ protected:
     {
         return QStringLiteral("Error: Could not import file '") + name + QStringLiteral("'.");
     }
+    // Another configuration of the same program, written to the file: the history size differs by delta.
+    QString WriteOther(const QString& fileName, int delta)
+    {
+        const QString chosen = fFiles.Path(fileName);
+        const QString real = Config();
+        fConfig->fConfigFilename = chosen;
+        fConfig->fRecentListSize = fConfig->fRecentListSize + delta;
+        fConfig->Write();
+        fConfig->fConfigFilename = real;
+        return chosen;
+    }
     TestDir fFiles;
 };
 
@@ -110,14 +121,7 @@ TEST_F(OptionsSettingsFile, ImportKeepsBackupsReplacesTheFileAndAsksForARestart)
     const QByteArray old = ReadAll(Config());
     ASSERT_FALSE(old.isEmpty());
     // Another configuration: the same program's file with another history size.
-    const QString chosen = fFiles.Path(QStringLiteral("other.cfg"));
-    {
-        const QString real = Config();
-        fConfig->fConfigFilename = chosen;
-        fConfig->fRecentListSize = fConfig->fRecentListSize + 1;
-        fConfig->Write();
-        fConfig->fConfigFilename = real;
-    }
+    const QString chosen = WriteOther(QStringLiteral("other.cfg"), 1);
     const QByteArray imported = ReadAll(chosen);
     ASSERT_NE(imported, old);
 
@@ -157,10 +161,15 @@ TEST_F(OptionsSettingsFile, ImportKeepsBackupsReplacesTheFileAndAsksForARestart)
     }
 }
 
-TEST_F(OptionsSettingsFile, AFileThatIsNoConfigurationIsRefusedBeforeAnythingIsReplaced)
+// Files the next start would throw away (or could not read at all), each refused with its reason after the
+// question and before the configuration is backed up or replaced.
+using SettingsImport = OptionsSettingsFile;
+
+TEST_F(SettingsImport, AFileTheNextStartWouldThrowAwayIsRefusedWithItsReasonBeforeAnythingIsReplaced)
 {
     fConfig->Write();
     const QByteArray old = ReadAll(Config());
+    ASSERT_GT(old.size(), 64);
     // Only the head of a file of that version: the tag decides.
     const auto headOf = [](int version) {
         MemStream out;
@@ -168,15 +177,28 @@ TEST_F(OptionsSettingsFile, AFileThatIsNoConfigurationIsRefusedBeforeAnythingIsR
         std::fflush(out.f());
         return out.Bytes() + QByteArray(64, '\0');
     };
+    // The first folder name of the head claims more characters than the file holds; the end is whole.
+    QByteArray corrupt = old;
+    corrupt.replace(12, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    const QString notConfig = QStringLiteral("The file is not a Zyq Editor configuration file.");
+    const QString incomplete = QStringLiteral("The file is incomplete: its end is missing.");
     const struct
     {
         const char* name;
         QByteArray bytes;
-    } cases[] = {{"picture.png", QByteArray(kPng, sizeof kPng - 1)},
-                 {"empty.cfg", QByteArray()},
-                 {"newer.cfg", headOf(RConfig::kVersion + 1)},
-                 {"ancient.cfg", headOf(RConfig::kOldestVersion - 1)},
-                 {"missing.cfg", QByteArray("-")}};
+        QString reason;
+    } cases[] = {
+        {"picture.png", QByteArray(kPng, sizeof kPng - 1), notConfig},
+        {"empty.cfg", QByteArray(), QStringLiteral("The file is empty.")},
+        {"newer.cfg", headOf(RConfig::kVersion + 1), QStringLiteral("The file is from a newer version of Zyq Editor.")},
+        {"ancient.cfg", headOf(RConfig::kOldestVersion - 1),
+         QStringLiteral("The file is from an old version of Zyq Editor and could not be loaded.")},
+        {"missing.cfg", QByteArray("-"), QStringLiteral("The file could not be read.")},
+        {"tag-only.cfg", old.left(8), incomplete},
+        {"cut-by-one.cfg", old.left(old.size() - 1), incomplete},
+        {"cut-half-way.cfg", old.left(old.size() / 2), incomplete},
+        {"corrupt.cfg", corrupt, QStringLiteral("The file is corrupt.")},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QString name = fFiles.Path(QLatin1String(c.name));
@@ -189,11 +211,29 @@ TEST_F(OptionsSettingsFile, AFileThatIsNoConfigurationIsRefusedBeforeAnythingIsR
         D().ButtonImport->click();
         // The question, then the refusal.
         ASSERT_EQ(closer.seen.size(), 2u);
-        EXPECT_EQ(closer.seen[1].text, Error(name));
+        EXPECT_EQ(closer.seen[1].text, Error(name) + QLatin1Char(' ') + c.reason);
         EXPECT_EQ(ReadAll(Config()), old);
         EXPECT_FALSE(QFileInfo::exists(Config() + QStringLiteral(".old1")));
         EXPECT_EQ(D().fRestartRequest, TFormOptions::kRestartNone);
     }
+}
+
+TEST_F(SettingsImport, TheImportedFileIsTheChosenOneByteForByteAndReadableByTheUserAlone)
+{
+    fConfig->Write();
+    const QString chosen = WriteOther(QStringLiteral("other.cfg"), 3);
+    // Handed over by someone else, readable by all.
+    ASSERT_TRUE(
+        QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    D().Setup();
+    D().ShowGroup(TFormOptions::kPageGeneral);
+    FileAnswers answers({chosen});
+    BoxCloser closer(Press(QStringLiteral("&Import and &Restart")));
+    D().ButtonImport->click();
+    EXPECT_EQ(D().fRestartRequest, TFormOptions::kRestartImported);
+    EXPECT_EQ(ReadAll(Config()), ReadAll(chosen));
+    // Owner bits and those of group and others; the user bits repeat the owner's for whoever runs the test.
+    EXPECT_EQ(QFileInfo(Config()).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(OptionsSettingsFile, AFailedCopyIsReportedAndNothingRestarts)

@@ -1,7 +1,7 @@
 // The program under a virtual X server edits a 1 GiB file by a script and by typed keys, writes its auto-recovery
 // file and is killed. The next start brings the file back, asks whether to recover, replays the recovery file and
 // saves exactly the bytes the edits make, which a Python model computes from the same edits; undoing every
-// replayed step leaves the document unmodified.
+// replayed step leaves the document unmodified. A document a script creates and fills comes back the same way.
 
 #include "ProgramUnderX.h"
 #include "RUndoStack.h"
@@ -348,6 +348,86 @@ TEST_F(RecoveryKillXvfb, KilledProgramsEditsComeBackExactly)
     compare.start(QStringLiteral("cmp"), {data, expected});
     ASSERT_TRUE(compare.waitForFinished(kSaveMs));
     EXPECT_EQ(0, compare.exitCode()) << compare.readAllStandardOutput().toStdString();
+
+    fProgram.terminate();
+    EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
+}
+
+TEST_F(RecoveryKillXvfb, AScriptsNewDocumentComesBackAfterAKill)
+{
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    {
+        QFile script(Work(QStringLiteral("make.1sc")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("FileNew();\nInsertBytes(0, 6);\nWriteString(0, \"Hello!\");\n");
+    }
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("-script:make.1sc")});
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << fOut.toStdString() << Errors().toStdString();
+
+    // The one recovery file: the new document's six bytes as its journal.
+    RecoveryFile recovery;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            recovery = Recovery();
+            return recovery.complete && recovery.records.size() == 1u && recovery.records[0].size == 6;
+        },
+        kRecoveryMs))
+        << "no recovery file for the script's document: " << recovery.path.toStdString() << " "
+        << recovery.records.size() << "\n"
+        << Errors().toStdString();
+    // Each recovery write is followed by the configuration with the open documents, which the next start reopens.
+    const QDateTime written = QFileInfo(recovery.path).lastModified();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            QDirIterator it(fSandbox.path(), {QStringLiteral("*.cfg")}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                if (QFileInfo(it.next()).lastModified() >= written)
+                    return true;
+            return false;
+        },
+        kRecoveryMs))
+        << "the configuration was not written after the recovery file";
+
+    fProgram.kill();
+    ASSERT_TRUE(fProgram.waitForFinished(kStepMs));
+    ASSERT_EQ(QProcess::CrashExit, fProgram.exitStatus());
+
+    // The next start offers it; recovered and saved, the document holds the script's bytes.
+    fOut.clear();
+    StartProgram(display, {QStringLiteral("-debug")});
+    QString question;
+    ASSERT_TRUE(WaitFor(
+        [&] { return !(question = WindowTitled(display, QStringLiteral("Recover Changes"))).isEmpty(); }, kStartMs))
+        << "the start did not offer the document: " << fOut.toStdString() << Errors().toStdString();
+    ASSERT_TRUE(WaitForKeyboard(display, question));
+    Keys(display, {QStringLiteral("alt+r")});
+    ASSERT_TRUE(WaitFor([&] { return WindowTitled(display, QStringLiteral("Recover Changes")).isEmpty(); }, kStepMs));
+    ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << fOut.toStdString() << Errors().toStdString();
+    // The main window shows the recovered, never-saved document, modified.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QString ids = Tool(QStringLiteral("xdotool"),
+                                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                      QStringLiteral("--name"), QStringLiteral("^Zyq Editor - Untitled.*[*]$")},
+                                     display);
+            fWindowId = ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+            return !fWindowId.isEmpty();
+        },
+        kStepMs))
+        << "shown: " << ShownTitles(display).toStdString();
+    Refocus(display);
+    const QString saved = Work(QStringLiteral("saved.bin"));
+    const QString dialog = NewDialogAfter(display, {QStringLiteral("ctrl+s")});
+    ASSERT_FALSE(dialog.isEmpty()) << "no save dialog for the recovered document";
+    ASSERT_TRUE(WaitForKeyboard(display, dialog));
+    EnterPath(display, dialog, saved);
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo(saved).size() == 6; }, kSaveMs)) << QFileInfo(saved).size();
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Hello!"));
 
     fProgram.terminate();
     EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
