@@ -1110,10 +1110,15 @@ public:
     void UpdateRecentFile(const QString& name);
     void UpdateRecentFiles();
     void UpdateRecentProjects();
-    // Processes have no file object on this platform: the unsupported message and -1.
+    // A full name that names one process ("Process: name (id)") opens only that process: the same id and name and,
+    // when it was opened before, the same start time and at least the read-only state it had; else the process
+    // is said to be no longer running (-1).
     int OpenProcess(bool select, const QString& processName, int processID, const QString& fullName, bool readOnly,
                     bool runTemplates, bool runScripts, int writeableRange, int stackIndex, int groupIndex,
                     int duplicateMode, int revertMode, int showErrors, TFormEdit** editOut);
+    // A recent process or drive that is gone: says so with text, and offers to take the name off the recent files
+    // when it is there.
+    void ReportSourceGone(const QString& text, const QString& name);
     // The recovery dialog and breakpoints of a file that opens; the templates and scripts bound to it are found
     // in FormZyqEdTemplateChoice.cpp.
     void ShowRecoveryDialog(RList* files);
