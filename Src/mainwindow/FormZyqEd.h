@@ -412,6 +412,7 @@ public:
     QWidget* GetMainWindow() override;
     QMenuBar* GetMenuBar() override;
     void TearOffTab(const QPoint& topLeft) override;
+    bool CloseFloatingDocuments(RFloatingDockWidget* floating) override;
     // RMainWindowLink's focus pair.
     void SaveFocus() override;
     void RestoreFocus(int again) override;
