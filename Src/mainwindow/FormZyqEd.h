@@ -231,6 +231,9 @@ public:
                                     QString* positionText = nullptr);
     // Shows the help topic on the command line; 0.
     static int Usage();
+    // "--help" and "--version" as terminal programs answer them: the options, or the program's name and version,
+    // for standard output. Empty for any other argument list; the program then starts as usual.
+    static QString TerminalAnswer(const QStringList& arguments);
     // Asks, after the text that says what was wrong, whether to view the manual of the option ("replace",
     // "compare"), and opens its help entry when asked to.
     static void OfferCommandLineManual(const QString& problem, const QString& option);
