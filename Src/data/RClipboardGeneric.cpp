@@ -6,11 +6,14 @@
 #include "RLazyMimeData.h"
 #include "RMessages.h"
 #include "RSettings.h"
+#include "RUtilCharBuffer.h"
 
 #include <QMimeData>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 RClipboardGeneric::RClipboardGeneric(QWidget* parent, RClipboardPort* port)
     : RClipboard(parent), fOwnPort(port ? nullptr : std::make_unique<RClipboardSystemPort>()),
@@ -150,6 +153,38 @@ void RClipboardGeneric::ReadSelectionOwnerData()
     SetCurrentSlot(saved);
 }
 
+bool RClipboardGeneric::ColumnRowsWithBreaks(RFile* file, const unsigned char* bytes, Rint64 size, Rint64 width,
+                                             int charSet, int byteOrder, std::vector<unsigned char>& rows)
+{
+    if (width < 1 || size <= 0)
+        return true;
+    unsigned char linefeed[8] = {};
+    int linefeedLength = 0;
+    R_ASCIICharToBytes('\n', linefeed, &linefeedLength, charSet, byteOrder);
+    try {
+        rows.resize(size_t(size + (size - 1) / width * std::max(linefeedLength, 0)));
+    } catch (const std::bad_alloc&) {
+        R_ShowStatusWarning(QStringLiteral("Out of memory on clipboard operation."));
+        return false;
+    }
+    unsigned char* out = rows.data();
+    for (Rint64 at = 0; at < size; at += width) {
+        if (at > 0) {
+            std::memcpy(out, linefeed, size_t(std::max(linefeedLength, 0)));
+            out += std::max(linefeedLength, 0);
+        }
+        const Rint64 count = std::min(width, size - at);
+        if (!file) {
+            std::memcpy(out, bytes + at, size_t(count));
+        } else if (file->ReadBytes(at, count, out, 1) != count) {
+            R_ShowStatusWarning(QStringLiteral("Problem occurred reading data on clipboard operation."));
+            return false;
+        }
+        out += count;
+    }
+    return true;
+}
+
 QVariant RClipboardGeneric::RetrieveData(int slot)
 {
     AssertMainThread();
@@ -170,14 +205,29 @@ QVariant RClipboardGeneric::RetrieveData(int slot)
         return QVariant();
     }
     const Slot& record = GetSlot(slot);
+    // The primary selection is read from its owner as a plain range, so only the other slots hold column rows.
+    const bool columnRows = slot != kSelectionSlot && record.column > 0;
+    std::vector<unsigned char> rows;
+    if (columnRows && !record.textFlag && record.conversionFormat == -1 &&
+        !ColumnRowsWithBreaks(file, nullptr, file->GetSize(), Rint64(record.column), record.charSet, record.byteOrder,
+                              rows))
+        return QVariant();
     Rint64 length = 0;
-    unsigned char* buffer = ClipboardConvertData(record.conversionFormat, file, nullptr, file->GetSize(), -1, &length,
-                                                 record.charSet, record.byteOrder, 20, 0, record.sourceWindow);
+    unsigned char* buffer =
+        rows.empty() ? ClipboardConvertData(record.conversionFormat, file, nullptr, file->GetSize(), -1, &length,
+                                            record.charSet, record.byteOrder, 20, 0, record.sourceWindow)
+                     : ClipboardConvertData(-1, nullptr, rows.data(), Rint64(rows.size()), -1, &length, record.charSet,
+                                            record.byteOrder, 20, 0, record.sourceWindow);
     if (!buffer)
         return QVariant();
     QVariant result;
     try {
-        result = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(length));
+        QByteArray text(reinterpret_cast<const char*>(buffer), qsizetype(length));
+        // A row never holds a line break of its own: every break of a column copy ends a row, and other programs
+        // get the platform's.
+        if (columnRows && record.textFlag)
+            text.replace("\r\n", "\n").replace('\r', '\n');
+        result = text;
     } catch (const std::bad_alloc&) {
         R_ShowStatusWarning(QStringLiteral("Out of memory on clipboard operation."));
     }

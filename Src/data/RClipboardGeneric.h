@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 class RClipboardPort;
 class RLazyMimeData;
@@ -40,6 +41,12 @@ public:
     QVariant RetrieveData(int slot);
 
     RClipboardPort* GetPort() const { return fPort; }
+
+    // A hex view's column copy, rows of width bytes back to back (from file, else from bytes), with a line break in
+    // the character set between the rows: what a text takes as one line per row. False after a status warning when
+    // the bytes cannot be had.
+    static bool ColumnRowsWithBreaks(RFile* file, const unsigned char* bytes, Rint64 size, Rint64 width, int charSet,
+                                     int byteOrder, std::vector<unsigned char>& rows);
 
 private:
     static QClipboard::Mode ModeOf(int slot)

@@ -50,6 +50,11 @@ RPhysicalDriveInfo* RFileDrive::GetPhysicalDriveInfo(const QString& number, RFil
     return RFileUnixDrive::GetPhysicalDriveInfo(number, drive);
 }
 
+QString RFileDrive::GetDeviceIdentity(const QString& driveFilename)
+{
+    return RFileUnixDrive::GetDeviceIdentity(driveFilename);
+}
+
 void RFileDrive::DeleteLogicalDriveList(RList* list)
 {
     if (!list)

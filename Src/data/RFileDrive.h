@@ -29,6 +29,9 @@ public:
     static void DeleteLogicalDriveList(RList* list);
     static void DeletePhysicalDriveList(RList* list);
 
+    // The device now behind a drive's name, in a form only compared for equality; empty when there is none.
+    static QString GetDeviceIdentity(const QString& driveFilename);
+
     // "Drive /home:" and "Physical Drive 0:": the names under which drives open.
     static QString GetLogicalDriveFilename(const QString& name);
     static QString GetPhysicalDriveFilename(const QString& number);

@@ -598,6 +598,41 @@ RPhysicalDriveInfo* RFileUnixDrive::GetPhysicalDriveInfo(const QString& number, 
     return MakePhysicalRecord(n, GetPhysicalDevicePath(n), unixDrive ? unixDrive->GetHandle() : -1);
 }
 
+QString RFileUnixDrive::GetDeviceIdentity(const QString& driveFilename)
+{
+    QString bare;
+    QString device;
+    Rint64 size = 0;
+    const int kind = RFileFactory::DetermineFileSource(driveFilename, &bare);
+    if (kind == kPhysicalDrive) {
+        std::unique_ptr<RPhysicalDriveInfo> record(GetPhysicalDriveInfo(bare, nullptr));
+        if (record) {
+            device = record->GetDevice();
+            size = record->totalBytes;
+        }
+    } else if (kind == kLogicalDrive) {
+        std::unique_ptr<RLogicalDriveInfo> record(GetLogicalDriveInfo(bare, nullptr));
+        if (record) {
+            device = bare + QLatin1Char('=') + record->GetDevice();
+            size = record->totalBytes;
+            bare = record->GetDevice();
+        }
+    }
+    if (device.isEmpty())
+        return QString();
+    const QString file = kind == kPhysicalDrive ? device : bare;
+    struct stat info;
+    if (R_GetFileIO()->Stat(QFile::encodeName(file).constData(), &info) == 0)
+        device += S_ISBLK(info.st_mode)
+                      ? QStringLiteral("|rdev %1").arg(quint64(info.st_rdev))
+                      : QStringLiteral("|file %1:%2").arg(quint64(info.st_dev)).arg(quint64(info.st_ino));
+    QFile backing(GetSystemPaths().blockRoot + QLatin1Char('/') + QFileInfo(file).fileName() +
+                  QStringLiteral("/loop/backing_file"));
+    if (backing.open(QIODevice::ReadOnly))
+        device += QStringLiteral("|loop ") + QString::fromLocal8Bit(backing.readAll().trimmed());
+    return device + QStringLiteral("|size %1").arg(size);
+}
+
 RList* RFileUnixDrive::ScanForPhysicalDrives()
 {
     auto* list = new RList;

@@ -81,6 +81,10 @@ public:
     static RList* GetLogicalDriveList(const QString& mountPoint);
     // The device file of a physical drive number; empty when the number names none.
     static QString GetPhysicalDevicePath(int number);
+    // What tells the device behind a drive name ("Drive /home:", "Physical Drive 201:") from another one that
+    // later takes the same name: its device file, the device's number (or file id), its size and, for a loop
+    // device, its backing file. Empty when the name names no drive now.
+    static QString GetDeviceIdentity(const QString& driveFilename);
     // A descriptor on the device opened with the given flags, or -1.
     static int OpenRawDisk(const char* path, int flags);
 

@@ -93,8 +93,10 @@ RProcessList RProcess::ScanForProcesses()
     if (!fStatus)
         Initialize();
     if (fStatus && Source())
-        for (const RProcessSource::Entry& entry : Source()->ListProcesses())
+        for (const RProcessSource::Entry& entry : Source()->ListProcesses()) {
             list.push_back(std::make_unique<RProcess>(entry.name, entry.id));
+            list.back()->SetStartTime(entry.startTime);
+        }
     SortListByName(list);
     return list;
 }

@@ -32,6 +32,9 @@ public:
 
     const QString& GetName() const { return fName; }
     int GetProcessID() const { return fProcessID; }
+    // As the source gave it (0: unknown); id and start time together name one process for good.
+    Ruint64 GetStartTime() const { return fStartTime; }
+    void SetStartTime(Ruint64 startTime) { fStartTime = startTime; }
     Rint64 GetViewSize() const { return fViewSize; }
 
     void ClearHeapsAndModules();
@@ -110,6 +113,7 @@ private:
 
     QString fName;
     int fProcessID = -1;
+    Ruint64 fStartTime = 0;
     // Null before the first read and when the process cannot be scanned.
     std::unique_ptr<std::vector<RProcessHeap>> fHeaps;
     std::unique_ptr<std::vector<RProcessModule>> fModules;

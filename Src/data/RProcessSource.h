@@ -20,6 +20,9 @@ public:
     {
         QString name;
         int id = -1;
+        // When the process started, in the platform's own units; 0 when unknown. With the id it tells a process
+        // from a later one that was given the same id.
+        Ruint64 startTime = 0;
     };
 
     virtual ~RProcessSource() = default;

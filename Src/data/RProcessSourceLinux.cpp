@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -34,6 +36,27 @@ bool IsUnreadableSpecial(const std::string& path)
 bool IsFileBacked(const std::string& path)
 {
     return !path.empty() && path[0] == '/';
+}
+
+// Field 22 of the stat file, the start in clock ticks after boot; counted after the name's closing bracket, as the
+// name itself may hold blanks and brackets. 0 when it cannot be read.
+Ruint64 StartTime(const std::string& path)
+{
+    FileDescriptor stat(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (stat.fd < 0)
+        return 0;
+    char text[1024];
+    const ssize_t length = ::read(stat.fd, text, sizeof(text) - 1);
+    if (length <= 0)
+        return 0;
+    text[length] = 0;
+    const char* field = std::strrchr(text, ')');
+    if (!field)
+        return 0;
+    // After the bracket: the state is field 3, so the start time is the 20th field from there.
+    for (int i = 0; i < 20 && field; ++i)
+        field = std::strchr(field + 1, ' ');
+    return field ? Ruint64(std::strtoull(field + 1, nullptr, 10)) : 0;
 }
 
 // pread and pwrite take a signed offset: addresses past it cannot be reached.
@@ -98,7 +121,7 @@ std::vector<RProcessSource::Entry> RProcessSourceLinux::ListProcesses()
         QString processName = QString::fromUtf8(name, int(length));
         if (processName.endsWith(QLatin1Char('\n')))
             processName.chop(1);
-        list.push_back(Entry{processName, int(id)});
+        list.push_back(Entry{processName, int(id), StartTime(ProcessPath(int(id), "stat"))});
     }
     ::closedir(directory);
     return list;

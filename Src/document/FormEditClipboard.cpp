@@ -2,6 +2,7 @@
 
 #include "FormEdit.h"
 #include "RClipboard.h"
+#include "RClipboardGeneric.h"
 #include "RConfig.h"
 #include "RDocumentFrameLink.h"
 #include "REditZyq.h"
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -106,6 +109,7 @@ int TFormEdit::EditorPaste(int format, int undo, const QString& type, Rint64 pos
     double column = 0;
     QString chosen = type;
     clipboard->ReadClipboardData(&raw, &source, &size, &charSet, &byteOrder, &column, chosen);
+    const int readSlot = clipboard->GetCurrentSlot();
     if (position >= 0)
         clipboard->SetCurrentSlot(previousSlot);
     std::unique_ptr<unsigned char, decltype(&std::free)> data(raw, &std::free);
@@ -117,6 +121,25 @@ int TFormEdit::EditorPaste(int format, int undo, const QString& type, Rint64 pos
     // Hex views take the bytes as they are; text views get them in their own character set. The auto-convert
     // format of a copy only shapes what other programs are given: here the bytes come back as they were copied.
     const bool hexProfile = !HasTextInterface();
+    // A hex view's column copy holds its rows back to back; a text view takes them as one line per row.
+    double width = column;
+    if (column >= 1 && !hexProfile && readSlot != RClipboard::kSelectionSlot &&
+        chosen == QLatin1String("application/zyqeditor-binary") && !clipboard->GetSlot(readSlot).textFlag) {
+        std::vector<unsigned char> rows;
+        if (!RClipboardGeneric::ColumnRowsWithBreaks(source, data.get(), size, Rint64(column),
+                                                     charSet >= 0 ? charSet : int(fCharSetID), byteOrder, rows))
+            return -1;
+        auto* lines = static_cast<unsigned char*>(std::malloc(std::max<size_t>(rows.size(), 1)));
+        if (!lines) {
+            R_ShowStatusWarning(QStringLiteral("Out of memory on clipboard operation."));
+            return -1;
+        }
+        std::memcpy(lines, rows.data(), rows.size());
+        data.reset(lines);
+        size = Rint64(rows.size());
+        source = nullptr;
+        width = 0;
+    }
     int targetSet = hexProfile ? -1 : GetCharSetID();
     if (format >= 0 && !hexProfile && targetSet == kUnicodeCharSet)
         targetSet = kAnsiCharSet;
@@ -168,7 +191,7 @@ int TFormEdit::EditorPaste(int format, int undo, const QString& type, Rint64 pos
         if (overwrite && replaced > 0 && columnSelection && IsTextMode())
             EditorDeleteColumns(GetSelColumnStart(), GetSelColumnSize(), 0, 2);
         SetKeepBookmarks(overwrite && replaced == size && !columnSelection ? 1 : 0);
-        const int written = EditorPasteColumns(start, size, source, data.get(), startColumn, column, 0, 1);
+        const int written = EditorPasteColumns(start, size, source, data.get(), startColumn, width, 0, 1);
         SetKeepBookmarks(0);
         return written;
     }

@@ -242,6 +242,7 @@ void TFormOpenProcess::LoadProcess(int index)
         return;
     const RProcess* listed = GetProcess(index);
     fShownProcess = std::make_unique<RProcess>(listed->GetName(), listed->GetProcessID());
+    fShownProcess->SetStartTime(listed->GetStartTime());
     fShownProcess->ReadHeapsAndModules();
     fSelectedProcessID = fShownProcess->GetProcessID();
     fSelectedProcessName = fShownProcess->GetName();
@@ -370,6 +371,7 @@ void TFormOpenProcess::OpenProcess()
     const Rint64 start = ParseRange(ComboStart->currentText(), nullptr);
     const Rint64 size = ParseRange(ComboSize->currentText(), nullptr);
     fProcessToOpen = std::make_unique<RProcess>(fShownProcess->GetName(), fShownProcess->GetProcessID());
+    fProcessToOpen->SetStartTime(fShownProcess->GetStartTime());
     fProcessToOpen->ReadHeapsAndModules();
     const int flags = fOpenWriteableRange ? 7 : 1;
     int result = 0;

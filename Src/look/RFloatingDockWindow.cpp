@@ -47,7 +47,11 @@ RFloatingDockWindow::~RFloatingDockWindow() = default;
 void RFloatingDockWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
+    // Hidden with its files open, they would come back later with an "already open" question.
+    RTabHost* host = R_GetTabHost();
+    if (host && !host->CloseFloatingDocuments(fContent))
+        return;
     hide();
-    if (RTabHost* host = R_GetTabHost())
+    if (host)
         host->ActivateWindow();
 }

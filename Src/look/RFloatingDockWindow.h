@@ -7,7 +7,8 @@ class RFrameCentralWidget;
 class RTitleBarTabs;
 
 // A top-level frameless window holding a tab stack of its own, with its groups' tab bars in its title bar.
-// Closing only hides it; the main window deletes it when its last group goes. Main thread only.
+// Closing it closes its documents (through the tab host) and hides it; the main window deletes it when its last
+// group goes. Main thread only.
 class RFloatingDockWindow : public RFrameWindow
 {
     Q_OBJECT

@@ -30,6 +30,9 @@ public:
     virtual QMenuBar* GetMenuBar() = 0;
     // Moves the dragged tab into a new floating window whose top-left corner is at the global point.
     virtual void TearOffTab(const QPoint& topLeft) = 0;
+    // The user closes a floating window: its documents close with the usual questions. False when one stays open
+    // (the user cancelled, or it is busy), and the window with it.
+    virtual bool CloseFloatingDocuments(RFloatingDockWidget* floating) = 0;
 };
 
 void R_SetTabHost(RTabHost* host);

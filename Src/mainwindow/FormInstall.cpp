@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QShowEvent>
@@ -307,7 +308,19 @@ QString TFormInstall::GetApplicationsDir()
 
 QString TFormInstall::GetDesktopDir()
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    // The folder the session's desktop shows, as the desktop itself reads it (user-dirs.dirs); the toolkit's
+    // reading of the same file when the tool is not installed.
+    QString dir;
+    QProcess tool;
+    tool.start(QStringLiteral("xdg-user-dir"), {QStringLiteral("DESKTOP")});
+    if (tool.waitForFinished(5000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0)
+        dir = QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    if (tool.state() != QProcess::NotRunning) {
+        tool.kill();
+        tool.waitForFinished(1000);
+    }
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     // Without a desktop folder the fallback is the home folder itself, which is no place for a launcher.
     if (dir.isEmpty() || !QFileInfo(dir).isDir() || QDir(dir) == QDir::home())
         return QString();
@@ -362,14 +375,20 @@ int TFormInstall::DeleteDesktopFile(int kind)
     return 1;
 }
 
-int TFormInstall::CreateDesktopIcon()
+int TFormInstall::CreateDesktopIcon(QString* problem)
 {
     const QString dir = GetDesktopDir();
-    if (dir.isEmpty())
+    if (dir.isEmpty()) {
+        if (problem)
+            *problem = QStringLiteral("This session has no desktop folder.");
         return -1;
+    }
     const QString path = dir + QLatin1Char('/') + QLatin1String(kLauncherName);
-    if (!WriteNewFile(path, GetDesktopFileText(-1)))
+    if (!WriteNewFile(path, GetDesktopFileText(-1))) {
+        if (problem)
+            *problem = QStringLiteral("The file '") + path + QStringLiteral("' could not be written.");
         return -1;
+    }
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     return 0;
 }
@@ -484,8 +503,9 @@ int TFormInstall::CheckInstallUninstall()
         if (accepted) {
             if (FormInstall->GetAddToSystemPath())
                 AddToSystemPath();
-            if (FormInstall->GetCreateDesktopIcon())
-                CreateDesktopIcon();
+            QString problem;
+            if (FormInstall->GetCreateDesktopIcon() && CreateDesktopIcon(&problem) != 0)
+                R_ShowWarning(QStringLiteral("No desktop icon was created. ") + problem);
             CreateDesktopFile(0);
             CreateAssociations(FormInstall->GetAssociateIntel(), FormInstall->GetAssociateMotorola(),
                                FormInstall->GetAssociateTemplates(), FormInstall->GetAssociateScripts(),

@@ -44,7 +44,8 @@ public:
     static QString GetDesktopFileName(int kind);
     static int CreateDesktopFile(int kind);
     static int DeleteDesktopFile(int kind);
-    static int CreateDesktopIcon();
+    // 0, or -1 with why in problem (when given).
+    static int CreateDesktopIcon(QString* problem = nullptr);
     static int CreateAssociations(int intel, int motorola, int templates, int scripts, int projects);
     static int AddToSystemPath();
     static int Uninstall();

@@ -231,6 +231,9 @@ public:
                                     QString* positionText = nullptr);
     // Shows the help topic on the command line; 0.
     static int Usage();
+    // "--help" and "--version" as terminal programs answer them: the options, or the program's name and version,
+    // for standard output. Empty for any other argument list; the program then starts as usual.
+    static QString TerminalAnswer(const QStringList& arguments);
     // Asks, after the text that says what was wrong, whether to view the manual of the option ("replace",
     // "compare"), and opens its help entry when asked to.
     static void OfferCommandLineManual(const QString& problem, const QString& option);
@@ -412,6 +415,7 @@ public:
     QWidget* GetMainWindow() override;
     QMenuBar* GetMenuBar() override;
     void TearOffTab(const QPoint& topLeft) override;
+    bool CloseFloatingDocuments(RFloatingDockWidget* floating) override;
     // RMainWindowLink's focus pair.
     void SaveFocus() override;
     void RestoreFocus(int again) override;
@@ -1110,10 +1114,15 @@ public:
     void UpdateRecentFile(const QString& name);
     void UpdateRecentFiles();
     void UpdateRecentProjects();
-    // Processes have no file object on this platform: the unsupported message and -1.
+    // A full name that names one process ("Process: name (id)") opens only that process: the same id and name and,
+    // when it was opened before, the same start time and at least the read-only state it had; else the process
+    // is said to be no longer running (-1).
     int OpenProcess(bool select, const QString& processName, int processID, const QString& fullName, bool readOnly,
                     bool runTemplates, bool runScripts, int writeableRange, int stackIndex, int groupIndex,
                     int duplicateMode, int revertMode, int showErrors, TFormEdit** editOut);
+    // A recent process or drive that is gone: says so with text, and offers to take the name off the recent files
+    // when it is there.
+    void ReportSourceGone(const QString& text, const QString& name);
     // The recovery dialog and breakpoints of a file that opens; the templates and scripts bound to it are found
     // in FormZyqEdTemplateChoice.cpp.
     void ShowRecoveryDialog(RList* files);

@@ -8,17 +8,20 @@
 #include "RConfig.h"
 #include "REditPage.h"
 #include "RFile.h"
+#include "RFloatingDockWidget.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RRecoveryHook.h"
 #include "RRunControl.h"
 #include "RTabBar.h"
 #include "RTabWidget.h"
+#include "RTabWidgetStack.h"
 #include "RUtilFile.h"
 #include "RUtilMail.h"
 #include "RUtilPath.h"
 #include "RUtilText.h"
 
+#include <QPointer>
 #include <algorithm>
 #include <vector>
 
@@ -441,6 +444,25 @@ void TFormZyqEd::On_CloseTab(int index)
         return;
     if (auto* page = qobject_cast<REditPage*>(group->widget(index)))
         CloseFile(page, true, true, true);
+}
+
+bool TFormZyqEd::CloseFloatingDocuments(RFloatingDockWidget* floating)
+{
+    RTabWidgetStack* stack = floating ? floating->GetTabWidgetStack() : nullptr;
+    if (!stack)
+        return true;
+    // Gathered first: closing a page rearranges the groups.
+    std::vector<QPointer<REditPage>> pages;
+    for (int g = 0; g < stack->GetNumTabWidgets(); ++g) {
+        RTabWidget* group = stack->GetTabWidget(g);
+        for (int i = 0; group && i < group->count(); ++i)
+            if (auto* page = qobject_cast<REditPage*>(group->widget(i)))
+                pages.push_back(page);
+    }
+    for (const QPointer<REditPage>& page : pages)
+        if (page && CloseFile(page, true, true, true) < 0)
+            return false;
+    return true;
 }
 
 void TFormZyqEd::on_ActionFileClose_triggered()

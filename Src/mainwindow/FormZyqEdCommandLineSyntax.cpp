@@ -1,4 +1,5 @@
 #include "FormZyqEd.h"
+#include "RApplication.h"
 #include "RHelp.h"
 #include "RMessages.h"
 #include "RSettings.h"
@@ -136,6 +137,60 @@ int TFormZyqEd::Usage()
 {
     RHelp::ShowTopic("CommandLine", nullptr);
     return 0;
+}
+
+QString TFormZyqEd::TerminalAnswer(const QStringList& arguments)
+{
+    // The program's own name is not an argument.
+    const QStringList given = arguments.mid(1);
+    if (given.contains(QLatin1String("--help")))
+        return QStringLiteral(
+            "Usage: zyqeditor [options] [file[@start[@size]]]...\n"
+            "\n"
+            "Opens each file, in the running window when there is one. A file argument may end in @START (where the\n"
+            "cursor goes) or @START@SIZE (the bytes to select); a script or template may carry its arguments as\n"
+            "name:(arg1,arg2).\n"
+            "\n"
+            "Options:\n"
+            "  --help               print these options and exit\n"
+            "  --version            print the version and exit\n"
+            "  -h, -help            show the command-line page of the manual\n"
+            "  -safe                run no start-up, shutdown or automatic templates and scripts\n"
+            "  -install             show the desktop installation dialog\n"
+            "  -uninstall           remove the desktop installation\n"
+            "  -noui                run without showing the main window\n"
+            "  -debug[:LEVEL|:qt]   trace the start-up on standard output\n"
+            "  -wait                wait for another instance to let go of the single-instance lock\n"
+            "  -nowarnings          show no message boxes\n"
+            "  -resetdocks          do not restore window, dock and dialog positions\n"
+            "  -resetall            reset the configuration to its defaults\n"
+            "  -exit                end the program\n"
+            "  -exitnoerrors        end the program unless a template or script failed\n"
+            "  -raise               bring the main window to the front\n"
+            "  -stress              run the built-in stress test on the active document\n"
+            "  -import:FILE         import FILE into a new document\n"
+            "  -script:FILE         run the script FILE on the active document\n"
+            "  -template:FILE       run the template FILE on the active document\n"
+            "  -drive:NAME          open a drive\n"
+            "  -process:ID|NAME     open the memory of a process\n"
+            "  -project:FILE        open a project or workspace\n"
+            "  -readonly            make the active document read-only\n"
+            "  -readonlyall         make every open document read-only\n"
+            "  -close               close the active document\n"
+            "  -save, -save:FILE    save the active document (under FILE)\n"
+            "  -saveall             save every document\n"
+            "  -replace:SPEC        replace in the active document\n"
+            "  -compare:SPEC        compare two files\n"
+            "  -finder:FILE         open FILE as if dropped on the window\n"
+            "  -cwd:FOLDER          resolve later relative names against FOLDER\n"
+            "  -line:VALUE          go to a line\n"
+            "  -goto:VALUE          go to an address\n"
+            "  -select:START:SIZE   select bytes\n"
+            "  -startaddress:VALUE  set the starting address\n"
+            "  -opendrive           show the Open Drive dialog\n");
+    if (given.contains(QLatin1String("--version")))
+        return QStringLiteral("Zyq Editor ") + QLatin1String(RApplication::kVersion) + QLatin1Char('\n');
+    return QString();
 }
 
 void TFormZyqEd::OfferCommandLineManual(const QString& problem, const QString& option)

@@ -6,6 +6,7 @@
 #include "RApplication.h"
 #include "RConfig.h"
 #include "RHelp.h"
+#include "RMessages.h"
 #include "RUtilInterface.h"
 
 #include <QUrl>
@@ -31,6 +32,18 @@ QString TFormZyqEd::GetSupportFormAddress()
            QString::fromLatin1(QUrl::toPercentEncoding(subject.left(255)));
 }
 
+namespace {
+
+// A web page of the Help menu; without a browser to show it the user is told where it is.
+void OpenWebPage(const QString& address)
+{
+    if (!R_OpenBrowser(address))
+        R_ShowError(QStringLiteral("Could not open the web page '") + address +
+                    QStringLiteral("': no web browser could be started."));
+}
+
+} // namespace
+
 void TFormZyqEd::on_ActionHelpReleaseNotes_triggered()
 {
     RHelp::ShowTopic("ReleaseNotes", nullptr);
@@ -38,27 +51,27 @@ void TFormZyqEd::on_ActionHelpReleaseNotes_triggered()
 
 void TFormZyqEd::on_ActionHelpGlimtrax_triggered()
 {
-    R_OpenBrowser(GetWebPage(""));
+    OpenWebPage(GetWebPage(""));
 }
 
 void TFormZyqEd::on_ActionHelpHomepage_triggered()
 {
-    R_OpenBrowser(GetWebPage("zyqeditor/"));
+    OpenWebPage(GetWebPage("zyqeditor/"));
 }
 
 void TFormZyqEd::on_ActionHelpSupportForum_triggered()
 {
-    R_OpenBrowser(GetWebPage("forum/"));
+    OpenWebPage(GetWebPage("forum/"));
 }
 
 void TFormZyqEd::on_ActionHelpSupportWeb_triggered()
 {
-    R_OpenBrowser(GetWebPage("support/"));
+    OpenWebPage(GetWebPage("support/"));
 }
 
 void TFormZyqEd::on_ActionHelpSupportEmail_triggered()
 {
-    R_OpenBrowser(GetSupportFormAddress());
+    OpenWebPage(GetSupportFormAddress());
 }
 
 void TFormZyqEd::on_ActionHelpAbout_triggered()

@@ -17,6 +17,7 @@
 #include "RMainGlobals.h"
 #include "RMessages.h"
 #include "RProcess.h"
+#include "RRecentSources.h"
 #include "RRecoveryHook.h"
 #include "RRecoveryLink.h"
 #include "RRecoveryManager.h"
@@ -115,6 +116,19 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
     if (fileName.left(8) == QLatin1String("Process:") && !ownedProcess)
         return OpenProcess(select, QString(), -1, fileName, readOnly, runTemplates, runScripts, -1, stackIndex,
                            groupIndex, duplicateMode, revertMode, showErrors, editOut);
+
+    // A drive opened before opens only while the same device is behind its name, and read-only when it was.
+    const int sourceKind = RFileFactory::DetermineFileSource(fileName, nullptr);
+    const bool isDrive = sourceKind == RFile::kLogicalDrive || sourceKind == RFile::kPhysicalDrive;
+    RRecentSources::Record driveRecord;
+    if (isDrive && !FindFilePtr(fileName, 0) && RRecentSources::Find(fileName, &driveRecord)) {
+        if (RRecentSources::DriveIdentity(fileName) != driveRecord.identity) {
+            ReportSourceGone(QStringLiteral("The drive '") + fileName + QStringLiteral("' is no longer attached."),
+                             fileName);
+            return -1;
+        }
+        readOnly = readOnly || driveRecord.readOnly;
+    }
 
     // A document that was never saved, re-created under its id. An import is named after its source with the
     // folder, so a name with a folder counts too when no file of the whole name exists.
@@ -260,6 +274,10 @@ int TFormZyqEd::OpenFile(bool select, QString fileName, RList* recoveryList, boo
         return -1;
     }
 
+    if (documentProcess)
+        RRecentSources::Remember(file->GetName(), {RRecentSources::ProcessIdentity(*documentProcess), readOnly});
+    else if (isDrive)
+        RRecentSources::Remember(fileName, {RRecentSources::DriveIdentity(fileName), readOnly});
     UpdateRecentFile(requested);
     TFormEdit* window = CreateEditWindow(file, select, fileKind, false, stackIndex, groupIndex, appendTab != 0);
     if (editOut)
@@ -428,6 +446,8 @@ int TFormZyqEd::OpenProcess(bool select, const QString& processName, int process
         *editOut = nullptr;
     QString name = processName;
     int id = processID;
+    // The name of one process, as documents and recent entries carry it.
+    QString entryName;
     // "Process: <name> (<id>)": the name runs to the last " (", so that names with blanks open again.
     static const QString prefix = QStringLiteral("Process: ");
     if (fullName.startsWith(prefix)) {
@@ -442,6 +462,8 @@ int TFormZyqEd::OpenProcess(bool select, const QString& processName, int process
                 R_ShowError(QStringLiteral("Could not open process."));
                 return -1;
             }
+            if (id != -1)
+                entryName = fullName;
         } else {
             name = rest;
         }
@@ -453,6 +475,20 @@ int TFormZyqEd::OpenProcess(bool select, const QString& processName, int process
 
     RProcessList list = RProcess::ScanForProcesses();
     RProcess* match = id != -1 ? RProcess::MatchProcessID(list, id) : nullptr;
+    if (!entryName.isEmpty()) {
+        // Ids are handed out again: another program under the id, or the name now running under another id, is
+        // not the process the name stands for.
+        RRecentSources::Record record;
+        const bool known = RRecentSources::Find(entryName, &record);
+        if (!match || match->GetName().compare(name, Qt::CaseInsensitive) != 0 ||
+            (known && RRecentSources::ProcessIdentity(*match) != record.identity)) {
+            ReportSourceGone(QStringLiteral("The process ") + ProcessLabel(name, id) +
+                                 QStringLiteral(" is no longer running."),
+                             entryName);
+            return -1;
+        }
+        readOnly = readOnly || (known && record.readOnly);
+    }
     if (!match && !name.isEmpty())
         match = RProcess::MatchProcessName(list, name);
     if (!match) {
@@ -480,6 +516,24 @@ int TFormZyqEd::OpenProcess(bool select, const QString& processName, int process
     const QString openName = TFormOpenProcess::GetOpenFilename(process.get());
     return OpenFile(select, openName, nullptr, readOnly, 0, runTemplates, runScripts, process.release(), stackIndex,
                     groupIndex, duplicateMode, revertMode, showErrors, 0, editOut, 0, 1, 0);
+}
+
+void TFormZyqEd::ReportSourceGone(const QString& text, const QString& name)
+{
+    if (!gConfig || gConfig->fRecentFiles.Find(name) < 0) {
+        R_ShowError(text);
+        return;
+    }
+    int check = 0;
+    const int answer =
+        fAsk(QMessageBox::Warning, text + QStringLiteral(" Would you like to remove it from the Recent Files list?"),
+             QString(), &check, QStringLiteral("&Remove"), kAcceptRole, QStringLiteral("&Keep"), kRejectRole, QString(),
+             -1, QString(), -1);
+    if (answer != kAcceptRole)
+        return;
+    gConfig->fRecentFiles.Delete(name);
+    RRecentSources::Forget(name);
+    UpdateRecentFiles();
 }
 
 static TFormRecovery* RecoveryDialog(QWidget* parent)

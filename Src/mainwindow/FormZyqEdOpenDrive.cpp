@@ -5,6 +5,7 @@
 #include "FormZyqEd.h"
 #include "RDriveDialogFrame.h"
 #include "RMainGlobals.h"
+#include "RRecentSources.h"
 
 void TFormZyqEd::on_ActionFileOpenDrive_triggered()
 {
@@ -13,6 +14,8 @@ void TFormZyqEd::on_ActionFileOpenDrive_triggered()
     SaveFocus();
     FormOpenDrive->Setup();
     if (FormOpenDrive->exec() == QDialog::Accepted) {
+        // Chosen from the drives there now: whatever was known of the name before no longer counts.
+        RRecentSources::Forget(TFormOpenDrive::fSelectedDriveFilename);
         if (OpenFile(true, TFormOpenDrive::fSelectedDriveFilename, nullptr, TFormOpenDrive::fReadOnly, 0, true, true,
                      nullptr, -1, -1, -1, -1, 1, -1, nullptr, 0, 1) >= 0)
             return;

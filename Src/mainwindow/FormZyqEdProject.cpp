@@ -333,8 +333,7 @@ void TFormZyqEd::AllocateProjectDialog()
 
 void TFormZyqEd::on_ActionProjectNew_triggered()
 {
-    if (AskToSaveFiles() == -1)
-        return;
+    const bool leavesWorkspace = gProject && gProject->fIncludeWorkspace;
     if (gProject && gProject->fModified && AskToSaveProject(gProject) < 0)
         return;
     QString folder = gConfig ? gConfig->GetLastProjectDir() : QString();
@@ -355,10 +354,17 @@ void TFormZyqEd::on_ActionProjectNew_triggered()
         RestoreFocus(1);
         return;
     }
+    // The new project's own workspace starts from the documents open now: nothing closes and no edit is lost.
+    // Only going from a project's own workspace back to the program's replaces the open documents; they are
+    // asked about first, as when that project closes.
     if (project->fIncludeWorkspace) {
-        SaveAppWorkspace();
-        NewWorkspace();
-    } else {
+        if (!leavesWorkspace)
+            SaveAppWorkspace();
+    } else if (leavesWorkspace) {
+        if (AskToSaveFiles() == -1) {
+            RestoreFocus(1);
+            return;
+        }
         LoadWorkspace(GetAppWorkspace());
     }
     SetProject(project.release());

@@ -14,6 +14,7 @@
 #include "RRepository.h"
 
 #include <QApplication>
+#include <QNetworkReply>
 #include <QSplashScreen>
 #include <memory>
 
@@ -32,6 +33,36 @@ QDateTime SystemNow()
 }
 
 QDateTime (*gUpdateClock)() = &SystemNow;
+
+// Why the last check the user asked for got no news, for the message that says so.
+QString gUpdateFailure;
+
+QString TransferFailure(int error)
+{
+    switch (error) {
+    case RApplication::kHttpTimedOut:
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("The server did not answer in time.");
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("The server refused the connection.");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("The server closed the connection.");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("The server's name could not be resolved.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("A secure connection to the server could not be made.");
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError:
+        return QStringLiteral("The server reported an error.");
+    case QNetworkReply::ContentNotFoundError:
+        return QStringLiteral("The server has no news page at this address.");
+    case 0:
+        return QStringLiteral("The transfer could not be started.");
+    default:
+        return QStringLiteral("Network error ") + QString::number(error) + QLatin1Char('.');
+    }
+}
 
 } // namespace
 
@@ -110,16 +141,22 @@ int TFormZyqEd::CheckForUpdates(int force)
                                                   &TFormZyqEd::On_HttpDownloadNewsFinished);
         return 201;
     }
-    if (last.isValid() && elapsed < interval && elapsed <= kDaySeconds - 1)
-        return 0;
+    // Asked for by the user: the server is asked every time, so that the answer is today's.
     gConfig->fUpdatePending = 1;
     R_ShowStatusMessage(QStringLiteral("Checking for updates..."));
     QCoreApplication::processEvents();
     char* buffer = nullptr;
     int size = kNewsLimit;
     int result = -1;
-    if (gApplication && gApplication->HttpDownloadString(GetNewsAddress(), &buffer, &size, 1, nullptr) == 0) {
-        On_HttpDownloadNewsFinished(buffer, size);
+    int error = 0;
+    gUpdateFailure.clear();
+    if (!gApplication) {
+        gUpdateFailure = TransferFailure(0);
+    } else if (gApplication->HttpDownloadString(GetNewsAddress(), &buffer, &size, 1, &error) != 0) {
+        gUpdateFailure = TransferFailure(error);
+    } else if (On_HttpDownloadNewsFinished(buffer, size) == 0) {
+        gUpdateFailure = QStringLiteral("The server's answer was not the news.");
+    } else {
         gConfig->fLastUpdateCheck = UpdateNow();
         result = 0;
     }
@@ -143,8 +180,9 @@ int TFormZyqEd::On_HttpDownloadNewsFinished(char* data, int length)
 void TFormZyqEd::on_ActionHelpCheckNewVersion_triggered()
 {
     if (CheckForUpdates(1) == -1)
-        R_ShowInfo(QStringLiteral("Could not connect to server. Please check your internet connection and your "
-                                  "firewall. The server may unavailable at this time."));
+        R_ShowError(QStringLiteral("Could not reach the update server. ") + gUpdateFailure +
+                    QStringLiteral("\nPlease check your internet connection and your firewall; the server may be "
+                                   "unavailable at this time."));
     else if (!TFormStartup::CheckNewVersion(0))
         R_ShowInfo(QStringLiteral("Your current version (") + QLatin1String(RApplication::kVersion) +
                    QStringLiteral(") is up to date. No new version is available."));

@@ -57,6 +57,18 @@ void ChooseHeadlessPlatform(bool noInterface)
 
 int main(int argc, char* argv[])
 {
+    // Answered before anything else: no window, no configuration and no word to a running instance.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        const QString answer = TFormZyqEd::TerminalAnswer(arguments);
+        if (!answer.isEmpty()) {
+            const QByteArray text = answer.toLocal8Bit();
+            std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+    }
     CheckDebugFlags(argc, argv);
     Trace("ZyqEditor Startup");
     Trace("-Initializing...");

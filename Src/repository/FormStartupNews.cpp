@@ -90,7 +90,11 @@ void TFormStartup::ShowNews()
 {
     const QString news = gConfig ? gConfig->GetNews() : QString();
     const QString colour = (gTheme ? gTheme->GetQColor(kSlotText) : QColor()).name(QColor::HexRgb);
-    EditNews->setHtml(BuildNews(news, colour));
+    const QString items = BuildNews(news, colour);
+    // An empty panel would leave the user wondering whether the news failed to load.
+    EditNews->setHtml(items.isEmpty() ? QStringLiteral("<font color='") + colour +
+                                            QStringLiteral("'><i>There is no news at this time.</i></font>")
+                                      : items);
 }
 
 bool TFormStartup::ExtractNewVersion()

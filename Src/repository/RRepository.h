@@ -162,6 +162,8 @@ private:
     // Takes name from the shipped archive into path: true when path then has the hash.
     bool ExtractShipped(const QString& name, const QString& path, const QString& hash) const;
     int InstallChecked(RChangeRecord* record, int ask, int update, RList* list, int keepExisting);
+    // True when the file at path holds one of the versions the database knows of the named file.
+    bool IsShippedVersion(int type, const QString& filename, const QString& path) const;
     // R_ShowError, or into the list CollectErrors gathers.
     void ShowError(const QString& text) const;
     int CheckFileDownloaded(RChangeRecord* record, QString& path, int copyToTemp, int showErrors, int depth);

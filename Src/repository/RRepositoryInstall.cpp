@@ -64,6 +64,14 @@ Entry FindEntry(RList& list, bool isTemplate, const QString& name, bool reposito
 
 } // namespace
 
+bool RRepository::IsShippedVersion(int type, const QString& filename, const QString& path) const
+{
+    for (const RChangeRecord* known : GetRecordsNamed(filename))
+        if (known->type == type && !known->hash.isEmpty() && R_CheckFileSHA1(path, known->hash))
+            return true;
+    return false;
+}
+
 int RRepository::Install(int id, int ask, int update, RList* list)
 {
     return Install(FindChangeRecord(id, 0), ask, update, list, 0);
@@ -134,7 +142,11 @@ int RRepository::InstallChecked(RChangeRecord* record, int ask, int update, RLis
         }
         RFile* open = fFrame ? fFrame->FindFilePtr(target) : nullptr;
         const bool dirty = open && open->IsModified();
-        if (!update) {
+        if (keepExisting) {
+            // A built-in file (a reset, an upgrade): a copy the user edited, or has open with edits, stays as it
+            // is, without a question; only a copy of what the program shipped is brought up to date.
+            overwrite = update && !matchesNew && !dirty && IsShippedVersion(record->type, record->filename, target);
+        } else if (!update) {
             if (dirty || changed) {
                 if (ask) {
                     const int answer = R_MessageBox(

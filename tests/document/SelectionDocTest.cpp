@@ -16,6 +16,7 @@
 #include "REditZyq.h"
 #include "RFileUnix.h"
 #include "RInterface.h"
+#include "RSettings.h"
 #include "RSettingsStream.h"
 #include "RUndoStack.h"
 
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,8 @@ protected:
         profile->fWordWrap = 0;
         profile->fUseDefaultFont = 0;
         profile->fFont = TestFont();
+        if (fNewLinefeeds >= 0)
+            profile->fDefaultLinefeeds = fNewLinefeeds;
         return profile;
     }
 
@@ -191,6 +195,8 @@ protected:
     FakeClipboardPort fPort;
     std::unique_ptr<RClipboardGeneric> fClipboard;
     std::vector<std::unique_ptr<RInterface>> fProfiles;
+    // The line break of new lines in profiles made from here on; -1 keeps the profile's own.
+    int fNewLinefeeds = -1;
 };
 
 // ---- Paste ----
@@ -912,6 +918,54 @@ TEST_F(SelectBar, FormatSwitchRewritesWhatReadsAndHistoriesStep)
     EXPECT_EQ(bar.EditStart->text(), QStringLiteral("10"));
     EXPECT_EQ(bar.GetStartHistoryPosition(), 1);
 }
+
+// ---- Column copies as lines ----
+
+struct ColumnLinesCase
+{
+    const char* name;
+    QByteArray bytes;
+    int text;            // the document's profile
+    Rint64 left, right;  // hex: the byte columns; text: positions whose cell edges bound the rectangle
+    Rint64 start, end;   // the selection, end exclusive
+    QByteArray expected; // what another program and a pasted text document get: one line per row
+
+    friend void PrintTo(const ColumnLinesCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ColumnCopyLines : public SelectionDoc, public ::testing::WithParamInterface<ColumnLinesCase>
+{
+};
+
+TEST_P(ColumnCopyLines, EachRowStaysALineOnTheClipboardAndInATextDocument)
+{
+    const ColumnLinesCase& c = GetParam();
+    TFormEdit* document = OpenBytesAs(c.bytes, c.text);
+    REditZyq* editor = document->GetMainEditor();
+    const double x1 = c.text ? std::floor(editor->PosToColumn(c.left, 0, 0)) : double(c.left);
+    const double x2 = c.text ? std::ceil(editor->PosToColumn(c.right, 0, 0)) : double(c.right);
+    document->SetSelection(c.start, c.end - c.start, 0, 2, x1, x2);
+    ASSERT_TRUE(document->HasColumnSelection());
+    fClipboard->SetCurrentSlot(0);
+    ASSERT_EQ(document->EditorCopy(-1), 1);
+    EXPECT_EQ(fPort.Request(QClipboard::Clipboard), c.expected);
+
+    // Pasted at the start of an empty text document, whose new lines end as the platform's do: one line per row.
+    fNewLinefeeds = gSettings->defaultLinefeeds[0];
+    TFormEdit* target = OpenBytesAs(QByteArray(), 1);
+    EXPECT_GT(target->EditorPaste(-1, 1, QString(), -1, 0), 0);
+    EXPECT_EQ(Bytes(target->GetFile()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ColumnCopyLines, ColumnCopyLines,
+    ::testing::Values(
+        ColumnLinesCase{"Hex", "ABCDEFGHIJKLMNOPabcdefghijklmnop0123456789ABCDEF", 0, 2, 6, 2, 38, "CDEF\ncdef\n2345"},
+        ColumnLinesCase{"Text", "abcd\nabcd\nabcd\n", 1, 1, 3, 1, 13, "bc\nbc\nbc"},
+        ColumnLinesCase{"TextWithCarriageReturns", "abcd\r\nabcd\r\nabcd\r\n", 1, 1, 3, 1, 15, "bc\nbc\nbc"},
+        ColumnLinesCase{"AcrossAShortLine", "abcdefgh\nab\nABCDEFGH\n", 1, 2, 6, 2, 18, "cdef\n\nCDEF"},
+        ColumnLinesCase{"TabCutByTheLeftEdge", "a\tbcdefgh\n0123456789\n", 1, 12, 16, 1, 16, "  bc\n2345"}),
+    [](const ::testing::TestParamInfo<ColumnLinesCase>& info) { return std::string(info.param.name); });
 
 // ---- Paste Special ----
 

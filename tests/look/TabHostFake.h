@@ -33,6 +33,11 @@ public:
     QWidget* GetMainWindow() override { return fMainWindow; }
     QMenuBar* GetMenuBar() override { return fMenuBar; }
     void TearOffTab(const QPoint& topLeft) override { fTearOffs.append(topLeft); }
+    bool CloseFloatingDocuments(RFloatingDockWidget* floating) override
+    {
+        fClosedFloating.append(floating);
+        return fCloseFloatingAnswer;
+    }
 
     struct Added
     {
@@ -43,6 +48,8 @@ public:
     QList<Added> fAdded;
     int fDragEnters = 0;
     QList<RFloatingDockWidget*> fDrops;
+    QList<RFloatingDockWidget*> fClosedFloating;
+    bool fCloseFloatingAnswer = true;
     int fActivations = 0;
     QWidget* fMainWindow = nullptr;
     QMenuBar* fMenuBar = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <csignal>
 #include <signal.h>
@@ -205,10 +206,28 @@ TEST_F(DesktopInstallTasks, FileTypesWriteOnlyTheirEntriesAndScripts)
     }
 }
 
+// The desktop folder is the one the session's user-dirs.dirs names, not a fixed ~/Desktop.
+TEST_F(DesktopInstallTasks, TheLauncherGoesToTheSessionsDesktopFolder)
+{
+    ASSERT_TRUE(QDir(Path("home/Desktop")).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(Path("home/Schreibtisch")));
+    QFile dirs(Path("config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    dirs.close();
+    EXPECT_EQ(TFormInstall::GetDesktopDir(), Path("home/Schreibtisch"));
+    QString problem;
+    ASSERT_EQ(TFormInstall::CreateDesktopIcon(&problem), 0) << problem.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("home/Schreibtisch/zyqeditor-desktop.desktop")).isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(Path("home/Desktop")));
+}
+
 TEST_F(DesktopInstallTasks, WithoutADesktopFolderNoLauncherIsWritten)
 {
     ASSERT_TRUE(QDir(Path("home/Desktop")).removeRecursively());
-    EXPECT_EQ(TFormInstall::CreateDesktopIcon(), -1);
+    QString problem;
+    EXPECT_EQ(TFormInstall::CreateDesktopIcon(&problem), -1);
+    EXPECT_EQ(problem, QStringLiteral("This session has no desktop folder."));
     EXPECT_EQ(QDir(Path("home")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     EXPECT_TRUE(Calls().isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "RApplication.h"
 #include "RFloatingDockWidget.h"
 #include "RFloatingDockWindow.h"
+#include "RProgress.h"
 #include "RSettings.h"
 #include "RTabHost.h"
 #include "RTabWidget.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <ostream>
 
 namespace {
 
@@ -249,3 +251,80 @@ TEST_F(FloatingTabs, ATabDroppedOutsideEveryWindowArrivesThroughTheApplicationOn
     EXPECT_EQ(a->GetTabWidget(), FirstGroup(0));
     EXPECT_EQ(Frame(0)->pos(), QPoint(240, 180));
 }
+
+namespace {
+
+struct FloatingCloseCase
+{
+    const char* name;
+    int answer;  // to the save question of the modified document
+    bool closes; // the window's documents go and it hides
+    bool saved;  // the edit reached the disk
+
+    friend void PrintTo(const FloatingCloseCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FloatingWindowClose : public FloatingTabs, public ::testing::WithParamInterface<FloatingCloseCase>
+{
+protected:
+    void SetUp() override
+    {
+        FloatingTabs::SetUp();
+        // The application makes this at start-up; a save reports through it.
+        if (!RProgress::FindProgress()) {
+            RProgress::CreateProgress();
+            fOwnProgress = true;
+        }
+    }
+    void TearDown() override
+    {
+        FloatingTabs::TearDown();
+        if (fOwnProgress)
+            RProgress::DestroyProgress();
+    }
+    bool fOwnProgress = false;
+};
+
+// Closing the frame is closing its documents: asked about as Close asks, never hidden with them still open.
+TEST_P(FloatingWindowClose, ClosesItsDocumentsWithTheUsualQuestions)
+{
+    const FloatingCloseCase& c = GetParam();
+    TFormEdit* main = OpenHex(QStringLiteral("main.bin"));
+    TFormEdit* clean = OpenHex(QStringLiteral("clean.bin"));
+    TFormEdit* edited = OpenHex(QStringLiteral("edited.bin"));
+    ASSERT_TRUE(main && clean && edited);
+    MoveToFloating(clean);
+    MoveToFloating(edited);
+    ASSERT_TRUE(Frame(0)->isVisible());
+    const QString editedName = edited->GetFile()->GetName();
+    const unsigned char byte = 0x5A;
+    ASSERT_EQ(edited->GetFile()->ChangeBytes(0, 1, &byte, 0, 1), 1);
+    const QByteArray before = ReadAll(editedName);
+
+    fAnswer = c.answer;
+    EXPECT_TRUE(Frame(0)->close() == false) << "the frame is never closed for good, only hidden";
+    Settle();
+    ASSERT_EQ(fQuestions.size(), 1u);
+    EXPECT_TRUE(fQuestions[0].text.contains(QStringLiteral("edited.bin"))) << fQuestions[0].text.toStdString();
+    EXPECT_EQ(Frame(0)->isVisible(), !c.closes);
+    EXPECT_EQ(fWindow->FindFilePtr(editedName, 0) != nullptr, !c.closes);
+    EXPECT_NE(fWindow->FindFilePtr(main->GetFile()->GetName(), 0), nullptr) << "the main window's page stays";
+    const QByteArray after = ReadAll(editedName);
+    EXPECT_EQ(after.at(0) == char(byte), c.saved);
+    if (!c.closes) {
+        // Nothing is lost: the edit is still in the open document.
+        RFile* file = fWindow->FindFilePtr(editedName, 0);
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(file->IsModified());
+        EXPECT_EQ(after, before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FloatingWindowClose, FloatingWindowClose,
+    ::testing::Values(FloatingCloseCase{"SaveClosesAll", QMessageBox::YesRole, true, true},
+                      FloatingCloseCase{"DiscardClosesAll", QMessageBox::DestructiveRole, true, false},
+                      FloatingCloseCase{"CancelKeepsTheWindow", QMessageBox::RejectRole, false, false}),
+    [](const ::testing::TestParamInfo<FloatingCloseCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Device", [](const TestDir&) { return QStringLiteral("/dev/null"); },
                     kOpenError + QStringLiteral("\nIt is a device. Open drives with -drive: or Open Drive."), true},
         FailureCase{"Process", [](const TestDir&) { return QStringLiteral("Process: x (12)"); },
-                    QStringLiteral("Error: Could not load process x (12)."), false}),
+                    QStringLiteral("Error: The process x (12) is no longer running."), false}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
 
 TEST_F(OpenDocument, MissingFileIsCreatedOnlyWhenAskedTo)

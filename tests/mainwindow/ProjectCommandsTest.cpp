@@ -404,3 +404,42 @@ TEST_F(ProjectCommands, SavingTheProjectUnderItsOpenDocumentLetsTheDocumentNotic
     // The document kept a handle it can read through.
     EXPECT_EQ(document->GetFile()->GrabHandle() >= 0, true);
 }
+
+namespace {
+
+class NewProjectKeepsDocuments : public ProjectCommands, public ::testing::WithParamInterface<bool>
+{
+};
+
+// With or without a workspace of its own, a new project starts with the documents that are open, an unsaved edit
+// among them, and asks nothing about them.
+TEST_P(NewProjectKeepsDocuments, OpenDocumentsAndTheirEditsStay)
+{
+    const bool workspace = GetParam();
+    TFormEdit* clean = Open(fDir.Write(S("clean.bin"), "clean"));
+    TFormEdit* edited = Open(fDir.Write(S("edited.bin"), "edited"));
+    ASSERT_TRUE(clean && edited);
+    Type(edited, 'X');
+    const QString editedName = edited->GetFile()->GetName();
+
+    AcceptNew(workspace, true, false);
+    fWindow->on_ActionProjectNew_triggered();
+    ASSERT_TRUE(gProject);
+    EXPECT_EQ(gProject->fIncludeWorkspace, workspace ? 1 : 0);
+    EXPECT_TRUE(fQuestions.empty()) << fQuestions[0].text.toStdString();
+    EXPECT_EQ(OpenFileCount(), 2);
+    RFile* file = fWindow->FindFilePtr(editedName, 0);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->IsModified());
+    QByteArray bytes(int(file->GetSize()), '\0');
+    file->ReadBytes(0, file->GetSize(), reinterpret_cast<unsigned char*>(bytes.data()), 1);
+    EXPECT_EQ(bytes, QByteArray("Xedited"));
+    EXPECT_EQ(ReadAll(editedName), QByteArray("edited"));
+}
+
+INSTANTIATE_TEST_SUITE_P(NewProjectKeepsDocuments, NewProjectKeepsDocuments, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithItsOwnWorkspace" : "WithoutAWorkspace");
+                         });
+
+} // namespace

@@ -231,6 +231,52 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"-raise", "-script:<A>/s.zsc:(1, two)", "<A>/d.bin@0x100@16"}}),
     [](const ::testing::TestParamInfo<HandOverCase>& info) { return std::string(info.param.name); });
 
+struct TerminalCase
+{
+    const char* name;
+    QStringList arguments;
+    QStringList lines; // each is a whole line of standard output
+
+    friend void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CommandLineHelpVersion : public SingleInstanceStart, public ::testing::WithParamInterface<TerminalCase>
+{
+};
+
+// Answered on the terminal while another instance runs: without a window (a platform that does not exist would end
+// any start that made one), without a word to that instance and without touching the configuration.
+TEST_P(CommandLineHelpVersion, PrintsAndEndsWithoutWindowOrRunningInstance)
+{
+    const TerminalCase& c = GetParam();
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    Program program(fDir.Path(QString()), extra);
+    const QStringList before = ConfigurationFiles();
+    program.Start(c.arguments);
+    ASSERT_TRUE(program.Finish(kStartDeadlineMs)) << program.fErr.toStdString();
+    EXPECT_EQ(program.fProcess.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.fProcess.exitCode(), 0) << program.fErr.toStdString();
+    for (const QString& line : c.lines)
+        EXPECT_TRUE(program.fOut.contains(line)) << line.toStdString() << " in " << Show(program.fOut);
+    EXPECT_TRUE(program.fErr.isEmpty()) << program.fErr.toStdString();
+    WaitFor([] { return false; }, 50);
+    EXPECT_TRUE(gReceived.isEmpty()) << Show(gReceived);
+    EXPECT_EQ(ConfigurationFiles(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineHelpVersion, CommandLineHelpVersion,
+    ::testing::Values(
+        TerminalCase{"Version", {"--version"}, {QStringLiteral("Zyq Editor ") + QLatin1String(RApplication::kVersion)}},
+        TerminalCase{"Help",
+                     {"--help"},
+                     {"Usage: zyqeditor [options] [file[@start[@size]]]...",
+                      "  --version            print the version and exit",
+                      "  -readonly            make the active document read-only"}},
+        TerminalCase{"HelpAmongFiles", {"a.bin", "--help", "-readonly"}, {"Options:"}}),
+    [](const ::testing::TestParamInfo<TerminalCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SingleInstanceStart, NoUIStartRunsOnItsOwn)
 {
     Program program(fDir.Path(QString()));

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -173,11 +174,11 @@ TEST_F(HelpMenu, CheckForUpdatesReportsNewVersionUpToDateAndNoServer)
     fWindow->ActionHelpCheckNewVersion->trigger();
     EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 1);
     EXPECT_EQ(notices, 1);
-    // Again: within a day the stored news answer, and the notice shows once more.
+    // Again within the day: the server is asked again, and the notice shows once more.
     WhenShown(&FormNewVersion, close);
     fWindow->ActionHelpCheckNewVersion->trigger();
     EXPECT_EQ(notices, 2);
-    EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 1);
+    EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 2);
     // The timer's check stays silent for the version it announced.
     fWindow->fLastAppUpdate = QDateTime();
     QApplication::setActiveWindow(fWindow->window());
@@ -187,16 +188,15 @@ TEST_F(HelpMenu, CheckForUpdatesReportsNewVersionUpToDateAndNoServer)
     gNow = gNow.addDays(2);
     fServer.Answer(kNewsPath.mid(1), News(QStringLiteral("17.0.1")).toUtf8());
     fWindow->ActionHelpCheckNewVersion->trigger();
-    EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 2);
+    EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 3);
     EXPECT_EQ(fBoxes.texts.value(0),
               QStringLiteral("Your current version (17.0.1) is up to date. No new version is available."));
 
     gNow = gNow.addDays(2);
     gConfig->updateAddress = QStringLiteral("http://127.0.0.1:1/");
     fWindow->ActionHelpCheckNewVersion->trigger();
-    EXPECT_EQ(fBoxes.texts.value(1), QStringLiteral("Could not connect to server. Please check your internet "
-                                                    "connection and your firewall. The server may unavailable at "
-                                                    "this time."));
+    EXPECT_TRUE(fBoxes.texts.value(1).startsWith(QStringLiteral("Error: Could not reach the update server. ")))
+        << fBoxes.texts.value(1).toStdString();
     EXPECT_EQ(notices, 2);
 }
 
@@ -450,19 +450,69 @@ TEST_F(UpdateCheck, TimerStartsOneDueRequestAndWaitsBetweenRuns)
     EXPECT_EQ(gConfig->fLastRepositoryCheck, gNow);
 }
 
-TEST_F(UpdateCheck, ForcedCheckAsksOnlyAfterADay)
+TEST_F(UpdateCheck, ForcedCheckAsksEveryTime)
 {
     fServer.Answer(kNewsPath.mid(1), News(QStringLiteral("18.0.0")).toUtf8());
     gConfig->fNews = News(QStringLiteral("17.5"));
-    gConfig->fLastUpdateCheck = gNow.addSecs(-86399);
-    EXPECT_EQ(fWindow->CheckForUpdates(1), 0);
-    EXPECT_TRUE(fServer.Log().isEmpty());
-    gConfig->fLastUpdateCheck = gNow.addSecs(-86400);
-    EXPECT_EQ(fWindow->CheckForUpdates(1), 0);
-    EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 1);
-    EXPECT_TRUE(gConfig->fNews.contains(QStringLiteral("18.0.0")));
-    EXPECT_EQ(gConfig->fLastUpdateCheck, gNow);
+    // A check a second ago, or one a day ago: the user's choice asks the server either way.
+    for (const qint64 ago : {1, 86400}) {
+        gConfig->fLastUpdateCheck = gNow.addSecs(-ago);
+        EXPECT_EQ(fWindow->CheckForUpdates(1), 0);
+        EXPECT_TRUE(gConfig->fNews.contains(QStringLiteral("18.0.0")));
+        EXPECT_EQ(gConfig->fLastUpdateCheck, gNow);
+    }
+    EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 2);
 }
+
+struct UnreachableCase
+{
+    const char* name;
+    bool closedPort;    // else the test's server answers
+    const char* status; // the server's status for the news page; empty: 200
+    const char* answer; // its bytes
+    const char* reason; // what the message says besides
+
+    friend void PrintTo(const UnreachableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UpdateCheckUnreachable : public StartPageWindow, public ::testing::WithParamInterface<UnreachableCase>
+{
+};
+
+TEST_P(UpdateCheckUnreachable, TheMenuCommandSaysWhyAndNeverThatAllIsUpToDate)
+{
+    const UnreachableCase& c = GetParam();
+    const QString before = News(QStringLiteral("17.0.1"));
+    gConfig->fNews = before;
+    // Checked a minute ago: the command still asks.
+    gConfig->fLastUpdateCheck = gNow.addSecs(-60);
+    if (c.closedPort) {
+        gConfig->updateAddress = QStringLiteral("http://127.0.0.1:1/");
+    } else {
+        if (*c.status)
+            fServer.Behave(kNewsPath.mid(1), QByteArray("{\"status\": ") + c.status + "}");
+        fServer.Answer(kNewsPath.mid(1), QByteArray(c.answer));
+    }
+    fWindow->ActionHelpCheckNewVersion->trigger();
+    ASSERT_EQ(fBoxes.texts.size(), 1) << fBoxes.texts.join('\n').toStdString();
+    EXPECT_TRUE(fBoxes.texts[0].startsWith(QStringLiteral("Error: Could not reach the update server. ") +
+                                           QLatin1String(c.reason)))
+        << fBoxes.texts[0].toStdString();
+    if (!c.closedPort) {
+        EXPECT_EQ(fServer.Count(QStringLiteral("GET"), kNewsPath), 1);
+    }
+    EXPECT_EQ(gConfig->fNews, before);
+    EXPECT_EQ(gConfig->fLastUpdateCheck, gNow.addSecs(-60));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UpdateCheckUnreachable, UpdateCheckUnreachable,
+    ::testing::Values(UnreachableCase{"ClosedPort", true, "", "", "The server refused the connection."},
+                      UnreachableCase{"NoNewsPage", false, "404", "", "The server has no news page at this address."},
+                      UnreachableCase{"ServerError", false, "500", "", "The server reported an error."},
+                      UnreachableCase{"AnswerIsNotTheNews", false, "", "<html>maintenance</html>",
+                                      "The server's answer was not the news."}),
+    [](const ::testing::TestParamInfo<UnreachableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateCheck, AnswersWithoutTheNewsHeadAreDropped)
 {

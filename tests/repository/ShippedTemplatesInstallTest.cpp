@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <ostream>
 
 namespace shippedinstall {
 
@@ -189,3 +190,81 @@ TEST_F(ShippedTemplatesInstall, FailuresAreCollectedInsteadOfShown)
     fConfig->InstallPendingBuiltins();
     EXPECT_EQ(fBoxes.texts.size(), kScripts.size());
 }
+
+namespace shippedinstall {
+
+enum class Copy
+{
+    Edited,  // the user changed the installed file
+    Missing, // the user deleted it
+    Older,   // it is still an earlier version the program shipped
+};
+
+struct KeptCase
+{
+    const char* label;
+    bool reset; // Reset All Options (the lists made anew); else an upgrade adding what is missing
+    const char* name;
+    Copy copy;
+
+    friend void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class ShippedFilesKept : public ShippedTemplatesInstall, public ::testing::WithParamInterface<KeptCase>
+{
+};
+
+TEST_P(ShippedFilesKept, OnlyACopyOfWhatShippedIsReplaced)
+{
+    const KeptCase& c = GetParam();
+    fConfig->fPendingBuiltins = RConfig::kFreshTemplates | RConfig::kFreshScripts;
+    fConfig->InstallPendingBuiltins();
+    const QString name = QString::fromLatin1(c.name);
+    const bool isTemplate = name.endsWith(QLatin1String(".bt"));
+    const QString path = Path(isTemplate ? QStringLiteral("templates/") : QStringLiteral("scripts/")) + name;
+    const QByteArray newest = shipped::NewestSource(name);
+    ASSERT_EQ(ReadAll(path), newest);
+
+    QByteArray before;
+    if (c.copy == Copy::Edited) {
+        before = newest + "\n// my own notes\n";
+        ASSERT_TRUE(WriteAll(path, before));
+    } else if (c.copy == Copy::Missing) {
+        ASSERT_TRUE(QFile::remove(path));
+    } else {
+        QFile older(shipped::NewestPath(name).replace(QStringLiteral(".v2.4."), QStringLiteral(".v2.3.")));
+        ASSERT_TRUE(older.open(QIODevice::ReadOnly)) << older.fileName().toStdString();
+        before = older.readAll();
+        ASSERT_NE(before, newest);
+        ASSERT_TRUE(WriteAll(path, before));
+    }
+
+    if (c.reset) {
+        fConfig->CreateDefaultTemplates(fConfig->fTemplates, 1, 0);
+        fConfig->CreateDefaultScripts(fConfig->fScripts, 1, 0);
+    } else {
+        fConfig->CreateDefaultTemplates(fConfig->fTemplates, 0, 1);
+        fConfig->CreateDefaultScripts(fConfig->fScripts, 0, 1);
+    }
+
+    EXPECT_EQ(ReadAll(path), c.copy == Copy::Edited ? before : newest);
+    EXPECT_TRUE(fBoxes.texts.isEmpty()) << fBoxes.texts.join('\n').toStdString();
+    // The entry is there either way, naming the file in the folder.
+    const QStringList names = isTemplate ? TemplateNames() : ScriptNames();
+    EXPECT_EQ(names.count(name.left(name.lastIndexOf(QLatin1Char('.')))), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedFilesKept, ShippedFilesKept,
+                         ::testing::Values(KeptCase{"ResetKeepsAnEditedTemplateThatUpdates", true, "BMP.bt",
+                                                    Copy::Edited},
+                                           KeptCase{"ResetKeepsAnEditedTemplate", true, "CPP.bt", Copy::Edited},
+                                           KeptCase{"ResetKeepsAnEditedScript", true, "Randomize.zsc", Copy::Edited},
+                                           KeptCase{"ResetInstallsAMissingTemplate", true, "ZIP.bt", Copy::Missing},
+                                           KeptCase{"ResetInstallsAMissingScript", true, "JoinFile.zsc", Copy::Missing},
+                                           KeptCase{"ResetUpdatesAnOlderShippedCopy", true, "BMP.bt", Copy::Older},
+                                           KeptCase{"UpgradeKeepsAnEditedTemplate", false, "WAV.bt", Copy::Edited},
+                                           KeptCase{"UpgradeInstallsAMissingTemplate", false, "Zyq.bt", Copy::Missing},
+                                           KeptCase{"UpgradeUpdatesAnOlderShippedCopy", false, "BMP.bt", Copy::Older}),
+                         [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.label); });
+
+} // namespace shippedinstall

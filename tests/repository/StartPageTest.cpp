@@ -423,7 +423,12 @@ TEST_F(StartPageNews, ItemsAreFilteredByTheRunningVersion)
         QStringList titles;
         for (const QString& line : page->EditNews->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             titles << line.mid(2);
-        EXPECT_EQ(titles, c.titles);
+        // No item to show: the panel says so instead of staying blank.
+        if (c.titles.isEmpty()) {
+            EXPECT_EQ(page->EditNews->toPlainText(), QStringLiteral("There is no news at this time."));
+        } else {
+            EXPECT_EQ(titles, c.titles);
+        }
         TFormStartup::ExtractNewVersion();
         EXPECT_EQ(fConfig->fNewestVersion, c.newest);
     }

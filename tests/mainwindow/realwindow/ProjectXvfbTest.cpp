@@ -194,8 +194,9 @@ TEST_F(ProjectXvfb, NewAddSaveCloseReopenAndTheQuestions)
     ASSERT_FALSE(HasFatalFailure());
     Keys(display, {QStringLiteral("shift+Tab"), QStringLiteral("space"), QStringLiteral("Return")});
     ASSERT_TRUE(Gone(display, QStringLiteral("Project Options - New Project")));
-    // The project keeps its open files: the document went with the old workspace.
-    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, QStringLiteral("Zyq Editor")); }, kStepMs))
+    // The project starts with the open files: the document stays, and nothing asked about it.
+    ASSERT_TRUE(WaitFor(
+        [&] { return FindWindow(display, QStringLiteral("Zyq Editor - ") + Work(QStringLiteral("a.bin"))); }, kStepMs))
         << Title(display).toStdString();
     // The title bar names the new, unsaved project and marks it modified.
     ExpectProjectLabel(display, QStringLiteral(" [Project1*]"), QStringLiteral("project-xvfb-title-new.png"));
@@ -224,12 +225,12 @@ TEST_F(ProjectXvfb, NewAddSaveCloseReopenAndTheQuestions)
                 {twin->ActionProjectRefresh, false}},
                QStringLiteral("project-xvfb-menu-with-project.png"));
     ASSERT_FALSE(HasFatalFailure());
-    // The documents went with the old workspace: Current File waits for one.
+    // The document is still open: Current File is drawn enabled.
     ExpectMenu(display, {QStringLiteral("alt+p"), QStringLiteral("a")}, twin->MenuProjectAdd,
                {{twin->ActionProjectAddExistingFiles, true},
                 {twin->ActionProjectAddExistingFolder, true},
                 {twin->ActionProjectAddNewFolder, true},
-                {twin->ActionProjectAddCurrentFile, false}},
+                {twin->ActionProjectAddCurrentFile, true}},
                QStringLiteral("project-xvfb-add-menu.png"));
     ASSERT_FALSE(HasFatalFailure());
 
@@ -307,11 +308,7 @@ TEST_F(ProjectXvfb, NewAddSaveCloseReopenAndTheQuestions)
     // A new folder marks the project modified; File > Exit asks to save it and Cancel keeps the program.
     Focus(display);
     Keys(display, {QStringLiteral("alt+p"), QStringLiteral("a"), QStringLiteral("n")});
-    // With a document open, Add to Project > Current File is drawn enabled.
-    Keys(display, {QStringLiteral("ctrl+o")});
-    const QString openDialog = Dialog(display, QStringLiteral("Open File"));
-    ASSERT_FALSE(openDialog.isEmpty()) << "no open dialog";
-    EnterPath(display, openDialog, Work(QStringLiteral("a.bin")));
+    // The project's workspace brought its document back; with it, Add to Project > Current File is drawn enabled.
     ASSERT_TRUE(WaitFor(
         [&] { return FindWindow(display, QStringLiteral("Zyq Editor - ") + Work(QStringLiteral("a.bin"))); }, kStepMs))
         << Title(display).toStdString();
@@ -339,7 +336,10 @@ TEST_F(ProjectXvfb, NewAddSaveCloseReopenAndTheQuestions)
     const QDateTime stamp = QFileInfo(project).lastModified();
     StartProgram(display, {QStringLiteral("-debug"), QStringLiteral("-project:p.zpj")});
     ASSERT_TRUE(WaitForOutput("Finished Startup", kStartMs)) << ProgramReport();
-    ASSERT_TRUE(WaitFor([&] { return FindWindow(display, QStringLiteral("Zyq Editor")); }, kStartMs));
+    // With the document its workspace keeps.
+    ASSERT_TRUE(WaitFor(
+        [&] { return FindWindow(display, QStringLiteral("Zyq Editor - ") + Work(QStringLiteral("a.bin"))); }, kStartMs))
+        << Title(display).toStdString();
     QThread::msleep(1100);
     Focus(display);
     Keys(display, {QStringLiteral("alt+p"), QStringLiteral("s")});

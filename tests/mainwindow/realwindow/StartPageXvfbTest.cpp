@@ -217,12 +217,12 @@ TEST_F(StartPageXvfb, StartsOnTheStartPageAndChecksForUpdatesFromTheHelpMenu)
     Keys(fDisplay, {QStringLiteral("Escape")});
     ASSERT_TRUE(Gone(notice));
 
-    // Again: within a day the stored news answer and the notice shows once more.
+    // Again within the day: the server is asked again and the notice shows once more.
     Focus(fDisplay);
     Keys(fDisplay, {QStringLiteral("alt+h"), QStringLiteral("c")});
     const QString again = Shown(QStringLiteral("New Version Available"));
     ASSERT_FALSE(again.isEmpty());
-    EXPECT_EQ(fHttp.Count(QStringLiteral("GET"), kNewsPath), 1);
+    EXPECT_EQ(fHttp.Count(QStringLiteral("GET"), kNewsPath), 2);
     ASSERT_TRUE(WaitForKeyboard(fDisplay, again));
     Keys(fDisplay, {QStringLiteral("Escape")});
     ASSERT_TRUE(Gone(again));
