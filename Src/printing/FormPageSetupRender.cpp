@@ -155,6 +155,13 @@ void TFormPageSetup::ShowPrintDialog()
     if (!gEdit)
         return;
     AllocatePrinter();
+    // The dialog takes the file it offers from the printer when it is made: the document's name with .pdf, beside
+    // it, when the output is a PDF file (always so without a printer).
+    if (RFile* file = gEdit->GetFile()) {
+        fPrinter->setDocName(R_GetBaseName(file->GetName()));
+        if (fPrinter->outputFormat() == QPrinter::PdfFormat)
+            fPrinter->setOutputFileName(RPrintOutputFile::DefaultName(file->GetName()));
+    }
     QWidget* parent = fHost ? fHost->Window() : nullptr;
     QPrintDialog dialog(fPrinter, parent);
     GetPrinterParameters();
@@ -176,11 +183,6 @@ void TFormPageSetup::ShowPrintDialog()
         R_ShowError(QStringLiteral("The Print dialog could not be displayed because it appears no printer drivers "
                                    "are currently installed."));
         return;
-    }
-    if (RFile* file = gEdit->GetFile()) {
-        fPrinter->setDocName(R_GetBaseName(file->GetName()));
-        if (pdf)
-            fPrinter->setOutputFileName(RPrintOutputFile::DefaultName(file->GetName()));
     }
     if (dialog.exec() != QDialog::Accepted)
         return;
