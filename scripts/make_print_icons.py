@@ -11,6 +11,9 @@ from make_look_icons import disc, rect, render, ring, segment, triangle, write_p
 INK = (40, 70, 140, 255)
 GLASS = (255, 255, 255, 220)
 RIM = (30, 30, 30, 255)
+# The buttons' twins for dark looks ("nameLt.png", which the themed icon engine draws there): light ink on a dark
+# tool bar, as clear as the dark ink is on a light one.
+DARK_LOOK = {INK: (150, 190, 255, 255), RIM: (225, 225, 225, 255), GLASS: (60, 60, 60, 220)}
 
 
 def arrow(left, double):
@@ -49,6 +52,8 @@ def main(folder):
         make_look_icons.SCALE = scale
         for name, layers in pages.items():
             write_png(os.path.join(folder, name), 16, 16, render(16, 16, layers))
+            dark = [(shape, DARK_LOOK.get(colour, colour)) for shape, colour in layers]
+            write_png(os.path.join(folder, name.replace("_16.png", "_16Lt.png")), 16, 16, render(16, 16, dark))
     make_look_icons.SCALE = 1
     # The cursors' hot spot is the glass's centre, (9, 9).
     for name, plus in (("cursor_zoom_in.png", True), ("cursor_zoom_out.png", False)):

@@ -334,6 +334,9 @@ public:
     void PrintBegin(QFont* font, int bytesPerLine, int wrapWidth);
     void PrintEnd();
     void PrintLine(QPainter* painter, const QRect& rect, Rint64 line, int subLine, Rint64 end);
+    // The print layout's colours on paper and the width of a full hex row in it (see REditZyq).
+    void SetPrintColorMap(REditZyq::PrintColorMap map);
+    int GetHexRowWidth();
     // Moves (line, subLine) by n rows, back for a negative n; returns the rows that could not be moved.
     int CalculateLineOffset(int n, Rint64 line, int subLine, Rint64& outLine, int& outSubLine);
     // Wrapped sub-lines count as rows in text mode with a line index.

@@ -226,6 +226,18 @@ void TFormEdit::PrintLine(QPainter* painter, const QRect& rect, Rint64 line, int
         editor->PrintLine(painter, rect, line, subLine, end);
 }
 
+void TFormEdit::SetPrintColorMap(REditZyq::PrintColorMap map)
+{
+    if (REditZyq* editor = fPrintEditor ? fPrintEditor : fCurrentEditor)
+        editor->SetPrintColorMap(std::move(map));
+}
+
+int TFormEdit::GetHexRowWidth()
+{
+    REditZyq* editor = fPrintEditor ? fPrintEditor : fCurrentEditor;
+    return editor ? editor->GetHexRowWidth() : 0;
+}
+
 int TFormEdit::CalculateLineOffset(int n, Rint64 line, int subLine, Rint64& outLine, int& outSubLine)
 {
     if (REditZyq* editor = fPrintEditor ? fPrintEditor : fCurrentEditor)

@@ -13,11 +13,13 @@
 #include <QBasicTimer>
 #include <QByteArray>
 #include <QChar>
+#include <QColor>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QKeySequence>
 #include <QMutex>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
@@ -539,8 +541,15 @@ public:
     // none) in black on white; PrintEnd restores the screen's layout, colours and scroll position.
     void PrintBegin(QFont* font, int bytesPerLine, int wrapWidth);
     void PrintEnd();
-    // One display row into rect in the print layout; bytes from end on stay blank.
+    // One display row into rect in the print layout; bytes from end on stay blank, and nothing is drawn past the
+    // rect's right edge.
     void PrintLine(QPainter* painter, const QRect& rect, Rint64 line, int subline, Rint64 end);
+    // Colours of the rows' text and cells as they go on paper (a dark look's colours taken to a light one's); empty
+    // for the colours as they are. Kept until changed.
+    using PrintColorMap = std::function<RColor(RColor color, bool background)>;
+    void SetPrintColorMap(PrintColorMap map) { fPrintColorMap = std::move(map); }
+    // The width in pixels a full hex row takes in the current layout: the address column and the data areas.
+    int GetHexRowWidth() const;
     // Set while the document prints lines through this widget; paints draw nothing then.
     void SetPrintingLines(int on) { fPrintingLines = on; }
     int GetPrintingLines() const { return fPrintingLines; }
@@ -1049,11 +1058,27 @@ private:
         int topSubLine = 0;
         int groupBy = 0;
         RColor addressColor = 0;
+        RColor addressTextColor = 0;
         bool highlightLine = false;
         RColor background = 0;
         RColor foreground = 0;
     };
     PrintState fPrintState;
+    PrintColorMap fPrintColorMap;
+    // A printed row's texts, drawn at its end (DrawRowTexts).
+    struct RowText
+    {
+        QPointF at;
+        QString text;
+        QFont font;
+        QColor color;
+    };
+    std::vector<RowText> fRowTexts;
+    bool fGatherRowTexts = false;
+    // drawText, or while a row prints, one more text of the row.
+    void DrawRowText(QPainter* painter, const QPointF& at, const QString& text);
+    void DrawRowTexts(QPainter* painter);
+    void PrintRow(QPainter* painter, const QRect& rect, Rint64 line, int subline, Rint64 end);
 
     QBasicTimer fCaretTimer;
     QBasicTimer fDragScrollTimer;

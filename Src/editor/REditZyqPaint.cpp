@@ -222,7 +222,7 @@ void REditZyq::DrawAddress(QPainter* painter, long long line, int subline, const
         const QString symbol(QChar(char16_t(fWhitespaceSymbols[9] & 0xFFFF)));
         SetPenColor(painter, fWordWrapIndicatorColor, 255);
         const int x = int(rowRect.right() + 1 - 2 - metrics.horizontalAdvance(symbol));
-        painter->drawText(QPointF(x, baseline), symbol);
+        DrawRowText(painter, QPointF(x, baseline), symbol);
         SetPenColor(painter, fAddressTextColor, 255);
         return;
     }
@@ -248,7 +248,7 @@ void REditZyq::DrawAddress(QPainter* painter, long long line, int subline, const
     const QString shown = LocalText(text, int(std::strlen(text)));
     const int margin = fAddressType == 4 ? 4 : 2;
     const int x = int(rowRect.right() + 1 - margin - metrics.horizontalAdvance(shown));
-    painter->drawText(QPointF(x, baseline), shown);
+    DrawRowText(painter, QPointF(x, baseline), shown);
     SetPenColor(painter, fAddressTextColor, 255);
 }
 
@@ -515,7 +515,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
             if (back[runStart] >= 0)
                 painter->fillRect(run, R_MakeQColor(back[runStart]));
             SetPenColor(painter, fore[runStart] & 0xFFFFFF, 255);
-            painter->drawText(QPointF(run.left(), baseline), LocalText(text, length));
+            DrawRowText(painter, QPointF(run.left(), baseline), LocalText(text, length));
             if ((fore[runStart] & 0x7FFFFFFF) >= 0x2000000) {
                 QRectF outline(x + xs[runStart] - half, top, xs[i + 1] - xs[runStart], h);
                 DrawOutlines(painter, fore[runStart], outline);
@@ -582,7 +582,7 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
             if (back[runStart] >= 0)
                 painter->fillRect(cell, R_MakeQColor(back[runStart]));
             SetPenColor(painter, fore[runStart] & 0xFFFFFF, 255);
-            painter->drawText(QPointF(cell.left(), baseline), run);
+            DrawRowText(painter, QPointF(cell.left(), baseline), run);
             if ((fore[runStart] & 0x7FFFFFFF) >= 0x2000000)
                 DrawOutlines(painter, fore[runStart], cell);
             runStart = -1;
@@ -670,6 +670,24 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
         }
         if (runX > visibleRight)
             break;
+        // Paper does not scroll: what lies past the right edge of a printed row is left out, never drawn past it.
+        const bool cut = printing && runX + width > visibleRight + 1;
+        if (cut) {
+            const double room = visibleRight + 1 - runX;
+            int low = 0;
+            int high = int(drawn.size());
+            while (low < high) {
+                const int mid = (low + high + 1) / 2;
+                if (metrics.horizontalAdvance(drawn.left(mid)) <= room)
+                    low = mid;
+                else
+                    high = mid - 1;
+            }
+            if (low > 0 && drawn.at(low - 1).isHighSurrogate())
+                --low;
+            drawn.truncate(low);
+            width = std::min(width, room);
+        }
         if (runX + width >= widgetLeft) {
             QRectF cell(x + runX, top, width, h);
             if (back[firstByte] >= 0)
@@ -681,25 +699,28 @@ void REditZyq::DrawArea(QPainter* painter, double x, double baseY, int n, int ty
             if (!drawn.isEmpty() && kind != 2) {
                 painter->setFont(fore[firstByte] & kBold ? bold : plain);
                 SetPenColor(painter, fore[firstByte] & 0xFFFFFF, 255);
-                painter->drawText(QPointF(x + runX, baseline), drawn);
+                DrawRowText(painter, QPointF(x + runX, baseline), drawn);
                 painter->setFont(plain);
             }
             if ((fore[firstByte] & 0x7FFFFFFF) >= 0x2000000)
                 DrawOutlines(painter, fore[firstByte], cell);
             if (fShowWhitespace) {
                 const int right = int(visibleRight + x);
+                // A printed cell without a colour is the sheet's white, not the screen's whitespace colour.
+                const RColor cellBack = printing && back[firstByte] < 0 ? RColor(0xFFFFFF) : back[firstByte];
                 if (kind == 1)
-                    DrawWhitespace(painter, cell, x + runX, baseline, width, right, back[firstByte], 1, 0);
+                    DrawWhitespace(painter, cell, x + runX, baseline, width, right, cellBack, 1, 0);
                 else if (kind == 2)
-                    DrawWhitespace(painter, cell, x + runX, baseline, width, right, back[firstByte], 0, 0);
+                    DrawWhitespace(painter, cell, x + runX, baseline, width, right, cellBack, 0, 0);
                 else if (isLinefeed && fShowLinefeeds && linefeedKind) {
                     const double lfX = x + runX + width - fLayout.fCharWidth;
-                    DrawWhitespace(painter, cell, lfX, baseline, fLayout.fCharWidth, right, back[firstByte], 0,
-                                   linefeedKind);
+                    DrawWhitespace(painter, cell, lfX, baseline, fLayout.fCharWidth, right, cellBack, 0, linefeedKind);
                 }
             }
         }
         runX += width;
+        if (cut)
+            break;
     }
     if (guides && fOptions.fShowFoldLines && !printing) {
         QRectF row(rect);

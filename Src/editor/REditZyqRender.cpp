@@ -7,9 +7,13 @@
 #include "RLinefeeds.h"
 #include "RListInt.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -24,6 +28,8 @@ char* AppendPiece(char* out, const char* piece, int length, int* room)
     *room -= length;
     return out + length;
 }
+
+constexpr RColor kPaper = 0xFFFFFF;
 
 int Red(RColor c)
 {
@@ -188,6 +194,7 @@ void REditZyq::PrintBegin(QFont* font, int bytesPerLine, int wrapWidth)
         fPrintState.topSubLine = fLayout.fTopSubLine;
         fPrintState.groupBy = fLayout.fGroupBy;
         fPrintState.addressColor = fAddressColor;
+        fPrintState.addressTextColor = fAddressTextColor;
         fPrintState.highlightLine = fHighlightLine;
         fPrintState.background = fBackgroundColor;
         fPrintState.foreground = fForegroundColor;
@@ -205,6 +212,15 @@ void REditZyq::PrintBegin(QFont* font, int bytesPerLine, int wrapWidth)
     SetBackgroundColor(0xFFFFFF);
     SetForegroundColor(0x000000);
     SetAddressColor(0xFFFFFF);
+    SetAddressTextColor(0x000000);
+}
+
+int REditZyq::GetHexRowWidth() const
+{
+    const size_t n = size_t(std::max(0, fLayout.fBytesPerLine));
+    const std::vector<double>& xs =
+        fLayout.fCharsPerByteRight > 0 && fLayout.fTypeRight >= 0 ? fLayout.fXRight : fLayout.fXLeft;
+    return fLayout.fAddressWidth + (n < xs.size() ? int(std::ceil(xs[n])) : 0);
 }
 
 void REditZyq::PrintEnd()
@@ -218,6 +234,7 @@ void REditZyq::PrintEnd()
     SetGroupBy(fPrintState.groupBy);
     SetScrollY(fPrintState.topLine, fPrintState.topSubLine, 0, 0, 0);
     SetAddressColor(fPrintState.addressColor);
+    SetAddressTextColor(fPrintState.addressTextColor);
     SetHighlightLine(fPrintState.highlightLine);
     SetEditorFont(&fPrintState.font);
     fPrintingLines = 0;
@@ -228,7 +245,103 @@ void REditZyq::PrintEnd()
     update();
 }
 
+void REditZyq::DrawRowText(QPainter* painter, const QPointF& at, const QString& text)
+{
+    if (!fGatherRowTexts) {
+        painter->drawText(at, text);
+        return;
+    }
+    fRowTexts.push_back({at, text, painter->font(), painter->pen().color()});
+}
+
+void REditZyq::DrawRowTexts(QPainter* painter)
+{
+    // The row's glyphs gathered per font and colour into one run each. Text the font draws one glyph per
+    // character, left to right (hex digits, most text), is looked up in the font directly; anything else is laid
+    // out by the text engine, as drawText would.
+    struct Run
+    {
+        QRawFont font;
+        QColor color;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    std::vector<Run> runs;
+    auto runFor = [&runs](const QRawFont& font, const QColor& color) -> Run& {
+        for (Run& r : runs)
+            if (r.color == color && r.font == font)
+                return r;
+        runs.push_back({font, color, {}, {}});
+        return runs.back();
+    };
+    QFont lastFont;
+    QRawFont raw;
+    bool haveRaw = false;
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    for (const RowText& item : fRowTexts) {
+        if (!haveRaw || !(item.font == lastFont)) {
+            lastFont = item.font;
+            raw = QRawFont::fromFont(item.font);
+            haveRaw = true;
+        }
+        const bool simple = raw.isValid() && std::all_of(item.text.begin(), item.text.end(), [&raw](QChar c) {
+                                return !c.isSurrogate() && !c.isMark() && c.direction() == QChar::DirL
+                                           ? raw.supportsCharacter(c)
+                                           : c == QLatin1Char(' ') || (c.unicode() < 0x80 && raw.supportsCharacter(c));
+                            });
+        if (simple) {
+            const QList<quint32> glyphs = raw.glyphIndexesForString(item.text);
+            const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+            Run& run = runFor(raw, item.color);
+            QPointF at = item.at;
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                run.glyphs.push_back(glyphs[i]);
+                run.positions.push_back(at);
+                if (i < advances.size())
+                    at += advances[i];
+            }
+            continue;
+        }
+        QTextLayout layout(item.text, item.font, painter->device());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine row = layout.createLine();
+        if (row.isValid())
+            row.setLineWidth(1 << 20);
+        layout.endLayout();
+        if (!row.isValid())
+            continue;
+        const QPointF origin(item.at.x(), item.at.y() - row.ascent());
+        for (const QGlyphRun& part : layout.glyphRuns()) {
+            Run& run = runFor(part.rawFont(), item.color);
+            run.glyphs += part.glyphIndexes();
+            for (const QPointF& position : part.positions())
+                run.positions.push_back(position + origin);
+        }
+    }
+    fRowTexts.clear();
+    for (const Run& r : runs) {
+        QGlyphRun run;
+        run.setRawFont(r.font);
+        run.setGlyphIndexes(r.glyphs);
+        run.setPositions(r.positions);
+        painter->setPen(r.color);
+        painter->drawGlyphRun(QPointF(0, 0), run);
+    }
+}
+
 void REditZyq::PrintLine(QPainter* painter, const QRect& rect, Rint64 line, int subline, Rint64 end)
+{
+    // A PDF page's cost lies in its text items, not in its glyphs: the row's texts go out as one run per colour.
+    fGatherRowTexts = true;
+    PrintRow(painter, rect, line, subline, end);
+    fGatherRowTexts = false;
+    DrawRowTexts(painter);
+}
+
+void REditZyq::PrintRow(QPainter* painter, const QRect& rect, Rint64 line, int subline, Rint64 end)
 {
     Rint64 start = 0;
     Rint64 width = 0;
@@ -248,18 +361,24 @@ void REditZyq::PrintLine(QPainter* painter, const QRect& rect, Rint64 line, int 
     if (line < fFirstStateLine || line >= fFirstStateLine + fNumLineStates)
         ScrollLineStates(line);
 
+    // The sheet is white already: a white cell is not filled again, which keeps a page's drawing (and a PDF
+    // file's content) down to the text and the coloured cells.
+    const auto fill = [painter](const QRect& area, RColor color) {
+        if ((R_MapPaletteColor(color) & 0xFFFFFF) != kPaper)
+            painter->fillRect(area, R_MakeQColor(color));
+    };
     const QRect address(rect.left(), rect.top(), fLayout.fAddressWidth, rect.height());
     if (!exists || start >= end) {
-        painter->fillRect(rect, R_MakeQColor(fAddressColor));
+        fill(rect, fAddressColor);
         return;
     }
-    painter->fillRect(address, R_MakeQColor(fAddressColor));
+    fill(address, fAddressColor);
     SetPenColor(painter, fAddressTextColor, 255);
     DrawAddress(painter, line, subline, address, 0);
 
     const int count = int(start + width > end ? end - start : width);
     const QRect data(address.right() + 1, rect.top(), rect.right() - address.right(), rect.height());
-    painter->fillRect(data, R_MakeQColor(fBackgroundColor));
+    fill(data, fBackgroundColor);
     if (count > 0) {
         emit OnGetHexData(Ruint64(start), count, fRowData.get(), fRowFore.get(), fRowBack.get());
         if (!fLayout.fTextMode && fSwapLittleHexBytes && fLayout.fGroupBy > 1 && !fLayout.fEndian)
@@ -268,8 +387,18 @@ void REditZyq::PrintLine(QPainter* painter, const QRect& rect, Rint64 line, int 
         for (int i = 0; i < count; ++i) {
             if (fRowBack[i] < 0)
                 fRowBack[i] = fBackgroundColor;
-            if (fRowFore[i] < 0)
+            else if (fPrintColorMap)
+                fRowBack[i] = fPrintColorMap(R_MapPaletteColor(fRowBack[i]), true);
+            if (fRowFore[i] < 0) {
                 fRowFore[i] = foreground;
+            } else if (fPrintColorMap) {
+                // The flag bits above the colour (bold, outlines) stay as they are.
+                const RColor flags = fRowFore[i] & ~RColor(0xFFFFFF);
+                fRowFore[i] = flags | (fPrintColorMap(fRowFore[i] & 0xFFFFFF, false) & 0xFFFFFF);
+            }
+            // No colour: the cell is left as the sheet is.
+            if ((R_MapPaletteColor(fRowBack[i]) & 0xFFFFFF) == kPaper)
+                fRowBack[i] = -1;
         }
         const int baseY = rect.bottom() + 1;
         DrawArea(painter, data.left(), baseY, count, fLayout.fTextMode ? -1 : fLayout.fTypeLeft, fLayout.fXLeft.data(),

@@ -78,7 +78,8 @@ public:
     // The print command: the toolkit's print dialog, then PrintJob.
     void ShowPrintDialog();
     // The job on an open printer: pages first to last (first -1: every page of the byte range), each copy and
-    // collation as the printer's engine says. Returns the pages sent, -1 when nothing could be counted.
+    // collation as the printer's engine says. A PDF file is written whole or not at all (RPrintOutputFile).
+    // Returns the pages sent, -1 when nothing could be counted or the output could not be made (with a message).
     int PrintJob(QPrinter* printer, int first, int last, Rint64 start, Rint64 size);
 
     // The commands.
@@ -95,6 +96,9 @@ public:
     QWidget* fLastFocus = nullptr;
     QMenu* fMenuInsert = nullptr;
 
+    // The printer font as the current rendering run prints with it: scaled down so that a full hex row fits the
+    // body's width.
+    QFont PrintFont() const;
     int fDpiX = 0, fDpiY = 0;
     QRect fFullRect, fPaintRect;
     int fLineHeight = 0;
@@ -130,6 +134,7 @@ private:
     void RenderBand(QPainter* painter, const QRect& text, const QString* texts, int vertical, int page, int pages,
                     int showLine, const QLine& line);
 
+    std::unique_ptr<QFont> fRunFont; // set between RenderPageBegin and RenderPageEnd
     static RPrintHost* fHost;
     static NowSource fNow;
 };

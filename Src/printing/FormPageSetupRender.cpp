@@ -5,10 +5,14 @@
 #include "FormPageSetup.h"
 #include "RFile.h"
 #include "RMessages.h"
+#include "RPrintColors.h"
 #include "RPrintHost.h"
+#include "RPrintOutputFile.h"
 #include "RProgress.h"
+#include "RTheme.h"
 #include "RUtilPath.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
@@ -43,18 +47,40 @@ void TFormPageSetup::RenderPageBegin()
     GetPrinterParameters();
     QRect body, header, footer;
     CalculateRects(body, header, footer);
+    fRunFont = std::make_unique<QFont>(fPrinterFont ? *fPrinterFont : QFont());
     if (gEdit) {
         if (RFile* file = gEdit->GetFile())
             file->GrabHandle();
-        gEdit->PrintBegin(fPrinterFont, fWidth, std::max(0, body.right() - body.left() + 1));
+        const int width = std::max(0, body.right() - body.left() + 1);
+        gEdit->PrintBegin(fRunFont.get(), fWidth, width);
+        // A hex row is printed whole: the font shrinks until the row fits, as no part of a row may be left out.
+        for (int tries = 0; tries < 4 && !gEdit->IsTextMode(); ++tries) {
+            const int needed = gEdit->GetHexRowWidth();
+            if (needed <= width || needed <= 0 || width <= 0)
+                break;
+            const double points = fRunFont->pointSizeF() > 0 ? fRunFont->pointSizeF() : fRunFont->pixelSize() * 0.75;
+            fRunFont->setPointSizeF(std::max(1.0, std::floor(points * width / needed * 10.0) / 10.0));
+            gEdit->PrintBegin(fRunFont.get(), fWidth, width);
+        }
+        gEdit->SetPrintColorMap(RPrintColors::ForPaper(gTheme));
     }
     fLastPage = -1;
 }
 
 void TFormPageSetup::RenderPageEnd()
 {
-    if (gEdit)
+    if (gEdit) {
+        gEdit->SetPrintColorMap({});
         gEdit->PrintEnd();
+    }
+    fRunFont.reset();
+}
+
+QFont TFormPageSetup::PrintFont() const
+{
+    if (fRunFont)
+        return *fRunFont;
+    return fPrinterFont ? *fPrinterFont : QFont();
 }
 
 int TFormPageSetup::RenderPage(QPainter* painter, int page, Rint64 start, Rint64 size, int countOnly)
@@ -70,8 +96,7 @@ int TFormPageSetup::RenderPage(QPainter* painter, int page, Rint64 start, Rint64
     GetPrinterParameters();
     QRect body, header, footer;
     CalculateRects(body, header, footer);
-    if (fPrinterFont)
-        painter->setFont(*fPrinterFont);
+    painter->setFont(PrintFont());
     fLineHeight = QFontMetrics(painter->font(), painter->device()).height();
     if (fLineHeight <= 0)
         return -1;
@@ -130,18 +155,31 @@ void TFormPageSetup::ShowPrintDialog()
     if (!gEdit)
         return;
     AllocatePrinter();
+    // The dialog takes the file it offers from the printer when it is made: the document's name with .pdf, beside
+    // it, when the output is a PDF file (always so without a printer).
+    if (RFile* file = gEdit->GetFile()) {
+        fPrinter->setDocName(R_GetBaseName(file->GetName()));
+        if (fPrinter->outputFormat() == QPrinter::PdfFormat)
+            fPrinter->setOutputFileName(RPrintOutputFile::DefaultName(file->GetName()));
+    }
     QWidget* parent = fHost ? fHost->Window() : nullptr;
     QPrintDialog dialog(fPrinter, parent);
     GetPrinterParameters();
     QPixmap sheet(std::max(1, fFullRect.width()), std::max(1, fFullRect.height()));
     QPainter counter(&sheet);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, gEdit->GetSelSize() > 0);
+    // Counted in the print layout, as the job prints: the dialog's page range is the job's.
+    RenderPageBegin();
     const int count = RenderPage(&counter, 0, -1, -1, 1);
+    RenderPageEnd();
     if (count < 0)
         return;
     dialog.setMinMax(1, count);
     dialog.setFromTo(1, count);
-    if (fPrinter->outputFormat() != QPrinter::NativeFormat) {
+    // Without a printer the dialog prints to a PDF file, which Qt can always make; only a printer that can make
+    // no output of any kind is refused.
+    const bool pdf = fPrinter->outputFormat() == QPrinter::PdfFormat;
+    if (!fPrinter->isValid() || (!pdf && fPrinter->outputFormat() != QPrinter::NativeFormat)) {
         R_ShowError(QStringLiteral("The Print dialog could not be displayed because it appears no printer drivers "
                                    "are currently installed."));
         return;
@@ -182,6 +220,11 @@ int TFormPageSetup::PrintJob(QPrinter* printer, int first, int last, Rint64 star
             return -1;
         first = 0;
     }
+    RPrintOutputFile output(printer);
+    if (!output.Begin()) {
+        R_ShowError(output.Error());
+        return -1;
+    }
 
     // The program makes the copies itself, so that collation works on every printer.
     QPrintEngine* engine = printer->printEngine();
@@ -197,7 +240,14 @@ int TFormPageSetup::PrintJob(QPrinter* printer, int first, int last, Rint64 star
 
     int sent = 0;
     {
-        QPainter painter(printer);
+        QPainter painter;
+        if (!painter.begin(printer)) {
+            gEdit->SetReadThroughCache(1);
+            engine->setProperty(QPrintEngine::PPK_CopyCount, copies);
+            output.Finish(true);
+            R_ShowError(QStringLiteral("The print job could not be started."));
+            return -1;
+        }
         RProgress* progress = RProgress::StartProgress(Rint64(last - first + 1) * copies, true, true, false);
         RenderPageBegin();
         bool cancelled = progress->ProgressCancelled();
@@ -224,5 +274,9 @@ int TFormPageSetup::PrintJob(QPrinter* printer, int first, int last, Rint64 star
         progress->PopProgress(true);
     }
     engine->setProperty(QPrintEngine::PPK_CopyCount, copies);
+    if (!output.Finish(fJobAborted != 0)) {
+        R_ShowError(output.Error());
+        return -1;
+    }
     return sent;
 }

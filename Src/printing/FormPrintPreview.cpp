@@ -5,6 +5,7 @@
 #include "RUtilText.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -30,7 +31,11 @@ TFormPrintPreview::TFormPrintPreview(QWidget* parent, Qt::WindowFlags flags) : Q
     setupUi(this);
     addAction(ActionHelp);
     ScrollBox->setWidget(PaintBox);
-    ScrollBox->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The page box lets presses through to the viewport, whose filter hands them and the wheel to the dialog; the
+    // scroll bars stay the user's to drag, and the area takes no focus, so that Page Up and Down turn pages.
+    PaintBox->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ScrollBox->viewport()->installEventFilter(this);
+    ScrollBox->setFocusPolicy(Qt::NoFocus);
     R_SetupDialog(this);
     connect(this, &QDialog::finished, this, &TFormPrintPreview::On_finished);
     connect(ButtonPrint, &QPushButton::clicked, this, &TFormPrintPreview::on_ButtonPrint_clicked);
@@ -231,12 +236,59 @@ void TFormPrintPreview::mousePressEvent(QMouseEvent* event)
 void TFormPrintPreview::wheelEvent(QWheelEvent* event)
 {
     const int dy = event->angleDelta().y();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // Ctrl+wheel zooms about the pointer, as a click does, away from the user zooming out.
+        if (dy == 0)
+            return;
+        const QPoint inBox = PaintBox->mapFromGlobal(event->globalPosition().toPoint());
+        if (dy > 0 && fZoom <= 1)
+            Zoom(fZoom + 1, inBox.x(), inBox.y());
+        else if (dy < 0 && fZoom > 0)
+            Zoom(fZoom - 1, inBox.x(), inBox.y());
+        UpdateControls();
+        return;
+    }
+    if (fZoom > 0) {
+        // A zoomed page is moved over, as any scrolled view; a sideways wheel (or Shift) moves across it.
+        QScrollBar* bar = event->angleDelta().x() != 0 || (event->modifiers() & Qt::ShiftModifier)
+                              ? ScrollBox->horizontalScrollBar()
+                              : ScrollBox->verticalScrollBar();
+        const int delta = event->angleDelta().x() != 0 ? event->angleDelta().x() : dy;
+        const int lines = std::max(1, QApplication::wheelScrollLines());
+        const int step = int(std::lround(double(delta) / kWheelNotch * lines * bar->singleStep()));
+        bar->setValue(bar->value() - (step != 0 ? step : (delta > 0 ? 1 : -1)));
+        return;
+    }
     if (dy == 0)
         return;
     int steps = dy / kWheelNotch;
     if (steps == 0)
         steps = dy > 0 ? 1 : -1;
     GotoPage(fPage - steps, 0);
+}
+
+void TFormPrintPreview::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        GotoPage(fPage + (event->key() == Qt::Key_PageDown ? 1 : -1), 0);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFormPrintPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ScrollBox->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            mousePressEvent(static_cast<QMouseEvent*>(event));
+            return true;
+        }
+        if (event->type() == QEvent::Wheel) {
+            wheelEvent(static_cast<QWheelEvent*>(event));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormPrintPreview::resizeEvent(QResizeEvent* event)

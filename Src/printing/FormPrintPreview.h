@@ -14,7 +14,8 @@ extern TFormPrintPreview* FormPrintPreview;
 
 // The pages of the active document one at a time, as they print: the page renderer draws the current page into an
 // image at the printer's resolution, and the dialog only scales that image. Three zoom levels: the whole page, a
-// size between, and 150 pixels per inch of paper.
+// size between, and 150 pixels per inch of paper. The wheel turns pages at the whole-page level and moves over the
+// page when zoomed, with Ctrl it zooms; the scroll bars of a zoomed page drag as any do.
 //
 // Main thread only.
 class TFormPrintPreview : public QDialog, private Ui_FormPrintPreview
@@ -62,6 +63,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Page Up and Page Down turn pages wherever the focus is in the dialog.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Presses and wheel turns over the page come here from the scroll area's viewport; its scroll bars keep theirs.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void on_ButtonPrint_clicked(bool);

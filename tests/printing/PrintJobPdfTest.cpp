@@ -1,13 +1,17 @@
 // Pages of a document laid out and printed through QPrinter into a PDF file, read back with poppler's tools.
 
+#include "BoxAnswerer.h"
 #include "DocumentFixture.h"
 #include "FormPageSetup.h"
 #include "RCache.h"
 #include "RColor.h"
 #include "RFileFactory.h"
 #include "RInterface.h"
+#include "RPrintOutputFile.h"
 #include "RProgress.h"
+#include "RTheme.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
@@ -17,7 +21,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -501,7 +507,7 @@ TEST_F(PrintJobPdf, CancelOnPageTwoStopsAbortsAndRestoresTheScreenLayout)
     EXPECT_EQ(2, sent);
     EXPECT_EQ(2, fSetup->fPagesDrawn - drawn);
     EXPECT_EQ(1, fSetup->fJobAborted);
-    EXPECT_EQ(2, PdfPages(fPdf)) << "no page after the cancel";
+    EXPECT_FALSE(QFile::exists(fPdf)) << "the partial file is removed";
     EXPECT_EQ(screenFont, editor->font());
     EXPECT_EQ(bytesPerLine, editor->GetDataWidth());
     EXPECT_EQ(background, editor->GetBackgroundColor());
@@ -521,7 +527,9 @@ TEST_F(PrintJobPdf, SmallTopMarginClampsToThePrintableAreaAndATallFontFails)
     EXPECT_EQ(20, body.top());
     EXPECT_TRUE(header.height() <= 0) << header.height();
 
+    // A hex row shrinks its font to the body's width; a text row keeps the font it was given.
     TFormPageSetup::fMarginTop = 1440;
+    Text(Lines(10));
     *TFormPageSetup::fPrinterFont = TestFont("DejaVu Sans Mono", 900);
     EXPECT_EQ(-1, CountPages());
     EXPECT_EQ(-1, fSetup->PrintJob(fPrinter, -1, -1, 0, gEdit->GetDataSize()));
@@ -652,6 +660,238 @@ TEST_F(PrintJobPdf, Utf16TextPrintsItsFirstRowWithoutTheByteOrderMark)
     ASSERT_GT(dark, 0) << "the row has text";
     EXPECT_EQ(0, red) << "the mark's colour printed";
     EXPECT_EQ(0, differ) << "pixels differ from the row without a mark";
+}
+
+// The job into a PDF file, as the print dialog leaves the printer when no printer is installed.
+class PrintToPdf : public PrintJobPdf
+{
+protected:
+    // The names in the folder, hidden ones (the job's temporary file) included.
+    static QStringList Entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+TEST_F(PrintToPdf, DefaultNameIsTheDocumentsNameWithPdfInItsFolder)
+{
+    const struct
+    {
+        QString document;
+        QString pdf;
+    } cases[] = {
+        {QStringLiteral("/data/dump/image.bin"), QStringLiteral("/data/dump/image.pdf")},
+        {QStringLiteral("/data/archive.tar.gz"), QStringLiteral("/data/archive.tar.pdf")},
+        {QStringLiteral("/data/README"), QStringLiteral("/data/README.pdf")},
+        {QStringLiteral("/data/.profile"), QStringLiteral("/data/.profile.pdf")},
+        {QStringLiteral("Untitled1"), QDir::homePath() + QStringLiteral("/Untitled1.pdf")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.pdf, RPrintOutputFile::DefaultName(c.document)) << c.document.toStdString();
+}
+
+TEST_F(PrintToPdf, FinishedJobReplacesTheFileAndACancelledOneLeavesItAsItWas)
+{
+    TFormEdit* document = Hex(Counting(16 * 60 * 5));
+    ASSERT_GE(CountPages(), 3);
+    const QString folder = QFileInfo(fPdf).absolutePath();
+    for (bool old : {false, true}) {
+        SCOPED_TRACE(old ? "over an old file" : "no file before");
+        QFile::remove(fPdf);
+        if (old) {
+            QFile file(fPdf);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("old contents");
+        }
+        const QStringList before = Entries(folder);
+        // Cancelled while page 2 is drawn, as Esc in the progress would.
+        QMetaObject::Connection cancel =
+            QObject::connect(document->GetCurrentEditor(), &REditZyq::OnGetHexData, [this] {
+                if (fSetup->fLastPage == 0 && gProgressMain)
+                    gProgressMain->cancelState = 1;
+            });
+        EXPECT_EQ(2, fSetup->PrintJob(fPrinter, -1, -1, 0, document->GetDataSize()));
+        QObject::disconnect(cancel);
+        EXPECT_EQ(before, Entries(folder)) << "no partial or temporary file";
+        if (old) {
+            QFile file(fPdf);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QByteArray("old contents"), file.readAll());
+        }
+        EXPECT_EQ(fPdf, fPrinter->outputFileName());
+
+        EXPECT_EQ(2, fSetup->PrintJob(fPrinter, 1, 2, 0, document->GetDataSize()));
+        EXPECT_EQ(2, PdfPages(fPdf));
+        EXPECT_TRUE(PdfPageText(fPdf, 1).contains(QStringLiteral("Page 2 of")));
+        QStringList after = Entries(folder);
+        after.removeAll(QFileInfo(fPdf).fileName());
+        QStringList expected = before;
+        expected.removeAll(QFileInfo(fPdf).fileName());
+        EXPECT_EQ(expected, after) << "the temporary file took the name";
+        EXPECT_TRUE(QFileInfo(fPdf).permissions() & QFileDevice::ReadOther) << "an ordinary file's mode";
+    }
+}
+
+TEST_F(PrintToPdf, UnwritableFolderOrFullDiskShowsWhyAndLeavesNoFileAndTheDocumentAsItWas)
+{
+    const QByteArray bytes = Counting(16 * 60 * 5);
+    TFormEdit* document = Hex(bytes);
+    const QString plainFile = fDir.Write(QStringLiteral("plain"), "x");
+    struct Case
+    {
+        const char* name;
+        QString pdf;
+        Rint64 sizeLimit; // bytes a file may grow to, as a full disk would allow; -1 for no limit
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing folder", fDir.Path(QStringLiteral("no/such/folder/out.pdf")), -1, "Cannot write"},
+        {"a file for a folder", plainFile + QStringLiteral("/out.pdf"), -1, "Cannot write"},
+        {"a folder no one may write", QStringLiteral("/proc/out.pdf"), -1, "Cannot write"},
+        {"a folder for the file", fDir.Path(QString()), -1, "is a folder"},
+        {"full disk", fDir.Path(QStringLiteral("full.pdf")), 4096, "disk full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QFileInfo(c.pdf).absolutePath();
+        const QStringList before = Entries(folder);
+        fPrinter->setOutputFileName(c.pdf);
+        BoxAnswerer boxes;
+        int sent = 0;
+        if (c.sizeLimit >= 0) {
+            rlimit saved{};
+            ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+            rlimit limited = saved;
+            limited.rlim_cur = rlim_t(c.sizeLimit);
+            // A write past the limit fails with EFBIG instead of ending the process.
+            const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+            ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limited));
+            sent = fSetup->PrintJob(fPrinter, -1, -1, 0, document->GetDataSize());
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, savedSignal);
+        } else {
+            sent = fSetup->PrintJob(fPrinter, -1, -1, 0, document->GetDataSize());
+        }
+        EXPECT_EQ(-1, sent);
+        ASSERT_EQ(1, boxes.texts.size());
+        EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Error: "))) << boxes.texts[0].toStdString();
+        EXPECT_TRUE(boxes.texts[0].contains(QLatin1String(c.reason))) << boxes.texts[0].toStdString();
+        EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(c.pdf))) << boxes.texts[0].toStdString();
+        EXPECT_EQ(before, Entries(folder)) << "no partial file";
+        EXPECT_EQ(c.pdf, fPrinter->outputFileName());
+        EXPECT_EQ(1, document->GetReadThroughCache());
+        EXPECT_EQ(0, document->GetCurrentEditor()->GetPrintingLines());
+        EXPECT_EQ(1, fPrinter->copyCount());
+        EXPECT_FALSE(document->GetFile()->IsModified());
+        EXPECT_EQ(bytes, ReadAll(document->GetFile()->GetName()));
+    }
+    // Room again: the printer prints as before the failures.
+    fPrinter->setOutputFileName(fPdf);
+    const int pages = fSetup->PrintJob(fPrinter, -1, -1, 0, document->GetDataSize());
+    EXPECT_GT(pages, 1);
+    EXPECT_EQ(pages, PdfPages(fPdf));
+}
+
+TEST_F(PrintToPdf, DefaultPageSetupPrintsAHexRowWholeAndNoTextPastTheMargin)
+{
+    // The default setup at the program's font size, A4: a full 16-byte row is wider than the body at that size.
+    *TFormPageSetup::fPrinterFont = TestFont("DejaVu Sans Mono", 12);
+    QByteArray bytes(16 * 8, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char('A' + i % 26);
+    QByteArray longLines;
+    for (int i = 0; i < 8; ++i)
+        longLines += "start" + QByteArray::number(i) + " " + QByteArray(300, char('a' + i)) + " end\n";
+    struct Case
+    {
+        const char* name;
+        bool text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {{"hex", false, bytes}, {"text without wrap", true, longLines}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormEdit* document = c.text ? Text(c.bytes) : Hex(c.bytes);
+        ASSERT_EQ(1, fSetup->PrintJob(fPrinter, -1, -1, 0, document->GetDataSize()));
+        const QRect body = Body();
+        const int dpi = fPrinter->logicalDpiY();
+        const std::vector<Word> words = PdfWords(fPdf, dpi);
+        ASSERT_FALSE(words.empty());
+        for (const Word& w : words)
+            EXPECT_LE(w.box.right(), body.right() + 2.0) << w.text.toStdString() << " ends past the margin";
+        QString page = PdfPageText(fPdf, 1).simplified();
+        if (c.text) {
+            for (int i = 0; i < 8; ++i)
+                EXPECT_TRUE(page.contains(QStringLiteral("start%1 ").arg(i))) << page.toStdString();
+            EXPECT_FALSE(page.contains(QStringLiteral(" end"))) << "the end of a long line is left out";
+        } else {
+            // Every row whole: its bytes and all sixteen characters.
+            page.remove(QLatin1Char(' '));
+            for (int row = 0; row < 8; ++row) {
+                QByteArray chars = bytes.mid(row * 16, 16);
+                EXPECT_TRUE(page.contains(QString::fromLatin1(chars))) << row << ": " << page.toStdString();
+                EXPECT_TRUE(page.contains(QString::fromLatin1(chars.toHex().toUpper())));
+            }
+        }
+        // No ink right of the body in the rows' band, where the old rows ran to the paper's edge.
+        const QImage image = PdfPageImage(fPdf, dpi);
+        ASSERT_FALSE(image.isNull());
+        int ink = 0;
+        for (int y = body.top(); y < body.top() + 8 * fSetup->fLineHeight; ++y)
+            for (int x = body.right() + 3; x < image.width(); ++x)
+                ink += qGray(image.pixel(x, y)) < 160;
+        EXPECT_EQ(0, ink);
+    }
+}
+
+TEST_F(PrintToPdf, DarkLookPrintsWithTheLightLooksColours)
+{
+    RTheme* fixtureLook = gTheme;
+    RTheme dark;
+    dark.ChangeTheme(QStringLiteral("Sunset Sky"), 1, 1);
+    RTheme light;
+    light.ChangeTheme(QStringLiteral("Bright Sky"), 1, 1);
+    ASSERT_TRUE(dark.IsDark());
+    ASSERT_FALSE(light.IsDark());
+    gTheme = &dark;
+    const RColor darkFore = dark.GetStyleForeColor(1, nullptr);
+    const RColor darkBack = dark.GetStyleBackColor(1, nullptr);
+    const RColor paperBack = light.GetStyleBackColor(1, nullptr);
+    ASSERT_GE(darkBack, 0);
+    ASSERT_GE(paperBack, 0);
+    ASSERT_NE(darkBack, paperBack);
+    TFormEdit* document = Hex(Counting(64));
+    // Bytes 0x10 to 0x1F in template style 1, as the dark look paints it.
+    QObject::connect(document->GetCurrentEditor(), &REditZyq::OnGetHexData,
+                     [=](Ruint64 pos, int width, uchar*, RColor* fore, RColor* back) {
+                         for (int i = 0; i < width; ++i)
+                             if (pos + i >= 0x10 && pos + i < 0x20) {
+                                 fore[i] = darkFore;
+                                 back[i] = darkBack;
+                             }
+                     });
+    const int sent = fSetup->PrintJob(fPrinter, -1, -1, 0, document->GetDataSize());
+    gTheme = fixtureLook;
+    ASSERT_EQ(1, sent);
+    const QImage page = PdfPageImage(fPdf, fPrinter->logicalDpiY());
+    ASSERT_FALSE(page.isNull());
+    const QRect body = Body();
+    gTheme = &dark;
+    const RRowLayout layout = PrintLayout(body);
+    gTheme = fixtureLook;
+    const int rowHeight = fSetup->fLineHeight;
+    const int x = body.left() + layout.fAddressWidth + int(layout.fXLeft[2]) - 3;
+    EXPECT_TRUE(Near(page.pixel(x, body.top() + rowHeight + rowHeight / 2), R_MakeQColor(paperBack), 10))
+        << "the light look's cell colour";
+    EXPECT_TRUE(Near(page.pixel(x, body.top() + rowHeight / 2), Qt::white)) << "plain cells stay white";
+    // The text of every row, the address column's included, is dark on the light cells.
+    for (int row : {0, 1}) {
+        int darkInk = 0;
+        for (int y = body.top() + row * rowHeight; y < body.top() + (row + 1) * rowHeight; ++y)
+            for (int px = body.left(); px < body.left() + layout.fAddressWidth + int(layout.fXLeft[4]); ++px)
+                darkInk += qGray(page.pixel(px, y)) < 100;
+        EXPECT_GT(darkInk, 20) << "row " << row;
+    }
 }
 
 } // namespace

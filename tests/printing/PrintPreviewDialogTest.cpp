@@ -4,13 +4,20 @@
 #include "FormPageSetup.h"
 #include "FormPrintPreview.h"
 #include "HelpViewer.h"
+#include "RColor.h"
+#include "RTheme.h"
+#include "RThemeInstall.h"
+#include "RThemedIconPlugin.h"
 
+#include <QApplication>
 #include <QPageSize>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -301,6 +308,175 @@ TEST_F(PrintPreviewDialog, F1AndHelpShowTheTopic)
     fPreview->ButtonHelp->click();
     EXPECT_EQ(QStringList(2, HelpViewer::Topic("PrintPreview")), viewer.Commands(2));
     fPreview->hide();
+}
+
+// Moving over a zoomed page, with events delivered where the window system would: to the widget under the point.
+class PrintPreviewPan : public PrintPreviewDialog
+{
+protected:
+    // The widget a press at the point of the dialog goes to, as the window system finds it.
+    QWidget* Under(QPoint inDialog)
+    {
+        QWidget* child = fPreview->childAt(inDialog);
+        return child ? child : fPreview.get();
+    }
+
+    // A drag of the mouse from one point of the widget by the offset, through the widget under the start.
+    void Drag(QWidget* widget, QPoint from, QPoint by)
+    {
+        const QPoint start = widget->mapTo(fPreview.get(), from);
+        QWidget* target = Under(start);
+        const QPoint local = target->mapFrom(fPreview.get(), start);
+        auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(target, &event);
+        };
+        send(QEvent::MouseButtonPress, local, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, local + by * step / 4, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, local + by, Qt::NoButton);
+    }
+
+    // A wheel turn over the point of the scroll area's viewport, delivered to the widget under it.
+    void WheelOver(QPoint inView, QPoint delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QPoint at = fPreview->ScrollBox->viewport()->mapTo(fPreview.get(), inView);
+        QWidget* target = Under(at);
+        const QPoint local = target->mapFrom(fPreview.get(), at);
+        QWheelEvent event(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), delta, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    }
+
+    // The middle of the bar's handle.
+    static QPoint Handle(QScrollBar* bar)
+    {
+        const double span = bar->maximum() - bar->minimum() + bar->pageStep();
+        const double at = (bar->value() - bar->minimum() + bar->pageStep() / 2.0) / span;
+        return bar->orientation() == Qt::Vertical ? QPoint(bar->width() / 2, int(bar->height() * at))
+                                                  : QPoint(int(bar->width() * at), bar->height() / 2);
+    }
+};
+
+TEST_F(PrintPreviewPan, ScrollBarsDragAndTheWheelMovesOverAZoomedPage)
+{
+    Open(3);
+    ShowActive();
+    fPreview->ButtonNextPage->click();
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        fPreview->ButtonZoomIn->click();
+        ASSERT_EQ(level, fPreview->fZoom);
+        QScrollBar* across = fPreview->ScrollBox->horizontalScrollBar();
+        QScrollBar* down = fPreview->ScrollBox->verticalScrollBar();
+        ASSERT_GT(down->maximum(), 40);
+        ASSERT_GT(across->maximum(), 0);
+        down->setValue(0);
+        across->setValue(0);
+
+        Drag(down, Handle(down), QPoint(0, 30));
+        EXPECT_GT(down->value(), 0) << "the vertical bar follows the drag";
+        Drag(across, Handle(across), QPoint(30, 0));
+        EXPECT_GT(across->value(), 0) << "the horizontal bar follows the drag";
+        EXPECT_EQ(level, fPreview->fZoom) << "a press on a bar does not zoom";
+
+        const QPoint middle(fPreview->ScrollBox->viewport()->width() / 2,
+                            fPreview->ScrollBox->viewport()->height() / 2);
+        const int top = down->value();
+        WheelOver(middle, QPoint(0, -120));
+        EXPECT_GT(down->value(), top) << "the wheel toward the user moves down the page";
+        WheelOver(middle, QPoint(0, 120));
+        EXPECT_EQ(top, down->value());
+        const int left = across->value();
+        WheelOver(middle, QPoint(-120, 0));
+        EXPECT_GT(across->value(), left) << "a sideways wheel moves across";
+        EXPECT_EQ(1, fPreview->fPage) << "a zoomed page's wheel turns no page";
+        EXPECT_EQ(level, fPreview->fZoom);
+    }
+    fPreview->ButtonZoomOut->click();
+    fPreview->ButtonZoomOut->click();
+    WheelOver(QPoint(20, 20), QPoint(0, -120));
+    EXPECT_EQ(2, fPreview->fPage) << "the whole page's wheel turns pages";
+    fPreview->hide();
+}
+
+TEST_F(PrintPreviewPan, CtrlWheelZoomsAndPageKeysTurnPagesAtEveryLevel)
+{
+    Open(3);
+    ShowActive();
+    const QPoint over(30, 30);
+    const struct
+    {
+        int delta;
+        int zoom;
+    } zooms[] = {{120, 1}, {120, 2}, {120, 2}, {-120, 1}, {-120, 0}, {-120, 0}};
+    for (const auto& z : zooms) {
+        WheelOver(over, QPoint(0, z.delta), Qt::ControlModifier);
+        EXPECT_EQ(z.zoom, fPreview->fZoom) << z.delta;
+        EXPECT_EQ(0, fPreview->fPage) << "Ctrl+wheel turns no page";
+        EXPECT_EQ(z.zoom == 0, !fPreview->ScrollBarPage->isHidden());
+    }
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        while (fPreview->fZoom < level)
+            fPreview->ButtonZoomIn->click();
+        const struct
+        {
+            Qt::Key key;
+            int page;
+        } keys[] = {{Qt::Key_PageDown, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 2},
+                    {Qt::Key_PageUp, 1},   {Qt::Key_PageUp, 0},   {Qt::Key_PageUp, 0}};
+        for (const auto& k : keys) {
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : fPreview.get();
+            QTest::keyClick(focus, k.key);
+            EXPECT_EQ(k.page, fPreview->fPage) << "focus on " << focus->objectName().toStdString();
+        }
+        EXPECT_EQ(level, fPreview->fZoom);
+    }
+    fPreview->hide();
+}
+
+// The ink of the icon's image against the look's dialog background: the largest difference of lightness.
+int IconContrast(const QIcon& icon, QColor back)
+{
+    const QImage image = icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    int best = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor ink = QColor::fromRgba(image.pixel(x, y));
+            const double a = ink.alphaF();
+            const QColor seen(int(ink.red() * a + back.red() * (1 - a)), int(ink.green() * a + back.green() * (1 - a)),
+                              int(ink.blue() * a + back.blue() * (1 - a)));
+            best = std::max(best, std::abs(seen.lightness() - back.lightness()));
+        }
+    return best;
+}
+
+int gDarkLook = 0;
+
+TEST_F(PrintPreviewPan, PageArrowsShowAsClearlyOnADarkLookAsOnALightOne)
+{
+    RThemedIconPlugin::Install();
+    R_SetDarkThemeQuery([] { return gDarkLook; });
+    TFormPrintPreview preview;
+    std::map<int, std::vector<int>> contrast;
+    for (const char* name : {"Bright Sky", "Sunset Sky"}) {
+        RTheme look;
+        look.ChangeTheme(QLatin1String(name), 1, 1);
+        gDarkLook = look.IsDark();
+        const QColor back = look.BuildPaletteForDialog().color(QPalette::Window);
+        for (QToolButton* button : {preview.ButtonFirstPage, preview.ButtonPrevPage, preview.ButtonNextPage,
+                                    preview.ButtonLastPage, preview.ButtonZoomIn, preview.ButtonZoomOut})
+            contrast[gDarkLook].push_back(IconContrast(button->icon(), back));
+    }
+    gDarkLook = 0;
+    R_InstallThemeLookups();
+    ASSERT_EQ(2u, contrast.size());
+    for (size_t i = 0; i < contrast[0].size(); ++i) {
+        EXPECT_GT(contrast[0][i], 60) << "button " << i << " on the light look";
+        EXPECT_GE(contrast[1][i] * 5, contrast[0][i] * 4) << "button " << i << " on the dark look";
+    }
 }
 
 } // namespace

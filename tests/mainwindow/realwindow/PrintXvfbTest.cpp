@@ -1,6 +1,7 @@
 // File > Print Preview, Page Setup and Print in the main window on a real X server, driven by keys sent through
 // the X server: the preview's page is probed in a grabbed picture at the rectangle the preview computes for it, the
-// page setup refuses a bad footer code, and on a machine without a printer the job says why there is no dialog.
+// page setup refuses a bad footer code, and on a machine without a printer the print dialog prints to a PDF file,
+// which poppler's tools read back.
 
 #include "FormPageSetup.h"
 #include "FormPrintPreview.h"
@@ -9,11 +10,18 @@
 #include "StatusWindowFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -128,7 +136,7 @@ TEST_F(PrintXvfb, PreviewPageSetupAndPrintByKeys)
     QTest::qWait(200);
     QWidget* editorFocus = QApplication::focusWidget();
 
-    QString previewFocus, countLabel, pageAfterNext, setupFocus, error, fieldFocus, printError;
+    QString previewFocus, countLabel, pageAfterNext, setupFocus, error, fieldFocus, offeredName;
     int counted = -1;
     QImage shot;
     QRect page;
@@ -175,11 +183,12 @@ TEST_F(PrintXvfb, PreviewPageSetupAndPrintByKeys)
             return PrintXKeys({QStringLiteral("alt+r")});
         },
         [&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            if (!box)
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            if (!dialog)
                 return false;
-            printError = box->text();
-            return PrintXKeys({QStringLiteral("Return")});
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            offeredName = name ? name->text() : QStringLiteral("no file name field");
+            return PrintXKeys({QStringLiteral("Escape")});
         },
     });
     ASSERT_TRUE(PrintXKeys({QStringLiteral("ctrl+shift+p")}));
@@ -211,32 +220,121 @@ TEST_F(PrintXvfb, PreviewPageSetupAndPrintByKeys)
     EXPECT_EQ(QStringLiteral("ButtonOk"), setupFocus);
     EXPECT_EQ(QStringLiteral("Error: Footer center contains invalid character codes."), error);
     EXPECT_EQ(QStringLiteral("EditFooterCenter"), fieldFocus);
-    EXPECT_EQ(QStringLiteral("Error: The Print dialog could not be displayed because it appears no printer drivers are "
-                             "currently installed."),
-              printError);
+    // No printer here: the dialog offers a PDF file named after the document, beside it; Cancel writes nothing.
+    const QString pdf = QFileInfo(edit->GetFile()->GetName()).absolutePath() + QStringLiteral("/lines.pdf");
+    EXPECT_EQ(pdf, offeredName);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
     // No window manager gives the main window the activation back: ask for it, then read where the focus went.
     fFrame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(fFrame));
     QTest::qWait(200);
     EXPECT_EQ(editorFocus, QApplication::focusWidget());
+}
 
-    // Ctrl+P goes straight to the same message.
-    QString direct;
-    ModalDriver again({[&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box)
-            return false;
-        direct = box->text();
-        return PrintXKeys({QStringLiteral("Return")});
-    }});
-    ASSERT_TRUE(PrintXKeys({QStringLiteral("ctrl+p")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return again.done == 1 && !QApplication::activeModalWidget(); }, 30000));
-    EXPECT_EQ(printError, direct);
-    // No window manager gives the main window the activation back: ask for it, then read where the focus went.
-    fFrame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fFrame));
-    QTest::qWait(200);
-    EXPECT_EQ(editorFocus, QApplication::focusWidget());
+// Runs one of poppler's tools, which the build's dependencies install.
+QString PrintPoppler(const QString& tool, const QStringList& arguments)
+{
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+        return tool + QStringLiteral(" is missing: install poppler-utils (scripts/install-deps.sh)");
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(PrintXvfb, CtrlPPrintsTheChosenPagesToAPdfFile)
+{
+    QByteArray hex(64 * 1024, '\0');
+    for (int i = 0; i < hex.size(); ++i)
+        hex[i] = char(i * 7 + i / 256);
+    QByteArray text;
+    for (int i = 0; i < 400; ++i)
+        text += "Line " + QByteArray::number(i).rightJustified(3, '0') + " of the printed text\n";
+    struct Case
+    {
+        const char* name;
+        QString file;
+        const QByteArray* bytes;
+        QString profile;
+        bool selection; // prints the selection (lines 100 to 129) instead of pages 2 to 3
+    };
+    const Case cases[] = {
+        {"hex", QStringLiteral("dump.bin"), &hex, QStringLiteral("&Hex"), false},
+        {"text", QStringLiteral("notes.txt"), &text, QStringLiteral("&Text"), false},
+        {"selection", QStringLiteral("part.txt"), &text, QStringLiteral("&Text"), true},
+    };
+    const Rint64 lineLength = 29; // "Line 000 of the printed text\n"
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormEdit* edit = Open(c.file, *c.bytes, c.profile);
+        ASSERT_TRUE(edit);
+        if (c.selection)
+            edit->SetSelection(100 * lineLength, 30 * lineLength, 0, 0, 0);
+        edit->GetCurrentEditor()->setFocus();
+        QTest::qWait(200);
+        const QString pdf = QFileInfo(edit->GetFile()->GetName()).absolutePath() + QLatin1Char('/') +
+                            QFileInfo(c.file).completeBaseName() + QStringLiteral(".pdf");
+        QString offeredName;
+        bool selectionOffered = false;
+        ModalDriver driver({[&](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            if (!dialog)
+                return false;
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+            auto* selection = dialog->findChild<QRadioButton*>(QStringLiteral("printSelection"));
+            auto* from = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+            auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+            if (!name || !range || !selection || !from || !to)
+                return PrintXKeys({QStringLiteral("Escape")});
+            offeredName = name->text();
+            selectionOffered = !selection->isHidden() && selection->isEnabled();
+            if (c.selection) {
+                selection->click();
+            } else {
+                range->click();
+                to->setValue(3);
+                from->setValue(2);
+            }
+            return PrintXKeys({QStringLiteral("Return")});
+        }});
+        ASSERT_TRUE(PrintXKeys({QStringLiteral("ctrl+p")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return driver.done == 1 && !QApplication::activeModalWidget(); }, 60000));
+        EXPECT_EQ(pdf, offeredName);
+        EXPECT_EQ(c.selection, selectionOffered);
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+
+        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                                  .match(PrintPoppler(QStringLiteral("pdfinfo"), {pdf}));
+        const QString first = PrintPoppler(QStringLiteral("pdftotext"),
+                                           {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
+                                            QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+        // The first row the page shows, in the print layout: page 2's, or the selection's first line.
+        edit->PrintBegin(TFormPageSetup::fPrinterFont, TFormPageSetup::fWidth, 0);
+        REditZyq* editor = edit->GetCurrentEditor();
+        const Rint64 line = c.selection ? 100 : FormPageSetup->fLinesPerPage;
+        const Rint64 pos = c.profile == QLatin1String("&Hex") ? line * editor->GetDataWidth() : line * lineLength;
+        char address[64], bytes[512];
+        edit->AddressToString(line, -1, address);
+        edit->AreaToString(pos, c.profile == QLatin1String("&Hex") ? editor->GetDataWidth() : int(lineLength) - 1,
+                           c.profile == QLatin1String("&Hex") ? 0 : 1, 0, bytes, sizeof bytes, nullptr);
+        edit->PrintEnd();
+        const QString row =
+            QString::fromLatin1(address).trimmed() + QLatin1Char(' ') + QString::fromLatin1(bytes).simplified();
+        EXPECT_TRUE(first.simplified().contains(row)) << row.toStdString() << "\n" << first.toStdString();
+        EXPECT_TRUE(first.contains(edit->GetFile()->GetName())) << "the header's %F";
+        if (c.selection) {
+            ASSERT_TRUE(pages.hasMatch());
+            EXPECT_FALSE(first.contains(QStringLiteral("Line 099")));
+            EXPECT_FALSE(first.contains(QStringLiteral("Line 130")));
+        } else {
+            ASSERT_TRUE(pages.hasMatch());
+            EXPECT_EQ(2, pages.captured(1).toInt());
+            EXPECT_TRUE(first.contains(QStringLiteral("Page 2 of"))) << first.toStdString();
+        }
+        fFrame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fFrame));
+    }
 }
 
 } // namespace
