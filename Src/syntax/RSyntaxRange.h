@@ -13,6 +13,26 @@
 class RSyntax;
 class RSyntaxTree;
 
+// Deletes a tree of a piece under the piece's lock held for writing. The trees of a piece share nodes, freed by
+// whichever thread drops the last reference, and the runtime tells whether a node is shared (and may be changed in
+// place by an edit) by a plain read of its count: the lock orders every free and edit after the other threads'
+// use of the nodes. Without a lock (a tree no other thread has seen) the tree is deleted at once.
+struct RTreeDelete
+{
+    std::shared_mutex* fLock = nullptr;
+    void operator()(TSTree* tree) const
+    {
+        if (!fLock) {
+            ts_tree_delete(tree);
+            return;
+        }
+        std::unique_lock lock(*fLock);
+        ts_tree_delete(tree);
+    }
+};
+// A tree-sitter tree owned by one thread, deleted with its holder.
+using RTreeCopy = std::unique_ptr<TSTree, RTreeDelete>;
+
 // One independently parsed window of a document: a top-level piece of its tree, or an injected language inside one
 // (same window, restricted by its parser's included ranges). Created and freed by the tree.
 //
@@ -50,6 +70,20 @@ public:
     Rint64 fParseStart = 0;
     Rint64 fParseSize = 0;
     bool fInputCut = false;
+
+    // A tree of the caller's own, to read without the lock: a copy shares the nodes (reference-counted) and no
+    // two threads ever read or edit one tree, while the main thread edits the installed one and the parse thread
+    // replaces it. Null without a tree. start and size, when given, get the piece's window as the copy was taken.
+    // Not under fLock: the copy takes it for reading, and its deletion for writing.
+    RTreeCopy CopyTree(Rint64* start = nullptr, Rint64* size = nullptr) const
+    {
+        std::shared_lock lock(*fLock);
+        if (start)
+            *start = fStart;
+        if (size)
+            *size = fSize;
+        return RTreeCopy(fTree ? ts_tree_copy(fTree) : nullptr, RTreeDelete{fLock.get()});
+    }
 
     // A snapshot of the injected children; the pieces stay alive until this piece is deleted on the main thread.
     std::vector<RSyntaxRange*> Injections()

@@ -137,6 +137,12 @@ int RSyntaxTree::ParseBytes(Rint64 pos, Rint64 count)
     range->fLock = std::make_unique<std::shared_mutex>();
     range->fEncoding = int16_t(CalculateCharSet());
     range->fOwner = this;
+    if (range->fParser) {
+        // The tree of an empty text, made before the piece is listed: the scans see a piece whole or not at all.
+        // The input callback reads nothing, as no parse window is set yet.
+        TSInput input{range, SyntaxReadFunc, range->fEncoding ? TSInputEncodingUTF16 : TSInputEncodingUTF8};
+        range->fTree = ts_parser_parse(range->fParser, nullptr, input);
+    }
 
     int at = std::clamp(i >= total ? i - 1 : i, 0, std::max(total - 1, 0));
     while (at >= 0 && at < total && range->fStart < fRanges[size_t(at)]->fStart)
@@ -148,15 +154,8 @@ int RSyntaxTree::ParseBytes(Rint64 pos, Rint64 count)
     if (gSyntaxCache)
         gSyntaxCache->MoveToTop(range);
 
-    if (range->fParser) {
-        // The tree of an empty text; the real bytes arrive as one insertion parsed on the parse thread.
-        const Rint64 size = range->fSize;
-        range->fSize = 0;
-        TSInput input{range, SyntaxReadFunc, range->fEncoding ? TSInputEncodingUTF16 : TSInputEncodingUTF8};
-        range->fTree = ts_parser_parse(range->fParser, nullptr, input);
-        range->fSize = size;
-        ReparseRange(range, 2, range->fStart, range->fSize, 0);
-    }
+    // The real bytes arrive as one insertion into the empty tree, parsed on the parse thread.
+    ReparseRange(range, 2, range->fStart, range->fSize, 0);
     auto found = std::find(fRanges.begin(), fRanges.end(), range);
     return found == fRanges.end() ? -1 : int(found - fRanges.begin());
 }

@@ -18,7 +18,8 @@ class TFormEdit;
 //
 // Threads: the main thread calls everything except ReadFunc and CreateInjection (parse thread). Changes of the
 // piece list take the document's syntax lock for writing, so that the symbol and fold scans, which read the list
-// under it, never see it half changed.
+// under it, never see it half changed; a piece is listed only once it is whole (its first, empty tree made). Only
+// the main thread reads a piece's installed tree in place; the other threads take copies (RSyntaxRange::CopyTree).
 class RSyntaxTree : public RDocumentSyntax
 {
 public:
