@@ -186,6 +186,25 @@ void SetExtent(RSyntaxRange* range, Rint64 start, Rint64 size)
     range->fSize = size;
 }
 
+// Moves an injection's included ranges with an edit as the runtime moves its tree's, so that a reparse of its
+// old regions reads them where the bytes are now: a range after the edit shifts, one around it grows or shrinks,
+// and the part of one that was deleted is gone.
+void EditIncludedRanges(std::vector<TSRange>* ranges, const TSInputEdit& edit)
+{
+    const auto move = [&](uint32_t& offset, bool end) {
+        if (offset >= edit.old_end_byte) {
+            if (!end || offset != UINT32_MAX)
+                offset = edit.new_end_byte + (offset - edit.old_end_byte);
+        } else if (offset > edit.start_byte) {
+            offset = edit.start_byte;
+        }
+    };
+    for (TSRange& range : *ranges) {
+        move(range.end_byte, true);
+        move(range.start_byte, false);
+    }
+}
+
 } // namespace
 
 std::vector<TSNode> RSyntaxTree::QueryRoots(TSNode root, uint32_t start, uint32_t end)
@@ -254,6 +273,7 @@ void RSyntaxTree::ReparseRange(RSyntaxRange* range, int type, Rint64 pos, Rint64
     {
         std::unique_lock lock(*range->fLock);
         ts_tree_edit(range->fTree, &edit);
+        EditIncludedRanges(&range->fIncluded, edit);
         ++range->fEditCount;
         range->fNeedsParse = 1;
     }

@@ -192,24 +192,32 @@ int RThreadParse::ParseInjections(RSyntaxRange* range, Rint64 start, Rint64 end)
         }
         child->fLock->unlock_shared();
         if (hasOld && start < end) {
-            // The old ranges before the changed span, the new ones inside it, then the old ones after it.
-            std::vector<TSRange> merged;
-            size_t i = 0;
-            while (i < old.size() && old[i].end_byte < spanStart)
-                merged.push_back(old[i++]);
-            while (i < old.size() && old[i].start_byte < spanEnd)
-                ++i;
-            merged.insert(merged.end(), ranges.begin(), ranges.end());
-            merged.insert(merged.end(), old.begin() + long(i), old.end());
+            // The old ranges outside the changed span and the new ones inside it, in file order. A new region is
+            // found whole and may reach past the span: the old ones it overlaps are gone (the runtime refuses
+            // overlapping ranges and would parse the previous ones).
+            std::vector<TSRange> merged = ranges;
+            for (const TSRange& range : old) {
+                const bool inSpan = range.end_byte >= spanStart && range.start_byte < spanEnd;
+                const bool overlapped = std::any_of(ranges.begin(), ranges.end(), [&](const TSRange& region) {
+                    return region.start_byte < range.end_byte && range.start_byte < region.end_byte;
+                });
+                if (!inSpan && !overlapped)
+                    merged.push_back(range);
+            }
+            std::sort(merged.begin(), merged.end(),
+                      [](const TSRange& a, const TSRange& b) { return a.start_byte < b.start_byte; });
             ranges = std::move(merged);
         }
         if (!ranges.empty()) {
             ts_parser_set_included_ranges(child->fParser, ranges.data(), uint32_t(ranges.size()));
             StartParsing(child);
-        } else if (hasOld) {
+        } else if (hasOld && start >= end) {
+            // Nothing changed around its regions: they are reparsed as they were, moved by the edits.
             ts_parser_set_included_ranges(child->fParser, old.data(), uint32_t(old.size()));
             StartParsing(child);
         } else {
+            // The change took the language's last region: parsing the old ones again would colour bytes that are
+            // no longer of it.
             std::unique_lock lock(*child->fLock);
             if (child->fTree)
                 ts_tree_delete(child->fTree);
