@@ -98,6 +98,7 @@ void RSymbolTable::ScanForSymbols(RSyntaxTree* tree, RSyntaxMap* map)
             break;
         Widen(extractStart, extractEnd, start, end);
         // Each piece is parsed on its own: its window of the span is scanned and merged on its own.
+        std::shared_lock list(tree->GetListLock());
         for (int i = 0; i < tree->GetNumRanges(); ++i) {
             RSyntaxRange* range = tree->GetRange(i);
             Rint64 pieceStart = 0, pieceEnd = 0;

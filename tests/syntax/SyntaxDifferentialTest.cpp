@@ -25,6 +25,8 @@ struct Language
     std::vector<QByteArray> snippets;
 };
 
+// The snippets read best packed; the formatter would put them one a line.
+// clang-format off
 const Language kLanguages[] = {
     {"C",
      {"cpp"},
@@ -46,6 +48,7 @@ const Language kLanguages[] = {
      "  \"text\": \"with \\\"escapes\\\" \\u00e9\"\n}\n",
      {"{", "}", "[", "]", "\"k\"", ":", ",", "1", "true", "null", "\"", "\\", " ", "\n", "-2.5e3", "{\"a\": 1}"}},
 };
+// clang-format on
 
 void PrintTo(const Language& language, std::ostream* out)
 {
@@ -136,9 +139,9 @@ protected:
         std::unique_ptr<RFile> file(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
         EXPECT_EQ(file->Create(QStringLiteral("fresh"), 0), 0);
         if (!bytes.isEmpty()) {
-            EXPECT_EQ(file->InsertBytes(0, bytes.size(), reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                        0, -1),
-                      bytes.size());
+            EXPECT_EQ(
+                file->InsertBytes(0, bytes.size(), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, -1),
+                bytes.size());
         }
         RSyntaxTree tree;
         tree.SetSyntax(fSyntaxes[0]);

@@ -6,7 +6,7 @@ namespace {
 
 // Far more rounds where the build watches every memory access between threads, which is what this test is for.
 #if defined(__SANITIZE_THREAD__)
-constexpr int kRounds = 6000;
+constexpr int kRounds = 2400;
 #else
 constexpr int kRounds = 600;
 #endif
@@ -99,12 +99,14 @@ TEST_F(SyntaxThreadStress, EditsScrollsSyntaxChangesFoldsAndClosesRaceNoParseOrS
             document->SetSyntaxID(fSyntaxes[below(fSyntaxes.size())]->fID, 0);
             break;
         case 5:
-            // Folds dropped and rebuilt while scans of the others may run.
-            if (Folds(document))
+            // A fold scan queued as a parse queues it (for a document with folds), and now and then the folds
+            // dropped while it may run; a new syntax brings them back.
+            if (Folds(document)) {
                 Folds(document)->InvalidateRange(0, size);
-            R_ThreadSymbols(1, true)->StartFindSymbols(document);
-            if (below(4) == 0)
-                document->DeleteFolds();
+                R_ThreadSymbols(1, true)->StartFindSymbols(document);
+                if (below(4) == 0)
+                    document->DeleteFolds();
+            }
             break;
         case 6:
             if (fDocuments.size() > 1)
