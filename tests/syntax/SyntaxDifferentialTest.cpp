@@ -7,12 +7,8 @@
 
 namespace {
 
-// Edits per language (2,100 in all), more where the build watches every memory access between threads.
-#if defined(__SANITIZE_THREAD__)
-constexpr int kEdits = 1200;
-#else
-constexpr int kEdits = 700;
-#endif
+// Edits per language (2,100 in all), more where the build watches the threads.
+constexpr int kEdits = kThreadSanitized ? 1200 : 700;
 
 struct Language
 {

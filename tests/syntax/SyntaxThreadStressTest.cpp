@@ -5,11 +5,7 @@
 namespace {
 
 // Far more rounds where the build watches every memory access between threads, which is what this test is for.
-#if defined(__SANITIZE_THREAD__)
-constexpr int kRounds = 2400;
-#else
-constexpr int kRounds = 600;
-#endif
+constexpr int kRounds = kThreadSanitized ? 2400 : 600;
 
 QByteArray Repeated(const QByteArray& unit, qsizetype size)
 {
