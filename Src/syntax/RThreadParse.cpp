@@ -196,13 +196,13 @@ int RThreadParse::ParseInjections(RSyntaxRange* range, Rint64 start, Rint64 end)
             // found whole and may reach past the span: the old ones it overlaps are gone (the runtime refuses
             // overlapping ranges and would parse the previous ones).
             std::vector<TSRange> merged = ranges;
-            for (const TSRange& range : old) {
-                const bool inSpan = range.end_byte >= spanStart && range.start_byte < spanEnd;
+            for (const TSRange& was : old) {
+                const bool inSpan = was.end_byte >= spanStart && was.start_byte < spanEnd;
                 const bool overlapped = std::any_of(ranges.begin(), ranges.end(), [&](const TSRange& region) {
-                    return region.start_byte < range.end_byte && range.start_byte < region.end_byte;
+                    return region.start_byte < was.end_byte && was.start_byte < region.end_byte;
                 });
                 if (!inSpan && !overlapped)
-                    merged.push_back(range);
+                    merged.push_back(was);
             }
             std::sort(merged.begin(), merged.end(),
                       [](const TSRange& a, const TSRange& b) { return a.start_byte < b.start_byte; });
