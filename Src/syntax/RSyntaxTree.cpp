@@ -273,6 +273,7 @@ void RSyntaxTree::ReparseRange(RSyntaxRange* range, int type, Rint64 pos, Rint64
         ++range->fEditCount;
         if (!range->fTree)
             return;
+        std::lock_guard free(range->fFreeLock);
         ts_tree_edit(range->fTree, &edit);
         EditIncludedRanges(&range->fIncluded, edit);
         range->fNeedsParse = 1;
@@ -422,10 +423,13 @@ int RSyntaxTree::DeleteRange(RSyntaxRange* range, int remove)
         gThreadParse->StopParsing(range);
     ClearInjections(range);
     range->fLock->lock();
-    if (range->fTree)
-        ts_tree_delete(range->fTree);
-    if (range->fParser)
-        ts_parser_delete(range->fParser);
+    {
+        std::lock_guard free(range->fFreeLock);
+        if (range->fTree)
+            ts_tree_delete(range->fTree);
+        if (range->fParser)
+            ts_parser_delete(range->fParser);
+    }
     range->fTree = nullptr;
     range->fParser = nullptr;
     if (gSyntaxCache && range->fInjectedSyntaxId == 0)

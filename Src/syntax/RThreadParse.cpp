@@ -54,12 +54,12 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
         range->fParseSize = range->fSize;
         editCount = range->fEditCount;
         if (range->fTree)
-            copy = RTreeCopy(ts_tree_copy(range->fTree), RTreeDelete{range->fLock.get()});
+            copy = RTreeCopy(ts_tree_copy(range->fTree), RTreeDelete{&range->fFreeLock});
     }
     // What the parser keeps of an interrupted parse shares nodes with the piece's trees: it is dropped under the
-    // lock, like every tree (see RTreeDelete).
+    // free lock, like every tree (see RTreeDelete).
     const auto resetParser = [range] {
-        std::unique_lock lock(*range->fLock);
+        std::lock_guard lock(range->fFreeLock);
         ts_parser_reset(range->fParser);
     };
 
@@ -77,7 +77,7 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
     }
     ts_parser_set_timeout_micros(range->fParser, fTimeout);
     TSInput input{range, SyntaxReadFunc, range->fEncoding ? TSInputEncodingUTF16 : TSInputEncodingUTF8};
-    RTreeCopy result(ts_parser_parse(range->fParser, copy.get(), input), RTreeDelete{range->fLock.get()});
+    RTreeCopy result(ts_parser_parse(range->fParser, copy.get(), input), RTreeDelete{&range->fFreeLock});
     if (!result) {
         range->fInterruptedEditCount = editCount;
         return 1;
@@ -107,13 +107,12 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
         ComputeExtents(included, count, range->fParseStart, &start, &end);
     }
 
+    RTreeCopy previous(nullptr, RTreeDelete{&range->fFreeLock});
     {
         std::unique_lock lock(*range->fLock);
         if (range->fEditCount != editCount)
             return 1;
-        // The edited previous tree goes here, under the lock, like every tree.
-        if (range->fTree)
-            ts_tree_delete(range->fTree);
+        previous.reset(range->fTree);
         range->fTree = result.release();
         range->fNeedsParse = 0;
         uint32_t includedCount = 0;
@@ -121,6 +120,7 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
         if (range->fInjectedSyntaxId != 0)
             range->fIncluded.assign(included, included + includedCount);
     }
+    previous.reset();
     copy.reset();
 
     // The document repaints on the signal with the maps: they are there by then, even when a paint that came first
@@ -218,9 +218,9 @@ int RThreadParse::ParseInjections(RSyntaxRange* range, Rint64 start, Rint64 end)
         } else {
             // The change took the language's last region: parsing the old ones again would colour bytes that are
             // no longer of it.
+            RTreeCopy gone(nullptr, RTreeDelete{&child->fFreeLock});
             std::unique_lock lock(*child->fLock);
-            if (child->fTree)
-                ts_tree_delete(child->fTree);
+            gone.reset(child->fTree);
             child->fTree = nullptr;
         }
     }
