@@ -38,8 +38,9 @@ using RTreeCopy = std::unique_ptr<TSTree, RTreeDelete>;
 // (same window, restricted by its parser's included ranges). Created and freed by the tree.
 //
 // Threads: fStart and fSize change on the main thread only, under fLock. fLock guards fTree, fEditCount and fNeedsParse
-// (the parse thread installs trees under it). fInjections is appended by the parse thread and walked by the main
-// thread: fInjectionLock guards the list itself.
+// (the parse thread installs trees under it); only the main thread reads fTree in place, the other threads query
+// copies (CopyTree). fFreeLock orders the frees of the trees after the edits. fInjections is appended by the parse
+// thread and walked by the main thread: fInjectionLock guards the list itself.
 class RSyntaxRange
 {
 public:
