@@ -98,6 +98,7 @@ void RSymbolTable::ScanForSymbols(RSyntaxTree* tree, RSyntaxMap* map)
             break;
         Widen(extractStart, extractEnd, start, end);
         // Each piece is parsed on its own: its window of the span is scanned and merged on its own.
+        std::shared_lock list(tree->GetListLock());
         for (int i = 0; i < tree->GetNumRanges(); ++i) {
             RSyntaxRange* range = tree->GetRange(i);
             Rint64 pieceStart = 0, pieceEnd = 0;
@@ -132,18 +133,19 @@ void RSymbolTable::ScanRangeForSymbols(RSyntaxTree*, RSyntaxMap* map, RSyntaxRan
     RSymbolNodeList found;
     Rint64 base = 0;
     {
-        std::shared_lock pieceLock(*range->fLock);
-        if (!range->fTree || !map->fQuery) {
+        // The main thread edits and paints from the installed tree while this scans: the query reads a copy.
+        Rint64 size = 0;
+        const RTreeCopy tree = range->CopyTree(&base, &size);
+        if (!tree || !map->fQuery) {
             // Nothing to scan with: the span stays to be scanned.
             InvalidateRange(start, end);
             return;
         }
-        base = range->fStart;
-        const Rint64 from = std::clamp<Rint64>(start - base, 0, range->fSize);
-        const Rint64 to = std::clamp<Rint64>(end - base, 0, range->fSize);
+        const Rint64 from = std::clamp<Rint64>(start - base, 0, size);
+        const Rint64 to = std::clamp<Rint64>(end - base, 0, size);
         TSQueryCursor* cursor = ts_query_cursor_new();
         ts_query_cursor_set_byte_range(cursor, uint32_t(from), uint32_t(to));
-        ts_query_cursor_exec(cursor, map->fQuery, ts_tree_root_node(range->fTree));
+        ts_query_cursor_exec(cursor, map->fQuery, ts_tree_root_node(tree.get()));
         TSQueryMatch match;
         while (ts_query_cursor_next_match(cursor, &match)) {
             for (uint16_t i = 0; i < match.capture_count; ++i) {

@@ -81,12 +81,11 @@ int RSyntaxCache::Update()
         RSyntaxRange* next = candidate->fCachePrev;
         RSyntaxTree* owner = candidate->fOwner;
         TFormEdit* document = owner->GetDocument();
-        QReadWriteLock* syntaxLock = document ? document->GetSyntaxLock() : nullptr;
-        if (syntaxLock)
-            syntaxLock->lockForWrite();
-        const int result = owner->DeleteRange(candidate, 1);
-        if (syntaxLock)
-            syntaxLock->unlock();
+        int result = 0;
+        {
+            QWriteLocker syntaxLock(document ? document->GetSyntaxLock() : nullptr);
+            result = owner->DeleteRange(candidate, 1);
+        }
         if (!next || next == fHead || fTotalSize <= fMemoryLimit || result != 0)
             break;
         candidate = next;

@@ -6,6 +6,7 @@
 #include <QReadWriteLock>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <tree_sitter/api.h>
 #include <vector>
@@ -13,12 +14,33 @@
 class RSyntax;
 class RSyntaxTree;
 
+// Deletes a tree of a piece under the piece's free lock. The trees of a piece share nodes, freed by whichever thread
+// drops the last reference, and the runtime tells whether a node is shared (and may be changed in place by an edit)
+// by a plain read of its count: the free lock orders every free after the edits and the other threads' use of the
+// nodes. Without a lock (a tree no other thread has seen) the tree is deleted at once.
+struct RTreeDelete
+{
+    std::mutex* fLock = nullptr;
+    void operator()(TSTree* tree) const
+    {
+        if (!fLock) {
+            ts_tree_delete(tree);
+            return;
+        }
+        std::lock_guard lock(*fLock);
+        ts_tree_delete(tree);
+    }
+};
+// A tree-sitter tree owned by one thread, deleted with its holder.
+using RTreeCopy = std::unique_ptr<TSTree, RTreeDelete>;
+
 // One independently parsed window of a document: a top-level piece of its tree, or an injected language inside one
 // (same window, restricted by its parser's included ranges). Created and freed by the tree.
 //
 // Threads: fStart and fSize change on the main thread only, under fLock. fLock guards fTree, fEditCount and fNeedsParse
-// (the parse thread installs trees under it). fInjections is appended by the parse thread and walked by the main
-// thread: fInjectionLock guards the list itself.
+// (the parse thread installs trees under it); only the main thread reads fTree in place, the other threads query
+// copies (CopyTree). fFreeLock orders the frees of the trees after the edits. fInjections is appended by the parse
+// thread and walked by the main thread: fInjectionLock guards the list itself.
 class RSyntaxRange
 {
 public:
@@ -38,6 +60,9 @@ public:
     RSyntaxRange* fCacheNext = nullptr;
     RSyntaxRange* fCachePrev = nullptr;
     QMutex fInjectionLock;
+    // Held around every edit and free of this piece's trees and its parser's reset (see RTreeDelete), and only
+    // around those, so that painting under fLock never waits for a free. Taken last.
+    mutable std::mutex fFreeLock;
     // The included ranges the installed tree was parsed with (an injection's; empty for the whole window). Guarded
     // by fLock like the tree.
     std::vector<TSRange> fIncluded;
@@ -50,6 +75,20 @@ public:
     Rint64 fParseStart = 0;
     Rint64 fParseSize = 0;
     bool fInputCut = false;
+
+    // A tree of the caller's own, to read without the lock: a copy shares the nodes (reference-counted) and no
+    // two threads ever read or edit one tree, while the main thread edits the installed one and the parse thread
+    // replaces it. Null without a tree. start and size, when given, get the piece's window as the copy was taken.
+    // Not under fLock: the copy takes it for reading, and its deletion takes the free lock.
+    RTreeCopy CopyTree(Rint64* start = nullptr, Rint64* size = nullptr) const
+    {
+        std::shared_lock lock(*fLock);
+        if (start)
+            *start = fStart;
+        if (size)
+            *size = fSize;
+        return RTreeCopy(fTree ? ts_tree_copy(fTree) : nullptr, RTreeDelete{&fFreeLock});
+    }
 
     // A snapshot of the injected children; the pieces stay alive until this piece is deleted on the main thread.
     std::vector<RSyntaxRange*> Injections()

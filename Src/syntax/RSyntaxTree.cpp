@@ -12,6 +12,7 @@
 #include "RUtilNumber.h"
 
 #include <QReadWriteLock>
+#include <QWriteLocker>
 #include <algorithm>
 
 const char* SyntaxReadFunc(void* payload, uint32_t offset, TSPoint point, uint32_t* bytesRead);
@@ -22,25 +23,21 @@ constexpr Rint64 kMargin = 0x10000;
 // The character set number of Unicode text and the big-endian byte order.
 constexpr int kCharSetUnicode = 4;
 
-// Holds the document's syntax lock for writing while the piece list changes; none without a document.
+// Holds the document's syntax lock (none without a document) and the tree's list lock for writing while the piece
+// list changes.
 class ListWriteLock
 {
 public:
-    explicit ListWriteLock(TFormEdit* document) : fLock(document ? document->GetSyntaxLock() : nullptr)
+    explicit ListWriteLock(RSyntaxTree* tree)
+        : fLock(tree->GetDocument() ? tree->GetDocument()->GetSyntaxLock() : nullptr), fList(tree->GetListLock())
     {
-        if (fLock)
-            fLock->lockForWrite();
     }
-    ~ListWriteLock()
-    {
-        if (fLock)
-            fLock->unlock();
-    }
-    ListWriteLock(const ListWriteLock&) = delete;
-    ListWriteLock& operator=(const ListWriteLock&) = delete;
 
 private:
-    QReadWriteLock* fLock;
+    // Qt's locker (null for no document) rather than the lock's own calls: what ThreadSanitizer sees of the lock
+    // then lies in Qt's header (tests/tsan.supp).
+    QWriteLocker fLock;
+    std::unique_lock<std::shared_mutex> fList;
 };
 
 } // namespace
@@ -137,26 +134,25 @@ int RSyntaxTree::ParseBytes(Rint64 pos, Rint64 count)
     range->fLock = std::make_unique<std::shared_mutex>();
     range->fEncoding = int16_t(CalculateCharSet());
     range->fOwner = this;
+    if (range->fParser) {
+        // The tree of an empty text, made before the piece is listed: the scans see a piece whole or not at all.
+        // The input callback reads nothing, as no parse window is set yet.
+        TSInput input{range, SyntaxReadFunc, range->fEncoding ? TSInputEncodingUTF16 : TSInputEncodingUTF8};
+        range->fTree = ts_parser_parse(range->fParser, nullptr, input);
+    }
 
     int at = std::clamp(i >= total ? i - 1 : i, 0, std::max(total - 1, 0));
     while (at >= 0 && at < total && range->fStart < fRanges[size_t(at)]->fStart)
         --at;
     {
-        ListWriteLock lock(fDocument);
+        ListWriteLock lock(this);
         fRanges.insert(fRanges.begin() + (total == 0 ? 0 : at + 1), range);
     }
     if (gSyntaxCache)
         gSyntaxCache->MoveToTop(range);
 
-    if (range->fParser) {
-        // The tree of an empty text; the real bytes arrive as one insertion parsed on the parse thread.
-        const Rint64 size = range->fSize;
-        range->fSize = 0;
-        TSInput input{range, SyntaxReadFunc, range->fEncoding ? TSInputEncodingUTF16 : TSInputEncodingUTF8};
-        range->fTree = ts_parser_parse(range->fParser, nullptr, input);
-        range->fSize = size;
-        ReparseRange(range, 2, range->fStart, range->fSize, 0);
-    }
+    // The real bytes arrive as one insertion into the empty tree, parsed on the parse thread.
+    ReparseRange(range, 2, range->fStart, range->fSize, 0);
     auto found = std::find(fRanges.begin(), fRanges.end(), range);
     return found == fRanges.end() ? -1 : int(found - fRanges.begin());
 }
@@ -185,6 +181,25 @@ void SetExtent(RSyntaxRange* range, Rint64 start, Rint64 size)
     std::unique_lock lock(*range->fLock);
     range->fStart = start;
     range->fSize = size;
+}
+
+// Moves an injection's included ranges with an edit as the runtime moves its tree's, so that a reparse of its
+// old regions reads them where the bytes are now: a range after the edit shifts, one around it grows or shrinks,
+// and the part of one that was deleted is gone.
+void EditIncludedRanges(std::vector<TSRange>* ranges, const TSInputEdit& edit)
+{
+    const auto move = [&](uint32_t& offset, bool end) {
+        if (offset >= edit.old_end_byte) {
+            if (!end || offset != UINT32_MAX)
+                offset = edit.new_end_byte + (offset - edit.old_end_byte);
+        } else if (offset > edit.start_byte) {
+            offset = edit.start_byte;
+        }
+    };
+    for (TSRange& range : *ranges) {
+        move(range.end_byte, true);
+        move(range.start_byte, false);
+    }
 }
 
 } // namespace
@@ -239,8 +254,6 @@ void RSyntaxTree::LimitNesting(RSyntaxRange* range)
 
 void RSyntaxTree::ReparseRange(RSyntaxRange* range, int type, Rint64 pos, Rint64 count, int cacheFlag)
 {
-    if (!range->fTree)
-        return;
     const auto start = uint32_t(pos - range->fStart);
     const auto end = uint32_t(pos + count - range->fStart);
     TSInputEdit edit{start, end, end, {0, 0}, {0, 0}, {0, 0}};
@@ -253,9 +266,16 @@ void RSyntaxTree::ReparseRange(RSyntaxRange* range, int type, Rint64 pos, Rint64
         change = count;
     }
     {
+        // The parse thread installs an injection's first tree under the lock: the test for one is made under it.
+        // Without a tree the count still rises, so that a first parse of the old bytes is not installed; the
+        // parent's reparse queues the injection again.
         std::unique_lock lock(*range->fLock);
-        ts_tree_edit(range->fTree, &edit);
         ++range->fEditCount;
+        if (!range->fTree)
+            return;
+        std::lock_guard free(range->fFreeLock);
+        ts_tree_edit(range->fTree, &edit);
+        EditIncludedRanges(&range->fIncluded, edit);
         range->fNeedsParse = 1;
     }
     if (fDocument)
@@ -403,10 +423,13 @@ int RSyntaxTree::DeleteRange(RSyntaxRange* range, int remove)
         gThreadParse->StopParsing(range);
     ClearInjections(range);
     range->fLock->lock();
-    if (range->fTree)
-        ts_tree_delete(range->fTree);
-    if (range->fParser)
-        ts_parser_delete(range->fParser);
+    {
+        std::lock_guard free(range->fFreeLock);
+        if (range->fTree)
+            ts_tree_delete(range->fTree);
+        if (range->fParser)
+            ts_parser_delete(range->fParser);
+    }
     range->fTree = nullptr;
     range->fParser = nullptr;
     if (gSyntaxCache && range->fInjectedSyntaxId == 0)
@@ -415,7 +438,7 @@ int RSyntaxTree::DeleteRange(RSyntaxRange* range, int remove)
     if (remove) {
         auto found = std::find(fRanges.begin(), fRanges.end(), range);
         if (found != fRanges.end()) {
-            ListWriteLock lock(fDocument);
+            ListWriteLock lock(this);
             fRanges.erase(found);
         }
     }
@@ -427,7 +450,7 @@ int RSyntaxTree::DeleteRange(int index, int remove)
 {
     RSyntaxRange* range = fRanges[size_t(index)];
     if (remove) {
-        ListWriteLock lock(fDocument);
+        ListWriteLock lock(this);
         fRanges.erase(fRanges.begin() + index);
     }
     return DeleteRange(range, 0);
@@ -437,7 +460,7 @@ void RSyntaxTree::Clear()
 {
     std::vector<RSyntaxRange*> ranges;
     {
-        ListWriteLock lock(fDocument);
+        ListWriteLock lock(this);
         ranges.swap(fRanges);
     }
     for (RSyntaxRange* range : ranges)

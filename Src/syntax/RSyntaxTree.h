@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdio>
+#include <shared_mutex>
 #include <tree_sitter/api.h>
 #include <vector>
 
@@ -17,8 +18,10 @@ class TFormEdit;
 // that is painted or asked about and parsed on the parse thread, never here.
 //
 // Threads: the main thread calls everything except ReadFunc and CreateInjection (parse thread). Changes of the
-// piece list take the document's syntax lock for writing, so that the symbol and fold scans, which read the list
-// under it, never see it half changed.
+// piece list take the document's syntax lock and the list lock for writing, so that the symbol and fold scans,
+// which read the list under both for reading, never see it half changed (the list lock is one that
+// ThreadSanitizer follows; Qt's is not); a piece is listed only once it is whole (its first, empty tree made). Only
+// the main thread reads a piece's installed tree in place; the other threads take copies (RSyntaxRange::CopyTree).
 class RSyntaxTree : public RDocumentSyntax
 {
 public:
@@ -39,6 +42,9 @@ public:
     RSyntaxRange* GetRange(int index) const { return fRanges[size_t(index)]; }
     TSTree* GetTree(int index) const;
     int GetNumRanges() const { return int(fRanges.size()); }
+    // Guards the piece list against the scanning threads; the main thread, the only one to change the list, reads
+    // it without.
+    std::shared_mutex& GetListLock() const { return fListLock; }
     int CalculateCharSet() const;
     // The nominal piece length from the block size setting.
     static Rint64 GetBlockBytes();
@@ -88,6 +94,7 @@ private:
     RFile* fFile = nullptr;
     TFormEdit* fDocument = nullptr;
     std::vector<RSyntaxRange*> fRanges;
+    mutable std::shared_mutex fListLock;
 };
 
 // Installs the documents' factory of trees for tree-sitter syntaxes (start-up, beside the other engines).

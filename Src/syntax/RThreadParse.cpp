@@ -21,65 +21,11 @@ RThreadParse::RThreadParse() : fBuffer(new unsigned char[kBufferSize]) {}
 
 RThreadParse::~RThreadParse() = default;
 
-void RThreadParse::StartParsing(RSyntaxRange* range)
+void RThreadParse::Process(RSyntaxRange* range)
 {
-    bool begin = false;
-    {
-        std::lock_guard lock(fQueueMutex);
-        auto found = std::find(fQueue.begin(), fQueue.end(), range);
-        if (found == fQueue.end()) {
-            fQueue.push_back(range);
-        } else if (found + 1 != fQueue.end()) {
-            fQueue.erase(found);
-            fQueue.push_back(range);
-        }
-        begin = !fServing;
-        fServing = true;
-    }
-    if (begin) {
-        // A run that has just seen the queue empty may still be ending; start ignores a thread that runs.
-        wait();
-        start();
-    }
-}
-
-void RThreadParse::StopParsing(RSyntaxRange* range)
-{
-    std::unique_lock lock(fQueueMutex);
-    fQueue.erase(std::remove(fQueue.begin(), fQueue.end(), range), fQueue.end());
-    // run marks the piece it takes under this mutex, so a piece taken but not yet parsed is waited for too.
-    fIdle.wait(lock, [&] { return fCurrent != range; });
-}
-
-void RThreadParse::WaitIdle()
-{
-    {
-        std::unique_lock lock(fQueueMutex);
-        fIdle.wait(lock, [this] { return !fServing; });
-    }
-    wait();
-}
-
-void RThreadParse::run()
-{
-    std::unique_lock lock(fQueueMutex);
-    for (;;) {
-        // Checked under the mutex: a request queued after this starts the thread anew.
-        if (fQueue.empty()) {
-            fServing = false;
-            fIdle.notify_all();
-            return;
-        }
-        fCurrent = fQueue.back();
-        fQueue.pop_back();
-        lock.unlock();
-        if (fBeforeParse)
-            fBeforeParse(fCurrent);
-        ParseRange(fCurrent);
-        lock.lock();
-        fCurrent = nullptr;
-        fIdle.notify_all();
-    }
+    if (fBeforeParse)
+        fBeforeParse(range);
+    ParseRange(range);
 }
 
 void RThreadParse::ComputeExtents(const TSRange* ranges, uint32_t count, Rint64 base, Rint64* start, Rint64* end)
@@ -100,55 +46,56 @@ void RThreadParse::ComputeExtents(const TSRange* ranges, uint32_t count, Rint64 
 
 int RThreadParse::ParseRange(RSyntaxRange* range)
 {
-    range->fLock->lock_shared();
-    range->fParseStart = range->fStart;
-    range->fParseSize = range->fSize;
-    const int32_t editCount = range->fEditCount;
-    TSTree* old = range->fTree;
-    TSTree* copy = old ? ts_tree_copy(old) : nullptr;
-    range->fLock->unlock_shared();
+    int32_t editCount = 0;
+    RTreeCopy copy;
+    {
+        std::shared_lock lock(*range->fLock);
+        range->fParseStart = range->fStart;
+        range->fParseSize = range->fSize;
+        editCount = range->fEditCount;
+        if (range->fTree)
+            copy = RTreeCopy(ts_tree_copy(range->fTree), RTreeDelete{&range->fFreeLock});
+    }
+    // What the parser keeps of an interrupted parse shares nodes with the piece's trees: it is dropped under the
+    // free lock, like every tree (see RTreeDelete).
+    const auto resetParser = [range] {
+        std::lock_guard lock(range->fFreeLock);
+        ts_parser_reset(range->fParser);
+    };
 
     // Resuming an interrupted parse is only sound for the same old tree and bytes; anything else starts afresh.
     if (range->fInterruptedEditCount >= 0 && range->fInterruptedEditCount != editCount)
-        ts_parser_reset(range->fParser);
+        resetParser();
     range->fInterruptedEditCount = -1;
     // A tree of a cut input says nothing of the bytes after the cut: parse afresh.
     const bool wasCut = range->fInputCut;
     range->fOwner->LimitNesting(range);
     range->fInputCut = range->fInputEnd < range->fParseSize;
     if (copy && (wasCut || range->fInputCut)) {
-        ts_tree_delete(copy);
-        copy = nullptr;
-        ts_parser_reset(range->fParser);
+        copy.reset();
+        resetParser();
     }
     ts_parser_set_timeout_micros(range->fParser, fTimeout);
     TSInput input{range, SyntaxReadFunc, range->fEncoding ? TSInputEncodingUTF16 : TSInputEncodingUTF8};
-    TSTree* result = ts_parser_parse(range->fParser, copy, input);
+    RTreeCopy result(ts_parser_parse(range->fParser, copy.get(), input), RTreeDelete{&range->fFreeLock});
     if (!result) {
         range->fInterruptedEditCount = editCount;
-        if (copy)
-            ts_tree_delete(copy);
         return 1;
     }
-    auto drop = [&] {
-        ts_tree_delete(result);
-        if (copy)
-            ts_tree_delete(copy);
-        return 1;
-    };
     bool edited = false;
     {
         std::shared_lock lock(*range->fLock);
         edited = range->fEditCount != editCount;
     }
+    // Edited during the parse, and so queued again: the result is dropped.
     if (edited)
-        return drop();
+        return 1;
 
     Rint64 start = 0;
     Rint64 end = 0;
     if (copy) {
         uint32_t count = 0;
-        TSRange* changed = ts_tree_get_changed_ranges(copy, result, &count);
+        TSRange* changed = ts_tree_get_changed_ranges(copy.get(), result.get(), &count);
         ComputeExtents(changed, count, range->fParseStart, &start, &end);
         free(changed);
     } else if (range->fInjectedSyntaxId == 0) {
@@ -160,22 +107,21 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
         ComputeExtents(included, count, range->fParseStart, &start, &end);
     }
 
-    range->fLock->lock();
-    if (range->fEditCount != editCount) {
-        range->fLock->unlock();
-        return drop();
+    RTreeCopy previous(nullptr, RTreeDelete{&range->fFreeLock});
+    {
+        std::unique_lock lock(*range->fLock);
+        if (range->fEditCount != editCount)
+            return 1;
+        previous.reset(range->fTree);
+        range->fTree = result.release();
+        range->fNeedsParse = 0;
+        uint32_t includedCount = 0;
+        const TSRange* included = ts_parser_included_ranges(range->fParser, &includedCount);
+        if (range->fInjectedSyntaxId != 0)
+            range->fIncluded.assign(included, included + includedCount);
     }
-    range->fTree = result;
-    range->fNeedsParse = 0;
-    uint32_t includedCount = 0;
-    const TSRange* included = ts_parser_included_ranges(range->fParser, &includedCount);
-    if (range->fInjectedSyntaxId != 0)
-        range->fIncluded.assign(included, included + includedCount);
-    range->fLock->unlock();
-    if (old)
-        ts_tree_delete(old);
-    if (copy)
-        ts_tree_delete(copy);
+    previous.reset();
+    copy.reset();
 
     // The document repaints on the signal with the maps: they are there by then, even when a paint that came first
     // went without them while another build ran.
@@ -201,13 +147,14 @@ int RThreadParse::ParseInjections(RSyntaxRange* range, Rint64 start, Rint64 end)
         RSyntaxMap* map = syntax->fInjectionMap.get();
         if (!map)
             return -1;
-        std::shared_lock lock(*range->fLock);
-        if (!range->fTree || !map->fQuery)
+        // The main thread may paint from the installed tree meanwhile: the query reads a copy.
+        const RTreeCopy tree = range->CopyTree();
+        if (!tree || !map->fQuery)
             return -1;
         TSQueryCursor* cursor = ts_query_cursor_new();
         ts_query_cursor_set_byte_range(cursor, uint32_t(start - range->fParseStart),
                                        uint32_t(end - range->fParseStart));
-        ts_query_cursor_exec(cursor, map->fQuery, ts_tree_root_node(range->fTree));
+        ts_query_cursor_exec(cursor, map->fQuery, ts_tree_root_node(tree.get()));
         TSQueryMatch match;
         while (ts_query_cursor_next_match(cursor, &match)) {
             for (uint16_t i = 0; i < match.capture_count; ++i) {
@@ -245,27 +192,35 @@ int RThreadParse::ParseInjections(RSyntaxRange* range, Rint64 start, Rint64 end)
         }
         child->fLock->unlock_shared();
         if (hasOld && start < end) {
-            // The old ranges before the changed span, the new ones inside it, then the old ones after it.
-            std::vector<TSRange> merged;
-            size_t i = 0;
-            while (i < old.size() && old[i].end_byte < spanStart)
-                merged.push_back(old[i++]);
-            while (i < old.size() && old[i].start_byte < spanEnd)
-                ++i;
-            merged.insert(merged.end(), ranges.begin(), ranges.end());
-            merged.insert(merged.end(), old.begin() + long(i), old.end());
+            // The old ranges outside the changed span and the new ones inside it, in file order. A new region is
+            // found whole and may reach past the span: the old ones it overlaps are gone (the runtime refuses
+            // overlapping ranges and would parse the previous ones).
+            std::vector<TSRange> merged = ranges;
+            for (const TSRange& was : old) {
+                const bool inSpan = was.end_byte >= spanStart && was.start_byte < spanEnd;
+                const bool overlapped = std::any_of(ranges.begin(), ranges.end(), [&](const TSRange& region) {
+                    return region.start_byte < was.end_byte && was.start_byte < region.end_byte;
+                });
+                if (!inSpan && !overlapped)
+                    merged.push_back(was);
+            }
+            std::sort(merged.begin(), merged.end(),
+                      [](const TSRange& a, const TSRange& b) { return a.start_byte < b.start_byte; });
             ranges = std::move(merged);
         }
         if (!ranges.empty()) {
             ts_parser_set_included_ranges(child->fParser, ranges.data(), uint32_t(ranges.size()));
             StartParsing(child);
-        } else if (hasOld) {
+        } else if (hasOld && start >= end) {
+            // Nothing changed around its regions: they are reparsed as they were, moved by the edits.
             ts_parser_set_included_ranges(child->fParser, old.data(), uint32_t(old.size()));
             StartParsing(child);
         } else {
+            // The change took the language's last region: parsing the old ones again would colour bytes that are
+            // no longer of it.
+            RTreeCopy gone(nullptr, RTreeDelete{&child->fFreeLock});
             std::unique_lock lock(*child->fLock);
-            if (child->fTree)
-                ts_tree_delete(child->fTree);
+            gone.reset(child->fTree);
             child->fTree = nullptr;
         }
     }

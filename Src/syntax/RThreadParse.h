@@ -1,12 +1,10 @@
 #pragma once
 
 #include "RTypes.h"
+#include "RWorkQueue.h"
 
-#include <QThread>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <tree_sitter/api.h>
 #include <vector>
 
@@ -16,19 +14,19 @@ class RSyntaxRange;
 // the injected languages it finds in the changed bytes.
 //
 // Threads: StartParsing is called by the main thread (edits) and by this thread (injections); StopParsing by the
-// main thread before it frees a piece; everything else runs on this thread. It never touches a widget: documents
-// hear of a finished parse through their queued onParseFinished.
-class RThreadParse : public QThread
+// main thread before it frees a piece; WaitIdle by tests and benchmarks; everything else runs on this thread. It
+// never touches a widget: documents hear of a finished parse through their queued onParseFinished. A parse reads
+// and writes the live tree of its piece only under the piece's lock, to copy it and to install the result; it
+// parses and queries copies of its own.
+class RThreadParse : public RWorkQueueThread<RSyntaxRange>
 {
 public:
     RThreadParse();
     ~RThreadParse() override;
 
-    void StartParsing(RSyntaxRange* range);
+    void StartParsing(RSyntaxRange* range) { Queue(range); }
     // Removes the piece from the queue and waits for a parse of it in progress.
-    void StopParsing(RSyntaxRange* range);
-    // Blocks until the queue is empty and no parse runs (tests, closing).
-    void WaitIdle();
+    void StopParsing(RSyntaxRange* range) { Unqueue(range); }
     int ParseRange(RSyntaxRange* range);
     int ParseInjections(RSyntaxRange* range, Rint64 start, Rint64 end);
     static void ComputeExtents(const TSRange* ranges, uint32_t count, Rint64 base, Rint64* start, Rint64* end);
@@ -41,18 +39,9 @@ public:
     void SetBeforeParseHook(std::function<void(RSyntaxRange*)> hook) { fBeforeParse = std::move(hook); }
 
 protected:
-    void run() override;
+    void Process(RSyntaxRange* range) override;
 
 private:
-    std::vector<RSyntaxRange*> fQueue;
-    // Standard primitives rather than Qt's: ThreadSanitizer follows them through every wait, while Qt's wait
-    // condition lives in a library built without its annotations.
-    std::mutex fQueueMutex;
-    std::mutex fWorkMutex;
-    std::condition_variable fIdle;
-    // The thread has been started for the queue and has not yet found it empty. Guarded by fQueueMutex.
-    bool fServing = false;
-    RSyntaxRange* fCurrent = nullptr;
     std::unique_ptr<unsigned char[]> fBuffer;
     uint64_t fTimeout = 8000000;
     std::function<void(RSyntaxRange*)> fBeforeParse;

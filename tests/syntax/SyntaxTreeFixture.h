@@ -19,6 +19,13 @@
 #include <tree_sitter/api.h>
 #include <vector>
 
+// Whether the build watches every memory access between threads: the thread tests then run longer.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitized = true;
+#else
+constexpr bool kThreadSanitized = false;
+#endif
+
 // Syntax trees over files of the test's own, parsed by the real parse thread with the built grammars; no document.
 class SyntaxTreeFixture : public SyntaxFixture
 {
