@@ -81,7 +81,8 @@ build_one() { # package version folder language integrity
   for source in "${sources[@]}"; do
     local object="$src/$(basename "$source").o" compiler=$cc
     [ "${source##*.}" = cc ] && compiler=$cxx
-    (cd "$dir" && $compiler -O2 -fPIC -I. -c -o "$object" "$source")
+    # Without NDEBUG a grammar's assertion on odd input (Matlab's scanner has one) would abort the editor.
+    (cd "$dir" && $compiler -O2 -DNDEBUG -fPIC -I. -c -o "$object" "$source")
     objects+=("$object")
   done
   $linker -shared -o "$lib.part" "${objects[@]}"
