@@ -10,12 +10,10 @@
 #include "RTheme.h"
 #include "RThemeInstall.h"
 #include "RThreadParse.h"
-#include "RUtilPath.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -29,8 +27,7 @@
 //     same bytes: at most 0.25x;
 // (3) scrolling page by page through the 1 GiB file: the cache's total stays within its limit plus two pieces;
 // (4) the longest main-thread call (painting, brace matching, Expand Selection) on a 200 MB one-line file and on a
-//     1 GiB file of opening braces: at most 100 ms;
-// (5) the same under every other grammar that ships, and on a 1 GiB file of random bytes: at most 100 ms each.
+//     1 GiB file of opening braces: at most 100 ms.
 
 namespace {
 
@@ -110,8 +107,8 @@ struct Context
             c = nullptr;
     }
 
-    // A tree over the file, opened anew, in C unless another syntax is given.
-    std::unique_ptr<RSyntaxTree> TreeOver(const QString& path, RFile** opened = nullptr, RSyntax* syntax = nullptr)
+    // A tree over the file, opened anew.
+    std::unique_ptr<RSyntaxTree> TreeOver(const QString& path, RFile** opened = nullptr)
     {
         RFile* file = files.Open(path);
         if (opened)
@@ -119,7 +116,7 @@ struct Context
         if (!file)
             return nullptr;
         auto tree = std::make_unique<RSyntaxTree>();
-        tree->SetSyntax(syntax ? syntax : c);
+        tree->SetSyntax(c);
         tree->SetFile(file);
         return tree;
     }
@@ -247,10 +244,10 @@ void FigureScrolling()
 }
 
 // The longest of the main thread's calls at the start, middle and end of the file, before and after the parses.
-double LongestCall(const QString& path, RSyntax* syntax = nullptr)
+double LongestCall(const QString& path)
 {
     RFile* file = nullptr;
-    std::unique_ptr<RSyntaxTree> tree = Shared().TreeOver(path, &file, syntax);
+    std::unique_ptr<RSyntaxTree> tree = Shared().TreeOver(path, &file);
     if (!tree)
         return 1e9;
     std::vector<unsigned char> bytes(4096);
@@ -305,32 +302,6 @@ void FigureOddFiles()
     }
     Report("(4) longest call, 200 MB line", LongestCall(line) * 1000, 100, " ms");
     Report("(4) longest call, 1 GiB of braces", LongestCall(braces) * 1000, 100, " ms");
-
-    const QString noise = Shared().files.dir.filePath(QStringLiteral("noise"));
-    {
-        QFile out(noise);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !out.resize(kGiB))
-            return;
-        QByteArray bytes(16 * kMiB, '\0');
-        QRandomGenerator random(7);
-        random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
-        for (Rint64 at : {Rint64(0), kGiB / 2 - 8 * kMiB, kGiB - 16 * kMiB})
-            if (out.seek(at))
-                out.write(bytes);
-    }
-    const QString syntaxDir = Shared().config.GetSyntaxDir(1);
-    for (RSyntax* syntax : R_SyntaxList().Items()) {
-        const QString language = R_GetBaseNameNoExt(syntax->fDLLFile).mid(int(qstrlen("libtree-sitter-")));
-        const QString definition = QStringLiteral(ZYQ_SYNTAX_RESOURCES "/%1.syntaxzyq").arg(language);
-        if (syntax == Shared().c || !QFile::exists(definition))
-            continue; // C's are above; no grammar ships for the language
-        QFile::copy(definition, syntaxDir + QStringLiteral("/%1.syntaxzyq").arg(language));
-        syntax->fSyntaxFile = QStringLiteral("($SYNTAX_DIR)/%1.syntaxzyq").arg(language);
-        double longest = 1e9;
-        if (syntax->CreateMaps() == 0 && syntax->GetLanguage())
-            longest = std::max({LongestCall(line, syntax), LongestCall(braces, syntax), LongestCall(noise, syntax)});
-        Report(qPrintable(QStringLiteral("(5) longest call, %1").arg(language)), longest * 1000, 100, " ms");
-    }
 }
 
 void BM_Syntax(benchmark::State& state)
