@@ -12,7 +12,11 @@ cache=${3:-${ZYQ_GRAMMAR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zyq-grammars}}
 here=$(cd "$(dirname "$0")" && pwd)
 entry_dir=$(cd "$(dirname "$list")" && pwd)
 cc=${CC:-cc}
-if command -v ccache >/dev/null 2>&1; then cc="ccache $cc"; fi
+cxx=${CXX:-c++}
+if command -v ccache >/dev/null 2>&1; then
+  cc="ccache $cc"
+  cxx="ccache $cxx"
+fi
 jobs=${ZYQ_GRAMMAR_JOBS:-$(nproc)}
 
 mkdir -p "$out" "$cache/tarballs" "$cache/src"
@@ -63,21 +67,30 @@ build_one() { # package version folder language integrity
   fi
   local sources=(parser.c)
   [ -f "$dir/scanner.c" ] && sources+=(scanner.c)
-  [ "$language" = zyq ] && sources+=("$entry_dir/zyq-entry.c")
+  # Older grammars wrote their external scanner in C++; the library then links the C++ runtime.
+  local linker=${CC:-cc}
+  if [ -f "$dir/scanner.cc" ]; then
+    sources+=(scanner.cc)
+    linker=${CXX:-c++}
+  fi
+  # A language whose library is another's under its own entry point (the template language is C's).
+  [ -f "$entry_dir/$language-entry.c" ] && sources+=("$entry_dir/$language-entry.c")
   # One object per source, so that ccache (which caches compiles, not links) can answer each of them; compiled
   # from the source folder by relative names, so that the private folder's name does not enter the cache key.
   local objects=()
   for source in "${sources[@]}"; do
-    local object="$src/$(basename "$source" .c).o"
-    (cd "$dir" && $cc -O2 -fPIC -I. -c -o "$object" "$source")
+    local object="$src/$(basename "$source").o" compiler=$cc
+    [ "${source##*.}" = cc ] && compiler=$cxx
+    # Without NDEBUG a grammar's assertion on odd input (Matlab's scanner has one) would abort the editor.
+    (cd "$dir" && $compiler -O2 -DNDEBUG -fPIC -I. -c -o "$object" "$source")
     objects+=("$object")
   done
-  ${CC:-cc} -shared -o "$lib.part" "${objects[@]}"
+  $linker -shared -o "$lib.part" "${objects[@]}"
   mv "$lib.part" "$lib"
   rm -rf "$src"
 }
 
 export -f integrity_of fetch build_one
-export list out cache here entry_dir cc
+export list out cache here entry_dir cc cxx
 
 grep -v '^[[:space:]]*\(#\|$\)' "$list" | xargs -P "$jobs" -L 1 bash -c 'build_one "$@"' _

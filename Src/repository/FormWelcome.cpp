@@ -24,7 +24,8 @@ RWelcomeHost* TFormWelcome::fHost = nullptr;
 
 namespace {
 
-constexpr int kWelcomeFormatCount = 45;
+// Fewer than the built-in languages whose grammar library ships (Data/tree-sitter): the sentence must hold.
+constexpr int kWelcomeFormatCount = 40;
 constexpr int kWelcomeRepositoryCount = 330;
 const QString kWelcomeSkyThemes[] = {QStringLiteral("Sunset Sky"), QStringLiteral("Starry Sky"),
                                      QStringLiteral("Bright Sky"), QStringLiteral("Morning Sky")};

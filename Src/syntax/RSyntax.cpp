@@ -129,6 +129,9 @@ RSyntax* RSyntax::Copy() const
     copy->fKeepOnTop = fKeepOnTop;
     copy->fRecentRank = fRecentRank;
     copy->fBeautifyMode = fBeautifyMode;
+    // The options dialog works on copies and puts copies back: a missing library it had reported is not reported
+    // again by the next paint of every document of the syntax.
+    copy->fInstallFailureSaid.store(fInstallFailureSaid.load());
     return copy;
 }
 

@@ -62,7 +62,8 @@ public:
     // The record in the layout of an older version (test fixtures of old files).
     int WriteVersion(FILE* file, int version) const;
     static constexpr int kCurrentVersion = 17013;
-    // The saved fields; the copy has its own lock, needs a rebuild and has no maps or language yet.
+    // The saved fields; the copy has its own lock, needs a rebuild and has no maps or language yet. A failure to
+    // install it that was reported stays reported.
     RSyntax* Copy() const;
 
     void SetID(int id) { fID = id; }

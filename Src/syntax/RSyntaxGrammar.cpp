@@ -114,12 +114,12 @@ int RSyntax::InstallSyntax(int quietIfSaid)
     const QString base = R_GetBaseName(library, 0);
     const QString name = R_RemoveAmpersand(fName);
     if (library.isEmpty() || !R_FileExists(library))
-        return fail(QStringLiteral("Error in syntax '%1'. DLL '%2' not found.")
+        return fail(QStringLiteral("Error in syntax '%1'. Library '%2' not found.")
                         .arg(name, base.isEmpty() ? R_GetBaseName(fDLLFile, 0) : base));
     const int loaded = LoadDLLPointer();
     if (loaded == kLibraryNotLoadable)
-        return fail(
-            QStringLiteral("Error in syntax '%1'. DLL '%2' could not be loaded (check 32 vs 64 bit).").arg(name, base));
+        return fail(QStringLiteral("Error in syntax '%1'. Library '%2' could not be loaded (check 32 vs 64 bit).")
+                        .arg(name, base));
     if (loaded < 0)
         return fail(QStringLiteral("Error in syntax '%1'. Function '%2' not found in '%3'.")
                         .arg(name, GetLoadFunctionNames(library).value(0), base));

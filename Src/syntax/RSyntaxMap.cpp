@@ -233,8 +233,9 @@ int RSyntaxMap::CheckRegEx(int pattern, int, const unsigned char* window, Rint64
         const Rint64 end = std::min(nodeEnd - windowStart, windowEnd - windowStart);
         if (end < start)
             return 0;
-        // A match stopped by the retry limit is an error code, which rejects the node like a mismatch.
-        const int matched = onig_match_with_param(rule.fCompiled->Regex(), window, window + end, window + start,
+        // The node's text is the subject, so that "^" anchors at the node's start, not only at a line's. A match
+        // stopped by the retry limit is an error code, which rejects the node like a mismatch.
+        const int matched = onig_match_with_param(rule.fCompiled->Regex(), window + start, window + end, window + start,
                                                   nullptr, ONIG_OPTION_NONE, rule.fCompiled->Param());
         if (matched != end - start)
             return 0;

@@ -137,7 +137,7 @@ TEST_F(WelcomeSetup, KindChoosesThePageShownWithoutASlide)
 TEST_F(WelcomeSetup, TextsCarryTheirCountsAndTheHeadingTheThemeTextColour)
 {
     TFormWelcome* wizard = Wizard();
-    EXPECT_TRUE(wizard->LabelTextInfo->text().contains(QStringLiteral("over 45 formats")));
+    EXPECT_TRUE(wizard->LabelTextInfo->text().contains(QStringLiteral("over 40 formats")));
     EXPECT_TRUE(wizard->LabelHexInfo->text().contains(QStringLiteral("over 330 formats")));
     EXPECT_TRUE(wizard->LabelHexInfo->textInteractionFlags() & Qt::TextSelectableByMouse);
     const QString text = fTheme.GetQColor(1).name();

@@ -155,6 +155,83 @@ TEST_F(SyntaxBadInput, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
     }
 }
 
+// The same three files under the grammars added after C's first few, written once for all of them: whatever a
+// grammar makes of a line of C, of braces or of noise, nothing crashes (Matlab's scanner asserted on noise), each
+// window gets a piece with a tree and every query over it returns.
+class SyntaxBadInputLanguages : public SyntaxBadInput, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sDir = new TestDir;
+        const QByteArray unit = "int a = 1; char* s = \"x\"; int b[2] = {1, (2)}; ";
+        QByteArray chunk;
+        while (chunk.size() < (1 << 20))
+            chunk += unit;
+        QFile line(sDir->Path(QStringLiteral("line")));
+        if (line.open(QIODevice::WriteOnly))
+            for (Rint64 at = 0; at < kLineBytes; at += chunk.size())
+                line.write(chunk.left(qsizetype(std::min<Rint64>(chunk.size(), kLineBytes - at))));
+        const Rint64 window = 4 * RSyntaxTree::GetBlockBytes();
+        QByteArray noise(window, '\0');
+        QRandomGenerator random(7);
+        random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        for (const auto& [name, bytes] : {std::pair{"braces", QByteArray(window, '{')}, {"noise", noise}}) {
+            QFile file(sDir->Path(QString::fromLatin1(name)));
+            if (!file.open(QIODevice::WriteOnly) || !file.resize(kGiB))
+                continue;
+            for (Rint64 at : Windows(kGiB))
+                if (file.seek(std::max<Rint64>(at - window / 2, 0)))
+                    file.write(bytes);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete sDir;
+        sDir = nullptr;
+    }
+    static std::vector<Rint64> Windows(Rint64 size) { return {0, size / 2, size - 4096}; }
+
+    static constexpr Rint64 kLineBytes = 200 * 1000 * 1000;
+    static TestDir* sDir;
+};
+
+TestDir* SyntaxBadInputLanguages::sDir = nullptr;
+
+TEST_P(SyntaxBadInputLanguages, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
+{
+    RSyntax* syntax = Shipped(GetParam());
+    ASSERT_NE(syntax, nullptr);
+    ASSERT_EQ(syntax->CreateMaps(), 0) << Warnings().join('\n').toStdString();
+    // Noise may keep a parse going for long; a parse cut short by the time-out leaves its piece the tree it had.
+    TreeOver(OpenBytes(QByteArray()), syntax); // the parse thread exists from here on
+    gThreadParse->SetTimeout(500000);
+    for (const char* name : {"line", "braces", "noise"}) {
+        SCOPED_TRACE(name);
+        RFile* file = OpenPath(sDir->Path(QString::fromLatin1(name)));
+        ASSERT_GT(file->GetSize(), 0);
+        const std::vector<Rint64> windows = Windows(file->GetSize());
+        RSyntaxTree* tree = TreeOver(file, syntax);
+        WorkAt(tree, file, windows);
+        ASSERT_GE(tree->GetNumRanges(), int(windows.size()));
+        // Not printed: some grammars nest a window of braces deeper than printing a tree can recurse.
+        for (int i = 0; i < tree->GetNumRanges(); ++i) {
+            RSyntaxRange* piece = tree->GetRange(i);
+            std::shared_lock lock(*piece->fLock);
+            EXPECT_NE(piece->fTree, nullptr) << "piece " << i;
+        }
+        fTrees.clear();
+        fFiles.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SyntaxBadInputLanguages,
+                         ::testing::Values("commonlisp", "d", "dart", "elixir", "glsl", "haskell", "julia", "kotlin",
+                                           "latex", "lua", "make", "markdown", "matlab", "objc", "ocaml", "pascal",
+                                           "perl", "php", "powershell", "r", "ruby", "scala", "sql", "swift",
+                                           "syntaxzyq", "yaml", "zig"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 // A parse held at the thread's seam while the test changes what it reads or frees what it parses.
 class SyntaxBadInputHeld : public SyntaxBadInput
 {

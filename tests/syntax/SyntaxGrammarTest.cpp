@@ -187,12 +187,14 @@ TEST_P(SyntaxGrammarWarnings, EachFailureSaysWhatIsMissing)
 INSTANTIATE_TEST_SUITE_P(
     , SyntaxGrammarWarnings,
     ::testing::Values(
-        WarningCase{"NoGrammarShipped", "&Zig", "($SYNTAX_DLL_DIR)/libtree-sitter-zig.so", nullptr, "zig.syntaxzyq",
-                    true, "Error in syntax 'Zig'. DLL 'libtree-sitter-zig.so' not found."},
-        WarningCase{"NotALibrary", "&Junk", "libtree-sitter-junk.so", "not a library", "junk.syntaxzyq", true,
-                    "Error in syntax 'Junk'. DLL 'libtree-sitter-junk.so' could not be loaded (check 32 vs 64 bit)."},
-        WarningCase{"RefusedAbi", "&New", "fixture:libtree-sitter-abi15.so", nullptr, "new.syntaxzyq", true,
-                    "Error in syntax 'New'. DLL 'libtree-sitter-abi15.so' could not be loaded (check 32 vs 64 bit)."},
+        WarningCase{"NoGrammarShipped", "&Ada", "($SYNTAX_DLL_DIR)/libtree-sitter-ada.so", nullptr, "ada.syntaxzyq",
+                    true, "Error in syntax 'Ada'. Library 'libtree-sitter-ada.so' not found."},
+        WarningCase{
+            "NotALibrary", "&Junk", "libtree-sitter-junk.so", "not a library", "junk.syntaxzyq", true,
+            "Error in syntax 'Junk'. Library 'libtree-sitter-junk.so' could not be loaded (check 32 vs 64 bit)."},
+        WarningCase{
+            "RefusedAbi", "&New", "fixture:libtree-sitter-abi15.so", nullptr, "new.syntaxzyq", true,
+            "Error in syntax 'New'. Library 'libtree-sitter-abi15.so' could not be loaded (check 32 vs 64 bit)."},
         WarningCase{"NoEntryPoint", "&None", "fixture:libtree-sitter-noentry.so", nullptr, "none.syntaxzyq", true,
                     "Error in syntax 'None'. Function 'tree_sitter_noentry' not found in 'libtree-sitter-noentry.so'."},
         WarningCase{"NoDefinition", "&G&o", "($SYNTAX_DLL_DIR)/libtree-sitter-go.so", nullptr, "nowhere.syntaxzyq",
@@ -228,7 +230,7 @@ TEST_F(SyntaxGrammar, APaintRetriesAMissingLibraryWithoutRepeatingItsWarning)
     syntax.fName = QStringLiteral("&Zig");
     syntax.fDLLFile = QStringLiteral("/nowhere/libtree-sitter-go.so");
     syntax.fSyntaxFile = QStringLiteral("($SYNTAX_DIR)/go.syntaxzyq");
-    const QStringList once{QStringLiteral("Error in syntax 'Zig'. DLL 'libtree-sitter-go.so' not found.")};
+    const QStringList once{QStringLiteral("Error in syntax 'Zig'. Library 'libtree-sitter-go.so' not found.")};
     EXPECT_EQ(syntax.CreateMaps(), -1);
     EXPECT_EQ(syntax.CreateMaps(), -1);
     EXPECT_EQ(Warnings(), once);
@@ -241,6 +243,28 @@ TEST_F(SyntaxGrammar, APaintRetriesAMissingLibraryWithoutRepeatingItsWarning)
     syntax.fDLLFile = QStringLiteral("($SYNTAX_DLL_DIR)/libtree-sitter-go.so");
     EXPECT_EQ(syntax.CreateMaps(), 0);
     EXPECT_NE(syntax.fHighlightMap, nullptr);
+}
+
+// Options > OK puts copies of the dialog's copies in place of every syntax: the next paints of a document whose
+// grammar is missing stay quiet about what its opening said, and the next document opened says it again.
+TEST_F(SyntaxGrammar, TheOptionsDialogsCopiesKeepAReportedWarningReported)
+{
+    RSyntax* ada = R_SyntaxList().FindSyntax(6); // no grammar ships for Ada
+    ASSERT_NE(ada, nullptr);
+    EXPECT_EQ(ada->InstallSyntax(), -1);
+    EXPECT_EQ(ada->CreateMaps(), -1);
+    const QString said = QStringLiteral("Error in syntax 'Ada'. Library 'libtree-sitter-ada.so' not found.");
+    ASSERT_EQ(Warnings(), QStringList{said});
+    RList working;
+    RSyntaxList::CopySyntaxes(working, R_SyntaxList());
+    RSyntaxList::CopySyntaxes(R_SyntaxList(), working);
+    RSyntaxList::ClearSyntaxes(working);
+    ada = R_SyntaxList().FindSyntax(6);
+    EXPECT_EQ(ada->CreateMaps(), -1);
+    EXPECT_EQ(ada->CreateMaps(), -1);
+    EXPECT_EQ(Warnings(), QStringList{said});
+    EXPECT_EQ(ada->InstallSyntax(), -1);
+    EXPECT_EQ(Warnings(), (QStringList{said, said}));
 }
 
 TEST_F(SyntaxGrammar, AMissingDefinitionIsExtractedFromTheArchive)

@@ -181,6 +181,28 @@ TEST_F(SyntaxQueryMapsRules, ANodeIsClippedToTheWindowAndTheEncodingRecompiles)
     EXPECT_EQ(fMap->fRules[2]->fCompiledEncoding, RSyntaxMap::kUtf8);
 }
 
+// Queries anchor their expressions with "^" and "$" at the captured node's own text, which mostly starts inside a
+// line: "(let" in Lisp, "\"key\": 1" in JSON.
+TEST_F(SyntaxQueryMapsRules, AnAnchoredExpressionHoldsForANodeInsideALine)
+{
+    RSyntaxMap map(RSyntaxMap::kHighlight, fJson);
+    const char* query = "((number) @n (#match? @n \"^[0-9]+$\"))";
+    int offset = 0;
+    int type = 0;
+    ASSERT_EQ(map.CreateMap(query, int(std::strlen(query)), &offset, &type), 0);
+    const QByteArray line("{\"a\": 42, \"b\": 4e2}\n");
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.constData());
+    const Rint64 at = 1000; // the window's place in the file
+    const auto check = [&](const char* node) {
+        const Rint64 start = at + line.indexOf(node);
+        return map.CheckRegEx(0, 0, bytes, start, start + Rint64(std::strlen(node)), at, at + line.size(), 0);
+    };
+    EXPECT_EQ(check("42"), 1);
+    EXPECT_EQ(check("4e2"), 0);
+    // Its start is the window's: the same as before.
+    EXPECT_EQ(map.CheckRegEx(0, 0, reinterpret_cast<const unsigned char*>("42"), at, at + 2, at, at + 2, 0), 1);
+}
+
 TEST_F(SyntaxQueryMapsRules, AnExpressionThatDoesNotCompileNeverRejects)
 {
     RSyntaxMap map(RSyntaxMap::kHighlight, fJson);

@@ -479,4 +479,85 @@ TEST_F(SyntaxColourXvfb, ABrokenDefinitionFileIsReportedAtItsPlaceInItsTab)
     EXPECT_TRUE(WaitFor([&] { return ReadFile(definition) == expected; }, kStepMs)) << ReadFile(definition).constData();
 }
 
+// Languages whose grammars came later, each opened by its mask in the program: every probed text shows in its
+// style's colour, and none in the colour of the style it must be told from.
+struct ScreenProbe
+{
+    const char* text;
+    // The style whose colour the text shows, and one whose colour it must not show; null when none.
+    const char* style;
+    const char* notStyle;
+};
+
+struct ScreenSample
+{
+    const char* file;
+    const char* text;
+    std::vector<ScreenProbe> probes;
+    friend void PrintTo(const ScreenSample& c, std::ostream* os) { *os << c.file; }
+};
+
+class SyntaxLanguagesXvfb : public SyntaxColourXvfb, public ::testing::WithParamInterface<ScreenSample>
+{
+};
+
+TEST_P(SyntaxLanguagesXvfb, ItsKeywordsStringsAndCommentsShowInTheirStylesColours)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the twin needs an X server (run through ctest, which starts one)";
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const ScreenSample& c = GetParam();
+    const QByteArray text(c.text);
+    ASSERT_NO_FATAL_FAILURE(StartOnFile(QString::fromLatin1(c.file), text));
+    std::vector<QRect> places;
+    for (const ScreenProbe& probe : c.probes) {
+        places.push_back(WordRect(text.indexOf(probe.text), int(std::strlen(probe.text))));
+        ASSERT_TRUE(places.back().isValid()) << "the twin does not show " << probe.text;
+    }
+    const auto allShown = [&](const QImage& shot) {
+        for (size_t i = 0; i < places.size(); ++i)
+            if (c.probes[i].style && Near(shot, places[i], StyleColour(c.probes[i].style)) == 0)
+                return false;
+        return true;
+    };
+    const QImage shot =
+        ShotUntil([&] { return Grab(QStringLiteral("syntax-languages-%1.png").arg(QLatin1String(c.file))); }, allShown);
+    for (size_t i = 0; i < places.size(); ++i) {
+        const ScreenProbe& probe = c.probes[i];
+        if (probe.style) {
+            EXPECT_GT(Near(shot, places[i], StyleColour(probe.style)), 0)
+                << probe.text << " is not in the " << probe.style << " colour";
+        }
+        if (probe.notStyle) {
+            EXPECT_EQ(Near(shot, places[i], StyleColour(probe.notStyle)), 0)
+                << probe.text << " is in the " << probe.notStyle << " colour";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SyntaxLanguagesXvfb,
+    ::testing::Values(
+        // The text around the PHP code is HTML, coloured by the injected HTML grammar.
+        ScreenSample{"page.php",
+                     "<html>\n<body>\n<?php\n// note\nfunction greet() {\n    return \"hi\";\n}\n?>\n"
+                     "</body>\n</html>\n",
+                     {{"function", "keyword", "string"},
+                      {"\"hi\"", "string", "keyword"},
+                      {"// note", "comment", nullptr},
+                      {"body", "tag.name", "keyword"}}},
+        // Headings take the keyword style and code blocks the string style; plain text neither.
+        ScreenSample{"notes.md",
+                     "# Title\n\nSome plain text.\n\n```c\nint x = 1;\n```\n",
+                     {{"Title", "keyword", nullptr}, {"int x", "string", nullptr}, {"plain", nullptr, "keyword"}}},
+        // Keys and values are told apart.
+        ScreenSample{
+            "settings.yaml",
+            "# settings\nname: \"zyq\"\ncount: 42\n",
+            {{"name", "property", "string"}, {"\"zyq\"", "string", "property"}, {"# settings", "comment", nullptr}}}),
+    [](const ::testing::TestParamInfo<ScreenSample>& info) {
+        return QString::fromLatin1(info.param.file).section(QLatin1Char('.'), -1).toStdString();
+    });
+
 } // namespace
