@@ -75,8 +75,8 @@ protected:
         QStyleOptionButton option;
         option.initFrom(box);
         option.text = box->text();
-        QRect rect = box->style()->subElementRect(
-            onLabel ? QStyle::SE_CheckBoxContents : QStyle::SE_CheckBoxIndicator, &option, box);
+        QRect rect = box->style()->subElementRect(onLabel ? QStyle::SE_CheckBoxContents : QStyle::SE_CheckBoxIndicator,
+                                                  &option, box);
         if (onLabel)
             rect.setWidth(box->fontMetrics().horizontalAdvance(QString(box->text()).remove(QLatin1Char('&'))));
         ASSERT_FALSE(rect.isEmpty());
@@ -162,9 +162,9 @@ TEST_F(CheckSumDialogBox, DigestsShowWholeInThePanel)
 {
     const QByteArray bytes("The quick brown fox jumps over the lazy dog");
     gEdit = OpenHexDocument(bytes);
-    TFormCheckSum::fFlags = int(RChecksumAlgorithm::Mask(kAlgorithmMD5) | RChecksumAlgorithm::Mask(kAlgorithmSHA256) |
-                                RChecksumAlgorithm::Mask(kAlgorithmSHA384) |
-                                RChecksumAlgorithm::Mask(kAlgorithmSHA512));
+    TFormCheckSum::fFlags =
+        int(RChecksumAlgorithm::Mask(kAlgorithmMD5) | RChecksumAlgorithm::Mask(kAlgorithmSHA256) |
+            RChecksumAlgorithm::Mask(kAlgorithmSHA384) | RChecksumAlgorithm::Mask(kAlgorithmSHA512));
     TFormCheckSum* dialog = Dialog();
     dialog->RadioFile->setChecked(true);
     {
