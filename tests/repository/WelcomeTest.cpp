@@ -8,9 +8,11 @@
 #include "RTheme.h"
 #include "RWelcomeHost.h"
 #include "RepositoryFixture.h"
+#include "ShippedFiles.h"
 
 #include <QApplication>
 #include <QParallelAnimationGroup>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimerEvent>
 #include <functional>
@@ -137,8 +139,8 @@ TEST_F(WelcomeSetup, KindChoosesThePageShownWithoutASlide)
 TEST_F(WelcomeSetup, TextsCarryTheirCountsAndTheHeadingTheThemeTextColour)
 {
     TFormWelcome* wizard = Wizard();
-    EXPECT_TRUE(wizard->LabelTextInfo->text().contains(QStringLiteral("over 45 formats")));
-    EXPECT_TRUE(wizard->LabelHexInfo->text().contains(QStringLiteral("over 330 formats")));
+    EXPECT_FALSE(wizard->LabelTextInfo->text().contains(QLatin1Char('%')));
+    EXPECT_FALSE(wizard->LabelHexInfo->text().contains(QLatin1Char('%')));
     EXPECT_TRUE(wizard->LabelHexInfo->textInteractionFlags() & Qt::TextSelectableByMouse);
     const QString text = fTheme.GetQColor(1).name();
     EXPECT_TRUE(wizard->LabelWelcome->text().contains(QStringLiteral("color=\"") + text + QLatin1Char('"')))
@@ -516,3 +518,51 @@ TEST_F(WelcomeClose, LinksAcceptWithTheirChoiceAndTheRestRejectKeepingEveryChoic
 }
 
 } // namespace
+
+// The hex page's claims about templates against the files this build ships: the catalogue in the source tree
+// counted here by itself, the wizard reading the program's data folder.
+TEST_F(WelcomeSetup, HexPageCountsAndNamesTheTemplatesThatShip)
+{
+    QStringList shipped;
+    QFile records(QString::fromUtf8(buildpaths::ShippedRepository()) + QStringLiteral("/records.txt"));
+    ASSERT_TRUE(records.open(QIODevice::ReadOnly));
+    for (const QByteArray& raw : records.readAll().split('\n')) {
+        const QStringList fields = QString::fromUtf8(raw).split(QLatin1Char('|'));
+        if (fields.size() == 11 && !fields[0].startsWith(QLatin1Char('#')) && fields[1] == QLatin1String("template")) {
+            const QString base = QFileInfo(fields[2]).completeBaseName();
+            if (!shipped.contains(base))
+                shipped << base;
+        }
+    }
+    ASSERT_GE(shipped.size(), 2);
+    shipped.sort(Qt::CaseInsensitive);
+
+    RRepository* savedRepository = gRepository;
+    // The program's data folder of this build: bin/Data beside tests/.
+    fRepository->SetFoldersForTest(Path(QStringLiteral("config")),
+                                   QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/Data"));
+    gRepository = fRepository.get();
+    const QString text = Wizard()->LabelHexInfo->text();
+    delete FormWelcome;
+    gRepository = savedRepository;
+
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Ships with %1 templates (%2)").arg(shipped.size()).arg(shipped.join(", "))))
+        << text.toStdString();
+    // No format the build does not ship, and no count of the online side it cannot know.
+    for (const char* absent : {"PNG", "EXE", "MP3", "AVI", "over "})
+        EXPECT_FALSE(text.contains(QLatin1String(absent))) << absent;
+}
+
+TEST_F(WelcomeSetup, HexPageWithoutACatalogueGivesNoNumber)
+{
+    RRepository* savedRepository = gRepository;
+    // The fixture's data folder holds no catalogue.
+    gRepository = fRepository.get();
+    const QString text = Wizard()->LabelHexInfo->text();
+    delete FormWelcome;
+    gRepository = savedRepository;
+    EXPECT_TRUE(text.contains(QStringLiteral("Integrated online repository of templates and scripts.")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[0-9]")))) << text.toStdString();
+}
