@@ -523,19 +523,11 @@ TEST_F(WelcomeClose, LinksAcceptWithTheirChoiceAndTheRestRejectKeepingEveryChoic
 // counted here by itself, the wizard reading the program's data folder.
 TEST_F(WelcomeSetup, HexPageCountsAndNamesTheTemplatesThatShip)
 {
-    QStringList shipped;
-    QFile records(QString::fromUtf8(buildpaths::ShippedRepository()) + QStringLiteral("/records.txt"));
-    ASSERT_TRUE(records.open(QIODevice::ReadOnly));
-    for (const QByteArray& raw : records.readAll().split('\n')) {
-        const QStringList fields = QString::fromUtf8(raw).split(QLatin1Char('|'));
-        if (fields.size() == 11 && !fields[0].startsWith(QLatin1Char('#')) && fields[1] == QLatin1String("template")) {
-            const QString base = QFileInfo(fields[2]).completeBaseName();
-            if (!shipped.contains(base))
-                shipped << base;
-        }
-    }
-    ASSERT_GE(shipped.size(), 2);
-    shipped.sort(Qt::CaseInsensitive);
+    QStringList names;
+    for (const QString& name : shipped::Names(QStringLiteral("template")))
+        names << QFileInfo(name).completeBaseName();
+    ASSERT_GE(names.size(), 2);
+    names.sort(Qt::CaseInsensitive);
 
     RRepository* savedRepository = gRepository;
     // The program's data folder of this build: bin/Data beside tests/.
@@ -546,8 +538,7 @@ TEST_F(WelcomeSetup, HexPageCountsAndNamesTheTemplatesThatShip)
     delete FormWelcome;
     gRepository = savedRepository;
 
-    EXPECT_TRUE(
-        text.contains(QStringLiteral("Ships with %1 templates (%2)").arg(shipped.size()).arg(shipped.join(", "))))
+    EXPECT_TRUE(text.contains(QStringLiteral("Ships with %1 templates (%2)").arg(names.size()).arg(names.join(", "))))
         << text.toStdString();
     // No format the build does not ship, and no count of the online side it cannot know.
     for (const char* absent : {"PNG", "EXE", "MP3", "AVI", "over "})
