@@ -145,8 +145,8 @@ void TFormCheckSum::UpdateAlgorithmsBox()
 
 void TFormCheckSum::on_CheckAlgorithms_clicked(bool)
 {
-    // The list decides, not the state the click cycled the tri-state box to (the mouse and the mnemonic reach it
-    // through different paths): every algorithm ticked means none, anything else means all.
+    // The list decides, not the state the tri-state cycle left the box in: every algorithm ticked means none,
+    // anything else (a partial box included) means all.
     int ticked = 0;
     for (int i = 0; i < ListAlgorithms->count(); ++i)
         ticked += ListAlgorithms->item(i)->checkState() == Qt::Checked ? 1 : 0;
