@@ -3,6 +3,7 @@
 #include "RConfig.h"
 #include "RHelp.h"
 #include "RInterface.h"
+#include "RRepository.h"
 #include "RStackedWidgetIndicator.h"
 #include "RTheme.h"
 #include "RThemeSlotNames.h"
@@ -12,6 +13,7 @@
 #include "RWindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLayout>
 #include <QResizeEvent>
 #include <QSignalBlocker>
@@ -24,11 +26,23 @@ RWelcomeHost* TFormWelcome::fHost = nullptr;
 
 namespace {
 
-// Fewer than the built-in languages whose grammar library ships (Data/tree-sitter): the sentence must hold.
-constexpr int kWelcomeFormatCount = 40;
-constexpr int kWelcomeRepositoryCount = 330;
 const QString kWelcomeSkyThemes[] = {QStringLiteral("Sunset Sky"), QStringLiteral("Starry Sky"),
                                      QStringLiteral("Bright Sky"), QStringLiteral("Morning Sky")};
+
+// The hex page's word on templates, true of what ships: the shipped templates counted and named from the program's
+// own catalogue; without one, no number.
+QString ShippedTemplatesText()
+{
+    QStringList names = gRepository ? gRepository->GetShippedNames(RChangeRecord::kTemplate) : QStringList();
+    if (names.isEmpty())
+        return QStringLiteral("Integrated online repository of templates and scripts.");
+    for (QString& name : names)
+        name = QFileInfo(name).completeBaseName();
+    const QString count =
+        names.size() == 1 ? QStringLiteral("1 template") : QStringLiteral("%1 templates").arg(names.size());
+    return QStringLiteral("Ships with %1 (%2) and an integrated online repository of more templates and scripts.")
+        .arg(count, names.join(QStringLiteral(", ")));
+}
 
 QString WelcomePicture(const char* name, int number)
 {
@@ -46,8 +60,7 @@ TFormWelcome::TFormWelcome(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
     fIndicator = new RStackedWidgetIndicator(this);
     fIndicator->SetCount(Stack->count());
     connect(fIndicator, &RStackedWidgetIndicator::clicked, this, &TFormWelcome::On_Indicator_clicked);
-    LabelHexInfo->setText(LabelHexInfo->text().arg(kWelcomeRepositoryCount));
-    LabelTextInfo->setText(LabelTextInfo->text().arg(kWelcomeFormatCount));
+    LabelHexInfo->setText(LabelHexInfo->text().arg(ShippedTemplatesText()));
     for (QLabel* label : findChildren<QLabel*>())
         R_CheckFontSize(label);
 

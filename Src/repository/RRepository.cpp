@@ -256,13 +256,29 @@ void RRepository::ReadLocalRepositoryDate()
     }
 }
 
-RChangeRecord* RRepository::FindShippedRecord(int type, const QString& filename) const
+const std::vector<std::unique_ptr<RChangeRecord>>& RRepository::ShippedRecords() const
 {
     if (!fShippedRead) {
         fShippedRead = true;
         if (FilePtr file = OpenForReading(GetRepositoryChangeFile(0)))
             ReadRecords(file.get(), fShippedRecords);
     }
+    return fShippedRecords;
+}
+
+QStringList RRepository::GetShippedNames(int type) const
+{
+    QStringList names;
+    for (const auto& record : ShippedRecords())
+        if (record->type == type && R_CompareVersion(record->requiresversion) <= 0 && !names.contains(record->filename))
+            names << record->filename;
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+RChangeRecord* RRepository::FindShippedRecord(int type, const QString& filename) const
+{
+    ShippedRecords();
     for (auto it = fShippedRecords.rbegin(); it != fShippedRecords.rend(); ++it) {
         RChangeRecord* shipped = it->get();
         if (shipped->type != type || shipped->filename != filename || R_CompareVersion(shipped->requiresversion) > 0)

@@ -50,6 +50,9 @@ public:
     // The newest version of a built-in file in the program's own catalogue that this program can install and that
     // was not withdrawn: the working database's record when it is the same one, else the shipped record itself.
     RChangeRecord* FindShippedRecord(int type, const QString& filename) const;
+    // The file names of a type that the program's own catalogue holds and this program can install, each once,
+    // sorted without case: what ships, whatever the working database has learnt since.
+    QStringList GetShippedNames(int type) const;
     RChangeRecord* GetLatestRecord() const { return fChangeRecords.empty() ? nullptr : fChangeRecords.back().get(); }
     int GetLatestID() const { return fChangeRecords.empty() ? -1 : fChangeRecords.back()->id; }
     QString GetLatestIDStr() const;
@@ -180,6 +183,7 @@ private:
     // The shipped catalogue, read on first use after a Read; the built-in files are installed from it.
     mutable std::vector<std::unique_ptr<RChangeRecord>> fShippedRecords;
     mutable bool fShippedRead = false;
+    const std::vector<std::unique_ptr<RChangeRecord>>& ShippedRecords() const;
     QStringList* fErrorSink = nullptr;
     QString fLocalDate;
     int fLocalID = 0;

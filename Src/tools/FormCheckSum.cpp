@@ -143,13 +143,14 @@ void TFormCheckSum::UpdateAlgorithmsBox()
                                                                        : Qt::PartiallyChecked);
 }
 
-void TFormCheckSum::on_CheckAlgorithms_clicked(bool checked)
+void TFormCheckSum::on_CheckAlgorithms_clicked(bool)
 {
-    // A click never leaves the box partly checked: the next state of a partial box is a full one.
-    if (CheckAlgorithms->checkState() == Qt::PartiallyChecked) {
-        CheckAlgorithms->setCheckState(Qt::Checked);
-        checked = true;
-    }
+    // The list decides, not the state the tri-state cycle left the box in: every algorithm ticked means none,
+    // anything else (a partial box included) means all.
+    int ticked = 0;
+    for (int i = 0; i < ListAlgorithms->count(); ++i)
+        ticked += ListAlgorithms->item(i)->checkState() == Qt::Checked ? 1 : 0;
+    const bool checked = ticked < ListAlgorithms->count();
     {
         const QSignalBlocker blocker(ListAlgorithms);
         for (int i = 0; i < ListAlgorithms->count(); ++i)

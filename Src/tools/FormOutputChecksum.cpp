@@ -84,6 +84,12 @@ void TFormOutputChecksum::ApplyFonts()
 void TFormOutputChecksum::Refresh()
 {
     fModel->Reset();
+    // The longest digests (SHA-512: 128 digits) are wider than the stored column: widen it to show them whole,
+    // never narrow what the user made wider.
+    const int stored = GridChecksum->columnWidth(1);
+    GridChecksum->resizeColumnToContents(1);
+    if (GridChecksum->columnWidth(1) < stored)
+        GridChecksum->setColumnWidth(1, stored);
 }
 
 void TFormOutputChecksum::FocusGrid()

@@ -16,7 +16,8 @@ int RChecksumTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant RChecksumTableModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid())
+    // The tool tip holds the whole text where a narrowed column cuts it.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid())
         return QVariant();
     return fPanel->GetChecksumCell(index.column(), index.row());
 }

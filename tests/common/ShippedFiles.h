@@ -30,6 +30,22 @@ inline QString NewestPath(const QString& name)
     return folder + QLatin1Char('/') + name.left(dot) + QStringLiteral(".v") + version + name.mid(dot);
 }
 
+// The file names of one kind ("template", "script") the catalogue lists, each once, in the order first listed.
+inline QStringList Names(const QString& kind)
+{
+    QFile records(QString::fromUtf8(buildpaths::ShippedRepository()) + QStringLiteral("/records.txt"));
+    QStringList names;
+    if (!records.open(QIODevice::ReadOnly))
+        return names;
+    for (const QByteArray& raw : records.readAll().split('\n')) {
+        const QStringList fields = QString::fromUtf8(raw).split(QLatin1Char('|'));
+        if (fields.size() == 11 && !fields[0].startsWith(QLatin1Char('#')) && fields[1] == kind &&
+            !names.contains(fields[2]))
+            names << fields[2];
+    }
+    return names;
+}
+
 inline QByteArray NewestSource(const QString& name)
 {
     QFile file(NewestPath(name));

@@ -8,9 +8,11 @@
 #include "RTheme.h"
 #include "RWelcomeHost.h"
 #include "RepositoryFixture.h"
+#include "ShippedFiles.h"
 
 #include <QApplication>
 #include <QParallelAnimationGroup>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimerEvent>
 #include <functional>
@@ -137,8 +139,8 @@ TEST_F(WelcomeSetup, KindChoosesThePageShownWithoutASlide)
 TEST_F(WelcomeSetup, TextsCarryTheirCountsAndTheHeadingTheThemeTextColour)
 {
     TFormWelcome* wizard = Wizard();
-    EXPECT_TRUE(wizard->LabelTextInfo->text().contains(QStringLiteral("over 40 formats")));
-    EXPECT_TRUE(wizard->LabelHexInfo->text().contains(QStringLiteral("over 330 formats")));
+    EXPECT_FALSE(wizard->LabelTextInfo->text().contains(QLatin1Char('%')));
+    EXPECT_FALSE(wizard->LabelHexInfo->text().contains(QLatin1Char('%')));
     EXPECT_TRUE(wizard->LabelHexInfo->textInteractionFlags() & Qt::TextSelectableByMouse);
     const QString text = fTheme.GetQColor(1).name();
     EXPECT_TRUE(wizard->LabelWelcome->text().contains(QStringLiteral("color=\"") + text + QLatin1Char('"')))
@@ -516,3 +518,42 @@ TEST_F(WelcomeClose, LinksAcceptWithTheirChoiceAndTheRestRejectKeepingEveryChoic
 }
 
 } // namespace
+
+// The hex page's claims about templates against the files this build ships: the catalogue in the source tree
+// counted here by itself, the wizard reading the program's data folder.
+TEST_F(WelcomeSetup, HexPageCountsAndNamesTheTemplatesThatShip)
+{
+    QStringList names;
+    for (const QString& name : shipped::Names(QStringLiteral("template")))
+        names << QFileInfo(name).completeBaseName();
+    ASSERT_GE(names.size(), 2);
+    names.sort(Qt::CaseInsensitive);
+
+    RRepository* savedRepository = gRepository;
+    // The program's data folder of this build: bin/Data beside tests/.
+    fRepository->SetFoldersForTest(Path(QStringLiteral("config")),
+                                   QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/Data"));
+    gRepository = fRepository.get();
+    const QString text = Wizard()->LabelHexInfo->text();
+    delete FormWelcome;
+    gRepository = savedRepository;
+
+    EXPECT_TRUE(text.contains(QStringLiteral("Ships with %1 templates (%2)").arg(names.size()).arg(names.join(", "))))
+        << text.toStdString();
+    // No format the build does not ship, and no count of the online side it cannot know.
+    for (const char* absent : {"PNG", "EXE", "MP3", "AVI", "over "})
+        EXPECT_FALSE(text.contains(QLatin1String(absent))) << absent;
+}
+
+TEST_F(WelcomeSetup, HexPageWithoutACatalogueGivesNoNumber)
+{
+    RRepository* savedRepository = gRepository;
+    // The fixture's data folder holds no catalogue.
+    gRepository = fRepository.get();
+    const QString text = Wizard()->LabelHexInfo->text();
+    delete FormWelcome;
+    gRepository = savedRepository;
+    EXPECT_TRUE(text.contains(QStringLiteral("Integrated online repository of templates and scripts.")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[0-9]")))) << text.toStdString();
+}
