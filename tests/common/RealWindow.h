@@ -162,6 +162,21 @@ inline QImage Shot(const QString& name)
     return shot;
 }
 
+// The absolute rectangle xwininfo reports of a window, from its output; -1 for a field it lacks.
+inline QRect XWinInfoRect(const QString& info)
+{
+    const auto field = [&](const char* name) {
+        const QString key = QString::fromLatin1(name);
+        for (const QString& line : info.split(QLatin1Char('\n'))) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.startsWith(key))
+                return trimmed.mid(key.size()).trimmed().toInt();
+        }
+        return -1;
+    };
+    return QRect(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"), field("Height:"));
+}
+
 // The screen rectangle of a row of a view, across its whole viewport.
 inline QRect RowOnScreen(const QAbstractItemView* view, int row)
 {

@@ -17,13 +17,10 @@
 #include "RTheme.h"
 #include "RealWindow.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
-#include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 

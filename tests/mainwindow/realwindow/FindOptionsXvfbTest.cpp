@@ -13,13 +13,10 @@
 #include "RToolButton.h"
 #include "RealWindow.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
-#include <QProcess>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -19,11 +19,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
-#include <QScreen>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <atomic>
 
 namespace {

@@ -12,14 +12,10 @@
 #include "RealWindow.h"
 #include "StatusWindowFixture.h"
 
-#include <QDir>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
-#include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 

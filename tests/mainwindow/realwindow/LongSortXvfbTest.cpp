@@ -13,11 +13,9 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <QToolButton>
 #include <atomic>
 #include <shared_mutex>

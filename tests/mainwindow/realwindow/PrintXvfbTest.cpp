@@ -9,14 +9,10 @@
 #include "RealWindow.h"
 #include "StatusWindowFixture.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
-#include <QProcess>
-#include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 namespace {

@@ -11,18 +11,12 @@
 #include "RealWindow.h"
 #include "StatusWindowFixture.h"
 
-#include <QDir>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPointer>
-#include <QProcess>
-#include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
