@@ -1,8 +1,9 @@
 #pragma once
 
-// Helpers of the tests that show the program's windows in their own process on a real X server: keys, text and
-// clicks sent through the X server as a user's devices send them, pictures of the screen kept in ZYQ_GRAB_DIR,
-// where a view's items lie on the screen, and a driver that acts on a dialog from inside its modal loop.
+// Helpers of the tests that drive the program's windows on a real X server, in their own process or in the
+// program's: keys, text and clicks sent through the X server as a user's devices send them, the files a case reads
+// and writes, the window shown and exposed, pictures of the screen kept in ZYQ_GRAB_DIR, where a window or a
+// view's items lie on the screen, and drivers that act on a dialog from inside its modal loop.
 
 #include "RProgress.h"
 #include "TurnEvents.h"
