@@ -8,7 +8,7 @@
 
 #include "FormBookmarks.h"
 #include "GrabProbe.h"
-#include "ProgramTwin.h"
+#include "PanelsProgramFixture.h"
 #include "RBookmark.h"
 #include "RCompile.h"
 #include "RConfig.h"
@@ -29,43 +29,13 @@ namespace {
 using namespace realwindow;
 using GrabProbe::Contrast;
 
-class BookmarksInProgram : public ProgramUnderX
+class BookmarksInProgram : public PanelsProgramFixture
 {
 protected:
     QString Start(const QString& display, const QString& name)
     {
         fOut.clear();
-        StartProgram(display, {QStringLiteral("-debug"), name});
-        if (!WaitForOutput("Finished Startup", kStartMs)) {
-            ADD_FAILURE() << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
-            return {};
-        }
-        const QString title = QStringLiteral("Zyq Editor - ") + Work(name);
-        if (!WaitFor([&] { return FindWindow(display, title); }, kStartMs)) {
-            ADD_FAILURE() << "no window titled " << title.toStdString();
-            return {};
-        }
-        Focus(display);
-        return title;
-    }
-
-    // No window manager: the main window takes the keyboard only when told.
-    void Focus(const QString& display)
-    {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
-    }
-
-    QImage Shot(const QString& display, const QString& name)
-    {
-        const QString path = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(path);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, display);
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
-    }
-
-    QImage ShotWhen(const QString& display, const QString& name, const std::function<bool(const QImage&)>& shows)
-    {
-        return ShotUntil([&] { return Shot(display, name); }, shows);
+        return PanelsProgramFixture::Start(display, {name}, name);
     }
 
     QString WindowName(const QString& display, const QString& id)
@@ -177,8 +147,6 @@ protected:
     // A point of the grid a few rows below its last one, where a press sets no current row (the twin's panel may
     // be taller than the program's: its rows are where the program's are, its bottom is not).
     QPoint BelowRows() const { return NameCell(5).center(); }
-
-    ProgramTwin fTwin;
 };
 
 // The lines of a CSV file the program wrote; empty when there is none.

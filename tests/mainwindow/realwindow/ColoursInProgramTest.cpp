@@ -4,16 +4,11 @@
 // names. Template colours are probed at the rectangles of the program's twin (ProgramTwin.h); the byte rule's cells
 // are found from the one colour the case makes unmistakable. The pictures stay in the grab folder.
 
-#include "FormZyqEd.h"
-#include "FormZyqEdWindow.h"
 #include "GrabProbe.h"
+#include "OptionsProgramUnderX.h"
 #include "ProgramTwin.h"
-#include "ProgramUnderX.h"
-#include "RCharSetList.h"
-#include "RCodecs.h"
 #include "RColor.h"
 #include "RConfig.h"
-#include "RConverterList.h"
 #include "REditZyq.h"
 #include "RHighlight.h"
 #include "RInterface.h"
@@ -39,7 +34,7 @@ QRgb Rgb(RColor color)
     return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-class ColoursInProgram : public ProgramUnderX
+class ColoursInProgram : public OptionsProgramUnderX
 {
 protected:
     // Writes the configuration the program will read: the theme given, and with controlRule the rule "&Control
@@ -47,21 +42,7 @@ protected:
     // and the rule's hex colour.
     void WriteConfiguration(bool controlRule, const QString& theme = QStringLiteral("Bright Sky"))
     {
-        for (const auto& [variable, folder] :
-             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
-              std::pair{"XDG_CACHE_HOME", "cache"}})
-            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
-        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
-        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
-        R_InitializeCustomCodecs();
-        R_InitializeCharSets();
-        R_InitializeConverters();
-        TFormZyqEd::CreateConfig();
-        auto* frame = new TFormZyqEdWindow(nullptr);
-        gConfig->CreateDefaults();
-        gConfig->fCheckOnlyOne = 0;
-        // The configuration holds none of the built-in templates: no offer of the shipped ones may stop the start.
-        gConfig->fRepositoryAskInstall = 0;
+        const auto frame = UseSandboxConfiguration();
         ASSERT_NE(gTheme, nullptr);
         gTheme->ChangeTheme(theme, 1, 0);
         fDataBack = R_LookupStyleBackColor(19, nullptr);
@@ -71,9 +52,7 @@ protected:
         if (controlRule)
             for (int i = 0; i < gConfig->fInterfaces.GetCount(); ++i)
                 static_cast<RInterface*>(gConfig->fInterfaces.Get(i))->AddHighlight(rule->fID);
-        gConfig->fFirstRun = 0;
         gConfig->Write();
-        delete frame;
     }
 
     void Start(const QStringList& arguments, const QString& title)
@@ -87,14 +66,6 @@ protected:
         ASSERT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId},
                        fDisplay),
                   QString());
-    }
-
-    QImage Grab(const QString& name)
-    {
-        const QString shot = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(shot);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, fDisplay);
-        return QImage(shot).convertToFormat(QImage::Format_RGB32);
     }
 
     // The run of hex cells painted in the colour: of the rows of pixels with a run of that colour wider than two
@@ -130,7 +101,6 @@ protected:
 
     void TemplateColoursInHexViewAndGrid(const QString& theme, const char* back, RColor drawnBack);
 
-    QString fDisplay;
     RColor fDataBack = -1;
     RColor fRuleBack = -1;
 };

@@ -15,23 +15,16 @@
 #include "RTabWidget.h"
 #include "RTabWidgetStack.h"
 #include "RTheme.h"
+#include "RealWindow.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
-#include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
-bool XKeys(const QStringList& keys)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
-                                 keys) == 0;
-}
+using namespace RealWindow;
 
 QByteArray Pattern(int size)
 {
@@ -54,38 +47,6 @@ QByteArray Bytes(TFormEdit* document)
     return bytes;
 }
 
-// Presses Return once the compare dialog is up and active, from inside its modal loop, after noting what it
-// proposed.
-class DialogDriver : public QObject
-{
-public:
-    DialogDriver()
-    {
-        connect(&fTimer, &QTimer::timeout, this, &DialogDriver::Poll);
-        fTimer.start(50);
-    }
-    bool returned = false;
-    QString fileA;
-    QString fileB;
-    bool compareFocused = false;
-
-private:
-    void Poll()
-    {
-        if (returned || !FormCompare || !FormCompare->isVisible())
-            return;
-        if (!FormCompare->isActiveWindow()) {
-            FormCompare->activateWindow();
-            return;
-        }
-        fileA = FormCompare->ComboFileA->currentText();
-        fileB = FormCompare->ComboFileB->currentText();
-        compareFocused = QApplication::focusWidget() == FormCompare->ButtonOK;
-        returned = XKeys({QStringLiteral("Return")});
-    }
-    QTimer fTimer;
-};
-
 class CompareXvfb : public ExecuteFixture
 {
 protected:
@@ -94,29 +55,12 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
         ExecuteFixture::SetUp();
-        fFrame->resize(1200, 900);
-        fFrame->show();
-        fFrame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        ASSERT_TRUE(ShowActive(fFrame, QSize(1200, 900)));
     }
     void TearDown() override
     {
         delete FormCompare;
         ExecuteFixture::TearDown();
-    }
-
-    static QImage Shot(const QString& name)
-    {
-        QTest::qWait(300);
-        QGuiApplication::sync();
-        const QImage shot =
-            QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-        QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-        if (dir.isEmpty())
-            dir = QDir::tempPath();
-        QDir().mkpath(dir);
-        shot.save(dir + QLatin1Char('/') + name);
-        return shot;
     }
 
     // Pixels of the byte's hex cell (its two digits, between the text lines) in the colour.
@@ -156,12 +100,18 @@ TEST_F(CompareXvfb, CompareStepCopyUndoAndClearInTheWindow)
     b->GetMainEditor()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
 
-    DialogDriver driver;
+    QString fileA, fileB;
+    bool compareFocused = false;
+    WindowDriver driver([] { return FormCompare; }, PressReturn([&](QWidget*) {
+                            fileA = FormCompare->ComboFileA->currentText();
+                            fileB = FormCompare->ComboFileB->currentText();
+                            compareFocused = QApplication::focusWidget() == FormCompare->ButtonOK;
+                        }));
     ASSERT_TRUE(XKeys({QStringLiteral("ctrl+m")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.returned && !FormCompare->isVisible(); }, 15000));
-    EXPECT_EQ(driver.fileA, b->GetFile()->GetName());
-    EXPECT_EQ(driver.fileB, a->GetFile()->GetName());
-    EXPECT_TRUE(driver.compareFocused);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.Done() && !FormCompare->isVisible(); }, 15000));
+    EXPECT_EQ(fileA, b->GetFile()->GetName());
+    EXPECT_EQ(fileB, a->GetFile()->GetName());
+    EXPECT_TRUE(compareFocused);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fWindow->DockOutputCompare->isVisible(); }, 10000));
 
     const RCompare* compare = TFormOutputCompare::ActiveCompare();
@@ -233,9 +183,9 @@ TEST_F(TabGroupTargetXvfb, SelectBarActsOnTheClickedTabAndLeavesItCurrent)
     ASSERT_TRUE(a && b);
     b->GetMainEditor()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
-    DialogDriver driver;
+    WindowDriver driver([] { return FormCompare; }, PressReturn());
     ASSERT_TRUE(XKeys({QStringLiteral("ctrl+m")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.returned && !FormCompare->isVisible(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.Done() && !FormCompare->isVisible(); }, 15000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fWindow->DockOutputCompare->isVisible(); }, 10000));
     ASSERT_EQ(fWindow->fTabWidgetStack->GetNumTabWidgets(), 2);
 

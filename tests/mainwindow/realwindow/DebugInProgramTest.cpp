@@ -9,6 +9,7 @@
 #include "GrabProbe.h"
 #include "ProgramTwin.h"
 #include "REditZyq.h"
+#include "RealWindow.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -24,12 +25,6 @@ const QByteArray kScript = "int Twice(int a) { return a * 2; }\n" // 1
                            "OutputPaneSave(\"w.txt\");\n";        // 5
 
 constexpr int kLines = 5;
-
-bool WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Pixels of the rectangle that differ clearly between two pictures.
 int Changed(const QImage& a, const QImage& b, const QRect& r)
@@ -47,8 +42,8 @@ protected:
     void WriteFiles(const QString& folder)
     {
         ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_TRUE(WriteFile(folder + QStringLiteral("/s.bin"), Counting(64)));
-        ASSERT_TRUE(WriteFile(folder + QStringLiteral("/w.zsc"), kScript));
+        ASSERT_TRUE(RealWindow::WriteFile(folder + QStringLiteral("/s.bin"), Counting(64)));
+        ASSERT_TRUE(RealWindow::WriteFile(folder + QStringLiteral("/w.zsc"), kScript));
     }
 
     // The twin on the same files; the script is its current document.

@@ -73,13 +73,7 @@ protected:
         return WaitFor([&] { return Title(fDisplay) == title; }, kStepMs);
     }
 
-    QImage Grab(const QString& name)
-    {
-        const QString shot = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(shot);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, fDisplay);
-        return QImage(shot).convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Grab(const QString& name) { return Shot(fDisplay, name); }
 
     void Click(const QPoint& point)
     {

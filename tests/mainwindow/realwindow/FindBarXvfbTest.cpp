@@ -10,45 +10,18 @@
 #include "RFindEngine.h"
 #include "RFindRecord.h"
 #include "RProgress.h"
+#include "RealWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-bool XKeys(const QStringList& keys)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
-                                 keys) == 0;
-}
-
-bool XType(const QString& text)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text}) == 0;
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The output of a tool run on a file or folder.
-QByteArray ToolOutput(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return process.readAllStandardOutput();
-}
+using namespace RealWindow;
 
 class FindBarXvfb : public FindPanelsFixture
 {
@@ -59,45 +32,17 @@ protected:
             GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
         FindPanelsFixture::SetUp();
         R_InstallFindEngine();
-        if (!RProgress::FindProgress()) {
-            RProgress::CreateProgress();
-            fOwnProgress = true;
-        }
-        fFrame->resize(1100, 800);
-        fFrame->show();
-        fFrame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        fProgress.emplace();
+        ASSERT_TRUE(ShowActive(fFrame, QSize(1100, 800)));
     }
 
     void TearDown() override
     {
         FindPanelsFixture::TearDown();
-        if (fOwnProgress)
-            RProgress::DestroyProgress();
+        fProgress.reset();
     }
 
-    static QImage Shot(const QString& name)
-    {
-        QTest::qWait(200);
-        QGuiApplication::sync();
-        const QImage shot =
-            QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-        QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-        if (dir.isEmpty())
-            dir = QDir::tempPath();
-        QDir().mkpath(dir);
-        shot.save(dir + QLatin1Char('/') + name);
-        return shot;
-    }
-
-    static QRect RowOnScreen(RTableView* grid, int row)
-    {
-        const QRect cell = grid->visualRect(grid->model()->index(row, 0));
-        return QRect(grid->viewport()->mapToGlobal(QPoint(0, cell.top())),
-                     QSize(grid->viewport()->width(), cell.height()));
-    }
-
-    bool fOwnProgress = false;
+    std::optional<StartUpProgress> fProgress;
 };
 
 TEST_F(FindBarXvfb, FindReplaceAndFindInFilesFromTheKeyboard)

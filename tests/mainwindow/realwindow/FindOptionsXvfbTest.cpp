@@ -11,45 +11,18 @@
 #include "RFindEngine.h"
 #include "RProgress.h"
 #include "RToolButton.h"
+#include "RealWindow.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
-#include <QProcess>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-bool XKeys(const QStringList& keys)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
-                                 keys) == 0;
-}
-
-bool XType(const QString& text)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text}) == 0;
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray ToolOutput(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return process.readAllStandardOutput();
-}
+using namespace RealWindow;
 
 class FindOptionsXvfb : public FindPanelsFixture
 {
@@ -60,38 +33,17 @@ protected:
             GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
         FindPanelsFixture::SetUp();
         R_InstallFindEngine();
-        if (!RProgress::FindProgress()) {
-            RProgress::CreateProgress();
-            fOwnProgress = true;
-        }
+        fProgress.emplace();
         fSavedOptions = TFormFindBar::fOptions;
         TFormFindBar::fOptions.fMatchCase = 0;
-        fFrame->resize(1100, 800);
-        fFrame->show();
-        fFrame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        ASSERT_TRUE(ShowActive(fFrame, QSize(1100, 800)));
     }
 
     void TearDown() override
     {
         TFormFindBar::fOptions = fSavedOptions;
         FindPanelsFixture::TearDown();
-        if (fOwnProgress)
-            RProgress::DestroyProgress();
-    }
-
-    static QImage Shot(const QString& name)
-    {
-        QTest::qWait(200);
-        QGuiApplication::sync();
-        const QImage shot =
-            QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-        QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-        if (dir.isEmpty())
-            dir = QDir::tempPath();
-        QDir().mkpath(dir);
-        shot.save(dir + QLatin1Char('/') + name);
-        return shot;
+        fProgress.reset();
     }
 
     // The last column with ink inside the button: the text's right end.
@@ -107,7 +59,7 @@ protected:
         return -1;
     }
 
-    bool fOwnProgress = false;
+    std::optional<StartUpProgress> fProgress;
     RFindOptions fSavedOptions{1};
 };
 

@@ -10,51 +10,19 @@
 #include "REditZyq.h"
 #include "RFindItemDelegate.h"
 #include "RProgress.h"
+#include "RealWindow.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
-#include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
-bool XKeys(const QStringList& keys)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
-                                 keys) == 0;
-}
-
-// Presses Return once the Find Strings dialog is up, from inside its modal loop.
-class DialogDriver : public QObject
-{
-public:
-    DialogDriver()
-    {
-        connect(&fTimer, &QTimer::timeout, this, &DialogDriver::Poll);
-        fTimer.start(50);
-    }
-    bool returned = false;
-
-private:
-    void Poll()
-    {
-        if (returned || !FormFindStrings || !FormFindStrings->isVisible())
-            return;
-        if (!FormFindStrings->isActiveWindow()) {
-            FormFindStrings->activateWindow();
-            return;
-        }
-        returned = XKeys({QStringLiteral("Return")});
-    }
-    QTimer fTimer;
-};
+using namespace RealWindow;
 
 class FindPanelsXvfb : public FindPanelsFixture
 {
@@ -64,14 +32,8 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
         FindPanelsFixture::SetUp();
-        if (!RProgress::FindProgress()) {
-            RProgress::CreateProgress();
-            fOwnProgress = true;
-        }
-        fFrame->resize(1100, 800);
-        fFrame->show();
-        fFrame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        fProgress.emplace();
+        ASSERT_TRUE(ShowActive(fFrame, QSize(1100, 800)));
         fWindow->UpdateMenuSearch();
         TFormFindStrings::fRange = 0;
         TFormFindStrings::fType = 0;
@@ -83,31 +45,10 @@ protected:
     void TearDown() override
     {
         FindPanelsFixture::TearDown();
-        if (fOwnProgress)
-            RProgress::DestroyProgress();
+        fProgress.reset();
     }
 
-    static QImage Shot(const QString& name)
-    {
-        QTest::qWait(200);
-        QGuiApplication::sync();
-        const QImage shot =
-            QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-        QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-        if (dir.isEmpty())
-            dir = QDir::tempPath();
-        QDir().mkpath(dir);
-        shot.save(dir + QLatin1Char('/') + name);
-        return shot;
-    }
-
-    static QRect CellOnScreen(RTableView* grid, int row, int column)
-    {
-        const QRect cell = grid->visualRect(grid->model()->index(row, column));
-        return QRect(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
-    }
-
-    bool fOwnProgress = false;
+    std::optional<StartUpProgress> fProgress;
 };
 
 TEST_F(FindPanelsXvfb, FindStringsFillsThePanelAndItsRowsSelectTheHits)
@@ -119,7 +60,7 @@ TEST_F(FindPanelsXvfb, FindStringsFillsThePanelAndItsRowsSelectTheHits)
     edit->GetMainEditor()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
 
-    DialogDriver driver;
+    WindowDriver driver([] { return FormFindStrings; }, PressReturn());
     ASSERT_TRUE(XKeys({QStringLiteral("alt+d")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fWindow->MenuFind->isVisible(); }, 5000));
     ASSERT_TRUE(XKeys({QStringLiteral("i")}));

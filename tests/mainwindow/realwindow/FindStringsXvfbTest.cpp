@@ -11,6 +11,7 @@
 #include "RProgress.h"
 #include "RTheme.h"
 #include "RUtilCore.h"
+#include "RealWindow.h"
 #include "StatusWindowFixture.h"
 
 #include <QDeadlineTimer>
@@ -18,22 +19,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
-#include <QScreen>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <atomic>
 
 namespace {
 
-// Keys through the X server, as a user's keyboard sends them.
-bool XKeys(const QStringList& keys)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
-                                 keys) == 0;
-}
+using namespace RealWindow;
 
 // Where the scan of the main thread's progress waits for its cancel; -1 when it runs freely.
 std::atomic<Rint64> gHoldScanAt{-1};
@@ -60,40 +52,6 @@ Ruint64 HoldingClock()
     return now;
 }
 
-// Presses Return once the Find Strings dialog is up, from inside its modal loop; then, when escapeAfter is set,
-// Esc once the scan has started.
-class DialogDriver : public QObject
-{
-public:
-    explicit DialogDriver(bool escapeAfter) : fEscape(escapeAfter)
-    {
-        connect(&fTimer, &QTimer::timeout, this, &DialogDriver::Poll);
-        fTimer.start(50);
-    }
-    bool returned = false;
-    bool escaped = false;
-
-private:
-    void Poll()
-    {
-        if (!returned) {
-            if (!FormFindStrings || !FormFindStrings->isVisible())
-                return;
-            // Without a window manager nothing hands the new window the keyboard.
-            if (!FormFindStrings->isActiveWindow()) {
-                FormFindStrings->activateWindow();
-                return;
-            }
-            returned = XKeys({QStringLiteral("Return")});
-            return;
-        }
-        if (fEscape && !escaped && gProgressMain && gProgressMain->depth.load() > 0)
-            escaped = XKeys({QStringLiteral("Escape")});
-    }
-    bool fEscape;
-    QTimer fTimer;
-};
-
 class FindStringsXvfb : public StatusWindowFixture
 {
 protected:
@@ -103,14 +61,8 @@ protected:
             GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
         StatusWindowFixture::SetUp();
         // The application makes these at start-up; the scan and its Esc go through them.
-        if (!RProgress::FindProgress()) {
-            RProgress::CreateProgress();
-            fOwnProgress = true;
-        }
-        fFrame->resize(1100, 800);
-        fFrame->show();
-        fFrame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        fProgress.emplace();
+        ASSERT_TRUE(ShowActive(fFrame, QSize(1100, 800)));
         // The menus as start-up leaves them.
         fWindow->UpdateMenuSearch();
         // The search is the only one: the settings left by another run do not count.
@@ -126,25 +78,32 @@ protected:
         gHoldScanAt = -1;
         R_SetProgressClock(nullptr);
         StatusWindowFixture::TearDown();
-        if (fOwnProgress)
-            RProgress::DestroyProgress();
+        fProgress.reset();
     }
 
-    bool fOwnProgress = false;
+    std::optional<StartUpProgress> fProgress;
 
     // Alt+D, then the entry, then Return in the dialog; waits until the command has finished.
     void RunFromTheMenu(bool escapeDuringScan)
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
-        DialogDriver driver(escapeDuringScan);
+        WindowDriver driver([] { return FormFindStrings; }, PressReturn());
+        bool escaped = false;
+        Poller escape([&] {
+            if (!escapeDuringScan)
+                return true;
+            if (driver.Done() && gProgressMain && gProgressMain->depth.load() > 0)
+                escaped = XKeys({QStringLiteral("Escape")});
+            return escaped;
+        });
         ASSERT_TRUE(XKeys({QStringLiteral("alt+d")}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return fWindow->MenuFind->isVisible(); }, 5000))
             << "the Find menu is not open";
         ASSERT_TRUE(XKeys({QStringLiteral("i")}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Status().startsWith(QLatin1String("Found ")); }, 60000))
             << Status().toStdString();
-        EXPECT_TRUE(driver.returned);
-        EXPECT_EQ(escapeDuringScan, driver.escaped);
+        EXPECT_TRUE(driver.Done());
+        EXPECT_EQ(escapeDuringScan, escaped);
     }
 };
 
@@ -168,16 +127,11 @@ TEST_F(FindStringsXvfb, TheMenuEntryFindsAndPaintsTheStrings)
 
     // The picture, once the document has repainted.
     REditZyq* editor = edit->GetMainEditor();
-    QTest::qWait(300);
     editor->repaint();
-    QGuiApplication::sync();
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = Shot(QStringLiteral("find-strings.png"));
     ASSERT_FALSE(shot.isNull());
-    QString grabDir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-    if (grabDir.isEmpty())
-        grabDir = QDir::tempPath();
-    ASSERT_TRUE(QDir().mkpath(grabDir));
-    EXPECT_TRUE(shot.save(grabDir + QStringLiteral("/find-strings.png")));
+    ASSERT_TRUE(QDir(GrabDir()).exists());
+    EXPECT_TRUE(QFile::exists(GrabDir() + QStringLiteral("/find-strings.png")));
 
     // A byte's hex cell, as the editor lays it out, inset so that the probe stays inside it.
     const int perRow = editor->GetDataWidth();

@@ -2,18 +2,13 @@
 // then land, Goto Again repeats the last go-to, and an unreadable value keeps the bar open.
 
 #include "ProgramUnderX.h"
+#include "RealWindow.h"
 
 #include <QImage>
 
 namespace {
 
 using namespace realwindow;
-
-bool WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 class GotoXvfb : public ProgramUnderX
 {
@@ -49,7 +44,7 @@ TEST_F(GotoXvfb, TheBarMovesTheCursorWhereKeysThenLand)
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char(i & 0x0F);
     const QString data = Work(QStringLiteral("g.bin"));
-    ASSERT_TRUE(WriteFile(data, bytes));
+    ASSERT_TRUE(RealWindow::WriteFile(data, bytes));
 
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
@@ -98,7 +93,7 @@ TEST_F(GotoXvfb, ALineGotoInATextFile)
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
     const QString text = Work(QStringLiteral("t.txt"));
-    ASSERT_TRUE(WriteFile(text, QByteArray("first\nsecond\nthird\nfourth\n")));
+    ASSERT_TRUE(RealWindow::WriteFile(text, QByteArray("first\nsecond\nthird\nfourth\n")));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(Start(display, QStringLiteral("t.txt")));

@@ -118,13 +118,7 @@ protected:
         return found;
     }
 
-    QImage Shot(const QString& name)
-    {
-        const QString path = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(path);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, fDisplay);
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Shot(const QString& name) { return ProgramUnderX::Shot(fDisplay, name); }
 
     QImage ShotWhen(const QString& name, const std::function<bool(const QImage&)>& shows)
     {

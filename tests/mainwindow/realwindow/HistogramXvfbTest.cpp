@@ -9,62 +9,17 @@
 #include "RProgress.h"
 #include "RStatusLabel.h"
 #include "RTheme.h"
+#include "RealWindow.h"
 #include "StatusWindowFixture.h"
 
-#include <QDir>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
-#include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
-bool XKeys(const QStringList& keys)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
-                                 keys) == 0;
-}
-
-bool XClick(const QPoint& global)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-                              QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("click"),
-                              QStringLiteral("1")}) == 0;
-}
-
-// Presses Return once the dialog is up with its type box focused, from inside its modal loop.
-class DialogDriver : public QObject
-{
-public:
-    DialogDriver()
-    {
-        connect(&fTimer, &QTimer::timeout, this, &DialogDriver::Poll);
-        fTimer.start(50);
-    }
-    bool returned = false;
-    bool typeFocused = false;
-    QString title;
-
-private:
-    void Poll()
-    {
-        if (returned || !FormHistogram || !FormHistogram->isVisible())
-            return;
-        if (!FormHistogram->isActiveWindow()) {
-            FormHistogram->activateWindow();
-            return;
-        }
-        title = FormHistogram->windowTitle();
-        typeFocused = FormHistogram->ComboType->hasFocus();
-        returned = XKeys({QStringLiteral("Return")});
-    }
-    QTimer fTimer;
-};
+using namespace RealWindow;
 
 class HistogramXvfb : public StatusWindowFixture
 {
@@ -74,15 +29,8 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
         StatusWindowFixture::SetUp();
-        if (!RProgress::FindProgress()) {
-            RProgress::CreateProgress();
-            fOwnProgress = true;
-        }
-        fFrame->move(0, 0);
-        fFrame->resize(1270, 860);
-        fFrame->show();
-        fFrame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        fProgress.emplace();
+        ASSERT_TRUE(ShowActive(fFrame, QSize(1270, 860), QPoint(0, 0)));
         TFormHistogram::fRange = 0;
         TFormHistogram::fType = 1;
         TFormHistogram::fCalculateHistogram = 1;
@@ -95,25 +43,10 @@ protected:
     {
         delete FormHistogram;
         StatusWindowFixture::TearDown();
-        if (fOwnProgress)
-            RProgress::DestroyProgress();
+        fProgress.reset();
     }
 
-    static QImage Shot(const QString& name)
-    {
-        QTest::qWait(300);
-        QGuiApplication::sync();
-        const QImage shot =
-            QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-        QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-        if (dir.isEmpty())
-            dir = QDir::tempPath();
-        QDir().mkpath(dir);
-        shot.save(dir + QLatin1Char('/') + name);
-        return shot;
-    }
-
-    bool fOwnProgress = false;
+    std::optional<StartUpProgress> fProgress;
 };
 
 } // namespace
@@ -129,11 +62,16 @@ TEST_F(HistogramXvfb, KeysOpenTheDialogAndFillThePanelWhoseGraphSelectsABlock)
     edit->GetMainEditor()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
 
-    DialogDriver driver;
+    QString title;
+    bool typeFocused = false;
+    WindowDriver driver([] { return FormHistogram; }, PressReturn([&](QWidget*) {
+                            title = FormHistogram->windowTitle();
+                            typeFocused = FormHistogram->ComboType->hasFocus();
+                        }));
     ASSERT_TRUE(XKeys({QStringLiteral("ctrl+shift+t")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.returned; }, 20000));
-    EXPECT_EQ(driver.title, QStringLiteral("Histogram/Entropy"));
-    EXPECT_TRUE(driver.typeFocused);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.Done(); }, 20000));
+    EXPECT_EQ(title, QStringLiteral("Histogram/Entropy"));
+    EXPECT_TRUE(typeFocused);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fWindow->DockOutputHistogram->isVisible(); }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return TFormOutputHistogram::ActiveHistogram() != nullptr; }, 30000));
     TFormOutputHistogram* panel = FormOutputHistogram;

@@ -7,36 +7,22 @@
 #include "RDocumentWorker.h"
 #include "RProgress.h"
 #include "RUtilCore.h"
+#include "RealWindow.h"
 #include "StatusWindowFixture.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <QToolButton>
 #include <atomic>
 #include <shared_mutex>
 
 namespace {
 
-bool XKeys(const QStringList& keys)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
-                                 keys) == 0;
-}
-
-bool XClick(const QPoint& global)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-                              QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("click"),
-                              QStringLiteral("1")}) == 0;
-}
+using namespace RealWindow;
 
 std::atomic<Ruint64> gSortLooks{0};
 
@@ -58,31 +44,6 @@ Ruint64 SortClock()
     }
     return now + 5000 * ++gSortLooks;
 }
-
-// Presses Return once the Sort dialog is up and active, from inside its modal loop.
-class SortDialogDriver : public QObject
-{
-public:
-    SortDialogDriver()
-    {
-        connect(&fTimer, &QTimer::timeout, this, &SortDialogDriver::Poll);
-        fTimer.start(50);
-    }
-    bool returned = false;
-
-private:
-    void Poll()
-    {
-        if (returned || !FormSort || !FormSort->isVisible())
-            return;
-        if (!FormSort->isActiveWindow()) {
-            FormSort->activateWindow();
-            return;
-        }
-        returned = XKeys({QStringLiteral("Return")});
-    }
-    QTimer fTimer;
-};
 
 // Printable lines of 4 to 43 characters up to the size.
 QByteArray Lines(qint64 size)
@@ -107,15 +68,8 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
         StatusWindowFixture::SetUp();
-        if (!RProgress::FindProgress()) {
-            RProgress::CreateProgress();
-            fOwnProgress = true;
-        }
-        fFrame->move(0, 0);
-        fFrame->resize(1200, 800);
-        fFrame->show();
-        fFrame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        fProgress.emplace();
+        ASSERT_TRUE(ShowActive(fFrame, QSize(1200, 800), QPoint(0, 0)));
         TFormSort::fOptions = TSortOptions();
         R_SetProgressClock(&SortClock);
     }
@@ -125,8 +79,7 @@ protected:
         R_SetProgressClock(nullptr);
         delete FormSort;
         StatusWindowFixture::TearDown();
-        if (fOwnProgress)
-            RProgress::DestroyProgress();
+        fProgress.reset();
     }
 
     // Read under the workers' lock, as the window reads them: the worker takes itself out of the list as it ends.
@@ -136,7 +89,7 @@ protected:
         return edit->GetWorkers() && !edit->GetWorkers()->empty();
     }
 
-    bool fOwnProgress = false;
+    std::optional<StartUpProgress> fProgress;
 };
 
 } // namespace
@@ -149,9 +102,9 @@ TEST_F(HexOpsSortXvfbLongSort, RunningSortRefusesEditsAndASecondSortAndCancelKee
     edit->GetMainEditor()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
 
-    SortDialogDriver driver;
+    WindowDriver driver([] { return FormSort; }, PressReturn());
     ASSERT_TRUE(XKeys({QStringLiteral("ctrl+shift+j")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.returned; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.Done(); }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Sorting(edit); }, 30000)) << Status().toStdString();
     EXPECT_EQ(Status(), QStringLiteral("Sorting... (click Cancel to stop)"));
 

@@ -4,11 +4,12 @@
 #include "CatalogueTable.h"
 #include "GrabProbe.h"
 #include "MainWindowFixture.h"
+#include "RealWindow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
 #include <QTest>
 
 using GrabProbe::Background;
@@ -31,15 +32,11 @@ TEST_F(MenuBarXvfb, FileMenuOpensWithTheCatalogueEntries)
     bar->setActiveAction(file->menuAction());
     ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 5000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
-    // Let the menu paint before the screen is read.
-    QTest::qWait(300);
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    // The screen once the menu has painted.
+    const QImage shot = RealWindow::Shot(QStringLiteral("menubar-file-open.png"));
     ASSERT_FALSE(shot.isNull());
-    QString grabDir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-    if (grabDir.isEmpty())
-        grabDir = QDir::tempPath();
-    ASSERT_TRUE(QDir().mkpath(grabDir));
-    EXPECT_TRUE(shot.save(grabDir + QStringLiteral("/menubar-file-open.png")));
+    ASSERT_TRUE(QDir(RealWindow::GrabDir()).exists());
+    EXPECT_TRUE(QFile::exists(RealWindow::GrabDir() + QStringLiteral("/menubar-file-open.png")));
 
     // The menu hangs below its title in the menu bar.
     const QRect title(bar->mapToGlobal(bar->actionGeometry(file->menuAction()).topLeft()),

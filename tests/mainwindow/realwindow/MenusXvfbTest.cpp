@@ -3,18 +3,14 @@
 // and the Edit menu's disabled entries without a document, all driven by keys and watched through titles, files
 // on disk, pop-up geometry and a grabbed picture.
 
-#include "FormZyqEd.h"
-#include "FormZyqEdWindow.h"
-#include "ProgramUnderX.h"
-#include "RCharSetList.h"
-#include "RCodecs.h"
+#include "OptionsProgramUnderX.h"
 #include "RConfig.h"
-#include "RConverterList.h"
 #include "RExternal.h"
 #include "RHotkey.h"
 #include "RMainGlobals.h"
 #include "RScript.h"
 #include "RTemplate.h"
+#include "RealWindow.h"
 
 #include <QImage>
 #include <QRect>
@@ -25,7 +21,7 @@ namespace {
 
 using namespace realwindow;
 
-class MenusXvfb : public ProgramUnderX
+class MenusXvfb : public OptionsProgramUnderX
 {
 protected:
     // The configuration the program will read, written by the window's own writer into this process's folders,
@@ -33,19 +29,7 @@ protected:
     void WriteConfiguration()
     {
         // The program's own folders and names, so that the store writes where the program will read.
-        for (const auto& [variable, folder] :
-             {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
-              std::pair{"XDG_CACHE_HOME", "cache"}})
-            qputenv(variable, QFile::encodeName(fSandbox.filePath(QLatin1String(folder))));
-        QCoreApplication::setOrganizationName(QStringLiteral("Glimtrax"));
-        QCoreApplication::setApplicationName(QStringLiteral("Zyq Editor"));
-        R_InitializeCustomCodecs();
-        R_InitializeCharSets();
-        R_InitializeConverters();
-        TFormZyqEd::CreateConfig();
-        auto* frame = new TFormZyqEdWindow(nullptr);
-        gConfig->CreateDefaults();
-        gConfig->fCheckOnlyOne = 0;
+        const auto frame = UseSandboxConfiguration();
         // Only the test's own records, so that their numbers are known.
         for (int i = 0; i < gConfig->fTemplates.GetCount(); ++i)
             delete static_cast<RTemplate*>(gConfig->fTemplates.Get(i));
@@ -76,10 +60,8 @@ protected:
         key->type = -1;
         key->keys = QStringLiteral("Ctrl+Alt+S");
         gConfig->fHotkeys.Add(key);
-        gConfig->fFirstRun = 0;
         gConfig->Write();
         fConfigName = gConfig->fConfigFilename;
-        delete frame;
     }
 
     // The geometry of the menu pop-up that shows after the keys, as xwininfo reports it; empty when none came.
@@ -90,29 +72,7 @@ protected:
             return QRect();
         QThread::msleep(300);
         const QString info = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), popup}, fDisplay);
-        const auto field = [&](const char* name) {
-            const QString key = QString::fromLatin1(name);
-            for (const QString& line : info.split(QLatin1Char('\n'))) {
-                const QString trimmed = line.trimmed();
-                if (trimmed.startsWith(key))
-                    return trimmed.mid(key.size()).trimmed().toInt();
-            }
-            return -1;
-        };
-        return QRect(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
-                     field("Height:"));
-    }
-
-    QString Grab(const QString& name)
-    {
-        QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-        if (dir.isEmpty())
-            dir = QDir::tempPath();
-        QDir().mkpath(dir);
-        const QString shot = dir + QLatin1Char('/') + name;
-        QFile::remove(shot);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, fDisplay);
-        return shot;
+        return RealWindow::XWinInfoRect(info);
     }
 
     bool WaitTitle(const QString& title)
@@ -120,7 +80,6 @@ protected:
         return WaitFor([&] { return Title(fDisplay) == title; }, kStepMs);
     }
 
-    QString fDisplay;
     QString fConfigName;
 };
 

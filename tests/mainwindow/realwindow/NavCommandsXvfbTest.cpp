@@ -2,16 +2,11 @@
 // Alt+Left and Alt+Right; the typed bytes show where the cursor went. Its screenshots stay in the grab folder.
 
 #include "ProgramUnderX.h"
+#include "RealWindow.h"
 
 namespace {
 
 using namespace realwindow;
-
-bool WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 using NavCommandsXvfb = ProgramUnderX;
 
@@ -20,9 +15,9 @@ TEST_F(NavCommandsXvfb, BackReturnsToTheStartAndForwardToTheEnd)
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
     const QByteArray counting = Counting(256);
-    ASSERT_TRUE(WriteFile(Work(QStringLiteral("a.bin")), counting));
+    ASSERT_TRUE(RealWindow::WriteFile(Work(QStringLiteral("a.bin")), counting));
     const QString b = Work(QStringLiteral("b.bin"));
-    ASSERT_TRUE(WriteFile(b, counting));
+    ASSERT_TRUE(RealWindow::WriteFile(b, counting));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(StartOn(display, {QStringLiteral("a.bin"), QStringLiteral("b.bin")}));

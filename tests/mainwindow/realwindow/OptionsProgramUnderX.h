@@ -129,13 +129,7 @@ protected:
         return WaitFor([&] { return !VisibleWindows(fDisplay).contains(window); }, kStepMs);
     }
 
-    QImage Grab(const QString& name)
-    {
-        const QString shot = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(shot);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, fDisplay);
-        return QImage(shot).convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Grab(const QString& name) { return Shot(fDisplay, name); }
 
     QString fDisplay;
 };

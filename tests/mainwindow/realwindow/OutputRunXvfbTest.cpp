@@ -93,13 +93,7 @@ protected:
         return WaitFor([&] { return !VisibleWindows(fDisplay).contains(window); }, kStepMs);
     }
 
-    QImage Grab(const QString& name)
-    {
-        const QString shot = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(shot);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, fDisplay);
-        return QImage(shot);
-    }
+    QImage Grab(const QString& name) { return Shot(fDisplay, name); }
 
     ProgramTwin fTwin;
     QString fDisplay;

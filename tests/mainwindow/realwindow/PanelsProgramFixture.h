@@ -42,20 +42,6 @@ protected:
         return title;
     }
 
-    // No window manager: the main window takes the keyboard only when told.
-    void Focus(const QString& display)
-    {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
-    }
-
-    QImage Shot(const QString& display, const QString& name)
-    {
-        const QString path = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(path);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, display);
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
-    }
-
     QImage ShotWhen(const QString& display, const QString& name, const std::function<bool(const QImage&)>& shows)
     {
         return ShotUntil([&] { return Shot(display, name); }, shows);

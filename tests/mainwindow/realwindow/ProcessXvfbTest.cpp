@@ -8,67 +8,19 @@
 #include "RProcess.h"
 #include "RProgress.h"
 #include "RTheme.h"
+#include "RealWindow.h"
 #include "StatusWindowFixture.h"
 
-#include <QDir>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPointer>
-#include <QProcess>
-#include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
-bool XKeys(const QStringList& keys)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
-                                 keys) == 0;
-}
-
-bool XRightClick(const QPoint& global)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-                              QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("click"),
-                              QStringLiteral("3")}) == 0;
-}
-
-// Answers each error box with Return through the X server, once it has the keyboard, and keeps its text. The box
-// answered is watched, not just its address: the next box may be made where the deleted one was.
-class BoxReturner : public QObject
-{
-public:
-    BoxReturner()
-    {
-        connect(&fTimer, &QTimer::timeout, this, &BoxReturner::Poll);
-        fTimer.start(50);
-    }
-    QStringList texts;
-
-private:
-    void Poll()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box == fLast)
-            return;
-        if (!box->isActiveWindow()) {
-            box->activateWindow();
-            return;
-        }
-        fLast = box;
-        texts << box->text();
-        XKeys({QStringLiteral("Return")});
-    }
-    QTimer fTimer;
-    QPointer<QMessageBox> fLast;
-};
+using namespace RealWindow;
 
 class ProcessXvfb : public StatusWindowFixture
 {
@@ -79,39 +31,17 @@ protected:
             GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
         StatusWindowFixture::SetUp();
         RProcess::InstallSource(std::make_unique<InProcessSource>());
-        if (!RProgress::FindProgress()) {
-            RProgress::CreateProgress();
-            fOwnProgress = true;
-        }
-        fFrame->move(0, 0);
-        fFrame->resize(1270, 860);
-        fFrame->show();
-        fFrame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        fProgress.emplace();
+        ASSERT_TRUE(ShowActive(fFrame, QSize(1270, 860), QPoint(0, 0)));
     }
     void TearDown() override
     {
         StatusWindowFixture::TearDown();
-        if (fOwnProgress)
-            RProgress::DestroyProgress();
+        fProgress.reset();
         RProcess::Deinitialize();
     }
 
-    static QImage Shot(const QString& name)
-    {
-        QTest::qWait(300);
-        QGuiApplication::sync();
-        const QImage shot =
-            QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-        QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-        if (dir.isEmpty())
-            dir = QDir::tempPath();
-        QDir().mkpath(dir);
-        shot.save(dir + QLatin1Char('/') + name);
-        return shot;
-    }
-
-    bool fOwnProgress = false;
+    std::optional<StartUpProgress> fProgress;
 };
 
 } // namespace
@@ -183,7 +113,7 @@ TEST_F(ProcessXvfb, CommandLineErrorsTheEmptyPanelAndItsMenu)
 
     // The grid's menu by a right click.
     RTableView* grid = FormOutputProcess->GridProcess;
-    ASSERT_TRUE(XRightClick(grid->viewport()->mapToGlobal(QPoint(20, 5))));
+    ASSERT_TRUE(XClick(grid->viewport()->mapToGlobal(QPoint(20, 5)), 3));
     QMenu* menu = nullptr;
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000));

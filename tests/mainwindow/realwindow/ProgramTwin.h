@@ -108,16 +108,11 @@ public:
     // Top-left corner of a window on its screen, and its size, as xwininfo reports them.
     static QPoint WindowOrigin(const QString& windowId, const QString& display, QSize* size = nullptr)
     {
-        const QString info = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId}, display);
-        const auto field = [&](const QString& key) {
-            for (const QString& line : info.split(QLatin1Char('\n')))
-                if (line.trimmed().startsWith(key))
-                    return line.trimmed().mid(key.size()).trimmed().toInt();
-            return -1;
-        };
+        const QRect rect =
+            RealWindow::XWinInfoRect(Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId}, display));
         if (size)
-            *size = QSize(field(QStringLiteral("Width:")), field(QStringLiteral("Height:")));
-        return QPoint(field(QStringLiteral("Absolute upper-left X:")), field(QStringLiteral("Absolute upper-left Y:")));
+            *size = rect.size();
+        return rect.topLeft();
     }
 
     // Reads where the program's window lies on its screen; false unless it comes to the twin's size (a window

@@ -6,6 +6,7 @@
 #include "BuildPaths.h"
 #include "EarlierRun.h"
 #include "InstallMarker.h"
+#include "RealWindow.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -46,19 +47,10 @@ inline QByteArray Counting(int size)
 
 inline QByteArray ReadFile(const QString& name)
 {
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return RealWindow::FileBytes(name);
 }
 
-// Where pictures of the screen are kept: ZYQ_GRAB_DIR, else the temporary folder.
-inline QString GrabDir()
-{
-    QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    QDir().mkpath(dir);
-    return dir;
-}
+using RealWindow::GrabDir;
 
 // Polls until the condition holds or the deadline passes.
 inline bool WaitFor(const std::function<bool()>& condition, int ms)
@@ -517,6 +509,7 @@ protected:
         return !fWindowRect.isEmpty();
     }
 
+    // No window manager: the main window takes the keyboard only when told.
     void Focus(const QString& display)
     {
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
@@ -570,7 +563,7 @@ protected:
         const QString path = GrabDir() + QLatin1Char('/') + name;
         QFile::remove(path);
         Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, display);
-        return QImage(path);
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
 
     // The lines of a message box's text: each selected by a triple click down the box's middle and read from the

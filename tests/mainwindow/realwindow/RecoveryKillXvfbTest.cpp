@@ -246,12 +246,7 @@ protected:
         return ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
     }
 
-    void Grab(const QString& display, const QString& name)
-    {
-        const QString shot = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(shot);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, display);
-    }
+    void Grab(const QString& display, const QString& name) { Shot(display, name); }
 
     QString Errors() { return QString::fromLocal8Bit(fProgram.readAllStandardError()); }
 };

@@ -74,13 +74,7 @@ protected:
         ProgramUnderX::TearDown();
     }
 
-    QImage Grab(const QString& name)
-    {
-        const QString shot = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(shot);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, fDisplay);
-        return QImage(shot).convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Grab(const QString& name) { return Shot(fDisplay, name); }
 
     // The catalogue with v1.0 and v1.1, v1.1 served; the twin on the installed v1.0 writes the configuration, and
     // the program starts on the file with the test's server as its repository.

@@ -4,6 +4,7 @@
 
 #include "BuildPaths.h"
 #include "ProgramUnderX.h"
+#include "RealWindow.h"
 
 #include <QImage>
 
@@ -11,43 +12,11 @@ namespace {
 
 using namespace realwindow;
 
-bool WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 class SelectionXvfb : public ProgramUnderX
 {
 protected:
     // Starts the program on the file and gives its window the keyboard.
-    bool Start(const QString& display, const QString& name)
-    {
-        StartProgram(display, {QStringLiteral("-debug"), name});
-        if (!WaitForOutput("Finished Startup", kStartMs)) {
-            ADD_FAILURE() << fOut.toStdString() << fProgram.readAllStandardError().toStdString();
-            return false;
-        }
-        const QString title = QStringLiteral("Zyq Editor - ") + Work(name);
-        if (!WaitFor([&] { return FindWindow(display, title); }, kStartMs)) {
-            ADD_FAILURE() << "no window titled " << title.toStdString();
-            return false;
-        }
-        Focus(display);
-        return true;
-    }
-
-    void Focus(const QString& display)
-    {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display);
-    }
-
-    void Shot(const QString& display, const QString& name)
-    {
-        const QString path = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(path);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, display);
-    }
+    bool Start(const QString& display, const QString& name) { return StartOn(display, {name}); }
 
     // The visible windows of that exact title.
     QStringList WindowsNamed(const QString& display, const QString& title)
@@ -71,7 +40,7 @@ TEST_F(SelectionXvfb, HexCopyPasteSelectBarAndInsertBytes)
     ChildGuard programGuard{fProgram};
     const QString data = Work(QStringLiteral("a.bin"));
     const QByteArray counting = Counting(256);
-    ASSERT_TRUE(WriteFile(data, counting));
+    ASSERT_TRUE(RealWindow::WriteFile(data, counting));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(Start(display, QStringLiteral("a.bin")));
@@ -142,7 +111,7 @@ TEST_F(SelectionXvfb, TextMarksCutAndPasteSpecial)
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
     const QString text = Work(QStringLiteral("b.txt"));
-    ASSERT_TRUE(WriteFile(text, QByteArray("hello world")));
+    ASSERT_TRUE(RealWindow::WriteFile(text, QByteArray("hello world")));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(Start(display, QStringLiteral("b.txt")));

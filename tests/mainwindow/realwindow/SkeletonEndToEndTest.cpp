@@ -41,14 +41,9 @@ TEST_F(SkeletonEndToEnd, EditSaveUndoAndClose)
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, display),
         QString());
 
-    QString grabDir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-    if (grabDir.isEmpty())
-        grabDir = QDir::tempPath();
-    ASSERT_TRUE(QDir().mkpath(grabDir));
-    const QString shot = grabDir + QStringLiteral("/skeleton-end-to-end.png");
-    QFile::remove(shot);
-    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, display);
-    const QImage image(shot);
+    ASSERT_TRUE(QDir(GrabDir()).exists());
+    const QString shot = GrabDir() + QStringLiteral("/skeleton-end-to-end.png");
+    const QImage image = Shot(display, QStringLiteral("skeleton-end-to-end.png"));
     ASSERT_FALSE(image.isNull()) << "no screenshot at " << shot.toStdString();
     QSet<QRgb> colours;
     for (int y = 0; y < image.height() && colours.size() <= 2; y += 4)

@@ -3,6 +3,7 @@
 // pictures are probed where the editor's text lies; they stay in the grab folder.
 
 #include "ProgramUnderX.h"
+#include "RealWindow.h"
 
 #include <QImage>
 #include <QRect>
@@ -11,12 +12,6 @@
 namespace {
 
 using namespace realwindow;
-
-bool WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // What a grab shows of the editor: the rows that hold ink in a strip and the rightmost ink of the top rows.
 struct Probe
@@ -141,7 +136,7 @@ TEST_F(ViewCommandsXvfb, HexWidthsFontsAndCustomWidth)
 {
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
-    ASSERT_TRUE(WriteFile(Work(QStringLiteral("a.bin")), Counting(4096)));
+    ASSERT_TRUE(RealWindow::WriteFile(Work(QStringLiteral("a.bin")), Counting(4096)));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(StartOn(display, {QStringLiteral("a.bin")}));
@@ -200,7 +195,7 @@ TEST_F(ViewCommandsXvfb, TextWrapAndToggleHex)
     QByteArray text;
     for (int line = 0; line < 100; ++line)
         text += QByteArray::number(line).rightJustified(3, '0') + ' ' + QByteArray(295, 'a' + line % 26) + '\n';
-    ASSERT_TRUE(WriteFile(Work(QStringLiteral("b.txt")), text));
+    ASSERT_TRUE(RealWindow::WriteFile(Work(QStringLiteral("b.txt")), text));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(StartOn(display, {QStringLiteral("b.txt")}));

@@ -4,6 +4,7 @@
 // pictures, which stay in the grab folder.
 
 #include "ProgramUnderX.h"
+#include "RealWindow.h"
 
 #include <QImage>
 #include <QRect>
@@ -18,30 +19,14 @@ protected:
     QRect Geometry(const QString& id)
     {
         const QString info = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, fDisplay);
-        const auto field = [&](const char* name) {
-            const QString key = QString::fromLatin1(name);
-            for (const QString& line : info.split(QLatin1Char('\n'))) {
-                const QString trimmed = line.trimmed();
-                if (trimmed.startsWith(key))
-                    return trimmed.mid(key.size()).trimmed().toInt();
-            }
-            return -1;
-        };
-        return QRect(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
-                     field("Height:"));
+        return RealWindow::XWinInfoRect(info);
     }
     bool Visible(const QString& id) { return VisibleWindows(fDisplay).contains(id); }
     void FocusMain()
     {
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fWindowId}, fDisplay);
     }
-    QImage Grab(const QString& name)
-    {
-        const QString shot = GrabDir() + QLatin1Char('/') + name;
-        QFile::remove(shot);
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, fDisplay);
-        return QImage(shot).convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Grab(const QString& name) { return Shot(fDisplay, name); }
     // The share of pixels that differ between two grabs inside the rectangle, 0 to 1.
     static double Changed(const QImage& a, const QImage& b, const QRect& area)
     {

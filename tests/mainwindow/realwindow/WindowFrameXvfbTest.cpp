@@ -2,6 +2,7 @@
 // in the grabbed status-bar band and title bar of the main frame. The pictures stay in the grab folder.
 
 #include "ProgramUnderX.h"
+#include "RealWindow.h"
 
 #include <QImage>
 #include <QRect>
@@ -9,12 +10,6 @@
 namespace {
 
 using namespace realwindow;
-
-bool WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Mean luminance (0 to 255) of a rectangle of the picture.
 double MeanLuminance(const QImage& image, const QRect& rect)
@@ -81,8 +76,8 @@ TEST_F(WindowFrameXvfb, ThemeSwitchReachesStatusBarAndTitleBar)
 {
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
-    ASSERT_TRUE(WriteFile(Work(QStringLiteral("a.bin")), Counting(4096)));
-    ASSERT_TRUE(WriteFile(Work(QStringLiteral("b.bin")), Counting(2048)));
+    ASSERT_TRUE(RealWindow::WriteFile(Work(QStringLiteral("a.bin")), Counting(4096)));
+    ASSERT_TRUE(RealWindow::WriteFile(Work(QStringLiteral("b.bin")), Counting(2048)));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(StartOn(display, {QStringLiteral("a.bin"), QStringLiteral("b.bin")}));
@@ -104,8 +99,8 @@ TEST_F(WindowFrameXvfb, ThemeSwitchReachesAFloatingWindow)
 {
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
-    ASSERT_TRUE(WriteFile(Work(QStringLiteral("a.bin")), Counting(4096)));
-    ASSERT_TRUE(WriteFile(Work(QStringLiteral("b.bin")), Counting(2048)));
+    ASSERT_TRUE(RealWindow::WriteFile(Work(QStringLiteral("a.bin")), Counting(4096)));
+    ASSERT_TRUE(RealWindow::WriteFile(Work(QStringLiteral("b.bin")), Counting(2048)));
     const QString display = StartServer();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(StartOn(display, {QStringLiteral("a.bin"), QStringLiteral("b.bin")}));

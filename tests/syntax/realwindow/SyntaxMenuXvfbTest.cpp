@@ -2,6 +2,7 @@
 // > All Syntaxes chosen by keys, then what the program wrote to its configuration file on exit and after a restart.
 
 #include "ProgramUnderX.h"
+#include "RealWindow.h"
 
 #include <QDirIterator>
 #include <QtEndian>
@@ -9,12 +10,6 @@
 namespace {
 
 using namespace realwindow;
-
-bool WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // One syntax record as the configuration file holds it: the name, then visible, id and customized, six strings
 // (library, definition, masks, identifying expression, injection name, profile), keep-on-top and the rank.
@@ -97,7 +92,7 @@ protected:
 
 TEST_F(SyntaxMenuXvfb, ChoosingGoFromTheMenuIsRememberedAcrossARestart)
 {
-    ASSERT_TRUE(WriteFile(Work(QStringLiteral("a.py")), "def f(x):\n    return x\n"));
+    ASSERT_TRUE(RealWindow::WriteFile(Work(QStringLiteral("a.py")), "def f(x):\n    return x\n"));
     fDisplay = StartServer();
     ASSERT_FALSE(fDisplay.isEmpty()) << "Xvfb did not report its display";
 
