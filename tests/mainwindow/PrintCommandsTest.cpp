@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QTimer>
 #include <QtEndian>
 #include <functional>
@@ -62,13 +63,15 @@ ModalScript::Step Click(const char* title, std::function<QAbstractButton*(QWidge
     };
 }
 
-ModalScript::Step CloseBox()
+// Cancels the print dialog, which offers a PDF file where no printer is installed.
+ModalScript::Step CancelPrintDialog(bool* shown)
 {
-    return [](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box)
+    return [shown](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog)
             return false;
-        box->buttons().first()->click();
+        *shown = true;
+        dialog->reject();
         return true;
     };
 }
@@ -91,21 +94,19 @@ TEST_F(PrintCommands, EnabledOnlyWithADocument)
 TEST_F(PrintCommands, PageSetupPreviewPageSetupPrintChainInOrderAndEndInTheJob)
 {
     ASSERT_TRUE(Open(QStringLiteral("lines.txt"), QByteArray("one\ntwo\n").repeated(150)));
+    bool printDialog = false;
     ModalScript script({
         Click("Page Setup", [](QWidget* w) { return static_cast<TFormPageSetup*>(w)->ButtonPrintPreview; }),
         Click("Print Preview", [](QWidget* w) { return static_cast<TFormPrintPreview*>(w)->ButtonPageSetup; }),
         Click("Page Setup", [](QWidget* w) { return static_cast<TFormPageSetup*>(w)->ButtonPrint; }),
-        CloseBox(),
+        CancelPrintDialog(&printDialog),
     });
     fWindow->ActionFilePageSetup->trigger();
     EXPECT_EQ(4u, script.Done());
     ASSERT_EQ(4, script.seen.size());
     EXPECT_EQ((QStringList{"Page Setup", "Print Preview", "Page Setup"}), script.seen.mid(0, 3));
-    // No printer on a test machine: the job stops where the print dialog would come up.
-    EXPECT_TRUE(script.seen[3].endsWith(QStringLiteral(
-        "Error: The Print dialog could not be displayed because it appears no printer drivers are currently "
-        "installed.")))
-        << script.seen[3].toStdString();
+    // No printer on a test machine: the chain ends in the print dialog, which offers a PDF file.
+    EXPECT_TRUE(printDialog) << script.seen[3].toStdString();
     EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
@@ -115,9 +116,10 @@ TEST_F(PrintCommands, PrintMakesThePageSetupDialogWithoutShowingItAndPageSetupSh
     delete FormPageSetup;
     bool shown = false;
     {
+        bool printDialog = false;
         ModalScript script({[&](QWidget* modal) {
             shown = shown || qobject_cast<TFormPageSetup*>(modal);
-            return CloseBox()(modal);
+            return CancelPrintDialog(&printDialog)(modal);
         }});
         fWindow->ActionFilePrint->trigger();
         EXPECT_EQ(1u, script.Done());

@@ -67,7 +67,7 @@ TEST_F(GrammarFolderTrust, APlantedLibraryInTheConfiguredFolderLoadsNothingWitho
             cpp = R_SyntaxList().Get(i);
     ASSERT_NE(cpp, nullptr) << "no built-in syntax loads the planted name";
     EXPECT_EQ(cpp->LoadDLLPointer(), RSyntax::kLibraryNotLoadable);
-    EXPECT_TRUE(Warnings().contains(QStringLiteral("Error in syntax '%1'. DLL 'libtree-sitter-cpp.so' could not be "
+    EXPECT_TRUE(Warnings().contains(QStringLiteral("Error in syntax '%1'. Library 'libtree-sitter-cpp.so' could not be "
                                                    "loaded (check 32 vs 64 bit).")
                                         .arg(R_RemoveAmpersand(cpp->fName))));
     EXPECT_FALSE(Loaded());
