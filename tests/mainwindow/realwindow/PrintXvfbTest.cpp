@@ -271,7 +271,7 @@ TEST_F(PrintXvfb, CtrlPPrintsTheChosenPagesToAPdfFile)
         if (c.selection)
             edit->SetSelection(100 * lineLength, 30 * lineLength, 0, 0, 0);
         edit->GetCurrentEditor()->setFocus();
-        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit->GetCurrentEditor(); }));
         const QString pdf = QFileInfo(edit->GetFile()->GetName()).absolutePath() + QLatin1Char('/') +
                             QFileInfo(c.file).completeBaseName() + QStringLiteral(".pdf");
         QString offeredName;
