@@ -406,8 +406,8 @@ protected:
     }
 
     // The dialog that shows after the keys; empty when none came. A popup that shows with it (its name field's
-    // completer) is a window of its own too, named after the program alone; taken for the dialog, it would be the
-    // window a caller waits to see closed.
+    // completer) is a window of its own too, named after the program alone or not yet named; taken for the dialog,
+    // it would be the window a caller waits to see closed.
     QString NewDialogAfter(const QString& display, const QStringList& keys)
     {
         const QStringList before = VisibleWindows(display);
@@ -415,10 +415,15 @@ protected:
         QString shown;
         WaitFor(
             [&] {
-                for (const QString& id : VisibleWindows(display))
-                    if (!before.contains(id) && Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id},
-                                                     display) != QLatin1String("Zyq Editor"))
+                for (const QString& id : VisibleWindows(display)) {
+                    if (before.contains(id))
+                        continue;
+                    // A window not named yet may be that popup too: it is asked again on the next round.
+                    const QString name =
+                        Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display);
+                    if (!name.isEmpty() && name != QLatin1String("Zyq Editor"))
                         shown = id;
+                }
                 return !shown.isEmpty();
             },
             kStepMs);
