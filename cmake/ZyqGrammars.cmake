@@ -2,7 +2,8 @@
 #   bin/Data/tree-sitter/libtree-sitter-<language>.so  from the pinned npm packages of cmake/grammars/grammars.txt
 #   bin/Data/tree-sitter.zip                            the definition files of Resources/syntax
 # The grammars are plain C compiled without sanitizers by scripts/build-grammars.sh, through ccache when there is
-# one; the packages are kept in a cache folder outside the tree (ZYQ_GRAMMAR_CACHE, else ~/.cache/zyq-grammars).
+# one; the packages and the built libraries are kept in a cache folder outside the tree (ZYQ_GRAMMAR_CACHE, else
+# ~/.cache/zyq-grammars), so that a fresh clone copies the libraries its compiler and flags made before.
 set(ZYQ_GRAMMAR_LIST ${CMAKE_SOURCE_DIR}/cmake/grammars/grammars.txt)
 set(ZYQ_GRAMMAR_DIR ${CMAKE_BINARY_DIR}/bin/Data/tree-sitter)
 set(ZYQ_SYNTAX_ARCHIVE ${CMAKE_BINARY_DIR}/bin/Data/tree-sitter.zip)

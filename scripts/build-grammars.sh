@@ -4,6 +4,14 @@
 # Each package is fetched with `npm pack` (which only downloads: no install script of the package runs) into the
 # cache folder, outside the source tree, and refused unless its sha512 is the pinned one: its code is compiled into
 # a library the editor loads. Outputs newer than the list and this script are left alone.
+#
+# The built libraries are kept in the cache folder too (lib/), under a key of everything that makes them: the
+# pinned sha512, the entry file, the compilers' versions and targets, the flags and this script. A fresh clone
+# then copies them instead of compiling again, as ccache answers for objects; an empty ccache does not make a
+# cold grammar build. A cache folder that cannot be made or written to, or a kept library whose checksum is wrong,
+# only means compiling.
+#
+# CC, CXX and CFLAGS are the compilers and the extra flags of the grammars.
 set -euo pipefail
 
 list=$1
@@ -13,13 +21,37 @@ here=$(cd "$(dirname "$0")" && pwd)
 entry_dir=$(cd "$(dirname "$list")" && pwd)
 cc=${CC:-cc}
 cxx=${CXX:-c++}
+flags="-O2 -DNDEBUG -fPIC ${CFLAGS:-}"
 if command -v ccache >/dev/null 2>&1; then
   cc="ccache $cc"
   cxx="ccache $cxx"
 fi
 jobs=${ZYQ_GRAMMAR_JOBS:-$(nproc)}
 
-mkdir -p "$out" "$cache/tarballs" "$cache/src"
+mkdir -p "$out"
+# Without a usable cache folder the build goes on in a scratch one of its own, removed at the end.
+scratch=
+if ! mkdir -p "$cache/tarballs" "$cache/src" "$cache/lib" 2>/dev/null || ! probe=$(mktemp "$cache/lib/probe.XXXXXX" 2>/dev/null); then
+  echo "build-grammars: cache folder $cache is not writable; building without it" >&2
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  cache=$scratch
+  mkdir -p "$cache/tarballs" "$cache/src" "$cache/lib"
+else
+  rm -f "$probe"
+fi
+
+# What every library's key shares: the compilers as they describe themselves, the flags and the recipe.
+toolchain=$(
+  {
+    ${CC:-cc} --version
+    ${CC:-cc} -dumpmachine
+    ${CXX:-c++} --version
+    ${CXX:-c++} -dumpmachine
+    printf 'flags %s\n' "$flags"
+    cat "$here/build-grammars.sh"
+  } 2>&1 | sha512sum | cut -d' ' -f1
+)
 
 integrity_of() {
   printf 'sha512-%s' "$(sha512sum "$1" | cut -d' ' -f1 | xxd -r -p | base64 -w0)"
@@ -52,6 +84,19 @@ build_one() { # package version folder language integrity
   if [ -f "$lib" ] && [ "$lib" -nt "$list" ] && [ "$lib" -nt "$here/build-grammars.sh" ]; then
     return 0
   fi
+  local entry="$entry_dir/$language-entry.c" key
+  key=$({
+    printf '%s\n' "$toolchain" "$package" "$version" "$folder" "$language" "$integrity"
+    if [ -f "$entry" ]; then cat "$entry"; fi
+  } | sha512sum | cut -d' ' -f1)
+  local kept="$cache/lib/$language-$version-${key:0:40}"
+  if [ -f "$kept/lib.so" ] && [ -f "$kept/lib.so.sha512" ] &&
+    cp "$kept/lib.so" "$lib.part" 2>/dev/null &&
+    [ "$(sha512sum <"$lib.part" | cut -d' ' -f1)" = "$(cat "$kept/lib.so.sha512" 2>/dev/null)" ]; then
+    mv "$lib.part" "$lib"
+    return 0
+  fi
+  rm -f "$lib.part"
   local tarball
   tarball=$(fetch "$package" "$version" "$integrity")
   # A folder of this build's own: two trees built at once on one machine share the cache.
@@ -74,7 +119,7 @@ build_one() { # package version folder language integrity
     linker=${CXX:-c++}
   fi
   # A language whose library is another's under its own entry point (the template language is C's).
-  [ -f "$entry_dir/$language-entry.c" ] && sources+=("$entry_dir/$language-entry.c")
+  [ -f "$entry" ] && sources+=("$entry")
   # One object per source, so that ccache (which caches compiles, not links) can answer each of them; compiled
   # from the source folder by relative names, so that the private folder's name does not enter the cache key.
   local objects=()
@@ -82,15 +127,28 @@ build_one() { # package version folder language integrity
     local object="$src/$(basename "$source").o" compiler=$cc
     [ "${source##*.}" = cc ] && compiler=$cxx
     # Without NDEBUG a grammar's assertion on odd input (Matlab's scanner has one) would abort the editor.
-    (cd "$dir" && $compiler -O2 -DNDEBUG -fPIC -I. -c -o "$object" "$source")
+    # shellcheck disable=SC2086 # the flags are words
+    (cd "$dir" && $compiler $flags -I. -c -o "$object" "$source")
     objects+=("$object")
   done
   $linker -shared -o "$lib.part" "${objects[@]}"
   mv "$lib.part" "$lib"
   rm -rf "$src"
+  keep "$lib" "$kept" || echo "build-grammars: could not keep $language in $cache/lib" >&2
 }
 
-export -f integrity_of fetch build_one
-export list out cache here entry_dir cc cxx
+keep() { # library folder: a copy in the cache, whole or not at all (two builds may keep the same one at once)
+  local lib=$1 kept=$2 tmp
+  tmp=$(mktemp -d "$kept.XXXXXX" 2>/dev/null) || return 1
+  if cp "$lib" "$tmp/lib.so" && sha512sum <"$lib" | cut -d' ' -f1 >"$tmp/lib.so.sha512"; then
+    rm -rf "$kept"
+    mv -T "$tmp" "$kept" 2>/dev/null && return 0
+  fi
+  rm -rf "$tmp"
+  return 1
+}
 
-grep -v '^[[:space:]]*\(#\|$\)' "$list" | xargs -P "$jobs" -L 1 bash -c 'build_one "$@"' _
+export -f integrity_of fetch build_one keep
+export list out cache here entry_dir cc cxx flags toolchain
+
+grep -v '^[[:space:]]*\(#\|$\)' "$list" | xargs -P "$jobs" -L 1 bash -c 'set -euo pipefail; build_one "$@"' _
