@@ -42,7 +42,8 @@ build/build.ninja:
 	$(CMAKE) -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYQ_SANITIZE=address,undefined -DZYQ_WERROR=ON
 
 # Every unit test, built optimised with AddressSanitizer and UndefinedBehaviorSanitizer and warnings as errors, in
-# build/, after a check that every source is formatted. The benchmark sources are only compiled there, to prove they build; `make bench` runs them.
+# build/, after a check that every source is formatted. Of the benchmarks only their shared main and one of them are
+# compiled there, to prove that what they build on still builds; `make bench` builds and runs them all.
 test: deps build/build.ninja
 	bash scripts/format-check.sh
 	$(CMAKE) --build build -j $(JOBS)
