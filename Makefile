@@ -15,10 +15,10 @@ CTEST ?= GLIBC_TUNABLES=glibc.malloc.hugetlb=1 ctest
 # Let ccache share results between clones of the tree (CI builds a fresh clone each time).
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
-# On a miss ccache would run the preprocessor once more only to look for a result under the preprocessed text, which
-# a clone never finds there (its objects match directly: no path of the tree reaches a command line); in depend mode
-# it reads the compiler's own dependency file instead. That is a third of a CPU-second per unit, two CPU-minutes of a
-# cold build; a fresh clone still finds every object directly.
+# On a miss ccache would run the preprocessor once more to look for a result under the preprocessed text, which
+# only a change of a header's comments within its lines finds (a clone's objects match directly: no path of the
+# tree reaches a command line); in depend mode it reads the compiler's own dependency file instead. That is a third
+# of a CPU-second per unit, two CPU-minutes of a cold build; a fresh clone still finds every object directly.
 export CCACHE_DEPEND := 1
 
 .PHONY: all deps build run test test-opt tsan bench fuzz clean screenshot
