@@ -19,6 +19,9 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <algorithm>
+#include <initializer_list>
 
 TFormOpenProcess* FormOpenProcess = nullptr;
 int TFormOpenProcess::fProcessSortOrder = 0;
@@ -76,6 +79,18 @@ Rint64 ParseRange(const QString& text, int* status)
 }
 
 // Position scaled to the bar's height, in unsigned 64-bit arithmetic without overflow.
+// Addresses and sizes are read whole or not at all: a remembered width narrower than the values grows to them.
+void WidenToContents(QTreeWidget* tree, std::initializer_list<int> columns)
+{
+    QHeaderView* header = tree->header();
+    const QAbstractItemView* view = tree;
+    for (const int column : columns) {
+        const int needed = std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+        if (header->sectionSize(column) < needed)
+            header->resizeSection(column, needed);
+    }
+}
+
 Ruint64 Scale(Ruint64 position, Ruint64 scale, Ruint64 viewSize)
 {
     return Ruint64((static_cast<unsigned __int128>(position) * scale) / viewSize);
@@ -285,6 +300,7 @@ void TFormOpenProcess::FillHeaps()
         items.append(item);
     }
     TreeHeaps->addTopLevelItems(items);
+    WidenToContents(TreeHeaps, {0, 1});
 }
 
 void TFormOpenProcess::FillModules()
@@ -305,6 +321,7 @@ void TFormOpenProcess::FillModules()
         items.append(item);
     }
     TreeModules->addTopLevelItems(items);
+    WidenToContents(TreeModules, {0, 1});
 }
 
 void TFormOpenProcess::UpdateEnabledStates()

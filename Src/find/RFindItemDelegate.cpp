@@ -38,6 +38,38 @@ QColor SlotColor(int slot, const QStyleOptionViewItem& option, QPalette::ColorRo
     return color.isValid() ? color : option.palette.color(GroupOf(option), fallback);
 }
 
+// Context around the found text, shortened to the width by whole words: the words next to the found text stay
+// (the end of the text before it, the start of the text after it) and "..." stands for the rest; when not one
+// word fits, "..." alone. A single word is cut at its far side. A cut in a word's middle ("[D...UG]") reads as
+// another word.
+QString ElideContext(const QString& text, const QFontMetrics& metrics, int width, bool before)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QString dots = QStringLiteral("...");
+    const qsizetype n = text.size();
+    if (before) {
+        for (qsizetype i = 1; i < n; ++i) {
+            if (!text.at(i - 1).isSpace() || text.at(i).isSpace())
+                continue;
+            const QString shown = dots + text.mid(i);
+            if (metrics.horizontalAdvance(shown) <= width)
+                return shown;
+        }
+    } else {
+        for (qsizetype i = n - 1; i > 0; --i) {
+            if (!text.at(i).isSpace() || text.at(i - 1).isSpace())
+                continue;
+            const QString shown = text.left(i) + dots;
+            if (metrics.horizontalAdvance(shown) <= width)
+                return shown;
+        }
+    }
+    if (!text.trimmed().contains(QLatin1Char(' ')))
+        return metrics.elidedText(text, before ? Qt::ElideLeft : Qt::ElideRight, width);
+    return metrics.horizontalAdvance(dots) <= width ? dots : QString();
+}
+
 } // namespace
 
 RFindItemDelegate::RFindItemDelegate(RTableView* grid, int kind) : RTableViewDelegate(grid, grid), fPanelKind(kind) {}
@@ -245,7 +277,7 @@ std::vector<RFindItemDelegate::Piece> RFindItemDelegate::LayoutValue(const QStri
             const int kindWidth = foundSeen ? trailingWidth : leadingWidth;
             const int budget = foundSeen ? trailingBudget : leadingBudget;
             const int share = kindWidth > 0 ? int(qint64(piece.width) * budget / kindWidth) : 0;
-            piece.text = normalMetrics.elidedText(piece.text, Qt::ElideMiddle, share);
+            piece.text = ElideContext(piece.text, normalMetrics, share, !foundSeen);
             piece.width = normalMetrics.horizontalAdvance(piece.text);
         }
         piece.x = x;

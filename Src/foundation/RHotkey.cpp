@@ -48,11 +48,13 @@ QString RHotkey::ExtractNameGroup(const QString& objectName)
     while (end < objectName.size() && !objectName[end].isUpper())
         ++end;
     QString group = objectName.mid(prefix, end - prefix);
-    // The menus are titled Templates, Scripts and Window.
+    // The menus are titled Templates, Scripts, Window and Find (whose commands keep their older word).
     if (group == u"Template" || group == u"Script")
         group += u's';
     else if (group == u"Windows")
         group.chop(1);
+    else if (group == u"Search")
+        group = QStringLiteral("Find");
     return group;
 }
 

@@ -17,6 +17,10 @@ constexpr int kSplashWidth = 548;
 constexpr int kSplashHeight = 392;
 constexpr int kVersionBottom = 385;
 constexpr int kVersionFontPixels = 16;
+// The picture's light footer, where the links, slogan and year are written, begins this far down
+// (scripts/make_splash.py); above it the text would overlap the dark panel and its orange edge.
+constexpr int kSplashFooterTop = 280;
+constexpr int kFooterInset = 3;
 
 } // namespace
 
@@ -33,7 +37,17 @@ TFormAbout::TFormAbout(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent,
                        QString::number(QDate::currentDate().year()) + QStringLiteral(" Glimtrax</font>"));
     for (QWidget* label : std::initializer_list<QWidget*>{LabelLinks, LabelSlogan, LabelYear})
         R_CheckFontSize(label);
+    spacerTop->changeSize(spacerTop->sizeHint().width(), kSplashFooterTop + kFooterInset, QSizePolicy::Minimum,
+                          QSizePolicy::Fixed);
+    spacerBottom->changeSize(spacerBottom->sizeHint().width(), spacerBottom->sizeHint().height(), QSizePolicy::Minimum,
+                             QSizePolicy::Expanding);
+    verticalLayout->invalidate();
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+int TFormAbout::FooterTop()
+{
+    return kSplashFooterTop;
 }
 
 QRect TFormAbout::SplashRect(const QSize& size)

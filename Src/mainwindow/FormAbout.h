@@ -17,6 +17,8 @@ public:
     static QRect SplashRect(const QSize& size);
     static QPoint LogoPosition(const QSize& size);
     static QRect VersionRect(const QSize& size);
+    // Where the picture's light footer begins; the labels are laid out below it.
+    static int FooterTop();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

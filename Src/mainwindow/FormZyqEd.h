@@ -45,6 +45,7 @@ class RMainTutorialHost;
 class TFormStartup;
 class RChangeRecord;
 class QMenu;
+class QMouseEvent;
 class QProgressBar;
 class QToolButton;
 class RStatusLabel;
@@ -1054,6 +1055,9 @@ public:
     // Input that reaches its widget while an operation owns the window: keys to a document being saved (its
     // lock refuses them with a warning) and the pointer on the progress bar's Cancel.
     bool PassesWhileBusy(QEvent* event) const;
+    // A press on a tab's close button (or a middle press on a tab) that the busy window swallows still says why
+    // the document stays open, as Ctrl+W does.
+    void RefuseTabCloseWhileBusy(QObject* watched, const QMouseEvent* event);
     // ---- end of the single-instance block ----
 
 protected:

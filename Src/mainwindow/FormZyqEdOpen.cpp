@@ -25,6 +25,7 @@
 #include "RUtilFile.h"
 #include "RUtilLnk.h"
 #include "RUtilPath.h"
+#include "RWindowPlacement.h"
 
 #include <QAction>
 #include <QFile>
@@ -536,11 +537,14 @@ void TFormZyqEd::ReportSourceGone(const QString& text, const QString& name)
     UpdateRecentFiles();
 }
 
-static TFormRecovery* RecoveryDialog(QWidget* parent)
+// Parented by the frame, over which it is centred each time it comes up: at start-up the frame has only just been
+// placed.
+static TFormRecovery* RecoveryDialog(QWidget* frame)
 {
     if (!FormRecovery)
-        FormRecovery = new TFormRecovery(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                     Qt::WindowCloseButtonHint);
+        FormRecovery = new TFormRecovery(frame, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                    Qt::WindowCloseButtonHint);
+    R_SetDialogDisplayPosition(FormRecovery);
     return FormRecovery;
 }
 
@@ -549,7 +553,7 @@ void TFormZyqEd::ShowRecoveryDialog(RList* files)
     RRecoveryManager* manager = fRecoveryOwner.get();
     if (!files || files->GetCount() == 0 || !manager || fRecoveryManager != manager)
         return;
-    TFormRecovery* dialog = RecoveryDialog(this);
+    TFormRecovery* dialog = RecoveryDialog(GetFrameWindow());
     dialog->Setup(TFormRecovery::kModeRecover, manager, files, gFile);
     const int result = dialog->exec();
     if (result == 1) {
@@ -569,7 +573,7 @@ void TFormZyqEd::ShowManageRecoveryDialog(int mode)
     RRecoveryManager* manager = fRecoveryOwner.get();
     if (!manager)
         return;
-    TFormRecovery* dialog = RecoveryDialog(this);
+    TFormRecovery* dialog = RecoveryDialog(GetFrameWindow());
     manager->PauseAutoRecovery();
     manager->SortRecordsByTime();
     dialog->Setup(mode, manager, nullptr, gFile);

@@ -14,6 +14,8 @@
 #include "RProgress.h"
 #include "RStandardPaths.h"
 #include "RStringList.h"
+#include "RTabBar.h"
+#include "RTabWidget.h"
 #include "RUtilPath.h"
 
 #include <QApplication>
@@ -234,6 +236,32 @@ bool TFormZyqEd::PassesWhileBusy(QEvent* event) const
     }
 }
 
+void TFormZyqEd::RefuseTabCloseWhileBusy(QObject* watched, const QMouseEvent* event)
+{
+    const QPoint at = event->globalPosition().toPoint();
+    // The window's own press comes first; an event sent to the widget names it.
+    auto* bar = qobject_cast<RTabBar*>(watched);
+    if (!bar && watched->isWindowType())
+        bar = qobject_cast<RTabBar*>(QApplication::widgetAt(at));
+    if (!bar)
+        return;
+    const QPoint local = bar->mapFromGlobal(at);
+    int index = -1;
+    if (event->button() == Qt::LeftButton && bar->GetShowCloseButton() &&
+        bar->isPointOverCloseButton(local, bar->currentIndex()))
+        index = bar->currentIndex();
+    else if (event->button() == Qt::MiddleButton)
+        index = bar->tabAt(local);
+    if (index < 0)
+        return;
+    RTabWidget* group = GetTabWidgetFromBar(bar, true);
+    const auto* edit = group ? qobject_cast<TFormEdit*>(group->widget(index)) : nullptr;
+    RFile* file = edit ? edit->GetFile() : nullptr;
+    // Another document's tab waits as well: the input is the operation's until it ends.
+    if (!RefuseWhileBusy(file, QStringLiteral("close")))
+        RefuseWhileBusy(nullptr, QStringLiteral("close"));
+}
+
 bool TFormZyqEd::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -255,6 +283,8 @@ bool TFormZyqEd::eventFilter(QObject* watched, QEvent* event)
         }
         // The operation owns the window until it ends; a dialog it shows pauses it and gets the input.
         if (progress->pauseCount <= 0 && !PassesWhileBusy(event)) {
+            if (type == QEvent::MouseButtonPress)
+                RefuseTabCloseWhileBusy(watched, static_cast<QMouseEvent*>(event));
             switch (type) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:

@@ -74,6 +74,9 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     QFont listFont = ListGroups->font();
     listFont.setPointSize(listFont.pointSize() + 1);
     ListGroups->setFont(listFont);
+    // The splitter may not squeeze the longest page name; room for a scroll bar in case the dialog is short.
+    ListGroups->setMinimumWidth(ListGroups->sizeHintForColumn(0) + 2 * ListGroups->frameWidth() +
+                                ListGroups->verticalScrollBar()->sizeHint().width());
 
     if (fOptions.fWidth > 0 && fOptions.fHeight > 0)
         resize(fOptions.fWidth, fOptions.fHeight);

@@ -43,7 +43,8 @@ void TFormOptions::SetupFontPage()
 
 void TFormOptions::ShowFont(const QFont& font, QPushButton* button)
 {
-    button->setText(font.family() + QLatin1Char(' ') + QString::number(font.pointSize()));
+    // The family the font is drawn with: a configured one this machine lacks is not what the user sees.
+    button->setText(RFontDialog::Installed(font).family() + QLatin1Char(' ') + QString::number(font.pointSize()));
 }
 
 void TFormOptions::ShowFonts()

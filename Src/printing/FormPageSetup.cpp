@@ -70,6 +70,13 @@ TFormPageSetup::TFormPageSetup(QWidget* parent, Qt::WindowFlags flags) : QDialog
                            static_cast<QWidget*>(EditMarginTop), static_cast<QWidget*>(EditMarginRight),
                            static_cast<QWidget*>(EditMarginBottom), static_cast<QWidget*>(EditMarginLeft)})
         field->installEventFilter(this);
+    // The default footer reads whole, from its start, and the row labels are not cut.
+    const int codesWidth = EditFooterRight->fontMetrics().horizontalAdvance(QStringLiteral("Page %p of %P")) + 12;
+    for (QLineEdit* field :
+         {EditHeaderLeft, EditHeaderCenter, EditHeaderRight, EditFooterLeft, EditFooterCenter, EditFooterRight})
+        field->setMinimumWidth(codesWidth);
+    for (QLabel* label : {LabelHeader, LabelFooter})
+        label->setMinimumWidth(label->sizeHint().width());
     connect(fMenuInsert, &QMenu::triggered, this, &TFormPageSetup::On_MenuInsert_triggered);
     connect(ButtonOk, &QPushButton::clicked, this, &TFormPageSetup::on_ButtonOk_clicked);
     connect(ButtonPrint, &QPushButton::clicked, this, &TFormPageSetup::on_ButtonPrint_clicked);
@@ -102,6 +109,9 @@ void TFormPageSetup::Setup()
     EditFooterLeft->setText(fFooterLeft);
     EditFooterCenter->setText(fFooterCenter);
     EditFooterRight->setText(fFooterRight);
+    for (QLineEdit* field :
+         {EditHeaderLeft, EditHeaderCenter, EditHeaderRight, EditFooterLeft, EditFooterCenter, EditFooterRight})
+        field->setCursorPosition(0);
     EditMarginTop->setText(TwipsToText(fMarginTop));
     EditMarginRight->setText(TwipsToText(fMarginRight));
     EditMarginBottom->setText(TwipsToText(fMarginBottom));

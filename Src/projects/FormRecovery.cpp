@@ -301,6 +301,8 @@ void TFormRecovery::FillList(int* anyAuto, int* anyKept, int* anyModified, bool 
         const bool isAuto = RRecoveryManager::IsAutoRecovery(entry) != 0;
         (isAuto ? *anyAuto : *anyKept) = 1;
         auto* item = new QTreeWidgetItem(TreeFiles);
+        // A never-saved document is recorded with its unique id, which is no name for the user.
+        name = RFile::ParseUID(name, nullptr);
         item->setText(0, name.mid(name.lastIndexOf(u'/') + 1));
         item->setText(1, isAuto ? QStringLiteral("Auto-Recovery") : QStringLiteral("Keep Changes for Later"));
         item->setText(2, entry->fCreateTime > 0 ? FormatDate(entry->fCreateTime) : QString());
@@ -352,8 +354,9 @@ void TFormRecovery::ShowFileInfo(QTreeWidgetItem* item)
     if (!entry)
         return;
     const bool undo = fMode != kModeRecover || item->checkState(0) == Qt::Checked;
-    GroupInfo->setTitle(R_GetBaseName(entry->fFilename) + QStringLiteral(" Info:"));
-    LabelFileValue->setText(entry->fFilename);
+    const QString shown = RFile::ParseUID(entry->fFilename, nullptr);
+    GroupInfo->setTitle(R_GetBaseName(shown) + QStringLiteral(" Info:"));
+    LabelFileValue->setText(shown);
     QString size = FormatSize(entry->fDiskSize);
     QString modified = FormatDate(entry->fWriteTime);
     if (RFile* file = entry->fFile) {

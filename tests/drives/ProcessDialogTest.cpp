@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -138,6 +140,28 @@ TEST_F(ProcessDialog, TabsRenameTheSelectionBoxAndTheTwoChoicesExcludeEachOther)
     ASSERT_TRUE(dialog->GetProcessToOpen());
     EXPECT_EQ(dialog->GetProcessToOpen()->GetViewSize(), 0x8);
     EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(ProcessDialog, AddressAndSizeColumnsGrowToTheirValues)
+{
+    AddExample();
+    // Remembered widths narrower than the values, as the first run's defaults are for 64-bit addresses.
+    int widths[12];
+    std::copy(std::begin(TFormOpenProcess::fHeapHeadingWidths), std::end(TFormOpenProcess::fHeapHeadingWidths), widths);
+    for (int column : {0, 1, 6, 7})
+        TFormOpenProcess::fHeapHeadingWidths[column] = 12;
+    ASSERT_EQ(Dialog()->Setup(), 0);
+    for (QTreeWidget* tree : {Dialog()->TreeHeaps, Dialog()->TreeModules}) {
+        SCOPED_TRACE(tree->objectName().toStdString());
+        ASSERT_GT(tree->topLevelItemCount(), 0);
+        for (int column : {0, 1}) {
+            int widest = tree->header()->fontMetrics().horizontalAdvance(tree->headerItem()->text(column));
+            for (const QString& text : Column(tree, column))
+                widest = std::max(widest, tree->fontMetrics().horizontalAdvance(text));
+            EXPECT_GE(tree->header()->sectionSize(column), widest) << column;
+        }
+    }
+    std::copy(std::begin(widths), std::end(widths), TFormOpenProcess::fHeapHeadingWidths);
 }
 
 struct RangeCase

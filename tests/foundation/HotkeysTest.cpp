@@ -66,7 +66,7 @@ TEST_P(HotkeysActionGroup, FromObjectName)
 }
 
 INSTANTIATE_TEST_SUITE_P(, HotkeysActionGroup,
-                         testing::Values(GroupCase{"ActionFileSave", "File"}, GroupCase{"ActionSearchFind", "Search"},
+                         testing::Values(GroupCase{"ActionFileSave", "File"}, GroupCase{"ActionSearchFind", "Find"},
                                          GroupCase{"ActionWindowsMergeAll", "Window"},
                                          GroupCase{"ActionTemplateRun", "Templates"},
                                          GroupCase{"ActionTemplate", "Templates"},

@@ -7,7 +7,9 @@
 #include "RTabWidget.h"
 #include "SaveWindowFixture.h"
 
+#include <QMouseEvent>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -53,6 +55,24 @@ TEST_F(CloseDuringSave, EveryCloseRoadIsRefusedWhileTheSaveWrites)
              RTabWidget* group = edit->GetTabWidget();
              ASSERT_TRUE(group);
              emit group->tabBar()->closeTab(group->indexOf(edit));
+         }},
+        // The busy window takes the pointer's input; the press that would close still says why it does not.
+        {"a press on the tab's close button", closing,
+         [](TFormZyqEd*, TFormEdit* edit) {
+             ASSERT_GT(gProgressMain->depth.load(), 0);
+             RTabWidget* group = edit->GetTabWidget();
+             ASSERT_TRUE(group);
+             RTabBar* bar = group->tabBar();
+             bar->SetShowCloseButton(1);
+             const QRect tab = bar->tabRect(bar->currentIndex());
+             std::optional<QPoint> cross;
+             for (int x = tab.left(); x <= tab.right() && !cross; ++x)
+                 if (bar->isPointOverCloseButton(QPoint(x, tab.center().y()), bar->currentIndex()))
+                     cross = QPoint(x + 2, tab.center().y());
+             ASSERT_TRUE(cross);
+             QMouseEvent press(QEvent::MouseButtonPress, *cross, bar->mapToGlobal(*cross), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(bar, &press);
          }},
         {"Close All", closing, [](TFormZyqEd* w, TFormEdit*) { w->ActionFileCloseAll->trigger(); }},
         {"a script's close", closing,

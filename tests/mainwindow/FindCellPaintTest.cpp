@@ -191,6 +191,45 @@ TEST_F(FindCellPaintLayout, ContextIsShortenedAroundWholeFoundText)
     EXPECT_LE(uneven[0].width, rest - Metrics().horizontalAdvance(QStringLiteral("b")));
 }
 
+TEST_F(FindCellPaintLayout, ContextIsShortenedByWholeWordsNextToTheFoundText)
+{
+    const QString before = QStringLiteral("[DEBUG] open the reader ");
+    const QString after = QStringLiteral(" done at [TRACE] level");
+    const int found = Bold(QStringLiteral("XY"));
+    struct Case
+    {
+        const char* name;
+        int rest; // room for the context, in average characters
+    };
+    for (const Case& c : {Case{"roomy", 30}, Case{"tight", 18}, Case{"narrow", 9}}) {
+        SCOPED_TRACE(c.name);
+        const int rest = c.rest * Metrics().averageCharWidth();
+        const auto pieces =
+            RFindItemDelegate::LayoutValue(Encode(before, QStringLiteral("XY"), after), fFont, 0, found + rest);
+        ASSERT_EQ(pieces.size(), 3u);
+        QString lead = pieces[0].text;
+        QString trail = pieces[2].text;
+        // What stays is the words next to the found text, whole; "..." stands for the rest (no room even for that
+        // leaves the side empty).
+        ASSERT_TRUE(lead.isEmpty() || lead.startsWith(QStringLiteral("..."))) << lead.toStdString();
+        lead.remove(0, 3);
+        EXPECT_TRUE(before.endsWith(lead)) << lead.toStdString();
+        EXPECT_TRUE(lead.isEmpty() || before.at(before.size() - lead.size() - 1).isSpace()) << lead.toStdString();
+        ASSERT_TRUE(trail.isEmpty() || trail.endsWith(QStringLiteral("..."))) << trail.toStdString();
+        trail.chop(3);
+        EXPECT_TRUE(after.startsWith(trail)) << trail.toStdString();
+        EXPECT_TRUE(trail.isEmpty() || after.at(trail.size()).isSpace()) << trail.toStdString();
+        EXPECT_LE(pieces[0].width + pieces[2].width, rest);
+    }
+    // Context of one word wider than the room keeps its end next to the found text, not both ends.
+    const QString word = QStringLiteral("[DEBUG]");
+    const auto cut = RFindItemDelegate::LayoutValue(Encode(word, QStringLiteral("XY"), QString()), fFont, 0,
+                                                    found + 5 * Metrics().averageCharWidth());
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_NE(cut[0].text, word);
+    EXPECT_TRUE(cut[0].text.endsWith(QStringLiteral("UG]"))) << cut[0].text.toStdString();
+}
+
 TEST_F(FindCellPaintLayout, FoundTextAloneLinefeedsAndBadStrings)
 {
     const QString wide(40, QLatin1Char('W'));

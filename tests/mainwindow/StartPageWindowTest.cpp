@@ -384,6 +384,12 @@ TEST_F(AboutBox, ShowsTheVersionOnItsGradient)
     WhenShown(&FormAbout, std::function<void(TFormAbout*)>([&](TFormAbout* about) {
         title = about->windowTitle();
         width = about->width();
+        // The text lies in the picture's light footer, not over its dark panel.
+        for (QLabel* label : {about->LabelLinks, about->LabelSlogan, about->LabelYear}) {
+            const QRect place(label->mapTo(about, QPoint(0, 0)), label->size());
+            EXPECT_GE(place.top(), TFormAbout::FooterTop()) << label->objectName().toStdString();
+            EXPECT_LE(place.bottom(), about->ButtonClose->mapTo(about, QPoint(0, 0)).y());
+        }
         grab = about->grab().toImage();
         about->ButtonClose->click();
     }));

@@ -1,6 +1,8 @@
 #include "FormInput.h"
 #include "OptionsFixture.h"
+#include "RFontDialog.h"
 
+#include <QFontDatabase>
 #include <QTimer>
 
 namespace {
@@ -15,6 +17,12 @@ protected:
     }
 
     QString Shown(int font) { return fDialog->FontButton(font)->text(); }
+    // The font the page holds for OK, which its button names by the family that draws it.
+    QString Held(int font)
+    {
+        const QFont& held = fDialog->fFonts[size_t(font)];
+        return held.family() + QLatin1Char(' ') + QString::number(held.pointSize());
+    }
 };
 
 const char kOldFontsQuestion[] =
@@ -25,13 +33,20 @@ const char kOldFontsQuestion[] =
 
 TEST_F(OptionsFonts, ButtonsShowFamilyBlankAndSizeOfTheStoredFonts)
 {
-    fConfig->fHexFont = QFont(QStringLiteral("Hex Family"), 14);
-    fConfig->fDockHeaderFont = QFont(QStringLiteral("Dock Family"), 7);
+    const QStringList installed = QFontDatabase::families();
+    ASSERT_FALSE(installed.isEmpty());
+    fConfig->fHexFont = QFont(installed.last(), 14);
+    // A family this machine lacks is named by the one that draws it, which the font dialog then preselects.
+    fConfig->fDockHeaderFont = QFont(QStringLiteral("No Such Family"), 7);
     fConfig->fLineSpacingText = 0;
     fConfig->fLineSpacingHex = 9;
     fDialog->Setup();
-    EXPECT_EQ(fDialog->ButtonFontDefaultHex->text(), QStringLiteral("Hex Family 14"));
-    EXPECT_EQ(fDialog->ButtonFontDockHeader->text(), QStringLiteral("Dock Family 7"));
+    EXPECT_EQ(fDialog->ButtonFontDefaultHex->text(), installed.last() + QStringLiteral(" 14"));
+    const QString dock = fDialog->ButtonFontDockHeader->text();
+    EXPECT_TRUE(dock.endsWith(QStringLiteral(" 7"))) << dock.toStdString();
+    EXPECT_TRUE(installed.contains(dock.chopped(2))) << dock.toStdString();
+    // What is stored stays the user's choice.
+    EXPECT_EQ(fDialog->fFonts[TFormOptions::kFontDockHeader].family(), QStringLiteral("No Such Family"));
     EXPECT_EQ(fDialog->ButtonLineSpacingText->text(), QStringLiteral("Line Spacing: 0"));
     EXPECT_EQ(fDialog->ButtonLineSpacingHex->text(), QStringLiteral("Line Spacing: 9"));
 }
@@ -40,9 +55,12 @@ TEST_F(OptionsFonts, ResetGivesTheDefaultsAndOkStoresEveryFontAndBothSpacings)
 {
     fDialog->Setup();
     fDialog->ResetOptions(TFormOptions::kPageFonts);
-    EXPECT_EQ(Shown(TFormOptions::kFontDefaultHex), QStringLiteral("Droid Sans Mono 10"));
-    EXPECT_EQ(Shown(TFormOptions::kFontDefaultText), QStringLiteral("Droid Sans Mono 10"));
-    EXPECT_EQ(Shown(TFormOptions::kFontOutputPanel), QStringLiteral("Droid Sans Mono 8"));
+    EXPECT_EQ(Held(TFormOptions::kFontDefaultHex), QStringLiteral("Droid Sans Mono 10"));
+    EXPECT_EQ(Held(TFormOptions::kFontDefaultText), QStringLiteral("Droid Sans Mono 10"));
+    EXPECT_EQ(Held(TFormOptions::kFontOutputPanel), QStringLiteral("Droid Sans Mono 8"));
+    // Where the default family is not installed the button names the one that stands in.
+    EXPECT_EQ(Shown(TFormOptions::kFontDefaultHex),
+              RFontDialog::Installed(QFont(QStringLiteral("Droid Sans Mono"), 10)).family() + QStringLiteral(" 10"));
     EXPECT_EQ(fDialog->ButtonLineSpacingHex->text(), QStringLiteral("Line Spacing: 2"));
 
     for (int font = 0; font < TFormOptions::kNumFonts; ++font)
@@ -82,11 +100,11 @@ TEST_F(OptionsFonts, OldEditorFontsAskAndChangeOnlyTheEditorAndOutputPanelFonts)
         fDialog->ButtonMisc->click();
         EXPECT_EQ(closer.seen.size(), 1u);
     }
-    EXPECT_EQ(Shown(TFormOptions::kFontDefaultHex), QStringLiteral("Courier New 10"));
-    EXPECT_EQ(Shown(TFormOptions::kFontDefaultText), QStringLiteral("Courier New 10"));
-    EXPECT_EQ(Shown(TFormOptions::kFontOutputPanel), QStringLiteral("Courier New 8"));
-    EXPECT_EQ(Shown(TFormOptions::kFontApplication), QStringLiteral("App Family 11"));
-    EXPECT_EQ(Shown(TFormOptions::kFontWorkspace), QStringLiteral("Workspace Family 12"));
+    EXPECT_EQ(Held(TFormOptions::kFontDefaultHex), QStringLiteral("Courier New 10"));
+    EXPECT_EQ(Held(TFormOptions::kFontDefaultText), QStringLiteral("Courier New 10"));
+    EXPECT_EQ(Held(TFormOptions::kFontOutputPanel), QStringLiteral("Courier New 8"));
+    EXPECT_EQ(Held(TFormOptions::kFontApplication), QStringLiteral("App Family 11"));
+    EXPECT_EQ(Held(TFormOptions::kFontWorkspace), QStringLiteral("Workspace Family 12"));
     EXPECT_EQ(fDialog->ButtonLineSpacingHex->text(), QStringLiteral("Line Spacing: 2"));
 }
 

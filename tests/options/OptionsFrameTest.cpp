@@ -1,9 +1,11 @@
 #include "OptionsFixture.h"
 
 #include <QHeaderView>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -252,17 +254,35 @@ TEST_F(OptionsFrameLayout, ColumnWidthsAreKeptOnlyAfterTheColourPageWasShown)
 
 TEST_F(OptionsFrameLayout, TheLayoutIsAppliedOnTheFirstShowOnly)
 {
-    TFormOptions::fOptions.fSplitterWidths[0] = 180;
+    // Widths the page list can take: it is never narrower than its longest page name.
+    const int least = fDialog->ListGroups->minimumWidth();
+    TFormOptions::fOptions.fSplitterWidths[0] = least + 40;
     fDialog->Setup();
     fDialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fDialog.get()));
-    EXPECT_EQ(fDialog->Splitter->sizes().value(0), 180);
+    EXPECT_EQ(fDialog->Splitter->sizes().value(0), least + 40);
     fDialog->hide();
 
-    fDialog->Splitter->setSizes({90, fDialog->Splitter->width() - 90});
-    TFormOptions::fOptions.fSplitterWidths[0] = 200;
+    fDialog->Splitter->setSizes({least + 10, fDialog->Splitter->width() - least - 10});
+    TFormOptions::fOptions.fSplitterWidths[0] = least + 60;
     fDialog->show();
-    EXPECT_EQ(fDialog->Splitter->sizes().value(0), 90);
+    EXPECT_EQ(fDialog->Splitter->sizes().value(0), least + 10);
+    fDialog->hide();
+}
+
+TEST_F(OptionsFrameLayout, ThePageListShowsItsLongestNameWhole)
+{
+    // A remembered or dragged width narrower than the names ("Opening Files/T...") is taken up to them.
+    TFormOptions::fOptions.fSplitterWidths[0] = 60;
+    fDialog->Setup();
+    fDialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fDialog.get()));
+    fDialog->Splitter->setSizes({40, fDialog->Splitter->width() - 40});
+    QListWidget* list = fDialog->ListGroups;
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+    EXPECT_GE(list->viewport()->width(), widest);
     fDialog->hide();
 }
 

@@ -54,9 +54,9 @@ TEST_F(ShortcutListDialog, OneRowPerKeySortedByContextThenKey)
         {"Ctrl+C", "Edit > Copy", "", false},
         {"Ctrl+Ins", "Edit > Copy", "", false},
         {"Ctrl+M", "Tools > Make", "", true},
-        {"F3", "Search > Find Next", "", false},
+        {"F3", "Find > Find Next", "", false},
         {"F9", "Tools > Make", "", true},
-        {"F8", "Search > Next Difference", "Compare Results Table", false},
+        {"F8", "Find > Next Difference", "Compare Results Table", false},
         {"Ctrl+D", "Editor > Delete Current", "Editor", false},
     };
     EXPECT_EQ(Rows(hotkeys, 1), expected);

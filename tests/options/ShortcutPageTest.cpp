@@ -81,7 +81,7 @@ TEST_F(ShortcutPage, LiveWarningNamesTheHolderUnlessTheContextsDiffer)
         {"ActionFileSave", "Ctrl+H", ""},
         {"ActionFileSave", "Ctrl+S", ""},
         // An entry conflicts with any holder of its key.
-        {"External&Make", "F8", "in use by 'Search > Next Difference'"},
+        {"External&Make", "F8", "in use by 'Find > Next Difference'"},
         {"ActionFileSave", "", ""},
     };
     for (const Case& c : cases) {

@@ -106,6 +106,20 @@ TEST_F(PageSetupDialog, FormHasItsTitleSizeAndTabOrder)
     EXPECT_TRUE(fDialog->ButtonOk->isDefault());
 }
 
+TEST_F(PageSetupDialog, TheDefaultFooterShowsWholeFromItsStart)
+{
+    fDialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fDialog.get()));
+    QLineEdit* footer = fDialog->EditFooterRight;
+    EXPECT_EQ(QStringLiteral("Page %p of %P"), footer->text());
+    // A field narrower than its text, with the caret at the end, showed only the tail, its first letter cut.
+    EXPECT_EQ(0, footer->cursorPosition());
+    EXPECT_GE(footer->width(), footer->fontMetrics().horizontalAdvance(footer->text()));
+    for (QLabel* label : {fDialog->LabelHeader, fDialog->LabelFooter})
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << label->objectName().toStdString();
+}
+
 TEST_F(PageSetupDialog, UnitsConvertTheFieldsBothWays)
 {
     EXPECT_EQ((QStringList{"1.00", "0.75", "1.00", "0.75"}), Margins());

@@ -147,6 +147,29 @@ TEST_F(RecoveryDialog, ManageViewsDeleteAndOpen)
     EXPECT_EQ(TFormRecovery::kResultOpen, dialog.result());
 }
 
+TEST_F(RecoveryDialog, ANeverSavedDocumentIsNamedWithoutItsUniqueId)
+{
+    RFile* file = Recorded(QStringLiteral("Untitled2"), 2, 6);
+    RRecoveryEntry* entry = Entry(file);
+    ASSERT_TRUE(entry);
+    // As recorded before a crash: no open file, the name carrying the document's id.
+    RFile* const owner = entry->fFile;
+    const QString recorded = entry->fFilename;
+    entry->fFile = nullptr;
+    entry->fFilename = QStringLiteral("Untitled2|{edca3d05-1f2e-4c3b-9a8d-0123456789ab}");
+    {
+        TFormRecovery dialog;
+        dialog.Setup(TFormRecovery::kModeAll, fManager.get(), nullptr, nullptr);
+        EXPECT_EQ(QStringList{QStringLiteral("Untitled2")}, Column0(dialog.TreeFiles));
+        dialog.TreeFiles->setCurrentItem(nullptr);
+        dialog.TreeFiles->setCurrentItem(dialog.TreeFiles->topLevelItem(0));
+        EXPECT_EQ(QStringLiteral("Untitled2"), dialog.LabelFileValue->text());
+        EXPECT_EQ(QStringLiteral("Untitled2 Info:"), dialog.GroupInfo->title());
+    }
+    entry->fFile = owner;
+    entry->fFilename = recorded;
+}
+
 TEST_F(RecoveryDialog, SizesAndDates)
 {
     struct Case

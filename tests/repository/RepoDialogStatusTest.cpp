@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -178,6 +179,23 @@ TEST_F(RepoDialogStatus, TermsLinksCheckOnlyWhenAccepted)
     d->CloseDialog(0);
     EXPECT_EQ(fConfig->fRepositoryTermsUse, 1);
     EXPECT_EQ(fConfig->fRepositoryTermsUpload, 1);
+}
+
+TEST_F(RepoDialogStatus, TermsBoxesSitBesideTheirLabelsAtAnyWidth)
+{
+    TFormRepository* d = Open(-2);
+    for (int width : {700, 1200}) {
+        d->resize(width, d->height());
+        d->GroupRepositoryTerms->layout()->activate();
+        for (auto [box, label] : {std::pair{d->CheckRepositoryTermsUse, d->LabelRepositoryTermsUse},
+                                  std::pair{d->CheckRepositoryTermsUpload, d->LabelRepositoryTermsUpload}}) {
+            const QWidget* group = d->GroupRepositoryTerms;
+            const int gap =
+                label->mapTo(group, QPoint(0, 0)).x() - (box->mapTo(group, QPoint(0, 0)).x() + box->sizeHint().width());
+            EXPECT_LE(gap, 12) << width << " " << label->objectName().toStdString();
+        }
+    }
+    d->CloseDialog(0);
 }
 
 TEST_F(RepoDialogStatus, UpdateNowCountsTheNewRecordsAndShowsThemBold)

@@ -14,6 +14,7 @@
 #include "OptionsProgramUnderX.h"
 #include "RCharSetList.h"
 #include "REditZyq.h"
+#include "RFontDialog.h"
 #include "RInterface.h"
 
 #include <QFontDialog>
@@ -183,7 +184,8 @@ protected:
     // dialog's coordinates; font receives what the dialog makes of the hex font there.
     static QPoint FontSizeField(const QSize& size, QFont* font)
     {
-        QFontDialog fonts(gConfig->fHexFont);
+        // The program's dialog opens on the family that draws the font (RFontDialog), the one it preselects.
+        QFontDialog fonts(RFontDialog::Installed(gConfig->fHexFont));
         fonts.resize(size);
         fonts.show();
         QCoreApplication::sendPostedEvents();
