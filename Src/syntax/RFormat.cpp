@@ -569,7 +569,7 @@ public:
         const Rint64 width = fIndex->GetLineWidth(fLine, &linefeed);
         if (start < 0 || width < 0)
             return false;
-        linefeed = std::clamp<int>(linefeed, 0, int(width));
+        linefeed = int(std::clamp<Rint64>(linefeed, 0, width));
         length = width - linefeed;
         const Rint64 end = start + width;
         if (start < fWindowStart || end > fWindowEnd) {
@@ -635,11 +635,11 @@ public:
     bool Change(const LinesUpwards& line, const unsigned char* text, Rint64 count)
     {
         if (!fOpen) {
-            fOpen = true;
-            fEnd = line.start + line.length;
             fScratch.reset(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
             if (!fScratch)
                 return false;
+            fOpen = true;
+            fEnd = line.start + line.length;
         } else if (!Put(line.bytes + line.length, line.linefeed)) {
             return false;
         }
