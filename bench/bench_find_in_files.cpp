@@ -176,7 +176,7 @@ void BM_FindInFiles(benchmark::State& state)
 BENCHMARK(BM_GrepFiles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_FindInFiles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-ZYQ_BENCH_BARS({"BM_FindInFiles/iterations:1/manual_time", 2.0, "BM_GrepFiles/iterations:1/manual_time"})
+ZYQ_BENCH_BARS({"BM_FindInFiles/iterations:1/manual_time", 1.5, "BM_GrepFiles/iterations:1/manual_time"})
 
 int ZyqBenchMisses()
 {

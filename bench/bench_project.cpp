@@ -15,7 +15,7 @@
 
 // Project files.
 // - Reading a generated project of 200,000 files (200 folders of 1,000 relative paths, about 8.6 MB) against
-//   xmllint's streaming reader over the same file; best of three alternating rounds each.
+//   xmllint's streaming reader over the same file, at most twice its time; best of three alternating rounds each.
 // - Writing that project against writing one of 2,000 files: a hundred times the records may cost at most 150 times
 //   the time, so no step grows with the square of the tree.
 
@@ -193,5 +193,5 @@ BENCHMARK(BM_ProjectRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 BENCHMARK(BM_ProjectWrite2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_ProjectWrite200000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-ZYQ_BENCH_BARS({"BM_ProjectRead/iterations:1/manual_time", 3, "BM_XmlLintProject/iterations:1/manual_time"},
+ZYQ_BENCH_BARS({"BM_ProjectRead/iterations:1/manual_time", 2, "BM_XmlLintProject/iterations:1/manual_time"},
                {"BM_ProjectWrite200000/iterations:1/manual_time", 150, "BM_ProjectWrite2000/iterations:1/manual_time"})

@@ -18,8 +18,9 @@
 #include <cstdio>
 
 // Trim, Uppercase and Untabify over a 100 MiB text of 1,000,000 lines against sed, tr and expand on the same file:
-// each at most 10 times the tool's time with the tool's bytes, one Undo giving the file back, and Uppercase of the
-// whole file growing the resident size by less than 64 MB. Rounds alternate; the fastest of three counts.
+// Trim and Uppercase each at most twice the tool's time and Untabify at most three times, with the tool's bytes,
+// one Undo giving the file back, and Uppercase of the whole file growing the resident size by less than 64 MB.
+// Rounds alternate; the fastest of three counts.
 // Then one 200 MB line without a break: Indent, Trim, Comment and Uppercase each hold at most one copy of it at
 // a time (peak resident growth under twice its size), and Undo of all four gives it back.
 
@@ -139,6 +140,7 @@ struct Command
     int (*run)(TFormEdit*);
     const char* program;
     QStringList arguments;
+    double bar; // times the tool's time
     bool memoryBar = false;
 };
 
@@ -174,9 +176,9 @@ void Compare(const Command& command)
             std::printf("%s: Undo did not restore the file MISSED\n", command.name);
         }
     }
-    const bool fast = best <= 10.0 * bestTool;
-    std::printf("%s: %.3f s, %s %.3f s (bar 10x) %s\n", command.name, best, command.program, bestTool,
-                fast ? "ok" : "MISSED");
+    const bool fast = best <= command.bar * bestTool;
+    std::printf("%s: %.3f s, %s %.3f s (%.2fx, bar %.0fx) %s\n", command.name, best, command.program, bestTool,
+                best / bestTool, command.bar, fast ? "ok" : "MISSED");
     gMisses += fast ? 0 : 1;
     if (command.memoryBar) {
         const bool small = grown < kMemoryBar;
@@ -267,18 +269,20 @@ void LongLine()
 void BM_TextFormat(benchmark::State& state)
 {
     const Command commands[] = {
-        {"Trim", false, [](TFormEdit* d) { return RFormat::Trim(d); }, "sed", {QStringLiteral("s/[ \\t]*$//")}},
+        {"Trim", false, [](TFormEdit* d) { return RFormat::Trim(d); }, "sed", {QStringLiteral("s/[ \\t]*$//")}, 2},
         {"Uppercase",
          false,
          [](TFormEdit* d) { return RFormat::AdjustCase(d, 0); },
          "tr",
          {QStringLiteral("a-z"), QStringLiteral("A-Z")},
+         2,
          true},
         {"Untabify",
          true,
          [](TFormEdit* d) { return RFormat::Tabify(d, 0); },
          "expand",
-         {QStringLiteral("-t"), QStringLiteral("4")}},
+         {QStringLiteral("-t"), QStringLiteral("4")},
+         3},
     };
     for (auto _ : state) {
         for (const Command& command : commands)

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -62,9 +63,12 @@ int RFileUnix::Open(const QString& name, int readOnly)
     fName = name;
     fOpenFailReason.clear();
     // A save in place that was interrupted is rolled back before anything is read.
-    if (fType != kSwapFile && RSaveJournal::Recover(this) < 0)
+    const bool scan = std::exchange(fScanOpen, false);
+    if (fType != kSwapFile && !scan && RSaveJournal::Recover(this) < 0)
         return -1;
-    if (OpenHandle(1, 0) == 0) {
+    if (scan && readOnly) {
+        fWritable = 0;
+    } else if (OpenHandle(1, 0) == 0) {
         fWritable = 1;
         CloseHandle();
     } else {

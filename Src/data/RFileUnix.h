@@ -24,6 +24,10 @@ public:
     QString GetAccessTimeLocalString(const QString& format) override;
     // 0, or -1 when the file cannot be opened for reading or is no regular file (a folder, a device, a FIFO).
     int Open(const QString& name, int readOnly) override;
+    // The next Open is of a file to read and close again, found in a clean folder (RSaveJournal::FolderIsClean)
+    // just before: it leaves out the look for an interrupted save, and when read only, the probe for writing (the
+    // file is then not writable).
+    void OpenNextToScan() { fScanOpen = true; }
     // The base text, with one more line saying why when the system or the kind of file gave a reason.
     int DisplayOpenError(int code) override;
     // True once after the file under the name changed: modification time (ns), size or inode.
@@ -69,6 +73,7 @@ public:
     bool InsideHole(Rint64 position, Rint64 count);
 
 private:
+    bool fScanOpen = false;
     struct Identity
     {
         dev_t device = 0;

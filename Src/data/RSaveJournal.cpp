@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
@@ -83,6 +84,14 @@ Rint64 PadTo8(Rint64 n)
 }
 
 // The file path really names, links resolved; path itself when it cannot be resolved.
+// The name is the file itself, not a link to it.
+bool NamesItself(const QString& path, const struct stat& info)
+{
+    struct stat own;
+    return ::lstat(Native(path).constData(), &own) == 0 && S_ISREG(own.st_mode) && own.st_dev == info.st_dev &&
+           own.st_ino == info.st_ino;
+}
+
 QString RealPath(const QString& path)
 {
     char* real = ::realpath(Native(path).constData(), nullptr);
@@ -209,6 +218,47 @@ int RSaveJournal::SyncFolder(const QString& folder)
     return result == 0 ? 0 : -1;
 }
 
+namespace {
+
+// Every name in the folder, with whether it may be a link; false when the folder cannot be listed.
+template <typename Visit> bool ListFolder(const QString& folder, Visit visit)
+{
+    DIR* dir = ::opendir(Native(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!dir)
+        return false;
+    bool going = true;
+    while (going) {
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        going = visit(entry->d_name, entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN);
+    }
+    ::closedir(dir);
+    return going;
+}
+
+} // namespace
+
+bool RSaveJournal::FolderIsClean(const QString& folder, std::set<QByteArray>* links)
+{
+    static constexpr char kJournal[] = ".zyqjournal-";
+    static constexpr char kSibling[] = ".zyqsave";
+    return ListFolder(folder, [&](const char* name, bool link) {
+        const size_t length = std::strlen(name);
+        if (std::strstr(name, kJournal) ||
+            (length >= sizeof kSibling - 1 && std::strcmp(name + length - (sizeof kSibling - 1), kSibling) == 0))
+            return false;
+        if (link && links)
+            links->insert(QByteArray(name));
+        return true;
+    });
+}
+
+bool RSaveJournal::FallbackIsClean()
+{
+    return ListFolder(GetFallbackFolder(), [](const char* name, bool) { return !std::strstr(name, "zyqjournal-"); });
+}
+
 QString RSaveJournal::SiblingName(const QString& path)
 {
     // Short enough in bytes for any name length the system allows.
@@ -280,13 +330,18 @@ QString RSaveJournal::PathOf(RFile* file)
 
 QStringList RSaveJournal::Names(RFile* file, const struct stat& info)
 {
+    return Names(file, info, RealPath(file->GetName()));
+}
+
+QStringList RSaveJournal::Names(RFile* file, const struct stat& info, const QString& path)
+{
     const QString fallback = GetFallbackFolder() + QLatin1Char('/');
     if (S_ISBLK(info.st_mode))
         return {fallback + QStringLiteral("zyqjournal-blk-") + Hex(Ruint64(info.st_rdev))};
     const QString key = Hex(Ruint64(info.st_dev)) + QLatin1Char('-') + Hex(Ruint64(info.st_ino));
     QStringList names;
     if (file->GetSourceKind() == RFile::kDiskFile)
-        names << R_GetPathName(RealPath(file->GetName()), true) + QStringLiteral(".zyqjournal-") + key;
+        names << R_GetPathName(path, true) + QStringLiteral(".zyqjournal-") + key;
     names << fallback + QStringLiteral("zyqjournal-") + key;
     return names;
 }
@@ -1015,9 +1070,20 @@ int RSaveJournal::Recover(RFile* file)
     file->CloseHandle();
     if (identified != 0)
         return 0;
-    if (S_ISREG(info.st_mode) && file->GetSourceKind() == RFile::kDiskFile) {
-        const QString sibling = SiblingName(RealPath(file->GetName()));
-        RFileIO* io = R_GetFileIO();
+    RFileIO* io = R_GetFileIO();
+    const bool disk = S_ISREG(info.st_mode) && file->GetSourceKind() == RFile::kDiskFile;
+    // A save leaves its files beside the real name. For a name that is no link that is the folder as written, so
+    // whether one is there is asked without resolving the path (a search opens thousands of files); the path is
+    // resolved only to name one that is there.
+    const bool plain = disk && NamesItself(file->GetName(), info);
+    QString real;
+    const auto realPath = [&]() -> const QString& {
+        if (real.isEmpty())
+            real = RealPath(file->GetName());
+        return real;
+    };
+    if (disk) {
+        const QString sibling = SiblingName(plain ? file->GetName() : realPath());
         const int fd = io->Open(Native(sibling).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
         if (fd >= 0) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -1026,10 +1092,17 @@ int RSaveJournal::Recover(RFile* file)
         }
     }
     int result = 0;
-    const QStringList names = Names(file, info);
+    const QStringList names = Names(file, info, plain ? file->GetName() : realPath());
     for (int i = 0; i < names.size(); ++i) {
         const bool beside = file->GetSourceKind() == RFile::kDiskFile && !S_ISBLK(info.st_mode) && i == 0;
-        const int one = RecoverOne(file, info, names[i], beside);
+        QString name = names[i];
+        if (beside && plain) {
+            struct stat present;
+            if (io->Stat(Native(name).constData(), &present) != 0)
+                continue;
+            name = Names(file, info, realPath()).front();
+        }
+        const int one = RecoverOne(file, info, name, beside);
         if (one < 0)
             return -1;
         result = std::max(result, one);

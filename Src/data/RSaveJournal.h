@@ -6,6 +6,7 @@
 #include <QString>
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <sys/stat.h>
 #include <vector>
 
@@ -84,6 +85,13 @@ public:
     // that a later open can).
     static int Recover(RFile* file);
 
+    // For a walk over many files: whether the listing of folder leaves Recover nothing to find for a file named
+    // in it. False when a journal or sibling file lies there or the folder cannot be listed; links (when given)
+    // gets the names that are links, whose leftovers lie beside their targets instead.
+    static bool FolderIsClean(const QString& folder, std::set<QByteArray>* links);
+    // Whether the fallback folder holds no journal at all.
+    static bool FallbackIsClean();
+
     // The sibling file through which a full save replaces path (a resolved, real file name).
     static QString SiblingName(const QString& path);
     // Creates the sibling of path for target exclusively and locks it while the save runs; one left behind
@@ -158,6 +166,8 @@ private:
 
     RSaveJournal();
     static QStringList Names(RFile* file, const struct stat& info);
+    // The same with the file's real path given.
+    static QStringList Names(RFile* file, const struct stat& info, const QString& path);
     static QString PathOf(RFile* file);
     static int RecoverOne(RFile* file, const struct stat& info, const QString& name, bool beside);
     // Reads the header and the tables and checks that they agree with each other and with the journal's own

@@ -407,6 +407,10 @@ private:
     std::set<std::pair<Ruint64, Ruint64>> fVisitedFolders;
     // Why ProcessFile last passed a file by: 0 it did not, else a kNotSearched code of RFindRecord.
     int fSkipReason = 0;
+    // The searching pass found the fallback folder without journals; the next ProcessFile's file lies in a folder
+    // without leftovers of a save and is no link, so opening it need not look for them.
+    bool fFallbackClean = false;
+    bool fFileClean = false;
     // Files of the project the searching pass could not search, each listed once per run.
     std::set<QString> fUnsearchedFiles;
     Rint64 fLastUpdateTime = 0;

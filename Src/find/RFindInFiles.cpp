@@ -4,6 +4,7 @@
 #include "RConfig.h"
 #include "RFile.h"
 #include "RFileFactory.h"
+#include "RFileUnix.h"
 #include "RFind.h"
 #include "RFindProjectProvider.h"
 #include "RFindRanges.h"
@@ -12,6 +13,7 @@
 #include "RLinefeeds.h"
 #include "RList.h"
 #include "RProgress.h"
+#include "RSaveJournal.h"
 #include "RUndoStack.h"
 #include "RUtilCore.h"
 #include "RUtilFile.h"
@@ -120,6 +122,7 @@ int RFind::FindInFiles(RFindRanges* results, const QString& directory, const QSt
 
     counters = FileCounters();
     fActivity = replace ? 3 : 2;
+    fFallbackClean = RSaveJournal::FallbackIsClean();
     progress = RProgress::StartProgress(total, true, true, fProgressAcrossThreads);
     fVisitedFolders.clear();
     result =
@@ -249,12 +252,18 @@ int RFind::WalkFolder(RFindRanges* results, int search, const QString& directory
     RList kinds;
     const QStringList names = R_ScanDirectory(directory + u'*', 1, 0, &kinds);
     std::unique_ptr<RFile> scratch(RFileFactory::NewFile(RFile::kSaveTarget, RFile::kDiskFile));
+    // One listing of the folder spares every file of it the look for an interrupted save.
+    std::set<QByteArray> links;
+    const bool clean = search && fFallbackClean && RSaveJournal::FolderIsClean(directory, &links);
     int result = 0;
     for (qsizetype i = 0; i < names.size() && result >= 0; ++i) {
         if (kinds.Get(int(i)) != nullptr)
             continue;
-        if (R_MatchMaskMultiple(masks, names[i], true, 1))
+        if (R_MatchMaskMultiple(masks, names[i], true, 1)) {
+            fFileClean = clean && !links.count(QFile::encodeName(names[i]));
             result = ProcessFile(directory + names[i], scratch.get(), results, search, counters, errorFlags, progress);
+            fFileClean = false;
+        }
         if (result < 0)
             break;
         // Polled every 100 files: a cancel ends either pass, and counting gives up after its time.
@@ -342,6 +351,8 @@ int RFind::ProcessFile(const QString& path, RFile* scratch, RFindRanges* results
         counters.bytes += size;
         return 0;
     }
+    if (auto* disk = fFileClean ? dynamic_cast<RFileUnix*>(scratch) : nullptr)
+        disk->OpenNextToScan();
     if (!scratch || scratch->Open(path, fActivity == 3 ? 0 : 1) < 0) {
         if (scratch)
             scratch->ClearFile();

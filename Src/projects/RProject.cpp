@@ -32,6 +32,23 @@ bool IsAbsolute(const QString& path)
     return path.startsWith(QLatin1Char('/'));
 }
 
+// Nothing for cleaning to change after a folder's slash: no dot segment, doubled or trailing slash.
+// One pass over the characters, since this runs for every path of a large project.
+bool HasNoDotSegmentOrDoubleSlash(QStringView text)
+{
+    const char16_t* at = text.utf16();
+    const char16_t* end = at + text.size();
+    for (; at + 1 < end; ++at)
+        if (at[0] == u'/' && (at[1] == u'.' || at[1] == u'/'))
+            return false;
+    return true;
+}
+
+bool IsCleanRest(QStringView rest)
+{
+    return !rest.isEmpty() && rest.front() != u'.' && rest.back() != u'/' && HasNoDotSegmentOrDoubleSlash(rest);
+}
+
 // The root keeps its slash: an empty directory would read back as a plain folder.
 QString WithoutTrailingSlashes(QString path)
 {
@@ -383,8 +400,7 @@ QString RProject::AbsoluteToRelativePath(const QString& path) const
     // A clean path below the folder is the rest of it; anything else takes the general, slower way.
     if (path.startsWith(folder)) {
         const QStringView rest = QStringView(path).mid(folder.size());
-        if (!rest.isEmpty() && !rest.startsWith(QLatin1Char('.')) && !rest.contains(QLatin1String("/.")) &&
-            !rest.contains(QLatin1String("//")) && !rest.endsWith(QLatin1Char('/')))
+        if (IsCleanRest(rest))
             return rest.toString();
     }
     const QString relative = QDir(folder).relativeFilePath(path);
@@ -400,6 +416,10 @@ QString RProject::ResolvePath(const QString& path, const QString& folder)
 {
     if (folder.isEmpty() || RFileFactory::DetermineFileSource(path) != 0)
         return path;
+    // Joining a clean rest to a clean absolute folder gives what cleaning would; most stored paths are such.
+    if (!IsAbsolute(path) && IsCleanRest(path) && IsAbsolute(folder) && folder.back() == u'/' &&
+        HasNoDotSegmentOrDoubleSlash(folder))
+        return folder + path;
     const QString absolute = QDir::cleanPath(IsAbsolute(path) ? path : folder + path);
     return absolute == path ? path : WithoutTrailingSlashes(absolute);
 }

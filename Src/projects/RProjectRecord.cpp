@@ -23,9 +23,16 @@ uint64_t NextId()
 
 } // namespace
 
-RProjectRecord::RProjectRecord() : fId(NextId())
+RProjectRecord::RProjectRecord() = default;
+
+uint64_t RProjectRecord::GetId() const
 {
-    LiveRecords().insert(fId, this);
+    // Drawn on first request: a project of many files registers only the few records dragged.
+    if (!fId) {
+        fId = NextId();
+        LiveRecords().insert(fId, const_cast<RProjectRecord*>(this));
+    }
+    return fId;
 }
 
 RProjectRecord* RProjectRecord::FromId(uint64_t id)
@@ -35,7 +42,8 @@ RProjectRecord* RProjectRecord::FromId(uint64_t id)
 
 RProjectRecord::~RProjectRecord()
 {
-    LiveRecords().remove(fId);
+    if (fId)
+        LiveRecords().remove(fId);
     std::vector<RList*> pending;
     if (children)
         pending.push_back(std::exchange(children, nullptr));

@@ -26,7 +26,7 @@ struct RProjectRecord
     // The live record with that identity, or null. Identities mix a number drawn once per process with a count, so
     // a value from another process (a drag from a second instance) or from an earlier run names no record here.
     static RProjectRecord* FromId(uint64_t id);
-    uint64_t GetId() const { return fId; }
+    uint64_t GetId() const;
 
     bool IsFolder() const { return kind != kFile; }
     bool IsLive() const { return kind == kLiveFolder || kind == kLiveSubFolder; }
@@ -48,5 +48,5 @@ struct RProjectRecord
     QString filter;
 
 private:
-    uint64_t fId;
+    mutable uint64_t fId = 0;
 };

@@ -2,10 +2,50 @@
 
 #include "RUtilText.h"
 
-#include <QByteArray>
 #include <cstring>
+#include <string>
 
 namespace {
+
+// Short texts that recur from tag to tag (element names, the indentation between tags) are converted once and
+// then shared, which saves two allocations per tag in a file of many records.
+class RRecentTexts
+{
+public:
+    QString Get(const char* bytes, int size)
+    {
+        if (size > kMaxBytes)
+            return QString::fromUtf8(bytes, size);
+        for (Entry& entry : fEntries) {
+            if (entry.size == size && std::memcmp(entry.bytes, bytes, size_t(size)) == 0)
+                return entry.text;
+        }
+        Entry& entry = fEntries[fNext];
+        fNext = (fNext + 1) % kEntries;
+        entry.size = size;
+        std::memcpy(entry.bytes, bytes, size_t(size));
+        entry.text = QString::fromUtf8(bytes, size);
+        return entry.text;
+    }
+
+private:
+    static constexpr int kMaxBytes = 24;
+    static constexpr int kEntries = 8;
+    struct Entry
+    {
+        char bytes[kMaxBytes];
+        int size = -1;
+        QString text;
+    };
+    Entry fEntries[kEntries];
+    int fNext = 0;
+};
+
+RRecentTexts& RecentTexts()
+{
+    thread_local RRecentTexts texts;
+    return texts;
+}
 
 // One byte of a name or token, kept only while there is room; the rest are dropped.
 struct RFixedBytes
@@ -25,7 +65,22 @@ struct RFixedBytes
         size = 0;
         return text;
     }
+    QString TakeRecent()
+    {
+        const QString text = RecentTexts().Get(bytes, size);
+        size = 0;
+        return text;
+    }
 };
+
+// Only runs of blanks and line breaks recur; paths and values are unique.
+bool IsBlank(const std::string& run)
+{
+    for (const char c : run)
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
+            return false;
+    return true;
+}
 
 inline int NextByte(FILE* file)
 {
@@ -58,14 +113,24 @@ int RXML::ReadXMLTag(FILE* file, QList<QString>& stack, QString& name, QString& 
         return -1;
 
     if (c != '<') {
-        QByteArray run;
-        run.reserve(1024);
+        // Kept from call to call, so a run costs no allocation once the longest has been seen.
+        thread_local std::string run;
+        run.clear();
         while (c != EOF && c != '<') {
-            run.append(char(c));
+            run.push_back(char(c));
             c = NextByte(file);
         }
+        const int size = int(run.size());
         // A run holds no "<"; without an entity there is nothing to convert.
-        text = run.contains('&') ? R_HTMLToPlainText(QString::fromUtf8(run)) : QString::fromUtf8(run);
+        if (run.find('&') != std::string::npos)
+            text = R_HTMLToPlainText(QString::fromUtf8(run.data(), size));
+        else if (IsBlank(run))
+            text = RecentTexts().Get(run.data(), size);
+        else
+            text = QString::fromUtf8(run.data(), size);
+        // A rare long text gives its room back.
+        if (run.capacity() > (size_t(1) << 16))
+            std::string().swap(run);
         if (c == EOF)
             return 0;
     }
@@ -87,7 +152,7 @@ int RXML::ReadXMLTag(FILE* file, QList<QString>& stack, QString& name, QString& 
         nameBytes.Append(char(c));
         c = NextByte(file);
     }
-    name = nameBytes.Take();
+    name = nameBytes.TakeRecent();
     const bool endedBySpace = c == ' ';
     const bool atEnd = c == EOF || c == '>';
     if (!atEnd) {

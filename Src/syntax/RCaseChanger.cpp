@@ -151,9 +151,40 @@ void RCaseChanger::TakePending(std::vector<unsigned char>& out)
     }
 }
 
+void RCaseChanger::LearnOneByte(const ByteInfo& info, unsigned char byte)
+{
+    // Upper and lower case depend on no earlier character; capitalising does.
+    if (fMode == 2 || info.kind == Kind::kIncomplete || info.kind == Kind::kUnknown)
+        return;
+    QChar changed;
+    bool inWord = false;
+    if (info.kind != Kind::kLetter || !ChangeCase(info.ch, fMode, inWord, changed) || info.formLength == 0)
+        fOneByte[byte] = byte;
+    else if (info.formLength == 1)
+        fOneByte[byte] = info.form[0];
+}
+
 void RCaseChanger::Feed(const unsigned char* data, Rint64 size, std::vector<unsigned char>& out)
 {
     for (Rint64 i = 0; i < size; ++i) {
+        if (fUnit == 1 && fPending.empty()) {
+            // A run of bytes each known to become one byte goes straight through.
+            const size_t at = out.size();
+            out.resize(at + size_t(size - i));
+            unsigned char* to = out.data() + at;
+            Rint64 j = i;
+            for (; j < size; ++j) {
+                const short form = fOneByte[data[j]];
+                if (form < 0)
+                    break;
+                *to++ = static_cast<unsigned char>(form);
+                fModified += form != data[j] ? 1 : 0;
+            }
+            out.resize(at + size_t(j - i));
+            i = j;
+            if (i >= size)
+                break;
+        }
         const unsigned char byte = data[i];
         if (fUnit == 1 && fPending.empty()) {
             ByteInfo& info = fBytes[byte];
@@ -165,6 +196,7 @@ void RCaseChanger::Feed(const unsigned char* data, Rint64 size, std::vector<unsi
             }
             if (info.kind != Kind::kIncomplete) {
                 EmitByte(info, byte, out);
+                LearnOneByte(info, byte);
                 continue;
             }
         }

@@ -54,6 +54,7 @@ private:
     void TakePending(std::vector<unsigned char>& out);
     void Emit(Kind kind, const QString& decoded, const unsigned char* bytes, int size, std::vector<unsigned char>& out);
     void EmitByte(ByteInfo& info, unsigned char byte, std::vector<unsigned char>& out);
+    void LearnOneByte(const ByteInfo& info, unsigned char byte);
 
     const RCharSet* fCharSet;
     int fBigEndian;
@@ -63,6 +64,15 @@ private:
     Rint64 fModified = 0;
     std::vector<unsigned char> fPending;
     std::array<ByteInfo, 256> fBytes{};
+    // The one byte a whole character of one byte becomes in upper or lower case, once seen; -1 not known.
+    std::array<short, 256> fOneByte = MakeUnknown();
+
+    static std::array<short, 256> MakeUnknown()
+    {
+        std::array<short, 256> forms{};
+        forms.fill(-1);
+        return forms;
+    }
 
     // No character in the sets takes more bytes.
     static constexpr int kMaxCharBytes = 4;

@@ -8,6 +8,7 @@
 #include "RFileFactory.h"
 #include "RFormatLink.h"
 #include "RInterface.h"
+#include "RLineState.h"
 #include "RLinefeeds.h"
 #include "RMessages.h"
 #include "RProgress.h"
@@ -390,6 +391,383 @@ int RFormat::Indent(TFormEdit* document, int unindent, int tabKey)
     return 1;
 }
 
+// ---- Lines in bulk ----
+
+namespace {
+
+// How a line's bytes decode, as far as blanks, tabs and columns go. Sets of one byte a character, and UTF-8, are
+// read byte by byte; every other set one character at a time through the editor.
+struct ByteClasses
+{
+    enum Mode : int
+    {
+        kByCharacter,
+        kSingleByte,
+        kUtf8
+    };
+    enum Kind : unsigned char
+    {
+        kOther,
+        kBlank,
+        kTab
+    };
+    Mode mode = kByCharacter;
+    unsigned char kind[256] = {};
+    // 0 for a byte that decodes to nothing by itself (it travels with the next character).
+    unsigned char advance[256] = {};
+};
+
+constexpr int kCharSetUtf8Mark = 3;
+
+ByteClasses ClassifyBytes(TFormEdit* document, REditZyq* editor)
+{
+    ByteClasses classes;
+    if (document->GetBytesPerChar() > 1)
+        return classes;
+    const RCharSet* set = editor->GetCharSet();
+    if (set && set->fBOMType == kCharSetUtf8Mark && set->fUnitSize == 1 && !set->fUsesMap) {
+        for (int b = 0; b < 256; ++b) {
+            classes.kind[b] = b == ' ' ? ByteClasses::kBlank : b == '\t' ? ByteClasses::kTab : ByteClasses::kOther;
+            classes.advance[b] = (b & 0xC0) != 0x80 ? 1 : 0;
+        }
+        classes.mode = ByteClasses::kUtf8;
+        return classes;
+    }
+    if (set && !set->IsSingleByte())
+        return classes;
+    // Such a set decodes each byte alone, whatever came before.
+    for (int b = 0; b < 256; ++b) {
+        RLineState state;
+        QChar units[2];
+        const unsigned char byte = static_cast<unsigned char>(b);
+        const int n = editor->ExtractByte(units, &state, &byte, 1, nullptr, 0);
+        classes.advance[b] = n > 0 ? 1 : 0;
+        classes.kind[b] = n == 1 && units[0] == u' '    ? ByteClasses::kBlank
+                          : n == 1 && units[0] == u'\t' ? ByteClasses::kTab
+                                                        : ByteClasses::kOther;
+    }
+    classes.mode = ByteClasses::kSingleByte;
+    return classes;
+}
+
+// Well-formed UTF-8 that the decoder takes character for character: no byte-order mark where a line starts (it
+// would be taken for a header) and no noncharacter.
+bool IsPlainUtf8(const unsigned char* bytes, Rint64 count)
+{
+    Rint64 i = 0;
+    if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return false;
+    while (i < count) {
+        const unsigned char b = bytes[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        char32_t c = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > count)
+            return false;
+        for (int k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (bytes[i + k] & 0x3F);
+        }
+        const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) ||
+            (c & 0xFFFE) == 0xFFFE)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Whether the classes hold for this line's bytes; otherwise it goes character by character.
+bool BytesDecodeAlone(const ByteClasses& classes, const unsigned char* bytes, Rint64 count)
+{
+    if (classes.mode == ByteClasses::kSingleByte)
+        return true;
+    return classes.mode == ByteClasses::kUtf8 && IsPlainUtf8(bytes, count);
+}
+
+// The byte form of REditZyq::CalculateTabifiedLine, for lines whose bytes decode alone; the same output and count.
+int TabifyBytes(const ByteClasses& classes, int toTabs, const unsigned char* in, Rint64 count, unsigned char fill,
+                int tabSize, std::vector<unsigned char>& out, std::vector<Rint64>& runOffsets)
+{
+    tabSize = std::max(1, tabSize);
+    out.resize(size_t(count) * size_t(toTabs ? 1 : tabSize) + 16);
+    unsigned char* to = out.data();
+    Rint64 written = 0;
+    int replacements = 0;
+    Rint64 column = 0;
+    runOffsets.clear();
+    for (Rint64 i = 0; i < count; ++i) {
+        const unsigned char b = in[i];
+        const unsigned char kind = classes.kind[b];
+        if (kind == ByteClasses::kTab) {
+            const int span = int(tabSize - column % tabSize);
+            column += span;
+            runOffsets.clear();
+            if (!toTabs) {
+                std::memset(to + written, fill, size_t(span));
+                written += span;
+                ++replacements;
+                continue;
+            }
+        } else if (kind == ByteClasses::kBlank) {
+            column += 1;
+            if (toTabs) {
+                runOffsets.push_back(written);
+                if (runOffsets.size() >= 2 && column % tabSize == 0) {
+                    const int replaced = std::min<int>(int(runOffsets.size()), tabSize);
+                    written = runOffsets[runOffsets.size() - size_t(replaced)];
+                    to[written++] = fill;
+                    replacements += replaced;
+                    runOffsets.clear();
+                    continue;
+                }
+            }
+        } else if (classes.advance[b]) {
+            column += 1;
+            runOffsets.clear();
+        }
+        to[written++] = b;
+    }
+    out.resize(size_t(written));
+    return replacements;
+}
+
+// Lines from the last up, their bytes read a window at a time. A line longer than the window comes without them.
+class LinesUpwards
+{
+public:
+    static constexpr Rint64 kWindow = Rint64(1) << 20;
+
+    LinesUpwards(RFile* file, RLinefeeds* index, Rint64 first, Rint64 last)
+        : fFile(file), fIndex(index), fFirst(std::max<Rint64>(first, 0)), fLine(last + 1),
+          fFloor(fIndex->GetLineAddress(fFirst)), fWindow(size_t(kWindow))
+    {
+    }
+
+    // The next line up; false past the first or when its bytes cannot be read.
+    bool Next()
+    {
+        if (--fLine < fFirst)
+            return false;
+        start = fIndex->GetLineAddress(fLine);
+        const Rint64 width = fIndex->GetLineWidth(fLine, &linefeed);
+        if (start < 0 || width < 0)
+            return false;
+        linefeed = int(std::clamp<Rint64>(linefeed, 0, width));
+        length = width - linefeed;
+        const Rint64 end = start + width;
+        if (start < fWindowStart || end > fWindowEnd) {
+            if (width > kWindow) {
+                bytes = nullptr;
+                return true;
+            }
+            fWindowEnd = end;
+            fWindowStart = std::max(fFloor, end - kWindow);
+            const Rint64 n = fWindowEnd - fWindowStart;
+            if (fFile->ReadBytes(fWindowStart, n, fWindow.data(), 0) != n) {
+                fWindowStart = fWindowEnd = 0;
+                return false;
+            }
+        }
+        bytes = fWindow.data() + (start - fWindowStart);
+        return true;
+    }
+
+    Rint64 Line() const { return fLine; }
+
+    Rint64 start = 0;
+    Rint64 length = 0;
+    int linefeed = 0;
+    const unsigned char* bytes = nullptr;
+
+private:
+    RFile* fFile;
+    RLinefeeds* fIndex;
+    Rint64 fFirst;
+    Rint64 fLine;
+    Rint64 fFloor;
+    std::vector<unsigned char> fWindow;
+    Rint64 fWindowStart = 0;
+    Rint64 fWindowEnd = 0;
+};
+
+// The new bytes of a stretch of lines, gathered from its end back to its start, which then replace the stretch in
+// one delete and one insert of the command's undo group: a million changed lines are two edits, not a million.
+// Unchanged lines inside a stretch are carried along; a long run of them ends the stretch.
+class StretchUpwards
+{
+public:
+    static constexpr size_t kRoom = size_t(4) << 20;
+
+    explicit StretchUpwards(RFile* file) : fFile(file), fBuffer(kRoom), fHead(kRoom) {}
+
+    // A line that stays as it is.
+    bool Keep(const LinesUpwards& line)
+    {
+        if (!fOpen)
+            return true;
+        const Rint64 need = line.length + line.linefeed;
+        if (!line.bytes || need > Rint64(fHead))
+            return Close();
+        Prepend(line.bytes + line.length, line.linefeed);
+        Prepend(line.bytes, line.length);
+        fPending += need;
+        return true;
+    }
+
+    // A line (its bytes in the window) whose text becomes count bytes.
+    bool Change(const LinesUpwards& line, const unsigned char* text, Rint64 count)
+    {
+        if (!fOpen) {
+            fScratch.reset(RFileFactory::NewFile(RFile::kTemporary, RFile::kDiskFile));
+            if (!fScratch)
+                return false;
+            fOpen = true;
+            fEnd = line.start + line.length;
+        } else if (!Put(line.bytes + line.length, line.linefeed)) {
+            return false;
+        }
+        if (!Put(text, count))
+            return false;
+        fPending = 0;
+        fStart = line.start;
+        return true;
+    }
+
+    // Replaces the stretch gathered so far; false when the file refused (see Undone).
+    bool Close()
+    {
+        if (!fOpen)
+            return true;
+        fOpen = false;
+        // The unchanged lines below the lowest change stay out.
+        fHead += size_t(fPending);
+        fPending = 0;
+        if (!Flush()) {
+            fScratch.reset();
+            return false;
+        }
+        const Rint64 old = fEnd - fStart;
+        const Rint64 count = fScratch->GetSize();
+        if (old > 0 && fFile->DeleteBytes(fStart, old, 0) != old) {
+            fScratch.reset();
+            return false;
+        }
+        if (count > 0 && fFile->TakeOverFile(fStart, fScratch.get(), 0, 1) != count)
+            return Fail();
+        fScratch.reset();
+        fSizeChange += count - old;
+        return true;
+    }
+
+    Rint64 SizeChange() const { return fSizeChange; }
+    bool Undone() const { return fUndone; }
+
+private:
+    void Prepend(const unsigned char* bytes, Rint64 count)
+    {
+        fHead -= size_t(count);
+        std::memcpy(fBuffer.data() + fHead, bytes, size_t(count));
+    }
+
+    // Prepends, first moving what the buffer holds to the scratch file when there is no room.
+    bool Put(const unsigned char* bytes, Rint64 count)
+    {
+        if (count <= 0)
+            return true;
+        if (count > Rint64(fHead) && !Flush())
+            return false;
+        if (count > Rint64(fHead))
+            return fScratch->InsertBytes(0, count, bytes, 0, 0) == count;
+        Prepend(bytes, count);
+        return true;
+    }
+
+    bool Flush()
+    {
+        const Rint64 count = Rint64(kRoom - fHead);
+        if (count > 0 && fScratch->InsertBytes(0, count, fBuffer.data() + fHead, 0, 0) != count)
+            return false;
+        fHead = kRoom;
+        return true;
+    }
+
+    // The stretch is deleted but its new bytes are not in: the command's edits so far are undone, as one.
+    bool Fail()
+    {
+        fScratch.reset();
+        fUndone = true;
+        fFile->MarkUndoEndRecord(-1);
+        fFile->Undo();
+        return false;
+    }
+
+    RFile* fFile;
+    std::unique_ptr<RFile> fScratch;
+    std::vector<unsigned char> fBuffer;
+    size_t fHead;
+    bool fOpen = false;
+    bool fUndone = false;
+    Rint64 fStart = 0;
+    Rint64 fEnd = 0;
+    Rint64 fPending = 0;
+    Rint64 fSizeChange = 0;
+};
+
+// Where the blanks and tabs that end a line start, looking back from its end only as far as they go. -1 when the
+// bytes before them leave it to the character-by-character search.
+Rint64 TrailingWhitespace(const ByteClasses& classes, RFile* file, Rint64 start, Rint64 length,
+                          const unsigned char* bytes)
+{
+    unsigned char piece[4096];
+    Rint64 at = length;
+    int before = -1; // the byte before the run, -1 at the line's start
+    while (at > 0) {
+        const unsigned char* view = bytes;
+        Rint64 base = 0;
+        if (!bytes) {
+            base = std::max<Rint64>(0, at - Rint64(sizeof piece));
+            if (file->ReadBytes(start + base, at - base, piece, 1) != at - base)
+                return -1;
+            view = piece;
+        }
+        while (at > base && classes.kind[view[at - 1 - base]] != ByteClasses::kOther &&
+               classes.advance[view[at - 1 - base]])
+            --at;
+        if (at > base) {
+            before = view[at - 1 - base];
+            break;
+        }
+        if (bytes)
+            break;
+    }
+    if (before < 0)
+        return at;
+    // After a whole character the decoder starts afresh; after part of one, or a byte that decodes to nothing,
+    // what the blanks are depends on the bytes before.
+    if (classes.mode == ByteClasses::kUtf8 ? before >= 0x80 : !classes.advance[before])
+        return -1;
+    return at;
+}
+
+} // namespace
+
 // ---- Tabify ----
 
 int RFormat::Tabify(TFormEdit* document, int tabify)
@@ -401,30 +779,73 @@ int RFormat::Tabify(TFormEdit* document, int tabify)
     const Sizes sizes = ProfileSizes(document, frame.editor);
     Rint64 first, last;
     frame.LineRange(true, first, last);
+    ByteClasses classes = ClassifyBytes(document, frame.editor);
+    unsigned char fill[8];
+    int fillLength = 0;
+    if (!frame.editor->CharToBytes(QChar(tabify ? u'\t' : u' '), fill, &fillLength) || fillLength != 1 ||
+        classes.kind[fill[0]] != (tabify ? ByteClasses::kTab : ByteClasses::kBlank))
+        classes.mode = ByteClasses::kByCharacter;
     Rint64 total = 0;
     {
         Progress progress(last - first + 1);
         const QueuedRepaint repaint(file);
+        LinesUpwards lines(file, frame.index, first, last);
+        StretchUpwards stretch(file);
         LineReader reader(document);
         std::vector<unsigned char> work;
-        for (Rint64 line = last; line >= first && line >= 0; --line) {
-            if (!progress.Step())
+        std::vector<Rint64> runOffsets;
+        bool ok = true;
+        while (ok && progress.Step() && lines.Next()) {
+            if (lines.length <= 0) {
+                ok = stretch.Keep(lines);
+                continue;
+            }
+            if (lines.bytes) {
+                int count = 0;
+                if (BytesDecodeAlone(classes, lines.bytes, lines.length)) {
+                    count =
+                        TabifyBytes(classes, tabify, lines.bytes, lines.length, fill[0], sizes.tab, work, runOffsets);
+                } else {
+                    const size_t need = size_t(lines.length) * size_t(tabify ? 1 : sizes.tab) + 16;
+                    if (work.size() < need)
+                        work.resize(need);
+                    int outLength = 0;
+                    count = frame.editor->CalculateTabifiedLine(tabify, lines.bytes, int(lines.length), work.data(),
+                                                                outLength, sizes.tab);
+                    work.resize(size_t(std::max(outLength, 0)));
+                }
+                if (count <= 0) {
+                    ok = stretch.Keep(lines);
+                    continue;
+                }
+                ok = stretch.Change(lines, work.data(), Rint64(work.size()));
+                total += count;
+                continue;
+            }
+            // A line longer than the window is read whole and edited on its own.
+            if (!stretch.Close() || !reader.Read(lines.Line()) || reader.length <= 0)
                 break;
-            if (!reader.Read(line) || reader.length <= 0)
-                continue;
-            const size_t need = size_t(reader.length) * size_t(tabify ? 1 : sizes.tab) + 16;
-            if (work.size() < need)
-                work.resize(need);
+            int count = 0;
             int outLength = 0;
-            const int count = frame.editor->CalculateTabifiedLine(tabify, reader.buffer, reader.length, work.data(),
-                                                                  outLength, sizes.tab);
-            if (count <= 0)
-                continue;
-            if (file->DeleteBytes(reader.start, reader.length, 0) <= 0)
+            if (BytesDecodeAlone(classes, reader.buffer, reader.length)) {
+                count =
+                    TabifyBytes(classes, tabify, reader.buffer, reader.length, fill[0], sizes.tab, work, runOffsets);
+                outLength = int(work.size());
+            } else {
+                const size_t need = size_t(reader.length) * size_t(tabify ? 1 : sizes.tab) + 16;
+                if (work.size() < need)
+                    work.resize(need);
+                count = frame.editor->CalculateTabifiedLine(tabify, reader.buffer, reader.length, work.data(),
+                                                            outLength, sizes.tab);
+            }
+            if (count <= 0 || file->DeleteBytes(reader.start, reader.length, 0) <= 0)
                 continue;
             file->InsertBytes(reader.start, outLength, work.data(), 0, 0);
             total += count;
         }
+        stretch.Close();
+        if (stretch.Undone())
+            return -1;
     }
     if (total > 0)
         FinishFormat(document, tabify ? kUndoTabify : kUndoUntabify, 0, 0, 0);
@@ -635,9 +1056,13 @@ int RFormat::AdjustCase(TFormEdit* document, int mode)
     RCaseChanger changer(charSet, bigEndian, unit, mode);
     std::vector<unsigned char> chunk(kCaseChunk);
     std::vector<unsigned char> output;
-    output.reserve(2 * kCaseChunk);
+    // Written a megabyte at a time: each write of the scratch file is an edit with its own cost.
+    constexpr size_t kWriteSize = size_t(1) << 20;
+    output.reserve(kWriteSize + 4 * kCaseChunk);
     Rint64 written = 0;
-    auto write = [&]() {
+    auto write = [&](bool all) {
+        if (!all && output.size() < kWriteSize)
+            return true;
         if (!output.empty() &&
             scratch->InsertBytes(written, Rint64(output.size()), output.data(), 0, 0) != Rint64(output.size())) {
             R_ShowStatusWarning(QStringLiteral("Could not write to temporary file."));
@@ -656,7 +1081,7 @@ int RFormat::AdjustCase(TFormEdit* document, int mode)
             if (got <= 0)
                 return -1;
             changer.Feed(chunk.data(), got, output);
-            if (!write())
+            if (!write(false))
                 return -1;
             done += got;
             if (!progress.Step(got))
@@ -665,7 +1090,7 @@ int RFormat::AdjustCase(TFormEdit* document, int mode)
     }
     // Bytes of a sequence the selection cut off stay as they were.
     changer.Finish(output);
-    if (!write())
+    if (!write(true))
         return -1;
     const Rint64 modified = changer.Modified();
     if (modified == 0) {
@@ -689,26 +1114,57 @@ int RFormat::Trim(TFormEdit* document)
     Rint64 first, last;
     frame.LineRange(true, first, last);
     const int unit = std::max(1, document->GetBytesPerChar());
+    const ByteClasses classes = ClassifyBytes(document, frame.editor);
     Rint64 trimmed = 0;
     Rint64 sizeChange = 0;
     {
         Progress progress(last - first + 1);
         const QueuedRepaint repaint(frame.file);
+        LinesUpwards lines(frame.file, frame.index, first, last);
+        StretchUpwards stretch(frame.file);
         LineReader reader(document);
-        for (Rint64 line = last; line >= first && line >= 0; --line) {
-            if (!progress.Step())
-                break;
+        bool ok = true;
+        while (ok && progress.Step() && lines.Next()) {
             // A line ending in part of a character ends in no whitespace.
-            if (!reader.Read(line) || reader.length <= 0 || reader.length % unit != 0)
+            if (lines.length <= 0 || lines.length % unit != 0) {
+                ok = stretch.Keep(lines);
                 continue;
-            const int at = frame.editor->CalculateLastWhitespacePosition(reader.buffer, reader.length, 0);
-            if (at < 0 || at >= reader.length)
-                continue;
-            if (frame.file->DeleteBytes(reader.start + at, reader.length - at, 0) > 0) {
-                ++trimmed;
-                sizeChange -= reader.length - at;
             }
+            Rint64 at = classes.mode == ByteClasses::kByCharacter
+                            ? -1
+                            : TrailingWhitespace(classes, frame.file, lines.start, lines.length, lines.bytes);
+            if (at < 0) {
+                if (lines.bytes) {
+                    at = frame.editor->CalculateLastWhitespacePosition(lines.bytes, int(lines.length), 0);
+                } else {
+                    if (!stretch.Close())
+                        break;
+                    at = reader.Read(lines.Line()) && reader.length > 0
+                             ? frame.editor->CalculateLastWhitespacePosition(reader.buffer, reader.length, 0)
+                             : -1;
+                }
+            }
+            if (at < 0 || at >= lines.length) {
+                ok = stretch.Keep(lines);
+                continue;
+            }
+            ++trimmed;
+            if (lines.bytes) {
+                ok = stretch.Change(lines, lines.bytes, at);
+                continue;
+            }
+            // A line longer than the window loses its end on its own.
+            if (!stretch.Close())
+                break;
+            if (frame.file->DeleteBytes(lines.start + at, lines.length - at, 0) > 0)
+                sizeChange -= lines.length - at;
+            else
+                --trimmed;
         }
+        stretch.Close();
+        if (stretch.Undone())
+            return -1;
+        sizeChange += stretch.SizeChange();
     }
     if (sizeChange != 0)
         FinishFormat(document, kUndoTrim, sizeChange, trimmed, frame.selSize);

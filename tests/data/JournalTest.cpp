@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
+#include <set>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -764,6 +766,51 @@ TEST_F(JournalAside, StartUpRemovesOldJournalsOfNoFileFromTheFallbackFolderOnly)
         for (const QString& name : Leftovers({}))
             QFile::remove(fDir.Path(name));
     }
+}
+
+// A walk over many files asks once per folder whether Recover could find anything there: every kind of leftover
+// makes the folder unclean, a link is named for the walk to check on its own, and the fallback folder is asked apart.
+using JournalFolderListing = JournalFixture;
+
+TEST_F(JournalFolderListing, EveryLeftoverMakesTheFolderUnclean)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        bool folderClean, fallbackClean;
+    } cases[] = {
+        {"Nothing", [this] { fDir.Write(QStringLiteral("data.bin"), "x"); }, true, true},
+        {"JournalBeside", [this] { HalfSavedFirstVersion(4096, 10, 20, true); }, false, true},
+        {"JournalInTheFallback", [this] { HalfSavedFirstVersion(4096, 10, 20, false); }, true, false},
+        {"JournalSetAside",
+         [this] { fDir.Write(QStringLiteral(".zyqjournal-1-2") + QLatin1String(RSaveJournal::kAsideSuffix), "x"); },
+         false, true},
+        {"SiblingOfAFullSave", [this] { fDir.Write(QStringLiteral(".data.bin.zyqsave"), "x"); }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        std::set<QByteArray> links;
+        EXPECT_EQ(c.folderClean, RSaveJournal::FolderIsClean(fDir.Path(QString()), &links));
+        EXPECT_EQ(c.fallbackClean, RSaveJournal::FallbackIsClean());
+        EXPECT_TRUE(links.empty());
+        for (const QString& name : Strays(fFallback.Path(QString()), {}))
+            QFile::remove(fFallback.Path(name));
+        for (const QString& name : Leftovers({}))
+            QFile::remove(fDir.Path(name));
+    }
+}
+
+TEST_F(JournalFolderListing, LinksAreNamedAndAMissingFolderIsNotClean)
+{
+    fDir.Write(QStringLiteral("data.bin"), "x");
+    ASSERT_EQ(0, ::symlink(QFile::encodeName(fPath).constData(),
+                           QFile::encodeName(fDir.Path(QStringLiteral("link.bin"))).constData()));
+    std::set<QByteArray> links;
+    EXPECT_TRUE(RSaveJournal::FolderIsClean(fDir.Path(QString()), &links));
+    EXPECT_EQ(std::set<QByteArray>{QByteArray("link.bin")}, links);
+    EXPECT_FALSE(RSaveJournal::FolderIsClean(fDir.Path(QStringLiteral("none")), nullptr));
 }
 
 } // namespace

@@ -172,6 +172,44 @@ TEST_F(FindInFilesWalk, ResultCodesOfARun)
     fFailIO.cancelAfterReads = -1;
 }
 
+// Opening a file first looks for what an interrupted save left; the walk leaves that out only for folders whose
+// listing shows nothing of the kind. A stale sibling of a full save (no save holds it) goes when its file is opened,
+// also when the file is reached through a link from a clean folder.
+TEST_F(FindInFilesWalk, LeftoversOfASaveAreStillLookedFor)
+{
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "in the folder");
+        const QString folder = fDir.Path(throughLink ? QStringLiteral("elsewhere") : QStringLiteral("tree"));
+        QDir().mkpath(fRoot);
+        QDir().mkpath(folder);
+        const QString target = folder + QStringLiteral("/data.txt");
+        {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("a MARK here\n");
+        }
+        WriteFile(QStringLiteral("plain.txt"), "MARK\n");
+        if (throughLink) {
+            ASSERT_EQ(0, ::symlink(QFile::encodeName(target).constData(),
+                                   QFile::encodeName(fRoot + QStringLiteral("/linked.txt")).constData()));
+        }
+        const QString sibling = folder + QStringLiteral("/.data.txt.zyqsave");
+        {
+            QFile stale(sibling);
+            ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+            stale.write("half");
+        }
+        fOptions.fSymbolicLinks = 1;
+        StartFindInFiles(QStringLiteral("MARK"));
+        RFindRanges ranges;
+        ASSERT_EQ(0, fFind.FindInFiles(&ranges, fRoot, QStringLiteral("*"), 0));
+        EXPECT_EQ(2, ranges.GetNumRecords());
+        EXPECT_FALSE(QFile::exists(sibling));
+        QDir(fRoot).removeRecursively();
+        QDir(folder).removeRecursively();
+    }
+}
+
 TEST_F(FindInFilesWalk, SlowCountingLeavesTheTotalOpenAndSearchesOn)
 {
     MakeTree();
