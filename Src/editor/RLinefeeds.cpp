@@ -113,11 +113,9 @@ int RLinefeeds::SetCharSet(int charSetID, int bigEndian)
     if (IsScanning()) {
         const bool rescan = group != fLinefeedGroup || (unitSize >= 2 && bigEndian != fBigEndian);
         if (!rescan) {
-            // The scan's thread reads the byte order; for a set of one-byte units it means nothing.
+            // The scan's thread reads the byte order, which for this set changes nothing the scan finds.
             Locker lock(this);
             fCharSetID = charSetID;
-            if (unitSize >= 2)
-                fBigEndian = bigEndian;
             fUnitSize = unitSize;
             return 0;
         }
@@ -603,6 +601,9 @@ void RLinefeeds::StartOverLocked()
     fScanStartOver = true;
     if (!fScanBuffer2)
         fScanBuffer2 = std::make_unique<unsigned char[]>(kCountingPieceSize + 3);
+    // Block loads and the rescans of later edits read through the index's own buffer.
+    if (!fScanBuffer)
+        fScanBuffer = std::make_unique<unsigned char[]>(kPieceSize + 3);
 }
 
 void RLinefeeds::WaitForScan()
@@ -768,8 +769,15 @@ void RLinefeeds::Release(RLineBlock* block)
 
 void RLinefeeds::UpdateCache()
 {
-    while (fCachedBlocks > kMaxCachedBlocks && fCacheHead && fCacheHead->next != fCacheHead)
-        Release(fCacheHead->next);
+    while (fCachedBlocks > kMaxCachedBlocks && fCacheHead && fCacheHead->next != fCacheHead) {
+        RLineBlock* oldest = fCacheHead->next;
+        // The block a background scan adds to keeps its words: they hold the line over the bytes not yet scanned.
+        if (fScanning.load() && oldest == fBlocks.back().get()) {
+            fCacheHead = oldest;
+            continue;
+        }
+        Release(oldest);
+    }
 }
 
 bool RLinefeeds::AccessBlock(int index)

@@ -169,6 +169,14 @@ TEST_P(LinefeedsBackgroundEdit, StartsTheCountOverOnTheNewBytes)
     ASSERT_EQ(file->ReadBytes(0, file->GetSize(), now.data(), 0), file->GetSize());
     EXPECT_TRUE(SameLines(NaiveScan(now, 0, 0), LinesOf(index)));
     EXPECT_EQ(0, index->CheckBlocks());
+    // Once through, edits are followed in place again.
+    const unsigned char more[] = {'a', '\n', 'b'};
+    ASSERT_EQ(file->InsertBytes(200000, 3, more, 0, 1), 3);
+    index->InsertBytes(200000, 3);
+    EXPECT_FALSE(index->IsScanning());
+    now.resize(size_t(file->GetSize()));
+    ASSERT_EQ(file->ReadBytes(0, file->GetSize(), now.data(), 0), file->GetSize());
+    EXPECT_TRUE(SameLines(NaiveScan(now, 0, 0), LinesOf(index)));
 }
 
 INSTANTIATE_TEST_SUITE_P(, LinefeedsBackgroundEdit,
