@@ -213,6 +213,8 @@ constexpr uint32_t kWideRoot = 64;
 constexpr uint32_t kWideNode = 1024;
 // A node no longer than this holds too few children to be worth looking into.
 constexpr uint32_t kSmallSpan = 16 * 1024;
+// Nor is a node this far down looked into: brackets nest thousands deep in odd files, and the walk recurses.
+constexpr int kMaxQueryDepth = 64;
 
 template <typename Each> void ForEachOverlappingChild(TSNode node, uint32_t start, uint32_t end, Each&& each)
 {
@@ -231,22 +233,24 @@ template <typename Each> void ForEachOverlappingChild(TSNode node, uint32_t star
 
 // Appends the nodes under node to query [start, end) from; true when a wide node below was split, so that node
 // itself is not among them.
-bool CollectQueryRoots(TSNode node, uint32_t start, uint32_t end, bool root, std::vector<TSNode>& nodes)
+bool CollectQueryRoots(TSNode node, uint32_t start, uint32_t end, int depth, std::vector<TSNode>& nodes)
 {
+    const bool root = depth == 0;
     const uint32_t count = ts_node_child_count(node);
     if (count >= (root ? kWideRoot : kWideNode)) {
         ForEachOverlappingChild(node, start, end,
-                                [&](TSNode child) { CollectQueryRoots(child, start, end, false, nodes); });
+                                [&](TSNode child) { CollectQueryRoots(child, start, end, depth + 1, nodes); });
         return true;
     }
-    if (count == 0 || ts_node_end_byte(node) - ts_node_start_byte(node) <= kSmallSpan) {
+    if (count == 0 || depth >= kMaxQueryDepth || ts_node_end_byte(node) - ts_node_start_byte(node) <= kSmallSpan) {
         nodes.push_back(node);
         return false;
     }
     const size_t mark = nodes.size();
     bool split = false;
-    ForEachOverlappingChild(node, start, end,
-                            [&](TSNode child) { split = CollectQueryRoots(child, start, end, false, nodes) || split; });
+    ForEachOverlappingChild(node, start, end, [&](TSNode child) {
+        split = CollectQueryRoots(child, start, end, depth + 1, nodes) || split;
+    });
     if (!split) {
         nodes.resize(mark);
         nodes.push_back(node);
@@ -259,7 +263,7 @@ bool CollectQueryRoots(TSNode node, uint32_t start, uint32_t end, bool root, std
 std::vector<TSNode> RSyntaxTree::QueryRoots(TSNode root, uint32_t start, uint32_t end)
 {
     std::vector<TSNode> nodes;
-    CollectQueryRoots(root, start, end, true, nodes);
+    CollectQueryRoots(root, start, end, 0, nodes);
     return nodes;
 }
 
