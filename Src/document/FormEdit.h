@@ -399,6 +399,8 @@ public:
     void SetBytesPerLine(int bytes) { fBytesPerLine = bytes; }
     int GetBytesPerLine() const { return fBytesPerLine; }
     RLinefeeds* CreateLinefeeds();
+    // Any thread (the index's scan): the editors measure the grown index again, once per turn of the main loop.
+    void PostLinesCounted();
     void ReloadLinefeeds();
     void ClearLinefeeds();
     void SetDebugActiveLine(Rint64 line);
@@ -1168,6 +1170,7 @@ private:
     bool fHasLastCalculation = false;
     RLinefeeds* fLinefeeds = nullptr;
     bool fLineEditsIndex = false; // fLinefeeds is BeginLineEdits' and goes at EndLineEdits
+    std::atomic<bool> fLinesCountedPosted{false};
     int fBOMSize = 0;
     RBreakpoints* fBreakpoints = nullptr;
     QList<RHighlight*> fHighlights;

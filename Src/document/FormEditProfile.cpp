@@ -529,7 +529,8 @@ RLinefeeds* TFormEdit::CreateLinefeeds()
     index->SetMeasuringEditor(GetMainEditor());
     index->SetWordWrap(fWordWrap);
     ApplyWrapOptions();
-    index->ScanForLinefeeds(0, fFile->GetSize(), -1);
+    // A big file is counted in the background; until then the last line covers the bytes not yet scanned.
+    index->ScanInBackground([this] { PostLinesCounted(); });
     if (fBreakpoints)
         fBreakpoints->SetLinefeeds(index);
     if (fDetectWordWrap) {
@@ -539,6 +540,24 @@ RLinefeeds* TFormEdit::CreateLinefeeds()
         fDetectWordWrap = false;
     }
     return fLinefeeds;
+}
+
+void TFormEdit::PostLinesCounted()
+{
+    if (fLinesCountedPosted.exchange(true))
+        return;
+    RMainThreadCall::Post(this, [this] {
+        fLinesCountedPosted = false;
+        for (REditZyq* editor : {GetMainEditor(), GetSplitEditor()})
+            if (editor)
+                editor->LinesCounted();
+        for (RScrollAreaZyq* area : {ScrollArea, ScrollAreaTop})
+            if (area && area->MiniMap)
+                area->MiniMap->update();
+        if (IsActiveDocument())
+            if (RDocumentFrameLink* link = R_GetDocumentFrameLink())
+                link->UpdateStatusBarPosition();
+    });
 }
 
 void TFormEdit::ReloadLinefeeds()

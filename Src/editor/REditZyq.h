@@ -173,6 +173,8 @@ public:
     double GetCharWidthForSize(int charsPerByte) const { return fLayout.GetCharWidthForSize(charsPerByte); }
     double GetCharWidthForArea(int area) const { return fLayout.GetCharWidthForArea(area); }
     void ResizeControl();
+    // The line index grew (its background scan): the widest line and the scroll ranges are measured again.
+    void LinesCounted();
     void ResizeAddressColumn();
     void CalculateAutoWidth();
     void SetDataWidth(int width);

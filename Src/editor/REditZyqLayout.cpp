@@ -192,6 +192,13 @@ void REditZyq::SetGroupBy(int group)
     Repaint();
 }
 
+void REditZyq::LinesCounted()
+{
+    fWidestLine = 0;
+    ResizeControl();
+    Repaint();
+}
+
 void REditZyq::SetAutoWidth(bool on)
 {
     if (fAutoWidth == on)

@@ -68,6 +68,7 @@ RLinefeeds::RLinefeeds(RFile* file, int charSetID, int bigEndian, int preferredK
 
 RLinefeeds::~RLinefeeds()
 {
+    StopScan();
     Clear();
 }
 
@@ -83,6 +84,7 @@ void RLinefeeds::SetMaxLineLength(int length)
 
 void RLinefeeds::Clear()
 {
+    StopScan();
     QMutexLocker lock(&fLock);
     fCacheHead = nullptr;
     fCachedBlocks = 0;
@@ -108,6 +110,17 @@ int RLinefeeds::SetCharSet(int charSetID, int bigEndian)
     RCharSet* set = RCharSet::LocateCharSet(charSetID, 1);
     const int unitSize = set ? set->GetUnitSize() : 1;
     const int group = set ? set->fLinefeedGroup : 0;
+    if (IsScanning()) {
+        const bool rescan = group != fLinefeedGroup || (unitSize >= 2 && bigEndian != fBigEndian);
+        if (!rescan) {
+            // The scan's thread reads the byte order, which for this set changes nothing the scan finds.
+            Locker lock(this);
+            fCharSetID = charSetID;
+            fUnitSize = unitSize;
+            return 0;
+        }
+        StopScan();
+    }
     Locker lock(this);
     const bool rescan = group != fLinefeedGroup || (unitSize >= 2 && bigEndian != fBigEndian);
     const bool neverScanned = fBlocks.empty();
@@ -123,6 +136,8 @@ int RLinefeeds::SetCharSet(int charSetID, int bigEndian)
 
 int RLinefeeds::ScanForLinefeeds(Rint64 start, Rint64 size, int block)
 {
+    if (block < 0 && StartOverIfScanning())
+        return 1;
     // Readers on other threads may already hold this index: a rescan moves everything, so it holds both locks.
     Locker lock(this);
     if (!fScanBuffer)
@@ -417,6 +432,211 @@ int RLinefeeds::FullScan()
     return 1;
 }
 
+void RLinefeeds::ScanInBackground(std::function<void()> linesAdded, Rint64 minimumSize)
+{
+    StopScan();
+    fScanNotify = std::move(linesAdded);
+    fScanMinimum = minimumSize;
+    const Rint64 fileSize = fFile->GetSize();
+    if (fileSize < minimumSize || fileSize == 0) {
+        ScanForLinefeeds(0, fileSize, -1);
+        return;
+    }
+    Locker lock(this);
+    StartOverLocked();
+    fScanStartOver = false;
+    // The first piece here, so that the first screen and the word-wrap guess have their lines at once.
+    std::vector<std::pair<Rint64, int>> found;
+    Rint64 lineStart = 0;
+    const Rint64 next = ScanPiece(0, lineStart, found);
+    fScanning = true;
+    if (AddScannedLines(found, 0, next) == kScanDone)
+        return;
+    fScanThread = std::thread([this, next, lineStart] { BackgroundScan(next, lineStart); });
+}
+
+Rint64 RLinefeeds::ScanPiece(Rint64 position, Rint64& lineStart, std::vector<std::pair<Rint64, int>>& found)
+{
+    const Rint64 piece = std::min<Rint64>(fScanEnd.load() - position, kCountingPieceSize);
+    ScanPieces(
+        position, piece, lineStart, fScanBuffer2.get(), kCountingPieceSize, 0,
+        [&](Rint64 last, int kind) {
+            found.emplace_back(last, kind);
+            lineStart = last + 1;
+        },
+        [](Rint64) { return true; });
+    // A pair that straddled the piece's end was taken whole: go on after it.
+    return std::max(position + piece, lineStart);
+}
+
+void RLinefeeds::BackgroundScan(Rint64 position, Rint64 lineStart)
+{
+    constexpr size_t kBatchLines = 0x10000;
+    constexpr Rint64 kBatchBytes = 0x400000;
+    std::vector<std::pair<Rint64, int>> found;
+    Rint64 batchStart = lineStart;
+    Rint64 batchFrom = position;
+    for (;;) {
+        {
+            std::unique_lock hold(fHoldMutex);
+            fHoldChanged.wait(hold, [&] { return fStopScan.load() || fHoldAt < 0 || position < fHoldAt; });
+        }
+        if (fStopScan.load())
+            return;
+        // fScanEnd changes only under the locks, when an edit starts the scan over, which the batch then learns.
+        position = ScanPiece(position, lineStart, found);
+        if (found.size() < kBatchLines && position - batchFrom < kBatchBytes && position < fScanEnd)
+            continue;
+        const int state = AddScannedLines(found, batchStart, position);
+        found.clear();
+        if (state == kScanStartedOver) {
+            position = 0;
+            lineStart = 0;
+        } else if (state == kScanDone) {
+            if (fScanNotify)
+                fScanNotify();
+            return;
+        }
+        batchStart = lineStart;
+        batchFrom = position;
+        if (fScanNotify)
+            fScanNotify();
+    }
+}
+
+void RLinefeeds::AddScannedLine(Rint64& lineStart, Rint64 last, int kind)
+{
+    RLineBlock* block = fBlocks.back().get();
+    if (block->count >= fLinesPerBlock) {
+        const int index = int(fBlocks.size()) - 1;
+        // As a counting scan keeps them: the words of a block nobody touched come back from the file.
+        if (fScanEnd > kCountingModeSize && index > 0 && !block->InRing()) {
+            block->lines.reset();
+            block->subLines.reset();
+        }
+        block = NewBlockAfter(index, lineStart, true);
+        block->firstLine = fNumLines;
+    }
+    block->lines->Add(MakeWord(lineStart - block->base, kind));
+    if (block->subLines)
+        block->subLines->push_back(nullptr);
+    if (block->complete) {
+        block->complete = 0;
+        --fCompleteBlocks;
+    }
+    ++block->count;
+    ++fNumLines;
+    if (fFoundType == 0)
+        fFoundType = kind;
+    lineStart = last + 1;
+}
+
+int RLinefeeds::AddScannedLines(const std::vector<std::pair<Rint64, int>>& found, Rint64 lineStart, Rint64 position)
+{
+    Locker lock(this);
+    if (fScanStartOver) {
+        // An edit reset the index while this batch was read: its lines may hold old bytes.
+        fScanStartOver = false;
+        return kScanStartedOver;
+    }
+    RLineBlock* block = fBlocks.back().get();
+    DropLines(block, block->count - 1, 1);
+    --fNumLines;
+    for (const auto& [last, kind] : found) {
+        if (last - lineStart > fScanLongestSpan) {
+            fScanLongestSpan = last - lineStart;
+            fScanLongestLine = fNumLines;
+        }
+        AddScannedLine(lineStart, last, kind);
+    }
+    // The bytes not yet scanned: the file's final line once the scan is through.
+    const Rint64 span = fScanEnd - lineStart;
+    fLongestSpan = span > fScanLongestSpan ? span : fScanLongestSpan;
+    fLongestLine = span > fScanLongestSpan ? fNumLines : fScanLongestLine;
+    AddScannedLine(lineStart, fScanEnd, 0);
+    if (position < fScanEnd)
+        return kScanGoesOn;
+    // Decided under the locks, so that an edit either sees the scan running or finds the index whole.
+    fScanning = false;
+    return kScanDone;
+}
+
+bool RLinefeeds::StartOverIfScanning()
+{
+    if (!fScanning.load())
+        return false;
+    Locker lock(this);
+    if (!fScanning.load())
+        return false;
+    StartOverLocked();
+    return true;
+}
+
+void RLinefeeds::StartOverLocked()
+{
+    // Clear would wait for the scan's thread, which may be waiting for these locks.
+    fTailFrom = kNoTail;
+    fTailBase = 0;
+    fTailLines = 0;
+    fCacheHead = nullptr;
+    fCachedBlocks = 0;
+    fBlocks.clear();
+    fExtraRows = 0;
+    fCompleteBlocks = 0;
+    fHint = -1;
+    const Rint64 fileSize = fFile->GetSize();
+    SetLinesPerBlock(fileSize);
+    auto first = std::make_unique<RLineBlock>();
+    first->lines = std::make_unique<RListUInt64>();
+    fBlocks.push_back(std::move(first));
+    fFoundType = 0;
+    fNumLines = 0;
+    fScanLongestSpan = -1;
+    fScanLongestLine = -1;
+    fScanEnd = fileSize;
+    Rint64 lineStart = 0;
+    AddScannedLine(lineStart, fileSize, 0);
+    fLongestSpan = fileSize;
+    fLongestLine = 0;
+    fScanStartOver = true;
+    if (!fScanBuffer2)
+        fScanBuffer2 = std::make_unique<unsigned char[]>(kCountingPieceSize + 3);
+    // Block loads and the rescans of later edits read through the index's own buffer.
+    if (!fScanBuffer)
+        fScanBuffer = std::make_unique<unsigned char[]>(kPieceSize + 3);
+}
+
+void RLinefeeds::WaitForScan()
+{
+    if (fScanThread.joinable())
+        fScanThread.join();
+}
+
+bool RLinefeeds::StopScan()
+{
+    if (!fScanThread.joinable())
+        return false;
+    const bool running = fScanning.load();
+    {
+        std::lock_guard hold(fHoldMutex);
+        fStopScan = true;
+    }
+    fHoldChanged.notify_all();
+    fScanThread.join();
+    fStopScan = false;
+    fScanning = false;
+    return running;
+}
+
+void RLinefeeds::HoldScanAt(Rint64 position)
+{
+    {
+        std::lock_guard hold(fHoldMutex);
+        fHoldAt = position;
+    }
+    fHoldChanged.notify_all();
+}
+
 // The rescan after an edit: lines found are inserted after the line holding start.
 int RLinefeeds::PartialScan(Rint64 start, Rint64 size)
 {
@@ -549,8 +769,15 @@ void RLinefeeds::Release(RLineBlock* block)
 
 void RLinefeeds::UpdateCache()
 {
-    while (fCachedBlocks > kMaxCachedBlocks && fCacheHead && fCacheHead->next != fCacheHead)
-        Release(fCacheHead->next);
+    while (fCachedBlocks > kMaxCachedBlocks && fCacheHead && fCacheHead->next != fCacheHead) {
+        RLineBlock* oldest = fCacheHead->next;
+        // The block a background scan adds to keeps its words: they hold the line over the bytes not yet scanned.
+        if (fScanning.load() && oldest == fBlocks.back().get()) {
+            fCacheHead = oldest;
+            continue;
+        }
+        Release(oldest);
+    }
 }
 
 bool RLinefeeds::AccessBlock(int index)
@@ -887,6 +1114,24 @@ int RLinefeeds::CheckBlocks()
     if (!fBlocks.empty() && sum != fNumLines)
         return -3;
     return 0;
+}
+
+Rint64 RLinefeeds::GetLongestLineSpan()
+{
+    Locker lock(this, Locker::kKeepTail);
+    return fLongestSpan;
+}
+
+Rint64 RLinefeeds::GetLongestLineNumber()
+{
+    Locker lock(this, Locker::kKeepTail);
+    return fLongestLine;
+}
+
+int RLinefeeds::GetFoundType()
+{
+    Locker lock(this, Locker::kKeepTail);
+    return fFoundType;
 }
 
 int RLinefeeds::GetBlockCount()

@@ -5,7 +5,12 @@
 
 #include <QRecursiveMutex>
 #include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class QByteArray;
@@ -72,6 +77,17 @@ public:
     // loading of one block's words (a block index). 1 lines added, 0 none, -9 a full scan cancelled (the index
     // is cleared), -1 no line holds a partial rescan's start.
     int ScanForLinefeeds(Rint64 start, Rint64 size, int block);
+    // Main thread. A full scan of a file of at least minimumSize bytes whose first piece is scanned here and the
+    // rest on a thread of its own (smaller files are scanned at once): until it ends, the index holds the lines
+    // found so far and one last line, of kind 0, over the bytes not yet scanned, so that every query answers for
+    // every byte. linesAdded runs on the scan's thread after each batch of lines and once more at the end (then
+    // IsScanning is false). An edit, a rescan or Clear stops the scan first; an edit then starts it again.
+    static constexpr Rint64 kBackgroundScanSize = 0x400000;
+    void ScanInBackground(std::function<void()> linesAdded, Rint64 minimumSize = kBackgroundScanSize);
+    bool IsScanning() const { return fScanning.load(); }
+    void WaitForScan();
+    // For tests: the background scan waits before the piece that starts at or past position until told -1.
+    void HoldScanAt(Rint64 position);
     // 1 when it rescanned: a change of group, or of byte order for a wide set, or a first scan.
     int SetCharSet(int charSetID, int bigEndian);
     void Clear();
@@ -149,12 +165,12 @@ public:
     void SetMaxLineLength(int length);
     int GetMaxLineLength() const { return fMaxLineLength; }
     int GetLinefeedGroup() const { return fLinefeedGroup; }
-    int GetFoundType() const { return fFoundType; }
+    int GetFoundType();
     int GetLinesPerBlock() const { return fLinesPerBlock; }
     int GetPreferredType() const { return fPreferredType; }
     void SetPreferredType(int kind) { fPreferredType = kind; }
-    Rint64 GetLongestLineSpan() const { return fLongestSpan; }
-    Rint64 GetLongestLineNumber() const { return fLongestLine; }
+    Rint64 GetLongestLineSpan();
+    Rint64 GetLongestLineNumber();
     // For tests and diagnostics: blocks, how many keep words, and whether a block is loaded. Locks.
     int GetBlockCount();
     int GetCachedBlockCount();
@@ -184,6 +200,23 @@ private:
     };
 
     int FullScan();
+    // The background scan: its thread's loop, one piece, the lines of a batch added under both locks (the last
+    // line, over the bytes not yet scanned, taken off and put back after them), and the stop of Clear and the
+    // destructor (true when a scan was running; never called holding fLock, which the scan's thread needs).
+    enum
+    {
+        kScanGoesOn,
+        kScanDone,
+        kScanStartedOver,
+    };
+    void BackgroundScan(Rint64 position, Rint64 lineStart);
+    Rint64 ScanPiece(Rint64 position, Rint64& lineStart, std::vector<std::pair<Rint64, int>>& found);
+    int AddScannedLines(const std::vector<std::pair<Rint64, int>>& found, Rint64 lineStart, Rint64 position);
+    void AddScannedLine(Rint64& lineStart, Rint64 last, int kind);
+    bool StopScan();
+    // An edit while the scan runs: the index becomes one line over the whole file, and the scan starts over.
+    bool StartOverIfScanning();
+    void StartOverLocked();
     int PartialScan(Rint64 start, Rint64 size);
     int ScanBlock(int block);
     // Scans [start, start + size) in pieces, calling add(last byte of the linefeed, kind) per linefeed, which
@@ -260,4 +293,20 @@ private:
     Rint64 fTailLines = 0;
     std::unique_ptr<unsigned char[]> fScanBuffer; // kPieceSize + 3, made on first use
     QRecursiveMutex fLock;
+
+    // The background scan. fScanThread, fScanNotify and fScanMinimum belong to the main thread; the scan's
+    // thread reads fScanBuffer2 and fScanEnd alone, and changes the index only under both locks.
+    std::thread fScanThread;
+    std::atomic<bool> fScanning{false};
+    std::atomic<bool> fStopScan{false};
+    std::function<void()> fScanNotify;
+    Rint64 fScanMinimum = kBackgroundScanSize;
+    std::atomic<Rint64> fScanEnd{0};               // the file size the scan runs to (written under fLock)
+    Rint64 fScanLongestSpan = -1;                  // the longest line found so far (guarded by fLock)
+    Rint64 fScanLongestLine = -1;                  // (guarded by fLock)
+    bool fScanStartOver = false;                   // an edit reset the index (guarded by fLock)
+    std::unique_ptr<unsigned char[]> fScanBuffer2; // kCountingPieceSize + 3
+    std::mutex fHoldMutex;
+    std::condition_variable fHoldChanged;
+    Rint64 fHoldAt = -1; // guarded by fHoldMutex
 };

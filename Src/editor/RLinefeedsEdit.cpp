@@ -291,6 +291,9 @@ void RLinefeeds::AddLineInsert(Rint64& lineStart, Rint64 last, int kind, int& in
 
 int RLinefeeds::ChangeBytes(Rint64 start, Rint64 size)
 {
+    // An index still being built is built again from the bytes as they are now.
+    if (StartOverIfScanning())
+        return 1;
     Locker lock(this, Locker::kKeepTail);
     if (fBlocks.empty() || fNumLines < 0)
         return -1;
@@ -329,6 +332,9 @@ int RLinefeeds::ChangeBytes(Rint64 start, Rint64 size)
 
 int RLinefeeds::InsertBytes(Rint64 position, Rint64 count)
 {
+    // An index still being built is built again from the bytes as they are now.
+    if (StartOverIfScanning())
+        return 1;
     Locker lock(this, Locker::kKeepTail);
     int bi, i;
     bool loaded = false;
@@ -348,6 +354,9 @@ int RLinefeeds::InsertBytes(Rint64 position, Rint64 count)
 
 int RLinefeeds::DeleteBytes(Rint64 position, Rint64 count)
 {
+    // An index still being built is built again from the bytes as they are now.
+    if (StartOverIfScanning())
+        return 1;
     Locker lock(this, Locker::kKeepTail);
     Rint64 rescanStart = position, rescanSize = 0;
     const int removed = RemoveLines(position, count, 1, &rescanStart, &rescanSize);

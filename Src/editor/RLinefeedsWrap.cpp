@@ -114,11 +114,13 @@ int RLinefeeds::CalculateSubLines(RLineBlock* block, int index, int blockIndex)
     const Rint64 lineStart = block->base + ExtractOffset(block->lines->Get(index));
     const Rint64 textLength = GetLineWidth(blockIndex, index, &linefeedWidth) - linefeedWidth;
 
+    // The last line of an index still being scanned stands for the bytes not yet scanned, not for a long line.
+    const bool unscanned = fScanning.load() && block == fBlocks.back().get() && index == block->count - 1;
     if (fWordWrap) {
         Rint64 remaining = textLength;
         if (textLength > kWrapLimit) {
             remaining = kWrapLimit;
-            if (!fLongLineWarningShown) {
+            if (!fLongLineWarningShown && !unscanned) {
                 R_ShowStatusWarning(QStringLiteral("Very long line ") + QString::number(block->firstLine + index + 1) +
                                         QStringLiteral(" encountered and not fully wrapped. Hex mode recommended."),
                                     -1, 0);
@@ -167,6 +169,13 @@ int RLinefeeds::CalculateSubLines(RLineBlock* block, int index, int blockIndex)
         }
     } else if (textLength > fMaxLineLength) {
         const Rint64 m = fMaxLineLength;
+        if (!fLongLineWarningShown && !unscanned) {
+            R_ShowStatusWarning(QStringLiteral("Line ") + QString::number(block->firstLine + index + 1) +
+                                    QStringLiteral(" is longer than the maximum line length of ") + QString::number(m) +
+                                    QStringLiteral(" bytes and is shown cut into rows."),
+                                -1, 0);
+            fLongLineWarningShown = 1;
+        }
         for (Rint64 k = 1; k <= (textLength - 1) / m; ++k)
             addEntry(k * m);
     }

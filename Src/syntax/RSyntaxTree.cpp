@@ -204,22 +204,66 @@ void EditIncludedRanges(std::vector<TSRange>* ranges, const TSInputEdit& edit)
 
 } // namespace
 
-std::vector<TSNode> RSyntaxTree::QueryRoots(TSNode root, uint32_t start, uint32_t end)
+namespace {
+
+// The root is split from this many children on, a node below it only from many more: a split loses the patterns
+// over the split node and its ancestors, which only a list so long that walking it costs more than the window's
+// matches is worth.
+constexpr uint32_t kWideRoot = 64;
+constexpr uint32_t kWideNode = 1024;
+// A node no longer than this holds too few children to be worth looking into.
+constexpr uint32_t kSmallSpan = 16 * 1024;
+// Nor is a node this far down looked into: brackets nest thousands deep in odd files, and the walk recurses.
+constexpr int kMaxQueryDepth = 64;
+
+template <typename Each> void ForEachOverlappingChild(TSNode node, uint32_t start, uint32_t end, Each&& each)
 {
-    constexpr uint32_t kWide = 64;
-    if (ts_node_child_count(root) < kWide)
-        return {root};
-    std::vector<TSNode> nodes;
-    TSTreeCursor cursor = ts_tree_cursor_new(root);
+    // The runtime finds the first child for a byte through its balanced repeat nodes, in a logarithm of the count.
+    TSTreeCursor cursor = ts_tree_cursor_new(node);
     if (ts_tree_cursor_goto_first_child_for_byte(&cursor, start) >= 0) {
         do {
             const TSNode child = ts_tree_cursor_current_node(&cursor);
             if (ts_node_start_byte(child) > end || (ts_node_start_byte(child) == end && start < end))
                 break;
-            nodes.push_back(child);
+            each(child);
         } while (ts_tree_cursor_goto_next_sibling(&cursor));
     }
     ts_tree_cursor_delete(&cursor);
+}
+
+// Appends the nodes under node to query [start, end) from; true when a wide node below was split, so that node
+// itself is not among them.
+bool CollectQueryRoots(TSNode node, uint32_t start, uint32_t end, int depth, std::vector<TSNode>& nodes)
+{
+    const bool root = depth == 0;
+    const uint32_t count = ts_node_child_count(node);
+    if (count >= (root ? kWideRoot : kWideNode)) {
+        ForEachOverlappingChild(node, start, end,
+                                [&](TSNode child) { CollectQueryRoots(child, start, end, depth + 1, nodes); });
+        return true;
+    }
+    if (count == 0 || depth >= kMaxQueryDepth || ts_node_end_byte(node) - ts_node_start_byte(node) <= kSmallSpan) {
+        nodes.push_back(node);
+        return false;
+    }
+    const size_t mark = nodes.size();
+    bool split = false;
+    ForEachOverlappingChild(node, start, end, [&](TSNode child) {
+        split = CollectQueryRoots(child, start, end, depth + 1, nodes) || split;
+    });
+    if (!split) {
+        nodes.resize(mark);
+        nodes.push_back(node);
+    }
+    return split;
+}
+
+} // namespace
+
+std::vector<TSNode> RSyntaxTree::QueryRoots(TSNode root, uint32_t start, uint32_t end)
+{
+    std::vector<TSNode> nodes;
+    CollectQueryRoots(root, start, end, 0, nodes);
     return nodes;
 }
 

@@ -65,10 +65,12 @@ public:
     // thread.
     void LimitNesting(RSyntaxRange* range);
     static constexpr int kMaxNesting = 2000;
-    // The nodes a query over [start, end) of the tree runs from: the root, or when the root is wide its children
-    // that overlap the range. A query cursor steps through every child before its range one by one, which for a
-    // piece of many thousand declarations costs far more than the window's own matches. (Patterns that match the
-    // root itself or pair its children are not found across a wide root.)
+    // The nodes a query over [start, end) of the tree runs from: the root, or, where the path to the range crosses
+    // a wide node (the root from 64 children, a node below it from 1024), that node's children that overlap the
+    // range, looked into the same way. A query cursor steps through every child before its range one by one, which
+    // for a piece of many thousand declarations, or a one-line array of a million records, costs far more than the
+    // window's own matches. (Patterns that match a split node or its ancestors, or pair its children, are not
+    // found across it.)
     static std::vector<TSNode> QueryRoots(TSNode root, uint32_t start, uint32_t end);
     static int Intersects(Rint64 startA, Rint64 sizeA, Rint64 startB, Rint64 sizeB)
     {
