@@ -69,6 +69,7 @@ TFormOutput::TFormOutput(QWidget* parent) : RResultPanel(parent)
 
 TFormOutput::~TFormOutput()
 {
+    FlushEcho();
     if (FormOutput == this)
         FormOutput = nullptr;
 }
@@ -163,6 +164,7 @@ void TFormOutput::LogOutput(const QString& str, int show, int html, int fromScri
     outputWritten = reset ? 0 : 1;
     Insert(str, html, reset);
     Echo(str, html);
+    FlushEcho();
 }
 
 void TFormOutput::Insert(const QString& str, int html, int reset)
@@ -176,13 +178,13 @@ void TFormOutput::Insert(const QString& str, int html, int reset)
             if (html)
                 OutputEdit->insertHtml(str);
             else
-                OutputEdit->insertPlainText(str);
+                InsertPlain(str);
         } else {
             // A run that prints without end must not take the machine's memory through the panel: whole lines up
             // to the limit, then one line that says so. The echo still writes all of it.
             const qsizetype lineEnd = html ? -1 : str.lastIndexOf(QLatin1Char('\n'), std::max<qsizetype>(room - 1, 0));
             if (room > 0 && lineEnd >= 0)
-                OutputEdit->insertPlainText(str.left(lineEnd + 1));
+                InsertPlain(str.left(lineEnd + 1));
             if (PlainLength() > 0 && !OutputEdit->toPlainText().endsWith(QLatin1Char('\n')))
                 OutputEdit->insertPlainText(QStringLiteral("\n"));
             OutputEdit->insertPlainText(
@@ -199,6 +201,26 @@ void TFormOutput::Insert(const QString& str, int html, int reset)
     }
 }
 
+void TFormOutput::InsertPlain(const QString& str)
+{
+    // A text block costs far more than its text (and, once shown, a layout of its own), so printed lines share
+    // blocks: within one, lines end in line separators, which the plain text, copies and saves give as "\n".
+    QString text = str;
+    qsizetype blockChars = OutputEdit->document()->lastBlock().length() - 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('\n'))
+            continue;
+        blockChars += i + 1 - lineStart;
+        lineStart = i + 1;
+        if (blockChars < kBlockChars)
+            text[i] = QChar::LineSeparator;
+        else
+            blockChars = 0;
+    }
+    OutputEdit->insertPlainText(text);
+}
+
 void TFormOutput::FlushPending(bool oneTick)
 {
     qsizetype inserted = 0;
@@ -213,6 +235,9 @@ void TFormOutput::FlushPending(bool oneTick)
         inserted += piece.text.size();
     }
     fPending.erase(fPending.begin(), fPending.begin() + qsizetype(done));
+    // The echo of a run printing fast reaches its stream once per turn of the event loop, not once per piece: a
+    // write per line took most of a headless run's time.
+    FlushEcho();
     if (fPending.empty())
         fFlushTimer->stop();
     else if (!fFlushTimer->isActive())
@@ -231,8 +256,18 @@ void TFormOutput::Echo(const QString& text, int html)
     }
     const QByteArray bytes = plain.toUtf8();
     // A stream that fails (a closed pipe) is dropped; the panel keeps the text either way.
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), fEcho) != size_t(bytes.size()) ||
-        std::fflush(fEcho) != 0)
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), fEcho) != size_t(bytes.size()))
+        fEcho = nullptr;
+    else
+        fEchoWaiting = true;
+}
+
+void TFormOutput::FlushEcho()
+{
+    if (!fEcho || !fEchoWaiting)
+        return;
+    fEchoWaiting = false;
+    if (std::fflush(fEcho) != 0)
         fEcho = nullptr;
 }
 
@@ -436,7 +471,9 @@ QString TFormOutput::LineUnderCursor() const
     const int offset = lineStart.position() - block.position();
     if (offset > 0 && offset < block.length())
         text = text.mid(offset);
-    return text;
+    // Printed lines share blocks: the line ends at its separator.
+    const qsizetype end = text.indexOf(QChar::LineSeparator);
+    return end < 0 ? text : text.left(end);
 }
 
 int TFormOutput::ParseErrorLine(const QString& line, QString* fileName) const

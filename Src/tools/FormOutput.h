@@ -44,7 +44,11 @@ public:
     void LogOutput(const QString& str, int show, int html, int fromScript, int reset);
     void PrintFile(const QString& title, const QString& fileName);
     // Headless runs: every piece's plain text also goes to stream as it arrives; null stops.
-    void SetEcho(FILE* stream) { fEcho = stream; }
+    void SetEcho(FILE* stream)
+    {
+        FlushEcho();
+        fEcho = stream;
+    }
     // The plain text written since the run's output started (after its start line).
     QString GetRunOutput();
 
@@ -78,7 +82,7 @@ public:
     void on_ActionClearOutput_triggered();
     void on_ActionAllowDocking_triggered(bool checked);
 
-    // The line the double click reads: the text of the visual line under the cursor to the end of its block.
+    // The line the double click reads: the text of the visual line under the cursor to its end.
     QString LineUnderCursor() const;
     // Parses an error or warning line: the line number (or -1 when it is none) and the file, lastOutputFilename
     // unless the line names an include file in brackets.
@@ -93,17 +97,23 @@ private:
     };
     // Characters of queued output shown per turn of the event loop.
     static constexpr qsizetype kFlushChunk = 8 * 1024;
+    // Characters of plain text lines one text block holds at most (a longer line has a block of its own).
+    static constexpr qsizetype kBlockChars = 2 * 1024;
 
     void Show();
     void ShowFor(int show, int fromScript);
     void Insert(const QString& str, int html, int reset);
+    void InsertPlain(const QString& str);
     // Shows the queued pieces: all of them, or (oneTick) about one chunk, leaving the rest for the next turn.
     void FlushPending(bool oneTick);
     void Echo(const QString& text, int html);
+    // Writes out what the echo stream holds back.
+    void FlushEcho();
     int PlainLength() const;
 
     QMenu* contextMenu = nullptr;
     FILE* fEcho = nullptr;
+    bool fEchoWaiting = false; // the echo wrote since its last flush
     int fRunStart = 0;
     std::vector<PendingPiece> fPending;
     QTimer* fFlushTimer = nullptr;
