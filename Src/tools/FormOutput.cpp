@@ -221,8 +221,26 @@ void TFormOutput::InsertPlain(const QString& str)
     OutputEdit->insertPlainText(text);
 }
 
+void TFormOutput::showEvent(QShowEvent* event)
+{
+    RResultPanel::showEvent(event);
+    // What arrived while the panel was hidden is shown a chunk per turn, as if it arrived now.
+    if (!fPending.empty())
+        fFlushTimer->start();
+}
+
 void TFormOutput::FlushPending(bool oneTick)
 {
+    // A hidden panel (always so without a window) leaves its text queued until it is shown or read: the text view
+    // lays out and shapes every line it is given, which cost a headless run as much as the template itself. Past a
+    // run's limit of text the queue is emptied into the view, which keeps only what fits.
+    if (oneTick && !OutputEdit->isVisible()) {
+        if (fPendingChars <= ROutputText::kRunLimit) {
+            FlushEcho();
+            return;
+        }
+        oneTick = false;
+    }
     qsizetype inserted = 0;
     size_t done = 0;
     while (done < fPending.size()) {
@@ -234,6 +252,7 @@ void TFormOutput::FlushPending(bool oneTick)
         Insert(piece.text, piece.html, piece.reset);
         inserted += piece.text.size();
     }
+    fPendingChars -= inserted;
     fPending.erase(fPending.begin(), fPending.begin() + qsizetype(done));
     // The echo of a run printing fast reaches its stream once per turn of the event loop, not once per piece: a
     // write per line took most of a headless run's time.
@@ -283,6 +302,7 @@ void TFormOutput::On_LogOutput(const QString& text, int show, int html, int from
         last->text += text;
     else
         fPending.push_back({text, html, reset});
+    fPendingChars += text.size();
     if (!fFlushTimer->isActive())
         fFlushTimer->start();
 }
@@ -300,6 +320,7 @@ void TFormOutput::LogOutput(const QString& text)
 void TFormOutput::ClearOutput()
 {
     fPending.clear();
+    fPendingChars = 0;
     fFlushTimer->stop();
     OutputEdit->clear();
     // Later plain text keeps its spaces and line ends.
@@ -571,6 +592,7 @@ void TFormOutput::on_ActionSelectAll_triggered()
 void TFormOutput::on_ActionClearOutput_triggered()
 {
     fPending.clear();
+    fPendingChars = 0;
     fFlushTimer->stop();
     OutputEdit->clear();
     fRunStart = 0;

@@ -88,6 +88,9 @@ public:
     // unless the line names an include file in brackets.
     int ParseErrorLine(const QString& text, QString* fileName) const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct PendingPiece
     {
@@ -116,6 +119,7 @@ private:
     bool fEchoWaiting = false; // the echo wrote since its last flush
     int fRunStart = 0;
     std::vector<PendingPiece> fPending;
+    qsizetype fPendingChars = 0; // characters of fPending
     QTimer* fFlushTimer = nullptr;
     // The current run reached the panel's limit of text per run.
     bool fRunCut = false;

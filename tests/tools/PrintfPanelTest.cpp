@@ -10,12 +10,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -130,17 +132,48 @@ TEST_F(PrintfPanel, SavesEveryLineAsPrinted)
                                    .toUtf8());
 }
 
-// A run past the limit keeps whole lines up to it, then the line that says so; the next run starts afresh.
-TEST_F(PrintfPanel, LimitOfARunStillHolds)
+// Hidden (as always without a window), the panel still answers with every line, and shows them once it is shown.
+TEST_F(PrintfPanel, HiddenPanelKeepsEveryLineAndShowsThemLater)
 {
+    fPanel->hide();
+    PrintLines();
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    const QString all = PrintedLines(0, kPrintedLines);
+    EXPECT_EQ(fPanel->GetOutput(), all);
+
+    fPanel->StartOutput();
+    for (int i = 0; i < 3; ++i)
+        fPanel->On_LogOutput(PrintedLine(i) + QLatin1Char('\n'), 0, 0, 0, 0);
+    fPanel->show();
+    // The queue empties a chunk per turn of the event loop once the panel shows.
+    const int expected = int(all.size() + PrintedLines(0, 3).size()) + 1;
+    for (int turn = 0; turn < 100 && fPanel->OutputEdit->document()->characterCount() < expected; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(fPanel->OutputEdit->toPlainText(), all + PrintedLines(0, 3));
+    EXPECT_EQ(fPanel->GetRunOutput(), PrintedLines(0, 3));
+}
+
+// A run past the limit keeps whole lines up to it, then the line that says so; the next run starts afresh. The same
+// whether the panel is shown or hidden (where it holds its text back until it is read).
+class PrintfPanelLimit : public PrintfPanel, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PrintfPanelLimit, LimitOfARunStillHolds)
+{
+    if (!GetParam())
+        fPanel->hide();
     const QString line = QString(1023, QLatin1Char('x')) + QLatin1Char('\n');
     const qsizetype fit = ROutputText::kRunLimit / line.size();
     fPanel->StartOutput();
     QString chunk;
     for (int i = 0; i < 256; ++i)
         chunk += line;
-    for (qsizetype printed = 0; printed < fit + 300; printed += 256)
+    for (qsizetype printed = 0; printed < fit + 300; printed += 256) {
         fPanel->On_LogOutput(chunk, 0, 0, 0, 0);
+        QCoreApplication::processEvents();
+    }
     fPanel->On_FlushOutput();
     const QString output = fPanel->GetRunOutput();
     const QString notice =
@@ -154,5 +187,8 @@ TEST_F(PrintfPanel, LimitOfARunStillHolds)
     fPanel->On_LogOutput(PrintedLines(0, 3), 0, 0, 0, 0);
     EXPECT_EQ(fPanel->GetRunOutput(), PrintedLines(0, 3));
 }
+
+INSTANTIATE_TEST_SUITE_P(PrintfPanel, PrintfPanelLimit, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Shown" : "Hidden"); });
 
 } // namespace
