@@ -20,7 +20,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -55,6 +57,7 @@ TFormOutput::TFormOutput(QWidget* parent) : RResultPanel(parent)
     OutputEdit->insertHtml(QStringLiteral("(This panel displays the results from running a script or template)<br>"
                                           "(Press Esc to hide this panel)<br>"));
     OutputEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    StopLayout();
 
     connect(OutputEdit, &ROutputEdit::doubleClicked, this, &TFormOutput::on_OutputEdit_doubleClicked);
     connect(OutputEdit, &QWidget::customContextMenuRequested, this,
@@ -192,7 +195,8 @@ void TFormOutput::Insert(const QString& str, int html, int reset)
                     .arg(ROutputText::kRunLimit));
             fRunCut = true;
         }
-        OutputEdit->ensureCursorVisible();
+        if (Shown())
+            OutputEdit->ensureCursorVisible();
     }
     // What the run writes after its start line is what a failed headless run reports.
     if (reset) {
@@ -221,9 +225,33 @@ void TFormOutput::InsertPlain(const QString& str)
     OutputEdit->insertPlainText(text);
 }
 
+void TFormOutput::hideEvent(QHideEvent* event)
+{
+    RResultPanel::hideEvent(event);
+    StopLayout();
+}
+
+bool TFormOutput::Shown() const
+{
+    // Without a window the panel's widgets may count as visible, but nobody sees them.
+    return !gNoInterface && OutputEdit->isVisible();
+}
+
+void TFormOutput::StopLayout()
+{
+    // Without a page size the text view lays out nothing and lets go of the layouts it made: a hidden panel (always
+    // so without a window) would otherwise lay out and shape every line it is given for nobody.
+    OutputEdit->document()->setPageSize(QSizeF(0, 0));
+}
+
 void TFormOutput::showEvent(QShowEvent* event)
 {
     RResultPanel::showEvent(event);
+    if (!Shown())
+        return;
+    // A width change makes the view give its document a page size again, and so lay it out.
+    QResizeEvent resize(OutputEdit->viewport()->size(), QSize(-1, -1));
+    QCoreApplication::sendEvent(OutputEdit->viewport(), &resize);
     // What arrived while the panel was hidden is shown a chunk per turn, as if it arrived now.
     if (!fPending.empty())
         fFlushTimer->start();
@@ -234,13 +262,15 @@ void TFormOutput::FlushPending(bool oneTick)
     // A hidden panel (always so without a window) leaves its text queued until it is shown or read: the text view
     // lays out and shapes every line it is given, which cost a headless run as much as the template itself. Past a
     // run's limit of text the queue is emptied into the view, which keeps only what fits.
-    if (oneTick && !OutputEdit->isVisible()) {
+    if (oneTick && !Shown()) {
         if (fPendingChars <= ROutputText::kRunLimit) {
             FlushEcho();
             return;
         }
         oneTick = false;
     }
+    if (!Shown() && !OutputEdit->document()->pageSize().isNull())
+        StopLayout();
     qsizetype inserted = 0;
     size_t done = 0;
     while (done < fPending.size()) {

@@ -90,6 +90,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct PendingPiece
@@ -107,6 +108,8 @@ private:
     void ShowFor(int show, int fromScript);
     void Insert(const QString& str, int html, int reset);
     void InsertPlain(const QString& str);
+    void StopLayout();
+    bool Shown() const;
     // Shows the queued pieces: all of them, or (oneTick) about one chunk, leaving the rest for the next turn.
     void FlushPending(bool oneTick);
     void Echo(const QString& text, int html);
