@@ -514,17 +514,15 @@ void TFormOutput::On_ShowErrorLine(int isInclude, int isScript, const QString& f
 
 QString TFormOutput::LineUnderCursor() const
 {
+    // Lines do not wrap, so the line under the cursor runs between the line separators around it (printed lines
+    // share blocks, and "<br>" makes one); read from the text, which a hidden panel has not laid out.
     const QTextCursor cursor = OutputEdit->textCursor();
     const QTextBlock block = cursor.block();
-    QString text = block.text();
-    QTextCursor lineStart = cursor;
-    lineStart.movePosition(QTextCursor::StartOfLine);
-    const int offset = lineStart.position() - block.position();
-    if (offset > 0 && offset < block.length())
-        text = text.mid(offset);
-    // Printed lines share blocks: the line ends at its separator.
-    const qsizetype end = text.indexOf(QChar::LineSeparator);
-    return end < 0 ? text : text.left(end);
+    const QString text = block.text();
+    const qsizetype at = cursor.position() - block.position();
+    const qsizetype start = at > 0 ? text.lastIndexOf(QChar::LineSeparator, at - 1) + 1 : 0;
+    const qsizetype end = text.indexOf(QChar::LineSeparator, start);
+    return end < 0 ? text.mid(start) : text.mid(start, end - start);
 }
 
 int TFormOutput::ParseErrorLine(const QString& line, QString* fileName) const

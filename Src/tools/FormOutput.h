@@ -82,7 +82,7 @@ public:
     void on_ActionClearOutput_triggered();
     void on_ActionAllowDocking_triggered(bool checked);
 
-    // The line the double click reads: the text of the visual line under the cursor to its end.
+    // The line the double click reads: the text of the line under the cursor.
     QString LineUnderCursor() const;
     // Parses an error or warning line: the line number (or -1 when it is none) and the file, lastOutputFilename
     // unless the line names an include file in brackets.

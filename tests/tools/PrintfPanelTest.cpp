@@ -156,11 +156,11 @@ TEST_F(PrintfPanel, HiddenPanelKeepsEveryLineAndShowsThemLater)
 
 // A run past the limit keeps whole lines up to it, then the line that says so; the next run starts afresh. The same
 // whether the panel is shown or hidden (where it holds its text back until it is read).
-class PrintfPanelLimit : public PrintfPanel, public ::testing::WithParamInterface<bool>
+class PrintfPanelShownOrHidden : public PrintfPanel, public ::testing::WithParamInterface<bool>
 {
 };
 
-TEST_P(PrintfPanelLimit, LimitOfARunStillHolds)
+TEST_P(PrintfPanelShownOrHidden, LimitOfARunStillHolds)
 {
     if (!GetParam())
         fPanel->hide();
@@ -188,7 +188,27 @@ TEST_P(PrintfPanelLimit, LimitOfARunStillHolds)
     EXPECT_EQ(fPanel->GetRunOutput(), PrintedLines(0, 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(PrintfPanel, PrintfPanelLimit, ::testing::Bool(),
+// An error line among printed lines, which share its block: the double click reads that line alone, also in a
+// hidden panel that has laid nothing out.
+TEST_P(PrintfPanelShownOrHidden, ErrorLineAmongPrintedLinesIsReadAlone)
+{
+    if (!GetParam())
+        fPanel->hide();
+    fPanel->On_LogOutput(PrintedLines(0, 5), 0, 0, 0, 0);
+    fPanel->On_LogOutput(QStringLiteral("*ERROR Line 3: no such type<br>\n"), 0, 1, 0, 0);
+    fPanel->On_LogOutput(PrintedLines(5, 5), 0, 0, 0, 0);
+    const QString all = fPanel->GetOutput();
+    for (const char* needle : {"ERROR Line 3", "Line 3: no such"}) {
+        QTextCursor cursor(fPanel->OutputEdit->document());
+        cursor.setPosition(int(all.indexOf(QLatin1String(needle))) + 1);
+        fPanel->OutputEdit->setTextCursor(cursor);
+        QString file;
+        EXPECT_EQ(fPanel->LineUnderCursor(), QStringLiteral("*ERROR Line 3: no such type")) << needle;
+        EXPECT_EQ(fPanel->ParseErrorLine(fPanel->LineUnderCursor(), &file), 3) << needle;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintfPanel, PrintfPanelShownOrHidden, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Shown" : "Hidden"); });
 
 } // namespace
