@@ -101,8 +101,10 @@ private:
     };
     // Characters of queued output shown per turn of the event loop.
     static constexpr qsizetype kFlushChunk = 8 * 1024;
-    // Characters of plain text lines one text block holds at most (a longer line has a block of its own).
-    static constexpr qsizetype kBlockChars = 2 * 1024;
+    // Characters of plain text lines one text block holds at most (a longer line has a block of its own): enough
+    // to spread a block's cost over several lines, few enough that laying out the last block again for each line
+    // added to a shown panel stays cheap.
+    static constexpr qsizetype kBlockChars = 256;
 
     void Show();
     void ShowFor(int show, int fromScript);

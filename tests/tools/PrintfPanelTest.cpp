@@ -88,7 +88,7 @@ TEST_F(PrintfPanel, ShowsEveryLineOnALineOfItsOwn)
     PrintLines();
     EXPECT_EQ(fPanel->GetOutput(), PrintedLines(0, kPrintedLines));
     // Lines share text blocks: a block per line costs many times the line's text.
-    EXPECT_LT(fPanel->OutputEdit->document()->blockCount(), kPrintedLines / 10);
+    EXPECT_LT(fPanel->OutputEdit->document()->blockCount(), kPrintedLines / 4);
 
     QTextCursor cursor(fPanel->OutputEdit->document());
     for (int i = 0; i < kPrintedLines; ++i) {
