@@ -52,6 +52,8 @@ TFormOutput::TFormOutput(QWidget* parent) : RResultPanel(parent)
     connect(fFlushTimer, &QTimer::timeout, this, [this] { FlushPending(true); });
     R_InitShadowColors(R_MakeRColor(palette().brush(QPalette::Current, QPalette::Window).color()));
     OutputEdit->setLineWrapMode(QTextEdit::NoWrap);
+    // Nothing in the panel is undone, and the undo records of what runs print would outweigh the text.
+    OutputEdit->setUndoRedoEnabled(false);
     OutputEdit->setAcceptRichText(true);
     ClearOutput();
     OutputEdit->insertHtml(QStringLiteral("(This panel displays the results from running a script or template)<br>"
@@ -327,6 +329,9 @@ void TFormOutput::On_LogOutput(const QString& text, int show, int html, int from
     ShowFor(show, fromScript);
     outputWritten = reset ? 0 : 1;
     Echo(text, html);
+    // Past the run's limit the panel would drop the piece anyway: it need not wait for that.
+    if (fRunCut && !reset && fPending.empty())
+        return;
     PendingPiece* last = fPending.empty() ? nullptr : &fPending.back();
     if (last && !html && !reset && !last->html && !last->reset && last->text.size() < kFlushChunk)
         last->text += text;
