@@ -416,6 +416,47 @@ void BM_TemplateInt64LoopInFunction(benchmark::State& state)
 }
 BENCHMARK(BM_TemplateInt64LoopInFunction)->Arg(10000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// (h) Building strings: appends with +=, Str and SPrintf into a string, the text handed on every 4,000 characters.
+// Compared with python3 running the same loop (template_bench.sh).
+void BM_TemplateStringBuilding(benchmark::State& state)
+{
+    const Rint64 count = state.range(0);
+    Rint64 expected = 0;
+    std::string text;
+    for (Rint64 i = 0; i < count; ++i) {
+        text += std::to_string(i) + ",";
+        char hex[32];
+        std::snprintf(hex, sizeof hex, "<%llx>", static_cast<unsigned long long>(i));
+        text += hex;
+        if (text.size() > 4000) {
+            expected += Rint64(text.size());
+            text.clear();
+        }
+    }
+    expected += Rint64(text.size());
+    TimeRuns(state,
+             WithCount("local int i;\n"
+                       "local int64 s = 0;\n"
+                       "local string text = \"\", part;\n"
+                       "for (i = 0; i < COUNT; i++) {\n"
+                       "    SPrintf(part, \"%d,\", i);\n"
+                       "    text += part;\n"
+                       "    text += Str(\"<%x>\", i);\n"
+                       "    if (Strlen(text) > 4000) {\n"
+                       "        s += Strlen(text);\n"
+                       "        text = \"\";\n"
+                       "    }\n"
+                       "}\n"
+                       "s += Strlen(text);\n",
+                       count),
+             [expected](TemplateBench& bench) {
+                 Rint64 s = 0;
+                 return bench.LocalInt64("s", &s) && s == expected ? std::string() : std::string("wrong length");
+             });
+    CountAllocations(state, count);
+}
+BENCHMARK(BM_TemplateStringBuilding)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // The peak resident size since the last reset, in bytes; 0 when it cannot be read.
 Rint64 PeakResidentBytes()
 {

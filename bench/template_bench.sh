@@ -78,6 +78,19 @@ while i < 10000000:
     i += 1
 """
 
+string_loop = """
+s = 0
+text = ""
+for i in range(1000000):
+    part = "%d," % i
+    text += part
+    text += "<%x>" % i
+    if len(text) > 4000:
+        s += len(text)
+        text = ""
+s += len(text)
+"""
+
 def timed(code, in_function=False):
     if in_function:
         body = "".join("    " + line + "\n" for line in code.strip().splitlines())
@@ -92,6 +105,7 @@ figures["element"], element_sum = timed(element_loop)
 figures["int64"], int64_sum = timed(int64_loop)
 figures["element_in_function"], _ = timed(element_loop, True)
 figures["int64_in_function"], _ = timed(int64_loop, True)
+figures["strings"], _ = timed(string_loop)
 if element_sum != sum((i * 7 + 1) & 0xFFFFFFFF for i in range(count)):
     sys.exit("python3 summed the records wrongly")
 with open(sys.argv[2], 'w') as out:
@@ -219,6 +233,7 @@ print("  %-62s %10.3f ms" % ("python3 element loop (d)", ms(python["element"])))
 print("  %-62s %10.3f ms" % ("python3 int64 while loop (e)", ms(python["int64"])))
 print("  %-62s %10.3f ms" % ("python3 element loop in a function (reference)", ms(python["element_in_function"])))
 print("  %-62s %10.3f ms" % ("python3 int64 loop in a function (g)", ms(python["int64_in_function"])))
+print("  %-62s %10.3f ms" % ("python3 string building loop (h)", ms(python["strings"])))
 print("  %-62s %10.3f ms" % ("python3 iter_unpack of 10,000,000 records into a list (f)", ms(python["eof"])))
 print("  %-62s %10.3f MiB" % ("python3 peak memory of that (f)", python["eof_peak"] / 1048576.0))
 eof_name = "BM_TemplateRecordsToEof/iterations:1/manual_time"
@@ -249,6 +264,8 @@ bar("(e) int64 loop / python3",
 bar("(g) int64 loop in a function / python3 in a function",
     ratio(nanos("BM_TemplateInt64LoopInFunction/10000000/iterations:2/manual_time"), python["int64_in_function"]),
     0.8, "x")
+bar("(h) string building / python3",
+    ratio(nanos("BM_TemplateStringBuilding/1000000/iterations:2/manual_time"), python["strings"]), 1.2, "x")
 bar("(f) 10,000,000 records to the end of the file / python3", ratio(nanos(eof_name), python["eof"]), 10.0, "x")
 bar("(f) its peak memory / python3's", ratio(eof_peak, python["eof_peak"] / 1048576.0), 3.0, "x")
 missed += len(errors)

@@ -1298,6 +1298,7 @@ public:
     RTypedef* DoType(_node* type, int* typeId, int* valueType, Ruint64* flags, RExtraVarData* extra, int parseTime);
     int DoDeclarationAssignment(_node* node, RVariable* variable, _node* initialiser, int valueType);
     RVariant DoSizeof(_node* node);
+    Rint64 DuplicatesSize(const RVariable* variable) const;
     // The body of a structure type: its own, else that of the same-named structure of the nearest ancestor.
     _node* StructBody(const RTypedef* type) const;
     Rint64 DoSizeofStruct(_node* node, RTypedef* type, int typeId, Ruint64 flags, const RExtraVarData* extra);

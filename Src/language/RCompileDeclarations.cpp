@@ -1,5 +1,6 @@
 #include "RCompile.h"
 #include "RNode.h"
+#include "RQuickList.h"
 #include "RTypeNames.h"
 #include "RVariable.h"
 
@@ -268,6 +269,38 @@ int RCompile::DoDeclarationAssignment(_node* node, RVariable* variable, _node* i
     return 0;
 }
 
+namespace {
+
+// A name without an index at the end of its member path: of same-named variables it means all of them.
+bool NamesWholeArray(const _node* node)
+{
+    if (node->kind != NODE_VARIABLE)
+        return false;
+    while (R_IsRealNode(node->right))
+        node = node->right;
+    return !R_IsRealNode(node->left);
+}
+
+} // namespace
+
+Rint64 RCompile::DuplicatesSize(const RVariable* variable) const
+{
+    // Same-named siblings are one array, whose name finds its last element: the array is all of them.
+    RQuickList* list = variable->parent ? variable->parent->children : variables.get();
+    if (!list)
+        return variable->size;
+    if (auto* holder = static_cast<RVariable*>(list->Find(variable->name.c_str()));
+        holder && (holder->flags & FLAG_COLLAPSIBLE) && holder->children)
+        list = holder->children;
+    Rint64 total = 0;
+    for (int i = 0; i < list->GetCount(); i++) {
+        const auto* sibling = static_cast<const RVariable*>(list->Get(i));
+        if (sibling->name == variable->name && !(sibling->flags & FLAG_COLLAPSIBLE))
+            total += sibling->size;
+    }
+    return total;
+}
+
 RVariant RCompile::DoSizeof(_node* node)
 {
     Rint64 size = -1;
@@ -289,6 +322,8 @@ RVariant RCompile::DoSizeof(_node* node)
             size = variable->IsLocal() && variable->value && !(variable->flags & FLAG_STRUCT)
                        ? ValueByteSize(*variable->value)
                        : variable->size;
+            if (!variable->IsLocal() && variable->duplicate >= 0 && NamesWholeArray(node->left))
+                size = DuplicatesSize(variable);
             if (variable->IsTemporary())
                 delete variable;
             if (size < 0)

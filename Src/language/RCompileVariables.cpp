@@ -532,6 +532,10 @@ RVariable* RCompile::FindVariable(RQuickList* list, const char* name, int duplic
         return found;
     if (found->duplicate == duplicate)
         return found;
+    // The name finds its most recent variable, which has the highest duplicate index; a unique name has none. An
+    // indexed local (s[i] of a top-level string) would otherwise scan every variable of the list for each access.
+    if (duplicate > found->duplicate)
+        return nullptr;
     for (int i = std::min(duplicate, list->GetCount()); i < list->GetCount(); i++) {
         auto* candidate = static_cast<RVariable*>(list->Get(i));
         if (candidate->duplicate == duplicate && candidate->name == name)

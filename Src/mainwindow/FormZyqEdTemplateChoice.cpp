@@ -1,5 +1,6 @@
 #include "FormEdit.h"
 #include "FormZyqEd.h"
+#include "RAppGlobals.h"
 #include "RConfig.h"
 #include "RFile.h"
 #include "RInterface.h"
@@ -57,7 +58,8 @@ int TFormZyqEd::LoadTemplateForFile(TFormEdit* window, const QString& fileName)
 int TFormZyqEd::OfferRepositoryTemplates(TFormEdit* window, const QString& fileName, const unsigned char* bytes,
                                          int count)
 {
-    if (!fRepository)
+    // Without a window nobody can answer the offer, and a batch run would wait on it for ever.
+    if (!fRepository || gNoInterface)
         return 0;
     const QList<RRepositoryOffer::Record> matches = fRepository->MatchFilename(0, fileName, bytes, count);
     if (matches.isEmpty())

@@ -20,7 +20,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -50,11 +52,14 @@ TFormOutput::TFormOutput(QWidget* parent) : RResultPanel(parent)
     connect(fFlushTimer, &QTimer::timeout, this, [this] { FlushPending(true); });
     R_InitShadowColors(R_MakeRColor(palette().brush(QPalette::Current, QPalette::Window).color()));
     OutputEdit->setLineWrapMode(QTextEdit::NoWrap);
+    // Nothing in the panel is undone, and the undo records of what runs print would outweigh the text.
+    OutputEdit->setUndoRedoEnabled(false);
     OutputEdit->setAcceptRichText(true);
     ClearOutput();
     OutputEdit->insertHtml(QStringLiteral("(This panel displays the results from running a script or template)<br>"
                                           "(Press Esc to hide this panel)<br>"));
     OutputEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    StopLayout();
 
     connect(OutputEdit, &ROutputEdit::doubleClicked, this, &TFormOutput::on_OutputEdit_doubleClicked);
     connect(OutputEdit, &QWidget::customContextMenuRequested, this,
@@ -69,6 +74,7 @@ TFormOutput::TFormOutput(QWidget* parent) : RResultPanel(parent)
 
 TFormOutput::~TFormOutput()
 {
+    FlushEcho();
     if (FormOutput == this)
         FormOutput = nullptr;
 }
@@ -163,6 +169,7 @@ void TFormOutput::LogOutput(const QString& str, int show, int html, int fromScri
     outputWritten = reset ? 0 : 1;
     Insert(str, html, reset);
     Echo(str, html);
+    FlushEcho();
 }
 
 void TFormOutput::Insert(const QString& str, int html, int reset)
@@ -176,13 +183,13 @@ void TFormOutput::Insert(const QString& str, int html, int reset)
             if (html)
                 OutputEdit->insertHtml(str);
             else
-                OutputEdit->insertPlainText(str);
+                InsertPlain(str);
         } else {
             // A run that prints without end must not take the machine's memory through the panel: whole lines up
             // to the limit, then one line that says so. The echo still writes all of it.
             const qsizetype lineEnd = html ? -1 : str.lastIndexOf(QLatin1Char('\n'), std::max<qsizetype>(room - 1, 0));
             if (room > 0 && lineEnd >= 0)
-                OutputEdit->insertPlainText(str.left(lineEnd + 1));
+                InsertPlain(str.left(lineEnd + 1));
             if (PlainLength() > 0 && !OutputEdit->toPlainText().endsWith(QLatin1Char('\n')))
                 OutputEdit->insertPlainText(QStringLiteral("\n"));
             OutputEdit->insertPlainText(
@@ -190,7 +197,8 @@ void TFormOutput::Insert(const QString& str, int html, int reset)
                     .arg(ROutputText::kRunLimit));
             fRunCut = true;
         }
-        OutputEdit->ensureCursorVisible();
+        if (Shown())
+            OutputEdit->ensureCursorVisible();
     }
     // What the run writes after its start line is what a failed headless run reports.
     if (reset) {
@@ -199,8 +207,72 @@ void TFormOutput::Insert(const QString& str, int html, int reset)
     }
 }
 
+void TFormOutput::InsertPlain(const QString& str)
+{
+    // A text block costs far more than its text (and, once shown, a layout of its own), so printed lines share
+    // blocks: within one, lines end in line separators, which the plain text, copies and saves give as "\n".
+    QString text = str;
+    qsizetype blockChars = OutputEdit->document()->lastBlock().length() - 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('\n'))
+            continue;
+        blockChars += i + 1 - lineStart;
+        lineStart = i + 1;
+        if (blockChars < kBlockChars)
+            text[i] = QChar::LineSeparator;
+        else
+            blockChars = 0;
+    }
+    OutputEdit->insertPlainText(text);
+}
+
+void TFormOutput::hideEvent(QHideEvent* event)
+{
+    RResultPanel::hideEvent(event);
+    StopLayout();
+}
+
+bool TFormOutput::Shown() const
+{
+    // Without a window the panel's widgets may count as visible, but nobody sees them.
+    return !gNoInterface && OutputEdit->isVisible();
+}
+
+void TFormOutput::StopLayout()
+{
+    // Without a page size the text view lays out nothing and lets go of the layouts it made: a hidden panel (always
+    // so without a window) would otherwise lay out and shape every line it is given for nobody.
+    OutputEdit->document()->setPageSize(QSizeF(0, 0));
+}
+
+void TFormOutput::showEvent(QShowEvent* event)
+{
+    RResultPanel::showEvent(event);
+    if (!Shown())
+        return;
+    // A width change makes the view give its document a page size again, and so lay it out.
+    QResizeEvent resize(OutputEdit->viewport()->size(), QSize(-1, -1));
+    QCoreApplication::sendEvent(OutputEdit->viewport(), &resize);
+    // What arrived while the panel was hidden is shown a chunk per turn, as if it arrived now.
+    if (!fPending.empty())
+        fFlushTimer->start();
+}
+
 void TFormOutput::FlushPending(bool oneTick)
 {
+    // A hidden panel (always so without a window) leaves its text queued until it is shown or read: the text view
+    // lays out and shapes every line it is given, which cost a headless run as much as the template itself. Past a
+    // run's limit of text the queue is emptied into the view, which keeps only what fits.
+    if (oneTick && !Shown()) {
+        if (fPendingChars <= ROutputText::kRunLimit) {
+            FlushEcho();
+            return;
+        }
+        oneTick = false;
+    }
+    if (!Shown() && !OutputEdit->document()->pageSize().isNull())
+        StopLayout();
     qsizetype inserted = 0;
     size_t done = 0;
     while (done < fPending.size()) {
@@ -212,7 +284,11 @@ void TFormOutput::FlushPending(bool oneTick)
         Insert(piece.text, piece.html, piece.reset);
         inserted += piece.text.size();
     }
+    fPendingChars -= inserted;
     fPending.erase(fPending.begin(), fPending.begin() + qsizetype(done));
+    // The echo of a run printing fast reaches its stream once per turn of the event loop, not once per piece: a
+    // write per line took most of a headless run's time.
+    FlushEcho();
     if (fPending.empty())
         fFlushTimer->stop();
     else if (!fFlushTimer->isActive())
@@ -231,8 +307,18 @@ void TFormOutput::Echo(const QString& text, int html)
     }
     const QByteArray bytes = plain.toUtf8();
     // A stream that fails (a closed pipe) is dropped; the panel keeps the text either way.
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), fEcho) != size_t(bytes.size()) ||
-        std::fflush(fEcho) != 0)
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), fEcho) != size_t(bytes.size()))
+        fEcho = nullptr;
+    else
+        fEchoWaiting = true;
+}
+
+void TFormOutput::FlushEcho()
+{
+    if (!fEcho || !fEchoWaiting)
+        return;
+    fEchoWaiting = false;
+    if (std::fflush(fEcho) != 0)
         fEcho = nullptr;
 }
 
@@ -243,11 +329,15 @@ void TFormOutput::On_LogOutput(const QString& text, int show, int html, int from
     ShowFor(show, fromScript);
     outputWritten = reset ? 0 : 1;
     Echo(text, html);
+    // Past the run's limit the panel would drop the piece anyway: it need not wait for that.
+    if (fRunCut && !reset && fPending.empty())
+        return;
     PendingPiece* last = fPending.empty() ? nullptr : &fPending.back();
     if (last && !html && !reset && !last->html && !last->reset && last->text.size() < kFlushChunk)
         last->text += text;
     else
         fPending.push_back({text, html, reset});
+    fPendingChars += text.size();
     if (!fFlushTimer->isActive())
         fFlushTimer->start();
 }
@@ -265,6 +355,7 @@ void TFormOutput::LogOutput(const QString& text)
 void TFormOutput::ClearOutput()
 {
     fPending.clear();
+    fPendingChars = 0;
     fFlushTimer->stop();
     OutputEdit->clear();
     // Later plain text keeps its spaces and line ends.
@@ -428,15 +519,15 @@ void TFormOutput::On_ShowErrorLine(int isInclude, int isScript, const QString& f
 
 QString TFormOutput::LineUnderCursor() const
 {
+    // Lines do not wrap, so the line under the cursor runs between the line separators around it (printed lines
+    // share blocks, and "<br>" makes one); read from the text, which a hidden panel has not laid out.
     const QTextCursor cursor = OutputEdit->textCursor();
     const QTextBlock block = cursor.block();
-    QString text = block.text();
-    QTextCursor lineStart = cursor;
-    lineStart.movePosition(QTextCursor::StartOfLine);
-    const int offset = lineStart.position() - block.position();
-    if (offset > 0 && offset < block.length())
-        text = text.mid(offset);
-    return text;
+    const QString text = block.text();
+    const qsizetype at = cursor.position() - block.position();
+    const qsizetype start = at > 0 ? text.lastIndexOf(QChar::LineSeparator, at - 1) + 1 : 0;
+    const qsizetype end = text.indexOf(QChar::LineSeparator, start);
+    return end < 0 ? text.mid(start) : text.mid(start, end - start);
 }
 
 int TFormOutput::ParseErrorLine(const QString& line, QString* fileName) const
@@ -534,6 +625,7 @@ void TFormOutput::on_ActionSelectAll_triggered()
 void TFormOutput::on_ActionClearOutput_triggered()
 {
     fPending.clear();
+    fPendingChars = 0;
     fFlushTimer->stop();
     OutputEdit->clear();
     fRunStart = 0;

@@ -44,7 +44,11 @@ public:
     void LogOutput(const QString& str, int show, int html, int fromScript, int reset);
     void PrintFile(const QString& title, const QString& fileName);
     // Headless runs: every piece's plain text also goes to stream as it arrives; null stops.
-    void SetEcho(FILE* stream) { fEcho = stream; }
+    void SetEcho(FILE* stream)
+    {
+        FlushEcho();
+        fEcho = stream;
+    }
     // The plain text written since the run's output started (after its start line).
     QString GetRunOutput();
 
@@ -78,11 +82,15 @@ public:
     void on_ActionClearOutput_triggered();
     void on_ActionAllowDocking_triggered(bool checked);
 
-    // The line the double click reads: the text of the visual line under the cursor to the end of its block.
+    // The line the double click reads: the text of the line under the cursor.
     QString LineUnderCursor() const;
     // Parses an error or warning line: the line number (or -1 when it is none) and the file, lastOutputFilename
     // unless the line names an include file in brackets.
     int ParseErrorLine(const QString& text, QString* fileName) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct PendingPiece
@@ -93,19 +101,30 @@ private:
     };
     // Characters of queued output shown per turn of the event loop.
     static constexpr qsizetype kFlushChunk = 8 * 1024;
+    // Characters of plain text lines one text block holds at most (a longer line has a block of its own): enough
+    // to spread a block's cost over several lines, few enough that laying out the last block again for each line
+    // added to a shown panel stays cheap.
+    static constexpr qsizetype kBlockChars = 256;
 
     void Show();
     void ShowFor(int show, int fromScript);
     void Insert(const QString& str, int html, int reset);
+    void InsertPlain(const QString& str);
+    void StopLayout();
+    bool Shown() const;
     // Shows the queued pieces: all of them, or (oneTick) about one chunk, leaving the rest for the next turn.
     void FlushPending(bool oneTick);
     void Echo(const QString& text, int html);
+    // Writes out what the echo stream holds back.
+    void FlushEcho();
     int PlainLength() const;
 
     QMenu* contextMenu = nullptr;
     FILE* fEcho = nullptr;
+    bool fEchoWaiting = false; // the echo wrote since its last flush
     int fRunStart = 0;
     std::vector<PendingPiece> fPending;
+    qsizetype fPendingChars = 0; // characters of fPending
     QTimer* fFlushTimer = nullptr;
     // The current run reached the panel's limit of text per run.
     bool fRunCut = false;

@@ -118,4 +118,34 @@ TEST(ArraySizeNoReadVariable, ElementsSizedByTheirDataGiveTheirOwnSizes)
     EXPECT_EQ(run.output.trimmed(), QStringLiteral("2 3 3 5"));
 }
 
+// An array built element by element is as long as all its elements, not its last one, which its name finds.
+TEST(ArraySizeNoReadVariable, ArrayOfElementsSizedByTheirDataIsAllOfThem)
+{
+    struct Case
+    {
+        const char* name;
+        const char* source;
+        const char* array;
+        const char* printed; // sizeof the array, of its second element, startof that element
+    };
+    const Case cases[] = {
+        {"TopLevel", "VAR v[3] <optimize=false>;\n", "v", "9 3 2"},
+        {"Collapsible", "SetUnoptimizedArraysCollapsible(true);\nVAR v[3] <optimize=false>;\n", "v", "9 3 2"},
+        {"MemberOfAStruct", "struct HOLD { VAR v[3] <optimize=false>; } hold;\n", "hold.v", "9 3 2"},
+        // Declared one by one with a gap between: the elements' bytes, not the span.
+        {"DeclaredOneByOne", "VAR v;\nFSeek(5);\nVAR v;\n", "v", "6 4 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemplateTestDriver driver;
+        driver.SetData(QByteArray::fromHex("01aa02bbcc03ddeeff"));
+        const QByteArray array(c.array);
+        const TemplateRun run = driver.Run("struct VAR { uchar n; uchar d[n]; };\n" + QByteArray(c.source) +
+                                           "Printf(\"%Ld %Ld %Ld\\n\", sizeof(" + array + "), sizeof(" + array +
+                                           "[1]), startof(" + array + "[1]));\n");
+        EXPECT_EQ(run.startResult, 0) << run.output.toStdString();
+        EXPECT_EQ(run.output.trimmed(), QLatin1String(c.printed));
+    }
+}
+
 } // namespace

@@ -48,6 +48,21 @@ TEST(HeadlessOutput, TemplateAndScriptLinesGoToStdout)
     EXPECT_FALSE(SaysSomethingWentWrong(run.err)) << run.err.toStdString();
 }
 
+// A file for which the repository has a template to offer: without a window nobody could answer the offer, so the
+// run goes on without asking.
+TEST(HeadlessOutput, FileWithARepositoryTemplateRunsWithoutAnOffer)
+{
+    ChildSandbox box;
+    box.Write(QStringLiteral("a.zip"), QByteArray("PK\x05\x06") + Zeros(18));
+    box.Write(QStringLiteral("t.bt"), "Printf(\"size=%d\\n\", FileSize());\n");
+
+    const ChildRun run = box.Run({QStringLiteral("-noui"), QStringLiteral("a.zip"), QStringLiteral("-template:t.bt")});
+    ASSERT_TRUE(run.finished) << "the run waits on a dialog";
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.OutLines().contains(QStringLiteral("size=22"))) << run.out.toStdString();
+    EXPECT_FALSE(SaysSomethingWentWrong(run.err)) << run.err.toStdString();
+}
+
 // The first line is on stdout while the script still waits for the test to let it go on.
 TEST(HeadlessOutput, LinesArriveWhileTheRunGoesOn)
 {
