@@ -1,9 +1,9 @@
 // The process model and its dialog. Finding the heap of a view position and mapping it to a process address read
-// the view's compact index (a slice of the view, then the starts and offsets of the two heaps after the one it
-// names): with 1,000,000 heaps at most three times the cost with 1,000, where the larger index no longer fits the
-// processor's nearer caches. The positions are random, so each lookup reads memory far from the last one. Reading
-// and limiting a process, filling the dialog's heap list and painting its memory bar are linear: 100,000 heaps at
-// most 150 times 1,000.
+// one line of the view's compact index (about 2 and 5 bytes a slice of the view): with 1,000,000 heaps at most twice
+// the cost with 1,000 for a heap, three times for an address, whose larger index no longer fits the processor's
+// nearer caches on a busy machine. The positions are random, so each lookup reads memory far from the last one.
+// Reading and limiting a process, filling the dialog's heap list and painting its memory bar are linear: 100,000
+// heaps at most 150 times 1,000.
 
 #include "BenchBars.h"
 #include "FormOpenProcess.h"
@@ -129,7 +129,7 @@ BENCHMARK(BM_PaintBar)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 ZYQ_BENCH_GUI()
 
-ZYQ_BENCH_BARS({"BM_FindHeap/1000000", 3.0, "BM_FindHeap/1000"},
+ZYQ_BENCH_BARS({"BM_FindHeap/1000000", 2.0, "BM_FindHeap/1000"},
                {"BM_MapLocalAddressToPhysical/1000000", 3.0, "BM_MapLocalAddressToPhysical/1000"},
                {"BM_ReadAndLimit/100000", 150.0, "BM_ReadAndLimit/1000"},
                {"BM_FillHeaps/100000", 150.0, "BM_FillHeaps/1000"}, {"BM_PaintBar/100000", 150.0, "BM_PaintBar/1000"})

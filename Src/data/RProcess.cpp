@@ -261,10 +261,46 @@ int RProcess::MapLocalStarts()
 void RProcess::ClearIndex()
 {
     fIndex.Reset();
-    fSlices = nullptr;
-    fSliceStarts = nullptr;
-    fOffsetDeltas = nullptr;
-    fBlocks = nullptr;
+    fLines = nullptr;
+    fLineCount = 0;
+    fAddressLines = nullptr;
+}
+
+bool RProcess::SliceEntries(size_t first, int count, int& heap, quint16* entries, int* span) const
+{
+    const int heaps = GetNumHeaps();
+    const Ruint64 sliceSize = Ruint64(1) << fSliceShift;
+    const size_t slices = size_t(Ruint64(fViewSize - 1) >> fSliceShift) + 1;
+    constexpr int kMaxRank = (1 << (16 - kSplitBits)) - 1;
+    const int base = heap;
+    int last = heap;
+    bool exact = true;
+    for (int j = 0; j < count; ++j) {
+        const size_t i = first + size_t(j);
+        const Rint64 start = Rint64(Ruint64(i) << fSliceShift);
+        while (heap + 1 < heaps && fEntries[size_t(heap) + 1].localStart <= start)
+            ++heap;
+        entries[j] = 0;
+        if (i >= slices)
+            continue;
+        int starts = 0;
+        while (starts < 2 && heap + 1 + starts < heaps &&
+               Ruint64(fEntries[size_t(heap + 1 + starts)].localStart - start) < sliceSize)
+            ++starts;
+        // The rank counts the starts on slice boundaries too: it is the distance from the line's first heap.
+        exact = exact && starts < 2 && heap - base <= kMaxRank;
+        if (!exact) {
+            entries[j] = kSplitSearch;
+            continue;
+        }
+        quint16 split = 0;
+        if (starts == 1)
+            split = quint16((Ruint64(fEntries[size_t(heap) + 1].localStart - start) >> fSplitShift) + 1);
+        entries[j] = quint16(((heap - base) << kSplitBits) | split);
+        last = heap + starts;
+    }
+    *span = last - base;
+    return exact;
 }
 
 void RProcess::MapIndex()
@@ -273,88 +309,88 @@ void RProcess::MapIndex()
     const int count = GetNumHeaps();
     if (!fAllCounted || count < 2 || fViewSize == 0)
         return;
-    // The narrowest power-of-two slices of which there are no more than heaps, and one more past the view that
-    // names the last heap, the upper bound of the last slice's search. A start's distance from its slice fits
-    // 32 bits while the slices are no larger than 2^31 bytes.
+    // The narrowest power-of-two slices of which there are no more than twice the heaps. A distance inside a slice
+    // fits 32 bits while the slices are no larger than 2^31 bytes.
     const Ruint64 last = Ruint64(fViewSize - 1);
     fSliceShift = 0;
-    while ((last >> fSliceShift) >= Ruint64(count))
+    while ((last >> fSliceShift) >= 2 * Ruint64(count))
         ++fSliceShift;
     if (fSliceShift > 31)
         return;
+    // Units small enough that a distance in units plus one stays below kSplitSearch.
+    fSplitShift = std::max(0, fSliceShift - (kSplitBits - 1));
     const size_t slices = size_t(last >> fSliceShift) + 1;
-    const size_t blocks = ((size_t(count) - 1) >> kBlockShift) + 1;
-    fIndex = RHugePageBuffer(blocks * sizeof(ViewBlock) + (slices + 1 + 2 * size_t(count)) * sizeof(quint32));
-    fBlocks = static_cast<ViewBlock*>(fIndex.Data());
-    fSlices = reinterpret_cast<quint32*>(fBlocks + blocks);
-    fSliceStarts = fSlices + slices + 1;
-    fOffsetDeltas = fSliceStarts + count;
+    const size_t lines = (slices - 1) / kSlicesPerLine + 1;
+    const size_t addressLines = (slices - 1) / kSlicesPerAddressLine + 1;
+    fIndex = RHugePageBuffer(lines * sizeof(SliceLine) + addressLines * sizeof(AddressLine));
+    fLines = static_cast<SliceLine*>(fIndex.Data());
+    fLineCount = lines;
+    fAddressLines = reinterpret_cast<AddressLine*>(fLines + lines);
 
-    // A start at a slice's first byte is the last byte of the slice before plus one, the distance of 2^shift
-    // from that slice, where a lookup inside it compares it.
-    fSliceStarts[0] = 0;
-    for (size_t i = 1; i < size_t(count); ++i) {
-        const Ruint64 start = Ruint64(fEntries[i].localStart);
-        fSliceStarts[i] = quint32(start - (((start - 1) >> fSliceShift) << fSliceShift));
-    }
-    constexpr Ruint64 kDeltaLimit = Ruint64(1) << 32;
-    for (size_t b = 0; b < blocks; ++b) {
-        const size_t first = b << kBlockShift;
-        const size_t end = std::min(first + (size_t(1) << kBlockShift), size_t(count));
-        ViewBlock block{HeapOffset(int(first)), true};
-        for (size_t i = first; i < end; ++i) {
-            const Ruint64 delta = HeapOffset(int(i)) - block.offset;
-            block.exact = block.exact && delta < kDeltaLimit;
-            fOffsetDeltas[i] = block.exact ? quint32(delta) : 0;
-        }
-        fBlocks[b] = block;
-    }
     int heap = 0;
-    for (size_t i = 0; i < slices; ++i) {
-        const Rint64 first = Rint64(Ruint64(i) << fSliceShift);
-        while (heap + 1 < count && fEntries[size_t(heap) + 1].localStart <= first)
+    int span = 0;
+    for (size_t l = 0; l < lines; ++l) {
+        SliceLine& line = fLines[l];
+        const size_t first = l * kSlicesPerLine;
+        while (heap + 1 < count && fEntries[size_t(heap) + 1].localStart <= Rint64(Ruint64(first) << fSliceShift))
             ++heap;
-        fSlices[i] = quint32(heap);
+        line.heap = quint32(heap);
+        SliceEntries(first, kSlicesPerLine, heap, line.slices, &span);
     }
-    fSlices[slices] = quint32(count - 1);
+    heap = 0;
+    for (size_t l = 0; l < addressLines; ++l) {
+        AddressLine& line = fAddressLines[l];
+        std::memset(&line, 0, sizeof line);
+        const size_t first = l * kSlicesPerAddressLine;
+        while (heap + 1 < count && fEntries[size_t(heap) + 1].localStart <= Rint64(Ruint64(first) << fSliceShift))
+            ++heap;
+        const int firstHeap = heap;
+        line.shift = kAddressLineSlow;
+        if (!SliceEntries(first, kSlicesPerAddressLine, heap, line.slices, &span) || span > kSlicesPerAddressLine)
+            continue;
+        // Offsets grow with the heaps (the address gaps add up), so the differences are never negative.
+        line.base = HeapOffset(firstHeap);
+        Ruint64 bits = 0;
+        for (int r = 0; r <= span; ++r)
+            bits |= HeapOffset(firstHeap + r) - line.base;
+        const int shift = bits ? __builtin_ctzll(bits) : 0;
+        bool fits = true;
+        for (int r = 0; r <= span; ++r) {
+            const Ruint64 units = (HeapOffset(firstHeap + r) - line.base) >> shift;
+            fits = fits && units <= 0xFFFF;
+            line.offsets[r] = quint16(units);
+        }
+        if (fits)
+            line.shift = quint8(shift);
+    }
 }
 
-inline int RProcess::FindCountedHeap(Rint64 position, bool offsetWanted) const
+inline int RProcess::FindCountedHeap(Rint64 position) const
 {
-    // The heap lies from the one holding the slice's first byte to the one holding the next slice's; those
-    // after the first start inside the slice.
     const size_t slice = size_t(Ruint64(position) >> fSliceShift);
-    const int low = int(fSlices[slice]);
-    const int high = int(fSlices[slice + 1]);
-    const quint32 inSlice = quint32(Ruint64(position) & ((Ruint64(1) << fSliceShift) - 1));
-    // The offsets of the candidates lie on one cache line; it is asked for at once rather than after the count.
-    if (offsetWanted)
-        __builtin_prefetch(fOffsetDeltas + low);
-    if (high - low <= kCandidates) {
-        // Counting the candidates that start at or before the position: the loads go out at once and no branch
-        // waits for them.
-        int found = low;
-        for (int k = 1; k <= kCandidates; ++k)
-            found += int(low + k <= high) & int(fSliceStarts[std::min(low + k, high)] <= inSlice);
-        return found;
+    const size_t lineIndex = slice / kSlicesPerLine;
+    const SliceLine& line = fLines[lineIndex];
+    const quint16 entry = line.slices[slice - lineIndex * kSlicesPerLine];
+    const quint16 split = entry & kSplitMask;
+    if (split == kSplitSearch) [[unlikely]] {
+        const int last = lineIndex + 1 < fLineCount ? int(fLines[lineIndex + 1].heap) : GetNumHeaps() - 1;
+        return SearchHeap(position, int(line.heap), last);
     }
-    int first = low + 1;
-    int after = high + 1;
-    while (first < after) {
-        const int middle = first + (after - first) / 2;
-        if (fSliceStarts[middle] <= inSlice)
-            first = middle + 1;
-        else
-            after = middle;
-    }
-    return first - 1;
+    const int heap = int(line.heap) + (entry >> kSplitBits);
+    const Ruint64 inSlice = Ruint64(position) & ((Ruint64(1) << fSliceShift) - 1);
+    const Ruint64 units = (inSlice >> fSplitShift) + 1;
+    // Inside the unit of the next start the start itself decides.
+    if (units == split) [[unlikely]]
+        return heap + int(fEntries[size_t(heap) + 1].localStart <= position);
+    return heap + int(split != 0 && units > split);
 }
 
-int RProcess::SearchHeap(Rint64 position) const
+int RProcess::SearchHeap(Rint64 position, int first, int last) const
 {
-    const auto after = std::upper_bound(fEntries.begin(), fEntries.end(), position,
+    const auto begin = fEntries.begin() + first + 1;
+    const auto after = std::upper_bound(begin, fEntries.begin() + last + 1, position,
                                         [](Rint64 value, const ViewEntry& entry) { return value < entry.localStart; });
-    return after == fEntries.begin() ? 0 : int(after - fEntries.begin()) - 1;
+    return int(after - fEntries.begin()) - 1;
 }
 
 Rint64 RProcess::MapLocalAddressToPhysical(Rint64 position) const
@@ -366,12 +402,18 @@ Rint64 RProcess::MapLocalAddressToPhysical(Rint64 position) const
         // Counted heaps lie end to end, so the heap found holds every position of the view.
         if (position >= fViewSize)
             return -1;
-        if (!fSlices)
-            return Rint64(Ruint64(position) + HeapOffset(SearchHeap(position)));
-        const int heap = FindCountedHeap(position, true);
-        const ViewBlock& block = fBlocks[size_t(heap) >> kBlockShift];
-        const Ruint64 offset = block.exact ? block.offset + fOffsetDeltas[heap] : HeapOffset(heap);
-        return Rint64(Ruint64(position) + offset);
+        if (!fLines)
+            return Rint64(Ruint64(position) + HeapOffset(SearchHeap(position, 0, count - 1)));
+        const size_t slice = size_t(Ruint64(position) >> fSliceShift);
+        const size_t lineIndex = slice / kSlicesPerAddressLine;
+        const AddressLine& line = fAddressLines[lineIndex];
+        const quint16 entry = line.slices[slice - lineIndex * kSlicesPerAddressLine];
+        const quint16 split = entry & kSplitMask;
+        const Ruint64 units = ((Ruint64(position) & ((Ruint64(1) << fSliceShift) - 1)) >> fSplitShift) + 1;
+        if (line.shift == kAddressLineSlow || units == split) [[unlikely]]
+            return Rint64(Ruint64(position) + HeapOffset(FindCountedHeap(position)));
+        const int rank = (entry >> kSplitBits) + int(split != 0 && units > split);
+        return Rint64(Ruint64(position) + line.base + (Ruint64(line.offsets[rank]) << line.shift));
     }
     const std::vector<RProcessHeap>& heaps = *fHeaps;
     for (int i = count - 1; i >= 0; --i) {
@@ -411,7 +453,7 @@ int RProcess::FindHeap(Rint64 position) const
             return 0;
         if (position >= fViewSize)
             return count - 1;
-        return fSlices ? FindCountedHeap(position, false) : SearchHeap(position);
+        return fLines ? FindCountedHeap(position) : SearchHeap(position, 0, count - 1);
     }
     const std::vector<ViewEntry>& starts = fEntries;
     int low = 0;

@@ -128,29 +128,46 @@ private:
         Ruint64 startAddress;
     };
     std::vector<ViewEntry> fEntries;
-    // With every heap counted, a compact index (about 10 bytes a heap) that a lookup over a million heaps mostly
-    // finds in the processor's caches, where the records above (16 MB), or a search tree over them, miss them
-    // on nearly every lookup: the view cut into slices of 2^fSliceShift bytes, no more than there are heaps, each
-    // naming the heap that holds its first byte. A heap starting inside a slice keeps its start as a 32-bit distance
-    // from the slice's first byte, so that a lookup reads one slice and the next two distances, compares and adds
-    // without a branch on the data. The heaps' offsets (address - local start) are 32-bit differences from the offset
-    // of their block of 256; a block whose differences do not fit (a gap of 4 GB and more) reads fEntries. Without the
-    // index (slices above 2 GB) a binary search over fEntries does the same.
-    static constexpr int kBlockShift = 8;
-    static constexpr int kCandidates = 2;
-    struct ViewBlock
+    // With every heap counted, two indexes small enough (2 and 5 bytes a slice) for a lookup over a million heaps
+    // to find them mostly in the processor's caches, where the records above (16 MB) or a search tree over them
+    // miss on nearly every lookup. The view is cut into slices of 2^fSliceShift bytes, no more than twice as many
+    // as there are heaps, so that few slices hold more than one heap's start. Each slice has an entry: how many
+    // heaps start inside its line's slices before it (the rank, above the low kSplitBits) and where inside it the
+    // next heap starts, in units of 2^fSplitShift bytes plus one (0: none). A lookup reads one 64-byte line.
+    // FindHeap's lines serve 30 slices and name the heap that holds their first byte. The address lines serve 13
+    // slices and hold the offsets (address - local start) of their heaps as 16-bit differences from the first in
+    // units of 2^shift bytes (memory maps are page-aligned). A line where a slice holds more than one start, or
+    // reaches more than 31 heaps past the line's first, searches fEntries between its heap and the next line's, as
+    // every lookup does without the index (slices above 2 GB); an address line whose offsets do not fit, or a position
+    // in the unit of a start, asks FindHeap's line and fEntries.
+    static constexpr int kSlicesPerLine = 30;
+    static constexpr int kSlicesPerAddressLine = 13;
+    static constexpr int kSplitBits = 11;
+    static constexpr quint16 kSplitMask = (1 << kSplitBits) - 1;
+    // A split of kSplitSearch: the slice and those after it in the line are searched.
+    static constexpr quint16 kSplitSearch = kSplitMask;
+    static constexpr quint8 kAddressLineSlow = 0xFF;
+    struct alignas(64) SliceLine
     {
-        Ruint64 offset;
-        bool exact;
+        quint32 heap;
+        quint16 slices[kSlicesPerLine];
     };
+    struct alignas(64) AddressLine
+    {
+        Ruint64 base;
+        quint8 shift; // kAddressLineSlow: the line is not used
+        quint16 slices[kSlicesPerAddressLine];
+        quint16 offsets[kSlicesPerAddressLine + 1];
+    };
+    static_assert(sizeof(SliceLine) == 64 && sizeof(AddressLine) == 64, "one cache line each");
     // The tables in one block of huge pages, so that the random reads of a large index do not miss the address
     // translation cache as well.
     RHugePageBuffer fIndex;
-    quint32* fSlices = nullptr;
-    quint32* fSliceStarts = nullptr;
-    quint32* fOffsetDeltas = nullptr;
-    ViewBlock* fBlocks = nullptr;
+    SliceLine* fLines = nullptr;
+    size_t fLineCount = 0;
+    AddressLine* fAddressLines = nullptr;
     int fSliceShift = 0;
+    int fSplitShift = 0;
     void ClearIndex();
     void MapIndex();
     Ruint64 HeapOffset(int heap) const
@@ -159,9 +176,12 @@ private:
         return entry.startAddress - Ruint64(entry.localStart);
     }
     // The index of the counted heap that holds the position, which lies inside the view.
-    int FindCountedHeap(Rint64 position, bool offsetWanted) const;
-    // The last heap whose local start is not above the position, by binary search over fEntries.
-    int SearchHeap(Rint64 position) const;
+    int FindCountedHeap(Rint64 position) const;
+    // The entries of count slices from first on, and how many heaps after heap the last of them reaches; false
+    // when a slice must be searched. heap: the heap holding the first slice's first byte, advanced.
+    bool SliceEntries(size_t first, int count, int& heap, quint16* entries, int* span) const;
+    // The last heap in first .. last whose local start is not above the position.
+    int SearchHeap(Rint64 position, int first, int last) const;
 
     static int fStatus;
 };

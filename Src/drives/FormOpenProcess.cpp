@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 TFormOpenProcess* FormOpenProcess = nullptr;
 int TFormOpenProcess::fProcessSortOrder = 0;
@@ -283,20 +284,38 @@ void TFormOpenProcess::FillHeaps()
     items.reserve(process->GetNumHeaps());
     char text[RProcess::kInfoSize];
     QString module;
+    // The flag, state and type texts depend on the flags alone, of which a process has few: shared copies spare
+    // three strings a heap.
+    struct FlagTexts
+    {
+        int flags;
+        QString texts[3];
+    };
+    std::vector<FlagTexts> flagTexts;
     for (int i = 0; i < process->GetNumHeaps(); ++i) {
         const RProcessHeap* heap = process->GetHeap(i);
         auto* item = new QTreeWidgetItem();
+        // The last column first: an item grows its column list to the column set, once instead of six times.
+        process->GetHeapModuleInfo(heap, module);
+        item->setText(5, module);
         RProcess::AddressToString(heap->startAddress, text);
         item->setText(0, QString::fromLatin1(text));
         item->setText(1, R_IntToString(Rint64(heap->size), 2, 1, form));
-        RProcess::GetHeapFlagInfo(heap, text);
-        item->setText(2, QString::fromLatin1(text));
-        RProcess::GetHeapStateInfo(heap, text);
-        item->setText(3, QString::fromLatin1(text));
-        RProcess::GetHeapTypeInfo(heap, text);
-        item->setText(4, QString::fromLatin1(text));
-        process->GetHeapModuleInfo(heap, module);
-        item->setText(5, module);
+        auto known = std::find_if(flagTexts.begin(), flagTexts.end(),
+                                  [heap](const FlagTexts& entry) { return entry.flags == heap->flags; });
+        if (known == flagTexts.end()) {
+            FlagTexts entry{heap->flags, {}};
+            RProcess::GetHeapFlagInfo(heap, text);
+            entry.texts[0] = QString::fromLatin1(text);
+            RProcess::GetHeapStateInfo(heap, text);
+            entry.texts[1] = QString::fromLatin1(text);
+            RProcess::GetHeapTypeInfo(heap, text);
+            entry.texts[2] = QString::fromLatin1(text);
+            flagTexts.push_back(std::move(entry));
+            known = flagTexts.end() - 1;
+        }
+        for (int column = 0; column < 3; ++column)
+            item->setText(2 + column, known->texts[column]);
         items.append(item);
     }
     TreeHeaps->addTopLevelItems(items);

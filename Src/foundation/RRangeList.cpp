@@ -10,6 +10,11 @@ namespace {
 constexpr int kKindText = 1;
 constexpr int kKindUser = 2;
 
+// Chunks of at most kChunkMax records: an edit moves and searches records of one chunk only, and a split or
+// merge rebuilds the indexes over all chunks, so both ends cost.
+constexpr int kChunkMax = 512;
+constexpr int kChunkMin = kChunkMax / 8;
+
 } // namespace
 
 RRangeList::RRangeList(int kind) : fKind(kind) {}
@@ -17,16 +22,6 @@ RRangeList::RRangeList(int kind) : fKind(kind) {}
 RRangeList::~RRangeList()
 {
     Clear();
-}
-
-void RRangeList::Lock() const
-{
-    fMutex.lock();
-}
-
-void RRangeList::Unlock() const
-{
-    fMutex.unlock();
 }
 
 int RRangeList::GetCount() const
@@ -111,10 +106,28 @@ void RRangeList::AddKey(int chunk, Rint64 delta) const
 
 int RRangeList::FindChunk(Rint64 position, bool strict, Rint64* key) const
 {
-    const Hint& h = fHint;
-    if (h.chunk >= 0 && (strict ? h.low < position && position <= h.high : h.low <= position && position < h.high)) {
-        *key = h.low;
-        return h.chunk;
+    const auto inside = [strict, position](Rint64 low, Rint64 high) {
+        return strict ? low < position && position <= high : low <= position && position < high;
+    };
+    const Hint h = fHint;
+    if (h.chunk >= 0) {
+        if (inside(h.low, h.high)) {
+            *key = h.low;
+            return h.chunk;
+        }
+        // A painted window that straddles two chunks asks both in turn.
+        const int count = ChunkCount();
+        Hint next{-1, 0, 0};
+        if (!inside(std::numeric_limits<Rint64>::min(), h.high) && h.chunk + 1 < count)
+            next = {h.chunk + 1, h.high,
+                    h.chunk + 2 < count ? h.high + fKeys.GetValue(h.chunk + 2) : std::numeric_limits<Rint64>::max()};
+        else if (h.chunk > 0)
+            next = {h.chunk - 1, h.low - fKeys.GetValue(h.chunk), h.low};
+        if (next.chunk >= 0 && inside(next.low, next.high)) {
+            fHint = next;
+            *key = next.low;
+            return next.chunk;
+        }
     }
     if (fChunks.empty() || (strict ? fFirst >= position : fFirst > position))
         return -1;
@@ -368,7 +381,7 @@ void RRangeList::Settle(int chunk) const
     c.base += offset;
 }
 
-void RRangeList::SyncHandedOut(bool edit) const
+void RRangeList::SyncHandedOutChunks(bool edit) const
 {
     for (int chunk : fHandedOut) {
         Chunk& c = fChunks[size_t(chunk)];

@@ -5,7 +5,9 @@
 #include "RTypes.h"
 
 #include <QString>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // One coloured byte range, start .. start + size - 1. What data points to depends on the owning list's kind.
@@ -24,7 +26,7 @@ struct RRangeRecord
 // pointer (template colours pointing back to their variable); any other kind: records carry nothing.
 //
 // Threads: the find and highlight threads fill and edit lists that the main thread paints from. Every member
-// marked "locked" holds the list's recursive mutex for its whole run and may be called from any thread. The
+// marked "locked" holds the list's recursive lock for its whole run and may be called from any thread. The
 // others (Get, SetAllColors, Compare, the extents and the other list of Copy/CopyToList/PasteFromList) rely on
 // the caller, who can hold a Locker around them or around several calls that must appear as one edit.
 //
@@ -52,9 +54,27 @@ public:
         const RRangeList& fList;
     };
 
-    // For callers that need several calls to act as one edit; prefer Locker.
-    void Lock() const;
-    void Unlock() const;
+    // For callers that need several calls to act as one edit; prefer Locker. Recursive: a thread that holds it
+    // already only counts. Paint takes it for every cell it asks about, so it is kept cheaper than a recursive
+    // mutex.
+    void Lock() const
+    {
+        const std::thread::id self = std::this_thread::get_id();
+        if (fOwner.load(std::memory_order_relaxed) == self) {
+            ++fDepth;
+            return;
+        }
+        fMutex.lock();
+        fOwner.store(self, std::memory_order_relaxed);
+        fDepth = 1;
+    }
+    void Unlock() const
+    {
+        if (--fDepth > 0)
+            return;
+        fOwner.store(std::thread::id(), std::memory_order_relaxed);
+        fMutex.unlock();
+    }
 
     int GetKind() const { return fKind; }
 
@@ -138,9 +158,6 @@ private:
         int local;
     };
 
-    static constexpr int kChunkMax = 512;
-    static constexpr int kChunkMin = 64;
-
     int ChunkCount() const { return int(fChunks.size()); }
     // The true start of a chunk's first record, and what to add to its stored starts for their true starts.
     Rint64 Key(int chunk) const { return fFirst + fKeys.Prefix(chunk + 1); }
@@ -184,7 +201,12 @@ private:
     void Settle(int chunk) const;
     // Takes in the first starts that callers changed through Get's pointers; an edit also forgets the chunks
     // handed out, as it ends the pointers' life.
-    void SyncHandedOut(bool edit) const;
+    void SyncHandedOut(bool edit) const
+    {
+        if (!fHandedOut.empty())
+            SyncHandedOutChunks(edit);
+    }
+    void SyncHandedOutChunks(bool edit) const;
 
     template <typename Fn> void WalkArea(Rint64 start, Rint64 count, Fn fn) const;
     // Calls fn(record with its true start) for the records from index on while it returns true.
@@ -211,6 +233,9 @@ private:
     std::vector<Rint64> fOffsets; // scratch of the index rebuilds, kept to spare allocations
     std::vector<Rint64> fScratch;
     mutable std::vector<int> fHandedOut; // chunks whose records Get gave out as writable since the last edit
-    mutable std::recursive_mutex fMutex;
+    mutable std::mutex fMutex;
+    // The thread that holds fMutex (written by it alone) and how often it took it.
+    mutable std::atomic<std::thread::id> fOwner{};
+    mutable int fDepth = 0;
     const int fKind;
 };

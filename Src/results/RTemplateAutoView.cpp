@@ -161,6 +161,10 @@ void RTemplateAutoView::Refresh()
         return;
     }
     fDirty = true;
+    // A hidden grid paints nothing; resetting it on every cursor move cost more than the status fields.
+    fResetPending = !isVisible();
+    if (fResetPending)
+        return;
     auto* own = qobject_cast<RAutoTableModel*>(model());
     if (!own)
         return;
@@ -168,6 +172,13 @@ void RTemplateAutoView::Refresh()
     own->Reset();
     if (current.isValid())
         setCurrentIndex(own->index(current.row(), current.column()));
+}
+
+void RTemplateAutoView::showEvent(QShowEvent* event)
+{
+    RTemplateView::showEvent(event);
+    if (fResetPending)
+        Refresh();
 }
 
 void RTemplateAutoView::ReadAutoData()

@@ -59,6 +59,9 @@ public slots:
     void Refresh() override;
     void On_AutoCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void EnsureRead();
     // Overwrites count bytes at the position with undo type 6 and says so; false when the file refused.
@@ -75,6 +78,8 @@ private:
     unsigned char fBuffer[kBufferSize + 2] = {};
     int fBytesRead = 0;
     bool fDirty = true;
+    // A refresh came while the grid was hidden: it resets its model once shown.
+    bool fResetPending = false;
     Rint64 fSelectionStart = 0;
     std::unique_ptr<RDisasmProvider> fDisassembler;
     int fReadCount = 0;

@@ -343,7 +343,8 @@ namespace {
 
 // Heap sets at the edges of the lookup index, each mapped like the naive model at every heap's first and last
 // byte, the byte before it, and the ends of the view. The index cuts the view into power-of-two slices, no more
-// than there are heaps, and keeps offsets as 32-bit differences within blocks of 256 heaps.
+// than twice as many as there are heaps, keeps where a heap starts inside a slice in units of up to 2^21 bytes,
+// serves 30 or 13 slices from one line, and keeps offsets as 16-bit differences in units of a power of two.
 TEST_F(ProcessModel, LookupIndexEdgesMapLikeTheNaiveModel)
 {
     const Ruint64 huge = Ruint64(1) << 62;
@@ -393,6 +394,41 @@ TEST_F(ProcessModel, LookupIndexEdgesMapLikeTheNaiveModel)
         {"a view of almost 2^63 bytes",
          {Heap(0x10, 3, 0x1), Heap(0x100, huge, 0x3), Heap(huge + 0x1000, huge - 0x2000, 0x1),
           Heap(~Ruint64(0) - 9, 9, 0x1)}},
+        // A start inside nearly every slice, at distances that are no multiple of the units, so that positions
+        // fall into the unit of a start.
+        {"a start in every slice",
+         [] {
+             std::vector<RProcessHeap> heaps;
+             Ruint64 address = 0x10000;
+             for (int i = 0; i < 3000; ++i) {
+                 heaps.push_back(Heap(address, 0x1003 + Ruint64(i % 7) * 0x105, 0x1));
+                 address += heaps.back().size + 0x1000;
+             }
+             return heaps;
+         }()},
+        // Lines where one slice holds several starts, the others one each.
+        {"several starts in one slice",
+         [] {
+             std::vector<RProcessHeap> heaps;
+             Ruint64 address = 0x10000;
+             for (int i = 0; i < 400; ++i) {
+                 const bool small = i % 37 >= 30;
+                 heaps.push_back(Heap(address, small ? 0x10 : 0x1400, 0x1));
+                 address += heaps.back().size + (small ? 0 : 0x2000);
+             }
+             return heaps;
+         }()},
+        // Gaps of odd sizes whose sum in a line does not fit 16 bits, beside lines without gaps.
+        {"gaps that do not fit the address lines",
+         [&] {
+             std::vector<RProcessHeap> heaps;
+             Ruint64 address = 0x10000;
+             for (int i = 0; i < 1000; ++i) {
+                 heaps.push_back(Heap(address, 0x1000 + Ruint64(i % 3) * 0x200, 0x1));
+                 address += heaps.back().size + (i % 200 < 100 ? 0 : 0x3001 + random() % 0x10000);
+             }
+             return heaps;
+         }()},
         {"random sizes and gaps",
          [&] {
              std::vector<RProcessHeap> heaps;

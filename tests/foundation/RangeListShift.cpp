@@ -252,6 +252,17 @@ TEST(RangeListShift, RandomEditsAgreeWithAPlainVector)
             if (step % 25 == 0 || op >= 10) {
                 ASSERT_EQ(model.recs, Contents(list));
             }
+            // Look-ups that walk the file up and down, as paint does, pass from each chunk into its neighbours.
+            if (step % 250 == 0) {
+                for (Rint64 at = -2; at <= fileSize + 2; at += 3) {
+                    ASSERT_EQ(model.FindRange(at), list.FindRange(at)) << "up at " << at;
+                    ASSERT_EQ(model.IsInRange(at), list.IsInRange(at)) << "up at " << at;
+                }
+                for (Rint64 at = fileSize + 2; at >= -2; at -= 2) {
+                    ASSERT_EQ(model.IsInRange(at), list.IsInRange(at)) << "down at " << at;
+                    ASSERT_EQ(model.FindRange(at), list.FindRange(at)) << "down at " << at;
+                }
+            }
         }
         ASSERT_EQ(model.recs, Contents(list));
     }

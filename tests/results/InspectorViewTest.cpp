@@ -5,6 +5,8 @@
 #include "InspectorTestSupport.h"
 #include "RMessages.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 const QByteArray kBytes("\x41\x42\x43\x00\xFF\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F", 20);
@@ -248,4 +250,31 @@ TEST_F(InspectorView, AReadOnlyFileRefusesTheEdit)
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(Bytes(document), QByteArray("ABC\0\xFF", 5));
     EXPECT_EQ(UndoCount(document), 0);
+}
+
+// A hidden grid keeps its model through cursor moves and resets it once when shown, on the row it was on; its
+// cells read the newest place meanwhile.
+TEST_F(InspectorView, AHiddenGridResetsOnceWhenShown)
+{
+    TFormEdit* document = OpenActive(kBytes);
+    view->UpdateAutoInspector(document, 0);
+    view->setCurrentIndex(view->model()->index(RowOf("Unsigned Byte"), 1));
+    QSignalSpy resets(view->model(), &QAbstractItemModel::modelReset);
+    for (Rint64 position : {1, 4, 2}) {
+        document->SetCursor(position, 0, -1, 0, -1);
+        view->UpdateAutoInspector(document, 0);
+    }
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(Value("Unsigned Byte"), QStringLiteral("67"));
+
+    view->show();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(view->currentIndex().row(), RowOf("Unsigned Byte"));
+    document->SetCursor(4, 0, -1, 0, -1);
+    view->UpdateAutoInspector(document, 0);
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(Value("Unsigned Byte"), QStringLiteral("255"));
+    view->hide();
+    view->show();
+    EXPECT_EQ(resets.count(), 2);
 }
