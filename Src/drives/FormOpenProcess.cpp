@@ -79,7 +79,6 @@ Rint64 ParseRange(const QString& text, int* status)
     return R_StringToInt(trimmed, 1, status);
 }
 
-// Position scaled to the bar's height, in unsigned 64-bit arithmetic without overflow.
 // Addresses and sizes are read whole or not at all: a remembered width narrower than the values grows to them.
 void WidenToContents(QTreeWidget* tree, std::initializer_list<int> columns)
 {
@@ -92,6 +91,7 @@ void WidenToContents(QTreeWidget* tree, std::initializer_list<int> columns)
     }
 }
 
+// Position scaled to the bar's height, in unsigned 64-bit arithmetic without overflow.
 Ruint64 Scale(Ruint64 position, Ruint64 scale, Ruint64 viewSize)
 {
     return Ruint64((static_cast<unsigned __int128>(position) * scale) / viewSize);
