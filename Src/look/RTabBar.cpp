@@ -359,6 +359,14 @@ void RTabBar::SetActive(int active)
     update();
 }
 
+void RTabBar::SetCurrentShown(int shown)
+{
+    if (fCurrentShown == shown)
+        return;
+    fCurrentShown = shown;
+    update();
+}
+
 void RTabBar::SetHoveredIndex(int index)
 {
     if (d->hoverIndex == index)
@@ -474,7 +482,8 @@ void RTabBar::InitTabOption(RStyleOptionTab* option, int index, bool elide) cons
     option->version = RStyleOptionTab::kVersion;
     option->state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     option->rect = tabRect(index);
-    const bool current = index == d->currentIndex;
+    const int shownCurrent = fCurrentShown ? d->currentIndex : -1;
+    const bool current = index == shownCurrent;
     option->row = 0;
     if (index == d->pressedIndex)
         option->state |= QStyle::State_Sunken;
@@ -495,9 +504,9 @@ void RTabBar::InitTabOption(RStyleOptionTab* option, int index, bool elide) cons
     option->icon = tab.icon;
     option->iconSize = iconSize();
     const int total = int(d->tabList.size());
-    if (index > 0 && index - 1 == d->currentIndex)
+    if (index > 0 && index - 1 == shownCurrent)
         option->selectedPosition = QStyleOptionTab::PreviousIsSelected;
-    else if (index + 1 < total && index + 1 == d->currentIndex)
+    else if (index + 1 < total && index + 1 == shownCurrent)
         option->selectedPosition = QStyleOptionTab::NextIsSelected;
     else
         option->selectedPosition = QStyleOptionTab::NotAdjacent;

@@ -91,6 +91,9 @@ public:
     void SetAllowDragging(int allow) { fAllowDragging = allow; }
 
     void SetActive(int active);
+    // Off while the window shows something other than the bar's pages: no tab is drawn as the current one.
+    void SetCurrentShown(int shown);
+    int IsCurrentShown() const { return fCurrentShown; }
     void SetHoveredIndex(int index);
     int GetHoveredIndex() const;
     void SetTabShowReadOnly(int index, int show);
@@ -171,6 +174,7 @@ public:
     int fShowScrollButtons = 1;
     int fAllowDragging = 0;
     int fActive = 0;
+    int fCurrentShown = 1;
     int fInTitleBar = 0;
     RTabBar* fLinkedBar = nullptr;
     QPoint fHoverPos;

@@ -408,12 +408,14 @@ void RTabBar::paintEvent(QPaintEvent*)
             option->palette.setCurrentColorGroup(QPalette::Disabled);
     };
 
+    // A bar whose pages are not shown draws its current tab like the others.
+    const int current = fCurrentShown ? d->currentIndex : -1;
     int cut = -1;
     for (int i = 0; i < d->tabList.size(); ++i) {
         const QRect r = paintedRect(i);
         if (vert ? r.top() < 0 : (rtl ? r.right() >= bar.width() : r.left() < 0))
             cut = i;
-        if (i == d->currentIndex || !r.intersects(bar))
+        if (i == current || !r.intersects(bar))
             continue;
         RStyleOptionTab option;
         optionFor(i, &option);
@@ -421,9 +423,9 @@ void RTabBar::paintEvent(QPaintEvent*)
         paintExtraButtons(option, &painter, false, false, option.state & QStyle::State_MouseOver);
     }
 
-    if (d->validIndex(d->currentIndex)) {
+    if (d->validIndex(current)) {
         RStyleOptionTab option;
-        optionFor(d->currentIndex, &option);
+        optionFor(current, &option);
         if (d->dragInProgress && d->movingTab) {
             const int overlap = style()->pixelMetric(QStyle::PM_TabBarTabOverlap, nullptr, this);
             d->movingTab->setGeometry(vert ? option.rect.adjusted(0, -overlap, 0, overlap)

@@ -291,6 +291,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     fCentralStack = new QStackedWidget(this);
     fCentralStack->addWidget(fTabWidgetStack);
     setCentralWidget(fCentralStack);
+    connect(fCentralStack, &QStackedWidget::currentChanged, this, &TFormZyqEd::On_CentralPageChanged);
 
     // Keys the form does not give or that differ per platform.
     ActionWindowsNextTab->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));

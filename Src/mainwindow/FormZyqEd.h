@@ -1211,6 +1211,8 @@ public slots:
     void On_TabMoved(int from, int to);
     void On_UpdateTabsLocation();
     void On_SynchronizeSplitterSizes();
+    // The main stack's tabs draw no current tab while the start page covers them.
+    void On_CentralPageChanged(int index);
     void On_TabContextMenu(const QPoint& point);
     void On_BackgroundContextMenu(const QPoint& point);
     void on_MenuWindow_triggered(QAction* action);

@@ -83,7 +83,22 @@ RTabWidget* TFormZyqEd::AddTabWidget(RTabWidgetStack* stack, int index, bool flo
         else
             partner->hide();
     }
+    if (stack == fTabWidgetStack && fCentralStack)
+        On_CentralPageChanged(fCentralStack->currentIndex());
     return group;
+}
+
+void TFormZyqEd::On_CentralPageChanged(int index)
+{
+    if (!fTabWidgetStack)
+        return;
+    const int shown = index == 0 ? 1 : 0;
+    for (int i = 0; i < fTabWidgetStack->GetNumTabWidgets(); ++i) {
+        RTabBar* bar = fTabWidgetStack->GetTabWidget(i)->tabBar();
+        bar->SetCurrentShown(shown);
+        if (bar->fLinkedBar)
+            bar->fLinkedBar->SetCurrentShown(shown);
+    }
 }
 
 int TFormZyqEd::DeleteTabWidget(RTabWidget* group)

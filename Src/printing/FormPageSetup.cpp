@@ -100,8 +100,7 @@ TFormPageSetup::~TFormPageSetup()
 
 void TFormPageSetup::Setup()
 {
-    if (fPrinterFont)
-        ButtonFont->setText(fPrinterFont->family() + u' ' + QString::number(fPrinterFont->pointSize()));
+    ShowPrinterFont();
     SpinWidth->setValue(fWidth);
     EditHeaderLeft->setText(fHeaderLeft);
     EditHeaderCenter->setText(fHeaderCenter);
@@ -156,7 +155,14 @@ void TFormPageSetup::on_ButtonFont_clicked()
         *fPrinterFont = chosen;
     else
         fPrinterFont = new QFont(chosen);
-    ButtonFont->setText(fPrinterFont->family() + u' ' + QString::number(fPrinterFont->pointSize()));
+    ShowPrinterFont();
+}
+
+void TFormPageSetup::ShowPrinterFont()
+{
+    if (fPrinterFont)
+        ButtonFont->setText(RFontDialog::Installed(*fPrinterFont).family() + u' ' +
+                            QString::number(fPrinterFont->pointSize()));
 }
 
 void TFormPageSetup::SetUnits(int units)

@@ -123,6 +123,8 @@ private:
     void on_ButtonHelp_clicked();
     void on_ActionHelp_triggered();
     void on_ButtonFont_clicked();
+    // Names the family that draws the printer font, which is not always the configured one.
+    void ShowPrinterFont();
     void on_ButtonPrinterSetup_clicked();
     void on_RadioInches_clicked();
     void on_RadioCm_clicked();

@@ -15,6 +15,8 @@
 #include "RCustomRecentTreeModel.h"
 #include "RMainGlobals.h"
 #include "RRepository.h"
+#include "RStyleOptionTab.h"
+#include "RTabBar.h"
 #include "RTabWidget.h"
 #include "RWorkspace.h"
 
@@ -264,6 +266,61 @@ TEST_F(HelpMenu, StartPageIsATabOrTheWholeAreaAndComesBackWhenAllIsClosed)
     fWindow->UpdateStartupPageLocation();
     EXPECT_FALSE(StartPageIsTab());
     EXPECT_EQ(fWindow->fCentralStack->currentIndex(), 0);
+}
+
+// The tabs a bar draws as the current one (at most one).
+static QList<int> DrawnCurrent(const RTabBar* bar)
+{
+    QList<int> drawn;
+    for (int i = 0; i < bar->count(); ++i) {
+        RStyleOptionTab option;
+        bar->initStyleOption(&option, i);
+        if (option.state & QStyle::State_Selected)
+            drawn << i;
+    }
+    return drawn;
+}
+
+TEST_F(HelpMenu, StartPageOverTheTitleBarTabsLeavesNoDocumentTabDrawnCurrent)
+{
+    gConfig->tabTitleBar = 1;
+    ASSERT_NE(OpenHex(), nullptr);
+    RTabWidget* group = fWindow->GetMainTabWidget();
+    ASSERT_NE(group, nullptr);
+    RTabBar* own = group->tabBar();
+    RTabBar* title = own->fLinkedBar;
+    ASSERT_NE(title, nullptr) << "the main group has no title-bar tabs";
+    ASSERT_EQ(title->count(), 1);
+    EXPECT_EQ(DrawnCurrent(title), QList<int>{0});
+
+    // The start page covers the documents: their tab stays in the title bar but is not drawn as the current one.
+    fWindow->ActionViewStartupPage->trigger();
+    ASSERT_EQ(fWindow->fCentralStack->currentIndex(), 1);
+    EXPECT_EQ(gEditPage, nullptr);
+    EXPECT_EQ(title->tabText(0), QStringLiteral("a.bin"));
+    EXPECT_EQ(DrawnCurrent(title), QList<int>());
+    EXPECT_EQ(DrawnCurrent(own), QList<int>());
+
+    // A click on that tab (the press makes it current) brings its document back, drawn current again.
+    title->setCurrentIndex(0);
+    EXPECT_EQ(fWindow->fCentralStack->currentIndex(), 0);
+    EXPECT_EQ(gEditPage, static_cast<REditPage*>(gEditList.first()));
+    EXPECT_EQ(DrawnCurrent(title), QList<int>{0});
+
+    // A group made while the page is shown draws no current tab either; a document opened ends the page.
+    fWindow->ActionViewStartupPage->trigger();
+    ASSERT_EQ(fWindow->fCentralStack->currentIndex(), 1);
+    RTabWidget* added = fWindow->AddTabWidget(fWindow->fTabWidgetStack, -1, false, false);
+    ASSERT_NE(added, nullptr);
+    EXPECT_FALSE(added->tabBar()->IsCurrentShown());
+    ASSERT_NE(added->tabBar()->fLinkedBar, nullptr);
+    EXPECT_FALSE(added->tabBar()->fLinkedBar->IsCurrentShown());
+    fWindow->DeleteTabWidget(added);
+    ASSERT_NE(OpenHex(QStringLiteral("b.bin")), nullptr);
+    EXPECT_EQ(fWindow->fCentralStack->currentIndex(), 0);
+    EXPECT_EQ(title->count(), 2);
+    EXPECT_EQ(DrawnCurrent(title), QList<int>{title->currentIndex()});
+    EXPECT_EQ(title->tabText(title->currentIndex()), QStringLiteral("b.bin"));
 }
 
 TEST_F(HelpMenu, StartUpSequenceFollowsTheActionAndTheFirstStart)

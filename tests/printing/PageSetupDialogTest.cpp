@@ -3,9 +3,11 @@
 #include "FormPageSetup.h"
 #include "HelpViewer.h"
 #include "MessagesTestSupport.h"
+#include "RFontDialog.h"
 
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -102,7 +104,11 @@ TEST_F(PageSetupDialog, FormHasItsTitleSizeAndTabOrder)
         w = w->nextInFocusChain();
     } while (w != fDialog->ButtonFont && chain.size() < 40);
     EXPECT_EQ(order, chain);
-    EXPECT_EQ(QStringLiteral("Droid Sans Mono 12"), fDialog->ButtonFont->text());
+    // The button names the family that draws the printer font; the stored choice stays.
+    const QString family = RFontDialog::Installed(QFont(QStringLiteral("Droid Sans Mono"), 12)).family();
+    EXPECT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();
+    EXPECT_EQ(family + QStringLiteral(" 12"), fDialog->ButtonFont->text());
+    EXPECT_EQ(QStringLiteral("Droid Sans Mono"), TFormPageSetup::fPrinterFont->family());
     EXPECT_TRUE(fDialog->ButtonOk->isDefault());
 }
 

@@ -324,6 +324,14 @@ TEST_F(StartPageXvfb, FirstStartShowsTheWelcomeOverANewFileAndTheStartPage)
     PointerAway();
     fTwin.ExpectDrawnAlike([&] { return Shoot("startpage-first-start-page.png"); }, FormStartup->FrameRecent,
                            FormStartup->FrameRecent->rect(), "the start page over the new file");
+    // The new file's title-bar tab stays, not drawn as the current one: the page covers it.
+    RTabBar* titleTabs = twin->GetMainTabWidget()->tabBar()->fLinkedBar;
+    ASSERT_TRUE(titleTabs);
+    ASSERT_EQ(titleTabs->count(), 1);
+    EXPECT_EQ(titleTabs->tabText(0), QStringLiteral("Untitled1"));
+    EXPECT_FALSE(titleTabs->IsCurrentShown());
+    fTwin.ExpectDrawnAlike([&] { return Shoot("startpage-first-start-tabs.png"); }, titleTabs, titleTabs->tabRect(0),
+                           "the new file's title-bar tab under the start page");
 
     // The window takes keys again, and File > New names the second new file after the first start's one.
     Focus(fDisplay);
