@@ -79,6 +79,15 @@ void R_InstallThemeLookups()
     R_SetSyntaxStyleHooks(styles);
 }
 
+void R_RemoveThemeLookups()
+{
+    R_SetStyleColorLookups(nullptr, nullptr);
+    R_SetDarkThemeQuery(nullptr);
+    R_SetModifiedColorLookup(nullptr);
+    R_SetThemeColorNameHook(nullptr);
+    R_SetSyntaxStyleHooks(RSyntaxStyleHooks());
+}
+
 void R_RegisterThemeConfig(RConfig& config)
 {
     config.RegisterBlock(RConfigBlock::Theme,

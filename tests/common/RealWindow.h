@@ -3,13 +3,15 @@
 // Helpers of the tests that drive the program's windows on a real X server, in their own process or in the
 // program's: keys, text and clicks sent through the X server as a user's devices send them, the files a case reads
 // and writes, the window shown and exposed, pictures of the screen kept in ZYQ_GRAB_DIR, where a window or a
-// view's items lie on the screen, and drivers that act on a dialog from inside its modal loop.
+// view's items lie on the screen, helper programs run on the X server, and drivers that act on a dialog from inside
+// its modal loop.
 
 #include "RProgress.h"
 #include "TurnEvents.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,10 +22,13 @@
 #include <QPoint>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QScreen>
+#include <QSize>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <functional>
 #include <optional>
@@ -67,12 +72,12 @@ inline bool WriteFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The output of a tool run on a file or folder.
+// The output of a tool run on a file or folder. The bound only ends a tool that hangs.
 inline QByteArray ToolOutput(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(10000);
+    process.waitForFinished(60000);
     return process.readAllStandardOutput();
 }
 
@@ -124,6 +129,61 @@ inline QString GrabDir()
         dir = QDir::tempPath();
     QDir().mkpath(dir);
     return dir;
+}
+
+// Where the picture of that name is kept in the grab folder; one an earlier run left there is gone first, so that a
+// run that makes none leaves none.
+inline QString GrabPath(const QString& name)
+{
+    const QString path = GrabDir() + QLatin1Char('/') + name;
+    QFile::remove(path);
+    return path;
+}
+
+// The widget's part of the screen as the X server shows it once the widget has painted, kept under the name in the
+// grab folder.
+inline QImage WidgetShot(QWidget* widget, const QString& name)
+{
+    QCoreApplication::processEvents();
+    widget->repaint();
+    QGuiApplication::sync();
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    const QImage image = widget->screen()
+                             ->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    image.save(GrabPath(name));
+    return image;
+}
+
+// The window sized by the X server, as a user's drag of its border sizes it.
+inline bool XResize(const QWidget* window, const QSize& size)
+{
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("windowsize"), QString::number(window->winId()),
+                              QString::number(size.width()), QString::number(size.height())}) == 0;
+}
+
+// Runs one of the tests' helper programs in a window of this X server to its successful end, its output passed on,
+// the leak suppressions it needs given (the desktop libraries it loads keep some of their memory to the end).
+// Empty when it ended well, else what went wrong.
+inline QString RunOnX(const QString& program, const QStringList& arguments, const QString& leakSuppressions)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + leakSuppressions);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(program, arguments);
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+        return program + QStringLiteral(" did not end");
+    }
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return program + QStringLiteral(" failed (exit code %1)").arg(child.exitCode());
+    return QString();
 }
 
 // The whole screen once it holds still: the repaints posted so far are drawn and two pictures taken a turn of the

@@ -607,8 +607,12 @@ TEST_P(ExecuteExit, EndsTheEventLoop)
     gCommandLineProcessed = c.noInterface;
     gExitCode = 0;
     ASSERT_EQ(Queue(1, nullptr, script), 0);
-    // Ends the loop with a code no case uses should the run not.
-    QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(99); });
+    // Ends the loop with a code no case uses should the run not; the timer goes with the case, or it would end
+    // whatever loop a later case of the process runs twenty seconds on (a message box's, which then closes unseen).
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(20000);
     EXPECT_EQ(QCoreApplication::exec(), c.exitCode) << Output().toStdString() << Status().toStdString();
     gNoInterface = false;
     gCommandLineProcessed = false;

@@ -5,6 +5,7 @@
 #include "RApplication.h"
 #include "RConfig.h"
 #include "RFile.h"
+#include "RFloatingDockWidget.h"
 #include "RMainGlobals.h"
 #include "RProgress.h"
 #include "RStandardPaths.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -29,6 +31,8 @@ QString gStartFolder;
 // The compare dialog's remembered choices as the process started, in the configuration's own form: a case that
 // changes them (through the dialog or directly) would otherwise hand them to the next.
 QByteArray gStartCompareChoices;
+// The size a new floating tab-group window takes, which every resize of one changes.
+QSize gStartFloatingSize;
 
 QByteArray SaveCompareChoices()
 {
@@ -127,6 +131,8 @@ void ResetProgramState()
     RStandardPaths::SetCurrentDir(QString());
     QDir::setCurrent(gStartFolder);
     RestoreCompareChoices();
+    RFloatingDockWidget::fRecentWidth = gStartFloatingSize.width();
+    RFloatingDockWidget::fRecentHeight = gStartFloatingSize.height();
 }
 
 // What a case may leave behind in the application object by doing what the program does once, at its start or
@@ -163,6 +169,7 @@ QApplication* ZyqMakeTestApplication(int& argc, char** argv)
     gSandbox = std::make_unique<QTemporaryDir>();
     gStartFolder = QDir::currentPath();
     gStartCompareChoices = SaveCompareChoices();
+    gStartFloatingSize = QSize(RFloatingDockWidget::fRecentWidth, RFloatingDockWidget::fRecentHeight);
     for (const auto& f : kFolders) {
         const QString path = SandboxFolder(f.folder);
         QDir().mkpath(path);

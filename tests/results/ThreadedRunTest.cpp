@@ -50,6 +50,8 @@ protected:
     }
     void TearDown() override
     {
+        // The look-ups would read the next case's theme: a fresh one, not yet filled, reads as dark there.
+        R_RemoveThemeLookups();
         gTheme = fSavedTheme;
         fTheme.reset();
     }

@@ -4,13 +4,12 @@
 
 #include "BuildPaths.h"
 #include "GrabProbe.h"
+#include "RealWindow.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -57,35 +56,18 @@ protected:
         QByteArray bytes(256, '\0');
         for (int i = 0; i < 256; ++i)
             bytes[i] = char(i);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        if (!RealWindow::WriteFile(path, bytes)) {
             sFailure = QStringLiteral("cannot write the file");
             return;
         }
-        file.close();
-        QString grabDir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-        if (grabDir.isEmpty())
-            grabDir = dir.path();
-        QDir().mkpath(grabDir);
-        const QString png = grabDir + QStringLiteral("/document-hex-256.png");
+        const QString png = RealWindow::GrabPath(QStringLiteral("document-hex-256.png"));
         const QString cells = dir.filePath(QStringLiteral("cells.txt"));
-        QFile::remove(png);
-
-        QProcess harness;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("LSAN_OPTIONS"),
-                   QStringLiteral("suppressions=") + QString::fromUtf8(buildpaths::ViewerLeakSuppressions()));
-        harness.setProcessEnvironment(env);
-        harness.setProcessChannelMode(QProcess::ForwardedChannels);
-        harness.start(QString::fromUtf8(buildpaths::DocumentViewer()),
-                      {path, QStringLiteral("--size"), QStringLiteral("900x600"), QStringLiteral("--grab"), png,
-                       QStringLiteral("--cells"), cells});
-        if (!harness.waitForFinished(120000) || harness.exitStatus() != QProcess::NormalExit ||
-            harness.exitCode() != 0) {
-            sFailure = QStringLiteral("the harness failed");
+        sFailure = RealWindow::RunOnX(QString::fromUtf8(buildpaths::DocumentViewer()),
+                                      {path, QStringLiteral("--size"), QStringLiteral("900x600"),
+                                       QStringLiteral("--grab"), png, QStringLiteral("--cells"), cells},
+                                      QString::fromUtf8(buildpaths::ViewerLeakSuppressions()));
+        if (!sFailure.isEmpty())
             return;
-        }
         sShot = QImage(png).convertToFormat(QImage::Format_RGB32);
         QFile list(cells);
         if (sShot.isNull() || !list.open(QIODevice::ReadOnly | QIODevice::Text)) {

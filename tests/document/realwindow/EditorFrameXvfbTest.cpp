@@ -4,15 +4,14 @@
 
 #include "BuildPaths.h"
 #include "GrabProbe.h"
+#include "ViewerRun.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -22,19 +21,15 @@ namespace {
 
 using GrabProbe::Background;
 using GrabProbe::InkColumns;
+using viewerrun::GrabPath;
+using viewerrun::ReadRows;
+using viewerrun::RowPlace;
 
 struct Place
 {
     QRect rect;
     bool visible = false;
     QStringList extra;
-};
-
-struct RowPlace
-{
-    int x = 0, y = 0, width = 0, height = 0;
-    QString text;
-    QRect Rect() const { return QRect(x, y, width, height); }
 };
 
 // One run of the viewer for the whole suite; each test probes its own part of the picture.
@@ -84,35 +79,20 @@ protected:
         QByteArray bytes(1 << 20, '\0');
         for (int i = 0; i < bytes.size(); ++i)
             bytes[i] = char(i * 7 + (i >> 9));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!RealWindow::WriteFile(path, bytes))
             return fail(QStringLiteral("cannot write the file"));
-        file.close();
 
-        QString grabDir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-        if (grabDir.isEmpty())
-            grabDir = dir.path();
-        if (!QDir().mkpath(grabDir))
-            return fail(QStringLiteral("cannot make the grab folder"));
-        const QString png = grabDir + QStringLiteral("/frame-1m.png");
+        const QString png = GrabPath(QStringLiteral("frame-1m.png"));
         const QString rows = dir.filePath(QStringLiteral("rows.txt"));
         const QString places = dir.filePath(QStringLiteral("places.txt"));
-        QFile::remove(png);
-
-        QProcess viewer;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("LSAN_OPTIONS"),
-                   QStringLiteral("suppressions=") + QString::fromUtf8(buildpaths::ViewerLeakSuppressions()));
-        viewer.setProcessEnvironment(env);
-        viewer.setProcessChannelMode(QProcess::ForwardedChannels);
         // 32 bytes per line in a window too narrow for them: the horizontal bar and the corner show.
-        viewer.start(QString::fromUtf8(buildpaths::Viewer()),
-                     {path, QStringLiteral("--width"), QStringLiteral("32"), QStringLiteral("--size"),
-                      QStringLiteral("720x460"), QStringLiteral("--grab"), png, QStringLiteral("--rows"), rows,
-                      QStringLiteral("--places"), places});
-        if (!viewer.waitForFinished(120000) || viewer.exitStatus() != QProcess::NormalExit || viewer.exitCode() != 0)
-            return fail(QStringLiteral("the viewer failed"));
+        const QString failure = RealWindow::RunOnX(
+            QString::fromUtf8(buildpaths::Viewer()),
+            {path, QStringLiteral("--width"), QStringLiteral("32"), QStringLiteral("--size"), QStringLiteral("720x460"),
+             QStringLiteral("--grab"), png, QStringLiteral("--rows"), rows, QStringLiteral("--places"), places},
+            QString::fromUtf8(buildpaths::ViewerLeakSuppressions()));
+        if (!failure.isEmpty())
+            return fail(failure);
 
         grab.shot = QImage(png).convertToFormat(QImage::Format_RGB32);
         if (grab.shot.isNull())
@@ -130,17 +110,9 @@ protected:
                         fields[5] == QLatin1String("1"), fields.mid(6)};
             grab.places.insert(fields[0], place);
         }
-        QFile rowList(rows);
-        if (!rowList.open(QIODevice::ReadOnly | QIODevice::Text))
+        grab.rows = ReadRows(rows);
+        if (grab.rows.empty())
             return fail(QStringLiteral("no row list"));
-        QTextStream rowsIn(&rowList);
-        while (!rowsIn.atEnd()) {
-            const QString line = rowsIn.readLine();
-            const QStringList fields = line.split(QLatin1Char(' '));
-            if (fields.size() >= 5)
-                grab.rows.push_back({fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt(),
-                                     line.section(QLatin1Char(' '), 4)});
-        }
     }
 
     // The part's rectangle, clipped to the window.

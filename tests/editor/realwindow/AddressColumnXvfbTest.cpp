@@ -6,7 +6,6 @@
 #include "GrabProbe.h"
 #include "ViewerRun.h"
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -44,12 +43,8 @@ TEST(AddressColumnWidthXvfb, LastAddressIsWholeAfterTheFileGrewPastADigit)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("mebibyte.bin"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(QByteArray(1 << 20, 'a')), 1 << 20);
-    }
-    const QString png = GrabPath(dir, QStringLiteral("address-column-grown.png"));
+    ASSERT_TRUE(RealWindow::WriteFile(path, QByteArray(1 << 20, 'a')));
+    const QString png = GrabPath(QStringLiteral("address-column-grown.png"));
     const QString rows = dir.filePath(QStringLiteral("rows.txt"));
 
     RunViewer({path, QStringLiteral("--append"), QStringLiteral("1"), QStringLiteral("--end"), QStringLiteral("--grab"),

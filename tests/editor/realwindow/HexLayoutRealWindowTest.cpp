@@ -4,16 +4,12 @@
 
 #include "EditorFixture.h"
 #include "EventWait.h"
+#include "RealWindow.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QPainter>
-#include <QProcess>
-#include <QScreen>
-#include <QWindow>
 #include <cmath>
 #include <functional>
 
@@ -65,27 +61,14 @@ protected:
         fProbe->SetDataSize(0x10000, 1);
         fProbe->SetGroupBy(4);
         fWindow.setCentralWidget(fProbe);
-        fWindow.setGeometry(40, 40, 1000, 400);
-        fWindow.show();
-        ASSERT_TRUE(WaitFor([&] { return fWindow.windowHandle() && fWindow.windowHandle()->isExposed(); }));
+        ASSERT_TRUE(RealWindow::ShowActive(&fWindow, QSize(1000, 400), QPoint(40, 40)));
         ASSERT_TRUE(WaitFor([&] { return fProbe->paints > 0; }));
     }
 
-    // The editor's pixels as the X server shows them; kept as a PNG when ZYQ_GRAB_DIR is set.
+    // The editor's pixels as the X server shows them, kept in the grab folder.
     QImage Grab(const char* name)
     {
-        QCoreApplication::processEvents();
-        fProbe->repaint();
-        QGuiApplication::sync();
-        const QPoint origin = fProbe->mapToGlobal(QPoint(0, 0));
-        const QImage image = fWindow.screen()
-                                 ->grabWindow(0, origin.x(), origin.y(), fProbe->width(), fProbe->height())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
-        const QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-        if (!dir.isEmpty() && QDir().mkpath(dir))
-            image.save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-        return image;
+        return RealWindow::WidgetShot(fProbe, QLatin1String(name) + QStringLiteral(".png"));
     }
 
     // Every cell of the first row, the gaps between groups and the address column, at their computed places.
@@ -127,10 +110,7 @@ TEST_F(HexLayoutRealWindow, ResizeByTheXServerRefitsBytesPerLine)
     const int wide = fProbe->GetDataWidth();
     int resizes = 0;
     QObject::connect(fProbe, &REditZyq::OnResize, [&] { ++resizes; });
-    const QString id = QString::number(fWindow.winId());
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                {QStringLiteral("windowsize"), id, QStringLiteral("620"), QStringLiteral("400")}),
-              0);
+    ASSERT_TRUE(RealWindow::XResize(&fWindow, QSize(620, 400)));
     ASSERT_TRUE(WaitFor([&] { return fWindow.width() == 620; }));
     EXPECT_GT(resizes, 0);
     const int narrow = fProbe->GetDataWidth();

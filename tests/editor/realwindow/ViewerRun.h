@@ -4,18 +4,18 @@
 // (four numbers, then the address text as drawn, with its trailing blank).
 
 #include "BuildPaths.h"
+#include "RealWindow.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRect>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace viewerrun {
+
+using RealWindow::GrabPath;
 
 struct RowPlace
 {
@@ -24,32 +24,12 @@ struct RowPlace
     QRect Rect() const { return QRect(x, y, width, height); }
 };
 
-// Where a grab is saved: ZYQ_GRAB_DIR when set, so that it stays to look at, else the test's own folder.
-inline QString GrabPath(const QTemporaryDir& dir, const QString& name)
-{
-    QString grabDir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-    if (grabDir.isEmpty())
-        grabDir = dir.path();
-    EXPECT_TRUE(QDir().mkpath(grabDir));
-    const QString png = grabDir + QLatin1Char('/') + name;
-    QFile::remove(png);
-    return png;
-}
-
 // Runs the viewer with these arguments to its successful end.
 inline void RunViewer(const QStringList& arguments)
 {
-    QProcess viewer;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("LSAN_OPTIONS"),
-               QStringLiteral("suppressions=") + QString::fromUtf8(buildpaths::ViewerLeakSuppressions()));
-    viewer.setProcessEnvironment(env);
-    viewer.setProcessChannelMode(QProcess::ForwardedChannels);
-    viewer.start(QString::fromUtf8(buildpaths::Viewer()), arguments);
-    ASSERT_TRUE(viewer.waitForFinished(120000));
-    ASSERT_EQ(viewer.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(viewer.exitCode(), 0);
+    const QString failure = RealWindow::RunOnX(QString::fromUtf8(buildpaths::Viewer()), arguments,
+                                               QString::fromUtf8(buildpaths::ViewerLeakSuppressions()));
+    ASSERT_TRUE(failure.isEmpty()) << qPrintable(failure);
 }
 
 // The rows the viewer listed, top first.

@@ -28,7 +28,7 @@ TEST(ViewerXvfb, EndOfSixteenGigabyteSparseFileShowsItsLastAddresses)
         ASSERT_EQ(::ftruncate(fd, 16LL << 30), 0);
         ::close(fd);
     }
-    const QString png = GrabPath(dir, QStringLiteral("viewer-16g-end.png"));
+    const QString png = GrabPath(QStringLiteral("viewer-16g-end.png"));
     const QString rows = dir.filePath(QStringLiteral("rows.txt"));
 
     RunViewer({path, QStringLiteral("--end"), QStringLiteral("--grab"), png, QStringLiteral("--rows"), rows});

@@ -6,82 +6,25 @@
 #include "FormPageSetup.h"
 #include "FormPrintPreview.h"
 #include "GrabProbe.h"
-#include "RProgress.h"
+#include "RealWindow.h"
 #include "StatusWindowFixture.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
-#include <functional>
+#include <optional>
 
 namespace {
 
-bool PrintXKeys(const QStringList& keys)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
-                                 keys) == 0;
-}
-
-QImage PrintShot(const QString& name)
-{
-    QTest::qWait(400);
-    QGuiApplication::sync();
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    QDir().mkpath(dir);
-    shot.save(dir + QLatin1Char('/') + name);
-    return shot;
-}
-
-// Runs steps from inside the modal loops as their windows come up: each step waits for its window to be the
-// active modal one and returns true once it acted.
-class ModalDriver : public QObject
-{
-public:
-    using Step = std::function<bool(QWidget*)>;
-    explicit ModalDriver(std::vector<Step> steps) : fSteps(std::move(steps))
-    {
-        connect(&fTimer, &QTimer::timeout, this, &ModalDriver::Poll);
-        fTimer.start(100);
-    }
-    size_t done = 0;
-
-private:
-    void Poll()
-    {
-        if (fBusy || done >= fSteps.size())
-            return;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (!modal->isActiveWindow()) {
-            modal->activateWindow();
-            return;
-        }
-        fBusy = true;
-        if (fSteps[done](modal))
-            ++done;
-        fBusy = false;
-    }
-    std::vector<Step> fSteps;
-    QTimer fTimer;
-    bool fBusy = false;
-};
+using RealWindow::ModalSteps;
+using RealWindow::XKeys;
 
 class PrintXvfb : public StatusWindowFixture
 {
@@ -91,23 +34,15 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
         StatusWindowFixture::SetUp();
-        if (!RProgress::FindProgress()) {
-            RProgress::CreateProgress();
-            fOwnProgress = true;
-        }
-        fFrame->move(0, 0);
-        fFrame->resize(1200, 860);
-        fFrame->show();
-        fFrame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        fProgress.emplace();
+        ASSERT_TRUE(RealWindow::ShowActive(fFrame, QSize(1200, 860), QPoint(0, 0)));
     }
     void TearDown() override
     {
         StatusWindowFixture::TearDown();
-        if (fOwnProgress)
-            RProgress::DestroyProgress();
+        fProgress.reset();
     }
-    bool fOwnProgress = false;
+    std::optional<RealWindow::StartUpProgress> fProgress;
 };
 
 TEST_F(PrintXvfb, MenuStatesWithoutADocument)
@@ -140,7 +75,7 @@ TEST_F(PrintXvfb, PreviewPageSetupAndPrintByKeys)
     int counted = -1;
     QImage shot;
     QRect page;
-    ModalDriver driver({
+    ModalSteps driver({
         [&](QWidget* modal) {
             auto* preview = qobject_cast<TFormPrintPreview*>(modal);
             if (!preview)
@@ -150,14 +85,14 @@ TEST_F(PrintXvfb, PreviewPageSetupAndPrintByKeys)
             QPixmap sheet(preview->fFullRect.size());
             QPainter painter(&sheet);
             counted = FormPageSetup->RenderPage(&painter, 0, -1, -1, 1);
-            shot = PrintShot(QStringLiteral("print-preview.png"));
+            shot = RealWindow::Shot(QStringLiteral("print-preview.png"));
             QRect t;
             preview->CalculateRect(QRect(0, 0, preview->PaintBox->width(), preview->PaintBox->height()),
                                    preview->fFullRect.right(), preview->fFullRect.bottom(), t);
             page = QRect(preview->PaintBox->mapToGlobal(t.topLeft()), t.size());
             preview->ButtonNextPage->click();
             pageAfterNext = preview->EditPage->text();
-            return PrintXKeys({QStringLiteral("alt+g")});
+            return XKeys({QStringLiteral("alt+g")});
         },
         [&](QWidget* modal) {
             auto* setup = qobject_cast<TFormPageSetup*>(modal);
@@ -165,14 +100,14 @@ TEST_F(PrintXvfb, PreviewPageSetupAndPrintByKeys)
                 return false;
             setupFocus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             setup->EditFooterCenter->setFocus();
-            return PrintXKeys({QStringLiteral("percent"), QStringLiteral("x"), QStringLiteral("Return")});
+            return XKeys({QStringLiteral("percent"), QStringLiteral("x"), QStringLiteral("Return")});
         },
         [&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             if (!box)
                 return false;
             error = box->text();
-            return PrintXKeys({QStringLiteral("Return")});
+            return XKeys({QStringLiteral("Return")});
         },
         [&](QWidget* modal) {
             auto* setup = qobject_cast<TFormPageSetup*>(modal);
@@ -180,7 +115,7 @@ TEST_F(PrintXvfb, PreviewPageSetupAndPrintByKeys)
                 return false;
             fieldFocus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             setup->EditFooterCenter->clear();
-            return PrintXKeys({QStringLiteral("alt+r")});
+            return XKeys({QStringLiteral("alt+r")});
         },
         [&](QWidget* modal) {
             auto* dialog = qobject_cast<QPrintDialog*>(modal);
@@ -188,10 +123,10 @@ TEST_F(PrintXvfb, PreviewPageSetupAndPrintByKeys)
                 return false;
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
             offeredName = name ? name->text() : QStringLiteral("no file name field");
-            return PrintXKeys({QStringLiteral("Escape")});
+            return XKeys({QStringLiteral("Escape")});
         },
     });
-    ASSERT_TRUE(PrintXKeys({QStringLiteral("ctrl+shift+p")}));
+    ASSERT_TRUE(XKeys({QStringLiteral("ctrl+shift+p")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return driver.done == 5 && !QApplication::activeModalWidget(); }, 60000))
         << driver.done;
 
@@ -236,10 +171,7 @@ QString PrintPoppler(const QString& tool, const QStringList& arguments)
 {
     if (QStandardPaths::findExecutable(tool).isEmpty())
         return tool + QStringLiteral(" is missing: install poppler-utils (scripts/install-deps.sh)");
-    QProcess process;
-    process.start(tool, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return QString::fromUtf8(RealWindow::ToolOutput(tool, arguments));
 }
 
 TEST_F(PrintXvfb, CtrlPPrintsTheChosenPagesToAPdfFile)
@@ -276,7 +208,7 @@ TEST_F(PrintXvfb, CtrlPPrintsTheChosenPagesToAPdfFile)
                             QFileInfo(c.file).completeBaseName() + QStringLiteral(".pdf");
         QString offeredName;
         bool selectionOffered = false;
-        ModalDriver driver({[&](QWidget* modal) {
+        ModalSteps driver({[&](QWidget* modal) {
             auto* dialog = qobject_cast<QPrintDialog*>(modal);
             if (!dialog)
                 return false;
@@ -286,7 +218,7 @@ TEST_F(PrintXvfb, CtrlPPrintsTheChosenPagesToAPdfFile)
             auto* from = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
             auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
             if (!name || !range || !selection || !from || !to)
-                return PrintXKeys({QStringLiteral("Escape")});
+                return XKeys({QStringLiteral("Escape")});
             offeredName = name->text();
             selectionOffered = !selection->isHidden() && selection->isEnabled();
             if (c.selection) {
@@ -296,9 +228,9 @@ TEST_F(PrintXvfb, CtrlPPrintsTheChosenPagesToAPdfFile)
                 to->setValue(3);
                 from->setValue(2);
             }
-            return PrintXKeys({QStringLiteral("Return")});
+            return XKeys({QStringLiteral("Return")});
         }});
-        ASSERT_TRUE(PrintXKeys({QStringLiteral("ctrl+p")}));
+        ASSERT_TRUE(XKeys({QStringLiteral("ctrl+p")}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return driver.done == 1 && !QApplication::activeModalWidget(); }, 60000));
         EXPECT_EQ(pdf, offeredName);
         EXPECT_EQ(c.selection, selectionOffered);

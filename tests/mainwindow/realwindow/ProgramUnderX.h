@@ -476,6 +476,23 @@ protected:
         return shown;
     }
 
+    // A visible window that is not one of before, once one shows and has the keyboard: a dialog or message box, not
+    // a menu that opened on the way (a menu takes no keyboard focus, and shows under the program's name as a box
+    // does). Empty when none came within ms.
+    QString NewWindowWithKeyboard(const QString& display, const QStringList& before, int ms = kStepMs)
+    {
+        QString shown;
+        WaitFor(
+            [&] {
+                const QString focus = Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, display);
+                if (!focus.isEmpty() && !before.contains(focus) && VisibleWindows(display).contains(focus))
+                    shown = focus;
+                return !shown.isEmpty();
+            },
+            ms);
+        return shown;
+    }
+
     // Starts the program on the files names (the last one current), waits for its window and focuses it.
     bool StartOn(const QString& display, const QStringList& names,
                  const QProcessEnvironment& extra = QProcessEnvironment())

@@ -1,12 +1,14 @@
 // The program under a virtual X server saves a file while keys are typed at it, in insert mode and in overwrite
 // mode: the keys change nothing, the saved file holds what the document held, and the document's history still leads
-// back to the file as it was. Closing the document while it saves asks nothing and ends nothing. The save's first
+// back to the file as it was. Closing the document while it saves asks nothing and ends nothing. Exit pressed again
+// while the save question is up changes nothing, and the answer decides. The save's first
 // write waits at a gate the test opens (WriteGate.cpp, preloaded into the program) until the keys are typed.
 
 #include "BuildPaths.h"
 #include "ProgramUnderX.h"
 
 #include <QFileInfo>
+#include <ostream>
 
 namespace {
 
@@ -203,5 +205,88 @@ TEST_F(CloseDuringSaveXvfb, CtrlWDuringTheSaveOfABigFileAsksNothingAndLosesNothi
     fProgram.terminate();
     EXPECT_TRUE(fProgram.waitForFinished(kStepMs));
 }
+
+// File > Exit on a modified document brings the save question; the keys of File > Exit pressed again while it is up
+// start no second exit and no second question. Save then saves and ends the program; Cancel keeps it running with
+// the document still modified, and Discard at the next exit ends it with the file as it was. Nothing crashes.
+struct ExitAnswer
+{
+    const char* name;
+    QString key;
+    bool saves;
+    friend void PrintTo(const ExitAnswer& a, std::ostream* os) { *os << a.name; }
+};
+
+class ExitDuringSaveQuestionXvfb : public ProgramUnderX, public ::testing::WithParamInterface<ExitAnswer>
+{
+protected:
+    // File > Exit; the id of the question that comes up with the keyboard, empty when none came.
+    QString ExitAndAsk(const QString& display)
+    {
+        const QStringList before = VisibleWindows(display);
+        Focus(display);
+        Keys(display, {QStringLiteral("alt+f"), QStringLiteral("x")});
+        return NewWindowWithKeyboard(display, before);
+    }
+};
+
+TEST_P(ExitDuringSaveQuestionXvfb, ExitPressedAgainChangesNothingAndTheAnswerDecides)
+{
+    const ExitAnswer& answer = GetParam();
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const QString data = Work(QStringLiteral("small.bin"));
+    const QByteArray bytes = Counting(4096);
+    ASSERT_TRUE(RealWindow::WriteFile(data, bytes));
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_TRUE(StartOn(display, {QStringLiteral("small.bin")}));
+    const QString title = QStringLiteral("Zyq Editor - ") + data;
+    Keys(display, {QStringLiteral("Insert"), QStringLiteral("4"), QStringLiteral("2")});
+    ASSERT_TRUE(WaitFor([&] { return Title(display) == title + QLatin1Char('*'); }, kStepMs))
+        << Title(display).toStdString();
+
+    const QString question = ExitAndAsk(display);
+    ASSERT_FALSE(question.isEmpty()) << "no save question; shown: " << ShownTitles(display).toStdString();
+    const QString text = BoxText(display, question).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Save changes to '") + data + QStringLiteral("'?")))
+        << text.toStdString();
+    // Exit again, as a user who pressed it once more: the question stays the only one.
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question}, display);
+    const QStringList asking = VisibleWindows(display);
+    Keys(display, {QStringLiteral("alt+f"), QStringLiteral("x")});
+    EXPECT_TRUE(NewWindowSince(display, asking, 1000).isEmpty()) << "a second window came up";
+    EXPECT_TRUE(VisibleWindows(display).contains(question)) << "the question went away";
+    EXPECT_EQ(QProcess::Running, fProgram.state()) << ProgramReport();
+    EXPECT_FALSE(Shot(display, QStringLiteral("exit-question-%1.png").arg(QLatin1String(answer.name))).isNull());
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question}, display);
+    Keys(display, {answer.key});
+
+    const QByteArray edited = QByteArray(1, char(0x42)) + bytes;
+    if (answer.saves) {
+        EXPECT_TRUE(fProgram.waitForFinished(kStartMs)) << "Save did not end the program";
+        EXPECT_EQ(fProgram.exitStatus(), QProcess::NormalExit) << ProgramReport();
+        EXPECT_EQ(fProgram.exitCode(), 0) << ProgramReport();
+        EXPECT_EQ(ReadFile(data), edited);
+        return;
+    }
+    ASSERT_TRUE(WindowGone(display, question)) << "Cancel left the question up";
+    EXPECT_EQ(QProcess::Running, fProgram.state()) << ProgramReport();
+    EXPECT_EQ(Title(display), title + QLatin1Char('*')) << "the edit went with the cancelled exit";
+    EXPECT_EQ(ReadFile(data), bytes);
+
+    // The next exit asks again; Discard ends the program and leaves the file as it was.
+    const QString again = ExitAndAsk(display);
+    ASSERT_FALSE(again.isEmpty()) << "no question at the second exit";
+    Keys(display, {QStringLiteral("alt+d")});
+    EXPECT_TRUE(fProgram.waitForFinished(kStartMs)) << "Discard did not end the program";
+    EXPECT_EQ(fProgram.exitStatus(), QProcess::NormalExit) << ProgramReport();
+    EXPECT_EQ(ReadFile(data), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ExitDuringSaveQuestionXvfb,
+                         ::testing::Values(ExitAnswer{"Save", QStringLiteral("alt+s"), true},
+                                           ExitAnswer{"Cancel", QStringLiteral("Escape"), false}),
+                         [](const ::testing::TestParamInfo<ExitAnswer>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,14 +6,10 @@
 #include "GrabProbe.h"
 #include "GridTestSupport.h"
 #include "RScrollAreaZyq.h"
+#include "RealWindow.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
-#include <QWindow>
-#include <functional>
 
 namespace {
 
@@ -28,22 +24,6 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server (run through ctest, which starts one)";
         GridFixture::SetUp();
-    }
-
-    QImage Grab(QWidget* window, const char* name)
-    {
-        QCoreApplication::processEvents();
-        window->repaint();
-        QGuiApplication::sync();
-        const QPoint origin = window->mapToGlobal(QPoint(0, 0));
-        const QImage image = window->screen()
-                                 ->grabWindow(0, origin.x(), origin.y(), window->width(), window->height())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
-        const QString dir = qEnvironmentVariable("ZYQ_GRAB_DIR");
-        if (!dir.isEmpty() && QDir().mkpath(dir))
-            image.save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-        return image;
     }
 };
 
@@ -67,16 +47,14 @@ TEST_F(ResultsXvfb, StructureRowsUnderTheHexView)
     ASSERT_EQ(list->GetCount(), 2);
     ASSERT_EQ(run->SetVariableViewOpen(list, 0, 1, 1, 0), 1);
 
-    document->setGeometry(40, 40, 900, 600);
-    document->show();
+    ASSERT_TRUE(RealWindow::ShowActive(document, QSize(900, 600), QPoint(40, 40)));
     document->ShowTemplateResults();
     RTemplateView* grid = Grid(document);
     grid->Refresh();
-    ASSERT_TRUE(WaitFor([&] { return document->windowHandle() && document->windowHandle()->isExposed(); }));
     ASSERT_TRUE(WaitFor([&] { return grid->isVisible() && grid->viewport()->height() > 5 * grid->rowHeight(0); }));
     ASSERT_EQ(grid->model()->rowCount(), 5); // header, its three members, rest
 
-    const QImage shot = Grab(document, "results-grid-structure");
+    const QImage shot = RealWindow::WidgetShot(document, QStringLiteral("results-grid-structure.png"));
     ASSERT_FALSE(shot.isNull());
 
     // The hex view above shows the bytes.
