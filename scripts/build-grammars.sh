@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tree-sitter grammar libraries of the pinned list into a folder:
 #   build-grammars.sh LIST OUTDIR [CACHEDIR]
-# Each package is fetched with `npm pack` (which only downloads: no install script of the package runs) into the
-# cache folder, outside the source tree, and refused unless its sha512 is the pinned one: its code is compiled into
-# a library the editor loads. Outputs newer than the list and this script are left alone.
+# Each package is fetched by fetch-npm-package.sh into the cache folder, outside the source tree, and refused unless
+# its sha512 is the pinned one. Outputs newer than the list and these scripts are left alone.
 set -euo pipefail
 
 list=$1
@@ -19,41 +18,17 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 jobs=${ZYQ_GRAMMAR_JOBS:-$(nproc)}
 
-mkdir -p "$out" "$cache/tarballs" "$cache/src"
-
-integrity_of() {
-  printf 'sha512-%s' "$(sha512sum "$1" | cut -d' ' -f1 | xxd -r -p | base64 -w0)"
-}
-
-fetch() { # package version integrity -> path of the checked tarball
-  local package=$1 version=$2 integrity=$3
-  local file="$cache/tarballs/$(printf '%s' "$package" | tr -d '@' | tr '/' '-')-$version.tgz"
-  if [ ! -f "$file" ] || [ "$(integrity_of "$file")" != "$integrity" ]; then
-    local tmp
-    tmp=$(mktemp -d "$cache/tarballs/fetch.XXXXXX")
-    (cd "$tmp" && npm pack --silent --ignore-scripts "$package@$version" >/dev/null)
-    mv "$tmp"/*.tgz "$file.part"
-    rmdir "$tmp"
-    local got
-    got=$(integrity_of "$file.part")
-    if [ "$got" != "$integrity" ]; then
-      rm -f "$file.part"
-      echo "build-grammars: $package@$version has integrity $got, not the pinned $integrity" >&2
-      return 1
-    fi
-    mv "$file.part" "$file"
-  fi
-  printf '%s' "$file"
-}
+mkdir -p "$out" "$cache/src"
 
 build_one() { # package version folder language integrity
   local package=$1 version=$2 folder=$3 language=$4 integrity=$5
   local lib="$out/libtree-sitter-$language.so"
-  if [ -f "$lib" ] && [ "$lib" -nt "$list" ] && [ "$lib" -nt "$here/build-grammars.sh" ]; then
+  if [ -f "$lib" ] && [ "$lib" -nt "$list" ] && [ "$lib" -nt "$here/build-grammars.sh" ] &&
+    [ "$lib" -nt "$here/fetch-npm-package.sh" ]; then
     return 0
   fi
   local tarball
-  tarball=$(fetch "$package" "$version" "$integrity")
+  tarball=$(bash "$here/fetch-npm-package.sh" "$package" "$version" "$integrity" "$cache")
   # A folder of this build's own: two trees built at once on one machine share the cache.
   local src
   src=$(mktemp -d "$cache/src/$language-$version.XXXXXX")
@@ -61,8 +36,8 @@ build_one() { # package version folder language integrity
   local dir="$src/package/$folder/src"
   local abi
   abi=$(sed -n 's/^#define LANGUAGE_VERSION \([0-9]*\).*/\1/p' "$dir/parser.c")
-  if [ -z "$abi" ] || [ "$abi" -gt 14 ] || [ "$abi" -lt 13 ]; then
-    echo "build-grammars: $package@$version is grammar ABI '${abi}', the runtime loads 13 and 14" >&2
+  if [ -z "$abi" ] || [ "$abi" -gt 15 ] || [ "$abi" -lt 13 ]; then
+    echo "build-grammars: $package@$version is grammar ABI '${abi}', the runtime loads 13 to 15" >&2
     return 1
   fi
   local sources=(parser.c)
@@ -90,7 +65,7 @@ build_one() { # package version folder language integrity
   rm -rf "$src"
 }
 
-export -f integrity_of fetch build_one
+export -f build_one
 export list out cache here entry_dir cc cxx
 
 grep -v '^[[:space:]]*\(#\|$\)' "$list" | xargs -P "$jobs" -L 1 bash -c 'build_one "$@"' _

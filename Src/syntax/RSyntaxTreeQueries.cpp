@@ -176,7 +176,8 @@ int RSyntaxTree::PrintTree(FILE* file, RSyntaxRange* range, Rint64 start, Rint64
     {
         std::shared_lock lock(*range->fLock);
         if (range->fInjectedSyntaxId != 0) {
-            const QString name = range->fSyntax ? R_RemoveAmpersand(range->fSyntax->fName) : QString();
+            const RSyntax* syntax = range->fSyntax;
+            const QString name = syntax ? R_RemoveAmpersand(syntax->fName) : QString();
             std::fprintf(file, "\n\nInjection %s:", name.toLatin1().constData());
             if (range->fTree) {
                 const size_t count = range->fIncluded.size();

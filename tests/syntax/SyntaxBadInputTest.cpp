@@ -227,8 +227,8 @@ TEST_P(SyntaxBadInputLanguages, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
 
 INSTANTIATE_TEST_SUITE_P(, SyntaxBadInputLanguages,
                          ::testing::Values("commonlisp", "d", "dart", "elixir", "glsl", "haskell", "julia", "kotlin",
-                                           "latex", "lua", "make", "markdown", "matlab", "objc", "ocaml", "pascal",
-                                           "perl", "php", "powershell", "r", "ruby", "scala", "sql", "swift",
+                                           "latex", "llvm", "lua", "make", "markdown", "matlab", "objc", "ocaml",
+                                           "pascal", "perl", "php", "powershell", "r", "ruby", "scala", "sql", "swift",
                                            "syntaxzyq", "yaml", "zig"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
