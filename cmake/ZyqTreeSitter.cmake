@@ -9,7 +9,9 @@ set(ZYQ_TREE_SITTER_INTEGRITY
 
 set(_zyq_ts_root ${CMAKE_BINARY_DIR}/tree-sitter-runtime)
 set(_zyq_ts_stamp ${_zyq_ts_root}/pinned.txt)
-set(_zyq_ts_pin "${ZYQ_TREE_SITTER_PACKAGE} ${ZYQ_TREE_SITTER_VERSION} ${ZYQ_TREE_SITTER_INTEGRITY}")
+# This file's own hash too: a change to the edits below extracts the sources again.
+file(SHA256 ${CMAKE_CURRENT_LIST_FILE} _zyq_ts_self)
+set(_zyq_ts_pin "${ZYQ_TREE_SITTER_PACKAGE} ${ZYQ_TREE_SITTER_VERSION} ${ZYQ_TREE_SITTER_INTEGRITY} ${_zyq_ts_self}")
 set(_zyq_ts_have "")
 if(EXISTS ${_zyq_ts_stamp})
   file(READ ${_zyq_ts_stamp} _zyq_ts_have)
@@ -27,6 +29,25 @@ if(NOT _zyq_ts_have STREQUAL _zyq_ts_pin)
   file(MAKE_DIRECTORY ${_zyq_ts_root})
   file(ARCHIVE_EXTRACT INPUT ${_zyq_ts_tarball} DESTINATION ${_zyq_ts_root} PATTERNS package/vendor/tree-sitter/lib
        package/LICENSE)
+  # The runtime counts a subtree's owners atomically but tests the count with plain reads (whether it may edit a
+  # node in place, and in its assertions). A tree copied to another thread shares its nodes, so those reads race
+  # with that thread's releases: they are made atomic loads, with acquire order so that a node edited in place
+  # follows the other owner's last use of it.
+  foreach(_file subtree.c:8 parser.c:2)
+    string(REPLACE ":" ";" _file ${_file})
+    list(GET _file 0 _name)
+    list(GET _file 1 _expected)
+    set(_path ${_zyq_ts_root}/package/vendor/tree-sitter/lib/src/${_name})
+    file(READ ${_path} _text)
+    string(REGEX MATCHALL "[ (!][a-z_]+\\.ptr->ref_count" _reads "${_text}")
+    list(LENGTH _reads _count)
+    if(NOT _count EQUAL _expected)
+      message(FATAL_ERROR "${_name} of the tree-sitter runtime has ${_count} plain reads of a count, not ${_expected}")
+    endif()
+    string(REGEX REPLACE "([ (!])([a-z_]+)\\.ptr->ref_count" "\\1__atomic_load_n(\&\\2.ptr->ref_count, __ATOMIC_ACQUIRE)"
+           _text "${_text}")
+    file(WRITE ${_path} "${_text}")
+  endforeach()
   file(WRITE ${_zyq_ts_stamp} "${_zyq_ts_pin}")
 endif()
 
