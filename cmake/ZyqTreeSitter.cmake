@@ -58,5 +58,7 @@ target_include_directories(zyq_tree_sitter SYSTEM PUBLIC ${_zyq_ts_lib}/include)
 target_include_directories(zyq_tree_sitter PRIVATE ${_zyq_ts_lib}/src)
 target_compile_definitions(zyq_tree_sitter PRIVATE _POSIX_C_SOURCE=200112L _DEFAULT_SOURCE)
 set_target_properties(zyq_tree_sitter PROPERTIES C_STANDARD 11 POSITION_INDEPENDENT_CODE ON)
-# Someone else's code: its warnings are not this program's to fix.
-target_compile_options(zyq_tree_sitter PRIVATE -w)
+# Someone else's code: its warnings are not this program's to fix. Optimised and without its assertions in every
+# build, as a packaged runtime is: a debug build's parses would otherwise run into the parse thread's time-out.
+target_compile_options(zyq_tree_sitter PRIVATE -w -O2)
+target_compile_definitions(zyq_tree_sitter PRIVATE NDEBUG)
