@@ -24,7 +24,7 @@ build_one() { # package version folder language integrity
   local package=$1 version=$2 folder=$3 language=$4 integrity=$5
   local lib="$out/libtree-sitter-$language.so"
   if [ -f "$lib" ] && [ "$lib" -nt "$list" ] && [ "$lib" -nt "$here/build-grammars.sh" ] &&
-    [ "$lib" -nt "$here/fetch-npm-package.sh" ]; then
+    [ "$lib" -nt "$here/fetch-npm-package.sh" ] && [ "$lib" -nt "$entry_dir/safe-ctype.h" ]; then
     return 0
   fi
   local tarball
@@ -54,10 +54,10 @@ build_one() { # package version folder language integrity
   # from the source folder by relative names, so that the private folder's name does not enter the cache key.
   local objects=()
   for source in "${sources[@]}"; do
-    local object="$src/$(basename "$source").o" compiler=$cc
-    [ "${source##*.}" = cc ] && compiler=$cxx
+    local object="$src/$(basename "$source").o" compiler=$cc extra=(-include "$entry_dir/safe-ctype.h")
+    [ "${source##*.}" = cc ] && compiler=$cxx && extra=()
     # Without NDEBUG a grammar's assertion on odd input (Matlab's scanner has one) would abort the editor.
-    (cd "$dir" && $compiler -O2 -DNDEBUG -fPIC -I. -c -o "$object" "$source")
+    (cd "$dir" && $compiler -O2 -DNDEBUG -fPIC -I. "${extra[@]}" -c -o "$object" "$source")
     objects+=("$object")
   done
   $linker -shared -o "$lib.part" "${objects[@]}"

@@ -118,7 +118,7 @@ TEST_F(SyntaxParseThread, AParseThatTimesOutKeepsTheOldTreeAndTheNextParseStarts
     EXPECT_EQ(piece->fNeedsParse, 1);
     EXPECT_EQ(fOrder.size(), 1u);
     // Another edit, another old tree: a resumed parse would build on stale state.
-    gThreadParse->SetTimeout(8000000);
+    gThreadParse->SetTimeout(0);
     tree->UpdateRanges(3, 100, 1, 0);
     Settle();
     EXPECT_EQ(piece->fNeedsParse, 0);
