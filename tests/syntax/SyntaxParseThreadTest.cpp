@@ -167,6 +167,9 @@ TEST(SyntaxParseThreadExtents, AreTheUnionOfTheRangesShiftedByTheBase)
 TEST_F(SyntaxParseThread, TypingScrollingSwitchingAndClosingWhileParsing)
 {
     fHoldFirst = false;
+    // C parsed as JSON recovers from errors for minutes without the program's time-out; what is checked here is
+    // what the threads share, not whether each parse ends.
+    gThreadParse->SetTimeout(8000000);
     gConfig->fSyntaxBlockSize = 1;
     RSyntax* json = Shipped("json");
     ASSERT_NE(json, nullptr);
