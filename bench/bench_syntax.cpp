@@ -10,13 +10,16 @@
 #include "RTheme.h"
 #include "RThemeInstall.h"
 #include "RThreadParse.h"
+#include "RUtilPath.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <malloc.h>
 #include <tree_sitter/api.h>
 #include <vector>
 
@@ -27,7 +30,8 @@
 //     same bytes: at most 0.25x;
 // (3) scrolling page by page through the 1 GiB file: the cache's total stays within its limit plus two pieces;
 // (4) the longest main-thread call (painting, brace matching, Expand Selection) on a 200 MB one-line file and on a
-//     1 GiB file of opening braces: at most 100 ms.
+//     1 GiB file of opening braces: at most 100 ms;
+// (5) the same under every other grammar that ships, and on a 1 GiB file of random bytes: at most 100 ms each.
 
 namespace {
 
@@ -42,6 +46,7 @@ void Report(const char* what, double figure, double bar, const char* unit)
     const bool ok = figure <= bar;
     std::printf("%s: %.3f%s (bar %.3f%s) %s\n", what, figure, unit, bar, unit, ok ? "ok" : "MISSED");
     gMisses += ok ? 0 : 1;
+    std::fflush(stdout);
 }
 
 double Seconds(const QElapsedTimer& timer)
@@ -107,8 +112,8 @@ struct Context
             c = nullptr;
     }
 
-    // A tree over the file, opened anew.
-    std::unique_ptr<RSyntaxTree> TreeOver(const QString& path, RFile** opened = nullptr)
+    // A tree over the file, opened anew, in C unless another syntax is given.
+    std::unique_ptr<RSyntaxTree> TreeOver(const QString& path, RFile** opened = nullptr, RSyntax* syntax = nullptr)
     {
         RFile* file = files.Open(path);
         if (opened)
@@ -116,7 +121,7 @@ struct Context
         if (!file)
             return nullptr;
         auto tree = std::make_unique<RSyntaxTree>();
-        tree->SetSyntax(c);
+        tree->SetSyntax(syntax ? syntax : c);
         tree->SetFile(file);
         return tree;
     }
@@ -244,32 +249,35 @@ void FigureScrolling()
 }
 
 // The longest of the main thread's calls at the start, middle and end of the file, before and after the parses.
-double LongestCall(const QString& path)
+// The call that took longest is named in *which.
+double LongestCall(const QString& path, RSyntax* syntax = nullptr, const char** which = nullptr)
 {
     RFile* file = nullptr;
-    std::unique_ptr<RSyntaxTree> tree = Shared().TreeOver(path, &file);
+    std::unique_ptr<RSyntaxTree> tree = Shared().TreeOver(path, &file, syntax);
     if (!tree)
         return 1e9;
     std::vector<unsigned char> bytes(4096);
     std::vector<RTextColor> colours(bytes.size());
     double longest = 0;
-    const auto timed = [&longest](auto call) {
+    const auto timed = [&longest, which](const char* name, auto call) {
         QElapsedTimer timer;
         timer.start();
         call();
+        if (Seconds(timer) > longest && which)
+            *which = name;
         longest = std::max(longest, Seconds(timer));
     };
     const Rint64 size = file->GetSize();
     for (int round = 0; round < 2; ++round) {
         for (Rint64 at : {Rint64(0), size / 2, size - 4096}) {
             file->ReadBytes(at, 4096, bytes.data(), 1);
-            timed([&] { tree->ApplySyntaxHighlighting(at, 4096, bytes.data(), colours.data()); });
+            timed("painting", [&] { tree->ApplySyntaxHighlighting(at, 4096, bytes.data(), colours.data()); });
             Rint64 s1 = 0, n1 = 0, s2 = 0, n2 = 0;
             int kind = 0;
-            timed([&] { tree->CalculateMatchingBraces(at + 100, &s1, &n1, &s2, &n2, &kind); });
+            timed("brace matching", [&] { tree->CalculateMatchingBraces(at + 100, &s1, &n1, &s2, &n2, &kind); });
             Rint64 start = at + 10, length = 0;
             for (int step = 0; step < 5; ++step)
-                timed([&] { tree->CalculateExpandSelection(start, length, &start, &length); });
+                timed("Expand Selection", [&] { tree->CalculateExpandSelection(start, length, &start, &length); });
         }
         gThreadParse->WaitIdle();
     }
@@ -302,6 +310,43 @@ void FigureOddFiles()
     }
     Report("(4) longest call, 200 MB line", LongestCall(line) * 1000, 100, " ms");
     Report("(4) longest call, 1 GiB of braces", LongestCall(braces) * 1000, 100, " ms");
+
+    const QString noise = Shared().files.dir.filePath(QStringLiteral("noise"));
+    {
+        QFile out(noise);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !out.resize(kGiB))
+            return;
+        QByteArray bytes(16 * kMiB, '\0');
+        QRandomGenerator random(7);
+        random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+        for (Rint64 at : {Rint64(0), kGiB / 2 - 8 * kMiB, kGiB - 16 * kMiB})
+            if (out.seek(at))
+                out.write(bytes);
+    }
+    const QString syntaxDir = Shared().config.GetSyntaxDir(1);
+    for (RSyntax* syntax : R_SyntaxList().Items()) {
+        const QString language = R_GetBaseNameNoExt(syntax->fDLLFile).mid(int(qstrlen("libtree-sitter-")));
+        const QString definition = QStringLiteral(ZYQ_SYNTAX_RESOURCES "/%1.syntaxzyq").arg(language);
+        if (syntax == Shared().c || !QFile::exists(definition))
+            continue; // C's are above; no grammar ships for the language
+        QFile::copy(definition, syntaxDir + QStringLiteral("/%1.syntaxzyq").arg(language));
+        syntax->fSyntaxFile = QStringLiteral("($SYNTAX_DIR)/%1.syntaxzyq").arg(language);
+        double longest = 1e9;
+        QString where;
+        if (syntax->CreateMaps() == 0 && syntax->GetLanguage()) {
+            longest = 0;
+            for (const auto& [name, path] : {std::pair{"200 MB line", line}, {"braces", braces}, {"noise", noise}}) {
+                const char* which = "";
+                const double call = LongestCall(path, syntax, &which);
+                if (call >= longest) {
+                    longest = call;
+                    where = QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(which));
+                }
+            }
+        }
+        Report(qPrintable(QStringLiteral("(5) longest call, %1 (%2)").arg(language, where)), longest * 1000, 100,
+               " ms");
+    }
 }
 
 void BM_Syntax(benchmark::State& state)
@@ -314,6 +359,9 @@ void BM_Syntax(benchmark::State& state)
         FigureFirstWindow();
         FigureTyping();
         FigureScrolling();
+        // The scrolled file's trees, gigabytes of them, go back to the system: on a shared machine the figures
+        // after them would otherwise run near its memory's end.
+        malloc_trim(0);
         FigureOddFiles();
     }
 }

@@ -18,8 +18,9 @@ endforeach()
 
 add_custom_command(OUTPUT ${ZYQ_GRAMMAR_LIBRARIES}
   COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/build-grammars.sh ${ZYQ_GRAMMAR_LIST} ${ZYQ_GRAMMAR_DIR}
-  DEPENDS ${ZYQ_GRAMMAR_LIST} ${CMAKE_SOURCE_DIR}/scripts/build-grammars.sh
+  DEPENDS ${ZYQ_GRAMMAR_LIST} ${CMAKE_SOURCE_DIR}/scripts/build-grammars.sh ${CMAKE_SOURCE_DIR}/scripts/fetch-npm-package.sh
           ${CMAKE_SOURCE_DIR}/cmake/grammars/zyq-entry.c ${CMAKE_SOURCE_DIR}/cmake/grammars/syntaxzyq-entry.c
+          ${CMAKE_SOURCE_DIR}/cmake/grammars/safe-ctype.h
   COMMENT "Building the tree-sitter grammars"
   VERBATIM)
 

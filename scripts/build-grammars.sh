@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the tree-sitter grammar libraries of the pinned list into a folder:
 #   build-grammars.sh LIST OUTDIR [CACHEDIR]
-# Each package is fetched with `npm pack` (which only downloads: no install script of the package runs) into the
-# cache folder, outside the source tree, and refused unless its sha512 is the pinned one: its code is compiled into
-# a library the editor loads. Outputs newer than the list and this script are left alone.
+# Each package is fetched by fetch-npm-package.sh into the cache folder, outside the source tree, and refused unless
+# its sha512 is the pinned one: its code is compiled into a library the editor loads. Outputs newer than the list
+# and these scripts are left alone.
 #
 # The built libraries are kept in the cache folder too (lib/), under a key of everything that makes them: the
 # pinned sha512, the entry file, the compilers' versions and targets, the flags and this script. A fresh clone
@@ -49,39 +49,16 @@ toolchain=$(
     ${CXX:-c++} --version
     ${CXX:-c++} -dumpmachine
     printf 'flags %s\n' "$flags"
-    cat "$here/build-grammars.sh"
+    cat "$here/build-grammars.sh" "$here/fetch-npm-package.sh" "$entry_dir/safe-ctype.h"
   } 2>&1 | sha512sum | cut -d' ' -f1
 )
 
-integrity_of() {
-  printf 'sha512-%s' "$(sha512sum "$1" | cut -d' ' -f1 | xxd -r -p | base64 -w0)"
-}
-
-fetch() { # package version integrity -> path of the checked tarball
-  local package=$1 version=$2 integrity=$3
-  local file="$cache/tarballs/$(printf '%s' "$package" | tr -d '@' | tr '/' '-')-$version.tgz"
-  if [ ! -f "$file" ] || [ "$(integrity_of "$file")" != "$integrity" ]; then
-    local tmp
-    tmp=$(mktemp -d "$cache/tarballs/fetch.XXXXXX")
-    (cd "$tmp" && npm pack --silent --ignore-scripts "$package@$version" >/dev/null)
-    mv "$tmp"/*.tgz "$file.part"
-    rmdir "$tmp"
-    local got
-    got=$(integrity_of "$file.part")
-    if [ "$got" != "$integrity" ]; then
-      rm -f "$file.part"
-      echo "build-grammars: $package@$version has integrity $got, not the pinned $integrity" >&2
-      return 1
-    fi
-    mv "$file.part" "$file"
-  fi
-  printf '%s' "$file"
-}
 
 build_one() { # package version folder language integrity
   local package=$1 version=$2 folder=$3 language=$4 integrity=$5
   local lib="$out/libtree-sitter-$language.so"
-  if [ -f "$lib" ] && [ "$lib" -nt "$list" ] && [ "$lib" -nt "$here/build-grammars.sh" ]; then
+  if [ -f "$lib" ] && [ "$lib" -nt "$list" ] && [ "$lib" -nt "$here/build-grammars.sh" ] &&
+    [ "$lib" -nt "$here/fetch-npm-package.sh" ] && [ "$lib" -nt "$entry_dir/safe-ctype.h" ]; then
     return 0
   fi
   local entry="$entry_dir/$language-entry.c" key
@@ -98,7 +75,7 @@ build_one() { # package version folder language integrity
   fi
   rm -f "$lib.part"
   local tarball
-  tarball=$(fetch "$package" "$version" "$integrity")
+  tarball=$(bash "$here/fetch-npm-package.sh" "$package" "$version" "$integrity" "$cache")
   # A folder of this build's own: two trees built at once on one machine share the cache.
   local src
   src=$(mktemp -d "$cache/src/$language-$version.XXXXXX")
@@ -106,8 +83,8 @@ build_one() { # package version folder language integrity
   local dir="$src/package/$folder/src"
   local abi
   abi=$(sed -n 's/^#define LANGUAGE_VERSION \([0-9]*\).*/\1/p' "$dir/parser.c")
-  if [ -z "$abi" ] || [ "$abi" -gt 14 ] || [ "$abi" -lt 13 ]; then
-    echo "build-grammars: $package@$version is grammar ABI '${abi}', the runtime loads 13 and 14" >&2
+  if [ -z "$abi" ] || [ "$abi" -gt 15 ] || [ "$abi" -lt 13 ]; then
+    echo "build-grammars: $package@$version is grammar ABI '${abi}', the runtime loads 13 to 15" >&2
     return 1
   fi
   local sources=(parser.c)
@@ -124,11 +101,11 @@ build_one() { # package version folder language integrity
   # from the source folder by relative names, so that the private folder's name does not enter the cache key.
   local objects=()
   for source in "${sources[@]}"; do
-    local object="$src/$(basename "$source").o" compiler=$cc
-    [ "${source##*.}" = cc ] && compiler=$cxx
+    local object="$src/$(basename "$source").o" compiler=$cc extra=(-include "$entry_dir/safe-ctype.h")
+    [ "${source##*.}" = cc ] && compiler=$cxx && extra=()
     # Without NDEBUG a grammar's assertion on odd input (Matlab's scanner has one) would abort the editor.
     # shellcheck disable=SC2086 # the flags are words
-    (cd "$dir" && $compiler $flags -I. -c -o "$object" "$source")
+    (cd "$dir" && $compiler $flags -I. "${extra[@]}" -c -o "$object" "$source")
     objects+=("$object")
   done
   $linker -shared -o "$lib.part" "${objects[@]}"
@@ -148,7 +125,7 @@ keep() { # library folder: a copy in the cache, whole or not at all (two builds 
   return 1
 }
 
-export -f integrity_of fetch build_one keep
+export -f build_one keep
 export list out cache here entry_dir cc cxx flags toolchain
 
 grep -v '^[[:space:]]*\(#\|$\)' "$list" | xargs -P "$jobs" -L 1 bash -c 'set -euo pipefail; build_one "$@"' _

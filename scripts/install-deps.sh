@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ lld pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-tools-dev qt6-tools-dev-tools libgl-dev
-  libquazip1-qt6-dev libonig-dev libcapstone-dev libtree-sitter-dev
+  libquazip1-qt6-dev libonig-dev libcapstone-dev
   libastyle-dev libtidy-dev libpugixml-dev rapidjson-dev libffi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14

@@ -4,6 +4,7 @@
 
 #include <QMutex>
 #include <QReadWriteLock>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -46,7 +47,8 @@ class RSyntaxRange
 public:
     Rint64 fStart = 0;
     Rint64 fSize = 0;
-    RSyntax* fSyntax = nullptr;
+    // Re-pointed by the main thread (RSyntaxTree::UpdateInjectionPointers) while the parse thread reads it.
+    std::atomic<RSyntax*> fSyntax = nullptr;
     TSParser* fParser = nullptr;
     TSTree* fTree = nullptr;
     int32_t fEditCount = 0;

@@ -137,7 +137,7 @@ int RSyntaxTree::ParseBytes(Rint64 pos, Rint64 count)
     if (range->fParser) {
         // The tree of an empty text, made before the piece is listed: the scans see a piece whole or not at all.
         // The input callback reads nothing, as no parse window is set yet.
-        TSInput input{range, SyntaxReadFunc, range->fEncoding ? TSInputEncodingUTF16 : TSInputEncodingUTF8};
+        TSInput input{range, SyntaxReadFunc, range->fEncoding ? TSInputEncodingUTF16LE : TSInputEncodingUTF8, nullptr};
         range->fTree = ts_parser_parse(range->fParser, nullptr, input);
     }
 
@@ -531,8 +531,9 @@ RSyntaxRange* RSyntaxTree::CreateInjection(RSyntaxRange* range, int syntaxID)
     child->fLock = std::make_unique<std::shared_mutex>();
     child->fOwner = this;
     child->fEncoding = range->fEncoding;
-    if (child->fSyntax && child->fSyntax->InstallSyntax(1) == 0) {
-        if (const TSLanguage* language = child->fSyntax->GetLanguage()) {
+    RSyntax* syntax = child->fSyntax;
+    if (syntax && syntax->InstallSyntax(1) == 0) {
+        if (const TSLanguage* language = syntax->GetLanguage()) {
             child->fParser = ts_parser_new();
             if (!ts_parser_set_language(child->fParser, language)) {
                 ts_parser_delete(child->fParser);

@@ -6,6 +6,8 @@
 #include "RSyntaxTree.h"
 #include "RUtilPath.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 int RSyntaxTree::CalculateMatchingBraces(Rint64 pos, Rint64* start1, Rint64* size1, Rint64* start2, Rint64* size2,
@@ -114,29 +116,27 @@ int RSyntaxTree::CalculateExpandSelection(RSyntaxRange* range, Rint64 start, Rin
         if (!range->fTree)
             return -1;
         TSTreeCursor cursor = ts_tree_cursor_new(ts_tree_root_node(range->fTree));
-        // Depth first; a skipped subtree moves on to the next sibling, or to an ancestor's next sibling.
-        auto skip = [&cursor] {
-            while (!ts_tree_cursor_goto_next_sibling(&cursor))
-                if (!ts_tree_cursor_goto_parent(&cursor))
-                    return false;
-            return true;
-        };
+        const auto target = uint32_t(std::clamp<Rint64>(start - range->fStart, 0, UINT32_MAX));
+        // Down the nodes that hold the selection, the deepest last. Each level's child is found from the byte,
+        // which passes over whole runs of siblings at once: a piece of noise leaves tens of thousands of them under
+        // one node, and stepping over each kept the main thread for a third of a second.
         for (;;) {
             const TSNode node = ts_tree_cursor_current_node(&cursor);
             const Rint64 s = range->fStart + ts_node_start_byte(node);
             const Rint64 e = range->fStart + ts_node_end_byte(node);
-            if (end < s)
+            if (s > start)
                 break;
-            if (s <= start && end <= e) {
+            if (end <= e) {
                 if ((e > end || s < start) && e - s > 1) {
                     *newStart = s;
                     *newSize = e - s;
                     result = 1;
                 }
-                if (ts_tree_cursor_goto_first_child(&cursor))
+                if (ts_tree_cursor_goto_first_child_for_byte(&cursor, target) >= 0)
                     continue;
+                break;
             }
-            if (!skip())
+            if (!ts_tree_cursor_goto_next_sibling(&cursor))
                 break;
         }
         ts_tree_cursor_delete(&cursor);
@@ -176,7 +176,8 @@ int RSyntaxTree::PrintTree(FILE* file, RSyntaxRange* range, Rint64 start, Rint64
     {
         std::shared_lock lock(*range->fLock);
         if (range->fInjectedSyntaxId != 0) {
-            const QString name = range->fSyntax ? R_RemoveAmpersand(range->fSyntax->fName) : QString();
+            const RSyntax* syntax = range->fSyntax;
+            const QString name = syntax ? R_RemoveAmpersand(syntax->fName) : QString();
             std::fprintf(file, "\n\nInjection %s:", name.toLatin1().constData());
             if (range->fTree) {
                 const size_t count = range->fIncluded.size();

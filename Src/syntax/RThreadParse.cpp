@@ -76,7 +76,7 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
         resetParser();
     }
     ts_parser_set_timeout_micros(range->fParser, fTimeout);
-    TSInput input{range, SyntaxReadFunc, range->fEncoding ? TSInputEncodingUTF16 : TSInputEncodingUTF8};
+    TSInput input{range, SyntaxReadFunc, range->fEncoding ? TSInputEncodingUTF16LE : TSInputEncodingUTF8, nullptr};
     RTreeCopy result(ts_parser_parse(range->fParser, copy.get(), input), RTreeDelete{&range->fFreeLock});
     if (!result) {
         range->fInterruptedEditCount = editCount;
@@ -125,8 +125,8 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
 
     // The document repaints on the signal with the maps: they are there by then, even when a paint that came first
     // went without them while another build ran.
-    if (range->fSyntax)
-        range->fSyntax->CreateMaps(1);
+    if (RSyntax* syntax = range->fSyntax)
+        syntax->CreateMaps(1);
     if (TFormEdit* document = range->fOwner->GetDocument())
         emit document->onParseFinished(start, end);
     ParseInjections(range, start, end);

@@ -26,8 +26,8 @@ struct LanguageSample
 };
 
 // The built-in languages that ship no grammar library: none is published in a form the runtime loads.
-const QStringList kWithoutGrammar{QStringLiteral("ada"),   QStringLiteral("asm"),  QStringLiteral("fortran"),
-                                  QStringLiteral("json5"), QStringLiteral("llvm"), QStringLiteral("scheme")};
+const QStringList kWithoutGrammar{QStringLiteral("ada"), QStringLiteral("asm"), QStringLiteral("fortran"),
+                                  QStringLiteral("json5"), QStringLiteral("scheme")};
 
 const LanguageSample kSamples[] = {
     {"header.bt",
@@ -222,6 +222,17 @@ const LanguageSample kSamples[] = {
      "Hello $x^2$ world.\n"
      "\\end{document}\n",
      {{"\\begin", "keyword"}, {"\\section", "keyword"}, {"{article}", "string"}, {"% A", "comment"}}},
+    // The one grammar of ABI 15: a row that fails here while the others pass points at the runtime.
+    {"square.ll",
+     "llvm",
+     "; square of a number\n"
+     "@name = private constant [3 x i8] c\"hi\\00\"\n"
+     "define i32 @square(i32 %x) {\n"
+     "entry:\n"
+     "  %r = mul nsw i32 %x, 42\n"
+     "  ret i32 %r\n"
+     "}\n",
+     {{"define", "keyword"}, {"ret", "keyword"}, {"c\"hi", "string"}, {"; square", "comment"}, {"42", "number"}}},
     {"greet.lua",
      "lua",
      "-- greeting\n"

@@ -155,9 +155,19 @@ TEST_F(SyntaxBadInput, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
     }
 }
 
-// The same three files under the grammars added after C's first few, written once for all of them: whatever a
-// grammar makes of a line of C, of braces or of noise, nothing crashes (Matlab's scanner asserted on noise), each
-// window gets a piece with a tree and every query over it returns.
+// A code point past 255 where a scanner tests a character class: bash's scanner handed a brace expansion's first
+// character to isdigit, which read outside the character table.
+TEST_F(SyntaxBadInput, ACodePointPast255WhereAScannerTestsForADigitParses)
+{
+    RSyntax* bash = Shipped("bash");
+    ASSERT_NE(bash, nullptr);
+    ASSERT_EQ(bash->CreateMaps(), 0) << Warnings().join('\n').toStdString();
+    EXPECT_EQ(ParseDirectly(bash, "echo {\xf4\x8f\xbf\xbf..2}\n").rfind("(program", 0), 0u);
+}
+
+// The same three files under the grammars added after C's first few, and bash's, written once for all of them:
+// whatever a grammar makes of a line of C, of braces or of noise, nothing crashes (Matlab's scanner asserted on
+// noise), each window gets a piece with a tree and every query over it returns.
 class SyntaxBadInputLanguages : public SyntaxBadInput, public ::testing::WithParamInterface<const char*>
 {
 protected:
@@ -226,10 +236,10 @@ TEST_P(SyntaxBadInputLanguages, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
 }
 
 INSTANTIATE_TEST_SUITE_P(, SyntaxBadInputLanguages,
-                         ::testing::Values("commonlisp", "d", "dart", "elixir", "glsl", "haskell", "julia", "kotlin",
-                                           "latex", "lua", "make", "markdown", "matlab", "objc", "ocaml", "pascal",
-                                           "perl", "php", "powershell", "r", "ruby", "scala", "sql", "swift",
-                                           "syntaxzyq", "yaml", "zig"),
+                         ::testing::Values("bash", "commonlisp", "d", "dart", "elixir", "glsl", "haskell", "julia",
+                                           "kotlin", "latex", "llvm", "lua", "make", "markdown", "matlab", "objc",
+                                           "ocaml", "pascal", "perl", "php", "powershell", "r", "ruby", "scala", "sql",
+                                           "swift", "syntaxzyq", "yaml", "zig"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // A parse held at the thread's seam while the test changes what it reads or frees what it parses.

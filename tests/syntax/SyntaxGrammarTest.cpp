@@ -193,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
             "NotALibrary", "&Junk", "libtree-sitter-junk.so", "not a library", "junk.syntaxzyq", true,
             "Error in syntax 'Junk'. Library 'libtree-sitter-junk.so' could not be loaded (check 32 vs 64 bit)."},
         WarningCase{
-            "RefusedAbi", "&New", "fixture:libtree-sitter-abi15.so", nullptr, "new.syntaxzyq", true,
-            "Error in syntax 'New'. Library 'libtree-sitter-abi15.so' could not be loaded (check 32 vs 64 bit)."},
+            "RefusedAbi", "&New", "fixture:libtree-sitter-abi16.so", nullptr, "new.syntaxzyq", true,
+            "Error in syntax 'New'. Library 'libtree-sitter-abi16.so' could not be loaded (check 32 vs 64 bit)."},
         WarningCase{"NoEntryPoint", "&None", "fixture:libtree-sitter-noentry.so", nullptr, "none.syntaxzyq", true,
                     "Error in syntax 'None'. Function 'tree_sitter_noentry' not found in 'libtree-sitter-noentry.so'."},
         WarningCase{"NoDefinition", "&G&o", "($SYNTAX_DLL_DIR)/libtree-sitter-go.so", nullptr, "nowhere.syntaxzyq",

@@ -118,7 +118,7 @@ TEST_F(SyntaxParseThread, AParseThatTimesOutKeepsTheOldTreeAndTheNextParseStarts
     EXPECT_EQ(piece->fNeedsParse, 1);
     EXPECT_EQ(fOrder.size(), 1u);
     // Another edit, another old tree: a resumed parse would build on stale state.
-    gThreadParse->SetTimeout(8000000);
+    gThreadParse->SetTimeout(0);
     tree->UpdateRanges(3, 100, 1, 0);
     Settle();
     EXPECT_EQ(piece->fNeedsParse, 0);
@@ -167,6 +167,9 @@ TEST(SyntaxParseThreadExtents, AreTheUnionOfTheRangesShiftedByTheBase)
 TEST_F(SyntaxParseThread, TypingScrollingSwitchingAndClosingWhileParsing)
 {
     fHoldFirst = false;
+    // C parsed as JSON recovers from errors for minutes without the program's time-out; what is checked here is
+    // what the threads share, not whether each parse ends.
+    gThreadParse->SetTimeout(8000000);
     gConfig->fSyntaxBlockSize = 1;
     RSyntax* json = Shipped("json");
     ASSERT_NE(json, nullptr);

@@ -19,9 +19,10 @@ const char* const kSyntaxes[] = {"cpp", "html", "json", "javascript", "css"};
 
 } // namespace
 
-// Documents typed into, scrolled and painted, given other syntaxes, folded and closed from the main thread, while
-// the parse thread parses their pieces (with injections) and the fold thread scans them. The checks are the
-// sanitizers' (a race, a use after free, a leak at the end) and a document that still parses and folds.
+// Documents typed into, scrolled and painted, given other syntaxes (or their injections re-pointed), folded and
+// closed from the main thread, while the parse thread parses their pieces (with injections) and the fold thread
+// scans them. The checks are the sanitizers' (a race, a use after free, a leak at the end) and a document that still
+// parses and folds.
 class SyntaxThreadStress : public FoldHighlightFixture
 {
 protected:
@@ -71,7 +72,7 @@ TEST_F(SyntaxThreadStress, EditsScrollsSyntaxChangesFoldsAndClosesRaceNoParseOrS
         RFile* file = document->GetFile();
         const Rint64 size = file->GetSize();
         const Rint64 pos = Rint64(below(size_t(size) + 1));
-        switch (below(8)) {
+        switch (below(9)) {
         case 0:
         case 1: {
             const QByteArray& text = typed[below(std::size(typed))];
@@ -109,6 +110,11 @@ TEST_F(SyntaxThreadStress, EditsScrollsSyntaxChangesFoldsAndClosesRaceNoParseOrS
                 Close(below(fDocuments.size()));
             if (fDocuments.size() < 4)
                 Open(opened++);
+            break;
+        case 7:
+            // As after the syntax list is read again: the injections re-pointed while their pieces may parse.
+            if (auto* tree = dynamic_cast<RSyntaxTree*>(document->GetSyntaxTree()))
+                tree->UpdateInjectionPointers();
             break;
         default:
             file->Undo();

@@ -42,6 +42,11 @@ protected:
         }
         fSavedCache = gSyntaxCache;
         gSyntaxCache = nullptr;
+        // A piece's parse under a sanitizer on a busy machine can outlast the program's time-out, which only the
+        // cases about it set.
+        if (!gThreadParse)
+            gThreadParse = new RThreadParse();
+        gThreadParse->SetTimeout(0);
         fSavedConfig = gConfig;
         gConfig = fConfig.get();
     }

@@ -203,7 +203,7 @@ TEST_F(SyntaxTreeColours, KeywordsStringsAndCommentsTakeTheirStylesOnceParsed)
 TEST_F(SyntaxTreeColours, AGrammarTheRuntimeRefusesLeavesThePieceWithoutTreeAndColoursNothing)
 {
     RSyntax* broken = WithDefinition("cpp", "(identifier) @variable\n");
-    broken->fDLLFile = FixtureLibrary("libtree-sitter-abi15.so");
+    broken->fDLLFile = FixtureLibrary("libtree-sitter-abi16.so");
     broken->fLanguageFunc.store(nullptr);
     const QByteArray text = "int x;";
     RSyntaxTree* tree = TreeOver(OpenBytes(text), broken);

@@ -27,6 +27,8 @@ EOF
 tar -czf "$work/fake.tgz" -C "$work/pkg" package
 integrity="sha512-$(sha512sum "$work/fake.tgz" | cut -d' ' -f1 | xxd -r -p | base64 -w0)"
 printf 'tree-sitter-fake 1.0.0 . fake %s\n' "$integrity" >"$work/grammars.txt"
+# The header every grammar's C sources take sits beside the list.
+cp "$(dirname "$script")/../cmake/grammars/safe-ctype.h" "$work/"
 
 cat >"$work/bin/npm" <<EOF
 #!/bin/sh
