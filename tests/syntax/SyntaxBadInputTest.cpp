@@ -14,6 +14,13 @@
 namespace {
 
 constexpr Rint64 kGiB = Rint64(1) << 30;
+// The line is parsed whole. The thread sanitizer asks about the threads, not the size, and its parse of 200 MB would
+// outlast any case limit, so it gets a tenth.
+#if defined(__SANITIZE_THREAD__)
+constexpr Rint64 kWholeLineBytes = 20 * 1000 * 1000;
+#else
+constexpr Rint64 kWholeLineBytes = 200 * 1000 * 1000;
+#endif
 
 // The bytes of a window: the file is sparse around them, since only the pieces near a window are ever read.
 void WriteAt(QFile* file, Rint64 at, const QByteArray& bytes)
@@ -98,7 +105,7 @@ TEST_F(SyntaxBadInput, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
         };
     };
     const BadFile cases[] = {
-        {"one line of 200 MB", 0,
+        {"one line of 200 MB (20 MB under the thread sanitizer)", 0,
          [](QFile* file, Rint64 size, const std::vector<Rint64>&) {
              // A line of declarations with no line feed, written whole.
              const QByteArray unit = "int a = 1; char* s = \"x\"; int b[2] = {1, (2)}; ";
@@ -109,7 +116,7 @@ TEST_F(SyntaxBadInput, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
                  ASSERT_EQ(file->write(chunk.left(qsizetype(std::min<Rint64>(chunk.size(), size - at)))),
                            std::min<Rint64>(chunk.size(), size - at));
          },
-         200 * 1000 * 1000},
+         kWholeLineBytes},
         {"1 GiB of opening braces", 1, pattern('{'), kGiB},
         {"1 GiB of random bytes", -1,
          [window](QFile* file, Rint64, const std::vector<Rint64>& windows) {
@@ -202,7 +209,7 @@ protected:
     }
     static std::vector<Rint64> Windows(Rint64 size) { return {0, size / 2, size - 4096}; }
 
-    static constexpr Rint64 kLineBytes = 200 * 1000 * 1000;
+    static constexpr Rint64 kLineBytes = kWholeLineBytes;
     static TestDir* sDir;
 };
 
