@@ -150,7 +150,11 @@ TEST_F(SyntaxBadInput, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
         ASSERT_GE(tree->GetNumRanges(), int(windows.size()));
         for (int i = 0; i < tree->GetNumRanges(); ++i) {
             RSyntaxRange* piece = tree->GetRange(i);
-            EXPECT_FALSE(TreeText(piece).empty());
+            // Whether it has a tree, not its text: printing a tree of a 200 MB line costs more than parsing it.
+            {
+                std::shared_lock lock(*piece->fLock);
+                EXPECT_NE(piece->fTree, nullptr) << "piece " << i;
+            }
             if (c.cut >= 0) {
                 EXPECT_EQ(piece->fNeedsParse, 0);
                 EXPECT_EQ(piece->fInputCut, c.cut == 1);
