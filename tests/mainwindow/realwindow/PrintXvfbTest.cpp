@@ -254,7 +254,11 @@ TEST_F(PrintXvfb, CtrlPPrintsTheChosenPagesToAPdfFile)
         const QString row =
             QString::fromLatin1(address).trimmed() + QLatin1Char(' ') + QString::fromLatin1(bytes).simplified();
         EXPECT_TRUE(first.simplified().contains(row)) << row.toStdString() << "\n" << first.toStdString();
-        EXPECT_TRUE(first.contains(edit->GetFile()->GetName())) << "the header's %F";
+        // pdftotext's layout may split a long path where its letters' widths leave a gap.
+        const QRegularExpression blanks(QStringLiteral("\\s"));
+        EXPECT_TRUE(QString(first).remove(blanks).contains(QString(edit->GetFile()->GetName()).remove(blanks)))
+            << "the header's %F\n"
+            << first.toStdString();
         if (c.selection) {
             ASSERT_TRUE(pages.hasMatch());
             EXPECT_FALSE(first.contains(QStringLiteral("Line 099")));
