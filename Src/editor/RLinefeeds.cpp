@@ -100,6 +100,17 @@ void RLinefeeds::Clear()
     fLongestLine = -1;
 }
 
+// An empty index of one block, for a scan of the whole file to fill.
+void RLinefeeds::StartIndex(Rint64 fileSize)
+{
+    SetLinesPerBlock(fileSize);
+    auto first = std::make_unique<RLineBlock>();
+    first->lines = std::make_unique<RListUInt64>();
+    fBlocks.push_back(std::move(first));
+    fFoundType = 0;
+    fNumLines = 0;
+}
+
 void RLinefeeds::SetLinesPerBlock(Rint64 fileSize)
 {
     fLinesPerBlock = fileSize >= 0x1400000 ? 1024 : fileSize >= 0x500000 ? 256 : 128;
@@ -351,12 +362,7 @@ int RLinefeeds::FullScan()
 {
     const Rint64 fileSize = fFile->GetSize();
     Clear();
-    SetLinesPerBlock(fileSize);
-    auto first = std::make_unique<RLineBlock>();
-    first->lines = std::make_unique<RListUInt64>();
-    fBlocks.push_back(std::move(first));
-    fFoundType = 0;
-    fNumLines = 0;
+    StartIndex(fileSize);
     const bool counting = fileSize > kCountingModeSize;
     RProgress* progress = nullptr;
     if (fileSize > kProgressSize) {
@@ -585,12 +591,7 @@ void RLinefeeds::StartOverLocked()
     fCompleteBlocks = 0;
     fHint = -1;
     const Rint64 fileSize = fFile->GetSize();
-    SetLinesPerBlock(fileSize);
-    auto first = std::make_unique<RLineBlock>();
-    first->lines = std::make_unique<RListUInt64>();
-    fBlocks.push_back(std::move(first));
-    fFoundType = 0;
-    fNumLines = 0;
+    StartIndex(fileSize);
     fScanLongestSpan = -1;
     fScanLongestLine = -1;
     fScanEnd = fileSize;

@@ -236,6 +236,7 @@ private:
     void RemoveFromCache(RLineBlock* b);
     void UpdateCache();
     void SetLinesPerBlock(Rint64 fileSize);
+    void StartIndex(Rint64 fileSize);
     void RecountFirstLines(int fromBlock);
     void ShiftOffsets(RLineBlock* block, int from, Rint64 delta);
     // The tail: blocks from fTailFrom on owe one shift of base and first line, which the edits before them

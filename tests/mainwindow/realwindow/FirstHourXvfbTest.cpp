@@ -46,9 +46,23 @@ protected:
         EXPECT_TRUE(WaitForKeyboard(display, dialog)) << title.toStdString();
         const QRect place =
             RealWindow::XWinInfoRect(Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), dialog}, display));
-        // A dialog is painted a moment after it is mapped.
-        QThread::msleep(500);
-        const QImage image = Shot(display, shot);
+        // A dialog is painted a moment after it is mapped: shots until two in a row agree over it and it is not
+        // one colour.
+        const auto painted = [](const QImage& area) {
+            for (int y = 0; y < area.height(); ++y)
+                for (int x = 0; x < area.width(); ++x)
+                    if (area.pixel(x, y) != area.pixel(0, 0))
+                        return true;
+            return false;
+        };
+        QImage last;
+        const QImage image = ShotUntil([&] { return Shot(display, shot); },
+                                       [&](const QImage& now) {
+                                           const QImage area = now.copy(place);
+                                           const bool settled = !last.isNull() && area == last.copy(place);
+                                           last = now;
+                                           return settled && painted(area);
+                                       });
         if (picture)
             *picture = image;
         Keys(display, {QStringLiteral("Escape")});
