@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -75,6 +76,16 @@ bool InDocumentBeingSaved(const QWidget* widget)
             int id = 0;
             return file && file->AreEditsLockedForOperation(&id) && id == RFile::kOperationSave;
         }
+    }
+    return false;
+}
+
+bool SaveRunning()
+{
+    for (RFile* open : RFile::GetOpenFiles()) {
+        int id = 0;
+        if (open->AreEditsLockedForOperation(&id) && id == RFile::kOperationSave)
+            return true;
     }
     return false;
 }
@@ -217,8 +228,10 @@ bool TFormZyqEd::PassesWhileBusy(QEvent* event) const
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        // Key events go to the focus widget, whichever object the filter sees them on first.
-        return InDocumentBeingSaved(QApplication::focusWidget());
+        // Key events go to the focus widget, whichever object the filter sees them on first. A menu its keys opened
+        // during a save takes them too, so that File > Exit can say why it waits (each command refuses aloud).
+        return InDocumentBeingSaved(QApplication::focusWidget()) ||
+               (qobject_cast<QMenu*>(QApplication::activePopupWidget()) && SaveRunning());
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:

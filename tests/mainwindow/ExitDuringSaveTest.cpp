@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -37,6 +39,19 @@ void PressExit(TFormZyqEd* window)
     window->ActionFileExit->trigger();
 }
 
+// The File menu opened by its keys and Exit chosen by its letter. The save owns the window's input, and the menu
+// must still take the keys that reach it.
+void MenuKeys(TFormZyqEd* window)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus) << "nothing has the keyboard";
+    QTest::keyClick(focus, Qt::Key_F, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu, window->MenuFile) << "Alt+F did not open the File menu";
+    QTest::keyClick(menu, Qt::Key_X);
+    EXPECT_FALSE(menu->isVisible()) << "the menu did not take its letter";
+}
+
 void CloseTheWindow(TFormZyqEd*)
 {
     QCloseEvent event;
@@ -56,6 +71,12 @@ TEST_P(ExitDuringSaveCases, SaysTheSaveMustFinishAndExitsAfterItOnlyWhenAsked)
     const QString name = fDir.Write(QStringLiteral("a.bin"), Counting(256 * 1024));
     TFormEdit* window = Open(name);
     ASSERT_TRUE(window);
+    // The keyboard's road needs the window active and the document's editor focused, as in the program.
+    fFrame->show();
+    fFrame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fFrame));
+    window->GetMainEditor()->setFocus();
+    QCoreApplication::processEvents();
     Poke(window, 7, 0xee);
     // Any save question would discard the changes.
     fAnswer = QMessageBox::DestructiveRole;
@@ -95,6 +116,8 @@ TEST_P(ExitDuringSaveCases, SaysTheSaveMustFinishAndExitsAfterItOnlyWhenAsked)
 INSTANTIATE_TEST_SUITE_P(ExitRoads, ExitDuringSaveCases,
                          ::testing::Values(ExitCase{"FileExitCancelled", PressExit, "&Cancel", false},
                                            ExitCase{"FileExitThenWait", PressExit, "&Exit After Saving", true},
+                                           ExitCase{"MenuKeysCancelled", MenuKeys, "&Cancel", false},
+                                           ExitCase{"MenuKeysThenWait", MenuKeys, "&Exit After Saving", true},
                                            ExitCase{"WindowCloseCancelled", CloseTheWindow, "&Cancel", false},
                                            ExitCase{"WindowCloseThenWait", CloseTheWindow, "&Exit After Saving", true}),
                          [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });

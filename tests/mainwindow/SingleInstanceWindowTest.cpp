@@ -9,7 +9,9 @@
 #include "RStringList.h"
 #include "StatusWindowFixture.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStatusTipEvent>
 #include <QWheelEvent>
@@ -220,6 +222,41 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"IdleEscapePasses", [] { return Key(QEvent::KeyPress, Qt::Key_Escape); }, false, false, false, false,
                    false}),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+
+// A menu open during an operation is the operation's too, except during a save: there its keys reach it, so that
+// its commands can say why they wait for the save.
+TEST_F(SingleInstanceWindow, AnOpenMenuTakesKeysDuringASaveOnly)
+{
+    TFormEdit* document = OpenHex();
+    ASSERT_TRUE(document);
+    RFile* file = document->GetFile();
+    QMenu menu;
+    menu.addAction(QStringLiteral("E&xit"));
+    menu.popup(QPoint(20, 20));
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    gProgressMain->PushProgress(100, true, false, false);
+    const struct
+    {
+        const char* name;
+        bool saving;
+        bool swallowed;
+    } cases[] = {{"another operation", false, true}, {"a save", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.saving)
+            file->LockEditsForOperation(RFile::kOperationSave);
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_X, Qt::NoModifier);
+            EXPECT_EQ(Filter(&menu, &key), c.swallowed) << int(type);
+        }
+        // The menu takes no mouse even then: the save's Cancel is the one control it leaves.
+        const std::unique_ptr<QEvent> press = Mouse(QEvent::MouseButtonPress);
+        EXPECT_TRUE(Filter(&menu, press.get()));
+        if (c.saving)
+            file->UnlockEditsForOperation(RFile::kOperationSave);
+    }
+    menu.close();
+}
 
 TEST_F(SingleInstanceWindow, MarkerStatusTipsOfTheMainWindowAreSwallowed)
 {
