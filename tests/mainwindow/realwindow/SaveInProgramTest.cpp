@@ -1,8 +1,10 @@
 // The program under a virtual X server saves a file while keys are typed at it, in insert mode and in overwrite
 // mode: the keys change nothing, the saved file holds what the document held, and the document's history still leads
 // back to the file as it was. Closing the document while it saves asks nothing and ends nothing. Exit pressed again
-// while the save question is up changes nothing, and the answer decides. The save's first
-// write waits at a gate the test opens (WriteGate.cpp, preloaded into the program) until the keys are typed.
+// while the save question is up changes nothing, and the answer decides. Exit pressed while the save writes says
+// that the save must finish first and ends the program only after it. The save's first write waits at a gate the
+// test opens (WriteGate.cpp, preloaded into the program) until the keys are typed; the save lets events run after
+// each piece it writes, so the keys are handled while it is still on its way.
 
 #include "BuildPaths.h"
 #include "ProgramUnderX.h"
@@ -288,5 +290,87 @@ INSTANTIATE_TEST_SUITE_P(Answers, ExitDuringSaveQuestionXvfb,
                          ::testing::Values(ExitAnswer{"Save", QStringLiteral("alt+s"), true},
                                            ExitAnswer{"Cancel", QStringLiteral("Escape"), false}),
                          [](const ::testing::TestParamInfo<ExitAnswer>& info) { return std::string(info.param.name); });
+
+// File > Exit by its menu keys while a save of a modified file writes: a box says that the save must finish first and
+// the save waits under it. Cancel lets the save end and keeps the program, which then exits as always; Exit After
+// Saving lets the save end and then ends the program by itself. Either way the file holds the edit whole and no
+// stray file of the save stays beside it.
+struct ExitWhileSaving
+{
+    const char* name;
+    QString key;
+    bool exitsAfterSave;
+    friend void PrintTo(const ExitWhileSaving& a, std::ostream* os) { *os << a.name; }
+};
+
+class ExitDuringSaveInProgramXvfb : public ProgramUnderX, public ::testing::WithParamInterface<ExitWhileSaving>
+{
+};
+
+TEST_P(ExitDuringSaveInProgramXvfb, SaysTheSaveMustFinishAndExitsOnlyAfterIt)
+{
+    const ExitWhileSaving& answer = GetParam();
+    ChildGuard serverGuard{fServer};
+    ChildGuard programGuard{fProgram};
+    const QString data = Work(QStringLiteral("big.bin"));
+    ASSERT_TRUE(MakeBig(data));
+    const QByteArray edited = QByteArray(1, char(0x42)) + ReadFile(data);
+    SaveGate gate(fSandbox.path(), Work(QString()));
+
+    const QString display = StartServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+    ASSERT_TRUE(StartOn(display, {QStringLiteral("big.bin")}, gate.Environment()));
+    const QString title = QStringLiteral("Zyq Editor - ") + data;
+    Keys(display, {QStringLiteral("Insert"), QStringLiteral("4"), QStringLiteral("2")});
+    ASSERT_TRUE(WaitFor([&] { return Title(display) == title + QLatin1Char('*'); }, kStepMs))
+        << Title(display).toStdString();
+
+    gate.Shut();
+    Keys(display, {QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(gate.Held()) << "the save wrote nothing into the work folder";
+    const QStringList before = VisibleWindows(display);
+    Keys(display, {QStringLiteral("alt+f"), QStringLiteral("x")});
+    gate.Open();
+    const QString box = NewWindowWithKeyboard(display, before);
+    ASSERT_FALSE(box.isEmpty()) << "Exit during the save said nothing; shown: " << ShownTitles(display).toStdString()
+                                << "\n"
+                                << ProgramReport();
+    // The save waits under the box: the document is still modified and the program still runs.
+    EXPECT_EQ(QProcess::Running, fProgram.state()) << ProgramReport();
+    EXPECT_EQ(Title(display), title + QLatin1Char('*'));
+    EXPECT_FALSE(Shot(display, QStringLiteral("exit-during-save-%1.png").arg(QLatin1String(answer.name))).isNull());
+    const QString text = BoxText(display, box).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+    EXPECT_EQ(text, QStringLiteral("File '") + data +
+                        QStringLiteral("' is being saved. The save must finish before Zyq Editor can exit."));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}, display);
+    Keys(display, {answer.key});
+
+    if (answer.exitsAfterSave) {
+        EXPECT_TRUE(fProgram.waitForFinished(kSaveMs)) << "the program did not end after the save";
+    } else {
+        ASSERT_TRUE(WindowGone(display, box)) << "Cancel left the box up";
+        EXPECT_TRUE(WaitFor([&] { return QFileInfo(data).size() == kSize + 1 && Title(display) == title; }, kSaveMs))
+            << Title(display).toStdString() << " " << QFileInfo(data).size();
+        ASSERT_EQ(QProcess::Running, fProgram.state()) << "Cancel ended the program\n" << ProgramReport();
+        // The save has ended: the next exit asks nothing and ends the program.
+        Focus(display);
+        Keys(display, {QStringLiteral("alt+f"), QStringLiteral("x")});
+        EXPECT_TRUE(fProgram.waitForFinished(kStartMs))
+            << "Exit after the save did not end the program; shown: " << ShownTitles(display).toStdString();
+    }
+    EXPECT_EQ(fProgram.exitStatus(), QProcess::NormalExit) << ProgramReport();
+    EXPECT_EQ(fProgram.exitCode(), 0) << ProgramReport();
+    EXPECT_TRUE(ReadFile(data) == edited)
+        << "the saved file is not the edited document, size " << QFileInfo(data).size();
+    EXPECT_EQ(QDir(Work(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList{QStringLiteral("big.bin")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ExitDuringSaveInProgramXvfb,
+                         ::testing::Values(ExitWhileSaving{"Cancel", QStringLiteral("Escape"), false},
+                                           ExitWhileSaving{"ExitAfterSaving", QStringLiteral("alt+e"), true}),
+                         [](const ::testing::TestParamInfo<ExitWhileSaving>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
