@@ -120,9 +120,22 @@ int RSyntaxTree::ParseBytes(Rint64 pos, Rint64 count)
             break;
     }
 
+    // A window wider than a piece's inside (Expand Selection over a long line grows to a whole piece) is served by
+    // the piece it would get anew: one of that extent already there is used, not parsed and kept a second time.
+    const Rint64 start = std::max<Rint64>(pos + count / 2 - block / 2, 0);
+    const Rint64 size = std::max<Rint64>(std::min(block, fileSize - start), 0);
+    for (int j = 0; j < total; ++j) {
+        RSyntaxRange* same = fRanges[size_t(j)];
+        if (same->fStart == start && same->fSize == size) {
+            if (gSyntaxCache)
+                gSyntaxCache->MoveToTop(same);
+            return j;
+        }
+    }
+
     auto* range = new RSyntaxRange();
-    range->fStart = std::max<Rint64>(pos + count / 2 - block / 2, 0);
-    range->fSize = std::max<Rint64>(std::min(block, fileSize - range->fStart), 0);
+    range->fStart = start;
+    range->fSize = size;
     range->fSyntax = fSyntax;
     range->fParser = ts_parser_new();
     const TSLanguage* language = fSyntax ? fSyntax->GetLanguage() : nullptr;

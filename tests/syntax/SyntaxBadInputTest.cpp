@@ -14,13 +14,18 @@
 namespace {
 
 constexpr Rint64 kGiB = Rint64(1) << 30;
-// The line is parsed whole. The thread sanitizer asks about the threads, not the size, and its parse of 200 MB would
-// outlast any case limit, so it gets a tenth.
+// The line is parsed whole. The thread sanitizer asks about the threads, not the size: its parse of 200 MB would
+// outlast any case limit and its shadow of the trees fill the machine's memory (13 GB for a 20 MB line), so it gets
+// blocks of 1 MB instead of 3 and a line over four of them, which still crosses the blocks' ends.
 #if defined(__SANITIZE_THREAD__)
-constexpr Rint64 kWholeLineBytes = 20 * 1000 * 1000;
+constexpr Rint64 kWholeLineBytes = 4 * 1000 * 1000;
+constexpr int kBlockMegabytes = 1;
 #else
 constexpr Rint64 kWholeLineBytes = 200 * 1000 * 1000;
+constexpr int kBlockMegabytes = 3;
 #endif
+// Each window around a position the cases work at spans four blocks.
+constexpr Rint64 kWindowBytes = 4 * Rint64(kBlockMegabytes) * 1000 * 1000;
 
 // The bytes of a window: the file is sparse around them, since only the pieces near a window are ever read.
 void WriteAt(QFile* file, Rint64 at, const QByteArray& bytes)
@@ -47,6 +52,7 @@ protected:
     void SetUp() override
     {
         SyntaxTreeFixture::SetUp();
+        gConfig->fSyntaxBlockSize = kBlockMegabytes;
         fC = Shipped("cpp");
         ASSERT_NE(fC, nullptr);
         ASSERT_EQ(fC->CreateMaps(), 0);
@@ -97,7 +103,7 @@ struct BadFile
 
 TEST_F(SyntaxBadInput, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
 {
-    const Rint64 window = 4 * RSyntaxTree::GetBlockBytes();
+    const Rint64 window = kWindowBytes;
     const auto pattern = [window](char byte) {
         return [window, byte](QFile* file, Rint64, const std::vector<Rint64>& windows) {
             for (Rint64 at : windows)
@@ -105,7 +111,7 @@ TEST_F(SyntaxBadInput, HugeOddFilesAreParsedAndQueriedWithoutCrashing)
         };
     };
     const BadFile cases[] = {
-        {"one line of 200 MB (20 MB under the thread sanitizer)", 0,
+        {"one line of 200 MB (4 MB under the thread sanitizer)", 0,
          [](QFile* file, Rint64 size, const std::vector<Rint64>&) {
              // A line of declarations with no line feed, written whole.
              const QByteArray unit = "int a = 1; char* s = \"x\"; int b[2] = {1, (2)}; ";
@@ -193,7 +199,7 @@ protected:
         if (line.open(QIODevice::WriteOnly))
             for (Rint64 at = 0; at < kLineBytes; at += chunk.size())
                 line.write(chunk.left(qsizetype(std::min<Rint64>(chunk.size(), kLineBytes - at))));
-        const Rint64 window = 4 * RSyntaxTree::GetBlockBytes();
+        const Rint64 window = kWindowBytes;
         QByteArray noise(window, '\0');
         QRandomGenerator random(7);
         random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);

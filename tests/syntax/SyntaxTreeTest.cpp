@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QReadLocker>
 #include <QSemaphore>
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -77,6 +78,44 @@ TEST_F(SyntaxTreePieces, WindowsGetPiecesOfTheBlockSizeCentredOnThemAndKeptInSta
 
     EXPECT_EQ(tree->FindRange(5), 0);
     EXPECT_EQ(tree->FindRange(kFile - 1), 2);
+    Settle();
+}
+
+// A window wider than a piece's inside gets the piece centred on it; asking again, as Expand Selection does at
+// every step over a long line, uses that piece instead of parsing and keeping another of the same extent.
+TEST_F(SyntaxTreePieces, AWindowWiderThanAPieceReusesThePieceOfItsExtent)
+{
+    constexpr Rint64 kFile = 3000000;
+    RFile* file = OpenBytes(CSource(kFile));
+    RSyntaxTree* tree = TreeOver(file, fC);
+    const struct
+    {
+        Rint64 pos, count;
+        Piece piece;
+    } windows[] = {
+        {0, 999000, {0, 1000000}},
+        {1000000, 1000000, {1000000, 1000000}},
+        {kFile - 900000, 900000, {kFile - 950000, 950000}},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.pos);
+        const int first = tree->ParseBytes(w.pos, w.count);
+        ASSERT_GE(first, 0);
+        EXPECT_EQ((Piece{tree->GetRange(first)->fStart, tree->GetRange(first)->fSize}), w.piece);
+        const int pieces = tree->GetNumRanges();
+        EXPECT_EQ(tree->ParseBytes(w.pos, w.count), first);
+        EXPECT_EQ(tree->GetNumRanges(), pieces);
+    }
+
+    // Expand Selection from inside a piece up to the whole of it and on: still one piece per extent.
+    Settle();
+    Rint64 start = 500000, size = 0;
+    for (int step = 0; step < 12; ++step)
+        tree->CalculateExpandSelection(start, size, &start, &size);
+    std::vector<Piece> pieces = Pieces(tree);
+    std::sort(pieces.begin(), pieces.end(),
+              [](const Piece& a, const Piece& b) { return std::pair(a.start, a.size) < std::pair(b.start, b.size); });
+    EXPECT_EQ(std::adjacent_find(pieces.begin(), pieces.end()), pieces.end()) << "two pieces of one extent";
     Settle();
 }
 
