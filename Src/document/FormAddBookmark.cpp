@@ -3,6 +3,7 @@
 #include "FormEdit.h"
 #include "RCompile.h"
 #include "RConfig.h"
+#include "RDialogButtons.h"
 #include "RDocumentFrameLink.h"
 #include "REditZyq.h"
 #include "RHelp.h"
@@ -73,12 +74,7 @@ TFormAddBookmark::TFormAddBookmark(QWidget* parent, Qt::WindowFlags flags) : QDi
     setupUi(this);
     addAction(ActionHelp);
     // The buttons are handled one by one in on_ButtonBox_clicked.
-    ButtonBox->clear();
-    fButtonAdd = ButtonBox->addButton(tr("&Add"), QDialogButtonBox::AcceptRole);
-    fButtonCancel = ButtonBox->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
-    fButtonHelp = ButtonBox->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, this, nullptr);
-    disconnect(ButtonBox, &QDialogButtonBox::rejected, this, nullptr);
+    fButtonAdd = R_ReplaceDialogButtons(this, ButtonBox, tr("&Add"), &fButtonCancel, &fButtonHelp);
     if (QLineEdit* edit = ComboArraySize->lineEdit())
         connect(edit, &QLineEdit::textEdited, this, &TFormAddBookmark::On_ComboArraySize_editTextChanged);
     connect(ComboType, &QComboBox::currentIndexChanged, this, &TFormAddBookmark::on_ComboType_currentIndexChanged);
@@ -89,7 +85,6 @@ TFormAddBookmark::TFormAddBookmark(QWidget* parent, Qt::WindowFlags flags) : QDi
     connect(RadioBig, &QRadioButton::clicked, this, &TFormAddBookmark::on_RadioBig_clicked);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormAddBookmark::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormAddBookmark::on_ActionHelp_triggered);
-    fButtonAdd->setDefault(true);
     GroupOptions->SetExpandable(1);
     GroupOptions->SetExpanded(fExpanded, 1);
     if (fFormWidth > 0 && fFormHeight > 0)

@@ -1,6 +1,7 @@
 #include "FormPasteSpecial.h"
 
 #include "RClipboard.h"
+#include "RDialogButtons.h"
 #include "RDocumentFrameLink.h"
 #include "RHelp.h"
 #include "RMessages.h"
@@ -15,14 +16,8 @@ TFormPasteSpecial::TFormPasteSpecial(QWidget* parent, Qt::WindowFlags flags) : Q
     setupUi(this);
     addAction(ActionHelp);
     R_SetDialogDisplayPosition(this);
-    ButtonBox->clear();
-    fButtonPaste = ButtonBox->addButton(QStringLiteral("&Paste"), QDialogButtonBox::AcceptRole);
-    fButtonCancel = ButtonBox->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    fButtonHelp = ButtonBox->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
-    fButtonPaste->setDefault(true);
     // Paste checks for a row first: only On_PasteSelected accepts.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, this, nullptr);
-    disconnect(ButtonBox, &QDialogButtonBox::rejected, this, nullptr);
+    fButtonPaste = R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&Paste"), &fButtonCancel, &fButtonHelp);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormPasteSpecial::on_ButtonBox_clicked);
     connect(ListSpecial, &QListWidget::activated, this, &TFormPasteSpecial::On_PasteSelected);
     connect(ActionHelp, &QAction::triggered, this, &TFormPasteSpecial::on_ActionHelp_triggered);

@@ -3,6 +3,7 @@
 #include "FormEdit.h"
 #include "RConfig.h"
 #include "RConfigSections.h"
+#include "RDialogButtons.h"
 #include "RHelp.h"
 #include "RMessages.h"
 #include "RSettingsStream.h"
@@ -59,14 +60,8 @@ TFormSelect::TFormSelect(int mode, QWidget* parent, Qt::WindowFlags flags) : QDi
 {
     setupUi(this);
     addAction(ActionHelp);
-    ButtonBox->clear();
-    fButtonOK = ButtonBox->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    fButtonCancel = ButtonBox->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    fButtonHelp = ButtonBox->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
-    fButtonOK->setDefault(true);
     // OK checks first: only Perform accepts.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, this, nullptr);
-    disconnect(ButtonBox, &QDialogButtonBox::rejected, this, nullptr);
+    fButtonOK = R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&OK"), &fButtonCancel, &fButtonHelp);
     GroupRange->plainLook = 1;
     GroupOptions->SetExpandable(1);
 

@@ -3,6 +3,7 @@
 #include "FormEdit.h"
 #include "RConfig.h"
 #include "RConfigSections.h"
+#include "RDialogButtons.h"
 #include "RDocumentChromeLink.h"
 #include "RHelp.h"
 #include "RMessages.h"
@@ -98,20 +99,11 @@ TFormWindowList::TFormWindowList(QWidget* parent, Qt::WindowFlags flags) : QDial
     // A typed offset or size goes to the history on a choice, not into the list on Return.
     ComboOffset->setInsertPolicy(QComboBox::NoInsert);
     ComboSize->setInsertPolicy(QComboBox::NoInsert);
-    fActivateButton = new QPushButton(QStringLiteral("&Activate"), this);
-    fSaveButton = new QPushButton(QStringLiteral("&Save File(s)"), this);
-    fCloseButton = new QPushButton(QStringLiteral("Close &File(s)"), this);
-    fCancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    fHelpButton = new QPushButton(QStringLiteral("&Help"), this);
     // Every button goes through on_ButtonBox_clicked, which may keep the dialog open.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, nullptr, nullptr);
-    disconnect(ButtonBox, &QDialogButtonBox::rejected, nullptr, nullptr);
-    ButtonBox->addButton(fActivateButton, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fSaveButton, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fCloseButton, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fCancelButton, QDialogButtonBox::RejectRole);
-    ButtonBox->addButton(fHelpButton, QDialogButtonBox::HelpRole);
-    fActivateButton->setDefault(true);
+    fActivateButton =
+        R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&Activate"), &fCancelButton, &fHelpButton);
+    fSaveButton = ButtonBox->addButton(QStringLiteral("&Save File(s)"), QDialogButtonBox::AcceptRole);
+    fCloseButton = ButtonBox->addButton(QStringLiteral("Close &File(s)"), QDialogButtonBox::AcceptRole);
 
     if (fOptions.width > 0 && fOptions.height > 0)
         resize(fOptions.width, fOptions.height);

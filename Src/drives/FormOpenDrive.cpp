@@ -35,10 +35,7 @@ QString SizeSuffix(Rint64 size)
 TFormOpenDrive::TFormOpenDrive(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
-    fButtonOpen = new QPushButton(tr("&Open"), this);
-    fButtonCancel = new QPushButton(tr("&Cancel"), this);
-    fButtonHelp = new QPushButton(tr("&Help"), this);
-    RDriveDialogFrame::Setup(this, ActionHelp, ButtonBox, fButtonOpen, fButtonCancel, fButtonHelp);
+    fButtonOpen = RDriveDialogFrame::Setup(this, ActionHelp, ButtonBox, tr("&Open"), &fButtonCancel, &fButtonHelp);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormOpenDrive::on_ButtonBox_clicked);
     connect(TreeDrives, &QTreeWidget::itemActivated, this, &TFormOpenDrive::on_TreeDrives_itemActivated);
     connect(ButtonRestart, &QPushButton::clicked, this, &TFormOpenDrive::on_ButtonRestart_clicked);

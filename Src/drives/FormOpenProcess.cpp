@@ -117,10 +117,7 @@ bool QProcessWidgetItem::operator<(const QTreeWidgetItem& other) const
 TFormOpenProcess::TFormOpenProcess(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
-    fButtonOpen = new QPushButton(tr("&Open"), this);
-    fButtonCancel = new QPushButton(tr("&Cancel"), this);
-    fButtonHelp = new QPushButton(tr("&Help"), this);
-    RDriveDialogFrame::Setup(this, ActionHelp, ButtonBox, fButtonOpen, fButtonCancel, fButtonHelp);
+    fButtonOpen = RDriveDialogFrame::Setup(this, ActionHelp, ButtonBox, tr("&Open"), &fButtonCancel, &fButtonHelp);
     TreeProcesses->setRootIsDecorated(false);
     TreeHeaps->setRootIsDecorated(false);
     TreeModules->setRootIsDecorated(false);

@@ -5,6 +5,7 @@
 #include "RColor.h"
 #include "RConfig.h"
 #include "RFileProcess.h"
+#include "RGridPanel.h"
 #include "RProcess.h"
 #include "RProcessItemDelegate.h"
 #include "RProcessTableModel.h"
@@ -19,16 +20,15 @@
 #include <QMenu>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 TFormOutputProcess* FormOutputProcess = nullptr;
 
 namespace {
 
-// Files up to this version hold no block for the panel; the select-by mode and the wheel flag came later.
+// Files up to this version hold no block for the panel.
 constexpr int kLastVersionWithoutBlock = 8006;
-constexpr int kLastVersionWithoutSelectBy = 14005;
-constexpr int kLastVersionWithoutWheel = 15023;
 constexpr int kColumns = 7;
 constexpr int kDefaultWidths[kColumns] = {89, 72, 72, 148, 68, 51, 148};
 constexpr int kDefaultFormats[kColumns] = {2, 2, 2, -1, -1, -1, -1};
@@ -46,6 +46,14 @@ QColor SlotColor(int slot)
 int HexForm()
 {
     return gSettings ? gSettings->hexDisplayFormat : 0;
+}
+
+// The heap address, heap size and local start columns, each shown in hex or decimal.
+std::array<RFormatColumnActions, 3> FormatColumns(const TFormOutputProcess* panel)
+{
+    return {{{"Heap &Address Column", panel->ActionDisplayFormatCol1Hex, panel->ActionDisplayFormatCol1Decimal},
+             {"Heap &Size Column", panel->ActionDisplayFormatCol2Hex, panel->ActionDisplayFormatCol2Decimal},
+             {"&Local Start Column", panel->ActionDisplayFormatCol3Hex, panel->ActionDisplayFormatCol3Decimal}}};
 }
 
 Rint64 ScaleTo(Ruint64 position, Ruint64 scale, Ruint64 total)
@@ -310,40 +318,13 @@ void TFormOutputProcess::CreateContextMenu()
     if (contextMenu)
         return;
     contextMenu = new QMenu(this);
-    GridProcess->CreateCopyContextMenu(contextMenu);
-    contextMenu->addSeparator();
-    contextMenu->addAction(ActionExportCSV);
-    contextMenu->addSeparator();
-    displayFormatMenu = contextMenu->addMenu(QStringLiteral("Column &Display Format"));
-    const std::pair<const char*, std::pair<QAction*, QAction*>> columns[] = {
-        {"Heap &Address Column", {ActionDisplayFormatCol1Hex, ActionDisplayFormatCol1Decimal}},
-        {"Heap &Size Column", {ActionDisplayFormatCol2Hex, ActionDisplayFormatCol2Decimal}},
-        {"&Local Start Column", {ActionDisplayFormatCol3Hex, ActionDisplayFormatCol3Decimal}}};
-    for (const auto& [title, actions] : columns) {
-        QMenu* column = displayFormatMenu->addMenu(QString::fromLatin1(title));
-        column->addAction(actions.first);
-        column->addAction(actions.second);
-    }
-    displayFormatMenu->addSeparator();
-    QMenu* selectByMenu = GridProcess->CreateSelectByContextMenu();
-    selectByMenu->setParent(displayFormatMenu, selectByMenu->windowFlags());
-    displayFormatMenu->addMenu(selectByMenu);
-    contextMenu->addSeparator();
-    contextMenu->addAction(ActionAllowDocking);
+    displayFormatMenu = RGridPanel::AddGridEntries(contextMenu, GridProcess, ActionExportCSV, FormatColumns(this));
+    RGridPanel::AddClosingEntries(contextMenu, nullptr, ActionAllowDocking);
 }
 
 void TFormOutputProcess::ConfigureContextMenu()
 {
-    GridProcess->ConfigureCopyMenu();
-    GridProcess->ConfigureSelectByMenu();
-    QAction* const hex[3] = {ActionDisplayFormatCol1Hex, ActionDisplayFormatCol2Hex, ActionDisplayFormatCol3Hex};
-    QAction* const decimal[3] = {ActionDisplayFormatCol1Decimal, ActionDisplayFormatCol2Decimal,
-                                 ActionDisplayFormatCol3Decimal};
-    for (int i = 0; i < 3; ++i) {
-        hex[i]->setChecked(columnFormats[i] == 2);
-        decimal[i]->setChecked(columnFormats[i] == 1);
-    }
-    R_DockUpdateActions(this, ActionAllowDocking, nullptr);
+    RGridPanel::ConfigureEntries(this, GridProcess, FormatColumns(this), columnFormats, ActionAllowDocking);
 }
 
 void TFormOutputProcess::on_GridProcess_customContextMenuRequested(const QPoint& point)
@@ -357,7 +338,7 @@ void TFormOutputProcess::On_Header_customContextMenuRequested(const QPoint& poin
 {
     CreateContextMenu();
     ConfigureContextMenu();
-    displayFormatMenu->exec(GridProcess->horizontalHeader()->mapToGlobal(point));
+    RGridPanel::PopupUnderHeader(GridProcess, displayFormatMenu, point);
 }
 
 int TFormOutputProcess::ReadOptions(FILE* file, int version, TFormOutputProcess* panel)
@@ -366,29 +347,14 @@ int TFormOutputProcess::ReadOptions(FILE* file, int version, TFormOutputProcess*
         return 0;
     R_DockReadStatus(file, panel, 0, panel == nullptr);
     int readBar = 0;
-    int count = 0;
-    if (!R_ReadInt(&readBar, file) || !R_ReadInt(&count, file))
-        return -1;
-    count = qMax(0, count);
     int widths[kColumns];
     int formats[kColumns];
     std::copy(std::begin(kDefaultWidths), std::end(kDefaultWidths), widths);
     std::copy(std::begin(kDefaultFormats), std::end(kDefaultFormats), formats);
-    for (int list = 0; list < 2; ++list) {
-        int* values = list == 0 ? widths : formats;
-        for (int i = 0; i < count; ++i) {
-            int value = 0;
-            if (!R_ReadInt(&value, file))
-                return -1;
-            if (i < kColumns)
-                values[i] = value;
-        }
-    }
     int readSelectBy = panel ? panel->selectBy : 0;
     int readWheel = panel ? panel->wheelSelects : 0;
-    if (version > kLastVersionWithoutSelectBy && !R_ReadInt(&readSelectBy, file))
-        return -1;
-    if (version > kLastVersionWithoutWheel && !R_ReadInt(&readWheel, file))
+    if (!R_ReadInt(&readBar, file) || !RGridPanel::ReadColumnLists(file, kColumns, widths, formats) ||
+        !RGridPanel::ReadSelectFlags(file, version, &readSelectBy, &readWheel))
         return -1;
     if (!panel)
         return 0;
@@ -396,8 +362,8 @@ int TFormOutputProcess::ReadOptions(FILE* file, int version, TFormOutputProcess*
     std::copy(std::begin(widths), std::end(widths), panel->columnWidths);
     for (int i = 0; i < 3; ++i)
         panel->columnFormats[i] = formats[i] == 1 ? 1 : 2;
-    panel->selectBy = readSelectBy == 1 ? 1 : 0;
-    panel->wheelSelects = readWheel == 1 ? 1 : 0;
+    panel->selectBy = readSelectBy;
+    panel->wheelSelects = readWheel;
     return 0;
 }
 
@@ -408,11 +374,8 @@ int TFormOutputProcess::WriteOptions(FILE* file, int, TFormOutputProcess* panel)
     R_DockWriteStatus(file, panel, 0);
     const int* widths = panel ? panel->columnWidths : kDefaultWidths;
     const int* formats = panel ? panel->columnFormats : kDefaultFormats;
-    bool ok = R_WriteInt(panel ? panel->barWidth : 33, file) && R_WriteInt(kColumns, file);
-    for (int i = 0; i < kColumns; ++i)
-        ok = ok && R_WriteInt(widths[i], file);
-    for (int i = 0; i < kColumns; ++i)
-        ok = ok && R_WriteInt(formats[i], file);
-    ok = ok && R_WriteInt(panel ? panel->selectBy : 0, file) && R_WriteInt(panel ? panel->wheelSelects : 0, file);
+    const bool ok = R_WriteInt(panel ? panel->barWidth : 33, file) &&
+                    RGridPanel::WriteColumnLists(file, kColumns, widths, formats) &&
+                    RGridPanel::WriteSelectFlags(file, panel ? panel->selectBy : 0, panel ? panel->wheelSelects : 0);
     return ok ? 0 : -1;
 }

@@ -4,11 +4,7 @@
 
 #include <QPushButton>
 
-TFormPropertiesBase::TFormPropertiesBase(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
-{
-    fButtonOK = new QPushButton(tr("&OK"), this);
-    fButtonHelp = new QPushButton(tr("&Help"), this);
-}
+TFormPropertiesBase::TFormPropertiesBase(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
 
 void TFormPropertiesBase::showEvent(QShowEvent* event)
 {

@@ -17,8 +17,8 @@ public:
 
     QString fFilename;
     RFile* fFile = nullptr;
-    QPushButton* fButtonOK;
-    QPushButton* fButtonHelp;
+    QPushButton* fButtonOK = nullptr; // set by each dialog when it fills its button box
+    QPushButton* fButtonHelp = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

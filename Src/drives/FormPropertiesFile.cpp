@@ -40,8 +40,7 @@ bool StatFile(const QString& name, struct stat* info)
 TFormPropertiesFile::TFormPropertiesFile(QWidget* parent, Qt::WindowFlags flags) : TFormPropertiesBase(parent, flags)
 {
     setupUi(this);
-    fButtonCancel = new QPushButton(tr("&Cancel"), this);
-    RDriveDialogFrame::Setup(this, ActionHelp, ButtonBox, fButtonOK, fButtonCancel, fButtonHelp);
+    fButtonOK = RDriveDialogFrame::Setup(this, ActionHelp, ButtonBox, tr("&OK"), &fButtonCancel, &fButtonHelp);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormPropertiesFile::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormPropertiesFile::on_ActionHelp_triggered);
 }

@@ -25,7 +25,7 @@ TFormPropertiesLogical::TFormPropertiesLogical(QWidget* parent, Qt::WindowFlags 
     : TFormPropertiesBase(parent, flags)
 {
     setupUi(this);
-    RDriveDialogFrame::Setup(this, ActionHelp, ButtonBox, fButtonOK, nullptr, fButtonHelp);
+    fButtonOK = RDriveDialogFrame::Setup(this, ActionHelp, ButtonBox, tr("&OK"), nullptr, &fButtonHelp);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormPropertiesLogical::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormPropertiesLogical::on_ActionHelp_triggered);
     connect(PaintBoxLogical, &RPaintBox::paint, this, &TFormPropertiesLogical::on_PaintBoxLogical_paint);

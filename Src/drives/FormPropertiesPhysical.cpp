@@ -24,7 +24,7 @@ TFormPropertiesPhysical::TFormPropertiesPhysical(QWidget* parent, Qt::WindowFlag
     : TFormPropertiesBase(parent, flags)
 {
     setupUi(this);
-    RDriveDialogFrame::Setup(this, ActionHelp, ButtonBox, fButtonOK, nullptr, fButtonHelp);
+    fButtonOK = RDriveDialogFrame::Setup(this, ActionHelp, ButtonBox, tr("&OK"), nullptr, &fButtonHelp);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormPropertiesPhysical::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormPropertiesPhysical::on_ActionHelp_triggered);
 }

@@ -13,7 +13,7 @@ TFormPropertiesProcess::TFormPropertiesProcess(QWidget* parent, Qt::WindowFlags 
     : TFormPropertiesBase(parent, flags)
 {
     setupUi(this);
-    RDriveDialogFrame::Setup(this, ActionHelp, ButtonBox, fButtonOK, nullptr, fButtonHelp);
+    fButtonOK = RDriveDialogFrame::Setup(this, ActionHelp, ButtonBox, tr("&OK"), nullptr, &fButtonHelp);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormPropertiesProcess::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormPropertiesProcess::on_ActionHelp_triggered);
 }

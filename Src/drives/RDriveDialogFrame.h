@@ -17,8 +17,9 @@ public:
     static constexpr Qt::WindowFlags kWindowFlags =
         Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-    // Adds help to the dialog and fills box with accept (default), cancel (may be null) and helpButton, in that
-    // order. The box's accepted signal is cut off; its rejected signal keeps closing the dialog (Cancel, Escape).
-    static void Setup(QDialog* dialog, QAction* help, QDialogButtonBox* box, QPushButton* accept, QPushButton* cancel,
-                      QPushButton* helpButton);
+    // Adds help to the dialog and gives box acceptText (the default button, returned), "&Cancel" where cancel is
+    // given and "&Help", as R_ReplaceDialogButtons does. Every button then acts only through the dialog's clicked
+    // handler; Escape still rejects.
+    static QPushButton* Setup(QDialog* dialog, QAction* help, QDialogButtonBox* box, const QString& acceptText,
+                              QPushButton** cancel, QPushButton** helpButton);
 };

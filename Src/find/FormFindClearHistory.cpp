@@ -1,6 +1,7 @@
 #include "FormFindClearHistory.h"
 
 #include "RConfig.h"
+#include "RDialogButtons.h"
 #include "RHelp.h"
 #include "RUtilText.h"
 #include "RWindowPlacement.h"
@@ -16,17 +17,8 @@ TFormFindClearHistory::TFormFindClearHistory(QWidget* parent, Qt::WindowFlags fl
     connect(ActionHelp, &QAction::triggered, this, &TFormFindClearHistory::on_ActionHelp_triggered);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormFindClearHistory::on_ButtonBox_clicked);
 
-    ButtonBox->clear();
-    fClearButton = new QPushButton(tr("C&lear"), this);
-    fClearButton->setDefault(true);
-    fCancelButton = new QPushButton(tr("&Cancel"), this);
-    fHelpButton = new QPushButton(tr("&Help"), this);
-    ButtonBox->addButton(fClearButton, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fCancelButton, QDialogButtonBox::RejectRole);
-    ButtonBox->addButton(fHelpButton, QDialogButtonBox::HelpRole);
     // Only the Clear button's click accepts.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, this, nullptr);
-    disconnect(ButtonBox, &QDialogButtonBox::rejected, this, nullptr);
+    fClearButton = R_ReplaceDialogButtons(this, ButtonBox, tr("C&lear"), &fCancelButton, &fHelpButton);
     R_SetupDialog(this);
     R_SetDialogDisplayPosition(this);
 }

@@ -1,6 +1,7 @@
 #include "FormFindStrings.h"
 
 #include "RConfig.h"
+#include "RDialogButtons.h"
 #include "RHelp.h"
 #include "RMessages.h"
 #include "RSettingsStream.h"
@@ -108,16 +109,7 @@ TFormFindStrings::TFormFindStrings(QWidget* parent) : QDialog(parent)
     addAction(ActionHelp);
 
     // Find checks the settings before the dialog may close, so the box's own accept is cut off.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, nullptr, nullptr);
-    disconnect(ButtonBox, &QDialogButtonBox::rejected, nullptr, nullptr);
-    ButtonBox->clear();
-    fFindButton = new QPushButton(QStringLiteral("&Find"), this);
-    fCancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    fHelpButton = new QPushButton(QStringLiteral("&Help"), this);
-    ButtonBox->addButton(fFindButton, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fCancelButton, QDialogButtonBox::RejectRole);
-    ButtonBox->addButton(fHelpButton, QDialogButtonBox::HelpRole);
-    fFindButton->setDefault(true);
+    fFindButton = R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&Find"), &fCancelButton, &fHelpButton);
 
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormFindStrings::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormFindStrings::on_ActionHelp_triggered);

@@ -5,47 +5,30 @@
 #include "RFindRanges.h"
 #include "RTableView.h"
 
-RFindInFilesTableModel::RFindInFilesTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+namespace {
 
-RFindInFilesTableModel::~RFindInFilesTableModel() = default;
-
-int RFindInFilesTableModel::rowCount(const QModelIndex&) const
+RFindRanges* FindInFilesRanges()
 {
-    RFindRanges* ranges = FormOutputFindInFiles ? FormOutputFindInFiles->GetFindRanges() : nullptr;
-    const int rows = ranges ? ranges->GetNumFindViews() : 0;
-    return rows > 0 ? rows : 1;
+    return FormOutputFindInFiles ? FormOutputFindInFiles->GetFindRanges() : nullptr;
 }
 
-int RFindInFilesTableModel::columnCount(const QModelIndex&) const
-{
-    return 4;
-}
+} // namespace
 
-QVariant RFindInFilesTableModel::data(const QModelIndex& index, int role) const
+// The grid always has a row to put its current cell in.
+RFindInFilesTableModel::RFindInFilesTableModel(QObject* parent)
+    : RPanelTableModel(
+          parent, parent, {"File", "Address", "Size", "Value"},
+          [](QObject*) {
+              RFindRanges* ranges = FindInFilesRanges();
+              const int rows = ranges ? ranges->GetNumFindViews() : 0;
+              return rows > 0 ? rows : 1;
+          },
+          [](QObject*, int column, int row, int role) -> QVariant {
+              if (role == RTableView::kFindStringRole)
+                  return TFormOutputFind::GetFindCellEncoded(FindInFilesRanges(), column, row, 2);
+              return TFormOutputFind::GetFindCell(FindInFilesRanges(), column, row, 2,
+                                                  role == RTableView::kExportRole ? 1 : 0);
+          },
+          {Qt::DisplayRole, RTableView::kExportRole, RTableView::kFindStringRole})
 {
-    RFindRanges* ranges = FormOutputFindInFiles ? FormOutputFindInFiles->GetFindRanges() : nullptr;
-    switch (role) {
-    case Qt::DisplayRole:
-        return TFormOutputFind::GetFindCell(ranges, index.column(), index.row(), 2, 0);
-    case RTableView::kExportRole:
-        return TFormOutputFind::GetFindCell(ranges, index.column(), index.row(), 2, 1);
-    case RTableView::kFindStringRole:
-        return TFormOutputFind::GetFindCellEncoded(ranges, index.column(), index.row(), 2);
-    default:
-        return QVariant();
-    }
-}
-
-QVariant RFindInFilesTableModel::headerData(int section, Qt::Orientation, int role) const
-{
-    static const char* const kTitles[] = {"File", "Address", "Size", "Value"};
-    if (role != Qt::DisplayRole || section < 0 || section >= 4)
-        return QVariant();
-    return QString::fromLatin1(kTitles[section]);
-}
-
-void RFindInFilesTableModel::Reset()
-{
-    beginResetModel();
-    endResetModel();
 }

@@ -4,48 +4,30 @@
 #include "RFindRanges.h"
 #include "RTableView.h"
 
-RFindTableModel::RFindTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+namespace {
 
-RFindTableModel::~RFindTableModel() = default;
-
-int RFindTableModel::rowCount(const QModelIndex&) const
+RFindRanges* FindResultRanges()
 {
-    RFindRanges* ranges = FormOutputFind ? FormOutputFind->GetFindRanges() : nullptr;
-    const int rows = ranges ? ranges->GetNumFindViews() : 0;
-    // The grid always has a row to put its current cell in.
-    return rows > 0 ? rows : 1;
+    return FormOutputFind ? FormOutputFind->GetFindRanges() : nullptr;
 }
 
-int RFindTableModel::columnCount(const QModelIndex&) const
-{
-    return 3;
-}
+} // namespace
 
-QVariant RFindTableModel::data(const QModelIndex& index, int role) const
+// The grid always has a row to put its current cell in.
+RFindTableModel::RFindTableModel(QObject* parent)
+    : RPanelTableModel(
+          parent, parent, {"Address", "Size", "Value"},
+          [](QObject*) {
+              RFindRanges* ranges = FindResultRanges();
+              const int rows = ranges ? ranges->GetNumFindViews() : 0;
+              return rows > 0 ? rows : 1;
+          },
+          [](QObject*, int column, int row, int role) -> QVariant {
+              if (role == RTableView::kFindStringRole)
+                  return TFormOutputFind::GetFindCellEncoded(FindResultRanges(), column, row, 1);
+              return TFormOutputFind::GetFindCell(FindResultRanges(), column, row, 1,
+                                                  role == RTableView::kExportRole ? 1 : 0);
+          },
+          {Qt::DisplayRole, RTableView::kExportRole, RTableView::kFindStringRole})
 {
-    RFindRanges* ranges = FormOutputFind ? FormOutputFind->GetFindRanges() : nullptr;
-    switch (role) {
-    case Qt::DisplayRole:
-        return TFormOutputFind::GetFindCell(ranges, index.column(), index.row(), 1, 0);
-    case RTableView::kExportRole:
-        return TFormOutputFind::GetFindCell(ranges, index.column(), index.row(), 1, 1);
-    case RTableView::kFindStringRole:
-        return TFormOutputFind::GetFindCellEncoded(ranges, index.column(), index.row(), 1);
-    default:
-        return QVariant();
-    }
-}
-
-QVariant RFindTableModel::headerData(int section, Qt::Orientation, int role) const
-{
-    static const char* const kTitles[] = {"Address", "Size", "Value"};
-    if (role != Qt::DisplayRole || section < 0 || section >= 3)
-        return QVariant();
-    return QString::fromLatin1(kTitles[section]);
-}
-
-void RFindTableModel::Reset()
-{
-    beginResetModel();
-    endResetModel();
 }

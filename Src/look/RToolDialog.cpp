@@ -1,5 +1,6 @@
 #include "RToolDialog.h"
 
+#include "RDialogButtons.h"
 #include "RGroupBox.h"
 #include "RHelp.h"
 #include "RProgress.h"
@@ -22,15 +23,9 @@ void RToolDialog::SetupToolFrame(QDialogButtonBox* box, const QString& acceptTex
         connect(helpAction, &QAction::triggered, this, &RToolDialog::ShowHelp);
     }
     R_SetupDialog(this);
-    box->clear();
-    ButtonOK = box->addButton(acceptText, QDialogButtonBox::AcceptRole);
-    ButtonCancel = box->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    ButtonHelp = box->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
     // The accept button decides through the clicked handler: the dialog closes only when its action succeeds.
-    disconnect(box, &QDialogButtonBox::accepted, nullptr, nullptr);
-    disconnect(box, &QDialogButtonBox::rejected, nullptr, nullptr);
+    ButtonOK = R_ReplaceDialogButtons(this, box, acceptText, &ButtonCancel, &ButtonHelp);
     connect(box, &QDialogButtonBox::clicked, this, &RToolDialog::On_ButtonBox_clicked);
-    ButtonOK->setDefault(true);
     ButtonOK->setAutoDefault(true);
     fOptions = options;
     if (options) {

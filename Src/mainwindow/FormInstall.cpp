@@ -2,6 +2,7 @@
 
 #include "RAppGlobals.h"
 #include "RApplication.h"
+#include "RDialogButtons.h"
 #include "RHelp.h"
 #include "RMessages.h"
 #include "RStandardPaths.h"
@@ -191,14 +192,8 @@ void RemoveProgramFolder()
 TFormInstall::TFormInstall(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
-    ButtonNext = new QPushButton(QStringLiteral("&Agree"), this);
-    ButtonBack = new QPushButton(QStringLiteral("&Cancel"), this);
-    ButtonBox->addButton(ButtonNext, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(ButtonBack, QDialogButtonBox::RejectRole);
-    ButtonNext->setDefault(true);
     // Only the page logic answers the two buttons: "&Agree >" moves on rather than accepting.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, nullptr, nullptr);
-    disconnect(ButtonBox, &QDialogButtonBox::rejected, nullptr, nullptr);
+    ButtonNext = R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&Agree"), &ButtonBack, nullptr);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormInstall::on_ButtonBox_clicked);
     addAction(ActionHelp);
     connect(ActionHelp, &QAction::triggered, this, &TFormInstall::on_ActionHelp_triggered);

@@ -4,6 +4,7 @@
 #include "RAnsweredDialog.h"
 #include "RConfig.h"
 #include "RConfigSections.h"
+#include "RDialogButtons.h"
 #include "RHelp.h"
 #include "RListUInt64.h"
 #include "RMessages.h"
@@ -81,17 +82,9 @@ TFormModified::TFormModified(QWidget* parent) : QDialog(parent)
     setWindowModality(Qt::WindowModal);
     TreeFiles->setIndentation(0);
 
-    fActivateButton = new QPushButton(QStringLiteral("&Activate"), this);
-    fCloseButton = new QPushButton(QStringLiteral("&Close"), this);
-    fHelpButton = new QPushButton(QStringLiteral("&Help"), this);
     // The activate button goes through the accept check, which may keep the dialog open.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, nullptr, nullptr);
-    disconnect(ButtonBox, &QDialogButtonBox::rejected, nullptr, nullptr);
-    ButtonBox->clear();
-    ButtonBox->addButton(fActivateButton, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fCloseButton, QDialogButtonBox::RejectRole);
-    ButtonBox->addButton(fHelpButton, QDialogButtonBox::HelpRole);
-    fActivateButton->setDefault(true);
+    fActivateButton = R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&Activate"), nullptr, &fHelpButton);
+    fCloseButton = ButtonBox->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
 
     if (fOptions.width > 0 && fOptions.height > 0)
         resize(fOptions.width, fOptions.height);

@@ -2,6 +2,7 @@
 
 #include "FormOptions.h"
 #include "RConfig.h"
+#include "RDialogButtons.h"
 #include "RHelp.h"
 #include "RHotkey.h"
 #include "RList.h"
@@ -21,15 +22,11 @@ TFormHotkeyList::TFormHotkeyList(QWidget* parent, Qt::WindowFlags flags) : QDial
     addAction(ActionHelp);
     ListCommands->header()->resizeSection(0, 150);
     ListCommands->header()->resizeSection(1, 250);
-    ButtonBox->clear();
-    ButtonClose = ButtonBox->addButton(QStringLiteral("&Close"), QDialogButtonBox::AcceptRole);
+    // The buttons act only through on_ButtonBox_clicked.
+    ButtonClose = R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&Close"), nullptr, &ButtonHelp);
     ButtonEdit = ButtonBox->addButton(QStringLiteral("&Edit..."), QDialogButtonBox::ApplyRole);
-    ButtonHelp = ButtonBox->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
-    ButtonClose->setDefault(true);
     R_SetDialogDisplayPosition(this);
     R_SetupDialog(this);
-    // The buttons act only through on_ButtonBox_clicked.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, this, nullptr);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormHotkeyList::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormHotkeyList::on_ActionHelp_triggered);
 }

@@ -1,6 +1,7 @@
 #include "FormInsertSymbol.h"
 
 #include "RCharSet.h"
+#include "RDialogButtons.h"
 #include "RHelp.h"
 #include "RList.h"
 #include "RMessages.h"
@@ -18,14 +19,9 @@ TFormInsertSymbol::TFormInsertSymbol(QWidget* parent, Qt::WindowFlags flags) : Q
     setupUi(this);
     addAction(ActionHelp);
     R_SetupDialog(this);
-    ButtonBox->clear();
-    ButtonSelect = ButtonBox->addButton(QStringLiteral("&Select"), QDialogButtonBox::AcceptRole);
-    ButtonCancel = ButtonBox->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    ButtonReset = ButtonBox->addButton(QStringLiteral("&Reset"), QDialogButtonBox::ResetRole);
-    ButtonHelp = ButtonBox->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
-    ButtonSelect->setDefault(true);
     // Only the click handler decides what a button does.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, nullptr, nullptr);
+    ButtonSelect = R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&Select"), &ButtonCancel, &ButtonHelp);
+    ButtonReset = ButtonBox->addButton(QStringLiteral("&Reset"), QDialogButtonBox::ResetRole);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormInsertSymbol::on_ButtonBox_clicked);
     connect(EditCode, &QLineEdit::textEdited, this, &TFormInsertSymbol::on_EditCode_textEdited);
     connect(ComboCharSet, &QComboBox::currentIndexChanged, this,

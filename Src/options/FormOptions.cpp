@@ -3,6 +3,7 @@
 #include "RConfig.h"
 #include "RConfigSections.h"
 #include "RCustomMenuTree.h"
+#include "RDialogButtons.h"
 #include "RHelp.h"
 #include "RHotkey.h"
 #include "ROptionsPage.h"
@@ -82,11 +83,7 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
         resize(fOptions.fWidth, fOptions.fHeight);
 
     // OK acts only through on_ButtonBox_clicked, which checks the input before anything closes.
-    ButtonBox->clear();
-    ButtonOK = ButtonBox->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    ButtonCancel = ButtonBox->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    ButtonHelp = ButtonBox->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
-    ButtonOK->setDefault(true);
+    ButtonOK = R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&OK"), &ButtonCancel, &ButtonHelp);
 
     Splitter->setStretchFactor(0, 0);
     Splitter->setStretchFactor(1, 1);

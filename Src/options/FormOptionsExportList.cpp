@@ -1,5 +1,6 @@
 #include "FormOptionsExportList.h"
 
+#include "RDialogButtons.h"
 #include "RList.h"
 #include "RSyntax.h"
 #include "RUtilPath.h"
@@ -14,14 +15,9 @@ TFormOptionsExportList::TFormOptionsExportList(QWidget* parent, Qt::WindowFlags 
     setupUi(this);
     R_SetupDialog(this);
     TreeFiles->setIndentation(0);
-    ButtonAccept = new QPushButton(QStringLiteral("&Activate"), this);
-    ButtonClose = new QPushButton(QStringLiteral("&Close"), this);
     // The box's own OK goes: only its clicked signal, through on_ButtonBox_clicked, closes the dialog.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, this, nullptr);
-    ButtonBox->clear();
-    ButtonBox->addButton(ButtonAccept, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(ButtonClose, QDialogButtonBox::RejectRole);
-    ButtonAccept->setDefault(true);
+    ButtonAccept = R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&Activate"), nullptr, nullptr);
+    ButtonClose = ButtonBox->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormOptionsExportList::on_ButtonBox_clicked);
     connect(TreeFiles, &QTreeWidget::itemClicked, this, &TFormOptionsExportList::on_TreeFiles_itemClicked);
     connect(TreeFiles, &QTreeWidget::itemDoubleClicked, this, &TFormOptionsExportList::on_TreeFiles_itemDoubleClicked);

@@ -32,11 +32,7 @@ TFormOptionsImportList::TFormOptionsImportList(QWidget* parent, Qt::WindowFlags 
     addAction(ActionHelp);
     R_SetDialogDisplayPosition(this);
     R_SetupDialog(this);
-    const RDialogButtons buttons = R_ReplaceDialogButtons(this, ButtonBox);
-    ButtonImport = buttons.ok;
-    ButtonImport->setText(QStringLiteral("&Import >"));
-    ButtonCancel = buttons.cancel;
-    ButtonHelp = buttons.help;
+    ButtonImport = R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&Import >"), &ButtonCancel, &ButtonHelp);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormOptionsImportList::on_ButtonBox_clicked);
     connect(ButtonDirectoryBrowse, &QToolButton::clicked, this,
             &TFormOptionsImportList::on_ButtonDirectoryBrowse_clicked);
@@ -90,7 +86,6 @@ int TFormOptionsImportList::Setup(int kind, RList* target, const QString& fileNa
     }
     CheckEnabledStates();
     StackWidget->setCurrentIndex(0);
-    ButtonImport->setText(QStringLiteral("&Import >"));
     setWindowTitle(QStringLiteral("Import ") + word + QStringLiteral(" List"));
     GroupChoose->setTitle(QStringLiteral("Choose ") + word + QStringLiteral("s to Import"));
     GroupRecords->setTitle(word + QStringLiteral(" Records"));

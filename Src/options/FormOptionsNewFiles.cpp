@@ -1,6 +1,7 @@
 #include "FormOptionsNewFiles.h"
 
 #include "RConfig.h"
+#include "RDialogButtons.h"
 #include "RHelp.h"
 #include "RInterface.h"
 #include "RNewFileOptions.h"
@@ -47,17 +48,8 @@ TFormOptionsNewFiles::TFormOptionsNewFiles(QWidget* parent, Qt::WindowFlags flag
     TreeNewFiles->header()->setStretchLastSection(true);
     TreeNewFiles->header()->setSectionResizeMode(0, QHeaderView::Stretch);
 
-    ButtonOK = new QPushButton(tr("&OK"));
-    ButtonCancel = new QPushButton(tr("&Cancel"));
-    ButtonHelp = new QPushButton(tr("&Help"));
-    ButtonBox->clear();
-    ButtonBox->addButton(ButtonOK, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
-    ButtonBox->addButton(ButtonHelp, QDialogButtonBox::HelpRole);
     // OK goes through on_ButtonBox_clicked only, which builds the result first.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, nullptr, nullptr);
-    connect(ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    ButtonOK->setDefault(true);
+    ButtonOK = R_ReplaceDialogButtons(this, ButtonBox, tr("&OK"), &ButtonCancel, &ButtonHelp);
 
     connect(ButtonNew, &QPushButton::clicked, this, &TFormOptionsNewFiles::on_ButtonNew_clicked);
     connect(ButtonDelete, &QPushButton::clicked, this, &TFormOptionsNewFiles::on_ButtonDelete_clicked);

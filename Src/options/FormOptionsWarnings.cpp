@@ -16,10 +16,7 @@ TFormOptionsWarnings::TFormOptionsWarnings(QWidget* parent, Qt::WindowFlags flag
     R_SetDialogDisplayPosition(this);
     R_SetupDialog(this);
 
-    const RDialogButtons buttons = R_ReplaceDialogButtons(this, ButtonBox);
-    ButtonOK = buttons.ok;
-    ButtonCancel = buttons.cancel;
-    ButtonHelp = buttons.help;
+    ButtonOK = R_ReplaceDialogButtons(this, ButtonBox, tr("&OK"), &ButtonCancel, &ButtonHelp);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormOptionsWarnings::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormOptionsWarnings::on_ActionHelp_triggered);
 }

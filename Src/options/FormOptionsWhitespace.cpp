@@ -38,10 +38,7 @@ TFormOptionsWhitespace::TFormOptionsWhitespace(QWidget* parent, Qt::WindowFlags 
         fSymbolButtons[size_t(i)] = button;
     }
 
-    const RDialogButtons buttons = R_ReplaceDialogButtons(this, ButtonBox);
-    ButtonOK = buttons.ok;
-    ButtonCancel = buttons.cancel;
-    ButtonHelp = buttons.help;
+    ButtonOK = R_ReplaceDialogButtons(this, ButtonBox, tr("&OK"), &ButtonCancel, &ButtonHelp);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormOptionsWhitespace::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormOptionsWhitespace::on_ActionHelp_triggered);
 }

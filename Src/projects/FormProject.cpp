@@ -4,6 +4,7 @@
 #include "FormProjectFolder.h"
 #include "RAnsweredDialog.h"
 #include "RConfig.h"
+#include "RDialogButtons.h"
 #include "RFile.h"
 #include "RFileDialog.h"
 #include "RHelp.h"
@@ -39,16 +40,8 @@ TFormProject::TFormProject(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
 {
     setupUi(this);
     addAction(ActionHelp);
-    fButtonAccept = new QPushButton(QStringLiteral("&Activate"), this);
-    fButtonCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    fButtonHelp = new QPushButton(QStringLiteral("&Help"), this);
-    ButtonBox->clear();
-    ButtonBox->addButton(fButtonAccept, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fButtonCancel, QDialogButtonBox::RejectRole);
-    ButtonBox->addButton(fButtonHelp, QDialogButtonBox::HelpRole);
-    fButtonAccept->setDefault(true);
     // The accept role runs AcceptDialog, not the form's plain accept.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    fButtonAccept = R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&Activate"), &fButtonCancel, &fButtonHelp);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormProject::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormProject::on_ActionHelp_triggered);
     if (fOptions.width > 0 && fOptions.height > 0)
@@ -112,6 +105,8 @@ void TFormProject::on_ButtonBox_clicked(QAbstractButton* button)
 {
     if (button == fButtonAccept)
         AcceptDialog();
+    else if (button == fButtonCancel)
+        reject();
     else if (button == fButtonHelp)
         on_ActionHelp_triggered();
 }

@@ -2,6 +2,7 @@
 
 #include "RAnsweredDialog.h"
 #include "RConfig.h"
+#include "RDialogButtons.h"
 #include "RFileDialog.h"
 #include "RHelp.h"
 #include "RProjectRecord.h"
@@ -19,15 +20,7 @@ TFormProjectFolder::TFormProjectFolder(QWidget* parent, Qt::WindowFlags flags) :
 {
     setupUi(this);
     addAction(ActionHelp);
-    fButtonAccept = new QPushButton(QStringLiteral("&Create"), this);
-    fButtonCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    fButtonHelp = new QPushButton(QStringLiteral("&Help"), this);
-    ButtonBox->clear();
-    ButtonBox->addButton(fButtonAccept, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fButtonCancel, QDialogButtonBox::RejectRole);
-    ButtonBox->addButton(fButtonHelp, QDialogButtonBox::HelpRole);
-    fButtonAccept->setDefault(true);
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    fButtonAccept = R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&Create"), &fButtonCancel, &fButtonHelp);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormProjectFolder::on_ButtonBox_clicked);
     connect(ButtonBrowse, &QToolButton::clicked, this, &TFormProjectFolder::on_ButtonBrowse_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormProjectFolder::on_ActionHelp_triggered);
@@ -99,6 +92,8 @@ void TFormProjectFolder::on_ButtonBox_clicked(QAbstractButton* button)
 {
     if (button == fButtonAccept)
         AcceptDialog();
+    else if (button == fButtonCancel)
+        reject();
     else if (button == fButtonHelp)
         on_ActionHelp_triggered();
 }

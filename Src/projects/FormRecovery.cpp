@@ -3,6 +3,7 @@
 #include "RColor.h"
 #include "RConfig.h"
 #include "RConfigSections.h"
+#include "RDialogButtons.h"
 #include "RFile.h"
 #include "RHelp.h"
 #include "RList.h"
@@ -74,16 +75,10 @@ TFormRecovery::TFormRecovery(QWidget* parent, Qt::WindowFlags flags) : QDialog(p
     TreeFiles->header()->setStretchLastSection(false);
     TreeFiles->setItemDelegate(new RRecoveryItemDelegate(TreeFiles));
 
-    fButtonRecover = new QPushButton(QStringLiteral("&Recover Selected"), this);
-    fButtonDiscard = new QPushButton(QStringLiteral("&Discard All"), this);
-    fButtonOpen = new QPushButton(QStringLiteral("&Open Selected"), this);
-    fButtonHelp = new QPushButton(QStringLiteral("&Help"), this);
-    ButtonBox->clear();
-    ButtonBox->addButton(fButtonRecover, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fButtonDiscard, QDialogButtonBox::DestructiveRole);
-    ButtonBox->addButton(fButtonOpen, QDialogButtonBox::ActionRole);
-    ButtonBox->addButton(fButtonHelp, QDialogButtonBox::HelpRole);
-    fButtonRecover->setDefault(true);
+    fButtonRecover =
+        R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&Recover Selected"), nullptr, &fButtonHelp);
+    fButtonDiscard = ButtonBox->addButton(QStringLiteral("&Discard All"), QDialogButtonBox::DestructiveRole);
+    fButtonOpen = ButtonBox->addButton(QStringLiteral("&Open Selected"), QDialogButtonBox::ActionRole);
     connect(ButtonBox, &QDialogButtonBox::clicked, this,
             [this](QAbstractButton* button) { on_ButtonBox_clicked(qobject_cast<QPushButton*>(button)); });
     connect(ButtonBox, &QDialogButtonBox::rejected, this, [this] { done(0); });

@@ -2,6 +2,7 @@
 
 #include "RChangeRecord.h"
 #include "RConfig.h"
+#include "RDialogButtons.h"
 #include "RHelp.h"
 #include "RInstalledRecordViewer.h"
 #include "RRepository.h"
@@ -50,8 +51,6 @@ TFormRepository::TFormRepository(QWidget* parent, Qt::WindowFlags flags) : QDial
     TabsRepository->setExpanding(false);
     TabsRepository->setShape(QTabBar::RoundedSouth);
 
-    fButtonClose = new QPushButton(tr("&Close"), this);
-    fButtonHelp = new QPushButton(tr("&Help"), this);
     fContextMenu = new QMenu(this);
     fContextMenu->addAction(ActionInstall);
     fContextMenu->addAction(ActionUninstall);
@@ -79,11 +78,7 @@ TFormRepository::TFormRepository(QWidget* parent, Qt::WindowFlags flags) : QDial
     AddMenuButton(ButtonRepositoryUpdateNow, updateMenu);
     ActionViewInstalled->setVisible(fViewer != nullptr);
 
-    ButtonBox->clear();
-    ButtonBox->addButton(fButtonClose, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fButtonHelp, QDialogButtonBox::HelpRole);
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, this, nullptr);
-    fButtonClose->setDefault(true);
+    fButtonClose = R_ReplaceDialogButtons(this, ButtonBox, tr("&Close"), nullptr, &fButtonHelp);
 
     const int height = ButtonRepositoryUpdateNow->minimumSizeHint().height();
     LabelRecent->setMinimumHeight(height);

@@ -1,5 +1,6 @@
 #include "FormRepositoryAsk.h"
 
+#include "RDialogButtons.h"
 #include "RHelp.h"
 #include "RListUInt64.h"
 #include "RRepository.h"
@@ -30,16 +31,9 @@ TFormRepositoryAsk::TFormRepositoryAsk(QWidget* parent, Qt::WindowFlags flags) :
     R_SetDialogDisplayPosition(this);
     R_SetupDialog(this);
     Tree->setItemDelegate(new RRepositoryAskItemDelegate(Tree));
-    fInstall = new QPushButton(tr("&Install"), this);
-    fIgnore = new QPushButton(tr("I&gnore"), this);
-    fLater = new QPushButton(tr("&Ask me Later"), this);
-    fHelp = new QPushButton(tr("&Help"), this);
-    ButtonBox->clear();
-    ButtonBox->addButton(fInstall, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fIgnore, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fLater, QDialogButtonBox::RejectRole);
-    ButtonBox->addButton(fHelp, QDialogButtonBox::HelpRole);
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, this, nullptr);
+    fInstall = R_ReplaceDialogButtons(this, ButtonBox, tr("&Install"), nullptr, &fHelp);
+    fIgnore = ButtonBox->addButton(tr("I&gnore"), QDialogButtonBox::AcceptRole);
+    fLater = ButtonBox->addButton(tr("&Ask me Later"), QDialogButtonBox::RejectRole);
     connect(ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormRepositoryAsk::on_ButtonBox_clicked);
     connect(Tree, &QTreeWidget::itemDoubleClicked, this, &TFormRepositoryAsk::on_Tree_itemDoubleClicked);

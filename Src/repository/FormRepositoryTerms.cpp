@@ -1,5 +1,6 @@
 #include "FormRepositoryTerms.h"
 
+#include "RDialogButtons.h"
 #include "RHelp.h"
 #include "RUtilText.h"
 #include "RWindowPlacement.h"
@@ -16,13 +17,7 @@ TFormRepositoryTerms::TFormRepositoryTerms(QWidget* parent, Qt::WindowFlags flag
     addAction(ActionHelp);
     R_SetDialogDisplayPosition(this);
     R_SetupDialog(this);
-    ButtonBox->clear();
-    fAgree = new QPushButton(tr("&Agree"), this);
-    fCancel = new QPushButton(tr("&Cancel"), this);
-    ButtonBox->addButton(fAgree, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fCancel, QDialogButtonBox::RejectRole);
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, this, nullptr);
-    fAgree->setDefault(true);
+    fAgree = R_ReplaceDialogButtons(this, ButtonBox, tr("&Agree"), &fCancel, nullptr);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormRepositoryTerms::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormRepositoryTerms::on_ActionHelp_triggered);
 }

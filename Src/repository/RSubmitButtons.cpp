@@ -1,5 +1,6 @@
 #include "RSubmitButtons.h"
 
+#include "RDialogButtons.h"
 #include "RUtilText.h"
 #include "RWindowPlacement.h"
 
@@ -12,15 +13,7 @@ RSubmitButtons R_PrepareSubmitForm(QDialog* dialog, QAction* helpAction, QDialog
     dialog->addAction(helpAction);
     R_SetDialogDisplayPosition(dialog);
     R_SetupDialog(dialog);
-    box->clear();
     RSubmitButtons buttons;
-    buttons.submit = new QPushButton(QDialog::tr("&Submit"), dialog);
-    buttons.cancel = new QPushButton(QDialog::tr("&Cancel"), dialog);
-    buttons.help = new QPushButton(QDialog::tr("&Help"), dialog);
-    box->addButton(buttons.submit, QDialogButtonBox::AcceptRole);
-    box->addButton(buttons.cancel, QDialogButtonBox::RejectRole);
-    box->addButton(buttons.help, QDialogButtonBox::HelpRole);
-    QObject::disconnect(box, &QDialogButtonBox::accepted, dialog, nullptr);
-    buttons.submit->setDefault(true);
+    buttons.submit = R_ReplaceDialogButtons(dialog, box, QDialog::tr("&Submit"), &buttons.cancel, &buttons.help);
     return buttons;
 }

@@ -1,5 +1,6 @@
 #include "FormInput.h"
 
+#include "RDialogButtons.h"
 #include "RMessages.h"
 #include "RUtilCore.h"
 #include "RUtilNumber.h"
@@ -14,15 +15,8 @@ TFormInput::TFormInput(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent,
 {
     setupUi(this);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormInput::on_ButtonBox_clicked);
-    ButtonBox->clear();
-    okButton = new QPushButton(tr("&OK"), this);
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(tr("&Cancel"), this);
-    ButtonBox->addButton(okButton, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(cancelButton, QDialogButtonBox::RejectRole);
-    // OK validates first; the box's own accept would close the dialog at once.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, this, nullptr);
-    disconnect(ButtonBox, &QDialogButtonBox::rejected, this, nullptr);
+    // OK validates first; the box's own accept would have closed the dialog at once.
+    okButton = R_ReplaceDialogButtons(this, ButtonBox, tr("&OK"), &cancelButton, nullptr);
     R_SetupDialog(this);
     R_SetDialogDisplayPosition(this);
 }

@@ -1,5 +1,6 @@
 #include "FormInputRadio.h"
 
+#include "RDialogButtons.h"
 #include "RMessages.h"
 #include "RUtilText.h"
 #include "RWindowPlacement.h"
@@ -15,14 +16,7 @@ TFormInputRadio::TFormInputRadio(QWidget* parent, Qt::WindowFlags flags) : QDial
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormInputRadio::on_ButtonBox_clicked);
     radios = {Radio1, Radio2,  Radio3,  Radio4,  Radio5,  Radio6,  Radio7, Radio8,
               Radio9, Radio10, Radio11, Radio12, Radio13, Radio14, Radio15};
-    ButtonBox->clear();
-    okButton = new QPushButton(tr("&OK"), this);
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(tr("&Cancel"), this);
-    ButtonBox->addButton(okButton, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(cancelButton, QDialogButtonBox::RejectRole);
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, this, nullptr);
-    disconnect(ButtonBox, &QDialogButtonBox::rejected, this, nullptr);
+    okButton = R_ReplaceDialogButtons(this, ButtonBox, tr("&OK"), &cancelButton, nullptr);
     R_SetupDialog(this);
     R_SetDialogDisplayPosition(this);
 }

@@ -5,6 +5,7 @@
 #include "RCompile.h"
 #include "RConfig.h"
 #include "RConfigSections.h"
+#include "RDialogButtons.h"
 #include "RFile.h"
 #include "RHelp.h"
 #include "RMessages.h"
@@ -114,12 +115,7 @@ TFormQuickWatch::TFormQuickWatch(QWidget* parent, Qt::WindowFlags flags) : QDial
     fWatchCompile = std::make_unique<RCompile>();
 
     // Only on_ButtonBox_clicked acts on the box's buttons.
-    ButtonBox->clear();
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, nullptr, nullptr);
-    fCloseButton = new QPushButton(QStringLiteral("&Close"), this);
-    fHelpButton = new QPushButton(QStringLiteral("&Help"), this);
-    ButtonBox->addButton(fCloseButton, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fHelpButton, QDialogButtonBox::HelpRole);
+    fCloseButton = R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&Close"), nullptr, &fHelpButton);
     for (QPushButton* button : {fCloseButton, fHelpButton})
         button->setAutoDefault(false);
     ButtonEvaluate->setDefault(true);

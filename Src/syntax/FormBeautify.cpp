@@ -2,6 +2,7 @@
 
 #include "FormEdit.h"
 #include "RBeautify.h"
+#include "RDialogButtons.h"
 #include "REditZyq.h"
 #include "RFileDialog.h"
 #include "RHelp.h"
@@ -84,15 +85,8 @@ TFormBeautify::TFormBeautify(QWidget* parent, Qt::WindowFlags flags) : QDialog(p
     RBeautify::CreateOptions();
     GroupOptions->SetExpandable(1);
 
-    fButtonBeautify = new QPushButton(tr("&Beautify"), this);
-    fButtonCancel = new QPushButton(tr("&Cancel"), this);
-    fButtonHelp = new QPushButton(tr("&Help"), this);
-    ButtonBox->clear();
-    ButtonBox->addButton(fButtonBeautify, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fButtonCancel, QDialogButtonBox::RejectRole);
-    ButtonBox->addButton(fButtonHelp, QDialogButtonBox::HelpRole);
     // Only the Beautify button's handler decides about accepting, after its checks.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, nullptr, nullptr);
+    fButtonBeautify = R_ReplaceDialogButtons(this, ButtonBox, tr("&Beautify"), &fButtonCancel, &fButtonHelp);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormBeautify::on_ButtonBox_clicked);
     connect(this, &QDialog::rejected, this, &TFormBeautify::On_Form_rejected);
 

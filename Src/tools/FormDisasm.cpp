@@ -3,6 +3,7 @@
 #include "FormEdit.h"
 #include "RColor.h"
 #include "RCompile.h"
+#include "RDialogButtons.h"
 #include "RDisasm.h"
 #include "RHelp.h"
 #include "RMessages.h"
@@ -77,22 +78,13 @@ TFormDisasm::TFormDisasm(QWidget* parent, Qt::WindowFlags flags) : QDialog(paren
     fChecks[2] = Check3;
     fChecks[3] = Check4;
     fChecks[4] = Check5;
-    fButtonDisassemble = new QPushButton(tr("&Disassemble"), this);
-    fButtonCancel = new QPushButton(tr("&Cancel"), this);
-    fButtonHelp = new QPushButton(tr("&Help"), this);
-    ButtonBox->clear();
-    ButtonBox->addButton(fButtonDisassemble, QDialogButtonBox::AcceptRole);
-    ButtonBox->addButton(fButtonCancel, QDialogButtonBox::RejectRole);
-    ButtonBox->addButton(fButtonHelp, QDialogButtonBox::HelpRole);
     // Every button goes through the clicked handler, which decides.
-    disconnect(ButtonBox, &QDialogButtonBox::accepted, nullptr, nullptr);
-    disconnect(ButtonBox, &QDialogButtonBox::rejected, nullptr, nullptr);
+    fButtonDisassemble = R_ReplaceDialogButtons(this, ButtonBox, tr("&Disassemble"), &fButtonCancel, &fButtonHelp);
     ClearCheckboxes();
     if (fOptions.width > 0 && fOptions.height > 0)
         resize(fOptions.width, fOptions.height);
     R_SetDialogDisplayPosition(this);
     ListArch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    fButtonDisassemble->setDefault(true);
 
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormDisasm::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormDisasm::on_ActionHelp_triggered);

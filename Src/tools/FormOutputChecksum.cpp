@@ -6,6 +6,7 @@
 #include "RChecksumTableModel.h"
 #include "RColor.h"
 #include "RConfig.h"
+#include "RGridPanel.h"
 #include "RMessages.h"
 #include "RSettingsStream.h"
 #include "RUtilDraw.h"
@@ -14,18 +15,22 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 TFormOutputChecksum* FormOutputChecksum = nullptr;
 
 namespace {
 
-// Files up to this version hold no block for the panel; the select-by mode and the wheel flag came later.
+// Files up to this version hold no block for the panel.
 constexpr int kLastVersionWithoutBlock = 8005;
-constexpr int kLastVersionWithoutSelectBy = 14005;
-constexpr int kLastVersionWithoutWheel = 15023;
 constexpr int kColumns = 2;
 constexpr int kEmptyRows = 20;
+
+std::array<RFormatColumnActions, 1> FormatColumns(const TFormOutputChecksum* panel)
+{
+    return {{{"&Checksum/Digest Column", panel->ActionDisplayFormatHex, panel->ActionDisplayFormatDecimal}}};
+}
 
 } // namespace
 
@@ -176,42 +181,25 @@ void TFormOutputChecksum::CreateContextMenu()
     contextMenu->addAction(ActionExpandAll);
     contextMenu->addAction(ActionShrinkAll);
     contextMenu->addSeparator();
-    GridChecksum->CreateCopyContextMenu(contextMenu);
-    contextMenu->addSeparator();
-    contextMenu->addAction(ActionExportCSV);
-    contextMenu->addSeparator();
-    displayFormatMenu = contextMenu->addMenu(QStringLiteral("Column &Display Format"));
-    QMenu* column = displayFormatMenu->addMenu(QStringLiteral("&Checksum/Digest Column"));
-    column->addAction(ActionDisplayFormatHex);
-    column->addAction(ActionDisplayFormatDecimal);
-    displayFormatMenu->addSeparator();
-    QMenu* selectByMenu = GridChecksum->CreateSelectByContextMenu();
-    selectByMenu->setParent(displayFormatMenu, selectByMenu->windowFlags());
-    displayFormatMenu->addMenu(selectByMenu);
+    displayFormatMenu = RGridPanel::AddGridEntries(contextMenu, GridChecksum, ActionExportCSV, FormatColumns(this));
     precisionMenu = contextMenu->addMenu(QStringLiteral("Checksum &Precision"));
     precisionMenu->addAction(ActionChecksumPrecision8);
     precisionMenu->addAction(ActionChecksumPrecision16);
     precisionMenu->addAction(ActionChecksumPrecision32);
     precisionMenu->addAction(ActionChecksumPrecision64);
-    contextMenu->addSeparator();
-    contextMenu->addAction(ActionClear);
-    contextMenu->addSeparator();
-    contextMenu->addAction(ActionAllowDocking);
+    RGridPanel::AddClosingEntries(contextMenu, ActionClear, ActionAllowDocking);
 }
 
 void TFormOutputChecksum::ConfigureContextMenu()
 {
-    GridChecksum->ConfigureCopyMenu();
-    GridChecksum->ConfigureSelectByMenu();
+    // The digest is the one column with a format.
+    RGridPanel::ConfigureEntries(this, GridChecksum, FormatColumns(this), columnFormats + 1, ActionAllowDocking);
     ActionExpandAll->setVisible(false);
     ActionShrinkAll->setVisible(false);
-    ActionDisplayFormatHex->setChecked(columnFormats[1] == 2);
-    ActionDisplayFormatDecimal->setChecked(columnFormats[1] == 1);
     ActionChecksumPrecision8->setChecked(precision == 3);
     ActionChecksumPrecision16->setChecked(precision == 2);
     ActionChecksumPrecision32->setChecked(precision == 1);
     ActionChecksumPrecision64->setChecked(precision == 0);
-    R_DockUpdateActions(this, ActionAllowDocking, nullptr);
 }
 
 void TFormOutputChecksum::on_GridChecksum_customContextMenuRequested(const QPoint& point)
@@ -225,7 +213,7 @@ void TFormOutputChecksum::On_Header_customContextMenuRequested(const QPoint& poi
 {
     CreateContextMenu();
     ConfigureContextMenu();
-    displayFormatMenu->exec(GridChecksum->horizontalHeader()->mapToGlobal(point));
+    RGridPanel::PopupUnderHeader(GridChecksum, displayFormatMenu, point);
 }
 
 // ---- Option block ----
@@ -235,33 +223,18 @@ int TFormOutputChecksum::ReadOptions(FILE* file, int version, TFormOutputChecksu
     if (version <= kLastVersionWithoutBlock)
         return 0;
     R_DockReadStatus(file, panel, 0, panel == nullptr);
-    int readPrecision = 0;
-    int count = 0;
-    if (!R_ReadInt(&readPrecision, file) || !R_ReadInt(&count, file))
-        return -1;
-    // The writer always writes two columns; more are read and dropped, a negative count is none.
-    count = qMax(0, count);
     int widths[kColumns] = {210, 450};
     int formats[kColumns] = {-1, 2};
     if (panel) {
         std::copy(std::begin(panel->columnWidths), std::end(panel->columnWidths), widths);
         std::copy(std::begin(panel->columnFormats), std::end(panel->columnFormats), formats);
     }
-    for (int list = 0; list < 2; ++list) {
-        int* values = list == 0 ? widths : formats;
-        for (int i = 0; i < count; ++i) {
-            int value = 0;
-            if (!R_ReadInt(&value, file))
-                return -1;
-            if (i < kColumns)
-                values[i] = value;
-        }
-    }
+    int readPrecision = 0;
     int readSelectBy = panel ? panel->selectBy : 0;
     int readWheel = panel ? panel->wheelSelects : 0;
-    if (version > kLastVersionWithoutSelectBy && !R_ReadInt(&readSelectBy, file))
-        return -1;
-    if (version > kLastVersionWithoutWheel && !R_ReadInt(&readWheel, file))
+    // The writer always writes two columns.
+    if (!R_ReadInt(&readPrecision, file) || !RGridPanel::ReadColumnLists(file, kColumns, widths, formats) ||
+        !RGridPanel::ReadSelectFlags(file, version, &readSelectBy, &readWheel))
         return -1;
     if (!panel)
         return 0;
@@ -270,8 +243,8 @@ int TFormOutputChecksum::ReadOptions(FILE* file, int version, TFormOutputChecksu
     // Only the digest column has a format the panel can show.
     panel->columnFormats[0] = formats[0];
     panel->columnFormats[1] = formats[1] == 1 ? 1 : 2;
-    panel->selectBy = readSelectBy == 1 ? 1 : 0;
-    panel->wheelSelects = readWheel == 1 ? 1 : 0;
+    panel->selectBy = readSelectBy;
+    panel->wheelSelects = readWheel;
     return 0;
 }
 
@@ -286,11 +259,8 @@ int TFormOutputChecksum::WriteOptions(FILE* file, int, TFormOutputChecksum* pane
     const int precisionValue = source ? source->precision : 0;
     const int* widths = source ? source->columnWidths : kDefaultWidths;
     const int* formats = source ? source->columnFormats : kDefaultFormats;
-    bool ok = R_WriteInt(precisionValue, file) && R_WriteInt(kColumns, file);
-    for (int i = 0; i < kColumns; ++i)
-        ok = ok && R_WriteInt(widths[i], file);
-    for (int i = 0; i < kColumns; ++i)
-        ok = ok && R_WriteInt(formats[i], file);
-    ok = ok && R_WriteInt(source ? source->selectBy : 0, file) && R_WriteInt(source ? source->wheelSelects : 0, file);
+    const bool ok =
+        R_WriteInt(precisionValue, file) && RGridPanel::WriteColumnLists(file, kColumns, widths, formats) &&
+        RGridPanel::WriteSelectFlags(file, source ? source->selectBy : 0, source ? source->wheelSelects : 0);
     return ok ? 0 : -1;
 }

@@ -9,6 +9,7 @@
 #include "REditZyq.h"
 #include "RFile.h"
 #include "RFileFactory.h"
+#include "RGridPanel.h"
 #include "RMessages.h"
 #include "RSettings.h"
 #include "RSettingsStream.h"
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <memory>
 
@@ -30,12 +32,19 @@ TFormOutputCompare* FormOutputCompare = nullptr;
 
 namespace {
 
-// Files up to this version hold no block for the panel; the select-by mode and the wheel flag came later.
+// Files up to this version hold no block for the panel.
 constexpr int kLastVersionWithoutBlock = 8008;
-constexpr int kLastVersionWithoutSelectBy = 14005;
-constexpr int kLastVersionWithoutWheel = 15023;
 constexpr int kColumns = 5;
 constexpr int kDefaultSort = 1;
+
+// The four address and size columns, each shown in hex or decimal.
+std::array<RFormatColumnActions, 4> FormatColumns(const TFormOutputCompare* panel)
+{
+    return {{{"&Address A Column", panel->ActionAddressAHex, panel->ActionAddressADecimal},
+             {"&Size A Column", panel->ActionSizeAHex, panel->ActionSizeADecimal},
+             {"Address &B Column", panel->ActionAddressBHex, panel->ActionAddressBDecimal},
+             {"Si&ze B Column", panel->ActionSizeBHex, panel->ActionSizeBDecimal}}};
+}
 
 // Theme slots of the overview bar.
 enum : int
@@ -582,44 +591,14 @@ void TFormOutputCompare::CreateContextMenu()
         if (action)
             contextMenu->addAction(action);
     contextMenu->addSeparator();
-    GridCompare->CreateCopyContextMenu(contextMenu);
-    contextMenu->addSeparator();
-    contextMenu->addAction(ActionExportCSV);
-    contextMenu->addSeparator();
-    displayFormatMenu = contextMenu->addMenu(QStringLiteral("Column &Display Format"));
-    const std::pair<const char*, std::pair<QAction*, QAction*>> columns[] = {
-        {"&Address A Column", {ActionAddressAHex, ActionAddressADecimal}},
-        {"&Size A Column", {ActionSizeAHex, ActionSizeADecimal}},
-        {"Address &B Column", {ActionAddressBHex, ActionAddressBDecimal}},
-        {"Si&ze B Column", {ActionSizeBHex, ActionSizeBDecimal}}};
-    for (const auto& [title, actions] : columns) {
-        QMenu* column = displayFormatMenu->addMenu(QString::fromLatin1(title));
-        column->addAction(actions.first);
-        column->addAction(actions.second);
-    }
-    displayFormatMenu->addSeparator();
-    QMenu* selectByMenu = GridCompare->CreateSelectByContextMenu();
-    selectByMenu->setParent(displayFormatMenu, selectByMenu->windowFlags());
-    displayFormatMenu->addMenu(selectByMenu);
-    contextMenu->addSeparator();
-    contextMenu->addAction(ActionClear);
-    contextMenu->addSeparator();
-    contextMenu->addAction(ActionAllowDocking);
+    displayFormatMenu = RGridPanel::AddGridEntries(contextMenu, GridCompare, ActionExportCSV, FormatColumns(this));
+    RGridPanel::AddClosingEntries(contextMenu, ActionClear, ActionAllowDocking);
 }
 
 void TFormOutputCompare::ConfigureContextMenu()
 {
-    GridCompare->ConfigureCopyMenu();
-    GridCompare->ConfigureSelectByMenu();
-    const std::pair<QAction*, QAction*> columns[] = {{ActionAddressAHex, ActionAddressADecimal},
-                                                     {ActionSizeAHex, ActionSizeADecimal},
-                                                     {ActionAddressBHex, ActionAddressBDecimal},
-                                                     {ActionSizeBHex, ActionSizeBDecimal}};
-    for (int i = 0; i < 4; ++i) {
-        columns[i].first->setChecked(columnFormats[i + 1] == 2);
-        columns[i].second->setChecked(columnFormats[i + 1] == 1);
-    }
-    R_DockUpdateActions(this, ActionAllowDocking, nullptr);
+    // The result column has no format.
+    RGridPanel::ConfigureEntries(this, GridCompare, FormatColumns(this), columnFormats + 1, ActionAllowDocking);
 }
 
 void TFormOutputCompare::on_GridCompare_customContextMenuRequested(const QPoint& point)
@@ -633,7 +612,7 @@ void TFormOutputCompare::On_Header_customContextMenuRequested(const QPoint& poin
 {
     CreateContextMenu();
     ConfigureContextMenu();
-    displayFormatMenu->exec(GridCompare->horizontalHeader()->mapToGlobal(point));
+    RGridPanel::PopupUnderHeader(GridCompare, displayFormatMenu, point);
 }
 
 // ---- Option block ----
@@ -644,35 +623,18 @@ int TFormOutputCompare::ReadOptions(FILE* file, int version, TFormOutputCompare*
         return 0;
     R_DockReadStatus(file, panel, 0, panel == nullptr);
     int splitter = 100;
-    int count = 0;
-    if (!R_ReadInt(&splitter, file) || !R_ReadInt(&count, file))
-        return -1;
-    // The writer writes five columns; more are read and dropped, a negative count is none.
-    count = std::max(0, count);
     int widths[kColumns] = {100, 100, 100, 100, 100};
     int formats[kColumns] = {-1, 2, 2, 2, 2};
     if (panel) {
         std::copy(std::begin(panel->columnWidths), std::end(panel->columnWidths), widths);
         std::copy(std::begin(panel->columnFormats), std::end(panel->columnFormats), formats);
     }
-    for (int list = 0; list < 2; ++list) {
-        int* values = list == 0 ? widths : formats;
-        for (int i = 0; i < count; ++i) {
-            int value = 0;
-            if (!R_ReadInt(&value, file))
-                return -1;
-            if (i < kColumns)
-                values[i] = value;
-        }
-    }
     int sort = kDefaultSort;
-    if (!R_ReadInt(&sort, file))
-        return -1;
     int readSelectBy = panel ? panel->selectBy : 0;
     int readWheel = panel ? panel->wheelSelects : 0;
-    if (version > kLastVersionWithoutSelectBy && !R_ReadInt(&readSelectBy, file))
-        return -1;
-    if (version > kLastVersionWithoutWheel && !R_ReadInt(&readWheel, file))
+    // The writer writes five columns.
+    if (!R_ReadInt(&splitter, file) || !RGridPanel::ReadColumnLists(file, kColumns, widths, formats) ||
+        !R_ReadInt(&sort, file) || !RGridPanel::ReadSelectFlags(file, version, &readSelectBy, &readWheel))
         return -1;
     if (!panel)
         return 0;
@@ -682,8 +644,8 @@ int TFormOutputCompare::ReadOptions(FILE* file, int version, TFormOutputCompare*
     for (int i = 1; i < kColumns; ++i)
         panel->columnFormats[i] = formats[i] == 1 ? 1 : 2;
     panel->sortState = sort;
-    panel->selectBy = readSelectBy == 1 ? 1 : 0;
-    panel->wheelSelects = readWheel == 1 ? 1 : 0;
+    panel->selectBy = readSelectBy;
+    panel->wheelSelects = readWheel;
     return 0;
 }
 
@@ -698,12 +660,9 @@ int TFormOutputCompare::WriteOptions(FILE* file, int, TFormOutputCompare* panel)
     R_DockWriteStatus(file, panel, 0);
     const int* widths = panel ? panel->columnWidths : kDefaultWidths;
     const int* formats = panel ? panel->columnFormats : kDefaultFormats;
-    bool ok = R_WriteInt(panel ? panel->splitterWidth : 100, file) && R_WriteInt(kColumns, file);
-    for (int i = 0; i < kColumns; ++i)
-        ok = ok && R_WriteInt(widths[i], file);
-    for (int i = 0; i < kColumns; ++i)
-        ok = ok && R_WriteInt(formats[i], file);
-    ok = ok && R_WriteInt(panel ? panel->sortState : kDefaultSort, file) &&
-         R_WriteInt(panel ? panel->selectBy : 0, file) && R_WriteInt(panel ? panel->wheelSelects : 0, file);
+    const bool ok = R_WriteInt(panel ? panel->splitterWidth : 100, file) &&
+                    RGridPanel::WriteColumnLists(file, kColumns, widths, formats) &&
+                    R_WriteInt(panel ? panel->sortState : kDefaultSort, file) &&
+                    RGridPanel::WriteSelectFlags(file, panel ? panel->selectBy : 0, panel ? panel->wheelSelects : 0);
     return ok ? 0 : -1;
 }

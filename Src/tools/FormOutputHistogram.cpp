@@ -3,6 +3,7 @@
 #include "FormEdit.h"
 #include "RColor.h"
 #include "RConfig.h"
+#include "RGridPanel.h"
 #include "RHistogram.h"
 #include "RHistogramItemDelegate.h"
 #include "RHistogramTableModel.h"
@@ -28,8 +29,6 @@ namespace {
 // Files up to this version hold no block for the panel; later fields came with later versions.
 constexpr int kLastVersionWithoutBlock = 8007;
 constexpr int kFirstVersionWithGridWidth = 16011;
-constexpr int kLastVersionWithoutSelectBy = 14005;
-constexpr int kLastVersionWithoutWheel = 15023;
 
 // Theme slots of the graphs.
 constexpr int kSlotGraphFore = 97;
@@ -557,25 +556,14 @@ void TFormOutputHistogram::CreateContextMenu()
     if (contextMenu)
         return;
     contextMenu = new QMenu(this);
-    GridHistogram->CreateCopyContextMenu(contextMenu);
-    contextMenu->addSeparator();
-    contextMenu->addAction(ActionExportCSV);
-    contextMenu->addSeparator();
-    displayFormatMenu = contextMenu->addMenu(QStringLiteral("Column &Display Format"));
-    QMenu* selectByMenu = GridHistogram->CreateSelectByContextMenu();
-    selectByMenu->setParent(displayFormatMenu, selectByMenu->windowFlags());
-    displayFormatMenu->addMenu(selectByMenu);
-    contextMenu->addSeparator();
-    contextMenu->addAction(ActionClear);
-    contextMenu->addSeparator();
-    contextMenu->addAction(ActionAllowDocking);
+    // No column of the histogram has a display format; the submenu holds only the select-by choice.
+    displayFormatMenu = RGridPanel::AddGridEntries(contextMenu, GridHistogram, ActionExportCSV, {});
+    RGridPanel::AddClosingEntries(contextMenu, ActionClear, ActionAllowDocking);
 }
 
 void TFormOutputHistogram::ConfigureContextMenu()
 {
-    GridHistogram->ConfigureCopyMenu();
-    GridHistogram->ConfigureSelectByMenu();
-    R_DockUpdateActions(this, ActionAllowDocking, nullptr);
+    RGridPanel::ConfigureEntries(this, GridHistogram, {}, nullptr, ActionAllowDocking);
 }
 
 void TFormOutputHistogram::on_GridHistogram_customContextMenuRequested(const QPoint& point)
@@ -589,7 +577,7 @@ void TFormOutputHistogram::On_Header_customContextMenuRequested(const QPoint& po
 {
     CreateContextMenu();
     ConfigureContextMenu();
-    displayFormatMenu->exec(GridHistogram->horizontalHeader()->mapToGlobal(point));
+    RGridPanel::PopupUnderHeader(GridHistogram, displayFormatMenu, point);
 }
 
 // ---- Option block ----
@@ -601,32 +589,18 @@ int TFormOutputHistogram::ReadOptions(FILE* file, int version, TFormOutputHistog
     R_DockReadStatus(file, panel, 0, panel == nullptr);
     int chart = panel ? panel->chartWidth : 200;
     int grid = panel ? panel->gridWidth : 500;
-    int count = 0;
     if (!R_ReadInt(&chart, file))
         return -1;
     if (version >= kFirstVersionWithGridWidth && !R_ReadInt(&grid, file))
         return -1;
-    if (!R_ReadInt(&count, file))
-        return -1;
     int widths[kColumns] = {100, 100, 100, 100, 100};
     if (panel)
         std::copy(std::begin(panel->columnWidths), std::end(panel->columnWidths), widths);
-    // Widths beyond the panel's columns are read and dropped; a negative count is none.
-    for (int i = 0; i < std::max(count, 0); ++i) {
-        int value = 0;
-        if (!R_ReadInt(&value, file))
-            return -1;
-        if (i < kColumns)
-            widths[i] = value;
-    }
     int readSorting = panel ? panel->sorting : 0;
     int readSelectBy = panel ? panel->selectBy : 0;
     int readWheel = panel ? panel->wheelSelects : 0;
-    if (!R_ReadInt(&readSorting, file))
-        return -1;
-    if (version > kLastVersionWithoutSelectBy && !R_ReadInt(&readSelectBy, file))
-        return -1;
-    if (version > kLastVersionWithoutWheel && !R_ReadInt(&readWheel, file))
+    if (!RGridPanel::ReadColumnLists(file, kColumns, widths, nullptr) || !R_ReadInt(&readSorting, file) ||
+        !RGridPanel::ReadSelectFlags(file, version, &readSelectBy, &readWheel))
         return -1;
     if (!panel)
         return 0;
@@ -634,8 +608,8 @@ int TFormOutputHistogram::ReadOptions(FILE* file, int version, TFormOutputHistog
     panel->gridWidth = grid;
     std::copy(std::begin(widths), std::end(widths), panel->columnWidths);
     panel->sorting = readSorting;
-    panel->selectBy = readSelectBy == 1 ? 1 : 0;
-    panel->wheelSelects = readWheel == 1 ? 1 : 0;
+    panel->selectBy = readSelectBy;
+    panel->wheelSelects = readWheel;
     return 0;
 }
 
@@ -648,11 +622,9 @@ int TFormOutputHistogram::WriteOptions(FILE* file, int, TFormOutputHistogram* pa
     }
     R_DockWriteStatus(file, panel, 0);
     const int* widths = panel ? panel->columnWidths : kDefaultWidths;
-    bool ok = R_WriteInt(panel ? panel->chartWidth : 200, file) && R_WriteInt(panel ? panel->gridWidth : 500, file) &&
-              R_WriteInt(kColumns, file);
-    for (int i = 0; i < kColumns; ++i)
-        ok = ok && R_WriteInt(widths[i], file);
-    ok = ok && R_WriteInt(panel ? panel->sorting : 0, file) && R_WriteInt(panel ? panel->selectBy : 0, file) &&
-         R_WriteInt(panel ? panel->wheelSelects : 0, file);
+    const bool ok =
+        R_WriteInt(panel ? panel->chartWidth : 200, file) && R_WriteInt(panel ? panel->gridWidth : 500, file) &&
+        RGridPanel::WriteColumnLists(file, kColumns, widths, nullptr) && R_WriteInt(panel ? panel->sorting : 0, file) &&
+        RGridPanel::WriteSelectFlags(file, panel ? panel->selectBy : 0, panel ? panel->wheelSelects : 0);
     return ok ? 0 : -1;
 }

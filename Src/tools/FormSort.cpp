@@ -2,6 +2,7 @@
 
 #include "FormEdit.h"
 #include "RConfig.h"
+#include "RDialogButtons.h"
 #include "RGroupBox.h"
 #include "RHelp.h"
 #include "RInterface.h"
@@ -44,11 +45,7 @@ TFormSort::TFormSort(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, f
 {
     setupUi(this);
     addAction(ActionHelp);
-    ButtonBox->setStandardButtons(QDialogButtonBox::NoButton);
-    ButtonSort = ButtonBox->addButton(QStringLiteral("&Sort"), QDialogButtonBox::AcceptRole);
-    ButtonCancel = ButtonBox->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    ButtonHelp = ButtonBox->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
-    ButtonSort->setDefault(true);
+    ButtonSort = R_ReplaceDialogButtons(this, ButtonBox, QStringLiteral("&Sort"), &ButtonCancel, &ButtonHelp);
     ButtonSort->setAutoDefault(true);
     connect(ButtonBox, &QDialogButtonBox::clicked, this, &TFormSort::on_ButtonBox_clicked);
     connect(ActionHelp, &QAction::triggered, this, &TFormSort::on_ActionHelp_triggered);

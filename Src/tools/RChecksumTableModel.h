@@ -1,26 +1,15 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "RPanelTableModel.h"
 
 class TFormOutputChecksum;
 
 // The checksum panel's rows: the active document's results, read through the panel on every paint; it keeps
 // nothing of its own. Main thread only.
-class RChecksumTableModel : public QAbstractTableModel
+class RChecksumTableModel : public RPanelTableModel<TFormOutputChecksum>
 {
     Q_OBJECT
 
 public:
     explicit RChecksumTableModel(TFormOutputChecksum* panel);
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-    // A model reset: every cell is read again.
-    void Reset();
-
-private:
-    TFormOutputChecksum* fPanel;
 };

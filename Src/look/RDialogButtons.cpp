@@ -5,27 +5,27 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
-RDialogButtons R_ReplaceDialogButtons(QDialog* dialog, QDialogButtonBox* box)
+QPushButton* R_ReplaceDialogButtons(QDialog* dialog, QDialogButtonBox* box, const QString& acceptText,
+                                    QPushButton** cancel, QPushButton** help)
 {
     const char* context = dialog->metaObject()->className();
-    RDialogButtons buttons;
-    buttons.ok = new QPushButton(QCoreApplication::translate(context, "&OK"));
-    buttons.cancel = new QPushButton(QCoreApplication::translate(context, "&Cancel"));
-    buttons.help = new QPushButton(QCoreApplication::translate(context, "&Help"));
     box->clear();
-    box->addButton(buttons.ok, QDialogButtonBox::AcceptRole);
-    box->addButton(buttons.cancel, QDialogButtonBox::RejectRole);
-    box->addButton(buttons.help, QDialogButtonBox::HelpRole);
+    QPushButton* ok = box->addButton(acceptText, QDialogButtonBox::AcceptRole);
+    if (cancel)
+        *cancel = box->addButton(QCoreApplication::translate(context, "&Cancel"), QDialogButtonBox::RejectRole);
+    if (help)
+        *help = box->addButton(QCoreApplication::translate(context, "&Help"), QDialogButtonBox::HelpRole);
     QObject::disconnect(box, &QDialogButtonBox::accepted, nullptr, nullptr);
     QObject::disconnect(box, &QDialogButtonBox::rejected, nullptr, nullptr);
-    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    buttons.ok->setDefault(true);
-    return buttons;
+    ok->setDefault(true);
+    return ok;
 }
 
 void R_DialogButtonClicked(QDialog* dialog, const RDialogButtons& buttons, QAbstractButton* clicked,
                            const std::function<void()>& help)
 {
+    if (!clicked)
+        return;
     if (clicked == buttons.ok)
         dialog->accept();
     else if (clicked == buttons.cancel)
