@@ -609,8 +609,11 @@ void RLinefeeds::StartOverLocked()
 
 void RLinefeeds::WaitForScan()
 {
-    if (fScanThread.joinable())
-        fScanThread.join();
+    if (!fScanThread.joinable())
+        return;
+    ++fWaiters;
+    fScanThread.join();
+    --fWaiters;
 }
 
 bool RLinefeeds::StopScan()

@@ -86,8 +86,10 @@ public:
     void ScanInBackground(std::function<void()> linesAdded, Rint64 minimumSize = kBackgroundScanSize);
     bool IsScanning() const { return fScanning.load(); }
     void WaitForScan();
-    // For tests: the background scan waits before the piece that starts at or past position until told -1.
+    // For tests: the background scan waits before the piece that starts at or past position until told -1, and
+    // whether a caller waits in WaitForScan.
     void HoldScanAt(Rint64 position);
+    bool IsWaitedFor() const { return fWaiters.load() > 0; }
     // 1 when it rescanned: a change of group, or of byte order for a wide set, or a first scan.
     int SetCharSet(int charSetID, int bigEndian);
     void Clear();
@@ -299,6 +301,7 @@ private:
     // thread reads fScanBuffer2 and fScanEnd alone, and changes the index only under both locks.
     std::thread fScanThread;
     std::atomic<bool> fScanning{false};
+    std::atomic<int> fWaiters{0};
     std::atomic<bool> fStopScan{false};
     std::function<void()> fScanNotify;
     Rint64 fScanMinimum = kBackgroundScanSize;

@@ -2,11 +2,14 @@
 // large ones; the same text in UTF-16 takes the character-by-character way. Both must give the same text, counts
 // and selection, and one Undo must give the file back.
 
+#include "RLinefeeds.h"
 #include "TextFormatFixture.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -178,7 +181,9 @@ TEST_F(TextFormatBytes, BrokenUtf8LinesGoCharacterByCharacter)
 }
 
 // Changed lines far apart, with megabytes of unchanged ones between them, and a line longer than any window: every
-// change lands, the rest stays byte for byte, and one Undo gives it all back.
+// change lands, the rest stays byte for byte, and one Undo gives it all back. The file is big enough for its lines
+// to be counted in the background; the count is held halfway, as a slow disk leaves it, and the command waits for
+// it instead of taking the bytes not yet counted for one line.
 TEST_F(TextFormatBytes, FarApartAndLongLinesAreOneUndoStep)
 {
     QByteArray gap;
@@ -223,7 +228,20 @@ TEST_F(TextFormatBytes, FarApartAndLongLinesAreOneUndoStep)
     for (const Case& c : cases) {
         SCOPED_TRACE(kCommands[c.command].name);
         TFormEdit* document = OpenText(bytes, {kAscii, 4, 4});
+        RLinefeeds* index = document->GetLinefeeds();
+        ASSERT_NE(index, nullptr);
+        index->HoldScanAt(bytes.size() / 2);
+        index->ScanInBackground([] {});
+        ASSERT_TRUE(index->IsScanning());
+        std::atomic<bool> ran{false};
+        std::thread release([&] {
+            while (!index->IsWaitedFor() && !ran.load())
+                std::this_thread::yield();
+            index->HoldScanAt(-1);
+        });
         EXPECT_EQ(0, kCommands[c.command].run(document));
+        ran = true;
+        release.join();
         const QByteArray after = Bytes(document);
         EXPECT_EQ(c.expect.size(), after.size());
         EXPECT_TRUE(c.expect == after);
