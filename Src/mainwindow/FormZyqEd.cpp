@@ -67,6 +67,7 @@
 #include "RImport.h"
 #include "RMainCompareHost.h"
 #include "RMainCustomMenuHost.h"
+#include "RMainFindHost.h"
 #include "RMainFormatHost.h"
 #include "RMainGlobals.h"
 #include "RMainOptionsHost.h"
@@ -170,6 +171,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fPrintHost = std::make_unique<RMainPrintHost>();
     fFormatHost = std::make_unique<RMainFormatHost>(this);
     fFormatCommands = std::make_unique<RFormatCommands>(*fFormatHost);
+    fFindHost = std::make_unique<RMainFindHost>(this);
+    fFindCommands = std::make_unique<RFindCommands>(*fFindHost);
     fDrivePropertiesDialogs = std::make_unique<RMainPropertiesDialogs>(this);
     fPropertiesDialogs = fDrivePropertiesDialogs.get();
     TFormPageSetup::SetHost(fPrintHost.get());

@@ -63,6 +63,7 @@ class RProcess;      // opening documents
 class RRecoveryHook; // opening documents
 class RRecoveryManager;
 class RMainPrintHost;
+class RMainFindHost;
 class RMainFormatHost;
 class RMainOptionsHost;
 class RMainSyntaxDocuments;
@@ -1159,6 +1160,7 @@ public:
     std::unique_ptr<RMainSyntaxDocuments> fSyntaxDocuments;
     std::unique_ptr<RMainPrintHost> fPrintHost;
     std::unique_ptr<RMainFormatHost> fFormatHost;
+    std::unique_ptr<RMainFindHost> fFindHost;
     // The options dialog's way back to this window, and its remembered layout's block.
     std::unique_ptr<RMainOptionsHost> fOptionsHost;
     void RegisterOptionsDialog();
@@ -1754,9 +1756,6 @@ public:
     void FindStrings();
     void ToggleBookmark();
     void ClearAllBookmarks();
-    // Opens the find bar in a mode; modes 2 and 3 work without a document.
-    void ShowFindBar(int mode);
-    void ReplaceAgain(int forward);
 
     void UpdateOutputFindResults();
     void UpdateOutputFindInFilesResults();
@@ -1788,18 +1787,7 @@ public slots:
     void On_ShowOutput(int index);
     void On_FindStringsUpdated(RFindRanges* results, Rint64 position, Rint64 size);
 
-    void on_ActionSearchFind_triggered() { ShowFindBar(0); }
-    void on_ActionSearchReplace_triggered() { ShowFindBar(1); }
-    void on_ActionSearchFindInFiles_triggered() { ShowFindBar(2); }
-    void on_ActionSearchReplaceInFiles_triggered() { ShowFindBar(3); }
-    void on_ActionSearchFindNext_triggered();
-    void on_ActionSearchFindPrevious_triggered();
-    void on_ActionSearchReplaceNext_triggered() { ReplaceAgain(1); }
-    void on_ActionSearchReplacePrevious_triggered() { ReplaceAgain(0); }
-    void on_ActionSearchCount_triggered();
-    void on_ActionSearchFindClear_triggered();
-    void on_ActionSearchGoto_triggered();
-    void on_ActionSearchGotoAgain_triggered();
+    // The find, replace and go-to slots forward to RFindCommands (TFormZyqEdRoomSlots).
     void on_ActionSearchAddBookmark_triggered();
     void on_ActionSearchToggleBookmark_triggered() { ToggleBookmark(); }
     void on_ActionSearchNextBookmark_triggered();

@@ -143,7 +143,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionScriptRepository, &TFormZyqEd::on_ActionScriptRepository_triggered);
     join(ActionTemplateEdit, &TFormZyqEd::on_ActionTemplateEdit_triggered);
     join(ActionScriptEdit, &TFormZyqEd::on_ActionScriptEdit_triggered);
-    join(ActionSearchFind, &TFormZyqEd::on_ActionSearchFind_triggered);
     join(ActionToolsCheckSum, &TFormZyqEd::on_ActionToolsCheckSum_triggered);
     join(ActionToolsDisasm, &TFormZyqEd::on_ActionToolsDisasm_triggered);
     join(ActionToolsCompareFiles, &TFormZyqEd::on_ActionToolsCompareFiles_triggered);
@@ -183,17 +182,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionToolsConvert, &TFormZyqEd::on_ActionToolsConvert_triggered);
     join(ActionToolsEditConverters, &TFormZyqEd::on_ActionToolsEditConverters_triggered);
     join(ActionEditInsertSymbol, &TFormZyqEd::on_ActionEditInsertSymbol_triggered);
-    join(ActionSearchReplace, &TFormZyqEd::on_ActionSearchReplace_triggered);
-    join(ActionSearchFindInFiles, &TFormZyqEd::on_ActionSearchFindInFiles_triggered);
-    join(ActionSearchReplaceInFiles, &TFormZyqEd::on_ActionSearchReplaceInFiles_triggered);
-    join(ActionSearchFindNext, &TFormZyqEd::on_ActionSearchFindNext_triggered);
-    join(ActionSearchFindPrevious, &TFormZyqEd::on_ActionSearchFindPrevious_triggered);
-    join(ActionSearchReplaceNext, &TFormZyqEd::on_ActionSearchReplaceNext_triggered);
-    join(ActionSearchReplacePrevious, &TFormZyqEd::on_ActionSearchReplacePrevious_triggered);
-    join(ActionSearchCount, &TFormZyqEd::on_ActionSearchCount_triggered);
-    join(ActionSearchFindClear, &TFormZyqEd::on_ActionSearchFindClear_triggered);
-    join(ActionSearchGoto, &TFormZyqEd::on_ActionSearchGoto_triggered);
-    join(ActionSearchGotoAgain, &TFormZyqEd::on_ActionSearchGotoAgain_triggered);
     join(ActionSearchAddBookmark, &TFormZyqEd::on_ActionSearchAddBookmark_triggered);
     join(ActionSearchToggleBookmark, &TFormZyqEd::on_ActionSearchToggleBookmark_triggered);
     join(ActionSearchNextBookmark, &TFormZyqEd::on_ActionSearchNextBookmark_triggered);
