@@ -67,6 +67,8 @@
 #include "RImport.h"
 #include "RMainCompareHost.h"
 #include "RMainCustomMenuHost.h"
+#include "RMainFindHost.h"
+#include "RMainFormatHost.h"
 #include "RMainGlobals.h"
 #include "RMainOptionsHost.h"
 #include "RMainPanelHost.h"
@@ -116,7 +118,7 @@
 
 std::function<bool()> TFormZyqEd::fIsAdminUser = [] { return R_IsAdminUser(); };
 
-TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
+TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
 {
     // The form, and the window as the foundation's main window from here on.
     setupUi(this);
@@ -167,6 +169,10 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : QMainWindow(parent)
     TFormPageSetup::InitializeOptions();
     gConfig->RegisterBlock(RConfigBlock::FormPageSetup, {&TFormPageSetup::ReadOptions, &TFormPageSetup::WriteOptions});
     fPrintHost = std::make_unique<RMainPrintHost>();
+    fFormatHost = std::make_unique<RMainFormatHost>(this);
+    fFormatCommands = std::make_unique<RFormatCommands>(*fFormatHost);
+    fFindHost = std::make_unique<RMainFindHost>(this);
+    fFindCommands = std::make_unique<RFindCommands>(*fFindHost);
     fDrivePropertiesDialogs = std::make_unique<RMainPropertiesDialogs>(this);
     fPropertiesDialogs = fDrivePropertiesDialogs.get();
     TFormPageSetup::SetHost(fPrintHost.get());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormZyqEdRoomSlots.h"
 #include "RCompileWindowLink.h"
 #include "RDocumentChromeLink.h"
 #include "RDocumentFrameLink.h"
@@ -62,6 +63,8 @@ class RProcess;      // opening documents
 class RRecoveryHook; // opening documents
 class RRecoveryManager;
 class RMainPrintHost;
+class RMainFindHost;
+class RMainFormatHost;
 class RMainOptionsHost;
 class RMainSyntaxDocuments;
 class RSyntax; // new documents
@@ -107,7 +110,7 @@ class RBreakpoints;       // debugger commands
 // The main window: tab groups in the middle, dock panels around them, the menus, toolbars and status bar. It lives
 // inside the frameless TFormZyqEdWindow, is built once at start-up and completes the start-up on its first show.
 // Main thread only.
-class TFormZyqEd : public QMainWindow,
+class TFormZyqEd : public TFormZyqEdRoomSlots,
                    public Ui_FormZyqEd,
                    public RMainWindowLink,
                    public RDocumentFrameLink,
@@ -201,10 +204,8 @@ public:
     static QList<QAction*> FindActionsWithoutHandler(const QObject* window, const QSet<const QAction*>& handled);
     void DisableActionsWithoutHandler();
     bool IsActionWithoutHandler(const QAction* action) const { return fActionsWithoutHandler.contains(action); }
-    // The beautify dialog, made on first use (FormBeautify), and Beautify Again: flag 1 (the command) asks before a
-    // large range, 0 (after the dialog) does not (FormZyqEdFormatCommands.cpp).
-    void AllocateBeautifyDialog();
-    void BeautifyAgain(int flag);
+    // The joins of the slots written from tools/catalogue/commands.tsv (FormZyqEdRoomJoins.cpp, in the build tree).
+    void ConnectRoomCommands();
     // The one way for menu updates to enable or disable a catalogue action.
     void SetActionEnabled(QAction* action, bool enabled);
 
@@ -1158,6 +1159,8 @@ public:
     // What the syntax definitions ask of the open documents.
     std::unique_ptr<RMainSyntaxDocuments> fSyntaxDocuments;
     std::unique_ptr<RMainPrintHost> fPrintHost;
+    std::unique_ptr<RMainFormatHost> fFormatHost;
+    std::unique_ptr<RMainFindHost> fFindHost;
     // The options dialog's way back to this window, and its remembered layout's block.
     std::unique_ptr<RMainOptionsHost> fOptionsHost;
     void RegisterOptionsDialog();
@@ -1753,9 +1756,6 @@ public:
     void FindStrings();
     void ToggleBookmark();
     void ClearAllBookmarks();
-    // Opens the find bar in a mode; modes 2 and 3 work without a document.
-    void ShowFindBar(int mode);
-    void ReplaceAgain(int forward);
 
     void UpdateOutputFindResults();
     void UpdateOutputFindInFilesResults();
@@ -1787,18 +1787,7 @@ public slots:
     void On_ShowOutput(int index);
     void On_FindStringsUpdated(RFindRanges* results, Rint64 position, Rint64 size);
 
-    void on_ActionSearchFind_triggered() { ShowFindBar(0); }
-    void on_ActionSearchReplace_triggered() { ShowFindBar(1); }
-    void on_ActionSearchFindInFiles_triggered() { ShowFindBar(2); }
-    void on_ActionSearchReplaceInFiles_triggered() { ShowFindBar(3); }
-    void on_ActionSearchFindNext_triggered();
-    void on_ActionSearchFindPrevious_triggered();
-    void on_ActionSearchReplaceNext_triggered() { ReplaceAgain(1); }
-    void on_ActionSearchReplacePrevious_triggered() { ReplaceAgain(0); }
-    void on_ActionSearchCount_triggered();
-    void on_ActionSearchFindClear_triggered();
-    void on_ActionSearchGoto_triggered();
-    void on_ActionSearchGotoAgain_triggered();
+    // The find, replace and go-to slots forward to RFindCommands (TFormZyqEdRoomSlots).
     void on_ActionSearchAddBookmark_triggered();
     void on_ActionSearchToggleBookmark_triggered() { ToggleBookmark(); }
     void on_ActionSearchNextBookmark_triggered();
@@ -1856,27 +1845,7 @@ public slots:
     void on_ActionEditCopy_triggered();
     void on_ActionEditPaste_triggered();
     void on_ActionEditPasteSpecial_triggered();
-    // The Format menu (FormZyqEdFormatCommands.cpp).
-    void on_ActionFormatDeleteLeftWord_triggered();
-    void on_ActionFormatDeleteRightWord_triggered();
-    void on_ActionFormatDeleteLine_triggered();
-    void on_ActionFormatDeleteBlankLines_triggered();
-    void on_ActionFormatDeleteToEndOfLine_triggered();
-    void on_ActionFormatUppercase_triggered();
-    void on_ActionFormatLowercase_triggered();
-    void on_ActionFormatCapitalize_triggered();
-    void on_ActionFormatTabify_triggered();
-    void on_ActionFormatUntabify_triggered();
-    void on_ActionFormatComment_triggered();
-    void on_ActionFormatUncomment_triggered();
-    void on_ActionFormatIndent_triggered();
-    void on_ActionFormatUnindent_triggered();
-    void on_ActionFormatTrim_triggered();
-    void on_ActionFormatDuplicate_triggered();
-    void on_ActionFormatMoveLinesUp_triggered();
-    void on_ActionFormatMoveLinesDown_triggered();
-    void on_ActionFormatBeautify_triggered();
-    void on_ActionFormatBeautifyAgain_triggered();
+    // The Format menu's slots forward to RFormatCommands (TFormZyqEdRoomSlots).
     // The Select menu (FormZyqEdSelectCommands.cpp).
     void on_ActionSelectAll_triggered();
     void on_ActionSelectWord_triggered();

@@ -37,11 +37,6 @@ constexpr int kNavigationBrace = 12;
 constexpr Qt::WindowFlags kDialogFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-bool IsReadOnly(TFormEdit* edit)
-{
-    return edit->GetFile() && edit->GetFile()->IsReadOnly();
-}
-
 void CollapseSelection(TFormEdit* edit, Rint64 position)
 {
     edit->SetSelection(position, 0, 0, 0, REditZyq::kNoX, REditZyq::kNoX);
@@ -122,92 +117,6 @@ void TFormZyqEd::ShowAppBar(QWidget* bar)
             container->layout()->addWidget(bar);
     }
     bar->show();
-}
-
-// ---- Find and replace ----
-
-void TFormZyqEd::ShowFindBar(int mode)
-{
-    const bool inFiles = mode == TFormFindBar::kFindInFiles || mode == TFormFindBar::kReplaceInFiles;
-    if (!gEdit && !inFiles)
-        return;
-    if (mode == TFormFindBar::kReplace && IsReadOnly(gEdit)) {
-        HideAppBar();
-        R_ShowError(QStringLiteral("Replace not allowed. File is read only."));
-        return;
-    }
-    TFormFindBar* bar = AllocateFindDialog();
-    if (!bar)
-        return;
-    ShowAppBar(bar);
-    bar->Setup(mode);
-}
-
-void TFormZyqEd::ReplaceAgain(int forward)
-{
-    if (!gEdit)
-        return;
-    if (IsReadOnly(gEdit)) {
-        HideAppBar();
-        R_ShowError(QStringLiteral("Replace not allowed. File is read only."));
-        return;
-    }
-    TFormFindBar* bar = AllocateFindDialog();
-    if (!bar)
-        return;
-    if (bar->isHidden() && !bar->GetReplaceExecuted()) {
-        ShowFindBar(TFormFindBar::kReplace);
-        return;
-    }
-    bar->PerformReplace(0, forward);
-}
-
-void TFormZyqEd::on_ActionSearchFindNext_triggered()
-{
-    if (gEdit && AllocateFindDialog())
-        FormFindBar->FindNext(1);
-}
-
-void TFormZyqEd::on_ActionSearchFindPrevious_triggered()
-{
-    if (gEdit && AllocateFindDialog())
-        FormFindBar->FindNext(0);
-}
-
-void TFormZyqEd::on_ActionSearchCount_triggered()
-{
-    if (gEdit && AllocateFindDialog())
-        FormFindBar->Count();
-}
-
-void TFormZyqEd::on_ActionSearchFindClear_triggered()
-{
-    if (gEdit && FormOutputFind)
-        FormOutputFind->on_ActionClear_triggered();
-}
-
-// ---- Go to ----
-
-void TFormZyqEd::on_ActionSearchGoto_triggered()
-{
-    if (!gEdit)
-        return;
-    TFormGotoBar* bar = AllocateGotoBar();
-    if (!bar)
-        return;
-    ShowAppBar(bar);
-    bar->Setup();
-}
-
-void TFormZyqEd::on_ActionSearchGotoAgain_triggered()
-{
-    if (!gEdit)
-        return;
-    if (!FormGotoBar || FormGotoBar->GetLastGotoText().isEmpty()) {
-        on_ActionSearchGoto_triggered();
-        return;
-    }
-    FormGotoBar->GotoAddress(FormGotoBar->GetLastGotoText(), TFormGotoBar::kCurrentType, false);
 }
 
 // ---- Bookmarks ----

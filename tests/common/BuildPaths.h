@@ -39,5 +39,7 @@ const char* ShippedRepository();
 const char* HelpCollectionGenerator();
 // The folder of the beautify engines the build makes (bin/lib).
 const char* BeautifyEngines();
+// The cmake program that configured this build, which runs its build-time scripts.
+const char* CMakeProgram();
 
 } // namespace buildpaths

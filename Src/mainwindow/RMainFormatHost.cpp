@@ -1,0 +1,29 @@
+#include "RMainFormatHost.h"
+
+#include "FormAsk.h"
+#include "FormBeautify.h"
+#include "FormEdit.h"
+#include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "RMainGlobals.h"
+
+TFormEdit* RMainFormatHost::ActiveDocument()
+{
+    return gEdit;
+}
+
+void RMainFormatHost::ReturnFocus()
+{
+    fWindow->RestoreFocus(1);
+}
+
+TFormBeautify* RMainFormatHost::MakeBeautifyDialog()
+{
+    auto* dialog = new TFormBeautify(FormZyqEdWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                          Qt::WindowCloseButtonHint);
+    TFormBeautify::fAsk = [](QMessageBox::Icon icon, const QString& text, const QString& checkText, int* check,
+                             const QString& label1, int role1, const QString& label2, int role2) {
+        return TFormAsk::MessageBox(icon, text, checkText, check, label1, role1, label2, role2);
+    };
+    return dialog;
+}

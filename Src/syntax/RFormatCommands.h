@@ -1,0 +1,46 @@
+#pragma once
+
+class RFormatCommandsHost;
+
+// The Format menu's commands: each hands the host's active document to the text formatter or to one of its own
+// edits, which report in the status bar themselves. Commands that only make sense on text do nothing in a hex view.
+// The window's command slots forward here (tools/catalogue/commands.tsv). Main thread only.
+class RFormatCommands
+{
+public:
+    explicit RFormatCommands(RFormatCommandsHost& host) : fHost(host) {}
+
+    void DeleteLeftWord();
+    void DeleteRightWord();
+    void DeleteLine();
+    void DeleteBlankLines();
+    void DeleteToEndOfLine();
+    void Uppercase();
+    void Lowercase();
+    void Capitalize();
+    void Tabify();
+    void Untabify();
+    void Comment();
+    void Uncomment();
+    void Indent();
+    void Unindent();
+    void Trim();
+    void Duplicate();
+    void MoveLinesUp();
+    void MoveLinesDown();
+    // The dialog, made on first use (FormBeautify) and kept; Beautify Again asks before a large range.
+    void Beautify();
+    void BeautifyAgain();
+
+    // The table's test-only command: proves that a row and a function here make a working menu entry.
+    void Probe() { ++fProbeCalls; }
+    int ProbeCalls() const { return fProbeCalls; }
+
+private:
+    void AllocateBeautifyDialog();
+    // ask 1 (the command) asks before a large range, 0 (after the dialog) does not.
+    void BeautifyActive(int ask);
+
+    RFormatCommandsHost& fHost;
+    int fProbeCalls = 0;
+};

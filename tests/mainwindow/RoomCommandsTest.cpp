@@ -1,0 +1,131 @@
+// The room commands' table (tools/catalogue/commands.tsv): the build's generator writes slots, joins and the
+// test-only commands from it and refuses a faulty table, and a test-only row reaches its menu and its room's function.
+
+#include "BuildPaths.h"
+#include "CatalogueTable.h"
+#include "MainWindowFixture.h"
+#include "RFormatCommands.h"
+#include "TestFiles.h"
+
+#include <QFile>
+#include <QProcess>
+
+// Written by the build from the table's test-only rows (FormZyqEdTestCommands.cpp).
+void InstallTestCommands(TFormZyqEd& window);
+
+namespace {
+
+const char kHeader[] = "action\thandler\tfunction\tflags\tmenu\ttext\n";
+
+struct Generated
+{
+    int exitCode = -1;
+    QString errors;
+    QByteArray slotsHeader, joinsSource, testsSource;
+};
+
+// Runs the generator on the table for both parts, as the build does.
+Generated Generate(const TestDir& dir, const QByteArray& table)
+{
+    Generated out;
+    const QString path = dir.Write(QStringLiteral("commands.tsv"), table);
+    const QString script = CatalogueSourceDir() + QStringLiteral("/tools/catalogue/make_commands.cmake");
+    for (const char* part : {"program", "test"}) {
+        QProcess process;
+        process.start(QString::fromUtf8(buildpaths::CMakeProgram()),
+                      {QStringLiteral("-DTABLE=") + path, QStringLiteral("-DOUT=") + dir.Path(QString()),
+                       QStringLiteral("-DPART=") + QLatin1String(part), QStringLiteral("-P"), script});
+        if (!process.waitForFinished(-1))
+            return out;
+        out.exitCode = process.exitCode();
+        // CMake wraps its messages: one line of single blanks reads the same at any width.
+        out.errors += QString::fromUtf8(process.readAllStandardError()).simplified();
+        if (out.exitCode != 0)
+            break;
+    }
+    const auto read = [&](const char* name) {
+        QFile file(dir.Path(QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    out.slotsHeader = read("FormZyqEdRoomSlots.h");
+    out.joinsSource = read("FormZyqEdRoomJoins.cpp");
+    out.testsSource = read("FormZyqEdTestCommands.cpp");
+    return out;
+}
+
+} // namespace
+
+TEST(RoomCommandTable, RowsBecomeForwardersJoinsAndTestCommands)
+{
+    TestDir dir;
+    const Generated out = Generate(dir, QByteArray("# a comment\n\n") + kHeader +
+                                            "ActionFormatA\tRFormatCommands\tDoA\t\t\t\n"
+                                            "ActionFindB\tRFindCommands\tDoB\t\t\t\n"
+                                            "ActionFormatT\tRFormatCommands\tProbe\ttest\tMenuFormat\t&T\n");
+    ASSERT_EQ(out.exitCode, 0) << out.errors.toStdString();
+    // One handler per room, each header once, and only the program rows as slots.
+    EXPECT_EQ(out.slotsHeader.count("#include \"RFormatCommands.h\""), 1);
+    EXPECT_TRUE(out.slotsHeader.contains("#include \"RFindCommands.h\""));
+    EXPECT_TRUE(out.slotsHeader.contains("void on_ActionFormatA_triggered() { fFormatCommands->DoA(); }"));
+    EXPECT_TRUE(out.slotsHeader.contains("void on_ActionFindB_triggered() { fFindCommands->DoB(); }"));
+    EXPECT_TRUE(out.slotsHeader.contains("std::unique_ptr<RFindCommands> fFindCommands;"));
+    EXPECT_FALSE(out.slotsHeader.contains("ActionFormatT"));
+    EXPECT_TRUE(out.joinsSource.contains("join(ActionFindB, &TFormZyqEd::on_ActionFindB_triggered);"));
+    EXPECT_FALSE(out.joinsSource.contains("ActionFormatT"));
+    // The test row makes its own action in its menu and calls its function.
+    EXPECT_TRUE(out.testsSource.contains("QStringLiteral(\"ActionFormatT\")"));
+    EXPECT_TRUE(out.testsSource.contains("window.MenuFormat->addAction(action);"));
+    EXPECT_TRUE(out.testsSource.contains("window.FormatCommands()->Probe();"));
+    EXPECT_FALSE(out.testsSource.contains("ActionFormatA"));
+}
+
+TEST(RoomCommandTable, AFaultyRowStopsTheBuildAtItsLine)
+{
+    const struct
+    {
+        const char* row;
+        const char* message;
+    } cases[] = {
+        {"ActionFormatA\tRFormatCommands\tDoA\t\t\n", "5 columns, expected 6"},
+        {"ActionFormatA\tRFormatCommands\tDoA\tchecked\t\t\n", "unknown flags 'checked'"},
+        {"ActionFormatA\tRFormatCommands\tDoA\t\tMenuFormat\t&A\n", "menu and text come from catalogue.tsv"},
+        {"ActionFormatA\tRFormatCommands\tProbe\ttest\t\t&A\n", "a test row names its menu and text"},
+        {"ActionFormatA\tFormatCommands\tDoA\t\t\t\n", "is not a room class"},
+        {"ActionFormatA\tRFormatCommands\tDo A\t\t\t\n", "'Do A' is not a name"},
+        {"ActionFormatA\tRFormatCommands\tDoA\t\t\t&A;B\n", "no ';'"},
+        {"ActionFormatZ\tRFormatCommands\tDoZ\t\t\t\n", "ActionFormatZ repeated"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        TestDir dir;
+        // A good row first, so that the faulty one is the table's third line.
+        const Generated out =
+            Generate(dir, QByteArray(kHeader) + "ActionFormatZ\tRFormatCommands\tDoZ\t\t\t\n" + c.row);
+        EXPECT_NE(out.exitCode, 0);
+        EXPECT_TRUE(out.errors.contains(QStringLiteral("commands.tsv:3:"))) << out.errors.toStdString();
+        EXPECT_TRUE(out.errors.contains(QLatin1String(c.message))) << out.errors.toStdString();
+        EXPECT_TRUE(out.slotsHeader.isEmpty() && out.joinsSource.isEmpty()) << "a faulty table writes nothing";
+    }
+}
+
+using RoomCommands = MainWindowFixture;
+
+TEST_F(RoomCommands, ATestOnlyRowReachesItsMenuAndItsRoomsFunction)
+{
+    Build();
+    ASSERT_TRUE(fWindow->FormatCommands());
+    EXPECT_FALSE(fWindow->findChild<QAction*>(QStringLiteral("ActionFormatProbe")))
+        << "the program's window never has it";
+    InstallTestCommands(*fWindow);
+    QAction* probe = nullptr;
+    for (QAction* action : fWindow->MenuFormat->actions()) {
+        if (action->objectName() == QLatin1String("ActionFormatProbe"))
+            probe = action;
+    }
+    ASSERT_TRUE(probe) << "not in the Format menu";
+    EXPECT_EQ(probe->text(), QLatin1String("&Probe"));
+    EXPECT_TRUE(probe->isEnabled());
+    const int before = fWindow->FormatCommands()->ProbeCalls();
+    probe->trigger();
+    EXPECT_EQ(fWindow->FormatCommands()->ProbeCalls(), before + 1);
+}
