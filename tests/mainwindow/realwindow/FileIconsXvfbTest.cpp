@@ -250,11 +250,16 @@ TEST_F(FileIconsXvfb, FileBarListShowsTheWorkspaceIconsAndToolTips)
     ASSERT_NO_FATAL_FAILURE(StartOnFour(display, QStringLiteral("run.zsc")));
 
     // The arrow of the script's floating Run button, which lists the files to run it on, clicked where the twin's
-    // lies.
+    // lies. A template runs as the twin and the program start, and while it runs the button's place holds the debug
+    // buttons: the run's end is waited for in the twin, and the program's Run button for in its picture.
+    ASSERT_TRUE(ProgramTwin::WaitFor([&] { return !fTwin.Window()->IsCompileRunning(); }))
+        << "the twin's start-up run does not end";
     TFormEdit* script = gEdit;
     ASSERT_TRUE(script && script->IsScript());
     QToolButton* chooser = script->GetFloatingRun();
     ASSERT_TRUE(chooser && chooser->isVisible()) << "the twin's script shows no Run button";
+    ASSERT_NO_FATAL_FAILURE(fTwin.ExpectDrawnAlike([&] { return Shot(display, QStringLiteral("file-bar-run.png")); },
+                                                   chooser, chooser->rect(), "the script's Run button"));
     const QStringList before = VisibleWindows(display);
     const QRect arrow = fTwin.OnScreen(chooser, chooser->rect());
     ASSERT_NO_FATAL_FAILURE(Click(display, QPoint(arrow.right() - 3, arrow.center().y())));

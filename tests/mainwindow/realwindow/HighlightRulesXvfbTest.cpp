@@ -103,7 +103,7 @@ TEST_F(FoldHighlightXvfbRules, ARegularExpressionRuleMarksTheDigitsOnScreen)
     // View > Highlighting > Edit Highlights: a new rule of the last method, the expression, OK.
     Focus(fDisplay);
     const QString dialog =
-        NewWindowAfter(fDisplay, {QStringLiteral("alt+v"), QStringLiteral("h"), QStringLiteral("e")});
+        NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+v"), QStringLiteral("h"), QStringLiteral("e")});
     ASSERT_FALSE(dialog.isEmpty()) << "View > Highlighting > Edit Highlights showed no dialog: " << ProgramReport();
     ASSERT_TRUE(WaitForKeyboard(fDisplay, dialog));
     Tabs(fToRuleNew);

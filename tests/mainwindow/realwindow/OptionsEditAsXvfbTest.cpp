@@ -188,7 +188,7 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
     // View > Edit As > View Edit As List...: the Edit As page on the document's profile; the width field by Tab.
     Focus(fDisplay);
     const QString dialog =
-        NewWindowAfter(fDisplay, {QStringLiteral("alt+v"), QStringLiteral("d"), QStringLiteral("v")});
+        NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+v"), QStringLiteral("d"), QStringLiteral("v")});
     ASSERT_FALSE(dialog.isEmpty()) << "View > Edit As showed no dialog" << ProgramReport();
     ASSERT_TRUE(WaitForKeyboard(fDisplay, dialog));
     Keys(fDisplay, QStringList(fToWidth, QStringLiteral("Tab")));
@@ -215,7 +215,7 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
 
     // Character Sets: the second set of the list, ASCII+ANSI, and a click on its "A".
     Focus(fDisplay);
-    const QString sets = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+    const QString sets = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
     ASSERT_FALSE(sets.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
     ASSERT_TRUE(WaitForKeyboard(fDisplay, sets));
     Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
@@ -273,7 +273,7 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
     // The copy, the last set of the list, renumbered from 1000 to 1200: the Edit As the document shows it through
     // follows, and so does the document.
     Focus(fDisplay);
-    const QString renumber = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+    const QString renumber = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
     ASSERT_FALSE(renumber.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
     ASSERT_TRUE(WaitForKeyboard(fDisplay, renumber));
     Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
@@ -296,7 +296,7 @@ TEST_F(OptionsEditAsXvfb, LineWidthFromTheViewMenuReachesTheOpenDocument)
 
     // Tools > Options opens on the page shown last; the page list leads to the Editor page and its button.
     Focus(fDisplay);
-    const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+    const QString options = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
     ASSERT_FALSE(options.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
     ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
     Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));

@@ -77,7 +77,7 @@ protected:
     void OpenOptions(int page, QString& options)
     {
         Focus(fDisplay);
-        options = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+        options = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
         ASSERT_FALSE(options.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
         ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
         Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));

@@ -53,7 +53,7 @@ protected:
     void ToggleDenyRead()
     {
         Focus(fDisplay);
-        const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+        const QString options = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
         ASSERT_FALSE(options.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
         ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
         Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));

@@ -67,7 +67,7 @@ protected:
     QString OpenTemplateList()
     {
         Focus(fDisplay);
-        fDialog = NewWindowAfter(fDisplay, {QStringLiteral("alt+l"), QStringLiteral("i")});
+        fDialog = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+l"), QStringLiteral("i")});
         if (fDialog.isEmpty() || !WaitForKeyboard(fDisplay, fDialog))
             fDialog.clear();
         return fDialog;

@@ -461,6 +461,30 @@ protected:
         return QString();
     }
 
+    // The window that shows after keys that choose a menu's entry, once one shows; empty when none came. The
+    // menu's own popup shows first and, on a busy machine, may still be up when the windows are listed; taken for
+    // the window, it would have no place, as the toolkit destroys it when it closes. A popup (a menu, a tool tip, a
+    // completer's list) is one the X server lets place itself: override-redirect. A window gone meanwhile is none.
+    QString NewWindowAfterMenu(const QString& display, const QStringList& keys)
+    {
+        const QStringList before = VisibleWindows(display);
+        Keys(display, keys);
+        QString shown;
+        WaitFor(
+            [&] {
+                for (const QString& id : VisibleWindows(display)) {
+                    QString info;
+                    if (!before.contains(id) &&
+                        RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, display, &info) &&
+                        !info.contains(QLatin1String("Override Redirect State: yes")))
+                        shown = id;
+                }
+                return !shown.isEmpty();
+            },
+            kStepMs);
+        return shown;
+    }
+
     // A visible window that is not one of before, once one shows; empty when none came within ms.
     QString NewWindowSince(const QString& display, const QStringList& before, int ms = kStepMs)
     {

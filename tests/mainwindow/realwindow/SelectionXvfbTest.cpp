@@ -138,7 +138,7 @@ TEST_F(SelectionXvfb, TextMarksCutAndPasteSpecial)
     EXPECT_TRUE(WaitForFile(text, QByteArray("hello "))) << ReadFile(text).data();
 
     // Paste Special lists the clipboard's formats; Enter pastes in the first.
-    const QString dialog = NewWindowAfter(display, {QStringLiteral("alt+e"), QStringLiteral("i")});
+    const QString dialog = NewWindowAfterMenu(display, {QStringLiteral("alt+e"), QStringLiteral("i")});
     ASSERT_FALSE(dialog.isEmpty()) << "no Paste Special window";
     EXPECT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), dialog}, display),
               QStringLiteral("Paste Special"));

@@ -59,7 +59,7 @@ protected:
     QString ImportThroughTheDialog(const QString& path)
     {
         Focus(fDisplay);
-        fOptions = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+        fOptions = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
         if (fOptions.isEmpty() || !WaitForKeyboard(fDisplay, fOptions))
             return QString();
         PressTabs(fToImport);

@@ -72,7 +72,8 @@ TEST_P(ShippedXvfb, IsASCIIFromTheScriptsMenuNamesTheFirstOtherByte)
     ASSERT_FALSE(HasFatalFailure());
 
     // Scripts (Alt+I), its first category (Analysis) and the category's first script (IsASCII).
-    const QString box = NewWindowAfter(fDisplay, {QStringLiteral("alt+i"), QStringLiteral("1"), QStringLiteral("1")});
+    const QString box =
+        NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+i"), QStringLiteral("1"), QStringLiteral("1")});
     ASSERT_FALSE(box.isEmpty()) << "the menu keys brought no box; " << ProgramReport();
     EXPECT_EQ(WindowName(box), QStringLiteral("IsASCII"));
     Shot(QStringLiteral("box.png"));

@@ -64,7 +64,7 @@ TEST_F(ShortcutsXvfb, NewSaveKeySavesTheOldOneNoLongerAndTheListShowsIt)
     ASSERT_FALSE(HasFatalFailure());
 
     Focus(fDisplay);
-    QString dialog = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+    QString dialog = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
     ASSERT_FALSE(dialog.isEmpty()) << ProgramReport();
     ASSERT_TRUE(WaitForKeyboard(fDisplay, dialog));
     PressTabs(fToGroups);
@@ -93,7 +93,7 @@ TEST_F(ShortcutsXvfb, NewSaveKeySavesTheOldOneNoLongerAndTheListShowsIt)
 
     // Help > View Shortcut List.
     Focus(fDisplay);
-    const QString list = NewWindowAfter(fDisplay, {QStringLiteral("alt+h"), QStringLiteral("o")});
+    const QString list = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+h"), QStringLiteral("o")});
     ASSERT_FALSE(list.isEmpty()) << "Help > View Shortcut List showed no dialog";
     ASSERT_TRUE(WaitForKeyboard(fDisplay, list));
     EXPECT_EQ(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), list}, fDisplay).trimmed(),
@@ -104,7 +104,7 @@ TEST_F(ShortcutsXvfb, NewSaveKeySavesTheOldOneNoLongerAndTheListShowsIt)
 
     // Its "&Edit..." closes it and opens the options on the Shortcuts page.
     Focus(fDisplay);
-    const QString again = NewWindowAfter(fDisplay, {QStringLiteral("alt+h"), QStringLiteral("o")});
+    const QString again = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+h"), QStringLiteral("o")});
     ASSERT_FALSE(again.isEmpty());
     ASSERT_TRUE(WaitForKeyboard(fDisplay, again));
     const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+e")});

@@ -25,8 +25,11 @@ namespace {
 using namespace realwindow;
 
 // Repeated so that the file is many functions; "return" and the literal sit on fixed lines of each. A block comment
-// needs its "*/" to be one: the line comment after each function closes the one typed above its "return".
-constexpr char kFunction[] = "int f(int x)\n{\n    const char *s = \"text\";\n    return x + 1;\n}\n// end */\n";
+// needs its "*/" to be one: the line comment after each "return" closes the one typed above it. It closes inside the
+// function: a comment that took the function's "}" would leave every later function of the piece inside this one,
+// and the reparse of such a piece, and of its undo, each a recovery from errors to the piece's end, came near the
+// parse thread's time-out in a sanitized build on a loaded machine; past it, the colours stay as they were.
+constexpr char kFunction[] = "int f(int x)\n{\n    const char *s = \"text\";\n    return x + 1;\n    // end */\n}\n";
 constexpr int kFunctionLines = 6;
 constexpr int kStringLine = 2;
 constexpr int kReturnLine = 3;

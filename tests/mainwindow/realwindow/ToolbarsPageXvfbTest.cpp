@@ -91,7 +91,7 @@ TEST_F(ToolbarsPageXvfb, ANewToolbarTakesACommandDraggedOntoIt)
     ASSERT_FALSE(HasFatalFailure());
 
     Focus(fDisplay);
-    const QString dialog = NewWindowAfter(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
+    const QString dialog = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
     ASSERT_FALSE(dialog.isEmpty()) << ProgramReport();
     ASSERT_TRUE(WaitForKeyboard(fDisplay, dialog));
     ASSERT_EQ(Tool(QStringLiteral("xdotool"),

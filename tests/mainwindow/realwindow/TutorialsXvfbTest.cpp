@@ -149,7 +149,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, QStringLiteral("Zyq Editor")); }, kStartMs))
             << ShownTitles(fDisplay).toStdString();
         Focus(fDisplay);
-        const QString options = NewWindowAfter(fDisplay, {QStringLiteral("alt+l"), QStringLiteral("i")});
+        const QString options = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+l"), QStringLiteral("i")});
         ASSERT_FALSE(options.isEmpty()) << "Templates > View Installed Templates showed no dialog";
         ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
         const QRect placed = Geometry(fDisplay, options);

@@ -115,7 +115,7 @@ protected:
     {
         Focus(fDisplay);
         const QString wizard =
-            NewWindowAfter(fDisplay, {QStringLiteral("alt+v"), QStringLiteral("w"), QStringLiteral("w")});
+            NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+v"), QStringLiteral("w"), QStringLiteral("w")});
         if (!wizard.isEmpty() && Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), wizard}, fDisplay) !=
                                      QStringLiteral("Welcome"))
             return QString();

@@ -86,7 +86,7 @@ TEST_F(WindowFrameXvfbDocks, FloatingWindowsAndDockGroupsInTheProgram)
 
     // Alt+W, F: b.bin goes into the first floating window, shown at its first size.
     FocusMain();
-    const QString second = NewWindowAfter(fDisplay, {QStringLiteral("alt+w"), QStringLiteral("f")});
+    const QString second = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+w"), QStringLiteral("f")});
     ASSERT_FALSE(second.isEmpty()) << "no floating window came";
     EXPECT_EQ(Geometry(second).size(), QSize(600, 400));
     EXPECT_TRUE(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), second}, fDisplay)
@@ -107,7 +107,7 @@ TEST_F(WindowFrameXvfbDocks, FloatingWindowsAndDockGroupsInTheProgram)
     ASSERT_TRUE(WaitFor([&] { return FindWindow(fDisplay, QStringLiteral("Zyq Editor - ") + a); }, kStepMs))
         << "a.bin did not become current";
     FocusMain();
-    const QString third = NewWindowAfter(fDisplay, {QStringLiteral("alt+w"), QStringLiteral("l")});
+    const QString third = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+w"), QStringLiteral("l")});
     ASSERT_FALSE(third.isEmpty()) << "no new floating window came";
     ASSERT_NE(third, second);
     EXPECT_EQ(Geometry(third).topLeft(), secondPlace.topLeft() + QPoint(-100, 50));

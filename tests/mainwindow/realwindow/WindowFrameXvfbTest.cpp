@@ -105,7 +105,7 @@ TEST_F(WindowFrameXvfb, ThemeSwitchReachesAFloatingWindow)
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
     ASSERT_TRUE(StartOn(display, {QStringLiteral("a.bin"), QStringLiteral("b.bin")}));
     Focus(display);
-    const QString floating = NewWindowAfter(display, {QStringLiteral("alt+w"), QStringLiteral("f")});
+    const QString floating = NewWindowAfterMenu(display, {QStringLiteral("alt+w"), QStringLiteral("f")});
     ASSERT_FALSE(floating.isEmpty()) << "Alt+W, F showed no floating window";
     const QRect place = Geometry(display, floating).adjusted(10, 10, -10, -10);
     ASSERT_FALSE(place.isEmpty());
