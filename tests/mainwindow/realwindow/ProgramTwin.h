@@ -31,6 +31,8 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPalette>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -49,6 +51,12 @@ public:
         if (fFrame)
             Window()->SetProject(nullptr);
         delete fFrame;
+        // The style and palette are the application's: a case after this one measures its own widgets as a fresh
+        // process draws them.
+        if (fRestyled) {
+            QApplication::setStyle(fFormerStyle);
+            QApplication::setPalette(fFormerPalette);
+        }
         if (fAskInstalled)
             TFormZyqEd::fAsk = fProgramAsk;
         if (fOwnProgress)
@@ -81,6 +89,9 @@ public:
         gConfig->ReadStartupInfo();
         gApplication->InstallFonts();
         gConfig->CreateDefaultFonts();
+        fFormerStyle = QApplication::style()->name();
+        fFormerPalette = QApplication::palette();
+        fRestyled = true;
         RStyleUnix::Install(0);
         fFrame = new TFormZyqEdWindow(nullptr);
         // The built-in templates and scripts come from the program's own data folder, as the program's do.
@@ -294,6 +305,9 @@ private:
     };
     static inline int fDrawing = 0;
 
+    QString fFormerStyle;
+    QPalette fFormerPalette;
+    bool fRestyled = false;
     TFormZyqEd::AskFunction fProgramAsk;
     bool fAskInstalled = false;
     bool fOwnProgress = false;
