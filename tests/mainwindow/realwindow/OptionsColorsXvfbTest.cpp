@@ -38,7 +38,6 @@ struct Places
 {
     QPoint firstRow;  // in the options dialog
     QPoint picker;    // in the options dialog, once "Editor" was typed into the tree
-    QPoint popupAt;   // where the popup opens, in the options dialog
     QPoint more;      // in the popup
     QPoint html;      // in the colour dialog
     QPoint ok;        // in the options dialog
@@ -72,7 +71,6 @@ protected:
         if (!picker || tree->currentItem()->text(0) != QLatin1String("Editor"))
             return places;
         places.picker = picker->mapTo(&dialog, picker->rect().center());
-        places.popupAt = picker->mapTo(&dialog, QPoint(0, picker->height()));
         places.ok = dialog.ButtonOK->mapTo(&dialog, dialog.ButtonOK->rect().center());
         places.exportAt = dialog.ButtonExport->mapTo(&dialog, dialog.ButtonExport->rect().center());
 
@@ -152,10 +150,13 @@ protected:
              fDisplay);
         QTest::qWait(300);
         Grab(QStringLiteral("options-colors-editor-row.png"));
+        const QStringList beforePopup = VisibleWindows(fDisplay);
         ASSERT_TRUE(ClickAt(fDisplay, dialog.topLeft() + places.picker));
-        QTest::qWait(300);
+        // A click sent before the popup is on the screen lands on the dialog under it, on a loaded machine.
+        const QString popup = NewWindowSince(fDisplay, beforePopup);
+        ASSERT_FALSE(popup.isEmpty()) << "no colour popup from the picker";
         Grab(QStringLiteral("options-colors-popup.png"));
-        ASSERT_TRUE(ClickAt(fDisplay, dialog.topLeft() + places.popupAt + places.more));
+        ASSERT_TRUE(ClickAt(fDisplay, Geometry(fDisplay, popup).topLeft() + places.more));
         ASSERT_TRUE(WaitFor([&] { return !FindNamed(fDisplay, QStringLiteral("Select Color")).isEmpty(); }, kStepMs))
             << ProgramReport();
         const QString colours = FindNamed(fDisplay, QStringLiteral("Select Color"));

@@ -30,6 +30,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPalette>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -43,7 +46,19 @@ public:
     ~ProgramTwin()
     {
         QCoreApplication::sendPostedEvents();
+        // The project is the process's, not the window's: one the twin was given would outlive it and be
+        // checked for changes on disk by a later case's twin, long after its sandbox went.
+        if (fFrame)
+            Window()->SetProject(nullptr);
         delete fFrame;
+        // The style and palette are the application's: a case after this one measures its own widgets as a fresh
+        // process draws them.
+        if (fRestyled) {
+            QApplication::setStyle(fFormerStyle);
+            QApplication::setPalette(fFormerPalette);
+        }
+        if (fAskInstalled)
+            TFormZyqEd::fAsk = fProgramAsk;
         if (fOwnProgress)
             RProgress::DestroyProgress();
     }
@@ -59,10 +74,12 @@ public:
                 earlierrun::Write(QProcessEnvironment::systemEnvironment(), qEnvironmentVariable("DISPLAY"));
             ASSERT_TRUE(failure.empty()) << failure;
         }
+        ASSERT_EQ(gProject, nullptr) << "an earlier case left the process a project: the twin would check it";
         if (!RProgress::FindProgress()) {
             RProgress::CreateProgress();
             fOwnProgress = true;
         }
+        InstallAsk();
         R_InitializeCustomCodecs();
         R_InitializeCharSets();
         R_InitializeConverters();
@@ -72,6 +89,9 @@ public:
         gConfig->ReadStartupInfo();
         gApplication->InstallFonts();
         gConfig->CreateDefaultFonts();
+        fFormerStyle = QApplication::style()->name();
+        fFormerPalette = QApplication::palette();
+        fRestyled = true;
         RStyleUnix::Install(0);
         fFrame = new TFormZyqEdWindow(nullptr);
         // The built-in templates and scripts come from the program's own data folder, as the program's do.
@@ -206,6 +226,7 @@ public:
     static Box DrawnBox(const std::function<void()>& open)
     {
         Box drawn;
+        const ScopedDrawing drawing;
         QTimer::singleShot(0, [&drawn] {
             QWidget* box = nullptr;
             if (!QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) && box->isVisible(); },
@@ -257,6 +278,38 @@ public:
     }
 
 private:
+    // The twin answers only the questions a case draws through DrawnBox. Any other (its own checks when the test
+    // process's windows take the focus, say) fails the case and is answered as Escape would: shown, it would wait
+    // for a click that no one gives.
+    void InstallAsk()
+    {
+        fProgramAsk = TFormZyqEd::fAsk;
+        fAskInstalled = true;
+        TFormZyqEd::fAsk = [ask = fProgramAsk](QMessageBox::Icon icon, const QString& text, const QString& checkText,
+                                               int* check, const QString& label1, int role1, const QString& label2,
+                                               int role2, const QString& label3, int role3, const QString& label4,
+                                               int role4) {
+            if (fDrawing > 0 && !QApplication::activeModalWidget())
+                return ask(icon, text, checkText, check, label1, role1, label2, role2, label3, role3, label4, role4);
+            ADD_FAILURE() << "the twin asked \"" << text.toStdString() << "\" outside a box the case draws";
+            return int(QMessageBox::RejectRole);
+        };
+    }
+
+    struct ScopedDrawing
+    {
+        ScopedDrawing() { ++fDrawing; }
+        ~ScopedDrawing() { --fDrawing; }
+        ScopedDrawing(const ScopedDrawing&) = delete;
+        ScopedDrawing& operator=(const ScopedDrawing&) = delete;
+    };
+    static inline int fDrawing = 0;
+
+    QString fFormerStyle;
+    QPalette fFormerPalette;
+    bool fRestyled = false;
+    TFormZyqEd::AskFunction fProgramAsk;
+    bool fAskInstalled = false;
     bool fOwnProgress = false;
     TFormZyqEdWindow* fFrame = nullptr;
     QPoint fOrigin;
