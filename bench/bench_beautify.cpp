@@ -8,6 +8,7 @@
 #include "RCharSetList.h"
 #include "RConfig.h"
 #include "RConverterList.h"
+#include "RFormatCommands.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,7 +76,7 @@ struct Context
         window = frame->MainWindow();
         frame->resize(1000, 700);
         frame->show();
-        window->AllocateBeautifyDialog();
+        window->FormatCommands()->AllocateBeautifyDialog();
         const QString options = TFormBeautify::GetBeautifyOptions(RBeautify::kModeC);
         QFile file(OptionsPath());
         if (file.open(QIODevice::WriteOnly))
