@@ -31,13 +31,14 @@ public:
     // The dialog, made on first use (FormBeautify) and kept; Beautify Again asks before a large range.
     void Beautify();
     void BeautifyAgain();
+    // Makes the dialog now, as the first Beautify would (a benchmark leaves its making out of its figures).
+    void AllocateBeautifyDialog();
 
     // The table's test-only command: proves that a row and a function here make a working menu entry.
     void Probe() { ++fProbeCalls; }
     int ProbeCalls() const { return fProbeCalls; }
 
 private:
-    void AllocateBeautifyDialog();
     // ask 1 (the command) asks before a large range, 0 (after the dialog) does not.
     void BeautifyActive(int ask);
 
