@@ -1,6 +1,7 @@
 #include "ROptionsBackupsPage.h"
 
 #include "FormOptions.h"
+#include "RConfig.h"
 #include "ROptionsRows.h"
 
 #include <climits>
@@ -9,14 +10,12 @@ namespace {
 
 constexpr int kPage = TFormOptions::kPageBackups;
 
-const ROptionsNumberRow kRecoverySeconds[] = {
-    {&Ui_FormOptions::EditRecoverySeconds, &RConfig::fRecoveryInterval, 5, 7, kPage, 1, INT_MAX,
-     "Save Recovery time must be an integer greater than 0."},
-};
-
-const ROptionsTextRow kBackupTexts[] = {
-    {&Ui_FormOptions::EditBackupDirectory, &RConfig::fBackupDir, ""},
-    {&Ui_FormOptions::EditBackupExtension, &RConfig::fBackupExtension, "BAK"},
+const ROptionsRow kRows[] = {
+    R_CheckRow(&Ui_FormOptions::CheckRecovery, &RConfig::fRecoveryOn, 1),
+    R_NumberRow(&Ui_FormOptions::EditRecoverySeconds, &RConfig::fRecoveryInterval, 5, 7, 1, INT_MAX,
+                "Save Recovery time must be an integer greater than 0."),
+    R_TextRow(&Ui_FormOptions::EditBackupDirectory, &RConfig::fBackupDir, ""),
+    R_TextRow(&Ui_FormOptions::EditBackupExtension, &RConfig::fBackupExtension, "BAK"),
 };
 
 constexpr int kSizeLimitOrder = 14;
@@ -55,8 +54,7 @@ ROptionsCheck RequiredCheck(int order, QLineEdit* edit, std::function<bool()> ap
 void ROptionsBackupsPage::Load(const RConfig& config)
 {
     TFormOptions& d = fDialog;
-    d.CheckRecovery->setChecked(config.fRecoveryOn != 0);
-    R_LoadRows(d, config, kRecoverySeconds, kBackupTexts);
+    R_LoadRows(d, config, kRows);
     d.UpdateRecoveryEnabled();
     // Other values are kept by the file but do not turn backups on.
     d.CheckBackup->setChecked(config.fBackup == 1);
@@ -67,7 +65,7 @@ void ROptionsBackupsPage::Load(const RConfig& config)
 void ROptionsBackupsPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
     TFormOptions& d = fDialog;
-    R_AddNumberChecks(d, checks, kRecoverySeconds);
+    R_AddRowChecks(d, kPage, checks, kRows);
     QLineEdit* sizeLimit = d.EditSizeLimit;
     checks.push_back({kSizeLimitOrder,
                       kPage,
@@ -95,8 +93,7 @@ void ROptionsBackupsPage::AddChecks(std::vector<ROptionsCheck>& checks)
 void ROptionsBackupsPage::Store(RConfig& config)
 {
     TFormOptions& d = fDialog;
-    config.fRecoveryOn = d.CheckRecovery->isChecked() ? 1 : 0;
-    R_StoreRows(d, config, kRecoverySeconds, kBackupTexts);
+    R_StoreRows(d, config, kRows);
     config.fBackup = d.CheckBackup->isChecked() ? 1 : 0;
     config.fBackupSizeLimit = int(R_ReadNumberField(d.EditSizeLimit));
     config.fBackupNaming = d.RadioExtension1->isChecked()   ? kNamingKeep
@@ -107,8 +104,7 @@ void ROptionsBackupsPage::Store(RConfig& config)
 void ROptionsBackupsPage::Reset()
 {
     TFormOptions& d = fDialog;
-    d.CheckRecovery->setChecked(true);
-    R_ResetRows(d, kRecoverySeconds, kBackupTexts);
+    R_ResetRows(d, kRows);
     d.UpdateRecoveryEnabled();
     d.CheckBackup->setChecked(false);
     d.EditSizeLimit->clear();

@@ -2,6 +2,7 @@
 
 #include "FormOptions.h"
 #include "RCache.h"
+#include "RConfig.h"
 #include "ROptionsRows.h"
 
 #include <climits>
@@ -10,17 +11,17 @@ namespace {
 
 constexpr int kPage = TFormOptions::kPageCache;
 
-const ROptionsNumberRow kCacheNumbers[] = {
-    {&Ui_FormOptions::EditTreesitterBlockSize, &RConfig::fSyntaxBlockSize, 3, 23, kPage, 1, 1000,
-     "The Tree-sitter block size must be an integer between 1 and 1000."},
-    {&Ui_FormOptions::EditCacheKeepSize, &RConfig::fRecoveryKeepSize, 1024, 28, kPage, 1, INT_MAX,
-     "The Keep Changes for Later Maximum Cache Size must be an integer greater than 0."},
-    {&Ui_FormOptions::EditCacheKeepCount, &RConfig::fRecoveryKeepCount, 150, 29, kPage, 1, INT_MAX,
-     "The Keep Changes for Later Maximum File Count must be an integer greater than 0."},
-    {&Ui_FormOptions::EditCacheRecoverySize, &RConfig::fRecoverySize, 1024, 30, kPage, 1, INT_MAX,
-     "The Auto-Recovery Maximum Cache Size must be an integer greater than 0."},
-    {&Ui_FormOptions::EditCacheRecoveryCount, &RConfig::fRecoveryCount, 150, 31, kPage, 1, INT_MAX,
-     "The Auto-Recovery Maximum File Count must be an integer greater than 0."},
+const ROptionsRow kRows[] = {
+    R_NumberRow(&Ui_FormOptions::EditTreesitterBlockSize, &RConfig::fSyntaxBlockSize, 3, 23, 1, 1000,
+                "The Tree-sitter block size must be an integer between 1 and 1000."),
+    R_NumberRow(&Ui_FormOptions::EditCacheKeepSize, &RConfig::fRecoveryKeepSize, 1024, 28, 1, INT_MAX,
+                "The Keep Changes for Later Maximum Cache Size must be an integer greater than 0."),
+    R_NumberRow(&Ui_FormOptions::EditCacheKeepCount, &RConfig::fRecoveryKeepCount, 150, 29, 1, INT_MAX,
+                "The Keep Changes for Later Maximum File Count must be an integer greater than 0."),
+    R_NumberRow(&Ui_FormOptions::EditCacheRecoverySize, &RConfig::fRecoverySize, 1024, 30, 1, INT_MAX,
+                "The Auto-Recovery Maximum Cache Size must be an integer greater than 0."),
+    R_NumberRow(&Ui_FormOptions::EditCacheRecoveryCount, &RConfig::fRecoveryCount, 150, 31, 1, INT_MAX,
+                "The Auto-Recovery Maximum File Count must be an integer greater than 0."),
 };
 
 // A memory limit given either in megabytes or as a percentage of physical memory (mode 1), each in a field that
@@ -116,7 +117,7 @@ void ROptionsCachePage::Load(const RConfig& config)
         (d.*row.size.edit)->setText(NumberOrEmpty(config.*row.size.setting));
         (d.*row.percent.edit)->setText(NumberOrEmpty(config.*row.percent.setting));
     }
-    R_LoadRows(d, config, kCacheNumbers, {});
+    R_LoadRows(d, config, kRows);
 }
 
 void ROptionsCachePage::AddChecks(std::vector<ROptionsCheck>& checks)
@@ -126,7 +127,7 @@ void ROptionsCachePage::AddChecks(std::vector<ROptionsCheck>& checks)
         AddMemoryChecks(d, checks, d.*row.sizeRadio, row.size);
         AddMemoryChecks(d, checks, d.*row.percentRadio, row.percent);
     }
-    R_AddNumberChecks(d, checks, kCacheNumbers);
+    R_AddRowChecks(d, kPage, checks, kRows);
 }
 
 void ROptionsCachePage::Store(RConfig& config)
@@ -142,7 +143,7 @@ void ROptionsCachePage::Store(RConfig& config)
     if (gCache)
         gCache->CalculateMemLimit();
     store(kMemoryRows[1]);
-    R_StoreRows(d, config, kCacheNumbers, {});
+    R_StoreRows(d, config, kRows);
 }
 
 void ROptionsCachePage::Reset()
@@ -153,5 +154,5 @@ void ROptionsCachePage::Reset()
         (d.*row.size.edit)->clear();
         (d.*row.percent.edit)->setText(QString::number(row.resetPercent));
     }
-    R_ResetRows(d, kCacheNumbers, {});
+    R_ResetRows(d, kRows);
 }

@@ -1,26 +1,21 @@
 #include "ROptionsCompilingPage.h"
 
 #include "FormOptions.h"
+#include "RConfig.h"
 #include "ROptionsRows.h"
 
 namespace {
 
-const ROptionsCheckRow kCompileChecks[] = {
-    {&Ui_FormOptions::CheckShowWarnings, &RConfig::showCompileWarnings, 1},
-    {&Ui_FormOptions::CheckShowOutputScript, &RConfig::fOutputScripts, 1},
-    {&Ui_FormOptions::CheckShowOutputTemplate, &RConfig::fOutputTemplates, 0},
-    {&Ui_FormOptions::CheckBreakpointsPersistent, &RConfig::fPersistentBreakpoints, 1},
-    {&Ui_FormOptions::CheckDebugShowHint, &RConfig::fDebugHints, 1},
-    {&Ui_FormOptions::CheckShowEditAfterRun, &RConfig::fShowEditAfterRun, 1},
-    {&Ui_FormOptions::CheckUnoptimizedArraysCollapsible, &RConfig::unoptimizedArraysCollapsible, 1},
-};
-
-const ROptionsIndexRow kCompileIndexes[] = {
-    {&Ui_FormOptions::ComboCompileErrorAction, &RConfig::fCompileErrorAction, 0},
-};
-
-const ROptionsTextRow kCompileTexts[] = {
-    {&Ui_FormOptions::EditIncludes, &RConfig::includeDirs, ""},
+const ROptionsRow kRows[] = {
+    R_CheckRow(&Ui_FormOptions::CheckShowWarnings, &RConfig::showCompileWarnings, 1),
+    R_CheckRow(&Ui_FormOptions::CheckShowOutputScript, &RConfig::fOutputScripts, 1),
+    R_CheckRow(&Ui_FormOptions::CheckShowOutputTemplate, &RConfig::fOutputTemplates, 0),
+    R_CheckRow(&Ui_FormOptions::CheckBreakpointsPersistent, &RConfig::fPersistentBreakpoints, 1),
+    R_CheckRow(&Ui_FormOptions::CheckDebugShowHint, &RConfig::fDebugHints, 1),
+    R_CheckRow(&Ui_FormOptions::CheckShowEditAfterRun, &RConfig::fShowEditAfterRun, 1),
+    R_CheckRow(&Ui_FormOptions::CheckUnoptimizedArraysCollapsible, &RConfig::unoptimizedArraysCollapsible, 1),
+    R_IndexRow(&Ui_FormOptions::ComboCompileErrorAction, &RConfig::fCompileErrorAction, 0),
+    R_TextRow(&Ui_FormOptions::EditIncludes, &RConfig::includeDirs, ""),
 };
 
 // Every warning shown, also those of kinds that have no row yet.
@@ -31,8 +26,7 @@ constexpr unsigned int kAllWarnings = 0xFFFFFFFFu;
 void ROptionsCompilingPage::Load(const RConfig& config)
 {
     TFormOptions& d = fDialog;
-    R_LoadRows(d, config, kCompileChecks, kCompileIndexes);
-    R_LoadRows(d, config, {}, kCompileTexts);
+    R_LoadRows(d, config, kRows);
     d.fWarningMask = static_cast<unsigned int>(config.compileWarningMask);
     d.ButtonShowWarnings->setEnabled(d.CheckShowWarnings->isChecked());
 }
@@ -42,16 +36,14 @@ void ROptionsCompilingPage::AddChecks(std::vector<ROptionsCheck>&) {}
 void ROptionsCompilingPage::Store(RConfig& config)
 {
     TFormOptions& d = fDialog;
-    R_StoreRows(d, config, kCompileChecks, kCompileIndexes);
-    R_StoreRows(d, config, {}, kCompileTexts);
+    R_StoreRows(d, config, kRows);
     config.compileWarningMask = static_cast<int>(d.fWarningMask);
 }
 
 void ROptionsCompilingPage::Reset()
 {
     TFormOptions& d = fDialog;
-    R_ResetRows(d, kCompileChecks, kCompileIndexes);
-    R_ResetRows(d, {}, kCompileTexts);
+    R_ResetRows(d, kRows);
     d.fWarningMask = kAllWarnings;
     d.ButtonShowWarnings->setEnabled(true);
 }

@@ -1,6 +1,7 @@
 #include "ROptionsEditorPage.h"
 
 #include "FormOptions.h"
+#include "RConfig.h"
 #include "RInterface.h"
 #include "ROptionsRows.h"
 
@@ -8,26 +9,22 @@
 
 namespace {
 
-const ROptionsCheckRow kEditorChecks[] = {
-    {&Ui_FormOptions::CheckAnimatedScrolling, &RConfig::fAnimatedScrolling, 1},
-    {&Ui_FormOptions::CheckMinimizeHorizontalScrolling, &RConfig::fMinimizeHorizontalScrolling, 1},
-    {&Ui_FormOptions::CheckShadowCursor, &RConfig::fShadowCursor, 1},
-    {&Ui_FormOptions::CheckShowShadow, &RConfig::fEditorShadow, 1},
-    {&Ui_FormOptions::CheckAutoHideFloatingTab, &RConfig::fHideEmptyFloatingGroups, 1},
-    {&Ui_FormOptions::CheckShowStartupAllClosed, &RConfig::fStartPageAllClosed, 1},
-    {&Ui_FormOptions::CheckAllowIMEs, &RConfig::fAllowIMEs, 0},
+const ROptionsRow kRows[] = {
+    R_CheckRow(&Ui_FormOptions::CheckAnimatedScrolling, &RConfig::fAnimatedScrolling, 1),
+    R_CheckRow(&Ui_FormOptions::CheckMinimizeHorizontalScrolling, &RConfig::fMinimizeHorizontalScrolling, 1),
+    R_CheckRow(&Ui_FormOptions::CheckShadowCursor, &RConfig::fShadowCursor, 1),
+    R_CheckRow(&Ui_FormOptions::CheckShowShadow, &RConfig::fEditorShadow, 1),
+    R_CheckRow(&Ui_FormOptions::CheckAutoHideFloatingTab, &RConfig::fHideEmptyFloatingGroups, 1),
+    R_CheckRow(&Ui_FormOptions::CheckShowStartupAllClosed, &RConfig::fStartPageAllClosed, 1),
+    R_CheckRow(&Ui_FormOptions::CheckAllowIMEs, &RConfig::fAllowIMEs, 0),
+    R_IndexRow(&Ui_FormOptions::ComboKeepForLater, &RConfig::fKeepForLater, 0),
+    R_IndexRow(&Ui_FormOptions::ComboCaretStyle, &RConfig::fCaretStyle, 1),
+    R_IndexRow(&Ui_FormOptions::ComboCaretHeight, &RConfig::fCaretHeight, 2),
+    R_IndexRow(&Ui_FormOptions::ComboCaretInsert, &RConfig::fCaretInsert, 2),
+    R_IndexRow(&Ui_FormOptions::ComboCaretOverwrite, &RConfig::fCaretOverwrite, 4),
+    R_NumberRow(&Ui_FormOptions::EditMouseWheelLines, &RConfig::fMouseWheelLines, 3, 6, 1, INT_MAX,
+                "Mouse wheel scroll speed must be an integer greater than 0."),
 };
-
-const ROptionsIndexRow kEditorIndexes[] = {
-    {&Ui_FormOptions::ComboKeepForLater, &RConfig::fKeepForLater, 0},
-    {&Ui_FormOptions::ComboCaretStyle, &RConfig::fCaretStyle, 1},
-    {&Ui_FormOptions::ComboCaretHeight, &RConfig::fCaretHeight, 2},
-    {&Ui_FormOptions::ComboCaretInsert, &RConfig::fCaretInsert, 2},
-    {&Ui_FormOptions::ComboCaretOverwrite, &RConfig::fCaretOverwrite, 4},
-};
-
-constexpr int kMouseWheelOrder = 6;
-constexpr int kMouseWheelReset = 3;
 
 int FirstProfileID(const TFormOptions& dialog, int fallback)
 {
@@ -40,8 +37,7 @@ int FirstProfileID(const TFormOptions& dialog, int fallback)
 void ROptionsEditorPage::Load(const RConfig& config)
 {
     TFormOptions& d = fDialog;
-    R_LoadRows(d, config, kEditorChecks, kEditorIndexes);
-    d.EditMouseWheelLines->setText(QString::number(config.fMouseWheelLines));
+    R_LoadRows(d, config, kRows);
     d.fCreatingInterfaceID = config.fCreatingInterface;
     d.fOpeningInterfaceID = config.fOpeningInterface;
     RConfig::CopyNewFileOptions(d.fNewFileOptions, config.fNewFileOptions);
@@ -51,15 +47,13 @@ void ROptionsEditorPage::Load(const RConfig& config)
 
 void ROptionsEditorPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    checks.push_back(R_NumberCheck(kMouseWheelOrder, TFormOptions::kPageEditor, fDialog.EditMouseWheelLines, 1, INT_MAX,
-                                   QStringLiteral("Mouse wheel scroll speed must be an integer greater than 0.")));
+    R_AddRowChecks(fDialog, TFormOptions::kPageEditor, checks, kRows);
 }
 
 void ROptionsEditorPage::Store(RConfig& config)
 {
     TFormOptions& d = fDialog;
-    R_StoreRows(d, config, kEditorChecks, kEditorIndexes);
-    config.fMouseWheelLines = int(R_ReadNumberField(d.EditMouseWheelLines));
+    R_StoreRows(d, config, kRows);
     config.fCreatingInterface = d.fCreatingInterfaceID;
     RConfig::CopyNewFileOptions(config.fNewFileOptions, d.fNewFileOptions);
 }
@@ -67,8 +61,7 @@ void ROptionsEditorPage::Store(RConfig& config)
 void ROptionsEditorPage::Reset()
 {
     TFormOptions& d = fDialog;
-    R_ResetRows(d, kEditorChecks, kEditorIndexes);
-    d.EditMouseWheelLines->setText(QString::number(kMouseWheelReset));
+    R_ResetRows(d, kRows);
     d.fCreatingInterfaceID = FirstProfileID(d, d.fCreatingInterfaceID);
     RConfig::CreateDefaultNewFileOptions(d.fNewFileOptions);
     d.FillInterfaceCombos();

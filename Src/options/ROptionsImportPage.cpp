@@ -1,21 +1,19 @@
 #include "ROptionsImportPage.h"
 
 #include "FormOptions.h"
+#include "RConfig.h"
 #include "ROptionsRows.h"
 
 namespace {
 
-const ROptionsCheckRow kImportChecks[] = {
-    {&Ui_FormOptions::CheckIntelStartingAddress, &RConfig::fIntelStartingAddress, 1},
-    {&Ui_FormOptions::CheckMotorolaStartingAddress, &RConfig::fMotorolaStartingAddress, 1},
-    {&Ui_FormOptions::CheckImportIntelHexDragDrop, &RConfig::fIntelHexOnDrop, 1},
-    {&Ui_FormOptions::CheckImportMotorolaDragDrop, &RConfig::fMotorolaHexOnDrop, 1},
-    {&Ui_FormOptions::CheckHexTextSpaces, &RConfig::fHexTextSpaces, 1},
-    {&Ui_FormOptions::CheckHexTextLinefeeds, &RConfig::fHexTextLinefeeds, 1},
-};
-
-const ROptionsTextRow kImportTexts[] = {
-    {&Ui_FormOptions::EditImportByte, &RConfig::fImportByte, "0"},
+const ROptionsRow kRows[] = {
+    R_CheckRow(&Ui_FormOptions::CheckIntelStartingAddress, &RConfig::fIntelStartingAddress, 1),
+    R_CheckRow(&Ui_FormOptions::CheckMotorolaStartingAddress, &RConfig::fMotorolaStartingAddress, 1),
+    R_CheckRow(&Ui_FormOptions::CheckImportIntelHexDragDrop, &RConfig::fIntelHexOnDrop, 1),
+    R_CheckRow(&Ui_FormOptions::CheckImportMotorolaDragDrop, &RConfig::fMotorolaHexOnDrop, 1),
+    R_CheckRow(&Ui_FormOptions::CheckHexTextSpaces, &RConfig::fHexTextSpaces, 1),
+    R_CheckRow(&Ui_FormOptions::CheckHexTextLinefeeds, &RConfig::fHexTextLinefeeds, 1),
+    R_TextRow(&Ui_FormOptions::EditImportByte, &RConfig::fImportByte, "0"),
 };
 
 // A pair of radio buttons for an address format: 0 counts bytes, 1 counts 16-bit words.
@@ -46,8 +44,7 @@ void ShowAddressFormat(TFormOptions& d, const RAddressRow& row, int words)
 void ROptionsImportPage::Load(const RConfig& config)
 {
     TFormOptions& d = fDialog;
-    R_LoadRows(d, config, kImportChecks, {});
-    R_LoadRows(d, config, {}, kImportTexts);
+    R_LoadRows(d, config, kRows);
     for (const RAddressRow& row : kAddressRows)
         ShowAddressFormat(d, row, config.*row.setting);
 }
@@ -61,8 +58,7 @@ void ROptionsImportPage::AddChecks(std::vector<ROptionsCheck>& checks)
 void ROptionsImportPage::Store(RConfig& config)
 {
     TFormOptions& d = fDialog;
-    R_StoreRows(d, config, kImportChecks, {});
-    R_StoreRows(d, config, {}, kImportTexts);
+    R_StoreRows(d, config, kRows);
     for (const RAddressRow& row : kAddressRows)
         config.*row.setting = (d.*row.bytes)->isChecked() ? 0 : 1;
 }
@@ -70,8 +66,7 @@ void ROptionsImportPage::Store(RConfig& config)
 void ROptionsImportPage::Reset()
 {
     TFormOptions& d = fDialog;
-    R_ResetRows(d, kImportChecks, {});
-    R_ResetRows(d, {}, kImportTexts);
+    R_ResetRows(d, kRows);
     for (const RAddressRow& row : kAddressRows)
         ShowAddressFormat(d, row, 0);
 }

@@ -1,6 +1,7 @@
 #include "ROptionsTextEditorPage.h"
 
 #include "FormOptions.h"
+#include "RConfig.h"
 #include "ROptionsRows.h"
 #include "RUtilText.h"
 
@@ -11,22 +12,16 @@ namespace {
 
 constexpr int kPage = TFormOptions::kPageTextEditor;
 
-const ROptionsCheckRow kTextChecks[] = {
-    {&Ui_FormOptions::CheckHomeAlwaysZero, &RConfig::fHomeAlwaysZero, 0},
-    {&Ui_FormOptions::CheckLineNumbersSpace, &RConfig::fLineNumbersSpace, 1},
-    {&Ui_FormOptions::CheckHighlightLine, &RConfig::fHighlightLine, 1},
-};
-
-const ROptionsNumberRow kTextNumbers[] = {
-    {&Ui_FormOptions::EditLineLength, &RConfig::maxLineLength, 8096, 9, kPage, 11, INT_MAX,
-     "Maximum Line Length must be a number greater than 10."},
-    {&Ui_FormOptions::EditMinAddressDigitsText, &RConfig::fAddressDigitsText, 3, 13, kPage, 1, 16,
-     "Minimum Address Digits must be an integer between 1 and 16."},
-};
-
-const ROptionsTextRow kTextTexts[] = {
-    {&Ui_FormOptions::EditInsertDateFormat, &RConfig::fInsertDateFormat, "h:mm AP M/d/yyyy"},
-    {&Ui_FormOptions::EditInsertColorFormat, &RConfig::fInsertColorFormat, "#RRGGBB"},
+const ROptionsRow kRows[] = {
+    R_CheckRow(&Ui_FormOptions::CheckHomeAlwaysZero, &RConfig::fHomeAlwaysZero, 0),
+    R_CheckRow(&Ui_FormOptions::CheckLineNumbersSpace, &RConfig::fLineNumbersSpace, 1),
+    R_CheckRow(&Ui_FormOptions::CheckHighlightLine, &RConfig::fHighlightLine, 1),
+    R_NumberRow(&Ui_FormOptions::EditLineLength, &RConfig::maxLineLength, 8096, 9, 11, INT_MAX,
+                "Maximum Line Length must be a number greater than 10."),
+    R_NumberRow(&Ui_FormOptions::EditMinAddressDigitsText, &RConfig::fAddressDigitsText, 3, 13, 1, 16,
+                "Minimum Address Digits must be an integer between 1 and 16."),
+    R_TextRow(&Ui_FormOptions::EditInsertDateFormat, &RConfig::fInsertDateFormat, "h:mm AP M/d/yyyy"),
+    R_TextRow(&Ui_FormOptions::EditInsertColorFormat, &RConfig::fInsertColorFormat, "#RRGGBB"),
 };
 
 constexpr int kDateFormatOrder = 8;
@@ -36,8 +31,7 @@ constexpr int kDateFormatOrder = 8;
 void ROptionsTextEditorPage::Load(const RConfig& config)
 {
     TFormOptions& d = fDialog;
-    R_LoadRows(d, config, kTextChecks, {});
-    R_LoadRows(d, config, kTextNumbers, kTextTexts);
+    R_LoadRows(d, config, kRows);
     // Linefeeds shown only where they differ need linefeeds shown at all.
     d.RadioWhitespaceLinefeedsOff->setChecked(config.fWhitespaceLinefeeds == 0);
     d.RadioWhitespaceLinefeedsOn->setChecked(config.fWhitespaceLinefeeds != 0 && config.fLinefeedsDifferent == 0);
@@ -49,7 +43,7 @@ void ROptionsTextEditorPage::Load(const RConfig& config)
 void ROptionsTextEditorPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
     TFormOptions& d = fDialog;
-    R_AddNumberChecks(d, checks, kTextNumbers);
+    R_AddRowChecks(d, kPage, checks, kRows);
     QLineEdit* format = d.EditInsertDateFormat;
     checks.push_back({kDateFormatOrder,
                       kPage,
@@ -64,8 +58,7 @@ void ROptionsTextEditorPage::AddChecks(std::vector<ROptionsCheck>& checks)
 void ROptionsTextEditorPage::Store(RConfig& config)
 {
     TFormOptions& d = fDialog;
-    R_StoreRows(d, config, kTextChecks, {});
-    R_StoreRows(d, config, kTextNumbers, kTextTexts);
+    R_StoreRows(d, config, kRows);
     config.fWhitespaceLinefeeds =
         d.RadioWhitespaceLinefeedsOn->isChecked() || d.RadioWhitespaceLinefeedsDifferent->isChecked() ? 1 : 0;
     config.fLinefeedsDifferent = d.RadioWhitespaceLinefeedsDifferent->isChecked() ? 1 : 0;
@@ -75,8 +68,7 @@ void ROptionsTextEditorPage::Store(RConfig& config)
 void ROptionsTextEditorPage::Reset()
 {
     TFormOptions& d = fDialog;
-    R_ResetRows(d, kTextChecks, {});
-    R_ResetRows(d, kTextNumbers, kTextTexts);
+    R_ResetRows(d, kRows);
     d.RadioWhitespaceLinefeedsOn->setChecked(true);
     RConfig::GetDefaultWhitespaceCharacters(d.fWhitespaceChars);
 }

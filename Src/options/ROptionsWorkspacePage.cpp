@@ -1,6 +1,7 @@
 #include "ROptionsWorkspacePage.h"
 
 #include "FormOptions.h"
+#include "RConfig.h"
 #include "ROptionsRows.h"
 
 namespace {
@@ -14,15 +15,12 @@ QCheckBox* Ui_FormOptions::*const kSectionBoxes[kNumSections] = {
     &Ui_FormOptions::CheckWorkspaceShowRecentProjects, &Ui_FormOptions::CheckWorkspaceShowBookmarked,
 };
 
-const ROptionsCheckRow kAppearanceChecks[] = {
-    {&Ui_FormOptions::CheckWorkspaceHeadersBold, &RConfig::fWorkspaceHeadersBold, 1},
-    {&Ui_FormOptions::CheckWorkspaceModifiedBold, &RConfig::fWorkspaceModifiedBold, 1},
-    {&Ui_FormOptions::CheckWorkspaceFavoriteIcons, &RConfig::fWorkspaceFavoriteIcons, 1},
-};
-
-const ROptionsIndexRow kSortIndexes[] = {
-    {&Ui_FormOptions::ComboWorkspaceSortFiles, &RConfig::fWorkspaceFileOrder, 0},
-    {&Ui_FormOptions::ComboWorkspaceSortProjects, &RConfig::fWorkspaceProjectOrder, 0},
+const ROptionsRow kRows[] = {
+    R_CheckRow(&Ui_FormOptions::CheckWorkspaceHeadersBold, &RConfig::fWorkspaceHeadersBold, 1),
+    R_CheckRow(&Ui_FormOptions::CheckWorkspaceModifiedBold, &RConfig::fWorkspaceModifiedBold, 1),
+    R_CheckRow(&Ui_FormOptions::CheckWorkspaceFavoriteIcons, &RConfig::fWorkspaceFavoriteIcons, 1),
+    R_IndexRow(&Ui_FormOptions::ComboWorkspaceSortFiles, &RConfig::fWorkspaceFileOrder, 0),
+    R_IndexRow(&Ui_FormOptions::ComboWorkspaceSortProjects, &RConfig::fWorkspaceProjectOrder, 0),
 };
 
 } // namespace
@@ -31,7 +29,7 @@ void ROptionsWorkspacePage::Load(const RConfig& config)
 {
     for (int i = 0; i < kNumSections; ++i)
         (fDialog.*kSectionBoxes[i])->setChecked(config.fWorkspaceSections[i] != 0);
-    R_LoadRows(fDialog, config, kAppearanceChecks, kSortIndexes);
+    R_LoadRows(fDialog, config, kRows);
 }
 
 void ROptionsWorkspacePage::AddChecks(std::vector<ROptionsCheck>&) {}
@@ -40,12 +38,12 @@ void ROptionsWorkspacePage::Store(RConfig& config)
 {
     for (int i = 0; i < kNumSections; ++i)
         config.fWorkspaceSections[i] = (fDialog.*kSectionBoxes[i])->isChecked() ? 1 : 0;
-    R_StoreRows(fDialog, config, kAppearanceChecks, kSortIndexes);
+    R_StoreRows(fDialog, config, kRows);
 }
 
 void ROptionsWorkspacePage::Reset()
 {
     for (QCheckBox* Ui_FormOptions::*box : kSectionBoxes)
         (fDialog.*box)->setChecked(true);
-    R_ResetRows(fDialog, kAppearanceChecks, kSortIndexes);
+    R_ResetRows(fDialog, kRows);
 }
