@@ -148,7 +148,7 @@ void TFormOptions::ConnectSlots()
     connect(ButtonMisc, &QPushButton::clicked, this, &TFormOptions::on_ButtonMisc_clicked);
 }
 
-ROptionsPage* TFormOptions::Page(int page) const
+ROptionsPage* TFormOptions::PageRows(int page) const
 {
     return page >= 0 && page < kNumPages ? fPages[size_t(page)].get() : nullptr;
 }

@@ -664,7 +664,7 @@ private:
     void RetrieveSyntax();
     // Registers every page built so far (FormOptionsPages.cpp).
     void AddPages();
-    ROptionsPage* Page(int page) const;
+    ROptionsPage* PageRows(int page) const;
 
     std::array<std::unique_ptr<ROptionsPage>, kNumPages> fPages;
     static ROptionsHost* fHost;

@@ -7,9 +7,19 @@
 
 namespace {
 
-// The order in which OK writes the pages back: a page's write-back may use what an earlier one stored.
-constexpr int kStoreOrder[] = {0,  1,  2,  3,  4,  7,  8,  9,  10, 11, 14, 15, 5,
-                               13, 17, 18, 19, 20, 12, 16, 22, 21, 23, 24, 25, 26};
+// The order in which OK writes the pages back: a page's write-back may use what an earlier one stored. The Colors
+// page has none: it edits the live theme at once.
+constexpr TFormOptions::Page kStoreOrder[] = {
+    TFormOptions::kPageGeneral,       TFormOptions::kPageEditor,       TFormOptions::kPageTextEditor,
+    TFormOptions::kPageHexEditor,     TFormOptions::kPageOpeningFiles, TFormOptions::kPageFonts,
+    TFormOptions::kPageCharacterSets, TFormOptions::kPageBackups,      TFormOptions::kPageDirectories,
+    TFormOptions::kPageFileDialogs,   TFormOptions::kPageHighlights,   TFormOptions::kPageSyntax,
+    TFormOptions::kPageInterfaces,    TFormOptions::kPagePrograms,     TFormOptions::kPageScripts,
+    TFormOptions::kPageTemplates,     TFormOptions::kPageRepository,   TFormOptions::kPagePermissions,
+    TFormOptions::kPageKeyboard,      TFormOptions::kPageCompiling,    TFormOptions::kPageWorkspace,
+    TFormOptions::kPageImporting,     TFormOptions::kPageInspector,    TFormOptions::kPageToolbars,
+    TFormOptions::kPageMenus,         TFormOptions::kPageCache,
+};
 
 } // namespace
 
@@ -20,7 +30,7 @@ void TFormOptions::ApplyOptions(int close)
     if (ValidateInput() < 0)
         return;
     for (const int page : kStoreOrder) {
-        if (ROptionsPage* rows = Page(page))
+        if (ROptionsPage* rows = PageRows(page))
             rows->Store(*gConfig);
     }
 
