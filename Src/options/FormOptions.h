@@ -4,6 +4,8 @@
 #include "RColor.h"
 #include "RCustomMenu.h"
 #include "RList.h"
+#include "ROptionsCopies.h"
+#include "ROptionsPageIndex.h"
 #include "RTreeWidgetState.h"
 #include "ui_FormOptions.h"
 
@@ -51,46 +53,15 @@ class TFormEdit;
 class QTreeWidgetItem;
 
 // The options dialog: a list of 27 pages on the left, the page shown on the right and the page buttons under it.
-// Setup copies the configuration into the widgets; OK checks every field, writes everything back and closes;
-// Cancel leaves the configuration as it was. The rows of each page live in an ROptionsPage registered under the
-// page's index (ROptionsPage.h says how to add one). One instance for the process (FormOptions), made by the main
-// window's ShowOptions and reused. Main thread only.
-class TFormOptions : public QDialog, public Ui_FormOptions
+// Setup copies the configuration into the widgets and the working copies (ROptionsCopies); OK checks every field,
+// writes everything back and closes; Cancel leaves the configuration as it was. The rows of each page live in an
+// ROptionsPage registered under the page's name (ROptionsPage.h says how to add one). One instance for the process
+// (FormOptions), made by the main window's ShowOptions and reused. Main thread only.
+class TFormOptions : public QDialog, public Ui_FormOptions, public ROptionsPageIndex, public ROptionsCopies
 {
     Q_OBJECT
 
 public:
-    static constexpr int kNumPages = 27;
-    enum Page : int
-    {
-        kPageGeneral = 0,
-        kPageEditor = 1,
-        kPageTextEditor = 2,
-        kPageHexEditor = 3,
-        kPageOpeningFiles = 4,
-        kPageInterfaces = 5,
-        kPageColors = 6,
-        kPageFonts = 7,
-        kPageCharacterSets = 8,
-        kPageBackups = 9,
-        kPageDirectories = 10,
-        kPageFileDialogs = 11,
-        kPageKeyboard = 12,
-        kPagePrograms = 13,
-        kPageHighlights = 14,
-        kPageSyntax = 15,
-        kPageCompiling = 16,
-        kPageScripts = 17,
-        kPageTemplates = 18,
-        kPageRepository = 19,
-        kPagePermissions = 20,
-        kPageImporting = 21,
-        kPageWorkspace = 22,
-        kPageInspector = 23,
-        kPageToolbars = 24,
-        kPageMenus = 25,
-        kPageCache = 26,
-    };
     // What the caller does once the dialog closed: nothing, restart with every setting reset, restart without
     // writing the configuration (after an import), plain restart.
     enum Restart : int
@@ -201,8 +172,6 @@ public:
     void AddEntriesFromFiles(int kind);
     void BrowseEntryFile(int kind);
 
-    RList fScripts;   // RScript*, working copy
-    RList fTemplates; // RTemplate*, working copy
     RScript* fSelectedScript = nullptr;
     RTemplate* fSelectedTemplate = nullptr;
 
@@ -217,11 +186,7 @@ public:
     int GetSelectedPermission() const;
     // The table's rows back into the working records: the words become bits, anything but Allow or Deny is ask.
     void RetrievePermissions();
-    void CheckInspectorEnabledStates();
-    // Offers to put back a modified installed Inspector.bt; silent without a repository copy to compare with.
-    void ResetInspectorTemplate();
 
-    RList fTemplatePermissions; // RTemplatePermissions*, working copy
     // ---- Syntax page (FormOptionsSyntax.cpp) ----
     // The list, its buttons and the options group follow "Disable All Tree-sitter Syntaxes".
     void UpdateSyntaxEnabled();
@@ -232,7 +197,6 @@ public:
     // The grammar libraries the user chose in this dialog: the only ones outside the grammar folders that load.
     static void AllowChosenLibrary(const QString& path);
 
-    RList fSyntaxes; // RSyntax*, working copy
     RSyntax* fSelectedSyntax = nullptr;
 
     // ---- Highlights page (FormOptionsHighlights.cpp) ----
@@ -269,16 +233,8 @@ public:
     // and documents that used a custom set follow the ID the user gave it.
     void FollowCharSetIDs();
 
-    RList fInterfaces;     // RInterface*, working copy
-    RList fCharSets;       // RCharSet*, working copy
-    RList fNewFileOptions; // RNewFileOptions*, working copy
     RInterface* fSelectedInterface = nullptr;
     RCharSet* fSelectedCharSet = nullptr;
-    // The Edit As IDs for created and for opened files.
-    int fCreatingInterfaceID = 0;
-    int fOpeningInterfaceID = 0;
-    // The ID each working set had when Setup copied it; OK follows sets whose ID the user changed.
-    QHash<const RCharSet*, int> fCharSetSetupIDs;
 
     // ---- Programs page and path choosers (FormOptionsPrograms.cpp) ----
     void SelectDirectory(QLineEdit* edit, QAbstractButton* button);
@@ -287,8 +243,6 @@ public:
     // Non-zero when a file was chosen.
     int BrowseForFile(QLineEdit* edit, const QString& title, const QString& filter);
 
-    RList fExternals;  // RExternal*, working copy
-    RList fHighlights; // RHighlight*, working copy
     RExternal* fSelectedExternal = nullptr;
     RHighlight* fSelectedHighlight = nullptr;
     QMenu fArgumentsMenu;
@@ -344,20 +298,6 @@ public:
 
     static void SetThemeHost(ROptionsThemeHost* host) { fThemeHost = host; }
     // ---- Fonts page (FormOptionsFonts.cpp) ----
-    // The nine fonts in the order Setup copies them.
-    enum Font : int
-    {
-        kFontApplication = 0,
-        kFontDefaultHex = 1,
-        kFontDefaultText = 2,
-        kFontWorkspace = 3,
-        kFontInspector = 4,
-        kFontOutput = 5,
-        kFontOutputPanel = 6,
-        kFontTemplateResults = 7,
-        kFontDockHeader = 8,
-        kNumFonts = 9,
-    };
     // The family, a blank and the point size.
     static void ShowFont(const QFont& font, QPushButton* button);
     void ChooseFont(QFont& font, QPushButton* button, const QString& name);
@@ -370,12 +310,7 @@ public:
     QPushButton* FontButton(int font) const;
     void ShowFonts();
 
-    std::array<QFont, kNumFonts> fFonts;
-    int fLineSpacingText = 2;
-    int fLineSpacingHex = 2;
-
     // ---- Text Editor, Backups, Directories, Compiling and Cache page actions (FormOptionsEditing.cpp) ----
-    void UpdateRecoveryEnabled();
     // The last entry of an include list: a quoted folder without its quotes, else what follows the last blank;
     // empty when the text or the entry is shorter than two characters.
     static QString GetLastInclude(const QString& text);
@@ -384,9 +319,6 @@ public:
     // The desktop has no file-manager menu to add the program to here.
     static int GetAddedToExplorerMenu() { return 0; }
     static void SetAddedToExplorerMenu(int) {}
-
-    int fWhitespaceChars[10] = {};
-    unsigned int fWarningMask = 0xFFFFFFFFu;
 
     static void SetHost(ROptionsHost* host) { fHost = host; }
     static ROptionsHost* GetHost() { return fHost; }
@@ -397,11 +329,7 @@ public:
 
     int fCurrentPage = -1;
     int fCurrentListKind = -1;
-    int fScreenCount = 1;
-    // Requests the caller carries out after the dialog closed; Setup clears them.
-    QString fFileToOpen;
-    int fRepositoryRequest = 0;
-    int fRepositoryRecord = -1;
+    // What the caller does once the dialog closed; Setup clears it.
     int fRestartRequest = kRestartNone;
     int fFirstShow = 1;
     int fSplitterRestored = 0;
@@ -446,7 +374,6 @@ public:
     // The page's " List Shortcuts... " button: the list of the working records.
     void ShowHotkeyList();
 
-    RList fHotkeys; // RHotkey*, working copy
     std::unique_ptr<Ui_FormOptionsKeyboard> fKeyboardPage;
     QTreeWidget* TreeHotkeyActions = nullptr;
     QGroupBox* GroupShortcut = nullptr;
@@ -466,7 +393,6 @@ public:
     void ToolbarAndCustomMenuDeleteAction(int kind, const QString& name);
     void ToolbarAndCustomMenuCheckOrphanActions(int kind);
 
-    std::unique_ptr<RToolBarList> fToolBars; // working copy
     std::unique_ptr<Ui_FormOptionsToolbars> fToolbarsPage;
     QTreeWidget* TreeToolbarActions = nullptr;
     RToolBarTree* TreeToolbars = nullptr;
@@ -475,13 +401,9 @@ public:
     QPushButton* ButtonToolbarRename = nullptr;
 
     // ---- Menus page (FormOptionsMenus.cpp) ----
-    RCustomMenuList fCustomMenus; // working copy
     std::unique_ptr<Ui_FormOptionsMenus> fMenusPage;
     QTreeWidget* TreeMenuActions = nullptr;
     RCustomMenuTree* TreeMenus = nullptr;
-    RTreeWidgetState fToolbarTreeState;
-    RTreeWidgetState fMenuTreeState;
-    RTreeWidgetState fHotkeyTreeState;
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
     QPushButton* ButtonHelp = nullptr;

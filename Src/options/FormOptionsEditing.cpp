@@ -6,6 +6,7 @@
 #include "FormOptionsWarnings.h"
 #include "FormOptionsWhitespace.h"
 #include "RFileDialog.h"
+#include "ROptionsBackupsPage.h"
 #include "ROptionsHost.h"
 #include "RStandardPaths.h"
 #include "RUtilPath.h"
@@ -71,14 +72,9 @@ void TFormOptions::on_ButtonWhitespaceChange_clicked()
         FormOptionsWhitespace->GetCharacters(fWhitespaceChars);
 }
 
-void TFormOptions::UpdateRecoveryEnabled()
-{
-    EditRecoverySeconds->setEnabled(CheckRecovery->isChecked());
-}
-
 void TFormOptions::on_CheckRecovery_clicked()
 {
-    UpdateRecoveryEnabled();
+    ROptionsBackupsPage::UpdateRecoveryEnabled(*this);
 }
 
 void TFormOptions::on_CheckShowWarnings_clicked()

@@ -25,7 +25,7 @@ void TFormOptions::AddPages()
 {
     fPages[kPageGeneral] = std::make_unique<ROptionsGeneralPage>(*this);
     fPages[kPageEditor] = std::make_unique<ROptionsEditorPage>(*this);
-    fPages[kPageTextEditor] = std::make_unique<ROptionsTextEditorPage>(*this);
+    fPages[kPageTextEditor] = std::make_unique<ROptionsTextEditorPage>(*this, *this);
     fPages[kPageHexEditor] = std::make_unique<ROptionsHexEditorPage>(*this);
     fPages[kPageOpeningFiles] = std::make_unique<ROptionsOpeningPage>(*this);
     fPages[kPageInterfaces] = std::make_unique<ROptionsListPage>(*this, kListInterface);
@@ -39,14 +39,14 @@ void TFormOptions::AddPages()
     fPages[kPagePrograms] = std::make_unique<ROptionsListPage>(*this, kListExternal);
     fPages[kPageHighlights] = std::make_unique<ROptionsListPage>(*this, kListHighlight);
     fPages[kPageSyntax] = std::make_unique<ROptionsListPage>(*this, kListSyntax);
-    fPages[kPageCompiling] = std::make_unique<ROptionsCompilingPage>(*this);
+    fPages[kPageCompiling] = std::make_unique<ROptionsCompilingPage>(*this, *this);
     fPages[kPageScripts] = std::make_unique<ROptionsListPage>(*this, kListScript);
     fPages[kPageTemplates] = std::make_unique<ROptionsListPage>(*this, kListTemplate);
-    fPages[kPageRepository] = std::make_unique<ROptionsRepositoryPage>(*this);
+    fPages[kPageRepository] = std::make_unique<ROptionsRepositoryPage>(*this, *this);
     fPages[kPagePermissions] = std::make_unique<ROptionsPermissionsPage>(*this);
     fPages[kPageImporting] = std::make_unique<ROptionsImportPage>(*this);
     fPages[kPageWorkspace] = std::make_unique<ROptionsWorkspacePage>(*this);
-    fPages[kPageInspector] = std::make_unique<ROptionsInspectorPage>(*this);
+    fPages[kPageInspector] = std::make_unique<ROptionsInspectorPage>(*this, *this);
     fPages[kPageToolbars] = std::make_unique<ROptionsToolbarsPage>(*this);
     fPages[kPageMenus] = std::make_unique<ROptionsMenusPage>(*this);
     fPages[kPageCache] = std::make_unique<ROptionsCachePage>(*this);

@@ -7,6 +7,8 @@
 #include "RFileDialog.h"
 #include "RMessages.h"
 #include "ROptionsHost.h"
+#include "ROptionsInspectorPage.h"
+#include "ROptionsRepositoryPage.h"
 #include "RPermissionItemDelegate.h"
 #include "RRepository.h"
 #include "RStandardPaths.h"
@@ -74,7 +76,7 @@ void TFormOptions::SetupRepositoryPages()
 
 void TFormOptions::on_CheckRepositoryUpdates_clicked()
 {
-    EditRepositoryDays->setEnabled(CheckRepositoryUpdates->isChecked());
+    ROptionsRepositoryPage::UpdateDaysEnabled(*this);
 }
 
 void TFormOptions::on_ButtonRepositoryStatus_clicked()
@@ -197,22 +199,14 @@ void TFormOptions::on_ButtonPermissionMoveDown_clicked()
 
 // ---- Inspector/Tables page ----
 
-void TFormOptions::CheckInspectorEnabledStates()
-{
-    const bool custom = RadioInspectorCustom->isChecked();
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{EditInspectorCustom, ButtonInspectorCustomBrowse, ButtonInspectorCustomEdit})
-        widget->setEnabled(custom);
-}
-
 void TFormOptions::on_RadioInspectorAuto_clicked()
 {
-    CheckInspectorEnabledStates();
+    ROptionsInspectorPage::CheckInspectorEnabledStates(*this);
 }
 
 void TFormOptions::on_RadioInspectorCustom_clicked()
 {
-    CheckInspectorEnabledStates();
+    ROptionsInspectorPage::CheckInspectorEnabledStates(*this);
     if (EditInspectorCustom->text() != QLatin1String(kDefaultInspectorTemplate) || !gRepository)
         return;
     if (R_FileExists(gConfig->GetTemplateReposDir(1) + QLatin1String(kInspectorFile)))
@@ -249,28 +243,4 @@ void TFormOptions::on_ButtonInspectorCustomEdit_clicked()
     // Unlike the other Edit buttons, a missing file is the main window's to report.
     fFileToOpen = expanded;
     ApplyOptions(1);
-}
-
-void TFormOptions::ResetInspectorTemplate()
-{
-    if (!gRepository)
-        return;
-    RChangeRecord* record = gRepository->FindChangeRecord(0, QLatin1String(kInspectorFile), QString(), 0, 0, 0);
-    if (!record)
-        return;
-    QString original;
-    if (gRepository->CheckFileDownloaded(record, original, 1, 0) < 0)
-        return;
-    const QString installed = gConfig->GetTemplateReposDir(1) + QLatin1String(kInspectorFile);
-    if (R_FileExists(original) && !R_CompareFiles(installed, original)) {
-        const int role = R_MessageBox(QMessageBox::Warning,
-                                      QStringLiteral("The template file '") + installed +
-                                          QStringLiteral("' has been modified. Would you like to reset this file "
-                                                         "to its original state?"),
-                                      QStringLiteral("&Reset"), QMessageBox::AcceptRole, QStringLiteral("&Cancel"),
-                                      QMessageBox::RejectRole);
-        if (role == QMessageBox::AcceptRole)
-            R_CopyFile(original, installed, 0);
-    }
-    R_DeleteFile(original);
 }

@@ -1,14 +1,15 @@
 #include "ROptionsBackupsPage.h"
 
-#include "FormOptions.h"
 #include "RConfig.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 #include <climits>
 
 namespace {
 
-constexpr int kPage = TFormOptions::kPageBackups;
+constexpr int kPage = ROptionsPageIndex::kPageBackups;
 
 const ROptionsRow kRows[] = {
     R_CheckRow(&Ui_FormOptions::CheckRecovery, &RConfig::fRecoveryOn, 1),
@@ -30,7 +31,7 @@ enum Naming : int
     kNamingReplace = 2,
 };
 
-void ShowNaming(TFormOptions& d, int naming)
+void ShowNaming(Ui_FormOptions& d, int naming)
 {
     d.RadioExtension1->setChecked(naming == kNamingKeep);
     d.RadioExtension2->setChecked(naming == kNamingAppend);
@@ -51,11 +52,16 @@ ROptionsCheck RequiredCheck(int order, QLineEdit* edit, std::function<bool()> ap
 
 } // namespace
 
+void ROptionsBackupsPage::UpdateRecoveryEnabled(Ui_FormOptions& form)
+{
+    form.EditRecoverySeconds->setEnabled(form.CheckRecovery->isChecked());
+}
+
 void ROptionsBackupsPage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_LoadRows(d, config, kRows);
-    d.UpdateRecoveryEnabled();
+    UpdateRecoveryEnabled(d);
     // Other values are kept by the file but do not turn backups on.
     d.CheckBackup->setChecked(config.fBackup == 1);
     d.EditSizeLimit->setText(config.fBackupSizeLimit > 0 ? QString::number(config.fBackupSizeLimit) : QString());
@@ -64,7 +70,7 @@ void ROptionsBackupsPage::Load(const RConfig& config)
 
 void ROptionsBackupsPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_AddRowChecks(d, kPage, checks, kRows);
     QLineEdit* sizeLimit = d.EditSizeLimit;
     checks.push_back({kSizeLimitOrder,
@@ -92,7 +98,7 @@ void ROptionsBackupsPage::AddChecks(std::vector<ROptionsCheck>& checks)
 
 void ROptionsBackupsPage::Store(RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_StoreRows(d, config, kRows);
     config.fBackup = d.CheckBackup->isChecked() ? 1 : 0;
     config.fBackupSizeLimit = int(R_ReadNumberField(d.EditSizeLimit));
@@ -103,9 +109,9 @@ void ROptionsBackupsPage::Store(RConfig& config)
 
 void ROptionsBackupsPage::Reset()
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_ResetRows(d, kRows);
-    d.UpdateRecoveryEnabled();
+    UpdateRecoveryEnabled(d);
     d.CheckBackup->setChecked(false);
     d.EditSizeLimit->clear();
     ShowNaming(d, kNamingAppend);

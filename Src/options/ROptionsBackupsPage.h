@@ -2,19 +2,22 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class Ui_FormOptions;
 
-// Page 9, Backups: auto-recovery of unsaved changes and the backup copy made on save.
+// The Backups page: auto-recovery of unsaved changes and the backup copy made on save.
 class ROptionsBackupsPage : public ROptionsPage
 {
 public:
-    explicit ROptionsBackupsPage(TFormOptions& dialog) : fDialog(dialog) {}
+    explicit ROptionsBackupsPage(Ui_FormOptions& form) : fForm(form) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
 
+    // The recovery time follows its check box.
+    static void UpdateRecoveryEnabled(Ui_FormOptions& form);
+
 private:
-    TFormOptions& fDialog;
+    Ui_FormOptions& fForm;
 };

@@ -1,15 +1,16 @@
 #include "ROptionsCachePage.h"
 
-#include "FormOptions.h"
 #include "RCache.h"
 #include "RConfig.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 #include <climits>
 
 namespace {
 
-constexpr int kPage = TFormOptions::kPageCache;
+constexpr int kPage = ROptionsPageIndex::kPageCache;
 
 const ROptionsRow kRows[] = {
     R_NumberRow(&Ui_FormOptions::EditTreesitterBlockSize, &RConfig::fSyntaxBlockSize, 3, 23, 1, 1000,
@@ -73,7 +74,7 @@ QString NumberOrEmpty(int value)
     return value > 0 ? QString::number(value) : QString();
 }
 
-void AddMemoryChecks(TFormOptions& d, std::vector<ROptionsCheck>& checks, QRadioButton* radio,
+void AddMemoryChecks(Ui_FormOptions& d, std::vector<ROptionsCheck>& checks, QRadioButton* radio,
                      const RMemoryField& field)
 {
     QLineEdit* edit = d.*field.edit;
@@ -101,7 +102,7 @@ void AddMemoryChecks(TFormOptions& d, std::vector<ROptionsCheck>& checks, QRadio
                       {}});
 }
 
-void ShowMode(TFormOptions& d, const RMemoryRow& row, int percent)
+void ShowMode(Ui_FormOptions& d, const RMemoryRow& row, int percent)
 {
     (d.*row.sizeRadio)->setChecked(percent == 0);
     (d.*row.percentRadio)->setChecked(percent != 0);
@@ -111,7 +112,7 @@ void ShowMode(TFormOptions& d, const RMemoryRow& row, int percent)
 
 void ROptionsCachePage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     for (const RMemoryRow& row : kMemoryRows) {
         ShowMode(d, row, config.*row.mode);
         (d.*row.size.edit)->setText(NumberOrEmpty(config.*row.size.setting));
@@ -122,7 +123,7 @@ void ROptionsCachePage::Load(const RConfig& config)
 
 void ROptionsCachePage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     for (const RMemoryRow& row : kMemoryRows) {
         AddMemoryChecks(d, checks, d.*row.sizeRadio, row.size);
         AddMemoryChecks(d, checks, d.*row.percentRadio, row.percent);
@@ -132,7 +133,7 @@ void ROptionsCachePage::AddChecks(std::vector<ROptionsCheck>& checks)
 
 void ROptionsCachePage::Store(RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     auto store = [&d, &config](const RMemoryRow& row) {
         config.*row.mode = (d.*row.percentRadio)->isChecked() ? 1 : 0;
         config.*row.size.setting = int(R_ReadNumberField(d.*row.size.edit));
@@ -148,7 +149,7 @@ void ROptionsCachePage::Store(RConfig& config)
 
 void ROptionsCachePage::Reset()
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     for (const RMemoryRow& row : kMemoryRows) {
         ShowMode(d, row, 1);
         (d.*row.size.edit)->clear();

@@ -2,14 +2,14 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class Ui_FormOptions;
 
-// Page 26, Cache: the memory limits of the file cache and the tree-sitter cache, and the limits of kept changes and
+// The Cache page: the memory limits of the file cache and the tree-sitter cache, and the limits of kept changes and
 // auto-recovery files.
 class ROptionsCachePage : public ROptionsPage
 {
 public:
-    explicit ROptionsCachePage(TFormOptions& dialog) : fDialog(dialog) {}
+    explicit ROptionsCachePage(Ui_FormOptions& form) : fForm(form) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
@@ -17,5 +17,5 @@ public:
     void Reset() override;
 
 private:
-    TFormOptions& fDialog;
+    Ui_FormOptions& fForm;
 };

@@ -1,8 +1,10 @@
 #include "ROptionsCompilingPage.h"
 
-#include "FormOptions.h"
 #include "RConfig.h"
+#include "ROptionsCopies.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 namespace {
 
@@ -25,9 +27,9 @@ constexpr unsigned int kAllWarnings = 0xFFFFFFFFu;
 
 void ROptionsCompilingPage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_LoadRows(d, config, kRows);
-    d.fWarningMask = static_cast<unsigned int>(config.compileWarningMask);
+    fCopies.fWarningMask = static_cast<unsigned int>(config.compileWarningMask);
     d.ButtonShowWarnings->setEnabled(d.CheckShowWarnings->isChecked());
 }
 
@@ -35,15 +37,15 @@ void ROptionsCompilingPage::AddChecks(std::vector<ROptionsCheck>&) {}
 
 void ROptionsCompilingPage::Store(RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_StoreRows(d, config, kRows);
-    config.compileWarningMask = static_cast<int>(d.fWarningMask);
+    config.compileWarningMask = static_cast<int>(fCopies.fWarningMask);
 }
 
 void ROptionsCompilingPage::Reset()
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_ResetRows(d, kRows);
-    d.fWarningMask = kAllWarnings;
+    fCopies.fWarningMask = kAllWarnings;
     d.ButtonShowWarnings->setEnabled(true);
 }

@@ -2,13 +2,14 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class Ui_FormOptions;
+struct ROptionsCopies;
 
-// Page 16, Compiling: compiler warnings and their mask, output panels, debugging and include folders.
+// The Compiling page: compiler warnings and their mask, output panels, debugging and include folders.
 class ROptionsCompilingPage : public ROptionsPage
 {
 public:
-    explicit ROptionsCompilingPage(TFormOptions& dialog) : fDialog(dialog) {}
+    ROptionsCompilingPage(Ui_FormOptions& form, ROptionsCopies& copies) : fForm(form), fCopies(copies) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
@@ -16,5 +17,6 @@ public:
     void Reset() override;
 
 private:
-    TFormOptions& fDialog;
+    Ui_FormOptions& fForm;
+    ROptionsCopies& fCopies;
 };

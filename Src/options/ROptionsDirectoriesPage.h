@@ -2,13 +2,13 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class Ui_FormOptions;
 
-// Page 10, Directories: the program's own folders, shown and stored with their path variables.
+// The Directories page: the program's own folders, shown and stored with their path variables.
 class ROptionsDirectoriesPage : public ROptionsPage
 {
 public:
-    explicit ROptionsDirectoriesPage(TFormOptions& dialog) : fDialog(dialog) {}
+    explicit ROptionsDirectoriesPage(Ui_FormOptions& form) : fForm(form) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
@@ -16,5 +16,5 @@ public:
     void Reset() override;
 
 private:
-    TFormOptions& fDialog;
+    Ui_FormOptions& fForm;
 };

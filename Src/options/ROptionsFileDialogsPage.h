@@ -2,13 +2,13 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class Ui_FormOptions;
 
-// Page 11, File Dialogs: for each of the ten kinds of file dialog, the folder it starts in.
+// The File Dialogs page: for each of the ten kinds of file dialog, the folder it starts in.
 class ROptionsFileDialogsPage : public ROptionsPage
 {
 public:
-    explicit ROptionsFileDialogsPage(TFormOptions& dialog) : fDialog(dialog) {}
+    explicit ROptionsFileDialogsPage(Ui_FormOptions& form) : fForm(form) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
@@ -16,5 +16,5 @@ public:
     void Reset() override;
 
 private:
-    TFormOptions& fDialog;
+    Ui_FormOptions& fForm;
 };

@@ -1,12 +1,13 @@
 #include "ROptionsHexEditorPage.h"
 
-#include "FormOptions.h"
 #include "RConfig.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 namespace {
 
-constexpr int kPage = TFormOptions::kPageHexEditor;
+constexpr int kPage = ROptionsPageIndex::kPageHexEditor;
 
 const ROptionsRow kRows[] = {
     R_CheckRow(&Ui_FormOptions::CheckAlwaysInsert, &RConfig::fAlwaysInsert, 0),
@@ -38,20 +39,20 @@ const ROptionsRow kRows[] = {
 
 void ROptionsHexEditorPage::Load(const RConfig& config)
 {
-    R_LoadRows(fDialog, config, kRows);
+    R_LoadRows(fForm, config, kRows);
 }
 
 void ROptionsHexEditorPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    R_AddRowChecks(fDialog, kPage, checks, kRows);
+    R_AddRowChecks(fForm, kPage, checks, kRows);
 }
 
 void ROptionsHexEditorPage::Store(RConfig& config)
 {
-    R_StoreRows(fDialog, config, kRows);
+    R_StoreRows(fForm, config, kRows);
 }
 
 void ROptionsHexEditorPage::Reset()
 {
-    R_ResetRows(fDialog, kRows);
+    R_ResetRows(fForm, kRows);
 }

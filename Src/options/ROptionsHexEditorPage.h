@@ -2,14 +2,14 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class Ui_FormOptions;
 
-// Page 3, Hex Editor: hex digits, inserting and deleting blocks, highlighting, addresses, the separator, template
+// The Hex Editor page: hex digits, inserting and deleting blocks, highlighting, addresses, the separator, template
 // variables and resizing of the character area.
 class ROptionsHexEditorPage : public ROptionsPage
 {
 public:
-    explicit ROptionsHexEditorPage(TFormOptions& dialog) : fDialog(dialog) {}
+    explicit ROptionsHexEditorPage(Ui_FormOptions& form) : fForm(form) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
@@ -17,5 +17,5 @@ public:
     void Reset() override;
 
 private:
-    TFormOptions& fDialog;
+    Ui_FormOptions& fForm;
 };

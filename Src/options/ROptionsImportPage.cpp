@@ -1,8 +1,9 @@
 #include "ROptionsImportPage.h"
 
-#include "FormOptions.h"
 #include "RConfig.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ const RAddressRow kAddressRows[] = {
 
 constexpr int kImportByteOrder = 35;
 
-void ShowAddressFormat(TFormOptions& d, const RAddressRow& row, int words)
+void ShowAddressFormat(Ui_FormOptions& d, const RAddressRow& row, int words)
 {
     (d.*row.bytes)->setChecked(words == 0);
     (d.*row.words)->setChecked(words != 0);
@@ -43,7 +44,7 @@ void ShowAddressFormat(TFormOptions& d, const RAddressRow& row, int words)
 
 void ROptionsImportPage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_LoadRows(d, config, kRows);
     for (const RAddressRow& row : kAddressRows)
         ShowAddressFormat(d, row, config.*row.setting);
@@ -51,13 +52,13 @@ void ROptionsImportPage::Load(const RConfig& config)
 
 void ROptionsImportPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    checks.push_back(R_NumberCheck(kImportByteOrder, TFormOptions::kPageImporting, fDialog.EditImportByte, 0, 255,
+    checks.push_back(R_NumberCheck(kImportByteOrder, ROptionsPageIndex::kPageImporting, fForm.EditImportByte, 0, 255,
                                    QStringLiteral("Import byte value must be an integer between 0 and 255.")));
 }
 
 void ROptionsImportPage::Store(RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_StoreRows(d, config, kRows);
     for (const RAddressRow& row : kAddressRows)
         config.*row.setting = (d.*row.bytes)->isChecked() ? 0 : 1;
@@ -65,7 +66,7 @@ void ROptionsImportPage::Store(RConfig& config)
 
 void ROptionsImportPage::Reset()
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_ResetRows(d, kRows);
     for (const RAddressRow& row : kAddressRows)
         ShowAddressFormat(d, row, 0);

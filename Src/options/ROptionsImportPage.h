@@ -2,13 +2,13 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class Ui_FormOptions;
 
-// Page 21, Import/Export: the import byte, hex record addresses, drag-and-drop import and hex text export.
+// The Import/Export page: the import byte, hex record addresses, drag-and-drop import and hex text export.
 class ROptionsImportPage : public ROptionsPage
 {
 public:
-    explicit ROptionsImportPage(TFormOptions& dialog) : fDialog(dialog) {}
+    explicit ROptionsImportPage(Ui_FormOptions& form) : fForm(form) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
@@ -16,5 +16,5 @@ public:
     void Reset() override;
 
 private:
-    TFormOptions& fDialog;
+    Ui_FormOptions& fForm;
 };

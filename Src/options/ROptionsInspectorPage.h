@@ -2,20 +2,25 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class Ui_FormOptions;
+struct ROptionsCopies;
 
-// Page 23, Inspector/Tables: the built-in inspector or a custom template, and how hex numbers, dates and times
+// The Inspector/Tables page: the built-in inspector or a custom template, and how hex numbers, dates and times
 // are written.
 class ROptionsInspectorPage : public ROptionsPage
 {
 public:
-    explicit ROptionsInspectorPage(TFormOptions& dialog) : fDialog(dialog) {}
+    ROptionsInspectorPage(Ui_FormOptions& form, ROptionsCopies& copies) : fForm(form), fCopies(copies) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
 
+    // The custom template's field and buttons follow the choice of a custom template.
+    static void CheckInspectorEnabledStates(Ui_FormOptions& form);
+
 private:
-    TFormOptions& fDialog;
+    Ui_FormOptions& fForm;
+    ROptionsCopies& fCopies;
 };

@@ -1,8 +1,10 @@
 #include "ROptionsRepositoryPage.h"
 
-#include "FormOptions.h"
 #include "RConfig.h"
+#include "ROptionsCopies.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 namespace {
 
@@ -17,26 +19,31 @@ const ROptionsRow kRows[] = {
 
 } // namespace
 
+void ROptionsRepositoryPage::UpdateDaysEnabled(Ui_FormOptions& form)
+{
+    form.EditRepositoryDays->setEnabled(form.CheckRepositoryUpdates->isChecked());
+}
+
 void ROptionsRepositoryPage::Load(const RConfig& config)
 {
-    fDialog.fRepositoryRequest = 0;
-    fDialog.fRepositoryRecord = -1;
-    R_LoadRows(fDialog, config, kRows);
-    fDialog.on_CheckRepositoryUpdates_clicked();
+    fCopies.fRepositoryRequest = 0;
+    fCopies.fRepositoryRecord = -1;
+    R_LoadRows(fForm, config, kRows);
+    UpdateDaysEnabled(fForm);
 }
 
 void ROptionsRepositoryPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    R_AddRowChecks(fDialog, TFormOptions::kPageRepository, checks, kRows);
+    R_AddRowChecks(fForm, ROptionsPageIndex::kPageRepository, checks, kRows);
 }
 
 void ROptionsRepositoryPage::Store(RConfig& config)
 {
-    R_StoreRows(fDialog, config, kRows);
+    R_StoreRows(fForm, config, kRows);
 }
 
 void ROptionsRepositoryPage::Reset()
 {
-    R_ResetRows(fDialog, kRows);
-    fDialog.on_CheckRepositoryUpdates_clicked();
+    R_ResetRows(fForm, kRows);
+    UpdateDaysEnabled(fForm);
 }

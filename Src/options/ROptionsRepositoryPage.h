@@ -2,19 +2,24 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class Ui_FormOptions;
+struct ROptionsCopies;
 
-// Page 19, Repository: the periodic update check, the install offer and the two terms accepted.
+// The Repository page: the periodic update check, the install offer and the two terms accepted.
 class ROptionsRepositoryPage : public ROptionsPage
 {
 public:
-    explicit ROptionsRepositoryPage(TFormOptions& dialog) : fDialog(dialog) {}
+    ROptionsRepositoryPage(Ui_FormOptions& form, ROptionsCopies& copies) : fForm(form), fCopies(copies) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
 
+    // The days between updates follow their check box.
+    static void UpdateDaysEnabled(Ui_FormOptions& form);
+
 private:
-    TFormOptions& fDialog;
+    Ui_FormOptions& fForm;
+    ROptionsCopies& fCopies;
 };

@@ -1,16 +1,18 @@
 #include "ROptionsTextEditorPage.h"
 
-#include "FormOptions.h"
 #include "RConfig.h"
+#include "ROptionsCopies.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
 #include "RUtilText.h"
+#include "ui_FormOptions.h"
 
 #include <QDateTime>
 #include <climits>
 
 namespace {
 
-constexpr int kPage = TFormOptions::kPageTextEditor;
+constexpr int kPage = ROptionsPageIndex::kPageTextEditor;
 
 const ROptionsRow kRows[] = {
     R_CheckRow(&Ui_FormOptions::CheckHomeAlwaysZero, &RConfig::fHomeAlwaysZero, 0),
@@ -30,19 +32,19 @@ constexpr int kDateFormatOrder = 8;
 
 void ROptionsTextEditorPage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_LoadRows(d, config, kRows);
     // Linefeeds shown only where they differ need linefeeds shown at all.
     d.RadioWhitespaceLinefeedsOff->setChecked(config.fWhitespaceLinefeeds == 0);
     d.RadioWhitespaceLinefeedsOn->setChecked(config.fWhitespaceLinefeeds != 0 && config.fLinefeedsDifferent == 0);
     d.RadioWhitespaceLinefeedsDifferent->setChecked(config.fWhitespaceLinefeeds != 0 &&
                                                     config.fLinefeedsDifferent != 0);
-    config.GetShowWhitespaceCharacters(d.fWhitespaceChars, 1);
+    config.GetShowWhitespaceCharacters(fCopies.fWhitespaceChars, 1);
 }
 
 void ROptionsTextEditorPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_AddRowChecks(d, kPage, checks, kRows);
     QLineEdit* format = d.EditInsertDateFormat;
     checks.push_back({kDateFormatOrder,
@@ -57,18 +59,18 @@ void ROptionsTextEditorPage::AddChecks(std::vector<ROptionsCheck>& checks)
 
 void ROptionsTextEditorPage::Store(RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_StoreRows(d, config, kRows);
     config.fWhitespaceLinefeeds =
         d.RadioWhitespaceLinefeedsOn->isChecked() || d.RadioWhitespaceLinefeedsDifferent->isChecked() ? 1 : 0;
     config.fLinefeedsDifferent = d.RadioWhitespaceLinefeedsDifferent->isChecked() ? 1 : 0;
-    config.SetShowWhitespaceCharacters(d.fWhitespaceChars);
+    config.SetShowWhitespaceCharacters(fCopies.fWhitespaceChars);
 }
 
 void ROptionsTextEditorPage::Reset()
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_ResetRows(d, kRows);
     d.RadioWhitespaceLinefeedsOn->setChecked(true);
-    RConfig::GetDefaultWhitespaceCharacters(d.fWhitespaceChars);
+    RConfig::GetDefaultWhitespaceCharacters(fCopies.fWhitespaceChars);
 }

@@ -2,14 +2,15 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class Ui_FormOptions;
+struct ROptionsCopies;
 
-// Page 2, Text Editor: cursor keys, line numbers, insert formats, line highlighting, line length and the whitespace
+// The Text Editor page: cursor keys, line numbers, insert formats, line highlighting, line length and the whitespace
 // display with its ten symbols.
 class ROptionsTextEditorPage : public ROptionsPage
 {
 public:
-    explicit ROptionsTextEditorPage(TFormOptions& dialog) : fDialog(dialog) {}
+    ROptionsTextEditorPage(Ui_FormOptions& form, ROptionsCopies& copies) : fForm(form), fCopies(copies) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
@@ -17,5 +18,6 @@ public:
     void Reset() override;
 
 private:
-    TFormOptions& fDialog;
+    Ui_FormOptions& fForm;
+    ROptionsCopies& fCopies;
 };

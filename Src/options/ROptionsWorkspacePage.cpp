@@ -1,8 +1,9 @@
 #include "ROptionsWorkspacePage.h"
 
-#include "FormOptions.h"
 #include "RConfig.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ const ROptionsRow kRows[] = {
 void ROptionsWorkspacePage::Load(const RConfig& config)
 {
     for (int i = 0; i < kNumSections; ++i)
-        (fDialog.*kSectionBoxes[i])->setChecked(config.fWorkspaceSections[i] != 0);
-    R_LoadRows(fDialog, config, kRows);
+        (fForm.*kSectionBoxes[i])->setChecked(config.fWorkspaceSections[i] != 0);
+    R_LoadRows(fForm, config, kRows);
 }
 
 void ROptionsWorkspacePage::AddChecks(std::vector<ROptionsCheck>&) {}
@@ -37,13 +38,13 @@ void ROptionsWorkspacePage::AddChecks(std::vector<ROptionsCheck>&) {}
 void ROptionsWorkspacePage::Store(RConfig& config)
 {
     for (int i = 0; i < kNumSections; ++i)
-        config.fWorkspaceSections[i] = (fDialog.*kSectionBoxes[i])->isChecked() ? 1 : 0;
-    R_StoreRows(fDialog, config, kRows);
+        config.fWorkspaceSections[i] = (fForm.*kSectionBoxes[i])->isChecked() ? 1 : 0;
+    R_StoreRows(fForm, config, kRows);
 }
 
 void ROptionsWorkspacePage::Reset()
 {
     for (QCheckBox* Ui_FormOptions::*box : kSectionBoxes)
-        (fDialog.*box)->setChecked(true);
-    R_ResetRows(fDialog, kRows);
+        (fForm.*box)->setChecked(true);
+    R_ResetRows(fForm, kRows);
 }

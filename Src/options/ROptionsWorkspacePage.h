@@ -2,13 +2,13 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class Ui_FormOptions;
 
-// Page 22, Workspace: the sections, appearance and sort orders of the workspace panel.
+// The Workspace page: the sections, appearance and sort orders of the workspace panel.
 class ROptionsWorkspacePage : public ROptionsPage
 {
 public:
-    explicit ROptionsWorkspacePage(TFormOptions& dialog) : fDialog(dialog) {}
+    explicit ROptionsWorkspacePage(Ui_FormOptions& form) : fForm(form) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
@@ -16,5 +16,5 @@ public:
     void Reset() override;
 
 private:
-    TFormOptions& fDialog;
+    Ui_FormOptions& fForm;
 };

@@ -1,0 +1,7 @@
+#include "ROptionsCopies.h"
+
+#include "RToolBarList.h"
+
+ROptionsCopies::ROptionsCopies() = default;
+
+ROptionsCopies::~ROptionsCopies() = default;
