@@ -5,6 +5,7 @@
 #include "RCustomMenuTree.h"
 #include "RHelp.h"
 #include "RHotkey.h"
+#include "ROptionsGeneralPage.h"
 #include "ROptionsPage.h"
 #include "ROptionsThemeHost.h"
 #include "RSyntaxList.h"
@@ -25,7 +26,6 @@
 
 TFormOptions* FormOptions = nullptr;
 TFormOptionsOptions TFormOptions::fOptions;
-ROptionsHost* TFormOptions::fHost = nullptr;
 ROptionsThemeHost* TFormOptions::fThemeHost = nullptr;
 
 namespace {
@@ -95,7 +95,7 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     CheckExplorerMenu->hide();
 
     for (QComboBox* combo : {ComboScaling1, ComboScaling2, ComboScaling3, ComboScaling4})
-        InitScaleFactors(combo);
+        ROptionsGeneralPage::InitScaleFactors(combo);
 
     AddPages();
     ConnectSlots();

@@ -5,6 +5,7 @@
 #include "RCustomMenu.h"
 #include "RList.h"
 #include "ROptionsCopies.h"
+#include "ROptionsHost.h"
 #include "ROptionsPageIndex.h"
 #include "RTreeWidgetState.h"
 #include "ui_FormOptions.h"
@@ -41,7 +42,6 @@ class RExternal;
 class RCharSet;
 class RHighlight;
 class RInterface;
-class ROptionsHost;
 class ROptionsPage;
 class ROptionsThemeHost;
 class RColorPicker;
@@ -62,16 +62,6 @@ class TFormOptions : public QDialog, public Ui_FormOptions, public ROptionsPageI
     Q_OBJECT
 
 public:
-    // What the caller does once the dialog closed: nothing, restart with every setting reset, restart without
-    // writing the configuration (after an import), plain restart.
-    enum Restart : int
-    {
-        kRestartNone = 0,
-        kRestartResetAll = 100,
-        kRestartImported = 101,
-        kRestartNeeded = 102,
-    };
-
     TFormOptions(QWidget* parent, Qt::WindowFlags flags);
     ~TFormOptions() override;
 
@@ -93,15 +83,10 @@ public:
     static void SaveTreeState(QTreeWidget* tree, RTreeWidgetState& state);
     static void RestoreTreeState(QTreeWidget* tree, const RTreeWidgetState& state);
 
-    // The scale factor combos: 100 % to 400 %.
-    void InitScaleFactors(QComboBox* combo);
-    // An unknown factor selects 100 %.
-    void SetScaleFactor(QComboBox* combo, int percent);
-    // 100 when the text is no positive percentage.
-    int GetScaleFactor(QComboBox* combo) const;
+    // The General page's scaling and enabled states (ROptionsGeneralPage).
+    static void SetScaleFactor(QComboBox* combo, int percent);
+    static int GetScaleFactor(const QComboBox* combo);
     void UpdateScaleFactorStates();
-    // Asks to restart when the scaling differs from the stored one.
-    void CheckScalingChanged();
     void CheckUpdateEnabledStates();
     // Selects an entry of a list page by name: an Edit As by its text without "&" on page 5; other pages ignore it.
     void SelectSubgroup(int page, const QString& name);
@@ -298,17 +283,12 @@ public:
 
     static void SetThemeHost(ROptionsThemeHost* host) { fThemeHost = host; }
     // ---- Fonts page (FormOptionsFonts.cpp) ----
-    // The family, a blank and the point size.
-    static void ShowFont(const QFont& font, QPushButton* button);
+    // The font dialog and the spacing question for a button of the page (ROptionsFontsPage shows them).
     void ChooseFont(QFont& font, QPushButton* button, const QString& name);
-    // With old set only the hex, text and output panel fonts take the older fonts; both spacings become 2.
-    void ResetFonts(int old);
     // The Fonts page's Misc button: the older fonts, once the user agrees.
     void AskResetOldFonts();
-    static void ShowLineSpacing(int spacing, QPushButton* button);
     void ChooseLineSpacing(int& spacing, QPushButton* button, const QString& title);
     QPushButton* FontButton(int font) const;
-    void ShowFonts();
 
     // ---- Text Editor, Backups, Directories, Compiling and Cache page actions (FormOptionsEditing.cpp) ----
     // The last entry of an include list: a quoted folder without its quotes, else what follows the last blank;
@@ -320,8 +300,8 @@ public:
     static int GetAddedToExplorerMenu() { return 0; }
     static void SetAddedToExplorerMenu(int) {}
 
-    static void SetHost(ROptionsHost* host) { fHost = host; }
-    static ROptionsHost* GetHost() { return fHost; }
+    static void SetHost(ROptionsHost* host) { ROptionsHost::Install(host); }
+    static ROptionsHost* GetHost() { return ROptionsHost::Installed(); }
     // Registers the remembered layout's block with the configuration.
     static void RegisterOptions(RConfig& config);
 
@@ -329,8 +309,6 @@ public:
 
     int fCurrentPage = -1;
     int fCurrentListKind = -1;
-    // What the caller does once the dialog closed; Setup clears it.
-    int fRestartRequest = kRestartNone;
     int fFirstShow = 1;
     int fSplitterRestored = 0;
     int fColorPageShown = 0;
@@ -589,7 +567,6 @@ private:
     ROptionsPage* PageRows(int page) const;
 
     std::array<std::unique_ptr<ROptionsPage>, kNumPages> fPages;
-    static ROptionsHost* fHost;
     static ROptionsThemeHost* fThemeHost;
 };
 

@@ -51,8 +51,8 @@ void TFormOptions::ApplyOptions(int close)
         document->SetInterface(profile ? profile : gConfig->MatchInterface(document->GetFilename(), 0), 1);
         document->ApplyInterface(1);
         document->ApplyTemplateResultsFont();
-        if (fHost)
-            fHost->CheckValidInterface(document);
+        if (GetHost())
+            GetHost()->CheckValidInterface(document);
         document->ApplyEditorConfig();
         document->On_InvalidateAll(1);
     }

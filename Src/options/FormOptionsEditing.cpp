@@ -134,12 +134,12 @@ void TFormOptions::on_ButtonAddInclude_clicked()
 
 void TFormOptions::on_ButtonCacheManageKeep_clicked()
 {
-    if (fHost)
-        fHost->ShowManageRecoveryDialog(kManageKeptChanges);
+    if (GetHost())
+        GetHost()->ShowManageRecoveryDialog(kManageKeptChanges);
 }
 
 void TFormOptions::on_ButtonCacheManageAuto_clicked()
 {
-    if (fHost)
-        fHost->ShowManageRecoveryDialog(kManageAutoRecovery);
+    if (GetHost())
+        GetHost()->ShowManageRecoveryDialog(kManageAutoRecovery);
 }

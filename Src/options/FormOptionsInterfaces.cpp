@@ -427,8 +427,8 @@ void TFormOptions::on_ButtonManageNewFileTypes_clicked()
         if (source->fName != entry->fName) {
             HotkeyRenameAction(kListNewFileType, source->fName, entry->fName);
             ToolbarAndCustomMenuRenameAction(kListNewFileType, source->fName, entry->fName);
-            if (fHost)
-                fHost->RenameListAction(kListNewFileType, source->fName, entry->fName);
+            if (GetHost())
+                GetHost()->RenameListAction(kListNewFileType, source->fName, entry->fName);
         }
     }
     for (int i = 0; i < fNewFileOptions.GetCount(); ++i) {
@@ -436,8 +436,8 @@ void TFormOptions::on_ButtonManageNewFileTypes_clicked()
             continue;
         const QString& name = static_cast<const RNewFileOptions*>(fNewFileOptions.Get(i))->fName;
         ToolbarAndCustomMenuDeleteAction(kListNewFileType, name);
-        if (fHost)
-            fHost->DeleteListAction(kListNewFileType, name);
+        if (GetHost())
+            GetHost()->DeleteListAction(kListNewFileType, name);
     }
     RConfig::CopyNewFileOptions(fNewFileOptions, result);
     RefreshActionTrees();

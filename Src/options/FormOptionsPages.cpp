@@ -23,14 +23,14 @@
 
 void TFormOptions::AddPages()
 {
-    fPages[kPageGeneral] = std::make_unique<ROptionsGeneralPage>(*this);
+    fPages[kPageGeneral] = std::make_unique<ROptionsGeneralPage>(*this, *this);
     fPages[kPageEditor] = std::make_unique<ROptionsEditorPage>(*this);
     fPages[kPageTextEditor] = std::make_unique<ROptionsTextEditorPage>(*this, *this);
     fPages[kPageHexEditor] = std::make_unique<ROptionsHexEditorPage>(*this);
     fPages[kPageOpeningFiles] = std::make_unique<ROptionsOpeningPage>(*this);
     fPages[kPageInterfaces] = std::make_unique<ROptionsListPage>(*this, kListInterface);
     fPages[kPageColors] = std::make_unique<ROptionsColorsPage>(*this);
-    fPages[kPageFonts] = std::make_unique<ROptionsFontsPage>(*this);
+    fPages[kPageFonts] = std::make_unique<ROptionsFontsPage>(*this, *this);
     fPages[kPageCharacterSets] = std::make_unique<ROptionsListPage>(*this, kListCharSet);
     fPages[kPageBackups] = std::make_unique<ROptionsBackupsPage>(*this);
     fPages[kPageDirectories] = std::make_unique<ROptionsDirectoriesPage>(*this);

@@ -71,7 +71,18 @@ struct ROptionsCopies
     RTreeWidgetState fMenuTreeState;
     RTreeWidgetState fHotkeyTreeState;
 
+    // What the caller does once the dialog closed: nothing, restart with every setting reset, restart without
+    // writing the configuration (after an import), plain restart.
+    enum Restart : int
+    {
+        kRestartNone = 0,
+        kRestartResetAll = 100,
+        kRestartImported = 101,
+        kRestartNeeded = 102,
+    };
+
     // Requests the caller carries out after the dialog closed; Setup clears them.
+    int fRestartRequest = kRestartNone;
     QString fFileToOpen;
     int fRepositoryRequest = 0;
     int fRepositoryRecord = -1;

@@ -2,20 +2,37 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class QComboBox;
+class Ui_FormOptions;
+struct ROptionsCopies;
 
 // The General page: start-up, single instance, splash, clipboard, updates, the find and go-to bars, the history
 // size and the screen scaling.
 class ROptionsGeneralPage : public ROptionsPage
 {
 public:
-    explicit ROptionsGeneralPage(TFormOptions& dialog) : fDialog(dialog) {}
+    ROptionsGeneralPage(Ui_FormOptions& form, ROptionsCopies& copies) : fForm(form), fCopies(copies) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
 
+    // The scale factor combos: 100 % to 400 %.
+    static void InitScaleFactors(QComboBox* combo);
+    // An unknown factor selects 100 %.
+    static void SetScaleFactor(QComboBox* combo, int percent);
+    // 100 when the text is no positive percentage.
+    static int GetScaleFactor(const QComboBox* combo);
+    // A combo per screen, enabled while custom scaling is on.
+    static void UpdateScaleFactorStates(Ui_FormOptions& form, int screenCount);
+    // The update, auto-hide and clipboard limit fields follow their check boxes.
+    static void CheckUpdateEnabledStates(Ui_FormOptions& form);
+
 private:
-    TFormOptions& fDialog;
+    // Asks to restart when the scaling differs from the stored one.
+    void CheckScalingChanged();
+
+    Ui_FormOptions& fForm;
+    ROptionsCopies& fCopies;
 };
