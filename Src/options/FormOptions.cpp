@@ -97,7 +97,6 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     for (QComboBox* combo : {ComboScaling1, ComboScaling2, ComboScaling3, ComboScaling4})
         ROptionsGeneralPage::InitScaleFactors(combo);
 
-    AddPages();
     ConnectSlots();
     SetupListPages();
     SetupInterfacePages();
@@ -105,6 +104,8 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     SetupKeyboardPage();
     SetupToolbarsPage();
     SetupMenusPage();
+    // After the pages' sub-forms, which some pages take.
+    AddPages();
     SetupFontPage();
     SetupEditingPages();
     SetupRepositoryPages();
@@ -253,41 +254,12 @@ void TFormOptions::StoreOptions()
 
 void TFormOptions::SaveTreeState(QTreeWidget* tree, RTreeWidgetState& state)
 {
-    if (tree->topLevelItemCount() == 0)
-        return;
-    state.fExpanded.clear();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = tree->topLevelItem(i);
-        if (item->isExpanded())
-            state.fExpanded.append(item->text(0));
-    }
-    state.fCurrent = tree->currentItem() ? tree->currentItem()->text(0) : QString();
-    state.fScrollPosition = tree->verticalScrollBar()->value();
-    state.fSaved = 1;
+    state.Save(tree);
 }
 
 void TFormOptions::RestoreTreeState(QTreeWidget* tree, const RTreeWidgetState& state)
 {
-    if (!state.fSaved)
-        return;
-    for (const QString& text : state.fExpanded) {
-        QList<QTreeWidgetItem*> found;
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            if (tree->topLevelItem(i)->text(0) == text)
-                found.append(tree->topLevelItem(i));
-        }
-        // A text two items share names neither for sure.
-        if (found.size() == 1)
-            found.front()->setExpanded(true);
-    }
-    if (!state.fCurrent.isEmpty()) {
-        const QList<QTreeWidgetItem*> found =
-            tree->findItems(state.fCurrent, Qt::MatchExactly | Qt::MatchCaseSensitive | Qt::MatchRecursive, 0);
-        if (!found.isEmpty())
-            tree->setCurrentItem(found.front());
-    }
-    if (state.fScrollPosition != -1)
-        tree->verticalScrollBar()->setValue(state.fScrollPosition);
+    state.Restore(tree);
 }
 
 void TFormOptions::ResetTheme()

@@ -20,6 +20,8 @@
 #include "ROptionsTextEditorPage.h"
 #include "ROptionsToolbarsPage.h"
 #include "ROptionsWorkspacePage.h"
+#include "ui_FormOptionsMenus.h"
+#include "ui_FormOptionsToolbars.h"
 
 void TFormOptions::AddPages()
 {
@@ -47,7 +49,7 @@ void TFormOptions::AddPages()
     fPages[kPageImporting] = std::make_unique<ROptionsImportPage>(*this);
     fPages[kPageWorkspace] = std::make_unique<ROptionsWorkspacePage>(*this);
     fPages[kPageInspector] = std::make_unique<ROptionsInspectorPage>(*this, *this);
-    fPages[kPageToolbars] = std::make_unique<ROptionsToolbarsPage>(*this);
-    fPages[kPageMenus] = std::make_unique<ROptionsMenusPage>(*this);
+    fPages[kPageToolbars] = std::make_unique<ROptionsToolbarsPage>(*fToolbarsPage, *this);
+    fPages[kPageMenus] = std::make_unique<ROptionsMenusPage>(*fMenusPage, *this);
     fPages[kPageCache] = std::make_unique<ROptionsCachePage>(*this);
 }
