@@ -207,11 +207,8 @@ public:
     static int LinefeedTypeToIndex(int type);
     // The kind at a group's index; past the group its CRLF kind (2, 6, 9; 0 for an unknown group).
     static int IndexToLinefeedType(int group, int index);
-    static void SetComboNumItems(QComboBox* combo, int count);
+    // The Edit As choices of the Editor and Opening Files pages (ROptionsProfileChoice).
     void FillInterfaceCombos();
-    void CheckEditorInterfaceEnabledStates();
-    // Asks at the restart question when the floating tab group style moves to or from the sub window.
-    void CheckTabGroupStyleChanged();
 
     // ---- Character Sets page (FormOptionsCharSets.cpp) ----
     // After the configuration's sets were replaced: the open documents look their sets up again, and the Edit As

@@ -26,10 +26,10 @@
 void TFormOptions::AddPages()
 {
     fPages[kPageGeneral] = std::make_unique<ROptionsGeneralPage>(*this, *this);
-    fPages[kPageEditor] = std::make_unique<ROptionsEditorPage>(*this);
+    fPages[kPageEditor] = std::make_unique<ROptionsEditorPage>(*this, *this);
     fPages[kPageTextEditor] = std::make_unique<ROptionsTextEditorPage>(*this, *this);
     fPages[kPageHexEditor] = std::make_unique<ROptionsHexEditorPage>(*this);
-    fPages[kPageOpeningFiles] = std::make_unique<ROptionsOpeningPage>(*this);
+    fPages[kPageOpeningFiles] = std::make_unique<ROptionsOpeningPage>(*this, *this);
     fPages[kPageInterfaces] = std::make_unique<ROptionsListPage>(*this, kListInterface);
     fPages[kPageColors] = std::make_unique<ROptionsColorsPage>(*this);
     fPages[kPageFonts] = std::make_unique<ROptionsFontsPage>(*this, *this);

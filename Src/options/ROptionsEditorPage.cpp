@@ -1,9 +1,12 @@
 #include "ROptionsEditorPage.h"
 
-#include "FormOptions.h"
 #include "RConfig.h"
 #include "RInterface.h"
+#include "ROptionsCopies.h"
+#include "ROptionsPageIndex.h"
+#include "ROptionsProfileChoice.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 #include <climits>
 
@@ -26,9 +29,9 @@ const ROptionsRow kRows[] = {
                 "Mouse wheel scroll speed must be an integer greater than 0."),
 };
 
-int FirstProfileID(const TFormOptions& dialog, int fallback)
+int FirstProfileID(const ROptionsCopies& copies, int fallback)
 {
-    return dialog.fInterfaces.GetCount() > 0 ? static_cast<const RInterface*>(dialog.fInterfaces.Get(0))->fID
+    return copies.fInterfaces.GetCount() > 0 ? static_cast<const RInterface*>(copies.fInterfaces.Get(0))->fID
                                              : fallback;
 }
 
@@ -36,33 +39,33 @@ int FirstProfileID(const TFormOptions& dialog, int fallback)
 
 void ROptionsEditorPage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_LoadRows(d, config, kRows);
-    d.fCreatingInterfaceID = config.fCreatingInterface;
-    d.fOpeningInterfaceID = config.fOpeningInterface;
-    RConfig::CopyNewFileOptions(d.fNewFileOptions, config.fNewFileOptions);
-    d.FillInterfaceCombos();
+    fCopies.fCreatingInterfaceID = config.fCreatingInterface;
+    fCopies.fOpeningInterfaceID = config.fOpeningInterface;
+    RConfig::CopyNewFileOptions(fCopies.fNewFileOptions, config.fNewFileOptions);
+    ROptionsProfileChoice::Fill(d, fCopies);
     d.CheckAllowIMEs->setVisible(true);
 }
 
 void ROptionsEditorPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    R_AddRowChecks(fDialog, TFormOptions::kPageEditor, checks, kRows);
+    R_AddRowChecks(fForm, ROptionsPageIndex::kPageEditor, checks, kRows);
 }
 
 void ROptionsEditorPage::Store(RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_StoreRows(d, config, kRows);
-    config.fCreatingInterface = d.fCreatingInterfaceID;
-    RConfig::CopyNewFileOptions(config.fNewFileOptions, d.fNewFileOptions);
+    config.fCreatingInterface = fCopies.fCreatingInterfaceID;
+    RConfig::CopyNewFileOptions(config.fNewFileOptions, fCopies.fNewFileOptions);
 }
 
 void ROptionsEditorPage::Reset()
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     R_ResetRows(d, kRows);
-    d.fCreatingInterfaceID = FirstProfileID(d, d.fCreatingInterfaceID);
-    RConfig::CreateDefaultNewFileOptions(d.fNewFileOptions);
-    d.FillInterfaceCombos();
+    fCopies.fCreatingInterfaceID = FirstProfileID(fCopies, fCopies.fCreatingInterfaceID);
+    RConfig::CreateDefaultNewFileOptions(fCopies.fNewFileOptions);
+    ROptionsProfileChoice::Fill(d, fCopies);
 }

@@ -2,13 +2,14 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class Ui_FormOptions;
+struct ROptionsCopies;
 
-// Page 1, Editor: scrolling, closing files, the caret, and the Edit As and File > New types of created files.
+// The Editor page: scrolling, closing files, the caret, and the Edit As and File > New types of created files.
 class ROptionsEditorPage : public ROptionsPage
 {
 public:
-    explicit ROptionsEditorPage(TFormOptions& dialog) : fDialog(dialog) {}
+    ROptionsEditorPage(Ui_FormOptions& form, ROptionsCopies& copies) : fForm(form), fCopies(copies) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
@@ -16,5 +17,6 @@ public:
     void Reset() override;
 
 private:
-    TFormOptions& fDialog;
+    Ui_FormOptions& fForm;
+    ROptionsCopies& fCopies;
 };

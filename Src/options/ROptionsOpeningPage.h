@@ -2,13 +2,14 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class Ui_FormOptions;
+struct ROptionsCopies;
 
-// Page 4, Opening Files/Tabs: the opening rules, what is remembered per file and where tabs go.
+// The Opening Files/Tabs page: the opening rules, what is remembered per file and where tabs go.
 class ROptionsOpeningPage : public ROptionsPage
 {
 public:
-    explicit ROptionsOpeningPage(TFormOptions& dialog) : fDialog(dialog) {}
+    ROptionsOpeningPage(Ui_FormOptions& form, ROptionsCopies& copies) : fForm(form), fCopies(copies) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>&) override {}
@@ -16,5 +17,9 @@ public:
     void Reset() override;
 
 private:
-    TFormOptions& fDialog;
+    // Asks at the restart question when the floating tab group style moves to or from the sub window.
+    void CheckTabGroupStyleChanged();
+
+    Ui_FormOptions& fForm;
+    ROptionsCopies& fCopies;
 };

@@ -72,3 +72,11 @@ void R_AddRowChecks(const Ui_FormOptions& form, int page, std::vector<ROptionsCh
                 R_NumberCheck(row.order, page, form.*row.edit, row.low, row.high, QString::fromLatin1(row.message)));
     }
 }
+
+void R_SetComboNumItems(QComboBox* combo, int count)
+{
+    while (combo->count() < count)
+        combo->addItem(QStringLiteral("test"));
+    while (combo->count() > count)
+        combo->removeItem(combo->count() - 1);
+}

@@ -91,6 +91,9 @@ constexpr ROptionsRow R_TextRow(QLineEdit* Ui_FormOptions::*edit, QString RConfi
 void R_LoadRows(Ui_FormOptions& form, const RConfig& config, std::span<const ROptionsRow> rows);
 void R_StoreRows(const Ui_FormOptions& form, RConfig& config, std::span<const ROptionsRow> rows);
 void R_ResetRows(Ui_FormOptions& form, std::span<const ROptionsRow> rows);
+// A combo with count items, whose texts the caller sets.
+void R_SetComboNumItems(QComboBox* combo, int count);
+
 // The checks of the number rows, shown on the page when they fail.
 void R_AddRowChecks(const Ui_FormOptions& form, int page, std::vector<ROptionsCheck>& checks,
                     std::span<const ROptionsRow> rows);
