@@ -37,15 +37,35 @@ struct RPageInfo
     int listKind;
 };
 
-// By page index, as the page list orders them.
+// By page, in the order of ROptionsPageIndex.
 constexpr RPageInfo kPageInfo[TFormOptions::kNumPages] = {
-    {"OptionsGeneral", -1},    {"OptionsEditor", -1},    {"OptionsTextEditor", -1},  {"OptionsHexEditor", -1},
-    {"OptionsOpening", -1},    {"OptionsInterfaces", 2}, {"OptionsColors", -1},      {"OptionsFonts", -1},
-    {"OptionsCharSets", 8},    {"OptionsBackups", -1},   {"OptionsDirectories", -1}, {"OptionsFileDialogs", -1},
-    {"OptionsKeyboard", -1},   {"OptionsPrograms", 0},   {"OptionsHighlights", 1},   {"OptionsSyntax", 6},
-    {"OptionsCompiling", -1},  {"OptionsScripts", 3},    {"OptionsTemplates", 4},    {"OptionsRepository", -1},
-    {"OptionsPermissions", 7}, {"OptionsImporting", -1}, {"OptionsWorkspace", -1},   {"OptionsInspector", -1},
-    {"OptionsToolbars", -1},   {"OptionsMenus", -1},     {"OptionsCache", -1},
+    {"OptionsGeneral", -1},
+    {"OptionsEditor", -1},
+    {"OptionsTextEditor", -1},
+    {"OptionsHexEditor", -1},
+    {"OptionsOpening", -1},
+    {"OptionsInterfaces", TFormOptions::kListInterface},
+    {"OptionsColors", -1},
+    {"OptionsFonts", -1},
+    {"OptionsCharSets", TFormOptions::kListCharSet},
+    {"OptionsBackups", -1},
+    {"OptionsDirectories", -1},
+    {"OptionsFileDialogs", -1},
+    {"OptionsKeyboard", -1},
+    {"OptionsPrograms", TFormOptions::kListExternal},
+    {"OptionsHighlights", TFormOptions::kListHighlight},
+    {"OptionsSyntax", TFormOptions::kListSyntax},
+    {"OptionsCompiling", -1},
+    {"OptionsScripts", TFormOptions::kListScript},
+    {"OptionsTemplates", TFormOptions::kListTemplate},
+    {"OptionsRepository", -1},
+    {"OptionsPermissions", TFormOptions::kListPermission},
+    {"OptionsImporting", -1},
+    {"OptionsWorkspace", -1},
+    {"OptionsInspector", -1},
+    {"OptionsToolbars", -1},
+    {"OptionsMenus", -1},
+    {"OptionsCache", -1},
 };
 
 // The help topic of the page shown.

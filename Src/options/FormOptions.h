@@ -73,7 +73,7 @@ public:
     void ApplyOptions(int close);
     // 0 when every field is valid; else -1 after showing the first invalid field.
     int ValidateInput();
-    // Puts the widgets of one page (0 to 26) back to the program's defaults; other indexes do nothing.
+    // Puts the widgets of one page back to the program's defaults; other indexes do nothing.
     void ResetOptions(int page);
     // Puts back the theme copied at Setup.
     void ResetTheme();
@@ -88,25 +88,11 @@ public:
     static int GetScaleFactor(const QComboBox* combo);
     void UpdateScaleFactorStates();
     void CheckUpdateEnabledStates();
-    // Selects an entry of a list page by name: an Edit As by its text without "&" on page 5; other pages ignore it.
+    // Selects an entry of a list page by name: an Edit As by its text without "&" on the Edit As page; other pages
+    // ignore it.
     void SelectSubgroup(int page, const QString& name);
 
     // ---- List pages (FormOptionsLists.cpp): lists of named entries edited on working copies ----
-    // The kinds by their numbers; the numbers reach stored shortcut records.
-    enum ListKind : int
-    {
-        kListExternal = 0,
-        kListHighlight = 1,
-        kListInterface = 2,
-        kListScript = 3,
-        kListTemplate = 4,
-        kListHotkey = 5,
-        kListSyntax = 6,
-        kListPermission = 7,
-        kListCharSet = 8,
-        kListNewFileType = 9,
-        kNumListKinds = 10,
-    };
     // The working list of a kind; null for kinds whose page is not built yet and for other numbers.
     RList* GetList(int kind);
     int GetListSize(int kind);
@@ -163,14 +149,6 @@ public:
     // ---- Repository, Permissions and Inspector/Tables pages (FormOptionsRepository.cpp) ----
     // The terms question of a kind (0 using, 1 submitting); an acceptance ticks the box, a refusal leaves it.
     void AskRepositoryTerms(int kind, QCheckBox* box);
-    // The permission table from the working records: the file and a word per column.
-    void FillPermissionList();
-    // Selects the row (an index outside a non-empty table selects row 0).
-    void SelectPermission(int index);
-    // The first selected row, -1 for none.
-    int GetSelectedPermission() const;
-    // The table's rows back into the working records: the words become bits, anything but Allow or Deny is ask.
-    void RetrievePermissions();
 
     // ---- Syntax page (FormOptionsSyntax.cpp) ----
     // The list, its buttons and the options group follow "Disable All Tree-sitter Syntaxes".
@@ -195,7 +173,7 @@ public:
     static QString BuildHighlighterName(const QString& text);
     RHighlight* FindHighlight(const QString& name);
 
-    // ---- Edit As page and the Edit As choices of pages 1 and 4 (FormOptionsInterfaces.cpp) ----
+    // ---- Edit As page and the Edit As choices of the Editor and Opening Files pages (FormOptionsInterfaces.cpp) ----
     void UpdateInterfaceTabs();
     void UpdateInterfaceLinefeeds();
     void UpdateInterfaceFont();
@@ -253,7 +231,7 @@ public:
     void SetRounded(int bit, int on);
     // The "Reset Colors when Switching Themes" choice.
     void SetThemeResetPolicy(int decided, int reset);
-    // Page 6's Load and Reset.
+    // The Theme/Colors page's Load and Reset.
     void LoadColorsPage();
     void ResetColorsPage();
     RColorPicker* ColorPickerAt(QTreeWidgetItem* item, int column) const;

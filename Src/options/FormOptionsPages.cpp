@@ -45,7 +45,7 @@ void TFormOptions::AddPages()
     fPages[kPageScripts] = std::make_unique<ROptionsListPage>(*this, kListScript);
     fPages[kPageTemplates] = std::make_unique<ROptionsListPage>(*this, kListTemplate);
     fPages[kPageRepository] = std::make_unique<ROptionsRepositoryPage>(*this, *this);
-    fPages[kPagePermissions] = std::make_unique<ROptionsPermissionsPage>(*this);
+    fPages[kPagePermissions] = std::make_unique<ROptionsPermissionsPage>(*this, *this);
     fPages[kPageImporting] = std::make_unique<ROptionsImportPage>(*this);
     fPages[kPageWorkspace] = std::make_unique<ROptionsWorkspacePage>(*this);
     fPages[kPageInspector] = std::make_unique<ROptionsInspectorPage>(*this, *this);

@@ -1,6 +1,7 @@
 #pragma once
 
-// The options dialog's pages by their places in its page list; the dialog and its callers name pages by these.
+// The options dialog's pages by their places in its page list, and its lists of named entries by kind; the dialog,
+// its pages and its callers name them by these.
 struct ROptionsPageIndex
 {
     static constexpr int kNumPages = 27;
@@ -33,5 +34,21 @@ struct ROptionsPageIndex
         kPageToolbars = 24,
         kPageMenus = 25,
         kPageCache = 26,
+    };
+
+    // The list kinds by their numbers; the numbers reach stored shortcut records.
+    enum ListKind : int
+    {
+        kListExternal = 0,
+        kListHighlight = 1,
+        kListInterface = 2,
+        kListScript = 3,
+        kListTemplate = 4,
+        kListHotkey = 5,
+        kListSyntax = 6,
+        kListPermission = 7,
+        kListCharSet = 8,
+        kListNewFileType = 9,
+        kNumListKinds = 10,
     };
 };
