@@ -9,17 +9,14 @@ namespace {
 
 // The order in which OK writes the pages back: a page's write-back may use what an earlier one stored. The Colors
 // page has none: it edits the live theme at once.
-constexpr TFormOptions::Page kStoreOrder[] = {
-    TFormOptions::kPageGeneral,       TFormOptions::kPageEditor,       TFormOptions::kPageTextEditor,
-    TFormOptions::kPageHexEditor,     TFormOptions::kPageOpeningFiles, TFormOptions::kPageFonts,
-    TFormOptions::kPageCharacterSets, TFormOptions::kPageBackups,      TFormOptions::kPageDirectories,
-    TFormOptions::kPageFileDialogs,   TFormOptions::kPageHighlights,   TFormOptions::kPageSyntax,
-    TFormOptions::kPageInterfaces,    TFormOptions::kPagePrograms,     TFormOptions::kPageScripts,
-    TFormOptions::kPageTemplates,     TFormOptions::kPageRepository,   TFormOptions::kPagePermissions,
-    TFormOptions::kPageKeyboard,      TFormOptions::kPageCompiling,    TFormOptions::kPageWorkspace,
-    TFormOptions::kPageImporting,     TFormOptions::kPageInspector,    TFormOptions::kPageToolbars,
-    TFormOptions::kPageMenus,         TFormOptions::kPageCache,
-};
+using enum ROptionsPageIndex::Page;
+
+constexpr ROptionsPageIndex::Page kStoreOrder[] = {
+    kPageGeneral,       kPageEditor,    kPageTextEditor,  kPageHexEditor,   kPageOpeningFiles, kPageFonts,
+    kPageCharacterSets, kPageBackups,   kPageDirectories, kPageFileDialogs, kPageHighlights,   kPageSyntax,
+    kPageInterfaces,    kPagePrograms,  kPageScripts,     kPageTemplates,   kPageRepository,   kPagePermissions,
+    kPageKeyboard,      kPageCompiling, kPageWorkspace,   kPageImporting,   kPageInspector,    kPageToolbars,
+    kPageMenus,         kPageCache};
 
 } // namespace
 

@@ -8,17 +8,14 @@ namespace {
 
 // The order in which Setup loads the pages: the Edit As profiles first, since other pages list them; then the
 // General page and the rest as their settings depend on each other.
-constexpr TFormOptions::Page kLoadOrder[TFormOptions::kNumPages] = {
-    TFormOptions::kPageInterfaces,  TFormOptions::kPageGeneral,     TFormOptions::kPageEditor,
-    TFormOptions::kPageTextEditor,  TFormOptions::kPageHexEditor,   TFormOptions::kPageOpeningFiles,
-    TFormOptions::kPageColors,      TFormOptions::kPageFonts,       TFormOptions::kPageCharacterSets,
-    TFormOptions::kPageBackups,     TFormOptions::kPageDirectories, TFormOptions::kPageFileDialogs,
-    TFormOptions::kPageHighlights,  TFormOptions::kPageSyntax,      TFormOptions::kPagePrograms,
-    TFormOptions::kPageScripts,     TFormOptions::kPageTemplates,   TFormOptions::kPageRepository,
-    TFormOptions::kPagePermissions, TFormOptions::kPageKeyboard,    TFormOptions::kPageCompiling,
-    TFormOptions::kPageImporting,   TFormOptions::kPageWorkspace,   TFormOptions::kPageInspector,
-    TFormOptions::kPageToolbars,    TFormOptions::kPageMenus,       TFormOptions::kPageCache,
-};
+using enum ROptionsPageIndex::Page;
+
+constexpr ROptionsPageIndex::Page kLoadOrder[TFormOptions::kNumPages] = {
+    kPageInterfaces,  kPageGeneral,  kPageEditor,        kPageTextEditor, kPageHexEditor,   kPageOpeningFiles,
+    kPageColors,      kPageFonts,    kPageCharacterSets, kPageBackups,    kPageDirectories, kPageFileDialogs,
+    kPageHighlights,  kPageSyntax,   kPagePrograms,      kPageScripts,    kPageTemplates,   kPageRepository,
+    kPagePermissions, kPageKeyboard, kPageCompiling,     kPageImporting,  kPageWorkspace,   kPageInspector,
+    kPageToolbars,    kPageMenus,    kPageCache};
 
 } // namespace
 

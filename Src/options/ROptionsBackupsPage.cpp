@@ -12,11 +12,11 @@ namespace {
 constexpr int kPage = ROptionsPageIndex::kPageBackups;
 
 const ROptionsRow kRows[] = {
-    R_CheckRow(&Ui_FormOptions::CheckRecovery, &RConfig::fRecoveryOn, 1),
-    R_NumberRow(&Ui_FormOptions::EditRecoverySeconds, &RConfig::fRecoveryInterval, 5, 7, 1, INT_MAX,
-                "Save Recovery time must be an integer greater than 0."),
-    R_TextRow(&Ui_FormOptions::EditBackupDirectory, &RConfig::fBackupDir, ""),
-    R_TextRow(&Ui_FormOptions::EditBackupExtension, &RConfig::fBackupExtension, "BAK"),
+    {&Ui_FormOptions::CheckRecovery, &RConfig::fRecoveryOn, 1},
+    {&Ui_FormOptions::EditRecoverySeconds, &RConfig::fRecoveryInterval, 5, 7, 1, INT_MAX,
+     "Save Recovery time must be an integer greater than 0."},
+    {&Ui_FormOptions::EditBackupDirectory, &RConfig::fBackupDir, ""},
+    {&Ui_FormOptions::EditBackupExtension, &RConfig::fBackupExtension, "BAK"},
 };
 
 constexpr int kSizeLimitOrder = 14;

@@ -13,16 +13,16 @@ namespace {
 constexpr int kPage = ROptionsPageIndex::kPageCache;
 
 const ROptionsRow kRows[] = {
-    R_NumberRow(&Ui_FormOptions::EditTreesitterBlockSize, &RConfig::fSyntaxBlockSize, 3, 23, 1, 1000,
-                "The Tree-sitter block size must be an integer between 1 and 1000."),
-    R_NumberRow(&Ui_FormOptions::EditCacheKeepSize, &RConfig::fRecoveryKeepSize, 1024, 28, 1, INT_MAX,
-                "The Keep Changes for Later Maximum Cache Size must be an integer greater than 0."),
-    R_NumberRow(&Ui_FormOptions::EditCacheKeepCount, &RConfig::fRecoveryKeepCount, 150, 29, 1, INT_MAX,
-                "The Keep Changes for Later Maximum File Count must be an integer greater than 0."),
-    R_NumberRow(&Ui_FormOptions::EditCacheRecoverySize, &RConfig::fRecoverySize, 1024, 30, 1, INT_MAX,
-                "The Auto-Recovery Maximum Cache Size must be an integer greater than 0."),
-    R_NumberRow(&Ui_FormOptions::EditCacheRecoveryCount, &RConfig::fRecoveryCount, 150, 31, 1, INT_MAX,
-                "The Auto-Recovery Maximum File Count must be an integer greater than 0."),
+    {&Ui_FormOptions::EditTreesitterBlockSize, &RConfig::fSyntaxBlockSize, 3, 23, 1, 1000,
+     "The Tree-sitter block size must be an integer between 1 and 1000."},
+    {&Ui_FormOptions::EditCacheKeepSize, &RConfig::fRecoveryKeepSize, 1024, 28, 1, INT_MAX,
+     "The Keep Changes for Later Maximum Cache Size must be an integer greater than 0."},
+    {&Ui_FormOptions::EditCacheKeepCount, &RConfig::fRecoveryKeepCount, 150, 29, 1, INT_MAX,
+     "The Keep Changes for Later Maximum File Count must be an integer greater than 0."},
+    {&Ui_FormOptions::EditCacheRecoverySize, &RConfig::fRecoverySize, 1024, 30, 1, INT_MAX,
+     "The Auto-Recovery Maximum Cache Size must be an integer greater than 0."},
+    {&Ui_FormOptions::EditCacheRecoveryCount, &RConfig::fRecoveryCount, 150, 31, 1, INT_MAX,
+     "The Auto-Recovery Maximum File Count must be an integer greater than 0."},
 };
 
 // A memory limit given either in megabytes or as a percentage of physical memory (mode 1), each in a field that

@@ -9,15 +9,15 @@
 namespace {
 
 const ROptionsRow kRows[] = {
-    R_CheckRow(&Ui_FormOptions::CheckShowWarnings, &RConfig::showCompileWarnings, 1),
-    R_CheckRow(&Ui_FormOptions::CheckShowOutputScript, &RConfig::fOutputScripts, 1),
-    R_CheckRow(&Ui_FormOptions::CheckShowOutputTemplate, &RConfig::fOutputTemplates, 0),
-    R_CheckRow(&Ui_FormOptions::CheckBreakpointsPersistent, &RConfig::fPersistentBreakpoints, 1),
-    R_CheckRow(&Ui_FormOptions::CheckDebugShowHint, &RConfig::fDebugHints, 1),
-    R_CheckRow(&Ui_FormOptions::CheckShowEditAfterRun, &RConfig::fShowEditAfterRun, 1),
-    R_CheckRow(&Ui_FormOptions::CheckUnoptimizedArraysCollapsible, &RConfig::unoptimizedArraysCollapsible, 1),
-    R_IndexRow(&Ui_FormOptions::ComboCompileErrorAction, &RConfig::fCompileErrorAction, 0),
-    R_TextRow(&Ui_FormOptions::EditIncludes, &RConfig::includeDirs, ""),
+    {&Ui_FormOptions::CheckShowWarnings, &RConfig::showCompileWarnings, 1},
+    {&Ui_FormOptions::CheckShowOutputScript, &RConfig::fOutputScripts, 1},
+    {&Ui_FormOptions::CheckShowOutputTemplate, &RConfig::fOutputTemplates, 0},
+    {&Ui_FormOptions::CheckBreakpointsPersistent, &RConfig::fPersistentBreakpoints, 1},
+    {&Ui_FormOptions::CheckDebugShowHint, &RConfig::fDebugHints, 1},
+    {&Ui_FormOptions::CheckShowEditAfterRun, &RConfig::fShowEditAfterRun, 1},
+    {&Ui_FormOptions::CheckUnoptimizedArraysCollapsible, &RConfig::unoptimizedArraysCollapsible, 1},
+    {&Ui_FormOptions::ComboCompileErrorAction, &RConfig::fCompileErrorAction, 0},
+    {&Ui_FormOptions::EditIncludes, &RConfig::includeDirs, ""},
 };
 
 // Every warning shown, also those of kinds that have no row yet.

@@ -13,20 +13,20 @@
 namespace {
 
 const ROptionsRow kRows[] = {
-    R_CheckRow(&Ui_FormOptions::CheckAnimatedScrolling, &RConfig::fAnimatedScrolling, 1),
-    R_CheckRow(&Ui_FormOptions::CheckMinimizeHorizontalScrolling, &RConfig::fMinimizeHorizontalScrolling, 1),
-    R_CheckRow(&Ui_FormOptions::CheckShadowCursor, &RConfig::fShadowCursor, 1),
-    R_CheckRow(&Ui_FormOptions::CheckShowShadow, &RConfig::fEditorShadow, 1),
-    R_CheckRow(&Ui_FormOptions::CheckAutoHideFloatingTab, &RConfig::fHideEmptyFloatingGroups, 1),
-    R_CheckRow(&Ui_FormOptions::CheckShowStartupAllClosed, &RConfig::fStartPageAllClosed, 1),
-    R_CheckRow(&Ui_FormOptions::CheckAllowIMEs, &RConfig::fAllowIMEs, 0),
-    R_IndexRow(&Ui_FormOptions::ComboKeepForLater, &RConfig::fKeepForLater, 0),
-    R_IndexRow(&Ui_FormOptions::ComboCaretStyle, &RConfig::fCaretStyle, 1),
-    R_IndexRow(&Ui_FormOptions::ComboCaretHeight, &RConfig::fCaretHeight, 2),
-    R_IndexRow(&Ui_FormOptions::ComboCaretInsert, &RConfig::fCaretInsert, 2),
-    R_IndexRow(&Ui_FormOptions::ComboCaretOverwrite, &RConfig::fCaretOverwrite, 4),
-    R_NumberRow(&Ui_FormOptions::EditMouseWheelLines, &RConfig::fMouseWheelLines, 3, 6, 1, INT_MAX,
-                "Mouse wheel scroll speed must be an integer greater than 0."),
+    {&Ui_FormOptions::CheckAnimatedScrolling, &RConfig::fAnimatedScrolling, 1},
+    {&Ui_FormOptions::CheckMinimizeHorizontalScrolling, &RConfig::fMinimizeHorizontalScrolling, 1},
+    {&Ui_FormOptions::CheckShadowCursor, &RConfig::fShadowCursor, 1},
+    {&Ui_FormOptions::CheckShowShadow, &RConfig::fEditorShadow, 1},
+    {&Ui_FormOptions::CheckAutoHideFloatingTab, &RConfig::fHideEmptyFloatingGroups, 1},
+    {&Ui_FormOptions::CheckShowStartupAllClosed, &RConfig::fStartPageAllClosed, 1},
+    {&Ui_FormOptions::CheckAllowIMEs, &RConfig::fAllowIMEs, 0},
+    {&Ui_FormOptions::ComboKeepForLater, &RConfig::fKeepForLater, 0},
+    {&Ui_FormOptions::ComboCaretStyle, &RConfig::fCaretStyle, 1},
+    {&Ui_FormOptions::ComboCaretHeight, &RConfig::fCaretHeight, 2},
+    {&Ui_FormOptions::ComboCaretInsert, &RConfig::fCaretInsert, 2},
+    {&Ui_FormOptions::ComboCaretOverwrite, &RConfig::fCaretOverwrite, 4},
+    {&Ui_FormOptions::EditMouseWheelLines, &RConfig::fMouseWheelLines, 3, 6, 1, INT_MAX,
+     "Mouse wheel scroll speed must be an integer greater than 0."},
 };
 
 int FirstProfileID(const ROptionsCopies& copies, int fallback)

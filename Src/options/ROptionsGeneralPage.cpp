@@ -17,22 +17,22 @@ namespace {
 constexpr int kPage = ROptionsPageIndex::kPageGeneral;
 
 const ROptionsRow kRows[] = {
-    R_CheckRow(&Ui_FormOptions::CheckOnlyOne, &RConfig::fCheckOnlyOne, 1),
-    R_CheckRow(&Ui_FormOptions::CheckHideSplash, &RConfig::fHideSplash, 0),
-    R_CheckRow(&Ui_FormOptions::CheckClipboard, &RConfig::clipboardLeaveLargeOnExit, 0),
-    R_CheckRow(&Ui_FormOptions::CheckAutoCopyAsHexText, &RConfig::fCopyAsHexText, 0),
-    R_CheckRow(&Ui_FormOptions::CheckAutoHide, &RConfig::fAutoHideBars, 1),
-    R_CheckRow(&Ui_FormOptions::CheckUpdates, &RConfig::fCheckUpdates, 1),
-    R_CheckRow(&Ui_FormOptions::CheckShowNewVersion, &RConfig::fShowNewVersion, 1),
-    R_CheckRow(&Ui_FormOptions::CheckLimitClipboard, &RConfig::clipboardLimitOn, 1),
-    R_CheckRow(&Ui_FormOptions::CheckPasteMiddleClick, &RConfig::fPasteMiddleClick, 1),
-    R_CheckRow(&Ui_FormOptions::CheckScaling, &RConfig::fCustomScaling, 0),
-    R_NumberRow(&Ui_FormOptions::EditHistorySize, &RConfig::fRecentListSize, 16, 1, 1, 64,
-                "History list size must be an integer between 1 and 64."),
-    R_NumberRow(&Ui_FormOptions::EditAutoHide, &RConfig::fAutoHideDelay, 30, 2, 1, INT_MAX,
-                "Auto-Hide time must be an integer greater than zero and less than 2147483647."),
-    R_NumberRow(&Ui_FormOptions::EditUpdateDays, &RConfig::fUpdateDays, 5, 3, 1, 365,
-                "Number of days between updates must be an integer between 1 and 365."),
+    {&Ui_FormOptions::CheckOnlyOne, &RConfig::fCheckOnlyOne, 1},
+    {&Ui_FormOptions::CheckHideSplash, &RConfig::fHideSplash, 0},
+    {&Ui_FormOptions::CheckClipboard, &RConfig::clipboardLeaveLargeOnExit, 0},
+    {&Ui_FormOptions::CheckAutoCopyAsHexText, &RConfig::fCopyAsHexText, 0},
+    {&Ui_FormOptions::CheckAutoHide, &RConfig::fAutoHideBars, 1},
+    {&Ui_FormOptions::CheckUpdates, &RConfig::fCheckUpdates, 1},
+    {&Ui_FormOptions::CheckShowNewVersion, &RConfig::fShowNewVersion, 1},
+    {&Ui_FormOptions::CheckLimitClipboard, &RConfig::clipboardLimitOn, 1},
+    {&Ui_FormOptions::CheckPasteMiddleClick, &RConfig::fPasteMiddleClick, 1},
+    {&Ui_FormOptions::CheckScaling, &RConfig::fCustomScaling, 0},
+    {&Ui_FormOptions::EditHistorySize, &RConfig::fRecentListSize, 16, 1, 1, 64,
+     "History list size must be an integer between 1 and 64."},
+    {&Ui_FormOptions::EditAutoHide, &RConfig::fAutoHideDelay, 30, 2, 1, INT_MAX,
+     "Auto-Hide time must be an integer greater than zero and less than 2147483647."},
+    {&Ui_FormOptions::EditUpdateDays, &RConfig::fUpdateDays, 5, 3, 1, 365,
+     "Number of days between updates must be an integer between 1 and 365."},
 };
 
 // The clipboard limit keeps all 64 bits.

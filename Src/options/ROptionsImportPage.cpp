@@ -8,13 +8,13 @@
 namespace {
 
 const ROptionsRow kRows[] = {
-    R_CheckRow(&Ui_FormOptions::CheckIntelStartingAddress, &RConfig::fIntelStartingAddress, 1),
-    R_CheckRow(&Ui_FormOptions::CheckMotorolaStartingAddress, &RConfig::fMotorolaStartingAddress, 1),
-    R_CheckRow(&Ui_FormOptions::CheckImportIntelHexDragDrop, &RConfig::fIntelHexOnDrop, 1),
-    R_CheckRow(&Ui_FormOptions::CheckImportMotorolaDragDrop, &RConfig::fMotorolaHexOnDrop, 1),
-    R_CheckRow(&Ui_FormOptions::CheckHexTextSpaces, &RConfig::fHexTextSpaces, 1),
-    R_CheckRow(&Ui_FormOptions::CheckHexTextLinefeeds, &RConfig::fHexTextLinefeeds, 1),
-    R_TextRow(&Ui_FormOptions::EditImportByte, &RConfig::fImportByte, "0"),
+    {&Ui_FormOptions::CheckIntelStartingAddress, &RConfig::fIntelStartingAddress, 1},
+    {&Ui_FormOptions::CheckMotorolaStartingAddress, &RConfig::fMotorolaStartingAddress, 1},
+    {&Ui_FormOptions::CheckImportIntelHexDragDrop, &RConfig::fIntelHexOnDrop, 1},
+    {&Ui_FormOptions::CheckImportMotorolaDragDrop, &RConfig::fMotorolaHexOnDrop, 1},
+    {&Ui_FormOptions::CheckHexTextSpaces, &RConfig::fHexTextSpaces, 1},
+    {&Ui_FormOptions::CheckHexTextLinefeeds, &RConfig::fHexTextLinefeeds, 1},
+    {&Ui_FormOptions::EditImportByte, &RConfig::fImportByte, "0"},
 };
 
 // A pair of radio buttons for an address format: 0 counts bytes, 1 counts 16-bit words.

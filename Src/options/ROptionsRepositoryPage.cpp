@@ -9,12 +9,12 @@
 namespace {
 
 const ROptionsRow kRows[] = {
-    R_CheckRow(&Ui_FormOptions::CheckRepositoryAskToInstall, &RConfig::fRepositoryAskInstall, 1),
-    R_CheckRow(&Ui_FormOptions::CheckRepositoryTermsUse, &RConfig::fRepositoryTermsUse, 0),
-    R_CheckRow(&Ui_FormOptions::CheckRepositoryTermsUpload, &RConfig::fRepositoryTermsUpload, 0),
-    R_CheckRow(&Ui_FormOptions::CheckRepositoryUpdates, &RConfig::fCheckRepository, 1),
-    R_NumberRow(&Ui_FormOptions::EditRepositoryDays, &RConfig::fRepositoryDays, 3, 5, 1, 365,
-                "Number of days between updates must be an integer between 1 and 365."),
+    {&Ui_FormOptions::CheckRepositoryAskToInstall, &RConfig::fRepositoryAskInstall, 1},
+    {&Ui_FormOptions::CheckRepositoryTermsUse, &RConfig::fRepositoryTermsUse, 0},
+    {&Ui_FormOptions::CheckRepositoryTermsUpload, &RConfig::fRepositoryTermsUpload, 0},
+    {&Ui_FormOptions::CheckRepositoryUpdates, &RConfig::fCheckRepository, 1},
+    {&Ui_FormOptions::EditRepositoryDays, &RConfig::fRepositoryDays, 3, 5, 1, 365,
+     "Number of days between updates must be an integer between 1 and 365."},
 };
 
 } // namespace

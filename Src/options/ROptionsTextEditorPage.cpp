@@ -15,15 +15,15 @@ namespace {
 constexpr int kPage = ROptionsPageIndex::kPageTextEditor;
 
 const ROptionsRow kRows[] = {
-    R_CheckRow(&Ui_FormOptions::CheckHomeAlwaysZero, &RConfig::fHomeAlwaysZero, 0),
-    R_CheckRow(&Ui_FormOptions::CheckLineNumbersSpace, &RConfig::fLineNumbersSpace, 1),
-    R_CheckRow(&Ui_FormOptions::CheckHighlightLine, &RConfig::fHighlightLine, 1),
-    R_NumberRow(&Ui_FormOptions::EditLineLength, &RConfig::maxLineLength, 8096, 9, 11, INT_MAX,
-                "Maximum Line Length must be a number greater than 10."),
-    R_NumberRow(&Ui_FormOptions::EditMinAddressDigitsText, &RConfig::fAddressDigitsText, 3, 13, 1, 16,
-                "Minimum Address Digits must be an integer between 1 and 16."),
-    R_TextRow(&Ui_FormOptions::EditInsertDateFormat, &RConfig::fInsertDateFormat, "h:mm AP M/d/yyyy"),
-    R_TextRow(&Ui_FormOptions::EditInsertColorFormat, &RConfig::fInsertColorFormat, "#RRGGBB"),
+    {&Ui_FormOptions::CheckHomeAlwaysZero, &RConfig::fHomeAlwaysZero, 0},
+    {&Ui_FormOptions::CheckLineNumbersSpace, &RConfig::fLineNumbersSpace, 1},
+    {&Ui_FormOptions::CheckHighlightLine, &RConfig::fHighlightLine, 1},
+    {&Ui_FormOptions::EditLineLength, &RConfig::maxLineLength, 8096, 9, 11, INT_MAX,
+     "Maximum Line Length must be a number greater than 10."},
+    {&Ui_FormOptions::EditMinAddressDigitsText, &RConfig::fAddressDigitsText, 3, 13, 1, 16,
+     "Minimum Address Digits must be an integer between 1 and 16."},
+    {&Ui_FormOptions::EditInsertDateFormat, &RConfig::fInsertDateFormat, "h:mm AP M/d/yyyy"},
+    {&Ui_FormOptions::EditInsertColorFormat, &RConfig::fInsertColorFormat, "#RRGGBB"},
 };
 
 constexpr int kDateFormatOrder = 8;

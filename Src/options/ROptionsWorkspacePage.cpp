@@ -17,11 +17,11 @@ QCheckBox* Ui_FormOptions::*const kSectionBoxes[kNumSections] = {
 };
 
 const ROptionsRow kRows[] = {
-    R_CheckRow(&Ui_FormOptions::CheckWorkspaceHeadersBold, &RConfig::fWorkspaceHeadersBold, 1),
-    R_CheckRow(&Ui_FormOptions::CheckWorkspaceModifiedBold, &RConfig::fWorkspaceModifiedBold, 1),
-    R_CheckRow(&Ui_FormOptions::CheckWorkspaceFavoriteIcons, &RConfig::fWorkspaceFavoriteIcons, 1),
-    R_IndexRow(&Ui_FormOptions::ComboWorkspaceSortFiles, &RConfig::fWorkspaceFileOrder, 0),
-    R_IndexRow(&Ui_FormOptions::ComboWorkspaceSortProjects, &RConfig::fWorkspaceProjectOrder, 0),
+    {&Ui_FormOptions::CheckWorkspaceHeadersBold, &RConfig::fWorkspaceHeadersBold, 1},
+    {&Ui_FormOptions::CheckWorkspaceModifiedBold, &RConfig::fWorkspaceModifiedBold, 1},
+    {&Ui_FormOptions::CheckWorkspaceFavoriteIcons, &RConfig::fWorkspaceFavoriteIcons, 1},
+    {&Ui_FormOptions::ComboWorkspaceSortFiles, &RConfig::fWorkspaceFileOrder, 0},
+    {&Ui_FormOptions::ComboWorkspaceSortProjects, &RConfig::fWorkspaceProjectOrder, 0},
 };
 
 } // namespace
