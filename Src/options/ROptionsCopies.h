@@ -2,6 +2,7 @@
 
 #include "RCustomMenu.h"
 #include "RList.h"
+#include "RToolBarList.h"
 #include "RTreeWidgetState.h"
 
 #include <QFont>
@@ -11,18 +12,12 @@
 #include <memory>
 
 class RCharSet;
-class RToolBarList;
 
 // What the options dialog edits in place of the configuration while it is open: the working copies of the lists
 // and of the settings no single widget shows, which OK writes back, and the requests the caller carries out once
 // the dialog closed. The pages read and write these and their form, nothing else of the dialog. Main thread only.
 struct ROptionsCopies
 {
-    ROptionsCopies();
-    ~ROptionsCopies();
-    ROptionsCopies(const ROptionsCopies&) = delete;
-    ROptionsCopies& operator=(const ROptionsCopies&) = delete;
-
     // The nine fonts in the order Setup copies them.
     enum Font : int
     {

@@ -1,7 +1,0 @@
-#include "ROptionsCopies.h"
-
-#include "RToolBarList.h"
-
-ROptionsCopies::ROptionsCopies() = default;
-
-ROptionsCopies::~ROptionsCopies() = default;
