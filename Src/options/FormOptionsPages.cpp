@@ -28,15 +28,15 @@ void TFormOptions::AddPages()
     fPages[kPageGeneral] = std::make_unique<ROptionsGeneralPage>(*this, *this);
     fPages[kPageEditor] = std::make_unique<ROptionsEditorPage>(*this, *this);
     fPages[kPageTextEditor] = std::make_unique<ROptionsTextEditorPage>(*this, *this);
-    fPages[kPageHexEditor] = std::make_unique<ROptionsHexEditorPage>(*this);
+    fPages[kPageHexEditor] = std::make_unique<ROptionsHexEditorPage>(*this, *this);
     fPages[kPageOpeningFiles] = std::make_unique<ROptionsOpeningPage>(*this, *this);
     fPages[kPageInterfaces] = std::make_unique<ROptionsListPage>(*this, kListInterface);
     fPages[kPageColors] = std::make_unique<ROptionsColorsPage>(*this);
     fPages[kPageFonts] = std::make_unique<ROptionsFontsPage>(*this, *this);
     fPages[kPageCharacterSets] = std::make_unique<ROptionsListPage>(*this, kListCharSet);
-    fPages[kPageBackups] = std::make_unique<ROptionsBackupsPage>(*this);
-    fPages[kPageDirectories] = std::make_unique<ROptionsDirectoriesPage>(*this);
-    fPages[kPageFileDialogs] = std::make_unique<ROptionsFileDialogsPage>(*this);
+    fPages[kPageBackups] = std::make_unique<ROptionsBackupsPage>(*this, *this);
+    fPages[kPageDirectories] = std::make_unique<ROptionsDirectoriesPage>(*this, *this);
+    fPages[kPageFileDialogs] = std::make_unique<ROptionsFileDialogsPage>(*this, *this);
     fPages[kPageKeyboard] = std::make_unique<ROptionsKeyboardPage>(*this);
     fPages[kPagePrograms] = std::make_unique<ROptionsListPage>(*this, kListExternal);
     fPages[kPageHighlights] = std::make_unique<ROptionsListPage>(*this, kListHighlight);
@@ -46,10 +46,10 @@ void TFormOptions::AddPages()
     fPages[kPageTemplates] = std::make_unique<ROptionsListPage>(*this, kListTemplate);
     fPages[kPageRepository] = std::make_unique<ROptionsRepositoryPage>(*this, *this);
     fPages[kPagePermissions] = std::make_unique<ROptionsPermissionsPage>(*this, *this);
-    fPages[kPageImporting] = std::make_unique<ROptionsImportPage>(*this);
-    fPages[kPageWorkspace] = std::make_unique<ROptionsWorkspacePage>(*this);
+    fPages[kPageImporting] = std::make_unique<ROptionsImportPage>(*this, *this);
+    fPages[kPageWorkspace] = std::make_unique<ROptionsWorkspacePage>(*this, *this);
     fPages[kPageInspector] = std::make_unique<ROptionsInspectorPage>(*this, *this);
     fPages[kPageToolbars] = std::make_unique<ROptionsToolbarsPage>(*fToolbarsPage, *this);
     fPages[kPageMenus] = std::make_unique<ROptionsMenusPage>(*fMenusPage, *this);
-    fPages[kPageCache] = std::make_unique<ROptionsCachePage>(*this);
+    fPages[kPageCache] = std::make_unique<ROptionsCachePage>(*this, *this);
 }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "ROptionsPage.h"
-
-class Ui_FormOptions;
+#include "ROptionsFormPage.h"
 
 // The Backups page: auto-recovery of unsaved changes and the backup copy made on save.
-class ROptionsBackupsPage : public ROptionsPage
+class ROptionsBackupsPage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsBackupsPage(Ui_FormOptions& form) : fForm(form) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
@@ -17,7 +15,4 @@ public:
 
     // The recovery time follows its check box.
     static void UpdateRecoveryEnabled(Ui_FormOptions& form);
-
-private:
-    Ui_FormOptions& fForm;
 };

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "ROptionsPage.h"
-
-class Ui_FormOptions;
+#include "ROptionsFormPage.h"
 
 // The Cache page: the memory limits of the file cache and the tree-sitter cache, and the limits of kept changes and
 // auto-recovery files.
-class ROptionsCachePage : public ROptionsPage
+class ROptionsCachePage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsCachePage(Ui_FormOptions& form) : fForm(form) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
-
-private:
-    Ui_FormOptions& fForm;
 };

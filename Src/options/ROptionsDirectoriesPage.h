@@ -1,20 +1,15 @@
 #pragma once
 
-#include "ROptionsPage.h"
-
-class Ui_FormOptions;
+#include "ROptionsFormPage.h"
 
 // The Directories page: the program's own folders, shown and stored with their path variables.
-class ROptionsDirectoriesPage : public ROptionsPage
+class ROptionsDirectoriesPage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsDirectoriesPage(Ui_FormOptions& form) : fForm(form) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
-
-private:
-    Ui_FormOptions& fForm;
 };

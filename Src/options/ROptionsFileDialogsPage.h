@@ -1,20 +1,15 @@
 #pragma once
 
-#include "ROptionsPage.h"
-
-class Ui_FormOptions;
+#include "ROptionsFormPage.h"
 
 // The File Dialogs page: for each of the ten kinds of file dialog, the folder it starts in.
-class ROptionsFileDialogsPage : public ROptionsPage
+class ROptionsFileDialogsPage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsFileDialogsPage(Ui_FormOptions& form) : fForm(form) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
-
-private:
-    Ui_FormOptions& fForm;
 };

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "ROptionsPage.h"
+#include "ROptionsFormPage.h"
 
 class QFont;
 class QPushButton;
-class Ui_FormOptions;
-struct ROptionsCopies;
 
 // The Fonts page: the nine fonts and the line spacings of the two editors, kept in the working copies until OK.
-class ROptionsFontsPage : public ROptionsPage
+class ROptionsFontsPage : public ROptionsFormPage
 {
 public:
-    ROptionsFontsPage(Ui_FormOptions& form, ROptionsCopies& copies) : fForm(form), fCopies(copies) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
@@ -27,8 +25,4 @@ public:
     static void ShowFonts(Ui_FormOptions& form, const ROptionsCopies& copies);
     // With old set only the hex, text and output panel fonts take the older fonts; both spacings become 2.
     static void ResetFonts(Ui_FormOptions& form, ROptionsCopies& copies, int old);
-
-private:
-    Ui_FormOptions& fForm;
-    ROptionsCopies& fCopies;
 };

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "ROptionsPage.h"
+#include "ROptionsFormPage.h"
 
 class QComboBox;
-class Ui_FormOptions;
-struct ROptionsCopies;
 
 // The General page: start-up, single instance, splash, clipboard, updates, the find and go-to bars, the history
 // size and the screen scaling.
-class ROptionsGeneralPage : public ROptionsPage
+class ROptionsGeneralPage : public ROptionsFormPage
 {
 public:
-    ROptionsGeneralPage(Ui_FormOptions& form, ROptionsCopies& copies) : fForm(form), fCopies(copies) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
@@ -32,7 +30,4 @@ public:
 private:
     // Asks to restart when the scaling differs from the stored one.
     void CheckScalingChanged();
-
-    Ui_FormOptions& fForm;
-    ROptionsCopies& fCopies;
 };

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "ROptionsPage.h"
-
-class Ui_FormOptions;
-struct ROptionsCopies;
+#include "ROptionsFormPage.h"
 
 // The Inspector/Tables page: the built-in inspector or a custom template, and how hex numbers, dates and times
 // are written.
-class ROptionsInspectorPage : public ROptionsPage
+class ROptionsInspectorPage : public ROptionsFormPage
 {
 public:
-    ROptionsInspectorPage(Ui_FormOptions& form, ROptionsCopies& copies) : fForm(form), fCopies(copies) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
@@ -19,8 +16,4 @@ public:
 
     // The custom template's field and buttons follow the choice of a custom template.
     static void CheckInspectorEnabledStates(Ui_FormOptions& form);
-
-private:
-    Ui_FormOptions& fForm;
-    ROptionsCopies& fCopies;
 };

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "ROptionsPage.h"
-
-class Ui_FormOptions;
-struct ROptionsCopies;
+#include "ROptionsFormPage.h"
 
 // The Opening Files/Tabs page: the opening rules, what is remembered per file and where tabs go.
-class ROptionsOpeningPage : public ROptionsPage
+class ROptionsOpeningPage : public ROptionsFormPage
 {
 public:
-    ROptionsOpeningPage(Ui_FormOptions& form, ROptionsCopies& copies) : fForm(form), fCopies(copies) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>&) override {}
@@ -19,7 +16,4 @@ public:
 private:
     // Asks at the restart question when the floating tab group style moves to or from the sub window.
     void CheckTabGroupStyleChanged();
-
-    Ui_FormOptions& fForm;
-    ROptionsCopies& fCopies;
 };

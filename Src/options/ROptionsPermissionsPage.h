@@ -1,16 +1,13 @@
 #pragma once
 
-#include "ROptionsPage.h"
-
-class Ui_FormOptions;
-struct ROptionsCopies;
+#include "ROptionsFormPage.h"
 
 // The Permissions page: the three denials for every template and the per-template Allow/Deny/Ask table, edited on
 // the working copy of the permission records.
-class ROptionsPermissionsPage : public ROptionsPage
+class ROptionsPermissionsPage : public ROptionsFormPage
 {
 public:
-    ROptionsPermissionsPage(Ui_FormOptions& form, ROptionsCopies& copies) : fForm(form), fCopies(copies) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     // Every record needs a template file.
@@ -28,8 +25,4 @@ public:
     static int SelectedRow(const Ui_FormOptions& form);
     // The table's rows back into the working records: the words become bits, anything but Allow or Deny is ask.
     static void RetrieveTable(const Ui_FormOptions& form, ROptionsCopies& copies);
-
-private:
-    Ui_FormOptions& fForm;
-    ROptionsCopies& fCopies;
 };

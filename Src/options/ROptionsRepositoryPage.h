@@ -1,15 +1,12 @@
 #pragma once
 
-#include "ROptionsPage.h"
-
-class Ui_FormOptions;
-struct ROptionsCopies;
+#include "ROptionsFormPage.h"
 
 // The Repository page: the periodic update check, the install offer and the two terms accepted.
-class ROptionsRepositoryPage : public ROptionsPage
+class ROptionsRepositoryPage : public ROptionsFormPage
 {
 public:
-    ROptionsRepositoryPage(Ui_FormOptions& form, ROptionsCopies& copies) : fForm(form), fCopies(copies) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
@@ -18,8 +15,4 @@ public:
 
     // The days between updates follow their check box.
     static void UpdateDaysEnabled(Ui_FormOptions& form);
-
-private:
-    Ui_FormOptions& fForm;
-    ROptionsCopies& fCopies;
 };

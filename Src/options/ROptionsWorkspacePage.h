@@ -1,20 +1,15 @@
 #pragma once
 
-#include "ROptionsPage.h"
-
-class Ui_FormOptions;
+#include "ROptionsFormPage.h"
 
 // The Workspace page: the sections, appearance and sort orders of the workspace panel.
-class ROptionsWorkspacePage : public ROptionsPage
+class ROptionsWorkspacePage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsWorkspacePage(Ui_FormOptions& form) : fForm(form) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
-
-private:
-    Ui_FormOptions& fForm;
 };
