@@ -21,16 +21,16 @@ struct ROptionsCopies
     // The nine fonts in the order Setup copies them.
     enum Font : int
     {
-        kFontApplication = 0,
-        kFontDefaultHex = 1,
-        kFontDefaultText = 2,
-        kFontWorkspace = 3,
-        kFontInspector = 4,
-        kFontOutput = 5,
-        kFontOutputPanel = 6,
-        kFontTemplateResults = 7,
-        kFontDockHeader = 8,
-        kNumFonts = 9,
+        kFontApplication,
+        kFontDefaultHex,
+        kFontDefaultText,
+        kFontWorkspace,
+        kFontInspector,
+        kFontOutput,
+        kFontOutputPanel,
+        kFontTemplateResults,
+        kFontDockHeader,
+        kNumFonts,
     };
 
     // The lists, each of the entries its comment names.
