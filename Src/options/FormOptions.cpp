@@ -6,6 +6,7 @@
 #include "RDialogButtons.h"
 #include "RHelp.h"
 #include "RHotkey.h"
+#include "ROptionsGeneralPage.h"
 #include "ROptionsPage.h"
 #include "ROptionsThemeHost.h"
 #include "RSyntaxList.h"
@@ -26,7 +27,6 @@
 
 TFormOptions* FormOptions = nullptr;
 TFormOptionsOptions TFormOptions::fOptions;
-ROptionsHost* TFormOptions::fHost = nullptr;
 ROptionsThemeHost* TFormOptions::fThemeHost = nullptr;
 
 namespace {
@@ -38,15 +38,35 @@ struct RPageInfo
     int listKind;
 };
 
-// By page index, as the page list orders them.
+// By page, in the order of ROptionsPageIndex.
 constexpr RPageInfo kPageInfo[TFormOptions::kNumPages] = {
-    {"OptionsGeneral", -1},    {"OptionsEditor", -1},    {"OptionsTextEditor", -1},  {"OptionsHexEditor", -1},
-    {"OptionsOpening", -1},    {"OptionsInterfaces", 2}, {"OptionsColors", -1},      {"OptionsFonts", -1},
-    {"OptionsCharSets", 8},    {"OptionsBackups", -1},   {"OptionsDirectories", -1}, {"OptionsFileDialogs", -1},
-    {"OptionsKeyboard", -1},   {"OptionsPrograms", 0},   {"OptionsHighlights", 1},   {"OptionsSyntax", 6},
-    {"OptionsCompiling", -1},  {"OptionsScripts", 3},    {"OptionsTemplates", 4},    {"OptionsRepository", -1},
-    {"OptionsPermissions", 7}, {"OptionsImporting", -1}, {"OptionsWorkspace", -1},   {"OptionsInspector", -1},
-    {"OptionsToolbars", -1},   {"OptionsMenus", -1},     {"OptionsCache", -1},
+    {"OptionsGeneral", -1},
+    {"OptionsEditor", -1},
+    {"OptionsTextEditor", -1},
+    {"OptionsHexEditor", -1},
+    {"OptionsOpening", -1},
+    {"OptionsInterfaces", TFormOptions::kListInterface},
+    {"OptionsColors", -1},
+    {"OptionsFonts", -1},
+    {"OptionsCharSets", TFormOptions::kListCharSet},
+    {"OptionsBackups", -1},
+    {"OptionsDirectories", -1},
+    {"OptionsFileDialogs", -1},
+    {"OptionsKeyboard", -1},
+    {"OptionsPrograms", TFormOptions::kListExternal},
+    {"OptionsHighlights", TFormOptions::kListHighlight},
+    {"OptionsSyntax", TFormOptions::kListSyntax},
+    {"OptionsCompiling", -1},
+    {"OptionsScripts", TFormOptions::kListScript},
+    {"OptionsTemplates", TFormOptions::kListTemplate},
+    {"OptionsRepository", -1},
+    {"OptionsPermissions", TFormOptions::kListPermission},
+    {"OptionsImporting", -1},
+    {"OptionsWorkspace", -1},
+    {"OptionsInspector", -1},
+    {"OptionsToolbars", -1},
+    {"OptionsMenus", -1},
+    {"OptionsCache", -1},
 };
 
 // The help topic of the page shown.
@@ -92,9 +112,8 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     CheckExplorerMenu->hide();
 
     for (QComboBox* combo : {ComboScaling1, ComboScaling2, ComboScaling3, ComboScaling4})
-        InitScaleFactors(combo);
+        ROptionsGeneralPage::InitScaleFactors(combo);
 
-    AddPages();
     ConnectSlots();
     SetupListPages();
     SetupInterfacePages();
@@ -102,6 +121,8 @@ TFormOptions::TFormOptions(QWidget* parent, Qt::WindowFlags flags)
     SetupKeyboardPage();
     SetupToolbarsPage();
     SetupMenusPage();
+    // After the pages' sub-forms, which some pages take.
+    AddPages();
     SetupFontPage();
     SetupEditingPages();
     SetupRepositoryPages();
@@ -145,7 +166,7 @@ void TFormOptions::ConnectSlots()
     connect(ButtonMisc, &QPushButton::clicked, this, &TFormOptions::on_ButtonMisc_clicked);
 }
 
-ROptionsPage* TFormOptions::Page(int page) const
+ROptionsPage* TFormOptions::PageRows(int page) const
 {
     return page >= 0 && page < kNumPages ? fPages[size_t(page)].get() : nullptr;
 }
@@ -250,41 +271,12 @@ void TFormOptions::StoreOptions()
 
 void TFormOptions::SaveTreeState(QTreeWidget* tree, RTreeWidgetState& state)
 {
-    if (tree->topLevelItemCount() == 0)
-        return;
-    state.fExpanded.clear();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = tree->topLevelItem(i);
-        if (item->isExpanded())
-            state.fExpanded.append(item->text(0));
-    }
-    state.fCurrent = tree->currentItem() ? tree->currentItem()->text(0) : QString();
-    state.fScrollPosition = tree->verticalScrollBar()->value();
-    state.fSaved = 1;
+    state.Save(tree);
 }
 
 void TFormOptions::RestoreTreeState(QTreeWidget* tree, const RTreeWidgetState& state)
 {
-    if (!state.fSaved)
-        return;
-    for (const QString& text : state.fExpanded) {
-        QList<QTreeWidgetItem*> found;
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            if (tree->topLevelItem(i)->text(0) == text)
-                found.append(tree->topLevelItem(i));
-        }
-        // A text two items share names neither for sure.
-        if (found.size() == 1)
-            found.front()->setExpanded(true);
-    }
-    if (!state.fCurrent.isEmpty()) {
-        const QList<QTreeWidgetItem*> found =
-            tree->findItems(state.fCurrent, Qt::MatchExactly | Qt::MatchCaseSensitive | Qt::MatchRecursive, 0);
-        if (!found.isEmpty())
-            tree->setCurrentItem(found.front());
-    }
-    if (state.fScrollPosition != -1)
-        tree->verticalScrollBar()->setValue(state.fScrollPosition);
+    state.Restore(tree);
 }
 
 void TFormOptions::ResetTheme()

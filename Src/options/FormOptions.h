@@ -4,6 +4,9 @@
 #include "RColor.h"
 #include "RCustomMenu.h"
 #include "RList.h"
+#include "ROptionsCopies.h"
+#include "ROptionsHost.h"
+#include "ROptionsPageIndex.h"
 #include "RTreeWidgetState.h"
 #include "ui_FormOptions.h"
 
@@ -39,7 +42,6 @@ class RExternal;
 class RCharSet;
 class RHighlight;
 class RInterface;
-class ROptionsHost;
 class ROptionsPage;
 class ROptionsThemeHost;
 class RColorPicker;
@@ -51,56 +53,15 @@ class TFormEdit;
 class QTreeWidgetItem;
 
 // The options dialog: a list of 27 pages on the left, the page shown on the right and the page buttons under it.
-// Setup copies the configuration into the widgets; OK checks every field, writes everything back and closes;
-// Cancel leaves the configuration as it was. The rows of each page live in an ROptionsPage registered under the
-// page's index (ROptionsPage.h says how to add one). One instance for the process (FormOptions), made by the main
-// window's ShowOptions and reused. Main thread only.
-class TFormOptions : public QDialog, public Ui_FormOptions
+// Setup copies the configuration into the widgets and the working copies (ROptionsCopies); OK checks every field,
+// writes everything back and closes; Cancel leaves the configuration as it was. The rows of each page live in an
+// ROptionsPage registered under the page's name (ROptionsPage.h says how to add one). One instance for the process
+// (FormOptions), made by the main window's ShowOptions and reused. Main thread only.
+class TFormOptions : public QDialog, public Ui_FormOptions, public ROptionsPageIndex, public ROptionsCopies
 {
     Q_OBJECT
 
 public:
-    static constexpr int kNumPages = 27;
-    enum Page : int
-    {
-        kPageGeneral = 0,
-        kPageEditor = 1,
-        kPageTextEditor = 2,
-        kPageHexEditor = 3,
-        kPageOpeningFiles = 4,
-        kPageInterfaces = 5,
-        kPageColors = 6,
-        kPageFonts = 7,
-        kPageCharacterSets = 8,
-        kPageBackups = 9,
-        kPageDirectories = 10,
-        kPageFileDialogs = 11,
-        kPageKeyboard = 12,
-        kPagePrograms = 13,
-        kPageHighlights = 14,
-        kPageSyntax = 15,
-        kPageCompiling = 16,
-        kPageScripts = 17,
-        kPageTemplates = 18,
-        kPageRepository = 19,
-        kPagePermissions = 20,
-        kPageImporting = 21,
-        kPageWorkspace = 22,
-        kPageInspector = 23,
-        kPageToolbars = 24,
-        kPageMenus = 25,
-        kPageCache = 26,
-    };
-    // What the caller does once the dialog closed: nothing, restart with every setting reset, restart without
-    // writing the configuration (after an import), plain restart.
-    enum Restart : int
-    {
-        kRestartNone = 0,
-        kRestartResetAll = 100,
-        kRestartImported = 101,
-        kRestartNeeded = 102,
-    };
-
     TFormOptions(QWidget* parent, Qt::WindowFlags flags);
     ~TFormOptions() override;
 
@@ -112,7 +73,7 @@ public:
     void ApplyOptions(int close);
     // 0 when every field is valid; else -1 after showing the first invalid field.
     int ValidateInput();
-    // Puts the widgets of one page (0 to 26) back to the program's defaults; other indexes do nothing.
+    // Puts the widgets of one page back to the program's defaults; other indexes do nothing.
     void ResetOptions(int page);
     // Puts back the theme copied at Setup.
     void ResetTheme();
@@ -122,35 +83,16 @@ public:
     static void SaveTreeState(QTreeWidget* tree, RTreeWidgetState& state);
     static void RestoreTreeState(QTreeWidget* tree, const RTreeWidgetState& state);
 
-    // The scale factor combos: 100 % to 400 %.
-    void InitScaleFactors(QComboBox* combo);
-    // An unknown factor selects 100 %.
-    void SetScaleFactor(QComboBox* combo, int percent);
-    // 100 when the text is no positive percentage.
-    int GetScaleFactor(QComboBox* combo) const;
+    // The General page's scaling and enabled states (ROptionsGeneralPage).
+    static void SetScaleFactor(QComboBox* combo, int percent);
+    static int GetScaleFactor(const QComboBox* combo);
     void UpdateScaleFactorStates();
-    // Asks to restart when the scaling differs from the stored one.
-    void CheckScalingChanged();
     void CheckUpdateEnabledStates();
-    // Selects an entry of a list page by name: an Edit As by its text without "&" on page 5; other pages ignore it.
+    // Selects an entry of a list page by name: an Edit As by its text without "&" on the Edit As page; other pages
+    // ignore it.
     void SelectSubgroup(int page, const QString& name);
 
     // ---- List pages (FormOptionsLists.cpp): lists of named entries edited on working copies ----
-    // The kinds by their numbers; the numbers reach stored shortcut records.
-    enum ListKind : int
-    {
-        kListExternal = 0,
-        kListHighlight = 1,
-        kListInterface = 2,
-        kListScript = 3,
-        kListTemplate = 4,
-        kListHotkey = 5,
-        kListSyntax = 6,
-        kListPermission = 7,
-        kListCharSet = 8,
-        kListNewFileType = 9,
-        kNumListKinds = 10,
-    };
     // The working list of a kind; null for kinds whose page is not built yet and for other numbers.
     RList* GetList(int kind);
     int GetListSize(int kind);
@@ -201,27 +143,13 @@ public:
     void AddEntriesFromFiles(int kind);
     void BrowseEntryFile(int kind);
 
-    RList fScripts;   // RScript*, working copy
-    RList fTemplates; // RTemplate*, working copy
     RScript* fSelectedScript = nullptr;
     RTemplate* fSelectedTemplate = nullptr;
 
     // ---- Repository, Permissions and Inspector/Tables pages (FormOptionsRepository.cpp) ----
     // The terms question of a kind (0 using, 1 submitting); an acceptance ticks the box, a refusal leaves it.
     void AskRepositoryTerms(int kind, QCheckBox* box);
-    // The permission table from the working records: the file and a word per column.
-    void FillPermissionList();
-    // Selects the row (an index outside a non-empty table selects row 0).
-    void SelectPermission(int index);
-    // The first selected row, -1 for none.
-    int GetSelectedPermission() const;
-    // The table's rows back into the working records: the words become bits, anything but Allow or Deny is ask.
-    void RetrievePermissions();
-    void CheckInspectorEnabledStates();
-    // Offers to put back a modified installed Inspector.bt; silent without a repository copy to compare with.
-    void ResetInspectorTemplate();
 
-    RList fTemplatePermissions; // RTemplatePermissions*, working copy
     // ---- Syntax page (FormOptionsSyntax.cpp) ----
     // The list, its buttons and the options group follow "Disable All Tree-sitter Syntaxes".
     void UpdateSyntaxEnabled();
@@ -232,7 +160,6 @@ public:
     // The grammar libraries the user chose in this dialog: the only ones outside the grammar folders that load.
     static void AllowChosenLibrary(const QString& path);
 
-    RList fSyntaxes; // RSyntax*, working copy
     RSyntax* fSelectedSyntax = nullptr;
 
     // ---- Highlights page (FormOptionsHighlights.cpp) ----
@@ -246,7 +173,7 @@ public:
     static QString BuildHighlighterName(const QString& text);
     RHighlight* FindHighlight(const QString& name);
 
-    // ---- Edit As page and the Edit As choices of pages 1 and 4 (FormOptionsInterfaces.cpp) ----
+    // ---- Edit As page and the Edit As choices of the Editor and Opening Files pages (FormOptionsInterfaces.cpp) ----
     void UpdateInterfaceTabs();
     void UpdateInterfaceLinefeeds();
     void UpdateInterfaceFont();
@@ -258,27 +185,16 @@ public:
     static int LinefeedTypeToIndex(int type);
     // The kind at a group's index; past the group its CRLF kind (2, 6, 9; 0 for an unknown group).
     static int IndexToLinefeedType(int group, int index);
-    static void SetComboNumItems(QComboBox* combo, int count);
+    // The Edit As choices of the Editor and Opening Files pages (ROptionsProfileChoice).
     void FillInterfaceCombos();
-    void CheckEditorInterfaceEnabledStates();
-    // Asks at the restart question when the floating tab group style moves to or from the sub window.
-    void CheckTabGroupStyleChanged();
 
     // ---- Character Sets page (FormOptionsCharSets.cpp) ----
     // After the configuration's sets were replaced: the open documents look their sets up again, and the Edit As
     // and documents that used a custom set follow the ID the user gave it.
     void FollowCharSetIDs();
 
-    RList fInterfaces;     // RInterface*, working copy
-    RList fCharSets;       // RCharSet*, working copy
-    RList fNewFileOptions; // RNewFileOptions*, working copy
     RInterface* fSelectedInterface = nullptr;
     RCharSet* fSelectedCharSet = nullptr;
-    // The Edit As IDs for created and for opened files.
-    int fCreatingInterfaceID = 0;
-    int fOpeningInterfaceID = 0;
-    // The ID each working set had when Setup copied it; OK follows sets whose ID the user changed.
-    QHash<const RCharSet*, int> fCharSetSetupIDs;
 
     // ---- Programs page and path choosers (FormOptionsPrograms.cpp) ----
     void SelectDirectory(QLineEdit* edit, QAbstractButton* button);
@@ -287,8 +203,6 @@ public:
     // Non-zero when a file was chosen.
     int BrowseForFile(QLineEdit* edit, const QString& title, const QString& filter);
 
-    RList fExternals;  // RExternal*, working copy
-    RList fHighlights; // RHighlight*, working copy
     RExternal* fSelectedExternal = nullptr;
     RHighlight* fSelectedHighlight = nullptr;
     QMenu fArgumentsMenu;
@@ -317,7 +231,7 @@ public:
     void SetRounded(int bit, int on);
     // The "Reset Colors when Switching Themes" choice.
     void SetThemeResetPolicy(int decided, int reset);
-    // Page 6's Load and Reset.
+    // The Theme/Colors page's Load and Reset.
     void LoadColorsPage();
     void ResetColorsPage();
     RColorPicker* ColorPickerAt(QTreeWidgetItem* item, int column) const;
@@ -344,38 +258,14 @@ public:
 
     static void SetThemeHost(ROptionsThemeHost* host) { fThemeHost = host; }
     // ---- Fonts page (FormOptionsFonts.cpp) ----
-    // The nine fonts in the order Setup copies them.
-    enum Font : int
-    {
-        kFontApplication = 0,
-        kFontDefaultHex = 1,
-        kFontDefaultText = 2,
-        kFontWorkspace = 3,
-        kFontInspector = 4,
-        kFontOutput = 5,
-        kFontOutputPanel = 6,
-        kFontTemplateResults = 7,
-        kFontDockHeader = 8,
-        kNumFonts = 9,
-    };
-    // The family, a blank and the point size.
-    static void ShowFont(const QFont& font, QPushButton* button);
+    // The font dialog and the spacing question for a button of the page (ROptionsFontsPage shows them).
     void ChooseFont(QFont& font, QPushButton* button, const QString& name);
-    // With old set only the hex, text and output panel fonts take the older fonts; both spacings become 2.
-    void ResetFonts(int old);
     // The Fonts page's Misc button: the older fonts, once the user agrees.
     void AskResetOldFonts();
-    static void ShowLineSpacing(int spacing, QPushButton* button);
     void ChooseLineSpacing(int& spacing, QPushButton* button, const QString& title);
     QPushButton* FontButton(int font) const;
-    void ShowFonts();
-
-    std::array<QFont, kNumFonts> fFonts;
-    int fLineSpacingText = 2;
-    int fLineSpacingHex = 2;
 
     // ---- Text Editor, Backups, Directories, Compiling and Cache page actions (FormOptionsEditing.cpp) ----
-    void UpdateRecoveryEnabled();
     // The last entry of an include list: a quoted folder without its quotes, else what follows the last blank;
     // empty when the text or the entry is shorter than two characters.
     static QString GetLastInclude(const QString& text);
@@ -385,11 +275,8 @@ public:
     static int GetAddedToExplorerMenu() { return 0; }
     static void SetAddedToExplorerMenu(int) {}
 
-    int fWhitespaceChars[10] = {};
-    unsigned int fWarningMask = 0xFFFFFFFFu;
-
-    static void SetHost(ROptionsHost* host) { fHost = host; }
-    static ROptionsHost* GetHost() { return fHost; }
+    static void SetHost(ROptionsHost* host) { ROptionsHost::Install(host); }
+    static ROptionsHost* GetHost() { return ROptionsHost::Installed(); }
     // Registers the remembered layout's block with the configuration.
     static void RegisterOptions(RConfig& config);
 
@@ -397,12 +284,6 @@ public:
 
     int fCurrentPage = -1;
     int fCurrentListKind = -1;
-    int fScreenCount = 1;
-    // Requests the caller carries out after the dialog closed; Setup clears them.
-    QString fFileToOpen;
-    int fRepositoryRequest = 0;
-    int fRepositoryRecord = -1;
-    int fRestartRequest = kRestartNone;
     int fFirstShow = 1;
     int fSplitterRestored = 0;
     int fColorPageShown = 0;
@@ -446,7 +327,6 @@ public:
     // The page's " List Shortcuts... " button: the list of the working records.
     void ShowHotkeyList();
 
-    RList fHotkeys; // RHotkey*, working copy
     std::unique_ptr<Ui_FormOptionsKeyboard> fKeyboardPage;
     QTreeWidget* TreeHotkeyActions = nullptr;
     QGroupBox* GroupShortcut = nullptr;
@@ -466,7 +346,6 @@ public:
     void ToolbarAndCustomMenuDeleteAction(int kind, const QString& name);
     void ToolbarAndCustomMenuCheckOrphanActions(int kind);
 
-    std::unique_ptr<RToolBarList> fToolBars; // working copy
     std::unique_ptr<Ui_FormOptionsToolbars> fToolbarsPage;
     QTreeWidget* TreeToolbarActions = nullptr;
     RToolBarTree* TreeToolbars = nullptr;
@@ -475,13 +354,9 @@ public:
     QPushButton* ButtonToolbarRename = nullptr;
 
     // ---- Menus page (FormOptionsMenus.cpp) ----
-    RCustomMenuList fCustomMenus; // working copy
     std::unique_ptr<Ui_FormOptionsMenus> fMenusPage;
     QTreeWidget* TreeMenuActions = nullptr;
     RCustomMenuTree* TreeMenus = nullptr;
-    RTreeWidgetState fToolbarTreeState;
-    RTreeWidgetState fMenuTreeState;
-    RTreeWidgetState fHotkeyTreeState;
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
     QPushButton* ButtonHelp = nullptr;
@@ -664,10 +539,9 @@ private:
     void RetrieveSyntax();
     // Registers every page built so far (FormOptionsPages.cpp).
     void AddPages();
-    ROptionsPage* Page(int page) const;
+    ROptionsPage* PageRows(int page) const;
 
     std::array<std::unique_ptr<ROptionsPage>, kNumPages> fPages;
-    static ROptionsHost* fHost;
     static ROptionsThemeHost* fThemeHost;
 };
 

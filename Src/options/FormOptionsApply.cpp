@@ -7,9 +7,16 @@
 
 namespace {
 
-// The order in which OK writes the pages back: a page's write-back may use what an earlier one stored.
-constexpr int kStoreOrder[] = {0,  1,  2,  3,  4,  7,  8,  9,  10, 11, 14, 15, 5,
-                               13, 17, 18, 19, 20, 12, 16, 22, 21, 23, 24, 25, 26};
+// The order in which OK writes the pages back: a page's write-back may use what an earlier one stored. The Colors
+// page has none: it edits the live theme at once.
+using enum ROptionsPageIndex::Page;
+
+constexpr ROptionsPageIndex::Page kStoreOrder[] = {
+    kPageGeneral,       kPageEditor,    kPageTextEditor,  kPageHexEditor,   kPageOpeningFiles, kPageFonts,
+    kPageCharacterSets, kPageBackups,   kPageDirectories, kPageFileDialogs, kPageHighlights,   kPageSyntax,
+    kPageInterfaces,    kPagePrograms,  kPageScripts,     kPageTemplates,   kPageRepository,   kPagePermissions,
+    kPageKeyboard,      kPageCompiling, kPageWorkspace,   kPageImporting,   kPageInspector,    kPageToolbars,
+    kPageMenus,         kPageCache};
 
 } // namespace
 
@@ -20,7 +27,7 @@ void TFormOptions::ApplyOptions(int close)
     if (ValidateInput() < 0)
         return;
     for (const int page : kStoreOrder) {
-        if (ROptionsPage* rows = Page(page))
+        if (ROptionsPage* rows = PageRows(page))
             rows->Store(*gConfig);
     }
 
@@ -41,8 +48,8 @@ void TFormOptions::ApplyOptions(int close)
         document->SetInterface(profile ? profile : gConfig->MatchInterface(document->GetFilename(), 0), 1);
         document->ApplyInterface(1);
         document->ApplyTemplateResultsFont();
-        if (fHost)
-            fHost->CheckValidInterface(document);
+        if (GetHost())
+            GetHost()->CheckValidInterface(document);
         document->ApplyEditorConfig();
         document->On_InvalidateAll(1);
     }

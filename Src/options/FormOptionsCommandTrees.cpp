@@ -46,7 +46,7 @@ QString ShortcutColumnText(const QString& text, const QAction* action)
 
 QWidget* TFormOptions::CommandWindow()
 {
-    return fHost ? fHost->CommandWindow() : nullptr;
+    return GetHost() ? GetHost()->CommandWindow() : nullptr;
 }
 
 QString TFormOptions::HotkeyToString(const RHotkey* hotkey, const QAction* action)

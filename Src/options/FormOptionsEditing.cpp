@@ -6,6 +6,7 @@
 #include "FormOptionsWarnings.h"
 #include "FormOptionsWhitespace.h"
 #include "RFileDialog.h"
+#include "ROptionsBackupsPage.h"
 #include "ROptionsHost.h"
 #include "RStandardPaths.h"
 #include "RUtilPath.h"
@@ -71,14 +72,9 @@ void TFormOptions::on_ButtonWhitespaceChange_clicked()
         FormOptionsWhitespace->GetCharacters(fWhitespaceChars);
 }
 
-void TFormOptions::UpdateRecoveryEnabled()
-{
-    EditRecoverySeconds->setEnabled(CheckRecovery->isChecked());
-}
-
 void TFormOptions::on_CheckRecovery_clicked()
 {
-    UpdateRecoveryEnabled();
+    ROptionsBackupsPage::UpdateRecoveryEnabled(*this);
 }
 
 void TFormOptions::on_CheckShowWarnings_clicked()
@@ -138,12 +134,12 @@ void TFormOptions::on_ButtonAddInclude_clicked()
 
 void TFormOptions::on_ButtonCacheManageKeep_clicked()
 {
-    if (fHost)
-        fHost->ShowManageRecoveryDialog(kManageKeptChanges);
+    if (GetHost())
+        GetHost()->ShowManageRecoveryDialog(kManageKeptChanges);
 }
 
 void TFormOptions::on_ButtonCacheManageAuto_clicked()
 {
-    if (fHost)
-        fHost->ShowManageRecoveryDialog(kManageAutoRecovery);
+    if (GetHost())
+        GetHost()->ShowManageRecoveryDialog(kManageAutoRecovery);
 }

@@ -6,6 +6,7 @@
 #include "RConfig.h"
 #include "RFontDialog.h"
 #include "RMessages.h"
+#include "ROptionsFontsPage.h"
 
 namespace {
 
@@ -15,19 +16,13 @@ const char* const kFontNames[TFormOptions::kNumFonts] = {
     "Output Font",      "Output Panel Font",       "Template Results Font",    "Dock Header Font",
 };
 
-constexpr int kDefaultLineSpacing = 2;
 constexpr int kMaxLineSpacing = 100;
 
 } // namespace
 
 QPushButton* TFormOptions::FontButton(int font) const
 {
-    QPushButton* const buttons[kNumFonts] = {
-        ButtonFontApplication, ButtonFontDefaultHex,      ButtonFontDefaultText,
-        ButtonFontWorkspace,   ButtonFontInspector,       ButtonFontOutput,
-        ButtonFontOutputPanel, ButtonFontTemplateResults, ButtonFontDockHeader,
-    };
-    return font >= 0 && font < kNumFonts ? buttons[font] : nullptr;
+    return ROptionsFontsPage::FontButton(*this, font);
 }
 
 void TFormOptions::SetupFontPage()
@@ -41,20 +36,6 @@ void TFormOptions::SetupFontPage()
     connect(ButtonLineSpacingHex, &QPushButton::clicked, this, &TFormOptions::on_ButtonLineSpacingHex_clicked);
 }
 
-void TFormOptions::ShowFont(const QFont& font, QPushButton* button)
-{
-    // The family the font is drawn with: a configured one this machine lacks is not what the user sees.
-    button->setText(RFontDialog::Installed(font).family() + QLatin1Char(' ') + QString::number(font.pointSize()));
-}
-
-void TFormOptions::ShowFonts()
-{
-    for (int font = 0; font < kNumFonts; ++font)
-        ShowFont(fFonts[size_t(font)], FontButton(font));
-    ShowLineSpacing(fLineSpacingText, ButtonLineSpacingText);
-    ShowLineSpacing(fLineSpacingHex, ButtonLineSpacingHex);
-}
-
 void TFormOptions::ChooseFont(QFont& font, QPushButton* button, const QString& name)
 {
     bool ok = false;
@@ -62,36 +43,7 @@ void TFormOptions::ChooseFont(QFont& font, QPushButton* button, const QString& n
     if (!ok)
         return;
     font = chosen;
-    ShowFont(font, button);
-}
-
-void TFormOptions::ResetFonts(int old)
-{
-    const RConfig& config = *gConfig;
-    if (old) {
-        fFonts[kFontDefaultHex] = config.GetBaseHexFont(1);
-        fFonts[kFontDefaultText] = config.GetBaseTextFont(1);
-        fFonts[kFontOutputPanel] = config.GetBaseOutputFont(1);
-    } else {
-        const QFont interfaceFont = config.GetBaseInterfaceFont(0);
-        fFonts[kFontApplication] = config.GetBaseApplicationFont(0);
-        fFonts[kFontDefaultHex] = config.GetBaseHexFont(0);
-        fFonts[kFontDefaultText] = config.GetBaseTextFont(0);
-        fFonts[kFontWorkspace] = interfaceFont;
-        fFonts[kFontInspector] = interfaceFont;
-        fFonts[kFontOutput] = interfaceFont;
-        fFonts[kFontOutputPanel] = config.GetBaseOutputFont(0);
-        fFonts[kFontTemplateResults] = interfaceFont;
-        fFonts[kFontDockHeader] = config.GetBaseDockHeaderFont(0);
-    }
-    fLineSpacingText = kDefaultLineSpacing;
-    fLineSpacingHex = kDefaultLineSpacing;
-    ShowFonts();
-}
-
-void TFormOptions::ShowLineSpacing(int spacing, QPushButton* button)
-{
-    button->setText(QStringLiteral("Line Spacing: ") + QString::number(spacing));
+    ROptionsFontsPage::ShowFont(font, button);
 }
 
 void TFormOptions::ChooseLineSpacing(int& spacing, QPushButton* button, const QString& title)
@@ -107,7 +59,7 @@ void TFormOptions::ChooseLineSpacing(int& spacing, QPushButton* button, const QS
     if (error != 0 || value < 0 || value > kMaxLineSpacing)
         return;
     spacing = int(value);
-    ShowLineSpacing(spacing, button);
+    ROptionsFontsPage::ShowLineSpacing(spacing, button);
 }
 
 void TFormOptions::on_ButtonLineSpacingText_clicked()
@@ -128,5 +80,5 @@ void TFormOptions::AskResetOldFonts()
                                   QStringLiteral("&Reset"), QMessageBox::AcceptRole, QStringLiteral("&Cancel"),
                                   QMessageBox::RejectRole);
     if (role == QMessageBox::AcceptRole)
-        ResetFonts(1);
+        ROptionsFontsPage::ResetFonts(*this, *this, 1);
 }

@@ -11,6 +11,8 @@
 #include "RMessages.h"
 #include "RNewFileOptions.h"
 #include "ROptionsHost.h"
+#include "ROptionsProfileChoice.h"
+#include "ROptionsRows.h"
 #include "RScript.h"
 #include "RStandardPaths.h"
 #include "RSyntaxList.h"
@@ -69,14 +71,6 @@ void TFormOptions::SetupInterfacePages()
     connect(CharSetViewer, &RCharSetViewerArea::CharClicked, this, &TFormOptions::on_CharSetViewer_CharClicked);
 }
 
-void TFormOptions::SetComboNumItems(QComboBox* combo, int count)
-{
-    while (combo->count() < count)
-        combo->addItem(QStringLiteral("test"));
-    while (combo->count() > count)
-        combo->removeItem(combo->count() - 1);
-}
-
 RCharSet* TFormOptions::GetInterfaceCharSet() const
 {
     const int index = ComboInterfaceCharSet->currentIndex();
@@ -87,7 +81,7 @@ void TFormOptions::UpdateInterfaceCharSetCombo()
 {
     const int count = fCharSets.GetCount();
     QSignalBlocker block(ComboInterfaceCharSet);
-    SetComboNumItems(ComboInterfaceCharSet, count);
+    R_SetComboNumItems(ComboInterfaceCharSet, count);
     int select = -1;
     for (int i = 0; i < count; ++i) {
         const auto* set = static_cast<const RCharSet*>(fCharSets.Get(i));
@@ -144,7 +138,7 @@ void TFormOptions::UpdateInterfaceLinefeeds()
     ComboInterfaceLinefeeds->setEnabled(true);
     if (profile->IsHexInterface()) {
         LabelInterfaceLinefeeds->setText(QStringLiteral("Line Width:"));
-        SetComboNumItems(ComboInterfaceLinefeeds, 2);
+        R_SetComboNumItems(ComboInterfaceLinefeeds, 2);
         ComboInterfaceLinefeeds->setItemText(0, QStringLiteral("Fixed Width:"));
         ComboInterfaceLinefeeds->setItemText(1, QStringLiteral("Auto Width"));
         EditInterfaceLinefeeds->setVisible(true);
@@ -161,7 +155,7 @@ void TFormOptions::UpdateInterfaceLinefeeds()
     const RCharSet* set = GetInterfaceCharSet();
     const int group = set ? set->fLinefeedGroup : 0;
     const int count = RLinefeeds::GetLinefeedGroupSize(group);
-    SetComboNumItems(ComboInterfaceLinefeeds, count);
+    R_SetComboNumItems(ComboInterfaceLinefeeds, count);
     for (int i = 0; i < count; ++i)
         ComboInterfaceLinefeeds->setItemText(i, RLinefeeds::GetLinefeedName(group, i, nullptr));
     ComboInterfaceLinefeeds->setCurrentIndex(LinefeedTypeToIndex(profile->fDefaultLinefeeds));
@@ -191,77 +185,27 @@ void TFormOptions::UpdateInterfaceFont()
 
 void TFormOptions::FillInterfaceCombos()
 {
-    const int count = fInterfaces.GetCount();
-    {
-        QSignalBlocker blockCreating(ComboCreatingFilesInterface);
-        QSignalBlocker blockOpening(ComboOpeningFilesInterface);
-        SetComboNumItems(ComboCreatingFilesInterface, count);
-        SetComboNumItems(ComboOpeningFilesInterface, count);
-    }
-    int creating = -1;
-    int opening = -1;
-    for (int i = 0; i < count; ++i) {
-        const QString text = GetListItem(kListInterface, i, 1, 0);
-        ComboCreatingFilesInterface->setItemText(i, text);
-        ComboOpeningFilesInterface->setItemText(i, text);
-        const int id = static_cast<const RInterface*>(fInterfaces.Get(i))->fID;
-        if (id == fCreatingInterfaceID)
-            creating = i;
-        if (id == fOpeningInterfaceID)
-            opening = i;
-    }
-    // A choice that names no profile any more takes the first; the slot runs even when the index stays 0.
-    const auto select = [](QComboBox* combo, int index, const std::function<void(int)>& changed) {
-        QSignalBlocker block(combo);
-        combo->setCurrentIndex(index >= 0 ? index : 0);
-        if (index < 0)
-            changed(0);
-    };
-    select(ComboCreatingFilesInterface, creating,
-           [this](int i) { on_ComboCreatingFilesInterface_currentIndexChanged(i); });
-    select(ComboOpeningFilesInterface, opening,
-           [this](int i) { on_ComboOpeningFilesInterface_currentIndexChanged(i); });
+    ROptionsProfileChoice::Fill(*this, *this);
 }
-
-namespace {
-
-// The ID of the first profile whose list text is the text; fallback when none is.
-int FirstInterfaceID(TFormOptions& dialog, const QString& text, int fallback)
-{
-    for (int i = 0; i < dialog.GetListSize(TFormOptions::kListInterface); ++i)
-        if (dialog.GetListItem(TFormOptions::kListInterface, i, 1, 0) == text)
-            return static_cast<const RInterface*>(dialog.fInterfaces.Get(i))->fID;
-    return fallback;
-}
-
-} // namespace
 
 void TFormOptions::on_ComboCreatingFilesInterface_currentIndexChanged(int index)
 {
-    if (index != -1)
-        fCreatingInterfaceID =
-            FirstInterfaceID(*this, ComboCreatingFilesInterface->itemText(index), fCreatingInterfaceID);
+    ROptionsProfileChoice::FollowCreating(*this, *this, index);
 }
 
 void TFormOptions::on_ComboOpeningFilesInterface_currentIndexChanged(int index)
 {
-    if (index != -1)
-        fOpeningInterfaceID = FirstInterfaceID(*this, ComboOpeningFilesInterface->itemText(index), fOpeningInterfaceID);
-}
-
-void TFormOptions::CheckEditorInterfaceEnabledStates()
-{
-    ComboOpeningFilesInterface->setEnabled(!RadioOpenInterfaceAuto->isChecked());
+    ROptionsProfileChoice::FollowOpening(*this, *this, index);
 }
 
 void TFormOptions::on_RadioOpenInterfaceAuto_clicked()
 {
-    CheckEditorInterfaceEnabledStates();
+    ROptionsProfileChoice::UpdateOpeningEnabled(*this);
 }
 
 void TFormOptions::on_RadioOpenInterfaceCustom_clicked()
 {
-    CheckEditorInterfaceEnabledStates();
+    ROptionsProfileChoice::UpdateOpeningEnabled(*this);
 }
 
 void TFormOptions::on_ComboInterfaceLinefeeds_currentIndexChanged(int index)
@@ -387,20 +331,6 @@ void TFormOptions::SelectSubgroup(int page, const QString& name)
     }
 }
 
-void TFormOptions::CheckTabGroupStyleChanged()
-{
-    const bool subWindow = ComboTabGroupStyle->currentIndex() == 0;
-    if (subWindow == (gConfig->floatingTabGroupStyle == 0))
-        return;
-    const int role = R_MessageBox(QMessageBox::Warning,
-                                  QStringLiteral("Changing the Floating Tab Group Style requires a restart of Zyq "
-                                                 "Editor. Would you like to restart now?"),
-                                  QStringLiteral("&Restart Now"), QMessageBox::AcceptRole,
-                                  QStringLiteral("&Restart Later"), QMessageBox::RejectRole);
-    if (role == QMessageBox::AcceptRole)
-        fRestartRequest = kRestartNeeded;
-}
-
 void TFormOptions::on_ButtonManageNewFileTypes_clicked()
 {
     if (!FormOptionsNewFiles)
@@ -427,8 +357,8 @@ void TFormOptions::on_ButtonManageNewFileTypes_clicked()
         if (source->fName != entry->fName) {
             HotkeyRenameAction(kListNewFileType, source->fName, entry->fName);
             ToolbarAndCustomMenuRenameAction(kListNewFileType, source->fName, entry->fName);
-            if (fHost)
-                fHost->RenameListAction(kListNewFileType, source->fName, entry->fName);
+            if (GetHost())
+                GetHost()->RenameListAction(kListNewFileType, source->fName, entry->fName);
         }
     }
     for (int i = 0; i < fNewFileOptions.GetCount(); ++i) {
@@ -436,8 +366,8 @@ void TFormOptions::on_ButtonManageNewFileTypes_clicked()
             continue;
         const QString& name = static_cast<const RNewFileOptions*>(fNewFileOptions.Get(i))->fName;
         ToolbarAndCustomMenuDeleteAction(kListNewFileType, name);
-        if (fHost)
-            fHost->DeleteListAction(kListNewFileType, name);
+        if (GetHost())
+            GetHost()->DeleteListAction(kListNewFileType, name);
     }
     RConfig::CopyNewFileOptions(fNewFileOptions, result);
     RefreshActionTrees();

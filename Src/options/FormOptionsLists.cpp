@@ -15,6 +15,7 @@
 #include "RInterface.h"
 #include "RMessages.h"
 #include "RNewFileOptions.h"
+#include "ROptionsPermissionsPage.h"
 #include "RScript.h"
 #include "RSyntax.h"
 #include "RTemplate.h"
@@ -203,7 +204,7 @@ QListWidget* TFormOptions::GetListBox(int kind) const
 int TFormOptions::GetSelectedItem(int kind) const
 {
     if (kind == kListPermission)
-        return GetSelectedPermission();
+        return ROptionsPermissionsPage::SelectedRow(*this);
     const QListWidget* box = GetListBox(kind);
     return box ? box->currentRow() : -1;
 }
@@ -262,7 +263,7 @@ void TFormOptions::SetListItem(int kind, int index, const QString& name)
 void TFormOptions::FillList(int kind)
 {
     if (kind == kListPermission) {
-        FillPermissionList();
+        ROptionsPermissionsPage::FillTable(*this, *this);
         return;
     }
     QListWidget* box = GetListBox(kind);
@@ -281,7 +282,7 @@ void TFormOptions::FillList(int kind)
 void TFormOptions::SetSelectedItem(int kind, int index)
 {
     if (kind == kListPermission) {
-        SelectPermission(index);
+        ROptionsPermissionsPage::SelectRow(*this, index);
         return;
     }
     QListWidget* box = GetListBox(kind);
@@ -448,7 +449,7 @@ int TFormOptions::RetrieveSelectedItems()
         }
     }
     RetrieveScriptOrTemplate();
-    RetrievePermissions();
+    ROptionsPermissionsPage::RetrieveTable(*this, *this);
     RetrieveSyntax();
     if (RInterface* profile = fSelectedInterface) {
         profile->fName = EditInterfaceName->text();

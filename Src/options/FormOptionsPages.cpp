@@ -20,34 +20,36 @@
 #include "ROptionsTextEditorPage.h"
 #include "ROptionsToolbarsPage.h"
 #include "ROptionsWorkspacePage.h"
+#include "ui_FormOptionsMenus.h"
+#include "ui_FormOptionsToolbars.h"
 
 void TFormOptions::AddPages()
 {
-    fPages[kPageGeneral] = std::make_unique<ROptionsGeneralPage>(*this);
-    fPages[kPageEditor] = std::make_unique<ROptionsEditorPage>(*this);
-    fPages[kPageTextEditor] = std::make_unique<ROptionsTextEditorPage>(*this);
-    fPages[kPageHexEditor] = std::make_unique<ROptionsHexEditorPage>(*this);
-    fPages[kPageOpeningFiles] = std::make_unique<ROptionsOpeningPage>(*this);
+    fPages[kPageGeneral] = std::make_unique<ROptionsGeneralPage>(*this, *this);
+    fPages[kPageEditor] = std::make_unique<ROptionsEditorPage>(*this, *this);
+    fPages[kPageTextEditor] = std::make_unique<ROptionsTextEditorPage>(*this, *this);
+    fPages[kPageHexEditor] = std::make_unique<ROptionsHexEditorPage>(*this, *this);
+    fPages[kPageOpeningFiles] = std::make_unique<ROptionsOpeningPage>(*this, *this);
     fPages[kPageInterfaces] = std::make_unique<ROptionsListPage>(*this, kListInterface);
     fPages[kPageColors] = std::make_unique<ROptionsColorsPage>(*this);
-    fPages[kPageFonts] = std::make_unique<ROptionsFontsPage>(*this);
+    fPages[kPageFonts] = std::make_unique<ROptionsFontsPage>(*this, *this);
     fPages[kPageCharacterSets] = std::make_unique<ROptionsListPage>(*this, kListCharSet);
-    fPages[kPageBackups] = std::make_unique<ROptionsBackupsPage>(*this);
-    fPages[kPageDirectories] = std::make_unique<ROptionsDirectoriesPage>(*this);
-    fPages[kPageFileDialogs] = std::make_unique<ROptionsFileDialogsPage>(*this);
+    fPages[kPageBackups] = std::make_unique<ROptionsBackupsPage>(*this, *this);
+    fPages[kPageDirectories] = std::make_unique<ROptionsDirectoriesPage>(*this, *this);
+    fPages[kPageFileDialogs] = std::make_unique<ROptionsFileDialogsPage>(*this, *this);
     fPages[kPageKeyboard] = std::make_unique<ROptionsKeyboardPage>(*this);
     fPages[kPagePrograms] = std::make_unique<ROptionsListPage>(*this, kListExternal);
     fPages[kPageHighlights] = std::make_unique<ROptionsListPage>(*this, kListHighlight);
     fPages[kPageSyntax] = std::make_unique<ROptionsListPage>(*this, kListSyntax);
-    fPages[kPageCompiling] = std::make_unique<ROptionsCompilingPage>(*this);
+    fPages[kPageCompiling] = std::make_unique<ROptionsCompilingPage>(*this, *this);
     fPages[kPageScripts] = std::make_unique<ROptionsListPage>(*this, kListScript);
     fPages[kPageTemplates] = std::make_unique<ROptionsListPage>(*this, kListTemplate);
-    fPages[kPageRepository] = std::make_unique<ROptionsRepositoryPage>(*this);
-    fPages[kPagePermissions] = std::make_unique<ROptionsPermissionsPage>(*this);
-    fPages[kPageImporting] = std::make_unique<ROptionsImportPage>(*this);
-    fPages[kPageWorkspace] = std::make_unique<ROptionsWorkspacePage>(*this);
-    fPages[kPageInspector] = std::make_unique<ROptionsInspectorPage>(*this);
-    fPages[kPageToolbars] = std::make_unique<ROptionsToolbarsPage>(*this);
-    fPages[kPageMenus] = std::make_unique<ROptionsMenusPage>(*this);
-    fPages[kPageCache] = std::make_unique<ROptionsCachePage>(*this);
+    fPages[kPageRepository] = std::make_unique<ROptionsRepositoryPage>(*this, *this);
+    fPages[kPagePermissions] = std::make_unique<ROptionsPermissionsPage>(*this, *this);
+    fPages[kPageImporting] = std::make_unique<ROptionsImportPage>(*this, *this);
+    fPages[kPageWorkspace] = std::make_unique<ROptionsWorkspacePage>(*this, *this);
+    fPages[kPageInspector] = std::make_unique<ROptionsInspectorPage>(*this, *this);
+    fPages[kPageToolbars] = std::make_unique<ROptionsToolbarsPage>(*fToolbarsPage, *this);
+    fPages[kPageMenus] = std::make_unique<ROptionsMenusPage>(*fMenusPage, *this);
+    fPages[kPageCache] = std::make_unique<ROptionsCachePage>(*this, *this);
 }

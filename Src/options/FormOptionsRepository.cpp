@@ -7,6 +7,9 @@
 #include "RFileDialog.h"
 #include "RMessages.h"
 #include "ROptionsHost.h"
+#include "ROptionsInspectorPage.h"
+#include "ROptionsPermissionsPage.h"
+#include "ROptionsRepositoryPage.h"
 #include "RPermissionItemDelegate.h"
 #include "RRepository.h"
 #include "RStandardPaths.h"
@@ -22,19 +25,6 @@ namespace {
 const char* const kDefaultInspectorTemplate = "($TEMPLATE_REPOS_DIR)/Inspector.bt";
 const char* const kInspectorFile = "Inspector.bt";
 
-// The table's columns 1 to 3 by their allow bit; the deny bit is the next one up.
-constexpr int kPermissionColumns = 3;
-constexpr int kAllowBits[kPermissionColumns] = {0x1, 0x10, 0x100};
-
-QString PermissionWord(int permissions, int allow)
-{
-    if (permissions & allow)
-        return QStringLiteral("Allow");
-    if (permissions & (allow << 1))
-        return QStringLiteral("Deny");
-    return QStringLiteral("Ask");
-}
-
 QString TemplateFilter()
 {
     ROptionsHost* host = TFormOptions::GetHost();
@@ -49,7 +39,7 @@ void TFormOptions::SetupRepositoryPages()
         {QStringLiteral("MM/dd/yyyy"), QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd/MM/yyyy")});
     ComboTimeFormat->addItems({QStringLiteral("hh:mm:ss"), QStringLiteral("hh:mm:ss ap")});
     ListPermissions->setTextElideMode(Qt::ElideLeft);
-    for (int column = 1; column <= kPermissionColumns; ++column)
+    for (int column = 1; column <= ROptionsPermissionsPage::kColumns; ++column)
         ListPermissions->setItemDelegateForColumn(column, new RPermissionItemDelegate(ListPermissions));
 
     connect(CheckRepositoryUpdates, &QCheckBox::clicked, this, &TFormOptions::on_CheckRepositoryUpdates_clicked);
@@ -74,7 +64,7 @@ void TFormOptions::SetupRepositoryPages()
 
 void TFormOptions::on_CheckRepositoryUpdates_clicked()
 {
-    EditRepositoryDays->setEnabled(CheckRepositoryUpdates->isChecked());
+    ROptionsRepositoryPage::UpdateDaysEnabled(*this);
 }
 
 void TFormOptions::on_ButtonRepositoryStatus_clicked()
@@ -104,65 +94,6 @@ void TFormOptions::on_LabelRepositoryTermsUpload_linkActivated(const QString&)
 
 // ---- Permissions page: one row per working record, the cells holding words until OK ----
 
-void TFormOptions::FillPermissionList()
-{
-    const int count = fTemplatePermissions.GetCount();
-    while (ListPermissions->topLevelItemCount() > count)
-        delete ListPermissions->takeTopLevelItem(ListPermissions->topLevelItemCount() - 1);
-    while (ListPermissions->topLevelItemCount() < count) {
-        auto* row = new QTreeWidgetItem(ListPermissions);
-        row->setFlags(row->flags() | Qt::ItemIsEditable);
-    }
-    for (int i = 0; i < count; ++i) {
-        const auto* record = static_cast<const RTemplatePermissions*>(fTemplatePermissions.Get(i));
-        QTreeWidgetItem* row = ListPermissions->topLevelItem(i);
-        row->setText(0, record->fFilename);
-        for (int column = 0; column < kPermissionColumns; ++column)
-            row->setText(column + 1, PermissionWord(record->fPermissions, kAllowBits[column]));
-    }
-}
-
-void TFormOptions::SelectPermission(int index)
-{
-    const int count = ListPermissions->topLevelItemCount();
-    if (count == 0) {
-        ListPermissions->setCurrentItem(nullptr);
-        return;
-    }
-    if (index < 0 || index >= count)
-        index = 0;
-    ListPermissions->clearSelection();
-    ListPermissions->setCurrentItem(ListPermissions->topLevelItem(index));
-}
-
-int TFormOptions::GetSelectedPermission() const
-{
-    for (int i = 0; i < ListPermissions->topLevelItemCount(); ++i) {
-        if (ListPermissions->topLevelItem(i)->isSelected())
-            return i;
-    }
-    return -1;
-}
-
-void TFormOptions::RetrievePermissions()
-{
-    const int count = std::min(ListPermissions->topLevelItemCount(), fTemplatePermissions.GetCount());
-    for (int i = 0; i < count; ++i) {
-        const QTreeWidgetItem* row = ListPermissions->topLevelItem(i);
-        auto* record = static_cast<RTemplatePermissions*>(fTemplatePermissions.Get(i));
-        record->fFilename = row->text(0);
-        int permissions = 0;
-        for (int column = 0; column < kPermissionColumns; ++column) {
-            const QString word = row->text(column + 1);
-            if (word == QLatin1String("Allow"))
-                permissions |= kAllowBits[column];
-            else if (word == QLatin1String("Deny"))
-                permissions |= kAllowBits[column] << 1;
-        }
-        record->fPermissions = permissions;
-    }
-}
-
 void TFormOptions::on_ButtonPermissionNew_clicked()
 {
     const QString file = RFileDialog::getOpenFileName(this, QStringLiteral("Select Template"),
@@ -172,12 +103,12 @@ void TFormOptions::on_ButtonPermissionNew_clicked()
     const QString folder = R_GetPathName(file, true);
     if (R_DirectoryExists(folder))
         gConfig->fLastTemplateDir = folder;
-    RetrievePermissions();
+    ROptionsPermissionsPage::RetrieveTable(*this, *this);
     auto* record = new RTemplatePermissions;
     record->fFilename = file;
     fTemplatePermissions.Add(record);
-    FillPermissionList();
-    SelectPermission(fTemplatePermissions.GetCount() - 1);
+    ROptionsPermissionsPage::FillTable(*this, *this);
+    ROptionsPermissionsPage::SelectRow(*this, fTemplatePermissions.GetCount() - 1);
 }
 
 void TFormOptions::on_ButtonPermissionDelete_clicked()
@@ -197,22 +128,14 @@ void TFormOptions::on_ButtonPermissionMoveDown_clicked()
 
 // ---- Inspector/Tables page ----
 
-void TFormOptions::CheckInspectorEnabledStates()
-{
-    const bool custom = RadioInspectorCustom->isChecked();
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{EditInspectorCustom, ButtonInspectorCustomBrowse, ButtonInspectorCustomEdit})
-        widget->setEnabled(custom);
-}
-
 void TFormOptions::on_RadioInspectorAuto_clicked()
 {
-    CheckInspectorEnabledStates();
+    ROptionsInspectorPage::CheckInspectorEnabledStates(*this);
 }
 
 void TFormOptions::on_RadioInspectorCustom_clicked()
 {
-    CheckInspectorEnabledStates();
+    ROptionsInspectorPage::CheckInspectorEnabledStates(*this);
     if (EditInspectorCustom->text() != QLatin1String(kDefaultInspectorTemplate) || !gRepository)
         return;
     if (R_FileExists(gConfig->GetTemplateReposDir(1) + QLatin1String(kInspectorFile)))
@@ -249,28 +172,4 @@ void TFormOptions::on_ButtonInspectorCustomEdit_clicked()
     // Unlike the other Edit buttons, a missing file is the main window's to report.
     fFileToOpen = expanded;
     ApplyOptions(1);
-}
-
-void TFormOptions::ResetInspectorTemplate()
-{
-    if (!gRepository)
-        return;
-    RChangeRecord* record = gRepository->FindChangeRecord(0, QLatin1String(kInspectorFile), QString(), 0, 0, 0);
-    if (!record)
-        return;
-    QString original;
-    if (gRepository->CheckFileDownloaded(record, original, 1, 0) < 0)
-        return;
-    const QString installed = gConfig->GetTemplateReposDir(1) + QLatin1String(kInspectorFile);
-    if (R_FileExists(original) && !R_CompareFiles(installed, original)) {
-        const int role = R_MessageBox(QMessageBox::Warning,
-                                      QStringLiteral("The template file '") + installed +
-                                          QStringLiteral("' has been modified. Would you like to reset this file "
-                                                         "to its original state?"),
-                                      QStringLiteral("&Reset"), QMessageBox::AcceptRole, QStringLiteral("&Cancel"),
-                                      QMessageBox::RejectRole);
-        if (role == QMessageBox::AcceptRole)
-            R_CopyFile(original, installed, 0);
-    }
-    R_DeleteFile(original);
 }

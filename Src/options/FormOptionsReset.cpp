@@ -4,7 +4,7 @@
 
 void TFormOptions::ResetOptions(int page)
 {
-    if (ROptionsPage* rows = Page(page))
+    if (ROptionsPage* rows = PageRows(page))
         rows->Reset();
 }
 

@@ -333,13 +333,14 @@ bool TFormOptions::AskToLeave(int& askFlag)
     if (!askFlag)
         return true;
     int check = 0;
-    const int role = fHost ? fHost->AskWithCheckBox(
-                                 QMessageBox::Question,
-                                 QStringLiteral("This operation will close the Options dialog and save any "
-                                                "changes.\nAre you sure you want to continue?"),
-                                 QStringLiteral("Do not show this message again"), &check, QStringLiteral("C&ontinue"),
-                                 QMessageBox::AcceptRole, QStringLiteral("&Cancel"), QMessageBox::RejectRole)
-                           : int(QMessageBox::AcceptRole);
+    const int role = GetHost()
+                         ? GetHost()->AskWithCheckBox(
+                               QMessageBox::Question,
+                               QStringLiteral("This operation will close the Options dialog and save any "
+                                              "changes.\nAre you sure you want to continue?"),
+                               QStringLiteral("Do not show this message again"), &check, QStringLiteral("C&ontinue"),
+                               QMessageBox::AcceptRole, QStringLiteral("&Cancel"), QMessageBox::RejectRole)
+                         : int(QMessageBox::AcceptRole);
     if (role != QMessageBox::AcceptRole)
         return false;
     askFlag = check ? 0 : 1;

@@ -8,8 +8,14 @@ namespace {
 
 // The order in which Setup loads the pages: the Edit As profiles first, since other pages list them; then the
 // General page and the rest as their settings depend on each other.
-constexpr int kLoadOrder[TFormOptions::kNumPages] = {5,  0,  1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 14, 15,
-                                                     13, 17, 18, 19, 20, 12, 16, 21, 22, 23, 24, 25, 26};
+using enum ROptionsPageIndex::Page;
+
+constexpr ROptionsPageIndex::Page kLoadOrder[TFormOptions::kNumPages] = {
+    kPageInterfaces,  kPageGeneral,  kPageEditor,        kPageTextEditor, kPageHexEditor,   kPageOpeningFiles,
+    kPageColors,      kPageFonts,    kPageCharacterSets, kPageBackups,    kPageDirectories, kPageFileDialogs,
+    kPageHighlights,  kPageSyntax,   kPagePrograms,      kPageScripts,    kPageTemplates,   kPageRepository,
+    kPagePermissions, kPageKeyboard, kPageCompiling,     kPageImporting,  kPageWorkspace,   kPageInspector,
+    kPageToolbars,    kPageMenus,    kPageCache};
 
 } // namespace
 
@@ -24,7 +30,7 @@ void TFormOptions::Setup()
         fThemeCopy->Copy(*gTheme);
     fThemeTouched = 0;
     for (const int page : kLoadOrder) {
-        if (ROptionsPage* rows = Page(page))
+        if (ROptionsPage* rows = PageRows(page))
             rows->Load(*gConfig);
     }
     ShowGroup(fCurrentPage >= 0 ? fCurrentPage : kPageGeneral);

@@ -275,11 +275,12 @@ int TFormOptions::CheckDuplicateShortcuts()
                              QStringLiteral(" > ") + R_RemoveAmpersand(action->text()) +
                              QStringLiteral("' conflicts with action '") + conflict +
                              QStringLiteral("'. Unexpected results may occur. Are you sure you want to continue?");
-        const int answer = fHost ? fHost->AskWithCheckBox(QMessageBox::Question, text,
-                                                          QStringLiteral("Do not show this message again"), &check,
-                                                          QStringLiteral("C&ontinue"), QMessageBox::AcceptRole,
-                                                          QStringLiteral("&Cancel"), QMessageBox::RejectRole)
-                                 : int(QMessageBox::AcceptRole);
+        const int answer = GetHost()
+                               ? GetHost()->AskWithCheckBox(QMessageBox::Question, text,
+                                                            QStringLiteral("Do not show this message again"), &check,
+                                                            QStringLiteral("C&ontinue"), QMessageBox::AcceptRole,
+                                                            QStringLiteral("&Cancel"), QMessageBox::RejectRole)
+                               : int(QMessageBox::AcceptRole);
         if (answer == QMessageBox::RejectRole)
             return -1;
         gConfig->fAskDuplicateShortcuts = check ? 0 : 1;

@@ -106,9 +106,9 @@ void TFormOptions::UpdateSyntaxEnabled()
 
 void TFormOptions::AddSyntaxesFromFiles()
 {
-    const QStringList names =
-        RFileDialog::getOpenFileNames(this, QStringLiteral("Select Syntax"), gConfig->GetLastSyntaxDir(),
-                                      fHost ? fHost->GetListFileFilter(kListSyntax) : QStringLiteral("All Files (*)"));
+    const QStringList names = RFileDialog::getOpenFileNames(
+        this, QStringLiteral("Select Syntax"), gConfig->GetLastSyntaxDir(),
+        GetHost() ? GetHost()->GetListFileFilter(kListSyntax) : QStringLiteral("All Files (*)"));
     if (names.isEmpty())
         return;
     RetrieveSelectedItems();

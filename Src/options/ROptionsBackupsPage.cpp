@@ -1,20 +1,20 @@
 #include "ROptionsBackupsPage.h"
 
-#include "FormOptions.h"
+#include "RConfig.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 #include <climits>
 
 namespace {
 
-constexpr int kPage = TFormOptions::kPageBackups;
+constexpr int kPage = ROptionsPageIndex::kPageBackups;
 
-const ROptionsNumberRow kRecoverySeconds[] = {
-    {&Ui_FormOptions::EditRecoverySeconds, &RConfig::fRecoveryInterval, 5, 7, kPage, 1, INT_MAX,
+const ROptionsRow kRows[] = {
+    {&Ui_FormOptions::CheckRecovery, &RConfig::fRecoveryOn, 1},
+    {&Ui_FormOptions::EditRecoverySeconds, &RConfig::fRecoveryInterval, 5, 7, 1, INT_MAX,
      "Save Recovery time must be an integer greater than 0."},
-};
-
-const ROptionsTextRow kBackupTexts[] = {
     {&Ui_FormOptions::EditBackupDirectory, &RConfig::fBackupDir, ""},
     {&Ui_FormOptions::EditBackupExtension, &RConfig::fBackupExtension, "BAK"},
 };
@@ -31,7 +31,7 @@ enum Naming : int
     kNamingReplace = 2,
 };
 
-void ShowNaming(TFormOptions& d, int naming)
+void ShowNaming(Ui_FormOptions& d, int naming)
 {
     d.RadioExtension1->setChecked(naming == kNamingKeep);
     d.RadioExtension2->setChecked(naming == kNamingAppend);
@@ -52,12 +52,16 @@ ROptionsCheck RequiredCheck(int order, QLineEdit* edit, std::function<bool()> ap
 
 } // namespace
 
+void ROptionsBackupsPage::UpdateRecoveryEnabled(Ui_FormOptions& form)
+{
+    form.EditRecoverySeconds->setEnabled(form.CheckRecovery->isChecked());
+}
+
 void ROptionsBackupsPage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
-    d.CheckRecovery->setChecked(config.fRecoveryOn != 0);
-    R_LoadRows(d, config, kRecoverySeconds, kBackupTexts);
-    d.UpdateRecoveryEnabled();
+    Ui_FormOptions& d = fForm;
+    R_LoadRows(d, config, kRows);
+    UpdateRecoveryEnabled(d);
     // Other values are kept by the file but do not turn backups on.
     d.CheckBackup->setChecked(config.fBackup == 1);
     d.EditSizeLimit->setText(config.fBackupSizeLimit > 0 ? QString::number(config.fBackupSizeLimit) : QString());
@@ -66,8 +70,8 @@ void ROptionsBackupsPage::Load(const RConfig& config)
 
 void ROptionsBackupsPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    TFormOptions& d = fDialog;
-    R_AddNumberChecks(d, checks, kRecoverySeconds);
+    Ui_FormOptions& d = fForm;
+    R_AddRowChecks(d, kPage, checks, kRows);
     QLineEdit* sizeLimit = d.EditSizeLimit;
     checks.push_back({kSizeLimitOrder,
                       kPage,
@@ -94,9 +98,8 @@ void ROptionsBackupsPage::AddChecks(std::vector<ROptionsCheck>& checks)
 
 void ROptionsBackupsPage::Store(RConfig& config)
 {
-    TFormOptions& d = fDialog;
-    config.fRecoveryOn = d.CheckRecovery->isChecked() ? 1 : 0;
-    R_StoreRows(d, config, kRecoverySeconds, kBackupTexts);
+    Ui_FormOptions& d = fForm;
+    R_StoreRows(d, config, kRows);
     config.fBackup = d.CheckBackup->isChecked() ? 1 : 0;
     config.fBackupSizeLimit = int(R_ReadNumberField(d.EditSizeLimit));
     config.fBackupNaming = d.RadioExtension1->isChecked()   ? kNamingKeep
@@ -106,10 +109,9 @@ void ROptionsBackupsPage::Store(RConfig& config)
 
 void ROptionsBackupsPage::Reset()
 {
-    TFormOptions& d = fDialog;
-    d.CheckRecovery->setChecked(true);
-    R_ResetRows(d, kRecoverySeconds, kBackupTexts);
-    d.UpdateRecoveryEnabled();
+    Ui_FormOptions& d = fForm;
+    R_ResetRows(d, kRows);
+    UpdateRecoveryEnabled(d);
     d.CheckBackup->setChecked(false);
     d.EditSizeLimit->clear();
     ShowNaming(d, kNamingAppend);

@@ -1,20 +1,18 @@
 #pragma once
 
-#include "ROptionsPage.h"
+#include "ROptionsFormPage.h"
 
-class TFormOptions;
-
-// Page 9, Backups: auto-recovery of unsaved changes and the backup copy made on save.
-class ROptionsBackupsPage : public ROptionsPage
+// The Backups page: auto-recovery of unsaved changes and the backup copy made on save.
+class ROptionsBackupsPage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsBackupsPage(TFormOptions& dialog) : fDialog(dialog) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
 
-private:
-    TFormOptions& fDialog;
+    // The recovery time follows its check box.
+    static void UpdateRecoveryEnabled(Ui_FormOptions& form);
 };

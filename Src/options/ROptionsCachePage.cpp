@@ -1,25 +1,27 @@
 #include "ROptionsCachePage.h"
 
-#include "FormOptions.h"
 #include "RCache.h"
+#include "RConfig.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 #include <climits>
 
 namespace {
 
-constexpr int kPage = TFormOptions::kPageCache;
+constexpr int kPage = ROptionsPageIndex::kPageCache;
 
-const ROptionsNumberRow kCacheNumbers[] = {
-    {&Ui_FormOptions::EditTreesitterBlockSize, &RConfig::fSyntaxBlockSize, 3, 23, kPage, 1, 1000,
+const ROptionsRow kRows[] = {
+    {&Ui_FormOptions::EditTreesitterBlockSize, &RConfig::fSyntaxBlockSize, 3, 23, 1, 1000,
      "The Tree-sitter block size must be an integer between 1 and 1000."},
-    {&Ui_FormOptions::EditCacheKeepSize, &RConfig::fRecoveryKeepSize, 1024, 28, kPage, 1, INT_MAX,
+    {&Ui_FormOptions::EditCacheKeepSize, &RConfig::fRecoveryKeepSize, 1024, 28, 1, INT_MAX,
      "The Keep Changes for Later Maximum Cache Size must be an integer greater than 0."},
-    {&Ui_FormOptions::EditCacheKeepCount, &RConfig::fRecoveryKeepCount, 150, 29, kPage, 1, INT_MAX,
+    {&Ui_FormOptions::EditCacheKeepCount, &RConfig::fRecoveryKeepCount, 150, 29, 1, INT_MAX,
      "The Keep Changes for Later Maximum File Count must be an integer greater than 0."},
-    {&Ui_FormOptions::EditCacheRecoverySize, &RConfig::fRecoverySize, 1024, 30, kPage, 1, INT_MAX,
+    {&Ui_FormOptions::EditCacheRecoverySize, &RConfig::fRecoverySize, 1024, 30, 1, INT_MAX,
      "The Auto-Recovery Maximum Cache Size must be an integer greater than 0."},
-    {&Ui_FormOptions::EditCacheRecoveryCount, &RConfig::fRecoveryCount, 150, 31, kPage, 1, INT_MAX,
+    {&Ui_FormOptions::EditCacheRecoveryCount, &RConfig::fRecoveryCount, 150, 31, 1, INT_MAX,
      "The Auto-Recovery Maximum File Count must be an integer greater than 0."},
 };
 
@@ -72,7 +74,7 @@ QString NumberOrEmpty(int value)
     return value > 0 ? QString::number(value) : QString();
 }
 
-void AddMemoryChecks(TFormOptions& d, std::vector<ROptionsCheck>& checks, QRadioButton* radio,
+void AddMemoryChecks(Ui_FormOptions& d, std::vector<ROptionsCheck>& checks, QRadioButton* radio,
                      const RMemoryField& field)
 {
     QLineEdit* edit = d.*field.edit;
@@ -100,7 +102,7 @@ void AddMemoryChecks(TFormOptions& d, std::vector<ROptionsCheck>& checks, QRadio
                       {}});
 }
 
-void ShowMode(TFormOptions& d, const RMemoryRow& row, int percent)
+void ShowMode(Ui_FormOptions& d, const RMemoryRow& row, int percent)
 {
     (d.*row.sizeRadio)->setChecked(percent == 0);
     (d.*row.percentRadio)->setChecked(percent != 0);
@@ -110,28 +112,28 @@ void ShowMode(TFormOptions& d, const RMemoryRow& row, int percent)
 
 void ROptionsCachePage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     for (const RMemoryRow& row : kMemoryRows) {
         ShowMode(d, row, config.*row.mode);
         (d.*row.size.edit)->setText(NumberOrEmpty(config.*row.size.setting));
         (d.*row.percent.edit)->setText(NumberOrEmpty(config.*row.percent.setting));
     }
-    R_LoadRows(d, config, kCacheNumbers, {});
+    R_LoadRows(d, config, kRows);
 }
 
 void ROptionsCachePage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     for (const RMemoryRow& row : kMemoryRows) {
         AddMemoryChecks(d, checks, d.*row.sizeRadio, row.size);
         AddMemoryChecks(d, checks, d.*row.percentRadio, row.percent);
     }
-    R_AddNumberChecks(d, checks, kCacheNumbers);
+    R_AddRowChecks(d, kPage, checks, kRows);
 }
 
 void ROptionsCachePage::Store(RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     auto store = [&d, &config](const RMemoryRow& row) {
         config.*row.mode = (d.*row.percentRadio)->isChecked() ? 1 : 0;
         config.*row.size.setting = int(R_ReadNumberField(d.*row.size.edit));
@@ -142,16 +144,16 @@ void ROptionsCachePage::Store(RConfig& config)
     if (gCache)
         gCache->CalculateMemLimit();
     store(kMemoryRows[1]);
-    R_StoreRows(d, config, kCacheNumbers, {});
+    R_StoreRows(d, config, kRows);
 }
 
 void ROptionsCachePage::Reset()
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     for (const RMemoryRow& row : kMemoryRows) {
         ShowMode(d, row, 1);
         (d.*row.size.edit)->clear();
         (d.*row.percent.edit)->setText(QString::number(row.resetPercent));
     }
-    R_ResetRows(d, kCacheNumbers, {});
+    R_ResetRows(d, kRows);
 }

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "ROptionsPage.h"
+#include "ROptionsFormPage.h"
 
-class TFormOptions;
-
-// Page 26, Cache: the memory limits of the file cache and the tree-sitter cache, and the limits of kept changes and
+// The Cache page: the memory limits of the file cache and the tree-sitter cache, and the limits of kept changes and
 // auto-recovery files.
-class ROptionsCachePage : public ROptionsPage
+class ROptionsCachePage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsCachePage(TFormOptions& dialog) : fDialog(dialog) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
-
-private:
-    TFormOptions& fDialog;
 };

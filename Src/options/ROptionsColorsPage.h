@@ -4,7 +4,7 @@
 
 class TFormOptions;
 
-// Page 6, Theme/Colors. It edits the live theme rather than the configuration, so OK stores nothing here: the
+// The Theme/Colors page. It edits the live theme rather than the configuration, so OK stores nothing here: the
 // configuration holds the theme and is written by the main window. Loading shows gTheme; a reset puts the
 // default theme in place.
 class ROptionsColorsPage : public ROptionsPage

@@ -1,11 +1,14 @@
 #include "ROptionsCompilingPage.h"
 
-#include "FormOptions.h"
+#include "RConfig.h"
+#include "ROptionsCopies.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 namespace {
 
-const ROptionsCheckRow kCompileChecks[] = {
+const ROptionsRow kRows[] = {
     {&Ui_FormOptions::CheckShowWarnings, &RConfig::showCompileWarnings, 1},
     {&Ui_FormOptions::CheckShowOutputScript, &RConfig::fOutputScripts, 1},
     {&Ui_FormOptions::CheckShowOutputTemplate, &RConfig::fOutputTemplates, 0},
@@ -13,13 +16,7 @@ const ROptionsCheckRow kCompileChecks[] = {
     {&Ui_FormOptions::CheckDebugShowHint, &RConfig::fDebugHints, 1},
     {&Ui_FormOptions::CheckShowEditAfterRun, &RConfig::fShowEditAfterRun, 1},
     {&Ui_FormOptions::CheckUnoptimizedArraysCollapsible, &RConfig::unoptimizedArraysCollapsible, 1},
-};
-
-const ROptionsIndexRow kCompileIndexes[] = {
     {&Ui_FormOptions::ComboCompileErrorAction, &RConfig::fCompileErrorAction, 0},
-};
-
-const ROptionsTextRow kCompileTexts[] = {
     {&Ui_FormOptions::EditIncludes, &RConfig::includeDirs, ""},
 };
 
@@ -30,10 +27,9 @@ constexpr unsigned int kAllWarnings = 0xFFFFFFFFu;
 
 void ROptionsCompilingPage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
-    R_LoadRows(d, config, kCompileChecks, kCompileIndexes);
-    R_LoadRows(d, config, {}, kCompileTexts);
-    d.fWarningMask = static_cast<unsigned int>(config.compileWarningMask);
+    Ui_FormOptions& d = fForm;
+    R_LoadRows(d, config, kRows);
+    fCopies.fWarningMask = static_cast<unsigned int>(config.compileWarningMask);
     d.ButtonShowWarnings->setEnabled(d.CheckShowWarnings->isChecked());
 }
 
@@ -41,17 +37,15 @@ void ROptionsCompilingPage::AddChecks(std::vector<ROptionsCheck>&) {}
 
 void ROptionsCompilingPage::Store(RConfig& config)
 {
-    TFormOptions& d = fDialog;
-    R_StoreRows(d, config, kCompileChecks, kCompileIndexes);
-    R_StoreRows(d, config, {}, kCompileTexts);
-    config.compileWarningMask = static_cast<int>(d.fWarningMask);
+    Ui_FormOptions& d = fForm;
+    R_StoreRows(d, config, kRows);
+    config.compileWarningMask = static_cast<int>(fCopies.fWarningMask);
 }
 
 void ROptionsCompilingPage::Reset()
 {
-    TFormOptions& d = fDialog;
-    R_ResetRows(d, kCompileChecks, kCompileIndexes);
-    R_ResetRows(d, {}, kCompileTexts);
-    d.fWarningMask = kAllWarnings;
+    Ui_FormOptions& d = fForm;
+    R_ResetRows(d, kRows);
+    fCopies.fWarningMask = kAllWarnings;
     d.ButtonShowWarnings->setEnabled(true);
 }

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "ROptionsPage.h"
+#include "ROptionsFormPage.h"
 
-class TFormOptions;
-
-// Page 16, Compiling: compiler warnings and their mask, output panels, debugging and include folders.
-class ROptionsCompilingPage : public ROptionsPage
+// The Compiling page: compiler warnings and their mask, output panels, debugging and include folders.
+class ROptionsCompilingPage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsCompilingPage(TFormOptions& dialog) : fDialog(dialog) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
-
-private:
-    TFormOptions& fDialog;
 };

@@ -1,17 +1,18 @@
 #include "ROptionsDirectoriesPage.h"
 
-#include "FormOptions.h"
 #include "RCache.h"
 #include "RConfig.h"
 #include "RGrammarTrust.h"
 #include "RMessages.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
 #include "RStandardPaths.h"
 #include "RUtilPath.h"
+#include "ui_FormOptions.h"
 
 namespace {
 
-constexpr int kPage = TFormOptions::kPageDirectories;
+constexpr int kPage = ROptionsPageIndex::kPageDirectories;
 
 // The folders with a getter that shows the default when none is set and a setter that stores none for it.
 struct RFolderRow
@@ -55,7 +56,7 @@ QString WithoutSlash(QString dir)
 
 void ROptionsDirectoriesPage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     d.EditSwapDirectory->setText(config.GetSwapDirectory(0));
     d.EditTempDirectory->setText(config.GetTempDirectory(0));
     for (const RFolderRow& row : kFolderRows)
@@ -65,13 +66,13 @@ void ROptionsDirectoriesPage::Load(const RConfig& config)
 
 void ROptionsDirectoriesPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    checks.push_back(RequiredCheck(kSwapOrder, fDialog.EditSwapDirectory, "A swap directory is required."));
-    checks.push_back(RequiredCheck(kTempOrder, fDialog.EditTempDirectory, "A temp directory is required."));
+    checks.push_back(RequiredCheck(kSwapOrder, fForm.EditSwapDirectory, "A swap directory is required."));
+    checks.push_back(RequiredCheck(kTempOrder, fForm.EditTempDirectory, "A temp directory is required."));
 }
 
 void ROptionsDirectoriesPage::Store(RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     const QString grammars = config.GetSyntaxDLLDir(1);
     for (const RFolderRow& row : kFolderRows)
         (config.*row.set)((d.*row.edit)->text());
@@ -93,7 +94,7 @@ void ROptionsDirectoriesPage::Store(RConfig& config)
 
 void ROptionsDirectoriesPage::Reset()
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     d.EditSwapDirectory->setText(RStandardPaths::GetDefaultTempDir(1, 0));
     d.EditTempDirectory->setText(RStandardPaths::GetDefaultTempDir(1, 0));
     for (const RFolderRow& row : kFolderRows)

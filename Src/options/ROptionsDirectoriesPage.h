@@ -1,20 +1,15 @@
 #pragma once
 
-#include "ROptionsPage.h"
+#include "ROptionsFormPage.h"
 
-class TFormOptions;
-
-// Page 10, Directories: the program's own folders, shown and stored with their path variables.
-class ROptionsDirectoriesPage : public ROptionsPage
+// The Directories page: the program's own folders, shown and stored with their path variables.
+class ROptionsDirectoriesPage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsDirectoriesPage(TFormOptions& dialog) : fDialog(dialog) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
-
-private:
-    TFormOptions& fDialog;
 };

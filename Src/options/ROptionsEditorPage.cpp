@@ -1,14 +1,18 @@
 #include "ROptionsEditorPage.h"
 
-#include "FormOptions.h"
+#include "RConfig.h"
 #include "RInterface.h"
+#include "ROptionsCopies.h"
+#include "ROptionsPageIndex.h"
+#include "ROptionsProfileChoice.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 #include <climits>
 
 namespace {
 
-const ROptionsCheckRow kEditorChecks[] = {
+const ROptionsRow kRows[] = {
     {&Ui_FormOptions::CheckAnimatedScrolling, &RConfig::fAnimatedScrolling, 1},
     {&Ui_FormOptions::CheckMinimizeHorizontalScrolling, &RConfig::fMinimizeHorizontalScrolling, 1},
     {&Ui_FormOptions::CheckShadowCursor, &RConfig::fShadowCursor, 1},
@@ -16,22 +20,18 @@ const ROptionsCheckRow kEditorChecks[] = {
     {&Ui_FormOptions::CheckAutoHideFloatingTab, &RConfig::fHideEmptyFloatingGroups, 1},
     {&Ui_FormOptions::CheckShowStartupAllClosed, &RConfig::fStartPageAllClosed, 1},
     {&Ui_FormOptions::CheckAllowIMEs, &RConfig::fAllowIMEs, 0},
-};
-
-const ROptionsIndexRow kEditorIndexes[] = {
     {&Ui_FormOptions::ComboKeepForLater, &RConfig::fKeepForLater, 0},
     {&Ui_FormOptions::ComboCaretStyle, &RConfig::fCaretStyle, 1},
     {&Ui_FormOptions::ComboCaretHeight, &RConfig::fCaretHeight, 2},
     {&Ui_FormOptions::ComboCaretInsert, &RConfig::fCaretInsert, 2},
     {&Ui_FormOptions::ComboCaretOverwrite, &RConfig::fCaretOverwrite, 4},
+    {&Ui_FormOptions::EditMouseWheelLines, &RConfig::fMouseWheelLines, 3, 6, 1, INT_MAX,
+     "Mouse wheel scroll speed must be an integer greater than 0."},
 };
 
-constexpr int kMouseWheelOrder = 6;
-constexpr int kMouseWheelReset = 3;
-
-int FirstProfileID(const TFormOptions& dialog, int fallback)
+int FirstProfileID(const ROptionsCopies& copies, int fallback)
 {
-    return dialog.fInterfaces.GetCount() > 0 ? static_cast<const RInterface*>(dialog.fInterfaces.Get(0))->fID
+    return copies.fInterfaces.GetCount() > 0 ? static_cast<const RInterface*>(copies.fInterfaces.Get(0))->fID
                                              : fallback;
 }
 
@@ -39,37 +39,33 @@ int FirstProfileID(const TFormOptions& dialog, int fallback)
 
 void ROptionsEditorPage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
-    R_LoadRows(d, config, kEditorChecks, kEditorIndexes);
-    d.EditMouseWheelLines->setText(QString::number(config.fMouseWheelLines));
-    d.fCreatingInterfaceID = config.fCreatingInterface;
-    d.fOpeningInterfaceID = config.fOpeningInterface;
-    RConfig::CopyNewFileOptions(d.fNewFileOptions, config.fNewFileOptions);
-    d.FillInterfaceCombos();
+    Ui_FormOptions& d = fForm;
+    R_LoadRows(d, config, kRows);
+    fCopies.fCreatingInterfaceID = config.fCreatingInterface;
+    fCopies.fOpeningInterfaceID = config.fOpeningInterface;
+    RConfig::CopyNewFileOptions(fCopies.fNewFileOptions, config.fNewFileOptions);
+    ROptionsProfileChoice::Fill(d, fCopies);
     d.CheckAllowIMEs->setVisible(true);
 }
 
 void ROptionsEditorPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    checks.push_back(R_NumberCheck(kMouseWheelOrder, TFormOptions::kPageEditor, fDialog.EditMouseWheelLines, 1, INT_MAX,
-                                   QStringLiteral("Mouse wheel scroll speed must be an integer greater than 0.")));
+    R_AddRowChecks(fForm, ROptionsPageIndex::kPageEditor, checks, kRows);
 }
 
 void ROptionsEditorPage::Store(RConfig& config)
 {
-    TFormOptions& d = fDialog;
-    R_StoreRows(d, config, kEditorChecks, kEditorIndexes);
-    config.fMouseWheelLines = int(R_ReadNumberField(d.EditMouseWheelLines));
-    config.fCreatingInterface = d.fCreatingInterfaceID;
-    RConfig::CopyNewFileOptions(config.fNewFileOptions, d.fNewFileOptions);
+    Ui_FormOptions& d = fForm;
+    R_StoreRows(d, config, kRows);
+    config.fCreatingInterface = fCopies.fCreatingInterfaceID;
+    RConfig::CopyNewFileOptions(config.fNewFileOptions, fCopies.fNewFileOptions);
 }
 
 void ROptionsEditorPage::Reset()
 {
-    TFormOptions& d = fDialog;
-    R_ResetRows(d, kEditorChecks, kEditorIndexes);
-    d.EditMouseWheelLines->setText(QString::number(kMouseWheelReset));
-    d.fCreatingInterfaceID = FirstProfileID(d, d.fCreatingInterfaceID);
-    RConfig::CreateDefaultNewFileOptions(d.fNewFileOptions);
-    d.FillInterfaceCombos();
+    Ui_FormOptions& d = fForm;
+    R_ResetRows(d, kRows);
+    fCopies.fCreatingInterfaceID = FirstProfileID(fCopies, fCopies.fCreatingInterfaceID);
+    RConfig::CreateDefaultNewFileOptions(fCopies.fNewFileOptions);
+    ROptionsProfileChoice::Fill(d, fCopies);
 }

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "ROptionsPage.h"
+#include "ROptionsFormPage.h"
 
-class TFormOptions;
-
-// Page 1, Editor: scrolling, closing files, the caret, and the Edit As and File > New types of created files.
-class ROptionsEditorPage : public ROptionsPage
+// The Editor page: scrolling, closing files, the caret, and the Edit As and File > New types of created files.
+class ROptionsEditorPage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsEditorPage(TFormOptions& dialog) : fDialog(dialog) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
-
-private:
-    TFormOptions& fDialog;
 };

@@ -1,7 +1,8 @@
 #include "ROptionsFileDialogsPage.h"
 
-#include "FormOptions.h"
 #include "RConfig.h"
+#include "ROptionsPageIndex.h"
+#include "ui_FormOptions.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ const RDialogRow kDialogRows[kNumKinds] = {
 void ROptionsFileDialogsPage::Load(const RConfig& config)
 {
     for (int kind = 0; kind < kNumKinds; ++kind)
-        (fDialog.*kDialogRows[kind].combo)->setCurrentIndex(config.GetLastDirType(kind));
+        (fForm.*kDialogRows[kind].combo)->setCurrentIndex(config.GetLastDirType(kind));
 }
 
 void ROptionsFileDialogsPage::AddChecks(std::vector<ROptionsCheck>&) {}
@@ -35,11 +36,11 @@ void ROptionsFileDialogsPage::AddChecks(std::vector<ROptionsCheck>&) {}
 void ROptionsFileDialogsPage::Store(RConfig& config)
 {
     for (int kind = 0; kind < kNumKinds; ++kind)
-        config.SetLastDirType(kind, (fDialog.*kDialogRows[kind].combo)->currentIndex());
+        config.SetLastDirType(kind, (fForm.*kDialogRows[kind].combo)->currentIndex());
 }
 
 void ROptionsFileDialogsPage::Reset()
 {
     for (const RDialogRow& row : kDialogRows)
-        (fDialog.*row.combo)->setCurrentIndex(row.reset);
+        (fForm.*row.combo)->setCurrentIndex(row.reset);
 }

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "ROptionsPage.h"
+#include "ROptionsFormPage.h"
 
-class TFormOptions;
-
-// Page 11, File Dialogs: for each of the ten kinds of file dialog, the folder it starts in.
-class ROptionsFileDialogsPage : public ROptionsPage
+// The File Dialogs page: for each of the ten kinds of file dialog, the folder it starts in.
+class ROptionsFileDialogsPage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsFileDialogsPage(TFormOptions& dialog) : fDialog(dialog) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
-
-private:
-    TFormOptions& fDialog;
 };

@@ -1,24 +1,22 @@
 #include "ROptionsGeneralPage.h"
 
-#include "FormOptions.h"
 #include "RConfig.h"
+#include "RMessages.h"
+#include "ROptionsCopies.h"
+#include "ROptionsHost.h"
+#include "ROptionsPageIndex.h"
+#include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <climits>
 
 namespace {
 
-constexpr int kPage = TFormOptions::kPageGeneral;
+constexpr int kPage = ROptionsPageIndex::kPageGeneral;
 
-// A check box shown checked while its setting is non-zero.
-struct RCheckRow
-{
-    QCheckBox* Ui_FormOptions::*box;
-    int RConfig::*setting;
-    int reset;
-};
-
-const RCheckRow kCheckRows[] = {
+const ROptionsRow kRows[] = {
     {&Ui_FormOptions::CheckOnlyOne, &RConfig::fCheckOnlyOne, 1},
     {&Ui_FormOptions::CheckHideSplash, &RConfig::fHideSplash, 0},
     {&Ui_FormOptions::CheckClipboard, &RConfig::clipboardLeaveLargeOnExit, 0},
@@ -29,21 +27,6 @@ const RCheckRow kCheckRows[] = {
     {&Ui_FormOptions::CheckLimitClipboard, &RConfig::clipboardLimitOn, 1},
     {&Ui_FormOptions::CheckPasteMiddleClick, &RConfig::fPasteMiddleClick, 1},
     {&Ui_FormOptions::CheckScaling, &RConfig::fCustomScaling, 0},
-};
-
-// A line edit holding the decimal text of its setting, and the check OK runs on it.
-struct RNumberRow
-{
-    QLineEdit* Ui_FormOptions::*edit;
-    int RConfig::*setting;
-    int reset;
-    int order;
-    Rint64 low;
-    Rint64 high;
-    const char* message;
-};
-
-const RNumberRow kNumberRows[] = {
     {&Ui_FormOptions::EditHistorySize, &RConfig::fRecentListSize, 16, 1, 1, 64,
      "History list size must be an integer between 1 and 64."},
     {&Ui_FormOptions::EditAutoHide, &RConfig::fAutoHideDelay, 30, 2, 1, INT_MAX,
@@ -57,77 +40,141 @@ constexpr int kClipboardLimitOrder = 4;
 constexpr Rint64 kClipboardLimitReset = 1000000;
 constexpr int kStartupActionReset = 3;
 
-QComboBox* ScaleCombo(TFormOptions& dialog, int n)
+constexpr int kScaleFactors[] = {100, 125, 150, 200, 250, 300, 400};
+constexpr int kScaleCombos = 4;
+
+QString PercentText(int percent)
 {
-    QComboBox* const combos[] = {dialog.ComboScaling1, dialog.ComboScaling2, dialog.ComboScaling3,
-                                 dialog.ComboScaling4};
+    return QString::number(percent) + QLatin1Char('%');
+}
+
+QComboBox* ScaleCombo(Ui_FormOptions& form, int n)
+{
+    QComboBox* const combos[kScaleCombos] = {form.ComboScaling1, form.ComboScaling2, form.ComboScaling3,
+                                             form.ComboScaling4};
     return combos[n];
 }
 
 } // namespace
 
+void ROptionsGeneralPage::InitScaleFactors(QComboBox* combo)
+{
+    for (const int percent : kScaleFactors)
+        combo->addItem(PercentText(percent));
+}
+
+void ROptionsGeneralPage::SetScaleFactor(QComboBox* combo, int percent)
+{
+    const int index = combo->findText(PercentText(percent), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+int ROptionsGeneralPage::GetScaleFactor(const QComboBox* combo)
+{
+    QString text = combo->currentText();
+    text.chop(1);
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, 10);
+    return ok && value > 0 && value <= INT_MAX ? int(value) : 100;
+}
+
+void ROptionsGeneralPage::UpdateScaleFactorStates(Ui_FormOptions& form, int screenCount)
+{
+    const bool on = form.CheckScaling->isChecked();
+    for (int n = 0; n < kScaleCombos; ++n) {
+        ScaleCombo(form, n)->setEnabled(on);
+        ScaleCombo(form, n)->setVisible(screenCount >= n + 1);
+    }
+}
+
+void ROptionsGeneralPage::CheckUpdateEnabledStates(Ui_FormOptions& form)
+{
+    const bool updates = form.CheckUpdates->isChecked();
+    form.EditUpdateDays->setEnabled(updates);
+    form.LabelUpdateDays->setEnabled(updates);
+    form.CheckShowNewVersion->setEnabled(updates);
+    const bool autoHide = form.CheckAutoHide->isChecked();
+    form.EditAutoHide->setEnabled(autoHide);
+    form.LabelAutoHideSeconds->setEnabled(autoHide);
+    const bool limit = form.CheckLimitClipboard->isChecked();
+    form.EditLimitClipboard->setEnabled(limit);
+    form.LabelLimitClipboard->setEnabled(limit);
+}
+
+void ROptionsGeneralPage::CheckScalingChanged()
+{
+    const int screens = fCopies.fScreenCount;
+    const bool on = fForm.CheckScaling->isChecked();
+    bool changed = on != (gConfig->fCustomScaling != 0);
+    if (!changed && on && screens >= 1) {
+        for (int n = 0; n < std::min(screens, kScaleCombos); ++n)
+            changed = changed || GetScaleFactor(ScaleCombo(fForm, n)) != gConfig->fScaleFactors[n];
+    }
+    if (!changed)
+        return;
+    const int role = R_MessageBox(QMessageBox::Warning,
+                                  QStringLiteral("Changing the application scale factor requires a restart of Zyq "
+                                                 "Editor. Would you like to restart now?"),
+                                  QStringLiteral("&Restart Now"), QMessageBox::AcceptRole,
+                                  QStringLiteral("&Restart Later"), QMessageBox::RejectRole);
+    if (role != QMessageBox::AcceptRole)
+        return;
+    fCopies.fRestartRequest = ROptionsCopies::kRestartNeeded;
+    if (!on && ROptionsHost::Installed())
+        ROptionsHost::Installed()->ClearCustomScaleFactors();
+}
+
 void ROptionsGeneralPage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     // A code the list does not offer shows its first entry.
     d.ComboStartupAction->setCurrentIndex(std::max(RConfig::StartupActionToIndex(config.fStartupAction), 0));
-    for (const RCheckRow& row : kCheckRows)
-        (d.*row.box)->setChecked(config.*row.setting != 0);
-    for (const RNumberRow& row : kNumberRows)
-        (d.*row.edit)->setText(QString::number(config.*row.setting));
+    R_LoadRows(d, config, kRows);
     d.EditLimitClipboard->setText(QString::number(config.clipboardLimit));
     d.RadioBarsBelow->setChecked(config.fBarsAbove == 0);
     d.RadioBarsAbove->setChecked(config.fBarsAbove == 1);
     d.FrameLimitClipboard->setVisible(true);
     d.CheckPasteMiddleClick->setVisible(true);
-    d.CheckUpdateEnabledStates();
+    CheckUpdateEnabledStates(d);
 
-    d.fScreenCount = int(QGuiApplication::screens().size());
-    for (int n = 0; n < 4; ++n)
-        d.SetScaleFactor(ScaleCombo(d, n), config.fScaleFactors[n]);
-    d.UpdateScaleFactorStates();
+    fCopies.fScreenCount = int(QGuiApplication::screens().size());
+    for (int n = 0; n < kScaleCombos; ++n)
+        SetScaleFactor(ScaleCombo(d, n), config.fScaleFactors[n]);
+    UpdateScaleFactorStates(d, fCopies.fScreenCount);
 }
 
 void ROptionsGeneralPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    TFormOptions& d = fDialog;
-    for (const RNumberRow& row : kNumberRows)
-        checks.push_back(
-            R_NumberCheck(row.order, kPage, d.*row.edit, row.low, row.high, QString::fromLatin1(row.message)));
+    Ui_FormOptions& d = fForm;
+    R_AddRowChecks(d, kPage, checks, kRows);
     checks.push_back(R_NumberCheck(kClipboardLimitOrder, kPage, d.EditLimitClipboard, 1, INT64_MAX,
                                    QStringLiteral("Invalid clipboard limit.")));
 }
 
 void ROptionsGeneralPage::Store(RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     config.fStartupAction = RConfig::IndexToStartupAction(d.ComboStartupAction->currentIndex());
     // The question compares with the stored scaling, so it comes before the new values are stored.
-    d.CheckScalingChanged();
-    for (const RCheckRow& row : kCheckRows)
-        config.*row.setting = (d.*row.box)->isChecked() ? 1 : 0;
-    for (const RNumberRow& row : kNumberRows)
-        config.*row.setting = int(R_ReadNumberField(d.*row.edit));
+    CheckScalingChanged();
+    R_StoreRows(d, config, kRows);
     config.clipboardLimit = R_ReadNumberField(d.EditLimitClipboard);
     config.fBarsAbove = d.RadioBarsAbove->isChecked() ? 1 : 0;
-    config.fScreensScaled = d.fScreenCount;
-    for (int n = 0; n < 4; ++n)
-        config.fScaleFactors[n] = d.GetScaleFactor(ScaleCombo(d, n));
+    config.fScreensScaled = fCopies.fScreenCount;
+    for (int n = 0; n < kScaleCombos; ++n)
+        config.fScaleFactors[n] = GetScaleFactor(ScaleCombo(d, n));
 }
 
 void ROptionsGeneralPage::Reset()
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     d.ComboStartupAction->setCurrentIndex(RConfig::StartupActionToIndex(kStartupActionReset));
-    for (const RCheckRow& row : kCheckRows)
-        (d.*row.box)->setChecked(row.reset != 0);
-    for (const RNumberRow& row : kNumberRows)
-        (d.*row.edit)->setText(QString::number(row.reset));
+    R_ResetRows(d, kRows);
     d.EditLimitClipboard->setText(QString::number(kClipboardLimitReset));
     d.RadioBarsBelow->setChecked(true);
     d.RadioBarsAbove->setChecked(false);
-    for (int n = 0; n < 4; ++n)
+    for (int n = 0; n < kScaleCombos; ++n)
         ScaleCombo(d, n)->setCurrentIndex(n);
-    d.UpdateScaleFactorStates();
-    d.CheckUpdateEnabledStates();
+    UpdateScaleFactorStates(d, fCopies.fScreenCount);
+    CheckUpdateEnabledStates(d);
 }

@@ -1,13 +1,15 @@
 #include "ROptionsHexEditorPage.h"
 
-#include "FormOptions.h"
+#include "RConfig.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 namespace {
 
-constexpr int kPage = TFormOptions::kPageHexEditor;
+constexpr int kPage = ROptionsPageIndex::kPageHexEditor;
 
-const ROptionsCheckRow kHexChecks[] = {
+const ROptionsRow kRows[] = {
     {&Ui_FormOptions::CheckAlwaysInsert, &RConfig::fAlwaysInsert, 0},
     {&Ui_FormOptions::CheckSelectAfterPaste, &RConfig::fSelectAfterPaste, 1},
     {&Ui_FormOptions::CheckWarnOnInsert, &RConfig::fWarnOnInsert, 1},
@@ -25,14 +27,11 @@ const ROptionsCheckRow kHexChecks[] = {
     {&Ui_FormOptions::CheckHighlightLineHex, &RConfig::fHighlightLineHex, 1},
     {&Ui_FormOptions::CheckHighlightLineHexOverlay, &RConfig::fHighlightLineHexOverlay, 1},
     {&Ui_FormOptions::CheckLowercaseHexEditor, &RConfig::lowercaseHex, 0},
-};
-
-const ROptionsNumberRow kHexNumbers[] = {
-    {&Ui_FormOptions::EditSeparatorWidth, &RConfig::fSeparatorWidth, 3, 10, kPage, 0, 256,
+    {&Ui_FormOptions::EditSeparatorWidth, &RConfig::fSeparatorWidth, 3, 10, 0, 256,
      "Separator Width must be an integer between 0 and 256."},
-    {&Ui_FormOptions::EditSeparatorSpacing, &RConfig::fSeparatorSpacing, 3, 11, kPage, 0, 256,
+    {&Ui_FormOptions::EditSeparatorSpacing, &RConfig::fSeparatorSpacing, 3, 11, 0, 256,
      "Separator Spacing must be an integer between 0 and 256."},
-    {&Ui_FormOptions::EditMinAddressDigitsHex, &RConfig::fAddressDigitsHex, 4, 12, kPage, 4, 16,
+    {&Ui_FormOptions::EditMinAddressDigitsHex, &RConfig::fAddressDigitsHex, 4, 12, 4, 16,
      "Minimum Address Digits must be an integer between 4 and 16."},
 };
 
@@ -40,23 +39,20 @@ const ROptionsNumberRow kHexNumbers[] = {
 
 void ROptionsHexEditorPage::Load(const RConfig& config)
 {
-    R_LoadRows(fDialog, config, kHexChecks, {});
-    R_LoadRows(fDialog, config, kHexNumbers, {});
+    R_LoadRows(fForm, config, kRows);
 }
 
 void ROptionsHexEditorPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    R_AddNumberChecks(fDialog, checks, kHexNumbers);
+    R_AddRowChecks(fForm, kPage, checks, kRows);
 }
 
 void ROptionsHexEditorPage::Store(RConfig& config)
 {
-    R_StoreRows(fDialog, config, kHexChecks, {});
-    R_StoreRows(fDialog, config, kHexNumbers, {});
+    R_StoreRows(fForm, config, kRows);
 }
 
 void ROptionsHexEditorPage::Reset()
 {
-    R_ResetRows(fDialog, kHexChecks, {});
-    R_ResetRows(fDialog, kHexNumbers, {});
+    R_ResetRows(fForm, kRows);
 }

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "ROptionsPage.h"
+#include "ROptionsFormPage.h"
 
-class TFormOptions;
-
-// Page 3, Hex Editor: hex digits, inserting and deleting blocks, highlighting, addresses, the separator, template
+// The Hex Editor page: hex digits, inserting and deleting blocks, highlighting, addresses, the separator, template
 // variables and resizing of the character area.
-class ROptionsHexEditorPage : public ROptionsPage
+class ROptionsHexEditorPage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsHexEditorPage(TFormOptions& dialog) : fDialog(dialog) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
-
-private:
-    TFormOptions& fDialog;
 };

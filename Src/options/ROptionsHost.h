@@ -6,7 +6,8 @@ class QString;
 class QWidget;
 class TFormEdit;
 
-// What the options dialog asks of the main window, which installs itself at start-up (TFormOptions::SetHost).
+// What the options dialog and its pages ask of the main window, which installs itself at start-up
+// (TFormOptions::SetHost).
 class ROptionsHost
 {
 public:
@@ -38,4 +39,11 @@ public:
     virtual QString GetListFileFilter(int kind) = 0;
     // Opens the manager of recovery files: 102 the auto-recovery files, 103 the changes kept for later.
     virtual void ShowManageRecoveryDialog(int mode) = 0;
+
+    // The window that installed itself; null without one (tests, and before start-up installs it).
+    static ROptionsHost* Installed() { return fInstalled; }
+    static void Install(ROptionsHost* host) { fInstalled = host; }
+
+private:
+    static inline ROptionsHost* fInstalled = nullptr;
 };

@@ -1,20 +1,19 @@
 #include "ROptionsImportPage.h"
 
-#include "FormOptions.h"
+#include "RConfig.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 namespace {
 
-const ROptionsCheckRow kImportChecks[] = {
+const ROptionsRow kRows[] = {
     {&Ui_FormOptions::CheckIntelStartingAddress, &RConfig::fIntelStartingAddress, 1},
     {&Ui_FormOptions::CheckMotorolaStartingAddress, &RConfig::fMotorolaStartingAddress, 1},
     {&Ui_FormOptions::CheckImportIntelHexDragDrop, &RConfig::fIntelHexOnDrop, 1},
     {&Ui_FormOptions::CheckImportMotorolaDragDrop, &RConfig::fMotorolaHexOnDrop, 1},
     {&Ui_FormOptions::CheckHexTextSpaces, &RConfig::fHexTextSpaces, 1},
     {&Ui_FormOptions::CheckHexTextLinefeeds, &RConfig::fHexTextLinefeeds, 1},
-};
-
-const ROptionsTextRow kImportTexts[] = {
     {&Ui_FormOptions::EditImportByte, &RConfig::fImportByte, "0"},
 };
 
@@ -35,7 +34,7 @@ const RAddressRow kAddressRows[] = {
 
 constexpr int kImportByteOrder = 35;
 
-void ShowAddressFormat(TFormOptions& d, const RAddressRow& row, int words)
+void ShowAddressFormat(Ui_FormOptions& d, const RAddressRow& row, int words)
 {
     (d.*row.bytes)->setChecked(words == 0);
     (d.*row.words)->setChecked(words != 0);
@@ -45,33 +44,30 @@ void ShowAddressFormat(TFormOptions& d, const RAddressRow& row, int words)
 
 void ROptionsImportPage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
-    R_LoadRows(d, config, kImportChecks, {});
-    R_LoadRows(d, config, {}, kImportTexts);
+    Ui_FormOptions& d = fForm;
+    R_LoadRows(d, config, kRows);
     for (const RAddressRow& row : kAddressRows)
         ShowAddressFormat(d, row, config.*row.setting);
 }
 
 void ROptionsImportPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    checks.push_back(R_NumberCheck(kImportByteOrder, TFormOptions::kPageImporting, fDialog.EditImportByte, 0, 255,
+    checks.push_back(R_NumberCheck(kImportByteOrder, ROptionsPageIndex::kPageImporting, fForm.EditImportByte, 0, 255,
                                    QStringLiteral("Import byte value must be an integer between 0 and 255.")));
 }
 
 void ROptionsImportPage::Store(RConfig& config)
 {
-    TFormOptions& d = fDialog;
-    R_StoreRows(d, config, kImportChecks, {});
-    R_StoreRows(d, config, {}, kImportTexts);
+    Ui_FormOptions& d = fForm;
+    R_StoreRows(d, config, kRows);
     for (const RAddressRow& row : kAddressRows)
         config.*row.setting = (d.*row.bytes)->isChecked() ? 0 : 1;
 }
 
 void ROptionsImportPage::Reset()
 {
-    TFormOptions& d = fDialog;
-    R_ResetRows(d, kImportChecks, {});
-    R_ResetRows(d, {}, kImportTexts);
+    Ui_FormOptions& d = fForm;
+    R_ResetRows(d, kRows);
     for (const RAddressRow& row : kAddressRows)
         ShowAddressFormat(d, row, 0);
 }

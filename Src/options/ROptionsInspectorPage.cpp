@@ -1,45 +1,84 @@
 #include "ROptionsInspectorPage.h"
 
-#include "FormOptions.h"
 #include "RConfig.h"
+#include "RMessages.h"
+#include "ROptionsCopies.h"
+#include "ROptionsPageIndex.h"
+#include "RRepository.h"
+#include "RUtilFile.h"
+#include "ui_FormOptions.h"
 
 namespace {
 
 const char* const kDefaultInspectorTemplate = "($TEMPLATE_REPOS_DIR)/Inspector.bt";
+const char* const kInspectorFile = "Inspector.bt";
+
+// Offers to put back a modified installed Inspector.bt; silent without a repository copy to compare with.
+void ResetInspectorTemplate()
+{
+    if (!gRepository)
+        return;
+    RChangeRecord* record = gRepository->FindChangeRecord(0, QLatin1String(kInspectorFile), QString(), 0, 0, 0);
+    if (!record)
+        return;
+    QString original;
+    if (gRepository->CheckFileDownloaded(record, original, 1, 0) < 0)
+        return;
+    const QString installed = gConfig->GetTemplateReposDir(1) + QLatin1String(kInspectorFile);
+    if (R_FileExists(original) && !R_CompareFiles(installed, original)) {
+        const int role = R_MessageBox(QMessageBox::Warning,
+                                      QStringLiteral("The template file '") + installed +
+                                          QStringLiteral("' has been modified. Would you like to reset this file "
+                                                         "to its original state?"),
+                                      QStringLiteral("&Reset"), QMessageBox::AcceptRole, QStringLiteral("&Cancel"),
+                                      QMessageBox::RejectRole);
+        if (role == QMessageBox::AcceptRole)
+            R_CopyFile(original, installed, 0);
+    }
+    R_DeleteFile(original);
+}
 
 } // namespace
 
+void ROptionsInspectorPage::CheckInspectorEnabledStates(Ui_FormOptions& form)
+{
+    const bool custom = form.RadioInspectorCustom->isChecked();
+    for (QWidget* widget : std::initializer_list<QWidget*>{form.EditInspectorCustom, form.ButtonInspectorCustomBrowse,
+                                                           form.ButtonInspectorCustomEdit})
+        widget->setEnabled(custom);
+}
+
 void ROptionsInspectorPage::Load(const RConfig& config)
 {
-    fDialog.RadioInspectorAuto->setChecked(config.fCustomInspector == 0);
-    fDialog.RadioInspectorCustom->setChecked(config.fCustomInspector != 0);
-    fDialog.EditInspectorCustom->setText(config.fInspectorTemplate);
-    fDialog.CheckInspectorEnabledStates();
-    fDialog.fFileToOpen.clear();
-    fDialog.ComboHexDisplayFormat->setCurrentIndex(config.hexDisplayFormat);
-    fDialog.ComboDateFormat->setCurrentText(config.GetDefaultDateFormat());
-    fDialog.ComboTimeFormat->setCurrentText(config.GetDefaultTimeFormat());
+    fForm.RadioInspectorAuto->setChecked(config.fCustomInspector == 0);
+    fForm.RadioInspectorCustom->setChecked(config.fCustomInspector != 0);
+    fForm.EditInspectorCustom->setText(config.fInspectorTemplate);
+    CheckInspectorEnabledStates(fForm);
+    fCopies.fFileToOpen.clear();
+    fForm.ComboHexDisplayFormat->setCurrentIndex(config.hexDisplayFormat);
+    fForm.ComboDateFormat->setCurrentText(config.GetDefaultDateFormat());
+    fForm.ComboTimeFormat->setCurrentText(config.GetDefaultTimeFormat());
 }
 
 void ROptionsInspectorPage::AddChecks(std::vector<ROptionsCheck>&) {}
 
 void ROptionsInspectorPage::Store(RConfig& config)
 {
-    config.fCustomInspector = fDialog.RadioInspectorCustom->isChecked() ? 1 : 0;
-    config.fInspectorTemplate = fDialog.EditInspectorCustom->text();
-    config.hexDisplayFormat = fDialog.ComboHexDisplayFormat->currentIndex();
-    config.SetDefaultDateFormat(fDialog.ComboDateFormat->currentText());
-    config.SetDefaultTimeFormat(fDialog.ComboTimeFormat->currentText());
+    config.fCustomInspector = fForm.RadioInspectorCustom->isChecked() ? 1 : 0;
+    config.fInspectorTemplate = fForm.EditInspectorCustom->text();
+    config.hexDisplayFormat = fForm.ComboHexDisplayFormat->currentIndex();
+    config.SetDefaultDateFormat(fForm.ComboDateFormat->currentText());
+    config.SetDefaultTimeFormat(fForm.ComboTimeFormat->currentText());
 }
 
 void ROptionsInspectorPage::Reset()
 {
-    fDialog.RadioInspectorAuto->setChecked(true);
-    fDialog.RadioInspectorCustom->setChecked(false);
-    fDialog.EditInspectorCustom->setText(QLatin1String(kDefaultInspectorTemplate));
-    fDialog.CheckInspectorEnabledStates();
-    fDialog.ResetInspectorTemplate();
-    fDialog.ComboHexDisplayFormat->setCurrentIndex(0);
-    fDialog.ComboDateFormat->setCurrentText(QStringLiteral("MM/dd/yyyy"));
-    fDialog.ComboTimeFormat->setCurrentText(QStringLiteral("hh:mm:ss"));
+    fForm.RadioInspectorAuto->setChecked(true);
+    fForm.RadioInspectorCustom->setChecked(false);
+    fForm.EditInspectorCustom->setText(QLatin1String(kDefaultInspectorTemplate));
+    CheckInspectorEnabledStates(fForm);
+    ResetInspectorTemplate();
+    fForm.ComboHexDisplayFormat->setCurrentIndex(0);
+    fForm.ComboDateFormat->setCurrentText(QStringLiteral("MM/dd/yyyy"));
+    fForm.ComboTimeFormat->setCurrentText(QStringLiteral("hh:mm:ss"));
 }

@@ -1,21 +1,19 @@
 #pragma once
 
-#include "ROptionsPage.h"
+#include "ROptionsFormPage.h"
 
-class TFormOptions;
-
-// Page 23, Inspector/Tables: the built-in inspector or a custom template, and how hex numbers, dates and times
+// The Inspector/Tables page: the built-in inspector or a custom template, and how hex numbers, dates and times
 // are written.
-class ROptionsInspectorPage : public ROptionsPage
+class ROptionsInspectorPage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsInspectorPage(TFormOptions& dialog) : fDialog(dialog) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
 
-private:
-    TFormOptions& fDialog;
+    // The custom template's field and buttons follow the choice of a custom template.
+    static void CheckInspectorEnabledStates(Ui_FormOptions& form);
 };

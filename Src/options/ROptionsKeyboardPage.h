@@ -4,7 +4,7 @@
 
 class TFormOptions;
 
-// Page 12, Shortcuts: the working shortcut records, their checks on OK and their write-back to the commands.
+// The Keyboard (shortcuts) page: the working shortcut records, their checks on OK and their write-back to the commands.
 class ROptionsKeyboardPage : public ROptionsPage
 {
 public:

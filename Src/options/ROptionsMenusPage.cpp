@@ -1,26 +1,26 @@
 #include "ROptionsMenusPage.h"
 
-#include "FormOptions.h"
 #include "RConfig.h"
 #include "RCustomMenuTree.h"
+#include "ROptionsCopies.h"
 #include "ROptionsHost.h"
+#include "ui_FormOptionsMenus.h"
 
 #include <QTreeWidget>
 
 void ROptionsMenusPage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
     // The command tree is rebuilt on the next showing, with the lists as they are now.
-    TFormOptions::SaveTreeState(d.TreeMenuActions, d.fMenuTreeState);
-    d.TreeMenuActions->clear();
-    RConfig::CopyCustomMenus(d.fCustomMenus, config.fCustomMenus);
-    d.TreeMenus->SetCustomMenus(&d.fCustomMenus);
+    fCopies.fMenuTreeState.Save(fForm.TreeMenuActions);
+    fForm.TreeMenuActions->clear();
+    RConfig::CopyCustomMenus(fCopies.fCustomMenus, config.fCustomMenus);
+    fForm.TreeMenus->SetCustomMenus(&fCopies.fCustomMenus);
 }
 
 void ROptionsMenusPage::Store(RConfig& config)
 {
     RCustomMenuList& target = config.fCustomMenus;
-    const RCustomMenuList& working = fDialog.fCustomMenus;
+    const RCustomMenuList& working = fCopies.fCustomMenus;
     // Only the changed menus are replaced: an unchanged one keeps the entries its last build made, which the
     // rebuild below would not make again.
     if (target.size() != working.size()) {
@@ -32,18 +32,18 @@ void ROptionsMenusPage::Store(RConfig& config)
             if (working[i]->modified)
                 target[i] = working[i]->Copy();
     }
-    if (ROptionsHost* host = TFormOptions::GetHost())
+    if (ROptionsHost* host = ROptionsHost::Installed())
         host->ApplyCustomMenus(0);
 }
 
 void ROptionsMenusPage::Reset()
 {
-    for (const auto& menu : fDialog.fCustomMenus) {
+    for (const auto& menu : fCopies.fCustomMenus) {
         if (menu->isBuiltIn && menu->isCustomized) {
             menu->ResetActions();
             menu->modified = 1;
             menu->SetIsCustomized(0);
         }
     }
-    fDialog.TreeMenus->Refresh();
+    fForm.TreeMenus->Refresh();
 }

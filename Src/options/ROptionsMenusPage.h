@@ -2,13 +2,14 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class Ui_FormOptionsMenus;
+struct ROptionsCopies;
 
-// Page 25, Menus: the working user menus, written back and rebuilt in the window on OK.
+// The Menus page: the working user menus, written back and rebuilt in the window on OK.
 class ROptionsMenusPage : public ROptionsPage
 {
 public:
-    explicit ROptionsMenusPage(TFormOptions& dialog) : fDialog(dialog) {}
+    ROptionsMenusPage(Ui_FormOptionsMenus& form, ROptionsCopies& copies) : fForm(form), fCopies(copies) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>&) override {}
@@ -17,5 +18,6 @@ public:
     void Reset() override;
 
 private:
-    TFormOptions& fDialog;
+    Ui_FormOptionsMenus& fForm;
+    ROptionsCopies& fCopies;
 };

@@ -1,12 +1,17 @@
 #include "ROptionsOpeningPage.h"
 
-#include "FormOptions.h"
+#include "RConfig.h"
 #include "RInterface.h"
+#include "RMessages.h"
+#include "ROptionsCopies.h"
+#include "ROptionsPageIndex.h"
+#include "ROptionsProfileChoice.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 namespace {
 
-const ROptionsCheckRow kOpeningChecks[] = {
+const ROptionsRow kRows[] = {
     {&Ui_FormOptions::CheckForceReadOnly, &RConfig::fForceReadOnly, 0},
     {&Ui_FormOptions::CheckOpenRememberInterface, &RConfig::fRememberInterface, 1},
     {&Ui_FormOptions::CheckOpenRememberCursorPos, &RConfig::fRememberCursor, 1},
@@ -18,9 +23,6 @@ const ROptionsCheckRow kOpeningChecks[] = {
     {&Ui_FormOptions::CheckTabTitleBar, &RConfig::tabTitleBar, 1},
     {&Ui_FormOptions::CheckTabTearOff, &RConfig::tabTearOff, 1},
     {&Ui_FormOptions::CheckTabShowFileName, &RConfig::fTabShowFileName, 1},
-};
-
-const ROptionsIndexRow kOpeningIndexes[] = {
     {&Ui_FormOptions::ComboOpenDuplicate, &RConfig::fOpenDuplicate, 0},
     {&Ui_FormOptions::ComboCreateFile, &RConfig::fCreateFile, 0},
     {&Ui_FormOptions::ComboLNK, &RConfig::fLinkFiles, 0},
@@ -32,36 +34,50 @@ const ROptionsIndexRow kOpeningIndexes[] = {
 
 } // namespace
 
+void ROptionsOpeningPage::CheckTabGroupStyleChanged()
+{
+    const bool subWindow = fForm.ComboTabGroupStyle->currentIndex() == 0;
+    if (subWindow == (gConfig->floatingTabGroupStyle == 0))
+        return;
+    const int role = R_MessageBox(QMessageBox::Warning,
+                                  QStringLiteral("Changing the Floating Tab Group Style requires a restart of Zyq "
+                                                 "Editor. Would you like to restart now?"),
+                                  QStringLiteral("&Restart Now"), QMessageBox::AcceptRole,
+                                  QStringLiteral("&Restart Later"), QMessageBox::RejectRole);
+    if (role == QMessageBox::AcceptRole)
+        fCopies.fRestartRequest = ROptionsCopies::kRestartNeeded;
+}
+
 void ROptionsOpeningPage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     d.RadioOpenInterfaceAuto->setChecked(config.fAutoInterface != 0);
     d.RadioOpenInterfaceCustom->setChecked(config.fAutoInterface == 0);
-    R_LoadRows(d, config, kOpeningChecks, kOpeningIndexes);
+    R_LoadRows(d, config, kRows);
     d.ComboTabGroupStyle->setCurrentIndex(config.floatingTabGroupStyle);
-    d.CheckEditorInterfaceEnabledStates();
+    ROptionsProfileChoice::UpdateOpeningEnabled(d);
 }
 
 void ROptionsOpeningPage::Store(RConfig& config)
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     config.fAutoInterface = d.RadioOpenInterfaceAuto->isChecked() ? 1 : 0;
-    config.fOpeningInterface = d.fOpeningInterfaceID;
-    R_StoreRows(d, config, kOpeningChecks, kOpeningIndexes);
+    config.fOpeningInterface = fCopies.fOpeningInterfaceID;
+    R_StoreRows(d, config, kRows);
     // The question compares with the stored style, so it comes first.
-    d.CheckTabGroupStyleChanged();
+    CheckTabGroupStyleChanged();
     config.floatingTabGroupStyle = d.ComboTabGroupStyle->currentIndex();
 }
 
 void ROptionsOpeningPage::Reset()
 {
-    TFormOptions& d = fDialog;
+    Ui_FormOptions& d = fForm;
     d.RadioOpenInterfaceAuto->setChecked(true);
     d.RadioOpenInterfaceCustom->setChecked(false);
-    R_ResetRows(d, kOpeningChecks, kOpeningIndexes);
+    R_ResetRows(d, kRows);
     d.ComboTabGroupStyle->setCurrentIndex(0);
-    if (d.fInterfaces.GetCount() > 0)
-        d.fOpeningInterfaceID = static_cast<const RInterface*>(d.fInterfaces.Get(0))->fID;
-    d.FillInterfaceCombos();
-    d.CheckEditorInterfaceEnabledStates();
+    if (fCopies.fInterfaces.GetCount() > 0)
+        fCopies.fOpeningInterfaceID = static_cast<const RInterface*>(fCopies.fInterfaces.Get(0))->fID;
+    ROptionsProfileChoice::Fill(d, fCopies);
+    ROptionsProfileChoice::UpdateOpeningEnabled(d);
 }

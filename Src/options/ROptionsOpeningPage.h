@@ -1,14 +1,12 @@
 #pragma once
 
-#include "ROptionsPage.h"
+#include "ROptionsFormPage.h"
 
-class TFormOptions;
-
-// Page 4, Opening Files/Tabs: the opening rules, what is remembered per file and where tabs go.
-class ROptionsOpeningPage : public ROptionsPage
+// The Opening Files/Tabs page: the opening rules, what is remembered per file and where tabs go.
+class ROptionsOpeningPage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsOpeningPage(TFormOptions& dialog) : fDialog(dialog) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>&) override {}
@@ -16,5 +14,6 @@ public:
     void Reset() override;
 
 private:
-    TFormOptions& fDialog;
+    // Asks at the restart question when the floating tab group style moves to or from the sub window.
+    void CheckTabGroupStyleChanged();
 };

@@ -33,10 +33,11 @@ struct ROptionsCheck
 // runs, what OK writes back and what Reset restores. The dialog edits only its widgets and copies; the
 // configuration changes in Store alone.
 //
-// To add a page: derive from ROptionsPage, keep the page's settings in one table that the four functions walk,
-// and register an instance under its page index in TFormOptions::AddPages (FormOptionsPages.cpp). The dialog
-// calls Load and Store in its fixed page orders and Reset from the page's reset; the checks take their places by
-// their order numbers.
+// To add a page: derive from ROptionsFormPage, which takes the form (Ui_FormOptions) and the working copies
+// (ROptionsCopies), never the dialog. Keep the page's simple settings in one table of rows (ROptionsRows.h) that the
+// four functions walk. Register an instance under its page name (ROptionsPageIndex) in TFormOptions::AddPages
+// (FormOptionsPages.cpp) and give the page its places in the load and write-back orders (FormOptionsSetup.cpp,
+// FormOptionsApply.cpp). Reset runs from the page's reset; the checks take their places by their order numbers.
 class ROptionsPage
 {
 public:

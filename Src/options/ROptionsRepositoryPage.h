@@ -1,20 +1,18 @@
 #pragma once
 
-#include "ROptionsPage.h"
+#include "ROptionsFormPage.h"
 
-class TFormOptions;
-
-// Page 19, Repository: the periodic update check, the install offer and the two terms accepted.
-class ROptionsRepositoryPage : public ROptionsPage
+// The Repository page: the periodic update check, the install offer and the two terms accepted.
+class ROptionsRepositoryPage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsRepositoryPage(TFormOptions& dialog) : fDialog(dialog) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
 
-private:
-    TFormOptions& fDialog;
+    // The days between updates follow their check box.
+    static void UpdateDaysEnabled(Ui_FormOptions& form);
 };

@@ -1,106 +1,72 @@
 #pragma once
 
-#include "RConfig.h"
 #include "ROptionsPage.h"
-#include "ui_FormOptions.h"
+#include "RTypes.h"
 
+#include <QString>
 #include <span>
+#include <vector>
 
-// Rows of a page that show one setting each, as tables the page walks: a check box checked while the setting is
-// non-zero, a combo box whose index is the setting. Each row carries the value its page's reset gives.
-struct ROptionsCheckRow
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class RConfig;
+class Ui_FormOptions;
+
+// One setting of a page shown by one widget of the form, as a row of the table its page walks. The widget's type
+// gives the row's kind: a check box checked while its int setting is non-zero, a combo box whose index is the
+// setting, a line edit holding the decimal text of an int setting (with the range check OK runs on it), a line edit
+// showing a string setting unchanged. Each row carries what the page's reset shows.
+struct ROptionsRow
 {
-    QCheckBox* Ui_FormOptions::*box;
-    int RConfig::*setting;
-    int reset;
+    enum Kind : int
+    {
+        kCheck,
+        kIndex,
+        kNumber,
+        kText,
+    };
+
+    constexpr ROptionsRow(QCheckBox* Ui_FormOptions::*box, int RConfig::*setting, int reset)
+        : kind(kCheck), box(box), number(setting), reset(reset)
+    {
+    }
+    constexpr ROptionsRow(QComboBox* Ui_FormOptions::*combo, int RConfig::*setting, int reset)
+        : kind(kIndex), combo(combo), number(setting), reset(reset)
+    {
+    }
+    // order is the check's place among the dialog's checks; message is what a value outside low to high shows.
+    constexpr ROptionsRow(QLineEdit* Ui_FormOptions::*edit, int RConfig::*setting, int reset, int order, Rint64 low,
+                          Rint64 high, const char* message)
+        : kind(kNumber), edit(edit), number(setting), reset(reset), order(order), low(low), high(high), message(message)
+    {
+    }
+    constexpr ROptionsRow(QLineEdit* Ui_FormOptions::*edit, QString RConfig::*setting, const char* reset)
+        : kind(kText), edit(edit), text(setting), resetText(reset)
+    {
+    }
+
+    Kind kind;
+    QCheckBox* Ui_FormOptions::*box = nullptr;
+    QComboBox* Ui_FormOptions::*combo = nullptr;
+    QLineEdit* Ui_FormOptions::*edit = nullptr;
+    int RConfig::*number = nullptr;
+    QString RConfig::*text = nullptr;
+    int reset = 0;
+    const char* resetText = nullptr;
+    int order = 0;
+    Rint64 low = 0;
+    Rint64 high = 0;
+    const char* message = nullptr;
 };
 
-// A line edit holding the decimal text of its setting, with the check OK runs on it (order, range and message).
-struct ROptionsNumberRow
-{
-    QLineEdit* Ui_FormOptions::*edit;
-    int RConfig::*setting;
-    int reset;
-    int order;
-    int page;
-    Rint64 low;
-    Rint64 high;
-    const char* message;
-};
+// The rows in table order: what Setup shows, what OK writes back, what the page's reset shows.
+void R_LoadRows(Ui_FormOptions& form, const RConfig& config, std::span<const ROptionsRow> rows);
+void R_StoreRows(const Ui_FormOptions& form, RConfig& config, std::span<const ROptionsRow> rows);
+void R_ResetRows(Ui_FormOptions& form, std::span<const ROptionsRow> rows);
+// A combo with count items, whose texts the caller sets.
+void R_SetComboNumItems(QComboBox* combo, int count);
 
-// A line edit showing its string setting unchanged.
-struct ROptionsTextRow
-{
-    QLineEdit* Ui_FormOptions::*edit;
-    QString RConfig::*setting;
-    const char* reset;
-};
-
-struct ROptionsIndexRow
-{
-    QComboBox* Ui_FormOptions::*combo;
-    int RConfig::*setting;
-    int reset;
-};
-
-inline void R_LoadRows(Ui_FormOptions& form, const RConfig& config, std::span<const ROptionsCheckRow> checks,
-                       std::span<const ROptionsIndexRow> indexes)
-{
-    for (const ROptionsCheckRow& row : checks)
-        (form.*row.box)->setChecked(config.*row.setting != 0);
-    for (const ROptionsIndexRow& row : indexes)
-        (form.*row.combo)->setCurrentIndex(config.*row.setting);
-}
-
-inline void R_StoreRows(Ui_FormOptions& form, RConfig& config, std::span<const ROptionsCheckRow> checks,
-                        std::span<const ROptionsIndexRow> indexes)
-{
-    for (const ROptionsCheckRow& row : checks)
-        config.*row.setting = (form.*row.box)->isChecked() ? 1 : 0;
-    for (const ROptionsIndexRow& row : indexes)
-        config.*row.setting = (form.*row.combo)->currentIndex();
-}
-
-inline void R_ResetRows(Ui_FormOptions& form, std::span<const ROptionsCheckRow> checks,
-                        std::span<const ROptionsIndexRow> indexes)
-{
-    for (const ROptionsCheckRow& row : checks)
-        (form.*row.box)->setChecked(row.reset != 0);
-    for (const ROptionsIndexRow& row : indexes)
-        (form.*row.combo)->setCurrentIndex(row.reset);
-}
-
-inline void R_LoadRows(Ui_FormOptions& form, const RConfig& config, std::span<const ROptionsNumberRow> numbers,
-                       std::span<const ROptionsTextRow> texts)
-{
-    for (const ROptionsNumberRow& row : numbers)
-        (form.*row.edit)->setText(QString::number(config.*row.setting));
-    for (const ROptionsTextRow& row : texts)
-        (form.*row.edit)->setText(config.*row.setting);
-}
-
-inline void R_StoreRows(Ui_FormOptions& form, RConfig& config, std::span<const ROptionsNumberRow> numbers,
-                        std::span<const ROptionsTextRow> texts)
-{
-    for (const ROptionsNumberRow& row : numbers)
-        config.*row.setting = int(R_ReadNumberField(form.*row.edit));
-    for (const ROptionsTextRow& row : texts)
-        config.*row.setting = (form.*row.edit)->text();
-}
-
-inline void R_ResetRows(Ui_FormOptions& form, std::span<const ROptionsNumberRow> numbers,
-                        std::span<const ROptionsTextRow> texts)
-{
-    for (const ROptionsNumberRow& row : numbers)
-        (form.*row.edit)->setText(QString::number(row.reset));
-    for (const ROptionsTextRow& row : texts)
-        (form.*row.edit)->setText(QString::fromLatin1(row.reset));
-}
-
-inline void R_AddNumberChecks(Ui_FormOptions& form, std::vector<ROptionsCheck>& checks,
-                              std::span<const ROptionsNumberRow> numbers)
-{
-    for (const ROptionsNumberRow& row : numbers)
-        checks.push_back(
-            R_NumberCheck(row.order, row.page, form.*row.edit, row.low, row.high, QString::fromLatin1(row.message)));
-}
+// The checks of the number rows, shown on the page when they fail.
+void R_AddRowChecks(const Ui_FormOptions& form, int page, std::vector<ROptionsCheck>& checks,
+                    std::span<const ROptionsRow> rows);

@@ -1,30 +1,27 @@
 #include "ROptionsTextEditorPage.h"
 
-#include "FormOptions.h"
+#include "RConfig.h"
+#include "ROptionsCopies.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
 #include "RUtilText.h"
+#include "ui_FormOptions.h"
 
 #include <QDateTime>
 #include <climits>
 
 namespace {
 
-constexpr int kPage = TFormOptions::kPageTextEditor;
+constexpr int kPage = ROptionsPageIndex::kPageTextEditor;
 
-const ROptionsCheckRow kTextChecks[] = {
+const ROptionsRow kRows[] = {
     {&Ui_FormOptions::CheckHomeAlwaysZero, &RConfig::fHomeAlwaysZero, 0},
     {&Ui_FormOptions::CheckLineNumbersSpace, &RConfig::fLineNumbersSpace, 1},
     {&Ui_FormOptions::CheckHighlightLine, &RConfig::fHighlightLine, 1},
-};
-
-const ROptionsNumberRow kTextNumbers[] = {
-    {&Ui_FormOptions::EditLineLength, &RConfig::maxLineLength, 8096, 9, kPage, 11, INT_MAX,
+    {&Ui_FormOptions::EditLineLength, &RConfig::maxLineLength, 8096, 9, 11, INT_MAX,
      "Maximum Line Length must be a number greater than 10."},
-    {&Ui_FormOptions::EditMinAddressDigitsText, &RConfig::fAddressDigitsText, 3, 13, kPage, 1, 16,
+    {&Ui_FormOptions::EditMinAddressDigitsText, &RConfig::fAddressDigitsText, 3, 13, 1, 16,
      "Minimum Address Digits must be an integer between 1 and 16."},
-};
-
-const ROptionsTextRow kTextTexts[] = {
     {&Ui_FormOptions::EditInsertDateFormat, &RConfig::fInsertDateFormat, "h:mm AP M/d/yyyy"},
     {&Ui_FormOptions::EditInsertColorFormat, &RConfig::fInsertColorFormat, "#RRGGBB"},
 };
@@ -35,21 +32,20 @@ constexpr int kDateFormatOrder = 8;
 
 void ROptionsTextEditorPage::Load(const RConfig& config)
 {
-    TFormOptions& d = fDialog;
-    R_LoadRows(d, config, kTextChecks, {});
-    R_LoadRows(d, config, kTextNumbers, kTextTexts);
+    Ui_FormOptions& d = fForm;
+    R_LoadRows(d, config, kRows);
     // Linefeeds shown only where they differ need linefeeds shown at all.
     d.RadioWhitespaceLinefeedsOff->setChecked(config.fWhitespaceLinefeeds == 0);
     d.RadioWhitespaceLinefeedsOn->setChecked(config.fWhitespaceLinefeeds != 0 && config.fLinefeedsDifferent == 0);
     d.RadioWhitespaceLinefeedsDifferent->setChecked(config.fWhitespaceLinefeeds != 0 &&
                                                     config.fLinefeedsDifferent != 0);
-    config.GetShowWhitespaceCharacters(d.fWhitespaceChars, 1);
+    config.GetShowWhitespaceCharacters(fCopies.fWhitespaceChars, 1);
 }
 
 void ROptionsTextEditorPage::AddChecks(std::vector<ROptionsCheck>& checks)
 {
-    TFormOptions& d = fDialog;
-    R_AddNumberChecks(d, checks, kTextNumbers);
+    Ui_FormOptions& d = fForm;
+    R_AddRowChecks(d, kPage, checks, kRows);
     QLineEdit* format = d.EditInsertDateFormat;
     checks.push_back({kDateFormatOrder,
                       kPage,
@@ -63,20 +59,18 @@ void ROptionsTextEditorPage::AddChecks(std::vector<ROptionsCheck>& checks)
 
 void ROptionsTextEditorPage::Store(RConfig& config)
 {
-    TFormOptions& d = fDialog;
-    R_StoreRows(d, config, kTextChecks, {});
-    R_StoreRows(d, config, kTextNumbers, kTextTexts);
+    Ui_FormOptions& d = fForm;
+    R_StoreRows(d, config, kRows);
     config.fWhitespaceLinefeeds =
         d.RadioWhitespaceLinefeedsOn->isChecked() || d.RadioWhitespaceLinefeedsDifferent->isChecked() ? 1 : 0;
     config.fLinefeedsDifferent = d.RadioWhitespaceLinefeedsDifferent->isChecked() ? 1 : 0;
-    config.SetShowWhitespaceCharacters(d.fWhitespaceChars);
+    config.SetShowWhitespaceCharacters(fCopies.fWhitespaceChars);
 }
 
 void ROptionsTextEditorPage::Reset()
 {
-    TFormOptions& d = fDialog;
-    R_ResetRows(d, kTextChecks, {});
-    R_ResetRows(d, kTextNumbers, kTextTexts);
+    Ui_FormOptions& d = fForm;
+    R_ResetRows(d, kRows);
     d.RadioWhitespaceLinefeedsOn->setChecked(true);
-    RConfig::GetDefaultWhitespaceCharacters(d.fWhitespaceChars);
+    RConfig::GetDefaultWhitespaceCharacters(fCopies.fWhitespaceChars);
 }

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "ROptionsPage.h"
+#include "ROptionsFormPage.h"
 
-class TFormOptions;
-
-// Page 2, Text Editor: cursor keys, line numbers, insert formats, line highlighting, line length and the whitespace
+// The Text Editor page: cursor keys, line numbers, insert formats, line highlighting, line length and the whitespace
 // display with its ten symbols.
-class ROptionsTextEditorPage : public ROptionsPage
+class ROptionsTextEditorPage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsTextEditorPage(TFormOptions& dialog) : fDialog(dialog) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
-
-private:
-    TFormOptions& fDialog;
 };

@@ -1,32 +1,32 @@
 #include "ROptionsToolbarsPage.h"
 
-#include "FormOptions.h"
+#include "ROptionsCopies.h"
 #include "ROptionsHost.h"
 #include "RToolBarList.h"
 #include "RToolBarTree.h"
+#include "ui_FormOptionsToolbars.h"
 
 #include <QTreeWidget>
 
 void ROptionsToolbarsPage::Load(const RConfig&)
 {
-    TFormOptions& d = fDialog;
     // The command tree is rebuilt on the next showing, with the lists as they are now.
-    TFormOptions::SaveTreeState(d.TreeToolbarActions, d.fToolbarTreeState);
-    d.TreeToolbarActions->clear();
-    d.fToolBars->CopyToolBars(R_ToolBarLayouts());
-    d.TreeToolbars->SetToolBars(d.fToolBars.get());
+    fCopies.fToolbarTreeState.Save(fForm.TreeToolbarActions);
+    fForm.TreeToolbarActions->clear();
+    fCopies.fToolBars->CopyToolBars(R_ToolBarLayouts());
+    fForm.TreeToolbars->SetToolBars(fCopies.fToolBars.get());
 }
 
 void ROptionsToolbarsPage::Store(RConfig&)
 {
-    R_ToolBarLayouts().CopyToolBars(*fDialog.fToolBars);
-    if (ROptionsHost* host = TFormOptions::GetHost())
+    R_ToolBarLayouts().CopyToolBars(*fCopies.fToolBars);
+    if (ROptionsHost* host = ROptionsHost::Installed())
         host->ApplyToolbars(0);
 }
 
 void ROptionsToolbarsPage::Reset()
 {
-    RToolBarList& layouts = *fDialog.fToolBars;
+    RToolBarList& layouts = *fCopies.fToolBars;
     // Walked from the end, so that a layout moved there is not met again.
     for (int i = layouts.GetCount() - 1; i >= 0; --i) {
         RToolBarInfo* layout = layouts.Get(i);
@@ -39,6 +39,6 @@ void ROptionsToolbarsPage::Reset()
             layout->SetIsCustomized(0);
         }
     }
-    fDialog.TreeToolbars->CalculateTextWidth();
-    fDialog.TreeToolbars->Refresh();
+    fForm.TreeToolbars->CalculateTextWidth();
+    fForm.TreeToolbars->Refresh();
 }

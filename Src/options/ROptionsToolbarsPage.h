@@ -2,13 +2,14 @@
 
 #include "ROptionsPage.h"
 
-class TFormOptions;
+class Ui_FormOptionsToolbars;
+struct ROptionsCopies;
 
-// Page 24, Toolbars: the working toolbar layouts, written back and applied to the window on OK.
+// The Toolbars page: the working toolbar layouts, written back and applied to the window on OK.
 class ROptionsToolbarsPage : public ROptionsPage
 {
 public:
-    explicit ROptionsToolbarsPage(TFormOptions& dialog) : fDialog(dialog) {}
+    ROptionsToolbarsPage(Ui_FormOptionsToolbars& form, ROptionsCopies& copies) : fForm(form), fCopies(copies) {}
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>&) override {}
@@ -17,5 +18,6 @@ public:
     void Reset() override;
 
 private:
-    TFormOptions& fDialog;
+    Ui_FormOptionsToolbars& fForm;
+    ROptionsCopies& fCopies;
 };

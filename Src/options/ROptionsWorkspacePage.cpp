@@ -1,7 +1,9 @@
 #include "ROptionsWorkspacePage.h"
 
-#include "FormOptions.h"
+#include "RConfig.h"
+#include "ROptionsPageIndex.h"
 #include "ROptionsRows.h"
+#include "ui_FormOptions.h"
 
 namespace {
 
@@ -14,13 +16,10 @@ QCheckBox* Ui_FormOptions::*const kSectionBoxes[kNumSections] = {
     &Ui_FormOptions::CheckWorkspaceShowRecentProjects, &Ui_FormOptions::CheckWorkspaceShowBookmarked,
 };
 
-const ROptionsCheckRow kAppearanceChecks[] = {
+const ROptionsRow kRows[] = {
     {&Ui_FormOptions::CheckWorkspaceHeadersBold, &RConfig::fWorkspaceHeadersBold, 1},
     {&Ui_FormOptions::CheckWorkspaceModifiedBold, &RConfig::fWorkspaceModifiedBold, 1},
     {&Ui_FormOptions::CheckWorkspaceFavoriteIcons, &RConfig::fWorkspaceFavoriteIcons, 1},
-};
-
-const ROptionsIndexRow kSortIndexes[] = {
     {&Ui_FormOptions::ComboWorkspaceSortFiles, &RConfig::fWorkspaceFileOrder, 0},
     {&Ui_FormOptions::ComboWorkspaceSortProjects, &RConfig::fWorkspaceProjectOrder, 0},
 };
@@ -30,8 +29,8 @@ const ROptionsIndexRow kSortIndexes[] = {
 void ROptionsWorkspacePage::Load(const RConfig& config)
 {
     for (int i = 0; i < kNumSections; ++i)
-        (fDialog.*kSectionBoxes[i])->setChecked(config.fWorkspaceSections[i] != 0);
-    R_LoadRows(fDialog, config, kAppearanceChecks, kSortIndexes);
+        (fForm.*kSectionBoxes[i])->setChecked(config.fWorkspaceSections[i] != 0);
+    R_LoadRows(fForm, config, kRows);
 }
 
 void ROptionsWorkspacePage::AddChecks(std::vector<ROptionsCheck>&) {}
@@ -39,13 +38,13 @@ void ROptionsWorkspacePage::AddChecks(std::vector<ROptionsCheck>&) {}
 void ROptionsWorkspacePage::Store(RConfig& config)
 {
     for (int i = 0; i < kNumSections; ++i)
-        config.fWorkspaceSections[i] = (fDialog.*kSectionBoxes[i])->isChecked() ? 1 : 0;
-    R_StoreRows(fDialog, config, kAppearanceChecks, kSortIndexes);
+        config.fWorkspaceSections[i] = (fForm.*kSectionBoxes[i])->isChecked() ? 1 : 0;
+    R_StoreRows(fForm, config, kRows);
 }
 
 void ROptionsWorkspacePage::Reset()
 {
     for (QCheckBox* Ui_FormOptions::*box : kSectionBoxes)
-        (fDialog.*box)->setChecked(true);
-    R_ResetRows(fDialog, kAppearanceChecks, kSortIndexes);
+        (fForm.*box)->setChecked(true);
+    R_ResetRows(fForm, kRows);
 }

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "ROptionsPage.h"
+#include "ROptionsFormPage.h"
 
-class TFormOptions;
-
-// Page 22, Workspace: the sections, appearance and sort orders of the workspace panel.
-class ROptionsWorkspacePage : public ROptionsPage
+// The Workspace page: the sections, appearance and sort orders of the workspace panel.
+class ROptionsWorkspacePage : public ROptionsFormPage
 {
 public:
-    explicit ROptionsWorkspacePage(TFormOptions& dialog) : fDialog(dialog) {}
+    using ROptionsFormPage::ROptionsFormPage;
 
     void Load(const RConfig& config) override;
     void AddChecks(std::vector<ROptionsCheck>& checks) override;
     void Store(RConfig& config) override;
     void Reset() override;
-
-private:
-    TFormOptions& fDialog;
 };

@@ -3,10 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+class QTreeWidget;
+
 // The look of a command tree kept while the tree is rebuilt: which top-level items were open, the current item and
-// the scroll position. TFormOptions::SaveTreeState and RestoreTreeState fill and use it.
+// the scroll position.
 struct RTreeWidgetState
 {
+    // Keeps the tree's look; an empty tree leaves the state as it was.
+    void Save(const QTreeWidget* tree);
+    // Opens, selects and scrolls as saved; nothing before a save.
+    void Restore(QTreeWidget* tree) const;
+
     int fSaved = 0;
     // Column-0 texts of the expanded top-level items, in tree order.
     QStringList fExpanded;
