@@ -44,6 +44,8 @@ struct Places
     QPoint ok;        // in the options dialog
     QPoint exportAt;  // "Export..." in the options dialog
     QSize dialogSize; // of the options dialog
+    QRect editorRow;  // the "Editor" row's name once typed, in the options dialog
+    QImage drawn;     // the options dialog then
 };
 
 class OptionsColorsXvfb : public OptionsProgramUnderX
@@ -72,6 +74,10 @@ protected:
         if (!picker || tree->currentItem()->text(0) != QLatin1String("Editor"))
             return places;
         places.picker = picker->mapTo(&dialog, picker->rect().center());
+        const QRect row = tree->visualItemRect(tree->currentItem());
+        places.editorRow = QRect(tree->viewport()->mapTo(&dialog, QPoint(tree->columnViewportPosition(0), row.top())),
+                                 QSize(tree->columnWidth(0), row.height()));
+        places.drawn = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
         places.popupAt = picker->mapTo(&dialog, QPoint(0, picker->height()));
         places.ok = dialog.ButtonOK->mapTo(&dialog, dialog.ButtonOK->rect().center());
         places.exportAt = dialog.ButtonExport->mapTo(&dialog, dialog.ButtonExport->rect().center());
@@ -150,10 +156,20 @@ protected:
         Tool(QStringLiteral("xdotool"),
              {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("Editor")},
              fDisplay);
-        QTest::qWait(300);
-        Grab(QStringLiteral("options-colors-editor-row.png"));
+        // A busy program moves to the typed row late; a click before it lands on another row's picker.
+        const QRect row = places.editorRow.translated(dialog.topLeft());
+        const int allowed = row.width() * row.height() / 100;
+        const QImage shot =
+            ShotUntil([&] { return Grab(QStringLiteral("options-colors-editor-row.png")); },
+                      [&](const QImage& s) {
+                          return GrabProbe::Mismatches(s, row, places.drawn, places.editorRow.topLeft()) <= allowed;
+                      });
+        ASSERT_LE(GrabProbe::Mismatches(shot, row, places.drawn, places.editorRow.topLeft()), allowed)
+            << "the tree did not go to the Editor row";
+        // The popup is a window of its own; a click before it shows lands on the dialog.
+        const QStringList before = VisibleWindows(fDisplay);
         ASSERT_TRUE(ClickAt(fDisplay, dialog.topLeft() + places.picker));
-        QTest::qWait(300);
+        ASSERT_FALSE(NewWindowSince(fDisplay, before).isEmpty()) << "the picker opened no popup";
         Grab(QStringLiteral("options-colors-popup.png"));
         ASSERT_TRUE(ClickAt(fDisplay, dialog.topLeft() + places.popupAt + places.more));
         ASSERT_TRUE(WaitFor([&] { return !FindNamed(fDisplay, QStringLiteral("Select Color")).isEmpty(); }, kStepMs))
@@ -183,14 +199,14 @@ TEST_F(OptionsColorsXvfb, CustomizeEditsTheEditorColourLiveCancelPutsItBackAndOk
         const std::unique_ptr<TFormZyqEdWindow> frame = UseSandboxConfiguration();
         gConfig->Write();
         TFormColorPicker::InstallFactory();
-        places = Measure();
     }
-    ASSERT_FALSE(places.picker.isNull()) << "the tree did not go to the Editor row";
-    ASSERT_FALSE(places.html.isNull());
-
     ProgramTwin twin;
     StartBesideTwin(twin, QStringLiteral("c.txt"), "colours\n");
     ASSERT_FALSE(HasFatalFailure());
+    // Measured once the twin gave this process the program's look, so that the dialog draws as the program's.
+    places = Measure();
+    ASSERT_FALSE(places.picker.isNull()) << "the tree did not go to the Editor row";
+    ASSERT_FALSE(places.html.isNull());
     fWindowRect = Geometry(fDisplay);
     const REditZyq* editor = gEdit->GetMainEditor();
     ASSERT_NE(editor, nullptr);
