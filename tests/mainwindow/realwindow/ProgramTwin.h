@@ -100,9 +100,9 @@ public:
         MovePointerOff(fFrame);
     }
 
-    // The pointer of this process's screen rests where an earlier case left it. Over the twin it hovers a widget,
-    // whose status tip covers the status bar and whose hover look the program, whose pointer rests elsewhere, lacks:
-    // it goes to a corner of the screen outside the twin.
+    // The pointer of this process's screen rests where an earlier case left it; over the twin it would hover a
+    // widget, whose status tip covers the status bar and whose hover look the program lacks. It goes to a corner of
+    // the screen outside the twin.
     static void MovePointerOff(const QWidget* frame)
     {
         QScreen* screen = frame->screen();
