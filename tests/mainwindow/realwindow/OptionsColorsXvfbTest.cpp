@@ -18,6 +18,7 @@
 #include <QColorDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -45,7 +46,7 @@ struct Places
     QPoint exportAt;  // "Export..." in the options dialog
     QSize dialogSize; // of the options dialog
     QRect editorRow;  // the "Editor" row's name once typed, in the options dialog
-    QImage drawn;     // the options dialog then
+    QRect pageRow;    // the current page's row in the page list, in the options dialog
 };
 
 class OptionsColorsXvfb : public OptionsProgramUnderX
@@ -77,7 +78,9 @@ protected:
         const QRect row = tree->visualItemRect(tree->currentItem());
         places.editorRow = QRect(tree->viewport()->mapTo(&dialog, QPoint(tree->columnViewportPosition(0), row.top())),
                                  QSize(tree->columnWidth(0), row.height()));
-        places.drawn = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QListWidget* pages = dialog.ListGroups;
+        places.pageRow = QRect(pages->viewport()->mapTo(&dialog, pages->visualItemRect(pages->currentItem()).topLeft()),
+                               pages->visualItemRect(pages->currentItem()).size());
         places.popupAt = picker->mapTo(&dialog, QPoint(0, picker->height()));
         places.ok = dialog.ButtonOK->mapTo(&dialog, dialog.ButtonOK->rect().center());
         places.exportAt = dialog.ButtonExport->mapTo(&dialog, dialog.ButtonExport->rect().center());
@@ -156,15 +159,14 @@ protected:
         Tool(QStringLiteral("xdotool"),
              {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("Editor")},
              fDisplay);
-        // A busy program moves to the typed row late; a click before it lands on another row's picker.
+        // A busy program moves to the typed row late; a click before it lands on another row's picker. The row is
+        // there once it wears the selection's colour, as the current page's row of the page list does.
         const QRect row = places.editorRow.translated(dialog.topLeft());
-        const int allowed = row.width() * row.height() / 100;
+        const QRect page = places.pageRow.translated(dialog.topLeft());
         const QImage shot =
             ShotUntil([&] { return Grab(QStringLiteral("options-colors-editor-row.png")); },
-                      [&](const QImage& s) {
-                          return GrabProbe::Mismatches(s, row, places.drawn, places.editorRow.topLeft()) <= allowed;
-                      });
-        ASSERT_LE(GrabProbe::Mismatches(shot, row, places.drawn, places.editorRow.topLeft()), allowed)
+                      [&](const QImage& s) { return GrabProbe::Background(s, row) == GrabProbe::Background(s, page); });
+        ASSERT_EQ(GrabProbe::Background(shot, row), GrabProbe::Background(shot, page))
             << "the tree did not go to the Editor row";
         // The popup is a window of its own; a click before it shows lands on the dialog.
         const QStringList before = VisibleWindows(fDisplay);
