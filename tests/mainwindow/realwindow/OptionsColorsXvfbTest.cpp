@@ -205,7 +205,7 @@ TEST_F(OptionsColorsXvfb, CustomizeEditsTheEditorColourLiveCancelPutsItBackAndOk
     ProgramTwin twin;
     StartBesideTwin(twin, QStringLiteral("c.txt"), "colours\n");
     ASSERT_FALSE(HasFatalFailure());
-    // Measured once the twin gave this process the program's look, so that the dialog draws as the program's.
+    // Measured once the twin gave this process the program's fonts and style, so that its rows lie as the program's.
     places = Measure();
     ASSERT_FALSE(places.picker.isNull()) << "the tree did not go to the Editor row";
     ASSERT_FALSE(places.html.isNull());
