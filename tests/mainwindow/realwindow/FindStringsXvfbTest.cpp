@@ -89,11 +89,20 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return fFrame->isActiveWindow(); }, 5000));
         WindowDriver driver([] { return FormFindStrings; }, PressReturn());
         bool escaped = false;
+        bool handedBack = false;
         Poller escape([&] {
             if (!escapeDuringScan)
                 return true;
-            if (driver.Done() && gProgressMain && gProgressMain->depth.load() > 0)
-                escaped = XKeys({QStringLiteral("Escape")});
+            if (!driver.Done() || !gProgressMain || gProgressMain->depth.load() <= 0)
+                return false;
+            // Without a window manager the keyboard of a closed dialog falls to the window under the pointer, which
+            // an earlier case may have left anywhere: the main window takes it back first, a turn before the key.
+            if (!handedBack) {
+                fFrame->activateWindow();
+                handedBack = true;
+                return false;
+            }
+            escaped = XKeys({QStringLiteral("Escape")});
             return escaped;
         });
         ASSERT_TRUE(XKeys({QStringLiteral("alt+d")}));

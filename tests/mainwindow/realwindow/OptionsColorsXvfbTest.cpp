@@ -18,6 +18,7 @@
 #include <QColorDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -43,6 +44,8 @@ struct Places
     QPoint ok;        // in the options dialog
     QPoint exportAt;  // "Export..." in the options dialog
     QSize dialogSize; // of the options dialog
+    QRect editorRow;  // the "Editor" row's name once typed, in the options dialog
+    QRect pageRow;    // the current page's row in the page list, in the options dialog
 };
 
 class OptionsColorsXvfb : public OptionsProgramUnderX
@@ -71,6 +74,12 @@ protected:
         if (!picker || tree->currentItem()->text(0) != QLatin1String("Editor"))
             return places;
         places.picker = picker->mapTo(&dialog, picker->rect().center());
+        const QRect row = tree->visualItemRect(tree->currentItem());
+        places.editorRow = QRect(tree->viewport()->mapTo(&dialog, QPoint(tree->columnViewportPosition(0), row.top())),
+                                 QSize(tree->columnWidth(0), row.height()));
+        QListWidget* pages = dialog.ListGroups;
+        places.pageRow = QRect(pages->viewport()->mapTo(&dialog, pages->visualItemRect(pages->currentItem()).topLeft()),
+                               pages->visualItemRect(pages->currentItem()).size());
         places.ok = dialog.ButtonOK->mapTo(&dialog, dialog.ButtonOK->rect().center());
         places.exportAt = dialog.ButtonExport->mapTo(&dialog, dialog.ButtonExport->rect().center());
 
@@ -148,11 +157,18 @@ protected:
         Tool(QStringLiteral("xdotool"),
              {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("Editor")},
              fDisplay);
-        QTest::qWait(300);
-        Grab(QStringLiteral("options-colors-editor-row.png"));
+        // A busy program moves to the typed row late; a click before it lands on another row's picker. The row is
+        // there once it wears the selection's colour, as the current page's row of the page list does.
+        const QRect row = places.editorRow.translated(dialog.topLeft());
+        const QRect page = places.pageRow.translated(dialog.topLeft());
+        const QImage shot =
+            ShotUntil([&] { return Grab(QStringLiteral("options-colors-editor-row.png")); },
+                      [&](const QImage& s) { return GrabProbe::Background(s, row) == GrabProbe::Background(s, page); });
+        ASSERT_EQ(GrabProbe::Background(shot, row), GrabProbe::Background(shot, page))
+            << "the tree did not go to the Editor row";
+        // The popup is a window of its own; a click before it shows lands on the dialog under it.
         const QStringList beforePopup = VisibleWindows(fDisplay);
         ASSERT_TRUE(ClickAt(fDisplay, dialog.topLeft() + places.picker));
-        // A click sent before the popup is on the screen lands on the dialog under it, on a loaded machine.
         const QString popup = NewWindowSince(fDisplay, beforePopup);
         ASSERT_FALSE(popup.isEmpty()) << "no colour popup from the picker";
         Grab(QStringLiteral("options-colors-popup.png"));
@@ -184,14 +200,14 @@ TEST_F(OptionsColorsXvfb, CustomizeEditsTheEditorColourLiveCancelPutsItBackAndOk
         const std::unique_ptr<TFormZyqEdWindow> frame = UseSandboxConfiguration();
         gConfig->Write();
         TFormColorPicker::InstallFactory();
-        places = Measure();
     }
-    ASSERT_FALSE(places.picker.isNull()) << "the tree did not go to the Editor row";
-    ASSERT_FALSE(places.html.isNull());
-
     ProgramTwin twin;
     StartBesideTwin(twin, QStringLiteral("c.txt"), "colours\n");
     ASSERT_FALSE(HasFatalFailure());
+    // Measured once the twin gave this process the program's fonts and style, so that its rows lie as the program's.
+    places = Measure();
+    ASSERT_FALSE(places.picker.isNull()) << "the tree did not go to the Editor row";
+    ASSERT_FALSE(places.html.isNull());
     fWindowRect = Geometry(fDisplay);
     const REditZyq* editor = gEdit->GetMainEditor();
     ASSERT_NE(editor, nullptr);

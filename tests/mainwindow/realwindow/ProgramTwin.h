@@ -28,10 +28,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPalette>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -114,6 +117,31 @@ public:
         ASSERT_TRUE(QDir::setCurrent(folder));
         window->RunCommandLineParams(QStringList{buildpaths::Program()} + arguments);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fFrame));
+        MovePointerOff(fFrame);
+    }
+
+    // The pointer of this process's screen rests where an earlier case left it; over the twin it would hover a
+    // widget, whose status tip covers the status bar and whose hover look the program lacks. It goes to a corner of
+    // the screen outside the twin.
+    static void MovePointerOff(const QWidget* frame)
+    {
+        QScreen* screen = frame->screen();
+        ASSERT_TRUE(screen);
+        const QRect all = screen->geometry();
+        const QRect over = frame->frameGeometry();
+        QPoint away = all.bottomRight();
+        for (const QPoint& corner : {all.bottomRight(), all.bottomLeft(), all.topRight(), all.topLeft()}) {
+            if (!over.contains(corner)) {
+                away = corner;
+                break;
+            }
+        }
+        ASSERT_FALSE(over.contains(away)) << "the twin covers the whole screen";
+        QCursor::setPos(screen, away);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos(screen) == away; }, kStepMs))
+            << "the pointer did not move off the twin";
+        // The twin's widgets have seen it leave (which takes a status tip away).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->underMouse(); }, kStepMs)) << "the twin kept the pointer";
     }
 
     // Turns the twin's events until the condition holds.
@@ -194,7 +222,15 @@ public:
         const QImage shot = ShotUntil(
             shoot, [&](const QImage& s) { return GrabProbe::Mismatches(s, place, drawn, inTwin) <= allowed; });
         ASSERT_FALSE(shot.isNull());
-        EXPECT_LE(GrabProbe::Mismatches(shot, place, drawn, inTwin), allowed) << "the program does not show " << what;
+        const int mismatches = GrabProbe::Mismatches(shot, place, drawn, inTwin);
+        // The twin's side of a mismatch is kept beside the program's shots.
+        if (mismatches > allowed) {
+            QString name = QString::fromStdString(what);
+            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+            drawn.copy(QRect(inTwin, local.size()))
+                .save(RealWindow::GrabPath(QStringLiteral("twin-") + name + QStringLiteral(".png")));
+        }
+        EXPECT_LE(mismatches, allowed) << "the program does not show " << what;
     }
 
     // The program's status bar shows the message (or the warning, on the warning's colours) as the twin draws it.
