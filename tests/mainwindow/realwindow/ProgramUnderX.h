@@ -410,24 +410,11 @@ protected:
     // it would be the window a caller waits to see closed.
     QString NewDialogAfter(const QString& display, const QStringList& keys)
     {
-        const QStringList before = VisibleWindows(display);
-        Keys(display, keys);
-        QString shown;
-        WaitFor(
-            [&] {
-                for (const QString& id : VisibleWindows(display)) {
-                    if (before.contains(id))
-                        continue;
-                    // A window not named yet may be that popup too: it is asked again on the next round.
-                    const QString name =
-                        Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display);
-                    if (!name.isEmpty() && name != QLatin1String("Zyq Editor"))
-                        shown = id;
-                }
-                return !shown.isEmpty();
-            },
-            kStepMs);
-        return shown;
+        // A window not named yet may be that popup too: it is asked again on the next round.
+        return NewWindowAfterWhere(display, keys, [&](const QString& id) {
+            const QString name = Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, display);
+            return !name.isEmpty() && name != QLatin1String("Zyq Editor");
+        });
     }
 
     // Writes the template results grid to csv through its context menu's export, every node opened first (Ctrl+J
@@ -467,18 +454,25 @@ protected:
     // completer's list) is one the X server lets place itself: override-redirect. A window gone meanwhile is none.
     QString NewWindowAfterMenu(const QString& display, const QStringList& keys)
     {
+        return NewWindowAfterWhere(display, keys, [&](const QString& id) {
+            QString info;
+            return RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, display, &info) &&
+                   !info.contains(QLatin1String("Override Redirect State: yes"));
+        });
+    }
+
+    // A window that shows after the keys and that counts, once one does; empty when none came.
+    QString NewWindowAfterWhere(const QString& display, const QStringList& keys,
+                                const std::function<bool(const QString& id)>& counts)
+    {
         const QStringList before = VisibleWindows(display);
         Keys(display, keys);
         QString shown;
         WaitFor(
             [&] {
-                for (const QString& id : VisibleWindows(display)) {
-                    QString info;
-                    if (!before.contains(id) &&
-                        RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, display, &info) &&
-                        !info.contains(QLatin1String("Override Redirect State: yes")))
+                for (const QString& id : VisibleWindows(display))
+                    if (!before.contains(id) && counts(id))
                         shown = id;
-                }
                 return !shown.isEmpty();
             },
             kStepMs);

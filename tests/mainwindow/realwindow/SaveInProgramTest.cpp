@@ -211,11 +211,12 @@ TEST_F(CloseDuringSaveXvfb, CtrlWDuringTheSaveOfABigFileAsksNothingAndLosesNothi
 // File > Exit on a modified document brings the save question; the keys of File > Exit pressed again while it is up
 // start no second exit and no second question. Save then saves and ends the program; Cancel keeps it running with
 // the document still modified, and Discard at the next exit ends it with the file as it was. Nothing crashes.
+// An answer to a box that comes up at File > Exit: the keys that give it, and whether it ends the program.
 struct ExitAnswer
 {
     const char* name;
     QString key;
-    bool saves;
+    bool ends;
     friend void PrintTo(const ExitAnswer& a, std::ostream* os) { *os << a.name; }
 };
 
@@ -265,7 +266,7 @@ TEST_P(ExitDuringSaveQuestionXvfb, ExitPressedAgainChangesNothingAndTheAnswerDec
     Keys(display, {answer.key});
 
     const QByteArray edited = QByteArray(1, char(0x42)) + bytes;
-    if (answer.saves) {
+    if (answer.ends) {
         EXPECT_TRUE(fProgram.waitForFinished(kStartMs)) << "Save did not end the program";
         EXPECT_EQ(fProgram.exitStatus(), QProcess::NormalExit) << ProgramReport();
         EXPECT_EQ(fProgram.exitCode(), 0) << ProgramReport();
@@ -295,21 +296,13 @@ INSTANTIATE_TEST_SUITE_P(Answers, ExitDuringSaveQuestionXvfb,
 // the save waits under it. Cancel lets the save end and keeps the program, which then exits as always; Exit After
 // Saving lets the save end and then ends the program by itself. Either way the file holds the edit whole and no
 // stray file of the save stays beside it.
-struct ExitWhileSaving
-{
-    const char* name;
-    QString key;
-    bool exitsAfterSave;
-    friend void PrintTo(const ExitWhileSaving& a, std::ostream* os) { *os << a.name; }
-};
-
-class ExitDuringSaveInProgramXvfb : public ProgramUnderX, public ::testing::WithParamInterface<ExitWhileSaving>
+class ExitDuringSaveInProgramXvfb : public ProgramUnderX, public ::testing::WithParamInterface<ExitAnswer>
 {
 };
 
 TEST_P(ExitDuringSaveInProgramXvfb, SaysTheSaveMustFinishAndExitsOnlyAfterIt)
 {
-    const ExitWhileSaving& answer = GetParam();
+    const ExitAnswer& answer = GetParam();
     ChildGuard serverGuard{fServer};
     ChildGuard programGuard{fProgram};
     const QString data = Work(QStringLiteral("big.bin"));
@@ -345,7 +338,7 @@ TEST_P(ExitDuringSaveInProgramXvfb, SaysTheSaveMustFinishAndExitsOnlyAfterIt)
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}, display);
     Keys(display, {answer.key});
 
-    if (answer.exitsAfterSave) {
+    if (answer.ends) {
         EXPECT_TRUE(fProgram.waitForFinished(kSaveMs)) << "the program did not end after the save";
     } else {
         ASSERT_TRUE(WindowGone(display, box)) << "Cancel left the box up";
@@ -367,10 +360,8 @@ TEST_P(ExitDuringSaveInProgramXvfb, SaysTheSaveMustFinishAndExitsOnlyAfterIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ExitDuringSaveInProgramXvfb,
-                         ::testing::Values(ExitWhileSaving{"Cancel", QStringLiteral("Escape"), false},
-                                           ExitWhileSaving{"ExitAfterSaving", QStringLiteral("alt+e"), true}),
-                         [](const ::testing::TestParamInfo<ExitWhileSaving>& info) {
-                             return std::string(info.param.name);
-                         });
+                         ::testing::Values(ExitAnswer{"Cancel", QStringLiteral("Escape"), false},
+                                           ExitAnswer{"ExitAfterSaving", QStringLiteral("alt+e"), true}),
+                         [](const ::testing::TestParamInfo<ExitAnswer>& info) { return std::string(info.param.name); });
 
 } // namespace
