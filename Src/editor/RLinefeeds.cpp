@@ -616,6 +616,12 @@ void RLinefeeds::WaitForScan()
     --fWaiters;
 }
 
+void RLinefeeds::WaitForLinesThrough(Rint64 position)
+{
+    if (IsScanning() && GetLineNumber(position) >= GetNumLines() - 1)
+        WaitForScan();
+}
+
 bool RLinefeeds::StopScan()
 {
     if (!fScanThread.joinable())

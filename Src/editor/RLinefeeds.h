@@ -86,6 +86,9 @@ public:
     void ScanInBackground(std::function<void()> linesAdded, Rint64 minimumSize = kBackgroundScanSize);
     bool IsScanning() const { return fScanning.load(); }
     void WaitForScan();
+    // Waits for the scan when position lies in the last line while it stands for the bytes not yet scanned: for a
+    // caller that edits or writes out lines, which must be the file's own there.
+    void WaitForLinesThrough(Rint64 position);
     // For tests: the background scan waits before the piece that starts at or past position until told -1, and
     // whether a caller waits in WaitForScan.
     void HoldScanAt(Rint64 position);

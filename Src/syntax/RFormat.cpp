@@ -115,9 +115,8 @@ struct Frame
         cursor = std::clamp<Rint64>(editor->GetCursorPos(), 0, size);
         // While a big file's lines are still being counted, the index's last line stands for every byte not yet
         // scanned: a command that reaches it waits for the count, or it would change that stretch as one line.
-        if (index && index->IsScanning() &&
-            index->GetLineNumber(std::max(cursor, selStart + selSize)) >= index->GetNumLines() - 1)
-            index->WaitForScan();
+        if (index)
+            index->WaitForLinesThrough(std::max(cursor, selStart + selSize));
     }
     bool Valid() const { return file && editor; }
     bool Text() const { return Valid() && index; }
@@ -128,8 +127,7 @@ struct Frame
             first = index->GetLineNumber(selStart);
             last = index->GetLineNumber(selStart + selSize - 1);
         } else if (allWithoutSelection) {
-            if (index->IsScanning())
-                index->WaitForScan();
+            index->WaitForLinesThrough(file->GetSize());
             first = 0;
             last = index->GetNumLines() - 1;
         } else {
