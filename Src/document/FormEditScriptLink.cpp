@@ -57,7 +57,14 @@ int TFormEdit::ExportTemplateResults(const QString& fileName, int xml)
 
 bool TFormEdit::HasLineIndex() const
 {
-    return AskMainThread(this, false, [this] { return IsTextMode() && fLinefeeds; });
+    // Line questions follow. While a big file's lines are still counted, the index's last line stands for the bytes
+    // not yet counted, and an edit starts the count over: the answer waits for the count.
+    return AskMainThread(this, false, [this] {
+        if (!IsTextMode() || !fLinefeeds)
+            return false;
+        fLinefeeds->WaitForScan();
+        return true;
+    });
 }
 
 Rint64 TFormEdit::GetTextNumLines() const

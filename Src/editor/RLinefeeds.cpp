@@ -485,7 +485,11 @@ void RLinefeeds::BackgroundScan(Rint64 position, Rint64 lineStart)
     for (;;) {
         {
             std::unique_lock hold(fHoldMutex);
-            fHoldChanged.wait(hold, [&] { return fStopScan.load() || fHoldAt < 0 || position < fHoldAt; });
+            fHoldChanged.wait(hold, [&] {
+                const bool goOn = fStopScan.load() || fHoldAt < 0 || position < fHoldAt;
+                fHeld = !goOn;
+                return goOn;
+            });
         }
         if (fStopScan.load())
             return;

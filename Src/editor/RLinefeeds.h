@@ -89,9 +89,10 @@ public:
     // Waits for the scan when position lies in the last line while it stands for the bytes not yet scanned: for a
     // caller that edits or writes out lines, which must be the file's own there.
     void WaitForLinesThrough(Rint64 position);
-    // For tests: the background scan waits before the piece that starts at or past position until told -1, and
-    // whether a caller waits in WaitForScan.
+    // For tests: the background scan waits before the piece that starts at or past position until told -1, whether
+    // it waits there now, and whether a caller waits in WaitForScan.
     void HoldScanAt(Rint64 position);
+    bool IsHeld() const { return fHeld.load(); }
     bool IsWaitedFor() const { return fWaiters.load() > 0; }
     // 1 when it rescanned: a change of group, or of byte order for a wide set, or a first scan.
     int SetCharSet(int charSetID, int bigEndian);
@@ -305,6 +306,7 @@ private:
     std::thread fScanThread;
     std::atomic<bool> fScanning{false};
     std::atomic<int> fWaiters{0};
+    std::atomic<bool> fHeld{false};
     std::atomic<bool> fStopScan{false};
     std::function<void()> fScanNotify;
     Rint64 fScanMinimum = kBackgroundScanSize;

@@ -74,7 +74,8 @@ public:
     virtual int ExportTemplateResults(const QString& fileName, int xml) = 0;
 
     // The text line index of the document, absolute positions; a document without one (hex mode) has no lines:
-    // -1 for every question. The line width includes its terminator, whose length goes to linefeedWidth.
+    // -1 for every question. The line width includes its terminator, whose length goes to linefeedWidth. Asked
+    // before the line questions: a document whose lines are still being counted answers once they are.
     virtual bool HasLineIndex() const { return false; }
     virtual Rint64 GetTextNumLines() const { return -1; }
     virtual Rint64 GetTextLineAddress(Rint64 /*line*/) const { return -1; }

@@ -114,9 +114,10 @@ struct Frame
         selSize = std::clamp<Rint64>(editor->GetSelSize(), 0, size - selStart);
         cursor = std::clamp<Rint64>(editor->GetCursorPos(), 0, size);
         // While a big file's lines are still being counted, the index's last line stands for every byte not yet
-        // scanned: a command that reaches it waits for the count, or it would change that stretch as one line.
+        // scanned, and the command's first edit starts the count over: the lines it reads and places afterwards
+        // would be one line again. It waits for the count.
         if (index)
-            index->WaitForLinesThrough(std::max(cursor, selStart + selSize));
+            index->WaitForScan();
     }
     bool Valid() const { return file && editor; }
     bool Text() const { return Valid() && index; }
@@ -127,7 +128,6 @@ struct Frame
             first = index->GetLineNumber(selStart);
             last = index->GetLineNumber(selStart + selSize - 1);
         } else if (allWithoutSelection) {
-            index->WaitForLinesThrough(file->GetSize());
             first = 0;
             last = index->GetNumLines() - 1;
         } else {

@@ -612,6 +612,9 @@ int RExport::ExportData(int format, const QString& fileName, RFile* file, TFormE
         reader = std::make_unique<RSequentialReader>(file, byteStart, byteEnd - byteStart,
                                                      std::vector<std::pair<Rint64, Rint64>>(), options);
     }
+    // Rows past the lines counted so far would be one row over the bytes not yet counted.
+    if (linefeeds)
+        linefeeds->WaitForLinesThrough(byteEnd);
     Rint64 position = byteStart;
     int pieces = 0;
     bool cancelled = false;

@@ -6,6 +6,7 @@
 #include "FormPasteSpecial.h"
 #include "FormSelect.h"
 #include "FormSelectBar.h"
+#include "HeldLineCount.h"
 #include "MessagesTestSupport.h"
 #include "QuietFrame.h"
 #include "RCharSet.h"
@@ -519,6 +520,80 @@ TEST_F(ColumnEdit, ExtraLinesAreAppendedIndentedToTheColumn)
                                            x2, 0, 0, 1),
               0);
     EXPECT_EQ(Bytes(document->GetFile()), QByteArray("line\nab1cd\n  2\n  3"));
+}
+
+// A column edit over rows whose lines are counted while the count of the rest of a big file is held: the first
+// change starts the count over, so the edit must not go on with row places the index no longer holds.
+TEST_F(ColumnEdit, RowsOfABigFileChangeWhileItsLinesAreCounted)
+{
+    constexpr int kLines = 1000000;
+    QByteArray bytes;
+    bytes.reserve(kLines * 5);
+    for (int i = 0; i < kLines; ++i)
+        bytes += "abcd\n";
+    // Rows 10,000 to 20,000, between columns 1 and 3.
+    constexpr int kFirst = 10000;
+    constexpr int kLast = 20000;
+    auto rowsChanged = [&](const std::function<QByteArray(const QByteArray&)>& change) {
+        QByteArray out = bytes.left(kFirst * 5);
+        for (int row = kFirst; row <= kLast; ++row)
+            out += change("abcd") + '\n';
+        return out + bytes.mid((kLast + 1) * 5);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(TFormEdit*, double, double)> run;
+        QByteArray expect;
+    } cases[] = {
+        {"type into a zero-width column",
+         [](TFormEdit* d, double x1, double) {
+             d->SetSelection(kFirst * 5 + 1, (kLast - kFirst) * 5, 0, 2, x1, x1);
+             int count = 1;
+             bool cancel = false;
+             d->EditorEdit(kFirst * 5 + 1, 0, QChar(u'x'), REditZyq::kAreaChar, count, cancel);
+             EXPECT_FALSE(cancel);
+         },
+         rowsChanged([](const QByteArray& l) { return l.left(1) + "x" + l.mid(1); })},
+        {"delete a rectangle",
+         [](TFormEdit* d, double x1, double x3) {
+             d->SetSelection(kFirst * 5 + 1, (kLast - kFirst) * 5 + 2, 0, 2, x1, x3);
+             d->EditorDelete(1, 0);
+         },
+         rowsChanged([](const QByteArray& l) { return l.left(1) + l.mid(3); })},
+        {"paste lines into a column",
+         [](TFormEdit* d, double x1, double) {
+             QByteArray lines;
+             for (int row = kFirst; row <= kLast; ++row)
+                 lines += "YZ\n";
+             lines.chop(1);
+             d->SetSelection(kFirst * 5 + 1, 0, 0, -1, REditZyq::kNoX, REditZyq::kNoX);
+             EXPECT_GT(d->EditorPasteColumns(kFirst * 5 + 1, lines.size(), nullptr,
+                                             reinterpret_cast<const uchar*>(lines.constData()), x1, 0, 0, 1),
+                       0);
+         },
+         rowsChanged([](const QByteArray& l) { return l.left(1) + "YZ" + l.mid(1); })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormEdit* document = OpenBytesAs(bytes, 1);
+        RLinefeeds* index = document->GetLinefeeds();
+        ASSERT_NE(index, nullptr);
+        REditZyq* editor = document->GetMainEditor();
+        const double x1 = std::floor(editor->PosToColumn(1, 0, 0));
+        const double x3 = std::ceil(editor->PosToColumn(3, 0, 0));
+        {
+            const HeldLineCount held(index, bytes.size() / 2);
+            ASSERT_TRUE(index->IsScanning());
+            c.run(document, x1, x3);
+        }
+        index->WaitForScan();
+        const QByteArray after = Bytes(document->GetFile());
+        EXPECT_EQ(c.expect.size(), after.size());
+        EXPECT_TRUE(c.expect == after);
+        EXPECT_EQ(document->GetFile()->Undo(), 1);
+        EXPECT_TRUE(bytes == Bytes(document->GetFile()));
+    }
 }
 
 TEST_F(ColumnEdit, TypingLeftOfAHexRectangleWarns)

@@ -1,5 +1,6 @@
 #include "ExecuteFixture.h"
 #include "FormEdit.h"
+#include "HeldLineCount.h"
 #include "RClipboard.h"
 #include "RCompileConnect.h"
 #include "RFile.h"
@@ -115,4 +116,29 @@ TEST_F(BuiltinDocSettingsWindow, TextColumnsFollowTheEditorsLayout)
     document->PosToLineCol(2, &line, &column);
     EXPECT_EQ(column == -1 || column == 4, true) << column;
     EXPECT_TRUE(output.contains(QStringLiteral("[%1 2 5]").arg(column))) << output.toStdString();
+}
+
+// A script asks about the lines of a big text file whose lines are still counted, the count held halfway: it gets
+// the whole file's lines, not those counted so far and one line over the rest.
+TEST_F(BuiltinDocSettingsWindow, TextLinesOfABigFileAreAllCountedFirst)
+{
+    QByteArray text;
+    for (int i = 0; i < 400000; ++i)
+        text += "row " + QByteArray::number(i).rightJustified(7, '0') + '\n';
+    TFormEdit* document = Open(QStringLiteral("big.txt"), text);
+    ASSERT_NE(document, nullptr);
+    if (!document->HasTextInterface())
+        GTEST_SKIP() << "the profile chosen for .txt is not a text view";
+    RLinefeeds* index = document->GetLinefeeds();
+    ASSERT_NE(index, nullptr);
+    QString output;
+    {
+        const HeldLineCount held(index, text.size() / 2);
+        ASSERT_TRUE(index->IsScanning());
+        output = RunScript(document, "Printf(\"[%Ld %Ld %Ld]\", TextGetNumLines(), TextLineToAddress(399999), "
+                                     "TextAddressToLine(4799990));\n");
+    }
+    index->WaitForScan();
+    EXPECT_TRUE(output.contains(QStringLiteral("[%1 4799988 399999]").arg(index->GetNumLines())))
+        << output.toStdString();
 }

@@ -3,6 +3,7 @@
 
 #include "ExecuteFixture.h"
 #include "FormExport.h"
+#include "HeldLineCount.h"
 #include "RExport.h"
 #include "RExportNames.h"
 #include "RFileFactory.h"
@@ -267,6 +268,38 @@ TEST_F(ExportFormatsInEditor, LongTextLineIsNotCut)
                                          0, 1, 1, 0, 0));
         EXPECT_TRUE(ReadAll(out).contains(" " + line + "\n")) << format;
     }
+}
+
+// The end of a big text file exported while its lines are still counted, the count held halfway: the rows past
+// the count are the file's own lines, not one row over the bytes not yet counted.
+TEST_F(ExportFormatsInEditor, TextViewRowsPastALineCountStillRunningAreLines)
+{
+    QByteArray text;
+    for (int i = 0; i < 400000; ++i)
+        text += "row " + QByteArray::number(i).rightJustified(7, '0') + '\n';
+    TFormEdit* window = Open(QStringLiteral("big.txt"), text);
+    ASSERT_TRUE(window);
+    if (!window->HasTextInterface())
+        GTEST_SKIP() << "the profile chosen for .txt is not a text view";
+    RLinefeeds* index = window->GetLinefeeds();
+    ASSERT_NE(index, nullptr);
+    const QString out = fDir.Path(QStringLiteral("big.out"));
+    // The last ten rows.
+    const Rint64 start = text.size() - 10 * 12;
+    {
+        const HeldLineCount held(index, text.size() / 2);
+        ASSERT_TRUE(index->IsScanning());
+        RExport exporter;
+        ASSERT_EQ(0, exporter.ExportData(RExport::kAreas, out, window->GetFile(), window, 0, start, 10 * 12, 16, 0, 1,
+                                         1, 0, 0));
+    }
+    QByteArray expected;
+    for (int i = 0; i < 10; ++i) {
+        char address[512] = {};
+        window->AddressToString(-1, start + i * 12, address);
+        expected += QByteArray(address) + " row " + QByteArray::number(399990 + i).rightJustified(7, '0') + '\n';
+    }
+    EXPECT_EQ(expected, ReadAll(out));
 }
 
 // Hex rows as the editor shows them: address, hex area, character area; the short last row keeps the character

@@ -2,14 +2,12 @@
 // large ones; the same text in UTF-16 takes the character-by-character way. Both must give the same text, counts
 // and selection, and one Undo must give the file back.
 
-#include "RLinefeeds.h"
+#include "HeldLineCount.h"
 #include "TextFormatFixture.h"
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <atomic>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -230,18 +228,68 @@ TEST_F(TextFormatBytes, FarApartAndLongLinesAreOneUndoStep)
         TFormEdit* document = OpenText(bytes, {kAscii, 4, 4});
         RLinefeeds* index = document->GetLinefeeds();
         ASSERT_NE(index, nullptr);
-        index->HoldScanAt(bytes.size() / 2);
-        index->ScanInBackground([] {});
-        ASSERT_TRUE(index->IsScanning());
-        std::atomic<bool> ran{false};
-        std::thread release([&] {
-            while (!index->IsWaitedFor() && !ran.load())
-                std::this_thread::yield();
-            index->HoldScanAt(-1);
-        });
-        EXPECT_EQ(0, kCommands[c.command].run(document));
-        ran = true;
-        release.join();
+        {
+            const HeldLineCount held(index, bytes.size() / 2);
+            ASSERT_TRUE(index->IsScanning());
+            EXPECT_EQ(0, kCommands[c.command].run(document));
+        }
+        const QByteArray after = Bytes(document);
+        EXPECT_EQ(c.expect.size(), after.size());
+        EXPECT_TRUE(c.expect == after);
+        document->EditorUndo();
+        EXPECT_TRUE(bytes == Bytes(document));
+    }
+}
+
+// Lines changed far apart inside a selection of the lines counted so far, while the count of the rest is held: each
+// change is an edit of its own, and the first starts the count over, so the command must not go on with line places
+// the index no longer holds.
+TEST_F(TextFormatBytes, ASelectionOfCountedLinesIsFormattedWhileTheCountIsHeld)
+{
+    QByteArray bytes;
+    std::vector<qsizetype> lineStarts;
+    // More than a stretch's room of unchanged lines between the changed ones.
+    for (int i = 0; i < 1800000; ++i) {
+        lineStarts.push_back(bytes.size());
+        const QByteArray number = QByteArray::number(i).rightJustified(7, '0');
+        bytes += i % 350000 == 0 ? "\tline " + number + " \t\n" : "line " + number + "\n";
+    }
+    // Lines 10,000 to 800,000 hold two changed lines; the count is held past them.
+    const qsizetype from = lineStarts[10000];
+    const qsizetype to = lineStarts[800000];
+    const qsizetype holdAt = bytes.size() * 3 / 4;
+    auto formatted = [&](const std::function<QByteArray(const QByteArray&)>& change) {
+        QByteArray out = bytes.left(from);
+        for (const QByteArray& line : bytes.mid(from, to - from).split('\n'))
+            out += change(line) + '\n';
+        out.chop(1);
+        return out + bytes.mid(to);
+    };
+    struct Case
+    {
+        int command;
+        QByteArray expect;
+    } cases[] = {
+        {0, formatted([](const QByteArray& l) {
+             QByteArray out;
+             for (const char b : l)
+                 out += b == '\t' ? QByteArray(4 - out.size() % 4, ' ') : QByteArray(1, b);
+             return out;
+         })},
+        {2, formatted([](QByteArray l) { return l.endsWith(" \t") ? l.chopped(2) : l; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kCommands[c.command].name);
+        TFormEdit* document = OpenText(bytes, {kAscii, 4, 4});
+        RLinefeeds* index = document->GetLinefeeds();
+        ASSERT_NE(index, nullptr);
+        {
+            const HeldLineCount held(index, holdAt);
+            ASSERT_TRUE(index->IsScanning());
+            ASSERT_GT(index->GetNumLines(), 800000);
+            Place(document, from, to - from);
+            EXPECT_EQ(0, kCommands[c.command].run(document));
+        }
         const QByteArray after = Bytes(document);
         EXPECT_EQ(c.expect.size(), after.size());
         EXPECT_TRUE(c.expect == after);
