@@ -37,11 +37,8 @@ protected:
         gConfig->fHotkeys.Add(hotkey);
         gConfig->Write();
 
-        TFormOptions dialog(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        dialog.Setup();
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        (void)QTest::qWaitForWindowActive(&dialog);
+        const std::unique_ptr<TFormOptions> measured = MeasuringDialog();
+        TFormOptions& dialog = *measured;
         dialog.ShowGroup(TFormOptions::kPageHighlights);
         fToRuleNew = TabsBetween(&dialog, dialog.ButtonOK, dialog.ButtonHighlightNew);
         // The fields as they are once a rule exists.

@@ -54,12 +54,8 @@ protected:
     static Places Measure()
     {
         Places places;
-        TFormOptions dialog(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        dialog.Setup();
-        dialog.ShowGroup(TFormOptions::kPageColors);
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        (void)QTest::qWaitForWindowActive(&dialog);
+        const std::unique_ptr<TFormOptions> measured = MeasuringDialog(QSize(), TFormOptions::kPageColors);
+        TFormOptions& dialog = *measured;
         places.dialogSize = dialog.size();
         QTreeWidget* tree = dialog.TreeColors;
         QTreeWidgetItem* first = tree->topLevelItem(0);
@@ -69,7 +65,7 @@ protected:
         tree->setFocus(Qt::MouseFocusReason);
         tree->setCurrentItem(first);
         QTest::keyClicks(tree, QStringLiteral("Editor"));
-        QTest::qWait(50);
+        Settle(&dialog);
         RColorPicker* picker = dialog.ColorPickerAt(tree->currentItem(), 2);
         if (!picker || tree->currentItem()->text(0) != QLatin1String("Editor"))
             return places;

@@ -67,11 +67,8 @@ protected:
 
     void MeasureTabs()
     {
-        TFormOptions dialog(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        dialog.Setup();
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        (void)QTest::qWaitForWindowActive(&dialog);
+        const std::unique_ptr<TFormOptions> measured = MeasuringDialog();
+        TFormOptions& dialog = *measured;
         const auto tabs = [&](QWidget* from, QWidget* to) { return TabsBetween(&dialog, from, to); };
         fToGroups = tabs(dialog.ButtonOK, dialog.ListGroups);
         dialog.ShowGroup(TFormOptions::kPagePrograms);

@@ -45,12 +45,8 @@ protected:
         text->fFileMask = QStringLiteral("*.txt");
         gConfig->Write();
 
-        TFormOptions dialog(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        dialog.Setup();
-        dialog.ShowGroup(TFormOptions::kPageHexEditor);
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        (void)QTest::qWaitForWindowActive(&dialog);
+        const std::unique_ptr<TFormOptions> measured = MeasuringDialog(QSize(), TFormOptions::kPageHexEditor);
+        TFormOptions& dialog = *measured;
         fToGroups = TabsBetween(&dialog, dialog.ButtonOK, dialog.ListGroups);
         fToLowercase = TabsBetween(&dialog, dialog.ListGroups, dialog.CheckLowercaseHexEditor);
         dialog.ShowGroup(TFormOptions::kPageFonts);

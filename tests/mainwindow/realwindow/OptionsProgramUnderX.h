@@ -103,19 +103,33 @@ protected:
         Focus(fDisplay);
     }
 
-    // The options dialog built in this process over the sandbox's configuration, shown at the size and active, for
-    // measuring where its fields and rows are.
-    static std::unique_ptr<TFormOptions> MeasuringDialog(const QSize& size = QSize())
+    // The options dialog built in this process over the sandbox's configuration, on the page (or the first) at the
+    // size, shown, active and settled, for measuring where its fields and rows are.
+    static std::unique_ptr<TFormOptions> MeasuringDialog(const QSize& size = QSize(), int page = -1)
     {
         auto dialog = std::make_unique<TFormOptions>(nullptr, Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                                   Qt::WindowCloseButtonHint);
         dialog->Setup();
+        if (page >= 0)
+            dialog->ShowGroup(page);
         if (size.isValid())
             dialog->resize(size);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
         (void)QTest::qWaitForWindowActive(dialog.get());
+        Settle(dialog.get());
         return dialog;
+    }
+
+    // Runs the work a shown window's widgets queued, so that it lies as the program's copy does once a user sees
+    // it. A scroll area shows or hides its bars through a queued call: before it ran, a list's viewport is a bar's
+    // height short and a typed row scrolls one row further. Waiting for the window to be active is no such wait:
+    // in this process's first case the activation never comes and the wait runs out after turning events for five
+    // seconds, in a later one it comes at once.
+    static void Settle(QWidget* window)
+    {
+        (void)QTest::qWaitForWindowExposed(window);
+        QCoreApplication::sendPostedEvents();
     }
 
     void PressTabs(int count)
