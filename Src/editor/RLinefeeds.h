@@ -87,7 +87,8 @@ public:
     bool IsScanning() const { return fScanning.load(); }
     void WaitForScan();
     // Waits for the scan when position lies in the last line while it stands for the bytes not yet scanned: for a
-    // caller that edits or writes out lines, which must be the file's own there.
+    // caller that reads or writes out lines, which must be the file's own there. An edit starts the scan over, so a
+    // caller that edits several lines waits for the whole scan instead.
     void WaitForLinesThrough(Rint64 position);
     // For tests: the background scan waits before the piece that starts at or past position until told -1, whether
     // it waits there now, and whether a caller waits in WaitForScan.
