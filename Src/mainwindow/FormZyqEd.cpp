@@ -82,6 +82,7 @@
 #include "RMainSyntaxDocuments.h"
 #include "RMainThreadBridge.h"
 #include "RMainToolBarHost.h"
+#include "RMainToolsHost.h"
 #include "RMainTutorialHost.h"
 #include "RMainWelcomeHost.h"
 #include "RMainWorkspaceLink.h"
@@ -176,6 +177,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fFindCommands = std::make_unique<RFindCommands>(*fFindHost);
     fProjectHost = std::make_unique<RMainProjectHost>(this);
     fProjectCommands = std::make_unique<RProjectCommands>(*fProjectHost);
+    fToolsHost = std::make_unique<RMainToolsHost>(this);
+    fToolsCommands = std::make_unique<RToolsCommands>(*fToolsHost);
     fDrivePropertiesDialogs = std::make_unique<RMainPropertiesDialogs>(this);
     fPropertiesDialogs = fDrivePropertiesDialogs.get();
     TFormPageSetup::SetHost(fPrintHost.get());

@@ -65,6 +65,7 @@ class RRecoveryManager;
 class RMainPrintHost;
 class RMainFindHost;
 class RMainProjectHost;
+class RMainToolsHost;
 class RMainFormatHost;
 class RMainOptionsHost;
 class RMainSyntaxDocuments;
@@ -1163,6 +1164,7 @@ public:
     std::unique_ptr<RMainFormatHost> fFormatHost;
     std::unique_ptr<RMainFindHost> fFindHost;
     std::unique_ptr<RMainProjectHost> fProjectHost;
+    std::unique_ptr<RMainToolsHost> fToolsHost;
     // The options dialog's way back to this window, and its remembered layout's block.
     std::unique_ptr<RMainOptionsHost> fOptionsHost;
     void RegisterOptionsDialog();
@@ -1974,35 +1976,8 @@ public slots:
     void on_ActionToolsCompareMergeLeft_triggered();
     void on_ActionToolsCompareMergeRight_triggered();
     void on_ActionToolsHistogram_triggered();
-    // Hex operations and sorting (FormZyqEdOperations.cpp).
-    void on_ActionToolsOperationAssign_triggered();
-    void on_ActionToolsOperationAdd_triggered();
-    void on_ActionToolsOperationSubtract_triggered();
-    void on_ActionToolsOperationMultiply_triggered();
-    void on_ActionToolsOperationDivide_triggered();
-    void on_ActionToolsOperationNegate_triggered();
-    void on_ActionToolsOperationModulus_triggered();
-    void on_ActionToolsOperationMinimum_triggered();
-    void on_ActionToolsOperationMaximum_triggered();
-    void on_ActionToolsOperationSwap_triggered();
-    void on_ActionToolsOperationAnd_triggered();
-    void on_ActionToolsOperationOr_triggered();
-    void on_ActionToolsOperationXor_triggered();
-    void on_ActionToolsOperationInvert_triggered();
-    void on_ActionToolsOperationShiftLeft_triggered();
-    void on_ActionToolsOperationShiftRight_triggered();
-    void on_ActionToolsOperationBlockShiftLeft_triggered();
-    void on_ActionToolsOperationBlockShiftRight_triggered();
-    void on_ActionToolsOperationRotateLeft_triggered();
-    void on_ActionToolsOperationRotateRight_triggered();
-    // No operation id and on no menu: nothing to do.
-    void on_ActionToolsOperationUpperCase_triggered();
-    void on_ActionToolsOperationLowerCase_triggered();
-    // Stands for the toolbar's operations button; the menu under it does the work.
-    void on_ActionToolsOperations_triggered();
-    void on_ActionToolsSort_triggered();
-    // Runs the Hex Operations dialog for the operation id on the active document.
-    void PerformHexOperation(int op);
+    // The hex operations and Sort forward to RToolsCommands (TFormZyqEdRoomSlots); a sort's end and the dialogs'
+    // options (FormZyqEdOperations.cpp).
     // A sort's end, queued from its worker; both numbers are ignored.
     void On_SortFinished(int kind, int result);
     // Start-up: the option blocks of the two dialogs and the sort workers' end report.
