@@ -73,6 +73,7 @@
 #include "RMainOptionsHost.h"
 #include "RMainPanelHost.h"
 #include "RMainPrintHost.h"
+#include "RMainProjectHost.h"
 #include "RMainPropertiesDialogs.h"
 #include "RMainRepositoryDialogHost.h"
 #include "RMainRepositoryFrame.h"
@@ -81,6 +82,7 @@
 #include "RMainSyntaxDocuments.h"
 #include "RMainThreadBridge.h"
 #include "RMainToolBarHost.h"
+#include "RMainToolsHost.h"
 #include "RMainTutorialHost.h"
 #include "RMainWelcomeHost.h"
 #include "RMainWorkspaceLink.h"
@@ -173,6 +175,10 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fFormatCommands = std::make_unique<RFormatCommands>(*fFormatHost);
     fFindHost = std::make_unique<RMainFindHost>(this);
     fFindCommands = std::make_unique<RFindCommands>(*fFindHost);
+    fProjectHost = std::make_unique<RMainProjectHost>(this);
+    fProjectCommands = std::make_unique<RProjectCommands>(*fProjectHost);
+    fToolsHost = std::make_unique<RMainToolsHost>(this);
+    fToolsCommands = std::make_unique<RToolsCommands>(*fToolsHost);
     fDrivePropertiesDialogs = std::make_unique<RMainPropertiesDialogs>(this);
     fPropertiesDialogs = fDrivePropertiesDialogs.get();
     TFormPageSetup::SetHost(fPrintHost.get());

@@ -64,6 +64,8 @@ class RRecoveryHook; // opening documents
 class RRecoveryManager;
 class RMainPrintHost;
 class RMainFindHost;
+class RMainProjectHost;
+class RMainToolsHost;
 class RMainFormatHost;
 class RMainOptionsHost;
 class RMainSyntaxDocuments;
@@ -1161,6 +1163,8 @@ public:
     std::unique_ptr<RMainPrintHost> fPrintHost;
     std::unique_ptr<RMainFormatHost> fFormatHost;
     std::unique_ptr<RMainFindHost> fFindHost;
+    std::unique_ptr<RMainProjectHost> fProjectHost;
+    std::unique_ptr<RMainToolsHost> fToolsHost;
     // The options dialog's way back to this window, and its remembered layout's block.
     std::unique_ptr<RMainOptionsHost> fOptionsHost;
     void RegisterOptionsDialog();
@@ -1404,11 +1408,6 @@ public:
     void LoadWorkspace(RWorkspace* workspace);
     // Closes every document, asking about unsaved ones; the window no longer shows the application workspace. 0.
     int NewWorkspace();
-    // A ".zwk" name opens as a workspace (202) and the current project stays; any other name opens as the project
-    // (0), -1 when it could not be read; -90 when the user cancelled a save question.
-    int ProjectOpen(const QString& fileName) override;
-    static QString GetProjectFilter();
-    static QString GetWorkspaceSaveFilter();
     // The layout that travels in the configuration from one run to the next.
     RWorkspace* GetAppWorkspace() const { return fAppWorkspace.get(); }
     // The start-up sequence after the window is shown: the previous run's layout comes back when the start-up
@@ -1417,8 +1416,6 @@ public:
     void ShowStartupPage();
 
 public slots:
-    void on_ActionProjectSaveWorkspace_triggered();
-    void on_ActionProjectOpen_triggered();
     // An entry of Open Recent Projects: its tool tip holds the full name.
     void On_ActionOpenRecentProject_triggered();
     // An automatic recovery file was written: the layout is stored with the configuration, so that the next start
@@ -1430,59 +1427,26 @@ private:
     bool fLoadingWorkspace = false;
     // ---- End of workspace block ----
 
-    // ---- Projects (FormZyqEdProject.cpp) ----
+    // ---- Projects: the window's entry points into RProjectCommands (Src/projects), which does the work; the
+    // out-of-line ones are in FormZyqEdWindowCommands.cpp ----
 public:
     RProject* GetProject() const;
-    // Makes the project current, deleting the one before; the title, the Project menu, the trees and the
-    // configuration's last-project name follow.
-    void SetProject(RProject* project);
-    // The "Project" row becomes current in both trees.
-    void SelectProjectNodes();
-    // Writes the current project under that name: 0, or -1 (an error box) without a project or when writing
-    // failed, the project then keeping its old name.
-    int ProjectSave(const QString& fileName);
-    // 0 not modified or discarded, 1 saved, -1 cancelled or the save failed.
-    int AskToSaveProject(RProject* project);
-    // 0 without a project or for a new one (which ignores it); else 1. Saves at once when both flags and the
-    // project's auto-save option are on.
-    int ProjectSetModified(int modified, int autoSave);
-    // 0 closed (also without a project), -1 cancelled.
-    int ProjectClose(int reloadAppWorkspace) override;
-    // Shows the project file as a document.
-    void ProjectEdit();
-    // The add and remove commands on a folder (null for the top level): their counts, with the status message.
+    void SetProject(RProject* project) { fProjectCommands->SetProject(project); }
+    void SelectProjectNodes() { fProjectCommands->SelectProjectNodes(); }
+    int ProjectOpen(const QString& fileName) override { return fProjectCommands->Open(fileName); }
+    int ProjectSave(const QString& fileName) { return fProjectCommands->Save(fileName); }
+    int ProjectSetModified(int modified, int autoSave) { return fProjectCommands->SetModified(modified, autoSave); }
+    int ProjectClose(int reloadAppWorkspace) override { return fProjectCommands->Close(reloadAppWorkspace); }
     int ProjectAddExistingFiles(RProject* project, RProjectRecord* folder);
     int ProjectAddCurrentFile(RProject* project, RProjectRecord* folder);
     int ProjectAddOpenFiles(RProject* project, RProjectRecord* folder);
     int ProjectAddExistingFolder(RProject* project, RProjectRecord* folder);
     RProjectRecord* ProjectAddNewFolder(RProject* project, RProjectRecord* folder);
-    // 0 without a message for a file listed inside a live folder.
-    int ProjectRemove(RProject* project, RProjectRecord* record);
-    // Opens the project's file anew, keeping its reload choice: 0 without a project, else 1.
-    int ReloadProject(RProject* project);
-    // 1 reloaded, 0 declined, -1 no change seen or always ignored.
-    int CheckProjectForChange(RProject* project);
-    void ClearRecentProjects();
-    void AllocateProjectDialog();
-    static QString GetProjectSaveFilter();
-
-public slots:
-    void on_ActionProjectNew_triggered();
-    void on_ActionProjectSave_triggered();
-    void on_ActionProjectSaveAs_triggered();
-    void on_ActionProjectClose_triggered();
-    void on_ActionProjectOptions_triggered();
-    void on_ActionProjectAddExistingFiles_triggered();
-    void on_ActionProjectAddExistingFolder_triggered();
-    void on_ActionProjectAddNewFolder_triggered();
-    void on_ActionProjectAddCurrentFile_triggered();
-    void on_ActionProjectAddOpenFiles_triggered();
-
-private:
-    // Opening a project file rather than a workspace, once the window's layout is stored.
-    int OpenProjectFile(const QString& fileName);
-    // After an add command: marks the project, reports the count and refreshes the trees; the count.
-    int FinishProjectAdd(int count);
+    int ProjectRemove(RProject* project, RProjectRecord* record) { return fProjectCommands->Remove(project, record); }
+    int ReloadProject(RProject* project) { return fProjectCommands->Reload(project); }
+    int CheckProjectForChange(RProject* project) { return fProjectCommands->CheckForChange(project); }
+    void ClearRecentProjects() { fProjectCommands->ClearRecentProjects(); }
+    // The Project menu's slots forward to RProjectCommands (TFormZyqEdRoomSlots).
     // ---- End of project block ----
 
     // ---- Running templates and scripts (FormZyqEdExecute*.cpp) ----
@@ -2012,35 +1976,8 @@ public slots:
     void on_ActionToolsCompareMergeLeft_triggered();
     void on_ActionToolsCompareMergeRight_triggered();
     void on_ActionToolsHistogram_triggered();
-    // Hex operations and sorting (FormZyqEdOperations.cpp).
-    void on_ActionToolsOperationAssign_triggered();
-    void on_ActionToolsOperationAdd_triggered();
-    void on_ActionToolsOperationSubtract_triggered();
-    void on_ActionToolsOperationMultiply_triggered();
-    void on_ActionToolsOperationDivide_triggered();
-    void on_ActionToolsOperationNegate_triggered();
-    void on_ActionToolsOperationModulus_triggered();
-    void on_ActionToolsOperationMinimum_triggered();
-    void on_ActionToolsOperationMaximum_triggered();
-    void on_ActionToolsOperationSwap_triggered();
-    void on_ActionToolsOperationAnd_triggered();
-    void on_ActionToolsOperationOr_triggered();
-    void on_ActionToolsOperationXor_triggered();
-    void on_ActionToolsOperationInvert_triggered();
-    void on_ActionToolsOperationShiftLeft_triggered();
-    void on_ActionToolsOperationShiftRight_triggered();
-    void on_ActionToolsOperationBlockShiftLeft_triggered();
-    void on_ActionToolsOperationBlockShiftRight_triggered();
-    void on_ActionToolsOperationRotateLeft_triggered();
-    void on_ActionToolsOperationRotateRight_triggered();
-    // No operation id and on no menu: nothing to do.
-    void on_ActionToolsOperationUpperCase_triggered();
-    void on_ActionToolsOperationLowerCase_triggered();
-    // Stands for the toolbar's operations button; the menu under it does the work.
-    void on_ActionToolsOperations_triggered();
-    void on_ActionToolsSort_triggered();
-    // Runs the Hex Operations dialog for the operation id on the active document.
-    void PerformHexOperation(int op);
+    // The hex operations and Sort forward to RToolsCommands (TFormZyqEdRoomSlots); a sort's end and the dialogs'
+    // options (FormZyqEdOperations.cpp).
     // A sort's end, queued from its worker; both numbers are ignored.
     void On_SortFinished(int kind, int result);
     // Start-up: the option blocks of the two dialogs and the sort workers' end report.
@@ -2256,7 +2193,6 @@ public:
     int LocateTabWidget(RTabWidget* group, int& stackIndex, int& groupIndex) const;
 
 public slots:
-    void on_ActionProjectRefresh_triggered();
     void on_ActionWindowsDuplicateWindow_triggered();
     // ---- end of the window commands block ----
 

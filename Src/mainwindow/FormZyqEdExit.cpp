@@ -97,7 +97,7 @@ int TFormZyqEd::PrepareToExit()
     if (AskToSaveFiles() == -1)
         return 0;
     SaveAppWorkspace();
-    if (gProject && AskToSaveProject(gProject) < 0)
+    if (gProject && ProjectCommands()->AskToSave(gProject) < 0)
         return 0;
     SaveProjectWorkspace(1);
     // A run that will not stop is left to the end of the process; the exit goes on.

@@ -1,5 +1,5 @@
-// The window's side of workspaces: filling one from the tab stacks, writing it to a file, rebuilding the window
-// from one, and opening workspace files through the project command.
+// The window's side of workspaces: filling one from the tab stacks, writing it to a file and rebuilding the window
+// from one.
 
 #include "FormEdit.h"
 #include "FormFileList.h"
@@ -8,7 +8,6 @@
 #include "RAppGlobals.h"
 #include "RConfig.h"
 #include "RFile.h"
-#include "RFileDialog.h"
 #include "RFloatingDockWidget.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
@@ -16,7 +15,6 @@
 #include "RSyntax.h"
 #include "RTabWidgetStack.h"
 #include "RUtilFile.h"
-#include "RUtilPath.h"
 #include "RWorkspace.h"
 
 #include <QApplication>
@@ -24,24 +22,9 @@
 
 namespace {
 
-// The file-dialog kinds of the project commands.
-constexpr int kDirProjectOpen = 8;
-constexpr int kDirWorkspaceSave = 9;
-
 constexpr const char* kStartupPage = "Startup";
 
 } // namespace
-
-QString TFormZyqEd::GetProjectFilter()
-{
-    return QStringLiteral(
-        "All Project Files (*.zpj *.zwk);;Zyq Project Files (*.zpj);;Zyq Workspace Files (*.zwk);;All Files (*)");
-}
-
-QString TFormZyqEd::GetWorkspaceSaveFilter()
-{
-    return QStringLiteral("Zyq Workspace Files (*.zwk);;All Files (*)");
-}
 
 int TFormZyqEd::StoreWorkspace(RWorkspace* workspace)
 {
@@ -97,46 +80,6 @@ int TFormZyqEd::NewWorkspace()
     return 0;
 }
 
-void TFormZyqEd::on_ActionProjectSaveWorkspace_triggered()
-{
-    QString proposed = gConfig->fLastWorkspaceDir;
-    if (proposed.isEmpty())
-        proposed =
-            R_GetPathName(gConfig->GetLastDir(kDirWorkspaceSave, QString()), true) + QStringLiteral("Workspace1.zwk");
-    SaveFocus();
-    const QString chosen = RFileDialog::getSaveFileName(GetFrameWindow(), QStringLiteral("Save Workspace"), proposed,
-                                                        GetWorkspaceSaveFilter());
-    if (!chosen.isEmpty()) {
-        RWorkspace workspace;
-        StoreWorkspace(&workspace);
-        SaveWorkspace(&workspace, chosen, 1);
-        gConfig->SetLastDir(kDirWorkspaceSave, R_GetPathName(chosen, false));
-        gConfig->fRecentProjects.Add(chosen);
-        gConfig->fLastWorkspaceDir = chosen;
-        UpdateRecentProjects();
-    }
-    RestoreFocus(1);
-}
-
-void TFormZyqEd::on_ActionProjectOpen_triggered()
-{
-    const QString projectDir = gProject ? R_GetPathName(gProject->fFilename, false) : QString();
-    // The project stays closed even when the file dialog is then cancelled.
-    if (ProjectClose(1) < 0)
-        return;
-    SaveFocus();
-    const QString chosen =
-        RFileDialog::getOpenFileName(GetFrameWindow(), QStringLiteral("Open Project/Workspace"),
-                                     gConfig->GetLastDir(kDirProjectOpen, projectDir), GetProjectFilter());
-    if (chosen.isEmpty()) {
-        RestoreFocus(1);
-        return;
-    }
-    gConfig->SetLastDir(kDirProjectOpen, R_GetPathName(chosen, false));
-    ProjectOpen(chosen);
-    RestoreFocus(1);
-}
-
 void TFormZyqEd::On_AutoRecoveryWritten()
 {
     // A half-rebuilt window is no layout to keep, and the load may be reading the application workspace.
@@ -148,33 +91,6 @@ void TFormZyqEd::On_ActionOpenRecentProject_triggered()
 {
     if (auto* action = qobject_cast<QAction*>(sender()))
         ProjectOpen(action->toolTip());
-}
-
-int TFormZyqEd::ProjectOpen(const QString& fileName)
-{
-    SaveProjectWorkspace(0);
-    if (fAppWorkspaceShown)
-        SaveAppWorkspace();
-
-    // The extension test is case-sensitive: "w.ZWK" is no workspace name.
-    if (fileName.endsWith(QLatin1String(".zwk"))) {
-        if (AskToSaveFiles() == -1)
-            return -90;
-        RWorkspace workspace;
-        workspace.SetWorkspaceFilename(fileName);
-        const int result = workspace.ReadXML(1);
-        if (result < 0)
-            return -1;
-        LoadWorkspace(&workspace);
-        if (result == 203)
-            R_ShowStatusMessage(QStringLiteral("Workspace '") + R_GetBaseName(fileName) +
-                                QStringLiteral("' was missing an end tag. File may contain incorrect data."));
-        else
-            R_ShowStatusMessage(QStringLiteral("Opened workspace '") + fileName + QStringLiteral("'."));
-        return 202;
-    }
-
-    return OpenProjectFile(fileName);
 }
 
 void TFormZyqEd::LoadWorkspace(RWorkspace* workspace)

@@ -46,7 +46,7 @@ void RMainWorkspaceLink::OpenFile(const QString& name)
 
 int RMainWorkspaceLink::ProjectOpen(const QString& name)
 {
-    return fWindow->ProjectOpen(name);
+    return fWindow->ProjectCommands()->Open(name);
 }
 
 void RMainWorkspaceLink::RunCommand(Command command)
@@ -56,7 +56,7 @@ void RMainWorkspaceLink::RunCommand(Command command)
         fWindow->ClearRecentFiles();
         break;
     case kClearRecentProjects:
-        fWindow->ClearRecentProjects();
+        fWindow->ProjectCommands()->ClearRecentProjects();
         break;
     case kUpdateRecentFiles:
         fWindow->UpdateRecentFiles();
@@ -65,28 +65,28 @@ void RMainWorkspaceLink::RunCommand(Command command)
         fWindow->UpdateRecentProjects();
         break;
     case kProjectNew:
-        fWindow->on_ActionProjectNew_triggered();
+        fWindow->ProjectCommands()->NewProject();
         break;
     case kProjectOpen:
-        fWindow->on_ActionProjectOpen_triggered();
+        fWindow->ProjectCommands()->OpenProject();
         break;
     case kProjectSave:
-        fWindow->on_ActionProjectSave_triggered();
+        fWindow->ProjectCommands()->SaveProject();
         break;
     case kProjectSaveAs:
-        fWindow->on_ActionProjectSaveAs_triggered();
+        fWindow->ProjectCommands()->SaveProjectAs();
         break;
     case kProjectClose:
-        fWindow->on_ActionProjectClose_triggered();
+        fWindow->ProjectCommands()->CloseProject();
         break;
     case kProjectOptions:
-        fWindow->on_ActionProjectOptions_triggered();
+        fWindow->ProjectCommands()->ProjectOptions();
         break;
     case kProjectRefresh:
-        fWindow->on_ActionProjectRefresh_triggered();
+        fWindow->ProjectCommands()->RefreshFolders();
         break;
     case kProjectEdit:
-        fWindow->ProjectEdit();
+        fWindow->ProjectCommands()->Edit();
         break;
     case kWorkspaceOptions:
         fWindow->ShowOptions(RTreeWorkspace::kOptionsPage, QString(), QString());
@@ -103,31 +103,31 @@ void RMainWorkspaceLink::ProjectAdd(AddCommand command, RProject* project, RProj
 {
     switch (command) {
     case kAddExistingFiles:
-        fWindow->ProjectAddExistingFiles(project, folder);
+        fWindow->ProjectCommands()->AddExistingFiles(project, folder);
         break;
     case kAddExistingFolder:
-        fWindow->ProjectAddExistingFolder(project, folder);
+        fWindow->ProjectCommands()->AddExistingFolder(project, folder);
         break;
     case kAddNewFolder:
-        fWindow->ProjectAddNewFolder(project, folder);
+        fWindow->ProjectCommands()->AddNewFolder(project, folder);
         break;
     case kAddCurrentFile:
-        fWindow->ProjectAddCurrentFile(project, folder);
+        fWindow->ProjectCommands()->AddCurrentFile(project, folder);
         break;
     case kAddOpenFiles:
-        fWindow->ProjectAddOpenFiles(project, folder);
+        fWindow->ProjectCommands()->AddOpenFiles(project, folder);
         break;
     }
 }
 
 int RMainWorkspaceLink::ProjectRemove(RProject* project, RProjectRecord* record)
 {
-    return fWindow->ProjectRemove(project, record);
+    return fWindow->ProjectCommands()->Remove(project, record);
 }
 
 int RMainWorkspaceLink::ProjectSetModified(int modified, int autoSave)
 {
-    return fWindow->ProjectSetModified(modified, autoSave);
+    return fWindow->ProjectCommands()->SetModified(modified, autoSave);
 }
 
 void RMainWorkspaceLink::UpdateProject()

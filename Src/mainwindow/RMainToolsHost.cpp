@@ -1,0 +1,31 @@
+#include "RMainToolsHost.h"
+
+#include "FormEdit.h"
+#include "FormZyqEd.h"
+#include "RMainGlobals.h"
+
+TFormEdit* RMainToolsHost::ActiveDocument()
+{
+    return gEdit;
+}
+
+QWidget* RMainToolsHost::DialogParent()
+{
+    QWidget* frame = fWindow->GetFrameWindow();
+    return frame ? frame : fWindow;
+}
+
+void RMainToolsHost::SaveFocus()
+{
+    fWindow->SaveFocus();
+}
+
+void RMainToolsHost::ReturnFocus()
+{
+    fWindow->RestoreFocus(1);
+}
+
+void RMainToolsHost::UpdateMenu()
+{
+    fWindow->UpdateMenuTools(0);
+}

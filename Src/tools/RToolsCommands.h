@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ROperation.h"
+
+class RToolsCommandsHost;
+
+// The Tools menu's hex operations and Sort on the host's active document. The window's command slots forward here
+// (tools/catalogue/commands.tsv). Main thread only.
+class RToolsCommands
+{
+public:
+    explicit RToolsCommands(RToolsCommandsHost& host) : fHost(host) {}
+
+    // Runs the Hex Operations dialog for the operation (ROperation's ids) on the active document.
+    void PerformHexOperation(int op);
+    void Assign() { PerformHexOperation(kOpAssign); }
+    void Add() { PerformHexOperation(kOpAdd); }
+    void Subtract() { PerformHexOperation(kOpSubtract); }
+    void Multiply() { PerformHexOperation(kOpMultiply); }
+    void Divide() { PerformHexOperation(kOpDivide); }
+    void Negate() { PerformHexOperation(kOpNegate); }
+    void Modulus() { PerformHexOperation(kOpModulus); }
+    void SetMinimum() { PerformHexOperation(kOpSetMinimum); }
+    void SetMaximum() { PerformHexOperation(kOpSetMaximum); }
+    void SwapBytes() { PerformHexOperation(kOpSwapBytes); }
+    void BinaryAnd() { PerformHexOperation(kOpBinaryAnd); }
+    void BinaryOr() { PerformHexOperation(kOpBinaryOr); }
+    void BinaryXor() { PerformHexOperation(kOpBinaryXor); }
+    void BinaryInvert() { PerformHexOperation(kOpBinaryInvert); }
+    void ShiftLeft() { PerformHexOperation(kOpShiftLeft); }
+    void ShiftRight() { PerformHexOperation(kOpShiftRight); }
+    void BlockShiftLeft() { PerformHexOperation(kOpBlockShiftLeft); }
+    void BlockShiftRight() { PerformHexOperation(kOpBlockShiftRight); }
+    void RotateLeft() { PerformHexOperation(kOpRotateLeft); }
+    void RotateRight() { PerformHexOperation(kOpRotateRight); }
+    // Upper and lower case have no operation id and sit on no menu; the toolbar's Hex Operations button only opens
+    // the menu under it.
+    void NoOperation() {}
+    // Opens the sort dialog and starts the sort it sets up; during a sort, stops it.
+    void Sort();
+
+private:
+    RToolsCommandsHost& fHost;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+class QWidget;
+class TFormEdit;
+
+// What the Tools menu's commands need of the window that runs them, which lives in a higher layer and hands itself
+// over when it makes the commands. Main thread only.
+class RToolsCommandsHost
+{
+public:
+    virtual ~RToolsCommandsHost() = default;
+
+    // The document the commands act on; null when none is open.
+    virtual TFormEdit* ActiveDocument() = 0;
+    // The parent of the tools' dialogs, and the keyboard focus around them.
+    virtual QWidget* DialogParent() = 0;
+    virtual void SaveFocus() = 0;
+    virtual void ReturnFocus() = 0;
+    // The Tools menu's states follow a command that changed them (a sort that started).
+    virtual void UpdateMenu() = 0;
+};
