@@ -86,7 +86,7 @@ public:
 
     static constexpr Rint64 kReleaseMargin = 1000000;
     static constexpr Rint64 kMinLimit = 1048576;
-    static constexpr Rint64 kDefaultTrialLimit = Rint64(16) << 20;
+    static constexpr Rint64 kDefaultTrialLimit = Rint64(8) << 20;
 
 private:
     void Link(RBlock* block, RBlock*& head);
