@@ -141,6 +141,9 @@ void RCache::ReleaseDownTo(Rint64 target, bool trialOnly)
     const auto tailOf = [newest](RBlock* head) {
         return head && head->cachePrevious != newest ? head->cachePrevious : nullptr;
     };
+    // Each walk ends at its ring's head as it is now: blocks moved to the kept ring on the way join in front of it.
+    const RBlock* keptHead = fHead;
+    const RBlock* trialHead = fTrialHead;
     RBlock* kept = trialOnly ? nullptr : tailOf(fHead);
     RBlock* trial = tailOf(fTrialHead);
     while (count > target && (kept || trial)) {
@@ -148,7 +151,7 @@ void RCache::ReleaseDownTo(Rint64 target, bool trialOnly)
         RBlock*& cursor = fromTrial ? trial : kept;
         RBlock* block = cursor;
         RBlock* newer = block->cachePrevious;
-        cursor = block == (fromTrial ? fTrialHead : fHead) || newer == newest ? nullptr : newer;
+        cursor = block == (fromTrial ? trialHead : keptHead) || newer == newest ? nullptr : newer;
         // Never wait for a file's lock here: the cache lock is the inner one. A file busy on another thread
         // (this thread's own files lock recursively) keeps its blocks for now.
         std::unique_lock<std::recursive_mutex> fileLock(block->file->GetByteLock(), std::try_to_lock);

@@ -166,15 +166,19 @@ TEST_F(BlockCacheTrial, EditsStayInMemoryThroughAPass)
         ASSERT_EQ(3, fFile->ChangeBytes(at, 3, typed, -1, 1));
         std::memcpy(model.data() + at, typed, 3);
     }
-    Walk(0, kSize, 1500, model);
-    Walk(0, kSize, 2900, model);
-    for (const Rint64 at : edits)
+    // And two bytes inserted into a piece read before, which moves everything after them.
+    const unsigned char inserted[2] = {0x1A, 0x1B};
+    ASSERT_EQ(2, fFile->InsertBytes(0xA001, 2, inserted, -1, 1));
+    model.insert(0xA001, reinterpret_cast<const char*>(inserted), 2);
+    Walk(0, kSize + 2, 1500, model);
+    Walk(0, kSize + 2, 2900, model);
+    for (const Rint64 at : {edits[0], edits[1], edits[2] + 2, edits[3] + 2, Rint64(0xA001)})
         EXPECT_TRUE(IsLoaded(at)) << "edit at " << at;
-    EXPECT_LT(gCache->GetBytesInMemory() - gCache->GetTrialBytes(), 4 * 0x8000);
+    EXPECT_LT(gCache->GetBytesInMemory() - gCache->GetTrialBytes(), 5 * 0x8000);
     EXPECT_EQ(nullptr, gCache->GetSwapFile());
     ExpectValidList(fFile);
-    QByteArray out(kSize, 0);
-    ASSERT_EQ(kSize, fFile->ReadBytes(0, kSize, reinterpret_cast<unsigned char*>(out.data()), 1));
+    QByteArray out(kSize + 2, 0);
+    ASSERT_EQ(kSize + 2, fFile->ReadBytes(0, kSize + 2, reinterpret_cast<unsigned char*>(out.data()), 1));
     EXPECT_TRUE(out == model);
 }
 
