@@ -123,7 +123,8 @@ void Read(benchmark::State& state, const QString& name, Rint64 chunk, bool warm)
     }
     gCache->SetMemLimit(Rint64(1) << 30);
     std::vector<unsigned char> buffer(static_cast<size_t>(chunk));
-    // Measures reading loaded pieces; the first pass mostly measures the page faults of fresh memory.
+    // The first pass mostly measures the page faults of fresh memory. A pass over a file larger than the cache's
+    // trial bound keeps only its tail loaded, so later passes read the rest again from the page cache.
     if (warm && !ReadAllOf(file.get(), chunk, buffer))
         state.SkipWithError("short read");
     for (auto _ : state)

@@ -37,7 +37,7 @@ void RBlock::SetSize(Rint64 newSize)
     if (IsLoaded() && gCache) {
         std::lock_guard<std::recursive_mutex> lock(gCache->GetLock());
         if (IsInCache())
-            gCache->AdjustBytes(newSize - size);
+            gCache->AdjustBytes(newSize - size, this);
         size = newSize;
     } else {
         size = newSize;
@@ -77,8 +77,8 @@ RBlock* RBlock::Split(Rint64 start, Rint64 count)
             if (IsInCache()) {
                 // The front bytes stay counted, now under the front block: nothing is released here, since
                 // this block's bytes are still being moved.
-                gCache->AdjustBytes(-front);
-                gCache->MoveToTop(block, false);
+                gCache->AdjustBytes(-front, this);
+                gCache->EnterPiece(block, this);
             }
         } else {
             size -= front;
@@ -100,8 +100,8 @@ RBlock* RBlock::Split(Rint64 start, Rint64 count)
             std::lock_guard<std::recursive_mutex> lock(gCache->GetLock());
             size = count;
             if (IsInCache()) {
-                gCache->AdjustBytes(-tailSize);
-                gCache->MoveToTop(block, false);
+                gCache->AdjustBytes(-tailSize, this);
+                gCache->EnterPiece(block, this);
             }
         } else {
             size = count;
@@ -160,7 +160,7 @@ int RBlock::Read()
     }
     if (size == 0) {
         AllocateData();
-        gCache->MoveToTop(this);
+        gCache->EnterRead(this);
         return 0;
     }
     if (sourceID >= 0) {
@@ -173,14 +173,17 @@ int RBlock::Read()
         } else {
             std::memset(data.get(), 0, size_t(size));
         }
-        if (result == 0)
+        // A drive or a process is slow to read, or may give other bytes the next time.
+        if (result == 0 && source->GetSourceKind() == RFile::kDiskFile)
+            gCache->EnterRead(this);
+        else if (result == 0)
             gCache->MoveToTop(this);
         return result;
     }
     if (fillByte >= 0) {
         AllocateData();
         std::memset(data.get(), fillByte, size_t(size));
-        gCache->MoveToTop(this);
+        gCache->EnterRead(this);
         return 0;
     }
     R_ShowError(QStringLiteral("Internal Error: Read block"));
@@ -282,6 +285,7 @@ int RBlock::SetModified()
     sourceID = -1;
     sourceOffset = -1;
     fillByte = -1;
+    gCache->Keep(this);
     return 0;
 }
 

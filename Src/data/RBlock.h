@@ -82,6 +82,11 @@ public:
     RBlock* previous = nullptr;
     RBlock* cacheNext = nullptr;
     RBlock* cachePrevious = nullptr;
+    // Also gCache's: when the block was last used, whether it is on trial, and how many bytes the trial ring had let
+    // go when it let this block go (-1 never).
+    Ruint64 cacheStamp = 0;
+    Rint64 cacheReleasedAt = -1;
+    bool cacheTrial = false;
     // The file whose list holds the block; the cache needs it to take that file's byte lock before it frees
     // the bytes.
     RFile* file = nullptr;

@@ -33,8 +33,29 @@ RCache::~RCache()
     CloseSwapFile();
 }
 
+RBlock*& RCache::HeadOf(const RBlock* block)
+{
+    return block->cacheTrial ? fTrialHead : fHead;
+}
+
+void RCache::Link(RBlock* block, RBlock*& head)
+{
+    if (!head) {
+        block->cacheNext = block->cachePrevious = block;
+    } else {
+        block->cacheNext = head;
+        block->cachePrevious = head->cachePrevious;
+        head->cachePrevious->cacheNext = block;
+        head->cachePrevious = block;
+    }
+    head = block;
+}
+
 void RCache::Unlink(RBlock* block)
 {
+    RBlock*& head = HeadOf(block);
+    if (block == head)
+        head = block->cacheNext == block ? nullptr : block->cacheNext;
     block->cachePrevious->cacheNext = block->cacheNext;
     block->cacheNext->cachePrevious = block->cachePrevious;
     block->cacheNext = block->cachePrevious = nullptr;
@@ -43,24 +64,61 @@ void RCache::Unlink(RBlock* block)
 void RCache::MoveToTop(RBlock* block, bool makeRoom)
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
-    if (block == fHead)
-        return;
+    block->cacheStamp = ++fClock;
     if (block->IsInCache()) {
-        Unlink(block);
-    } else {
-        fBytesInMemory += block->size;
-        if (makeRoom)
-            Update();
+        RBlock*& head = HeadOf(block);
+        if (block != head) {
+            Unlink(block);
+            Link(block, head);
+        }
+        return;
     }
-    if (!fHead) {
-        block->cacheNext = block->cachePrevious = block;
-    } else {
-        block->cacheNext = fHead;
-        block->cachePrevious = fHead->cachePrevious;
-        fHead->cachePrevious->cacheNext = block;
-        fHead->cachePrevious = block;
+    block->cacheTrial = false;
+    fBytesInMemory += block->size;
+    // Room is made before the block joins, so that it and both heads stay.
+    if (makeRoom)
+        Update();
+    Link(block, fHead);
+}
+
+void RCache::EnterRead(RBlock* block)
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    if (block->IsInCache()) {
+        MoveToTop(block);
+        return;
     }
-    fHead = block;
+    const bool wantedTwice = block->cacheReleasedAt >= 0 && fTrialReleased - block->cacheReleasedAt <= 2 * fTrialLimit;
+    if (wantedTwice) {
+        MoveToTop(block);
+        return;
+    }
+    block->cacheStamp = ++fClock;
+    block->cacheTrial = true;
+    fBytesInMemory += block->size;
+    fTrialBytes += block->size;
+    Update();
+    Link(block, fTrialHead);
+}
+
+void RCache::Keep(RBlock* block)
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    if (!block->cacheTrial)
+        return;
+    RemoveBlock(block);
+    MoveToTop(block, false);
+}
+
+void RCache::EnterPiece(RBlock* piece, const RBlock* whole)
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    piece->cacheStamp = ++fClock;
+    piece->cacheTrial = whole->cacheTrial;
+    fBytesInMemory += piece->size;
+    if (piece->cacheTrial)
+        fTrialBytes += piece->size;
+    Link(piece, HeadOf(piece));
 }
 
 void RCache::RemoveBlock(RBlock* block)
@@ -68,28 +126,59 @@ void RCache::RemoveBlock(RBlock* block)
     std::lock_guard<std::recursive_mutex> lock(fLock);
     if (!block->IsInCache())
         return;
-    if (block == fHead)
-        fHead = block->cacheNext == block ? nullptr : block->cacheNext;
-    Unlink(block);
     fBytesInMemory -= block->size;
+    if (block->cacheTrial)
+        fTrialBytes -= block->size;
+    Unlink(block);
+    block->cacheTrial = false;
+}
+
+void RCache::ReleaseDownTo(Rint64 target, bool trialOnly)
+{
+    Rint64& count = trialOnly ? fTrialBytes : fBytesInMemory;
+    // The block used last, which its caller may still be reading, is never released.
+    const RBlock* newest = GetHead();
+    const auto tailOf = [newest](RBlock* head) {
+        return head && head->cachePrevious != newest ? head->cachePrevious : nullptr;
+    };
+    // Each walk ends at its ring's head as it is now: blocks moved to the kept ring on the way join in front of it.
+    const RBlock* keptHead = fHead;
+    const RBlock* trialHead = fTrialHead;
+    RBlock* kept = trialOnly ? nullptr : tailOf(fHead);
+    RBlock* trial = tailOf(fTrialHead);
+    while (count > target && (kept || trial)) {
+        const bool fromTrial = trial && (!kept || trial->cacheStamp < kept->cacheStamp);
+        RBlock*& cursor = fromTrial ? trial : kept;
+        RBlock* block = cursor;
+        RBlock* newer = block->cachePrevious;
+        cursor = block == (fromTrial ? trialHead : keptHead) || newer == newest ? nullptr : newer;
+        // Never wait for a file's lock here: the cache lock is the inner one. A file busy on another thread
+        // (this thread's own files lock recursively) keeps its blocks for now.
+        std::unique_lock<std::recursive_mutex> fileLock(block->file->GetByteLock(), std::try_to_lock);
+        if (!fileLock.owns_lock())
+            continue;
+        if (fromTrial && block->IsMemoryBlock()) {
+            // Turned into memory bytes by hand since it was read: they cannot be read again.
+            Keep(block);
+            continue;
+        }
+        const Rint64 size = block->size;
+        if (block->Release() != 0)
+            break;
+        if (fromTrial) {
+            block->cacheReleasedAt = fTrialReleased;
+            fTrialReleased += size;
+        }
+    }
 }
 
 int RCache::Update()
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
-    if (fBytesInMemory <= fMemLimit || !fHead || fHead->cacheNext == fHead)
-        return 0;
-    const Rint64 target = fMemLimit - kReleaseMargin;
-    RBlock* block = fHead->cachePrevious;
-    while (block != fHead && fBytesInMemory > target) {
-        RBlock* newer = block->cachePrevious;
-        // Never wait for a file's lock here: the cache lock is the inner one. A file busy on another thread
-        // (this thread's own files lock recursively) keeps its blocks for now.
-        std::unique_lock<std::recursive_mutex> fileLock(block->file->GetByteLock(), std::try_to_lock);
-        if (fileLock.owns_lock() && block->Release() != 0)
-            break;
-        block = newer;
-    }
+    if (fTrialBytes > fTrialLimit)
+        ReleaseDownTo(fTrialLimit, true);
+    if (fBytesInMemory > fMemLimit)
+        ReleaseDownTo(fMemLimit - kReleaseMargin, false);
     return 0;
 }
 
@@ -240,10 +329,12 @@ QString RCache::SwapFilename(int n) const
     return gSettings->GetSwapDirectory(1) + QStringLiteral("/zyqswap.%1").arg(n, 3, 10, QLatin1Char('0'));
 }
 
-void RCache::AdjustBytes(Rint64 delta)
+void RCache::AdjustBytes(Rint64 delta, const RBlock* block)
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
     fBytesInMemory += delta;
+    if (block && block->cacheTrial)
+        fTrialBytes += delta;
 }
 
 Rint64 RCache::GetBytesInMemory() const
@@ -264,6 +355,32 @@ void RCache::SetMemLimit(Rint64 limit)
     fMemLimit = limit;
 }
 
+Rint64 RCache::GetTrialBytes() const
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return fTrialBytes;
+}
+
+Rint64 RCache::GetTrialLimit() const
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return fTrialLimit;
+}
+
+void RCache::SetTrialLimit(Rint64 limit)
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    fTrialLimit = limit;
+}
+
+RBlock* RCache::GetHead() const
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    if (!fHead || !fTrialHead)
+        return fHead ? fHead : fTrialHead;
+    return fHead->cacheStamp > fTrialHead->cacheStamp ? fHead : fTrialHead;
+}
+
 RFile* RCache::GetSwapFile() const
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
@@ -280,9 +397,13 @@ std::string RCache::CheckIntegrity() const
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
     Rint64 bytes = 0;
+    Rint64 trialBytes = 0;
     int blocks = 0;
-    if (fHead) {
-        const RBlock* block = fHead;
+    for (const RBlock* head : {fHead, fTrialHead}) {
+        if (!head)
+            continue;
+        const bool trial = head == fTrialHead;
+        const RBlock* block = head;
         do {
             if (!block->cacheNext || block->cacheNext->cachePrevious != block)
                 return "the cache ring is broken after block " + std::to_string(blocks);
@@ -290,17 +411,26 @@ std::string RCache::CheckIntegrity() const
                 return "block " + std::to_string(blocks) + " of the cache ring has no bytes";
             if (!block->file)
                 return "block " + std::to_string(blocks) + " of the cache ring has no file";
+            if (block->cacheTrial != trial)
+                return "block " + std::to_string(blocks) + " of the cache ring is marked for the other ring";
             bytes += block->size;
+            trialBytes += trial ? block->size : 0;
             ++blocks;
             block = block->cacheNext;
-        } while (block != fHead);
+        } while (block != head);
     }
     if (bytes != fBytesInMemory)
         return "the cache counts " + std::to_string(fBytesInMemory) + " bytes, its ring holds " + std::to_string(bytes);
+    if (trialBytes != fTrialBytes)
+        return "the cache counts " + std::to_string(fTrialBytes) + " bytes on trial, its ring holds " +
+               std::to_string(trialBytes);
     // Room is made only when a block enters, and edits that grow loaded blocks between two loads are not
     // followed: the count may pass the limit a little, but never by the margin a release leaves below it.
     if (bytes > fMemLimit + kReleaseMargin)
         return "the cache holds " + std::to_string(bytes) + " bytes, far over its limit of " +
                std::to_string(fMemLimit);
+    if (trialBytes > fTrialLimit + kReleaseMargin)
+        return "the cache holds " + std::to_string(trialBytes) + " bytes on trial, far over their limit of " +
+               std::to_string(fTrialLimit);
     return R_CheckRangeList(*fUsedRanges, -1, "used swap");
 }

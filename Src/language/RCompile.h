@@ -1141,6 +1141,11 @@ public:
     bool LookupCacheHolds(const RLookupCacheEntry* entry, const _node* node) const;
     // The local scalar a plain name stands for when its look-up is remembered; null otherwise.
     RVariable* CachedLocal(const _node* node);
+    // The local array or string that `name[index]` stood for when its look-up is remembered (in the look-up cache
+    // slot that a plain name would use); null otherwise. RememberIndexedLocal fills it after a look-up that
+    // found an element of a local.
+    RVariable* CachedIndexedLocal(const _node* node);
+    void RememberIndexedLocal(const _node* node, const RLookupCacheEntry& before, const RVariable* element);
     // Integer expressions flattened once and then run without the tree walk, by the node's program slot - 1.
     std::vector<std::unique_ptr<RIntegerProgram>> integerPrograms;
     unsigned int programSlots = 0;        // slots handed out to this compile's nodes

@@ -240,6 +240,29 @@ template <class Entry>
     return found->IsLocal() && !(found->flags & FLAG_STRUCT) ? found : nullptr;
 }
 
+[[gnu::always_inline]] inline RVariable* RCompile::CachedIndexedLocal(const _node* node)
+{
+    if (node->kind != NODE_VARIABLE || !node->left || node->right || (scriptMode != 0 && parent))
+        return nullptr;
+    const RLookupCacheEntry* entry = LookupCacheEntry(node);
+    return LookupCacheHolds(entry, node) ? entry->found : nullptr;
+}
+
+void RCompile::RememberIndexedLocal(const _node* node, const RLookupCacheEntry& before, const RVariable* element)
+{
+    // Only a look-up whose terms held throughout: the index expression may have declared or run anything.
+    RLookupCacheEntry* entry = LookupCacheEntry(node);
+    RVariable* array = element->parent;
+    if (!entry || !(element->flags & FLAG_ARRAY_ELEMENT) || !element->IsTemporary() || !array || !array->IsLocal() ||
+        (array->flags & FLAG_STRUCT) || array->duplicate != -1 || !array->value || !array->value->IsArray())
+        return;
+    RLookupCacheEntry now{node, before.indexChanges, locals, currentStruct, enumConstants.size(), scriptMode, array};
+    if (now.locals != before.locals || now.currentStruct != before.currentStruct ||
+        now.enumConstantCount != before.enumConstantCount || now.scriptMode != before.scriptMode)
+        return;
+    *entry = now;
+}
+
 RVariant RCompile::DoConstant(_node* node)
 {
     const auto* constant = static_cast<const RVariant*>(node->value);
@@ -311,6 +334,24 @@ RVariant RCompile::DoExpression(_node* node, int reference)
                 RuntimeError(node, "%s", "Incompatible types for operation.");
             return *local->value;
         }
+        // An element of a local array or string whose look-up is remembered: read in place, checked as the
+        // look-up checks it.
+        if (RVariable* array = useIntegerPrograms && !reference ? CachedIndexedLocal(node) : nullptr) {
+            const int index = DoArrayIndex(node->left, this);
+            simpleStruct = 0;
+            if (!array->value || !array->value->IsArray())
+                RuntimeError(node, "Variable '%s' is not an array.", array->name.c_str());
+            if (index >= array->value->length)
+                RuntimeError(node, "%s", "Array index out of range.");
+            RVariant element(array->value->type - RVariant::kArray);
+            if (element.GetItem(array->value, index) < 0)
+                RuntimeError(node, "%s", "Error in array access. Operation not allowed.");
+            return element;
+        }
+        const bool indexedName = useIntegerPrograms && !reference && node->kind == NODE_VARIABLE && node->left &&
+                                 !node->right && !(scriptMode != 0 && parent);
+        const RLookupCacheEntry before{
+            node, RQuickList::IndexChanges(), locals, currentStruct, enumConstants.size(), scriptMode, nullptr};
         RVariable* variable = nullptr;
         if (useIntegerPrograms && IsElementMember(node) && !reference) {
             const int index = DoArrayIndex(node->left, this);
@@ -322,6 +363,8 @@ RVariant RCompile::DoExpression(_node* node, int reference)
             CacheElementMember(node, index);
         } else {
             variable = DoVariable(node, 1, this, 0, nullptr, 1).variable;
+            if (indexedName)
+                RememberIndexedLocal(node, before, variable);
         }
         if (!(variable->IsLocal() && (variable->flags & FLAG_CONST)))
             simpleStruct = 0;
@@ -503,7 +546,7 @@ bool RCompile::HasIntegerShape(_node* node)
         break;
     }
     case NODE_VARIABLE:
-        yes = !node->left && !node->right && node->lookupSlot != 0;
+        yes = !node->right && node->lookupSlot != 0 && (!node->left || HasIntegerShape(node->left));
         break;
     case NODE_SUB:
         yes = HasIntegerShape(node->left) && (!node->right || HasIntegerShape(node->right));
@@ -610,7 +653,7 @@ bool RebindIntegerProgram(RCompile* compile, RIntegerProgram& program, const RIn
     std::vector<RVariable*>& names = compile->programNames;
     names.clear();
     for (_node* name : program.Names()) {
-        RVariable* local = compile->CachedLocal(name);
+        RVariable* local = name->left ? compile->CachedIndexedLocal(name) : compile->CachedLocal(name);
         if (!local) {
             program.Unbind();
             return false;

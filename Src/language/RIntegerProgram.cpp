@@ -6,6 +6,7 @@
 #include "RVariantBits.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -86,7 +87,10 @@ void RIntegerProgram::CollectNames(_node* node, int depth)
     case NODE_CONSTANT:
         return;
     case NODE_VARIABLE:
+        // An element's array comes before the names of its index.
         names.push_back(node);
+        if (node->left)
+            CollectNames(node->left, depth + 1);
         return;
     case NODE_NOT:
     case NODE_BIT_NOT:
@@ -104,8 +108,9 @@ unsigned RIntegerProgram::CountNodes(const _node* node) const
 {
     switch (node->kind) {
     case NODE_CONSTANT:
-    case NODE_VARIABLE:
         return 1;
+    case NODE_VARIABLE:
+        return 1 + (node->left ? CountNodes(node->left) : 0);
     case NODE_NOT:
     case NODE_BIT_NOT:
         return 1 + CountNodes(node->left);
@@ -122,12 +127,15 @@ bool RIntegerProgram::Bind(const Binding& newBinding, const std::vector<RVariabl
     bool mutableRead = false;
     for (size_t i = 0; i < newVariables.size(); ++i) {
         const RVariable* variable = newVariables[i];
-        if (!variable->value || !rvariant::IsIntegerCode(variable->value->type))
+        const bool element = names[i]->left != nullptr;
+        if (!variable->value ||
+            (element ? !variable->value->IsArray() || !rvariant::IsIntegerCode(variable->value->type - RVariant::kArray)
+                     : !rvariant::IsIntegerCode(variable->value->type)))
             return false;
         sameTypes = sameTypes && variable->value->type == nameTypes[i];
-        // A target is written, not read.
+        // A target is written, not read; an element is read from a temporary, which is never const.
         if (!(hasTarget && i == 0))
-            mutableRead = mutableRead || !(variable->flags & FLAG_CONST);
+            mutableRead = mutableRead || element || !(variable->flags & FLAG_CONST);
     }
     binding = newBinding;
     if (!sameTypes) {
@@ -169,6 +177,20 @@ int RIntegerProgram::Emit(_node* node, const std::vector<int>& types, size_t& na
     case NODE_VARIABLE: {
         if (nameIndex >= types.size())
             return -1;
+        if (node->left) {
+            const size_t array = nameIndex++;
+            const int index = Emit(node->left, types, nameIndex, depth, deepest);
+            if (index < 0)
+                return -1;
+            operation.code = kElement;
+            operation.kind = types[array];
+            operation.type = static_cast<unsigned char>(types[array] - RVariant::kArray);
+            operation.width = WidthOf(operation.type);
+            operation.leftShift = SignShiftOf(index);
+            operation.value = array;
+            operations.push_back(operation);
+            return operation.type;
+        }
         const int type = types[nameIndex];
         operation.code = kLocal;
         operation.type = static_cast<unsigned char>(type);
@@ -305,7 +327,7 @@ int RIntegerProgram::EmitRightOperand(_node* node, const std::vector<int>& types
         operation.value = rvariant::LoadBits(*constant);
         return constant->type;
     }
-    if (node->kind == NODE_VARIABLE && nameIndex < types.size()) {
+    if (node->kind == NODE_VARIABLE && !node->left && nameIndex < types.size()) {
         const int type = types[nameIndex];
         operation.rightSource = kFromName;
         operation.rightType = static_cast<unsigned char>(type);
@@ -393,6 +415,18 @@ bool RIntegerProgram::Run(Ruint64& bits, int& type, unsigned& visited) const
         case kTruth:
             registers[top] = registers[top] != 0 ? 1 : 0;
             break;
+        case kElement: {
+            // The index as an int, as the tree walk casts it; what it would refuse is left to it to report.
+            const qint32 index = static_cast<qint32>(Convert(registers[top], operation.leftShift, 0xFFFFFFFFu));
+            const RVariant* array = variables[size_t(operation.value)]->value;
+            if (index < 0 || !array || array->type != operation.kind || index >= array->length || !array->data.p)
+                return false;
+            Ruint64 element = 0;
+            std::memcpy(&element, static_cast<const unsigned char*>(array->data.p) + size_t(index) * operation.width,
+                        size_t(operation.width));
+            registers[top] = element;
+            break;
+        }
         case kCompare: {
             Ruint64 right;
             if (!RightOperand(operation, registers, top, right))

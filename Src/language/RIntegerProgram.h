@@ -9,7 +9,8 @@
 class RQuickList;
 class RVariable;
 
-// An integer expression over local scalars and constants (the shape RCompile::HasIntegerShape accepts), flattened
+// An integer expression over local scalars, elements of local integer arrays and strings, and constants (the shape
+// RCompile::HasIntegerShape accepts), flattened
 // into operations on 64-bit registers whose types are worked out once, for the types its locals had when it was
 // bound. A loop then evaluates it without walking the tree, looking up a name or choosing a type per node. Each
 // compile keeps its own programs, so that a watch evaluating the same tree on another thread never shares one.
@@ -112,6 +113,7 @@ private:
         kJumpIfFalse,
         kJumpIfTrue,
         kTruth,
+        kElement,
     };
 
     // One operation; the operands are the top registers, the result replaces them.
@@ -126,12 +128,12 @@ private:
         Source rightSource = kFromRegister;
         unsigned char rightType = 0; // a right operand name's type
         int rightWidth = 0;          // and its width
-        int kind = 0;                // the node kind of a comparison
+        int kind = 0;                // the node kind of a comparison; an element's array code
         int width = 0;               // the operation's type's width in bytes
         unsigned skipped = 0;        // jumps: the nodes of the operand they skip
         size_t target = 0;           // jumps: where to go on
         Ruint64 mask = 0;            // the operation's type's width
-        Ruint64 value = 0;           // a constant's bits; a local's index into variables (also as right operand)
+        Ruint64 value = 0;           // a constant's bits; a local's (or an element's array's) index into variables
     };
 
     void CollectNames(_node* node, int depth);

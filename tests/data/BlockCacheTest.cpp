@@ -97,6 +97,115 @@ TEST_F(BlockCacheLimit, BigFilesAreReadAroundTheCache)
     EXPECT_EQ(0, gCache->GetBytesInMemory());
 }
 
+// Bytes that can be read again enter on trial: a pass over a file keeps only the trial ring's bound of it, however
+// high the memory limit, while edits and pieces read twice in a short while are kept.
+class BlockCacheTrial : public EngineFixture
+{
+protected:
+    static constexpr Rint64 kTrialLimit = 1 << 20;
+    static constexpr Rint64 kSize = 16 << 20;
+
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        gCache->SetMemLimit(Rint64(1) << 30);
+        gCache->SetTrialLimit(kTrialLimit);
+        fBytes = RandomBytes(kSize, 61);
+        fFile = OpenBytes(QStringLiteral("walk.bin"), fBytes);
+    }
+
+    // Reads a 512-byte record every step bytes over [from, to), as a template walks an archive; each must match
+    // model, and what the cache holds on trial never passes its bound.
+    void Walk(Rint64 from, Rint64 to, Rint64 step, const QByteArray& model)
+    {
+        unsigned char record[512];
+        for (Rint64 at = from; at + 512 <= to; at += step) {
+            ASSERT_EQ(512, fFile->ReadBytes(at, 512, record, 1));
+            ASSERT_EQ(0, std::memcmp(record, model.constData() + at, 512)) << "at " << at;
+            ASSERT_LE(gCache->GetTrialBytes(), kTrialLimit);
+        }
+    }
+
+    bool IsLoaded(Rint64 position)
+    {
+        std::lock_guard<std::recursive_mutex> lock(fFile->GetByteLock());
+        return fFile->FindBlock(position)->IsLoaded();
+    }
+
+    QByteArray fBytes;
+    RFile* fFile = nullptr;
+};
+
+TEST_F(BlockCacheTrial, APassKeepsOnlyTheTrialBoundAndReadsBackRight)
+{
+    Walk(0, kSize, 1500, fBytes);
+    EXPECT_GT(gCache->GetTrialBytes(), kTrialLimit / 2);
+    EXPECT_EQ(gCache->GetTrialBytes(), gCache->GetBytesInMemory());
+    EXPECT_FALSE(IsLoaded(0));
+    EXPECT_TRUE(IsLoaded(kSize - 600));
+    ExpectValidList(fFile);
+    // Back over what was let go, in random order and across piece ends.
+    std::mt19937 random(62);
+    QByteArray out(0x5000, 0);
+    for (int i = 0; i < 300; ++i) {
+        const Rint64 at = Rint64(random() % Ruint64(kSize - out.size()));
+        ASSERT_EQ(out.size(), fFile->ReadBytes(at, out.size(), reinterpret_cast<unsigned char*>(out.data()), 1));
+        ASSERT_EQ(0, std::memcmp(out.constData(), fBytes.constData() + at, size_t(out.size()))) << "at " << at;
+    }
+    ExpectValidList(fFile);
+}
+
+TEST_F(BlockCacheTrial, EditsStayInMemoryThroughAPass)
+{
+    QByteArray model = fBytes;
+    // Typed over bytes read before (the trial piece becomes memory bytes) and over bytes never read.
+    Walk(0, 0x10000, 1500, model);
+    const Rint64 edits[] = {0x2000, 0x8123, 5 << 20, kSize - 3};
+    for (const Rint64 at : edits) {
+        const unsigned char typed[3] = {0xE1, 0xE2, 0xE3};
+        ASSERT_EQ(3, fFile->ChangeBytes(at, 3, typed, -1, 1));
+        std::memcpy(model.data() + at, typed, 3);
+    }
+    // And two bytes inserted into a piece read before, which moves everything after them.
+    const unsigned char inserted[2] = {0x1A, 0x1B};
+    ASSERT_EQ(2, fFile->InsertBytes(0xA001, 2, inserted, -1, 1));
+    model.insert(0xA001, reinterpret_cast<const char*>(inserted), 2);
+    Walk(0, kSize + 2, 1500, model);
+    Walk(0, kSize + 2, 2900, model);
+    for (const Rint64 at : {edits[0], edits[1], edits[2] + 2, edits[3] + 2, Rint64(0xA001)})
+        EXPECT_TRUE(IsLoaded(at)) << "edit at " << at;
+    EXPECT_LT(gCache->GetBytesInMemory() - gCache->GetTrialBytes(), 5 * 0x8000);
+    EXPECT_EQ(nullptr, gCache->GetSwapFile());
+    ExpectValidList(fFile);
+    QByteArray out(kSize + 2, 0);
+    ASSERT_EQ(kSize + 2, fFile->ReadBytes(0, kSize + 2, reinterpret_cast<unsigned char*>(out.data()), 1));
+    EXPECT_TRUE(out == model);
+}
+
+TEST_F(BlockCacheTrial, APieceReadAgainSoonIsKeptOneReadLongAfterIsNot)
+{
+    unsigned char byte = 0;
+    const Rint64 soon = 0x4000;
+    const Rint64 late = 0x8000;
+    ASSERT_EQ(1, fFile->ReadBytes(soon, 1, &byte, 1));
+    ASSERT_EQ(1, fFile->ReadBytes(late, 1, &byte, 1));
+    // Past one bound of other bytes: both were let go.
+    Walk(0x10000, 0x10000 + kTrialLimit + 0x10000, 0x1000, fBytes);
+    EXPECT_FALSE(IsLoaded(soon));
+    EXPECT_FALSE(IsLoaded(late));
+    ASSERT_EQ(1, fFile->ReadBytes(soon, 1, &byte, 1));
+    EXPECT_EQ(static_cast<unsigned char>(fBytes.at(soon)), byte);
+    // Far past the bound: the kept piece stays, the other is one more read.
+    Walk(4 << 20, kSize, 0x1000, fBytes);
+    EXPECT_TRUE(IsLoaded(soon));
+    ASSERT_EQ(1, fFile->ReadBytes(late, 1, &byte, 1));
+    Walk(2 << 20, 4 << 20, 0x1000, fBytes);
+    EXPECT_TRUE(IsLoaded(soon));
+    EXPECT_FALSE(IsLoaded(late));
+    EXPECT_EQ(0x4000, gCache->GetBytesInMemory() - gCache->GetTrialBytes());
+    ExpectValidList(fFile);
+}
+
 using BlockCacheThreads = EngineFixture;
 
 // A file busy on another thread keeps its loaded blocks when the cache makes room: the cache never frees bytes

@@ -242,6 +242,46 @@ const DifferentialCase kCases[] = {
      "for (i = 0; i < 2; i++) t += recs[i].a + o.recs[i + 1].a;\n"
      "Printf(\"%d %d\\n\", o.s, t);\n",
      0, "12 26"},
+    {"ElementsOfLocalStringsAndArrays",
+     // Octal digits read out of a string, a sum over a local ushort array with computed indexes (its products
+     // stay ushort), characters above 127, which a char holds as negative, and a string copied from the file.
+     "char digits[8];\n"
+     "local string text = \"0017\\xff5\";\n"
+     "local int64 size = 0, sum = 0;\n"
+     "local int i, high = 0;\n"
+     "local ushort parts[5] = {1, 2, 300, 40000, 5};\n"
+     "for (i = 0; i < 6 && text[i] >= '0' && text[i] <= '7'; i++)\n"
+     "    size = size * 8 + (text[i] - '0');\n"
+     "for (i = 0; i < 6; i++)\n"
+     "    high += text[i] < 0;\n"
+     "for (i = 1; i < 5; i++)\n"
+     "    sum += parts[i] * parts[i - 1] - parts[4 - i];\n"
+     "local string copy = digits;\n"
+     "for (i = 0; i < 8; i++)\n"
+     "    sum = sum * 3 + copy[i % 4] + text[i % 3];\n"
+     "Printf(\"%Ld %d %Ld\\n\", size, high, sum);\n",
+     0, "15 1 237270427"},
+    {"ElementOfALocalPastItsEnd",
+     "local string s = \"abc\";\n"
+     "local int i, n = 0;\n"
+     "for (i = 0; i < 5; i++)\n"
+     "    n = n * 2 + s[i];\n",
+     0, "Array index out of range."},
+    {"ElementOfALocalAtANegativeIndex",
+     "local uchar b[4] = {1, 2, 3, 4};\n"
+     "local int i, n = 0;\n"
+     "for (i = 3; i > -3; i--)\n"
+     "    n += b[i] * 10;\n",
+     0, "Array index was negative."},
+    {"ElementsOfAStringThatGrowsAndIsReplaced",
+     "local string s = \"1\";\n"
+     "local int i, n = 0;\n"
+     "for (i = 0; i < 6; i++) {\n"
+     "    n = n * 10 + s[i] - '0';\n"
+     "    s += i % 2 ? \"3\" : \"4\";\n"
+     "    if (i == 3) s = \"987654321\";\n"
+     "}\n",
+     0, "n#-1 int start=0 size=0 count=-1 L = 143454"},
 };
 
 class LangDifferential : public ::testing::TestWithParam<DifferentialCase>
