@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaMethod>
 #include <QThread>
+#include <QTimer>
 #include <tuple>
 #include <type_traits>
 
@@ -24,6 +25,8 @@ public:
 };
 
 namespace {
+
+constexpr int kLogOutputRequest = 43;
 
 bool OnMainThread()
 {
@@ -143,6 +146,14 @@ RCompileConnect::RCompileConnect(QObject* receiver, QThread* interpreter, QObjec
     qRegisterMetaType<QStringList*>("QStringList*");
     qRegisterMetaType<QStringList>("QStringList");
 
+    // Connected before the receiver's queued slots, so that held-back output is posted before these requests.
+    QObject::connect(this, &RCompileConnect::onBreakpoint, this, &RCompileConnect::PostWaitingOutput,
+                     Qt::DirectConnection);
+    QObject::connect(this, &RCompileConnect::onGotoLine, this, &RCompileConnect::PostWaitingOutput,
+                     Qt::DirectConnection);
+    QObject::connect(this, &RCompileConnect::onFlushOutput, this, &RCompileConnect::PostWaitingOutput,
+                     Qt::DirectConnection);
+
     slotIndex.assign(kRequestCount + 1, -1);
     cancelMask.assign(kRequestCount + 1, {});
     const QMetaObject* own = metaObject();
@@ -165,12 +176,26 @@ RCompileConnect::RCompileConnect(QObject* receiver, QThread* interpreter, QObjec
                 continue;
             if (IsRoutedByEmit(request))
                 slotIndex[size_t(request)] = i;
+            else if (request == kLogOutputRequest)
+                outputSlot = i;
             else
                 QObject::connect(this, signal, base, slot, Qt::QueuedConnection);
             break;
         }
     }
     MakeRoutes();
+    self = this;
+    if (outputSlot >= 0) {
+        QObject::connect(this, &RCompileConnect::onLogOutput, this, &RCompileConnect::QueueOutput,
+                         Qt::DirectConnection);
+        outputCheck = new QTimer(this);
+        outputCheck->setSingleShot(true);
+        outputCheck->setInterval(kOutputDelayMs);
+        QObject::connect(outputCheck, &QTimer::timeout, this, [this] {
+            std::lock_guard<std::mutex> lock(mutex);
+            PostOutput();
+        });
+    }
 }
 
 RCompileConnect::~RCompileConnect() = default;
@@ -300,11 +325,83 @@ void RCompileConnect::Post(std::shared_ptr<RRequestCall> call)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
+        // The output before the request, posted before it.
+        PostOutput();
+        outputOpen = false;
         posted.push_back(std::move(call));
     }
     // The call travels under the mutex; the posted event, by name and with nothing of ours in it, only says that
     // one is there.
     QMetaObject::invokeMethod(this, "DeliverPosted", Qt::QueuedConnection);
+}
+
+void RCompileConnect::QueueOutput(const QString& text, int show, int html, int scriptMode, int runStart)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (outputOpen && !html && !runStart) {
+        OutputBatch& last = outputs.back();
+        if (!last.html && !last.runStart && last.show == show && last.scriptMode == scriptMode) {
+            last.text += text;
+            if (last.text.size() >= kOutputBatchChars) {
+                PostOutput();
+                outputOpen = false;
+            }
+            return;
+        }
+    }
+    outputs.push_back({text, show, html, scriptMode, runStart, ++lastOutputId});
+    if (!html && !runStart)
+        outputs.back().text.reserve(kOutputBatchChars + text.size());
+    outputOpen = true;
+    // The main thread takes a batch as soon as it is posted, so posting every new one would post nearly every line.
+    if (OnMainThread() ||
+        std::chrono::steady_clock::now() - lastOutputPost >= std::chrono::milliseconds(kOutputDelayMs))
+        PostOutput();
+}
+
+void RCompileConnect::PostWaitingOutput()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    PostOutput();
+    outputOpen = false;
+}
+
+void RCompileConnect::PostOutput()
+{
+    if (postedOutputId == lastOutputId)
+        return;
+    postedOutputId = lastOutputId;
+    if (!OnMainThread())
+        lastOutputPost = std::chrono::steady_clock::now();
+    // Posted to the receiver, whose posted calls the main window sends on at a run's end to have all its output;
+    // posted under the mutex, so that the deliveries keep the order of the batches.
+    QMetaObject::invokeMethod(
+        base,
+        [bridge = self, id = lastOutputId] {
+            if (bridge)
+                bridge->DeliverOutput(id);
+        },
+        Qt::QueuedConnection);
+}
+
+void RCompileConnect::DeliverOutput(Ruint64 id)
+{
+    for (;;) {
+        OutputBatch batch;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (outputs.empty() || outputs.front().id > id)
+                break;
+            batch = std::move(outputs.front());
+            outputs.pop_front();
+            outputOpen = outputOpen && !outputs.empty();
+        }
+        void* argv[] = {nullptr, &batch.text, &batch.show, &batch.html, &batch.scriptMode, &batch.runStart};
+        QMetaObject::metacall(base, QMetaObject::InvokeMetaMethod, outputSlot, argv);
+    }
+    // A batch begun since this one was posted may wait for the delay, and nothing else may come to post it: the
+    // check runs the delay after the last delivery, so after any such batch began.
+    outputCheck->start();
 }
 
 void RCompileConnect::DeliverPosted()

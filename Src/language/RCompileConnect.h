@@ -5,8 +5,10 @@
 
 #include <QMetaType>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <vector>
 
 class QThread;
+class QTimer;
 class RFile;
 class RProcess;
 class RRequestCall;
@@ -42,8 +45,16 @@ Q_DECLARE_METATYPE(RDocumentLink**)
 // it. Such a slot cannot be told from one serving a main-thread request, so a driver never issues requests on the
 // main thread while the interpreter waits.
 //
+// Output (request 43) travels in batches: pieces emitted one after another with the same flags join one text, which
+// reaches the receiver's slot through a posted call. Off the main thread a new batch is posted at once only when
+// the last post is kOutputDelayMs old; else it waits until it is full, until a request is posted after it, until the
+// run ends (PostWaitingOutput) or until the main thread's next check, at most about kOutputDelayMs after the delivery
+// before it. So a run printing a million lines posts a few thousand events, not a million, a line printed before
+// a pause still shows at once, and output keeps its order with the requests around it.
+//
 // Threads: the bridge lives on the main thread; the interpreter thread emits and waits; the receiver's slots,
-// SlotFinished and CancelPending run on the main thread. mutex guards waiting, lastToken, outstanding and posted.
+// SlotFinished and CancelPending run on the main thread. mutex guards waiting, lastToken, outstanding, posted and
+// the output fields (outputs to lastOutputPost).
 class RCompileConnect : public QObject
 {
     Q_OBJECT
@@ -76,6 +87,9 @@ public:
     bool CancelPending();
     // Whether the interpreter has a request outstanding; for the stop operation and tests.
     bool IsWaiting() const;
+    // Posts the output held back and lets no later piece join it: before another request is posted, and as a run
+    // ends, so that the output comes before whatever follows.
+    void PostWaitingOutput();
 
     QObject* GetReceiver() const { return base; }
     QThread* GetThread() const { return thread; }
@@ -191,7 +205,27 @@ private:
     friend class RRequestCall;
     template <typename... A> friend class RRequestCallOf;
 
+    // A batch of output pieces for the receiver's On_LogOutput.
+    struct OutputBatch
+    {
+        QString text;
+        int show = 0;
+        int html = 0;
+        int scriptMode = 0;
+        int runStart = 0;
+        Ruint64 id = 0;
+    };
+    // A batch takes more pieces while it holds fewer characters than this: about what the panel shows per turn of
+    // the event loop.
+    static constexpr qsizetype kOutputBatchChars = 8 * 1024;
+    static constexpr int kOutputDelayMs = 10;
+
     void MakeRoutes();
+    void QueueOutput(const QString& text, int show, int html, int scriptMode, int runStart);
+    // Under mutex: posts the delivery of every batch up to the last.
+    void PostOutput();
+    // Main thread: hands the batches up to id to the receiver.
+    void DeliverOutput(Ruint64 id);
     template <typename... A> void Route(void (RCompileConnect::*signal)(A...), int request);
     template <typename... A> void Issue(int request, bool waits, A... args);
     bool OnWaitingThread() const;
@@ -212,6 +246,14 @@ private:
     Ruint64 lastToken = 0;
     std::shared_ptr<RRequestCall> outstanding;        // the call that carries the waited token (routed only)
     std::deque<std::shared_ptr<RRequestCall>> posted; // posted to the main thread, not yet delivered
+    std::deque<OutputBatch> outputs;                  // not yet delivered, in order
+    bool outputOpen = false;                          // outputs.back() takes more pieces
+    Ruint64 lastOutputId = 0;                         // the id of the newest batch
+    Ruint64 postedOutputId = 0;                       // batches up to this id have a delivery posted
+    std::chrono::steady_clock::time_point lastOutputPost;
+    int outputSlot = -1;            // the receiver's On_LogOutput, -1 when it has none
+    QPointer<RCompileConnect> self; // for deliveries that outlive the bridge
+    QTimer* outputCheck = nullptr;  // main thread: posts what waits after a delivery
 
     // Main thread only.
     struct Frame

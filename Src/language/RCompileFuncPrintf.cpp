@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace rbuiltin;
@@ -30,25 +31,41 @@ constexpr Rint64 kMaxFormattedLength = 16 * 1024 * 1024;
 // flags and stay.
 void CapDigits(std::string& directive)
 {
-    std::string capped;
-    capped.reserve(directive.size());
+    // Nearly every directive needs no cap: it is left as it is.
+    bool capped = false;
+    for (size_t i = 0; i < directive.size() && !capped;) {
+        if (directive[i] < '1' || directive[i] > '9') {
+            ++i;
+            continue;
+        }
+        int value = 0;
+        size_t end = i;
+        for (; end < directive.size() && directive[end] >= '0' && directive[end] <= '9' && value <= kMaxField; ++end)
+            value = value * 10 + (directive[end] - '0');
+        capped = value > kMaxField;
+        i = end;
+    }
+    if (!capped)
+        return;
+    std::string text;
+    text.reserve(directive.size());
     for (size_t i = 0; i < directive.size();) {
         if (directive[i] < '0' || directive[i] > '9') {
-            capped += directive[i++];
+            text += directive[i++];
             continue;
         }
         while (i < directive.size() && directive[i] == '0')
-            capped += directive[i++];
+            text += directive[i++];
         size_t end = i;
         while (end < directive.size() && directive[end] >= '0' && directive[end] <= '9')
             ++end;
         if (end - i > 4 || (end > i && std::stoi(directive.substr(i, end - i)) > kMaxField))
-            capped += std::to_string(kMaxField);
+            text += std::to_string(kMaxField);
         else
-            capped.append(directive, i, end - i);
+            text.append(directive, i, end - i);
         i = end;
     }
-    directive = std::move(capped);
+    directive = std::move(text);
 }
 
 // A width taken from an argument keeps its sign (negative means left-aligned); a negative precision means none.
@@ -93,21 +110,90 @@ bool IsRealConversion(char c)
     return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G';
 }
 
-// A bare integer directive ("%d", "%x", ...) gives the digits that the C library would, without its parsing.
-template <typename T> int PrintPlainInteger(char* out, size_t size, char conversion, T value)
+// What snprintf does with text of count bytes that it has composed: what fits, terminated, and the full length back.
+int PutComposed(char* out, size_t size, const char* text, size_t count)
 {
+    const size_t written = std::min(count, size - 1);
+    std::memcpy(out, text, written);
+    out[written] = 0;
+    return int(count);
+}
+
+// The flags and the width of an integer directive that the formatter writes itself ("%d", "%-8d", "%06x", "%+d").
+struct IntegerField
+{
+    bool left = false;
+    bool zeros = false;
+    bool plus = false;
+    bool space = false;
+    int width = 0;
+};
+
+// Reads the directive's flags and width (its digits already capped); false for anything else in it (a precision,
+// '#', an asterisk), which the C library formats.
+bool ReadIntegerField(const std::string& directive, IntegerField& field)
+{
+    size_t i = 1;
+    for (; i < directive.size(); ++i) {
+        const char c = directive[i];
+        if (c == '-')
+            field.left = true;
+        else if (c == '0')
+            field.zeros = true;
+        else if (c == '+')
+            field.plus = true;
+        else if (c == ' ')
+            field.space = true;
+        else
+            break;
+    }
+    for (; i < directive.size(); ++i) {
+        const char c = directive[i];
+        if (c < '0' || c > '9' || field.width > kMaxField)
+            return false;
+        field.width = field.width * 10 + (c - '0');
+    }
+    return field.width <= kMaxField;
+}
+
+// An integer with flags and a width, as the C library prints it: the sign flags count for signed conversions only,
+// and '-' wins over '0'.
+template <typename T> int PrintFieldInteger(char* out, size_t size, char conversion, const IntegerField& field, T value)
+{
+    using Unsigned = std::make_unsigned_t<T>;
+    const bool negative = std::is_signed_v<T> && value < 0;
+    const Unsigned magnitude = negative ? Unsigned(Unsigned(0) - Unsigned(value)) : Unsigned(value);
     char digits[32];
     const int base = conversion == 'o' ? 8 : conversion == 'x' || conversion == 'X' ? 16 : 10;
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, base);
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, magnitude, base);
     (void)ec;
     const size_t count = size_t(end - digits);
     if (conversion == 'X')
         std::transform(digits, end, digits, [](char c) { return c >= 'a' && c <= 'f' ? char(c - 'a' + 'A') : c; });
-    // As snprintf: what fits, terminated, and the full length back.
-    const size_t written = std::min(count, size - 1);
-    std::memcpy(out, digits, written);
-    out[written] = 0;
-    return int(count);
+    char sign = 0;
+    if (std::is_signed_v<T>)
+        sign = negative ? '-' : field.plus ? '+' : field.space ? ' ' : 0;
+    const size_t body = count + (sign ? 1 : 0);
+    const size_t pad = size_t(field.width) > body ? size_t(field.width) - body : 0;
+    char text[kMaxField + 40];
+    size_t at = 0;
+    if (!field.left && !field.zeros) {
+        std::memset(text, ' ', pad);
+        at = pad;
+    }
+    if (sign)
+        text[at++] = sign;
+    if (!field.left && field.zeros) {
+        std::memset(text + at, '0', pad);
+        at += pad;
+    }
+    std::memcpy(text + at, digits, count);
+    at += count;
+    if (field.left) {
+        std::memset(text + at, ' ', pad);
+        at += pad;
+    }
+    return PutComposed(out, size, text, at);
 }
 
 // Arguments that one directive takes: one for the value and one per asterisk.
@@ -159,11 +245,7 @@ int PrintOne(char* out, size_t size, const char* directive, const int* stars, in
 // A bare "%s", as snprintf gives it.
 int PrintPlainText(char* out, size_t size, const char* text)
 {
-    const size_t count = std::strlen(text);
-    const size_t written = std::min(count, size - 1);
-    std::memcpy(out, text, written);
-    out[written] = 0;
-    return int(count);
+    return PutComposed(out, size, text, std::strlen(text));
 }
 
 // Formatting reuses one buffer per thread: the engine never calls back into the interpreter while it fills it, and
@@ -225,13 +307,23 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
         if (used + 1 < size_t(capacity))
             out[used++] = c;
     };
+    // A run of text between directives, in one copy.
+    auto putRun = [&](const char* text, size_t count) {
+        wanted += Rint64(count);
+        const size_t fits = std::min(count, size_t(capacity) - 1 - used);
+        std::memcpy(out.data() + used, text, fits);
+        used += fits;
+    };
 
     int next = formatIndex + 1;
     const qsizetype length = format.size();
     for (qsizetype i = 0; i < length; ++i) {
         const char c = format[i];
         if (c != '%') {
-            put(c);
+            const char* percent = static_cast<const char*>(std::memchr(format.data() + i, '%', size_t(length - i)));
+            const qsizetype runEnd = percent ? qsizetype(percent - format.data()) : length;
+            putRun(format.data() + i, size_t(runEnd - i));
+            i = runEnd - 1;
             continue;
         }
         if (i + 1 < length && format[i + 1] == '%') {
@@ -327,12 +419,13 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
             RVariant converted;
             if (converted.Cast(value, type) < 0)
                 incompatible();
-            // No flags, width or precision: the digits alone.
-            const bool plain = integer && directive.size() == 1;
+            // No precision and no '#': the digits with their sign and padding.
+            IntegerField field;
+            const bool plain = integer && starCount == 0 && ReadIntegerField(directive, field);
             switch (type) {
             case kShort:
                 if (plain) {
-                    printed = PrintPlainInteger(out.data() + used, room(), conversion, int(converted.data.s));
+                    printed = PrintFieldInteger(out.data() + used, room(), conversion, field, int(converted.data.s));
                     break;
                 }
                 directive += 'h';
@@ -342,7 +435,8 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
                 break;
             case kUShort:
                 if (plain) {
-                    printed = PrintPlainInteger(out.data() + used, room(), conversion, unsigned(converted.data.us));
+                    printed =
+                        PrintFieldInteger(out.data() + used, room(), conversion, field, unsigned(converted.data.us));
                     break;
                 }
                 directive += 'h';
@@ -352,7 +446,7 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
                 break;
             case kInt:
                 if (plain) {
-                    printed = PrintPlainInteger(out.data() + used, room(), conversion, converted.data.i);
+                    printed = PrintFieldInteger(out.data() + used, room(), conversion, field, converted.data.i);
                     break;
                 }
                 directive += conversion;
@@ -360,7 +454,7 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
                 break;
             case kUInt:
                 if (plain) {
-                    printed = PrintPlainInteger(out.data() + used, room(), conversion, converted.data.ui);
+                    printed = PrintFieldInteger(out.data() + used, room(), conversion, field, converted.data.ui);
                     break;
                 }
                 directive += conversion;
@@ -368,7 +462,7 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
                 break;
             case kInt64:
                 if (plain) {
-                    printed = PrintPlainInteger(out.data() + used, room(), conversion,
+                    printed = PrintFieldInteger(out.data() + used, room(), conversion, field,
                                                 static_cast<long long>(converted.data.q));
                     break;
                 }
@@ -379,7 +473,7 @@ int RCompile::FormatText(_node* node, RList* args, int formatIndex, std::vector<
                 break;
             case kUInt64:
                 if (plain) {
-                    printed = PrintPlainInteger(out.data() + used, room(), conversion,
+                    printed = PrintFieldInteger(out.data() + used, room(), conversion, field,
                                                 static_cast<unsigned long long>(converted.data.uq));
                     break;
                 }
@@ -458,8 +552,10 @@ RVariant RCompile::SPrintf(_node* node, RList* args)
     std::vector<char>& text = FormatBuffer();
     const int length = FormatText(node, args, 1, text);
     RVariable* destination = Arg(args, 0)->data.var;
-    const RVariant formatted = MakeString(text.data(), length);
-    StoreTextVariable(node, destination, destination->value->Strcpy(&formatted, -1), 0);
+    // Copied from the buffer as from a string of the text, up to a zero that a value may have put in it.
+    const void* zero = std::memchr(text.data(), 0, size_t(length));
+    const int count = zero ? int(static_cast<const char*>(zero) - text.data()) : length;
+    StoreTextVariable(node, destination, destination->value->CopyText(text.data(), count, false), 0);
     return RVariant(kInt, length);
 }
 

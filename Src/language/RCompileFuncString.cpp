@@ -70,6 +70,14 @@ void RCompile::StoreTextVariable(_node* node, RVariable* variable, int code, int
 
 RVariant RCompile::Strlen(_node* node, RList* args)
 {
+    // A string variable is measured where it is: the argument check would copy its whole text on every call, and a
+    // loop that builds a string tests its length again and again.
+    if (args->GetCount() == 1) {
+        const RVariant* argument = Arg(args, 0);
+        if (argument->IsReference() && argument->data.var && argument->data.var->value &&
+            argument->data.var->value->IsString())
+            return RVariant(kInt, TextLength(*argument->data.var->value));
+    }
     CheckArguments(node, args, nullptr, 1, RVariant::kString, -1, -1, -1, -1, 0);
     return RVariant(kInt, TextLength(*Arg(args, 0)));
 }

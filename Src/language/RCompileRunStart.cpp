@@ -1,4 +1,5 @@
 #include "RCompile.h"
+#include "RCompileConnect.h"
 #include "RCompileRunCatch.h"
 #include "RDocumentLink.h"
 #include "RFile.h"
@@ -68,6 +69,9 @@ int RCompile::Start()
     constexpr int kFindIndexAtRunEnd = 100000;
     if (variables && variables->GetCount() > kFindIndexAtRunEnd)
         GetFindIndex();
+    // Output held back for a batch comes before the end of the run.
+    if (connect)
+        connect->PostWaitingOutput();
     running = 0;
     startResult = result;
     finished = 1;

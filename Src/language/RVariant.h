@@ -168,6 +168,8 @@ public:
     int WStrcmp(const RVariant* other, int ignoreCase, int n) const;
     // n of 0 or more copies at most n characters; a copy that exactly fills the storage gets no terminator.
     int Strcpy(const RVariant* source, int n);
+    // Strcpy from count bytes of text (which may lie in this value's storage); bounded as for an n of 0 or more.
+    int CopyText(const void* text, int count, bool bounded);
     int WStrcpy(const RVariant* source, int n);
     // The source's whole storage; length becomes the source's.
     int CopyString(const RVariant* source);

@@ -102,16 +102,21 @@ int RVariant::Strcpy(const RVariant* source, int n)
     int count = std::max(source->Strlen(), 0);
     if (n >= 0)
         count = std::min(count, n);
-    if (IsString() && OwnsStorage() && (count < length || (n >= 0 && count == length))) {
+    return CopyText(Bytes(*source), count, n >= 0);
+}
+
+int RVariant::CopyText(const void* text, int count, bool bounded)
+{
+    if (IsString() && OwnsStorage() && (count < length || (bounded && count == length))) {
         unsigned char* target = static_cast<unsigned char*>(data.p);
-        std::memmove(target, Bytes(*source), count);
+        std::memmove(target, text, count);
         if (count < length)
             target[count] = 0;
         ForgetTextEnd();
         return 0;
     }
     auto* storage = static_cast<unsigned char*>(AllocateElements(Rint64(count) + 1, 1));
-    std::memcpy(storage, Bytes(*source), count);
+    std::memcpy(storage, text, count);
     TakeStorage(kString, count + 1, storage);
     return 2;
 }

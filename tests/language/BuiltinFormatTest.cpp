@@ -3,7 +3,12 @@
 #include "RFileFactory.h"
 #include "TestFiles.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 
 // The formatting engine behind Printf, Str, SPrintf and FPrintf. Expected texts are what the C library's printf and
 // Python's % operator give for the same conversion and value.
@@ -68,6 +73,60 @@ TEST_F(BuiltinFormat, ConversionsAsTheCLibraryPrintsThem)
          "5600"},
     };
     ExpectCases(cases);
+}
+
+// Integer directives with flags and a width, each against the C library's text for the same directive and value:
+// the ones the formatter composes itself and, with a precision or '#', the ones it leaves to the C library.
+TEST_F(BuiltinFormat, IntegerFieldsAsTheCLibraryPrintsThem)
+{
+    const char* const flags[] = {"", "-", "0", "+", " ", "-0", "0+", " -", "+ ", "0-+", "#", "-#0", "00"};
+    const char* const widths[] = {"", "1", "5", "12", "25", ".3", "8.3"};
+    // The template's modifier and conversion, and the C library's modifier.
+    const std::pair<const char*, const char*> conversions[] = {
+        {"d", ""},   {"i", ""},   {"u", ""},    {"x", ""},    {"X", ""},    {"o", ""},    {"hd", "h"},
+        {"hu", "h"}, {"hx", "h"}, {"Ld", "ll"}, {"Lu", "ll"}, {"Lx", "ll"}, {"LX", "ll"}, {"Lo", "ll"},
+    };
+    const long long values[] = {0, 7, -7, 255, 65536, -2147483647 - 1, 1099511627776, -1};
+    std::string source = "local string s;\n";
+    std::string expected;
+    char text[128];
+    for (const char* flag : flags)
+        for (const char* width : widths)
+            for (const auto& [conversion, modifier] : conversions)
+                for (const long long value : values) {
+                    const std::string directive = std::string("%") + flag + width;
+                    source += "s += Str(\"" + directive + conversion + "|\", " + std::to_string(value) + ");\n";
+                    const char kind = conversion[std::strlen(conversion) - 1];
+                    const std::string format = directive + modifier + kind + "|";
+                    const bool isSigned = kind == 'd' || kind == 'i';
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+                    if (*modifier == 'l')
+                        std::snprintf(text, sizeof text, format.c_str(), value);
+                    else if (*modifier == 'h' && isSigned)
+                        std::snprintf(text, sizeof text, format.c_str(), int(short(value)));
+                    else if (*modifier == 'h')
+                        std::snprintf(text, sizeof text, format.c_str(), unsigned(static_cast<unsigned short>(value)));
+                    else if (isSigned)
+                        std::snprintf(text, sizeof text, format.c_str(), int(value));
+                    else
+                        std::snprintf(text, sizeof text, format.c_str(), unsigned(value));
+#pragma GCC diagnostic pop
+                    expected += text;
+                }
+    source += "return s;\n";
+    const TemplateRun run = Run(source);
+    ASSERT_EQ(run.startResult, 0) << run.output.toStdString();
+    const std::string result = ResultText();
+    // The first difference, with the directive it belongs to, rather than two texts of a hundred kilobytes.
+    const size_t at =
+        std::mismatch(result.begin(), result.end(), expected.begin(), expected.end()).first - result.begin();
+    EXPECT_EQ(result.size(), expected.size());
+    if (at < std::min(result.size(), expected.size())) {
+        const size_t from = expected.rfind('|', at) == std::string::npos ? 0 : expected.rfind('|', at) + 1;
+        ADD_FAILURE() << "at " << at << ": got \"" << result.substr(from, 40) << "\", expected \""
+                      << expected.substr(from, 40) << "\"";
+    }
 }
 
 TEST_F(BuiltinFormat, RefusedFormats)

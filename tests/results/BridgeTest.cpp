@@ -203,6 +203,72 @@ TEST_F(BridgeFixture, DirectRequestsWhileTheInterpreterWaits)
     EXPECT_TRUE(dialogsOnMainThread);
 }
 
+// Output from the interpreter travels in batches: every piece arrives once, in order, and before the requests
+// issued after it, whether they wait (a project), are posted (a go-to) or flush the panel.
+TEST_F(BridgeFixture, OutputKeepsItsPlaceAmongRequests)
+{
+    auto part = [](int n) {
+        QString text;
+        for (int i = 0; i < 3000; ++i)
+            text += QStringLiteral("part %1 line %2\n").arg(n).arg(i);
+        return text;
+    };
+    auto print = [this](const QString& text) {
+        for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            emit bridge.onLogOutput(line + QLatin1Char('\n'), 0, 0, 1, 0);
+    };
+    std::vector<std::pair<std::string, QString>> seen;
+    window.onCall = [&] { seen.push_back({window.calls.back().what, panel.AllText()}); };
+    panel.onCall = [&] {
+        if (panel.calls.back().what == "flush")
+            seen.push_back({"flush", panel.AllText()});
+    };
+    const QString markup = QStringLiteral("<b>marked</b><br>\n");
+    RunOnInterpreter([&] {
+        print(part(0));
+        int result = 0;
+        emit bridge.onProjectOpen("1", &result);
+        bridge.WaitForSlot();
+        print(part(1));
+        emit bridge.onLogOutput(markup, 0, 1, 1, 0);
+        print(part(2));
+        emit bridge.onGotoLine(7, "a.1sc", 1, 0, 0);
+        print(part(3));
+        emit bridge.onFlushOutput();
+        print(part(4));
+    });
+    ASSERT_TRUE(interpreter.FinishThroughEvents());
+    // The last pieces have no request after them: they come once the delay after the last delivery has passed.
+    const QString all = part(0) + part(1) + markup + part(2) + part(3) + part(4);
+    const QDeadlineTimer deadline(30000);
+    while (panel.AllText().size() < all.size() && !deadline.hasExpired())
+        TurnEvents();
+    EXPECT_EQ(panel.AllText(), all);
+    const std::vector<std::pair<std::string, QString>> expected = {
+        {"project", part(0)},
+        {"goto", part(0) + part(1) + markup + part(2)},
+        {"flush", part(0) + part(1) + markup + part(2) + part(3)}};
+    EXPECT_EQ(seen, expected);
+}
+
+// A line held back to join the next ones still shows while the interpreter prints nothing more.
+TEST_F(BridgeFixture, OutputHeldBackShowsWhileTheInterpreterPauses)
+{
+    std::atomic<bool> release{false};
+    RunOnInterpreter([&] {
+        emit bridge.onLogOutput("first\n", 0, 0, 1, 0);
+        emit bridge.onLogOutput("second\n", 0, 0, 1, 0);
+        while (!release)
+            std::this_thread::yield();
+    });
+    const QDeadlineTimer deadline(30000);
+    while (panel.AllText() != QStringLiteral("first\nsecond\n") && !deadline.hasExpired())
+        TurnEvents();
+    EXPECT_EQ(panel.AllText(), QStringLiteral("first\nsecond\n"));
+    release = true;
+    ASSERT_TRUE(interpreter.FinishThroughEvents());
+}
+
 // Answers of the dialog requests, accepted and cancelled, as the interpreter reads them.
 struct AnswerCase
 {
