@@ -363,9 +363,18 @@ void RRangeList::Shift(Place place, Rint64 delta)
         AddKey(place.chunk, delta);
         return;
     }
+    // The records on the shorter side of the place are rewritten: those after it move, or the chunk's offset
+    // takes the move and those before it step back by as much.
     Chunk& c = fChunks[size_t(place.chunk)];
-    for (auto it = c.records.begin() + place.local; it != c.records.end(); ++it)
-        it->start += delta;
+    const auto at = c.records.begin() + place.local;
+    if (2 * size_t(place.local) >= c.records.size()) {
+        for (auto it = at; it != c.records.end(); ++it)
+            it->start += delta;
+    } else {
+        for (auto it = c.records.begin(); it != at; ++it)
+            it->start -= delta;
+        c.base -= delta;
+    }
     if (place.chunk + 1 < ChunkCount())
         AddKey(place.chunk + 1, delta);
 }
