@@ -48,9 +48,14 @@ void RNavigationHistory::Push(REditDocument* editor, Rint64 position, int reason
     entry.templateRow = templateRow;
     entry.templateView = templateView;
     entry.templateText = templateText;
-    entry.time = Now();
+    // The clock costs as much as the rest of a push, and a push combined into the current entry needs it only for
+    // a burst of one positive reason.
+    const bool combinable = currentIndex >= 0 && currentIndex < GetNumEntries();
+    const bool timed = !combinable || reason > 0;
+    if (timed)
+        entry.time = Now();
 
-    if (currentIndex >= 0 && currentIndex < GetNumEntries() && ShouldCombine(fEntries[currentIndex], entry)) {
+    if (combinable && ShouldCombine(fEntries[currentIndex], entry)) {
         // The time stays that of the first push, so a burst combines only within 499 ms of its start.
         RNavigationHistoryEntry& current = fEntries[currentIndex];
         current.position = position;
@@ -65,7 +70,11 @@ void RNavigationHistory::Push(REditDocument* editor, Rint64 position, int reason
         return;
     }
 
-    fEntries.erase(fEntries.begin() + std::clamp(currentIndex + 1, 0, GetNumEntries()), fEntries.end());
+    if (!timed)
+        entry.time = Now();
+    const int kept = std::clamp(currentIndex + 1, 0, GetNumEntries());
+    if (kept < GetNumEntries())
+        fEntries.erase(fEntries.begin() + kept, fEntries.end());
     fEntries.append(entry);
     if (GetNumEntries() > fMaximum)
         fEntries.erase(fEntries.begin(), fEntries.begin() + (GetNumEntries() - fMaximum));

@@ -28,4 +28,5 @@ public:
 private:
     void* fData = nullptr;
     std::size_t fSize = 0;
+    bool fMapped = false; // a mapping of its own rather than the heap's
 };

@@ -83,8 +83,13 @@ void* RRangeList::CopyData(const RRangeRecord& record, int fromKind) const
 
 RRangeList::Place RRangeList::Locate(int index) const
 {
-    const int chunk = fCounts.CountAtMost(index);
-    return {chunk, index - int(fCounts.Prefix(chunk))};
+    const CountHint& h = fCountHint;
+    if (h.chunk >= 0 && index >= h.first && index - h.first < h.count)
+        return {h.chunk, index - h.first};
+    Rint64 first = 0;
+    const int chunk = fCounts.CountAtMost(index, false, &first);
+    Remember(chunk, int(first));
+    return {chunk, index - int(first)};
 }
 
 RRangeRecord RRangeList::At(int index) const
@@ -101,7 +106,36 @@ void RRangeList::AddKey(int chunk, Rint64 delta) const
         fFirst += delta;
     else
         fKeys.Add(chunk, delta);
-    fHint.chunk = -1;
+    // The first starts from chunk on moved: the remembered span follows them.
+    if (fHint.chunk < 0)
+        return;
+    if (fHint.chunk >= chunk)
+        fHint.low += delta;
+    if (fHint.chunk + 1 >= chunk && fHint.high != std::numeric_limits<Rint64>::max())
+        fHint.high += delta;
+}
+
+void RRangeList::Remember(int chunk, int first) const
+{
+    fCountHint = chunk < ChunkCount() ? CountHint{chunk, first, int(fCounts.GetValue(chunk))} : CountHint{};
+}
+
+int RRangeList::IndexOf(Place place) const
+{
+    if (place.chunk == fCountHint.chunk)
+        return fCountHint.first + place.local;
+    const int first = int(fCounts.Prefix(place.chunk));
+    Remember(place.chunk, first);
+    return first + place.local;
+}
+
+void RRangeList::AddCount(int chunk, int delta)
+{
+    fCounts.Add(chunk, delta);
+    if (chunk == fCountHint.chunk)
+        fCountHint.count += delta;
+    else if (chunk < fCountHint.chunk)
+        fCountHint.first += delta;
 }
 
 int RRangeList::FindChunk(Rint64 position, bool strict, Rint64* key) const
@@ -206,6 +240,7 @@ void RRangeList::Reindex()
         previous = key;
     }
     fHint.chunk = -1;
+    fCountHint = {};
     fKeys.Build(fScratch);
     for (size_t k = 0; k < count; ++k)
         fScratch[k] = Rint64(fChunks[k].records.size());
@@ -230,7 +265,7 @@ void RRangeList::SplitChunk(int chunk)
         fChunks.push_back(std::move(tail));
         fKeys.Append(tailKey - key);
         fHint.chunk = -1;
-        fCounts.Add(chunk, -moved);
+        AddCount(chunk, -int(moved));
         fCounts.Append(moved);
         return;
     }
@@ -300,7 +335,7 @@ void RRangeList::Insert(int index, const RRangeRecord& record)
     c.records.insert(c.records.begin() + place.local, stored);
     if (place.local == 0)
         FirstMoved(place.chunk, stored.start - c.base);
-    fCounts.Add(place.chunk, 1);
+    AddCount(place.chunk, 1);
     ++fTotal;
     if (c.records.size() > size_t(kChunkMax))
         SplitChunk(place.chunk);
@@ -323,6 +358,7 @@ void RRangeList::Erase(int index, int count)
             if (fChunks.empty()) {
                 fKeys.Clear();
                 fCounts.Clear();
+                fCountHint = {};
                 fFirst = 0;
                 fHint.chunk = -1;
             } else {
@@ -330,7 +366,7 @@ void RRangeList::Erase(int index, int count)
             }
             continue;
         }
-        fCounts.Add(place.chunk, -n);
+        AddCount(place.chunk, -n);
         if (place.local == 0)
             FirstMoved(place.chunk, c.records.front().start - c.base);
     }
@@ -363,9 +399,18 @@ void RRangeList::Shift(Place place, Rint64 delta)
         AddKey(place.chunk, delta);
         return;
     }
+    // The records on the shorter side of the place are rewritten: those after it move, or the chunk's offset
+    // takes the move and those before it step back by as much.
     Chunk& c = fChunks[size_t(place.chunk)];
-    for (auto it = c.records.begin() + place.local; it != c.records.end(); ++it)
-        it->start += delta;
+    const auto at = c.records.begin() + place.local;
+    if (2 * size_t(place.local) >= c.records.size()) {
+        for (auto it = at; it != c.records.end(); ++it)
+            it->start += delta;
+    } else {
+        for (auto it = c.records.begin(); it != at; ++it)
+            it->start -= delta;
+        c.base -= delta;
+    }
     if (place.chunk + 1 < ChunkCount())
         AddKey(place.chunk + 1, delta);
 }
@@ -423,6 +468,7 @@ void RRangeList::Clear()
     fHandedOut.clear();
     fKeys.Clear();
     fCounts.Clear();
+    fCountHint = {};
     fFirst = 0;
     fHint.chunk = -1;
     fTotal = 0;

@@ -170,7 +170,7 @@ private:
     // chunk when there is none.
     Place LowerPlace(Rint64 position, bool after = false) const;
     Place Locate(int index) const;
-    int IndexOf(Place place) const { return int(fCounts.Prefix(place.chunk)) + place.local; }
+    int IndexOf(Place place) const;
     RRangeRecord& Stored(Place place) const { return fChunks[size_t(place.chunk)].records[size_t(place.local)]; }
     Rint64 StartAt(Place place) const { return Stored(place).start + Offset(place.chunk); }
     // A copy of the record at index with its true start.
@@ -229,6 +229,18 @@ private:
     };
     mutable Hint fHint;
     ROffsetIndex fCounts; // value k: the records in chunk k
+    // The chunk the last index look-up found, the index of its first record and its count: the calls of one edit
+    // ask about the same chunk again and again. Chunk -1 after a change of the counts it does not follow.
+    struct CountHint
+    {
+        int chunk = -1;
+        int first = 0;
+        int count = 0;
+    };
+    mutable CountHint fCountHint;
+    void Remember(int chunk, int first) const;
+    // fCounts.Add, keeping the remembered chunk true.
+    void AddCount(int chunk, int delta);
     int fTotal = 0;
     std::vector<Rint64> fOffsets; // scratch of the index rebuilds, kept to spare allocations
     std::vector<Rint64> fScratch;

@@ -167,8 +167,10 @@ void TFormZyqEd::SetStatusBarLabel(int index, const QString& text, const QString
     const bool band = index == kStatusPosition || index == kStatusValue;
     if (!same) {
         fStatusInsets[index] = label->fRightInset;
-        if (!band || !iconName.isEmpty() || !InsideBand(fStatusAdvances, statusBar()->font(), label, text)) {
-            int width = statusBar()->fontMetrics().horizontalAdvance(text) + kTextMargin;
+        // The fields are the status bar's children; asking the window for its status bar walks its layout.
+        const QWidget* bar = label->parentWidget();
+        if (!band || !iconName.isEmpty() || !InsideBand(fStatusAdvances, bar->font(), label, text)) {
+            int width = bar->fontMetrics().horizontalAdvance(text) + kTextMargin;
             if (!iconName.isEmpty()) {
                 const QPixmap pixmap = label->pixmap();
                 if (!pixmap.isNull())
