@@ -13,4 +13,8 @@ struct RArgumentFrame
 {
     RList list;
     std::vector<RVariant> values;
+    // By slot: the small string a slot gave up to a value of another kind, taken back by the next constant string
+    // at that index. Calls that take turns at one level (a format first, then a number) would otherwise free and
+    // allocate their constants on every call.
+    std::vector<RVariant> kept;
 };

@@ -1439,18 +1439,34 @@ RVariant RCompile::DoFunctionCall(_node* node)
     for (const _node* argument = node->right; argument; argument = argument->right)
         ++count;
     // Sized before any slot is listed: the list points into the vector.
-    if (frame.values.size() < size_t(count))
+    if (frame.values.size() < size_t(count)) {
         frame.values.resize(size_t(count));
+        frame.kept.resize(size_t(count));
+    }
     ArgumentFrameGuard guard(argumentDepth, frame, size_t(count));
     RVariant* slot = frame.values.data();
-    for (_node* argument = node->right; argument; argument = argument->right, ++slot) {
+    RVariant* kept = frame.kept.data();
+    // Only small strings own storage here: the guard let the rest go.
+    auto owns = [](const RVariant& value) { return value.IsArray() && value.length > 0; };
+    // A value is its three fields: exchanged as they are, without the releases of moves.
+    auto exchange = [](RVariant& a, RVariant& b) {
+        std::swap(a.type, b.type);
+        std::swap(a.length, b.length);
+        std::swap(a.data, b.data);
+    };
+    for (_node* argument = node->right; argument; argument = argument->right, ++slot, ++kept) {
         _node* expression = argument->left;
         if (expression && expression->kind == NODE_CONSTANT && expression->value) {
-            // A copy into the slot reuses the storage a constant string left there last time.
+            const auto* constant = static_cast<const RVariant*>(expression->value);
+            // A copy into the slot reuses the storage a constant string left there or in kept last time.
+            if (constant->IsArray() && !owns(*slot) && owns(*kept))
+                exchange(*slot, *kept);
             UpdateProgress(expression, 0);
             CheckMachineStack(expression);
-            *slot = *static_cast<const RVariant*>(expression->value);
+            *slot = *constant;
         } else {
+            if (owns(*slot) && !owns(*kept))
+                exchange(*slot, *kept);
             *slot = DoExpression(expression, 1);
         }
         frame.list.Add(slot);
