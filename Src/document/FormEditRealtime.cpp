@@ -70,6 +70,7 @@ bool TFormEdit::ApplySyntaxHighlightingToLine(Rint64 line, const uchar* bytes, i
     } else {
         std::memcpy(fHighlightText->data.p, bytes, size_t(characters));
     }
+    fHighlightText->ForgetTextEnd();
     for (int i = 0; i < characters; ++i) {
         const RTextColor& below = colors ? colors[Rint64(i) * unit] : RTextColor(-1, -1);
         fore[i] = int(below.fore);

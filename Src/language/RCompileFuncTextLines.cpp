@@ -123,8 +123,10 @@ RVariant RCompile::TextReadLine(_node* node, RList* args)
     CheckArguments(node, args, nullptr, 4, kArgVariable | RVariant::kString, kUInt64, kInt, kInt, -1, 0);
     RVariable* variable = Arg(args, 0)->data.var;
     RVariant* text = variable->value;
-    if (text->length > 0)
+    if (text->length > 0) {
         static_cast<char*>(text->data.p)[0] = 0;
+        text->ForgetTextEnd();
+    }
     const int maxLen = Arg(args, 2)->data.i;
     RLineSpan span;
     if (maxLen <= 0 || !FindLine(targetDocument, Arg(args, 1)->data.uq, Arg(args, 3)->data.i, &span)) {

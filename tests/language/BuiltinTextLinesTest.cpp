@@ -43,6 +43,10 @@ TEST_F(BuiltinTextLines, LinesOfATextDocument)
          "string s = \"old\";\nint n = TextReadLine(s, 0x8000000000000000, 10);\n"
          "return Str(\"%d[%s]\", n, s);",
          "0[]"},
+        {"a grown string that reads nothing starts empty for the next append",
+         "string s = \"old\";\ns += \"er\";\nint n = TextReadLine(s, 0, -1);\ns += \"x\";\n"
+         "return Str(\"%d[%s]%d\", n, s, Strlen(s));",
+         "0[x]1"},
         {"wide reads count characters, never past the variable",
          "wchar_t w[10];\nreturn TextReadLineW(w, 0, 100) * 10 + TextReadLineW(w, 0, 1);", "21"},
     };
