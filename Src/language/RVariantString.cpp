@@ -34,6 +34,11 @@ int Sign(int value)
     return value < 0 ? -1 : value > 0 ? 1 : 0;
 }
 
+// Below this many elements a scan is cheaper than reading the note of the text's end.
+constexpr int kNotedLengthFrom = 128;
+
+template <typename Unit> Rint64 NotedTextEnd(const RVariant& value);
+
 } // namespace
 
 int RVariant::Strlen() const
@@ -42,6 +47,9 @@ int RVariant::Strlen() const
         return -1;
     if (length <= 0)
         return length;
+    if (length >= kNotedLengthFrom)
+        if (const Rint64 noted = NotedTextEnd<unsigned char>(*this); noted >= 0)
+            return int(noted);
     const void* zero = std::memchr(data.p, 0, static_cast<size_t>(length));
     return zero ? int(static_cast<const unsigned char*>(zero) - Bytes(*this)) : length;
 }
@@ -52,6 +60,9 @@ int RVariant::WStrlen() const
         return -1;
     if (length <= 0)
         return length;
+    if (length >= kNotedLengthFrom)
+        if (const Rint64 noted = NotedTextEnd<char16_t>(*this); noted >= 0)
+            return int(noted);
     const char16_t* units = Units(*this);
     for (int i = 0; i < length; ++i)
         if (units[i] == 0)

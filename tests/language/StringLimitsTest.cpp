@@ -60,6 +60,27 @@ TEST_F(StringLimits, AppendingAfterAWriteIntoTheTextFindsItsEnd)
     ExpectCases(cases);
 }
 
+// A long text's length is read from the note its appends left; a write that ends the text earlier is seen.
+TEST_F(StringLimits, TheLengthOfALongTextAfterAWriteIntoIt)
+{
+    driver.SetData(QByteArray("pq\0rstuvw", 10));
+    const std::string grown = "local string s = \"a\"; local int i; for (i = 0; i < 300; i++) s += \"b\"; ";
+    const std::string wideGrown = "local wstring w = L\"a\"; local int i; for (i = 0; i < 300; i++) w += L\"b\"; ";
+    const BuiltinCase cases[] = {
+        {"no write", grown + "return Strlen(s);", "301"},
+        {"an element set to zero", grown + "s[200] = 0; return Strlen(s);", "200"},
+        {"Memset", grown + "Memset(s, 0, 5); return Strlen(s);", "0"},
+        {"Memcpy", grown + "Memcpy(s, \"xy\", 3); return Strlen(s);", "2"},
+        {"Strcpy in place", grown + "Strcpy(s, \"cd\"); return Strlen(s);", "2"},
+        {"ReadBytes", grown + "ReadBytes(s, 0, 4); return Strlen(s);", "2"},
+        {"SScanf", grown + "SScanf(\"uv w\", \"%s\", s); return Strlen(s);", "2"},
+        {"Str of it", grown + "s[150] = 0; return Strlen(Str(\"%s\", s));", "150"},
+        {"a wide element set to zero", wideGrown + "w[200] = 0; return WStrlen(w);", "200"},
+        {"WMemset", wideGrown + "WMemset(w, 0, 1); return WStrlen(w);", "0"},
+    };
+    ExpectCases(cases);
+}
+
 TEST_F(StringLimits, GrowthLeavesTheLanguageLengthsAsTheyWere)
 {
     const BuiltinCase cases[] = {
