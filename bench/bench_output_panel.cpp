@@ -1,17 +1,23 @@
 #include "BenchBars.h"
+#include "BenchMemory.h"
 #include "FormOutput.h"
+#include "ROutputText.h"
 #include "RProgress.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
+#include <unistd.h>
 
 // The Output panel as runs fill it: the cost of one more line must not grow with the lines already shown, and a run
 // printing as fast as it can must not hold up the event loop.
@@ -22,6 +28,12 @@ namespace {
 constexpr double kMaxGapMs = 100;
 constexpr int kQueuedLines = 100000;
 int gGapMisses = 0;
+int gMemoryMisses = 0;
+// A run's Printf lines as the bridge hands them over: about 30 characters each, a batch at a time.
+constexpr int kPrintedLines = 1000000;
+constexpr int kBatchLines = 256;
+// The panel's memory past its text: widgets, fonts, the first layouts.
+constexpr Rint64 kPanelBase = Rint64(16) << 20;
 
 std::unique_ptr<TFormOutput> NewPanel()
 {
@@ -108,13 +120,69 @@ void BM_QueuedLinesGap(benchmark::State& state)
 }
 BENCHMARK(BM_QueuedLinesGap)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The most a panel's peak may be, in multiples of the text it holds (QString bytes), above kPanelBase. A shown
+// panel also keeps the layout of every line it shows, about as much again as the text.
+constexpr double kHiddenPeakPerText = 2.0;
+constexpr double kShownPeakPerText = 3.5;
+
+// The peak resident size above what the process held before, as kPrintedLines lines reach a hidden (0) or shown (1)
+// panel and are then saved; past its bar fails.
+void BM_PrintedLinesMemory(benchmark::State& state)
+{
+    const bool shown = state.range(0) != 0;
+    Rint64 peakAbove = 0;
+    Rint64 held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TFormOutput> panel = NewPanel();
+        if (!shown)
+            panel->hide();
+        QCoreApplication::processEvents();
+        // Heap that earlier rounds freed would otherwise hide this round's growth.
+        ::malloc_trim(0);
+        PeakResident peak;
+        peak.Reset();
+        state.ResumeTiming();
+
+        QString batch;
+        for (int i = 0; i < kPrintedLines; i += kBatchLines) {
+            batch.clear();
+            for (int j = i; j < std::min(i + kBatchLines, kPrintedLines); ++j)
+                batch += QStringLiteral("name=member%1.dat size=%2\n").arg(j, 6, 10, QLatin1Char('0')).arg(j % 9999);
+            panel->On_LogOutput(batch, -1, 0, 0, 0);
+            QCoreApplication::processEvents();
+        }
+        panel->On_FlushOutput();
+        const QString saved = QDir::temp().filePath(QStringLiteral("zyq-bench-output-%1.txt").arg(getpid()));
+        if (panel->SaveOutput(saved) != 0)
+            state.SkipWithError("the output could not be saved");
+        QFile::remove(saved);
+        held = Rint64(panel->OutputEdit->document()->characterCount()) * Rint64(sizeof(QChar));
+        peakAbove = std::max(peakAbove, peak.Above());
+
+        state.PauseTiming();
+        panel.reset();
+        state.ResumeTiming();
+    }
+    state.counters["text_MiB"] = double(held) / (1 << 20);
+    state.counters["peak_MiB"] = double(peakAbove) / (1 << 20);
+    const Rint64 bar = Rint64((shown ? kShownPeakPerText : kHiddenPeakPerText) * double(held)) + kPanelBase;
+    std::printf("%s panel: %.1f MiB of text, peak %.1f MiB above the base (at most %.1f MiB)%s\n",
+                shown ? "shown" : "hidden", double(held) / (1 << 20), double(peakAbove) / (1 << 20),
+                double(bar) / (1 << 20), peakAbove > bar ? " MISSED" : "");
+    // The panel must also still hold the whole of the run up to its limit.
+    if (peakAbove > bar || held < ROutputText::kRunLimit * Rint64(sizeof(QChar)))
+        ++gMemoryMisses;
+}
+BENCHMARK(BM_PrintedLinesMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 ZYQ_BENCH_GUI()
 
 int ZyqBenchMisses()
 {
-    return gGapMisses;
+    return gGapMisses + gMemoryMisses;
 }
 
 // Size independence: a line costs at most twice as much with 100,000 lines shown as with 1,000.

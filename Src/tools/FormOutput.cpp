@@ -41,6 +41,63 @@ ROutputPanelHost* gOutputHost = nullptr;
 constexpr int kLastVersionWithOldBlock = 8009;
 constexpr int kOldBlockBytes = 480;
 
+// Characters of plain text handed to a sink at a time when the panel's text is written out.
+constexpr qsizetype kWritePiece = qsizetype(64) << 10;
+
+// The document's plain text from position from on, as toPlainText gives it, handed to sink a piece at a time: the
+// whole text as one string, and then as UTF-8, would cost the panel's memory twice over again. sink returns false
+// to stop; so does this.
+template <class Sink> bool ForEachPlainPiece(const QTextDocument* document, int from, Sink sink)
+{
+    QString piece;
+    piece.reserve(kWritePiece + kWritePiece / 4);
+    for (QTextBlock block = document->findBlock(from); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const qsizetype start = std::max(from - block.position(), 0);
+        for (qsizetype i = start; i < text.size(); ++i) {
+            switch (text[i].unicode()) {
+            case 0xfdd0: // a frame's start and end marks
+            case 0xfdd1:
+            case QChar::ParagraphSeparator:
+            case QChar::LineSeparator:
+                piece += QLatin1Char('\n');
+                break;
+            case QChar::Nbsp:
+                piece += QLatin1Char(' ');
+                break;
+            default:
+                piece += text[i];
+            }
+        }
+        // The block separator, but for the last block's.
+        if (block.next().isValid() && block.position() + block.length() > from)
+            piece += QLatin1Char('\n');
+        if (piece.size() >= kWritePiece) {
+            if (!sink(piece))
+                return false;
+            piece.clear();
+        }
+    }
+    return piece.isEmpty() || sink(piece);
+}
+
+// The document's last character ends a line (its plain text ends in "\n").
+bool EndsLine(const QTextDocument* document)
+{
+    const QChar last = document->characterAt(document->characterCount() - 2);
+    return last == QChar::LineSeparator || last == QChar::ParagraphSeparator || last == QLatin1Char('\n');
+}
+
+QString PlainTextFrom(const QTextDocument* document, int from)
+{
+    QString text;
+    ForEachPlainPiece(document, from, [&text](const QString& piece) {
+        text += piece;
+        return true;
+    });
+    return text;
+}
+
 } // namespace
 
 TFormOutput::TFormOutput(QWidget* parent) : RResultPanel(parent)
@@ -190,7 +247,7 @@ void TFormOutput::Insert(const QString& str, int html, int reset)
             const qsizetype lineEnd = html ? -1 : str.lastIndexOf(QLatin1Char('\n'), std::max<qsizetype>(room - 1, 0));
             if (room > 0 && lineEnd >= 0)
                 InsertPlain(str.left(lineEnd + 1));
-            if (PlainLength() > 0 && !OutputEdit->toPlainText().endsWith(QLatin1Char('\n')))
+            if (PlainLength() > 0 && !EndsLine(OutputEdit->document()))
                 OutputEdit->insertPlainText(QStringLiteral("\n"));
             OutputEdit->insertPlainText(
                 QStringLiteral("Output limit reached: this run wrote more than %1 characters; the rest is not shown.\n")
@@ -261,11 +318,11 @@ void TFormOutput::showEvent(QShowEvent* event)
 
 void TFormOutput::FlushPending(bool oneTick)
 {
-    // A hidden panel (always so without a window) leaves its text queued until it is shown or read: the text view
-    // lays out and shapes every line it is given, which cost a headless run as much as the template itself. Past a
-    // run's limit of text the queue is emptied into the view, which keeps only what fits.
+    // A hidden panel (always so without a window) leaves its text queued until it is shown or read, or until the
+    // queue holds kHiddenQueueChars: then it goes into the view, which lays nothing out while hidden. Emptied only
+    // at a run's limit, the queue and then the view held the whole run at once, twice the text at the peak.
     if (oneTick && !Shown()) {
-        if (fPendingChars <= ROutputText::kRunLimit) {
+        if (fPendingChars <= kHiddenQueueChars) {
             FlushEcho();
             return;
         }
@@ -389,18 +446,20 @@ QString TFormOutput::GetOutput()
 QString TFormOutput::GetRunOutput()
 {
     FlushPending(false);
-    return OutputEdit->toPlainText().mid(fRunStart);
+    return PlainTextFrom(OutputEdit->document(), fRunStart);
 }
 
 int TFormOutput::SaveOutput(const QString& fileName)
 {
+    FlushPending(false);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return -1;
-    const QByteArray bytes = GetOutput().toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return -1;
-    return 0;
+    const bool written = ForEachPlainPiece(OutputEdit->document(), 0, [&file](const QString& piece) {
+        const QByteArray bytes = piece.toUtf8();
+        return file.write(bytes) == bytes.size();
+    });
+    return written && file.commit() ? 0 : -1;
 }
 
 void TFormOutput::PrintFile(const QString& title, const QString& fileName)
@@ -610,8 +669,11 @@ void TFormOutput::on_ActionExportText_triggered()
         R_ShowError(QStringLiteral("Could not write to file '") + fileName + QStringLiteral("'."));
         return;
     }
-    const QByteArray bytes = GetOutput().toUtf8();
-    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
+    FlushPending(false);
+    const bool written = ForEachPlainPiece(OutputEdit->document(), 0, [file](const QString& piece) {
+        const QByteArray bytes = piece.toUtf8();
+        return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
+    });
     if (std::fclose(file) != 0 || !written)
         R_ShowError(QStringLiteral("Could not write to file '") + fileName + QStringLiteral("'."));
 }

@@ -101,6 +101,8 @@ private:
     };
     // Characters of queued output shown per turn of the event loop.
     static constexpr qsizetype kFlushChunk = 8 * 1024;
+    // Characters of output a hidden panel queues at most before it puts them into its text view.
+    static constexpr qsizetype kHiddenQueueChars = qsizetype(256) << 10;
     // Characters of plain text lines one text block holds at most (a longer line has a block of its own): enough
     // to spread a block's cost over several lines, few enough that laying out the last block again for each line
     // added to a shown panel stays cheap.
