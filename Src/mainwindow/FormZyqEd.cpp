@@ -77,6 +77,7 @@
 #include "RMainPropertiesDialogs.h"
 #include "RMainRepositoryDialogHost.h"
 #include "RMainRepositoryFrame.h"
+#include "RMainRepositoryHost.h"
 #include "RMainResultFactory.h"
 #include "RMainStartPageHost.h"
 #include "RMainSyntaxDocuments.h"
@@ -171,6 +172,7 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     TFormPageSetup::InitializeOptions();
     gConfig->RegisterBlock(RConfigBlock::FormPageSetup, {&TFormPageSetup::ReadOptions, &TFormPageSetup::WriteOptions});
     fPrintHost = std::make_unique<RMainPrintHost>();
+    fPrintCommands = std::make_unique<RPrintCommands>(*fPrintHost);
     fFormatHost = std::make_unique<RMainFormatHost>(this);
     fFormatCommands = std::make_unique<RFormatCommands>(*fFormatHost);
     fFindHost = std::make_unique<RMainFindHost>(this);
@@ -179,6 +181,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fProjectCommands = std::make_unique<RProjectCommands>(*fProjectHost);
     fToolsHost = std::make_unique<RMainToolsHost>(this);
     fToolsCommands = std::make_unique<RToolsCommands>(*fToolsHost);
+    fRepositoryHost = std::make_unique<RMainRepositoryHost>(this);
+    fRepositoryCommands = std::make_unique<RRepositoryCommands>(*fRepositoryHost);
     fDrivePropertiesDialogs = std::make_unique<RMainPropertiesDialogs>(this);
     fPropertiesDialogs = fDrivePropertiesDialogs.get();
     TFormPageSetup::SetHost(fPrintHost.get());

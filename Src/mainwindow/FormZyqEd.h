@@ -39,6 +39,7 @@ class RRepositoryOffer; // choosing templates and scripts
 class RRepository;
 class RMainRepositoryFrame;
 class RMainRepositoryDialogHost;
+class RMainRepositoryHost;
 class RRepositoryDocumentLink;
 class RMainStartPageHost;
 class RMainWelcomeHost;
@@ -366,9 +367,7 @@ public slots:
     void on_ActionEditOverwriteFile_triggered();
     void on_ActionFileImportHex_triggered();
     void on_ActionFileExportHex_triggered();
-    void on_ActionFilePrint_triggered();
-    void on_ActionFilePrintPreview_triggered();
-    void on_ActionFilePageSetup_triggered();
+    // Print, Print Preview and Page Setup forward to RPrintCommands (TFormZyqEdRoomSlots).
 
 public:
     // ---- end of the insert, import and export block ----
@@ -1155,6 +1154,7 @@ public:
     std::unique_ptr<RRepository> fRepositoryOwner;
     std::unique_ptr<RMainRepositoryFrame> fRepositoryFrame;
     std::unique_ptr<RMainRepositoryDialogHost> fRepositoryDialogHost;
+    std::unique_ptr<RMainRepositoryHost> fRepositoryHost;
     std::unique_ptr<RRepositoryDocumentLink> fDocumentRepositoryLink;
     std::unique_ptr<RMainStartPageHost> fStartPageHost;
     std::unique_ptr<RMainWelcomeHost> fWelcomeHost;
@@ -1590,18 +1590,14 @@ public:
     void ReadRepository();
     RRepositoryOffer* GetRepository() const { return fRepository; }
 
-    // ---- The repository dialog (FormZyqEdRepository.cpp) ----
-    // Opens the dialog (created once) on a page (0 templates, 1 scripts, -2 status, -3 history) or a record,
-    // without blocking; fromWelcome brings the welcome page back when it closes.
-    void ShowRepositoryDialog(int page, const RChangeRecord* record, int fromWelcome);
-    void On_FormRepository_closed();
-    // Opens a repository file; one in the repository's temporary folder opens read-only.
-    void ShowRepositoryFile(const QString& filename);
-    // Forced: at once and synchronously. 0, the update's code, or 201 when an unforced update went to the
-    // background; 1 when nothing was due.
-    int CheckForRepositoryUpdate(int force);
-    // The records newer than the last seen id; the last seen id moves on to the newest.
-    int CheckForRepositoryNewRecords();
+    // ---- The repository dialog and update checks: RRepositoryCommands (TFormZyqEdRoomSlots) does the work ----
+    void ShowRepositoryDialog(int page, const RChangeRecord* record, int fromWelcome)
+    {
+        fRepositoryCommands->ShowDialog(page, record, fromWelcome);
+    }
+    void ShowRepositoryFile(const QString& filename) { fRepositoryCommands->ShowFile(filename); }
+    int CheckForRepositoryUpdate(int force) { return fRepositoryCommands->CheckForUpdate(force); }
+    int CheckForRepositoryNewRecords() { return fRepositoryCommands->CheckForNewRecords(); }
 
     // The menus that follow runs and the template and script lists, each with the rebuild flag.
     void UpdateMenuTemplates(int rebuild);
@@ -1665,8 +1661,6 @@ public slots:
     void on_ActionScriptOpen_triggered();
     void on_ActionTemplateNew_triggered();
     void on_ActionScriptNew_triggered();
-    void on_ActionTemplateRepository_triggered();
-    void on_ActionScriptRepository_triggered();
     void on_ActionTemplateEdit_triggered();
     void on_ActionScriptEdit_triggered();
     // Configured entries of the Templates and Scripts menus; the sender's tool tip names the record.
@@ -2307,12 +2301,12 @@ public slots:
     void on_ActionHelpSupportEmail_triggered();
     void on_ActionHelpAbout_triggered();
     void on_ActionHelpCheckNewVersion_triggered();
-    void on_ActionHelpRepositoryStatus_triggered();
-    void on_ActionHelpRepositoryHistory_triggered();
     // ---- end of the start page block ----
 
 private:
     // Catalogue actions that have no slot by name yet; filled once, right after the form is built.
     QSet<const QAction*> fActionsWithoutHandler;
     QSet<const QAction*> fHandledActions;
+    // Notes an action joined to its handler; one joined by hand and by the room table would run twice.
+    void MarkHandled(const QAction* action);
 };

@@ -16,12 +16,19 @@ QList<QAction*> TFormZyqEd::FindActionsWithoutHandler(const QObject* window, con
     return missing;
 }
 
+void TFormZyqEd::MarkHandled(const QAction* action)
+{
+    if (fHandledActions.contains(action))
+        qFatal("%s is joined to its command twice", qPrintable(action->objectName()));
+    fHandledActions.insert(action);
+}
+
 void TFormZyqEd::ConnectCommands()
 {
     // Typed, so that a handler renamed or removed stops the build instead of leaving its command dead.
     const auto join = [this](QAction* action, auto handler) {
         connect(action, &QAction::triggered, this, handler);
-        fHandledActions.insert(action);
+        MarkHandled(action);
     };
     join(ActionFileOpenDrive, &TFormZyqEd::on_ActionFileOpenDrive_triggered);
     join(ActionFileOpenProcess, &TFormZyqEd::on_ActionFileOpenProcess_triggered);
@@ -107,8 +114,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionHelpReleaseNotes, &TFormZyqEd::on_ActionHelpReleaseNotes_triggered);
     join(ActionHelpAbout, &TFormZyqEd::on_ActionHelpAbout_triggered);
     join(ActionHelpCheckNewVersion, &TFormZyqEd::on_ActionHelpCheckNewVersion_triggered);
-    join(ActionHelpRepositoryStatus, &TFormZyqEd::on_ActionHelpRepositoryStatus_triggered);
-    join(ActionHelpRepositoryHistory, &TFormZyqEd::on_ActionHelpRepositoryHistory_triggered);
     join(ActionHelpTutorial, &TFormZyqEd::on_ActionHelpTutorial_triggered);
     join(ActionHelpTutorialWriting, &TFormZyqEd::on_ActionHelpTutorialWriting_triggered);
     join(ActionHelpTutorialRepository, &TFormZyqEd::on_ActionHelpTutorialRepository_triggered);
@@ -126,8 +131,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionScriptOpen, &TFormZyqEd::on_ActionScriptOpen_triggered);
     join(ActionTemplateNew, &TFormZyqEd::on_ActionTemplateNew_triggered);
     join(ActionScriptNew, &TFormZyqEd::on_ActionScriptNew_triggered);
-    join(ActionTemplateRepository, &TFormZyqEd::on_ActionTemplateRepository_triggered);
-    join(ActionScriptRepository, &TFormZyqEd::on_ActionScriptRepository_triggered);
     join(ActionTemplateEdit, &TFormZyqEd::on_ActionTemplateEdit_triggered);
     join(ActionScriptEdit, &TFormZyqEd::on_ActionScriptEdit_triggered);
     join(ActionToolsCheckSum, &TFormZyqEd::on_ActionToolsCheckSum_triggered);
@@ -211,9 +214,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionEditOverwriteFile, &TFormZyqEd::on_ActionEditOverwriteFile_triggered);
     join(ActionFileImportHex, &TFormZyqEd::on_ActionFileImportHex_triggered);
     join(ActionFileExportHex, &TFormZyqEd::on_ActionFileExportHex_triggered);
-    join(ActionFilePrint, &TFormZyqEd::on_ActionFilePrint_triggered);
-    join(ActionFilePrintPreview, &TFormZyqEd::on_ActionFilePrintPreview_triggered);
-    join(ActionFilePageSetup, &TFormZyqEd::on_ActionFilePageSetup_triggered);
     join(ActionEditOverwriteBytes, &TFormZyqEd::on_ActionEditOverwriteBytes_triggered);
     join(ActionEditSetFileSize, &TFormZyqEd::on_ActionEditSetFileSize_triggered);
     join(ActionEditInsertDateTime, &TFormZyqEd::on_ActionEditInsertDateTime_triggered);

@@ -196,13 +196,3 @@ int TFormZyqEd::CheckForRepositoryShowDialog()
     ShowRepositoryDialog(-3, nullptr, 0);
     return 1;
 }
-
-void TFormZyqEd::on_ActionHelpRepositoryStatus_triggered()
-{
-    ShowRepositoryDialog(-2, nullptr, 0);
-}
-
-void TFormZyqEd::on_ActionHelpRepositoryHistory_triggered()
-{
-    ShowRepositoryDialog(-3, nullptr, 0);
-}

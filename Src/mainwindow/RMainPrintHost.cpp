@@ -19,3 +19,15 @@ void RMainPrintHost::FixCursor()
     if (FormZyqEd)
         FormZyqEd->FixCursor();
 }
+
+void RMainPrintHost::SaveFocus()
+{
+    if (FormZyqEd)
+        FormZyqEd->SaveFocus();
+}
+
+void RMainPrintHost::ReturnFocus()
+{
+    if (FormZyqEd)
+        FormZyqEd->RestoreFocus(1);
+}

@@ -153,7 +153,7 @@ void TFormZyqEd::ConnectRoomCommands()
 {
     const auto join = [this](QAction* action, auto handler) {
         connect(action, &QAction::triggered, this, handler);
-        fHandledActions.insert(action);
+        MarkHandled(action);
     };
 ${_joins}}
 ")

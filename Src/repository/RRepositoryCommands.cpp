@@ -1,30 +1,32 @@
+#include "RRepositoryCommands.h"
+
 #include "FormRepository.h"
 #include "FormStartup.h"
-#include "FormZyqEd.h"
-#include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
 #include "RChangeRecord.h"
 #include "RConfig.h"
-#include "RMainGlobals.h"
 #include "RRepository.h"
-#include "RUtilFile.h"
+#include "RRepositoryCommandsHost.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
 
-void TFormZyqEd::ShowRepositoryDialog(int page, const RChangeRecord* record, int fromWelcome)
+RRepositoryCommands::~RRepositoryCommands()
 {
-    if (!FormRepository) {
-        QWidget* parent = FormZyqEdWindow ? static_cast<QWidget*>(FormZyqEdWindow) : static_cast<QWidget*>(this);
-        FormRepository = new TFormRepository(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                         Qt::WindowCloseButtonHint);
-    }
-    // Once per opening, so that one close reaches the slot once.
-    disconnect(FormRepository, &TFormRepository::closed, this, &TFormZyqEd::On_FormRepository_closed);
-    connect(FormRepository, &TFormRepository::closed, this, &TFormZyqEd::On_FormRepository_closed);
-    SaveFocus();
+    QObject::disconnect(fClosed);
+}
+
+void RRepositoryCommands::ShowDialog(int page, const RChangeRecord* record, int fromWelcome)
+{
+    if (!FormRepository)
+        FormRepository =
+            new TFormRepository(fHost.DialogParent(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                          Qt::WindowCloseButtonHint);
+    // Once per opening, so that one close reaches DialogClosed once.
+    QObject::disconnect(fClosed);
+    fClosed = QObject::connect(FormRepository, &TFormRepository::closed, FormRepository, [this] { DialogClosed(); });
+    fHost.SaveFocus();
     FormRepository->Setup(page, record, 1);
     FormRepository->SetReturnToWelcome(fromWelcome);
     FormRepository->show();
@@ -32,43 +34,32 @@ void TFormZyqEd::ShowRepositoryDialog(int page, const RChangeRecord* record, int
     FormRepository->activateWindow();
 }
 
-void TFormZyqEd::On_FormRepository_closed()
+void RRepositoryCommands::DialogClosed()
 {
-    if (FormRepository)
-        disconnect(FormRepository, &TFormRepository::closed, this, &TFormZyqEd::On_FormRepository_closed);
+    QObject::disconnect(fClosed);
     if (FormRepository && FormRepository->GetReturnToWelcome()) {
         FormRepository->SetReturnToWelcome(0);
-        QTimer::singleShot(5, this, &TFormZyqEd::On_ActionViewWelcomePageLast_triggered);
+        fHost.ShowWelcomePageLater();
         return;
     }
-    RestoreFocus(0);
+    fHost.ReturnFocus();
 }
 
-void TFormZyqEd::on_ActionTemplateRepository_triggered()
-{
-    ShowRepositoryDialog(0, nullptr, 0);
-}
-
-void TFormZyqEd::on_ActionScriptRepository_triggered()
-{
-    ShowRepositoryDialog(1, nullptr, 0);
-}
-
-void TFormZyqEd::ShowRepositoryFile(const QString& filename)
+void RRepositoryCommands::ShowFile(const QString& filename)
 {
     if (!gRepository || filename.isEmpty())
         return;
     // Versions fetched for viewing lie in the temporary folder: read-only, never run.
     const QString temp = QDir::cleanPath(gRepository->GetRepositoryTempDir(0));
     const bool readOnly = QFileInfo(filename).absolutePath() == QFileInfo(temp).absoluteFilePath();
-    OpenFile(true, filename, nullptr, readOnly, 0, !readOnly, !readOnly);
+    fHost.OpenFile(filename, readOnly);
 }
 
-int TFormZyqEd::CheckForRepositoryUpdate(int force)
+int RRepositoryCommands::CheckForUpdate(int force)
 {
     if (gNoInterface || !gRepository || !gConfig)
         return -1;
-    const QDateTime now = UpdateNow();
+    const QDateTime now = fHost.Now();
     if (!force) {
         if (!gConfig->fCheckRepository || gConfig->fRepositoryDays < 1)
             return 1;
@@ -85,7 +76,7 @@ int TFormZyqEd::CheckForRepositoryUpdate(int force)
     return gRepository->UpdateRepository(force);
 }
 
-int TFormZyqEd::CheckForRepositoryNewRecords()
+int RRepositoryCommands::CheckForNewRecords()
 {
     if (!gRepository || !gConfig || !gConfig->fRepositoryUpdated)
         return 0;

@@ -1,0 +1,38 @@
+#include "RMainRepositoryHost.h"
+
+#include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "RMainGlobals.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+QWidget* RMainRepositoryHost::DialogParent()
+{
+    return FormZyqEdWindow ? static_cast<QWidget*>(FormZyqEdWindow) : static_cast<QWidget*>(fWindow);
+}
+
+void RMainRepositoryHost::SaveFocus()
+{
+    fWindow->SaveFocus();
+}
+
+void RMainRepositoryHost::ReturnFocus()
+{
+    fWindow->RestoreFocus(0);
+}
+
+void RMainRepositoryHost::ShowWelcomePageLater()
+{
+    QTimer::singleShot(5, fWindow, &TFormZyqEd::On_ActionViewWelcomePageLast_triggered);
+}
+
+void RMainRepositoryHost::OpenFile(const QString& fileName, bool readOnly)
+{
+    fWindow->OpenFile(true, fileName, nullptr, readOnly, 0, !readOnly, !readOnly);
+}
+
+QDateTime RMainRepositoryHost::Now()
+{
+    return TFormZyqEd::UpdateNow();
+}
