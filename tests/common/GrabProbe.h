@@ -81,6 +81,23 @@ inline QPoint CurrentRow(const QImage& shot, const QRect& r)
     return QPoint(-1, -1);
 }
 
+// Whether the button at r is drawn with the keyboard's frame: a line of the selection's blue along its top or
+// bottom edge. A program draws it only once the button has the focus in its active window.
+inline bool FocusFrame(const QImage& shot, const QRect& r)
+{
+    const auto marked = [](QRgb p) { return qBlue(p) > 120 && qBlue(p) - qRed(p) > 60; };
+    const QRect edges = r.intersected(shot.rect());
+    for (int y :
+         {edges.top(), edges.top() + 1, edges.top() + 2, edges.bottom() - 2, edges.bottom() - 1, edges.bottom()}) {
+        int count = 0;
+        for (int x = edges.left(); x <= edges.right(); ++x)
+            count += marked(shot.pixel(x, y)) ? 1 : 0;
+        if (!edges.isEmpty() && count > edges.width() / 2)
+            return true;
+    }
+    return false;
+}
+
 // Pixels of the rectangle that differ between the two pictures, the rectangle placed at a in one and at b in other.
 inline int Mismatches(const QImage& one, const QRect& a, const QImage& other, const QPoint& b)
 {
