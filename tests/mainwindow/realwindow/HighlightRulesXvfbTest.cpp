@@ -40,6 +40,7 @@ protected:
         const std::unique_ptr<TFormOptions> measured = MeasuringDialog();
         TFormOptions& dialog = *measured;
         dialog.ShowGroup(TFormOptions::kPageHighlights);
+        fOkPlace = OkPlace(dialog);
         fToRuleNew = TabsBetween(&dialog, dialog.ButtonOK, dialog.ButtonHighlightNew);
         // The fields as they are once a rule exists.
         dialog.ButtonHighlightNew->click();
@@ -64,6 +65,7 @@ protected:
         return twin.OnScreen(editor, local).adjusted(1, 1, -1, -1);
     }
 
+    QRect fOkPlace; // the OK button in the dialog
     int fToRuleNew = -1;
     int fToMethod = -1;
     int fToRanges = -1;
@@ -102,7 +104,7 @@ TEST_F(FoldHighlightXvfbRules, ARegularExpressionRuleMarksTheDigitsOnScreen)
     const QString dialog =
         NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+v"), QStringLiteral("h"), QStringLiteral("e")});
     ASSERT_FALSE(dialog.isEmpty()) << "View > Highlighting > Edit Highlights showed no dialog: " << ProgramReport();
-    ASSERT_TRUE(WaitForKeyboard(fDisplay, dialog));
+    ASSERT_TRUE(WaitForOkFocus(dialog, fOkPlace, QStringLiteral("highlight-rule-options.png")));
     Tabs(fToRuleNew);
     Keys(fDisplay, {QStringLiteral("space")});
     Tabs(fToMethod);

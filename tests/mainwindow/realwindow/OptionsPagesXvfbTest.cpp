@@ -47,6 +47,7 @@ protected:
 
         const std::unique_ptr<TFormOptions> measured = MeasuringDialog(QSize(), TFormOptions::kPageHexEditor);
         TFormOptions& dialog = *measured;
+        fOkPlace = OkPlace(dialog);
         fToGroups = TabsBetween(&dialog, dialog.ButtonOK, dialog.ListGroups);
         fToLowercase = TabsBetween(&dialog, dialog.ListGroups, dialog.CheckLowercaseHexEditor);
         dialog.ShowGroup(TFormOptions::kPageFonts);
@@ -75,7 +76,7 @@ protected:
         Focus(fDisplay);
         options = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
         ASSERT_FALSE(options.isEmpty()) << "Tools > Options showed no dialog" << ProgramReport();
-        ASSERT_TRUE(WaitForKeyboard(fDisplay, options));
+        ASSERT_TRUE(WaitForOkFocus(options, fOkPlace, QStringLiteral("options-pages-opened.png")));
         Keys(fDisplay, QStringList(fToGroups, QStringLiteral("Tab")));
         if (page >= 0) {
             Keys(fDisplay, {QStringLiteral("Home")});
@@ -198,6 +199,7 @@ protected:
 
     std::unique_ptr<TFormOptionsWhitespace> fSymbols;
     std::unique_ptr<TFormInsertSymbol> fChooser;
+    QRect fOkPlace; // the OK button in the dialog
     int fToGroups = -1;
     int fToLowercase = -1;
     int fToWhitespace = -1;

@@ -7,6 +7,7 @@
 #include "FormOptions.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
+#include "GrabProbe.h"
 #include "ProgramTwin.h"
 #include "ProgramUnderX.h"
 #include "RCharSetList.h"
@@ -144,6 +145,32 @@ protected:
     }
 
     QImage Grab(const QString& name) { return Shot(fDisplay, name); }
+
+    // The OK button's place in a dialog built in this process.
+    static QRect OkPlace(TFormOptions& dialog)
+    {
+        return QRect(dialog.ButtonOK->mapTo(&dialog, QPoint(0, 0)), dialog.ButtonOK->size());
+    }
+
+    // Waits until the program's options dialog has the keyboard and its OK button (at ok, see OkPlace) the focus.
+    // The X server hands the keyboard to the dialog before the program has taken it in: Tab presses sent in between
+    // are lost, and a count from OK ends elsewhere. The focus frame on OK is drawn only once the program moved its
+    // focus there. False, with a failure, when it never is.
+    bool WaitForOkFocus(const QString& dialog, const QRect& ok, const QString& grab)
+    {
+        if (!WaitForKeyboard(fDisplay, dialog)) {
+            ADD_FAILURE() << "the options dialog never had the keyboard";
+            return false;
+        }
+        const QRect place = ok.translated(Geometry(fDisplay, dialog).topLeft());
+        const QImage shot = ShotUntil([&] { return Grab(grab); },
+                                      [&](const QImage& image) { return GrabProbe::FocusFrame(image, place); });
+        if (shot.isNull() || !GrabProbe::FocusFrame(shot, place)) {
+            ADD_FAILURE() << "the options dialog's OK button never showed the focus";
+            return false;
+        }
+        return true;
+    }
 
     QString fDisplay;
 };

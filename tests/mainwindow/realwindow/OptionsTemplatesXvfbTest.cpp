@@ -42,7 +42,7 @@ protected:
         {
             const std::unique_ptr<TFormOptions> dialog = MeasuringDialog();
             dialog->ShowGroup(TFormOptions::kPageTemplates);
-            fOkPlace = QRect(dialog->ButtonOK->mapTo(dialog.get(), QPoint(0, 0)), dialog->ButtonOK->size());
+            fOkPlace = OkPlace(*dialog);
             fOkToAdd = TabsBetween(dialog.get(), dialog->ButtonOK, dialog->ButtonTemplateNew);
             fDeleteToImport = TabsBetween(dialog.get(), dialog->ButtonTemplateDelete, dialog->ButtonImport);
             dialog->hide();
@@ -65,24 +65,13 @@ protected:
             ASSERT_GT(count, 0);
     }
 
-    // The options dialog, once it has the keyboard and its OK button the focus. The X server hands the keyboard to
-    // the dialog before the program has taken it in: Tab presses sent in between are lost, and the count from OK
-    // to a button ends elsewhere. The focus frame on OK is drawn only once the program moved its focus there.
+    // The options dialog, once it has the keyboard and its OK button the focus.
     QString OpenTemplateList()
     {
         Focus(fDisplay);
         fDialog = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+l"), QStringLiteral("i")});
-        if (fDialog.isEmpty() || !WaitForKeyboard(fDisplay, fDialog)) {
+        if (fDialog.isEmpty() || !WaitForOkFocus(fDialog, fOkPlace, QStringLiteral("options-templates-opened.png")))
             fDialog.clear();
-            return fDialog;
-        }
-        const QRect ok = fOkPlace.translated(Geometry(fDisplay, fDialog).topLeft());
-        const QImage shot = ShotUntil([&] { return Grab(QStringLiteral("options-templates-opened.png")); },
-                                      [&](const QImage& image) { return GrabProbe::FocusFrame(image, ok); });
-        if (shot.isNull() || !GrabProbe::FocusFrame(shot, ok)) {
-            ADD_FAILURE() << "the options dialog's OK button never showed the focus";
-            fDialog.clear();
-        }
         return fDialog;
     }
 
