@@ -35,6 +35,7 @@ protected:
         ASSERT_FALSE(fOwn.isEmpty());
         {
             const std::unique_ptr<TFormOptions> measured = MeasuringDialog();
+            fOkPlace = OkPlace(*measured);
             fToImport = TabsBetween(measured.get(), measured->ButtonOK, measured->ButtonImport);
             ASSERT_GT(fToImport, 0);
         }
@@ -60,7 +61,7 @@ protected:
     {
         Focus(fDisplay);
         fOptions = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
-        if (fOptions.isEmpty() || !WaitForKeyboard(fDisplay, fOptions))
+        if (fOptions.isEmpty() || !WaitForOkFocus(fOptions, fOkPlace, QStringLiteral("import-options-opened.png")))
             return QString();
         PressTabs(fToImport);
         const QString files = NewDialogAfter(fDisplay, {QStringLiteral("space")});
@@ -107,6 +108,7 @@ protected:
     QByteArray fImported;
     QFont fImportedFont;
     QString fOptions;
+    QRect fOkPlace; // the OK button in the dialog
     int fToImport = -1;
 };
 

@@ -26,6 +26,7 @@ protected:
         gConfig->Write();
         const std::unique_ptr<TFormOptions> measured = MeasuringDialog();
         TFormOptions& dialog = *measured;
+        fOkPlace = OkPlace(dialog);
         fToGroups = TabsBetween(&dialog, dialog.ButtonOK, dialog.ListGroups);
         dialog.ShowGroup(TFormOptions::kPageKeyboard);
         fToTree = TabsBetween(&dialog, dialog.ListGroups, dialog.TreeHotkeyActions);
@@ -43,6 +44,7 @@ protected:
             ASSERT_GE(count, 0);
     }
 
+    QRect fOkPlace; // the OK button in the dialog
     int fToGroups = -1;
     int fToTree = -1;
     int fDowns = -1;
@@ -66,7 +68,7 @@ TEST_F(ShortcutsXvfb, NewSaveKeySavesTheOldOneNoLongerAndTheListShowsIt)
     Focus(fDisplay);
     QString dialog = NewWindowAfterMenu(fDisplay, {QStringLiteral("alt+t"), QStringLiteral("o")});
     ASSERT_FALSE(dialog.isEmpty()) << ProgramReport();
-    ASSERT_TRUE(WaitForKeyboard(fDisplay, dialog));
+    ASSERT_TRUE(WaitForOkFocus(dialog, fOkPlace, QStringLiteral("shortcuts-opened.png")));
     PressTabs(fToGroups);
     Keys(fDisplay, QStringList(TFormOptions::kPageKeyboard, QStringLiteral("Down")));
     PressTabs(fToTree);

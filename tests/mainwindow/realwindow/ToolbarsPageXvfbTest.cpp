@@ -30,6 +30,7 @@ protected:
         gConfig->Write();
         const std::unique_ptr<TFormOptions> measured = MeasuringDialog(QSize(kWidth, kHeight));
         TFormOptions& dialog = *measured;
+        fOkPlace = OkPlace(dialog);
         fToGroups = TabsBetween(&dialog, dialog.ButtonOK, dialog.ListGroups);
         dialog.ShowGroup(TFormOptions::kPageToolbars);
         fToNew = TabsBetween(&dialog, dialog.ListGroups, dialog.ButtonToolbarNew);
@@ -69,6 +70,7 @@ protected:
 
     bool Mouse(const QStringList& arguments) { return RunTool(QStringLiteral("xdotool"), arguments, fDisplay); }
 
+    QRect fOkPlace; // the OK button in the dialog, at the measured size
     int fToGroups = -1;
     int fToNew = -1;
     int fDowns = -1;
@@ -104,7 +106,8 @@ TEST_F(ToolbarsPageXvfb, ANewToolbarTakesACommandDraggedOntoIt)
                     QStringLiteral("100")},
                    fDisplay),
               QString());
-    QTest::qWait(300);
+    // At the measured size, OK shows the focus where the measured dialog has it.
+    ASSERT_TRUE(WaitForOkFocus(dialog, fOkPlace, QStringLiteral("toolbars-opened.png")));
     PressTabs(fToGroups);
     Keys(fDisplay, QStringList(TFormOptions::kPageToolbars, QStringLiteral("Down")));
     PressTabs(fToNew);
