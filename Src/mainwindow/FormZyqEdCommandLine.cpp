@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
 
@@ -42,6 +43,15 @@ bool HasPrefix(const QString& argument, QLatin1String word)
 int AskToCreateMissing()
 {
     return gNoInterface ? 0 : 1;
+}
+
+// The runs an earlier argument queued end before an exit: cut off, a batch would lose their output and their
+// errors, and "-exitnoerrors" would take a failed run for success. False when a run ended the program itself.
+bool WaitForQueuedRuns(const TFormZyqEd& window)
+{
+    while (!gShutdown && (window.IsCompileQueued() || window.IsCompileRunning()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return !gShutdown;
 }
 
 } // namespace
@@ -71,9 +81,9 @@ int TFormZyqEd::ProcessCommandLine(const QString& argument)
         return 0;
     }
     if (IsWord(argument, QLatin1String("-exit")))
-        return ExitFromCommandLine();
+        return WaitForQueuedRuns(*this) ? ExitFromCommandLine() : 0;
     if (IsWord(argument, QLatin1String("-exitnoerrors")))
-        return gErrorsOccurred ? 0 : ExitFromCommandLine();
+        return WaitForQueuedRuns(*this) && !gErrorsOccurred ? ExitFromCommandLine() : 0;
     if (IsWord(argument, QLatin1String("-noui")))
         return 0;
     if (IsWord(argument, QLatin1String("-raise"))) {

@@ -583,6 +583,58 @@ TEST_F(ExecuteEnd, CloseRequestClosesTargetAfterResults)
     EXPECT_EQ(Output(), QStringLiteral("done\n"));
 }
 
+// An exit on the command line comes after the runs the arguments before it queued: their output is in, and a
+// failed one keeps "-exitnoerrors" from ending the program.
+struct CommandLineExitCase
+{
+    const char* exitWord;
+    const char* script;
+    bool ends;
+};
+
+std::ostream& operator<<(std::ostream& out, const CommandLineExitCase& c)
+{
+    return out << c.exitWord << " after " << c.script;
+}
+
+class ExecuteCommandLineExit : public ExecuteFixture, public ::testing::WithParamInterface<CommandLineExitCase>
+{
+protected:
+    // As "-nowarnings" before them: a batch's error shows no box.
+    void SetUp() override
+    {
+        ExecuteFixture::SetUp();
+        gSuppressErrors = true;
+    }
+
+    void TearDown() override
+    {
+        gShutdown = false;
+        gSuppressErrors = false;
+        gExitCode = 0;
+        ExecuteFixture::TearDown();
+    }
+};
+
+TEST_P(ExecuteCommandLineExit, WaitsForTheRunsBeforeIt)
+{
+    const CommandLineExitCase& c = GetParam();
+    const QString script = Source("batch.zsc", c.script);
+    ASSERT_EQ(fWindow->ProcessCommandLine(QStringLiteral("-script:") + script), 0);
+    EXPECT_EQ(fWindow->ProcessCommandLine(QLatin1String(c.exitWord)), 0);
+    EXPECT_FALSE(fWindow->IsCompileQueued() || fWindow->IsCompileRunning());
+    EXPECT_TRUE(Output().contains(QStringLiteral("\nfirst\n"))) << Output().toStdString();
+    EXPECT_EQ(gShutdown, c.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ExecuteCommandLineExit,
+    ::testing::Values(CommandLineExitCase{"-exit", "Printf(\"first\\n\");\n", true},
+                      CommandLineExitCase{"-exitnoerrors", "Printf(\"first\\n\");\n", true},
+                      CommandLineExitCase{"-ExitNoErrors", "Printf(\"first\\n\");\nlocal int a[2];\na[5] = 1;\n",
+                                          false},
+                      CommandLineExitCase{"-exit", "Printf(\"first\\n\");\nlocal int a[2];\na[5] = 1;\n", true}));
+
 struct ExitCase
 {
     const char* script;
