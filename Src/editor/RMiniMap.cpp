@@ -313,7 +313,9 @@ void RMiniMap::ApplyTheme()
             (this->*setter)(value);
     };
     const bool text = fLayout.fTextMode != 0;
-    slot(167, &RMiniMap::SetBackgroundColor);
+    // Most themes leave the map's background to the editor's.
+    if (const RColor back = R_LookupThemeColor(167); back != gColorNone)
+        SetBackgroundColor(back);
     slot(166, &RMiniMap::SetForegroundColor);
     slot(15, &RMiniMap::SetSelectionColor);
     slot(161, &RMiniMap::SetSelectionAlpha);

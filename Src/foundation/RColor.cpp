@@ -25,6 +25,7 @@ std::atomic<RStyleColorLookup> gStyleForeLookup{nullptr};
 std::atomic<RStyleColorLookup> gStyleBackLookup{nullptr};
 std::atomic<RDarkThemeQuery> gDarkThemeQuery{nullptr};
 std::atomic<RThemeSlotLookup> gThemeSlotLookup{nullptr};
+std::atomic<RThemeSlotLookup> gThemeColorLookup{nullptr};
 
 RColor LookupStyle(const std::atomic<RStyleColorLookup>& lookup, int style, int* status)
 {
@@ -99,6 +100,17 @@ RThemeSlotLookup R_SetThemeSlotLookup(RThemeSlotLookup lookup)
 RColor R_LookupThemeSlotColor(int slot)
 {
     RThemeSlotLookup lookup = gThemeSlotLookup.load(std::memory_order_acquire);
+    return lookup ? lookup(slot) : gColorNone;
+}
+
+RThemeSlotLookup R_SetThemeColorLookup(RThemeSlotLookup lookup)
+{
+    return gThemeColorLookup.exchange(lookup, std::memory_order_acq_rel);
+}
+
+RColor R_LookupThemeColor(int slot)
+{
+    RThemeSlotLookup lookup = gThemeColorLookup.load(std::memory_order_acquire);
     return lookup ? lookup(slot) : gColorNone;
 }
 

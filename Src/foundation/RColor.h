@@ -51,6 +51,9 @@ using RThemeSlotLookup = RColor (*)(int slot);
 // Answers the lookup it replaced, for a caller that puts it back.
 RThemeSlotLookup R_SetThemeSlotLookup(RThemeSlotLookup lookup);
 RColor R_LookupThemeSlotColor(int slot);
+// The colour a slot paints with: its own, or else the one of the slot it leaves its colour to. Main thread.
+RThemeSlotLookup R_SetThemeColorLookup(RThemeSlotLookup lookup);
+RColor R_LookupThemeColor(int slot);
 
 RColor R_MakeRColor(const QColor& color);
 RColor R_MapPaletteColor(RColor value);

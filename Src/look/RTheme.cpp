@@ -40,6 +40,11 @@ RColor RTheme::CurrentStyleBack(int style, int* status)
     return gColorNone;
 }
 
+RColor RTheme::CurrentPaintedColor(int slot)
+{
+    return gTheme && slot >= 0 && slot < kSlotCount ? gTheme->GetColor(slot) : gColorNone;
+}
+
 RTheme::RTheme()
 {
     static const int* const chain = AllocateColorChain();
@@ -64,6 +69,7 @@ const int* RTheme::AllocateColorChain()
         // Colour pairs of the foundation resolve template styles through the current theme.
         R_SetStyleColorLookups(CurrentStyleFore, CurrentStyleBack);
         R_SetThemeSlotLookup(CurrentSlotColor);
+        R_SetThemeColorLookup(CurrentPaintedColor);
         return true;
     }();
     (void)filled;

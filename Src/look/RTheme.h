@@ -63,6 +63,7 @@ public:
     static RColor CurrentStyleFore(int style, int* status);
     static RColor CurrentStyleBack(int style, int* status);
     static RColor CurrentSlotColor(int slot);
+    static RColor CurrentPaintedColor(int slot);
 
     // Main thread.
     // The colour as drawn over the back slot's colour at the opacity in the alpha slot.

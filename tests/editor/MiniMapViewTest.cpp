@@ -505,16 +505,19 @@ protected:
     void SetUp() override
     {
         fSavedLookup = R_SetThemeSlotLookup(&SlotNumber);
+        fSavedColorLookup = R_SetThemeColorLookup(&SlotNumber);
         R_SetDarkThemeQuery(&DarkTheme);
     }
     void TearDown() override
     {
         // The theme installs its own lookup once per process: it comes back for the cases after this one.
         R_SetThemeSlotLookup(fSavedLookup);
+        R_SetThemeColorLookup(fSavedColorLookup);
         R_SetDarkThemeQuery(nullptr);
     }
 
     RThemeSlotLookup fSavedLookup = nullptr;
+    RThemeSlotLookup fSavedColorLookup = nullptr;
 };
 
 TEST_P(MiniMapViewTheme, TakesTheSlotsOfItsMode)
