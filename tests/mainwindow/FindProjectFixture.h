@@ -66,7 +66,9 @@ protected:
 
     void TearDown() override
     {
-        fWindow->SetProject(nullptr);
+        // A suite that skips before this fixture's SetUp (no X server) still comes here, without a window.
+        if (fWindow)
+            fWindow->SetProject(nullptr);
         FindPanelsFixture::TearDown();
     }
 

@@ -5,6 +5,7 @@
 
 #include "FormSort.h"
 #include "RDocumentWorker.h"
+#include "RFile.h"
 #include "RProgress.h"
 #include "RUtilCore.h"
 #include "RealWindow.h"
@@ -89,6 +90,12 @@ protected:
         return edit->GetWorkers() && !edit->GetWorkers()->empty();
     }
 
+    static bool SortHoldsFile(RFile* file)
+    {
+        int operation = -1;
+        return file->AreEditsLockedForOperation(&operation) && operation == RFile::kOperationSort;
+    }
+
     std::optional<StartUpProgress> fProgress;
 };
 
@@ -108,7 +115,9 @@ TEST_F(HexOpsSortXvfbLongSort, RunningSortRefusesEditsAndASecondSortAndCancelKee
     ASSERT_TRUE(QTest::qWaitFor([&] { return Sorting(edit); }, 30000)) << Status().toStdString();
     EXPECT_EQ(Status(), QStringLiteral("Sorting... (click Cancel to stop)"));
 
-    // Typing into the document is refused while the worker holds it.
+    // Typing into the document is refused while the worker holds it. The worker takes the file once the main thread
+    // has answered its questions about the lines, which wait for the line count: a key sent before would be typed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SortHoldsFile(edit->GetFile()); }, 30000)) << Status().toStdString();
     edit->GetMainEditor()->activateWindow();
     edit->GetMainEditor()->setFocus();
     ASSERT_TRUE(XKeys({QStringLiteral("x")}));

@@ -1,10 +1,11 @@
 // The Toolbars page in the program itself on a virtual X server: Tools > Options, "Toolbars", "New" "Mine", the
-// Check Sum command dragged from the command tree onto the new toolbar's row with the pointer, OK; the written
-// configuration then holds the toolbar with that button. Where the rows are comes from a dialog built in this
-// process at the same size over the same configuration. View > Tool Bars > Customize... and the editor's right-click
-// Customize... open the options again.
+// Check Sum command dragged from the command tree onto the new toolbar's row with the pointer, OK; the window then
+// shows the toolbar with that button. Where the rows are comes from a dialog built in this process at the same size
+// over the same configuration; each step waits for the picture to show what it brings. View > Tool Bars > Customize...
+// and the editor's right-click Customize... open the options again.
 
 #include "FormOptions.h"
+#include "GrabProbe.h"
 #include "OptionsProgramUnderX.h"
 #include "ProgramTwin.h"
 #include "RConfig.h"
@@ -13,6 +14,8 @@
 
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -20,6 +23,7 @@ using namespace realwindow;
 
 constexpr int kWidth = 1000;
 constexpr int kHeight = 820;
+constexpr int kIcon = 16; // a toolbar button's icon
 
 class ToolbarsPageXvfb : public OptionsProgramUnderX
 {
@@ -55,7 +59,9 @@ protected:
                 QTest::keyClick(commands, Qt::Key_Down);
         }
         QApplication::processEvents();
-        fCheckSum = centre(commands, commands->visualItemRect(commands->currentItem()));
+        const QRect row = commands->visualItemRect(commands->currentItem());
+        fCheckSum = centre(commands, row);
+        fCheckSumRow = QRect(commands->viewport()->mapTo(&dialog, row.topLeft()), row.size());
         // The new toolbar's row: after the rows there are.
         RToolBarTree* bars = dialog.TreeToolbars;
         const int rows = bars->model()->rowCount();
@@ -70,12 +76,75 @@ protected:
 
     bool Mouse(const QStringList& arguments) { return RunTool(QStringLiteral("xdotool"), arguments, fDisplay); }
 
+    // Whether the row is drawn as the current one: its top line, above the text, mostly in the selection's blue.
+    static bool Selected(const QImage& shot, const QRect& row)
+    {
+        const auto marked = [](QRgb p) { return qBlue(p) > 120 && qBlue(p) - qRed(p) > 60; };
+        const QRect line = QRect(row.left(), row.top() + 1, row.width(), 1).intersected(shot.rect());
+        int count = 0;
+        for (int x = line.left(); x <= line.right(); ++x)
+            count += marked(shot.pixel(x, line.top())) ? 1 : 0;
+        return !line.isEmpty() && count > line.width() / 2;
+    }
+
+    // Where the new toolbar's first button goes, about the place measured in its row.
+    static QRect Around(const QPoint& place) { return QRect(place - QPoint(4, kIcon / 2), QSize(kIcon * 2, kIcon)); }
+
+    static bool Light(QRgb p) { return std::min(qRed(p), qGreen(p)) > 150; }
+
+    static int Count(const QImage& shot, const QRect& r, bool (*counted)(QRgb))
+    {
+        const QRect inside = r.intersected(shot.rect());
+        int count = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                count += counted(shot.pixel(x, y)) ? 1 : 0;
+        return count;
+    }
+
+    // Whether a button's icon shows at the place in the new toolbar's row: light strokes, where the empty row has
+    // only its dark preview box on the row's background or its selection's blue.
+    static bool ButtonAt(const QImage& shot, const QPoint& place) { return Count(shot, Around(place), &Light) > kIcon; }
+
+    // Whether a drag over the row marks the place as where the command would go: a red bar up the row, which shows
+    // above and below the drag's picture.
+    static bool DropMarked(const QImage& shot, const QPoint& place)
+    {
+        const auto red = [](QRgb p) { return qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80; };
+        return Count(shot, QRect(place - QPoint(8, 2 * kIcon), QSize(kIcon, 4 * kIcon)), red) > 3;
+    }
+
+    // Where the icon's light strokes (icon, a picture of the icon's place) show in the rectangle of the shot, with
+    // no more light about them; a null point when nowhere.
+    static QPoint Find(const QImage& shot, const QRect& r, const QImage& icon)
+    {
+        std::vector<QPoint> strokes;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                if (Light(icon.pixel(x, y)))
+                    strokes.emplace_back(x, y);
+        if (strokes.size() <= size_t(kIcon))
+            return {};
+        const QRect inside = r.intersected(shot.rect().adjusted(0, 0, -icon.width(), -icon.height()));
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                size_t hits = 0;
+                for (const QPoint& at : strokes)
+                    hits += Light(shot.pixel(x + at.x(), y + at.y())) ? 1 : 0;
+                if (hits * 10 >= strokes.size() * 9 &&
+                    size_t(Count(shot, QRect(QPoint(x, y), icon.size()), &Light)) * 10 <= strokes.size() * 12)
+                    return QPoint(x, y);
+            }
+        return {};
+    }
+
     QRect fOkPlace; // the OK button in the dialog, at the measured size
     int fToGroups = -1;
     int fToNew = -1;
     int fDowns = -1;
     QPoint fTools;
     QPoint fCheckSum;
+    QRect fCheckSumRow; // the Check Sum row once the Down presses reached it
     QPoint fMine;
 };
 
@@ -121,25 +190,43 @@ TEST_F(ToolbarsPageXvfb, ANewToolbarTakesACommandDraggedOntoIt)
 
     const QPoint origin = Geometry(fDisplay, dialog).topLeft();
     ASSERT_TRUE(ClickAt(fDisplay, origin + fTools, 1, 2)) << "the Tools category did not open";
-    QTest::qWait(300);
     Keys(fDisplay, QStringList(fDowns, QStringLiteral("Down")));
+    // The drag starts where the measured dialog has the Check Sum row: once the program draws it current there, the
+    // category is open and the presses have all arrived.
+    const QRect checkSumRow = fCheckSumRow.translated(origin);
+    ASSERT_TRUE(Selected(ShotUntil([&] { return Grab(QStringLiteral("toolbars-checksum.png")); },
+                                   [&](const QImage& shot) { return Selected(shot, checkSumRow); }),
+                         checkSumRow))
+        << "the Check Sum row is not current where the measured dialog has it";
     const QPoint from = origin + fCheckSum;
     const QPoint to = origin + fMine;
+    ASSERT_FALSE(ButtonAt(Grab(QStringLiteral("toolbars-empty.png")), to)) << "the new toolbar has a button already";
     ASSERT_TRUE(Mouse({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
                        QStringLiteral("mousedown"), QStringLiteral("1")}));
+    // The first step is past the drag distance and starts the drag; the X server hands the program the steps after
+    // it and the release in order, so that the drag takes them all once it runs.
     for (int step = 1; step <= 10; ++step) {
         const QPoint at = from + (to - from) * step / 10;
-        Mouse({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-        QTest::qWait(60);
+        ASSERT_TRUE(Mouse({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
     }
-    QTest::qWait(200);
+    EXPECT_TRUE(DropMarked(ShotUntil([&] { return Grab(QStringLiteral("toolbars-drag.png")); },
+                                     [&](const QImage& shot) { return DropMarked(shot, to); }),
+                           to))
+        << "the drag never came over the new toolbar";
     ASSERT_TRUE(Mouse({QStringLiteral("mouseup"), QStringLiteral("1")}));
-    QTest::qWait(300);
-    EXPECT_FALSE(Shot(fDisplay, QStringLiteral("toolbars-page.png")).isNull());
+    // The mark goes with the drop, and with it the drag's picture, which was taken away before the row was drawn
+    // again.
+    const QImage dropped = ShotUntil([&] { return Grab(QStringLiteral("toolbars-page.png")); },
+                                     [&](const QImage& shot) { return !DropMarked(shot, to) && ButtonAt(shot, to); });
+    ASSERT_TRUE(!DropMarked(dropped, to) && ButtonAt(dropped, to)) << "the new toolbar took no button";
+    const QImage icon = dropped.copy(Around(to));
     Keys(fDisplay, {QStringLiteral("alt+o")});
     ASSERT_TRUE(WindowClosed(dialog)) << "OK did not close the dialog";
-    QTest::qWait(500);
-    EXPECT_FALSE(Shot(fDisplay, QStringLiteral("toolbars-window.png")).isNull());
+    // The window shows the new toolbar with the button in the toolbars' rows at its top left.
+    const QRect bars = QRect(Geometry(fDisplay).topLeft(), QSize(300, 200));
+    const QImage window = ShotUntil([&] { return Grab(QStringLiteral("toolbars-window.png")); },
+                                    [&](const QImage& shot) { return !Find(shot, bars, icon).isNull(); });
+    EXPECT_FALSE(Find(window, bars, icon).isNull()) << "the window shows no button of the new toolbar";
 
     // View > Tool Bars > Customize... (the submenu's last entry) opens the options again.
     Focus(fDisplay);
