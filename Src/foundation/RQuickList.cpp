@@ -5,108 +5,152 @@
 
 RQuickList::~RQuickList()
 {
-    NoteIndexChange();
+    NoteIndexGone();
+}
+
+int RQuickList::NameCounter(const char* Name)
+{
+    // FNV-1a: names are short, and most differ in their last letters.
+    Ruint64 hash = 14695981039346656037ull;
+    for (const char* c = Name ? Name : ""; *c; ++c)
+        hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    return int((hash ^ (hash >> 32)) & (kNameCounters - 1));
+}
+
+void RQuickList::NoteIndexGone()
+{
+    // The names may already be gone with the data that held them, so every count moves.
+    if (Table || InlineCount > 0 || (KeyOf && Count > 0))
+        NoteAllNamesChanged();
 }
 
 RQuickList::Shadowed& RQuickList::ShadowedOf(const RHashEntry* Entry)
 {
-    if (Entry != LastShadowEntry) {
-        if (!Shadows)
-            Shadows = std::make_unique<std::unordered_map<const RHashEntry*, Shadowed>>();
-        LastShadowed = &(*Shadows)[Entry];
-        LastShadowEntry = Entry;
+    if (Entry != Table->LastShadowEntry) {
+        Table->LastShadowed = &Table->Shadows[Entry];
+        Table->LastShadowEntry = Entry;
     }
-    return *LastShadowed;
+    return *Table->LastShadowed;
 }
 
 int RQuickList::FindInline(const char* Name) const
 {
     for (int i = InlineCount - 1; i >= 0; --i) {
-        if (std::strcmp(Inline[size_t(i)].first, Name) == 0)
+        if (std::strcmp((*Inline)[size_t(i)].first, Name) == 0)
             return i;
     }
     return -1;
 }
 
+void* RQuickList::FindItem(const char* Name) const
+{
+    for (int i = Count - 1; i >= 0; --i) {
+        if (std::strcmp(KeyOf(List[i]), Name) == 0)
+            return List[i];
+    }
+    return nullptr;
+}
+
 void RQuickList::MoveIndexToTable()
 {
-    Table = std::make_unique<RHashTable>(4);
+    Table = std::make_unique<TableIndex>();
     // Oldest first, so later adds of a name shadow the earlier ones as they did inline.
+    if (KeyOf) {
+        for (int i = 0; i < Count; ++i)
+            AddToTable(KeyOf(List[i]), List[i], false);
+        return;
+    }
     for (int i = 0; i < InlineCount; ++i)
-        AddToTable(Inline[size_t(i)].first, Inline[size_t(i)].second, false);
+        AddToTable((*Inline)[size_t(i)].first, (*Inline)[size_t(i)].second, false);
     InlineCount = 0;
 }
 
 void RQuickList::AddToTable(const char* Name, void* Data, bool Replace)
 {
-    RHashEntry* existing = Replace ? nullptr : Table->FindRec(Name);
+    RHashEntry* existing = Replace ? nullptr : Table->Names.FindRec(Name);
     if (existing) {
         ShadowedOf(existing).emplace_back(existing->Key, existing->Data);
         existing->Key = Name;
         existing->Data = Data;
     } else {
-        Table->Add(Name, Data, Replace);
+        Table->Names.Add(Name, Data, Replace);
     }
 }
 
 void RQuickList::Add(const char* Name, void* Data, bool Replace)
 {
+    if (KeyOf && !Table) {
+        if (!Replace) {
+            RList::Add(Data);
+            if (Count > InlineNames)
+                MoveIndexToTable();
+            NoteNameChange(Name);
+            return;
+        }
+        MoveIndexToTable();
+    }
     // The list slot first: when it cannot grow, the index is left as it was.
     RList::Add(Data);
     if (!Table) {
         const int equal = Replace ? FindInline(Name) : -1;
         if (equal >= 0) {
-            Inline[size_t(equal)] = {Name, Data};
-            NoteIndexChange();
+            (*Inline)[size_t(equal)] = {Name, Data};
+            NoteNameChange(Name);
             return;
         }
         if (InlineCount < InlineNames) {
-            Inline[size_t(InlineCount++)] = {Name, Data};
-            NoteIndexChange();
+            if (!Inline)
+                Inline = std::make_unique<std::array<std::pair<const char*, void*>, InlineNames>>();
+            (*Inline)[size_t(InlineCount++)] = {Name, Data};
+            NoteNameChange(Name);
             return;
         }
         MoveIndexToTable();
     }
     AddToTable(Name, Data, Replace);
-    NoteIndexChange();
+    NoteNameChange(Name);
 }
 
 void* RQuickList::Find(const char* Name) const
 {
     if (!Table) {
+        if (KeyOf)
+            return FindItem(Name);
         const int i = FindInline(Name);
-        return i >= 0 ? Inline[size_t(i)].second : nullptr;
+        return i >= 0 ? (*Inline)[size_t(i)].second : nullptr;
     }
-    return Table->Find(Name);
+    return Table->Names.Find(Name);
 }
 
 int RQuickList::Remove(const char* Name, int Index)
 {
+    if (KeyOf && !Table)
+        MoveIndexToTable();
     if (!Table) {
         const int i = FindInline(Name);
         if (i < 0)
             return 0;
-        std::move(Inline.begin() + i + 1, Inline.begin() + InlineCount, Inline.begin() + i);
+        std::move(Inline->begin() + i + 1, Inline->begin() + InlineCount, Inline->begin() + i);
         --InlineCount;
     } else {
-        RHashEntry* entry = Table->FindRec(Name);
+        RHashEntry* entry = Table->Names.FindRec(Name);
         if (!entry)
             return 0;
-        const auto older = Shadows ? Shadows->find(entry) : decltype(Shadows->end())();
-        if (Shadows && older != Shadows->end()) {
+        const auto older = Table->Shadows.find(entry);
+        if (older != Table->Shadows.end()) {
             // The name goes back to the data it had before its newest add.
             std::tie(entry->Key, entry->Data) = older->second.back();
             older->second.pop_back();
             if (older->second.empty()) {
-                Shadows->erase(older);
-                LastShadowEntry = nullptr;
-                LastShadowed = nullptr;
+                Table->Shadows.erase(older);
+                Table->LastShadowEntry = nullptr;
+                Table->LastShadowed = nullptr;
             }
         } else {
-            Table->Remove(Name);
+            Table->Names.Remove(Name);
         }
     }
-    NoteIndexChange();
+    NoteNameChange(Name);
     if (Index == -1)
         return 0;
     Delete(Index);
@@ -115,11 +159,8 @@ int RQuickList::Remove(const char* Name, int Index)
 
 void RQuickList::Clear()
 {
+    NoteIndexGone();
     InlineCount = 0;
     Table.reset();
-    Shadows.reset();
-    LastShadowEntry = nullptr;
-    LastShadowed = nullptr;
     RList::Clear();
-    NoteIndexChange();
 }

@@ -37,17 +37,41 @@ public:
     void Clear() override;
 
     // Null while the index is still inline.
-    RHashTable* GetTable() const { return Table.get(); }
+    RHashTable* GetTable() const { return Table ? &Table->Names : nullptr; }
 
-    // Counts changes to the name index of every list in the process. While it stands still, every Find gives the
-    // answer it gave before, so callers may remember answers across calls.
-    static Ruint64 IndexChanges() { return indexChanges.load(std::memory_order_relaxed); }
+    // Changes to the name indexes of every list in the process, counted by name: an add or remove of a name in any
+    // list moves that name's count, the end or clearing of a list that held names moves every count. While a
+    // name's count stands still, every Find of that name in any list gives the answer it gave before, so callers
+    // may remember answers across calls. Names share counters by hash, so a change of one name may move another's
+    // count too. NameCounter finds a name's counter once; NameChanges reads it often.
+    static int NameCounter(const char* Name);
+    static Ruint64 NameChanges(int Counter)
+    {
+        return allNames.load(std::memory_order_relaxed) +
+               nameCounts[size_t(Counter) & (kNameCounters - 1)].load(std::memory_order_relaxed);
+    }
+    // Moves every name's count: for callers whose answers depend on more than the lists' names, such as which
+    // structure a remembered look-up started from.
+    static void NoteAllNamesChanged() { allNames.fetch_add(1, std::memory_order_relaxed); }
+
+protected:
+    // For a list whose items carry their names: every item is added under the name KeyOf gives for it. Up to
+    // InlineNames items the items are their own index, found by a scan from the newest, and the list keeps no
+    // index of its own; a Replace or a Remove moves the index to the table first.
+    explicit RQuickList(const char* (*KeyOf)(const void* Data)) : KeyOf(KeyOf) {}
 
 private:
-    static void NoteIndexChange() { indexChanges.fetch_add(1, std::memory_order_relaxed); }
+    static constexpr size_t kNameCounters = 4096;
+    static void NoteNameChange(const char* Name)
+    {
+        nameCounts[size_t(NameCounter(Name))].fetch_add(1, std::memory_order_relaxed);
+    }
+    // Before the index is emptied or freed.
+    void NoteIndexGone();
 
     // The inline index holds every add in order, shadowed ones too; the newest equal name answers.
     int FindInline(const char* Name) const;
+    void* FindItem(const char* Name) const;
     void MoveIndexToTable();
     void AddToTable(const char* Name, void* Data, bool Replace);
 
@@ -56,12 +80,21 @@ private:
     using Shadowed = std::deque<std::pair<const char*, void*>>;
     Shadowed& ShadowedOf(const RHashEntry* Entry);
 
-    std::array<std::pair<const char*, void*>, InlineNames> Inline{};
+    struct TableIndex
+    {
+        RHashTable Names{4};
+        std::unordered_map<const RHashEntry*, Shadowed> Shadows;
+        // The last entry ShadowedOf looked up: declarations repeat one name many times in a row.
+        const RHashEntry* LastShadowEntry = nullptr;
+        Shadowed* LastShadowed = nullptr;
+    };
+
+    // Made on the first named add and kept through Clear: a list of a few names is often refilled (a frame's
+    // locals), and a list of many names or of named items needs none.
+    std::unique_ptr<std::array<std::pair<const char*, void*>, InlineNames>> Inline;
     int InlineCount = 0;
-    std::unique_ptr<RHashTable> Table;
-    std::unique_ptr<std::unordered_map<const RHashEntry*, Shadowed>> Shadows;
-    // The last entry ShadowedOf looked up: declarations repeat one name many times in a row.
-    const RHashEntry* LastShadowEntry = nullptr;
-    Shadowed* LastShadowed = nullptr;
-    static inline std::atomic<Ruint64> indexChanges{1};
+    const char* (*KeyOf)(const void* Data) = nullptr;
+    std::unique_ptr<TableIndex> Table;
+    static inline std::atomic<Ruint64> allNames{1};
+    static inline std::array<std::atomic<Ruint64>, kNameCounters> nameCounts{};
 };

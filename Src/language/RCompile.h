@@ -1112,12 +1112,13 @@ public:
         RCompile* compile = nullptr;
     };
     // Where a plain name (no index, no members) was found last time in one of this compile's lists. The answer
-    // holds while no list's name index has changed, no enum constant was added, and the run is still in the same
-    // frame and structure: the look-up would walk the same lists in the same order to the same entry.
+    // holds while no list's index has changed for the name (RQuickList::NameChanges), no enum constant was added,
+    // and the run is still in the same frame and structure: the look-up would walk the same lists in the same order
+    // to the same entry. Declaring other names leaves it standing.
     struct RLookupCacheEntry
     {
         const _node* node = nullptr;
-        Ruint64 indexChanges = 0;
+        Ruint64 nameChanges = 0;
         const RQuickList* locals = nullptr;
         const RVariable* currentStruct = nullptr;
         size_t enumConstantCount = 0;

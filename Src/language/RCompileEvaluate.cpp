@@ -202,6 +202,16 @@ bool IsElementMember(const _node* node)
     return node && node->kind == NODE_VARIABLE && node->left && node->right;
 }
 
+// The changes of the names a remembered look-up of node depends on: its own and, for `name[index].member`, the
+// member's. Counts only grow, so their sum moves whenever one of them does.
+[[gnu::always_inline]] inline Ruint64 NameChangesOf(const _node* node)
+{
+    Ruint64 changes = RQuickList::NameChanges(node->nameCounter);
+    if (const _node* member = node->right; member && member->kind == NODE_VARIABLE)
+        changes += RQuickList::NameChanges(member->nameCounter);
+    return changes;
+}
+
 // The entry of a node's look-up slot in one of the caches kept by slot; null for a node without one.
 template <class Entry>
 [[gnu::always_inline]] inline Entry* CacheSlot(std::vector<Entry>& cache, unsigned int slot, unsigned int handedOut)
@@ -224,9 +234,9 @@ template <class Entry>
 
 [[gnu::always_inline]] inline bool RCompile::LookupCacheHolds(const RLookupCacheEntry* entry, const _node* node) const
 {
-    return entry && entry->node == node && entry->indexChanges == RQuickList::IndexChanges() &&
-           entry->locals == locals && entry->currentStruct == currentStruct &&
-           entry->enumConstantCount == enumConstants.size() && entry->scriptMode == scriptMode;
+    return entry && entry->node == node && entry->nameChanges == NameChangesOf(node) && entry->locals == locals &&
+           entry->currentStruct == currentStruct && entry->enumConstantCount == enumConstants.size() &&
+           entry->scriptMode == scriptMode;
 }
 
 [[gnu::always_inline]] inline RVariable* RCompile::CachedLocal(const _node* node)
@@ -256,7 +266,7 @@ void RCompile::RememberIndexedLocal(const _node* node, const RLookupCacheEntry& 
     if (!entry || !(element->flags & FLAG_ARRAY_ELEMENT) || !element->IsTemporary() || !array || !array->IsLocal() ||
         (array->flags & FLAG_STRUCT) || array->duplicate != -1 || !array->value || !array->value->IsArray())
         return;
-    RLookupCacheEntry now{node, before.indexChanges, locals, currentStruct, enumConstants.size(), scriptMode, array};
+    RLookupCacheEntry now{node, before.nameChanges, locals, currentStruct, enumConstants.size(), scriptMode, array};
     if (now.locals != before.locals || now.currentStruct != before.currentStruct ||
         now.enumConstantCount != before.enumConstantCount || now.scriptMode != before.scriptMode)
         return;
@@ -351,7 +361,7 @@ RVariant RCompile::DoExpression(_node* node, int reference)
         const bool indexedName = useIntegerPrograms && !reference && node->kind == NODE_VARIABLE && node->left &&
                                  !node->right && !(scriptMode != 0 && parent);
         const RLookupCacheEntry before{
-            node, RQuickList::IndexChanges(), locals, currentStruct, enumConstants.size(), scriptMode, nullptr};
+            node, NameChangesOf(node), locals, currentStruct, enumConstants.size(), scriptMode, nullptr};
         RVariable* variable = nullptr;
         if (useIntegerPrograms && IsElementMember(node) && !reference) {
             const int index = DoArrayIndex(node->left, this);
@@ -667,8 +677,11 @@ bool RebindIntegerProgram(RCompile* compile, RIntegerProgram& program, const RIn
 
 [[gnu::always_inline]] inline bool RCompile::BindIntegerProgram(RIntegerProgram& program)
 {
-    const RIntegerProgram::Binding binding{RQuickList::IndexChanges(), locals,     currentStruct,
-                                           enumConstants.size(),       scriptMode, calculatorRun};
+    Ruint64 nameChanges = 0;
+    for (const _node* name : program.Names())
+        nameChanges += NameChangesOf(name);
+    const RIntegerProgram::Binding binding{nameChanges,          locals,     currentStruct,
+                                           enumConstants.size(), scriptMode, calculatorRun};
     return program.BoundTo(binding) || RebindIntegerProgram(this, program, binding);
 }
 
@@ -1208,7 +1221,7 @@ RCompile::RVariableLookup LookUpName(RCompile* compile, _node* node, int index, 
     if (auto constant = compile->FindEnumConstant(name))
         return {constant.release(), compile};
     // Taken before the walk: reading a file variable may load on-demand members and so change lists.
-    const Ruint64 indexChanges = RQuickList::IndexChanges();
+    const Ruint64 nameChanges = NameChangesOf(node);
     RVariable* listEntry = nullptr;
     auto locate = [&](RQuickList* list) -> RVariable* {
         if (!plain)
@@ -1238,7 +1251,7 @@ RCompile::RVariableLookup LookUpName(RCompile* compile, _node* node, int index, 
     if (found) {
         if (cached && listEntry)
             *cached = {node,
-                       indexChanges,
+                       nameChanges,
                        compile->locals,
                        compile->currentStruct,
                        compile->enumConstants.size(),
@@ -1309,9 +1322,9 @@ void RCompile::CacheElementMember(_node* node, int index)
     // An entry that holds already said what it could: the names lead elsewhere, or the variables were not plain.
     if (!entry || LookupCacheHolds(entry, node))
         return;
-    const Ruint64 indexChanges = RQuickList::IndexChanges();
+    const Ruint64 nameChanges = NameChangesOf(node);
     RElementCacheEntry found;
-    static_cast<RLookupCacheEntry&>(found) = {node,       indexChanges, locals, currentStruct, enumConstants.size(),
+    static_cast<RLookupCacheEntry&>(found) = {node,       nameChanges, locals, currentStruct, enumConstants.size(),
                                               scriptMode, nullptr};
     const _node* path = node->right;
     const char* name = NameOf(node);

@@ -8,6 +8,9 @@ namespace {
 // Only the first matching prefix is skipped, and only with exactly one space after it.
 const char* SkipTypePrefix(const char* name)
 {
+    // Asked for every declaration: most names start with none of the prefixes' letters.
+    if (name[0] != 's' && name[0] != 'u' && name[0] != 'e')
+        return name;
     for (const char* prefix : {"struct ", "union ", "enum "}) {
         const size_t length = std::strlen(prefix);
         if (std::strncmp(name, prefix, length) == 0)

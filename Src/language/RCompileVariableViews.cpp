@@ -83,6 +83,11 @@ RVariableViewList* RCompile::BuildVariableViews(int viewIndex, int noSave, int s
     const int firstNew = list->GetCount();
 
     const int count = GetNumVariables();
+    // Room for every top-level row at once: doubling to a million rows would keep twice the room, and both arrays
+    // while moving from one to the other.
+    if (const Rint64 rows = std::min<Rint64>(Rint64(list->GetCount()) + count, RVariableViewList::kMaxRows);
+        rows > list->GetCapacity())
+        list->SetCapacity(int(rows));
     // Noted on the way, so that a million rows are not walked a second time when none asks to be open.
     bool openFlagSeen = false;
     for (int i = 0; i < count; i++) {

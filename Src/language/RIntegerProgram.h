@@ -20,7 +20,7 @@ public:
     // What the names of an expression stood for stays valid while none of these change (the look-up cache's terms).
     struct Binding
     {
-        Ruint64 indexChanges = 0;
+        Ruint64 nameChanges = 0;
         const RQuickList* locals = nullptr;
         const RVariable* currentStruct = nullptr;
         size_t enumConstantCount = 0;

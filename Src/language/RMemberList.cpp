@@ -1,6 +1,7 @@
 #include "RMemberList.h"
 
 #include "RRunMemory.h"
+#include "RVariable.h"
 #include "RVariablePool.h"
 
 void* RMemberList::operator new(size_t size)
@@ -19,6 +20,17 @@ void RMemberList::operator delete(void* pointer, size_t size) noexcept
     RRunMemory::Release(Rint64(size));
     RVariablePool::Free(pointer);
 }
+
+namespace {
+
+const char* MemberName(const void* member)
+{
+    return static_cast<const RVariable*>(member)->name.c_str();
+}
+
+} // namespace
+
+RMemberList::RMemberList() : RQuickList(&MemberName) {}
 
 RMemberList::~RMemberList()
 {

@@ -10,11 +10,14 @@
 // of a few members, which the list keeps inside itself. An array of their own would cost an allocation per record,
 // from a heap whose free blocks lie wherever the last run's records left them: a cache miss each, once a run's
 // records outgrow the caches.
+//
+// Every member is added under its own name, so a list of a few members is its own name index.
 class RMemberList final : public RQuickList
 {
 public:
     static constexpr int InlineMembers = 8;
 
+    RMemberList();
     ~RMemberList() override;
     static void* operator new(size_t size);
     static void operator delete(void* pointer, size_t size) noexcept;

@@ -100,6 +100,8 @@ struct _node
     // Whether the expression is built only of what RCompile::DoIntegerExpression evaluates (RIntegerShape), found
     // on its first evaluation.
     unsigned char integerShape;
+    // Variable nodes: the counter of their name's changes in the lists (RQuickList::NameCounter).
+    unsigned short nameCounter;
 };
 
 enum RIntegerShape : unsigned char

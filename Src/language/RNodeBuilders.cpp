@@ -169,6 +169,7 @@ _node* AddVariable(const char* name, _node* index, _node* memberPath)
     node->left = index;
     node->right = memberPath;
     node->lookupSlot = gCompile->NewLookupSlot();
+    node->nameCounter = static_cast<unsigned short>(RQuickList::NameCounter(name));
     return node;
 }
 

@@ -10,6 +10,9 @@ static_assert(alignof(RVariable) <= alignof(void*), "pool blocks are aligned for
 
 RVariable::~RVariable()
 {
+    // A remembered look-up names the structure it started from by address, which a new structure may take.
+    if (flags & FLAG_STRUCT)
+        RQuickList::NoteAllNamesChanged();
     if (IsReference())
         return;
     if (children) {

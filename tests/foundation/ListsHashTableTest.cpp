@@ -1,9 +1,12 @@
 #include "RHashTable.h"
 #include "RQuickList.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +17,18 @@ void* P(std::intptr_t v)
 {
     return reinterpret_cast<void*>(v);
 }
+
+// Items that carry their names, as the members of a structure do: such a list is its own index while short.
+struct NamedItem
+{
+    std::string name;
+};
+
+class NamedItemList : public RQuickList
+{
+public:
+    NamedItemList() : RQuickList([](const void* item) { return static_cast<const NamedItem*>(item)->name.c_str(); }) {}
+};
 
 int ChainLength(const RHashTable& table, int bucket)
 {
@@ -246,6 +261,7 @@ struct QuickListModelCase
 {
     int keyCount;
     bool restartWhenTabled;
+    bool namedItems; // a list of items that carry their names
 };
 
 class ListsQuickListModel : public ::testing::TestWithParam<QuickListModelCase>
@@ -260,7 +276,12 @@ TEST_P(ListsQuickListModel, RandomAddsAndRemovesOfDuplicatesMatchAModel)
     for (int i = 0; i < param.keyCount; ++i)
         keys.push_back(std::string(1 + i % 3, char('a' + i)));
     std::map<std::string, std::vector<std::intptr_t>> model;
-    RQuickList list;
+    std::unique_ptr<RQuickList> owned =
+        param.namedItems ? std::make_unique<NamedItemList>() : std::make_unique<RQuickList>();
+    RQuickList& list = *owned;
+    // The data of step s is item s; a list of named items is given each item's own name.
+    std::vector<NamedItem> items(4001);
+    auto data = [&](std::intptr_t id) { return param.namedItems ? static_cast<void*>(&items[size_t(id)]) : P(id); };
     int moves = 0;
     for (int step = 0; step < 4000; ++step) {
         if (param.restartWhenTabled && list.GetTable()) {
@@ -272,8 +293,9 @@ TEST_P(ListsQuickListModel, RandomAddsAndRemovesOfDuplicatesMatchAModel)
         auto& stack = model[key];
         if (rng() % 3 != 0) {
             const bool replace = rng() % 4 == 0;
-            list.Add(key.c_str(), P(step + 1), replace);
-            EXPECT_EQ(list.Get(list.GetCount() - 1), P(step + 1));
+            items[size_t(step + 1)].name = key;
+            list.Add(param.namedItems ? items[size_t(step + 1)].name.c_str() : key.c_str(), data(step + 1), replace);
+            EXPECT_EQ(list.Get(list.GetCount() - 1), data(step + 1));
             if (replace && !stack.empty())
                 stack.back() = step + 1;
             else
@@ -284,18 +306,158 @@ TEST_P(ListsQuickListModel, RandomAddsAndRemovesOfDuplicatesMatchAModel)
                 stack.pop_back();
         }
         for (const auto& [name, names] : model)
-            ASSERT_EQ(list.Find(name.c_str()), names.empty() ? nullptr : P(names.back())) << name << " step " << step;
+            ASSERT_EQ(list.Find(name.c_str()), names.empty() ? nullptr : data(names.back()))
+                << name << " step " << step;
     }
     EXPECT_TRUE(param.restartWhenTabled ? moves > 10 : list.GetTable() != nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ListsQuickListModel,
-                         ::testing::Values(QuickListModelCase{12, false}, QuickListModelCase{3, true},
-                                           QuickListModelCase{12, true}),
+                         ::testing::Values(QuickListModelCase{12, false, false}, QuickListModelCase{3, true, false},
+                                           QuickListModelCase{12, true, false}, QuickListModelCase{12, false, true},
+                                           QuickListModelCase{3, true, true}, QuickListModelCase{12, true, true}),
                          [](const ::testing::TestParamInfo<QuickListModelCase>& info) {
                              return "Keys" + std::to_string(info.param.keyCount) +
-                                    (info.param.restartWhenTabled ? "Restarting" : "Growing");
+                                    (info.param.restartWhenTabled ? "Restarting" : "Growing") +
+                                    (info.param.namedItems ? "NamedItems" : "");
                          });
+
+// A list of named items with only plain adds, the way structures fill theirs: the newest of a name answers, through
+// the move to a table and back after Clear.
+TEST(ListsQuickList, NamedItemsAreTheirOwnIndexUntilTheListGrows)
+{
+    static const char* const kNames[] = {"a", "b", "a", "c", "d", "e", "f", "g", "a", "h"};
+    std::vector<NamedItem> items;
+    for (const char* name : kNames)
+        items.push_back(NamedItem{name});
+    NamedItemList list;
+    for (size_t i = 0; i < items.size(); ++i) {
+        list.Add(items[i].name.c_str(), &items[i], false);
+        EXPECT_EQ(list.GetTable() != nullptr, int(i) >= RQuickList::InlineNames) << i;
+        EXPECT_EQ(list.Find("a"), &items[i >= 8 ? 8 : i >= 2 ? 2 : 0]) << i;
+        EXPECT_EQ(list.Find(kNames[i]), &items[i]) << i;
+    }
+    EXPECT_EQ(list.Find("zz"), nullptr);
+    EXPECT_EQ(list.Remove("a", 8), 1);
+    EXPECT_EQ(list.Find("a"), &items[2]);
+    list.Clear();
+    EXPECT_EQ(list.Find("a"), nullptr);
+    list.Add(items[1].name.c_str(), &items[1], false);
+    EXPECT_EQ(list.GetTable(), nullptr);
+    EXPECT_EQ(list.Find("b"), &items[1]);
+}
+
+// Whoever remembers what a name found may keep the answer while the name's count stands still: every change that
+// could give another answer moves it, whichever form the index has.
+struct NameCountCase
+{
+    const char* name;
+    std::function<void(RQuickList& list, std::vector<NamedItem>& items)> change;
+    bool namedItems;
+};
+
+void PrintTo(const NameCountCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ListsQuickListNameCount : public ::testing::TestWithParam<NameCountCase>
+{
+};
+
+constexpr const char* kProbe = "probe";
+
+void AddNamed(RQuickList& list, std::vector<NamedItem>& items, size_t i, bool replace = false)
+{
+    list.Add(items[i].name.c_str(), &items[i], replace);
+}
+
+// Fills the list with nine other names, enough that its index is a table.
+void FillOthers(RQuickList& list, std::vector<NamedItem>& items)
+{
+    for (size_t i = 1; i <= 9; ++i)
+        AddNamed(list, items, i);
+}
+
+const NameCountCase kNameCountCases[] = {
+    {"AddInline", [](RQuickList& l, std::vector<NamedItem>& it) { AddNamed(l, it, 0); }, false},
+    {"AddToATable",
+     [](RQuickList& l, std::vector<NamedItem>& it) {
+         FillOthers(l, it);
+         AddNamed(l, it, 0);
+     },
+     false},
+    {"ReplaceInline",
+     [](RQuickList& l, std::vector<NamedItem>& it) {
+         AddNamed(l, it, 0);
+         AddNamed(l, it, 10, true);
+     },
+     false},
+    {"RemoveInline",
+     [](RQuickList& l, std::vector<NamedItem>& it) {
+         AddNamed(l, it, 0);
+         l.Remove(kProbe, -1);
+     },
+     false},
+    {"RemoveFromATable",
+     [](RQuickList& l, std::vector<NamedItem>& it) {
+         FillOthers(l, it);
+         AddNamed(l, it, 0);
+         l.Remove(kProbe, l.GetCount() - 1);
+     },
+     false},
+    {"ClearOfOtherNames",
+     [](RQuickList& l, std::vector<NamedItem>& it) {
+         AddNamed(l, it, 1);
+         l.Clear();
+     },
+     false},
+    {"AddNamedItem", [](RQuickList& l, std::vector<NamedItem>& it) { AddNamed(l, it, 0); }, true},
+    {"NamedItemsMoveToATable",
+     [](RQuickList& l, std::vector<NamedItem>& it) {
+         AddNamed(l, it, 0);
+         FillOthers(l, it);
+     },
+     true},
+    {"RemoveNamedItem",
+     [](RQuickList& l, std::vector<NamedItem>& it) {
+         AddNamed(l, it, 0);
+         l.Remove(kProbe, 0);
+     },
+     true},
+    {"ClearOfOtherNamedItems",
+     [](RQuickList& l, std::vector<NamedItem>& it) {
+         AddNamed(l, it, 1);
+         l.Clear();
+     },
+     true},
+};
+
+TEST_P(ListsQuickListNameCount, MovesOnEveryChangeOfTheName)
+{
+    const NameCountCase& c = GetParam();
+    std::vector<NamedItem> items{{kProbe}};
+    for (int i = 1; i <= 9; ++i)
+        items.push_back(NamedItem{"other" + std::to_string(i)});
+    items.push_back(NamedItem{kProbe});
+    const int counter = RQuickList::NameCounter(kProbe);
+    std::unique_ptr<RQuickList> list =
+        c.namedItems ? std::make_unique<NamedItemList>() : std::make_unique<RQuickList>();
+    Ruint64 before = RQuickList::NameChanges(counter);
+    c.change(*list, items);
+    EXPECT_GT(RQuickList::NameChanges(counter), before);
+    // A list that ends with names in it moves the counts too, since its names may go with it.
+    const bool holdsNames =
+        std::any_of(items.begin(), items.end(), [&](const NamedItem& item) { return list->Find(item.name.c_str()); });
+    if (holdsNames) {
+        before = RQuickList::NameChanges(counter);
+        list.reset();
+        EXPECT_GT(RQuickList::NameChanges(counter), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ListsQuickListNameCount, ::testing::ValuesIn(kNameCountCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ListsQuickList, RemovingTheNewestDuplicateTakesItsSlotAndShowsTheOlder)
 {

@@ -1,4 +1,5 @@
 #include "RMemberList.h"
+#include "RVariable.h"
 #include "RVariablePool.h"
 #include "TemplateTestDriver.h"
 
@@ -113,6 +114,68 @@ TEST(LangFastPath, LocalsChangedInTheLoopAreReadAfresh)
     EXPECT_EQ(QStringLiteral("=2635"), run.output.trimmed());
 }
 
+// A look-up remembered from one pass of a loop stays right when a later declaration gives its name to another
+// variable, in whichever list: from then on the name finds the newer one. Declarations of other names keep it.
+struct RememberedLookUpCase
+{
+    const char* name;
+    const char* source; // over the bytes 10, 20, 30, 40
+    const char* expected;
+};
+
+void PrintTo(const RememberedLookUpCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const RememberedLookUpCase kRememberedLookUpCases[] = {
+    {"TheNewestDuplicateAtOnce", "local int i; for (i = 0; i < 3; i++) { uchar b; Printf(\"%d \", b); }", "10 20 30"},
+    {"OtherDeclarationsKeepTheName",
+     "local int t = 0; local int i; for (i = 0; i < 3; i++) { uchar b; t += b; Printf(\"%d \", t); }", "10 30 60"},
+    {"AMemberShadowsAnOuterLocal",
+     "local int x = 1;\n"
+     "struct S { uchar z; local int k;\n"
+     "  for (k = 0; k < 2; k++) { Printf(\"%d \", x); if (k == 0) { local int x = 5; } } };\n"
+     "S s;",
+     "1 5"},
+    {"AnIntegerExpressionSeesTheShadowingMember",
+     "local int a = 1, b = 2;\n"
+     "struct S { uchar z; local int k, r;\n"
+     "  for (k = 0; k < 2; k++) { r = a + b; Printf(\"%d \", r); if (k == 0) { local int a = 100; } } };\n"
+     "S s;",
+     "3 102"},
+    {"AnIndexedNameFindsTheShadowingString",
+     "local string t = \"AB\";\n"
+     "struct S { uchar z; local int k;\n"
+     "  for (k = 0; k < 2; k++) { Printf(\"%c \", t[1]); if (k == 0) { local string t = \"XY\"; } } };\n"
+     "S s;",
+     "B Y"},
+    {"AnElementMemberAfterItsArrayIsShadowed",
+     "struct P { uchar v; };\n"
+     "P p[3];\n"
+     "struct S { uchar z; local int k;\n"
+     "  for (k = 0; k < 2; k++) { Printf(\"%d \", p[1].v); if (k == 0) { FSeek(1); P p[3]; } } };\n"
+     "FSeek(0); S s;",
+     "20 30"},
+};
+
+class RememberedLookUp : public ::testing::TestWithParam<RememberedLookUpCase>
+{
+};
+
+TEST_P(RememberedLookUp, FindsTheVariableTheNameHasNow)
+{
+    const RememberedLookUpCase& c = GetParam();
+    TemplateTestDriver driver;
+    driver.SetData(QByteArray("\x0A\x14\x1E\x28", 4));
+    const TemplateRun run = driver.Run(c.source);
+    ASSERT_EQ(0, run.startResult) << run.output.toStdString();
+    EXPECT_EQ(QString::fromLatin1(c.expected), run.output.trimmed());
+}
+
+INSTANTIATE_TEST_SUITE_P(LangFastPath, RememberedLookUp, ::testing::ValuesIn(kRememberedLookUpCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The pool behind the variables and values of a run.
 TEST(LangFastPath, PoolReusesFreedBlocksFromAnyThread)
 {
@@ -173,29 +236,36 @@ TEST(LangFastPath, AnAbandonedPoolLastsUntilItsLastBlockIsFreed)
 TEST(LangFastPath, MemberListsHoldAFewMembersInsideThemselves)
 {
     static const char* const kNames[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
-    int items[10] = {};
+    // Members are added under their own names.
+    std::vector<std::unique_ptr<RVariable>> owned;
+    std::vector<RVariable*> items;
+    for (const char* name : kNames) {
+        owned.push_back(std::make_unique<RVariable>());
+        owned.back()->name = name;
+        items.push_back(owned.back().get());
+    }
     auto list = std::make_unique<RMemberList>();
     list->SetCapacity(4); // as for a structure type of four members
     EXPECT_TRUE(list->HoldsMembersInline());
     EXPECT_EQ(list->GetCapacity(), RMemberList::InlineMembers);
     for (int i = 0; i < RMemberList::InlineMembers; ++i)
-        list->Add(kNames[i], &items[i], false);
+        list->Add(kNames[i], items[size_t(i)], false);
     EXPECT_TRUE(list->HoldsMembersInline());
-    list->Add(kNames[8], &items[8], false);
-    list->Add(kNames[9], &items[9], false);
+    list->Add(kNames[8], items[8], false);
+    list->Add(kNames[9], items[9], false);
     EXPECT_FALSE(list->HoldsMembersInline());
     ASSERT_EQ(list->GetCount(), 10);
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(list->Get(i), &items[i]) << i;
-        EXPECT_EQ(list->Find(kNames[i]), &items[i]) << kNames[i];
+        EXPECT_EQ(list->Get(i), items[size_t(i)]) << i;
+        EXPECT_EQ(list->Find(kNames[i]), items[size_t(i)]) << kNames[i];
     }
     EXPECT_EQ(list->Remove("e", 4), 1);
-    EXPECT_EQ(list->Get(4), &items[5]);
+    EXPECT_EQ(list->Get(4), items[5]);
 
     list->Clear();
-    list->Add("a", &items[0], false);
+    list->Add("a", items[0], false);
     EXPECT_TRUE(list->HoldsMembersInline());
-    EXPECT_EQ(list->Find("a"), &items[0]);
+    EXPECT_EQ(list->Find("a"), items[0]);
 }
 
 // Members past the inline ones, in structures whose member count differs from one record to the next.
