@@ -1226,18 +1226,34 @@ int RSort::Sort(Rint64 start, Rint64 size, int undoFlag)
     fLastLinefeedWidth = 0;
     Context& c = *fContext;
     int prepared = -1;
-    if (!OnMainThread([&] { prepared = Prepare(start, size); }) || prepared != 0)
+    // The file is locked in the same main-thread turn that read the range, so that no edit of the user's comes
+    // between: it would go into bytes the sort is about to replace.
+    const bool ran = OnMainThread([&] {
+        prepared = Prepare(start, size);
+        if (prepared == 0) {
+            c.file->LockEditsForOperation(RFile::kOperationSort);
+            c.locked = true;
+        }
+    });
+    const auto fail = [&c, this] {
+        if (c.locked) {
+            c.file->UnlockEditsForOperation(RFile::kOperationSort);
+            c.locked = false;
+        }
         return Finish(-1);
+    };
+    if (!ran || prepared != 0)
+        return fail();
     const TSortOptions& o = *fOptions;
     const bool lines = o.fBinaryRecords == 0;
     if (lines && !c.lineIndex)
-        return Finish(-1);
+        return fail();
 
     if (!lines) {
         int status = 0;
         fRecordSize = R_StringToInt(o.fRecordSize, 1, &status, 0);
         if (status != 0 || fRecordSize <= 0)
-            return Finish(-1);
+            return fail();
         fKeyOffset = R_StringToInt(o.fKeyOffset, 1, &status, 1);
         if (status != 0)
             fKeyOffset = 0;
@@ -1253,7 +1269,7 @@ int RSort::Sort(Rint64 start, Rint64 size, int undoFlag)
             fCompareKind = kCompareString;
             fKeySize = 0;
         } else {
-            return Finish(-1);
+            return fail();
         }
         c.count = c.size / fRecordSize;
         c.leftover = c.size % fRecordSize;
@@ -1282,8 +1298,6 @@ int RSort::Sort(Rint64 start, Rint64 size, int undoFlag)
 
     const Rint64 total = c.count > 0 ? c.count * 11 + c.count * SortLog2Ceil(c.count) : 0;
     fProgress = RProgress::StartProgress(total, true, true, true);
-    c.file->LockEditsForOperation(RFile::kOperationSort);
-    c.locked = true;
 
     fBuffer.resize(size_t(kMinBuffer));
     int result = 0;

@@ -172,6 +172,35 @@ TEST_F(SortWorker, EditsAndUndoRefusedWhileRunning)
     EXPECT_EQ(file->ChangeBytes(0, 1, reinterpret_cast<const unsigned char*>("x"), -1, 1), 1);
 }
 
+// The main thread answers the sort's first question (what to sort) and goes straight on to the user's next key:
+// by then the file is the sort's, or the key would go into bytes the sort replaces.
+TEST_F(SortWorker, EditRightAfterTheSortReadItsRangeIsRefused)
+{
+    const QByteArray input = ShuffledLines(500);
+    TFormEdit* document = OpenText(input);
+    RFile* file = document->GetFile();
+    MergeGate gate;
+    sGate = &gate;
+    RSort::SetMergeStepHook(&WaitAtGate);
+    TSortOptions options;
+    options.fSortRange = 0;
+    ASSERT_EQ(document->SortStart(options), 0);
+    QElapsedTimer timer;
+    timer.start();
+    while (RMainThreadCall::RunPending() == 0 && timer.elapsed() < 60000)
+        QThread::yieldCurrentThread();
+    EXPECT_LT(file->ChangeBytes(0, 1, reinterpret_cast<const unsigned char*>("x"), -1, 1), 1);
+    ASSERT_TRUE(WaitForGate(gate));
+    {
+        std::lock_guard<std::mutex> lock(gate.mutex);
+        gate.open = true;
+        gate.changed.notify_all();
+    }
+    ASSERT_TRUE(WaitForSortEnd(document));
+    EXPECT_FALSE(Bytes(file).contains('x'));
+    EXPECT_EQ(Bytes(file).size(), input.size());
+}
+
 TEST_F(SortWorker, CancelFromProgressLeavesFileUnchanged)
 {
     const QByteArray input = ShuffledLines(500);
