@@ -3,6 +3,7 @@
 #include "BoxAnswerer.h"
 #include "DocumentFixture.h"
 #include "FormPageSetup.h"
+#include "PdfText.h"
 #include "RCache.h"
 #include "RColor.h"
 #include "RFileFactory.h"
@@ -37,7 +38,7 @@ QString Poppler(const QString& tool, const QStringList& arguments)
     QProcess process;
     process.start(tool, arguments);
     process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return PdfPlainText(QString::fromUtf8(process.readAllStandardOutput()));
 }
 
 int PdfPages(const QString& pdf)

@@ -6,6 +6,7 @@
 #include "FormPageSetup.h"
 #include "FormPrintPreview.h"
 #include "GrabProbe.h"
+#include "PdfText.h"
 #include "RealWindow.h"
 #include "StatusWindowFixture.h"
 
@@ -171,7 +172,7 @@ QString PrintPoppler(const QString& tool, const QStringList& arguments)
 {
     if (QStandardPaths::findExecutable(tool).isEmpty())
         return tool + QStringLiteral(" is missing: install poppler-utils (scripts/install-deps.sh)");
-    return QString::fromUtf8(RealWindow::ToolOutput(tool, arguments));
+    return PdfPlainText(QString::fromUtf8(RealWindow::ToolOutput(tool, arguments)));
 }
 
 TEST_F(PrintXvfb, CtrlPPrintsTheChosenPagesToAPdfFile)
