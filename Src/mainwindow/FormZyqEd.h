@@ -1956,19 +1956,14 @@ public:
     int ExportCSVFromTable(const QString& baseName, RTableView* table);
     int ExportXMLFromTable(const QString& baseName, RTableView* table);
 
-    // Makes the compare dialog once, with its connections to the output panels.
+    // Makes the compare dialog once, with its connections to the output panels (RToolsCommands, whose commands
+    // the compare slots forward to).
     void AllocateCompareDialog();
 
 public slots:
     void on_ActionDebugQuickWatch_triggered();
     void on_ActionToolsCheckSum_triggered();
     void on_ActionToolsDisasm_triggered();
-    void on_ActionToolsCompareFiles_triggered();
-    void on_ActionToolsCompareClear_triggered();
-    void on_ActionToolsCompareNextDifference_triggered();
-    void on_ActionToolsComparePreviousDifference_triggered();
-    void on_ActionToolsCompareMergeLeft_triggered();
-    void on_ActionToolsCompareMergeRight_triggered();
     void on_ActionToolsHistogram_triggered();
     // The hex operations and Sort forward to RToolsCommands (TFormZyqEdRoomSlots); a sort's end and the dialogs'
     // options (FormZyqEdOperations.cpp).

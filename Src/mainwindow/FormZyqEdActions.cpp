@@ -135,12 +135,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionScriptEdit, &TFormZyqEd::on_ActionScriptEdit_triggered);
     join(ActionToolsCheckSum, &TFormZyqEd::on_ActionToolsCheckSum_triggered);
     join(ActionToolsDisasm, &TFormZyqEd::on_ActionToolsDisasm_triggered);
-    join(ActionToolsCompareFiles, &TFormZyqEd::on_ActionToolsCompareFiles_triggered);
-    join(ActionToolsCompareClear, &TFormZyqEd::on_ActionToolsCompareClear_triggered);
-    join(ActionToolsCompareNextDifference, &TFormZyqEd::on_ActionToolsCompareNextDifference_triggered);
-    join(ActionToolsComparePreviousDifference, &TFormZyqEd::on_ActionToolsComparePreviousDifference_triggered);
-    join(ActionToolsCompareMergeLeft, &TFormZyqEd::on_ActionToolsCompareMergeLeft_triggered);
-    join(ActionToolsCompareMergeRight, &TFormZyqEd::on_ActionToolsCompareMergeRight_triggered);
     join(ActionToolsHistogram, &TFormZyqEd::on_ActionToolsHistogram_triggered);
     join(ActionToolsCalculator, &TFormZyqEd::on_ActionToolsCalculator_triggered);
     join(ActionToolsBaseConverter, &TFormZyqEd::on_ActionToolsBaseConverter_triggered);

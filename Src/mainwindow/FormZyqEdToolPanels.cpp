@@ -190,58 +190,9 @@ void TFormZyqEd::on_ActionToolsCheckSum_triggered()
 
 void TFormZyqEd::AllocateCompareDialog()
 {
-    if (FormCompare)
-        return;
-    QWidget* parent = GetFrameWindow() ? GetFrameWindow() : this;
-    FormCompare = new TFormCompare(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                               Qt::WindowCloseButtonHint);
-    connect(FormCompare, &TFormCompare::ShowOutput, this, &TFormZyqEd::On_ShowOutput);
-    connect(FormCompare, &TFormCompare::RefreshOutput, this, &TFormZyqEd::On_RefreshOutput);
+    ToolsCommands()->AllocateCompareDialog();
 }
 
-void TFormZyqEd::on_ActionToolsCompareFiles_triggered()
-{
-    AllocateCompareDialog();
-    SaveFocus();
-    FormCompare->Setup(QString(), QString(), -1, -1);
-    if (FormCompare->exec() == QDialog::Accepted) {
-        FormCompare->PerformComparison();
-        if (FormOutputCompare)
-            FormOutputCompare->FocusGrid();
-    } else {
-        RestoreFocus(1);
-    }
-}
-
-void TFormZyqEd::on_ActionToolsCompareClear_triggered()
-{
-    if (FormOutputCompare)
-        FormOutputCompare->on_ActionClear_triggered();
-}
-
-void TFormZyqEd::on_ActionToolsCompareNextDifference_triggered()
-{
-    if (FormOutputCompare)
-        FormOutputCompare->NextDifference(1);
-}
-
-void TFormZyqEd::on_ActionToolsComparePreviousDifference_triggered()
-{
-    if (FormOutputCompare)
-        FormOutputCompare->NextDifference(-1);
-}
-
-void TFormZyqEd::on_ActionToolsCompareMergeLeft_triggered()
-{
-    if (FormOutputCompare)
-        FormOutputCompare->MergeDifference(0);
-}
-
-void TFormZyqEd::on_ActionToolsCompareMergeRight_triggered()
-{
-    if (FormOutputCompare)
-        FormOutputCompare->MergeDifference(1);
-}
 void TFormZyqEd::on_ActionToolsHistogram_triggered()
 {
     if (!gEdit)

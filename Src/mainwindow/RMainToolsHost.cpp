@@ -29,3 +29,13 @@ void RMainToolsHost::UpdateMenu()
 {
     fWindow->UpdateMenuTools(0);
 }
+
+void RMainToolsHost::ShowOutput(int index)
+{
+    fWindow->On_ShowOutput(index);
+}
+
+void RMainToolsHost::RefreshOutput(int index)
+{
+    fWindow->On_RefreshOutput(index, 0);
+}

@@ -5,7 +5,7 @@
 class TFormZyqEd;
 
 // The main window as the Tools menu's commands see it: the current document, the dialogs' parent, the focus around
-// them and the Tools menu's states.
+// them, the Tools menu's states and the output panels' docks.
 class RMainToolsHost : public RToolsCommandsHost
 {
 public:
@@ -16,6 +16,8 @@ public:
     void SaveFocus() override;
     void ReturnFocus() override;
     void UpdateMenu() override;
+    void ShowOutput(int index) override;
+    void RefreshOutput(int index) override;
 
 private:
     TFormZyqEd* fWindow;

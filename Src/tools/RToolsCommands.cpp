@@ -1,7 +1,9 @@
 #include "RToolsCommands.h"
 
+#include "FormCompare.h"
 #include "FormEdit.h"
 #include "FormOperation.h"
+#include "FormOutputCompare.h"
 #include "FormSort.h"
 #include "RDocumentWorker.h"
 #include "RToolsCommandsHost.h"
@@ -46,4 +48,59 @@ void RToolsCommands::Sort()
         fHost.UpdateMenu();
     }
     fHost.ReturnFocus();
+}
+
+void RToolsCommands::AllocateCompareDialog()
+{
+    if (FormCompare)
+        return;
+    FormCompare = new TFormCompare(fHost.DialogParent(), kToolDialogFlags);
+    QObject::connect(FormCompare, &TFormCompare::ShowOutput, &fReceiver,
+                     [this](int index) { fHost.ShowOutput(index); });
+    QObject::connect(FormCompare, &TFormCompare::RefreshOutput, &fReceiver,
+                     [this](int index, int) { fHost.RefreshOutput(index); });
+}
+
+void RToolsCommands::CompareFiles()
+{
+    AllocateCompareDialog();
+    fHost.SaveFocus();
+    FormCompare->Setup(QString(), QString(), -1, -1);
+    if (FormCompare->exec() == QDialog::Accepted) {
+        FormCompare->PerformComparison();
+        if (FormOutputCompare)
+            FormOutputCompare->FocusGrid();
+    } else {
+        fHost.ReturnFocus();
+    }
+}
+
+void RToolsCommands::ClearComparison()
+{
+    if (FormOutputCompare)
+        FormOutputCompare->on_ActionClear_triggered();
+}
+
+void RToolsCommands::NextDifference()
+{
+    if (FormOutputCompare)
+        FormOutputCompare->NextDifference(1);
+}
+
+void RToolsCommands::PreviousDifference()
+{
+    if (FormOutputCompare)
+        FormOutputCompare->NextDifference(-1);
+}
+
+void RToolsCommands::MergeLeft()
+{
+    if (FormOutputCompare)
+        FormOutputCompare->MergeDifference(0);
+}
+
+void RToolsCommands::MergeRight()
+{
+    if (FormOutputCompare)
+        FormOutputCompare->MergeDifference(1);
 }

@@ -2,9 +2,11 @@
 
 #include "ROperation.h"
 
+#include <QObject>
+
 class RToolsCommandsHost;
 
-// The Tools menu's hex operations and Sort on the host's active document. The window's command slots forward here
+// The Tools menu's commands on the host's active document. The window's command slots forward here
 // (tools/catalogue/commands.tsv). Main thread only.
 class RToolsCommands
 {
@@ -39,6 +41,18 @@ public:
     // Opens the sort dialog and starts the sort it sets up; during a sort, stops it.
     void Sort();
 
+    // Makes the compare dialog once; its requests to show and refresh panels go to the host.
+    void AllocateCompareDialog();
+    // Opens the compare dialog and runs the comparison it sets up; the commands below act on the compare panel.
+    void CompareFiles();
+    void ClearComparison();
+    void NextDifference();
+    void PreviousDifference();
+    void MergeLeft();
+    void MergeRight();
+
 private:
     RToolsCommandsHost& fHost;
+    // The receiver of the dialogs' signals: their connections end with the commands.
+    QObject fReceiver;
 };

@@ -18,4 +18,8 @@ public:
     virtual void ReturnFocus() = 0;
     // The Tools menu's states follow a command that changed them (a sort that started).
     virtual void UpdateMenu() = 0;
+    // Shows the dock of the output panel of that number (RPanelHost's numbers), or refreshes the panel when it is
+    // visible.
+    virtual void ShowOutput(int index) = 0;
+    virtual void RefreshOutput(int index) = 0;
 };
