@@ -1962,7 +1962,6 @@ public:
 
 public slots:
     void on_ActionDebugQuickWatch_triggered();
-    void on_ActionToolsCheckSum_triggered();
     void on_ActionToolsDisasm_triggered();
     void on_ActionToolsHistogram_triggered();
     // The hex operations and Sort forward to RToolsCommands (TFormZyqEdRoomSlots); a sort's end and the dialogs'

@@ -133,7 +133,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionScriptNew, &TFormZyqEd::on_ActionScriptNew_triggered);
     join(ActionTemplateEdit, &TFormZyqEd::on_ActionTemplateEdit_triggered);
     join(ActionScriptEdit, &TFormZyqEd::on_ActionScriptEdit_triggered);
-    join(ActionToolsCheckSum, &TFormZyqEd::on_ActionToolsCheckSum_triggered);
     join(ActionToolsDisasm, &TFormZyqEd::on_ActionToolsDisasm_triggered);
     join(ActionToolsHistogram, &TFormZyqEd::on_ActionToolsHistogram_triggered);
     join(ActionToolsCalculator, &TFormZyqEd::on_ActionToolsCalculator_triggered);

@@ -167,27 +167,6 @@ void TFormZyqEd::RefreshDocumentPanels()
         FormBreakpoints->RefreshIfVisible();
 }
 
-void TFormZyqEd::on_ActionToolsCheckSum_triggered()
-{
-    if (!gEdit)
-        return;
-    if (!FormCheckSum) {
-        QWidget* parent = GetFrameWindow() ? GetFrameWindow() : this;
-        FormCheckSum = new TFormCheckSum(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                     Qt::WindowCloseButtonHint);
-        connect(FormCheckSum, &TFormCheckSum::ShowOutput, this, &TFormZyqEd::On_ShowOutput);
-    }
-    SaveFocus();
-    FormCheckSum->Setup();
-    const int result = FormCheckSum->exec();
-    if (FormOutputChecksum)
-        FormOutputChecksum->Refresh();
-    if (result == QDialog::Accepted && FormOutputChecksum)
-        FormOutputChecksum->FocusGrid();
-    else
-        RestoreFocus(1);
-}
-
 void TFormZyqEd::AllocateCompareDialog()
 {
     ToolsCommands()->AllocateCompareDialog();

@@ -1,8 +1,10 @@
 #include "RToolsCommands.h"
 
+#include "FormCheckSum.h"
 #include "FormCompare.h"
 #include "FormEdit.h"
 #include "FormOperation.h"
+#include "FormOutputChecksum.h"
 #include "FormOutputCompare.h"
 #include "FormSort.h"
 #include "RDocumentWorker.h"
@@ -103,4 +105,24 @@ void RToolsCommands::MergeRight()
 {
     if (FormOutputCompare)
         FormOutputCompare->MergeDifference(1);
+}
+
+void RToolsCommands::CheckSum()
+{
+    if (!fHost.ActiveDocument())
+        return;
+    if (!FormCheckSum) {
+        FormCheckSum = new TFormCheckSum(fHost.DialogParent(), kToolDialogFlags);
+        QObject::connect(FormCheckSum, &TFormCheckSum::ShowOutput, &fReceiver,
+                         [this](int index) { fHost.ShowOutput(index); });
+    }
+    fHost.SaveFocus();
+    FormCheckSum->Setup();
+    const int result = FormCheckSum->exec();
+    if (FormOutputChecksum)
+        FormOutputChecksum->Refresh();
+    if (result == QDialog::Accepted && FormOutputChecksum)
+        FormOutputChecksum->FocusGrid();
+    else
+        fHost.ReturnFocus();
 }

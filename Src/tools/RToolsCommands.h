@@ -50,6 +50,8 @@ public:
     void PreviousDifference();
     void MergeLeft();
     void MergeRight();
+    // Opens the checksum dialog on the active document; the checksum panel shows what it calculated.
+    void CheckSum();
 
 private:
     RToolsCommandsHost& fHost;

@@ -1,10 +1,14 @@
-// The Tools menu's commands below the window, over a host that records what they ask of it: the dialogs' requests
-// for the output panels reach the host only while the commands live.
+// The Tools menu's commands below the window, over a host that records what they ask of it: without a document
+// the commands that need one make no dialog and leave the focus alone; the dialogs' requests for the output panels
+// reach the host only while the commands live.
 
+#include "FormCheckSum.h"
 #include "FormCompare.h"
 #include "RToolsCommands.h"
 #include "RToolsCommandsHost.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -55,4 +59,37 @@ TEST(ToolsCommandsRoom, TheCompareDialogsPanelRequestsReachTheHostWhileTheComman
     EXPECT_EQ(host.fRefreshed, std::vector<int>{3});
     delete dialog;
     EXPECT_EQ(FormCompare, nullptr);
+}
+
+TEST(ToolsCommandsRoom, WithoutADocumentTheDocumentsCommandsDoNothing)
+{
+    const struct
+    {
+        const char* name;
+        void (RToolsCommands::*command)();
+        QWidget* (*dialog)();
+    } cases[] = {
+        {"CheckSum", &RToolsCommands::CheckSum, []() -> QWidget* { return FormCheckSum; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.dialog(), nullptr);
+        RecordingToolsHost host;
+        RToolsCommands commands(host);
+        // A dialog opened by mistake is closed again, so that the case fails instead of waiting for a click; the
+        // timer ends with the case.
+        QTimer closer;
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        closer.start(0);
+        (commands.*c.command)();
+        EXPECT_EQ(c.dialog(), nullptr) << "a dialog was made";
+        EXPECT_EQ(host.fFocusSaves, 0);
+        EXPECT_EQ(host.fFocusReturns, 0);
+        EXPECT_TRUE(host.fShown.empty());
+        delete c.dialog();
+    }
 }
