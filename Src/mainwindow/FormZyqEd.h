@@ -1963,7 +1963,6 @@ public:
 public slots:
     void on_ActionDebugQuickWatch_triggered();
     void on_ActionToolsDisasm_triggered();
-    void on_ActionToolsHistogram_triggered();
     // The hex operations and Sort forward to RToolsCommands (TFormZyqEdRoomSlots); a sort's end and the dialogs'
     // options (FormZyqEdOperations.cpp).
     // A sort's end, queued from its worker; both numbers are ignored.

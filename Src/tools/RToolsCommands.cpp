@@ -3,11 +3,14 @@
 #include "FormCheckSum.h"
 #include "FormCompare.h"
 #include "FormEdit.h"
+#include "FormHistogram.h"
 #include "FormOperation.h"
 #include "FormOutputChecksum.h"
 #include "FormOutputCompare.h"
+#include "FormOutputHistogram.h"
 #include "FormSort.h"
 #include "RDocumentWorker.h"
+#include "RHistogram.h"
 #include "RToolsCommandsHost.h"
 
 namespace {
@@ -125,4 +128,49 @@ void RToolsCommands::CheckSum()
         FormOutputChecksum->FocusGrid();
     else
         fHost.ReturnFocus();
+}
+
+void RToolsCommands::Histogram()
+{
+    if (!fHost.ActiveDocument())
+        return;
+    if (!FormHistogram)
+        FormHistogram = new TFormHistogram(fHost.DialogParent(), kToolDialogFlags);
+    fHost.SaveFocus();
+    FormHistogram->Setup();
+    if (FormHistogram->exec() != QDialog::Accepted) {
+        fHost.ReturnFocus();
+        return;
+    }
+    // The dialog may have closed the document behind it; only a live one is counted.
+    TFormEdit* document = fHost.ActiveDocument();
+    if (!document)
+        return;
+    Rint64 start = 0;
+    Rint64 size = document->GetDataSize();
+    if (TFormHistogram::fRange == 1 && document->GetSelSize() > 0) {
+        start = document->GetSelStart();
+        size = document->GetSelSize();
+    }
+    auto* histogram = dynamic_cast<RHistogram*>(document->CreateHistogram());
+    const int result =
+        histogram ? histogram->CalculateHistogram(
+                        document->GetFile(), start, size, TFormHistogram::fType, TFormHistogram::GetNumBuckets(),
+                        TFormHistogram::GetMinValue(), TFormHistogram::GetMaxValue(), document->GetOperatorEndian(),
+                        document->GetCharSetID(), 1, TFormHistogram::fCalculateHistogram,
+                        TFormHistogram::fCalculateEntropy, TFormHistogram::fBlockSize, TFormHistogram::fMaxBlocks)
+                  : -1;
+    if (result == 0) {
+        fHost.ShowOutput(4);
+        fHost.RefreshOutput(4);
+        if (FormOutputHistogram) {
+            // A dock shown behind another tab is not visible yet; its rows and title must still be the new ones.
+            FormOutputHistogram->Refresh();
+            FormOutputHistogram->FocusGrid();
+        }
+    } else {
+        if (FormOutputHistogram)
+            FormOutputHistogram->Refresh();
+        fHost.ReturnFocus();
+    }
 }

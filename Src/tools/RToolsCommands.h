@@ -52,6 +52,9 @@ public:
     void MergeRight();
     // Opens the checksum dialog on the active document; the checksum panel shows what it calculated.
     void CheckSum();
+    // Opens the histogram dialog and counts the active document's bytes (or selection) as it sets up; the
+    // histogram panel shows the counts.
+    void Histogram();
 
 private:
     RToolsCommandsHost& fHost;

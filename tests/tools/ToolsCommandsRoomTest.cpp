@@ -4,6 +4,7 @@
 
 #include "FormCheckSum.h"
 #include "FormCompare.h"
+#include "FormHistogram.h"
 #include "RToolsCommands.h"
 #include "RToolsCommandsHost.h"
 
@@ -70,6 +71,7 @@ TEST(ToolsCommandsRoom, WithoutADocumentTheDocumentsCommandsDoNothing)
         QWidget* (*dialog)();
     } cases[] = {
         {"CheckSum", &RToolsCommands::CheckSum, []() -> QWidget* { return FormCheckSum; }},
+        {"Histogram", &RToolsCommands::Histogram, []() -> QWidget* { return FormHistogram; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
