@@ -1962,7 +1962,6 @@ public:
 
 public slots:
     void on_ActionDebugQuickWatch_triggered();
-    void on_ActionToolsDisasm_triggered();
     // The hex operations and Sort forward to RToolsCommands (TFormZyqEdRoomSlots); a sort's end and the dialogs'
     // options (FormZyqEdOperations.cpp).
     // A sort's end, queued from its worker; both numbers are ignored.

@@ -2,11 +2,13 @@
 
 #include "FormCheckSum.h"
 #include "FormCompare.h"
+#include "FormDisasm.h"
 #include "FormEdit.h"
 #include "FormHistogram.h"
 #include "FormOperation.h"
 #include "FormOutputChecksum.h"
 #include "FormOutputCompare.h"
+#include "FormOutputDisasm.h"
 #include "FormOutputHistogram.h"
 #include "FormSort.h"
 #include "RDocumentWorker.h"
@@ -171,6 +173,26 @@ void RToolsCommands::Histogram()
     } else {
         if (FormOutputHistogram)
             FormOutputHistogram->Refresh();
+        fHost.ReturnFocus();
+    }
+}
+
+void RToolsCommands::Disassemble()
+{
+    if (!fHost.ActiveDocument())
+        return;
+    if (!FormDisasm)
+        FormDisasm = new TFormDisasm(fHost.DialogParent(), kToolDialogFlags);
+    fHost.SaveFocus();
+    FormDisasm->Setup();
+    if (FormDisasm->exec() == QDialog::Accepted && FormDisasm->PerformDisasm() >= 0) {
+        fHost.ShowOutput(7);
+        if (FormOutputDisasm) {
+            FormOutputDisasm->Refresh();
+            // The instructions are what the user came for: the keyboard goes to them.
+            FormOutputDisasm->GridDisasm->FocusGrid();
+        }
+    } else {
         fHost.ReturnFocus();
     }
 }

@@ -55,6 +55,8 @@ public:
     // Opens the histogram dialog and counts the active document's bytes (or selection) as it sets up; the
     // histogram panel shows the counts.
     void Histogram();
+    // Opens the disassembler dialog on the active document; the disassembly panel takes the keyboard when it ran.
+    void Disassemble();
 
 private:
     RToolsCommandsHost& fHost;

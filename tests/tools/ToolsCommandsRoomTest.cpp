@@ -4,6 +4,7 @@
 
 #include "FormCheckSum.h"
 #include "FormCompare.h"
+#include "FormDisasm.h"
 #include "FormHistogram.h"
 #include "RToolsCommands.h"
 #include "RToolsCommandsHost.h"
@@ -72,6 +73,7 @@ TEST(ToolsCommandsRoom, WithoutADocumentTheDocumentsCommandsDoNothing)
     } cases[] = {
         {"CheckSum", &RToolsCommands::CheckSum, []() -> QWidget* { return FormCheckSum; }},
         {"Histogram", &RToolsCommands::Histogram, []() -> QWidget* { return FormHistogram; }},
+        {"Disassemble", &RToolsCommands::Disassemble, []() -> QWidget* { return FormDisasm; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
