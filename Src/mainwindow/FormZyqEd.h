@@ -1968,7 +1968,6 @@ public slots:
     void On_SortFinished(int kind, int result);
     // Start-up: the option blocks of the two dialogs and the sort workers' end report.
     void RegisterOperationDialogs();
-    void on_ActionToolsCalculator_triggered();
     void on_ActionToolsBaseConverter_triggered();
     void on_ActionToolsOptions_triggered();
     void on_ActionToolsConvert_triggered();

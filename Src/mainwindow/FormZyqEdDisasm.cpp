@@ -1,10 +1,8 @@
 // The disassembly panel in its dock and the options of the Disassembler dialog, whose command is RToolsCommands'.
 
 #include "FormDisasm.h"
-#include "FormEdit.h"
 #include "FormOutputDisasm.h"
 #include "FormZyqEd.h"
-#include "FormZyqEdWindow.h"
 #include "RAppGlobals.h"
 #include "RConfig.h"
 

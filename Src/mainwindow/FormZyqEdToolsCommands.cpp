@@ -12,22 +12,6 @@
 #include "RInterface.h"
 #include "RLinefeeds.h"
 
-void TFormZyqEd::on_ActionToolsCalculator_triggered()
-{
-    if (gEdit && gEdit->IsCalculator()) {
-        gEdit->ExecuteCalculator();
-        return;
-    }
-    if (TFormEdit* calculator = FindCalculatorPtr()) {
-        calculator->SetIsCalculator(1);
-        SelectFile(static_cast<REditPage*>(calculator), 0);
-        return;
-    }
-    if (CreateFile(3, false) && gEdit)
-        gEdit->SetIsCalculator(1);
-    RestoreFocus(1);
-}
-
 void TFormZyqEd::EvaluateCalculator(TFormEdit* document)
 {
     if (document)

@@ -39,3 +39,18 @@ void RMainToolsHost::RefreshOutput(int index)
 {
     fWindow->On_RefreshOutput(index, 0);
 }
+
+TFormEdit* RMainToolsHost::FindCalculator()
+{
+    return fWindow->FindCalculatorPtr();
+}
+
+bool RMainToolsHost::NewCalculatorDocument()
+{
+    return fWindow->CreateFile(3, false) != nullptr;
+}
+
+void RMainToolsHost::SelectDocument(TFormEdit* document)
+{
+    fWindow->SelectFile(static_cast<REditPage*>(document), 0);
+}

@@ -5,7 +5,7 @@
 class TFormZyqEd;
 
 // The main window as the Tools menu's commands see it: the current document, the dialogs' parent, the focus around
-// them, the Tools menu's states and the output panels' docks.
+// them, the Tools menu's states, the output panels' docks and the calculator document.
 class RMainToolsHost : public RToolsCommandsHost
 {
 public:
@@ -18,6 +18,9 @@ public:
     void UpdateMenu() override;
     void ShowOutput(int index) override;
     void RefreshOutput(int index) override;
+    TFormEdit* FindCalculator() override;
+    bool NewCalculatorDocument() override;
+    void SelectDocument(TFormEdit* document) override;
 
 private:
     TFormZyqEd* fWindow;

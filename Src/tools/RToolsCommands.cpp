@@ -196,3 +196,20 @@ void RToolsCommands::Disassemble()
         fHost.ReturnFocus();
     }
 }
+
+void RToolsCommands::Calculator()
+{
+    TFormEdit* document = fHost.ActiveDocument();
+    if (document && document->IsCalculator()) {
+        document->ExecuteCalculator();
+        return;
+    }
+    if (TFormEdit* calculator = fHost.FindCalculator()) {
+        calculator->SetIsCalculator(1);
+        fHost.SelectDocument(calculator);
+        return;
+    }
+    if (fHost.NewCalculatorDocument() && (document = fHost.ActiveDocument()))
+        document->SetIsCalculator(1);
+    fHost.ReturnFocus();
+}

@@ -57,6 +57,8 @@ public:
     void Histogram();
     // Opens the disassembler dialog on the active document; the disassembly panel takes the keyboard when it ran.
     void Disassemble();
+    // Runs the active calculator document; else makes the open one (or a new one) the active document.
+    void Calculator();
 
 private:
     RToolsCommandsHost& fHost;

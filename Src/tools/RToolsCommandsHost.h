@@ -22,4 +22,9 @@ public:
     // visible.
     virtual void ShowOutput(int index) = 0;
     virtual void RefreshOutput(int index) = 0;
+    // The open calculator document (null when none is open), a new one made the active document (false when it
+    // could not be made), and another document made the active one.
+    virtual TFormEdit* FindCalculator() = 0;
+    virtual bool NewCalculatorDocument() = 0;
+    virtual void SelectDocument(TFormEdit* document) = 0;
 };

@@ -27,6 +27,9 @@ public:
     void UpdateMenu() override { ++fMenuUpdates; }
     void ShowOutput(int index) override { fShown.push_back(index); }
     void RefreshOutput(int index) override { fRefreshed.push_back(index); }
+    TFormEdit* FindCalculator() override { return nullptr; }
+    bool NewCalculatorDocument() override { return false; }
+    void SelectDocument(TFormEdit*) override {}
 
     int fFocusSaves = 0;
     int fFocusReturns = 0;
