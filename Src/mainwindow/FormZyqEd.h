@@ -1968,7 +1968,6 @@ public slots:
     void On_SortFinished(int kind, int result);
     // Start-up: the option blocks of the two dialogs and the sort workers' end report.
     void RegisterOperationDialogs();
-    void on_ActionToolsBaseConverter_triggered();
     void on_ActionToolsOptions_triggered();
     void on_ActionToolsConvert_triggered();
     void on_ActionToolsEditConverters_triggered();
@@ -1983,9 +1982,8 @@ public:
     // positive converted.
     int ConvertFile(TFormEdit* document, Rint64 start, Rint64 size, RCharSet* sourceSet, int sourceEndian,
                     RCharSet* targetSet, int targetEndian, int linefeedKind, int replacement, int includeBOM);
-    // Shows the base converter again when it was open at the last exit, and the Visualize panel in its dock.
+    // Shows the base converter again when it was open at the last exit (RToolsCommands).
     void CreateSmallTools();
-    void On_BaseConverterHidden();
 
 private:
     std::unique_ptr<RMainPanelHost> fPanelHost;

@@ -133,7 +133,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionScriptNew, &TFormZyqEd::on_ActionScriptNew_triggered);
     join(ActionTemplateEdit, &TFormZyqEd::on_ActionTemplateEdit_triggered);
     join(ActionScriptEdit, &TFormZyqEd::on_ActionScriptEdit_triggered);
-    join(ActionToolsBaseConverter, &TFormZyqEd::on_ActionToolsBaseConverter_triggered);
     join(ActionToolsOptions, &TFormZyqEd::on_ActionToolsOptions_triggered);
     join(ActionToolsConvert, &TFormZyqEd::on_ActionToolsConvert_triggered);
     join(ActionToolsEditConverters, &TFormZyqEd::on_ActionToolsEditConverters_triggered);

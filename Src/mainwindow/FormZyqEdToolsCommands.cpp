@@ -1,7 +1,6 @@
 // The Tools menu's small tools: the calculator, the base converter and the character set conversion, with the
 // conversion routine the status bar and the View menu share.
 
-#include "FormBaseConverter.h"
 #include "FormConverter.h"
 #include "FormEdit.h"
 #include "FormZyqEd.h"
@@ -31,32 +30,9 @@ void TFormZyqEd::RunCalculator(TFormEdit* document, const QString& targetName, R
     Execute(3, target, document->GetFilename(), 0, QString(), 1, nullptr, queued, 0, -1, firstLine);
 }
 
-void TFormZyqEd::on_ActionToolsBaseConverter_triggered()
-{
-    if (!FormBaseConverter) {
-        QWidget* parent = GetFrameWindow() ? static_cast<QWidget*>(GetFrameWindow()) : this;
-        FormBaseConverter = new TFormBaseConverter(parent, TFormBaseConverter::WindowFlags());
-        FormBaseConverter->ApplyGeometry();
-    }
-    connect(FormBaseConverter, &TFormBaseConverter::Hidden, this, &TFormZyqEd::On_BaseConverterHidden,
-            Qt::UniqueConnection);
-    FormBaseConverter->setVisible(ActionToolsBaseConverter->isChecked());
-    UpdateMenuTools(0);
-}
-
-void TFormZyqEd::On_BaseConverterHidden()
-{
-    UpdateMenuTools(0);
-}
-
 void TFormZyqEd::CreateSmallTools()
 {
-    QWidget* parent = GetFrameWindow() ? static_cast<QWidget*>(GetFrameWindow()) : this;
-    TFormBaseConverter::CheckForShow(parent);
-    if (FormBaseConverter)
-        connect(FormBaseConverter, &TFormBaseConverter::Hidden, this, &TFormZyqEd::On_BaseConverterHidden,
-                Qt::UniqueConnection);
-    UpdateMenuTools(0);
+    ToolsCommands()->ShowBaseConverterAtStart();
 }
 
 void TFormZyqEd::on_ActionToolsConvert_triggered()

@@ -4,6 +4,8 @@
 #include "FormZyqEd.h"
 #include "RMainGlobals.h"
 
+#include <QAction>
+
 TFormEdit* RMainToolsHost::ActiveDocument()
 {
     return gEdit;
@@ -53,4 +55,9 @@ bool RMainToolsHost::NewCalculatorDocument()
 void RMainToolsHost::SelectDocument(TFormEdit* document)
 {
     fWindow->SelectFile(static_cast<REditPage*>(document), 0);
+}
+
+bool RMainToolsHost::BaseConverterChecked()
+{
+    return fWindow->ActionToolsBaseConverter->isChecked();
 }

@@ -21,6 +21,7 @@ public:
     TFormEdit* FindCalculator() override;
     bool NewCalculatorDocument() override;
     void SelectDocument(TFormEdit* document) override;
+    bool BaseConverterChecked() override;
 
 private:
     TFormZyqEd* fWindow;

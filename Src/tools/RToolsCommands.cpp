@@ -1,5 +1,6 @@
 #include "RToolsCommands.h"
 
+#include "FormBaseConverter.h"
 #include "FormCheckSum.h"
 #include "FormCompare.h"
 #include "FormDisasm.h"
@@ -212,4 +213,30 @@ void RToolsCommands::Calculator()
     if (fHost.NewCalculatorDocument() && (document = fHost.ActiveDocument()))
         document->SetIsCalculator(1);
     fHost.ReturnFocus();
+}
+
+void RToolsCommands::BaseConverter()
+{
+    if (!FormBaseConverter) {
+        FormBaseConverter = new TFormBaseConverter(fHost.DialogParent(), TFormBaseConverter::WindowFlags());
+        FormBaseConverter->ApplyGeometry();
+    }
+    JoinBaseConverter();
+    FormBaseConverter->setVisible(fHost.BaseConverterChecked());
+    fHost.UpdateMenu();
+}
+
+void RToolsCommands::ShowBaseConverterAtStart()
+{
+    TFormBaseConverter::CheckForShow(fHost.DialogParent());
+    if (FormBaseConverter)
+        JoinBaseConverter();
+    fHost.UpdateMenu();
+}
+
+void RToolsCommands::JoinBaseConverter()
+{
+    // Once, however often the command runs.
+    QObject::disconnect(FormBaseConverter, &TFormBaseConverter::Hidden, &fReceiver, nullptr);
+    QObject::connect(FormBaseConverter, &TFormBaseConverter::Hidden, &fReceiver, [this] { fHost.UpdateMenu(); });
 }

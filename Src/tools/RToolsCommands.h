@@ -59,8 +59,14 @@ public:
     void Disassemble();
     // Runs the active calculator document; else makes the open one (or a new one) the active document.
     void Calculator();
+    // Shows or hides the base converter as the menu's check says; at start-up, shows it when it was open at the
+    // last exit. The menu's check follows the window as it hides.
+    void BaseConverter();
+    void ShowBaseConverterAtStart();
 
 private:
+    void JoinBaseConverter();
+
     RToolsCommandsHost& fHost;
     // The receiver of the dialogs' signals: their connections end with the commands.
     QObject fReceiver;

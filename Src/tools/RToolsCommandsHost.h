@@ -27,4 +27,6 @@ public:
     virtual TFormEdit* FindCalculator() = 0;
     virtual bool NewCalculatorDocument() = 0;
     virtual void SelectDocument(TFormEdit* document) = 0;
+    // The Tools menu's check of the base converter: whether the window should be shown.
+    virtual bool BaseConverterChecked() = 0;
 };

@@ -1,7 +1,8 @@
 // The Tools menu's commands below the window, over a host that records what they ask of it: without a document
 // the commands that need one make no dialog and leave the focus alone; the dialogs' requests for the output panels
-// reach the host only while the commands live.
+// reach the host only while the commands live; the base converter's menu check follows its window once per hiding.
 
+#include "FormBaseConverter.h"
 #include "FormCheckSum.h"
 #include "FormCompare.h"
 #include "FormDisasm.h"
@@ -30,10 +31,12 @@ public:
     TFormEdit* FindCalculator() override { return nullptr; }
     bool NewCalculatorDocument() override { return false; }
     void SelectDocument(TFormEdit*) override {}
+    bool BaseConverterChecked() override { return fBaseConverterChecked; }
 
     int fFocusSaves = 0;
     int fFocusReturns = 0;
     int fMenuUpdates = 0;
+    bool fBaseConverterChecked = false;
     std::vector<int> fShown;
     std::vector<int> fRefreshed;
 };
@@ -99,4 +102,34 @@ TEST(ToolsCommandsRoom, WithoutADocumentTheDocumentsCommandsDoNothing)
         EXPECT_TRUE(host.fShown.empty());
         delete c.dialog();
     }
+}
+
+TEST(ToolsCommandsRoom, TheBaseConverterFollowsTheChecksAndItsHidingUpdatesTheMenuOnce)
+{
+    ASSERT_EQ(FormBaseConverter, nullptr);
+    RecordingToolsHost host;
+    RToolsCommands commands(host);
+    host.fBaseConverterChecked = true;
+    commands.BaseConverter();
+    ASSERT_NE(FormBaseConverter, nullptr);
+    EXPECT_TRUE(FormBaseConverter->isVisible());
+    // The command again (the check still set) and the start-up's look must not join the window twice.
+    commands.BaseConverter();
+    commands.ShowBaseConverterAtStart();
+    EXPECT_TRUE(FormBaseConverter->isVisible());
+    EXPECT_EQ(host.fMenuUpdates, 3);
+
+    FormBaseConverter->hide();
+    EXPECT_EQ(host.fMenuUpdates, 4) << "the menu's check did not follow the hiding once";
+
+    host.fBaseConverterChecked = true;
+    commands.BaseConverter();
+    host.fBaseConverterChecked = false;
+    commands.BaseConverter();
+    EXPECT_FALSE(FormBaseConverter->isVisible());
+    EXPECT_EQ(host.fMenuUpdates, 7);
+
+    delete FormBaseConverter;
+    TFormBaseConverter::fVisible = 0;
+    TFormBaseConverter::fGeometry = QRect();
 }
