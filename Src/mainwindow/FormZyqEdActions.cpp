@@ -134,8 +134,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionTemplateEdit, &TFormZyqEd::on_ActionTemplateEdit_triggered);
     join(ActionScriptEdit, &TFormZyqEd::on_ActionScriptEdit_triggered);
     join(ActionToolsOptions, &TFormZyqEd::on_ActionToolsOptions_triggered);
-    join(ActionToolsConvert, &TFormZyqEd::on_ActionToolsConvert_triggered);
-    join(ActionToolsEditConverters, &TFormZyqEd::on_ActionToolsEditConverters_triggered);
     join(ActionEditInsertSymbol, &TFormZyqEd::on_ActionEditInsertSymbol_triggered);
     join(ActionSearchAddBookmark, &TFormZyqEd::on_ActionSearchAddBookmark_triggered);
     join(ActionSearchToggleBookmark, &TFormZyqEd::on_ActionSearchToggleBookmark_triggered);

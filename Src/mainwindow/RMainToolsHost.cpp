@@ -2,6 +2,8 @@
 
 #include "FormEdit.h"
 #include "FormZyqEd.h"
+#include "RCharSet.h"
+#include "RInterface.h"
 #include "RMainGlobals.h"
 
 #include <QAction>
@@ -60,4 +62,28 @@ void RMainToolsHost::SelectDocument(TFormEdit* document)
 bool RMainToolsHost::BaseConverterChecked()
 {
     return fWindow->ActionToolsBaseConverter->isChecked();
+}
+
+void RMainToolsHost::ShowInCharSet(TFormEdit* document, RCharSet* set, int endian)
+{
+    RInterface* profile = document->GetInterface();
+    if (profile && profile->IsBasicTextInterface()) {
+        if (RInterface* text = fWindow->FindInterfaceByType(0, set->fID)) {
+            if (endian != -1)
+                document->SetEndian(endian);
+            fWindow->SetEditorInterface(document, text, endian, -1, -1, set->fID, -1);
+            fWindow->UpdateMenuView(0);
+        }
+    } else {
+        document->SetCharSetID(set->fID);
+        if (endian != -1)
+            document->SetEndian(endian);
+        document->ApplyInterface(0);
+        fWindow->UpdateMenuView(0);
+    }
+}
+
+void RMainToolsHost::UpdateStatusBar()
+{
+    fWindow->UpdateStatusBar();
 }

@@ -5,7 +5,8 @@
 class TFormZyqEd;
 
 // The main window as the Tools menu's commands see it: the current document, the dialogs' parent, the focus around
-// them, the Tools menu's states, the output panels' docks and the calculator document.
+// them, the Tools menu's states, the output panels' docks, the calculator
+// document and the profile that shows a converted document.
 class RMainToolsHost : public RToolsCommandsHost
 {
 public:
@@ -22,6 +23,8 @@ public:
     bool NewCalculatorDocument() override;
     void SelectDocument(TFormEdit* document) override;
     bool BaseConverterChecked() override;
+    void ShowInCharSet(TFormEdit* document, RCharSet* set, int endian) override;
+    void UpdateStatusBar() override;
 
 private:
     TFormZyqEd* fWindow;

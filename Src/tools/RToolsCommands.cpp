@@ -3,6 +3,7 @@
 #include "FormBaseConverter.h"
 #include "FormCheckSum.h"
 #include "FormCompare.h"
+#include "FormConverter.h"
 #include "FormDisasm.h"
 #include "FormEdit.h"
 #include "FormHistogram.h"
@@ -12,8 +13,12 @@
 #include "FormOutputDisasm.h"
 #include "FormOutputHistogram.h"
 #include "FormSort.h"
+#include "RCharSet.h"
+#include "RConfig.h"
+#include "RConverter.h"
 #include "RDocumentWorker.h"
 #include "RHistogram.h"
+#include "RLinefeeds.h"
 #include "RToolsCommandsHost.h"
 
 namespace {
@@ -239,4 +244,54 @@ void RToolsCommands::JoinBaseConverter()
     // Once, however often the command runs.
     QObject::disconnect(FormBaseConverter, &TFormBaseConverter::Hidden, &fReceiver, nullptr);
     QObject::connect(FormBaseConverter, &TFormBaseConverter::Hidden, &fReceiver, [this] { fHost.UpdateMenu(); });
+}
+
+void RToolsCommands::Convert()
+{
+    TFormEdit* document = fHost.ActiveDocument();
+    if (!document)
+        return;
+    if (!FormConverter)
+        FormConverter = new TFormConverter(fHost.DialogParent(), kToolDialogFlags);
+    fHost.SaveFocus();
+    FormConverter->Setup();
+    const int result = FormConverter->exec();
+    if (result != 0 && fHost.ActiveDocument() == document) {
+        Rint64 start = 0;
+        Rint64 size = document->GetDataSize();
+        if (TFormConverter::fRange == 1 && document->GetSelSize() > 0) {
+            start = document->GetSelStart();
+            size = document->GetSelSize();
+        }
+        ConvertFile(document, start, size, FormConverter->GetSourceCharSet(), FormConverter->GetSourceEndian(),
+                    FormConverter->GetTargetCharSet(), FormConverter->GetTargetEndian(),
+                    FormConverter->GetTargetLinefeeds(), TFormConverter::fByteValue, FormConverter->GetIncludeBOM());
+    }
+    fHost.ReturnFocus();
+}
+
+int RToolsCommands::ConvertFile(TFormEdit* document, Rint64 start, Rint64 size, RCharSet* sourceSet, int sourceEndian,
+                                RCharSet* targetSet, int targetEndian, int linefeedKind, int replacement,
+                                int includeBOM)
+{
+    if (!document || !document->GetFile())
+        return -1;
+    const bool whole = size == document->GetDataSize();
+    const int result = RConverter::Convert(document, document->GetFile(), start, size, sourceSet, sourceEndian,
+                                           targetSet, targetEndian, linefeedKind, replacement, includeBOM);
+
+    // A text document without linefeeds takes the new kind for the lines the user types.
+    if (result >= 0 && linefeedKind != 0 && whole && document->HasTextInterface())
+        if (RLinefeeds* linefeeds = document->GetLinefeeds())
+            if (linefeeds->GetFoundType() == 0)
+                linefeeds->SetPreferredType(linefeedKind);
+
+    const bool setChanged =
+        targetSet && (sourceSet != targetSet || (targetEndian != -1 && targetEndian != sourceEndian));
+    if (result > 0 && setChanged && whole)
+        fHost.ShowInCharSet(document, targetSet, targetEndian);
+    if (result > 0 && targetSet && gConfig)
+        gConfig->MoveCharSetToRecentTop(targetSet);
+    fHost.UpdateStatusBar();
+    return result;
 }

@@ -4,7 +4,9 @@
 
 #include <QObject>
 
+class RCharSet;
 class RToolsCommandsHost;
+class TFormEdit;
 
 // The Tools menu's commands on the host's active document. The window's command slots forward here
 // (tools/catalogue/commands.tsv). Main thread only.
@@ -63,6 +65,15 @@ public:
     // last exit. The menu's check follows the window as it hides.
     void BaseConverter();
     void ShowBaseConverterAtStart();
+    // Opens the character set conversion dialog and converts the active document (or its selection) as it sets up.
+    void Convert();
+    // Converts [start, start + size) of document from one character set and byte order into another, writes the
+    // linefeed kind (0 keeps the linefeeds), replaces what the target cannot hold with replacement and handles the
+    // byte-order mark (1 writes it, 0 drops one at the start of the range, -1 leaves marks alone). A whole document
+    // then shows its bytes in the target set. The converter's result: negative failed, 0 nothing converted,
+    // positive converted.
+    int ConvertFile(TFormEdit* document, Rint64 start, Rint64 size, RCharSet* sourceSet, int sourceEndian,
+                    RCharSet* targetSet, int targetEndian, int linefeedKind, int replacement, int includeBOM);
 
 private:
     void JoinBaseConverter();

@@ -1,6 +1,7 @@
 #pragma once
 
 class QWidget;
+class RCharSet;
 class TFormEdit;
 
 // What the Tools menu's commands need of the window that runs them, which lives in a higher layer and hands itself
@@ -29,4 +30,8 @@ public:
     virtual void SelectDocument(TFormEdit* document) = 0;
     // The Tools menu's check of the base converter: whether the window should be shown.
     virtual bool BaseConverterChecked() = 0;
+    // A whole document converted into another character set and byte order (-1 keeps its order) shows its bytes
+    // in them, and the menus follow; the status bar follows a conversion.
+    virtual void ShowInCharSet(TFormEdit* document, RCharSet* set, int endian) = 0;
+    virtual void UpdateStatusBar() = 0;
 };

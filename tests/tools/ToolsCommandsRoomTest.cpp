@@ -5,6 +5,7 @@
 #include "FormBaseConverter.h"
 #include "FormCheckSum.h"
 #include "FormCompare.h"
+#include "FormConverter.h"
 #include "FormDisasm.h"
 #include "FormHistogram.h"
 #include "RToolsCommands.h"
@@ -32,6 +33,8 @@ public:
     bool NewCalculatorDocument() override { return false; }
     void SelectDocument(TFormEdit*) override {}
     bool BaseConverterChecked() override { return fBaseConverterChecked; }
+    void ShowInCharSet(TFormEdit*, RCharSet*, int) override {}
+    void UpdateStatusBar() override {}
 
     int fFocusSaves = 0;
     int fFocusReturns = 0;
@@ -80,6 +83,7 @@ TEST(ToolsCommandsRoom, WithoutADocumentTheDocumentsCommandsDoNothing)
         {"CheckSum", &RToolsCommands::CheckSum, []() -> QWidget* { return FormCheckSum; }},
         {"Histogram", &RToolsCommands::Histogram, []() -> QWidget* { return FormHistogram; }},
         {"Disassemble", &RToolsCommands::Disassemble, []() -> QWidget* { return FormDisasm; }},
+        {"Convert", &RToolsCommands::Convert, []() -> QWidget* { return FormConverter; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
