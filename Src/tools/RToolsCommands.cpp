@@ -26,15 +26,24 @@ namespace {
 constexpr Qt::WindowFlags kToolDialogFlags =
     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
+// The dialog of a tool that works on the host's active document, made once, with the focus saved for its return;
+// null when no document is open.
+template <class Dialog> Dialog* OpenOnDocument(RToolsCommandsHost& host, Dialog*& dialog)
+{
+    if (!host.ActiveDocument())
+        return nullptr;
+    if (!dialog)
+        dialog = new Dialog(host.DialogParent(), kToolDialogFlags);
+    host.SaveFocus();
+    return dialog;
+}
+
 } // namespace
 
 void RToolsCommands::PerformHexOperation(int op)
 {
-    if (!fHost.ActiveDocument())
+    if (!OpenOnDocument(fHost, FormOperation))
         return;
-    if (!FormOperation)
-        FormOperation = new TFormOperation(fHost.DialogParent(), kToolDialogFlags);
-    fHost.SaveFocus();
     FormOperation->Setup(op);
     if (FormOperation->exec() == QDialog::Accepted)
         FormOperation->PerformOperation();
@@ -120,14 +129,12 @@ void RToolsCommands::MergeRight()
 
 void RToolsCommands::CheckSum()
 {
-    if (!fHost.ActiveDocument())
+    if (!OpenOnDocument(fHost, FormCheckSum))
         return;
-    if (!FormCheckSum) {
-        FormCheckSum = new TFormCheckSum(fHost.DialogParent(), kToolDialogFlags);
-        QObject::connect(FormCheckSum, &TFormCheckSum::ShowOutput, &fReceiver,
-                         [this](int index) { fHost.ShowOutput(index); });
-    }
-    fHost.SaveFocus();
+    // Joined once, whichever commands made the dialog.
+    QObject::disconnect(FormCheckSum, &TFormCheckSum::ShowOutput, &fReceiver, nullptr);
+    QObject::connect(FormCheckSum, &TFormCheckSum::ShowOutput, &fReceiver,
+                     [this](int index) { fHost.ShowOutput(index); });
     FormCheckSum->Setup();
     const int result = FormCheckSum->exec();
     if (FormOutputChecksum)
@@ -140,11 +147,8 @@ void RToolsCommands::CheckSum()
 
 void RToolsCommands::Histogram()
 {
-    if (!fHost.ActiveDocument())
+    if (!OpenOnDocument(fHost, FormHistogram))
         return;
-    if (!FormHistogram)
-        FormHistogram = new TFormHistogram(fHost.DialogParent(), kToolDialogFlags);
-    fHost.SaveFocus();
     FormHistogram->Setup();
     if (FormHistogram->exec() != QDialog::Accepted) {
         fHost.ReturnFocus();
@@ -185,11 +189,8 @@ void RToolsCommands::Histogram()
 
 void RToolsCommands::Disassemble()
 {
-    if (!fHost.ActiveDocument())
+    if (!OpenOnDocument(fHost, FormDisasm))
         return;
-    if (!FormDisasm)
-        FormDisasm = new TFormDisasm(fHost.DialogParent(), kToolDialogFlags);
-    fHost.SaveFocus();
     FormDisasm->Setup();
     if (FormDisasm->exec() == QDialog::Accepted && FormDisasm->PerformDisasm() >= 0) {
         fHost.ShowOutput(7);
@@ -249,11 +250,8 @@ void RToolsCommands::JoinBaseConverter()
 void RToolsCommands::Convert()
 {
     TFormEdit* document = fHost.ActiveDocument();
-    if (!document)
+    if (!OpenOnDocument(fHost, FormConverter))
         return;
-    if (!FormConverter)
-        FormConverter = new TFormConverter(fHost.DialogParent(), kToolDialogFlags);
-    fHost.SaveFocus();
     FormConverter->Setup();
     const int result = FormConverter->exec();
     if (result != 0 && fHost.ActiveDocument() == document) {
