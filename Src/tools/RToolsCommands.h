@@ -37,8 +37,8 @@ public:
     void BlockShiftRight() { PerformHexOperation(kOpBlockShiftRight); }
     void RotateLeft() { PerformHexOperation(kOpRotateLeft); }
     void RotateRight() { PerformHexOperation(kOpRotateRight); }
-    // Upper and lower case have no operation id and sit on no menu; the toolbar's Hex Operations button only opens
-    // the menu under it.
+    // Upper and lower case have no operation id and sit on no menu, nor does Edit Converters (the converter list's
+    // editor is not part of the program); the toolbar's Hex Operations button only opens the menu under it.
     void NoOperation() {}
     // Opens the sort dialog and starts the sort it sets up; during a sort, stops it.
     void Sort();
