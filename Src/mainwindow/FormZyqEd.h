@@ -1956,45 +1956,27 @@ public:
     int ExportCSVFromTable(const QString& baseName, RTableView* table);
     int ExportXMLFromTable(const QString& baseName, RTableView* table);
 
-    // Makes the compare dialog once, with its connections to the output panels.
+    // Makes the compare dialog once, with its connections to the output panels (RToolsCommands).
     void AllocateCompareDialog();
 
 public slots:
     void on_ActionDebugQuickWatch_triggered();
-    void on_ActionToolsCheckSum_triggered();
-    void on_ActionToolsDisasm_triggered();
-    void on_ActionToolsCompareFiles_triggered();
-    void on_ActionToolsCompareClear_triggered();
-    void on_ActionToolsCompareNextDifference_triggered();
-    void on_ActionToolsComparePreviousDifference_triggered();
-    void on_ActionToolsCompareMergeLeft_triggered();
-    void on_ActionToolsCompareMergeRight_triggered();
-    void on_ActionToolsHistogram_triggered();
-    // The hex operations and Sort forward to RToolsCommands (TFormZyqEdRoomSlots); a sort's end and the dialogs'
-    // options (FormZyqEdOperations.cpp).
+    // The Tools menu's commands but Options forward to RToolsCommands (TFormZyqEdRoomSlots); a sort's end and the
+    // hex operation and sort dialogs' options (FormZyqEdOperations.cpp).
     // A sort's end, queued from its worker; both numbers are ignored.
     void On_SortFinished(int kind, int result);
     // Start-up: the option blocks of the two dialogs and the sort workers' end report.
     void RegisterOperationDialogs();
-    void on_ActionToolsCalculator_triggered();
-    void on_ActionToolsBaseConverter_triggered();
     void on_ActionToolsOptions_triggered();
-    void on_ActionToolsConvert_triggered();
-    void on_ActionToolsEditConverters_triggered();
     void on_ActionEditInsertSymbol_triggered();
 
 public:
     // ---- Small tools (FormZyqEdToolsCommands.cpp). Main thread only. ----
-    // Converts [start, start + size) of document from one character set and byte order into another, writes the
-    // linefeed kind (0 keeps the linefeeds), replaces what the target cannot hold with replacement and handles the
-    // byte-order mark (1 writes it, 0 drops one at the start of the range, -1 leaves marks alone). A whole document
-    // then shows its bytes in the target set. The converter's result: negative failed, 0 nothing converted,
-    // positive converted.
+    // The character set conversion the status bar and the View menu share (RToolsCommands::ConvertFile).
     int ConvertFile(TFormEdit* document, Rint64 start, Rint64 size, RCharSet* sourceSet, int sourceEndian,
                     RCharSet* targetSet, int targetEndian, int linefeedKind, int replacement, int includeBOM);
-    // Shows the base converter again when it was open at the last exit, and the Visualize panel in its dock.
+    // Shows the base converter again when it was open at the last exit (RToolsCommands).
     void CreateSmallTools();
-    void On_BaseConverterHidden();
 
 private:
     std::unique_ptr<RMainPanelHost> fPanelHost;

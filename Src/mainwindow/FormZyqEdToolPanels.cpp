@@ -1,5 +1,5 @@
-// The tool panels in their docks (Output, Checksum, Compare, Histogram, Find Results, Find in Files), the refresh
-// of output panels by number, and the Tools menu's Check Sum, compare and Histogram/Entropy commands.
+// The tool panels in their docks (Output, Checksum, Compare, Histogram, Find Results, Find in Files) and the refresh
+// of output panels by number; the Tools menu's commands that fill them are RToolsCommands'.
 
 #include "FormBaseConverter.h"
 #include "FormBookmarks.h"
@@ -26,7 +26,6 @@
 #include "RCompileConnectBase.h"
 #include "RCompileThread.h"
 #include "RConfig.h"
-#include "RHistogram.h"
 #include "RMainCompareHost.h"
 #include "RMainPanelHost.h"
 
@@ -167,124 +166,7 @@ void TFormZyqEd::RefreshDocumentPanels()
         FormBreakpoints->RefreshIfVisible();
 }
 
-void TFormZyqEd::on_ActionToolsCheckSum_triggered()
-{
-    if (!gEdit)
-        return;
-    if (!FormCheckSum) {
-        QWidget* parent = GetFrameWindow() ? GetFrameWindow() : this;
-        FormCheckSum = new TFormCheckSum(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                     Qt::WindowCloseButtonHint);
-        connect(FormCheckSum, &TFormCheckSum::ShowOutput, this, &TFormZyqEd::On_ShowOutput);
-    }
-    SaveFocus();
-    FormCheckSum->Setup();
-    const int result = FormCheckSum->exec();
-    if (FormOutputChecksum)
-        FormOutputChecksum->Refresh();
-    if (result == QDialog::Accepted && FormOutputChecksum)
-        FormOutputChecksum->FocusGrid();
-    else
-        RestoreFocus(1);
-}
-
 void TFormZyqEd::AllocateCompareDialog()
 {
-    if (FormCompare)
-        return;
-    QWidget* parent = GetFrameWindow() ? GetFrameWindow() : this;
-    FormCompare = new TFormCompare(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                               Qt::WindowCloseButtonHint);
-    connect(FormCompare, &TFormCompare::ShowOutput, this, &TFormZyqEd::On_ShowOutput);
-    connect(FormCompare, &TFormCompare::RefreshOutput, this, &TFormZyqEd::On_RefreshOutput);
-}
-
-void TFormZyqEd::on_ActionToolsCompareFiles_triggered()
-{
-    AllocateCompareDialog();
-    SaveFocus();
-    FormCompare->Setup(QString(), QString(), -1, -1);
-    if (FormCompare->exec() == QDialog::Accepted) {
-        FormCompare->PerformComparison();
-        if (FormOutputCompare)
-            FormOutputCompare->FocusGrid();
-    } else {
-        RestoreFocus(1);
-    }
-}
-
-void TFormZyqEd::on_ActionToolsCompareClear_triggered()
-{
-    if (FormOutputCompare)
-        FormOutputCompare->on_ActionClear_triggered();
-}
-
-void TFormZyqEd::on_ActionToolsCompareNextDifference_triggered()
-{
-    if (FormOutputCompare)
-        FormOutputCompare->NextDifference(1);
-}
-
-void TFormZyqEd::on_ActionToolsComparePreviousDifference_triggered()
-{
-    if (FormOutputCompare)
-        FormOutputCompare->NextDifference(-1);
-}
-
-void TFormZyqEd::on_ActionToolsCompareMergeLeft_triggered()
-{
-    if (FormOutputCompare)
-        FormOutputCompare->MergeDifference(0);
-}
-
-void TFormZyqEd::on_ActionToolsCompareMergeRight_triggered()
-{
-    if (FormOutputCompare)
-        FormOutputCompare->MergeDifference(1);
-}
-void TFormZyqEd::on_ActionToolsHistogram_triggered()
-{
-    if (!gEdit)
-        return;
-    if (!FormHistogram) {
-        QWidget* parent = GetFrameWindow() ? GetFrameWindow() : this;
-        FormHistogram = new TFormHistogram(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                       Qt::WindowCloseButtonHint);
-    }
-    SaveFocus();
-    FormHistogram->Setup();
-    if (FormHistogram->exec() != QDialog::Accepted) {
-        RestoreFocus(1);
-        return;
-    }
-    // The dialog may have closed the document behind it; only a live one is counted.
-    if (!gEdit)
-        return;
-    Rint64 start = 0;
-    Rint64 size = gEdit->GetDataSize();
-    if (TFormHistogram::fRange == 1 && gEdit->GetSelSize() > 0) {
-        start = gEdit->GetSelStart();
-        size = gEdit->GetSelSize();
-    }
-    auto* histogram = dynamic_cast<RHistogram*>(gEdit->CreateHistogram());
-    const int result =
-        histogram ? histogram->CalculateHistogram(
-                        gEdit->GetFile(), start, size, TFormHistogram::fType, TFormHistogram::GetNumBuckets(),
-                        TFormHistogram::GetMinValue(), TFormHistogram::GetMaxValue(), gEdit->GetOperatorEndian(),
-                        gEdit->GetCharSetID(), 1, TFormHistogram::fCalculateHistogram,
-                        TFormHistogram::fCalculateEntropy, TFormHistogram::fBlockSize, TFormHistogram::fMaxBlocks)
-                  : -1;
-    if (result == 0) {
-        On_ShowOutput(4);
-        On_RefreshOutput(4, 0);
-        if (FormOutputHistogram) {
-            // A dock shown behind another tab is not visible yet; its rows and title must still be the new ones.
-            FormOutputHistogram->Refresh();
-            FormOutputHistogram->FocusGrid();
-        }
-    } else {
-        if (FormOutputHistogram)
-            FormOutputHistogram->Refresh();
-        RestoreFocus(1);
-    }
+    ToolsCommands()->AllocateCompareDialog();
 }

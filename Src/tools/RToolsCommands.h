@@ -2,9 +2,13 @@
 
 #include "ROperation.h"
 
-class RToolsCommandsHost;
+#include <QObject>
 
-// The Tools menu's hex operations and Sort on the host's active document. The window's command slots forward here
+class RCharSet;
+class RToolsCommandsHost;
+class TFormEdit;
+
+// The Tools menu's commands on the host's active document. The window's command slots forward here
 // (tools/catalogue/commands.tsv). Main thread only.
 class RToolsCommands
 {
@@ -33,12 +37,48 @@ public:
     void BlockShiftRight() { PerformHexOperation(kOpBlockShiftRight); }
     void RotateLeft() { PerformHexOperation(kOpRotateLeft); }
     void RotateRight() { PerformHexOperation(kOpRotateRight); }
-    // Upper and lower case have no operation id and sit on no menu; the toolbar's Hex Operations button only opens
-    // the menu under it.
+    // Upper and lower case have no operation id and sit on no menu, nor does Edit Converters (the converter list's
+    // editor is not part of the program); the toolbar's Hex Operations button only opens the menu under it.
     void NoOperation() {}
     // Opens the sort dialog and starts the sort it sets up; during a sort, stops it.
     void Sort();
 
+    // Makes the compare dialog once; its requests to show and refresh panels go to the host.
+    void AllocateCompareDialog();
+    // Opens the compare dialog and runs the comparison it sets up; the commands below act on the compare panel.
+    void CompareFiles();
+    void ClearComparison();
+    void NextDifference();
+    void PreviousDifference();
+    void MergeLeft();
+    void MergeRight();
+    // Opens the checksum dialog on the active document; the checksum panel shows what it calculated.
+    void CheckSum();
+    // Opens the histogram dialog and counts the active document's bytes (or selection) as it sets up; the
+    // histogram panel shows the counts.
+    void Histogram();
+    // Opens the disassembler dialog on the active document; the disassembly panel takes the keyboard when it ran.
+    void Disassemble();
+    // Runs the active calculator document; else makes the open one (or a new one) the active document.
+    void Calculator();
+    // Shows or hides the base converter as the menu's check says; at start-up, shows it when it was open at the
+    // last exit. The menu's check follows the window as it hides.
+    void BaseConverter();
+    void ShowBaseConverterAtStart();
+    // Opens the character set conversion dialog and converts the active document (or its selection) as it sets up.
+    void Convert();
+    // Converts [start, start + size) of document from one character set and byte order into another, writes the
+    // linefeed kind (0 keeps the linefeeds), replaces what the target cannot hold with replacement and handles the
+    // byte-order mark (1 writes it, 0 drops one at the start of the range, -1 leaves marks alone). A whole document
+    // then shows its bytes in the target set. The converter's result: negative failed, 0 nothing converted,
+    // positive converted.
+    int ConvertFile(TFormEdit* document, Rint64 start, Rint64 size, RCharSet* sourceSet, int sourceEndian,
+                    RCharSet* targetSet, int targetEndian, int linefeedKind, int replacement, int includeBOM);
+
 private:
+    void JoinBaseConverter();
+
     RToolsCommandsHost& fHost;
+    // The receiver of the dialogs' signals: their connections end with the commands.
+    QObject fReceiver;
 };
