@@ -2,8 +2,12 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  # ccache caches a precompiled header, and the units that use one, only when it may overlook the macros defined
+  # after the header and __DATE__ or __TIME__ (which no source uses). Given here, so that every way of building the
+  # tree shares them with a fresh clone.
+  set(_zyq_ccache env CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_zyq_ccache})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_zyq_ccache})
 endif()
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)

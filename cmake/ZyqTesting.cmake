@@ -74,6 +74,7 @@ function(zyq_add_test_area AREA)
   # Where the area's fixture files lie (__FILE__ may be relative under ccache).
   zyq_build_paths(${_target} AreaSources ${CMAKE_CURRENT_SOURCE_DIR})
   zyq_batch_sources(${_target} ${ZYQ_TEST_BATCH} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests SPREAD ${_sources})
+  zyq_precompiled_headers(${_target} TEST)
   # Registered at ctest time from the binary's own list of cases (cmake/ZyqTestSuites.cmake): one process per
   # suite, one ctest test per case.
   set(_ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${_target}_cases.cmake)
