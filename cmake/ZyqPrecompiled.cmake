@@ -1,6 +1,8 @@
 # Precompiled headers: the Qt and standard headers most files include, parsed once for all the libraries and once for
 # all the test programs instead of in every unit. Parsing them is most of a small unit's compile under the
-# sanitizers (the find library's moc unit: 15.7 CPU-seconds, 6.3 with them).
+# sanitizers: a moc unit or a file of its own compiles in about half the time with them, a batch of eight or sixteen
+# files in about a tenth less. Loading them costs about a CPU-second, more than a file that includes no Qt header
+# takes in all (zyq_build_paths opts its files out).
 #
 # Each group has an owner that makes the header with the group's flags, and its members reuse it: GCC takes a
 # precompiled header only when the flags that shape it (optimisation, sanitizers, -fPIC, the macros it uses) are
@@ -52,7 +54,8 @@ function(zyq_precompiled_headers TARGET GROUP)
     set(_source ${CMAKE_BINARY_DIR}/pch/${_owner}.cpp)
     file(GENERATE OUTPUT ${_source} CONTENT "// The owner of the ${_group} group's precompiled headers.\n")
     add_library(${_owner} OBJECT ${_source})
-    set_target_properties(${_owner} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    set_target_properties(${_owner} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF CXX_COMPILER_LAUNCHER
+                          "sh;${CMAKE_SOURCE_DIR}/cmake/zyq-pch-launcher.sh;${ZYQ_CCACHE_LAUNCHER}")
     # The Qt modules every library links through the foundation library, whose macros the headers read.
     target_link_libraries(${_owner} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Core5Compat)
     if(GROUP STREQUAL "TEST")
