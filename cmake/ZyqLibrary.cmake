@@ -17,6 +17,7 @@ function(zyq_watch_sources TARGET)
 endfunction()
 
 include(ZyqBatch)
+include(ZyqPrecompiled)
 # Every tree compiles the libraries in the same units, so that a file that builds in CI's tree builds in the others.
 set(ZYQ_UNITY_BATCH 8 CACHE STRING "How many library files compile as one unit (1: each alone)")
 
@@ -41,4 +42,5 @@ function(zyq_add_area_library TARGET)
   zyq_watch_sources(${TARGET} ${_sources})
   zyq_batch_sources(${TARGET} ${ZYQ_UNITY_BATCH} ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Src OWN_HEADER SPREAD
                     ${_sources})
+  zyq_precompiled_headers(${TARGET} LIBRARY)
 endfunction()

@@ -2,8 +2,13 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  # ccache caches a precompiled header, and the units that use one, only when it may overlook the macros defined
+  # after the header and __DATE__ or __TIME__ (which no source uses); it hashes the hash written beside a header
+  # (cmake/zyq-pch-launcher.sh) instead of the header. Given here, so that every way of building the tree shares
+  # them with a fresh clone.
+  set(ZYQ_CCACHE_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=1 ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${ZYQ_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ZYQ_CCACHE_LAUNCHER})
 endif()
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)

@@ -39,6 +39,17 @@ function(zyq_test_programs_options DIR)
     get_target_property(_options ${_target} COMPILE_OPTIONS)
     if(_type STREQUAL "EXECUTABLE" AND NOT "${ZYQ_TEST_OPTIMIZE}" IN_LIST _options)
       zyq_test_compile_options(${_target})
+      list(APPEND _options ${ZYQ_TEST_OPTIMIZE})
+    endif()
+    # The test files' precompiled headers for what compiles with their options and GoogleTest, and links a library
+    # of the program, which brings every Qt module the headers need (a test of Qt's core alone has neither its
+    # macros nor its include paths).
+    get_target_property(_libraries ${_target} LINK_LIBRARIES)
+    set(_program_libraries ${_libraries})
+    list(REMOVE_ITEM _program_libraries zyq_test_main)
+    if("${ZYQ_TEST_OPTIMIZE}" IN_LIST _options AND _libraries MATCHES "(^|;)(GTest::gtest|zyq_test_main|zyq_mainwindow_test_app)(;|$)"
+       AND _program_libraries MATCHES "(^|;)zyq_")
+      zyq_precompiled_headers(${_target} TEST)
     endif()
   endforeach()
   get_property(_folders DIRECTORY ${DIR} PROPERTY SUBDIRECTORIES)
@@ -126,6 +137,8 @@ const char* buildpaths::${_name}()
 }
 ")
     target_sources(${TARGET} PRIVATE ${_file})
+    # It includes no Qt header: loading the precompiled ones would cost it a CPU-second instead of a hundredth.
+    set_source_files_properties(${_file} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endwhile()
   target_include_directories(${TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
 endfunction()
