@@ -482,10 +482,14 @@ int RSyntaxTree::DeleteRange(RSyntaxRange* range, int remove)
     range->fLock->lock();
     {
         std::lock_guard free(range->fFreeLock);
-        if (range->fTree)
-            ts_tree_delete(range->fTree);
-        if (range->fParser)
-            ts_parser_delete(range->fParser);
+        if (gThreadParse) {
+            gThreadParse->Discard(range->fTree, range->fParser);
+        } else {
+            if (range->fTree)
+                ts_tree_delete(range->fTree);
+            if (range->fParser)
+                ts_parser_delete(range->fParser);
+        }
     }
     range->fTree = nullptr;
     range->fParser = nullptr;

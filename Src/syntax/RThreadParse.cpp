@@ -17,12 +17,54 @@ const char* SyntaxReadFunc(void* payload, uint32_t offset, TSPoint, uint32_t* by
     return range->fOwner->ReadFunc(range, offset, bytesRead);
 }
 
-RThreadParse::RThreadParse() : fBuffer(new unsigned char[kBufferSize]) {}
+RThreadParse::RThreadParse() : fBuffer(new unsigned char[kBufferSize]), fDiscardItem(std::make_unique<RSyntaxRange>())
+{
+}
 
-RThreadParse::~RThreadParse() = default;
+RThreadParse::~RThreadParse()
+{
+    WaitIdle();
+    FreeDiscarded();
+}
+
+void RThreadParse::Discard(TSTree* tree, TSParser* parser)
+{
+    if (!tree && !parser)
+        return;
+    {
+        std::lock_guard lock(fDiscardLock);
+        fDiscarded.emplace_back(tree, parser);
+    }
+    Queue(fDiscardItem.get());
+}
+
+int RThreadParse::GetDiscardedCount()
+{
+    std::lock_guard lock(fDiscardLock);
+    return int(fDiscarded.size());
+}
+
+void RThreadParse::FreeDiscarded()
+{
+    std::vector<std::pair<TSTree*, TSParser*>> discarded;
+    {
+        std::lock_guard lock(fDiscardLock);
+        discarded.swap(fDiscarded);
+    }
+    for (const auto& [tree, parser] : discarded) {
+        if (tree)
+            ts_tree_delete(tree);
+        if (parser)
+            ts_parser_delete(parser);
+    }
+}
 
 void RThreadParse::Process(RSyntaxRange* range)
 {
+    if (range == fDiscardItem.get()) {
+        FreeDiscarded();
+        return;
+    }
     if (fBeforeParse)
         fBeforeParse(range);
     ParseRange(range);
