@@ -27,13 +27,13 @@ RThreadParse::~RThreadParse()
     FreeDiscarded();
 }
 
-void RThreadParse::Discard(TSTree* tree, TSParser* parser)
+void RThreadParse::Discard(TSTree* tree, TSParser* parser, std::unique_ptr<RWideNodes> wide)
 {
-    if (!tree && !parser)
+    if (!tree && !parser && !wide)
         return;
     {
         std::lock_guard lock(fDiscardLock);
-        fDiscarded.emplace_back(tree, parser);
+        fDiscarded.push_back({tree, parser, std::move(wide)});
     }
     Queue(fDiscardItem.get());
 }
@@ -46,16 +46,18 @@ int RThreadParse::GetDiscardedCount()
 
 void RThreadParse::FreeDiscarded()
 {
-    std::vector<std::pair<TSTree*, TSParser*>> discarded;
+    std::vector<Discarded> discarded;
     {
         std::lock_guard lock(fDiscardLock);
         discarded.swap(fDiscarded);
     }
-    for (const auto& [tree, parser] : discarded) {
-        if (tree)
-            ts_tree_delete(tree);
-        if (parser)
-            ts_parser_delete(parser);
+    for (Discarded& piece : discarded) {
+        // The index's cursors go before the tree they point into.
+        piece.wide.reset();
+        if (piece.tree)
+            ts_tree_delete(piece.tree);
+        if (piece.parser)
+            ts_parser_delete(piece.parser);
     }
 }
 
@@ -149,6 +151,7 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
         ComputeExtents(included, count, range->fParseStart, &start, &end);
     }
 
+    std::unique_ptr<RWideNodes> wide = RWideNodes::Build(result.get());
     RTreeCopy previous(nullptr, RTreeDelete{&range->fFreeLock});
     {
         std::unique_lock lock(*range->fLock);
@@ -156,12 +159,14 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
             return 1;
         previous.reset(range->fTree);
         range->fTree = result.release();
+        wide.swap(range->fWideNodes);
         range->fNeedsParse = 0;
         uint32_t includedCount = 0;
         const TSRange* included = ts_parser_included_ranges(range->fParser, &includedCount);
         if (range->fInjectedSyntaxId != 0)
             range->fIncluded.assign(included, included + includedCount);
     }
+    wide.reset();
     previous.reset();
     copy.reset();
 

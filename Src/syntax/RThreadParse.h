@@ -10,6 +10,7 @@
 #include <vector>
 
 class RSyntaxRange;
+class RWideNodes;
 
 // The one background thread that parses the syntax pieces of all documents, newest request first, and then queues
 // the injected languages it finds in the changed bytes.
@@ -39,11 +40,11 @@ public:
     static constexpr uint64_t kDefaultTimeout = 8000000;
     // Called before each parse (a test's seam to hold a parse while it changes the piece).
     void SetBeforeParseHook(std::function<void(RSyntaxRange*)> hook) { fBeforeParse = std::move(hook); }
-    // Takes a deleted piece's tree and parser (either may be null) and frees them on this thread. Their memory was
-    // mostly taken here: freeing it on the main thread locks the allocator's arena of this thread, which a parse
+    // Takes a deleted piece's tree, parser and wide nodes (any may be null) and frees them on this thread. Their memory
+    // was mostly taken here: freeing it on the main thread locks the allocator's arena of this thread, which a parse
     // holds in a loop, and kept the main thread for seconds; a big tree's free takes long of itself too. Main
     // thread.
-    void Discard(TSTree* tree, TSParser* parser);
+    void Discard(TSTree* tree, TSParser* parser, std::unique_ptr<RWideNodes> wide);
     // How many discarded pieces are still to be freed (tests).
     int GetDiscardedCount();
 
@@ -57,8 +58,14 @@ private:
     // Queued to have the discarded pieces freed; never parsed.
     std::unique_ptr<RSyntaxRange> fDiscardItem;
     std::mutex fDiscardLock;
+    struct Discarded
+    {
+        TSTree* tree;
+        TSParser* parser;
+        std::unique_ptr<RWideNodes> wide;
+    };
     // Guarded by fDiscardLock.
-    std::vector<std::pair<TSTree*, TSParser*>> fDiscarded;
+    std::vector<Discarded> fDiscarded;
     uint64_t fTimeout = kDefaultTimeout;
     std::function<void(RSyntaxRange*)> fBeforeParse;
 };
