@@ -349,8 +349,6 @@ void FigureOddFilesEveryGrammar()
     }
     const QStringList only = qEnvironmentVariable("ZYQ_SYNTAX_LANGUAGES").split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QString syntaxDir = Shared().config.GetSyntaxDir(1);
-    if (!gThreadParse)
-        gThreadParse = new RThreadParse;
     double worst = 0;
     QString worstName;
     for (RSyntax* syntax : R_SyntaxList().Items()) {
@@ -366,9 +364,6 @@ void FigureOddFilesEveryGrammar()
             longest = 0;
             for (const auto& [name, path] :
                  {std::pair{"200 MB line", Odd().line}, {"braces", Odd().braces}, {"noise", Odd().noise}}) {
-                // The line and the braces are parsed to their end, as on an idle machine; a loaded one cut them
-                // short at the time-out and hid what the main thread does meanwhile. Noise keeps the program's.
-                gThreadParse->SetTimeout(path == Odd().noise ? RThreadParse::kDefaultTimeout : 0);
                 const char* which = "";
                 const double call = LongestCall(path, syntax, &which);
                 if (call >= longest) {
@@ -384,7 +379,6 @@ void FigureOddFilesEveryGrammar()
         Report(qPrintable(QStringLiteral("(5) longest call, %1 (%2)").arg(language, where)), longest * 1000, 100,
                " ms");
     }
-    gThreadParse->SetTimeout(RThreadParse::kDefaultTimeout);
     std::printf("(5) the longest of all: %s, %.3f ms\n", qPrintable(worstName), worst * 1000);
 }
 
