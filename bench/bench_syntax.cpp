@@ -31,7 +31,8 @@
 // (3) scrolling page by page through the 1 GiB file: the cache's total stays within its limit plus two pieces;
 // (4) the longest main-thread call (painting, brace matching, Expand Selection) on a 200 MB one-line file and on a
 //     1 GiB file of opening braces: at most 100 ms;
-// (5) the same under every other grammar that ships, and on a 1 GiB file of random bytes: at most 100 ms each.
+// (5) the same under every other grammar that ships, and on a 1 GiB file of random bytes: at most 100 ms each
+//     (BM_SyntaxEveryGrammar, which ZYQ_SYNTAX_LANGUAGES narrows to a few grammars).
 
 namespace {
 
@@ -284,58 +285,85 @@ double LongestCall(const QString& path, RSyntax* syntax = nullptr, const char** 
     return longest;
 }
 
-void FigureOddFiles()
+// The three odd files: a 200 MB line of C, 1 GiB of opening braces and 1 GiB of random bytes, each sparse but
+// where a piece reads it. Written once.
+struct OddFiles
 {
-    Shared().config.fSyntaxBlockSize = 3;
-    const QString line = Shared().files.dir.filePath(QStringLiteral("line.c"));
-    const QString braces = Shared().files.dir.filePath(QStringLiteral("braces.c"));
-    {
+    QString line, braces, noise;
+    bool ok = false;
+};
+
+const OddFiles& Odd()
+{
+    static OddFiles* odd = [] {
+        auto* files = new OddFiles;
+        const QTemporaryDir& dir = Shared().files.dir;
+        files->line = dir.filePath(QStringLiteral("line.c"));
+        files->braces = dir.filePath(QStringLiteral("braces.c"));
+        files->noise = dir.filePath(QStringLiteral("noise"));
         const QByteArray unit = "int a = 1; char* s = \"x\"; int b[2] = {1, (2)}; ";
         QByteArray chunk;
         while (chunk.size() < 4 * kMiB)
             chunk += unit;
-        QFile file(line);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
+        QFile line(files->line);
+        if (!line.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return files;
         for (Rint64 at = 0; at < 200000000; at += chunk.size())
-            file.write(chunk.constData(), qsizetype(std::min<Rint64>(chunk.size(), 200000000 - at)));
-        // Braces wherever a piece reads them; the rest is sparse.
-        QFile out(braces);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !out.resize(kGiB))
-            return;
-        const QByteArray open(16 * kMiB, '{');
-        for (Rint64 at : {Rint64(0), kGiB / 2 - 8 * kMiB, kGiB - 16 * kMiB})
-            if (out.seek(at))
-                out.write(open);
-    }
-    Report("(4) longest call, 200 MB line", LongestCall(line) * 1000, 100, " ms");
-    Report("(4) longest call, 1 GiB of braces", LongestCall(braces) * 1000, 100, " ms");
+            line.write(chunk.constData(), qsizetype(std::min<Rint64>(chunk.size(), 200000000 - at)));
+        QByteArray random(16 * kMiB, '\0');
+        QRandomGenerator generator(7);
+        generator.fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+        for (const auto& [path, bytes] :
+             {std::pair{files->braces, QByteArray(16 * kMiB, '{')}, {files->noise, random}}) {
+            QFile out(path);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !out.resize(kGiB))
+                return files;
+            for (Rint64 at : {Rint64(0), kGiB / 2 - 8 * kMiB, kGiB - 16 * kMiB})
+                if (out.seek(at))
+                    out.write(bytes);
+        }
+        files->ok = true;
+        return files;
+    }();
+    return *odd;
+}
 
-    const QString noise = Shared().files.dir.filePath(QStringLiteral("noise"));
-    {
-        QFile out(noise);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !out.resize(kGiB))
-            return;
-        QByteArray bytes(16 * kMiB, '\0');
-        QRandomGenerator random(7);
-        random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
-        for (Rint64 at : {Rint64(0), kGiB / 2 - 8 * kMiB, kGiB - 16 * kMiB})
-            if (out.seek(at))
-                out.write(bytes);
+void FigureOddFiles()
+{
+    Shared().config.fSyntaxBlockSize = 3;
+    if (!Odd().ok) {
+        ++gMisses;
+        return;
     }
+    Report("(4) longest call, 200 MB line", LongestCall(Odd().line) * 1000, 100, " ms");
+    Report("(4) longest call, 1 GiB of braces", LongestCall(Odd().braces) * 1000, 100, " ms");
+}
+
+// ZYQ_SYNTAX_LANGUAGES, a comma-separated list of grammar names, narrows the languages measured; all by default.
+void FigureOddFilesEveryGrammar()
+{
+    Shared().config.fSyntaxBlockSize = 3;
+    if (!Odd().ok) {
+        ++gMisses;
+        return;
+    }
+    const QStringList only = qEnvironmentVariable("ZYQ_SYNTAX_LANGUAGES").split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QString syntaxDir = Shared().config.GetSyntaxDir(1);
+    double worst = 0;
+    QString worstName;
     for (RSyntax* syntax : R_SyntaxList().Items()) {
         const QString language = R_GetBaseNameNoExt(syntax->fDLLFile).mid(int(qstrlen("libtree-sitter-")));
         const QString definition = QStringLiteral(ZYQ_SYNTAX_RESOURCES "/%1.syntaxzyq").arg(language);
-        if (syntax == Shared().c || !QFile::exists(definition))
-            continue; // C's are above; no grammar ships for the language
+        if (syntax == Shared().c || !QFile::exists(definition) || (!only.isEmpty() && !only.contains(language)))
+            continue; // C's are in (4); no grammar ships for the language
         QFile::copy(definition, syntaxDir + QStringLiteral("/%1.syntaxzyq").arg(language));
         syntax->fSyntaxFile = QStringLiteral("($SYNTAX_DIR)/%1.syntaxzyq").arg(language);
         double longest = 1e9;
         QString where;
         if (syntax->CreateMaps() == 0 && syntax->GetLanguage()) {
             longest = 0;
-            for (const auto& [name, path] : {std::pair{"200 MB line", line}, {"braces", braces}, {"noise", noise}}) {
+            for (const auto& [name, path] :
+                 {std::pair{"200 MB line", Odd().line}, {"braces", Odd().braces}, {"noise", Odd().noise}}) {
                 const char* which = "";
                 const double call = LongestCall(path, syntax, &which);
                 if (call >= longest) {
@@ -344,9 +372,14 @@ void FigureOddFiles()
                 }
             }
         }
+        if (longest > worst) {
+            worst = longest;
+            worstName = language;
+        }
         Report(qPrintable(QStringLiteral("(5) longest call, %1 (%2)").arg(language, where)), longest * 1000, 100,
                " ms");
     }
+    std::printf("(5) the longest of all: %s, %.3f ms\n", qPrintable(worstName), worst * 1000);
 }
 
 void BM_Syntax(benchmark::State& state)
@@ -366,6 +399,18 @@ void BM_Syntax(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Syntax)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Apart from the rest, so that --benchmark_filter=BM_SyntaxEveryGrammar runs it alone.
+void BM_SyntaxEveryGrammar(benchmark::State& state)
+{
+    if (!Shared().c) {
+        state.SkipWithError("the C grammar or its definition is missing");
+        return;
+    }
+    for (auto _ : state)
+        FigureOddFilesEveryGrammar();
+}
+BENCHMARK(BM_SyntaxEveryGrammar)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RTypes.h"
+#include "RWideNodes.h"
 
 #include <QMutex>
 #include <QReadWriteLock>
@@ -68,6 +69,8 @@ public:
     // The included ranges the installed tree was parsed with (an injection's; empty for the whole window). Guarded
     // by fLock like the tree.
     std::vector<TSRange> fIncluded;
+    // The installed tree's wide nodes, made with it by the parse thread; guarded by fLock like the tree.
+    std::unique_ptr<RWideNodes> fWideNodes;
     // The parse a time-out interrupted (edit count, old tree), so that a parse of anything else starts afresh.
     int32_t fInterruptedEditCount = -1;
     // How many of the window's bytes the parse reads (see RSyntaxTree::LimitNesting). Parse thread only.
@@ -91,6 +94,10 @@ public:
             *size = fSize;
         return RTreeCopy(fTree ? ts_tree_copy(fTree) : nullptr, RTreeDelete{&fFreeLock});
     }
+
+    // The wide nodes of the installed tree while it is as parsed: an edit changes the tree in place, and the index
+    // waits for the next parse's. Under fLock.
+    const RWideNodes* WideNodes() const { return fNeedsParse ? nullptr : fWideNodes.get(); }
 
     // A snapshot of the injected children; the pieces stay alive until this piece is deleted on the main thread.
     std::vector<RSyntaxRange*> Injections()

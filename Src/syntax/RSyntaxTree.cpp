@@ -229,11 +229,13 @@ constexpr uint32_t kSmallSpan = 16 * 1024;
 // Nor is a node this far down looked into: brackets nest thousands deep in odd files, and the walk recurses.
 constexpr int kMaxQueryDepth = 64;
 
-template <typename Each> void ForEachOverlappingChild(TSNode node, uint32_t start, uint32_t end, Each&& each)
+template <typename Each>
+void ForEachOverlappingChild(TSNode node, uint32_t start, uint32_t end, const RWideNodes* wide, Each&& each)
 {
-    // The runtime finds the first child for a byte through its balanced repeat nodes, in a logarithm of the count.
+    // The runtime finds the first child for a byte through its balanced repeat nodes, in a logarithm of the count;
+    // the flat children of an error node are found through the index.
     TSTreeCursor cursor = ts_tree_cursor_new(node);
-    if (ts_tree_cursor_goto_first_child_for_byte(&cursor, start) >= 0) {
+    if (RWideNodes::GotoFirstChildForByte(wide, &cursor, start) >= 0) {
         do {
             const TSNode child = ts_tree_cursor_current_node(&cursor);
             if (ts_node_start_byte(child) > end || (ts_node_start_byte(child) == end && start < end))
@@ -246,13 +248,14 @@ template <typename Each> void ForEachOverlappingChild(TSNode node, uint32_t star
 
 // Appends the nodes under node to query [start, end) from; true when a wide node below was split, so that node
 // itself is not among them.
-bool CollectQueryRoots(TSNode node, uint32_t start, uint32_t end, int depth, std::vector<TSNode>& nodes)
+bool CollectQueryRoots(TSNode node, uint32_t start, uint32_t end, int depth, const RWideNodes* wide,
+                       std::vector<TSNode>& nodes)
 {
     const bool root = depth == 0;
     const uint32_t count = ts_node_child_count(node);
     if (count >= (root ? kWideRoot : kWideNode)) {
-        ForEachOverlappingChild(node, start, end,
-                                [&](TSNode child) { CollectQueryRoots(child, start, end, depth + 1, nodes); });
+        ForEachOverlappingChild(node, start, end, wide,
+                                [&](TSNode child) { CollectQueryRoots(child, start, end, depth + 1, wide, nodes); });
         return true;
     }
     if (count == 0 || depth >= kMaxQueryDepth || ts_node_end_byte(node) - ts_node_start_byte(node) <= kSmallSpan) {
@@ -261,8 +264,8 @@ bool CollectQueryRoots(TSNode node, uint32_t start, uint32_t end, int depth, std
     }
     const size_t mark = nodes.size();
     bool split = false;
-    ForEachOverlappingChild(node, start, end, [&](TSNode child) {
-        split = CollectQueryRoots(child, start, end, depth + 1, nodes) || split;
+    ForEachOverlappingChild(node, start, end, wide, [&](TSNode child) {
+        split = CollectQueryRoots(child, start, end, depth + 1, wide, nodes) || split;
     });
     if (!split) {
         nodes.resize(mark);
@@ -273,10 +276,10 @@ bool CollectQueryRoots(TSNode node, uint32_t start, uint32_t end, int depth, std
 
 } // namespace
 
-std::vector<TSNode> RSyntaxTree::QueryRoots(TSNode root, uint32_t start, uint32_t end)
+std::vector<TSNode> RSyntaxTree::QueryRoots(TSNode root, uint32_t start, uint32_t end, const RWideNodes* wide)
 {
     std::vector<TSNode> nodes;
-    CollectQueryRoots(root, start, end, 0, nodes);
+    CollectQueryRoots(root, start, end, 0, wide, nodes);
     return nodes;
 }
 
@@ -426,7 +429,7 @@ void RSyntaxTree::ApplyPiece(RSyntaxRange* range, Rint64 pos, Rint64 count, cons
         const auto from = uint32_t(std::max<Rint64>(pos - range->fStart, 0));
         const auto to = uint32_t(std::max<Rint64>(pos + count - range->fStart, 0));
         ts_query_cursor_set_byte_range(cursor, from, to);
-        for (const TSNode& node : QueryRoots(ts_tree_root_node(range->fTree), from, to)) {
+        for (const TSNode& node : QueryRoots(ts_tree_root_node(range->fTree), from, to, range->WideNodes())) {
             ts_query_cursor_exec(cursor, map->fQuery, node);
             TSQueryMatch match;
             uint32_t captureIndex = 0;
@@ -482,10 +485,15 @@ int RSyntaxTree::DeleteRange(RSyntaxRange* range, int remove)
     range->fLock->lock();
     {
         std::lock_guard free(range->fFreeLock);
-        if (range->fTree)
-            ts_tree_delete(range->fTree);
-        if (range->fParser)
-            ts_parser_delete(range->fParser);
+        if (gThreadParse) {
+            gThreadParse->Discard(range->fTree, range->fParser, std::move(range->fWideNodes));
+        } else {
+            range->fWideNodes.reset();
+            if (range->fTree)
+                ts_tree_delete(range->fTree);
+            if (range->fParser)
+                ts_parser_delete(range->fParser);
+        }
     }
     range->fTree = nullptr;
     range->fParser = nullptr;

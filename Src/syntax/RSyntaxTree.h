@@ -12,6 +12,7 @@
 class RFile;
 class RSyntax;
 class RSyntaxRange;
+class RWideNodes;
 class TFormEdit;
 
 // The tree-sitter state of one document: a list of pieces of at most the block size, each created around the window
@@ -70,8 +71,8 @@ public:
     // range, looked into the same way. A query cursor steps through every child before its range one by one, which
     // for a piece of many thousand declarations, or a one-line array of a million records, costs far more than the
     // window's own matches. (Patterns that match a split node or its ancestors, or pair its children, are not
-    // found across it.)
-    static std::vector<TSNode> QueryRoots(TSNode root, uint32_t start, uint32_t end);
+    // found across it.) wide, the tree's index of wide nodes, may be null.
+    static std::vector<TSNode> QueryRoots(TSNode root, uint32_t start, uint32_t end, const RWideNodes* wide);
     static int Intersects(Rint64 startA, Rint64 sizeA, Rint64 startB, Rint64 sizeB)
     {
         return startB < startA + sizeA && startA < startB + sizeB ? 1 : 0;

@@ -41,7 +41,7 @@ int RSyntaxTree::CalculateMatchingBraces(RSyntaxRange* range, Rint64 pos, Rint64
         ts_query_cursor_set_byte_range(cursor, uint32_t(from), to);
         bool accepted = false;
         bool done = false;
-        for (const TSNode& node : QueryRoots(ts_tree_root_node(range->fTree), uint32_t(from), to)) {
+        for (const TSNode& node : QueryRoots(ts_tree_root_node(range->fTree), uint32_t(from), to, range->WideNodes())) {
             ts_query_cursor_exec(cursor, map->fQuery, node);
             TSQueryMatch match;
             while (!done && ts_query_cursor_next_match(cursor, &match) && match.capture_count > 0) {
@@ -119,7 +119,8 @@ int RSyntaxTree::CalculateExpandSelection(RSyntaxRange* range, Rint64 start, Rin
         const auto target = uint32_t(std::clamp<Rint64>(start - range->fStart, 0, UINT32_MAX));
         // Down the nodes that hold the selection, the deepest last. Each level's child is found from the byte,
         // which passes over whole runs of siblings at once: a piece of noise leaves tens of thousands of them under
-        // one node, and stepping over each kept the main thread for a third of a second.
+        // one node, and stepping over each kept the main thread for a third of a second (the index of wide nodes
+        // does the same for an error node's flat children).
         for (;;) {
             const TSNode node = ts_tree_cursor_current_node(&cursor);
             const Rint64 s = range->fStart + ts_node_start_byte(node);
@@ -132,7 +133,7 @@ int RSyntaxTree::CalculateExpandSelection(RSyntaxRange* range, Rint64 start, Rin
                     *newSize = e - s;
                     result = 1;
                 }
-                if (ts_tree_cursor_goto_first_child_for_byte(&cursor, target) >= 0)
+                if (RWideNodes::GotoFirstChildForByte(range->WideNodes(), &cursor, target) >= 0)
                     continue;
                 break;
             }

@@ -17,12 +17,56 @@ const char* SyntaxReadFunc(void* payload, uint32_t offset, TSPoint, uint32_t* by
     return range->fOwner->ReadFunc(range, offset, bytesRead);
 }
 
-RThreadParse::RThreadParse() : fBuffer(new unsigned char[kBufferSize]) {}
+RThreadParse::RThreadParse() : fBuffer(new unsigned char[kBufferSize]), fDiscardItem(std::make_unique<RSyntaxRange>())
+{
+}
 
-RThreadParse::~RThreadParse() = default;
+RThreadParse::~RThreadParse()
+{
+    WaitIdle();
+    FreeDiscarded();
+}
+
+void RThreadParse::Discard(TSTree* tree, TSParser* parser, std::unique_ptr<RWideNodes> wide)
+{
+    if (!tree && !parser && !wide)
+        return;
+    {
+        std::lock_guard lock(fDiscardLock);
+        fDiscarded.push_back({tree, parser, std::move(wide)});
+    }
+    Queue(fDiscardItem.get());
+}
+
+int RThreadParse::GetDiscardedCount()
+{
+    std::lock_guard lock(fDiscardLock);
+    return int(fDiscarded.size());
+}
+
+void RThreadParse::FreeDiscarded()
+{
+    std::vector<Discarded> discarded;
+    {
+        std::lock_guard lock(fDiscardLock);
+        discarded.swap(fDiscarded);
+    }
+    for (Discarded& piece : discarded) {
+        // The index's cursors go before the tree they point into.
+        piece.wide.reset();
+        if (piece.tree)
+            ts_tree_delete(piece.tree);
+        if (piece.parser)
+            ts_parser_delete(piece.parser);
+    }
+}
 
 void RThreadParse::Process(RSyntaxRange* range)
 {
+    if (range == fDiscardItem.get()) {
+        FreeDiscarded();
+        return;
+    }
     if (fBeforeParse)
         fBeforeParse(range);
     ParseRange(range);
@@ -107,6 +151,7 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
         ComputeExtents(included, count, range->fParseStart, &start, &end);
     }
 
+    std::unique_ptr<RWideNodes> wide = RWideNodes::Build(result.get());
     RTreeCopy previous(nullptr, RTreeDelete{&range->fFreeLock});
     {
         std::unique_lock lock(*range->fLock);
@@ -114,12 +159,14 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
             return 1;
         previous.reset(range->fTree);
         range->fTree = result.release();
+        wide.swap(range->fWideNodes);
         range->fNeedsParse = 0;
         uint32_t includedCount = 0;
         const TSRange* included = ts_parser_included_ranges(range->fParser, &includedCount);
         if (range->fInjectedSyntaxId != 0)
             range->fIncluded.assign(included, included + includedCount);
     }
+    wide.reset();
     previous.reset();
     copy.reset();
 

@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <tree_sitter/api.h>
 #include <vector>
 
 class RSyntaxRange;
+class RWideNodes;
 
 // The one background thread that parses the syntax pieces of all documents, newest request first, and then queues
 // the injected languages it finds in the changed bytes.
@@ -33,17 +35,38 @@ public:
     // The input callback's buffer: one parse reads at a time, on this thread.
     unsigned char* GetBuffer() { return fBuffer.get(); }
     static constexpr int kBufferSize = 0x10000;
-    // Microseconds a parse may take before it is given up.
+    // Microseconds a parse may take before it is given up; 0 for no limit.
     void SetTimeout(uint64_t micros) { fTimeout = micros; }
+    static constexpr uint64_t kDefaultTimeout = 8000000;
     // Called before each parse (a test's seam to hold a parse while it changes the piece).
     void SetBeforeParseHook(std::function<void(RSyntaxRange*)> hook) { fBeforeParse = std::move(hook); }
+    // Takes a deleted piece's tree, parser and wide nodes (any may be null) and frees them on this thread. Their memory
+    // was mostly taken here: freeing it on the main thread locks the allocator's arena of this thread, which a parse
+    // holds in a loop, and kept the main thread for seconds; a big tree's free takes long of itself too. Main
+    // thread.
+    void Discard(TSTree* tree, TSParser* parser, std::unique_ptr<RWideNodes> wide);
+    // How many discarded pieces are still to be freed (tests).
+    int GetDiscardedCount();
 
 protected:
     void Process(RSyntaxRange* range) override;
 
 private:
+    void FreeDiscarded();
+
     std::unique_ptr<unsigned char[]> fBuffer;
-    uint64_t fTimeout = 8000000;
+    // Queued to have the discarded pieces freed; never parsed.
+    std::unique_ptr<RSyntaxRange> fDiscardItem;
+    std::mutex fDiscardLock;
+    struct Discarded
+    {
+        TSTree* tree;
+        TSParser* parser;
+        std::unique_ptr<RWideNodes> wide;
+    };
+    // Guarded by fDiscardLock.
+    std::vector<Discarded> fDiscarded;
+    uint64_t fTimeout = kDefaultTimeout;
     std::function<void(RSyntaxRange*)> fBeforeParse;
 };
 

@@ -312,6 +312,35 @@ TEST_F(SyntaxBadInputHeld, AFileThatShrinksUnderAParseEndsItsInputAndTheNextPars
     EXPECT_EQ(TreeText(piece), ParseDirectly(fC, text));
 }
 
+// A piece deleted while the thread parses another returns at once: its tree and parser are freed by the thread
+// after that parse, not by the caller, which would otherwise wait for the allocator the parse keeps busy.
+TEST_F(SyntaxBadInputHeld, APieceDeletedWhileAnotherParsesIsFreedByTheThreadAfterIt)
+{
+    fHold = false;
+    const QByteArray text = CFunctions(200000);
+    RSyntaxTree* parsed = TreeOver(OpenBytes(text), fC);
+    parsed->ParseBytes(0, 10);
+    Settle();
+    ASSERT_EQ(parsed->GetNumRanges(), 1);
+    ASSERT_EQ(TreeText(parsed->GetRange(0)), ParseDirectly(fC, text));
+
+    fHold = true;
+    RSyntaxTree* busy = TreeOver(OpenBytes(text), fC);
+    busy->ParseBytes(0, 10);
+    fEntered.acquire();
+    parsed->DeleteRange(0, 1);
+    EXPECT_EQ(parsed->GetNumRanges(), 0);
+    EXPECT_EQ(gThreadParse->GetDiscardedCount(), 1) << "freed by the caller";
+    fRelease.release();
+    Settle();
+    EXPECT_EQ(gThreadParse->GetDiscardedCount(), 0);
+    // The held parse went on to its end, and the deleted piece's window is parsed anew when asked for.
+    EXPECT_EQ(TreeText(busy->GetRange(0)), ParseDirectly(fC, text));
+    parsed->ParseBytes(0, 10);
+    Settle();
+    EXPECT_EQ(TreeText(parsed->GetRange(0)), ParseDirectly(fC, text));
+}
+
 TEST_F(SyntaxBadInputHeld, ATreeDeletedWhileItsPieceParsesWaitsForTheParseAndFreesEverything)
 {
     // An HTML page: the piece's injections are freed with it.
