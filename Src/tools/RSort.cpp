@@ -76,6 +76,19 @@ struct RSort::Context
     unsigned char linefeed[8] = {};
     int linefeedCount = 0;
     bool locked = false;
+
+    void Lock()
+    {
+        file->LockEditsForOperation(RFile::kOperationSort);
+        locked = true;
+    }
+    void Unlock()
+    {
+        if (!locked)
+            return;
+        file->UnlockEditsForOperation(RFile::kOperationSort);
+        locked = false;
+    }
 };
 
 RSort::RSort(RDocumentLink* document, const TSortOptions& options)
@@ -744,10 +757,7 @@ int RSort::ReplaceRange(std::unique_ptr<RFile> scratch, Rint64 writePosition, Ri
     const bool ran = OnMainThread([&] {
         if (Cancelled())
             return;
-        if (c.locked) {
-            c.file->UnlockEditsForOperation(RFile::kOperationSort);
-            c.locked = false;
-        }
+        c.Unlock();
         RFile* taken = handed;
         handed = nullptr;
         const int replaced = fEdit ? fEdit->InsertTempFile(taken, partStart, partSize, kUndoSort, undoFlag)
@@ -1230,16 +1240,11 @@ int RSort::Sort(Rint64 start, Rint64 size, int undoFlag)
     // between: it would go into bytes the sort is about to replace.
     const bool ran = OnMainThread([&] {
         prepared = Prepare(start, size);
-        if (prepared == 0) {
-            c.file->LockEditsForOperation(RFile::kOperationSort);
-            c.locked = true;
-        }
+        if (prepared == 0)
+            c.Lock();
     });
     const auto fail = [&c, this] {
-        if (c.locked) {
-            c.file->UnlockEditsForOperation(RFile::kOperationSort);
-            c.locked = false;
-        }
+        c.Unlock();
         return Finish(-1);
     };
     if (!ran || prepared != 0)
@@ -1328,10 +1333,7 @@ int RSort::Sort(Rint64 start, Rint64 size, int undoFlag)
     }
     if (fProgress)
         fProgress->PopProgress(true);
-    if (c.locked) {
-        c.file->UnlockEditsForOperation(RFile::kOperationSort);
-        c.locked = false;
-    }
+    c.Unlock();
     fChunks.clear();
     if (result == -90 || result == -1)
         return Finish(result);
