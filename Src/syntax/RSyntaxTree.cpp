@@ -485,15 +485,10 @@ int RSyntaxTree::DeleteRange(RSyntaxRange* range, int remove)
     range->fLock->lock();
     {
         std::lock_guard free(range->fFreeLock);
-        if (gThreadParse) {
+        if (gThreadParse)
             gThreadParse->Discard(range->fTree, range->fParser, std::move(range->fWideNodes));
-        } else {
-            range->fWideNodes.reset();
-            if (range->fTree)
-                ts_tree_delete(range->fTree);
-            if (range->fParser)
-                ts_parser_delete(range->fParser);
-        }
+        else
+            RThreadParse::Free(range->fTree, range->fParser, std::move(range->fWideNodes));
     }
     range->fTree = nullptr;
     range->fParser = nullptr;

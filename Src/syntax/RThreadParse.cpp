@@ -51,14 +51,18 @@ void RThreadParse::FreeDiscarded()
         std::lock_guard lock(fDiscardLock);
         discarded.swap(fDiscarded);
     }
-    for (Discarded& piece : discarded) {
-        // The index's cursors go before the tree they point into.
-        piece.wide.reset();
-        if (piece.tree)
-            ts_tree_delete(piece.tree);
-        if (piece.parser)
-            ts_parser_delete(piece.parser);
-    }
+    for (Discarded& piece : discarded)
+        Free(piece.tree, piece.parser, std::move(piece.wide));
+}
+
+void RThreadParse::Free(TSTree* tree, TSParser* parser, std::unique_ptr<RWideNodes> wide)
+{
+    // The index's cursors go before the tree they point into.
+    wide.reset();
+    if (tree)
+        ts_tree_delete(tree);
+    if (parser)
+        ts_parser_delete(parser);
 }
 
 void RThreadParse::Process(RSyntaxRange* range)

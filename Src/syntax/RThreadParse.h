@@ -45,6 +45,8 @@ public:
     // holds in a loop, and kept the main thread for seconds; a big tree's free takes long of itself too. Main
     // thread.
     void Discard(TSTree* tree, TSParser* parser, std::unique_ptr<RWideNodes> wide);
+    // Frees a deleted piece's parts at once, on the calling thread.
+    static void Free(TSTree* tree, TSParser* parser, std::unique_ptr<RWideNodes> wide);
     // How many discarded pieces are still to be freed (tests).
     int GetDiscardedCount();
 
