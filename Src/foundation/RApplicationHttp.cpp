@@ -1,4 +1,5 @@
 #include "RApplication.h"
+#include "RHttpAnswer.h"
 #include "RProgress.h"
 #include "RSettings.h"
 
@@ -47,6 +48,12 @@ bool RedirectAllowed(const QUrl& from, const QUrl& to)
         if (host.compare(allowed, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+bool ReplyShort(QNetworkReply* reply, qint64 received)
+{
+    return R_HttpAnswerShort(reply->rawHeader("Content-Length"), reply->rawHeader("Content-Encoding"),
+                             reply->rawHeader("Transfer-Encoding"), received);
 }
 
 } // namespace
@@ -237,10 +244,21 @@ int RApplication::HttpDownload(const QString& url, QHttpMultiPart* body, char** 
         reply->abort();
         result = kHttpCancelled;
     } else {
-        if (error)
-            *error = 0;
+        // The last bytes, then the answer's length: one we stopped reading ourselves (the memory limit, a file that
+        // failed) is not judged by it.
+        bool cut = false;
         if (buffer && size) {
             TakeReplyBytes(reply);
+            cut = reply->isFinished() && fHttpAnswer.size() < fHttpLimit && ReplyShort(reply, fHttpAnswer.size());
+        } else if (toFile) {
+            TakeReplyBytesToFile(reply);
+            cut = reply->isFinished() && fHttpFileResult == 0 && fHttpFile && ReplyShort(reply, fHttpFile->pos());
+        }
+        if (error)
+            *error = cut ? int(QNetworkReply::RemoteHostClosedError) : 0;
+        if (cut) {
+            result = kHttpFailed;
+        } else if (buffer && size) {
             const int count = int(fHttpAnswer.size());
             if (!*buffer)
                 *buffer = new char[std::max(1, count)];
@@ -248,7 +266,6 @@ int RApplication::HttpDownload(const QString& url, QHttpMultiPart* body, char** 
                 std::memcpy(*buffer, fHttpAnswer.constData(), size_t(count));
             *size = count;
         } else if (toFile) {
-            TakeReplyBytesToFile(reply);
             result = FinishHttpFile(fileName, true);
         }
         if (reply->isRunning())
@@ -326,7 +343,8 @@ void RApplication::On_HttpFinishedDelay()
         answer.swap(fDelayAnswer);
         // A failed transfer (a connection closed before the announced length, a refused redirect) delivers nothing:
         // part of an answer is not an answer. Only the cut at the limit, made here, is left to the receiver.
-        if (reply->error() != QNetworkReply::NoError && answer.size() < kHttpDelayLimit)
+        if (answer.size() < kHttpDelayLimit &&
+            (reply->error() != QNetworkReply::NoError || ReplyShort(reply, answer.size())))
             answer.clear();
         // One byte more, so that a receiver may read the answer as a terminated text.
         std::unique_ptr<char[]> buffer(new char[size_t(answer.size()) + 1]);

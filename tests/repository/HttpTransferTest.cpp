@@ -1,5 +1,6 @@
 #include "HttpFixture.h"
 #include "RApplication.h"
+#include "RHttpAnswer.h"
 #include "RProgress.h"
 #include "RSettings.h"
 
@@ -151,6 +152,37 @@ TEST_F(HttpTransfer, MessagesOfTheOtherCodes)
     EXPECT_EQ(RApplication::HttpGetErrorMsg(-1, 3, kPrefix, QString()),
               "Could not contact the server. Please check that your internet connection is working properly.");
     EXPECT_EQ(RApplication::HttpGetErrorMsg(-1, 6, kPrefix, QString()), "Transfer failed. Error code: (6).");
+}
+
+// A reply that ends without an error but short of its Content-Length was cut: the network library does not always
+// report the closed connection. A chunked or encoded answer's bytes are not what the header counts.
+TEST_F(HttpTransfer, AnAnswerShortOfItsAnnouncedLengthIsCut)
+{
+    struct Case
+    {
+        const char* length;
+        const char* encoding;
+        const char* transfer;
+        qint64 received;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"132", "", "", 113, true},
+        {"132", "", "", 132, false},
+        {"132", "", "", 140, false},
+        {" 132 ", "identity", "", 0, true},
+        {"", "", "", 0, false},
+        {"many", "", "", 0, false},
+        {"-1", "", "", 0, false},
+        {"132", "gzip", "", 20, false},
+        {"132", "", "chunked", 20, false},
+        {"0", "", "", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "length '" << c.length << "', encoding '" << c.encoding << "', transfer '"
+                                        << c.transfer << "', received " << c.received);
+        EXPECT_EQ(R_HttpAnswerShort(c.length, c.encoding, c.transfer, c.received), c.cut);
+    }
 }
 
 // Every part reaches the server with the form-data disposition and its quoted name.

@@ -93,7 +93,12 @@ protected:
                        fDisplay),
                   QString());
         twin.Frame()->resize(1200, 900);
-        QTest::qWait(300);
+        // The twin's layouts follow its resize through posted events: run them before it is measured.
+        ASSERT_TRUE(ProgramTwin::WaitFor([&] {
+            QCoreApplication::sendPostedEvents();
+            return twin.Frame()->size() == QSize(1200, 900);
+        }));
+        QCoreApplication::sendPostedEvents();
         ASSERT_TRUE(twin.Place(fWindowId, fDisplay)) << "the twin's window is not the program's size";
         // Without a window manager the window takes shortcuts only once a click has activated it.
         ASSERT_EQ(Tool(QStringLiteral("xdotool"),

@@ -69,7 +69,7 @@ TEST_F(PrintXvfb, PreviewPageSetupAndPrintByKeys)
     EXPECT_EQ(QStringLiteral("Print Previe&w..."), fWindow->ActionFilePrintPreview->text());
     EXPECT_EQ(QStringLiteral("Pa&ge Setup..."), fWindow->ActionFilePageSetup->text());
     edit->GetCurrentEditor()->setFocus();
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit->GetCurrentEditor(); }, 60000));
     QWidget* editorFocus = QApplication::focusWidget();
 
     QString previewFocus, countLabel, pageAfterNext, setupFocus, error, fieldFocus, offeredName;
@@ -163,8 +163,9 @@ TEST_F(PrintXvfb, PreviewPageSetupAndPrintByKeys)
     // No window manager gives the main window the activation back: ask for it, then read where the focus went.
     fFrame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(fFrame));
-    QTest::qWait(200);
-    EXPECT_EQ(editorFocus, QApplication::focusWidget());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == editorFocus; }, 60000))
+        << "the focus went to "
+        << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
 }
 
 // Runs one of poppler's tools, which the build's dependencies install.
