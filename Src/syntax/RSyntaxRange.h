@@ -73,6 +73,9 @@ public:
     std::unique_ptr<RWideNodes> fWideNodes;
     // The parse a time-out interrupted (edit count, old tree), so that a parse of anything else starts afresh.
     int32_t fInterruptedEditCount = -1;
+    // Non-zero while the main thread stops this piece's parse (RThreadParse::StopParsing): the runtime reads it
+    // atomically between steps and gives the parse up, so that closing a document never waits for its parse.
+    size_t fCancelParse = 0;
     // How many of the window's bytes the parse reads (see RSyntaxTree::LimitNesting). Parse thread only.
     Rint64 fInputEnd = 0;
     // The window as the running parse reads it, taken under fLock when the parse starts (the main thread moves and

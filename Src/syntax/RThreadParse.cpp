@@ -7,6 +7,7 @@
 #include "RSyntaxTree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 RThreadParse* gThreadParse = nullptr;
@@ -63,6 +64,14 @@ void RThreadParse::Free(TSTree* tree, TSParser* parser, std::unique_ptr<RWideNod
         ts_tree_delete(tree);
     if (parser)
         ts_parser_delete(parser);
+}
+
+void RThreadParse::StopParsing(RSyntaxRange* range)
+{
+    std::atomic_ref<size_t> cancel(range->fCancelParse);
+    cancel.store(1);
+    Unqueue(range);
+    cancel.store(0);
 }
 
 void RThreadParse::Process(RSyntaxRange* range)
@@ -124,6 +133,7 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
         resetParser();
     }
     ts_parser_set_timeout_micros(range->fParser, fTimeout);
+    ts_parser_set_cancellation_flag(range->fParser, &range->fCancelParse);
     TSInput input{range, SyntaxReadFunc, range->fEncoding ? TSInputEncodingUTF16LE : TSInputEncodingUTF8, nullptr};
     RTreeCopy result(ts_parser_parse(range->fParser, copy.get(), input), RTreeDelete{&range->fFreeLock});
     if (!result) {

@@ -27,8 +27,8 @@ public:
     ~RThreadParse() override;
 
     void StartParsing(RSyntaxRange* range) { Queue(range); }
-    // Removes the piece from the queue and waits for a parse of it in progress.
-    void StopParsing(RSyntaxRange* range) { Unqueue(range); }
+    // Removes the piece from the queue and gives up a parse of it in progress, waiting until it has stopped.
+    void StopParsing(RSyntaxRange* range);
     int ParseRange(RSyntaxRange* range);
     int ParseInjections(RSyntaxRange* range, Rint64 start, Rint64 end);
     static void ComputeExtents(const TSRange* ranges, uint32_t count, Rint64 base, Rint64* start, Rint64* end);

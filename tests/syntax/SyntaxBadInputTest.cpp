@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QSemaphore>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <unistd.h>
 
@@ -339,6 +341,39 @@ TEST_F(SyntaxBadInputHeld, APieceDeletedWhileAnotherParsesIsFreedByTheThreadAfte
     parsed->ParseBytes(0, 10);
     Settle();
     EXPECT_EQ(TreeText(parsed->GetRange(0)), ParseDirectly(fC, text));
+}
+
+// Stopping a piece's parse gives the running parse up instead of waiting for its end (a document closed while its
+// big file parses). The parse is held until the stop has begun, so the verdict does not depend on how fast it
+// would have run.
+TEST_F(SyntaxBadInputHeld, StoppingAPieceGivesItsRunningParseUp)
+{
+    const QByteArray text = CFunctions(600000);
+    RSyntaxTree* tree = TreeOver(OpenBytes(text), fC);
+    std::atomic<bool> sawStop{false};
+    gThreadParse->SetBeforeParseHook([&](RSyntaxRange* range) {
+        if (!fHold.exchange(false))
+            return;
+        fEntered.release();
+        const std::atomic_ref<size_t> cancel(range->fCancelParse);
+        for (int i = 0; i < 600000 && !cancel.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        sawStop = cancel.load() != 0;
+    });
+    tree->ParseBytes(0, 10);
+    fEntered.acquire();
+    ASSERT_EQ(tree->GetNumRanges(), 1);
+    RSyntaxRange* piece = tree->GetRange(0);
+    gThreadParse->StopParsing(piece);
+    EXPECT_TRUE(sawStop);
+    EXPECT_EQ(piece->fNeedsParse, 1) << "the parse ran to its end";
+    EXPECT_EQ(piece->fCancelParse, 0u);
+
+    // Asked again, the parse runs to its end: the stop left nothing behind that gives it up.
+    gThreadParse->StartParsing(piece);
+    Settle();
+    EXPECT_EQ(piece->fNeedsParse, 0);
+    EXPECT_TRUE(TreeText(piece) == ParseDirectly(fC, text));
 }
 
 TEST_F(SyntaxBadInputHeld, ATreeDeletedWhileItsPieceParsesWaitsForTheParseAndFreesEverything)
