@@ -3,6 +3,7 @@
 #include "RConfig.h"
 #include "RInterface.h"
 #include "RList.h"
+#include "RUtilMask.h"
 #include "RUtilPath.h"
 
 #include <algorithm>
@@ -99,6 +100,20 @@ int RSyntaxList::FindSyntaxInjectionID(const QString& name) const
         return 0;
     for (const auto& syntax : fSyntaxes)
         if (syntax->fInjectionName == name)
+            return syntax->fID;
+    return 0;
+}
+
+int RSyntaxList::FindSyntaxNamedInText(const QString& word) const
+{
+    const QString name = word.trimmed().toLower();
+    if (name.isEmpty())
+        return 0;
+    if (const int id = FindSyntaxInjectionID(name))
+        return id;
+    const QString file = QStringLiteral("a.") + name;
+    for (const auto& syntax : fSyntaxes)
+        if (!syntax->fInjectionName.isEmpty() && R_MatchMaskMultiple(syntax->fFileMask, file, true, 0))
             return syntax->fID;
     return 0;
 }

@@ -42,6 +42,10 @@ public:
     int FindSyntaxIndex(int id) const;
     // The id of the first definition injected under exactly that name; 0 when none (or the name is empty).
     int FindSyntaxInjectionID(const QString& name) const;
+    // The id for the word a document names a block's language with (a fenced block's "c", "python"): a definition
+    // injected under that name, else the first injectable one whose masks take a file of that extension; 0 when
+    // none.
+    int FindSyntaxNamedInText(const QString& word) const;
 
     // A new definition at the end: the paths come from the language name, the injection name and profile are set
     // when given (null keeps the defaults).

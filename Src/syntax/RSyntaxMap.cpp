@@ -31,6 +31,7 @@ constexpr CaptureCode kCaptureCodes[] = {
     {RSyntaxMap::kSymbol, "definition.function", RSyntaxMap::kCodeDefinitionFunction},
     {RSyntaxMap::kSymbol, "reference.call", RSyntaxMap::kCodeReferenceCall},
     {RSyntaxMap::kInjection, "injection.content", RSyntaxMap::kCodeInjectionContent},
+    {RSyntaxMap::kInjection, "injection.language", RSyntaxMap::kCodeInjectionLanguage},
 };
 
 std::unique_ptr<RRegexExpression> CompileRule(const std::string& expression, int encoding)

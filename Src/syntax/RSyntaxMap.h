@@ -40,7 +40,9 @@ public:
         kCodeName = 300,
         kCodeDefinitionFunction = 301,
         kCodeReferenceCall = 303,
-        kCodeInjectionContent = 400
+        kCodeInjectionContent = 400,
+        // The node whose text names the injected language (a fenced block's info string).
+        kCodeInjectionLanguage = 401
     };
     // The input encodings of the document text a condition is matched against.
     enum Encoding : int

@@ -416,6 +416,12 @@ void RSyntaxTree::ApplyPiece(RSyntaxRange* range, Rint64 pos, Rint64 count, cons
     RSyntax* syntax = range->fSyntax;
     if (!syntax)
         return;
+    // An injected language's regions are its own: there the host's colours (a fenced block's string style) give way
+    // to what the bytes had before the host painted, and then to the injected language's.
+    const std::vector<RSyntaxRange*> children = range->Injections();
+    std::vector<RTextColor> before;
+    if (!children.empty())
+        before.assign(colors, colors + count);
     {
         std::shared_lock syntaxLock(*syntax->fLock);
         RSyntaxMap* map = syntax->fHighlightMap.get();
@@ -459,7 +465,18 @@ void RSyntaxTree::ApplyPiece(RSyntaxRange* range, Rint64 pos, Rint64 count, cons
         ts_query_cursor_delete(cursor);
         *result = 0;
     }
-    for (RSyntaxRange* child : range->Injections()) {
+    for (RSyntaxRange* child : children) {
+        {
+            std::shared_lock lock(*child->fLock);
+            if (child->fTree) {
+                for (const TSRange& region : child->fIncluded) {
+                    const Rint64 first = std::max<Rint64>(child->fStart + region.start_byte, pos);
+                    const Rint64 last = std::min<Rint64>(child->fStart + Rint64(region.end_byte), pos + count);
+                    for (Rint64 k = first; k < last; ++k)
+                        colors[k - pos] = before[size_t(k - pos)];
+                }
+            }
+        }
         int ignored = 0;
         ApplyPiece(child, pos, count, bytes, colors, &ignored);
     }

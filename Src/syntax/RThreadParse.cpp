@@ -2,12 +2,14 @@
 
 #include "FormEdit.h"
 #include "RSyntax.h"
+#include "RSyntaxList.h"
 #include "RSyntaxMap.h"
 #include "RSyntaxRange.h"
 #include "RSyntaxTree.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <map>
 
 RThreadParse* gThreadParse = nullptr;
@@ -194,6 +196,25 @@ int RThreadParse::ParseRange(RSyntaxRange* range)
     return 1;
 }
 
+QString RThreadParse::NodeText(RSyntaxRange* range, TSNode node)
+{
+    // A language's name is a short word: a longer text names none.
+    constexpr uint32_t kLongest = 64;
+    const uint32_t start = ts_node_start_byte(node);
+    const uint32_t length = ts_node_end_byte(node) - start;
+    if (length == 0 || length > kLongest)
+        return QString();
+    uint32_t read = 0;
+    const char* bytes = range->fOwner->ReadFunc(range, start, &read);
+    if (read < length)
+        return QString();
+    if (range->fEncoding == 0)
+        return QString::fromUtf8(bytes, qsizetype(length));
+    QString text(qsizetype(length / 2), Qt::Uninitialized);
+    std::memcpy(text.data(), bytes, size_t(length / 2) * 2); // little-endian units, as the parse read them
+    return text;
+}
+
 int RThreadParse::ParseInjections(RSyntaxRange* range, Rint64 start, Rint64 end)
 {
     std::vector<int> ids;
@@ -216,13 +237,26 @@ int RThreadParse::ParseInjections(RSyntaxRange* range, Rint64 start, Rint64 end)
         ts_query_cursor_set_byte_range(cursor, uint32_t(start - range->fParseStart),
                                        uint32_t(end - range->fParseStart));
         ts_query_cursor_exec(cursor, map->fQuery, ts_tree_root_node(tree.get()));
+        // The languages blocks name in the text, by name: a document names few.
+        std::map<QString, int> named;
         TSQueryMatch match;
         while (ts_query_cursor_next_match(cursor, &match)) {
+            const TSNode* languageNode = nullptr;
+            for (uint16_t i = 0; i < match.capture_count; ++i)
+                if (map->MapCaptureToStyle(int(match.captures[i].index)) == RSyntaxMap::kCodeInjectionLanguage)
+                    languageNode = &match.captures[i].node;
             for (uint16_t i = 0; i < match.capture_count; ++i) {
                 const TSQueryCapture& capture = match.captures[i];
                 if (map->MapCaptureToStyle(int(capture.index)) != RSyntaxMap::kCodeInjectionContent)
                     continue;
-                const int id = map->CheckInjectionID(match.pattern_index, int(capture.index));
+                int id = map->CheckInjectionID(match.pattern_index, int(capture.index));
+                if (id <= 0 && languageNode) {
+                    const QString word = NodeText(range, *languageNode);
+                    auto [at, added] = named.try_emplace(word, 0);
+                    if (added)
+                        at->second = R_SyntaxList().FindSyntaxNamedInText(word);
+                    id = at->second;
+                }
                 if (id <= 0)
                     continue;
                 if (!found.count(id))

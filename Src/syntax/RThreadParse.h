@@ -3,6 +3,7 @@
 #include "RTypes.h"
 #include "RWorkQueue.h"
 
+#include <QString>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,8 @@ protected:
 
 private:
     void FreeDiscarded();
+    // The text of a node of the piece's last parse, read from the document: a short word, empty when longer.
+    static QString NodeText(RSyntaxRange* range, TSNode node);
 
     std::unique_ptr<unsigned char[]> fBuffer;
     // Queued to have the discarded pieces freed; never parsed.

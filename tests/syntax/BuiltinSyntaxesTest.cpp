@@ -113,6 +113,20 @@ TEST_F(BuiltinSyntaxes, RecentEntriesOfAFreshListAreCppHtmlPhpXml)
     EXPECT_EQ(R_SyntaxList().CountNumSyntaxes(1, 0), 0);
 }
 
+// The word a fenced block names its language with: an injection name, else a file extension a definition's masks
+// take; a definition that is never injected (Zyq) is not found by its extension.
+TEST_F(BuiltinSyntaxes, ALanguageNamedInTheTextIsFoundByNameOrExtension)
+{
+    const struct
+    {
+        const char* word;
+        int id;
+    } cases[] = {{"cpp", 1},  {"c", 1},   {" C ", 1}, {"python", 37}, {"py", 37}, {"js", 21},
+                 {"html", 3}, {"md", 30}, {"bt", 0},  {"nosuch", 0},  {"", 0},    {"*", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(R_SyntaxList().FindSyntaxNamedInText(QString::fromLatin1(c.word)), c.id) << "'" << c.word << "'";
+}
+
 // Files before 17000 held no beautify modes: the built-in ones are set by id, and the "Ta&gged" profile's too.
 TEST_F(BuiltinSyntaxes, BeautifyModesOfAnOlderFileGoByIdAndReachTheTaggedProfile)
 {

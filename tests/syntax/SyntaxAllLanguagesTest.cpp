@@ -10,6 +10,7 @@
 #include "SyntaxTreeFixture.h"
 
 #include <QFileInfo>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -260,9 +261,14 @@ const LanguageSample kSamples[] = {
      "\n"
      "```c\n"
      "int x = 1;\n"
+     "```\n"
+     "\n"
+     "```nosuch\n"
+     "plain words\n"
      "```\n",
-     // Headings take the keyword style, code blocks the string style.
-     {{"Title", "keyword"}, {"int x", "string"}}},
+     // Headings take the keyword style; a block in a language the fence names (by name or by extension) is
+     // coloured by that language's grammar, any other block takes the string style.
+     {{"Title", "keyword"}, {"int x", "type"}, {"x =", "(none)"}, {"1;", "number"}, {"plain words", "string"}}},
     {"",
      "matlab",
      "% compute\n"
@@ -537,8 +543,10 @@ TEST_P(SyntaxAllLanguages, ASampleFileParsesAndTakesTheThemesStyles)
     for (const auto& [probe, style] : c.probes) {
         const qsizetype at = text.indexOf(probe);
         ASSERT_GE(at, 0) << probe;
-        const int index = R_FindSyntaxStyle(QString::fromLatin1(style));
-        ASSERT_GE(index, 0) << style;
+        // "(none)": no style of the theme, the text's own colour.
+        if (std::string_view(style) != "(none)") {
+            ASSERT_GE(R_FindSyntaxStyle(QString::fromLatin1(style)), 0) << style;
+        }
         EXPECT_EQ(StyleAt(colours[size_t(at)].fore), style) << "at " << probe;
     }
 }

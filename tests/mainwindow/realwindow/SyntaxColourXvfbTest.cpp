@@ -550,10 +550,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {"\"hi\"", "string", "keyword"},
                       {"// note", "comment", nullptr},
                       {"body", "tag.name", "keyword"}}},
-        // Headings take the keyword style and code blocks the string style; plain text neither.
+        // Headings take the keyword style and a fenced C block C's colours; plain text neither.
         ScreenSample{"notes.md",
                      "# Title\n\nSome plain text.\n\n```c\nint x = 1;\n```\n",
-                     {{"Title", "keyword", nullptr}, {"int x", "string", nullptr}, {"plain", nullptr, "keyword"}}},
+                     {{"Title", "keyword", nullptr}, {"int x", "type", "string"}, {"plain", nullptr, "keyword"}}},
         // Keys and values are told apart.
         ScreenSample{
             "settings.yaml",
