@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -32,7 +33,16 @@ void RNavigationHistory::SetClock(std::function<Rint64()> clock)
 
 Rint64 RNavigationHistory::Now() const
 {
-    return fClock ? fClock() : QDateTime::currentMSecsSinceEpoch();
+    if (fClock)
+        return fClock();
+#ifdef CLOCK_REALTIME_COARSE
+    // The coarse clock ticks every few milliseconds, ample for a 499 ms burst, at a fraction of the exact one's
+    // cost, which every cursor move to another line pays.
+    timespec now{};
+    if (clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0)
+        return Rint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+#endif
+    return QDateTime::currentMSecsSinceEpoch();
 }
 
 void RNavigationHistory::Push(REditDocument* editor, Rint64 position, int reason, int templateRow, int templateView,
@@ -42,7 +52,6 @@ void RNavigationHistory::Push(REditDocument* editor, Rint64 position, int reason
         return;
     RNavigationHistoryEntry entry;
     entry.editor = editor;
-    entry.fileName = editor->GetFilename();
     entry.position = position;
     entry.reason = reason;
     entry.templateRow = templateRow;
@@ -72,10 +81,12 @@ void RNavigationHistory::Push(REditDocument* editor, Rint64 position, int reason
 
     if (!timed)
         entry.time = Now();
+    // Only a new entry keeps the name: most pushes while typing or stepping combine.
+    entry.fileName = editor->GetFilename();
     const int kept = std::clamp(currentIndex + 1, 0, GetNumEntries());
     if (kept < GetNumEntries())
         fEntries.erase(fEntries.begin() + kept, fEntries.end());
-    fEntries.append(entry);
+    fEntries.append(std::move(entry));
     if (GetNumEntries() > fMaximum)
         fEntries.erase(fEntries.begin(), fEntries.begin() + (GetNumEntries() - fMaximum));
     currentIndex = GetNumEntries() - 1;

@@ -654,12 +654,14 @@ public:
     // The same with the sector size given; a size below 1 writes codes 5 and 6 as codes 0 and 1 do.
     static void StatusValueToString(char* buffer, int bufferSize, Rint64 value, int format, int commas,
                                     Rint64 sectorSize);
-    // The Value field's text for one byte in a value format (0, 1, 2 or 10); empty for any other format.
-    static QString StatusByteText(int byte, int format);
+    // The Value field's text for one byte in a value format (0, 1, 2 or 10) after lead; lead alone (empty without
+    // one) for any other format.
+    static QString StatusByteText(int byte, int format, const char* lead = "");
     // The Linefeeds field's name of a linefeed kind; empty for none and unknown kinds.
     static QString StatusLinefeedText(int kind);
-    // The Position text of the active document; prefix becomes "Pos", "Start" or empty.
-    QString GetStatusBarPositionText(QString& prefix) const;
+    // The Position text of the active document; prefix becomes "Pos", "Start" or empty. Labelled: the field's
+    // whole text, "prefix: text" (the text alone without a prefix).
+    QString GetStatusBarPositionText(QString& prefix, bool labelled = false) const;
     // The Size text of the active file.
     QString GetStatusBarSizeText() const;
 

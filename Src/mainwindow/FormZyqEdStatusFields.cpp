@@ -15,7 +15,6 @@
 #include "RSyntaxList.h"
 #include "RUtilPath.h"
 
-#include <QStringBuilder>
 #include <cmath>
 
 namespace {
@@ -89,13 +88,7 @@ void TFormZyqEd::UpdateStatusBar()
 void TFormZyqEd::UpdateStatusBarPosition()
 {
     QString prefix;
-    const QString text = gEdit ? GetStatusBarPositionText(prefix) : QString();
-    if (!gEdit || text.isEmpty())
-        SetStatusBarLabel(kStatusPosition, QString(), QString());
-    else if (prefix.isEmpty())
-        SetStatusBarLabel(kStatusPosition, text, QString());
-    else
-        SetStatusBarLabel(kStatusPosition, prefix % QLatin1String(": ") % text, QString());
+    SetStatusBarLabel(kStatusPosition, gEdit ? GetStatusBarPositionText(prefix, true) : QString(), QString());
     // The Find Results grid follows the cursor to the hit under it.
     if (gEdit)
         UpdateOutputFindPosition(gEdit->GetCursorPos());
@@ -152,7 +145,7 @@ void TFormZyqEd::UpdateStatusBarValue()
         SetStatusBarLabel(kStatusValue, QString(), QString());
         return;
     }
-    SetStatusBarLabel(kStatusValue, QLatin1String("Val: ") % StatusByteText(byte, format), QString());
+    SetStatusBarLabel(kStatusValue, StatusByteText(byte, format, "Val: "), QString());
 }
 
 void TFormZyqEd::UpdateStatusBarSize()

@@ -9,9 +9,11 @@
 #include "RUtilCore.h"
 #include "RUtilNumber.h"
 
+#include <QStringBuilder>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -77,6 +79,23 @@ private:
     char fText[96];
     char* fEnd = fText;
 };
+
+// The Position text in lines (format 4); a line and column clear the prefix.
+QString LinePositionText(TFormEdit* document, QString& prefix, bool selected, Rint64 position)
+{
+    if (document->GetLinefeeds()) {
+        if (selected)
+            return QString::number(static_cast<long long>(document->PosToLine(position) + 1));
+        prefix.clear();
+        const long long line = document->GetCursorLine() + 1;
+        const Rint64 column = document->GetCursorColumn();
+        if (column < 0)
+            return QStringLiteral("Line %1").arg(line);
+        return QStringLiteral("Line %1, Col %2").arg(line).arg(static_cast<long long>(column + 1));
+    }
+    const long long address = document->LocalToVirtualAddress(position);
+    return R_FormatHex("%lld [%llXh]", address, address);
+}
 
 } // namespace
 
@@ -148,30 +167,33 @@ void TFormZyqEd::StatusValueToString(char* buffer, Rint64 value, int format, int
     StatusValueToString(buffer, kStatusBufferSize, value, format, commas, sectorSize);
 }
 
-QString TFormZyqEd::StatusByteText(int byte, int format)
+QString TFormZyqEd::StatusByteText(int byte, int format, const char* lead)
 {
     const int b = byte & 0xFF;
+    // The lead goes into the same buffer: a cursor move makes one string, not two.
+    NumberText text;
+    text.Text(lead);
     switch (format) {
     case 0:
-        return NumberText().Hex(b).ToString();
+        return text.Hex(b).ToString();
     case 1:
-        return NumberText().Decimal(b).ToString();
+        return text.Decimal(b).ToString();
     case 2:
-        return NumberText().Decimal(b).Text(" ").Hex(b).ToString();
+        return text.Decimal(b).Text(" ").Hex(b).ToString();
     case 10: {
         char bits[10];
         for (int i = 0; i < 8; ++i)
             bits[i] = (b & (0x80 >> i)) ? '1' : '0';
         bits[8] = 'b';
         bits[9] = '\0';
-        return NumberText().Decimal(b).Text(" ").Hex(b).Text(" ").Text(bits).ToString();
+        return text.Decimal(b).Text(" ").Hex(b).Text(" ").Text(bits).ToString();
     }
     default:
-        return QString();
+        return *lead ? text.ToString() : QString();
     }
 }
 
-QString TFormZyqEd::GetStatusBarPositionText(QString& prefix) const
+QString TFormZyqEd::GetStatusBarPositionText(QString& prefix, bool labelled) const
 {
     prefix.clear();
     TFormEdit* document = gEdit;
@@ -183,22 +205,18 @@ QString TFormZyqEd::GetStatusBarPositionText(QString& prefix) const
     const Rint64 position = selected ? document->GetSelStart() : document->GetCursorPos();
     const int format = document->GetInterface()->fStatusPos;
     if (format != 4) {
-        char text[kStatusBufferSize] = {};
-        StatusValueToString(text, document->LocalToVirtualAddress(position), format, 0);
-        return QString::fromLatin1(text);
+        // The label and the number in one buffer: a cursor move makes one string, not three.
+        const char* label = selected ? "Start: " : "Pos: ";
+        const int lead = labelled ? int(std::strlen(label)) : 0;
+        char text[kStatusBufferSize];
+        std::memcpy(text, label, size_t(lead));
+        text[lead] = '\0';
+        StatusValueToString(text + lead, kStatusBufferSize - lead, document->LocalToVirtualAddress(position), format, 0,
+                            document->GetSectorSize());
+        return text[lead] ? QString::fromLatin1(text, qsizetype(std::strlen(text))) : QString();
     }
-    if (document->GetLinefeeds()) {
-        if (selected)
-            return QString::number(static_cast<long long>(document->PosToLine(position) + 1));
-        prefix.clear();
-        const long long line = document->GetCursorLine() + 1;
-        const Rint64 column = document->GetCursorColumn();
-        if (column < 0)
-            return QStringLiteral("Line %1").arg(line);
-        return QStringLiteral("Line %1, Col %2").arg(line).arg(static_cast<long long>(column + 1));
-    }
-    const long long address = document->LocalToVirtualAddress(position);
-    return R_FormatHex("%lld [%llXh]", address, address);
+    const QString text = LinePositionText(document, prefix, selected, position);
+    return labelled && !prefix.isEmpty() && !text.isEmpty() ? prefix % QLatin1String(": ") % text : text;
 }
 
 QString TFormZyqEd::GetStatusBarSizeText() const

@@ -4,6 +4,7 @@
 #include "RFileFactory.h"
 #include "RInterface.h"
 #include "RSettings.h"
+#include "RStatusLabel.h"
 #include "TestFiles.h"
 
 #include <cstring>
@@ -118,6 +119,25 @@ TEST(StatusFormatsByte, WritesEachValueFormat)
     }
 }
 
+// The Value field's own text: the lead, then the byte; a format without a number leaves the lead alone.
+TEST(StatusFormatsByte, WritesTheLeadFirst)
+{
+    const struct
+    {
+        int format;
+        const char* lead;
+        const char* text;
+    } cases[] = {
+        {2, "Val: ", "Val: 60 3Ch"},
+        {10, "Val: ", "Val: 60 3Ch 00111100b"},
+        {7, "Val: ", "Val: "},
+        {7, "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TFormZyqEd::StatusByteText(60, c.format, c.lead), QString::fromLatin1(c.text)) << c.format;
+    EXPECT_TRUE(TFormZyqEd::StatusByteText(60, 7).isNull());
+}
+
 // The Position and Size texts of a hex document over a 256-byte file. Each case runs in a process of its own, so
 // the profile changes need no undoing.
 class StatusFormatsHexDocument : public MainWindowFixture
@@ -186,6 +206,34 @@ TEST_F(StatusFormatsHexDocument, PositionIsTheCursorOrTheSelectionStart)
     EXPECT_EQ(prefix, QStringLiteral("Start"));
     Profile().fStatusPos = 0;
     EXPECT_EQ(Position(), QStringLiteral("10h"));
+}
+
+// The field's whole text names the cursor or the selection start, and stays empty where the format writes nothing.
+TEST_F(StatusFormatsHexDocument, LabelledPositionIsTheFieldsText)
+{
+    const struct
+    {
+        bool selected;
+        int format;
+        const char* text;
+    } cases[] = {
+        // The cursor first: moving it keeps a selection.
+        {false, 2, "Pos: 16 [10h]"},  {false, 0, "Pos: 10h"},       {false, 7, ""},
+        {true, 2, "Start: 16 [10h]"}, {true, 4, "Start: 16 [10h]"},
+    };
+    for (const auto& c : cases) {
+        if (c.selected)
+            fDocument->SetSelection(0x10, 32, 0, 0, 0, 0);
+        else
+            fDocument->SetCursor(0x10, 0, 0, 0, 0);
+        Profile().fStatusPos = c.format;
+        QString prefix;
+        const QString text = fWindow->GetStatusBarPositionText(prefix, true);
+        EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.selected << " in " << c.format;
+        EXPECT_EQ(text.isEmpty(), text.isNull());
+        fWindow->UpdateStatusBarPosition();
+        EXPECT_EQ(fWindow->GetStatusLabel(TFormZyqEd::kStatusPosition)->text(), text);
+    }
 }
 
 TEST_F(StatusFormatsHexDocument, PositionIsVirtualAndSizeIsNot)
