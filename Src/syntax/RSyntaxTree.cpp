@@ -482,8 +482,18 @@ void RSyntaxTree::ApplyPiece(RSyntaxRange* range, Rint64 pos, Rint64 count, cons
     }
 }
 
+bool RSyntaxTree::MapsComeWithTheParse(Rint64 pos, Rint64 count)
+{
+    if (!fSyntax || !fSyntax->fNeedRebuild.load() || !fSyntax->GetLanguage())
+        return false;
+    const int index = ParseBytes(pos, count);
+    return index >= 0 && gThreadParse && gThreadParse->IsQueued(fRanges[size_t(index)]);
+}
+
 int RSyntaxTree::ApplySyntaxHighlighting(Rint64 pos, Rint64 count, const unsigned char* bytes, RTextColor* colors)
 {
+    if (MapsComeWithTheParse(pos, count))
+        return -1;
     if (fSyntax && fSyntax->CreateMaps() < 0)
         return -1;
     const int index = ParseBytes(pos, count);

@@ -53,6 +53,10 @@ public:
     int UpdateRanges(int type, Rint64 pos, Rint64 count, int noCreate) override;
     void ReparseRange(RSyntaxRange* range, int type, Rint64 pos, Rint64 count, int cacheFlag);
     int ApplySyntaxHighlighting(Rint64 pos, Rint64 count, const unsigned char* bytes, RTextColor* colors) override;
+    // Whether the definition's maps are still to be built and the piece of those bytes (made now when missing) is
+    // queued: the parse thread then builds them before it parses, and the document repaints when the parse ends.
+    // Their queries take up to a tenth of a second to compile, which a paint on the main thread does not wait for.
+    bool MapsComeWithTheParse(Rint64 pos, Rint64 count);
     int DeleteRange(RSyntaxRange* range, int remove);
     int DeleteRange(int index, int remove);
     void Clear();

@@ -13,6 +13,8 @@
 int RSyntaxTree::CalculateMatchingBraces(Rint64 pos, Rint64* start1, Rint64* size1, Rint64* start2, Rint64* size2,
                                          int* kind)
 {
+    if (MapsComeWithTheParse(pos, 1))
+        return -1;
     const int index = ParseBytes(pos, 1);
     if (index < 0)
         return -1;

@@ -105,6 +105,11 @@ void RThreadParse::ComputeExtents(const TSRange* ranges, uint32_t count, Rint64 
 
 int RThreadParse::ParseRange(RSyntaxRange* range)
 {
+    // Built here, before the parse, rather than by a paint on the main thread: a definition's queries take up to a
+    // tenth of a second to compile, and the document repaints with them when the parse ends. A build another thread
+    // runs is not waited for until the tree is installed.
+    if (RSyntax* syntax = range->fSyntax)
+        syntax->CreateMaps(0);
     int32_t editCount = 0;
     RTreeCopy copy;
     {

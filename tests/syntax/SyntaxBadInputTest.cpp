@@ -376,6 +376,35 @@ TEST_F(SyntaxBadInputHeld, StoppingAPieceGivesItsRunningParseUp)
     EXPECT_TRUE(TreeText(piece) == ParseDirectly(fC, text));
 }
 
+// A paint or a brace match whose piece is waiting for its parse leaves the definition's maps to the parse thread,
+// which builds them before that parse: compiling a big grammar's queries takes up to a tenth of a second, which the
+// main thread does not wait for. Once parsed, the same paint colours the text.
+TEST_F(SyntaxBadInputHeld, MapsOfAPieceWaitingForItsParseAreBuiltByTheParseThread)
+{
+    const QByteArray text = "int main(void) { return 0; } // note\n";
+    RSyntaxTree* busy = TreeOver(OpenBytes(CFunctions(200000)), fC);
+    busy->ParseBytes(0, 10);
+    fEntered.acquire();
+    fC->ApplyStyles(); // the theme changed: the maps are built again at their next use
+
+    RSyntaxTree* tree = TreeOver(OpenBytes(text), fC);
+    std::vector<RTextColor> colours(size_t(text.size()), RTextColor(gColorNone, gColorNone));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
+    EXPECT_EQ(tree->ApplySyntaxHighlighting(0, text.size(), bytes, colours.data()), -1);
+    Rint64 s1 = 0, n1 = 0, s2 = 0, n2 = 0;
+    int kind = 0;
+    EXPECT_EQ(tree->CalculateMatchingBraces(15, &s1, &n1, &s2, &n2, &kind), -1);
+    EXPECT_EQ(fC->fNeedRebuild.load(), 1) << "the main thread built the maps";
+
+    fRelease.release();
+    Settle();
+    EXPECT_EQ(fC->fNeedRebuild.load(), 0);
+    EXPECT_EQ(tree->ApplySyntaxHighlighting(0, text.size(), bytes, colours.data()), 0);
+    const RColor none = RTextColor(gColorNone, gColorNone).fore;
+    EXPECT_NE(colours[size_t(text.indexOf("int"))].fore, none);
+    EXPECT_NE(colours[size_t(text.indexOf("// note"))].fore, none);
+}
+
 TEST_F(SyntaxBadInputHeld, ATreeDeletedWhileItsPieceParsesWaitsForTheParseAndFreesEverything)
 {
     // An HTML page: the piece's injections are freed with it.
