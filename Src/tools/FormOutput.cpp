@@ -6,6 +6,7 @@
 #include "RConfig.h"
 #include "RFile.h"
 #include "RMessages.h"
+#include "ROutputLineLayout.h"
 #include "ROutputPanelHost.h"
 #include "ROutputText.h"
 #include "RPanelHost.h"
@@ -22,8 +23,8 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QResizeEvent>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -109,6 +110,8 @@ TFormOutput::TFormOutput(QWidget* parent) : RResultPanel(parent)
     connect(fFlushTimer, &QTimer::timeout, this, [this] { FlushPending(true); });
     R_InitShadowColors(R_MakeRColor(palette().brush(QPalette::Current, QPalette::Window).color()));
     OutputEdit->setLineWrapMode(QTextEdit::NoWrap);
+    // Lays out only what is painted or asked about: the stock layout keeps every line it laid out.
+    OutputEdit->document()->setDocumentLayout(new ROutputLineLayout(OutputEdit->document()));
     // Nothing in the panel is undone, and the undo records of what runs print would outweigh the text.
     OutputEdit->setUndoRedoEnabled(false);
     OutputEdit->setAcceptRichText(true);
@@ -116,7 +119,6 @@ TFormOutput::TFormOutput(QWidget* parent) : RResultPanel(parent)
     OutputEdit->insertHtml(QStringLiteral("(This panel displays the results from running a script or template)<br>"
                                           "(Press Esc to hide this panel)<br>"));
     OutputEdit->setContextMenuPolicy(Qt::CustomContextMenu);
-    StopLayout();
 
     connect(OutputEdit, &ROutputEdit::doubleClicked, this, &TFormOutput::on_OutputEdit_doubleClicked);
     connect(OutputEdit, &QWidget::customContextMenuRequested, this,
@@ -232,13 +234,17 @@ void TFormOutput::LogOutput(const QString& str, int show, int html, int fromScri
 void TFormOutput::Insert(const QString& str, int html, int reset)
 {
     if (!fRunCut) {
-        QTextCursor cursor = OutputEdit->textCursor();
-        cursor.movePosition(QTextCursor::End);
-        OutputEdit->setTextCursor(cursor);
+        // The view's cursor goes to the end once (dropping a selection); text added at the end carries it along.
+        // Moving it there again for every piece would lay out the block at the end each time, and keep that.
+        QTextCursor view = OutputEdit->textCursor();
+        if (view.hasSelection() || !view.atEnd()) {
+            view.movePosition(QTextCursor::End);
+            OutputEdit->setTextCursor(view);
+        }
         const qsizetype room = ROutputText::kRunLimit - (PlainLength() - fRunStart);
         if (str.size() <= room) {
             if (html)
-                OutputEdit->insertHtml(str);
+                EndCursor().insertHtml(str);
             else
                 InsertPlain(str);
         } else {
@@ -248,20 +254,35 @@ void TFormOutput::Insert(const QString& str, int html, int reset)
             if (room > 0 && lineEnd >= 0)
                 InsertPlain(str.left(lineEnd + 1));
             if (PlainLength() > 0 && !EndsLine(OutputEdit->document()))
-                OutputEdit->insertPlainText(QStringLiteral("\n"));
-            OutputEdit->insertPlainText(
+                EndCursor().insertText(QStringLiteral("\n"));
+            EndCursor().insertText(
                 QStringLiteral("Output limit reached: this run wrote more than %1 characters; the rest is not shown.\n")
                     .arg(ROutputText::kRunLimit));
             fRunCut = true;
         }
         if (Shown())
-            OutputEdit->ensureCursorVisible();
+            ScrollToEnd();
     }
     // What the run writes after its start line is what a failed headless run reports.
     if (reset) {
         fRunStart = PlainLength();
         fRunCut = false;
     }
+}
+
+QTextCursor TFormOutput::EndCursor() const
+{
+    QTextCursor cursor(OutputEdit->document());
+    cursor.movePosition(QTextCursor::End);
+    return cursor;
+}
+
+void TFormOutput::ScrollToEnd()
+{
+    // What ensureCursorVisible does for the cursor at the end, without laying out the block it stands in.
+    OutputEdit->verticalScrollBar()->setValue(OutputEdit->verticalScrollBar()->maximum());
+    if (EndsLine(OutputEdit->document()))
+        OutputEdit->horizontalScrollBar()->setValue(OutputEdit->horizontalScrollBar()->minimum());
 }
 
 void TFormOutput::InsertPlain(const QString& str)
@@ -281,13 +302,7 @@ void TFormOutput::InsertPlain(const QString& str)
         else
             blockChars = 0;
     }
-    OutputEdit->insertPlainText(text);
-}
-
-void TFormOutput::hideEvent(QHideEvent* event)
-{
-    RResultPanel::hideEvent(event);
-    StopLayout();
+    EndCursor().insertText(text);
 }
 
 bool TFormOutput::Shown() const
@@ -296,21 +311,11 @@ bool TFormOutput::Shown() const
     return !gNoInterface && OutputEdit->isVisible();
 }
 
-void TFormOutput::StopLayout()
-{
-    // Without a page size the text view lays out nothing and lets go of the layouts it made: a hidden panel (always
-    // so without a window) would otherwise lay out and shape every line it is given for nobody.
-    OutputEdit->document()->setPageSize(QSizeF(0, 0));
-}
-
 void TFormOutput::showEvent(QShowEvent* event)
 {
     RResultPanel::showEvent(event);
     if (!Shown())
         return;
-    // A width change makes the view give its document a page size again, and so lay it out.
-    QResizeEvent resize(OutputEdit->viewport()->size(), QSize(-1, -1));
-    QCoreApplication::sendEvent(OutputEdit->viewport(), &resize);
     // What arrived while the panel was hidden is shown a chunk per turn, as if it arrived now.
     if (!fPending.empty())
         fFlushTimer->start();
@@ -328,8 +333,6 @@ void TFormOutput::FlushPending(bool oneTick)
         }
         oneTick = false;
     }
-    if (!Shown() && !OutputEdit->document()->pageSize().isNull())
-        StopLayout();
     qsizetype inserted = 0;
     size_t done = 0;
     while (done < fPending.size()) {

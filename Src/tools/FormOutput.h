@@ -4,6 +4,7 @@
 #include "RResultPanel.h"
 #include "ui_FormOutput.h"
 
+#include <QTextCursor>
 #include <cstdio>
 #include <vector>
 
@@ -90,7 +91,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     struct PendingPiece
@@ -104,15 +104,17 @@ private:
     // Characters of output a hidden panel queues at most before it puts them into its text view.
     static constexpr qsizetype kHiddenQueueChars = qsizetype(256) << 10;
     // Characters of plain text lines one text block holds at most (a longer line has a block of its own): enough
-    // to spread a block's cost over several lines, few enough that laying out the last block again for each line
-    // added to a shown panel stays cheap.
+    // to spread a block's cost over several lines, few enough that counting the lines of the last block again for
+    // each line added, or laying out a block to paint a line of it, stays cheap.
     static constexpr qsizetype kBlockChars = 256;
 
     void Show();
     void ShowFor(int show, int fromScript);
     void Insert(const QString& str, int html, int reset);
     void InsertPlain(const QString& str);
-    void StopLayout();
+    // A cursor at the end of the text, apart from the view's.
+    QTextCursor EndCursor() const;
+    void ScrollToEnd();
     bool Shown() const;
     // Shows the queued pieces: all of them, or (oneTick) about one chunk, leaving the rest for the next turn.
     void FlushPending(bool oneTick);

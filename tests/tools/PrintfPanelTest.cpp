@@ -12,9 +12,12 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -116,6 +119,41 @@ TEST_F(PrintfPanel, SelectsAndCopiesLinesAsPrinted)
     EXPECT_EQ(QApplication::clipboard()->text(), all);
     fPanel->on_ActionCopyAll_triggered();
     EXPECT_EQ(QApplication::clipboard()->text(), all);
+}
+
+// A drag of the mouse from one printed line to another, over a panel that lays out only what it paints, selects
+// those lines as printed; the panel keeps no layout of lines it does not show, and follows the end of the output.
+TEST_F(PrintfPanel, MouseSelectsShownLinesAndOnlyShownLinesAreLaidOut)
+{
+    PrintLines();
+    QCoreApplication::processEvents();
+    QTextEdit* edit = fPanel->OutputEdit;
+    QScrollBar* bar = edit->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the panel does not follow the output";
+    const QString all = PrintedLines(0, kPrintedLines);
+    const auto pointOf = [&](int position) {
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(position);
+        return edit->cursorRect(cursor).center();
+    };
+    const int last = int(all.indexOf(PrintedLine(kPrintedLines - 1)));
+    EXPECT_TRUE(edit->viewport()->rect().contains(pointOf(last))) << "the last line is not in view";
+
+    bar->setValue(0);
+    const int from = int(all.indexOf(PrintedLine(2)));
+    const int to = int(all.indexOf(PrintedLine(6)));
+    QTest::mousePress(edit->viewport(), Qt::LeftButton, {}, pointOf(from));
+    QTest::mouseMove(edit->viewport(), pointOf(to));
+    QTest::mouseRelease(edit->viewport(), Qt::LeftButton, {}, pointOf(to));
+    fPanel->on_ActionCopy_triggered();
+    EXPECT_EQ(QApplication::clipboard()->text(), PrintedLines(2, 4));
+
+    edit->viewport()->grab();
+    int laidOut = 0;
+    for (QTextBlock block = edit->document()->firstBlock(); block.isValid(); block = block.next())
+        laidOut += block.layout()->lineCount() > 0;
+    EXPECT_LE(laidOut, 3) << "of " << edit->document()->blockCount() << " blocks";
 }
 
 TEST_F(PrintfPanel, SavesEveryLineAsPrinted)
