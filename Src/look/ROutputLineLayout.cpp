@@ -208,6 +208,7 @@ QRectF ROutputLineLayout::blockBoundingRect(const QTextBlock& block) const
     if (layout->lineCount() == 0) {
         LayOutLines(*layout);
         fLaidOut.push_back(number);
+        ++fOwnLayoutsMade;
     }
     layout->setPosition(at);
     const qreal margin = document()->documentMargin();

@@ -38,8 +38,10 @@ public:
     qreal LineHeight() const { return fLineHeight; }
     // The block holding a line (clamped to the document's lines).
     QTextBlock BlockOfLine(int line) const;
-    // How many blocks have a layout of their own laid out now.
+    // How many blocks have a layout of their own laid out now, and how many times one was laid out in all: a block
+    // layout cleared keeps the room its lines took.
     int LaidOutBlocks() const { return int(fLaidOut.size()); }
+    int OwnLayoutsMade() const { return fOwnLayoutsMade; }
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -61,4 +63,5 @@ private:
     QSizeF fSize;
     // Numbers of the blocks whose own layouts blockBoundingRect laid out.
     mutable std::vector<int> fLaidOut;
+    mutable int fOwnLayoutsMade = 0;
 };

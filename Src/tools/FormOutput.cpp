@@ -244,7 +244,7 @@ void TFormOutput::Insert(const QString& str, int html, int reset)
         const qsizetype room = ROutputText::kRunLimit - (PlainLength() - fRunStart);
         if (str.size() <= room) {
             if (html)
-                EndCursor().insertHtml(str);
+                InsertAtEnd(str, true);
             else
                 InsertPlain(str);
         } else {
@@ -254,10 +254,11 @@ void TFormOutput::Insert(const QString& str, int html, int reset)
             if (room > 0 && lineEnd >= 0)
                 InsertPlain(str.left(lineEnd + 1));
             if (PlainLength() > 0 && !EndsLine(OutputEdit->document()))
-                EndCursor().insertText(QStringLiteral("\n"));
-            EndCursor().insertText(
+                InsertAtEnd(QStringLiteral("\n"), false);
+            InsertAtEnd(
                 QStringLiteral("Output limit reached: this run wrote more than %1 characters; the rest is not shown.\n")
-                    .arg(ROutputText::kRunLimit));
+                    .arg(ROutputText::kRunLimit),
+                false);
             fRunCut = true;
         }
         if (Shown())
@@ -270,11 +271,19 @@ void TFormOutput::Insert(const QString& str, int html, int reset)
     }
 }
 
-QTextCursor TFormOutput::EndCursor() const
+void TFormOutput::InsertAtEnd(const QString& text, bool html)
 {
-    QTextCursor cursor(OutputEdit->document());
-    cursor.movePosition(QTextCursor::End);
-    return cursor;
+    QTextDocument* document = OutputEdit->document();
+    QTextCursor cursor(document);
+    // A cursor that moves by a step lays out the block it starts from, and one placed outside an edit block the
+    // block it lands in, to remember its column.
+    cursor.beginEditBlock();
+    cursor.setPosition(document->characterCount() - 1);
+    if (html)
+        cursor.insertHtml(text);
+    else
+        cursor.insertText(text);
+    cursor.endEditBlock();
 }
 
 void TFormOutput::ScrollToEnd()
@@ -302,7 +311,7 @@ void TFormOutput::InsertPlain(const QString& str)
         else
             blockChars = 0;
     }
-    EndCursor().insertText(text);
+    InsertAtEnd(text, false);
 }
 
 bool TFormOutput::Shown() const
@@ -476,17 +485,17 @@ void TFormOutput::PrintFile(const QString& title, const QString& fileName)
     const long size = std::ftell(file);
     std::fseek(file, 0, SEEK_SET);
     RProgress* progress = RProgress::StartProgress(size, true, true, false);
-    QTextCursor cursor = OutputEdit->textCursor();
-    cursor.movePosition(QTextCursor::End);
     char buffer[4096];
     while (std::fgets(buffer, sizeof(buffer), file)) {
         const QByteArray piece(buffer);
-        cursor.insertText(QString::fromUtf8(piece));
+        InsertAtEnd(QString::fromUtf8(piece), false);
         progress->UpdateProgress(piece.size());
         if (progress->cancelState.load() == 1)
             break;
     }
     std::fclose(file);
+    QTextCursor cursor = OutputEdit->textCursor();
+    cursor.movePosition(QTextCursor::End);
     OutputEdit->setTextCursor(cursor);
     progress->PopProgress(true);
 }

@@ -4,7 +4,6 @@
 #include "RResultPanel.h"
 #include "ui_FormOutput.h"
 
-#include <QTextCursor>
 #include <cstdio>
 #include <vector>
 
@@ -112,8 +111,8 @@ private:
     void ShowFor(int show, int fromScript);
     void Insert(const QString& str, int html, int reset);
     void InsertPlain(const QString& str);
-    // A cursor at the end of the text, apart from the view's.
-    QTextCursor EndCursor() const;
+    // Adds text (HTML when html) at the end through a cursor apart from the view's.
+    void InsertAtEnd(const QString& text, bool html);
     void ScrollToEnd();
     bool Shown() const;
     // Shows the queued pieces: all of them, or (oneTick) about one chunk, leaving the rest for the next turn.

@@ -111,6 +111,22 @@ TEST_F(OutputLineLayoutTest, LinesFollowTheTextAsItGrows)
     EXPECT_EQ(fEdit->document()->documentLayout(), fLayout) << "clearing keeps the layout";
 }
 
+// A new font moves every line: the line height and the document's height follow it.
+TEST_F(OutputLineLayoutTest, NewFontMovesTheLines)
+{
+    AppendLines(40);
+    const qreal before = fLayout->LineHeight();
+    QTextCursor tenth(fEdit->document());
+    tenth.setPosition(int(fEdit->document()->toPlainText().indexOf(QStringLiteral("line 10"))));
+    const int top = fEdit->cursorRect(tenth).top();
+    fEdit->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 20));
+    const qreal after = fLayout->LineHeight();
+    EXPECT_GT(after, before * 1.5);
+    const qreal margin = fEdit->document()->documentMargin();
+    EXPECT_DOUBLE_EQ(fLayout->documentSize().height(), 41 * after + 2 * margin);
+    EXPECT_GT(fEdit->cursorRect(tenth).top(), top + 9 * (after - before));
+}
+
 // Every position of a few lines maps to a cursor rectangle whose centre hits that position again; a point past a
 // line's end hits the end of that line, not the next one.
 TEST_F(OutputLineLayoutTest, HitTestsAgreeWithCursorRectangles)

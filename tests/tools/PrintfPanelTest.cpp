@@ -4,6 +4,7 @@
 
 #include "FormOutput.h"
 #include "RConfig.h"
+#include "ROutputLineLayout.h"
 #include "ROutputText.h"
 #include "RProgress.h"
 #include "TestFiles.h"
@@ -122,12 +123,19 @@ TEST_F(PrintfPanel, SelectsAndCopiesLinesAsPrinted)
 }
 
 // A drag of the mouse from one printed line to another, over a panel that lays out only what it paints, selects
-// those lines as printed; the panel keeps no layout of lines it does not show, and follows the end of the output.
+// those lines as printed; the panel keeps no layout of lines it does not show, though each line came on its own,
+// and follows the end of the output.
 TEST_F(PrintfPanel, MouseSelectsShownLinesAndOnlyShownLinesAreLaidOut)
 {
-    PrintLines();
-    QCoreApplication::processEvents();
     QTextEdit* edit = fPanel->OutputEdit;
+    const auto* layout = qobject_cast<const ROutputLineLayout*>(edit->document()->documentLayout());
+    ASSERT_NE(layout, nullptr);
+    const int madeBefore = layout->OwnLayoutsMade();
+    for (int i = 0; i < kPrintedLines; ++i)
+        fPanel->LogOutput(PrintedLine(i) + QLatin1Char('\n'), -1, 0, 0, 0);
+    QCoreApplication::processEvents();
+    // A block's layout, once made, keeps the room of its lines: adding a line must not lay out the last block.
+    EXPECT_LE(layout->OwnLayoutsMade() - madeBefore, 1);
     QScrollBar* bar = edit->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum()) << "the panel does not follow the output";
