@@ -222,7 +222,13 @@ void TFormOutput::ShowFor(int show, int fromScript)
 
 void TFormOutput::LogOutput(const QString& str, int show, int html, int fromScript, int reset)
 {
-    // Whatever the bridge queued before comes first.
+    // Without a window the piece waits behind what the bridge queued, which may wait to the end; else whatever
+    // was queued before comes first.
+    if (gNoInterface && !fPending.empty()) {
+        On_LogOutput(str, show, html, fromScript, reset);
+        FlushEcho();
+        return;
+    }
     FlushPending(false);
     ShowFor(show, fromScript);
     outputWritten = reset ? 0 : 1;
@@ -330,13 +336,17 @@ void TFormOutput::showEvent(QShowEvent* event)
         fFlushTimer->start();
 }
 
+qsizetype TFormOutput::HiddenQueueLimit()
+{
+    return gNoInterface ? ROutputText::kRunLimit : kHiddenQueueChars;
+}
+
 void TFormOutput::FlushPending(bool oneTick)
 {
     // A hidden panel (always so without a window) leaves its text queued until it is shown or read, or until the
-    // queue holds kHiddenQueueChars: then it goes into the view, which lays nothing out while hidden. Emptied only
-    // at a run's limit, the queue and then the view held the whole run at once, twice the text at the peak.
+    // queue holds HiddenQueueLimit characters: then it goes into the view, which lays nothing out while hidden.
     if (oneTick && !Shown()) {
-        if (fPendingChars <= kHiddenQueueChars) {
+        if (fPendingChars <= HiddenQueueLimit()) {
             FlushEcho();
             return;
         }
@@ -349,9 +359,11 @@ void TFormOutput::FlushPending(bool oneTick)
         // for long by a run that prints fast.
         if (oneTick && inserted >= kFlushChunk)
             break;
-        const PendingPiece& piece = fPending[done++];
-        Insert(piece.text, piece.html, piece.reset);
-        inserted += piece.text.size();
+        PendingPiece& piece = fPending[done++];
+        Insert(QString::fromUtf8(piece.text), piece.html, piece.reset);
+        inserted += piece.chars;
+        // Let go of each piece as it goes in, so that the queue and the view never both hold the whole text.
+        piece.text = QByteArray();
     }
     fPendingChars -= inserted;
     fPending.erase(fPending.begin(), fPending.begin() + qsizetype(done));
@@ -402,10 +414,15 @@ void TFormOutput::On_LogOutput(const QString& text, int show, int html, int from
     if (fRunCut && !reset && fPending.empty())
         return;
     PendingPiece* last = fPending.empty() ? nullptr : &fPending.back();
-    if (last && !html && !reset && !last->html && !last->reset && last->text.size() < kFlushChunk)
-        last->text += text;
-    else
-        fPending.push_back({text, html, reset});
+    if (last && !html && !reset && !last->html && !last->reset && last->chars < kFlushChunk) {
+        last->text += text.toUtf8();
+        last->chars += text.size();
+    } else {
+        // UTF-8 conversion and growth leave room to spare; a piece is complete once another follows.
+        if (last)
+            last->text.squeeze();
+        fPending.push_back({text.toUtf8(), text.size(), html, reset});
+    }
     fPendingChars += text.size();
     if (!fFlushTimer->isActive())
         fFlushTimer->start();

@@ -92,16 +92,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Queued text is kept as UTF-8: without a window it may wait for the whole run, at half the size of the view's
+    // text (and none of its blocks).
     struct PendingPiece
     {
-        QString text;
+        QByteArray text;
+        qsizetype chars; // of the text as a QString
         int html;
         int reset;
     };
     // Characters of queued output shown per turn of the event loop.
     static constexpr qsizetype kFlushChunk = 8 * 1024;
-    // Characters of output a hidden panel queues at most before it puts them into its text view.
+    // Characters of output a hidden panel queues at most before it puts them into its text view; without a window,
+    // where nobody sees the view, the run's limit.
     static constexpr qsizetype kHiddenQueueChars = qsizetype(256) << 10;
+    static qsizetype HiddenQueueLimit();
     // Characters of plain text lines one text block holds at most (a longer line has a block of its own): enough
     // to spread a block's cost over several lines, few enough that counting the lines of the last block again for
     // each line added, or laying out a block to paint a line of it, stays cheap.

@@ -3,6 +3,7 @@
 // still cuts a run at a whole line.
 
 #include "FormOutput.h"
+#include "RAppGlobals.h"
 #include "RConfig.h"
 #include "ROutputLineLayout.h"
 #include "ROutputText.h"
@@ -51,6 +52,7 @@ protected:
         }
         fSavedConfig = gConfig;
         gConfig = &fConfig;
+        fSavedNoInterface = gNoInterface;
         fPanel = std::make_unique<TFormOutput>();
         fPanel->resize(600, 300);
         fPanel->show();
@@ -59,6 +61,7 @@ protected:
     void TearDown() override
     {
         fPanel.reset();
+        gNoInterface = fSavedNoInterface;
         gConfig = fSavedConfig;
         if (fOwnProgress)
             RProgress::DestroyProgress();
@@ -82,6 +85,7 @@ protected:
 
     RConfig fConfig;
     RConfig* fSavedConfig = nullptr;
+    bool fSavedNoInterface = false;
     bool fOwnProgress = false;
     std::unique_ptr<TFormOutput> fPanel;
     TestDir fDir;
@@ -200,16 +204,50 @@ TEST_F(PrintfPanel, HiddenPanelKeepsEveryLineAndShowsThemLater)
     EXPECT_EQ(fPanel->GetRunOutput(), PrintedLines(0, 3));
 }
 
-// A run past the limit keeps whole lines up to it, then the line that says so; the next run starts afresh. The same
-// whether the panel is shown or hidden (where it holds its text back until it is read).
-class PrintfPanelShownOrHidden : public PrintfPanel, public ::testing::WithParamInterface<bool>
+// Without a window the panel keeps what runs print out of its view until it is read, also a piece the main window
+// logs itself behind the queued ones; read, every line comes in the order printed.
+TEST_F(PrintfPanel, WithoutAWindowTextWaitsOutOfTheViewUntilRead)
 {
+    fPanel->hide();
+    gNoInterface = true;
+    fPanel->StartOutput();
+    for (int i = 0; i < kPrintedLines; ++i)
+        fPanel->On_LogOutput(PrintedLine(i) + QLatin1Char('\n'), 0, 0, 0, 0);
+    fPanel->LogOutput(QStringLiteral("Template executed successfully.\n"));
+    fPanel->On_LogOutput(PrintedLines(kPrintedLines, 2), 0, 0, 0, 0);
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(fPanel->OutputEdit->document()->characterCount(), 1) << "the view holds the text twice over";
+    const QString expected = PrintedLines(0, kPrintedLines) + QStringLiteral("Template executed successfully.\n") +
+                             PrintedLines(kPrintedLines, 2);
+    EXPECT_EQ(fPanel->GetRunOutput(), expected);
+    EXPECT_EQ(fPanel->GetOutput(), expected);
+}
+
+// Where the panel is: in view, hidden (its text held back until read), or without a window (held to the end).
+enum class PanelPlace
+{
+    kShown,
+    kHidden,
+    kNoWindow
+};
+
+// A run past the limit keeps whole lines up to it, then the line that says so; the next run starts afresh. The same
+// wherever the panel is.
+class PrintfPanelShownOrHidden : public PrintfPanel, public ::testing::WithParamInterface<PanelPlace>
+{
+protected:
+    void Place()
+    {
+        if (GetParam() != PanelPlace::kShown)
+            fPanel->hide();
+        gNoInterface = GetParam() == PanelPlace::kNoWindow;
+    }
 };
 
 TEST_P(PrintfPanelShownOrHidden, LimitOfARunStillHolds)
 {
-    if (!GetParam())
-        fPanel->hide();
+    Place();
     const QString line = QString(1023, QLatin1Char('x')) + QLatin1Char('\n');
     const qsizetype fit = ROutputText::kRunLimit / line.size();
     fPanel->StartOutput();
@@ -238,8 +276,7 @@ TEST_P(PrintfPanelShownOrHidden, LimitOfARunStillHolds)
 // hidden panel that has laid nothing out.
 TEST_P(PrintfPanelShownOrHidden, ErrorLineAmongPrintedLinesIsReadAlone)
 {
-    if (!GetParam())
-        fPanel->hide();
+    Place();
     fPanel->On_LogOutput(PrintedLines(0, 5), 0, 0, 0, 0);
     fPanel->On_LogOutput(QStringLiteral("*ERROR Line 3: no such type<br>\n"), 0, 1, 0, 0);
     fPanel->On_LogOutput(PrintedLines(5, 5), 0, 0, 0, 0);
@@ -254,7 +291,12 @@ TEST_P(PrintfPanelShownOrHidden, ErrorLineAmongPrintedLinesIsReadAlone)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PrintfPanel, PrintfPanelShownOrHidden, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Shown" : "Hidden"); });
+INSTANTIATE_TEST_SUITE_P(PrintfPanel, PrintfPanelShownOrHidden,
+                         ::testing::Values(PanelPlace::kShown, PanelPlace::kHidden, PanelPlace::kNoWindow),
+                         [](const auto& info) {
+                             return std::string(info.param == PanelPlace::kShown    ? "Shown"
+                                                : info.param == PanelPlace::kHidden ? "Hidden"
+                                                                                    : "NoWindow");
+                         });
 
 } // namespace
