@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 TFormOutput* FormOutput = nullptr;
 
@@ -89,6 +90,21 @@ bool EndsLine(const QTextDocument* document)
     return last == QChar::LineSeparator || last == QChar::ParagraphSeparator || last == QLatin1Char('\n');
 }
 
+// What of a piece fits the room a run has left: of plain text the whole lines that fit, then the line that says the
+// rest is left out, on a line of its own (atLineStart: the text before ends a line, or there is none).
+QString CutAtRunLimit(const QString& str, int html, qsizetype room, bool atLineStart)
+{
+    QString kept;
+    const qsizetype lineEnd = html ? -1 : str.lastIndexOf(QLatin1Char('\n'), std::max<qsizetype>(room - 1, 0));
+    if (room > 0 && lineEnd >= 0)
+        kept = str.left(lineEnd + 1);
+    else if (!atLineStart)
+        kept = QStringLiteral("\n");
+    return kept +
+           QStringLiteral("Output limit reached: this run wrote more than %1 characters; the rest is not shown.\n")
+               .arg(ROutputText::kRunLimit);
+}
+
 QString PlainTextFrom(const QTextDocument* document, int from)
 {
     QString text;
@@ -118,6 +134,7 @@ TFormOutput::TFormOutput(QWidget* parent) : RResultPanel(parent)
     ClearOutput();
     OutputEdit->insertHtml(QStringLiteral("(This panel displays the results from running a script or template)<br>"
                                           "(Press Esc to hide this panel)<br>"));
+    SyncRunWithView();
     OutputEdit->setContextMenuPolicy(Qt::CustomContextMenu);
 
     connect(OutputEdit, &ROutputEdit::doubleClicked, this, &TFormOutput::on_OutputEdit_doubleClicked);
@@ -233,6 +250,7 @@ void TFormOutput::LogOutput(const QString& str, int show, int html, int fromScri
     ShowFor(show, fromScript);
     outputWritten = reset ? 0 : 1;
     Insert(str, html, reset);
+    SyncRunWithView();
     Echo(str, html);
     FlushEcho();
 }
@@ -256,15 +274,7 @@ void TFormOutput::Insert(const QString& str, int html, int reset)
         } else {
             // A run that prints without end must not take the machine's memory through the panel: whole lines up
             // to the limit, then one line that says so. The echo still writes all of it.
-            const qsizetype lineEnd = html ? -1 : str.lastIndexOf(QLatin1Char('\n'), std::max<qsizetype>(room - 1, 0));
-            if (room > 0 && lineEnd >= 0)
-                InsertPlain(str.left(lineEnd + 1));
-            if (PlainLength() > 0 && !EndsLine(OutputEdit->document()))
-                InsertAtEnd(QStringLiteral("\n"), false);
-            InsertAtEnd(
-                QStringLiteral("Output limit reached: this run wrote more than %1 characters; the rest is not shown.\n")
-                    .arg(ROutputText::kRunLimit),
-                false);
+            InsertPlain(CutAtRunLimit(str, html, room, PlainLength() == 0 || EndsLine(OutputEdit->document())));
             fRunCut = true;
         }
         if (Shown())
@@ -338,7 +348,8 @@ void TFormOutput::showEvent(QShowEvent* event)
 
 qsizetype TFormOutput::HiddenQueueLimit()
 {
-    return gNoInterface ? ROutputText::kRunLimit : kHiddenQueueChars;
+    // Without a window the run's limit, which the queue keeps, bounds it.
+    return gNoInterface ? std::numeric_limits<qsizetype>::max() : kHiddenQueueChars;
 }
 
 void TFormOutput::FlushPending(bool oneTick)
@@ -360,7 +371,9 @@ void TFormOutput::FlushPending(bool oneTick)
         if (oneTick && inserted >= kFlushChunk)
             break;
         PendingPiece& piece = fPending[done++];
-        Insert(QString::fromUtf8(piece.text), piece.html, piece.reset);
+        Insert(QString::fromUtf8(piece.packed ? qUncompress(piece.text) : piece.text), piece.html, piece.reset);
+        if (piece.cut)
+            fRunCut = true;
         inserted += piece.chars;
         // Let go of each piece as it goes in, so that the queue and the view never both hold the whole text.
         piece.text = QByteArray();
@@ -370,9 +383,10 @@ void TFormOutput::FlushPending(bool oneTick)
     // The echo of a run printing fast reaches its stream once per turn of the event loop, not once per piece: a
     // write per line took most of a headless run's time.
     FlushEcho();
-    if (fPending.empty())
+    if (fPending.empty()) {
         fFlushTimer->stop();
-    else if (!fFlushTimer->isActive())
+        SyncRunWithView();
+    } else if (!fFlushTimer->isActive())
         fFlushTimer->start();
 }
 
@@ -410,22 +424,61 @@ void TFormOutput::On_LogOutput(const QString& text, int show, int html, int from
     ShowFor(show, fromScript);
     outputWritten = reset ? 0 : 1;
     Echo(text, html);
-    // Past the run's limit the panel would drop the piece anyway: it need not wait for that.
-    if (fRunCut && !reset && fPending.empty())
+    // The run's limit holds in the queue too, which without a window may hold the whole run.
+    if (reset) {
+        Queue(text, html, reset, false);
+        fRunChars = 0;
+        fQueueCut = false;
+    } else if (fQueueCut) {
         return;
+    } else if (text.size() > ROutputText::kRunLimit - fRunChars) {
+        Queue(CutAtRunLimit(text, html, ROutputText::kRunLimit - fRunChars, QueueAtLineStart()), 0, 0, true);
+        fQueueCut = true;
+    } else {
+        Queue(text, html, reset, false);
+        fRunChars += text.size();
+    }
+    if (!fFlushTimer->isActive())
+        fFlushTimer->start();
+}
+
+void TFormOutput::Pack(PendingPiece& piece)
+{
+    // Without a window the queue may hold a whole run to the end: printed lines repeat themselves, and squeezed
+    // they take a fifth of the room. Else the piece is shown soon; UTF-8 conversion and growth left room to spare.
+    if (gNoInterface && !piece.packed) {
+        piece.text = qCompress(piece.text, 1);
+        piece.packed = true;
+    }
+    piece.text.squeeze();
+}
+
+bool TFormOutput::QueueAtLineStart() const
+{
+    if (fPending.empty())
+        return PlainLength() == 0 || EndsLine(OutputEdit->document());
+    const QByteArray& last = fPending.back().text;
+    return last.endsWith('\n') || (fPending.back().html && last.endsWith("<br>"));
+}
+
+void TFormOutput::SyncRunWithView()
+{
+    fRunChars = PlainLength() - fRunStart;
+    fQueueCut = fRunCut;
+}
+
+void TFormOutput::Queue(const QString& text, int html, int reset, bool cut)
+{
     PendingPiece* last = fPending.empty() ? nullptr : &fPending.back();
-    if (last && !html && !reset && !last->html && !last->reset && last->chars < kFlushChunk) {
+    if (last && !html && !reset && !cut && !last->html && !last->reset && !last->cut && last->chars < kFlushChunk) {
         last->text += text.toUtf8();
         last->chars += text.size();
     } else {
-        // UTF-8 conversion and growth leave room to spare; a piece is complete once another follows.
         if (last)
-            last->text.squeeze();
-        fPending.push_back({text.toUtf8(), text.size(), html, reset});
+            Pack(*last);
+        fPending.push_back({text.toUtf8(), text.size(), html, reset, cut, false});
     }
     fPendingChars += text.size();
-    if (!fFlushTimer->isActive())
-        fFlushTimer->start();
 }
 
 void TFormOutput::On_FlushOutput()
@@ -449,6 +502,7 @@ void TFormOutput::ClearOutput()
     ApplyColors();
     fRunStart = 0;
     fRunCut = false;
+    SyncRunWithView();
 }
 
 void TFormOutput::StartOutput()
@@ -458,6 +512,7 @@ void TFormOutput::StartOutput()
     errorLineShown = 0;
     fRunStart = PlainLength();
     fRunCut = false;
+    SyncRunWithView();
 }
 
 void TFormOutput::SetLastOutputFilename(const QString& fileName, int isScript)
@@ -720,6 +775,7 @@ void TFormOutput::on_ActionClearOutput_triggered()
     fFlushTimer->stop();
     OutputEdit->clear();
     fRunStart = 0;
+    SyncRunWithView();
 }
 
 void TFormOutput::on_ActionAllowDocking_triggered(bool checked)

@@ -272,6 +272,46 @@ TEST_P(PrintfPanelShownOrHidden, LimitOfARunStillHolds)
     EXPECT_EQ(fPanel->GetRunOutput(), PrintedLines(0, 3));
 }
 
+// One piece that crosses the limit, after a little text: of plain text the whole lines that fit stay, then the
+// notice on a line of its own; an HTML piece goes whole or not at all.
+TEST_P(PrintfPanelShownOrHidden, PieceAcrossTheLimitIsCutAtALine)
+{
+    Place();
+    const qsizetype limit = ROutputText::kRunLimit;
+    const QString notice =
+        QStringLiteral("Output limit reached: this run wrote more than %1 characters; the rest is not shown.\n")
+            .arg(limit);
+    const QString line = QString(1000, QLatin1Char('z')) + QLatin1Char('\n');
+    const qsizetype fit = (limit - 4) / line.size();
+    struct Case
+    {
+        const char* name;
+        QString before;
+        QString piece;
+        int html;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"one line longer than the room, after half a line", QStringLiteral("abc"),
+         QString(limit, QLatin1Char('y')) + QLatin1Char('\n'), 0, QStringLiteral("abc\n") + notice},
+        {"many lines, after a whole one", QStringLiteral("abc\n"), line.repeated(fit + 5), 0,
+         QStringLiteral("abc\n") + line.repeated(fit) + notice},
+        {"HTML", QStringLiteral("abc\n"), QStringLiteral("<b>") + QString(limit, QLatin1Char('y')) + "</b><br>", 1,
+         QStringLiteral("abc\n") + notice},
+    };
+    for (const Case& c : cases) {
+        fPanel->StartOutput();
+        fPanel->On_LogOutput(c.before, 0, 0, 0, 0);
+        fPanel->On_LogOutput(c.piece, 0, c.html, 0, 0);
+        fPanel->On_LogOutput(PrintedLines(0, 3), 0, 0, 0, 0);
+        QCoreApplication::processEvents();
+        fPanel->On_FlushOutput();
+        const QString output = fPanel->GetRunOutput();
+        EXPECT_EQ(output.size(), c.expected.size()) << c.name;
+        EXPECT_TRUE(output == c.expected) << c.name << ": " << output.right(200).toStdString();
+    }
+}
+
 // An error line among printed lines, which share its block: the double click reads that line alone, also in a
 // hidden panel that has laid nothing out.
 TEST_P(PrintfPanelShownOrHidden, ErrorLineAmongPrintedLinesIsReadAlone)
