@@ -444,7 +444,7 @@ void TFormOutput::On_LogOutput(const QString& text, int show, int html, int from
 
 void TFormOutput::Pack(PendingPiece& piece)
 {
-    // Without a window the queue may hold a whole run to the end: printed lines repeat themselves, and squeezed
+    // Without a window the queue may hold a whole run to the end: printed lines repeat themselves, and compressed
     // they take a fifth of the room. Else the piece is shown soon; UTF-8 conversion and growth left room to spare.
     if (gNoInterface && !piece.packed) {
         piece.text = qCompress(piece.text, 1);
