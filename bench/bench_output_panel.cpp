@@ -120,10 +120,9 @@ void BM_QueuedLinesGap(benchmark::State& state)
 }
 BENCHMARK(BM_QueuedLinesGap)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The most a panel's peak may be, in multiples of the text it holds (QString bytes), above kPanelBase. A shown
-// panel also keeps the layout of every line it shows, about as much again as the text.
-constexpr double kHiddenPeakPerText = 2.0;
-constexpr double kShownPeakPerText = 3.5;
+// The most a panel's peak may be, in multiples of the text it holds (QString bytes), above kPanelBase, shown or
+// hidden: a shown panel lays out only the lines it paints.
+constexpr double kPeakPerText = 2.0;
 
 // The peak resident size above what the process held before, as kPrintedLines lines reach a hidden (0) or shown (1)
 // panel and are then saved; past its bar fails.
@@ -166,7 +165,7 @@ void BM_PrintedLinesMemory(benchmark::State& state)
     }
     state.counters["text_MiB"] = double(held) / (1 << 20);
     state.counters["peak_MiB"] = double(peakAbove) / (1 << 20);
-    const Rint64 bar = Rint64((shown ? kShownPeakPerText : kHiddenPeakPerText) * double(held)) + kPanelBase;
+    const Rint64 bar = Rint64(kPeakPerText * double(held)) + kPanelBase;
     std::printf("%s panel: %.1f MiB of text, peak %.1f MiB above the base (at most %.1f MiB)%s\n",
                 shown ? "shown" : "hidden", double(held) / (1 << 20), double(peakAbove) / (1 << 20),
                 double(bar) / (1 << 20), peakAbove > bar ? " MISSED" : "");

@@ -6,6 +6,7 @@
 #include "RConfig.h"
 #include "RFile.h"
 #include "RMessages.h"
+#include "ROutputLineLayout.h"
 #include "ROutputPanelHost.h"
 #include "ROutputText.h"
 #include "RPanelHost.h"
@@ -22,14 +23,15 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QResizeEvent>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 TFormOutput* FormOutput = nullptr;
 
@@ -88,6 +90,21 @@ bool EndsLine(const QTextDocument* document)
     return last == QChar::LineSeparator || last == QChar::ParagraphSeparator || last == QLatin1Char('\n');
 }
 
+// What of a piece fits the room a run has left: of plain text the whole lines that fit, then the line that says the
+// rest is left out, on a line of its own (atLineStart: the text before ends a line, or there is none).
+QString CutAtRunLimit(const QString& str, int html, qsizetype room, bool atLineStart)
+{
+    QString kept;
+    const qsizetype lineEnd = html ? -1 : str.lastIndexOf(QLatin1Char('\n'), std::max<qsizetype>(room - 1, 0));
+    if (room > 0 && lineEnd >= 0)
+        kept = str.left(lineEnd + 1);
+    else if (!atLineStart)
+        kept = QStringLiteral("\n");
+    return kept +
+           QStringLiteral("Output limit reached: this run wrote more than %1 characters; the rest is not shown.\n")
+               .arg(ROutputText::kRunLimit);
+}
+
 QString PlainTextFrom(const QTextDocument* document, int from)
 {
     QString text;
@@ -109,14 +126,16 @@ TFormOutput::TFormOutput(QWidget* parent) : RResultPanel(parent)
     connect(fFlushTimer, &QTimer::timeout, this, [this] { FlushPending(true); });
     R_InitShadowColors(R_MakeRColor(palette().brush(QPalette::Current, QPalette::Window).color()));
     OutputEdit->setLineWrapMode(QTextEdit::NoWrap);
+    // Lays out only what is painted or asked about: the stock layout keeps every line it laid out.
+    OutputEdit->document()->setDocumentLayout(new ROutputLineLayout(OutputEdit->document()));
     // Nothing in the panel is undone, and the undo records of what runs print would outweigh the text.
     OutputEdit->setUndoRedoEnabled(false);
     OutputEdit->setAcceptRichText(true);
     ClearOutput();
     OutputEdit->insertHtml(QStringLiteral("(This panel displays the results from running a script or template)<br>"
                                           "(Press Esc to hide this panel)<br>"));
+    SyncRunWithView();
     OutputEdit->setContextMenuPolicy(Qt::CustomContextMenu);
-    StopLayout();
 
     connect(OutputEdit, &ROutputEdit::doubleClicked, this, &TFormOutput::on_OutputEdit_doubleClicked);
     connect(OutputEdit, &QWidget::customContextMenuRequested, this,
@@ -220,11 +239,18 @@ void TFormOutput::ShowFor(int show, int fromScript)
 
 void TFormOutput::LogOutput(const QString& str, int show, int html, int fromScript, int reset)
 {
-    // Whatever the bridge queued before comes first.
+    // Without a window the piece waits behind what the bridge queued, which may wait to the end; else whatever
+    // was queued before comes first.
+    if (gNoInterface && !fPending.empty()) {
+        On_LogOutput(str, show, html, fromScript, reset);
+        FlushEcho();
+        return;
+    }
     FlushPending(false);
     ShowFor(show, fromScript);
     outputWritten = reset ? 0 : 1;
     Insert(str, html, reset);
+    SyncRunWithView();
     Echo(str, html);
     FlushEcho();
 }
@@ -232,36 +258,56 @@ void TFormOutput::LogOutput(const QString& str, int show, int html, int fromScri
 void TFormOutput::Insert(const QString& str, int html, int reset)
 {
     if (!fRunCut) {
-        QTextCursor cursor = OutputEdit->textCursor();
-        cursor.movePosition(QTextCursor::End);
-        OutputEdit->setTextCursor(cursor);
+        // The view's cursor goes to the end once (dropping a selection); text added at the end carries it along.
+        // Moving it there again for every piece would lay out the block at the end each time, and keep that.
+        QTextCursor view = OutputEdit->textCursor();
+        if (view.hasSelection() || !view.atEnd()) {
+            view.movePosition(QTextCursor::End);
+            OutputEdit->setTextCursor(view);
+        }
         const qsizetype room = ROutputText::kRunLimit - (PlainLength() - fRunStart);
         if (str.size() <= room) {
             if (html)
-                OutputEdit->insertHtml(str);
+                InsertAtEnd(str, true);
             else
                 InsertPlain(str);
         } else {
             // A run that prints without end must not take the machine's memory through the panel: whole lines up
             // to the limit, then one line that says so. The echo still writes all of it.
-            const qsizetype lineEnd = html ? -1 : str.lastIndexOf(QLatin1Char('\n'), std::max<qsizetype>(room - 1, 0));
-            if (room > 0 && lineEnd >= 0)
-                InsertPlain(str.left(lineEnd + 1));
-            if (PlainLength() > 0 && !EndsLine(OutputEdit->document()))
-                OutputEdit->insertPlainText(QStringLiteral("\n"));
-            OutputEdit->insertPlainText(
-                QStringLiteral("Output limit reached: this run wrote more than %1 characters; the rest is not shown.\n")
-                    .arg(ROutputText::kRunLimit));
+            InsertPlain(CutAtRunLimit(str, html, room, PlainLength() == 0 || EndsLine(OutputEdit->document())));
             fRunCut = true;
         }
         if (Shown())
-            OutputEdit->ensureCursorVisible();
+            ScrollToEnd();
     }
     // What the run writes after its start line is what a failed headless run reports.
     if (reset) {
         fRunStart = PlainLength();
         fRunCut = false;
     }
+}
+
+void TFormOutput::InsertAtEnd(const QString& text, bool html)
+{
+    QTextDocument* document = OutputEdit->document();
+    QTextCursor cursor(document);
+    // A cursor that moves by a step lays out the block it starts from, and one placed outside an edit block the
+    // block it lands in, to remember its column.
+    cursor.beginEditBlock();
+    cursor.setPosition(document->characterCount() - 1);
+    if (html)
+        cursor.insertHtml(text);
+    else
+        cursor.insertText(text);
+    cursor.endEditBlock();
+}
+
+void TFormOutput::ScrollToEnd()
+{
+    // What ensureCursorVisible does for the cursor at the end, without laying out the block it stands in.
+    OutputEdit->verticalScrollBar()->setValue(OutputEdit->verticalScrollBar()->maximum());
+    if (EndsLine(OutputEdit->document()))
+        OutputEdit->horizontalScrollBar()->setValue(OutputEdit->horizontalScrollBar()->minimum());
 }
 
 void TFormOutput::InsertPlain(const QString& str)
@@ -281,13 +327,7 @@ void TFormOutput::InsertPlain(const QString& str)
         else
             blockChars = 0;
     }
-    OutputEdit->insertPlainText(text);
-}
-
-void TFormOutput::hideEvent(QHideEvent* event)
-{
-    RResultPanel::hideEvent(event);
-    StopLayout();
+    InsertAtEnd(text, false);
 }
 
 bool TFormOutput::Shown() const
@@ -296,40 +336,33 @@ bool TFormOutput::Shown() const
     return !gNoInterface && OutputEdit->isVisible();
 }
 
-void TFormOutput::StopLayout()
-{
-    // Without a page size the text view lays out nothing and lets go of the layouts it made: a hidden panel (always
-    // so without a window) would otherwise lay out and shape every line it is given for nobody.
-    OutputEdit->document()->setPageSize(QSizeF(0, 0));
-}
-
 void TFormOutput::showEvent(QShowEvent* event)
 {
     RResultPanel::showEvent(event);
     if (!Shown())
         return;
-    // A width change makes the view give its document a page size again, and so lay it out.
-    QResizeEvent resize(OutputEdit->viewport()->size(), QSize(-1, -1));
-    QCoreApplication::sendEvent(OutputEdit->viewport(), &resize);
     // What arrived while the panel was hidden is shown a chunk per turn, as if it arrived now.
     if (!fPending.empty())
         fFlushTimer->start();
 }
 
+qsizetype TFormOutput::HiddenQueueLimit()
+{
+    // Without a window the run's limit, which the queue keeps, bounds it.
+    return gNoInterface ? std::numeric_limits<qsizetype>::max() : kHiddenQueueChars;
+}
+
 void TFormOutput::FlushPending(bool oneTick)
 {
     // A hidden panel (always so without a window) leaves its text queued until it is shown or read, or until the
-    // queue holds kHiddenQueueChars: then it goes into the view, which lays nothing out while hidden. Emptied only
-    // at a run's limit, the queue and then the view held the whole run at once, twice the text at the peak.
+    // queue holds HiddenQueueLimit characters: then it goes into the view, which lays nothing out while hidden.
     if (oneTick && !Shown()) {
-        if (fPendingChars <= kHiddenQueueChars) {
+        if (fPendingChars <= HiddenQueueLimit()) {
             FlushEcho();
             return;
         }
         oneTick = false;
     }
-    if (!Shown() && !OutputEdit->document()->pageSize().isNull())
-        StopLayout();
     qsizetype inserted = 0;
     size_t done = 0;
     while (done < fPending.size()) {
@@ -337,18 +370,23 @@ void TFormOutput::FlushPending(bool oneTick)
         // for long by a run that prints fast.
         if (oneTick && inserted >= kFlushChunk)
             break;
-        const PendingPiece& piece = fPending[done++];
-        Insert(piece.text, piece.html, piece.reset);
-        inserted += piece.text.size();
+        PendingPiece& piece = fPending[done++];
+        Insert(QString::fromUtf8(piece.packed ? qUncompress(piece.text) : piece.text), piece.html, piece.reset);
+        if (piece.cut)
+            fRunCut = true;
+        inserted += piece.chars;
+        // Let go of each piece as it goes in, so that the queue and the view never both hold the whole text.
+        piece.text = QByteArray();
     }
     fPendingChars -= inserted;
     fPending.erase(fPending.begin(), fPending.begin() + qsizetype(done));
     // The echo of a run printing fast reaches its stream once per turn of the event loop, not once per piece: a
     // write per line took most of a headless run's time.
     FlushEcho();
-    if (fPending.empty())
+    if (fPending.empty()) {
         fFlushTimer->stop();
-    else if (!fFlushTimer->isActive())
+        SyncRunWithView();
+    } else if (!fFlushTimer->isActive())
         fFlushTimer->start();
 }
 
@@ -386,17 +424,61 @@ void TFormOutput::On_LogOutput(const QString& text, int show, int html, int from
     ShowFor(show, fromScript);
     outputWritten = reset ? 0 : 1;
     Echo(text, html);
-    // Past the run's limit the panel would drop the piece anyway: it need not wait for that.
-    if (fRunCut && !reset && fPending.empty())
+    // The run's limit holds in the queue too, which without a window may hold the whole run.
+    if (reset) {
+        Queue(text, html, reset, false);
+        fRunChars = 0;
+        fQueueCut = false;
+    } else if (fQueueCut) {
         return;
-    PendingPiece* last = fPending.empty() ? nullptr : &fPending.back();
-    if (last && !html && !reset && !last->html && !last->reset && last->text.size() < kFlushChunk)
-        last->text += text;
-    else
-        fPending.push_back({text, html, reset});
-    fPendingChars += text.size();
+    } else if (text.size() > ROutputText::kRunLimit - fRunChars) {
+        Queue(CutAtRunLimit(text, html, ROutputText::kRunLimit - fRunChars, QueueAtLineStart()), 0, 0, true);
+        fQueueCut = true;
+    } else {
+        Queue(text, html, reset, false);
+        fRunChars += text.size();
+    }
     if (!fFlushTimer->isActive())
         fFlushTimer->start();
+}
+
+void TFormOutput::Pack(PendingPiece& piece)
+{
+    // Without a window the queue may hold a whole run to the end: printed lines repeat themselves, and compressed
+    // they take a fifth of the room. Else the piece is shown soon; UTF-8 conversion and growth left room to spare.
+    if (gNoInterface && !piece.packed) {
+        piece.text = qCompress(piece.text, 1);
+        piece.packed = true;
+    }
+    piece.text.squeeze();
+}
+
+bool TFormOutput::QueueAtLineStart() const
+{
+    if (fPending.empty())
+        return PlainLength() == 0 || EndsLine(OutputEdit->document());
+    const QByteArray& last = fPending.back().text;
+    return last.endsWith('\n') || (fPending.back().html && last.endsWith("<br>"));
+}
+
+void TFormOutput::SyncRunWithView()
+{
+    fRunChars = PlainLength() - fRunStart;
+    fQueueCut = fRunCut;
+}
+
+void TFormOutput::Queue(const QString& text, int html, int reset, bool cut)
+{
+    PendingPiece* last = fPending.empty() ? nullptr : &fPending.back();
+    if (last && !html && !reset && !cut && !last->html && !last->reset && !last->cut && last->chars < kFlushChunk) {
+        last->text += text.toUtf8();
+        last->chars += text.size();
+    } else {
+        if (last)
+            Pack(*last);
+        fPending.push_back({text.toUtf8(), text.size(), html, reset, cut, false});
+    }
+    fPendingChars += text.size();
 }
 
 void TFormOutput::On_FlushOutput()
@@ -420,6 +502,7 @@ void TFormOutput::ClearOutput()
     ApplyColors();
     fRunStart = 0;
     fRunCut = false;
+    SyncRunWithView();
 }
 
 void TFormOutput::StartOutput()
@@ -429,6 +512,7 @@ void TFormOutput::StartOutput()
     errorLineShown = 0;
     fRunStart = PlainLength();
     fRunCut = false;
+    SyncRunWithView();
 }
 
 void TFormOutput::SetLastOutputFilename(const QString& fileName, int isScript)
@@ -473,17 +557,17 @@ void TFormOutput::PrintFile(const QString& title, const QString& fileName)
     const long size = std::ftell(file);
     std::fseek(file, 0, SEEK_SET);
     RProgress* progress = RProgress::StartProgress(size, true, true, false);
-    QTextCursor cursor = OutputEdit->textCursor();
-    cursor.movePosition(QTextCursor::End);
     char buffer[4096];
     while (std::fgets(buffer, sizeof(buffer), file)) {
         const QByteArray piece(buffer);
-        cursor.insertText(QString::fromUtf8(piece));
+        InsertAtEnd(QString::fromUtf8(piece), false);
         progress->UpdateProgress(piece.size());
         if (progress->cancelState.load() == 1)
             break;
     }
     std::fclose(file);
+    QTextCursor cursor = OutputEdit->textCursor();
+    cursor.movePosition(QTextCursor::End);
     OutputEdit->setTextCursor(cursor);
     progress->PopProgress(true);
 }
@@ -691,6 +775,7 @@ void TFormOutput::on_ActionClearOutput_triggered()
     fFlushTimer->stop();
     OutputEdit->clear();
     fRunStart = 0;
+    SyncRunWithView();
 }
 
 void TFormOutput::on_ActionAllowDocking_triggered(bool checked)

@@ -90,32 +90,48 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
+    // Queued text is kept as UTF-8, and without a window, where it may wait for the whole run, compressed once a
+    // piece is complete: far smaller than the view's text at two bytes a character and its blocks.
     struct PendingPiece
     {
-        QString text;
+        QByteArray text;
+        qsizetype chars; // of the text as a QString
         int html;
         int reset;
+        bool cut;    // the run's last piece: it reached the limit
+        bool packed; // the text is compressed
     };
     // Characters of queued output shown per turn of the event loop.
     static constexpr qsizetype kFlushChunk = 8 * 1024;
-    // Characters of output a hidden panel queues at most before it puts them into its text view.
+    // Characters of output a hidden panel queues at most before it puts them into its text view; without a window,
+    // where nobody sees the view, no more than the run's limit lets in.
     static constexpr qsizetype kHiddenQueueChars = qsizetype(256) << 10;
+    static qsizetype HiddenQueueLimit();
     // Characters of plain text lines one text block holds at most (a longer line has a block of its own): enough
-    // to spread a block's cost over several lines, few enough that laying out the last block again for each line
-    // added to a shown panel stays cheap.
+    // to spread a block's cost over several lines, few enough that counting the lines of the last block again for
+    // each line added, or laying out a block to paint a line of it, stays cheap.
     static constexpr qsizetype kBlockChars = 256;
 
     void Show();
     void ShowFor(int show, int fromScript);
     void Insert(const QString& str, int html, int reset);
     void InsertPlain(const QString& str);
-    void StopLayout();
+    // Adds text (HTML when html) at the end through a cursor apart from the view's.
+    void InsertAtEnd(const QString& text, bool html);
+    void ScrollToEnd();
     bool Shown() const;
     // Shows the queued pieces: all of them, or (oneTick) about one chunk, leaving the rest for the next turn.
     void FlushPending(bool oneTick);
+    // Makes a piece no longer added to as small as it goes.
+    static void Pack(PendingPiece& piece);
+    // Appends a piece to the queue, joined to the last one where both are plain text.
+    void Queue(const QString& text, int html, int reset, bool cut);
+    // The text queued or shown so far ends a line.
+    bool QueueAtLineStart() const;
+    // Takes the run's count and cut from the view, once the queue is empty.
+    void SyncRunWithView();
     void Echo(const QString& text, int html);
     // Writes out what the echo stream holds back.
     void FlushEcho();
@@ -128,6 +144,9 @@ private:
     std::vector<PendingPiece> fPending;
     qsizetype fPendingChars = 0; // characters of fPending
     QTimer* fFlushTimer = nullptr;
-    // The current run reached the panel's limit of text per run.
+    // The current run reached the panel's limit of text per run, in the view.
     bool fRunCut = false;
+    // Characters of the current run let into the panel, queued or shown, and whether it reached the limit there.
+    qsizetype fRunChars = 0;
+    bool fQueueCut = false;
 };
