@@ -67,6 +67,7 @@
 #include "RImport.h"
 #include "RMainCompareHost.h"
 #include "RMainCustomMenuHost.h"
+#include "RMainEditHost.h"
 #include "RMainFindHost.h"
 #include "RMainFormatHost.h"
 #include "RMainGlobals.h"
@@ -175,6 +176,9 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fPrintCommands = std::make_unique<RPrintCommands>(*fPrintHost);
     fFormatHost = std::make_unique<RMainFormatHost>(this);
     fFormatCommands = std::make_unique<RFormatCommands>(*fFormatHost);
+    fEditHost = std::make_unique<RMainEditHost>(this);
+    fEditCommands = std::make_unique<REditCommands>(*fEditHost);
+    fSelectCommands = std::make_unique<RSelectCommands>(*fEditHost);
     fFindHost = std::make_unique<RMainFindHost>(this);
     fFindCommands = std::make_unique<RFindCommands>(*fFindHost);
     fProjectHost = std::make_unique<RMainProjectHost>(this);

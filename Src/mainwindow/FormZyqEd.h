@@ -66,6 +66,7 @@ class RRecoveryManager;
 class RMainPrintHost;
 class RMainFindHost;
 class RMainProjectHost;
+class RMainEditHost;
 class RMainToolsHost;
 class RMainFormatHost;
 class RMainOptionsHost;
@@ -88,7 +89,6 @@ class TFormFindBar;     // search commands
 class TFormFindStrings; // search commands
 class TFormGotoBar;     // search commands
 class RCharSet;
-class TFormSelect;
 class RCustomMenuHost; // user menus
 class TFormSelectBar;
 class RPropertiesDialogs;
@@ -363,8 +363,6 @@ public:
     static QString GetFilterExtension(const QString& filter, int n);
 
 public slots:
-    void on_ActionEditInsertFile_triggered();
-    void on_ActionEditOverwriteFile_triggered();
     void on_ActionFileImportHex_triggered();
     void on_ActionFileExportHex_triggered();
     // Print, Print Preview and Page Setup forward to RPrintCommands (TFormZyqEdRoomSlots).
@@ -1701,8 +1699,6 @@ public:
     // Creates the find bar once (connecting its ShowOutput); null while no find bar is registered.
     TFormFindBar* AllocateFindDialog();
     TFormGotoBar* AllocateGotoBar();
-    // The range dialog of a mode (TFormSelect's modes 1, 2, 3 and 6), made once.
-    TFormSelect* AllocateSelectDialog(int mode);
     TFormSelectBar* AllocateSelectBar();
     TFormAddBookmark* AllocateBookmarkDialog();
     TFormFindStrings* AllocateFindStringsDialog();
@@ -1765,7 +1761,8 @@ private:
     std::unique_ptr<RFind> fFindObject;
     // --- end of search commands ---
     // --- edit commands ---
-    // The Edit menu's handlers (FormZyqEdEditCommands.cpp). Main thread only, except UpdateMenuEditUndo.
+    // The Edit menu's state and the window's side of its commands (FormZyqEdEditCommands.cpp). Main thread only,
+    // except UpdateMenuEditUndo.
 public:
     // The insert mode (1 insert, 0 overwrite) kept for hex views when hex is set, else for text views.
     int GetInsertMode(int hex) const { return hex ? fHexInsertMode : fTextInsertMode; }
@@ -1774,10 +1771,6 @@ public:
     int GetProfileInsertMode(int textProfile) override { return GetInsertMode(textProfile ? 0 : 1); }
     // Makes slot 0 (the system clipboard) or 1 to 9 current.
     void SetClipboardIndex(int index) override;
-    // Copies the active document's selection as an export format (0 to 16), or pastes from an import format
-    // (0 to 7).
-    void CopyAs(int format);
-    void PasteFrom(int format);
     // Undo and Redo follow the active file's undo stack. Any thread: off the main thread it only emits
     // onEditorUpdate, which arrives queued.
     void UpdateMenuEditUndo() override;
@@ -1799,32 +1792,14 @@ signals:
 
 public slots:
     void On_EditorUpdate() { UpdateMenuEditUndo(); }
-    void on_ActionEditUndo_triggered();
-    void on_ActionEditRedo_triggered();
-    void on_ActionEditCut_triggered();
-    void on_ActionEditCopy_triggered();
-    void on_ActionEditPaste_triggered();
-    void on_ActionEditPasteSpecial_triggered();
-    // The Format menu's slots forward to RFormatCommands (TFormZyqEdRoomSlots).
-    // The Select menu (FormZyqEdSelectCommands.cpp).
-    void on_ActionSelectAll_triggered();
-    void on_ActionSelectWord_triggered();
-    void on_ActionSelectLine_triggered();
-    void on_ActionSelectRange_triggered();
-    void on_ActionSelectExpand_triggered();
-    void on_ActionSelectReverse_triggered();
-    void on_ActionSelectMarkStart_triggered();
-    void on_ActionSelectMarkEnd_triggered();
-    void on_ActionSelectGotoStart_triggered();
-    void on_ActionSelectGotoEnd_triggered();
-    void on_ActionSelectMoveForward_triggered();
-    void on_ActionSelectMoveBack_triggered();
+    // The Format menu's slots forward to RFormatCommands, the Edit and Select menus' to REditCommands and
+    // RSelectCommands (TFormZyqEdRoomSlots).
+    // Go to Definition and Declaration (FormZyqEdSelectCommands.cpp).
     void on_ActionViewGotoDefinition_triggered();
     void on_ActionViewGotoDeclaration_triggered();
 
     // ---- Small frame commands and the menu entries' edit pop-ups (FormZyqEdFrameCommands.cpp) ----
 public slots:
-    void on_ActionSelectColumnMode_triggered();
     void on_ActionViewRefresh_triggered();
     void on_MenuView_aboutToShow();
     // A right click at position in MenuTemplates or MenuScripts: the entry's edit pop-up, when the entry names a
@@ -1856,55 +1831,9 @@ private:
     QString fMenuContextFilename;
     // ---- end of the small frame commands block ----
 
-public slots:
-    void on_ActionEditDelete_triggered();
-    void on_ActionEditInsertBytes_triggered();
-    void on_ActionEditOverwriteBytes_triggered();
-    void on_ActionEditSetFileSize_triggered();
-    void on_ActionEditInsertDateTime_triggered();
-    void on_ActionEditInsertColor_triggered();
-    void on_ActionEditClipboardClear_triggered();
-    void on_ActionEditCopyFilePath_triggered();
-    void on_ActionEditCopySize_triggered();
-    void on_ActionEditCopyPosition_triggered();
-    void on_ActionEditInsert_triggered();
-    void on_ActionEditCopyAsHexText_triggered() { CopyAs(0); }
-    void on_ActionEditCopyAsDecText_triggered() { CopyAs(1); }
-    void on_ActionEditCopyAsBinaryText_triggered() { CopyAs(2); }
-    void on_ActionEditCopyAsCCode_triggered() { CopyAs(3); }
-    void on_ActionEditCopyAsJavaCode_triggered() { CopyAs(4); }
-    void on_ActionEditCopyAsPythonCode_triggered() { CopyAs(5); }
-    void on_ActionEditCopyAsIntel8_triggered() { CopyAs(6); }
-    void on_ActionEditCopyAsIntel16_triggered() { CopyAs(7); }
-    void on_ActionEditCopyAsIntel32_triggered() { CopyAs(8); }
-    void on_ActionEditCopyAsS19_triggered() { CopyAs(9); }
-    void on_ActionEditCopyAsS28_triggered() { CopyAs(10); }
-    void on_ActionEditCopyAsS37_triggered() { CopyAs(11); }
-    void on_ActionEditCopyAsTextArea_triggered() { CopyAs(12); }
-    void on_ActionEditCopyAsHtml_triggered() { CopyAs(13); }
-    void on_ActionEditCopyAsRtf_triggered() { CopyAs(14); }
-    void on_ActionEditCopyAsBase64_triggered() { CopyAs(15); }
-    void on_ActionEditCopyAsUuencode_triggered() { CopyAs(16); }
-    void on_ActionEditPasteFromHexText_triggered() { PasteFrom(0); }
-    void on_ActionEditPasteFromDecText_triggered() { PasteFrom(1); }
-    void on_ActionEditPasteFromBinaryText_triggered() { PasteFrom(2); }
-    void on_ActionEditPasteFromSourceCode_triggered() { PasteFrom(3); }
-    void on_ActionEditPasteFromIntel_triggered() { PasteFrom(4); }
-    void on_ActionEditPasteFromMotorola_triggered() { PasteFrom(5); }
-    void on_ActionEditPasteFromBase64_triggered() { PasteFrom(6); }
-    void on_ActionEditPasteFromUuencode_triggered() { PasteFrom(7); }
-    void on_ActionEditClipboardWindows_triggered() { SetClipboardIndex(0); }
-    void on_ActionEditClipboard1_triggered() { SetClipboardIndex(1); }
-    void on_ActionEditClipboard2_triggered() { SetClipboardIndex(2); }
-    void on_ActionEditClipboard3_triggered() { SetClipboardIndex(3); }
-    void on_ActionEditClipboard4_triggered() { SetClipboardIndex(4); }
-    void on_ActionEditClipboard5_triggered() { SetClipboardIndex(5); }
-    void on_ActionEditClipboard6_triggered() { SetClipboardIndex(6); }
-    void on_ActionEditClipboard7_triggered() { SetClipboardIndex(7); }
-    void on_ActionEditClipboard8_triggered() { SetClipboardIndex(8); }
-    void on_ActionEditClipboard9_triggered() { SetClipboardIndex(9); }
-
 private:
+    // What the Edit and Select menus' commands reach the window through.
+    std::unique_ptr<RMainEditHost> fEditHost;
     // The operation kinds the Undo and Redo texts were last built for.
     int fLastUndoType = 0;
     int fLastRedoType = 0;
@@ -1970,7 +1899,6 @@ public slots:
     // Start-up: the option blocks of the two dialogs and the sort workers' end report.
     void RegisterOperationDialogs();
     void on_ActionToolsOptions_triggered();
-    void on_ActionEditInsertSymbol_triggered();
 
 public:
     // ---- Small tools (FormZyqEdToolsCommands.cpp). Main thread only. ----
@@ -2072,10 +2000,6 @@ public:
 
 public slots:
     void on_ActionViewFontHidden_triggered();
-    void on_ActionEditPropertiesHidden_triggered();
-    void on_ActionEditReadOnly_triggered();
-    void on_ActionEditKeepFileTime_triggered();
-    void on_ActionEditProperties_triggered();
     // ---- end of the shortcuts block ----
 
     // ---- Frame geometry, full screen and synchronised scrolling (FormZyqEdGeometry.cpp) ----
@@ -2113,10 +2037,10 @@ public:
     int JumpToNavigationHistory(int direction, const RNavigationHistoryEntry& entry);
     // The drop-down of every entry, newest first, under the button (the Back button or a stand-in).
     void ShowNavigationList(QToolButton* button);
+    // Go Back (direction -1) and Go Forward (1); nothing where the history cannot move that way.
+    void GoInHistory(int direction);
 
 public slots:
-    void on_ActionEditGoBack_triggered(bool checked = false);
-    void on_ActionEditGoForward_triggered(bool checked = false);
     // The popup signal of the toolbar's Back button; the sender is that button.
     void On_ButtonGoBack_popup();
     // A line of the drop-down: "Nav:" and its place in the list, 0 the newest.

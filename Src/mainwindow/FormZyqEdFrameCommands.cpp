@@ -9,30 +9,6 @@
 #include <QMenu>
 #include <optional>
 
-void TFormZyqEd::on_ActionSelectColumnMode_triggered()
-{
-    TFormEdit* document = gEdit;
-    if (!document) {
-        // The action is checkable: a trigger without a document would leave a check mark behind.
-        ActionSelectColumnMode->setChecked(false);
-        return;
-    }
-    const int on = document->GetColumnMode() ? 0 : 1;
-    document->SetColumnMode(on);
-    // The selection follows the mode, so that what is copied or typed over is what the mode shows.
-    const Rint64 start = document->GetSelStart();
-    const Rint64 size = document->GetSelSize();
-    if (size > 0) {
-        const bool column = document->HasColumnSelection() != 0;
-        if (on && !column)
-            document->SetSelection(start, size, 1, 1, REditZyq::kNoX, REditZyq::kNoX);
-        else if (!on && column)
-            document->SetSelection(start, size, 1, -1, REditZyq::kNoX, REditZyq::kNoX);
-    }
-    ActionSelectColumnMode->setChecked(on != 0);
-    RestoreFocus(1);
-}
-
 void TFormZyqEd::on_ActionViewRefresh_triggered()
 {
     // Kept for the user's shortcuts and toolbars that name it; the window repaints itself.

@@ -5,6 +5,7 @@
 #include "FormZyqEd.h"
 #include "RCompileConnect.h"
 #include "RConfig.h"
+#include "REditCommands.h"
 #include "REditZyq.h"
 #include "RExport.h"
 #include "RExportNames.h"
@@ -14,7 +15,6 @@
 #include "RImport.h"
 #include "RImportNames.h"
 #include "RMessages.h"
-#include "RUndoStack.h"
 #include "RUtilFile.h"
 #include "RUtilPath.h"
 
@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -36,13 +35,6 @@ constexpr int kExportFolder = 3;
 // The last import filter's values besides an import type + 1.
 constexpr int kAllImportFilter = 0;
 constexpr int kAllFilesFilter = 10;
-
-void SetNewestUndoType(RFile* file, int type)
-{
-    std::lock_guard<std::recursive_mutex> lock(file->GetByteLock());
-    if (RUndoStack* stack = file->GetUndoStack())
-        stack->SetUndoType(type);
-}
 
 QString FolderOf(const QString& name)
 {
@@ -132,7 +124,7 @@ int TFormZyqEd::InsertFile(TFormEdit* window, const QString& fileName, Rint64 po
         inserted = target->InsertFromFile(position, size, source, 1, 0);
         if (inserted <= 0)
             return -1;
-        SetNewestUndoType(target, kUndoInsertFile);
+        REditCommands::NameNewestStep(target, kUndoInsertFile);
         R_ShowStatusMessage(RFile::OpMessage("Inserted", inserted, 0));
     }
     (void)opened.release(); // the inserted bytes are read from it, as long as undo can bring them back
@@ -168,18 +160,6 @@ int TFormZyqEd::InsertFile(int overwrite)
         fLastImportExportDir = chosenFolder;
     RestoreFocus(1);
     return 1;
-}
-
-void TFormZyqEd::on_ActionEditInsertFile_triggered()
-{
-    if (gEdit)
-        InsertFile(0);
-}
-
-void TFormZyqEd::on_ActionEditOverwriteFile_triggered()
-{
-    if (gEdit)
-        InsertFile(1);
 }
 
 int TFormZyqEd::ImportFile(const QString& fileName, int type, int showErrors, RDocumentLink** editOut)

@@ -38,23 +38,14 @@ void TFormZyqEd::RefreshNavigationMenu(QPair<bool, bool> before)
         UpdateMenuEdit();
 }
 
-void TFormZyqEd::on_ActionEditGoBack_triggered(bool)
+void TFormZyqEd::GoInHistory(int direction)
 {
-    if (!fNavigationHistory || !fNavigationHistory->CanGoBack())
+    const bool back = direction == kNavigationJumpBack;
+    if (!fNavigationHistory || !(back ? fNavigationHistory->CanGoBack() : fNavigationHistory->CanGoForward()))
         return;
     const QPair<bool, bool> before = NavigationMoves();
-    const RNavigationHistoryEntry entry = fNavigationHistory->GoBack();
-    JumpToNavigationHistory(kNavigationJumpBack, entry);
-    RefreshNavigationMenu(before);
-}
-
-void TFormZyqEd::on_ActionEditGoForward_triggered(bool)
-{
-    if (!fNavigationHistory || !fNavigationHistory->CanGoForward())
-        return;
-    const QPair<bool, bool> before = NavigationMoves();
-    const RNavigationHistoryEntry entry = fNavigationHistory->GoForward();
-    JumpToNavigationHistory(kNavigationJumpForward, entry);
+    const RNavigationHistoryEntry entry = back ? fNavigationHistory->GoBack() : fNavigationHistory->GoForward();
+    JumpToNavigationHistory(back ? kNavigationJumpBack : kNavigationJumpForward, entry);
     RefreshNavigationMenu(before);
 }
 

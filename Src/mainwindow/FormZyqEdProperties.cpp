@@ -17,8 +17,3 @@ void TFormZyqEd::ShowFileProperties(TFormEdit* view)
         UpdateMenuEdit();
     RestoreFocus(1);
 }
-
-void TFormZyqEd::on_ActionEditProperties_triggered()
-{
-    ShowFileProperties(gEdit);
-}

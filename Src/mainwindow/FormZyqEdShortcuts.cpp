@@ -88,11 +88,6 @@ void TFormZyqEd::on_ActionViewFontHidden_triggered()
     ActivateAction(QStringLiteral("Ctrl++"));
 }
 
-void TFormZyqEd::on_ActionEditPropertiesHidden_triggered()
-{
-    ActivateAction(QStringLiteral("Alt+Enter"));
-}
-
 void TFormZyqEd::ApplySyntaxStyles()
 {
     for (RSyntax* syntax : R_SyntaxList().Items())

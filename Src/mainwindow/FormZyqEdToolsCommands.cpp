@@ -33,8 +33,3 @@ int TFormZyqEd::ConvertFile(TFormEdit* document, Rint64 start, Rint64 size, RCha
     return ToolsCommands()->ConvertFile(document, start, size, sourceSet, sourceEndian, targetSet, targetEndian,
                                         linefeedKind, replacement, includeBOM);
 }
-
-void TFormZyqEd::on_ActionEditInsertSymbol_triggered()
-{
-    // Hidden when the window is built; kept so that a user's key for it does nothing rather than fail.
-}

@@ -688,6 +688,24 @@ TEST_F(EditCommandsClipboard, SlotActionMakesItCurrentAndChecked)
     EXPECT_FALSE(fWindow->ActionEditClipboard3->isChecked());
 }
 
+// Each slot's own action makes that slot current, and only its action shows the check.
+TEST_F(EditCommandsClipboard, EverySlotActionMakesItsOwnSlotCurrent)
+{
+    QAction* const actions[] = {fWindow->ActionEditClipboardWindows, fWindow->ActionEditClipboard1,
+                                fWindow->ActionEditClipboard2,       fWindow->ActionEditClipboard3,
+                                fWindow->ActionEditClipboard4,       fWindow->ActionEditClipboard5,
+                                fWindow->ActionEditClipboard6,       fWindow->ActionEditClipboard7,
+                                fWindow->ActionEditClipboard8,       fWindow->ActionEditClipboard9};
+    // From the last to the first, so that no slot is current before its own action runs.
+    for (int slot = 9; slot >= 0; --slot) {
+        SCOPED_TRACE(actions[slot]->objectName().toStdString());
+        Trigger(actions[slot]);
+        EXPECT_EQ(fWindow->fClipboard->GetCurrentSlot(), slot);
+        for (int other = 0; other < 10; ++other)
+            EXPECT_EQ(actions[other]->isChecked(), other == slot) << other;
+    }
+}
+
 TEST_F(EditCommandsClipboard, ClearEmptiesEverySlot)
 {
     fWindow->SetClipboardIndex(2);
@@ -750,6 +768,59 @@ INSTANTIATE_TEST_SUITE_P(
                                      },
                                      true}),
     [](const ::testing::TestParamInfo<CopiedTextCase>& info) { return std::string(info.param.name); });
+
+// A Copy As format and the Paste From format that reads it: the bytes copied come back in another document.
+struct RoundTripCase
+{
+    const char* name;
+    QAction* Ui_FormZyqEd::*copy;
+    QAction* Ui_FormZyqEd::*paste;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EditCommandsRoundTrip : public EditCommandsFixture, public ::testing::WithParamInterface<RoundTripCase>
+{
+};
+
+TEST_P(EditCommandsRoundTrip, PastesBackTheBytesItsFormatCopied)
+{
+    const RoundTripCase& c = GetParam();
+    // Bytes a wrong format would not give back: high bits, a zero and a run longer than a line of some formats.
+    QByteArray bytes = Counting(40);
+    bytes[3] = char(0xff);
+    bytes[7] = char(0x80);
+    TFormEdit* source = Open(QStringLiteral("copied.bin"), bytes);
+    ASSERT_TRUE(source);
+    source->SetSelection(0, bytes.size(), 0, -1, REditZyq::kNoX, REditZyq::kNoX);
+    QGuiApplication::clipboard()->clear();
+    Trigger(fWindow->*c.copy);
+    const QString text = QGuiApplication::clipboard()->text();
+    ASSERT_FALSE(text.isEmpty());
+
+    TFormEdit* target = Open(QStringLiteral("pasted.bin"), QByteArray());
+    ASSERT_TRUE(target);
+    ASSERT_EQ(gEdit, target);
+    Trigger(fWindow->*c.paste);
+    EXPECT_EQ(Bytes(target->GetFile()), bytes) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditCommands, EditCommandsRoundTrip,
+    ::testing::Values(
+        RoundTripCase{"HexText", &Ui_FormZyqEd::ActionEditCopyAsHexText, &Ui_FormZyqEd::ActionEditPasteFromHexText},
+        RoundTripCase{"DecText", &Ui_FormZyqEd::ActionEditCopyAsDecText, &Ui_FormZyqEd::ActionEditPasteFromDecText},
+        RoundTripCase{"BinaryText", &Ui_FormZyqEd::ActionEditCopyAsBinaryText,
+                      &Ui_FormZyqEd::ActionEditPasteFromBinaryText},
+        RoundTripCase{"CCode", &Ui_FormZyqEd::ActionEditCopyAsCCode, &Ui_FormZyqEd::ActionEditPasteFromSourceCode},
+        RoundTripCase{"Intel8", &Ui_FormZyqEd::ActionEditCopyAsIntel8, &Ui_FormZyqEd::ActionEditPasteFromIntel},
+        RoundTripCase{"S19", &Ui_FormZyqEd::ActionEditCopyAsS19, &Ui_FormZyqEd::ActionEditPasteFromMotorola},
+        RoundTripCase{"Base64", &Ui_FormZyqEd::ActionEditCopyAsBase64, &Ui_FormZyqEd::ActionEditPasteFromBase64},
+        RoundTripCase{"Uuencode", &Ui_FormZyqEd::ActionEditCopyAsUuencode, &Ui_FormZyqEd::ActionEditPasteFromUuencode}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EditCommandsClipboard, PasteSpecialOffersTheClipboardsTypes)
 {

@@ -61,6 +61,7 @@ TEST(RoomCommandTable, RowsBecomeForwardersJoinsAndTestCommands)
     const Generated out = Generate(dir, QByteArray("# a comment\n\n") + kHeader +
                                             "ActionFormatA\tRFormatCommands\tDoA\t\t\t\n"
                                             "ActionFindB\tRFindCommands\tDoB\t\t\t\n"
+                                            "ActionFindC\tRFindCommands\tDoC(-3)\t\t\t\n"
                                             "ActionFormatT\tRFormatCommands\tProbe\ttest\tMenuFormat\t&T\n");
     ASSERT_EQ(out.exitCode, 0) << out.errors.toStdString();
     // One handler per room, each header once, and only the program rows as slots.
@@ -68,6 +69,7 @@ TEST(RoomCommandTable, RowsBecomeForwardersJoinsAndTestCommands)
     EXPECT_TRUE(out.slotsHeader.contains("#include \"RFindCommands.h\""));
     EXPECT_TRUE(out.slotsHeader.contains("void on_ActionFormatA_triggered() { fFormatCommands->DoA(); }"));
     EXPECT_TRUE(out.slotsHeader.contains("void on_ActionFindB_triggered() { fFindCommands->DoB(); }"));
+    EXPECT_TRUE(out.slotsHeader.contains("void on_ActionFindC_triggered() { fFindCommands->DoC(-3); }"));
     EXPECT_TRUE(out.slotsHeader.contains("std::unique_ptr<RFindCommands> fFindCommands;"));
     EXPECT_FALSE(out.slotsHeader.contains("ActionFormatT"));
     EXPECT_TRUE(out.joinsSource.contains("join(ActionFindB, &TFormZyqEd::on_ActionFindB_triggered);"));
@@ -92,6 +94,10 @@ TEST(RoomCommandTable, AFaultyRowStopsTheBuildAtItsLine)
         {"ActionFormatA\tRFormatCommands\tProbe\ttest\t\t&A\n", "a test row names its menu and text"},
         {"ActionFormatA\tFormatCommands\tDoA\t\t\t\n", "is not a room class"},
         {"ActionFormatA\tRFormatCommands\tDo A\t\t\t\n", "'Do A' is not a name"},
+        {"ActionFormatA\tRFormatCommands\tDoA(1)()\t\t\t\n", "'DoA(1)()' is not a name, nor a name and (a number)"},
+        {"ActionFormatA\tRFormatCommands\tDoA(x)\t\t\t\n", "'DoA(x)' is not a name"},
+        {"ActionFormatA\tRFormatCommands\tDoA(1\t\t\t\n", "'DoA(1' is not a name"},
+        {"ActionFormatA\tRFormatCommands\tDoA()\t\t\t\n", "'DoA()' is not a name"},
         {"ActionFormatA\tRFormatCommands\tDoA\t\t\t&A;B\n", "no ';'"},
         {"ActionFormatZ\tRFormatCommands\tDoZ\t\t\t\n", "ActionFormatZ repeated"},
     };

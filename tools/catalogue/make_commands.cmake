@@ -50,11 +50,17 @@ foreach(_line IN LISTS _lines)
   list(GET _fields 3 _flags)
   list(GET _fields 4 _menu)
   list(GET _fields 5 _text)
-  foreach(_name _action _handler _function)
+  foreach(_name _action _handler)
     if(NOT ${_name} MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
       message(FATAL_ERROR "${TABLE}:${_number}: '${${_name}}' is not a name")
     endif()
   endforeach()
+  # Commands that differ by a number only (a slot, a format) share one function: "CopyAs(3)".
+  if(_function MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    string(APPEND _function "()")
+  elseif(NOT _function MATCHES "^[A-Za-z_][A-Za-z0-9_]*\\(-?[0-9]+\\)$")
+    message(FATAL_ERROR "${TABLE}:${_number}: '${_function}' is not a name, nor a name and (a number)")
+  endif()
   if(NOT _handler MATCHES "^R[A-Z]")
     message(FATAL_ERROR "${TABLE}:${_number}: handler ${_handler} is not a room class (R...)")
   endif()
@@ -117,7 +123,7 @@ if(PART STREQUAL "program")
     list(GET _row 1 _handler)
     list(GET _row 2 _function)
     _zyq_handler_names(${_handler} _member _accessor)
-    string(APPEND _slots "    void on_${_action}_triggered() { ${_member}->${_function}(); }\n")
+    string(APPEND _slots "    void on_${_action}_triggered() { ${_member}->${_function}; }\n")
     string(APPEND _joins "    join(${_action}, &TFormZyqEd::on_${_action}_triggered);\n")
   endforeach()
   _zyq_write(FormZyqEdRoomSlots.h "#pragma once
@@ -171,7 +177,7 @@ elseif(PART STREQUAL "test")
         auto* action = new QAction(QStringLiteral(\"${_text}\"), &window);
         action->setObjectName(QStringLiteral(\"${_action}\"));
         window.${_menu}->addAction(action);
-        QObject::connect(action, &QAction::triggered, &window, [&window] { window.${_accessor}()->${_function}(); });
+        QObject::connect(action, &QAction::triggered, &window, [&window] { window.${_accessor}()->${_function}; });
     }
 ")
   endforeach()
