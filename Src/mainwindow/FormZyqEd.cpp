@@ -85,6 +85,7 @@
 #include "RMainToolBarHost.h"
 #include "RMainToolsHost.h"
 #include "RMainTutorialHost.h"
+#include "RMainViewHost.h"
 #include "RMainWelcomeHost.h"
 #include "RMainWorkspaceLink.h"
 #include "RNavigationHistory.h"
@@ -183,6 +184,8 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fToolsCommands = std::make_unique<RToolsCommands>(*fToolsHost);
     fRepositoryHost = std::make_unique<RMainRepositoryHost>(this);
     fRepositoryCommands = std::make_unique<RRepositoryCommands>(*fRepositoryHost);
+    fViewHost = std::make_unique<RMainViewHost>(this);
+    fViewCommands = std::make_unique<RViewCommands>(*fViewHost);
     fDrivePropertiesDialogs = std::make_unique<RMainPropertiesDialogs>(this);
     fPropertiesDialogs = fDrivePropertiesDialogs.get();
     TFormPageSetup::SetHost(fPrintHost.get());

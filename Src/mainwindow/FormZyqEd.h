@@ -68,6 +68,7 @@ class RMainFindHost;
 class RMainProjectHost;
 class RMainToolsHost;
 class RMainFormatHost;
+class RMainViewHost;
 class RMainOptionsHost;
 class RMainSyntaxDocuments;
 class RSyntax; // new documents
@@ -686,11 +687,6 @@ public:
     void UpdateStatusBarInsert() override;
     void SetReloadingModifiedFiles(int on);
     int IsStatusBarDarkThemed() const;
-    // The format commands of View > Status Bar; nothing without an active document.
-    void ViewSetStatusPos(int format);
-    void ViewSetStatusSize(int format);
-    void ViewSetStatusSelection(int format);
-    void ViewSetStatusValue(int format);
     // The whole View menu for the active document's profile (FormZyqEdViewState.cpp).
     void UpdateMenuView(int rebuild) override;
 
@@ -765,41 +761,14 @@ public slots:
     void On_StatusBar_InterfacesAboutToShow();
     void On_StatusBar_RecoveryToolTipAboutToShow();
     void On_StatusBar_LinefeedsConvert();
-    void on_ActionViewStatusPosHex_triggered() { ViewSetStatusPos(0); }
-    void on_ActionViewStatusPosDec_triggered() { ViewSetStatusPos(1); }
-    void on_ActionViewStatusPosBoth_triggered() { ViewSetStatusPos(2); }
-    void on_ActionViewStatusPosOctal_triggered() { ViewSetStatusPos(3); }
-    void on_ActionViewStatusPosLine_triggered() { ViewSetStatusPos(4); }
-    void on_ActionViewStatusPosSectorHex_triggered() { ViewSetStatusPos(5); }
-    void on_ActionViewStatusPosSectorDecimal_triggered() { ViewSetStatusPos(6); }
-    void on_ActionViewStatusPosShortHex_triggered() { ViewSetStatusPos(8); }
-    void on_ActionViewStatusPosShortDecimal_triggered() { ViewSetStatusPos(9); }
-    void on_ActionViewStatusSizeHex_triggered() { ViewSetStatusSize(0); }
-    void on_ActionViewStatusSizeDec_triggered() { ViewSetStatusSize(1); }
-    void on_ActionViewStatusSizeBoth_triggered() { ViewSetStatusSize(2); }
-    void on_ActionViewStatusSizeOctal_triggered() { ViewSetStatusSize(3); }
-    void on_ActionViewStatusSizeLine_triggered() { ViewSetStatusSize(4); }
-    void on_ActionViewStatusSizeSectorHex_triggered() { ViewSetStatusSize(5); }
-    void on_ActionViewStatusSizeSectorDecimal_triggered() { ViewSetStatusSize(6); }
-    void on_ActionViewStatusSizeShortHex_triggered() { ViewSetStatusSize(8); }
-    void on_ActionViewStatusSizeShortDecimal_triggered() { ViewSetStatusSize(9); }
-    void on_ActionViewStatusSelectionHex_triggered() { ViewSetStatusSelection(0); }
-    void on_ActionViewStatusSelectionDec_triggered() { ViewSetStatusSelection(1); }
-    void on_ActionViewStatusSelectionBoth_triggered() { ViewSetStatusSelection(2); }
-    void on_ActionViewStatusSelectionOctal_triggered() { ViewSetStatusSelection(3); }
-    void on_ActionViewStatusSelectionLine_triggered() { ViewSetStatusSelection(4); }
-    void on_ActionViewStatusSelectionSectorHex_triggered() { ViewSetStatusSelection(5); }
-    void on_ActionViewStatusSelectionSectorDecimal_triggered() { ViewSetStatusSelection(6); }
-    void on_ActionViewStatusSelectionShortHex_triggered() { ViewSetStatusSelection(8); }
-    void on_ActionViewStatusSelectionShortDecimal_triggered() { ViewSetStatusSelection(9); }
-    void on_ActionViewStatusValueHex_triggered() { ViewSetStatusValue(0); }
-    void on_ActionViewStatusValueDecimal_triggered() { ViewSetStatusValue(1); }
-    void on_ActionViewStatusValueBoth_triggered() { ViewSetStatusValue(2); }
-    void on_ActionViewStatusValueBinary_triggered() { ViewSetStatusValue(10); }
-    void on_ActionViewStatusValueNone_triggered() { ViewSetStatusValue(7); }
-    void on_ActionViewStatusSizeCommas_triggered(bool checked);
     // ---- end of the status bar block ----
 
+    // ---- View commands: the View menu's editor commands forward to RViewCommands (TFormZyqEdRoomSlots) ----
+private:
+    std::unique_ptr<RMainViewHost> fViewHost;
+    // ---- end of the View commands ----
+
+public:
     // ---- View commands: hex layout (FormZyqEdViewHexLayout.cpp) ----
     // Main thread only. A profile setting is written into the active document's profile and reaches every document
     // of that profile through ApplyInterface.
