@@ -1,12 +1,14 @@
 #pragma once
 
+#include "RTypes.h"
+
+class QString;
 class RInterface;
 class RViewCommandsHost;
 
 // The View menu's commands that set up the active document's editors: what they show and how (status bar formats,
-// hex and text layout, fonts, profiles, character sets, highlights). Most write a setting of the document's profile,
-// which reaches every document of that profile. The window's command slots forward here
-// (tools/catalogue/commands.tsv). Main thread only.
+// hex and text layout, fonts). Most write a setting of the document's profile, which reaches every document of that
+// profile. The window's command slots forward here (tools/catalogue/commands.tsv). Main thread only.
 class RViewCommands
 {
 public:
@@ -19,9 +21,90 @@ public:
     void SetStatusValue(int format);
     void SetStatusSizeCommas(bool checked);
 
+    // Hex layout. The Ask* commands take their number from the one-integer dialog.
+    void SetAddressFormat(int format);
+    void SetAddressesShown(bool checked);
+    // 0 automatic width; the document's own width, when it has one, takes the value instead of the profile.
+    void SetWidth(int bytes);
+    void SetWidthDefault(bool checked);
+    void AskWidth();
+    // A text document takes only a char left area and a hidden right area (-1).
+    void SetLeftArea(int type);
+    void SetRightArea(int type);
+    void SetGroupBy(int bytes);
+    void AskGroupBy();
+    void SetDivisionLines(int bytes);
+    void AskDivisionLines();
+    void AskDivisionOffset();
+    void ToggleSectorLines();
+    void AskSectorSize();
+    void AskSectorOffset();
+    // 0 little, 1 big endian.
+    void SetEndian(int bigEndian);
+    void ToggleEndian();
+    void ToggleRuler();
+    void SetRulerLabels(bool checked);
+    void SetRulerArrows(bool checked);
+    // 0 hex, 1 decimal.
+    void SetRulerUnits(int units);
+    void AskStartingAddress();
+    void ClearStartingAddress();
+
+    // Text layout.
+    void SetTabSize(int size);
+    void AskTabSize();
+    void SetIndentSize(int size);
+    void AskIndentSize();
+    void SetInsertTabs(bool checked);
+    void SetInsertSpaces(bool checked);
+    void SetAutoIndent(bool checked);
+    void SetWhitespace(bool checked);
+    // Inverts the word wrap of a document shown through a text profile; a hex document is left alone.
+    void ToggleWordWrap();
+    // The state new documents of the profile start with (0 automatic, 1 on, 2 off): open documents keep theirs.
+    void SetWordWrapStart(int state);
+    void SetWrapOnLetters(int letters);
+    // -1 wraps at the window's edge.
+    void SetWrapWidth(int column);
+    void AskWrapWidth();
+    void SetShowWrapLine(bool checked);
+    void SetMatchBraces(bool checked);
+    void SetSyntaxLines(bool checked);
+
+    // Profile switches of the hex view and of automatic highlighting.
+    void SetSwapLittleHexBytes(bool checked);
+    void SetAutoHighlight(bool checked);
+    void SetAutoHighlightMatchCase(bool checked);
+    void SetAutoHighlightWholeWord(bool checked);
+
+    // Fonts and file bars.
+    void SetUseDefaultFont(bool checked);
+    void ChooseFont();
+    void AskLineSpacing();
+    // 1 enlarge, -1 shrink, 0 reset the size, 2 reset the font; the template results font when a results grid has
+    // the focus.
+    void ChangeFontSize(int mode);
+    // Shows or hides the file bar of the active document's kind (templates and scripts, or all others).
+    void ToggleOldFileBar();
+    void SetFileBarRun(bool checked);
+    void SetFileBarRepository(bool checked);
+    void SetFileBarDebug(bool checked);
+
 private:
+    // The active document's profile, or null.
+    RInterface* ActiveProfile();
     // Writes one status bar field of the active document's profile: false without a document.
     bool SetStatusField(int RInterface::*field, int value);
+    // Writes one setting of the active document's profile and applies the profile: false without a document.
+    bool SetProfileValue(int RInterface::*field, int value, int invalidate);
+    // The one-integer dialog between the focus it keeps and gives back; the View menu's checks follow in every case.
+    bool AskValue(const QString& title, const QString& prompt, Rint64 initial, Rint64 lowest, Rint64 highest,
+                  int* value);
+    // The profile's setting from the one-integer dialog, when the dialog is accepted.
+    void AskProfileValue(int RInterface::*field, const QString& title, const QString& prompt, Rint64 lowest,
+                         Rint64 highest);
+    // Switches one setting of the profile on or off, then the View menu's list that shows it follows.
+    void SetProfileSwitch(int RInterface::*field, bool checked, int list);
 
     RViewCommandsHost& fHost;
 };

@@ -214,40 +214,6 @@ void TFormZyqEd::on_ActionViewCharSetDefault_triggered(bool checked)
     UpdateStatusBarCharSet();
 }
 
-void TFormZyqEd::on_ActionViewSwapLittleHexBytes_triggered(bool checked)
-{
-    if (!SetProfileValue(&RInterface::fSwapLittleHexBytes, checked ? 1 : 0, 0))
-        return;
-    UpdateStatusBar();
-    if (checked && gEdit->GetInterface()->fGroupBy == 1)
-        R_ShowStatusWarning(
-            QStringLiteral("No bytes are swapped unless byte-grouping is used (see 'View > Group By')."));
-}
-
-void TFormZyqEd::on_ActionViewHighlightAuto_triggered(bool checked)
-{
-    if (!SetProfileValue(&RInterface::fAutoHighlight, checked ? 1 : 0, 0))
-        return;
-    UpdateMenuViewHighlights(0);
-    RestoreFocus(1);
-}
-
-void TFormZyqEd::on_ActionViewHighlightMatchCase_triggered(bool checked)
-{
-    if (!SetProfileValue(&RInterface::fAutoHighlightMatchCase, checked ? 1 : 0, 0))
-        return;
-    UpdateMenuViewHighlights(0);
-    RestoreFocus(1);
-}
-
-void TFormZyqEd::on_ActionViewHighlightWholeWord_triggered(bool checked)
-{
-    if (!SetProfileValue(&RInterface::fAutoHighlightWholeWord, checked ? 1 : 0, 0))
-        return;
-    UpdateMenuViewHighlights(0);
-    RestoreFocus(1);
-}
-
 void TFormZyqEd::ActivateHighlight(const QString& name)
 {
     RInterface* profile = gEdit ? gEdit->GetInterface() : nullptr;

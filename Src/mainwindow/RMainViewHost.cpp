@@ -1,11 +1,37 @@
 #include "RMainViewHost.h"
 
 #include "FormEdit.h"
+#include "FormFindBar.h"
+#include "FormInput.h"
+#include "FormSelect.h"
 #include "FormZyqEd.h"
+#include "FormZyqEdWindow.h"
+#include "RConfig.h"
+#include "RMainGlobals.h"
+#include "RTemplateView.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+} // namespace
 
 TFormEdit* RMainViewHost::ActiveDocument()
 {
     return gEdit;
+}
+
+QWidget* RMainViewHost::DialogParent()
+{
+    return fWindow;
+}
+
+void RMainViewHost::SaveFocus()
+{
+    fWindow->SaveFocus();
 }
 
 void RMainViewHost::ReturnFocus()
@@ -18,6 +44,14 @@ void RMainViewHost::UpdateViewMenu(int rebuild)
     fWindow->UpdateMenuView(rebuild);
 }
 
+void RMainViewHost::UpdateViewList(ViewLists list)
+{
+    if (list == kListSyntax)
+        fWindow->UpdateMenuViewSyntax(0);
+    else
+        fWindow->UpdateMenuViewHighlights(0);
+}
+
 void RMainViewHost::UpdateStatus(StatusFields fields)
 {
     switch (fields) {
@@ -27,11 +61,72 @@ void RMainViewHost::UpdateStatus(StatusFields fields)
     case kStatusPosition:
         fWindow->UpdateStatusBarPosition();
         break;
-    case kStatusEndian:
-        fWindow->UpdateStatusBarEndian();
-        break;
     case kStatusTabs:
         fWindow->UpdateStatusBarTabs();
         break;
     }
+}
+
+void RMainViewHost::ApplyProfile(RInterface* profile, int invalidate)
+{
+    fWindow->ApplyInterface(profile, invalidate);
+}
+
+void RMainViewHost::HideFloatingFileBar()
+{
+    fWindow->EnsureFormFileBarHidden();
+}
+
+bool RMainViewHost::AskNumber(const QString& title, const QString& prompt, Rint64 initial, Rint64 lowest,
+                              Rint64 highest, Rint64* value)
+{
+    if (!FormInput)
+        FormInput = new TFormInput(FormZyqEdWindow, kDialogFlags);
+    FormInput->Setup(title, prompt, QString::number(initial), lowest, highest);
+    if (FormInput->exec() != QDialog::Accepted)
+        return false;
+    int error = 0;
+    *value = FormInput->GetIntValue(&error, 1);
+    return error == 0;
+}
+
+TFormSelect* RMainViewHost::StartingAddressDialog()
+{
+    if (!FormStartingAddress)
+        FormStartingAddress = new TFormSelect(TFormSelect::kStartingAddress, FormZyqEdWindow, kDialogFlags);
+    return FormStartingAddress;
+}
+
+void RMainViewHost::StartingAddressChanged()
+{
+    fWindow->ApplyStartingAddress();
+}
+
+void RMainViewHost::ByteOrderChanged(TFormEdit* document)
+{
+    fWindow->UpdateStatusBarEndian();
+    fWindow->UpdateInspector(document, document->GetEndian());
+    if (FormFindBar && FormFindBar->isVisible())
+        FormFindBar->RefreshHexBytes();
+}
+
+bool RMainViewHost::ResultsGridFocused()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<RTemplateView*>(focus) &&
+           (focus->objectName() == QLatin1String("GridAuto") || focus->objectName() == QLatin1String("GridVariables"));
+}
+
+void RMainViewHost::ApplyResultsFonts()
+{
+    if (!gConfig)
+        return;
+    const QFont font = gConfig->fTemplateResultsFont;
+    // The Variables panel's grid first, then each document's.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (RTemplateView* grid : top->findChildren<RTemplateView*>(QStringLiteral("GridVariables")))
+            grid->setFont(font);
+    for (TFormEdit* document : std::as_const(gEditList))
+        for (RTemplateView* grid : document->findChildren<RTemplateView*>(QStringLiteral("GridAuto")))
+            grid->setFont(font);
 }

@@ -4,17 +4,30 @@
 
 class TFormZyqEd;
 
-// The main window as the View menu's editor commands see it: the current document, the focus after a command, the
-// View menu's checks and the status bar.
+// The main window as the View menu's editor commands see it: the current document, the dialogs and the focus around
+// them, the View menu's checks and lists, the status bar, and the panels that follow a document's addresses, byte
+// order and fonts.
 class RMainViewHost : public RViewCommandsHost
 {
 public:
     explicit RMainViewHost(TFormZyqEd* window) : fWindow(window) {}
 
     TFormEdit* ActiveDocument() override;
+    QWidget* DialogParent() override;
+    void SaveFocus() override;
     void ReturnFocus() override;
     void UpdateViewMenu(int rebuild) override;
+    void UpdateViewList(ViewLists list) override;
     void UpdateStatus(StatusFields fields) override;
+    void ApplyProfile(RInterface* profile, int invalidate) override;
+    void HideFloatingFileBar() override;
+    bool AskNumber(const QString& title, const QString& prompt, Rint64 initial, Rint64 lowest, Rint64 highest,
+                   Rint64* value) override;
+    TFormSelect* StartingAddressDialog() override;
+    void StartingAddressChanged() override;
+    void ByteOrderChanged(TFormEdit* document) override;
+    bool ResultsGridFocused() override;
+    void ApplyResultsFonts() override;
 
 private:
     TFormZyqEd* fWindow;
