@@ -1,6 +1,7 @@
 #include "RViewCommands.h"
 
 #include "FormEdit.h"
+#include "FormMiniMapOptions.h"
 #include "FormSelect.h"
 #include "RConfig.h"
 #include "RFile.h"
@@ -67,11 +68,11 @@ bool RViewCommands::SetProfileValue(int RInterface::*field, int value, int inval
     return true;
 }
 
-void RViewCommands::SetProfileSwitch(int RInterface::*field, bool checked, int list)
+void RViewCommands::SetProfileSwitch(int RInterface::*field, bool checked, int part)
 {
     if (!SetProfileValue(field, checked ? 1 : 0, 0))
         return;
-    fHost.UpdateViewList(RViewCommandsHost::ViewLists(list));
+    fHost.UpdateMenuPart(RViewCommandsHost::MenuParts(part));
     fHost.ReturnFocus();
 }
 
@@ -650,4 +651,128 @@ void RViewCommands::SetFileBarDebug(bool checked)
         return;
     gConfig->fFileBarDebug = checked ? 1 : 0;
     fHost.ApplyProfile(nullptr, 0);
+}
+
+// ---- profiles, character sets, highlights and panels ----
+
+void RViewCommands::ToggleHexProfile()
+{
+    fHost.HideFloatingFileBar();
+    TFormEdit* document = fHost.ActiveDocument();
+    if (!ActiveProfile() || !gConfig)
+        return;
+    const bool fromHex = document->HasHexInterface() != 0;
+    const int id = fromHex ? document->GetTextInterfaceID() : document->GetHexInterfaceID();
+    RInterface* target = id == -1 ? nullptr : gConfig->FindInterface(id);
+    if (!target)
+        target = fHost.FirstProfileOfKind(fromHex ? 0 : 1);
+    if (!target)
+        return;
+    document->SetInterface(target, 0);
+    document->ApplyInterface(0);
+    fHost.CheckProfile(document);
+    fHost.UpdateViewMenu(1);
+    fHost.UpdateMenuPart(RViewCommandsHost::kMenuFormat);
+    fHost.ReturnFocus();
+}
+
+void RViewCommands::MakeCustomProfile()
+{
+    TFormEdit* document = fHost.ActiveDocument();
+    RInterface* profile = ActiveProfile();
+    RFile* file = document ? document->GetFile() : nullptr;
+    if (!profile || !file || !gConfig)
+        return;
+    RInterface* copy = profile->Copy();
+    copy->fStandard = 0;
+    copy->fID = gConfig->fNextID++;
+
+    const QString fullName = file->GetName();
+    QString name;
+    QString mask;
+    const int kind = file->GetSourceKind();
+    if (kind == RFile::kLogicalDrive || kind == RFile::kPhysicalDrive) {
+        name = QStringLiteral("Custom");
+        mask = fullName;
+    } else if (kind == RFile::kProcess) {
+        name = QStringLiteral("Custom");
+        mask = QStringLiteral("Process:*");
+    } else {
+        const QString base = R_GetBaseName(fullName);
+        const int dot = base.lastIndexOf(QLatin1Char('.'));
+        // A name ending in a dot has no extension: it would give an empty name.
+        if (dot >= 0 && dot + 1 < base.size()) {
+            name = base.mid(dot + 1);
+            mask = QLatin1Char('*') + base.mid(dot);
+        } else {
+            name = dot + 1 == base.size() && dot >= 0 ? base.left(dot) : base;
+            mask = base;
+        }
+        if (name.isEmpty())
+            name = QStringLiteral("Custom");
+    }
+    // A second profile of the same name could never be chosen: entries find profiles by name.
+    copy->fName = gConfig->GetUniqueInterface(name);
+    copy->fFileMask = mask;
+    gConfig->fInterfaces.Add(copy);
+
+    document->SetInterface(copy, 0);
+    document->ApplyInterface(0);
+    fHost.CheckProfile(document);
+    fHost.UpdateViewMenu(1);
+}
+
+void RViewCommands::SetUseDefaultCharSet(bool checked)
+{
+    TFormEdit* document = fHost.ActiveDocument();
+    if (!ActiveProfile())
+        return;
+    document->SetUseDefaultCharSet(checked ? 1 : 0);
+    document->ApplyInterface(1);
+    fHost.UpdateMenuPart(RViewCommandsHost::kListCharSets);
+    fHost.UpdateStatus(RViewCommandsHost::kStatusCharSet);
+}
+
+void RViewCommands::ClearFileHighlights()
+{
+    TFormEdit* document = fHost.ActiveDocument();
+    RInterface* profile = ActiveProfile();
+    if (!profile)
+        return;
+    document->ClearFileHighlights();
+    fHost.ApplyProfile(profile, 0);
+    fHost.UpdateMenuPart(RViewCommandsHost::kListHighlights);
+    fHost.UpdateMenuPart(RViewCommandsHost::kClearActions);
+}
+
+void RViewCommands::ToggleMiniMap()
+{
+    RInterface* profile = ActiveProfile();
+    if (!profile)
+        return;
+    profile->fMiniMapShow = profile->fMiniMapShow ? 0 : 1;
+    if (profile->fMiniMapShow && profile->fMiniMapWidth <= 3)
+        profile->fMiniMapWidth = RInterface::GetMiniMapDefaultWidth(profile->IsHexInterface() ? 0 : 1);
+    fHost.ApplyProfile(profile, 0);
+}
+
+void RViewCommands::ShowMiniMapOptions()
+{
+    TFormEdit* document = fHost.ActiveDocument();
+    if (!ActiveProfile())
+        return;
+    TFormMiniMapOptions* dialog = fHost.MiniMapOptionsDialog();
+    // Only the document active now hears of the changes.
+    QObject::disconnect(dialog, &TFormMiniMapOptions::miniMapUpdated, nullptr, nullptr);
+    QObject::connect(dialog, &TFormMiniMapOptions::miniMapUpdated, document,
+                     &TFormEdit::On_MiniMapOptions_miniMapUpdated);
+    dialog->Display(document->GetInterface(), nullptr, nullptr, 0, 0, nullptr);
+}
+
+void RViewCommands::ToggleTemplatePanel()
+{
+    TFormEdit* document = fHost.ActiveDocument();
+    if (ActiveProfile())
+        document->ShowTemplatePanel(document->IsTemplateVisible(1) ? 0 : 1);
+    fHost.UpdateViewMenu(0);
 }

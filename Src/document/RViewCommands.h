@@ -7,8 +7,9 @@ class RInterface;
 class RViewCommandsHost;
 
 // The View menu's commands that set up the active document's editors: what they show and how (status bar formats,
-// hex and text layout, fonts). Most write a setting of the document's profile, which reaches every document of that
-// profile. The window's command slots forward here (tools/catalogue/commands.tsv). Main thread only.
+// hex and text layout, fonts, profiles, character sets, highlights, panels). Most write a setting of the document's
+// profile, which reaches every document of that profile. The window's command slots forward here
+// (tools/catalogue/commands.tsv). Main thread only.
 class RViewCommands
 {
 public:
@@ -77,6 +78,18 @@ public:
     void SetAutoHighlightMatchCase(bool checked);
     void SetAutoHighlightWholeWord(bool checked);
 
+    // Profiles, character sets, highlights and the document's panels.
+    // Switches between the document's hex and text profiles (the first of the other kind when it has none).
+    void ToggleHexProfile();
+    // The document takes a copy of its profile named after its file's extension, as the profile of such files.
+    void MakeCustomProfile();
+    void SetUseDefaultCharSet(bool checked);
+    // The highlight rules of the document's own (not its profile's) go.
+    void ClearFileHighlights();
+    void ToggleMiniMap();
+    void ShowMiniMapOptions();
+    void ToggleTemplatePanel();
+
     // Fonts and file bars.
     void SetUseDefaultFont(bool checked);
     void ChooseFont();
@@ -104,7 +117,7 @@ private:
     void AskProfileValue(int RInterface::*field, const QString& title, const QString& prompt, Rint64 lowest,
                          Rint64 highest);
     // Switches one setting of the profile on or off, then the View menu's list that shows it follows.
-    void SetProfileSwitch(int RInterface::*field, bool checked, int list);
+    void SetProfileSwitch(int RInterface::*field, bool checked, int part);
 
     RViewCommandsHost& fHost;
 };

@@ -6,6 +6,7 @@ class QString;
 class QWidget;
 class RInterface;
 class TFormEdit;
+class TFormMiniMapOptions;
 class TFormSelect;
 
 // What the View menu's editor commands need of the window that runs them, which lives in a higher layer and hands
@@ -20,13 +21,18 @@ public:
     {
         kStatusAll = 0,
         kStatusPosition = 1,
-        kStatusTabs = 2
+        kStatusTabs = 2,
+        kStatusCharSet = 3
     };
-    // The View menu's lists that follow a profile's switches.
-    enum ViewLists : int
+    // The menu parts that follow a profile's switches: the View menu's lists, the Format menu, and the entries
+    // that clear highlights.
+    enum MenuParts : int
     {
         kListSyntax = 0,
-        kListHighlights = 1
+        kListHighlights = 1,
+        kListCharSets = 2,
+        kMenuFormat = 3,
+        kClearActions = 4
     };
 
     // The document the commands act on; null when none is open.
@@ -38,10 +44,14 @@ public:
     virtual void ReturnFocus() = 0;
     // The View menu's checks follow the active document; rebuild 1 makes its lists again.
     virtual void UpdateViewMenu(int rebuild) = 0;
-    virtual void UpdateViewList(ViewLists list) = 0;
+    virtual void UpdateMenuPart(MenuParts part) = 0;
     virtual void UpdateStatus(StatusFields fields) = 0;
     // Every document of the profile (all when null) applies it again, then the View menu follows.
     virtual void ApplyProfile(RInterface* profile, int invalidate) = 0;
+    // A document that took another profile falls back to hex when its text profile cannot show it.
+    virtual void CheckProfile(TFormEdit* document) = 0;
+    // The first profile of the kind (0 hex, 1 text), for a document that has none of that kind yet.
+    virtual RInterface* FirstProfileOfKind(int kind) = 0;
     // Hides the floating file bar a toolbar command may have been clicked on.
     virtual void HideFloatingFileBar() = 0;
 
@@ -55,6 +65,9 @@ public:
     // The active document reads its numbers in another byte order: the status bar, the inspector and the find
     // bar's bytes follow.
     virtual void ByteOrderChanged(TFormEdit* document) = 0;
+
+    // The window's mini map options dialog, made on first use.
+    virtual TFormMiniMapOptions* MiniMapOptionsDialog() = 0;
 
     // True when a template results grid has the keyboard focus: the font size commands then step the results font.
     virtual bool ResultsGridFocused() = 0;

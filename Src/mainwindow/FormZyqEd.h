@@ -789,16 +789,11 @@ public:
     RSyntax* FindSyntax(int id) const;
 
 public slots:
-    void on_ActionViewInterfacesToggleHex_triggered();
-    void on_ActionViewInterfacesCustom_triggered();
     void On_ActionViewMenuInterface_triggered();
     void On_ActionViewMenuCharSet_triggered();
     // The status bar's "Convert to" entries: the document's bytes move into the named set.
     void On_ActionViewMenuCharSetConvert_triggered();
-    void on_ActionViewCharSetMore_triggered();
-    void on_ActionViewCharSetDefault_triggered(bool checked);
     void On_ActionViewMenuHighlight_triggered();
-    void on_ActionViewHighlightClear_triggered();
     void on_ActionViewHighlightEdit_triggered();
     // The options dialog at the Edit As page, on the current document's profile; and at the Character Sets page.
     void on_ActionViewInterfacesEdit_triggered();
@@ -821,9 +816,6 @@ public slots:
     void on_ActionViewSyntaxRun_triggered();
     void on_ActionViewSyntaxEdit_triggered();
     void on_ActionViewSyntaxTree_triggered();
-    void on_ActionViewMiniMapShow_triggered();
-    void on_ActionViewMiniMapOptions_triggered();
-    void on_ActionViewTemplate_triggered();
     // ---- end of the profiles block ----
 
     // ---- View menu lists (FormZyqEdViewLists.cpp) ----

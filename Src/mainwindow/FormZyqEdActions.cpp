@@ -222,11 +222,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionDebugEnable, &TFormZyqEd::on_ActionDebugEnable_triggered);
     join(ActionDebugBreakpoint, &TFormZyqEd::on_ActionDebugBreakpoint_triggered);
     join(ActionDebugDeleteAllBreakpoints, &TFormZyqEd::on_ActionDebugDeleteAllBreakpoints_triggered);
-    join(ActionViewInterfacesToggleHex, &TFormZyqEd::on_ActionViewInterfacesToggleHex_triggered);
-    join(ActionViewInterfacesCustom, &TFormZyqEd::on_ActionViewInterfacesCustom_triggered);
-    join(ActionViewCharSetDefault, &TFormZyqEd::on_ActionViewCharSetDefault_triggered);
-    join(ActionViewCharSetMore, &TFormZyqEd::on_ActionViewCharSetMore_triggered);
-    join(ActionViewHighlightClear, &TFormZyqEd::on_ActionViewHighlightClear_triggered);
     join(ActionViewHighlightEdit, &TFormZyqEd::on_ActionViewHighlightEdit_triggered);
     join(ActionTemplateEditList, &TFormZyqEd::on_ActionTemplateEditList_triggered);
     join(ActionViewSyntaxTemplatesList, &TFormZyqEd::on_ActionViewSyntaxTemplatesList_triggered);
@@ -243,9 +238,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionViewSyntaxRun, &TFormZyqEd::on_ActionViewSyntaxRun_triggered);
     join(ActionViewSyntaxEdit, &TFormZyqEd::on_ActionViewSyntaxEdit_triggered);
     join(ActionViewSyntaxTree, &TFormZyqEd::on_ActionViewSyntaxTree_triggered);
-    join(ActionViewMiniMapShow, &TFormZyqEd::on_ActionViewMiniMapShow_triggered);
-    join(ActionViewMiniMapOptions, &TFormZyqEd::on_ActionViewMiniMapOptions_triggered);
-    join(ActionViewTemplate, &TFormZyqEd::on_ActionViewTemplate_triggered);
     join(ActionEditPropertiesHidden, &TFormZyqEd::on_ActionEditPropertiesHidden_triggered);
     join(ActionEditReadOnly, &TFormZyqEd::on_ActionEditReadOnly_triggered);
     join(ActionEditKeepFileTime, &TFormZyqEd::on_ActionEditKeepFileTime_triggered);

@@ -2,7 +2,6 @@
 // with, its mini map and template results, and pushing a changed profile to every document that uses it.
 
 #include "FormEdit.h"
-#include "FormMiniMapOptions.h"
 #include "FormOutput.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
@@ -88,71 +87,6 @@ void TFormZyqEd::On_ActionViewMenuInterface_triggered()
     RestoreFocus(1);
 }
 
-void TFormZyqEd::on_ActionViewInterfacesToggleHex_triggered()
-{
-    EnsureFormFileBarHidden();
-    if (!gEdit || !gEdit->GetInterface() || !gConfig)
-        return;
-    const bool fromHex = gEdit->HasHexInterface() != 0;
-    const int id = fromHex ? gEdit->GetTextInterfaceID() : gEdit->GetHexInterfaceID();
-    RInterface* target = id == -1 ? nullptr : gConfig->FindInterface(id);
-    if (!target)
-        target = FindInterfaceByType(fromHex ? 0 : 1, -1);
-    if (!target)
-        return;
-    gEdit->SetInterface(target, 0);
-    gEdit->ApplyInterface(0);
-    CheckValidInterface(gEdit);
-    UpdateMenuView(1);
-    UpdateMenuFormat();
-    RestoreFocus(1);
-}
-
-void TFormZyqEd::on_ActionViewInterfacesCustom_triggered()
-{
-    RInterface* profile = gEdit ? gEdit->GetInterface() : nullptr;
-    RFile* file = gEdit ? gEdit->GetFile() : nullptr;
-    if (!profile || !file || !gConfig)
-        return;
-    RInterface* copy = profile->Copy();
-    copy->fStandard = 0;
-    copy->fID = gConfig->fNextID++;
-
-    const QString fullName = file->GetName();
-    QString name;
-    QString mask;
-    const int kind = file->GetSourceKind();
-    if (kind == RFile::kLogicalDrive || kind == RFile::kPhysicalDrive) {
-        name = QStringLiteral("Custom");
-        mask = fullName;
-    } else if (kind == RFile::kProcess) {
-        name = QStringLiteral("Custom");
-        mask = QStringLiteral("Process:*");
-    } else {
-        const QString base = R_GetBaseName(fullName);
-        const int dot = base.lastIndexOf(QLatin1Char('.'));
-        // A name ending in a dot has no extension: it would give an empty name.
-        if (dot >= 0 && dot + 1 < base.size()) {
-            name = base.mid(dot + 1);
-            mask = QLatin1Char('*') + base.mid(dot);
-        } else {
-            name = dot + 1 == base.size() && dot >= 0 ? base.left(dot) : base;
-            mask = base;
-        }
-        if (name.isEmpty())
-            name = QStringLiteral("Custom");
-    }
-    // A second profile of the same name could never be chosen: entries find profiles by name.
-    copy->fName = gConfig->GetUniqueInterface(name);
-    copy->fFileMask = mask;
-    gConfig->fInterfaces.Add(copy);
-
-    gEdit->SetInterface(copy, 0);
-    gEdit->ApplyInterface(0);
-    CheckValidInterface(gEdit);
-    UpdateMenuView(1);
-}
-
 void TFormZyqEd::ViewSetCharSet(RCharSet* set)
 {
     if (!set || !gEdit || !gEdit->GetInterface() || !gConfig)
@@ -199,21 +133,6 @@ void TFormZyqEd::On_ActionViewMenuCharSetConvert_triggered()
     RestoreFocus(1);
 }
 
-void TFormZyqEd::on_ActionViewCharSetMore_triggered()
-{
-    on_ActionToolsConvert_triggered();
-}
-
-void TFormZyqEd::on_ActionViewCharSetDefault_triggered(bool checked)
-{
-    if (!gEdit || !gEdit->GetInterface())
-        return;
-    gEdit->SetUseDefaultCharSet(checked ? 1 : 0);
-    gEdit->ApplyInterface(1);
-    UpdateMenuViewCharSets(0);
-    UpdateStatusBarCharSet();
-}
-
 void TFormZyqEd::ActivateHighlight(const QString& name)
 {
     RInterface* profile = gEdit ? gEdit->GetInterface() : nullptr;
@@ -242,16 +161,6 @@ void TFormZyqEd::On_ActionViewMenuHighlight_triggered()
     const QString name = SenderText(sender());
     if (!name.isEmpty())
         ActivateHighlight(name);
-}
-
-void TFormZyqEd::on_ActionViewHighlightClear_triggered()
-{
-    if (!gEdit || !gEdit->GetInterface())
-        return;
-    gEdit->ClearFileHighlights();
-    ApplyInterface(gEdit->GetInterface(), 0);
-    UpdateMenuViewHighlights(0);
-    UpdateClearActions();
 }
 
 RSyntax* TFormZyqEd::FindSyntax(const QString& name) const
@@ -407,36 +316,4 @@ void TFormZyqEd::on_ActionViewSyntaxTree_triggered()
     if (FormOutput)
         FormOutput->PrintFile(QStringLiteral("Syntax Tree %1:").arg(R_RemoveAmpersand(syntax->fName)), temp);
     R_DeleteFile(temp);
-}
-
-void TFormZyqEd::on_ActionViewMiniMapShow_triggered()
-{
-    RInterface* profile = gEdit ? gEdit->GetInterface() : nullptr;
-    if (!profile)
-        return;
-    profile->fMiniMapShow = profile->fMiniMapShow ? 0 : 1;
-    if (profile->fMiniMapShow && profile->fMiniMapWidth <= 3)
-        profile->fMiniMapWidth = RInterface::GetMiniMapDefaultWidth(profile->IsHexInterface() ? 0 : 1);
-    ApplyInterface(profile, 0);
-}
-
-void TFormZyqEd::on_ActionViewMiniMapOptions_triggered()
-{
-    if (!gEdit || !gEdit->GetInterface())
-        return;
-    if (!FormMiniMapOptions)
-        FormMiniMapOptions = new TFormMiniMapOptions(FormZyqEdWindow, Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                                          Qt::WindowCloseButtonHint);
-    // Only the document active now hears of the changes.
-    disconnect(FormMiniMapOptions, &TFormMiniMapOptions::miniMapUpdated, nullptr, nullptr);
-    connect(FormMiniMapOptions, &TFormMiniMapOptions::miniMapUpdated, gEdit,
-            &TFormEdit::On_MiniMapOptions_miniMapUpdated);
-    FormMiniMapOptions->Display(gEdit->GetInterface(), nullptr, nullptr, 0, 0, nullptr);
-}
-
-void TFormZyqEd::on_ActionViewTemplate_triggered()
-{
-    if (gEdit && gEdit->GetInterface())
-        gEdit->ShowTemplatePanel(gEdit->IsTemplateVisible(1) ? 0 : 1);
-    UpdateMenuView(0);
 }

@@ -3,6 +3,7 @@
 #include "FormEdit.h"
 #include "FormFindBar.h"
 #include "FormInput.h"
+#include "FormMiniMapOptions.h"
 #include "FormSelect.h"
 #include "FormZyqEd.h"
 #include "FormZyqEdWindow.h"
@@ -44,12 +45,25 @@ void RMainViewHost::UpdateViewMenu(int rebuild)
     fWindow->UpdateMenuView(rebuild);
 }
 
-void RMainViewHost::UpdateViewList(ViewLists list)
+void RMainViewHost::UpdateMenuPart(MenuParts part)
 {
-    if (list == kListSyntax)
+    switch (part) {
+    case kListSyntax:
         fWindow->UpdateMenuViewSyntax(0);
-    else
+        break;
+    case kListHighlights:
         fWindow->UpdateMenuViewHighlights(0);
+        break;
+    case kListCharSets:
+        fWindow->UpdateMenuViewCharSets(0);
+        break;
+    case kMenuFormat:
+        fWindow->UpdateMenuFormat();
+        break;
+    case kClearActions:
+        fWindow->UpdateClearActions();
+        break;
+    }
 }
 
 void RMainViewHost::UpdateStatus(StatusFields fields)
@@ -64,12 +78,25 @@ void RMainViewHost::UpdateStatus(StatusFields fields)
     case kStatusTabs:
         fWindow->UpdateStatusBarTabs();
         break;
+    case kStatusCharSet:
+        fWindow->UpdateStatusBarCharSet();
+        break;
     }
 }
 
 void RMainViewHost::ApplyProfile(RInterface* profile, int invalidate)
 {
     fWindow->ApplyInterface(profile, invalidate);
+}
+
+void RMainViewHost::CheckProfile(TFormEdit* document)
+{
+    fWindow->CheckValidInterface(document);
+}
+
+RInterface* RMainViewHost::FirstProfileOfKind(int kind)
+{
+    return fWindow->FindInterfaceByType(kind, -1);
 }
 
 void RMainViewHost::HideFloatingFileBar()
@@ -108,6 +135,14 @@ void RMainViewHost::ByteOrderChanged(TFormEdit* document)
     fWindow->UpdateInspector(document, document->GetEndian());
     if (FormFindBar && FormFindBar->isVisible())
         FormFindBar->RefreshHexBytes();
+}
+
+TFormMiniMapOptions* RMainViewHost::MiniMapOptionsDialog()
+{
+    if (!FormMiniMapOptions)
+        FormMiniMapOptions = new TFormMiniMapOptions(FormZyqEdWindow, Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                                          Qt::WindowCloseButtonHint);
+    return FormMiniMapOptions;
 }
 
 bool RMainViewHost::ResultsGridFocused()
