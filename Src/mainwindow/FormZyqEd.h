@@ -810,12 +810,7 @@ public slots:
     void ShowInstalledRecord(int script, const QString& fileName);
     // A rule for the find bar's current search, made on the Highlights page and switched on once kept.
     void on_ActionViewHighlightAdd_triggered();
-    void on_ActionViewSyntaxNone_triggered();
-    void on_ActionViewSyntaxCurrent_triggered();
     void On_ActionViewMenuSyntax_triggered();
-    void on_ActionViewSyntaxRun_triggered();
-    void on_ActionViewSyntaxEdit_triggered();
-    void on_ActionViewSyntaxTree_triggered();
     // ---- end of the profiles block ----
 
     // ---- View menu lists (FormZyqEdViewLists.cpp) ----

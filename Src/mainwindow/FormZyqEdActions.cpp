@@ -233,11 +233,6 @@ void TFormZyqEd::ConnectCommands()
     join(ActionCustomizeEditorMenu, &TFormZyqEd::on_ActionCustomizeEditorMenu_triggered);
     join(ActionHelpHotkeyList, &TFormZyqEd::on_ActionHelpHotkeyList_triggered);
     join(ActionViewHighlightAdd, &TFormZyqEd::on_ActionViewHighlightAdd_triggered);
-    join(ActionViewSyntaxNone, &TFormZyqEd::on_ActionViewSyntaxNone_triggered);
-    join(ActionViewSyntaxCurrent, &TFormZyqEd::on_ActionViewSyntaxCurrent_triggered);
-    join(ActionViewSyntaxRun, &TFormZyqEd::on_ActionViewSyntaxRun_triggered);
-    join(ActionViewSyntaxEdit, &TFormZyqEd::on_ActionViewSyntaxEdit_triggered);
-    join(ActionViewSyntaxTree, &TFormZyqEd::on_ActionViewSyntaxTree_triggered);
     join(ActionEditPropertiesHidden, &TFormZyqEd::on_ActionEditPropertiesHidden_triggered);
     join(ActionEditReadOnly, &TFormZyqEd::on_ActionEditReadOnly_triggered);
     join(ActionEditKeepFileTime, &TFormZyqEd::on_ActionEditKeepFileTime_triggered);

@@ -1,22 +1,16 @@
 // View menu: which display profile, character set, highlight rules and syntax the active document shows itself
-// with, its mini map and template results, and pushing a changed profile to every document that uses it.
+// with, chosen from the menu's lists, and pushing a changed profile to every document that uses it.
 
 #include "FormEdit.h"
-#include "FormOutput.h"
 #include "FormZyqEd.h"
-#include "FormZyqEdWindow.h"
 #include "RCharSet.h"
 #include "RConfig.h"
-#include "RDocumentSyntax.h"
-#include "RFile.h"
 #include "RHighlight.h"
 #include "RInterface.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
-#include "RStandardPaths.h"
 #include "RSyntax.h"
 #include "RSyntaxList.h"
-#include "RUtilFile.h"
 #include "RUtilPath.h"
 
 #include <QAction>
@@ -28,14 +22,6 @@ QString SenderText(QObject* sender)
 {
     auto* action = qobject_cast<QAction*>(sender);
     return action ? action->text() : QString();
-}
-
-QString ResolvedDefinition(const RSyntax* syntax)
-{
-    QString name;
-    if (R_ExpandEnv(syntax->fSyntaxFile, &name) != 0)
-        return QString();
-    return name;
 }
 
 } // namespace
@@ -211,18 +197,6 @@ void TFormZyqEd::ActivateSyntax(TFormEdit* document, const QString& name, int ch
     UpdateStatusBarSyntax();
 }
 
-void TFormZyqEd::on_ActionViewSyntaxNone_triggered()
-{
-    ActivateSyntax(QString(), 1);
-    RestoreFocus(1);
-}
-
-void TFormZyqEd::on_ActionViewSyntaxCurrent_triggered()
-{
-    ActivateSyntax(ActionViewSyntaxCurrent->text(), 1);
-    RestoreFocus(1);
-}
-
 void TFormZyqEd::On_ActionViewMenuSyntax_triggered()
 {
     const QString name = SenderText(sender());
@@ -234,86 +208,5 @@ void TFormZyqEd::On_ActionViewMenuSyntax_triggered()
 
 void TFormZyqEd::RefreshSyntax(const QString& fileName)
 {
-    QString name = fileName;
-    if (name.isEmpty()) {
-        if (!gEdit || !gEdit->GetFile())
-            return;
-        name = gEdit->GetFile()->GetName();
-    }
-    RSyntax* found = nullptr;
-    for (RSyntax* syntax : R_SyntaxList().Items()) {
-        const QString definition = ResolvedDefinition(syntax);
-        if (!definition.isEmpty() && definition == name) {
-            found = syntax;
-            break;
-        }
-    }
-    if (!found) {
-        R_ShowStatusWarning(QStringLiteral("Error. No syntax installed that uses the file '%1'.").arg(name));
-        return;
-    }
-    R_ShowStatusMessage(QStringLiteral("Refreshed syntax '%1' with syntax file '%2'.")
-                            .arg(R_RemoveAmpersand(found->fName), R_GetBaseName(name)));
-    found->SetNeedRebuild(1);
-    for (int i = 0; i < gEditList.size(); ++i)
-        if (gEditList[i]->GetSyntaxID() == found->fID)
-            gEditList[i]->On_InvalidateAll(0);
-}
-
-void TFormZyqEd::on_ActionViewSyntaxRun_triggered()
-{
-    EnsureFormFileBarHidden();
-    if (!gEdit || !gEdit->GetFile())
-        return;
-    const QString fileName = gEdit->GetFile()->GetName();
-    if (fileName.endsWith(QLatin1String(".syntaxzyq"))) {
-        RefreshSyntax(fileName);
-        return;
-    }
-    if (RSyntax* syntax = FindSyntax(gEdit->GetSyntaxID())) {
-        RefreshSyntax(ResolvedDefinition(syntax));
-        return;
-    }
-    R_ShowStatusWarning(
-        QStringLiteral("Syntax could not be refreshed. The current file is not assigned a tree-sitter syntax."));
-}
-
-void TFormZyqEd::on_ActionViewSyntaxEdit_triggered()
-{
-    EnsureFormFileBarHidden();
-    RSyntax* syntax = gEdit ? FindSyntax(gEdit->GetSyntaxID()) : nullptr;
-    if (!syntax)
-        return;
-    QString fileName;
-    if (R_ExpandEnv(syntax->fSyntaxFile, &fileName) != 0)
-        return;
-    for (TFormEdit* document : std::as_const(gEditList))
-        if (document->GetFile() && document->GetFile()->GetName() == fileName) {
-            SelectFile(document);
-            return;
-        }
-    OpenFile(true, fileName);
-    RestoreFocus(1);
-}
-
-void TFormZyqEd::on_ActionViewSyntaxTree_triggered()
-{
-    EnsureFormFileBarHidden();
-    if (!gEdit || !gConfig)
-        return;
-    RSyntax* syntax = FindSyntax(gEdit->GetSyntaxID());
-    if (!syntax) {
-        R_ShowError(QStringLiteral("Could not output syntax tree. Select a syntax for the file."));
-        return;
-    }
-    // A name in the temporary folder (the overload that takes a file name gives none for an empty one).
-    const QString temp = gConfig->GetTempFile(Rint64(0));
-    const Rint64 size = gEdit->GetSelSize();
-    const Rint64 start = size > 0 ? gEdit->GetSelStart() : 0;
-    RDocumentSyntax* tree = gEdit->GetSyntaxTree();
-    if (!tree || tree->PrintTree(temp, start, size > 0 ? size : 0) != 0)
-        R_ShowError(QStringLiteral("Could not print syntax tree."));
-    if (FormOutput)
-        FormOutput->PrintFile(QStringLiteral("Syntax Tree %1:").arg(R_RemoveAmpersand(syntax->fName)), temp);
-    R_DeleteFile(temp);
+    FormatCommands()->RefreshSyntax(fileName);
 }
