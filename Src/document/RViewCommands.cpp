@@ -297,7 +297,8 @@ void RViewCommands::SetEndian(int bigEndian)
     profile->fEndian = bigEndian;
     document->SetEndian(bigEndian);
     fHost.ApplyProfile(profile, 0);
-    fHost.ByteOrderChanged(document);
+    // Applying may run events that close documents: the active one now, if any.
+    fHost.ByteOrderChanged(fHost.ActiveDocument());
     fHost.ReturnFocus();
 }
 

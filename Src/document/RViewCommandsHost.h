@@ -62,8 +62,8 @@ public:
     // (the status bar, the panels that show addresses).
     virtual TFormSelect* StartingAddressDialog() = 0;
     virtual void StartingAddressChanged() = 0;
-    // The active document reads its numbers in another byte order: the status bar, the inspector and the find
-    // bar's bytes follow.
+    // The active document (null when none is left) reads its numbers in another byte order: the status bar, the
+    // inspector and the find bar's bytes follow.
     virtual void ByteOrderChanged(TFormEdit* document) = 0;
 
     // The window's mini map options dialog, made on first use.

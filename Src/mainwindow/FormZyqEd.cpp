@@ -178,14 +178,14 @@ TFormZyqEd::TFormZyqEd(QWidget* parent) : TFormZyqEdRoomSlots(parent)
     fFormatCommands = std::make_unique<RFormatCommands>(*fFormatHost);
     fFindHost = std::make_unique<RMainFindHost>(this);
     fFindCommands = std::make_unique<RFindCommands>(*fFindHost);
+    fViewHost = std::make_unique<RMainViewHost>(this);
+    fViewCommands = std::make_unique<RViewCommands>(*fViewHost);
     fProjectHost = std::make_unique<RMainProjectHost>(this);
     fProjectCommands = std::make_unique<RProjectCommands>(*fProjectHost);
     fToolsHost = std::make_unique<RMainToolsHost>(this);
     fToolsCommands = std::make_unique<RToolsCommands>(*fToolsHost);
     fRepositoryHost = std::make_unique<RMainRepositoryHost>(this);
     fRepositoryCommands = std::make_unique<RRepositoryCommands>(*fRepositoryHost);
-    fViewHost = std::make_unique<RMainViewHost>(this);
-    fViewCommands = std::make_unique<RViewCommands>(*fViewHost);
     fDrivePropertiesDialogs = std::make_unique<RMainPropertiesDialogs>(this);
     fPropertiesDialogs = fDrivePropertiesDialogs.get();
     TFormPageSetup::SetHost(fPrintHost.get());

@@ -56,6 +56,7 @@ class REditPage;
 class RFile;
 class RInterface;
 class RCharSet;
+class RMainViewHost; // view commands
 class RTabBar;
 class TFormEdit;
 class QStackedWidget;
@@ -68,7 +69,6 @@ class RMainFindHost;
 class RMainProjectHost;
 class RMainToolsHost;
 class RMainFormatHost;
-class RMainViewHost;
 class RMainOptionsHost;
 class RMainSyntaxDocuments;
 class RSyntax; // new documents

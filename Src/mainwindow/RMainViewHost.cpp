@@ -132,7 +132,8 @@ void RMainViewHost::StartingAddressChanged()
 void RMainViewHost::ByteOrderChanged(TFormEdit* document)
 {
     fWindow->UpdateStatusBarEndian();
-    fWindow->UpdateInspector(document, document->GetEndian());
+    if (document)
+        fWindow->UpdateInspector(document, document->GetEndian());
     if (FormFindBar && FormFindBar->isVisible())
         FormFindBar->RefreshHexBytes();
 }
