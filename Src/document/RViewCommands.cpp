@@ -58,6 +58,12 @@ bool RViewCommands::SetStatusField(int RInterface::*field, int value)
     return true;
 }
 
+void RViewCommands::SetStatusFormat(int RInterface::*field, int format)
+{
+    if (SetStatusField(field, format))
+        fHost.ReturnFocus();
+}
+
 bool RViewCommands::SetProfileValue(int RInterface::*field, int value, int invalidate)
 {
     RInterface* profile = ActiveProfile();
@@ -101,31 +107,15 @@ void RViewCommands::AskProfileValue(int RInterface::*field, const QString& title
         SetProfileValue(field, value, 0);
 }
 
+void RViewCommands::AskThen(const QString& title, const QString& prompt, Rint64 initial, Rint64 lowest, Rint64 highest,
+                            void (RViewCommands::*set)(int))
+{
+    int value = 0;
+    if (AskValue(title, prompt, initial, lowest, highest, &value))
+        (this->*set)(value);
+}
+
 // ---- status bar formats ----
-
-void RViewCommands::SetStatusPosition(int format)
-{
-    if (SetStatusField(&RInterface::fStatusPos, format))
-        fHost.ReturnFocus();
-}
-
-void RViewCommands::SetStatusSize(int format)
-{
-    if (SetStatusField(&RInterface::fStatusSize, format))
-        fHost.ReturnFocus();
-}
-
-void RViewCommands::SetStatusSelection(int format)
-{
-    if (SetStatusField(&RInterface::fStatusSelection, format))
-        fHost.ReturnFocus();
-}
-
-void RViewCommands::SetStatusValue(int format)
-{
-    if (SetStatusField(&RInterface::fStatusValue, format))
-        fHost.ReturnFocus();
-}
 
 void RViewCommands::SetStatusSizeCommas(bool checked)
 {
@@ -178,40 +168,34 @@ void RViewCommands::SetWidthDefault(bool checked)
 
 void RViewCommands::AskWidth()
 {
-    TFormEdit* document = fHost.ActiveDocument();
-    if (!document)
-        return;
-    int value = 0;
-    if (AskValue(QStringLiteral("Custom Width"), QStringLiteral("Enter the number of bytes per row:"),
-                 document->GetDataWidth(), 0, 16384, &value))
-        SetWidth(value);
+    if (TFormEdit* document = fHost.ActiveDocument())
+        AskThen(QStringLiteral("Custom Width"), QStringLiteral("Enter the number of bytes per row:"),
+                document->GetDataWidth(), 0, 16384, &RViewCommands::SetWidth);
 }
 
 void RViewCommands::SetLeftArea(int type)
 {
-    TFormEdit* document = fHost.ActiveDocument();
-    if (!document || !document->GetInterface())
-        return;
-    if (document->HasTextInterface() && type != 1) {
-        R_ShowWarning(QStringLiteral("Currently, text editing is only supported using the char data type."));
-        fHost.UpdateViewMenu(0);
-        return;
-    }
-    SetProfileValue(&RInterface::fTypeLeft, type, 0);
+    SetArea(&RInterface::fTypeLeft, type, 1,
+            QStringLiteral("Currently, text editing is only supported using the char data type."));
 }
 
 void RViewCommands::SetRightArea(int type)
 {
+    SetArea(&RInterface::fTypeRight, type, -1,
+            QStringLiteral("The right area must be hidden while in text editing mode. Choose another Edit As."));
+}
+
+void RViewCommands::SetArea(int RInterface::*field, int type, int textType, const QString& refusal)
+{
     TFormEdit* document = fHost.ActiveDocument();
     if (!document || !document->GetInterface())
         return;
-    if (document->HasTextInterface() && type != -1) {
-        R_ShowWarning(
-            QStringLiteral("The right area must be hidden while in text editing mode. Choose another Edit As."));
+    if (document->HasTextInterface() && type != textType) {
+        R_ShowWarning(refusal);
         fHost.UpdateViewMenu(0);
         return;
     }
-    SetProfileValue(&RInterface::fTypeRight, type, 0);
+    SetProfileValue(field, type, 0);
 }
 
 void RViewCommands::SetGroupBy(int bytes)
@@ -222,14 +206,10 @@ void RViewCommands::SetGroupBy(int bytes)
 
 void RViewCommands::AskGroupBy()
 {
-    TFormEdit* document = fHost.ActiveDocument();
-    if (!document)
-        return;
     // A group of no bytes would leave the row layout nothing to divide by.
-    int value = 0;
-    if (AskValue(QStringLiteral("Custom Group By"), QStringLiteral("Enter the number of bytes to group by:"),
-                 document->GetGroupBy(), 1, 16384, &value))
-        SetGroupBy(value);
+    if (TFormEdit* document = fHost.ActiveDocument())
+        AskThen(QStringLiteral("Custom Group By"), QStringLiteral("Enter the number of bytes to group by:"),
+                document->GetGroupBy(), 1, 16384, &RViewCommands::SetGroupBy);
 }
 
 void RViewCommands::SetDivisionLines(int bytes)
@@ -239,14 +219,10 @@ void RViewCommands::SetDivisionLines(int bytes)
 
 void RViewCommands::AskDivisionLines()
 {
-    TFormEdit* document = fHost.ActiveDocument();
-    if (!document)
-        return;
-    int value = 0;
-    if (AskValue(QStringLiteral("Custom Division Lines"),
-                 QStringLiteral("Enter the number of bytes between division lines:"), document->GetDivisionLines(), 0,
-                 2147483647, &value))
-        SetDivisionLines(value);
+    if (TFormEdit* document = fHost.ActiveDocument())
+        AskThen(QStringLiteral("Custom Division Lines"),
+                QStringLiteral("Enter the number of bytes between division lines:"), document->GetDivisionLines(), 0,
+                2147483647, &RViewCommands::SetDivisionLines);
 }
 
 void RViewCommands::AskDivisionOffset()
@@ -343,24 +319,23 @@ void RViewCommands::AskStartingAddress()
     TFormSelect* dialog = fHost.StartingAddressDialog();
     dialog->Setup(TFormSelect::kStartingAddress, document->GetStartingAddress(), -1, file->GetSize());
     fHost.SaveFocus();
-    // The document may have closed while the dialog was open.
-    if (dialog->exec() == QDialog::Accepted && (document = fHost.ActiveDocument()) != nullptr) {
-        const Rint64 start = dialog->GetStart();
-        if (start >= 0) {
-            document->SetStartingAddress(start, 0);
-            fHost.StartingAddressChanged();
-        }
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    // The document may have closed while the dialog was open: the address goes to the active one.
+    document = fHost.ActiveDocument();
+    const Rint64 start = accepted && document ? dialog->GetStart() : -1;
+    if (start >= 0) {
+        document->SetStartingAddress(start, 0);
+        fHost.StartingAddressChanged();
     }
     fHost.ReturnFocus();
 }
 
 void RViewCommands::ClearStartingAddress()
 {
-    TFormEdit* document = fHost.ActiveDocument();
-    if (!document)
-        return;
-    document->SetStartingAddress(0, 0);
-    fHost.StartingAddressChanged();
+    if (TFormEdit* document = fHost.ActiveDocument()) {
+        document->SetStartingAddress(0, 0);
+        fHost.StartingAddressChanged();
+    }
 }
 
 // ---- text layout ----
@@ -375,14 +350,10 @@ void RViewCommands::SetTabSize(int size)
 
 void RViewCommands::AskTabSize()
 {
-    RInterface* profile = ActiveProfile();
-    if (!profile)
-        return;
     // Tab stops are taken modulo the size: a size below 1 has none.
-    int value = 0;
-    if (AskValue(QStringLiteral("Custom Tab Size"), QStringLiteral("Enter the number of characters per tab:"),
-                 profile->fTabSize, 1, 65535, &value))
-        SetTabSize(value);
+    if (RInterface* profile = ActiveProfile())
+        AskThen(QStringLiteral("Custom Tab Size"), QStringLiteral("Enter the number of characters per tab:"),
+                profile->fTabSize, 1, 65535, &RViewCommands::SetTabSize);
 }
 
 void RViewCommands::SetIndentSize(int size)
@@ -393,14 +364,10 @@ void RViewCommands::SetIndentSize(int size)
 
 void RViewCommands::AskIndentSize()
 {
-    RInterface* profile = ActiveProfile();
-    if (!profile)
-        return;
-    int value = 0;
-    if (AskValue(QStringLiteral("Custom Indent Size"),
-                 QStringLiteral("Enter the number of characters to indent when the Tab key is pressed:"),
-                 profile->fIndentSize, 0, 65535, &value))
-        SetIndentSize(value);
+    if (RInterface* profile = ActiveProfile())
+        AskThen(QStringLiteral("Custom Indent Size"),
+                QStringLiteral("Enter the number of characters to indent when the Tab key is pressed:"),
+                profile->fIndentSize, 0, 65535, &RViewCommands::SetIndentSize);
 }
 
 void RViewCommands::SetInsertTabs(bool checked)
@@ -468,15 +435,10 @@ void RViewCommands::SetWrapWidth(int column)
 
 void RViewCommands::AskWrapWidth()
 {
-    RInterface* profile = ActiveProfile();
-    if (!profile)
-        return;
-    const int column = profile->fWrapWidth;
-    int value = 0;
-    if (AskValue(QStringLiteral("Custom Wrap Width"),
-                 QStringLiteral("Enter the number of the column where wrapping will occur:"), column < 0 ? 80 : column,
-                 1, 65535, &value))
-        SetWrapWidth(value);
+    if (RInterface* profile = ActiveProfile())
+        AskThen(QStringLiteral("Custom Wrap Width"),
+                QStringLiteral("Enter the number of the column where wrapping will occur:"),
+                profile->fWrapWidth < 0 ? 80 : profile->fWrapWidth, 1, 65535, &RViewCommands::SetWrapWidth);
 }
 
 void RViewCommands::SetShowWrapLine(bool checked)

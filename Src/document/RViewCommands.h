@@ -1,9 +1,9 @@
 #pragma once
 
+#include "RInterface.h"
 #include "RTypes.h"
 
 class QString;
-class RInterface;
 class RViewCommandsHost;
 
 // The View menu's commands that set up the active document's editors: what they show and how (status bar formats,
@@ -16,10 +16,10 @@ public:
     explicit RViewCommands(RViewCommandsHost& host) : fHost(host) {}
 
     // The status bar's number formats, as RInterface's fStatus* fields code them.
-    void SetStatusPosition(int format);
-    void SetStatusSize(int format);
-    void SetStatusSelection(int format);
-    void SetStatusValue(int format);
+    void SetStatusPosition(int format) { SetStatusFormat(&RInterface::fStatusPos, format); }
+    void SetStatusSize(int format) { SetStatusFormat(&RInterface::fStatusSize, format); }
+    void SetStatusSelection(int format) { SetStatusFormat(&RInterface::fStatusSelection, format); }
+    void SetStatusValue(int format) { SetStatusFormat(&RInterface::fStatusValue, format); }
     void SetStatusSizeCommas(bool checked);
 
     // Hex layout. The Ask* commands take their number from the one-integer dialog.
@@ -108,6 +108,8 @@ private:
     RInterface* ActiveProfile();
     // Writes one status bar field of the active document's profile: false without a document.
     bool SetStatusField(int RInterface::*field, int value);
+    // A status bar format from the menu: the focus goes back to the document.
+    void SetStatusFormat(int RInterface::*field, int format);
     // Writes one setting of the active document's profile and applies the profile: false without a document.
     bool SetProfileValue(int RInterface::*field, int value, int invalidate);
     // The one-integer dialog between the focus it keeps and gives back; the View menu's checks follow in every case.
@@ -116,6 +118,11 @@ private:
     // The profile's setting from the one-integer dialog, when the dialog is accepted.
     void AskProfileValue(int RInterface::*field, const QString& title, const QString& prompt, Rint64 lowest,
                          Rint64 highest);
+    // The command's setter with the dialog's number, when the dialog is accepted.
+    void AskThen(const QString& title, const QString& prompt, Rint64 initial, Rint64 lowest, Rint64 highest,
+                 void (RViewCommands::*set)(int));
+    // A text document takes only the area type its editor can show (textType); others are refused with a warning.
+    void SetArea(int RInterface::*field, int type, int textType, const QString& refusal);
     // Switches one setting of the profile on or off, then the View menu's list that shows it follows.
     void SetProfileSwitch(int RInterface::*field, bool checked, int part);
 

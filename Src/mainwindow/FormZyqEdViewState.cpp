@@ -332,13 +332,14 @@ void TFormZyqEd::ApplyStartingAddress()
     UpdateStatusBarPosition();
     UpdateStatusBarOffset();
     UpdateStatusBarToolTips();
-    if (FormOutputFindInFiles)
-        FormOutputFindInFiles->RefreshIfVisible();
-    if (FormOutputFind)
-        FormOutputFind->RefreshIfVisible();
-    if (FormOutputCompare)
-        FormOutputCompare->RefreshIfVisible();
-    if (FormBookmarks)
-        FormBookmarks->RefreshIfVisible();
+    // The panels that show addresses.
+    const auto refresh = [](auto* panel) {
+        if (panel)
+            panel->RefreshIfVisible();
+    };
+    refresh(FormOutputFindInFiles);
+    refresh(FormOutputFind);
+    refresh(FormOutputCompare);
+    refresh(FormBookmarks);
     RefreshVariables();
 }

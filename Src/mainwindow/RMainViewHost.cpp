@@ -47,41 +47,25 @@ void RMainViewHost::UpdateViewMenu(int rebuild)
 
 void RMainViewHost::UpdateMenuPart(MenuParts part)
 {
-    switch (part) {
-    case kListSyntax:
-        fWindow->UpdateMenuViewSyntax(0);
-        break;
-    case kListHighlights:
-        fWindow->UpdateMenuViewHighlights(0);
-        break;
-    case kListCharSets:
-        fWindow->UpdateMenuViewCharSets(0);
-        break;
-    case kMenuFormat:
-        fWindow->UpdateMenuFormat();
-        break;
-    case kClearActions:
-        fWindow->UpdateClearActions();
-        break;
-    }
+    // In the order of MenuParts.
+    static void (*const kUpdates[])(TFormZyqEd*) = {[](TFormZyqEd* window) { window->UpdateMenuViewSyntax(0); },
+                                                    [](TFormZyqEd* window) { window->UpdateMenuViewHighlights(0); },
+                                                    [](TFormZyqEd* window) { window->UpdateMenuViewCharSets(0); },
+                                                    [](TFormZyqEd* window) { window->UpdateMenuFormat(); },
+                                                    [](TFormZyqEd* window) { window->UpdateClearActions(); }};
+    kUpdates[part](fWindow);
 }
 
 void RMainViewHost::UpdateStatus(StatusFields fields)
 {
-    switch (fields) {
-    case kStatusAll:
-        fWindow->UpdateStatusBar();
-        break;
-    case kStatusPosition:
+    if (fields == kStatusPosition)
         fWindow->UpdateStatusBarPosition();
-        break;
-    case kStatusTabs:
+    else if (fields == kStatusTabs)
         fWindow->UpdateStatusBarTabs();
-        break;
-    case kStatusCharSet:
+    else if (fields == kStatusCharSet)
         fWindow->UpdateStatusBarCharSet();
-        break;
-    }
+    else
+        fWindow->UpdateStatusBar();
 }
 
 void RMainViewHost::ApplyProfile(RInterface* profile, int invalidate)
