@@ -3,9 +3,11 @@
 #include "FormEdit.h"
 #include "FormMiniMapOptions.h"
 #include "FormSelect.h"
+#include "RCharSet.h"
 #include "RConfig.h"
 #include "RFile.h"
 #include "RFontDialog.h"
+#include "RHighlight.h"
 #include "RInterface.h"
 #include "RMessages.h"
 #include "RUtilPath.h"
@@ -618,6 +620,14 @@ void RViewCommands::SetFileBarDebug(bool checked)
 
 // ---- profiles, character sets, highlights and panels ----
 
+void RViewCommands::ShowThrough(TFormEdit* document, RInterface* profile, int rebuild)
+{
+    document->SetInterface(profile, 0);
+    document->ApplyInterface(0);
+    fHost.CheckProfile(document);
+    fHost.UpdateViewMenu(rebuild);
+}
+
 void RViewCommands::ToggleHexProfile()
 {
     fHost.HideFloatingFileBar();
@@ -631,12 +641,19 @@ void RViewCommands::ToggleHexProfile()
         target = fHost.FirstProfileOfKind(fromHex ? 0 : 1);
     if (!target)
         return;
-    document->SetInterface(target, 0);
-    document->ApplyInterface(0);
-    fHost.CheckProfile(document);
-    fHost.UpdateViewMenu(1);
+    ShowThrough(document, target, 1);
     fHost.UpdateMenuPart(RViewCommandsHost::kMenuFormat);
     fHost.ReturnFocus();
+}
+
+void RViewCommands::UseProfile(const QString& name)
+{
+    TFormEdit* document = fHost.ActiveDocument();
+    RInterface* profile = gConfig && document ? gConfig->FindInterface(name) : nullptr;
+    if (!profile)
+        return;
+    ShowThrough(document, profile, 0);
+    fHost.UpdateMenuPart(RViewCommandsHost::kMenuFormat);
 }
 
 void RViewCommands::MakeCustomProfile()
@@ -679,10 +696,7 @@ void RViewCommands::MakeCustomProfile()
     copy->fFileMask = mask;
     gConfig->fInterfaces.Add(copy);
 
-    document->SetInterface(copy, 0);
-    document->ApplyInterface(0);
-    fHost.CheckProfile(document);
-    fHost.UpdateViewMenu(1);
+    ShowThrough(document, copy, 1);
 }
 
 void RViewCommands::SetUseDefaultCharSet(bool checked)
@@ -692,8 +706,52 @@ void RViewCommands::SetUseDefaultCharSet(bool checked)
         return;
     document->SetUseDefaultCharSet(checked ? 1 : 0);
     document->ApplyInterface(1);
-    fHost.UpdateMenuPart(RViewCommandsHost::kListCharSets);
+    fHost.UpdateCharSetList(0);
     fHost.UpdateStatus(RViewCommandsHost::kStatusCharSet);
+}
+
+void RViewCommands::SetCharSet(RCharSet* set)
+{
+    TFormEdit* document = fHost.ActiveDocument();
+    RInterface* profile = ActiveProfile();
+    if (!set || !profile || !gConfig)
+        return;
+    if (document->GetUseDefaultCharSet()) {
+        profile->fCharSetID = set->GetID();
+        fHost.ApplyProfile(profile, 1);
+    } else {
+        document->SetCharSet(set);
+        document->ApplyInterface(1);
+        fHost.UpdateViewMenu(0);
+    }
+    gConfig->MoveCharSetToRecentTop(set);
+    fHost.UpdateCharSetList(1);
+    fHost.UpdateStatus(RViewCommandsHost::kStatusCharSet);
+    fHost.ReturnFocus();
+}
+
+void RViewCommands::ToggleHighlight(const QString& name)
+{
+    TFormEdit* document = fHost.ActiveDocument();
+    RInterface* profile = ActiveProfile();
+    RHighlight* rule = profile && gConfig ? gConfig->FindHighlight(name) : nullptr;
+    if (!rule)
+        return;
+    const bool inProfile = profile->FindHighlight(rule->fID) != -1;
+    const bool inFile = document->FindFileHighlight(rule->fID) != -1;
+    const bool on = rule->fScope == 1 ? inProfile : inFile;
+    if (on) {
+        // Off takes the rule out of both lists, whatever its scope.
+        profile->RemoveHighlight(rule->fID);
+        document->RemoveFileHighlight(rule->fID);
+    } else if (rule->fScope == 1) {
+        profile->AddHighlight(rule->fID);
+    } else {
+        document->AddFileHighlight(rule->fID);
+    }
+    fHost.ApplyProfile(profile, 0);
+    fHost.UpdateMenuPart(RViewCommandsHost::kListHighlights);
+    fHost.UpdateMenuPart(RViewCommandsHost::kClearActions);
 }
 
 void RViewCommands::ClearFileHighlights()

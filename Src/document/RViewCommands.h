@@ -4,7 +4,9 @@
 #include "RTypes.h"
 
 class QString;
+class RCharSet;
 class RViewCommandsHost;
+class TFormEdit;
 
 // The View menu's commands that set up the active document's editors: what they show and how (status bar formats,
 // hex and text layout, fonts, profiles, character sets, highlights, panels). Most write a setting of the document's
@@ -81,6 +83,13 @@ public:
     // Profiles, character sets, highlights and the document's panels.
     // Switches between the document's hex and text profiles (the first of the other kind when it has none).
     void ToggleHexProfile();
+    // The document shows itself through the profile of that name (nothing when there is none).
+    void UseProfile(const QString& name);
+    // The document reads its bytes in that character set: its profile's when it follows the profile, else its own.
+    void SetCharSet(RCharSet* set);
+    // A highlight rule on or off for the document: a rule of profile scope in its profile, others in the document;
+    // off takes it out of both.
+    void ToggleHighlight(const QString& name);
     // The document takes a copy of its profile named after its file's extension, as the profile of such files.
     void MakeCustomProfile();
     void SetUseDefaultCharSet(bool checked);
@@ -123,6 +132,9 @@ private:
                  void (RViewCommands::*set)(int));
     // A text document takes only the area type its editor can show (textType); others are refused with a warning.
     void SetArea(int RInterface::*field, int type, int textType, const QString& refusal);
+    // The document takes the profile, is checked against it, and the View menu follows (rebuild 1 makes its lists
+    // again).
+    void ShowThrough(TFormEdit* document, RInterface* profile, int rebuild);
     // Switches one setting of the profile on or off, then the View menu's list that shows it follows.
     void SetProfileSwitch(int RInterface::*field, bool checked, int part);
 

@@ -30,9 +30,8 @@ public:
     {
         kListSyntax = 0,
         kListHighlights = 1,
-        kListCharSets = 2,
-        kMenuFormat = 3,
-        kClearActions = 4
+        kMenuFormat = 2,
+        kClearActions = 3
     };
 
     // The document the commands act on; null when none is open.
@@ -45,6 +44,8 @@ public:
     // The View menu's checks follow the active document; rebuild 1 makes its lists again.
     virtual void UpdateViewMenu(int rebuild) = 0;
     virtual void UpdateMenuPart(MenuParts part) = 0;
+    // The View menu's character set list; rebuild 1 makes it again, its recent sets first.
+    virtual void UpdateCharSetList(int rebuild) = 0;
     virtual void UpdateStatus(StatusFields fields) = 0;
     // Every document of the profile (all when null) applies it again, then the View menu follows.
     virtual void ApplyProfile(RInterface* profile, int invalidate) = 0;

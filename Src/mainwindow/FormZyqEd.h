@@ -780,9 +780,7 @@ private:
 public:
     // Every document of the profile (all when null) re-applies it, then the View menu follows once.
     void ApplyInterface(RInterface* profile, int invalidate);
-    void ActivateInterface(const QString& name);
-    void ViewSetCharSet(RCharSet* set);
-    void ActivateHighlight(const QString& name);
+    void ActivateHighlight(const QString& name) { fViewCommands->ToggleHighlight(name); }
     void ActivateSyntax(const QString& name, int chosen);
     // The syntax registered by that name (menu name, then without "&"), or null.
     RSyntax* FindSyntax(const QString& name) const;

@@ -5,7 +5,6 @@
 #include "FormZyqEd.h"
 #include "RCharSet.h"
 #include "RConfig.h"
-#include "RHighlight.h"
 #include "RInterface.h"
 #include "RMainGlobals.h"
 #include "RMessages.h"
@@ -52,42 +51,12 @@ void TFormZyqEd::ResizeAllMiniMaps(RInterface* profile)
             gEditList[i]->ResizeMiniMaps();
 }
 
-void TFormZyqEd::ActivateInterface(const QString& name)
-{
-    RInterface* profile = gConfig && gEdit ? gConfig->FindInterface(name) : nullptr;
-    if (!profile)
-        return;
-    gEdit->SetInterface(profile, 0);
-    gEdit->ApplyInterface(0);
-    CheckValidInterface(gEdit);
-    UpdateMenuView(0);
-    UpdateMenuFormat();
-}
-
 void TFormZyqEd::On_ActionViewMenuInterface_triggered()
 {
     const QString name = SenderText(sender());
     if (name.isEmpty())
         return;
-    ActivateInterface(name);
-    RestoreFocus(1);
-}
-
-void TFormZyqEd::ViewSetCharSet(RCharSet* set)
-{
-    if (!set || !gEdit || !gEdit->GetInterface() || !gConfig)
-        return;
-    if (gEdit->GetUseDefaultCharSet()) {
-        gEdit->GetInterface()->fCharSetID = set->GetID();
-        ApplyInterface(gEdit->GetInterface(), 1);
-    } else {
-        gEdit->SetCharSet(set);
-        gEdit->ApplyInterface(1);
-        UpdateMenuView(0);
-    }
-    gConfig->MoveCharSetToRecentTop(set);
-    UpdateMenuViewCharSets(1);
-    UpdateStatusBarCharSet();
+    fViewCommands->UseProfile(name);
     RestoreFocus(1);
 }
 
@@ -96,7 +65,7 @@ void TFormZyqEd::On_ActionViewMenuCharSet_triggered()
     const QString name = SenderText(sender());
     if (name.isEmpty() || !gConfig)
         return;
-    ViewSetCharSet(gConfig->FindCharSet(name));
+    fViewCommands->SetCharSet(gConfig->FindCharSet(name));
 }
 
 void TFormZyqEd::On_ActionViewMenuCharSetConvert_triggered()
@@ -119,34 +88,11 @@ void TFormZyqEd::On_ActionViewMenuCharSetConvert_triggered()
     RestoreFocus(1);
 }
 
-void TFormZyqEd::ActivateHighlight(const QString& name)
-{
-    RInterface* profile = gEdit ? gEdit->GetInterface() : nullptr;
-    RHighlight* rule = profile && gConfig ? gConfig->FindHighlight(name) : nullptr;
-    if (!rule)
-        return;
-    const bool inProfile = profile->FindHighlight(rule->fID) != -1;
-    const bool inFile = gEdit->FindFileHighlight(rule->fID) != -1;
-    const bool on = rule->fScope == 1 ? inProfile : inFile;
-    if (on) {
-        // Off takes the rule out of both lists, whatever its scope.
-        profile->RemoveHighlight(rule->fID);
-        gEdit->RemoveFileHighlight(rule->fID);
-    } else if (rule->fScope == 1) {
-        profile->AddHighlight(rule->fID);
-    } else {
-        gEdit->AddFileHighlight(rule->fID);
-    }
-    ApplyInterface(profile, 0);
-    UpdateMenuViewHighlights(0);
-    UpdateClearActions();
-}
-
 void TFormZyqEd::On_ActionViewMenuHighlight_triggered()
 {
     const QString name = SenderText(sender());
     if (!name.isEmpty())
-        ActivateHighlight(name);
+        fViewCommands->ToggleHighlight(name);
 }
 
 RSyntax* TFormZyqEd::FindSyntax(const QString& name) const

@@ -48,12 +48,18 @@ void RMainViewHost::UpdateViewMenu(int rebuild)
 void RMainViewHost::UpdateMenuPart(MenuParts part)
 {
     // In the order of MenuParts.
-    static void (*const kUpdates[])(TFormZyqEd*) = {[](TFormZyqEd* window) { window->UpdateMenuViewSyntax(0); },
-                                                    [](TFormZyqEd* window) { window->UpdateMenuViewHighlights(0); },
-                                                    [](TFormZyqEd* window) { window->UpdateMenuViewCharSets(0); },
-                                                    [](TFormZyqEd* window) { window->UpdateMenuFormat(); },
-                                                    [](TFormZyqEd* window) { window->UpdateClearActions(); }};
+    static void (*const kUpdates[])(TFormZyqEd*) = {
+        [](TFormZyqEd* window) { window->UpdateMenuViewSyntax(0); },
+        [](TFormZyqEd* window) { window->UpdateMenuViewHighlights(0); },
+        [](TFormZyqEd* window) { window->UpdateMenuFormat(); },
+        [](TFormZyqEd* window) { window->UpdateClearActions(); },
+    };
     kUpdates[part](fWindow);
+}
+
+void RMainViewHost::UpdateCharSetList(int rebuild)
+{
+    fWindow->UpdateMenuViewCharSets(rebuild);
 }
 
 void RMainViewHost::UpdateStatus(StatusFields fields)

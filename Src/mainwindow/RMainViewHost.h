@@ -18,6 +18,7 @@ public:
     void ReturnFocus() override;
     void UpdateViewMenu(int rebuild) override;
     void UpdateMenuPart(MenuParts part) override;
+    void UpdateCharSetList(int rebuild) override;
     void UpdateStatus(StatusFields fields) override;
     void ApplyProfile(RInterface* profile, int invalidate) override;
     void CheckProfile(TFormEdit* document) override;

@@ -24,6 +24,7 @@ public:
     void ReturnFocus() override { ++fReturns; }
     void UpdateViewMenu(int) override { ++fMenuUpdates; }
     void UpdateMenuPart(MenuParts) override {}
+    void UpdateCharSetList(int) override {}
     void UpdateStatus(StatusFields) override {}
     void ApplyProfile(RInterface* profile, int invalidate) override
     {
